@@ -1,0 +1,42 @@
+# Shared build rules: warnings, sanitizers, and one helper per kind of target.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(QOR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# qor_static_library(name SOURCES ... [INCLUDE dir] [LINK libs...])
+# A subsystem's library: static, compiled with hidden visibility so that two deliverables linking it never share
+# its globals.
+function(qor_static_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(A_INCLUDE)
+    target_include_directories(${name} PUBLIC ${A_INCLUDE})
+  endif()
+  if(A_LINK)
+    target_link_libraries(${name} PUBLIC ${A_LINK})
+  endif()
+endfunction()
+
+# qor_test(name LABEL area SOURCES ... [LINK libs...])
+# One GoogleTest executable per area; every test case carries the area's CTest label.
+function(qor_test name)
+  if(NOT QOR_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;LINK" ${ARGN})
+  if(NOT A_LABEL)
+    message(FATAL_ERROR "qor_test(${name}) needs a LABEL")
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${A_LABEL}
+    ENVIRONMENT "QOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};QOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()

@@ -1,0 +1,1 @@
+// The framework's sources arrive with its base classes.

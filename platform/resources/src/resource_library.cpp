@@ -1,0 +1,1 @@
+// Placeholder until the resource parser lands.

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures and builds. Usage: scripts/build.sh [debug|asan|release]  (default: debug)
+# Each kind builds into its own folder: build/, build-asan/, build-release/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kind="${1:-debug}"
+case "$kind" in
+  debug)   dir=build;         flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+  asan)    dir=build-asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON) ;;
+  release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON) ;;
+  *) echo "usage: $0 [debug|asan|release]" >&2; exit 2 ;;
+esac
+
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir"
+echo "$dir"
