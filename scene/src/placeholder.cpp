@@ -1,0 +1,1 @@
+// Scene library sources arrive with their classes.
