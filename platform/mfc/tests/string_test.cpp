@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "framework_exception.h"
@@ -37,6 +38,7 @@ struct SliceRow {
   const char* name;
   std::function<CString(const CString&)> slice;
   const char* expected;
+  friend void PrintTo(const SliceRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class CStringSlice : public testing::TestWithParam<SliceRow> {};
@@ -76,6 +78,7 @@ struct FindRow {
   const char* name;
   std::function<int(const CString&)> find;
   int expected;
+  friend void PrintTo(const FindRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class CStringFind : public testing::TestWithParam<FindRow> {};
@@ -117,6 +120,7 @@ struct EditRow {
   std::function<int(CString&)> edit;  // returns what the edit returns (0 for those returning the string)
   const char* expected;
   int result;
+  friend void PrintTo(const EditRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class CStringEdit : public testing::TestWithParam<EditRow> {};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,7 @@ struct DateRow {
   DATE value;
   WORD year, month, day, hour, minute, second;
   WORD dayOfWeek;  // Sunday 0
+  friend void PrintTo(const DateRow& row, std::ostream* os) { *os << row.name; }
 };
 
 // Dates whose variant time is exact, so they convert both ways.
@@ -69,6 +71,7 @@ struct RoundingRow {
   double day;
   double seconds;  // into the day, counted forward whatever the sign of the day
   WORD year, month, dayOfMonth, hour, minute, second;
+  friend void PrintTo(const RoundingRow& row, std::ostream* os) { *os << row.name; }
 };
 
 const RoundingRow kRoundedTimes[] = {
