@@ -4,6 +4,7 @@
 
 #include "evaluate/column.h"
 #include "evaluate/table.h"
+#include "item_order.h"
 
 namespace {
 
@@ -292,10 +293,7 @@ void CQvDatTableItem::SetIndexSequenceTab(int index) {
 }
 
 void CQvDatTableItem::SortTableSubItems(const CQvDatTable* table, bool bySequence) {
-  std::stable_sort(m_subItems.begin(), m_subItems.end(), [table, bySequence](const auto& a, const auto& b) {
-    if (a == nullptr || b == nullptr) return a != nullptr;  // empty entries last
-    return CQvDatTable::CQvDatTableCompare(a.get(), b.get(), table, bySequence);
-  });
+  qor::evaluate::SortItemList(m_subItems, table, bySequence);
   for (const auto& sub : m_subItems) {
     if (sub != nullptr) sub->SortTableSubItems(table, bySequence);
   }

@@ -77,7 +77,7 @@ void CQvDatTable::CopySettingsFrom(const CQvDatTable& other) {
 void CQvDatTable::SetDefault() {
   m_mergeByLeader = false;
   m_lintelFilter.clear();
-  m_filterMask = "*";
+  m_filterMask.assign(1, '*');
   m_filterMode = 0;
   m_kindFilter = 0;
   m_optionFlag = true;
@@ -372,7 +372,9 @@ std::string CQvDatTable::convertPathFullToMask(const char* path, const char* fol
   const std::string_view full(path);
   const std::string_view root(folder != nullptr ? folder : "");
   if (full.size() >= root.size() && qor::win::EqualNoCase(full.substr(0, root.size()), root)) {
-    return "?" + std::string(full.substr(root.size()));
+    std::string masked(1, '?');
+    masked.append(full.substr(root.size()));
+    return masked;
   }
   return std::string(full);
 }

@@ -11,6 +11,7 @@
 
 #include "c_locale.h"
 #include "evaluate/table.h"
+#include "item_order.h"
 
 namespace {
 
@@ -59,8 +60,6 @@ double DigitsValue(std::string_view digits) {
   return value;
 }
 
-// The text a cell compares by: its text, or the empty text for a cell without a value.
-const char* TextOf(const CQvDatTableCell& cell) { return cell.CellIsStrVal() ? cell.m_val.m_str.c_str() : ""; }
 
 int CompareBytes(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
 
@@ -74,11 +73,15 @@ bool CQvDatTable::StringIsNum(const char* text) {
   return true;
 }
 
-int CQvDatTable::CompareStrings(const char* a, const char* b, bool split) {
-  const std::string_view textA = a != nullptr ? a : "";
-  const std::string_view textB = b != nullptr ? b : "";
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int CompareTexts(std::string_view textA, std::string_view textB, bool split) {
   if (!split) {
-    if (StringIsNum(a) && StringIsNum(b)) return CompareReals(DigitsValue(textA), DigitsValue(textB));
+    if (AllDigits(textA) && AllDigits(textB)) return CompareReals(DigitsValue(textA), DigitsValue(textB));
     return CompareBytes(textA, textB);
   }
   size_t posA = 0, posB = 0;
@@ -97,6 +100,17 @@ int CQvDatTable::CompareStrings(const char* a, const char* b, bool split) {
   }
 }
 
+// The text a cell compares by: its text, or the empty text for a cell without a value.
+std::string_view TextOf(const CQvDatTableCell& cell) {
+  return cell.CellIsStrVal() ? std::string_view(cell.m_val.m_str) : std::string_view();
+}
+
+}  // namespace
+
+int CQvDatTable::CompareStrings(const char* a, const char* b, bool split) {
+  return CompareTexts(a != nullptr ? a : "", b != nullptr ? b : "", split);
+}
+
 int CQvDatTable::CompareCells(const CQvDatTableCell* a, const CQvDatTableCell* b, bool split) {
   if (a == nullptr && b == nullptr) return 0;
   if (a == nullptr) return -1;
@@ -105,7 +119,7 @@ int CQvDatTable::CompareCells(const CQvDatTableCell* a, const CQvDatTableCell* b
   if (rankA != rankB) return ThreeWay(rankA, rankB);
   if (a->CellIsRealVal()) return CompareReals(a->GetCellReal(), b->GetCellReal());
   if (a->CellIsIntVal()) return ThreeWay(a->GetCellInt(), b->GetCellInt());
-  return CompareStrings(TextOf(*a), TextOf(*b), split);
+  return CompareTexts(TextOf(*a), TextOf(*b), split);
 }
 
 int CQvDatTable::compareTableItems(const CQvDatTableItem* a, const CQvDatTableItem* b, const CQvDatTable* table,
@@ -132,11 +146,56 @@ bool CQvDatTable::CQvDatTableCompare(const CQvDatTableItem* a, const CQvDatTable
 }
 
 void CQvDatTable::SortTableItems(bool bySequence) {
-  std::stable_sort(m_items.begin(), m_items.end(), [this, bySequence](const auto& a, const auto& b) {
-    if (a == nullptr || b == nullptr) return a != nullptr;  // empty entries last
-    return CQvDatTableCompare(a.get(), b.get(), this, bySequence);
-  });
+  qor::evaluate::SortItemList(m_items, this, bySequence);
   for (const auto& item : m_items) {
     if (item != nullptr) item->SortTableSubItems(this, bySequence);
   }
 }
+
+namespace qor::evaluate {
+
+void SortItemList(std::vector<std::unique_ptr<CQvDatTableItem>>& items, const CQvDatTable* table, bool bySequence) {
+  if (table == nullptr || items.size() < 2) return;
+  std::vector<const CQvDatSortItem*> levels;
+  for (const auto& level : table->m_sort.m_items) {
+    if (level != nullptr) levels.push_back(level.get());
+  }
+  // Each item's cell of each level, looked up once instead of at every comparison.
+  const size_t count = items.size();
+  const size_t width = levels.size();
+  struct Head {
+    bool present;
+    bool last;
+    int sequence;
+  };
+  std::vector<Head> heads(count);
+  std::vector<const CQvDatTableCell*> cells(count * width, nullptr);
+  for (size_t i = 0; i < count; ++i) {
+    const CQvDatTableItem* item = items[i].get();
+    if (item == nullptr) continue;
+    heads[i] = Head{true, item->m_kind == CQvDatTableItem::kKindLast, item->m_indexSequenceTab};
+    for (size_t l = 0; l < width; ++l) cells[i * width + l] = item->GetCellFromID(levels[l]->m_columnID);
+  }
+  const auto before = [&](size_t i, size_t j) {
+    const Head& a = heads[i];
+    const Head& b = heads[j];
+    if (!a.present || !b.present) return a.present;  // empty entries last
+    if (bySequence && a.sequence != b.sequence) return a.sequence < b.sequence;
+    if (a.last != b.last) return b.last;
+    for (size_t l = 0; l < width; ++l) {
+      int c = CQvDatTable::CompareCells(cells[i * width + l], cells[j * width + l], true);
+      if (levels[l]->m_sortType != CQvDatSortItem::sortAscending) c = -c;
+      if (c != 0) return c < 0;
+    }
+    return false;
+  };
+  std::vector<size_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), before);
+  std::vector<std::unique_ptr<CQvDatTableItem>> sorted;
+  sorted.reserve(count);
+  for (const size_t i : order) sorted.push_back(std::move(items[i]));
+  items = std::move(sorted);
+}
+
+}  // namespace qor::evaluate
