@@ -87,7 +87,8 @@ BOOL UnregisterModule(HMODULE module);
 HMODULE ModuleOfAddress(const void* address);
 
 // Why the calling thread's last failed LoadLibraryA failed, in words ("" after a success): the file and line of a
-// fault in a resource library, dlopen's message for a shared object. The load failure is also written to stderr.
+// fault in a resource library, dlopen's message for a shared object. When a file was found but could not be loaded,
+// the reason is also written to stderr (a missing file is not).
 std::string LastLoadError();
 
 }  // namespace qor::win
