@@ -201,9 +201,7 @@ DialogTemplate ParseDialog(ScriptReader& in, bool extended) {
     } else if (in.AcceptWord("CLASS")) {
       d.windowClass = in.String("for the dialog's window class");
     } else if (in.AcceptWord("LANGUAGE")) {
-      in.Expression();
-      in.ExpectComma("between the language and the sublanguage");
-      in.Expression();
+      in.SkipLanguage();
     } else if (in.AcceptWord("CHARACTERISTICS") || in.AcceptWord("VERSION")) {
       in.Expression();
     } else {

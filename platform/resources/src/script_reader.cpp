@@ -1,5 +1,7 @@
 #include "script_reader.h"
 
+#include "script_names.h"
+
 namespace qor::res::script {
 
 bool ScriptReader::AcceptWord(std::string_view word) {
@@ -84,12 +86,24 @@ void ScriptReader::SkipMemoryOptions() {
   }
 }
 
+void ScriptReader::SkipLanguage() {
+  // The language names (LANG_ENGLISH, SUBLANG_NEUTRAL, ...) are not built in: any name will do.
+  auto argument = [this] {
+    if (Peek().kind == TokenKind::Identifier && !BuiltinConstant(Peek().text)) {
+      Next();
+    } else {
+      Expression();
+    }
+  };
+  argument();
+  ExpectComma("between the language and the sublanguage");
+  argument();
+}
+
 void ScriptReader::SkipOptionalStatements() {
   for (;;) {
     if (AcceptWord("LANGUAGE")) {
-      Expression();
-      ExpectComma("between the language and the sublanguage");
-      Expression();
+      SkipLanguage();
     } else if (AcceptWord("CHARACTERISTICS") || AcceptWord("VERSION")) {
       Expression();
     } else {

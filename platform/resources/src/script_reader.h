@@ -49,6 +49,8 @@ class ScriptReader : public TokenCursor {
   void SkipMemoryOptions();
   // Skips LANGUAGE, CHARACTERISTICS and VERSION statements ahead of a block.
   void SkipOptionalStatements();
+  // Skips the two arguments of a LANGUAGE statement (its keyword already read).
+  void SkipLanguage();
 
   [[noreturn]] void Expected(std::string_view what);
 

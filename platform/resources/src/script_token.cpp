@@ -1,7 +1,5 @@
 #include "script_token.h"
 
-#include <cstdio>
-
 namespace qor::res::script {
 
 bool Token::IsWord(std::string_view word) const {

@@ -2,10 +2,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "module_search.h"
@@ -22,19 +22,29 @@ using detail::ModuleEntry;
 using detail::ModuleKind;
 using detail::ModuleTable;
 
-thread_local std::string lastLoadError;
+// Per-thread state kept trivially destructible: modules' destructors may load and free libraries while the process
+// exits, after the thread's other thread-local objects are gone.
+thread_local char lastLoadError[512];
+
+void SetLoadError(const std::string& why) {
+  std::size_t n = std::min(why.size(), sizeof lastLoadError - 1);
+  std::memcpy(lastLoadError, why.data(), n);
+  lastLoadError[n] = '\0';
+}
 
 // A shared object being loaded by this thread: its initialisers may ask for their own module (ModuleOfAddress)
-// before dlopen returns, and must see the name it is being loaded under.
+// before dlopen returns, and must see the name it is being loaded under. The records live on LoadSharedObject's
+// stack, innermost first.
 struct PendingLoad {
   std::string name;
   std::string realPath;
   std::string reportedPath;
+  const PendingLoad* outer;
 };
-thread_local std::vector<PendingLoad> pendingLoads;
+thread_local const PendingLoad* pendingLoads = nullptr;
 
 void Fail(DWORD code, const std::string& why, bool report) {
-  lastLoadError = why;
+  SetLoadError(why);
   if (report) std::fprintf(stderr, "LoadLibrary: %s\n", why.c_str());
   SetLastError(code);
 }
@@ -145,9 +155,10 @@ HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFil
 }
 
 HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
-  pendingLoads.push_back({std::string(FileNameOf(requested)), found.realPath, ReportedPath(found, requested)});
+  PendingLoad pending{std::string(FileNameOf(requested)), found.realPath, ReportedPath(found, requested), pendingLoads};
+  pendingLoads = &pending;
   void* dl = ::dlopen(found.path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  pendingLoads.pop_back();
+  pendingLoads = pending.outer;
   if (dl == nullptr) {
     const char* why = ::dlerror();
     std::string message = why ? why : "dlopen failed";
@@ -185,7 +196,7 @@ HMODULE LoadFromSystemSearch(const std::string& requested) {
 
 }  // namespace
 
-std::string LastLoadError() { return lastLoadError; }
+std::string LastLoadError() { return std::string(lastLoadError); }
 
 HMODULE RegisterModule(std::string_view name, std::string_view path, std::vector<ModuleExport> exports) {
   ModuleTable& table = ModuleTable::Get();
@@ -235,10 +246,8 @@ HMODULE ModuleOfAddress(const void* address) {
   found.path = file;
   found.realPath = detail::RealPath(file);
   found.asNamed = true;
-  const PendingLoad* pending = nullptr;
-  for (const PendingLoad& p : pendingLoads) {
-    if (!found.realPath.empty() && p.realPath == found.realPath) pending = &p;
-  }
+  const PendingLoad* pending = pendingLoads;
+  while (pending != nullptr && (found.realPath.empty() || pending->realPath != found.realPath)) pending = pending->outer;
   void* ref = pending ? nullptr : ::dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
   void* surplus = nullptr;
   HMODULE handle;
@@ -277,11 +286,10 @@ using qor::win::detail::ModuleTable;
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
   if (fileName == nullptr || fileName[0] == '\0') {
-    qor::win::lastLoadError = "no file name";
-    SetLastError(ERROR_INVALID_PARAMETER);
+    qor::win::Fail(ERROR_INVALID_PARAMETER, "no file name", false);
     return nullptr;
   }
-  qor::win::lastLoadError.clear();
+  qor::win::SetLoadError("");
   std::string requested = fileName;
   bool plain = requested.find_first_of("\\/") == std::string::npos;
   ModuleTable& table = ModuleTable::Get();

@@ -89,8 +89,9 @@ BOOL FreeResource(HGLOBAL data);
 
 // Copies string `id` (Windows-1250 bytes) into `buffer` and returns the number of characters copied, without the
 // terminating null. A string longer than bufferMax - 1 is cut there and terminated. Returns 0 when the string does
-// not exist (with the error set) or is empty. A bufferMax of 0 (or less) copies nothing and returns 0 with
-// ERROR_INVALID_PARAMETER (the wide function's read-only pointer form does not exist for single-byte strings).
+// not exist (with the error set; the buffer then holds an empty string) or is empty. A bufferMax of 0 (or less)
+// touches nothing and returns 0 with ERROR_INVALID_PARAMETER (the wide function's read-only pointer form does not
+// exist for single-byte strings).
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 
 // Handles to the library's image records (qor::res::ImageResource, see ImageOfHandle); a null module gives the

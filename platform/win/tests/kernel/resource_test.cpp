@@ -344,6 +344,9 @@ TEST(ResourceScript, FaultsNameTheirFileAndLine) {
       {"wrong menu option", "1 MENU\nBEGIN\n MENUITEM \"a\", 1, BOLD\nEND\n", "test.rc", 3, "expected a menu option"},
       {"unsupported type", "1 VERSIONINFO\n", "test.rc", 1, "not supported"},
       {"division by zero", "1 RCDATA { 4 / (2 - 2) }\n", "test.rc", 1, "division by zero"},
+      {"standard type by number", "\n\n1 5 { 1 }\n", "test.rc", 3, "must be written with its keyword"},
+      {"data items without comma", "1 RCDATA { 1 2 }\n", "test.rc", 1, "expected ',' between data items"},
+      {"^ key as VIRTKEY", "1 ACCELERATORS\nBEGIN\n \"^C\", 5, VIRTKEY\nEND\n", "test.rc", 3, "cannot be VIRTKEY"},
   };
   std::map<std::string, std::string> files = {{"bad.ico", "not an icon"}, {"bad.rc2", "// fine\n@\n"}};
   for (const Row& r : rows) {
@@ -398,6 +401,51 @@ TEST(ResourceScript, StringEscapes) {
     ASSERT_NE(lib.String(1), nullptr) << r.literal;
     EXPECT_EQ(*lib.String(1), r.text) << r.literal;
   }
+}
+
+TEST(ResourceScript, RawDataOfDialogInitAndNumberedCustomTypes) {
+  qor::res::ResourceLibrary lib = Parse(
+      "#define IDC_KIND 1067\n"
+      "100 DLGINIT\nBEGIN\n  IDC_KIND, 0x403, 5, 0, \"PROD\\0\", 0\nEND\n"
+      "7 256 { 1L, }\n"
+      "8 RCDATA \"data.bin\"\n",
+      {{"data.bin", std::string("\0\xFF", 2)}});
+  const qor::res::Resource* init = lib.Find(qor::res::TypeId(qor::res::ResourceType::DialogInit),
+                                            qor::res::ResourceId::Number(100));
+  ASSERT_NE(init, nullptr);
+  EXPECT_EQ(init->bytes, (std::vector<std::uint8_t>{0x2B, 0x04, 0x03, 0x04, 5, 0, 0, 0, 'P', 'R', 'O', 'D', 0, 0, 0}));
+  const qor::res::Resource* custom = lib.Find(qor::res::ResourceId::Number(256), qor::res::ResourceId::Number(7));
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->bytes, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+  const qor::res::Resource* file = lib.Find(qor::res::TypeId(qor::res::ResourceType::RcData),
+                                            qor::res::ResourceId::Number(8));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->bytes, (std::vector<std::uint8_t>{0, 0xFF}));
+}
+
+TEST(ResourceScript, ReadsAScriptAsTheResourceEditorWritesIt) {
+  std::map<std::string, std::string> files = {{"resource.h", "#define IDD_ABOUT 100\n#define IDC_VERSION 1000\n"}};
+  qor::res::ResourceLibrary lib = Parse(
+      "//Microsoft Developer Studio generated resource script.\n"
+      "//\n#include \"resource.h\"\n\n#define APSTUDIO_READONLY_SYMBOLS\n#include \"afxres.h\"\n"
+      "#undef APSTUDIO_READONLY_SYMBOLS\n\n"
+      "#if !defined(AFX_RESOURCE_DLL) || defined(AFX_TARG_ENU)\n#ifdef _WIN32\n"
+      "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US\n#pragma code_page(1252)\n#endif //_WIN32\n\n"
+      "#ifdef APSTUDIO_INVOKED\n1 TEXTINCLUDE DISCARDABLE\nBEGIN\n    \"resource.h\\0\"\nEND\n"
+      "GUIDELINES DESIGNINFO DISCARDABLE\nBEGIN\n    IDD_ABOUT, DIALOG\n    BEGIN\n        LEFTMARGIN, 7\n"
+      "    END\nEND\n#endif    // APSTUDIO_INVOKED\n\n"
+      "IDD_ABOUT DIALOG DISCARDABLE  0, 0, 235, 55\nSTYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+      "CAPTION \"About\"\nFONT 8, \"MS Sans Serif\"\nBEGIN\n"
+      "    LTEXT           \"Version 1.0\",IDC_VERSION,40,10,119,8,SS_NOPREFIX\n"
+      "    DEFPUSHBUTTON   \"OK\",IDOK,178,7,50,14,WS_GROUP\nEND\n"
+      "#endif    // English (U.S.) resources\n",
+      files);
+  const qor::res::DialogTemplate* d = lib.Dialog(qor::res::ResourceId::Number(100));
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->controls.size(), 2u);
+  EXPECT_EQ(d->controls[0].id, 1000);
+  EXPECT_EQ(d->controls[1].style, kChild | WS_TABSTOP | WS_GROUP | 0x1);
+  EXPECT_EQ(lib.resourceCount(), 1u);  // nothing of the editor's own blocks
 }
 
 TEST(ResourceScript, DialogDefaultsWithoutStyleStatement) {
