@@ -25,15 +25,6 @@ bool Injected(Step step) {
   return true;
 }
 
-FileStamp StampOf(const struct stat& st) {
-  FileStamp stamp;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return stamp;
-}
-
 // A missing file and a missing folder on the way both read as "no such file".
 DWORD ReadError(int error) {
   return error == ENOENT || error == ENOTDIR ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(error);
@@ -118,7 +109,7 @@ DWORD ErrorFromErrno(int error) {
   }
 }
 
-DWORD ReadAll(const std::string& hostPath, std::string& bytes, FileStamp* stamp) {
+DWORD ReadAll(const std::string& hostPath, std::string& bytes) {
   bytes.clear();
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ReadError(errno);
@@ -132,7 +123,6 @@ DWORD ReadAll(const std::string& hostPath, std::string& bytes, FileStamp* stamp)
     ::close(fd);
     return ERROR_ACCESS_DENIED;
   }
-  if (stamp != nullptr) *stamp = StampOf(st);
   bytes.reserve(static_cast<size_t>(st.st_size));
   char chunk[16384];
   for (;;) {
@@ -148,13 +138,6 @@ DWORD ReadAll(const std::string& hostPath, std::string& bytes, FileStamp* stamp)
     bytes.append(chunk, static_cast<size_t>(got));
   }
   ::close(fd);
-  return ERROR_SUCCESS;
-}
-
-DWORD Stamp(const std::string& hostPath, FileStamp& stamp) {
-  struct stat st;
-  if (::stat(hostPath.c_str(), &st) != 0) return ReadError(errno);
-  stamp = StampOf(st);
   return ERROR_SUCCESS;
 }
 

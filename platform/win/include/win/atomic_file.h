@@ -2,7 +2,6 @@
 // the registry stand-in's files). Paths here are host paths: callers pass Windows-style paths through HostPath.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,21 +12,9 @@ namespace qor::win::atomic_file {
 // The Windows error code that stands for a system errno value.
 DWORD ErrorFromErrno(int error);
 
-// What identifies one version of a file: a replaced file is a new file (new inode), a file changed in place has a
-// new size or modification time.
-struct FileStamp {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::int64_t size = -1;
-  std::int64_t modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
 // Reads the whole file. ERROR_SUCCESS; ERROR_FILE_NOT_FOUND when it (or a folder on its path) does not exist; or
-// the error of the failed read. `stamp`, when given, receives the version that was read.
-DWORD ReadAll(const std::string& hostPath, std::string& bytes, FileStamp* stamp = nullptr);
-// The current version of the file, without reading it; errors as ReadAll.
-DWORD Stamp(const std::string& hostPath, FileStamp& stamp);
+// the error of the failed read.
+DWORD ReadAll(const std::string& hostPath, std::string& bytes);
 
 // Replaces the file with `bytes` so that a reader sees either the old content or the new one, never a mix: the
 // bytes go to a new file beside it, are flushed to the disk, and the new file is renamed over the old one. A
