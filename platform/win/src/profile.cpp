@@ -87,8 +87,10 @@ BOOL Fail(DWORD error) {
 template <typename Edit>
 BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
   const std::string path = HostFile(fileName);
+  std::string folder(qor::win::FolderOf(path));
+  if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
   atomic_file::Lock lock;
-  if (DWORD error = atomic_file::Lock::OnFolder(std::string(qor::win::FolderOf(path)), atomic_file::Lock::Kind::Exclusive, lock);
+  if (DWORD error = atomic_file::Lock::OnFolder(folder, atomic_file::Lock::Kind::Exclusive, lock);
       error != ERROR_SUCCESS) {
     return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
   }

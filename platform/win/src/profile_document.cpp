@@ -32,7 +32,8 @@ Document::Document(std::string_view bytes) {
       break;
     }
     size_t bodyEnd = newline > at && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-    lines_.push_back(Parse(std::string(bytes.substr(at, bodyEnd - at)), std::string(bytes.substr(bodyEnd, newline + 1 - bodyEnd))));
+    lines_.push_back(
+        Parse(std::string(bytes.substr(at, bodyEnd - at)), std::string(bytes.substr(bodyEnd, newline + 1 - bodyEnd))));
     at = newline + 1;
   }
   lineEnd_ = !lines_.empty() && !lines_.front().end.empty() ? lines_.front().end : "\r\n";

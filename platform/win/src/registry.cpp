@@ -63,9 +63,10 @@ class HandleTable {
   ULONG_PTR next_ = 0x10000;
 };
 
+// Never destroyed, so that keys closed by the destructors of other static objects at exit still find it.
 HandleTable& Handles() {
-  static HandleTable table;
-  return table;
+  static HandleTable* const table = new HandleTable;
+  return *table;
 }
 
 REGSAM Rights(REGSAM access) {

@@ -241,7 +241,8 @@ bool ParseHeader(std::string_view line, Key& root, Key*& current) {
   for (;;) {
     size_t slash = path.find('\\', at);
     std::string name;
-    if (!UnescapeKeyName(path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at), name)) {
+    if (!UnescapeKeyName(path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at),
+                         name)) {
       return false;
     }
     current = &current->Subkey(name);

@@ -37,8 +37,9 @@
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size,
                                LPCSTR fileName);
-// The value's leading decimal number: an optional sign and the digits that follow (0 when there are none). A missing
-// or empty value gives the default.
+// The value's leading decimal number: an optional sign and the digits that follow (0 when there are none), wrapping
+// to 32 bits; a negative number comes back as its two's complement, as Windows gives it (whatever its documentation
+// says), so a caller reading into an int gets it back. A missing or empty value gives the default.
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName);
 // The section's lines as "key=value" strings (and lines without '=' as they stand), a list as above.
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCSTR fileName);

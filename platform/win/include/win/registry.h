@@ -120,7 +120,8 @@ LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey);
 // Deletes the subkey with everything below it; a null or empty subkey deletes the handle's own key.
 LSTATUS SHDeleteKeyA(HKEY key, LPCSTR subKey);
 
-// Subkeys are enumerated in case-insensitive order of their names, values in the order they were first set; both
+// Subkeys are enumerated in the order of their names compared without case (qor::win::CompareNoCase: Windows-1250
+// bytes after lowering), values in the order they were first set; both
 // orders stay as they are while nothing is added or deleted. Past the end: ERROR_NO_MORE_ITEMS. A name buffer too
 // small (its size counts the terminating zero) gives ERROR_MORE_DATA; on success the size becomes the name's length
 // without the zero.

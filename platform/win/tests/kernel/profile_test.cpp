@@ -184,7 +184,8 @@ TEST(PrivateProfileRead, ListsAreCutWithTwoNullsAndSizeMinusTwo) {
     Call call;
     std::string full;  // every string with its null, and the final null
   } forms[] = {
-      {"section names", [&](char* b, DWORD n) { return GetPrivateProfileStringA(nullptr, nullptr, "", b, n, file.c_str()); },
+      {"section names",
+       [&](char* b, DWORD n) { return GetPrivateProfileStringA(nullptr, nullptr, "", b, n, file.c_str()); },
        std::string("A\0BB\0CCC\0\0", 10)},
       {"key names", [&](char* b, DWORD n) { return GetPrivateProfileStringA("bb", nullptr, "", b, n, file.c_str()); },
        std::string("kk\0long\0\0", 9)},
@@ -267,10 +268,8 @@ TEST(PrivateProfileWrite, EditsTouchOnlyTheirOwnLines) {
        "; a comment\r\nodd line without equals\r\n[A]\r\ndup=first\r\ndup=second\r\n\r\n\t\r\n[B]\r\ny=2\r\n"},
       {"section deleted up to the next one", kept, [](const char* f) { return Set(f, "a", nullptr, nullptr); },
        "; a comment\r\nodd line without equals\r\n[B]\r\ny=2\r\n"},
-      {"new section at the end", kept, [](const char* f) { return Set(f, "C", "z", "3"); },
-       kept + "[C]\r\nz=3\r\n"},
-      {"missing key deleted: nothing changes", kept, [](const char* f) { return Set(f, "A", "none", nullptr); },
-       kept},
+      {"new section at the end", kept, [](const char* f) { return Set(f, "C", "z", "3"); }, kept + "[C]\r\nz=3\r\n"},
+      {"missing key deleted: nothing changes", kept, [](const char* f) { return Set(f, "A", "none", nullptr); }, kept},
       {"missing section deleted: nothing changes", kept, [](const char* f) { return Set(f, "Q", nullptr, nullptr); },
        kept},
       {"same value written: nothing changes", "[A]\r\nk=v\r\n", [](const char* f) { return Set(f, "A", "k", "v"); },
@@ -293,8 +292,8 @@ TEST(PrivateProfileWrite, EditsTouchOnlyTheirOwnLines) {
       {"key of an empty section goes under its header", "[A]\r\n\r\n[B]\r\n",
        [](const char* f) { return Set(f, "A", "k", "v"); }, "[A]\r\nk=v\r\n\r\n[B]\r\n"},
       {"names trimmed when written", "", [](const char* f) { return Set(f, " S ", " k ", "v"); }, "[S]\r\nk=v\r\n"},
-      {"code page bytes kept", "[\xC8]\r\n",
-       [](const char* f) { return Set(f, "\xE8", "\x8A", "\x9A\xFF\x80 \xA0"); }, "[\xC8]\r\n\x8A=\x9A\xFF\x80 \xA0\r\n"},
+      {"code page bytes kept", "[\xC8]\r\n", [](const char* f) { return Set(f, "\xE8", "\x8A", "\x9A\xFF\x80 \xA0"); },
+       "[\xC8]\r\n\x8A=\x9A\xFF\x80 \xA0\r\n"},
       {"section lines replaced, trailing blank kept", "[A]\r\na=1\r\n;c\r\n\r\n[B]\r\nb=2\r\n",
        [](const char* f) { return WritePrivateProfileSectionA("a", "x=1\0y = 2\0\0", f); },
        "[A]\r\nx=1\r\ny = 2\r\n\r\n[B]\r\nb=2\r\n"},

@@ -159,7 +159,8 @@ TEST_F(Registry, EveryTypeRoundTripsByteForByte) {
   RegCloseKey(reopened);
   // The file holds only printable ASCII, so no editor or transfer can damage a value.
   std::string file = profile_.Read("HKCU.reg");
-  for (char c : file) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "byte " << int(static_cast<unsigned char>(c));
+  for (char c : file)
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "byte " << int(static_cast<unsigned char>(c));
 }
 
 TEST_F(Registry, SizeIsProbedAndShortBuffersAskForMore) {
