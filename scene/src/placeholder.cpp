@@ -1,1 +1,0 @@
-// Scene library sources arrive with their classes.
