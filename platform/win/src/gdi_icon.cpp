@@ -1,9 +1,11 @@
 // Icons and cursors: made from a colour bitmap and an AND mask, drawn with DrawIconEx.
+#include "bitmap_decode.h"
 #include "gdi_masked.h"
 #include "gdi_object_types.h"
 #include "gdi_paint.h"
 #include "gdi_record.h"
 #include "win/icon.h"
+#include "win/resource.h"
 
 namespace qor::win::gdi {
 
@@ -49,6 +51,31 @@ void DrawMasked(const Canvas& canvas, const MaskedImage& image, const RECT& devi
   }
 }
 
+const Icon* ResolveIcon(HICON handle, LONG width, LONG height, std::unique_ptr<Icon>& decoded) {
+  if (const Icon* icon = Find<Icon>(handle)) return icon;
+  const qor::res::ImageResource* image = qor::win::ImageOfHandle(handle);
+  if (image == nullptr || image->kind == qor::res::ImageKind::Bitmap) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  decoded = std::make_unique<Icon>();
+  decoded->isIcon = image->kind == qor::res::ImageKind::Icon;
+  int frame = ChooseIconFrame(*image, width, height);
+  if (frame >= 0) {
+    const qor::res::ImageFrame& f = image->frames[static_cast<size_t>(frame)];
+    if (DecodeDib(image->bytes.data() + f.offset, f.size, 0, true, decoded->color, &decoded->mask)) {
+      decoded->hotspotX = static_cast<DWORD>(f.hotspotX);
+      decoded->hotspotY = static_cast<DWORD>(f.hotspotY);
+      return decoded.get();
+    }
+  }
+  // A stock image, or one with no frame that can be read: the standard size, all background.
+  decoded->color = PixelBuffer(32, 32, 32, false, 4);
+  decoded->mask = PixelBuffer(32, 32, 1, false, 2);
+  decoded->mask.Fill(RGB(255, 255, 255));
+  return decoded.get();
+}
+
 }  // namespace qor::win::gdi
 
 using namespace qor::win::gdi;
@@ -89,6 +116,7 @@ HICON CreateIconIndirect(PICONINFO info) {
 BOOL DestroyIcon(HICON handle) {
   Lock lock(Mutex());
   if (Find<Icon>(handle) == nullptr) {
+    if (qor::win::ImageOfHandle(handle) != nullptr) return TRUE;  // a resource library's: shared, left alone
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -100,9 +128,11 @@ BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
 BOOL GetIconInfo(HICON handle, PICONINFO info) {
   Lock lock(Mutex());
-  Icon* icon = Find<Icon>(handle);
-  if (icon == nullptr || info == nullptr) {
-    SetLastError(icon == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+  std::unique_ptr<Icon> decoded;
+  const Icon* icon = ResolveIcon(handle, 0, 0, decoded);
+  if (icon == nullptr) return FALSE;
+  if (info == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   LONG w = icon->color.width();
@@ -131,15 +161,14 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
   Lock lock(Mutex());
   Dc* dc = FindDc(handle);
   if (dc == nullptr) return FALSE;
-  Icon* icon = Find<Icon>(iconHandle);
-  if (icon == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if ((flags & DI_DEFAULTSIZE) != 0 || width == 0) width = icon->color.width();
-  if ((flags & DI_DEFAULTSIZE) != 0 || height == 0) height = icon->color.height();
-  dc->Record("DrawIconEx " + PointText(x, y) + " " + DescribeObject(iconHandle) + " " + PointText(width, height) +
-             " " + IconFlagsText(flags));
+  std::unique_ptr<Icon> decoded;
+  bool defaultSize = (flags & DI_DEFAULTSIZE) != 0;
+  const Icon* icon = ResolveIcon(iconHandle, defaultSize ? 0 : width, defaultSize ? 0 : height, decoded);
+  if (icon == nullptr) return FALSE;
+  if (defaultSize || width == 0) width = icon->color.width();
+  if (defaultSize || height == 0) height = icon->color.height();
+  dc->Record("DrawIconEx " + PointText(x, y) + " icon " + std::to_string(icon->color.width()) + "x" +
+             std::to_string(icon->color.height()) + " " + PointText(width, height) + " " + IconFlagsText(flags));
   std::optional<Canvas> canvas = CanvasOf(*dc, false);
   if (!canvas) return TRUE;
   RECT device = Normalised(dc->ToDevice(RECT{x, y, x + width, y + height}));
@@ -158,7 +187,8 @@ namespace qor::win {
 
 bool IconSize(HICON handle, int& width, int& height) {
   Lock lock(Mutex());
-  Icon* icon = Find<Icon>(handle);
+  std::unique_ptr<Icon> decoded;
+  const Icon* icon = ResolveIcon(handle, 0, 0, decoded);
   if (icon == nullptr) return false;
   width = icon->color.width();
   height = icon->color.height();

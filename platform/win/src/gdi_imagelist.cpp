@@ -173,11 +173,9 @@ int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON iconHandle) {
   Lock lock(Mutex());
   ImageList* list = FindList(handle);
   if (list == nullptr) return -1;
-  Icon* icon = Find<Icon>(iconHandle);
-  if (icon == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return -1;
-  }
+  std::unique_ptr<Icon> decoded;
+  const Icon* icon = ResolveIcon(iconHandle, list->width, list->height, decoded);
+  if (icon == nullptr) return -1;
   if (index < -1 || index >= static_cast<int>(list->images.size())) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;

@@ -76,4 +76,8 @@ namespace qor::win::gdi {
 // A brush handle as FillRect and FrameRect take it: a system colour index + 1 stands for that colour's brush.
 HBRUSH ResolveBrush(HBRUSH brush);
 
+// The icon behind a handle: one of ours, or an icon or cursor record of a resource library decoded at the frame
+// that best fits the size (0: the standard size) into `decoded`. Null, with ERROR_INVALID_HANDLE, for others.
+const Icon* ResolveIcon(HICON handle, LONG width, LONG height, std::unique_ptr<Icon>& decoded);
+
 }  // namespace qor::win::gdi
