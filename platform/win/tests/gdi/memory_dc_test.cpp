@@ -250,6 +250,58 @@ TEST_F(MemoryDc, StretchBltScalesAndMirrors) {
   DeleteDC(other);
 }
 
+TEST_F(MemoryDc, DashedPenGapsTakeTheBackgroundOnlyWhenOpaque) {
+  constexpr COLORREF kGreen = RGB(0, 255, 0);
+  HPEN dash = CreatePen(PS_DASH, 1, kBlue);
+  HGDIOBJ old = SelectObject(dc_, dash);
+  SetBkColor(dc_, kGreen);
+  SetBkMode(dc_, OPAQUE);
+  MoveToEx(dc_, 0, 1, nullptr);
+  LineTo(dc_, 30, 1);  // 18 on, 6 off, then on again
+  EXPECT_EQ(GetPixel(dc_, 17, 1), kBlue);
+  EXPECT_EQ(GetPixel(dc_, 18, 1), kGreen);
+  EXPECT_EQ(GetPixel(dc_, 23, 1), kGreen);
+  EXPECT_EQ(GetPixel(dc_, 24, 1), kBlue);
+  SetBkMode(dc_, TRANSPARENT);
+  MoveToEx(dc_, 0, 3, nullptr);
+  LineTo(dc_, 30, 3);
+  EXPECT_EQ(GetPixel(dc_, 20, 3), kWhite);
+  SelectObject(dc_, old);
+  DeleteObject(dash);
+}
+
+TEST_F(MemoryDc, HatchedBrushesDrawTheirPattern) {
+  HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, kRed);
+  SetBkMode(dc_, TRANSPARENT);
+  RECT r{0, 0, 16, 16};
+  FillRect(dc_, &r, hatch);
+  EXPECT_EQ(GetPixel(dc_, 3, 0), kRed);
+  EXPECT_EQ(GetPixel(dc_, 3, 8), kRed);
+  EXPECT_EQ(GetPixel(dc_, 3, 4), kWhite) << "between the lines the background stays";
+  EXPECT_EQ(Count(kRed), 2 * 16);
+  DeleteObject(hatch);
+}
+
+TEST_F(MemoryDc, EdgesAndFocusRectangles) {
+  RECT r{2, 2, 12, 10};
+  ASSERT_TRUE(DrawEdge(dc_, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+  EXPECT_EQ(GetPixel(dc_, 5, 2), GetSysColor(COLOR_3DSHADOW)) << "outer top";
+  EXPECT_EQ(GetPixel(dc_, 5, 3), GetSysColor(COLOR_3DDKSHADOW)) << "inner top";
+  EXPECT_EQ(GetPixel(dc_, 11, 5), GetSysColor(COLOR_3DHIGHLIGHT)) << "outer right";
+  EXPECT_EQ(GetPixel(dc_, 10, 5), GetSysColor(COLOR_3DLIGHT)) << "inner right";
+  EXPECT_EQ(r.left, 4);
+  EXPECT_EQ(r.bottom, 8) << "BF_ADJUST leaves the inside";
+
+  PatBlt(dc_, 0, 0, 40, 30, WHITENESS);
+  RECT focus{5, 5, 15, 12};
+  DrawFocusRect(dc_, &focus);
+  int dotted = 40 * 30 - Count(kWhite);
+  EXPECT_GT(dotted, 10);
+  EXPECT_EQ(GetPixel(dc_, 8, 8), kWhite) << "only the border";
+  DrawFocusRect(dc_, &focus);
+  EXPECT_EQ(Count(kWhite), 40 * 30) << "drawing it again removes it";
+}
+
 TEST(DibSection, DrawingShowsInItsBitsBottomRowFirst) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
