@@ -4,8 +4,9 @@
 // A window's device context (win/gdi_window.h) or an offscreen surface's (qor::win::CreateSurfaceDC) can take a
 // pixel format and rendering contexts; memory and recording device contexts cannot. Drawing goes to an EGL pbuffer
 // of the surface's size; SwapBuffers copies it into the surface's pixels, where BitBlt, GetPixel and
-// qor::win::CaptureDC (win/dc_image.h) read it. After a resize the pbuffer is made anew at the next SwapBuffers or
-// wglMakeCurrent on the rendering thread (its contents are lost, as a window's back buffer is).
+// qor::win::CaptureDC (win/dc_image.h) read it. A resize makes a pbuffer of the new size (its contents are lost, as
+// a window's back buffer is): at once when the surface's context is current on the resizing thread, else at that
+// context's next SwapBuffers or wglMakeCurrent.
 //
 // Two pixel formats are offered, both RGBA with 8 bits per channel (32 colour bits, alpha 8), 24 depth bits,
 // 8 stencil bits, no accumulation or auxiliary buffers, double-buffered, drawing to a window with OpenGL:
