@@ -1,48 +1,5 @@
-// The host stand-in's state and behaviour behind the host record and the host functions bound by name.
-//
-// What the host does, as the modules rely on it:
-//  - Picks. Export2D::Select(prompt, 1 or 2, 0, 0) asks the input source for entities (5100; -5002 cancelled;
-//    -5001 nothing picked); Select(prompt or null, 0, h, 0) hands the last selection over for reading with
-//    Export2D::EntNext and alt_entnext (5100; -5001 when there is none). The hand-over argument h says how reading
-//    treats the drawing (PickUse): 4 transfer (entities read leave the drawing until written again), 3 reference
-//    (entities read stay: the route module reads its source entities this way inside its change bracket and never
-//    writes them back), any other value the bracketed use (entities read leave the drawing only inside an open
-//    bracket or batch). A first call with mode 1 or 2 and h 3 or 4 does both steps. The input source's pick is
-//    not limited by the mode.
-//  - Reading. EntNext / alt_entnext (1 first, 0 next) give each picked entity as a chain: a header node (group
-//    -1, the entity's handle as its two words) and the entity's records, a complex entity's VERTEX or ATTRIB
-//    records and SEQEND included. Null after the last; a call with 0 after that starts again at the first picked
-//    entity. unlink_DXF drops the pick (reading gives null until the next one).
-//  - Writing. EntMake, alt_entmake_txt and alt_entmake_bin are the same to this host, in a batch of either form
-//    or none: a leading header node and -3 markers are skipped; each record is copied; a handle (group 5) that is
-//    free is kept, else the entity gets a new one; a record without a layer (group 8) gets the current layer; a
-//    complex entity may come in one chain or record by record (POLYLINE, VERTEX..., SEQEND), and one left
-//    unfinished gets its SEQEND when the changes are committed. A chain that breaks these rules, or an INSERT of
-//    an undefined block, is refused whole (-5001). Written entities go to the end of the drawing.
-//  - Changes. BeginChanges/EndChanges, DXF_HEADER/DXF_EOF and DXF_HEADER_BIN/DXF_EOF_BIN open and close scopes of
-//    changes; an open of a scope already open is one open. The drawing as it was before the first uncommitted
-//    change (the first open, or the first entity a transfer pick took out) is kept; a close with 1 commits when no
-//    other scope stays open; a close with any other value (0, -1) restores that drawing: it undoes every
-//    uncommitted change, those of an enclosing scope included. A close without an open is accepted (and a discard
-//    then gives back what a transfer pick took out).
-//  - Blocks. BlkMake / alt_blkmake (0, name, 1, x, y, z) begin, (1, chain) add, (2, name) end a definition; a
-//    definition begun while another is unfinished drops that one. A block name already in the table is replaced,
-//    except an anonymous one ("*" first): that block gets the first free name "*U<n>", and INSERTs of the name
-//    written afterwards refer to it until the scope of changes that was open closes (or the command ends).
-//    BlkNext / alt_blknext walk the block table record by record: each block's BLOCK record, its entities (a
-//    complex entity as one chain) and its ENDBLK record, each with a header node; the model and paper space blocks
-//    are left out; null after the last.
-//  - DrawTemp(chain) highlights a copy of the chain; DrawTemp(null) ends the sequence, which becomes the current
-//    pick for reading, in the order shown (a reference pick). Redraw clears the highlights.
-//  - TRANSFORM records are accepted and not drawn: this host's user coordinate system is the world system, so
-//    TransPoint, TransVector and TransOrigin leave points as they are in either direction (0 or 1) and answer
-//    5100, and entities after a TRANSFORM record are placed as given.
-//  - ext_send erases the drawing's last entity for "_erase\n_L\n\n" (also without underscores or with "LAST");
-//    every text sent is kept in the transcript and otherwise not run. VMCommand only records its code.
-//  - GetAcadEnvStr copies at most 41 characters and a zero (the smallest buffer a caller passes holds 42 bytes; the
-//    caller gives no size); WriteAcadEnvStr refuses longer values.
-// Not done: real coordinate systems, command-line commands other than erasing the last entity, host commands by
-// number, alt_makeblockdef (answers -5001), more than one thread (the host runs on one user-interface thread).
+// The host stand-in's state behind the host record, the host functions bound by name and the control interface.
+// What it does, and what it does not, is told in host/host_control.h.
 #pragma once
 
 #include <cstdarg>

@@ -112,29 +112,57 @@ TEST(DxfRead, LineFeedsAloneReadAsCarriageReturnLineFeeds) {
   ExpectSameDrawings(*crlf.drawing, *lf.drawing);
 }
 
-TEST(DxfRoundTrip, SampleWrittenBackHasIdenticalChainsAndPassesAudit) {
-  DxfReadResult read = ReadDxf(SamplePath());
+// Every sample drawing, written back and read again, has the same chains, and the written file passes the audit.
+TEST(DxfRoundTrip, SamplesWrittenBackHaveIdenticalChainsAndPassTheAudit) {
+  for (const char* name : {"route-sample.dxf", "entity-kinds.dxf"}) {
+    SCOPED_TRACE(name);
+    DxfReadResult read = ReadDxf(qor::test::SourceDir() + "/samples/drawings/" + name);
+    ASSERT_TRUE(read) << read.error.ToString();
+    qor::test::TempDir dir;
+    std::string path = dir / "written.dxf";
+    ASSERT_FALSE(WriteDxf(*read.drawing, path));
+    DxfReadResult back = ReadDxf(path);
+    ASSERT_TRUE(back) << back.error.ToString();
+    ExpectSameDrawings(*read.drawing, *back.drawing);
+    EXPECT_EQ(back.drawing->currentLayer(), read.drawing->currentLayer());
+    EXPECT_EQ(back.drawing->unitsPerMetre(), read.drawing->unitsPerMetre());
+    EXPECT_EQ(back.drawing->drawingScale(), read.drawing->drawingScale());
+    // New entities never take a handle the file already used.
+    EXPECT_GE(back.drawing->handleSeed(), read.drawing->handleSeed());
+
+    std::string text = dir.Read(path);
+    EXPECT_TRUE(text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"));
+    EXPECT_TRUE(text.ends_with("  0\r\nEOF\r\n"));
+
+    AuditResult audit = AuditWithEzdxf(path);
+    if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
+    EXPECT_EQ(audit.exitCode, 0) << audit.report;
+    EXPECT_EQ(audit.report, "");
+  }
+}
+
+TEST(DxfRead, EveryEntityKindTheSystemWrites) {
+  DxfReadResult read = ReadDxf(qor::test::SourceDir() + "/samples/drawings/entity-kinds.dxf");
   ASSERT_TRUE(read) << read.error.ToString();
-  qor::test::TempDir dir;
-  std::string path = dir / "written.dxf";
-  ASSERT_FALSE(WriteDxf(*read.drawing, path));
-  DxfReadResult back = ReadDxf(path);
-  ASSERT_TRUE(back) << back.error.ToString();
-  ExpectSameDrawings(*read.drawing, *back.drawing);
-  EXPECT_EQ(back.drawing->currentLayer(), "VZT_POTRUBI");
-  EXPECT_EQ(back.drawing->unitsPerMetre(), 1000);
-  EXPECT_EQ(back.drawing->drawingScale(), 50.0);
-  // New entities never take a handle the file already used.
-  EXPECT_GE(back.drawing->handleSeed(), read.drawing->handleSeed());
-
-  std::string text = dir.Read(path);
-  EXPECT_NE(text.find("  0\r\nSECTION\r\n"), std::string::npos);
-  EXPECT_TRUE(text.ends_with("  0\r\nEOF\r\n"));
-
-  AuditResult audit = AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
-  EXPECT_EQ(audit.report, "");
+  std::vector<std::string> types;
+  for (const Entity& entity : read.drawing->entities()) types.emplace_back(entity.type());
+  EXPECT_EQ(types, (std::vector<std::string>{"LINE", "ARC", "CIRCLE", "ELLIPSE", "SOLID", "POINT", "TEXT", "MTEXT",
+                                             "LWPOLYLINE", "POLYLINE", "HATCH", "INSERT"}));
+  const Entity* insert = FirstOfType(*read.drawing, "INSERT");
+  std::vector<std::string> records;
+  for (const resbuf_16* record : Records(insert->chain())) records.emplace_back(RecordType(record));
+  EXPECT_EQ(records, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+  const Block* tag = read.drawing->FindBlock("TAG");
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->entities.back().type(), "ATTDEF");
+  // Extended data keeps the value kinds of its group codes.
+  const resbuf_16* real = FindInRecord(insert->chain(), 1040);
+  const resbuf_16* small = FindInRecord(insert->chain(), 1070);
+  const resbuf_16* large = FindInRecord(insert->chain(), 1071);
+  ASSERT_TRUE(real && small && large);
+  EXPECT_EQ(real->value.real, 12.5);
+  EXPECT_EQ(small->value.int16, 3);
+  EXPECT_EQ(large->value.int32, 70000);
 }
 
 // Entities as modules write them: no subclass markers, linetypes and text styles the drawing does not define yet.
@@ -230,6 +258,46 @@ TEST(DxfRead, BrokenFilesAreRefusedWithTheirLine) {
       EXPECT_EQ(read.error.line, row.line) << row.name << ": " << read.error.ToString();
     }
     EXPECT_NE(read.error.ToString().find("line "), std::string::npos) << row.name;
+  }
+}
+
+// A small file as older programs write it, by hand: LF line ends, no tables, no handles, an entity section only.
+const char kHandWritten[] =
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\nVZT\n 10\n0\n 20\n0\n 30\n0\n 11\n1000\n 21\n0\n 31\n0\n"
+    "  0\nTEXT\n  8\nPOPIS\n 10\n0\n 20\n100\n 40\n2.5\n  1\nL=1000\n"
+    "1001\nQOR_DATA\n1000\nVPH0000-0006\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+TEST(DxfRead, HandWrittenFileWithoutHandlesOrTables) {
+  DxfReadResult read = ParseDxf(kHandWritten);
+  ASSERT_TRUE(read) << read.error.ToString();
+  const std::vector<Entity>& entities = read.drawing->entities();
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_NE(entities[0].handle(), 0u) << "records without a handle get one";
+  EXPECT_NE(entities[0].handle(), entities[1].handle());
+  EXPECT_EQ(FindInRecord(entities[0].chain(), 5)->next->code, 8) << "the handle follows the type";
+  EXPECT_TRUE(read.drawing->HasLayer("VZT"));
+  EXPECT_TRUE(read.drawing->HasLayer("POPIS"));
+  const resbuf_16* end = FindInRecord(entities[0].chain(), 11);
+  EXPECT_EQ(end->value.point[0], 1000.0);
+  EXPECT_EQ(FindInRecord(entities[1].chain(), 10)->value.point[2], 0.0) << "a point without z lies at z 0";
+
+  qor::test::TempDir dir;
+  std::string path = dir / "old.dxf";
+  ASSERT_FALSE(WriteDxf(*read.drawing, path));
+  AuditResult audit = AuditWithEzdxf(path);
+  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
+  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+}
+
+TEST(DxfRead, EveryTruncationIsRefused) {
+  std::string text = kHandWritten;
+  std::size_t lastLineStart = text.rfind('\n', text.size() - 2) + 1;  // the start of the line "EOF"
+  for (std::size_t cut = 0; cut < lastLineStart; ++cut) {
+    DxfReadResult read = ParseDxf(text.substr(0, cut));
+    EXPECT_FALSE(read) << "cut at " << cut;
+    EXPECT_FALSE(read.error.message.empty()) << "cut at " << cut;
   }
 }
 
