@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "host/dxf.h"
+#include "win/profile_folder.h"
 
 namespace qor::host {
 namespace {
@@ -602,7 +603,7 @@ int HostSession::RunCommand(int code) {
 
 int HostSession::ProfilePath(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return kHostError;
-  std::string folder = ProfileFolder();
+  std::string folder = win::ProfileFolder();
   if (folder.size() + 1 > static_cast<std::size_t>(size)) {
     buffer[0] = '\0';
     return kHostError;

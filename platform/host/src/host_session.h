@@ -15,8 +15,6 @@
 
 namespace qor::host {
 
-std::string ProfileFolder();
-
 class HostSession final : public HostControl {
   enum Scope : unsigned { kBracket = 1, kTextBatch = 2, kBinaryBatch = 4 };
   enum Target : int { kToDrawing = 0, kToBlock = 1 };

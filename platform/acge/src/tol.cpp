@@ -1,0 +1,3 @@
+#include "acge/tol.h"
+
+AcGeTol AcGeContext::gTol;
