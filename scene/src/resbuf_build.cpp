@@ -83,8 +83,10 @@ resbuf_16* BuildResbufList(const void* mode, va_list pairs) {
         }
         case kResbufPoint: {
           const double* point = va_arg(pairs, const double*);
-          if (point == nullptr) ok = false;
-          else std::memcpy(node->value.point, point, sizeof node->value.point);
+          if (point == nullptr)
+            ok = false;
+          else
+            std::memcpy(node->value.point, point, sizeof node->value.point);
           break;
         }
         case kResbufReal:

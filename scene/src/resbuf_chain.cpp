@@ -12,9 +12,7 @@ bool IsHandleText(int code) { return code >= 320 && code <= 369; }
 
 unsigned KindOf(int code) { return ResbufKindOf(DxfValueType(code)); }
 
-bool Is16BitKind(unsigned kind) {
-  return kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16;
-}
+bool Is16BitKind(unsigned kind) { return kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16; }
 
 resbuf_16* NewNode() { return static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16))); }
 

@@ -17,8 +17,10 @@ auto FindNamed(Entries& entries, std::string_view name) {
 
 void PutEntry(std::vector<TableEntry>& table, TableEntry entry) {
   auto it = FindNamed(table, entry.name);
-  if (it != table.end()) *it = std::move(entry);
-  else table.push_back(std::move(entry));
+  if (it != table.end())
+    *it = std::move(entry);
+  else
+    table.push_back(std::move(entry));
 }
 
 }  // namespace
@@ -32,9 +34,7 @@ Entity& Entity::operator=(const Entity& other) {
   return *this;
 }
 
-Handle Entity::handle() const {
-  return ParseHandle(TextOf(FindInRecord(chain_.get(), 5))).value_or(0);
-}
+Handle Entity::handle() const { return ParseHandle(TextOf(FindInRecord(chain_.get(), 5))).value_or(0); }
 
 std::string_view Entity::type() const { return RecordType(chain_.get()); }
 
@@ -171,8 +171,8 @@ bool Drawing::AddEntity(Entity entity) {
 }
 
 bool Drawing::RemoveEntity(Handle handle) {
-  auto it = std::find_if(entities_.begin(), entities_.end(),
-                         [&](const Entity& entity) { return entity.handle() == handle; });
+  auto it =
+      std::find_if(entities_.begin(), entities_.end(), [&](const Entity& entity) { return entity.handle() == handle; });
   if (it == entities_.end()) return false;
   Untrack(it->chain());
   entities_.erase(it);

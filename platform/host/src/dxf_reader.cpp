@@ -16,9 +16,7 @@
 
 namespace qor::host {
 
-std::string DxfError::ToString() const {
-  return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
-}
+std::string DxfError::ToString() const { return line > 0 ? "line " + std::to_string(line) + ": " + message : message; }
 
 namespace {
 
@@ -108,8 +106,7 @@ double ParseReal(const Group& group, std::string_view value) {
   auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
       !std::isfinite(number)) {
-    throw ParseFailure{group.line + 1,
-                       Quote(value) + " is not a number (group " + std::to_string(group.code) + ")"};
+    throw ParseFailure{group.line + 1, Quote(value) + " is not a number (group " + std::to_string(group.code) + ")"};
   }
   return number;
 }
@@ -124,8 +121,7 @@ long long ParseInteger(const Group& group, long long low, long long high) {
                        Quote(group.value) + " is not an integer (group " + std::to_string(group.code) + ")"};
   }
   if (number < low || number > high) {
-    throw ParseFailure{group.line + 1, Quote(group.value) + " is out of range for group " +
-                                           std::to_string(group.code)};
+    throw ParseFailure{group.line + 1, Quote(group.value) + " is out of range for group " + std::to_string(group.code)};
   }
   return number;
 }
@@ -149,8 +145,10 @@ class ChainBuilder {
   }
   void Link(resbuf_16* chain) {
     if (chain == nullptr) return;
-    if (tail_ == nullptr) head_.reset(chain);
-    else tail_->next = chain;
+    if (tail_ == nullptr)
+      head_.reset(chain);
+    else
+      tail_->next = chain;
     tail_ = chain;
     while (tail_->next != nullptr) tail_ = tail_->next;
   }
@@ -186,7 +184,8 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
       node->value.point[0] = ParseReal(group, group.value);
       const Group* next = in.Peek();
       if (next == nullptr || next->code != group.code + 10) {
-        throw ParseFailure{group.line, "group " + std::to_string(group.code) + " (a point's x) is not followed by its y (group " +
+        throw ParseFailure{group.line, "group " + std::to_string(group.code) +
+                                           " (a point's x) is not followed by its y (group " +
                                            std::to_string(group.code + 10) + ")"};
       }
       Group y = in.Take("a point");
@@ -211,12 +210,14 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
           ParseInteger(group, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max())));
       break;
     case kResbufInt64:
-      node->value.int64 = ParseInteger(group, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+      node->value.int64 =
+          ParseInteger(group, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
       break;
     case kResbufBinary: {
       std::string_view hex = Trim(group.value);
       if (hex.size() % 2 != 0 || hex.size() / 2 > 32767) {
-        throw ParseFailure{group.line + 1, "binary data of group " + std::to_string(group.code) + " is not whole bytes"};
+        throw ParseFailure{group.line + 1,
+                           "binary data of group " + std::to_string(group.code) + " is not whole bytes"};
       }
       std::string bytes(hex.size() / 2, '\0');
       for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -272,16 +273,22 @@ class DxfParser {
       if (head.code == 999) continue;
       if (head.code == 0 && Is(head.value, "EOF")) break;
       if (head.code != 0 || !Is(head.value, "SECTION")) {
-        throw ParseFailure{head.line, "SECTION expected, found group " + std::to_string(head.code) + " " + Quote(head.value)};
+        throw ParseFailure{head.line,
+                           "SECTION expected, found group " + std::to_string(head.code) + " " + Quote(head.value)};
       }
       Group name = in_.Take("a section");
       if (name.code != 2) throw ParseFailure{name.line, "the section's name (group 2) expected"};
       std::string section = Upper(name.value);
-      if (section == "HEADER") Header();
-      else if (section == "TABLES") Tables();
-      else if (section == "BLOCKS") Blocks();
-      else if (section == "ENTITIES") Entities();
-      else SkipSection(section);
+      if (section == "HEADER")
+        Header();
+      else if (section == "TABLES")
+        Tables();
+      else if (section == "BLOCKS")
+        Blocks();
+      else if (section == "ENTITIES")
+        Entities();
+      else
+        SkipSection(section);
     }
     Finish();
     return std::move(drawing_);
@@ -328,11 +335,20 @@ class DxfParser {
         textStyle_ = std::string(group.value);
       } else if (variable == "$INSUNITS" && group.code == 70) {
         switch (ParseInteger(group, -32768, 32767)) {
-          case 4: unitsPerMetre_ = 1000; break;
-          case 5: unitsPerMetre_ = 100; break;
-          case 14: unitsPerMetre_ = 10; break;
-          case 6: unitsPerMetre_ = 1; break;
-          default: break;
+          case 4:
+            unitsPerMetre_ = 1000;
+            break;
+          case 5:
+            unitsPerMetre_ = 100;
+            break;
+          case 14:
+            unitsPerMetre_ = 10;
+            break;
+          case 6:
+            unitsPerMetre_ = 1;
+            break;
+          default:
+            break;
         }
       } else if (variable == "$DIMSCALE" && group.code == 40) {
         drawingScale_ = ParseReal(group, group.value);
@@ -352,8 +368,10 @@ class DxfParser {
     for (const resbuf_16* node = record->next; node != nullptr; node = node->next) {
       if (node->code == 102) {
         std::string_view text = TextOf(node);
-        if (!text.empty() && text.front() == '{') ++depth;
-        else if (text == "}" && depth > 0) --depth;
+        if (!text.empty() && text.front() == '{')
+          ++depth;
+        else if (text == "}" && depth > 0)
+          --depth;
         continue;
       }
       if (depth > 0) continue;
@@ -405,9 +423,12 @@ class DxfParser {
           continue;
         }
         TableEntry kept(name, KeptGroups(entry.get()));
-        if (table == "LAYER") drawing_.PutLayer(std::move(kept));
-        else if (table == "LTYPE") drawing_.PutLinetype(std::move(kept));
-        else drawing_.PutTextStyle(std::move(kept));
+        if (table == "LAYER")
+          drawing_.PutLayer(std::move(kept));
+        else if (table == "LTYPE")
+          drawing_.PutLinetype(std::move(kept));
+        else
+          drawing_.PutTextStyle(std::move(kept));
       }
     }
   }
@@ -426,7 +447,8 @@ class DxfParser {
       }
       Group first = in_.Take(where);
       if (first.code == 999) continue;
-      if (first.code != 0) throw ParseFailure{first.line, "an entity (group 0) expected, found group " + std::to_string(first.code)};
+      if (first.code != 0)
+        throw ParseFailure{first.line, "an entity (group 0) expected, found group " + std::to_string(first.code)};
       std::string type = Upper(first.value);
       if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
         throw ParseFailure{first.line, type + " without the POLYLINE or INSERT it belongs to"};
@@ -435,8 +457,10 @@ class DxfParser {
       Chain record = ReadRecord(first);
       const resbuf_16* follows = FindInRecord(record.get(), 66);
       std::string child;
-      if (type == "POLYLINE") child = "VERTEX";
-      else if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1) child = "ATTRIB";
+      if (type == "POLYLINE")
+        child = "VERTEX";
+      else if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1)
+        child = "ATTRIB";
       out.Link(std::move(record));
       if (!child.empty()) ReadSubRecords(out, type, child, first.line, endMarker);
       entities.push_back({out.Take(), first.line});

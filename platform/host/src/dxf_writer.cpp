@@ -1,12 +1,13 @@
 // Writing a Drawing as an ASCII drawing file of release 2000.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
 #include "host/dxf.h"
 #include "win/codepage.h"
@@ -34,13 +35,16 @@ class Emitter {
     text_ += "\r\n";
   }
   void Real(int code, double value) {
-    if (!std::isfinite(value)) throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
+    if (!std::isfinite(value))
+      throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string_view digits(buffer, result.ptr - buffer);
     // Reals keep a decimal point, as drawing files write them.
-    if (digits.find_first_of(".eEn") == std::string_view::npos) Group(code, std::string(digits) + ".0");
-    else Group(code, digits);
+    if (digits.find_first_of(".eEn") == std::string_view::npos)
+      Group(code, std::string(digits) + ".0");
+    else
+      Group(code, digits);
   }
   void Int(int code, long long value) { Group(code, std::to_string(value)); }
   void HandleGroup(int code, Handle handle) { Group(code, FormatHandle(handle)); }
@@ -52,14 +56,26 @@ class Emitter {
   void Node(const resbuf_16* node, bool twoD) {
     int code = node->code;
     switch (ResbufKindOf(DxfValueType(code))) {
-      case kResbufText: Group(code, TextOf(node)); break;
-      case kResbufPoint: Point(code, node->value.point, !twoD); break;
-      case kResbufReal: Real(code, node->value.real); break;
+      case kResbufText:
+        Group(code, TextOf(node));
+        break;
+      case kResbufPoint:
+        Point(code, node->value.point, !twoD);
+        break;
+      case kResbufReal:
+        Real(code, node->value.real);
+        break;
       case kResbufInt16:
       case kResbufSmallInt:
-      case kResbufFlag16: Int(code, node->value.int16); break;
-      case kResbufInt32: Int(code, node->value.int32); break;
-      case kResbufInt64: Int(code, node->value.int64); break;
+      case kResbufFlag16:
+        Int(code, node->value.int16);
+        break;
+      case kResbufInt32:
+        Int(code, node->value.int32);
+        break;
+      case kResbufInt64:
+        Int(code, node->value.int64);
+        break;
       case kResbufBinary: {
         static const char kDigits[] = "0123456789ABCDEF";
         std::string hex;
@@ -91,8 +107,10 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, Handle als
   bool hasOwner = false;
   int depth = 0;
   for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
-    if (node->code == 102) depth += TextOf(node).starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
-    else if (node->code == 330 && depth == 0) hasOwner = true;
+    if (node->code == 102)
+      depth += TextOf(node).starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
+    else if (node->code == 330 && depth == 0)
+      hasOwner = true;
   }
   bool ownerDone = false;
   bool firstTen = true;
@@ -129,8 +147,10 @@ void WriteEntity(Emitter& out, const Entity& entity, Handle owner) {
   std::vector<const resbuf_16*> records = Records(entity.chain());
   for (std::size_t i = 0; i < records.size(); ++i) {
     try {
-      if (i == 0) WriteRecord(out, records[i], owner);
-      else WriteRecord(out, records[i], entity.handle(), owner);
+      if (i == 0)
+        WriteRecord(out, records[i], owner);
+      else
+        WriteRecord(out, records[i], entity.handle(), owner);
     } catch (const WriteFailure& failure) {
       throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};
     }
@@ -181,9 +201,12 @@ class DxfWriter {
       std::string_view type = RecordType(record);
       bool texty = type == "TEXT" || type == "MTEXT" || type == "ATTDEF" || type == "ATTRIB";
       for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
-        if (node->code == 6) linetypes_.emplace(TextOf(node));
-        else if (node->code == 7 && texty) styles_.emplace(TextOf(node));
-        else if (node->code == 1001) apps_.emplace(TextOf(node));
+        if (node->code == 6)
+          linetypes_.emplace(TextOf(node));
+        else if (node->code == 7 && texty)
+          styles_.emplace(TextOf(node));
+        else if (node->code == 1001)
+          apps_.emplace(TextOf(node));
       }
     }
   }
@@ -234,10 +257,18 @@ class DxfWriter {
     out.Group(9, "$INSUNITS");
     int units = 4;
     switch (d_.unitsPerMetre()) {
-      case 1: units = 6; break;
-      case 10: units = 14; break;
-      case 100: units = 5; break;
-      default: units = 4; break;
+      case 1:
+        units = 6;
+        break;
+      case 10:
+        units = 14;
+        break;
+      case 100:
+        units = 5;
+        break;
+      default:
+        units = 4;
+        break;
     }
     out.Int(70, units);
     out.Group(9, "$HANDSEED");
@@ -293,16 +324,17 @@ class DxfWriter {
     std::vector<TableEntry> linetypes;
     for (const char* standard : {"ByBlock", "ByLayer", "Continuous"}) {
       if (!NamedIn(d_.linetypes(), standard)) {
-        linetypes.emplace_back(standard, Chain(BuildResbufs(&kListMode, 2, standard, 70, 0, 3,
-                                                            std::string_view(standard) == "Continuous" ? "Solid line" : "",
-                                                            72, 65, 73, 0, 40, 0.0, -9)));
+        linetypes.emplace_back(
+            standard, Chain(BuildResbufs(&kListMode, 2, standard, 70, 0, 3,
+                                         std::string_view(standard) == "Continuous" ? "Solid line" : "", 72, 65, 73, 0,
+                                         40, 0.0, -9)));
       }
     }
     for (const TableEntry& entry : d_.linetypes()) linetypes.push_back(entry);
     for (const std::string& name : linetypes_) {
       if (!name.empty() && !NamedIn(linetypes, name)) {
-        linetypes.emplace_back(name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, "", 72, 65, 73, 0,
-                                                        40, 0.0, -9)));
+        linetypes.emplace_back(
+            name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, "", 72, 65, 73, 0, 40, 0.0, -9)));
       }
     }
     TableHead(out, "LTYPE", ltypeTable_, linetypes.size());
@@ -325,8 +357,8 @@ class DxfWriter {
     styles_.emplace("Standard");
     for (const std::string& name : styles_) {
       if (!name.empty() && !NamedIn(styles, name)) {
-        styles.emplace_back(name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 40, 0.0, 41, 1.0, 50, 0.0,
-                                                     71, 0, 42, 2.5, 3, "txt", 4, "", -9)));
+        styles.emplace_back(name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 40, 0.0, 41, 1.0, 50, 0.0, 71,
+                                                     0, 42, 2.5, 3, "txt", 4, "", -9)));
       }
     }
     TableHead(out, "STYLE", styleTable_, styles.size());
@@ -425,8 +457,10 @@ class DxfWriter {
                   std::initializer_list<std::pair<const char*, Handle>> entries) {
     out.Group(0, type);
     out.HandleGroup(5, handle);
-    if (owner == 0) out.Group(330, "0");
-    else out.HandleGroup(330, owner);
+    if (owner == 0)
+      out.Group(330, "0");
+    else
+      out.HandleGroup(330, owner);
     out.Group(100, "AcDbDictionary");
     out.Int(281, 1);
     for (const auto& [name, target] : entries) {

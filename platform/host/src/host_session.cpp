@@ -15,9 +15,12 @@ const std::int32_t kListMode = 0;  // BuildResbufs lists that end at -9
 std::string Escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
@@ -46,8 +49,10 @@ resbuf_16* Tail(resbuf_16* chain) {
 }
 
 void Append(Chain& chain, Chain more) {
-  if (!chain) chain = std::move(more);
-  else Tail(chain.get())->next = more.release();
+  if (!chain)
+    chain = std::move(more);
+  else
+    Tail(chain.get())->next = more.release();
 }
 
 // The first record of a chain handed in by a module: host header nodes before it are skipped.
@@ -339,8 +344,8 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
   std::optional<Complex>& complex = complex_[target];
   if (!complex) return;
   if (withSeqend) {
-    Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
-                              "AcDbEntity", 8, complex->layer.c_str(), -9));
+    Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                              8, complex->layer.c_str(), -9));
     if (!seqend) throw std::bad_alloc();
     Append(complex->chain, std::move(seqend));
   }
@@ -359,8 +364,10 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     if (kind == kResbufUnknown) return kHostError;
     Chain copy(CopyResbufChain(node, false, true, false));
     if (!copy) throw std::bad_alloc();
-    if (node->code == 0) records.push_back(std::move(copy));
-    else Append(records.back(), std::move(copy));
+    if (node->code == 0)
+      records.push_back(std::move(copy));
+    else
+      Append(records.back(), std::move(copy));
   }
   if (records.empty()) return kHostError;
 
@@ -426,9 +433,9 @@ int HostSession::BlkMake(int step, va_list args) {
         }
       }
       const double base[3] = {x, y, z};
-      Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
-                               "AcDbEntity", 8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0,
-                               10, base, 3, actual.c_str(), 1, "", -9));
+      Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                               8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,
+                               actual.c_str(), 1, "", -9));
       if (!begin) throw std::bad_alloc();
       draft_ = BlockDraft{name, std::move(begin), {}};
       return kHostOk;
@@ -444,16 +451,18 @@ int HostSession::BlkMake(int step, va_list args) {
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
       if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
       FinishComplex(kToBlock, true);
-      Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
-                             "AcDbEntity", 8, "0", 100, "AcDbBlockEnd", -9));
+      Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                             8, "0", 100, "AcDbBlockEnd", -9));
       if (!end) throw std::bad_alloc();
       Block block(std::move(draft_->begin), std::move(end));
       block.entities = std::move(draft_->entities);
       std::string requested = draft_->requested;
       draft_.reset();
       if (!drawing_.AddBlock(std::move(block))) return kHostError;
-      if (requested != actual) renames_[requested] = actual;
-      else renames_.erase(requested);
+      if (requested != actual)
+        renames_[requested] = actual;
+      else
+        renames_.erase(requested);
       return kHostOk;
     }
     default:

@@ -122,7 +122,7 @@ class HostSession final : public HostControl {
   std::optional<std::vector<Handle>> lastSelection_;
   std::unique_ptr<Pick> pick_;
   std::vector<Chain> highlights_;
-  std::vector<Chain> handedOut_;           // every chain handed out, kept until the command ends
+  std::vector<Chain> handedOut_;            // every chain handed out, kept until the command ends
   std::deque<std::string> textsHandedOut_;  // likewise for texts
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;

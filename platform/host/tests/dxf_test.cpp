@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "host/dxf.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "ezdxf_audit.h"
-#include "host/dxf.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
@@ -35,8 +35,10 @@ std::string Xdata(const resbuf_16* chain, std::string_view app) {
   std::string out;
   bool inside = false;
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-    if (node->code == 1001) inside = TextOf(node) == app;
-    else if (inside && node->code == 1000) out += std::string(TextOf(node)) + ";";
+    if (node->code == 1001)
+      inside = TextOf(node) == app;
+    else if (inside && node->code == 1000)
+      out += std::string(TextOf(node)) + ";";
   }
   return out;
 }
@@ -44,9 +46,9 @@ std::string Xdata(const resbuf_16* chain, std::string_view app) {
 void ExpectSameEntities(const std::vector<Entity>& a, const std::vector<Entity>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
-    EXPECT_TRUE(ChainsEqual(a[i].chain(), b[i].chain()))
-        << "entity " << i << "\nread:\n" << DescribeChain(a[i].chain()) << "\nread back:\n"
-        << DescribeChain(b[i].chain());
+    EXPECT_TRUE(ChainsEqual(a[i].chain(), b[i].chain())) << "entity " << i << "\nread:\n"
+                                                         << DescribeChain(a[i].chain()) << "\nread back:\n"
+                                                         << DescribeChain(b[i].chain());
   }
 }
 
@@ -176,10 +178,9 @@ TEST(DxfWrite, EntitiesWithoutMarkersAndUndefinedNamesGiveAValidFile) {
     ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
   };
   add(BuildResbufs(&kListMode, 0, "LINE", 8, "VZT_POTRUBI", 6, "DASHED", 10, a, 11, b, -9));
-  add(BuildResbufs(&kListMode, 0, "TEXT", 8, "VZT_POPIS", 7, "QOR_TEXT", 10, b, 40, 2.5, 1, "L=1000", 50, 0.0,
-                   -9));
-  add(BuildResbufs(&kListMode, 0, "LWPOLYLINE", 100, "AcDbEntity", 8, "0", 100, "AcDbPolyline", 90, 3, 70, 0, 10,
-                   a, 10, b, 10, c, 1001, "QOR_DATA", 1000, "VPH0000-0006", 1000, "_SPEED", 1000, "4.5", -9));
+  add(BuildResbufs(&kListMode, 0, "TEXT", 8, "VZT_POPIS", 7, "QOR_TEXT", 10, b, 40, 2.5, 1, "L=1000", 50, 0.0, -9));
+  add(BuildResbufs(&kListMode, 0, "LWPOLYLINE", 100, "AcDbEntity", 8, "0", 100, "AcDbPolyline", 90, 3, 70, 0, 10, a, 10,
+                   b, 10, c, 1001, "QOR_DATA", 1000, "VPH0000-0006", 1000, "_SPEED", 1000, "4.5", -9));
   drawing.SetTextStyle("QOR_TEXT");
 
   qor::test::TempDir dir;
@@ -223,16 +224,16 @@ TEST(DxfRead, BrokenFilesAreRefusedWithTheirLine) {
   auto lineOf = [&](const std::string& what) { return LineOf(sample, sample.find(what)); };
   const int lwpolyline = lineOf("\r\nLWPOLYLINE\r\n  5");
   const BrokenFile rows[] = {
-      {"a group code that is not a number", "\r\nLWPOLYLINE\r\n  5\r\n", "\r\nLWPOLYLINE\r\nfive\r\n",
-       lwpolyline + 2, "group code expected"},
+      {"a group code that is not a number", "\r\nLWPOLYLINE\r\n  5\r\n", "\r\nLWPOLYLINE\r\nfive\r\n", lwpolyline + 2,
+       "group code expected"},
       {"a coordinate that is not a number", " 10\r\n4000.0\r\n 20\r\n2500.0\r\n 10\r\n6000.0",
        " 10\r\n4000.0\r\n 20\r\n25x0.0\r\n 10\r\n6000.0", 0, "is not a number (group 20)"},
-      {"a point without its y", " 10\r\n4000.0\r\n 20\r\n2500.0\r\n 10\r\n6000.0",
-       " 10\r\n4000.0\r\n 10\r\n6000.0", 0, "is not followed by its y"},
+      {"a point without its y", " 10\r\n4000.0\r\n 20\r\n2500.0\r\n 10\r\n6000.0", " 10\r\n4000.0\r\n 10\r\n6000.0", 0,
+       "is not followed by its y"},
       {"a colour out of range", "VZT_POPIS\r\n 70\r\n0\r\n 62\r\n2", "VZT_POPIS\r\n 70\r\n0\r\n 62\r\n99999", 0,
        "out of range"},
-      {"a vertex without its polyline", "\r\nPOLYLINE\r\n  5", "\r\nPOLYLINX\r\n  5",
-       lineOf("\r\nVERTEX\r\n  5"), "VERTEX without"},
+      {"a vertex without its polyline", "\r\nPOLYLINE\r\n  5", "\r\nPOLYLINX\r\n  5", lineOf("\r\nVERTEX\r\n  5"),
+       "VERTEX without"},
       {"a polyline without SEQEND", "\r\nSEQEND\r\n", "\r\nZZZEND\r\n", lineOf("\r\nSEQEND\r\n"),
        "POLYLINE that starts at line " + std::to_string(lineOf("\r\nPOLYLINE\r\n  5")) + " ends without SEQEND"},
       {"an insert of an undefined block", "VPH_KLAPKA\r\n 10\r\n2000.0", "NO_SUCH\r\n 10\r\n2000.0",

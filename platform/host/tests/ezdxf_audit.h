@@ -8,7 +8,7 @@ namespace qor::host {
 struct AuditResult {
   bool available = false;  // python3 with ezdxf is installed
   int exitCode = 0;
-  std::string report;      // the problems found, one per line; empty for a clean file
+  std::string report;  // the problems found, one per line; empty for a clean file
 };
 
 AuditResult AuditWithEzdxf(const std::string& path);

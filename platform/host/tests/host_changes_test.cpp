@@ -1,6 +1,8 @@
 #include <string>
 
+#include "ezdxf_audit.h"
 #include "host_fixture.h"
+#include "support/temp_dir.h"
 
 namespace qor::host {
 namespace {
@@ -59,7 +61,8 @@ TEST_F(HostTest, BracketedPickLeavesTheDrawingOnlyInsideABatch) {
   alt_entnext(0);
   EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3})) << "read outside a batch";
   DXF_HEADER_BIN();
-  for (const resbuf_16* chain = alt_entnext(1); chain != nullptr; chain = alt_entnext(0)) {}
+  for (const resbuf_16* chain = alt_entnext(1); chain != nullptr; chain = alt_entnext(0)) {
+  }
   EXPECT_EQ(DrawingHandles(), std::vector<Handle>{line3});
   DXF_EOF_BIN(0);
   EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3}));
@@ -185,8 +188,8 @@ TEST_F(HostTest, EndCommandDiscardsWhatWasLeftOpen) {
 TEST_F(HostTest, WrittenEntitiesGetAFreeHandleAndALayer) {
   host->drawing().SetCurrentLayer("CURRENT");
   Chain plain = LineChain("X", 0, 0, 1, 1);
-  Chain noLayer(BuildResbufs(&kListMode, 0, "LINE", 100, "AcDbEntity", 100, "AcDbLine", 10, (const double*)nullptr,
-                             -9));
+  Chain noLayer(
+      BuildResbufs(&kListMode, 0, "LINE", 100, "AcDbEntity", 100, "AcDbLine", 10, (const double*)nullptr, -9));
   EXPECT_EQ(noLayer, nullptr) << "a null point cannot be built";
   const double a[3] = {0, 0, 0};
   noLayer.reset(BuildResbufs(&kListMode, 0, "LINE", 100, "AcDbEntity", 100, "AcDbLine", 10, a, 11, a, -9));
@@ -208,8 +211,8 @@ TEST_F(HostTest, WrittenEntitiesGetAFreeHandleAndALayer) {
 
 TEST_F(HostTest, ComplexEntityInOneChainOrRecordByRecord) {
   const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
-  Chain polyline(BuildResbufs(&kListMode, 0, "POLYLINE", 100, "AcDbEntity", 8, "L", 100, "AcDb2dPolyline", 66, 1,
-                              10, a, 70, 0, 1001, "QOR_DATA", 1000, "ELI0000-0001", -9));
+  Chain polyline(BuildResbufs(&kListMode, 0, "POLYLINE", 100, "AcDbEntity", 8, "L", 100, "AcDb2dPolyline", 66, 1, 10, a,
+                              70, 0, 1001, "QOR_DATA", 1000, "ELI0000-0001", -9));
   Chain vertex1(BuildResbufs(&kListMode, 0, "VERTEX", 8, "L", 10, a, -9));
   Chain vertex2(BuildResbufs(&kListMode, 0, "VERTEX", 8, "L", 10, b, -9));
   Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 8, "L", -9));
@@ -269,8 +272,8 @@ TEST_F(HostTest, AnonymousBlocksGetUniqueNamesAndTheirInsertsFollow) {
     EXPECT_EQ(alt_blkmake(2, name), kHostOk);
   };
   auto insert = [&](const char* name) {
-    Chain chain(BuildResbufs(&kListMode, 0, "INSERT", 100, "AcDbEntity", 8, "0", 100, "AcDbBlockReference", 2, name,
-                             10, origin, -9));
+    Chain chain(BuildResbufs(&kListMode, 0, "INSERT", 100, "AcDbEntity", 8, "0", 100, "AcDbBlockReference", 2, name, 10,
+                             origin, -9));
     EXPECT_EQ(alt_entmake_txt(chain.get(), 0), kHostOk);
     return std::string(TextOf(FindInRecord(host->drawing().entities().back().chain(), 2)));
   };
@@ -343,6 +346,48 @@ TEST_F(HostTest, BlocksMadeInADiscardedBatchAreGone) {
   EXPECT_NE(host->drawing().FindBlock("TEMP"), nullptr);
   DXF_EOF_BIN(-1);
   EXPECT_EQ(host->drawing().FindBlock("TEMP"), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::host
+
+namespace qor::host {
+namespace {
+
+// What modules write through the host — blocks, references with data, complex entities, chains without markers —
+// makes a drawing file that passes the audit.
+TEST_F(HostTest, DrawingWrittenByModulesPassesTheAudit) {
+  const std::int32_t entityMode = 1;
+  const double origin[3] = {0, 0, 0}, p1[3] = {100, 0, 0}, p2[3] = {100, 100, 0};
+  DXF_HEADER();
+  for (const char* name : {"*UMC101020000", "*UMC101020000", "KLAPKA"}) {
+    EXPECT_EQ(alt_blkmake(0, name, 1, 0.0, 0.0, 0.0), kHostOk);
+    Chain line = LineChain("0", 0, 0, 10, 10);
+    EXPECT_EQ(alt_blkmake(1, line.get()), kHostOk);
+    EXPECT_EQ(alt_blkmake(2, name), kHostOk);
+    Chain insert(BuildResbufs(&entityMode, 5020, "INSERT", 100, "AcDbEntity", 8, "VZT", 100, "AcDbBlockReference", 2,
+                              name, 10, p1, 41, 1.0, 42, 1.0, 43, 1.0, 50, 0.0, 1001, "QOR_INSPT", 1070, 0, 1010,
+                              origin, 1010, p1, 1001, "QOR_DATA", 1000, "VPH0000-0006", 5000));
+    EXPECT_EQ(alt_entmake_txt(insert.get(), 0), kHostOk);
+  }
+  Chain polyline(BuildResbufs(&entityMode, 5020, "POLYLINE", 100, "AcDbEntity", 8, "LIN", 6, "BYLAYER", 62, 256, 100,
+                              "AcDb2dPolyline", 66, 1, 10, origin, 70, 0, 5000));
+  Chain vertex(BuildResbufs(&entityMode, 5020, "VERTEX", 100, "AcDbEntity", 8, "LIN", 100, "AcDbVertex", 100,
+                            "AcDb2dVertex", 10, p2, 5000));
+  Chain seqend(BuildResbufs(&entityMode, 5020, "SEQEND", 100, "AcDbEntity", 8, "LIN", 5000));
+  for (const Chain* chain : {&polyline, &vertex, &vertex, &seqend})
+    EXPECT_EQ(alt_entmake_txt(chain->get(), 0), kHostOk);
+  Chain text(BuildResbufs(&entityMode, 5020, "TEXT", 8, "POPIS", 7, "QOR", 10, p2, 40, 2.5, 1, "Potrub\xED", 5000));
+  EXPECT_EQ(alt_entmake_bin(text.get(), 0), kHostOk);
+  EXPECT_EQ(DXF_EOF(1), kHostOk);
+
+  qor::test::TempDir dir;
+  std::string path = dir / "written.dxf";
+  std::string error;
+  ASSERT_TRUE(host->SaveDrawing(path, &error)) << error;
+  AuditResult audit = AuditWithEzdxf(path);
+  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
+  EXPECT_EQ(audit.exitCode, 0) << audit.report;
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ TEST_F(HostTest, RecordIsTheLtHostsWithEveryNamedSlot) {
   EXPECT_NE(record->IsLT, 0);
   EXPECT_EQ(GetExport2D(), record) << "the same record at every call";
   const void* named[] = {
-      reinterpret_cast<const void*>(record->LayerFromKey), reinterpret_cast<const void*>(record->EntNext),
-      reinterpret_cast<const void*>(record->EntMake),      reinterpret_cast<const void*>(record->BeginChanges),
-      reinterpret_cast<const void*>(record->EndChanges),   reinterpret_cast<const void*>(record->HostWindow),
-      reinterpret_cast<const void*>(record->BlkNext),      reinterpret_cast<const void*>(record->BlkMake),
-      reinterpret_cast<const void*>(record->GetVar),       reinterpret_cast<const void*>(record->GetVarText),
-      reinterpret_cast<const void*>(record->DrawingScale), reinterpret_cast<const void*>(record->UnitsPerMetre),
-      reinterpret_cast<const void*>(record->GetPoint),     reinterpret_cast<const void*>(record->TransPoint),
-      reinterpret_cast<const void*>(record->TransVector),  reinterpret_cast<const void*>(record->Select),
-      reinterpret_cast<const void*>(record->Redraw),       reinterpret_cast<const void*>(record->DrawTemp),
+      reinterpret_cast<const void*>(record->LayerFromKey),     reinterpret_cast<const void*>(record->EntNext),
+      reinterpret_cast<const void*>(record->EntMake),          reinterpret_cast<const void*>(record->BeginChanges),
+      reinterpret_cast<const void*>(record->EndChanges),       reinterpret_cast<const void*>(record->HostWindow),
+      reinterpret_cast<const void*>(record->BlkNext),          reinterpret_cast<const void*>(record->BlkMake),
+      reinterpret_cast<const void*>(record->GetVar),           reinterpret_cast<const void*>(record->GetVarText),
+      reinterpret_cast<const void*>(record->DrawingScale),     reinterpret_cast<const void*>(record->UnitsPerMetre),
+      reinterpret_cast<const void*>(record->GetPoint),         reinterpret_cast<const void*>(record->TransPoint),
+      reinterpret_cast<const void*>(record->TransVector),      reinterpret_cast<const void*>(record->Select),
+      reinterpret_cast<const void*>(record->Redraw),           reinterpret_cast<const void*>(record->DrawTemp),
       reinterpret_cast<const void*>(record->OpenItemDatabase), reinterpret_cast<const void*>(record->TransOrigin)};
   for (const void* slot : named) EXPECT_NE(slot, nullptr);
   EXPECT_EQ(record->Unused14, nullptr);

@@ -12,23 +12,23 @@
 
 // The value of a node; which member is meaningful follows from the kind of the node's group code.
 union resval_16 {
-  char* text;             // kind 1: zero-terminated text in the system's code page
-  char16_t* wideText;     // kind 1 in a copy made with the wide switch of CopyResbufChain
-  std::int32_t int32;     // kind 2; also holds the 16-bit kinds sign-extended
-  std::int16_t int16;     // kinds 3, 4 and 8
+  char* text;          // kind 1: zero-terminated text in the system's code page
+  char16_t* wideText;  // kind 1 in a copy made with the wide switch of CopyResbufChain
+  std::int32_t int32;  // kind 2; also holds the 16-bit kinds sign-extended
+  std::int16_t int16;  // kinds 3, 4 and 8
   struct {
     std::int16_t length;  // byte count
     unsigned char* bytes;
-  } binary;               // kind 5
-  double point[3];        // kind 6
-  double real;            // kind 7 (reals and angles)
-  std::int32_t name[2];   // kind 9: entity name, two words
-  std::int64_t int64;     // kind 10
+  } binary;              // kind 5
+  double point[3];       // kind 6
+  double real;           // kind 7 (reals and angles)
+  std::int32_t name[2];  // kind 9: entity name, two words
+  std::int64_t int64;    // kind 10
 };
 
 struct resbuf_16 {
-  resbuf_16* next;        // null at the end of the chain
-  std::int16_t code;      // DXF group code
+  resbuf_16* next;    // null at the end of the chain
+  std::int16_t code;  // DXF group code
   resval_16 value;
 };
 

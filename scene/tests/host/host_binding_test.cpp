@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "scene/host_binding.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "scene/host_binding.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 #include "win/path.h"

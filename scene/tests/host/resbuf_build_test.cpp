@@ -56,8 +56,8 @@ TEST(BuildResbufs, ListModeTakesZeroAsAnOrdinaryCodeAndEndsAtMinus9) {
 
 TEST(BuildResbufs, ValuesFollowTheKindOfTheirCode) {
   const std::int32_t name[2] = {7, 9};
-  ChainGuard built{BuildResbufs(&kListMode, 62, -1, 70, 0x8001, 90, 123456789, 160, 1234567890123LL, 40, 2.5, 50,
-                                1.25, 290, 1, 1071, -7, -1, name, 1000, nullptr, -9)};
+  ChainGuard built{BuildResbufs(&kListMode, 62, -1, 70, 0x8001, 90, 123456789, 160, 1234567890123LL, 40, 2.5, 50, 1.25,
+                                290, 1, 1071, -7, -1, name, 1000, nullptr, -9)};
   ASSERT_EQ(Codes(built.chain), (std::vector<int>{62, 70, 90, 160, 40, 50, 290, 1071, -1, 1000}));
   const resbuf_16* n = built.chain;
   EXPECT_EQ(n->value.int16, -1);
@@ -108,8 +108,11 @@ struct FailRow {
 };
 
 TEST(BuildResbufs, BinaryOrUnknownCodeFailsAndLeavesLinkedChainToItsCaller) {
-  const FailRow rows[] = {{"binary chunk 310", 310}, {"binary chunk 1004", 1004}, {"unknown 6000", 6000},
-                          {"unknown -7", -7}, {"end marker -9 in entity mode", -9}};
+  const FailRow rows[] = {{"binary chunk 310", 310},
+                          {"binary chunk 1004", 1004},
+                          {"unknown 6000", 6000},
+                          {"unknown -7", -7},
+                          {"end marker -9 in entity mode", -9}};
   for (const FailRow& row : rows) {
     resbuf_16* linked = BuildResbufs(&kListMode, 1000, "kept", -9);
     const std::int32_t& mode = row.code == -9 ? kEntityMode : kListMode;
