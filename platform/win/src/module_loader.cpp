@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "module_search.h"
 #include "module_table.h"
@@ -124,7 +125,9 @@ HMODULE LoadResourceLibrary(const std::string& requested, const FoundFile& found
   return handle;
 }
 
-HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFile& found) {
+// Enters a shared object that dlopen returned. `fresh` tells whether this load brought it into the process (its entry
+// point is then owed the attach).
+HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFile& found, bool& fresh) {
   link_map* map = nullptr;
   ::dlinfo(dl, RTLD_DI_LINKMAP, &map);
   ModuleTable& table = ModuleTable::Get();
@@ -135,6 +138,7 @@ HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFil
     ModuleEntry* e = table.ByLinkMap(map);
     if (e != nullptr && !e->unloading) {
       // Known already: loaded by another name or thread, or entered by its own initialisers.
+      fresh = e->dl == nullptr && !e->pinned && e->loads == 0;
       ++e->loads;
       if (e->dl == nullptr) {
         e->dl = dl;
@@ -148,10 +152,79 @@ HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFil
       entry->linkMap = map;
       entry->loads = 1;
       handle = table.Insert(std::move(entry)).handle;
+      fresh = true;
     }
   }
   if (surplus) ::dlclose(surplus);
   return handle;
+}
+
+BOOL CallEntryPoint(FARPROC entryPoint, HMODULE module, DWORD reason) {
+  try {
+    return reinterpret_cast<DllEntryProc>(entryPoint)(module, reason, nullptr);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+// The end of a shared object whose last reference is gone: the entry point's detach while the object is whole,
+// then dlclose (its destructors), then the entry. The caller holds the loader lock, not the table's.
+void UnloadSharedObject(HMODULE module) {
+  ModuleTable& table = ModuleTable::Get();
+  FARPROC entryPoint = nullptr;
+  {
+    auto lock = table.Lock();
+    ModuleEntry* e = table.ByHandle(module);
+    if (e == nullptr) return;
+    entryPoint = std::exchange(e->entryPoint, nullptr);
+    e->detaching = entryPoint != nullptr;
+  }
+  if (entryPoint != nullptr) CallEntryPoint(entryPoint, module, DLL_PROCESS_DETACH);
+  void* dl = nullptr;
+  {
+    auto lock = table.Lock();
+    ModuleEntry* e = table.ByHandle(module);
+    if (e == nullptr) return;
+    e->detaching = false;
+    // Loaded again by its own detach and still held: it stays, detached.
+    if (e->loads > 0) return;
+    // The entry stays, marked, while the object's destructors run: they may ask for their own module.
+    e->unloading = true;
+    e->unloadingBy = std::this_thread::get_id();
+    dl = e->dl;
+  }
+  ::dlclose(dl);
+  std::unique_ptr<ModuleEntry> freed;
+  {
+    auto lock = table.Lock();
+    freed = table.Remove(module);
+  }
+}
+
+// Runs the entry point of a shared object this load brought into the process. On a refusal the object is detached
+// and unloaded again, and the load fails.
+HMODULE AttachSharedObject(HMODULE module, const std::string& path) {
+  DWORD lastError = GetLastError();
+  FARPROC entryPoint = GetProcAddress(module, "DllMain");
+  if (entryPoint == nullptr) {
+    SetLastError(lastError);
+    return module;
+  }
+  if (CallEntryPoint(entryPoint, module, DLL_PROCESS_ATTACH)) {
+    ModuleTable& table = ModuleTable::Get();
+    auto lock = table.Lock();
+    if (ModuleEntry* e = table.ByHandle(module)) e->entryPoint = entryPoint;
+    return module;
+  }
+  CallEntryPoint(entryPoint, module, DLL_PROCESS_DETACH);
+  {
+    ModuleTable& table = ModuleTable::Get();
+    auto lock = table.Lock();
+    if (ModuleEntry* e = table.ByHandle(module)) e->loads = 0;
+  }
+  UnloadSharedObject(module);
+  Fail(ERROR_DLL_INIT_FAILED, path + ": its entry point refused to attach", true);
+  return nullptr;
 }
 
 HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
@@ -175,7 +248,9 @@ HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
     Fail(code, message, true);
     return nullptr;
   }
-  return AdoptSharedObject(dl, requested, found);
+  bool fresh = false;
+  HMODULE handle = AdoptSharedObject(dl, requested, found, fresh);
+  return fresh ? AttachSharedObject(handle, found.path) : handle;
 }
 
 // dlopen's own search (its cache and the system folders), for a plain name found in none of our folders.
@@ -189,7 +264,9 @@ HMODULE LoadFromSystemSearch(const std::string& requested) {
     found.path = map && map->l_name ? map->l_name : candidate;
     found.realPath = detail::RealPath(found.path);
     found.asNamed = candidate == requested;
-    return AdoptSharedObject(dl, requested, found);
+    bool fresh = false;
+    HMODULE handle = AdoptSharedObject(dl, requested, found, fresh);
+    return fresh ? AttachSharedObject(handle, found.path) : handle;
   }
   return nullptr;
 }
@@ -293,6 +370,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   std::string requested = fileName;
   bool plain = requested.find_first_of("\\/") == std::string::npos;
   ModuleTable& table = ModuleTable::Get();
+  auto loaderLock = table.LoaderLock();
   if (plain) {
     // A module of that name already loaded is the one meant, wherever it came from.
     auto lock = table.Lock();
@@ -330,7 +408,8 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
 
 BOOL FreeLibrary(HMODULE module) {
   ModuleTable& table = ModuleTable::Get();
-  void* dl = nullptr;
+  auto loaderLock = table.LoaderLock();
+  bool unload = false;
   std::unique_ptr<ModuleEntry> freed;
   {
     auto lock = table.Lock();
@@ -340,21 +419,15 @@ BOOL FreeLibrary(HMODULE module) {
       return FALSE;
     }
     if (e->loads > 0) --e->loads;
-    if (e->loads > 0 || e->pinned) return TRUE;
+    // A module that its own detach loads and frees again is already on its way out.
+    if (e->loads > 0 || e->pinned || e->detaching) return TRUE;
     if (e->kind == ModuleKind::SharedObject && e->dl != nullptr) {
-      // The entry stays, marked, while the object's destructors run: they may ask for their own module.
-      e->unloading = true;
-      e->unloadingBy = std::this_thread::get_id();
-      dl = e->dl;
+      unload = true;
     } else {
       freed = table.Remove(module);
     }
   }
-  if (dl != nullptr) {
-    ::dlclose(dl);
-    auto lock = table.Lock();
-    freed = table.Remove(module);
-  }
+  if (unload) qor::win::UnloadSharedObject(module);
   return TRUE;  // `freed` (a resource library) goes here, outside the lock
 }
 

@@ -19,7 +19,19 @@
 // was first loaded under, so a module loaded as "QOR_INFO.CRX" from QOR_INFO.so reports ".../QOR_INFO.CRX", as
 // Windows code expects; a module found as named reports its real path.
 //
-// Not done: ordinals in GetProcAddress; LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
+// Entry point: a shared object that exports its own `DllMain` (type DllEntryProc) has it called as on the
+// platform. When LoadLibraryA loads the object into the process (not when it only counts another reference), after
+// every static initialiser of the object has run: DllMain(handle, DLL_PROCESS_ATTACH, nullptr). FALSE (or an
+// exception) fails the load: DllMain is called at once with DLL_PROCESS_DETACH, the object is unloaded and
+// LoadLibraryA returns null with ERROR_DLL_INIT_FAILED. When FreeLibrary drops the last reference of an object whose
+// attach succeeded: DllMain(handle, DLL_PROCESS_DETACH, nullptr) while the object is still whole, then its static
+// destructors run. Loading and freeing are serialised by one process-wide loader lock, held while entry points run
+// (recursive: an entry point may load and free modules on its own thread, but must not wait for another thread
+// that does). The framework's per-module library defines DllMain for every module that links it (see
+// mfc/module_state.h).
+//
+// Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded through
+// LoadLibraryA (linked to the program, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit); LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
 // system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
 // seen an address in it (GetModuleHandleA does not scan the process's link map).
 #pragma once
@@ -34,6 +46,13 @@
 // pointer type without a warning: callers cast it to the export's real type before calling it.
 using FARPROC = void (*)();
 
+// A module's entry point (DllMain) and the reasons it is called with.
+using DllEntryProc = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
+
 // LoadLibraryExA flags (accepted and ignored: a resource library is always loaded as data, a shared object always
 // with its dependencies and initialisers).
 constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
@@ -45,11 +64,12 @@ constexpr DWORD LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE = 0x00000040;
 // Loads a module and counts one reference. Null on failure: ERROR_INVALID_PARAMETER (null or empty name),
 // ERROR_MOD_NOT_FOUND (no such file, or a dependency of the shared object is missing), ERROR_PROC_NOT_FOUND (the
 // shared object needs a symbol nobody exports), ERROR_BAD_EXE_FORMAT (not a loadable object, or a resource
-// library with a fault).
+// library with a fault), ERROR_DLL_INIT_FAILED (its entry point refused the attach).
 HMODULE LoadLibraryA(LPCSTR fileName);
 // `file` must be null (ERROR_INVALID_PARAMETER otherwise); `flags` are ignored.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
-// Drops one reference; the module is unloaded (dlclose, or the resource library freed) when none is left. A module
+// Drops one reference; the module is unloaded (its entry point's DLL_PROCESS_DETACH, then dlclose, or the resource
+// library freed) when none is left. A module
 // the table holds without a load (the executable, a registered module, one found through ModuleOfAddress) stays,
 // and FreeLibrary on it returns TRUE. FALSE with ERROR_INVALID_HANDLE for a handle that names no module.
 BOOL FreeLibrary(HMODULE module);
