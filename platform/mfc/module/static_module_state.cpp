@@ -16,10 +16,16 @@ AFX_MODULE_STATE* AfxGetStaticModuleState() {
 }
 
 #ifndef QOR_MFC_FRAMEWORK
+namespace {
+
 // The module's entry point, called by the module loader after the module's static objects are constructed and
-// before they are destroyed: it starts and ends the module's application object. Kept in this file so that every
-// module that has a state of its own has it.
-extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// before they are destroyed: it starts and ends the module's application object. Declared in this file so that
+// every module that has a state of its own has it.
+BOOL ModuleEntryPoint(HINSTANCE instance, DWORD reason, LPVOID) {
   return AfxModuleEntryPoint(AfxGetStaticModuleState(), instance, reason);
 }
+
+QOR_MODULE_ENTRY_POINT(&ModuleEntryPoint);
+
+}  // namespace
 #endif

@@ -40,9 +40,17 @@ struct PendingLoad {
   std::string name;
   std::string realPath;
   std::string reportedPath;
-  const PendingLoad* outer;
+  PendingLoad* outer;
+  DllEntryProc entryPoint = nullptr;  // declared by the object's initialisers (SetModuleEntryPoint)
 };
-thread_local const PendingLoad* pendingLoads = nullptr;
+thread_local PendingLoad* pendingLoads = nullptr;
+
+// The load in progress on this thread of the object at `realPath`, innermost first; null when there is none.
+PendingLoad* PendingLoadOf(const std::string& realPath) {
+  PendingLoad* pending = pendingLoads;
+  while (pending != nullptr && (realPath.empty() || pending->realPath != realPath)) pending = pending->outer;
+  return pending;
+}
 
 void Fail(DWORD code, const std::string& why, bool report) {
   SetLoadError(why);
@@ -203,13 +211,9 @@ void UnloadSharedObject(HMODULE module) {
 
 // Runs the entry point of a shared object this load brought into the process. On a refusal the object is detached
 // and unloaded again, and the load fails.
-HMODULE AttachSharedObject(HMODULE module, const std::string& path) {
-  DWORD lastError = GetLastError();
-  FARPROC entryPoint = GetProcAddress(module, "DllMain");
-  if (entryPoint == nullptr) {
-    SetLastError(lastError);
-    return module;
-  }
+HMODULE AttachSharedObject(HMODULE module, DllEntryProc declaredEntryPoint, const std::string& path) {
+  if (declaredEntryPoint == nullptr) return module;
+  auto entryPoint = reinterpret_cast<FARPROC>(declaredEntryPoint);
   if (CallEntryPoint(entryPoint, module, DLL_PROCESS_ATTACH)) {
     ModuleTable& table = ModuleTable::Get();
     auto lock = table.Lock();
@@ -250,7 +254,7 @@ HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
   }
   bool fresh = false;
   HMODULE handle = AdoptSharedObject(dl, requested, found, fresh);
-  return fresh ? AttachSharedObject(handle, found.path) : handle;
+  return fresh ? AttachSharedObject(handle, pending.entryPoint, found.path) : handle;
 }
 
 // dlopen's own search (its cache and the system folders), for a plain name found in none of our folders.
@@ -265,8 +269,7 @@ HMODULE LoadFromSystemSearch(const std::string& requested) {
     found.realPath = detail::RealPath(found.path);
     found.asNamed = candidate == requested;
     bool fresh = false;
-    HMODULE handle = AdoptSharedObject(dl, requested, found, fresh);
-    return fresh ? AttachSharedObject(handle, found.path) : handle;
+    return AdoptSharedObject(dl, requested, found, fresh);
   }
   return nullptr;
 }
@@ -323,8 +326,7 @@ HMODULE ModuleOfAddress(const void* address) {
   found.path = file;
   found.realPath = detail::RealPath(file);
   found.asNamed = true;
-  const PendingLoad* pending = pendingLoads;
-  while (pending != nullptr && (found.realPath.empty() || pending->realPath != found.realPath)) pending = pending->outer;
+  const PendingLoad* pending = PendingLoadOf(found.realPath);
   void* ref = pending ? nullptr : ::dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
   void* surplus = nullptr;
   HMODULE handle;
@@ -352,6 +354,22 @@ HMODULE ModuleOfAddress(const void* address) {
   }
   if (surplus) ::dlclose(surplus);
   return handle;
+}
+
+BOOL SetModuleEntryPoint(DllEntryProc entryPoint) {
+  Dl_info info;
+  link_map* map = nullptr;
+  if (entryPoint == nullptr ||
+      ::dladdr1(reinterpret_cast<const void*>(entryPoint), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ==
+          0 ||
+      map == nullptr) {
+    return FALSE;
+  }
+  std::string file = map->l_name && map->l_name[0] ? map->l_name : (info.dli_fname ? info.dli_fname : "");
+  PendingLoad* pending = PendingLoadOf(detail::RealPath(file));
+  if (pending == nullptr) return FALSE;
+  pending->entryPoint = entryPoint;
+  return TRUE;
 }
 
 }  // namespace qor::win

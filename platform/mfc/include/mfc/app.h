@@ -6,16 +6,16 @@
 // which is evaluated in the module that defines the object and so names that module's own state. Its destruction
 // removes it again.
 //
-// Start and end of a shared object's application: the per-module library `qormfc_module` defines the module's entry
-// point, DllMain, which the module loader calls once the object is loaded and all of its static objects are
-// constructed, and again before it is unloaded (see win/module.h). The entry point:
+// Start and end of a shared object's application: the per-module library `qormfc_module` declares the module's entry
+// point (QOR_MODULE_ENTRY_POINT), which LoadLibraryA calls once the object is loaded and all of its static objects
+// are constructed, and FreeLibrary again before it is unloaded (see win/module.h). The entry point:
 //   - on DLL_PROCESS_ATTACH: sets the state's instance handle (and its resource handle when none is set yet) to the
 //     module, fills the application's m_hInstance, m_pszExeName, m_pszAppName and m_pszProfileName, then calls
 //     InitInstance with the module's state current. FALSE (or an exception leaving InitInstance) calls ExitInstance
 //     and fails the load.
 //   - on DLL_PROCESS_DETACH: calls ExitInstance, with the module's state current, when InitInstance had succeeded.
-// A module without an application object only has its handles set. An executable's application is started by the
-// program's own start-up code, which is not here.
+// A module without an application object only has its handles set. A shared object opened without LoadLibraryA is
+// not started. An executable's application is started by the program's own start-up code, which is not here.
 //
 // Texts: m_pszAppName, m_pszExeName and m_pszProfileName are owned by the application, allocated with malloc and
 // freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
@@ -65,6 +65,6 @@ class CWinApp : public CObject {
   bool running_ = false;           // InitInstance succeeded: ExitInstance is owed at the detach
 };
 
-// The framework's part of a shared object's entry point: what DllMain of `qormfc_module` does for the module whose
-// state it passes (see above). TRUE, except for an attach whose InitInstance failed.
+// The framework's part of a shared object's entry point: what the entry point of `qormfc_module` does for the module
+// whose state it passes (see above). TRUE, except for an attach whose InitInstance failed.
 BOOL AfxModuleEntryPoint(AFX_MODULE_STATE* moduleState, HINSTANCE instance, DWORD reason);

@@ -26,7 +26,7 @@
 // Not done here: thread-local module data beyond the current pointer, the framework's per-module DLL chains,
 // and inheritance of the creator's state by a new thread (a new thread starts in the application state).
 //
-// Handles: a shared object's entry point (DllMain, defined by `qormfc_module`, see mfc/app.h) sets its state's
+// Handles: a shared object's entry point (declared by `qormfc_module`, see mfc/app.h) sets its state's
 // instance handle, and its resource handle when none is set yet, when LoadLibraryA loads it. An object opened by
 // plain dlopen, and the executable, set them themselves.
 #pragma once

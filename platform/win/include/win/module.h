@@ -19,19 +19,23 @@
 // was first loaded under, so a module loaded as "QOR_INFO.CRX" from QOR_INFO.so reports ".../QOR_INFO.CRX", as
 // Windows code expects; a module found as named reports its real path.
 //
-// Entry point: a shared object that exports its own `DllMain` (type DllEntryProc) has it called as on the
-// platform. When LoadLibraryA loads the object into the process (not when it only counts another reference), after
-// every static initialiser of the object has run: DllMain(handle, DLL_PROCESS_ATTACH, nullptr). FALSE (or an
-// exception) fails the load: DllMain is called at once with DLL_PROCESS_DETACH, the object is unloaded and
-// LoadLibraryA returns null with ERROR_DLL_INIT_FAILED. When FreeLibrary drops the last reference of an object whose
-// attach succeeded: DllMain(handle, DLL_PROCESS_DETACH, nullptr) while the object is still whole, then its static
-// destructors run. Loading and freeing are serialised by one process-wide loader lock, held while entry points run
-// (recursive: an entry point may load and free modules on its own thread, but must not wait for another thread
-// that does). The framework's per-module library defines DllMain for every module that links it (see
-// mfc/module_state.h).
+// Entry point: where the platform reads a library's entry point (DllMain) from the image's header, a shared object
+// here declares it while it loads: a static initialiser of the object calls SetModuleEntryPoint (the macro
+// QOR_MODULE_ENTRY_POINT writes one). Nothing is exported, so a declaration made by a static library linked into the
+// object counts as well (the framework's per-module library declares one for every module that links it, see
+// mfc/app.h). Then, when LoadLibraryA has loaded the object into the process (not when it only counts another
+// reference), after every static initialiser of the object has run: entry(handle, DLL_PROCESS_ATTACH, nullptr).
+// FALSE (or an exception) fails the load: the entry point is called at once with DLL_PROCESS_DETACH, the object is
+// unloaded and LoadLibraryA returns null with ERROR_DLL_INIT_FAILED. When FreeLibrary drops the last reference of
+// an object whose attach succeeded: entry(handle, DLL_PROCESS_DETACH, nullptr) while the object is still whole, then
+// its static destructors run. Loading and freeing are serialised by one process-wide loader lock, held while entry
+// points run (recursive: an entry point may load and free modules on its own thread, but must not wait for another
+// thread that does).
 //
-// Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded through
-// LoadLibraryA (linked to the program, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit); LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
+// Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded by
+// LoadLibraryA from one of its folders (linked to the program, opened by plain dlopen, found only by dlopen's own
+// search, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit), and of an object that stays
+// mapped after its last FreeLibrary (its initialisers do not run again, so a later load is not attached); LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
 // system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
 // seen an address in it (GetModuleHandleA does not scan the process's link map).
 #pragma once
@@ -46,7 +50,7 @@
 // pointer type without a warning: callers cast it to the export's real type before calling it.
 using FARPROC = void (*)();
 
-// A module's entry point (DllMain) and the reasons it is called with.
+// A module's entry point (DllMain) and the reasons it is called with (see SetModuleEntryPoint).
 using DllEntryProc = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 constexpr DWORD DLL_PROCESS_DETACH = 0;
 constexpr DWORD DLL_PROCESS_ATTACH = 1;
@@ -106,9 +110,19 @@ BOOL UnregisterModule(HMODULE module);
 // no loaded object.
 HMODULE ModuleOfAddress(const void* address);
 
+// Declares the entry point of the shared object that holds `entryPoint`; called from a static initialiser of that
+// object while LoadLibraryA loads it (see above). TRUE when it was taken; FALSE when the object is not being loaded
+// by LoadLibraryA on this thread (its entry point is then never called).
+BOOL SetModuleEntryPoint(DllEntryProc entryPoint);
+
 // Why the calling thread's last failed LoadLibraryA failed, in words ("" after a success): the file and line of a
 // fault in a resource library, dlopen's message for a shared object. When a file was found but could not be loaded,
 // the reason is also written to stderr (a missing file is not).
 std::string LastLoadError();
 
 }  // namespace qor::win
+
+// Declares `function` (a DllEntryProc of the shared object being written) as the object's entry point; write it once,
+// at namespace scope, in the object's code or in a static library it links.
+#define QOR_MODULE_ENTRY_POINT(function)                                                         \
+  [[maybe_unused]] static const bool qorModuleEntryPointDeclared = ::qor::win::SetModuleEntryPoint(function)

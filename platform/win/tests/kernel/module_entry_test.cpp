@@ -1,4 +1,5 @@
-// A module's entry point (DllMain): when LoadLibraryA and FreeLibrary call it, and what a refused attach does.
+// A module's entry point (declared by the module while it loads): when LoadLibraryA and FreeLibrary call it, and
+// what a refused attach does.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -104,11 +105,27 @@ TEST_F(ModuleEntryPoint, EntryPointMayLoadAndFreeOtherModules) {
   EXPECT_EQ(GetModuleHandleA("KernelProbe.dll"), nullptr) << "the detach freed it again";
 }
 
+TEST_F(ModuleEntryPoint, DeclarationCountsOnlyWhileLoadLibraryLoadsTheModule) {
+  HMODULE module = LoadLibraryA("EntryProbe.dll");
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(reinterpret_cast<BOOL (*)()>(GetProcAddress(module, "EntryProbeDeclared"))());
+  FreeLibrary(module);
+  sink = SinkState{};
+
+  // Opened without LoadLibraryA, the module's declaration is refused and nothing calls its entry point.
+  void* opened = ::dlopen(ProbePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(opened, nullptr) << ::dlerror();
+  EXPECT_FALSE(reinterpret_cast<BOOL (*)()>(::dlsym(opened, "EntryProbeDeclared"))());
+  ::dlclose(opened);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"construct", "destroy"}));
+  EXPECT_EQ(qor::win::SetModuleEntryPoint(nullptr), FALSE);
+}
+
 TEST_F(ModuleEntryPoint, ModuleWithoutEntryPointLoadsAsBefore) {
   SetLastError(1234);
   HMODULE module = LoadLibraryA("KernelProbe.dll");
   ASSERT_NE(module, nullptr);
-  EXPECT_EQ(GetLastError(), 1234u) << "looking for a missing DllMain leaves no error behind";
+  EXPECT_EQ(GetLastError(), 1234u) << "a load without entry point leaves no error behind";
   EXPECT_TRUE(sink.events.empty());
   EXPECT_TRUE(FreeLibrary(module));
 }

@@ -1,4 +1,4 @@
-// A module with an entry point, for the tests of DllMain. Every event (its static initialiser, each call of its
+// A module with an entry point, for the tests of module entry points. Every event (its static initialiser, each call of its
 // entry point, its static destructor) is told to the test through the export "EntryProbeEvent" of the module the
 // test registers as "EntryProbeSink"; the sink's answer to an attach is what DllMain returns.
 #include "win/module.h"
@@ -24,7 +24,9 @@ const LifeTime lifeTime;
 
 }  // namespace
 
-PROBE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+namespace {
+
+BOOL EntryPoint(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       return Tell("attach", instance);
@@ -36,3 +38,10 @@ PROBE_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
       return TRUE;
   }
 }
+
+}  // namespace
+
+QOR_MODULE_ENTRY_POINT(&EntryPoint);
+
+// What its declaration answered when the module was opened.
+PROBE_EXPORT BOOL EntryProbeDeclared() { return qorModuleEntryPointDeclared; }
