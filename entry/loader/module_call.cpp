@@ -1,7 +1,7 @@
 #include "module_call.h"
 
 #include "loader_messages.h"
-#include "module_beside_host.h"
+#include "scene/host_binding.h"
 
 namespace qor::entry {
 

@@ -38,8 +38,8 @@ struct ModuleFree {
 };
 using ModuleReference = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree>;
 
-// Loads the named module beside the host (see module_beside_host.h); on failure shows "Cant load module: <name>"
-// with the name as given and returns null. The caller frees the module.
+// Loads the named module beside the host (LoadModuleBesideHost, scene/host_binding.h); on failure shows "Cant load
+// module: <name>" with the name as given and returns null. The caller frees the module.
 HMODULE LoadModuleOrReport(const char* moduleName, const MessageSink& show);
 
 // Loads the module with LoadModuleOrReport (null: 0), looks the export up and calls it with the two arguments,

@@ -45,7 +45,7 @@ int GetProfilePathOf(int reserved, char* buffer, int size) {
 }
 
 const std::array<FARPROC, 2> kGetProfilePath = {reinterpret_cast<FARPROC>(&GetProfilePathOf<0>),
-                                                    reinterpret_cast<FARPROC>(&GetProfilePathOf<1>)};
+                                                reinterpret_cast<FARPROC>(&GetProfilePathOf<1>)};
 
 int SlotOf(const char* name) {
   for (int i = 0; i < static_cast<int>(hostSlots.size()); ++i) {

@@ -34,9 +34,7 @@ class TableLoaderModule : public ::testing::Test {
   void Provide(const std::string& fileName, const std::string& builtFile) {
     std::filesystem::create_symlink(qor::test::BinDir() + "/" + builtFile, hostFolder_ / fileName);
   }
-  HostCommand Command(const char* name) const {
-    return reinterpret_cast<HostCommand>(GetProcAddress(loader_, name));
-  }
+  HostCommand Command(const char* name) const { return reinterpret_cast<HostCommand>(GetProcAddress(loader_, name)); }
   Lines Log() const { return ReadLines(logPath_); }
   static bool NothingLoaded() {
     return GetModuleHandleA("QvItemsEvaluate.dll") == nullptr && GetModuleHandleA("qor_ItemsEvaluate.crx") == nullptr &&
@@ -99,6 +97,23 @@ TEST_F(TableLoaderModule, EveryCommandReachesItsTableModuleWhileTheEvaluationLib
   EXPECT_TRUE(errors.LinesStartingWith(kMessagePrefix).empty()) << errors.text();
 }
 
+TEST(TableLoaderBesideHostStandIn, CommandFindsItsModulesBesideTheHostProgram) {
+  // As installed: the host program's module and every library in one folder (the build's bin folder).
+  qor::test::TempDir folder;
+  std::string logPath = folder / "calls.log";
+  ScopedEnvironment log("QOR_OUTSIDE_CALL_LOG", logPath.c_str());
+  HMODULE host = LoadLibraryA("VELMORLT.EXE");
+  ASSERT_NE(host, nullptr) << qor::win::LastLoadError();
+  HMODULE loader = LoadLibraryA("QvItemsEvaluateLoader.crx");
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(reinterpret_cast<HostCommand>(GetProcAddress(loader, "TABS_LINTEL_EX"))(), 0);
+  EXPECT_EQ(ReadLines(logPath), (Lines{"QvTableItems.crx: attach; QvItemsEvaluate.dll loaded",
+                                       "QvTableItems.crx: TABS_LINTEL_EX(0, 0); QvItemsEvaluate.dll loaded",
+                                       "QvTableItems.crx: detach; QvItemsEvaluate.dll loaded"}));
+  FreeLibrary(loader);
+  FreeLibrary(host);
+}
+
 TEST_F(TableLoaderModule, ExportsOnlyTheCommands) {
   for (const char* hidden : {"RunTableCommand", "RunExportedCommand", "LoadModuleOrReport", "CallModuleExport",
                              "theApp", "ShowLoaderMessage", "AfxGetStaticModuleState"}) {
@@ -117,7 +132,10 @@ TEST_F(TableLoaderModule, MissingModulesAndExportsAreShownOnceEach) {
        {{"QvTableItems.so", "QvTableItems.so"}},
        "TABS_ROOM_EX",
        "Cant load module: QvItemsEvaluate.dll"},
-      {"no table module", {{"QvItemsEvaluate.so", "QvItemsEvaluate.so"}}, "TABS_QOR_E", "Cant load module: qor_ItemsEvaluate.crx"},
+      {"no table module",
+       {{"QvItemsEvaluate.so", "QvItemsEvaluate.so"}},
+       "TABS_QOR_E",
+       "Cant load module: qor_ItemsEvaluate.crx"},
       {"table module without the export",
        {{"QvItemsEvaluate.so", "QvItemsEvaluate.so"}, {"QvTableItems.so", "qor_ItemsEvaluate.so"}},
        "TABS_CEILING_EX",

@@ -8,7 +8,6 @@
 
 #include "entry_test_support.h"
 #include "loader_messages.h"
-#include "module_beside_host.h"
 #include "module_call.h"
 #include "support/temp_dir.h"
 #include "table_commands.h"
@@ -66,7 +65,8 @@ class TableCommandSequence : public ::testing::Test {
 
 // What the table module records for one command of its own, with the evaluation library loaded throughout.
 Lines OneCommand(const std::string& module, const std::string& command) {
-  return {module + ": attach; QvItemsEvaluate.dll loaded", module + ": " + command + "(0, 0); QvItemsEvaluate.dll loaded",
+  return {module + ": attach; QvItemsEvaluate.dll loaded",
+          module + ": " + command + "(0, 0); QvItemsEvaluate.dll loaded",
           module + ": detach; QvItemsEvaluate.dll loaded"};
 }
 
@@ -155,18 +155,6 @@ TEST(TableCommandWithoutHost, PlainNamesGoToTheSystemsLoader) {
   EXPECT_EQ(qor::entry::RunTableCommand({"TABS_QOR_T", "qor_ItemsEvaluate.crx"}, sink), 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(ReadLines(logPath), OneCommand("qor_ItemsEvaluate.crx", "TABS_QOR_T"));
-}
-
-TEST(LoadModuleBesideHost, NamesWithAFolderAndEmptyNames) {
-  EXPECT_EQ(qor::entry::LoadModuleBesideHost(nullptr), nullptr);
-  EXPECT_EQ(qor::entry::LoadModuleBesideHost(""), nullptr);
-  // A name with a folder is loaded as written, whatever the host.
-  qor::test::TempDir hostFolder;
-  RegisteredHost host("VELMOR2D.ARX", hostFolder.path(), std::nullopt);
-  std::string path = qor::test::BinDir() + "\\QvItemsEvaluate.dll";
-  HMODULE module = qor::entry::LoadModuleBesideHost(path.c_str());
-  ASSERT_NE(module, nullptr) << qor::win::LastLoadError();
-  FreeLibrary(module);
 }
 
 TEST(LoaderMessages, TextsAsTheUserSeesThem) {

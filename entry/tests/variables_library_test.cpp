@@ -140,6 +140,21 @@ TEST_F(VariablesLibraryTest, WithoutHostTheProfileFolderRuleHolds) {
   EXPECT_EQ(library.Read("ALONE"), "yes");
 }
 
+TEST_F(VariablesLibraryTest, HostStandInReportsTheProfileFolderRule) {
+  // The host program's module, as the CAD loads it: it answers GetProfilePath from QOR_PROFILE.
+  ScopedEnvironment profileVariable("QOR_PROFILE", profile_.path().c_str());
+  HMODULE host = LoadLibraryA("VELMORLT.EXE");
+  ASSERT_NE(host, nullptr) << qor::win::LastLoadError();
+  {
+    VariablesLibrary library;
+    ASSERT_TRUE(library.ok());
+    EXPECT_NE(library.Write("HOST", "stand-in"), 0);
+    EXPECT_EQ(library.Read("HOST"), "stand-in");
+  }
+  FreeLibrary(host);
+  EXPECT_EQ(FileBytes(profile_), "[VARIABLES]\r\nHOST=stand-in\r\n");
+}
+
 TEST_F(VariablesLibraryTest, ExportsOnlyEnvloadr) {
   VariablesLibrary library;
   ASSERT_TRUE(library.ok());

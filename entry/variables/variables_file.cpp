@@ -2,17 +2,12 @@
 
 #include <cstring>
 
+#include "scene/host_interface.h"
 #include "win/module.h"
 #include "win/profile.h"
 #include "win/profile_folder.h"
 
 namespace qor::entry {
-namespace {
-
-// The host's export that names the user's profile folder.
-using GetProfilePathProc = int (*)(int reserved, char* buffer, int size);
-
-}  // namespace
 
 std::string VariablesFilePath(std::string_view profileFolder) {
   std::string path(profileFolder);
@@ -23,10 +18,11 @@ std::string VariablesFilePath(std::string_view profileFolder) {
 }
 
 std::string HostProfileFolder() {
-  HMODULE host = GetModuleHandleA("VELMOR2D.ARX");
-  if (host == nullptr) host = GetModuleHandleA("VELMORLT.EXE");
+  // The full CAD's module first: the reverse of the order in which libraries are loaded beside the host.
+  HMODULE host = GetModuleHandleA(kHostModuleFull);
+  if (host == nullptr) host = GetModuleHandleA(kHostModuleLT);
   if (host == nullptr) return {};
-  auto getProfilePath = reinterpret_cast<GetProfilePathProc>(GetProcAddress(host, "GetProfilePath"));
+  auto getProfilePath = reinterpret_cast<GetProfilePathFn>(GetProcAddress(host, "GetProfilePath"));
   if (getProfilePath == nullptr) return {};
   char folder[kProfilePathBufferSize] = {};
   getProfilePath(0, folder, kProfilePathBufferSize);

@@ -32,17 +32,17 @@ BOOL RecordEntryPoint(const char* moduleName, DWORD reason);
 #define QOR_OUTSIDE_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Names the module in its records and declares its entry point.
-#define QOR_TABLE_MODULE(moduleName)                                  \
-  namespace {                                                         \
-  constexpr char kTableModuleName[] = moduleName;                     \
-  BOOL TableModuleEntryPoint(HINSTANCE, DWORD reason, LPVOID) {       \
-    return qor::outside::RecordEntryPoint(kTableModuleName, reason);  \
-  }                                                                   \
-  QOR_MODULE_ENTRY_POINT(&TableModuleEntryPoint);                     \
+#define QOR_TABLE_MODULE(moduleName)                                 \
+  namespace {                                                        \
+  constexpr char kTableModuleName[] = moduleName;                    \
+  BOOL TableModuleEntryPoint(HINSTANCE, DWORD reason, LPVOID) {      \
+    return qor::outside::RecordEntryPoint(kTableModuleName, reason); \
+  }                                                                  \
+  QOR_MODULE_ENTRY_POINT(&TableModuleEntryPoint);                    \
   }
 
 // Defines one command of the module.
-#define QOR_TABLE_MODULE_COMMAND(name)                                             \
-  QOR_OUTSIDE_EXPORT int name(int first, int second) {                             \
+#define QOR_TABLE_MODULE_COMMAND(name)                                               \
+  QOR_OUTSIDE_EXPORT int name(int first, int second) {                               \
     return qor::outside::RecordTableCommand(kTableModuleName, #name, first, second); \
   }

@@ -12,9 +12,9 @@ namespace {
 // What the application sees when it is called.
 struct AppView {
   const char* event;
-  CWinApp* currentApp;            // AfxGetApp()
-  AFX_MODULE_STATE* currentState; // AfxGetModuleState()
-  AFX_MODULE_STATE* ownState;     // AfxGetStaticModuleState()
+  CWinApp* currentApp;             // AfxGetApp()
+  AFX_MODULE_STATE* currentState;  // AfxGetModuleState()
+  AFX_MODULE_STATE* ownState;      // AfxGetStaticModuleState()
 };
 
 using EventSink = int (*)(const AppView& view);

@@ -35,8 +35,8 @@
 // Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded by
 // LoadLibraryA from one of its folders (linked to the program, opened by plain dlopen, found only by dlopen's own
 // search, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit), and of an object that stays
-// mapped after its last FreeLibrary (its initialisers do not run again, so a later load is not attached); LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
-// system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
+// mapped after its last FreeLibrary (its initialisers do not run again, so a later load is not attached);
+// LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
 // seen an address in it (GetModuleHandleA does not scan the process's link map).
 #pragma once
 

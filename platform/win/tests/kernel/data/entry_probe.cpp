@@ -1,6 +1,6 @@
-// A module with an entry point, for the tests of module entry points. Every event (its static initialiser, each call of its
-// entry point, its static destructor) is told to the test through the export "EntryProbeEvent" of the module the
-// test registers as "EntryProbeSink"; the sink's answer to an attach is what DllMain returns.
+// A module with an entry point, for the tests of module entry points. Every event (its static initialiser, each call of
+// its entry point, its static destructor) is told to the test through the export "EntryProbeEvent" of the module the
+// test registers as "EntryProbeSink"; the sink's answer to an attach is what the entry point returns.
 #include "win/module.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
