@@ -1,7 +1,5 @@
 // The graphic data of a cell: result-buffer chains kept for the drawing export.
 #include "evaluate/cell.h"
-
-#if __has_include("scene/resbuf.h")
 #include "scene/resbuf.h"
 
 void QvResbufChainFree::operator()(resbuf_16* chain) const { FreeResbufChain(chain, false); }
@@ -11,11 +9,6 @@ void CQvDatTableCell::AddRbCpy(const resbuf_16* chain) {
   QvResbufChain copy(CopyResbufChain(chain, false, false, false));
   if (copy != nullptr) m_rbArray.push_back(std::move(copy));
 }
-#else
-// TODO: the result-buffer chain utilities are not on this branch yet.
-void QvResbufChainFree::operator()(resbuf_16*) const {}
-void CQvDatTableCell::AddRbCpy(const resbuf_16*) {}
-#endif
 
 const resbuf_16* CQvDatTableCell::GetRb(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= m_rbArray.size()) return nullptr;
