@@ -233,8 +233,10 @@ TEST_F(BubblePairs, PairingWithSubItemsFailsAndChangesNothing) {
 
 TEST_F(BubblePairs, ManyPairsAmongManyItems) {
   for (int i = 0; i < 150; ++i) {
-    const std::string left = "B" + std::to_string(i) + "/L";
-    const std::string right = "B" + std::to_string(i) + (i % 2 ? "/R" : "/P");
+    const std::string key = std::to_string(i);
+    std::string left(1, 'B'), right(1, 'B');
+    left.append(key).append("/L");
+    right.append(key).append(i % 2 ? "/R" : "/P");
     AddItem(table_, {{1, left.c_str()}, {2, "door"}, {4, i}});
     AddItem(table_, {{1, right.c_str()}, {2, "door"}, {4, i}});
   }
