@@ -23,6 +23,8 @@ inline ::testing::AssertionResult Near(const AcGeVector3d& a, const AcGeVector3d
   return Near(AcGePoint3d(a.x, a.y, a.z), AcGePoint3d(b.x, b.y, b.z), eps);
 }
 
+inline Point3D ToPoint(const AcGePoint3d& p) { return Point3D(p.x, p.y, p.z); }
+
 inline ::testing::AssertionResult Near(const Point3D& a, const Point3D& b, double eps = 1e-6) {
   return Near(AcGePoint3d(a.x, a.y, a.z), AcGePoint3d(b.x, b.y, b.z), eps);
 }
