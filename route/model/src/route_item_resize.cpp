@@ -6,6 +6,7 @@
 #include "acge/linear_ent3d.h"
 #include "route/geometry_checks.h"
 #include "route/geometry_conversions.h"
+#include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_item.h"
 
@@ -112,7 +113,15 @@ bool RouteItem::ApplySideA(RouteConnector* connector, const std::string& text, b
     const bool found = ApplyDimensionText(name, value, &previous);
     SetConnectorValue(connector, name, value);
     double oldSize = TextToDouble(ConnectionVariant != 0 ? Dimensions->GetHeight(0) : Dimensions->GetWidth(0));
-    if (TypeCode != kStraightDuct && found) oldSize = TextToDouble(previous);
+    if (TypeCode != kStraightDuct) {
+      // A fitting measures against the size its item data hold, or else against its parameter's previous value.
+      std::string stored;
+      if (XdataGetValue(DataChain.get(), name, stored) == 1) {
+        oldSize = TextToDouble(stored);
+      } else if (found) {
+        oldSize = TextToDouble(previous);
+      }
+    }
     const double newSize = TextToDouble(value);
     if (std::fabs(newSize - oldSize) < 1e-4) return false;
     ResizeOutline(connector, newSize - oldSize, true);

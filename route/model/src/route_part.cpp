@@ -22,6 +22,8 @@ RoutePart::RoutePart(const RoutePart& source, bool bothVariants)
       Mirrored(source.Mirrored),
       Placement(source.Placement),
       MirrorMatrix(source.MirrorMatrix),
+      DefinitionChain(CopyChain(source.DefinitionChain.get())),
+      DataChain(CopyChain(source.DataChain.get())),
       ConnectionVariant(source.ConnectionVariant),
       EndSegment(source.EndSegment),
       EndLength(source.EndLength),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "route/resbuf_chain.h"
 #include "route/route_axis.h"
 #include "route_test_support.h"
 
@@ -118,6 +119,53 @@ TEST_P(PolylineAxis, MirroredGivesTheMirroredSegments) {
   std::vector<AcGePoint3d> points;
   EXPECT_EQ(AppendPolylineAxis(c.polyline, points, PointTolerance(0.01)), !c.segments.empty());
   EXPECT_TRUE(HasSegments(points, Mirrored(c.segments)));
+}
+
+// The polyline as the host hands it over: an LWPOLYLINE chain with a bulge (42) after each vertex that has one, its
+// flags (70) and its extrusion direction (210).
+ResbufChain PolylineChain(const PolylineVertices& polyline) {
+  const double up[3] = {0, 0, polyline.Mirrored ? -1.0 : 1.0};
+  resbuf_16* head = BuildResbufs(nullptr, 0, "LWPOLYLINE", 8, "AXIS", 90, static_cast<int>(polyline.Points.size()),
+                                 70, polyline.Closed ? 1 : 0, -9);
+  resbuf_16* last = ResbufTail(&head);
+  const auto append = [&](resbuf_16* node) {
+    last->next = node;
+    last = ResbufTail(&last);
+  };
+  for (std::size_t i = 0; i < polyline.Points.size(); ++i) {
+    const double p[3] = {polyline.Points[i].x, polyline.Points[i].y, 0};
+    append(BuildResbufs(nullptr, 10, p, -9));
+    const double bulge = i < polyline.Bulges.size() ? polyline.Bulges[i] : 0.0;
+    if (bulge != 0.0) append(BuildResbufs(nullptr, 42, bulge, -9));
+  }
+  append(BuildResbufs(nullptr, 210, up, -9));
+  return ResbufChain(head);
+}
+
+TEST_P(PolylineAxis, FromTheEntityChain) {
+  for (bool mirrored : {false, true}) {
+    PolylineCase c = GetParam();
+    c.polyline.Mirrored = mirrored;
+    const ResbufChain chain = PolylineChain(c.polyline);
+    std::vector<AcGePoint3d> points;
+    EXPECT_EQ(PolylinePointsFromChain(chain.get(), points, PointTolerance(0.01)), !c.segments.empty());
+    EXPECT_TRUE(HasSegments(points, mirrored ? Mirrored(c.segments) : c.segments)) << "mirrored " << mirrored;
+  }
+}
+
+TEST(LineAxis, FromTheEntityChain) {
+  const double start[3] = {0, 0, 0};
+  const double end[3] = {100, 0, 0};
+  const double down[3] = {0, 0, -1};
+  const ResbufChain mirrored(BuildResbufs(nullptr, 0, "LINE", 8, "AXIS", 10, start, 11, end, 210, down, -9));
+  std::vector<AcGePoint3d> points;
+  EXPECT_FALSE(LinePointsFromChain(mirrored.get(), points, PointTolerance(0.01)));
+  EXPECT_TRUE(HasSegments(points, {{{0, 0, 0}, {-100, 0, 0}}}));
+
+  const double same[3] = {0.001, 0, 0};
+  const ResbufChain tiny(BuildResbufs(nullptr, 0, "LINE", 10, start, 11, same, -9));
+  EXPECT_TRUE(LinePointsFromChain(tiny.get(), points, PointTolerance(0.01)));
+  EXPECT_EQ(points.size(), 2u) << "a zero-length line is dropped";
 }
 
 TEST(LineAxis, AMirroredLineRunsTheOtherWay) {

@@ -14,6 +14,7 @@
 #include "acge/matrix3d.h"
 #include "acge/point3d.h"
 #include "acge/tol.h"
+#include "scene/resbuf.h"
 
 // The vertices of one lightweight polyline as its entity gives them: points in the entity's own coordinates, one
 // bulge per vertex (missing bulges count 0), and its flags.
@@ -29,6 +30,18 @@ struct PolylineVertices {
 // The CAD matrix that aligns the world axes with (-X, Y, Z): x becomes -x. Entities whose extrusion direction points
 // down are taken through it.
 AcGeMatrix3d ExtrusionMirror();
+
+// Appends the segment of a LINE entity's chain: the points of its nodes of group code 10 and 11, mirrored when its
+// extrusion direction (group 210) points down. True when the segment was shorter than the point tolerance and was
+// taken out again.
+bool LinePointsFromChain(const resbuf_16* chain, std::vector<AcGePoint3d>& axisPoints,
+                         const AcGeTol& pointTolerance);
+
+// Appends the straight segments of an LWPOLYLINE entity's chain: its vertices (group 10) and bulges (group 42; a
+// vertex without one has 0), closed when bit 1 of group 70 is set, mirrored when group 210 points down. See
+// AppendPolylineAxis; false when nothing was appended.
+bool PolylinePointsFromChain(const resbuf_16* chain, std::vector<AcGePoint3d>& axisPoints,
+                             const AcGeTol& pointTolerance);
 
 // Appends the segment of a line from start to end (taken with z 0, through ExtrusionMirror when mirrored). A segment
 // shorter than the point tolerance is taken out again: true when that happened, false when the segment stays.

@@ -145,7 +145,9 @@ class RouteItem : public RoutePart {
   // variant 0 becomes the text and the result is true.
   bool ApplyDiameter(RouteConnector* connector, const std::string& text, bool apply);
   // A width (side A) change, as ApplyDiameter (default parameter "A"): the old width is the record's width of
-  // variant 0, or its height when ConnectionVariant is not 0. The record's width of variant 0 becomes the text.
+  // variant 0, or its height when ConnectionVariant is not 0; for an item that is not a straight duct it is the
+  // parameter's value in the item data (DataChain), or, when the data do not hold it, the parameter's previous
+  // value. The record's width of variant 0 becomes the text.
   bool ApplySideA(RouteConnector* connector, const std::string& text, bool apply);
   // A height (side B) change: the outline stays. With apply, a text whose number equals the record's height of
   // variant 0 exactly returns false; otherwise the parameter (connector A's second size name, or "B") and every
@@ -157,6 +159,11 @@ class RouteItem : public RoutePart {
   // points, edges and axis point; then the length parameter "L" (mm, "%.3f") is set from the distance of the first
   // edges of A and B (measured along the item's Direction for straight ducts and transitions). Null does nothing.
   void AdjustStraightLength(RouteConnector* connector, const AcGeVector3d& d);
+
+  // Replaces DataChain by a copy of data in which, after the "_PTS" entry, every key/value pair whose key is not
+  // in KeptPointNames takes the value that the key has in values (when values has the key and the value differs
+  // other than in case). The old chain is freed.
+  void UpdatePointsXdata(const resbuf_16* values, const resbuf_16* data);
 
   // --- Bends ---------------------------------------------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 // its drawing in the preview, its placement and mirror transforms, and the route objects attached to it.
 //
 // Ownership (besides that of RouteObject):
-// - Owned: the attached keys, the two matrices and the part's other values.
+// - Owned: the two result-buffer chains (its drawing definition and its item data), the attached keys, the two
+//   matrices and the part's other values. A copy owns deep copies of the chains.
 // - Borrowed: PartData (the placement request), OwnerList (the list of route objects that holds the attached
 //   objects), Position (the fitting position it was placed at), and the scene entities in Entities and
 //   HiddenEntities (owned by the preview's scene).
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "route/resbuf_chain.h"
 #include "route/route_object.h"
 
 class RoutePart : public RouteObject {
@@ -71,6 +73,11 @@ class RoutePart : public RouteObject {
   Matrix4x4 Placement = ZeroMatrix();
   // Mirror transform of the definition.
   Matrix4x4 MirrorMatrix = ZeroMatrix();
+  // The part's drawing definition (the route editor's geometry chain).
+  ResbufChain DefinitionChain;
+  // The part's item data (the route editor's INSERT chain); its "_PTS" entries are rewritten by
+  // RouteItem::UpdatePointsXdata.
+  ResbufChain DataChain;
   // Connection variant number; when not 0 a width change of an item is measured against its record's height.
   std::int32_t ConnectionVariant = 0;
   // Segment index at each of the four ends; -1 none.
