@@ -6,8 +6,8 @@
 // suppresses its entity, and the scene keeps it. The scene must therefore outlive every route object, part and air
 // record that refers to its entities (see route/route_object_lists.h for the order in which they die).
 //
-// The scene library's entity classes implement this interface (a line, an arc, a text, a pick point); tests use
-// small recording entities.
+// The interface keeps the model apart from the scene's object model: the preview code hands the model entities
+// that implement it over the scene's own (a line, an arc, a text, a pick point); tests use recording entities.
 #pragma once
 
 #include <cstdint>
