@@ -24,7 +24,11 @@ void CollectControls(HWND parent, std::vector<HWND>* out) {
   }
 }
 
-bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// A control's own style decides (a control of a dialog not yet shown still counts).
+bool Usable(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  return w && (w->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
 
 bool IsTabStop(HWND hwnd) {
   WindowPtr w = Find(hwnd);

@@ -142,7 +142,7 @@ void RunFor(DWORD milliseconds) {
   for (;;) {
     std::optional<DWORD> next = NextDue(me);
     if (!next || !NotAfter(*next, target)) break;
-    if (!NotAfter(*next, clockNow.load())) {
+    if (NotAfter(*next, clockNow.load())) {
       // Due already but not taken (a filter kept it): let time pass to the target.
       break;
     }

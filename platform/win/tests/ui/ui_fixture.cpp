@@ -4,6 +4,7 @@ namespace qor::test {
 namespace {
 
 thread_local TestHandler handler;
+thread_local DialogHandler dialogHandler;
 
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (handler) {
@@ -30,14 +31,24 @@ BOOL CollectTop(HWND hwnd, LPARAM param) {
 }  // namespace
 
 void SetTestHandler(TestHandler h) { handler = std::move(h); }
+void SetDialogHandler(DialogHandler h) { dialogHandler = std::move(h); }
+
+INT_PTR TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!dialogHandler) return FALSE;
+  DialogHandler copy = dialogHandler;
+  std::optional<INT_PTR> r = copy(dialog, message, wParam, lParam);
+  return r ? *r : FALSE;
+}
 
 void UiTest::SetUp() {
   EnsureTestClass();
   SetTestHandler(nullptr);
+  SetDialogHandler(nullptr);
 }
 
 void UiTest::TearDown() {
   SetTestHandler(nullptr);
+  SetDialogHandler(nullptr);
   win::SetUiDriver(nullptr);
   win::SetPreTranslateHook(nullptr);
   std::vector<HWND> tops;
@@ -66,6 +77,7 @@ HWND UiTest::MakeChild(HWND parent, int id, DWORD style, const char* className, 
 void UiTest::DrainQueue() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);  // a paint stays until validated
   }
 }
 

@@ -19,6 +19,11 @@ constexpr const char* kTestClass = "QorTestWindow";
 using TestHandler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
 void SetTestHandler(TestHandler handler);
 
+// The test dialog procedure asks this handler (per thread); nullopt answers FALSE (not handled).
+using DialogHandler = std::function<std::optional<INT_PTR>(HWND, UINT, WPARAM, LPARAM)>;
+void SetDialogHandler(DialogHandler handler);
+INT_PTR TestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -33,7 +38,7 @@ class UiTest : public ::testing::Test {
   static void DrainQueue();
 };
 
-// Builds dialog template records in dialog units.
+// Builds dialog template records in dialog units; a control's RECT holds x, y, width and height.
 class TemplateBuilder {
  public:
   explicit TemplateBuilder(std::string caption, int cx = 200, int cy = 120,
