@@ -55,25 +55,23 @@ bool ParseInt(const std::string& text, long* value) {
 bool NeedsQuotes(const std::string& arg) {
   if (arg.empty()) return true;
   for (unsigned char c : arg) {
-    if (c <= ' ' || c == '"' || c == '\\' || c >= 0x7F) return true;
+    if (c <= ' ' || c == '"' || c == 0x7F) return true;
   }
   return false;
 }
 
-// Splits a line into tokens; quotes group characters, backslash escapes work inside quotes.
+// Splits a line into tokens; quotes group characters (blanks included) into one token.
 bool Tokenize(std::string_view line, std::vector<std::string>* tokens, std::string* error) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i >= line.size()) break;
     std::string token;
-    bool quotedAny = false;
     while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
       if (line[i] != '"') {
         token += line[i++];
         continue;
       }
-      quotedAny = true;
       ++i;
       bool closed = false;
       while (i < line.size()) {
@@ -82,37 +80,19 @@ bool Tokenize(std::string_view line, std::vector<std::string>* tokens, std::stri
           closed = true;
           break;
         }
-        if (c != '\\') {
-          token += c;
+        // Inside quotes a backslash escapes only a quotation mark; everywhere else it is itself, so that
+        // Windows paths need no doubling.
+        if (c == '\\' && i < line.size() && line[i] == '"') {
+          token += line[i++];
           continue;
         }
-        if (i >= line.size()) break;
-        char e = line[i++];
-        switch (e) {
-          case 'n': token += '\n'; break;
-          case 'r': token += '\r'; break;
-          case 't': token += '\t'; break;
-          case '\\': token += '\\'; break;
-          case '"': token += '"'; break;
-          case 'x': {
-            if (i + 2 > line.size() || !std::isxdigit(static_cast<unsigned char>(line[i])) ||
-                !std::isxdigit(static_cast<unsigned char>(line[i + 1]))) {
-              *error = "\\x needs two hexadecimal digits";
-              return false;
-            }
-            token += static_cast<char>(std::strtol(std::string(line.substr(i, 2)).c_str(), nullptr, 16));
-            i += 2;
-            break;
-          }
-          default: *error = std::string("unknown escape \\") + e; return false;
-        }
+        token += c;
       }
       if (!closed) {
         *error = "unterminated quotation";
         return false;
       }
     }
-    (void)quotedAny;
     tokens->push_back(std::move(token));
   }
   return true;
@@ -153,22 +133,9 @@ std::string Validate(const ScriptStep& step) {
 std::string QuoteArgument(const std::string& arg) {
   if (!NeedsQuotes(arg)) return arg;
   std::string out = "\"";
-  for (unsigned char c : arg) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < ' ' || c == 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          out += hex;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
+  for (char c : arg) {
+    if (c == '"') out += '\\';
+    out += c;
   }
   return out + "\"";
 }
