@@ -134,6 +134,7 @@ struct CbtHook {
 
 struct ThreadState {
   std::uint64_t serial = 0;
+  DWORD systemId = 0;  // the operating system's thread id
   // Guarded by `mutex` (other threads post and send here):
   std::mutex mutex;
   std::condition_variable wake;

@@ -148,3 +148,26 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
   return FindWindowExA(nullptr, nullptr, className, windowName);
 }
+
+HWND GetLastActivePopup(HWND owner) {
+  if (!Require(owner)) return nullptr;
+  HWND active = Current().active;
+  WindowPtr a = Find(active);
+  if (a && a->owner == owner && (a->style & WS_VISIBLE)) return active;
+  return owner;
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  if (IsForeign(hwnd)) {
+    if (!IsWindow(hwnd)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (processId) *processId = qor::win::ProcessIdOfWindow(hwnd);
+    return 0;
+  }
+  WindowPtr w = Require(hwnd);
+  if (!w) return 0;
+  if (processId) *processId = CurrentProcessId();
+  return w->thread->systemId;
+}

@@ -32,7 +32,10 @@ std::atomic<std::uint64_t> threadSerial{0};
 
 struct ThreadHolder {
   std::shared_ptr<ThreadState> state;
-  ThreadHolder() : state(std::make_shared<ThreadState>()) { state->serial = ++threadSerial; }
+  ThreadHolder() : state(std::make_shared<ThreadState>()) {
+    state->serial = ++threadSerial;
+    state->systemId = static_cast<DWORD>(::gettid());
+  }
 };
 
 thread_local ThreadHolder threadHolder;

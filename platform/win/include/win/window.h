@@ -150,6 +150,11 @@ HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetTopWindow(HWND hwnd);
 inline HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
 BOOL IsChild(HWND parent, HWND hwnd);
+// The owned popup of `owner` that is active, else `owner` itself.
+HWND GetLastActivePopup(HWND owner);
+// The process id comes from the handle; the thread id is the operating system's id of the window's thread (0 for
+// a window of another process).
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 // Top-level windows of this process in z-order (message-only windows excluded).

@@ -198,6 +198,16 @@ TEST_F(WindowTest, TreeWalksInZOrderWithChildrenInCreationOrder) {
   EXPECT_EQ(SetParent(other, b), nullptr);  // a window cannot go below its own child
 }
 
+TEST_F(WindowTest, ThreadAndProcessOfAWindowAndItsLastActivePopup) {
+  HWND owner = MakeTop("owner");
+  DWORD pid = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(owner, &pid), static_cast<DWORD>(gettid()));
+  EXPECT_EQ(pid, static_cast<DWORD>(getpid()));
+  EXPECT_EQ(GetLastActivePopup(owner), owner);
+  HWND popup = MakeTop("popup", WS_POPUP | WS_VISIBLE, owner);
+  EXPECT_EQ(GetLastActivePopup(owner), popup);
+}
+
 TEST_F(WindowTest, EnumerationAndFinding) {
   HWND top = MakeTop("Finder");
   HWND a = MakeChild(top, 1);
