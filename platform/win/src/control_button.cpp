@@ -4,7 +4,7 @@
 #include "user_controls.h"
 #include "win/control_button.h"
 #include "win/dialog.h"
-#include "win/paint.h"
+#include "win/gdi_window.h"
 #include "win/rect.h"
 
 namespace qor::win::user {

@@ -3,7 +3,8 @@
 #include "win/control_button.h"
 #include "win/control_static.h"
 #include "win/dialog.h"
-#include "win/paint.h"
+#include "win/gdi_window.h"
+#include "win/resource.h"
 
 namespace qor::win::user {
 namespace {
@@ -43,8 +44,8 @@ LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
       LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      if (TypeOf(*w) == SS_ICON && cs && cs->lpszName && CurrentGdiBridge().loadIcon) {
-        s->image = CurrentGdiBridge().loadIcon(cs->hInstance, cs->lpszName);
+      if (TypeOf(*w) == SS_ICON && cs && cs->lpszName && *cs->lpszName) {
+        s->image = LoadIconA(cs->hInstance, cs->lpszName);
         s->imageType = IMAGE_ICON;
       }
       return r;

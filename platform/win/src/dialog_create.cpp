@@ -1,11 +1,14 @@
 // Making dialogs from template records, dialog boxes and EndDialog.
+#include <string>
+
 #include "dialog_internal.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
+#include "win/font.h"
 #include "win/metrics.h"
-#include "win/paint.h"
+#include "win/resource.h"
 
 namespace qor::win::user {
 namespace {
@@ -37,6 +40,17 @@ Placement PlaceDialog(const res::DialogTemplate& t, DWORD style, DWORD exStyle, 
     p.y += origin.y;
   }
   return p;
+}
+
+// The name the UI driver knows a dialog by: "101" for MAKEINTRESOURCE(101) and for "#101", else the name as given.
+std::string NameOfTemplate(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  std::string_view text(name);
+  if (text.size() > 1 && text[0] == '#' &&
+      text.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    return std::string(text.substr(1));
+  }
+  return std::string(text);
 }
 
 int TemplateDefaultId(const res::DialogTemplate& t) {
@@ -87,11 +101,16 @@ HWND CreateDialogWindow(HINSTANCE instance, const res::DialogTemplate& t, std::s
     SetWindowLongPtrA(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
 
   HFONT font = nullptr;
-  if (!t.fontFace.empty() && CurrentGdiBridge().createDialogFont) {
-    font = CurrentGdiBridge().createDialogFont(t.fontFace.c_str(), t.fontPointSize);
-    if (font) {
-      SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-      if (DialogState* s = DialogStateOf(hwnd); s && s->font == font) s->ownsFont = true;
+  if (!t.fontFace.empty()) {
+    font = CreateFontA(-MulDiv(t.fontPointSize, GetScreenSettings().dotsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                       FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH, t.fontFace.c_str());
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    if (DialogState* s = DialogStateOf(hwnd); s && s->font == font) {
+      s->ownsFont = true;
+    } else {
+      DeleteObject(font);  // the dialog procedure kept a font of its own
+      font = nullptr;
     }
   }
 
@@ -137,7 +156,7 @@ namespace qor::win {
 
 SIZE DialogBaseUnitsOf(const res::DialogTemplate& t) {
   if (t.fontFace.empty()) return SystemBaseUnits();
-  int em = MulDiv(t.fontPointSize, Screen().dpi, 72);
+  int em = MulDiv(t.fontPointSize, GetScreenSettings().dotsPerInch, 72);
   return {MulDiv(em, 6, 11), MulDiv(em, 13, 11)};
 }
 
@@ -184,15 +203,15 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const qor::res::DialogTempla
 }
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
-  // TODO: look the template up in the module's resource library and call CreateDialogFromTemplate.
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  const qor::res::DialogTemplate* found = qor::win::FindDialogTemplate(instance, templateName);
+  if (!found) return nullptr;
+  return qor::win::CreateDialogFromTemplate(instance, *found, NameOfTemplate(templateName), parent, proc, param);
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
-  // TODO: look the template up in the module's resource library and call DialogBoxFromTemplate.
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return -1;
+  const qor::res::DialogTemplate* found = qor::win::FindDialogTemplate(instance, templateName);
+  if (!found) return -1;
+  return qor::win::DialogBoxFromTemplate(instance, *found, NameOfTemplate(templateName), parent, proc, param);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

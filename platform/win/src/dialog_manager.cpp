@@ -4,7 +4,7 @@
 #include "win/control_edit.h"
 #include "win/dialog.h"
 #include "win/metrics.h"
-#include "win/paint.h"
+#include "win/gdi_objects.h"
 
 namespace qor::win::user {
 namespace {
@@ -120,13 +120,12 @@ LRESULT DialogDefault(const WindowPtr& w, DialogState& state, UINT message, WPAR
     case DM_REPOSITION: return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     case WM_SETFONT:
-      if (state.ownsFont && state.font != reinterpret_cast<HFONT>(wParam) && CurrentGdiBridge().deleteFont)
-        CurrentGdiBridge().deleteFont(state.font);
+      if (state.ownsFont && state.font != reinterpret_cast<HFONT>(wParam)) DeleteObject(state.font);
       if (state.font != reinterpret_cast<HFONT>(wParam)) state.ownsFont = false;
       state.font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_NCDESTROY:
-      if (state.ownsFont && state.font && CurrentGdiBridge().deleteFont) CurrentGdiBridge().deleteFont(state.font);
+      if (state.ownsFont && state.font) DeleteObject(state.font);
       state.font = nullptr;
       state.ownsFont = false;
       return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -3,9 +3,10 @@
 
 #include "user_internal.h"
 #include "user_position.h"
+#include "win/gdi.h"
+#include "win/gdi_window.h"
 #include "win/input.h"
 #include "win/metrics.h"
-#include "win/paint.h"
 #include "win/rect.h"
 
 using namespace qor::win::user;
@@ -170,7 +171,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return w->cls->background ? 1 : 0;
+    case WM_ERASEBKGND: {
+      // The class background fills what may be drawn (BeginPaint clipped the device context to the update area).
+      if (!w->cls->background) return 0;
+      auto dc = reinterpret_cast<HDC>(wParam);
+      RECT area{};
+      if (dc && GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, w->cls->background);
+      return 1;
+    }
     case WM_SETREDRAW:
       if (wParam) {
         w->style |= WS_VISIBLE;

@@ -81,6 +81,7 @@ struct Window {
   RECT update{};      // client coordinates
   bool erase = false;
   bool internalPaint = false;
+  int paintSave = 0;  // the SaveDC level BeginPaint took, until EndPaint restores it
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
   DWORD helpId = 0;

@@ -1,34 +1,17 @@
 // The headless screen and its system metrics.
-#include <mutex>
-
 #include "user_internal.h"
 #include "win/metrics.h"
 #include "win/rect.h"
 
 namespace qor::win {
-namespace {
-ScreenConfig& TheScreen() {
-  static ScreenConfig screen;
-  return screen;
-}
-}  // namespace
 
-const ScreenConfig& Screen() { return TheScreen(); }
-void SetScreen(const ScreenConfig& screen) { TheScreen() = screen; }
-
-RECT WorkArea() {
-  const ScreenConfig& s = Screen();
-  if (IsRectEmpty(&s.workArea)) return {0, 0, s.width, s.height};
-  return s.workArea;
-}
-
-int ScaleForScreen(int valueAt96) { return user::MulDiv(valueAt96, Screen().dpi, 96); }
+int ScaleForScreen(int valueAt96) { return user::MulDiv(valueAt96, GetScreenSettings().dotsPerInch, 96); }
 
 }  // namespace qor::win
 
 int GetSystemMetrics(int index) {
   using qor::win::ScaleForScreen;
-  const qor::win::ScreenConfig& s = qor::win::Screen();
+  const qor::win::ScreenSettings s = qor::win::GetScreenSettings();
   switch (index) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN: return s.width;

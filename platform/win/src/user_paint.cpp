@@ -1,25 +1,8 @@
-// Update areas, WM_PAINT and the device contexts the GDI layer supplies.
+// Update areas, WM_PAINT, WM_ERASEBKGND and the painting brackets over the windows' own device contexts.
 #include "user_internal.h"
-#include "win/paint.h"
+#include "win/gdi.h"
+#include "win/gdi_window.h"
 #include "win/rect.h"
-
-namespace qor::win {
-namespace {
-GdiBridge& Bridge() {
-  static GdiBridge bridge;
-  return bridge;
-}
-}  // namespace
-
-GdiBridge SetGdiBridge(GdiBridge bridge) {
-  GdiBridge previous = std::move(Bridge());
-  Bridge() = std::move(bridge);
-  return previous;
-}
-
-const GdiBridge& CurrentGdiBridge() { return Bridge(); }
-
-}  // namespace qor::win
 
 namespace qor::win::user {
 namespace {
@@ -78,6 +61,25 @@ void UpdateNow(HWND hwnd, bool children) {
   for (HWND child : ChildrenOf(hwnd)) UpdateNow(child, true);
 }
 
+// Narrows the clipping of a window's device context to an area of its client (device coordinates).
+void ClipTo(HDC dc, const RECT& area) {
+  POINT corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+  DPtoLP(dc, corners, 2);
+  IntersectClipRect(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+}
+
+// WM_ERASEBKGND with the window's device context clipped to the update area; answers the window's answer.
+LRESULT EraseNow(const WindowPtr& w) {
+  HWND hwnd = w->handle;
+  HDC dc = GetDC(hwnd);
+  int saved = dc ? SaveDC(dc) : 0;
+  if (dc) ClipTo(dc, w->update);
+  w->erase = false;
+  LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  if (saved && IsWindow(hwnd)) RestoreDC(dc, saved);
+  return erased;
+}
+
 BOOL Redraw(HWND hwnd, const RECT* update, UINT flags) {
   WindowPtr w = Require(hwnd);
   if (!w) return FALSE;
@@ -87,12 +89,7 @@ BOOL Redraw(HWND hwnd, const RECT* update, UINT flags) {
   if (flags & RDW_VALIDATE) ValidateArea(w, update, children);
   if (flags & RDW_NOINTERNALPAINT) w->internalPaint = false;
   if (flags & RDW_NOERASE) w->erase = false;
-  if (flags & RDW_ERASENOW && w->erase) {
-    HDC dc = GetDC(hwnd);
-    w->erase = false;
-    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    ReleaseDC(hwnd, dc);
-  }
+  if (flags & RDW_ERASENOW && w->erase) EraseNow(w);
   if (flags & RDW_UPDATENOW) UpdateNow(hwnd, children);
   return TRUE;
 }
@@ -169,22 +166,25 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   WindowPtr w = Require(hwnd);
   if (!w) return FALSE;
   if (rect) *rect = w->update;
-  if (erase && w->erase) {
-    HDC dc = GetDC(hwnd);
-    w->erase = false;
-    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    ReleaseDC(hwnd, dc);
-  }
+  if (erase && w->erase) EraseNow(w);
   return IsRectEmpty(&w->update) ? FALSE : TRUE;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   WindowPtr w = Require(hwnd);
-  if (!w || !paint) return nullptr;
+  if (!w) return nullptr;
+  if (!paint) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   *paint = PAINTSTRUCT{};
   HDC dc = GetDC(hwnd);
   paint->hdc = dc;
   paint->rcPaint = w->update;
+  if (dc && w->paintSave == 0) {
+    w->paintSave = SaveDC(dc);
+    ClipTo(dc, w->update);
+  }
   if (w->erase) {
     w->erase = false;
     paint->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
@@ -194,24 +194,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-  if (paint && paint->hdc) ReleaseDC(hwnd, paint->hdc);
+  WindowPtr w = Find(hwnd);
+  if (!w || !paint) return TRUE;
+  if (paint->hdc && w->paintSave > 0) RestoreDC(paint->hdc, w->paintSave);
+  w->paintSave = 0;
   return TRUE;
-}
-
-HDC GetDC(HWND hwnd) {
-  const qor::win::GdiBridge& bridge = qor::win::CurrentGdiBridge();
-  if (hwnd && !IsDesktop(hwnd) && !Require(hwnd)) return nullptr;
-  return bridge.acquireDc ? bridge.acquireDc(IsDesktop(hwnd) ? nullptr : hwnd, false) : nullptr;
-}
-
-HDC GetWindowDC(HWND hwnd) {
-  const qor::win::GdiBridge& bridge = qor::win::CurrentGdiBridge();
-  if (hwnd && !IsDesktop(hwnd) && !Require(hwnd)) return nullptr;
-  return bridge.acquireDc ? bridge.acquireDc(IsDesktop(hwnd) ? nullptr : hwnd, true) : nullptr;
-}
-
-int ReleaseDC(HWND hwnd, HDC dc) {
-  const qor::win::GdiBridge& bridge = qor::win::CurrentGdiBridge();
-  if (!dc) return 0;
-  return bridge.releaseDc ? bridge.releaseDc(hwnd, dc) : 1;
 }

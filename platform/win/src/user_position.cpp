@@ -5,10 +5,19 @@
 
 #include "user_internal.h"
 #include "user_position.h"
+#include "win/gdi_window.h"
 #include "win/metrics.h"
 #include "win/rect.h"
 
 namespace qor::win::user {
+namespace {
+
+RECT ScreenRect() {
+  ScreenSettings screen = GetScreenSettings();
+  return {0, 0, screen.width, screen.height};
+}
+
+}  // namespace
 
 RECT FrameInsets(DWORD style, DWORD exStyle, bool menu, bool scrollBars) {
   int frame = 0;
@@ -55,6 +64,7 @@ void RecalcClient(const WindowPtr& w, WINDOWPOS* pos) {
   client.right = std::clamp<LONG>(client.right, client.left, w->Width());
   client.bottom = std::clamp<LONG>(client.bottom, client.top, w->Height());
   w->client = client;
+  qor::win::ResizeWindowDC(w->handle, client.right - client.left, client.bottom - client.top);
 }
 
 POINT ClientOriginOnScreen(const Window& w) {
@@ -217,7 +227,7 @@ BOOL EndDeferWindowPos(HDWP info) {
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   if (!rect) return FALSE;
   if (IsDesktop(hwnd)) {
-    *rect = {0, 0, qor::win::Screen().width, qor::win::Screen().height};
+    *rect = ScreenRect();
     return TRUE;
   }
   WindowPtr w = Require(hwnd);
@@ -229,7 +239,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   if (!rect) return FALSE;
   if (IsDesktop(hwnd)) {
-    *rect = {0, 0, qor::win::Screen().width, qor::win::Screen().height};
+    *rect = ScreenRect();
     return TRUE;
   }
   WindowPtr w = Require(hwnd);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "user_internal.h"
+#include "win/gdi_window.h"
 #include "win/metrics.h"
 
 namespace qor::win::user {
@@ -19,8 +20,9 @@ void NotifyParents(HWND hwnd, UINT event) {
   }
 }
 
-// The last step of a window: off every list, its timers and queued messages gone.
+// The last step of a window: off every list, its device context, timers and queued messages gone.
 void Release(const WindowPtr& w) {
+  qor::win::DestroyWindowDC(w->handle);
   KillWindowTimers(w->handle);
   DropPostedMessages(w->handle);
   ThreadState& t = *w->thread;
@@ -121,8 +123,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     y = overlapped ? 100 : 0;
   }
   if (width == CW_USEDEFAULT) {
-    width = overlapped ? qor::win::Screen().width * 3 / 4 : 0;
-    height = overlapped ? qor::win::Screen().height * 3 / 4 : 0;
+    qor::win::ScreenSettings screen = qor::win::GetScreenSettings();
+    width = overlapped ? screen.width * 3 / 4 : 0;
+    height = overlapped ? screen.height * 3 / 4 : 0;
   }
   width = std::max(width, 0);
   height = std::max(height, 0);
@@ -133,6 +136,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Link(*w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
     cls->windows++;
   }
+  // The device context follows the client area, which WM_NCCALCSIZE sets below.
+  qor::win::CreateWindowDC(hwnd, 0, 0);
   w->rect = {x, y, x + width, y + height};
   w->normalRect = w->rect;
 

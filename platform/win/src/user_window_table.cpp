@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "user_internal.h"
+#include "win/thread.h"
 
 static_assert(sizeof(void*) == 8, "window handles carry the process id in their upper half");
 
@@ -34,7 +35,7 @@ struct ThreadHolder {
   std::shared_ptr<ThreadState> state;
   ThreadHolder() : state(std::make_shared<ThreadState>()) {
     state->serial = ++threadSerial;
-    state->systemId = static_cast<DWORD>(::gettid());
+    state->systemId = GetCurrentThreadId();
   }
 };
 

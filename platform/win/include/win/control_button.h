@@ -6,13 +6,14 @@
 // id and window). An automatic radio button being checked unchecks the other radio buttons of its group. Focus
 // changes send BN_SETFOCUS / BN_KILLFOCUS with BS_NOTIFY; a double click sends BN_DOUBLECLICKED for radio,
 // owner-drawn and BS_NOTIFY buttons. An owner-drawn button sends WM_DRAWITEM to its parent when painted and when
-// its pushed or focus state changes while visible (hDC from the GDI bridge, null without one). WM_GETDLGCODE
+// its pushed or focus state changes while visible (hDC: the button's own device context). WM_GETDLGCODE
 // answers DLGC_BUTTON with DLGC_DEFPUSHBUTTON / DLGC_UNDEFPUSHBUTTON / DLGC_RADIOBUTTON as the type implies
 // (DLGC_STATIC for a group box). A group box is transparent to the mouse.
 //
 // Not done: drawing, hot tracking, BS_PUSHLIKE's look, split buttons and command links, image lists.
 #pragma once
 
+#include "win/resource.h"
 #include "win/types.h"
 
 constexpr DWORD BS_PUSHBUTTON = 0x00000000;
@@ -72,8 +73,6 @@ constexpr WORD BN_DBLCLK = BN_DOUBLECLICKED;
 constexpr WORD BN_SETFOCUS = 6;
 constexpr WORD BN_KILLFOCUS = 7;
 
-// BM_SETIMAGE / BM_GETIMAGE and STM_SETIMAGE / STM_GETIMAGE image kinds.
-constexpr WPARAM IMAGE_BITMAP = 0;
-constexpr WPARAM IMAGE_ICON = 1;
-constexpr WPARAM IMAGE_CURSOR = 2;
-constexpr WPARAM IMAGE_ENHMETAFILE = 3;
+// BM_SETIMAGE / BM_GETIMAGE and STM_SETIMAGE / STM_GETIMAGE image kinds: IMAGE_BITMAP, IMAGE_ICON and
+// IMAGE_CURSOR are LoadImageA's (win/resource.h).
+constexpr UINT IMAGE_ENHMETAFILE = 3;

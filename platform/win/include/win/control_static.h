@@ -1,8 +1,8 @@
 // The static control (class "STATIC"): text, icon, bitmap, frames and owner-drawn statics.
 //
-// Keeps its text (WM_SETTEXT) and image (STM_SETICON, STM_SETIMAGE; a template's SS_ICON text names an icon
-// loaded through the GDI bridge). Without SS_NOTIFY it is transparent to the mouse; with it, a click sends
-// STN_CLICKED and a double click STN_DBLCLK to the parent, and enabling sends STN_ENABLE / STN_DISABLE.
+// Keeps its text (WM_SETTEXT) and image (STM_SETICON, STM_SETIMAGE; a template's SS_ICON text names an icon of
+// the dialog's module, loaded with LoadIconA). Without SS_NOTIFY it is transparent to the mouse; with it, a click
+// sends STN_CLICKED and a double click STN_DBLCLK to the parent, and enabling sends STN_ENABLE / STN_DISABLE.
 // SS_OWNERDRAW sends WM_DRAWITEM (ODT_STATIC) to the parent when painted. WM_GETDLGCODE answers DLGC_STATIC.
 //
 // Not done: drawing, SS_ENHMETAFILE, SS_REALSIZECONTROL resizing to the image.

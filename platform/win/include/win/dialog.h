@@ -63,9 +63,10 @@ constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // Creation. The dialog window is made without WS_VISIBLE, its DLGPROC stored (so it never sees WM_CREATE), its
-// font set (WM_SETFONT) when the template names one and the GDI layer supplies it, its controls created in
-// template order with WS_CHILD added (each gets WM_SETFONT), then WM_INITDIALOG is sent with the first tab stop
-// in wParam: a TRUE answer gives that control the focus (selecting an edit's text). A template with WS_VISIBLE
+// font set (WM_SETFONT) when the template names one (a font of that face and point size, which the dialog deletes
+// when it goes), its controls created in template order with WS_CHILD added (each gets WM_SETFONT; a static
+// SS_ICON control loads the icon its text names from `instance`), then WM_INITDIALOG is sent with the first tab
+// stop in wParam: a TRUE answer gives that control the focus (selecting an edit's text). A template with WS_VISIBLE
 // is then shown. DS_MODALFRAME adds WS_EX_DLGMODALFRAME; DS_CONTROL adds WS_EX_CONTROLPARENT; DS_CENTER centres
 // the dialog on its owner (on the work area without one); otherwise a popup's x and y are in its owner's client
 // area (screen coordinates with DS_ABSALIGN or without an owner). A child window given as the owner of a popup
@@ -77,9 +78,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, const qor::res::DialogTempla
 // the dialog and answers EndDialog's result (-1 when the dialog cannot be created).
 INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const qor::res::DialogTemplate* dialogTemplate, HWND parent,
                                 DLGPROC proc, LPARAM param);
-// By template name or number, looked up in the module's resource library.
-// TODO: wire to the resource library's look-up once it lands; until then these fail with
-// ERROR_RESOURCE_NAME_NOT_FOUND (null and -1).
+// By template name or number, looked up in the module's resource library (qor::win::FindDialogTemplate; its
+// error when there is none, with null and -1). The UI driver knows the dialog by "101" for MAKEINTRESOURCE(101)
+// or "#101", else by the name as given.
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 inline HWND CreateDialogA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {

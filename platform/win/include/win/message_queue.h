@@ -29,7 +29,8 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LP
 // The default handling the system gives a window: WM_NCCREATE keeps the creation text, WM_SETTEXT / WM_GETTEXT /
 // WM_GETTEXTLENGTH keep the text, WM_CLOSE destroys the window, WM_NCHITTEST answers by the frame, WM_NCCALCSIZE
 // takes off the frame, WM_WINDOWPOSCHANGING asks WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED sends WM_MOVE and
-// WM_SIZE, WM_ACTIVATE gives the focus, WM_PAINT validates, WM_SETREDRAW toggles WS_VISIBLE without a message,
+// WM_SIZE, WM_ACTIVATE gives the focus, WM_PAINT validates, WM_ERASEBKGND fills what the device context may draw
+// with the class background (answering 1; 0 without one), WM_SETREDRAW toggles WS_VISIBLE without a message,
 // WM_SYSCOMMAND closes, minimises, maximises and restores, F1 (WM_KEYDOWN) sends WM_HELP, and WM_HELP,
 // WM_SETCURSOR, WM_MOUSEACTIVATE, WM_MOUSEWHEEL and WM_CONTEXTMENU of a child go to its parent.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

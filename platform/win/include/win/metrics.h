@@ -1,11 +1,12 @@
-// System metrics of the headless screen. The screen is configurable (size, work area and resolution) so that
-// tests can check layouts on other screens; metrics that scale with the resolution follow it.
+// System metrics of the headless screen (win/screen.h: size, work area and resolution); metrics that scale with
+// the resolution follow it.
 //
 // The frame metrics are those of the classic Windows look at 96 dots per inch: border 1, fixed (dialog) frame 3,
 // sizing frame 4 (no padded border), edge 2, caption 23 (tool windows 17), menu bar 20, scroll bars 17, icons 32
 // and 16.
 #pragma once
 
+#include "win/screen.h"
 #include "win/types.h"
 
 constexpr int SM_CXSCREEN = 0;
@@ -76,17 +77,6 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni
 
 namespace qor::win {
 
-struct ScreenConfig {
-  int width = 1920;
-  int height = 1080;
-  int dpi = 96;       // LOGPIXELSX and LOGPIXELSY of the screen
-  RECT workArea{};    // empty: the whole screen
-};
-
-const ScreenConfig& Screen();
-void SetScreen(const ScreenConfig& screen);
-// The work area: the configured one, or the whole screen.
-RECT WorkArea();
 // A metric given for 96 dots per inch, scaled to the screen's resolution.
 int ScaleForScreen(int valueAt96);
 

@@ -5,7 +5,8 @@
 // value carries the process id in bits 32..63 and a serial number in bits 0..31 that is never reused within the
 // process, so a window handle names the same window in every process of the user. The desktop window is the
 // fixed value 0x10010 (no process part). Coordinates of top-level windows are screen coordinates on the screen
-// configured in win/metrics.h.
+// configured in win/screen.h. Each window has its own device context from creation to destruction
+// (win/gdi_window.h), sized to its client area.
 //
 // A window belongs to the thread that created it: messages sent to it from another thread are delivered on its
 // own thread (the sender waits); other threads may post to it and ask IsWindow, nothing else.
@@ -19,23 +20,6 @@
 #include "win/messages.h"
 #include "win/types.h"
 #include "win/window_styles.h"
-
-// Errors reported through SetLastError by this layer.
-constexpr DWORD ERROR_INVALID_FLAGS = 1004;
-constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = 1159;
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
-constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
-constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
-constexpr DWORD ERROR_WINDOW_OF_OTHER_THREAD = 1408;
-constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
-constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
-constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
-constexpr DWORD ERROR_INVALID_INDEX = 1413;
-constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
-constexpr DWORD ERROR_INVALID_HOOK_FILTER = 1426;
-constexpr DWORD ERROR_INVALID_FILTER_PROC = 1427;
-constexpr DWORD ERROR_TIMEOUT = 1460;
 
 // ---- special window handles ----
 inline HWND const HWND_DESKTOP = nullptr;
@@ -325,7 +309,8 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL RedrawWindow(HWND hwnd, const RECT* update, HRGN region, UINT flags);
 // Sends WM_PAINT at once when the window has an update area.
 BOOL UpdateWindow(HWND hwnd);
-// With erase set and an erase pending, WM_ERASEBKGND is sent (with the device context the GDI layer supplies).
+// With erase set and an erase pending, WM_ERASEBKGND is sent (with the window's device context, clipped to the
+// update area).
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 
 // ---- focus, activation, capture (per thread) ----

@@ -151,19 +151,6 @@ TEST_F(ButtonTest, AGroupBoxIsTransparentToTheMouse) {
 }
 
 TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDraw) {
-  static int acquired = 0;
-  static int released = 0;
-  acquired = released = 0;
-  win::GdiBridge bridge;
-  bridge.acquireDc = [](HWND, bool) {
-    ++acquired;
-    return reinterpret_cast<HDC>(0xDC);
-  };
-  bridge.releaseDc = [](HWND, HDC) {
-    ++released;
-    return 1;
-  };
-  win::GdiBridge previous = win::SetGdiBridge(bridge);
   std::vector<std::pair<UINT, UINT>> draws;  // action, state
   std::vector<HDC> dcs;
   SetTestHandler([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
@@ -186,9 +173,8 @@ TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDraw) {
       {ODA_SELECT, ODS_FOCUS},
   };
   EXPECT_EQ(draws, expected);
-  for (HDC dc : dcs) EXPECT_EQ(dc, reinterpret_cast<HDC>(0xDC));
-  EXPECT_EQ(released, acquired);  // every device context went back
-  win::SetGdiBridge(previous);
+  for (HDC dc : dcs) EXPECT_EQ(dc, GetDC(button)) << "the button's own device context";
+  EXPECT_EQ(WindowFromDC(GetDC(button)), button);
 }
 
 TEST_F(ButtonTest, DoubleClicksNotifyRadioAndNotifyingButtonsOnly) {

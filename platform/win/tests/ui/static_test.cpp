@@ -50,21 +50,20 @@ TEST_F(StaticTest, WithoutSsNotifyTheMouseGoesThroughToTheParent) {
   EXPECT_STREQ(text, "Plain");
 }
 
-TEST_F(StaticTest, IconsComeFromTheTemplateThroughTheBridgeAndByMessage) {
-  win::GdiBridge bridge;
-  bridge.loadIcon = [](HINSTANCE, LPCSTR name) {
-    return std::string(name) == "#3006" ? reinterpret_cast<HICON>(0x3006) : nullptr;
-  };
-  win::GdiBridge previous = win::SetGdiBridge(bridge);
+TEST_F(StaticTest, IconsComeFromTheTemplateAndByMessage) {
+  // The template's icon is loaded from the dialog's module (see dialog_resource_test.cpp); the executable has none.
   res::DialogTemplate t = TemplateBuilder("icons").Label(10, "#3006", {5, 5, 20, 20}, SS_ICON);
   HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+  ASSERT_NE(dialog, nullptr) << "a missing icon does not fail the dialog";
   HWND icon = GetDlgItem(dialog, 10);
-  EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0), 0x3006);
+  EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0), 0);
+  HICON hand = LoadIconA(nullptr, IDI_HAND);
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(hand), 0), 0);
   auto other = reinterpret_cast<HICON>(0x77);
-  EXPECT_EQ(SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(other), 0), 0x3006);
+  EXPECT_EQ(SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(other), 0), reinterpret_cast<LRESULT>(hand));
   EXPECT_EQ(SendMessageA(icon, STM_GETIMAGE, IMAGE_ICON, 0), 0x77);
   EXPECT_EQ(SendMessageA(icon, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
-  win::SetGdiBridge(previous);
 }
 
 TEST_F(StaticTest, OwnerDrawnStaticsAskTheParentToDraw) {
@@ -74,7 +73,8 @@ TEST_F(StaticTest, OwnerDrawnStaticsAskTheParentToDraw) {
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     EXPECT_EQ(dis->CtlType, ODT_STATIC);
     EXPECT_EQ(wParam, 8u);
-    EXPECT_EQ(dis->hDC, nullptr);  // no GDI bridge installed
+    EXPECT_NE(dis->hDC, nullptr);
+    EXPECT_EQ(WindowFromDC(dis->hDC), dis->hwndItem) << "the static's own device context";
     ++draws;
     return TRUE;
   });

@@ -60,7 +60,7 @@ void UiTest::TearDown() {
   while ((message = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr)) != nullptr) DestroyWindow(message);
   DrainQueue();
   win::input::ReleaseAllKeys();
-  win::SetScreen(win::ScreenConfig{});
+  win::SetScreenSettings(win::ScreenSettings{});
   SetFocus(nullptr);
 }
 

@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "support/message_log.h"
 #include "ui_fixture.h"
+#include "win/gdi.h"
+#include "win/thread.h"
 
 namespace qor::test {
 namespace {
@@ -201,8 +204,18 @@ TEST_F(WindowTest, TreeWalksInZOrderWithChildrenInCreationOrder) {
 TEST_F(WindowTest, ThreadAndProcessOfAWindowAndItsLastActivePopup) {
   HWND owner = MakeTop("owner");
   DWORD pid = 0;
-  EXPECT_EQ(GetWindowThreadProcessId(owner, &pid), static_cast<DWORD>(gettid()));
+  EXPECT_EQ(GetWindowThreadProcessId(owner, &pid), GetCurrentThreadId());
+  EXPECT_EQ(GetCurrentThreadId(), static_cast<DWORD>(gettid()));
   EXPECT_EQ(pid, static_cast<DWORD>(getpid()));
+  // Asked from another thread, the window still names the thread that made it.
+  DWORD mine = GetCurrentThreadId();
+  DWORD seen = 0, asking = 0;
+  std::thread([&] {
+    asking = GetCurrentThreadId();
+    seen = GetWindowThreadProcessId(owner, nullptr);
+  }).join();
+  EXPECT_EQ(seen, mine);
+  EXPECT_NE(asking, mine);
   EXPECT_EQ(GetLastActivePopup(owner), owner);
   HWND popup = MakeTop("popup", WS_POPUP | WS_VISIBLE, owner);
   EXPECT_EQ(GetLastActivePopup(owner), popup);
@@ -535,13 +548,18 @@ TEST(Rect, Helpers) {
 TEST_F(WindowTest, ScreenMetricsFollowTheConfiguredScreen) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 23);
-  win::ScreenConfig big;
+  win::ScreenSettings big;
   big.width = 2560;
   big.height = 1440;
-  big.dpi = 144;
+  big.dotsPerInch = 144;
   big.workArea = {0, 0, 2560, 1400};
-  win::SetScreen(big);
+  ASSERT_TRUE(win::SetScreenSettings(big));
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 2560);
+  // The device contexts see the same screen.
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 2560);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 144);
+  ReleaseDC(nullptr, screen);
   EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 35);  // 23 at 96 dpi, scaled by 1.5 (34.5 rounds up)
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 26);
   RECT work{};
