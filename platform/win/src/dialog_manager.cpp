@@ -3,8 +3,8 @@
 #include "win/control_button.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
-#include "win/metrics.h"
 #include "win/gdi_objects.h"
+#include "win/metrics.h"
 
 namespace qor::win::user {
 namespace {

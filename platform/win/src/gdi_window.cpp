@@ -3,8 +3,8 @@
 
 #include "gdi_dc.h"
 #include "wgl_context.h"
-#include "win/screen.h"
 #include "win/gdi_window.h"
+#include "win/screen.h"
 #include "win/window.h"
 
 namespace qor::win {

@@ -68,16 +68,15 @@ void ClipTo(HDC dc, const RECT& area) {
   IntersectClipRect(dc, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
 }
 
-// WM_ERASEBKGND with the window's device context clipped to the update area; answers the window's answer.
-LRESULT EraseNow(const WindowPtr& w) {
+// WM_ERASEBKGND with the window's device context clipped to the update area.
+void EraseNow(const WindowPtr& w) {
   HWND hwnd = w->handle;
   HDC dc = GetDC(hwnd);
   int saved = dc ? SaveDC(dc) : 0;
   if (dc) ClipTo(dc, w->update);
   w->erase = false;
-  LRESULT erased = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (saved && IsWindow(hwnd)) RestoreDC(dc, saved);
-  return erased;
 }
 
 BOOL Redraw(HWND hwnd, const RECT* update, UINT flags) {

@@ -14,8 +14,6 @@
 
 #include "win/types.h"
 
-using HGDIOBJ = void*;
-
 // Pens.
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
