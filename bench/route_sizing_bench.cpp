@@ -15,9 +15,10 @@ constexpr int kMainSegments = 5000;
 
 struct Route {
   Route() : dialog(1000) {
-    dialog.LastW = "5";
-    dialog.LastT = "20";
-    dialog.LastRo = "1.2";
+    // Moved in rather than assigned from literals, which GCC 12 misreads in release builds (a false -Wrestrict).
+    dialog.LastW = std::string("5");
+    dialog.LastT = std::string("20");
+    dialog.LastRo = std::string("1.2");
     dialog.RoundSizes = {"100", "125", "160", "200", "250", "315", "400", "500", "630", "800", "1000", "1250"};
     dialog.RectSizes = {"100", "150", "200", "250", "300", "400", "500", "600", "800", "1000", "1200", "1600"};
     RouteSegment* previousMain = nullptr;
