@@ -423,6 +423,7 @@ void RegisterBuiltinControlActions() {
     return true;
   };
   RegisterControlActions("EDIT", std::move(edit));
+  RegisterCommonControlActions();
 }
 
 }  // namespace qor::win::user

@@ -11,11 +11,16 @@ namespace qor::win::user {
 LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HeaderWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The system classes, registered on first use of the class table.
 const std::vector<SystemClass>& SystemClasses();
 
 // Registers the script actions of the built-in controls (for the "set" step); run once by the scripted driver.
 void RegisterBuiltinControlActions();
+// The script actions of the common controls (list view, tree view, image combo, date picker).
+void RegisterCommonControlActions();
+void RegisterListViewActions();
 
 }  // namespace qor::win::user

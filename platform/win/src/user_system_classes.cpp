@@ -10,6 +10,8 @@ const std::vector<SystemClass>& SystemClasses() {
       {"BUTTON", 0x0080, ButtonWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0},
       {"EDIT", 0x0081, EditWndProc, CS_DBLCLKS | CS_PARENTDC, 0},
       {"STATIC", 0x0082, StaticWndProc, CS_DBLCLKS | CS_PARENTDC, 0},
+      {"SysHeader32", 0, HeaderWndProc, CS_DBLCLKS, 0},
+      {"SysListView32", 0, ListViewWndProc, CS_DBLCLKS, 0},
   };
   return classes;
 }

@@ -1,12 +1,19 @@
-// The whole headless user interface in one include: windows, messages, dialogs, the standard controls, message
-// boxes, timers, input helpers and the UI driver.
+// The whole headless user interface in one include: windows, messages, dialogs, the standard and common controls,
+// message boxes, timers, input helpers and the UI driver.
 #pragma once
 
+#include "win/commctrl_common.h"
 #include "win/control_button.h"
+#include "win/control_comboex.h"
+#include "win/control_datetime.h"
 #include "win/control_edit.h"
+#include "win/control_header.h"
+#include "win/control_listview.h"
 #include "win/control_static.h"
+#include "win/control_treeview.h"
 #include "win/dialog.h"
 #include "win/gdi_window.h"
+#include "win/imagelist_drag.h"
 #include "win/input.h"
 #include "win/message_box.h"
 #include "win/message_queue.h"
