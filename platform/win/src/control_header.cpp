@@ -78,7 +78,9 @@ int HitTest(const Window& w, const HeaderState& s, POINT pt, UINT* flags) {
     int x = 0;
     for (int i : s.order) {
       int right = x + s.items[static_cast<size_t>(i)].width;
-      if (pt.x >= right - kDividerLeft && pt.x <= right + kDividerRight) {
+      // A zero-wide item's divider is grabbed right of the edge, so that the item before keeps its left side.
+      int zoneLeft = s.items[static_cast<size_t>(i)].width == 0 ? right : right - kDividerLeft;
+      if (pt.x >= zoneLeft && pt.x <= right + kDividerRight) {
         found = i;
         f = s.items[static_cast<size_t>(i)].width == 0 ? HHT_ONDIVOPEN : HHT_ONDIVIDER;
       } else if (found < 0 && pt.x >= x && pt.x < right) {
