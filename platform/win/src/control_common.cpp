@@ -39,7 +39,48 @@ class MeasureDc {
   HGDIOBJ old_ = nullptr;
 };
 
+constexpr int kCheckSize = 16;
+
+// Draws one check-box image (checked or not) into a new bitmap.
+HBITMAP CheckBoxBitmap(bool checked) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(kCheckSize, kCheckSize, 1, 32, nullptr);
+  if (!dc || !bitmap) {
+    if (dc) DeleteDC(dc);
+    if (bitmap) DeleteObject(bitmap);
+    return nullptr;
+  }
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, kCheckSize, kCheckSize};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  RECT box{2, 2, kCheckSize - 2, kCheckSize - 2};
+  FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (checked) {
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 4, 8, nullptr);
+    LineTo(dc, 7, 11);
+    LineTo(dc, 12, 5);
+    SelectObject(dc, pen);
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
 }  // namespace
+
+HIMAGELIST MakeCheckBoxImages() {
+  HIMAGELIST list = ImageList_Create(kCheckSize, kCheckSize, ILC_COLOR32, 2, 0);
+  if (!list) return nullptr;
+  for (bool checked : {false, true}) {
+    HBITMAP bitmap = CheckBoxBitmap(checked);
+    if (bitmap) {
+      ImageList_Add(list, bitmap, nullptr);
+      DeleteObject(bitmap);
+    }
+  }
+  return list;
+}
 
 LRESULT SendNotify(HWND control, UINT code, NMHDR* header) {
   WindowPtr w = Find(control);
@@ -137,7 +178,10 @@ HIMAGELIST MakeItemDragImage(HIMAGELIST icons, int image, std::string_view text,
   return list;
 }
 
-void RegisterCommonControlActions() { RegisterListViewActions(); }
+void RegisterCommonControlActions() {
+  RegisterListViewActions();
+  RegisterTreeViewActions();
+}
 
 }  // namespace qor::win::user
 

@@ -31,6 +31,9 @@ bool ControlDown();
 // Width and height of an image list's images; 0 x 0 for none.
 SIZE ImageListSize(HIMAGELIST list);
 
+// The two state images of check boxes (1 unchecked, 2 checked), 16 x 16, owned by the caller.
+HIMAGELIST MakeCheckBoxImages();
+
 // The distance the mouse must move with a button down before a press becomes a drag.
 constexpr int kDragDistance = 4;
 bool MovedFarEnough(POINT from, POINT to);

@@ -4,14 +4,10 @@
 
 #include "control_common.h"
 #include "control_listview_internal.h"
-#include "win/gdi.h"
-#include "win/gdi_objects.h"
 #include "win/imagelist.h"
 
 namespace qor::win::user::listview {
 namespace {
-
-constexpr int kCheckSize = 16;
 
 // The item as it would be after the change, and which fields differ (LVIF_* bits).
 UINT Apply(const Item& from, const LVITEMA& in, Item* to) {
@@ -96,45 +92,6 @@ bool Change(HWND hwnd, int index, const LVITEMA& in) {
   told.lParam = item->data;
   SendNotify(hwnd, LVN_ITEMCHANGED, &told.hdr);
   return true;
-}
-
-// Draws one check-box image (checked or not) into a new bitmap.
-HBITMAP CheckBoxBitmap(bool checked) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmap(kCheckSize, kCheckSize, 1, 32, nullptr);
-  if (!dc || !bitmap) {
-    if (dc) DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-    return nullptr;
-  }
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  RECT all{0, 0, kCheckSize, kCheckSize};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-  RECT box{2, 2, kCheckSize - 2, kCheckSize - 2};
-  FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  if (checked) {
-    HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    MoveToEx(dc, 4, 8, nullptr);
-    LineTo(dc, 7, 11);
-    LineTo(dc, 12, 5);
-    SelectObject(dc, pen);
-  }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return bitmap;
-}
-
-HIMAGELIST MakeCheckBoxImages() {
-  HIMAGELIST list = ImageList_Create(kCheckSize, kCheckSize, ILC_COLOR32, 2, 0);
-  if (!list) return nullptr;
-  for (bool checked : {false, true}) {
-    HBITMAP bitmap = CheckBoxBitmap(checked);
-    if (bitmap) {
-      ImageList_Add(list, bitmap, nullptr);
-      DeleteObject(bitmap);
-    }
-  }
-  return list;
 }
 
 UINT StateImageOf(UINT state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }

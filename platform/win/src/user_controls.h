@@ -13,6 +13,7 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT HeaderWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The system classes, registered on first use of the class table.
 const std::vector<SystemClass>& SystemClasses();
@@ -22,5 +23,6 @@ void RegisterBuiltinControlActions();
 // The script actions of the common controls (list view, tree view, image combo, date picker).
 void RegisterCommonControlActions();
 void RegisterListViewActions();
+void RegisterTreeViewActions();
 
 }  // namespace qor::win::user

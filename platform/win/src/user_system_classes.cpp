@@ -12,6 +12,7 @@ const std::vector<SystemClass>& SystemClasses() {
       {"STATIC", 0x0082, StaticWndProc, CS_DBLCLKS | CS_PARENTDC, 0},
       {"SysHeader32", 0, HeaderWndProc, CS_DBLCLKS, 0},
       {"SysListView32", 0, ListViewWndProc, CS_DBLCLKS, 0},
+      {"SysTreeView32", 0, TreeViewWndProc, CS_DBLCLKS, 0},
   };
   return classes;
 }

@@ -89,5 +89,9 @@ constexpr int I_IMAGENONE = -2;
 constexpr int I_CHILDRENCALLBACK = -1;
 constexpr int I_INDENTCALLBACK = -1;
 
+// State images (list and tree views: bits 12..15 of an item's state) and overlays (bits 8..11).
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
+constexpr UINT INDEXTOOVERLAYMASK(UINT index) { return index << 8; }
+
 // The A code of a notification that has A and W variants (the W code given); any other code as it is.
 UINT AnsiNotifyCode(UINT code);

@@ -211,8 +211,6 @@ constexpr UINT LVIS_DROPHILITED = 0x0008;
 constexpr UINT LVIS_ACTIVATING = 0x0020;
 constexpr UINT LVIS_OVERLAYMASK = 0x0F00;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
-constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
-constexpr UINT INDEXTOOVERLAYMASK(UINT index) { return index << 8; }
 
 // LVM_GETNEXTITEM flags.
 constexpr UINT LVNI_ALL = 0x0000;

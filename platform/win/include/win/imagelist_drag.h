@@ -3,12 +3,12 @@
 //
 // ImageList_BeginDrag copies the image (and its mask) into an image list of the drag's own, which
 // ImageList_GetDragImage answers and ImageList_EndDrag destroys; the caller's list may go at once.
-// ImageList_DragEnter locks the drag to a window and shows the image at a point relative to the window's top-left
-// corner (less the hot spot); ImageList_DragMove moves it; ImageList_DragShowNolock hides and shows it;
+// ImageList_DragEnter locks the drag to a window and shows the image with its hot spot at a point relative to the
+// window's top-left corner; ImageList_DragMove moves it; ImageList_DragShowNolock hides and shows it;
 // ImageList_DragLeave hides it and unlocks the window. Nothing is drawn: while a window is locked, each call is
 // recorded on that window's device context (win/dc_record.h) as a line
 //   ImageList_DragEnter x,y    ImageList_DragMove x,y    ImageList_DragShowNolock show|hide    ImageList_DragLeave
-// with the point of the image's top-left corner, and qor::win::CurrentDragImage tells the state.
+// with the point as given, and qor::win::CurrentDragImage tells the state.
 //
 // Calls out of order fail (FALSE): DragEnter, DragMove, DragShowNolock and DragLeave without a drag begun;
 // BeginDrag while one runs. EndDrag without a drag does nothing.
@@ -24,8 +24,7 @@ BOOL ImageList_DragMove(int x, int y);
 BOOL ImageList_DragShowNolock(BOOL show);
 BOOL ImageList_DragLeave(HWND lock);
 void ImageList_EndDrag();
-// The drag's image list (null without a drag); `position` gets the image's top-left corner, `hotspot` the hot
-// spot.
+// The drag's image list (null without a drag); `position` gets the last point given, `hotspot` the hot spot.
 HIMAGELIST ImageList_GetDragImage(POINT* position, POINT* hotspot);
 BOOL ImageList_SetDragCursorImage(HIMAGELIST list, int index, int hotspotX, int hotspotY);
 
