@@ -181,6 +181,8 @@ HIMAGELIST MakeItemDragImage(HIMAGELIST icons, int image, std::string_view text,
 void RegisterCommonControlActions() {
   RegisterListViewActions();
   RegisterTreeViewActions();
+  RegisterComboBoxExActions();
+  RegisterDateTimeActions();
 }
 
 }  // namespace qor::win::user

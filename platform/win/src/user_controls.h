@@ -14,6 +14,8 @@ LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT HeaderWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DateTimeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The system classes, registered on first use of the class table.
 const std::vector<SystemClass>& SystemClasses();
@@ -24,5 +26,7 @@ void RegisterBuiltinControlActions();
 void RegisterCommonControlActions();
 void RegisterListViewActions();
 void RegisterTreeViewActions();
+void RegisterComboBoxExActions();
+void RegisterDateTimeActions();
 
 }  // namespace qor::win::user

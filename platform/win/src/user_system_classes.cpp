@@ -13,6 +13,8 @@ const std::vector<SystemClass>& SystemClasses() {
       {"SysHeader32", 0, HeaderWndProc, CS_DBLCLKS, 0},
       {"SysListView32", 0, ListViewWndProc, CS_DBLCLKS, 0},
       {"SysTreeView32", 0, TreeViewWndProc, CS_DBLCLKS, 0},
+      {"ComboBoxEx32", 0, ComboBoxExWndProc, CS_DBLCLKS, 0},
+      {"SysDateTimePick32", 0, DateTimeWndProc, 0, 0},
   };
   return classes;
 }
