@@ -110,7 +110,10 @@ void StyleChanged(HWND hwnd, const WindowPtr& w, State& s) {
 LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case LVM_GETBKCOLOR: return s.background;
-    case LVM_SETBKCOLOR: s.background = static_cast<COLORREF>(lParam); InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
+    case LVM_SETBKCOLOR:
+      s.background = static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
     case LVM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(wParam == LVSIL_NORMAL  ? s.normalImages
                                        : wParam == LVSIL_SMALL ? s.smallImages
@@ -186,7 +189,10 @@ LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wP
                                                        reinterpret_cast<POINT*>(lParam)));
     case LVM_GETVIEWRECT: return ViewRect(hwnd, reinterpret_cast<RECT*>(lParam)) ? TRUE : FALSE;
     case LVM_GETTEXTCOLOR: return s.textColor;
-    case LVM_SETTEXTCOLOR: s.textColor = static_cast<COLORREF>(lParam); InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
+    case LVM_SETTEXTCOLOR:
+      s.textColor = static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
     case LVM_GETTEXTBKCOLOR: return s.textBackground;
     case LVM_SETTEXTBKCOLOR:
       s.textBackground = static_cast<COLORREF>(lParam);

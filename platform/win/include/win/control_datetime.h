@@ -5,15 +5,16 @@
 // with GDT_NONE clears it (DTS_SHOWNONE only); DTM_GETSYSTEMTIME answers GDT_VALID with the date (the time of day
 // as last set) or GDT_NONE. The text (WM_GETTEXT) is the date as d.M.yyyy (empty for none).
 //
-// The user: Left and Right choose the field (day, month, year), Up and Down step it by one (days and months wrap within their range, a day past the new month's end becomes its last
-// day), digits type into it, Home and End go to the field's first and last value. Each change the user makes sends
+// The user: Left and Right choose the field (day, month, year), Up and Down step it by one (days and months wrap
+// within their range, a day past the new month's end becomes its last day), digits type into it (a year counts
+// once it has four), Home and End go to the field's first and last value. Each change the user makes sends
 // DTN_DATETIMECHANGE (NMDATETIMECHANGE: GDT_VALID and the new date) to the parent; DTM_SETSYSTEMTIME does not.
-// Focus changes send NM_SETFOCUS / NM_KILLFOCUS.
+// DTM_SETRANGE bounds DTM_SETSYSTEMTIME and the user's changes. With DTS_SHOWNONE, Space toggles between the date
+// and none. Focus changes send NM_SETFOCUS / NM_KILLFOCUS.
 //
-// Not done: DTS_TIMEFORMAT (the time fields), the drop-down month calendar (DTN_DROPDOWN / DTN_CLOSEUP are not sent, DTM_GETMONTHCAL answers null),
-// DTM_SETFORMAT (kept, not used), callback fields, DTS_APPCANPARSE, ranges (DTM_SETRANGE is kept and applied to
-// DTM_SETSYSTEMTIME and the user's changes), the check box of DTS_SHOWNONE (Space toggles between the date and
-// none), locale formats.
+// Not done: DTS_TIMEFORMAT (the time fields), the drop-down month calendar (DTN_DROPDOWN / DTN_CLOSEUP are not
+// sent, DTM_GETMONTHCAL answers null), DTM_SETFORMAT (kept, not used), callback fields, DTS_APPCANPARSE, the check
+// box of DTS_SHOWNONE, locale formats.
 #pragma once
 
 #include "win/commctrl_common.h"

@@ -2,14 +2,18 @@
 // icons, small icons or a list.
 //
 // Items. Each item has a text per column (the item's own text is column 0's; LPSTR_TEXTCALLBACK asks the parent
-// with LVN_GETDISPINFO whenever the text is needed), an image (I_IMAGECALLBACK likewise), a state (LVIS_*, with
-// the state image index in bits 12..15 and the overlay in bits 8..11), an indent and item data (lParam). Texts of
-// columns other than 0 belong to the column position: inserting or deleting a column inserts or removes that text
-// in every item. LVS_SORTASCENDING / LVS_SORTDESCENDING place inserted items by their text, compared without case.
+// with LVN_GETDISPINFO whenever the text is needed, and LVIF_DI_SETITEM in the answer keeps it), an image
+// (I_IMAGECALLBACK likewise), a state (LVIS_*, with the state image index in bits 12..15 and the overlay in bits
+// 8..11), an indent and item data (lParam). Texts of columns other than 0 belong to the column position: inserting
+// or deleting a column inserts or removes that text in every item; deleting column 0 while others remain drops
+// column 1's texts, the item texts then showing under the column that moved to 0. LVS_SORTASCENDING /
+// LVS_SORTDESCENDING place inserted items by their stored text, compared without case. LVM_SORTITEMS is stable.
 //
 // Selection and focus. States change through LVM_SETITEMSTATE, LVM_SETITEM and the user; each item whose state
 // changes gets LVN_ITEMCHANGING (a nonzero answer keeps that item as it is) and then LVN_ITEMCHANGED, both with an
-// NMLISTVIEW whose uOldState and uNewState are the item's whole states and uChanged LVIF_STATE. One item at most
+// NMLISTVIEW whose uOldState and uNewState are the item's whole states and uChanged LVIF_STATE (changes of the
+// item's own text, image, data or indent by LVM_SETITEM / LVM_SETITEMTEXT are told the same way, with their LVIF_
+// bits in uChanged; sub-item texts change silently). One item at most
 // has the focus (giving it to another first takes it from the old one, inside the new item's pair of
 // notifications); with LVS_SINGLESEL one item at most is selected (selecting one deselects the others first, also
 // inside). Moving the focus and selection to item n, as the keyboard and a plain click do, deselects the other
@@ -77,9 +81,10 @@
 //
 // Not done: virtual lists (LVS_OWNERDATA), groups, tiles, working areas, item positions set by the program
 // (LVM_SETITEMPOSITION is refused), marquee selection, hot tracking, info tips, custom draw, column reordering by
-// drag (LVM_SETCOLUMNORDERARRAY is kept, the display order stays the index order), incremental search, background
+// drag (LVM_SETCOLUMNORDERARRAY orders the header and the columns), incremental search, background
 // images, LVM_SORTITEMSEX, the callback mask (kept, not used), scroll bars (no WS_VSCROLL / WS_HSCROLL ranges),
-// LVN_BEGINRDRAG, label-edit timers (a click starts the edit at once).
+// LVN_BEGINRDRAG, label-edit timers (a click starts the edit at once), the icon views' label widths of callback
+// texts (measured as empty).
 #pragma once
 
 #include "win/commctrl_common.h"

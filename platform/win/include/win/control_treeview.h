@@ -8,9 +8,10 @@
 // with TVN_GETDISPINFO when the value is needed (TVIF_DI_SETITEM in the answer keeps it). The children flag
 // (cChildren) decides whether an item without children shows an expand button; an item with children always has
 // one. Deleting an item deletes its children first (TVN_DELETEITEM for each, children before their parent, with
-// the item's data in itemOld); TVI_ROOT deletes everything; destroying the control deletes every item likewise.
-// Deleting the selected item selects another (its next sibling, else previous sibling, else parent) with
-// TVN_SELCHANGING / TVN_SELCHANGED (action TVC_UNKNOWN).
+// the item's data in itemOld); TVI_ROOT deletes everything (the selection goes without a word); destroying the
+// control deletes every item likewise. Deleting the selected item (or an ancestor of it) first selects another -
+// the deleted item's next sibling, else its parent, else its previous sibling - with TVN_SELCHANGING /
+// TVN_SELCHANGED (action TVC_UNKNOWN).
 //
 // Expanding (TVM_EXPAND, the expand button, + - * on the keypad, Right and Left, a double click): TVN_ITEMEXPANDING
 // (action TVE_EXPAND or TVE_COLLAPSE; a nonzero answer leaves the item as it is and TVM_EXPAND answers FALSE),
@@ -23,9 +24,10 @@
 //
 // Selection (TVM_SELECTITEM with TVGN_CARET, the mouse, the keyboard): TVN_SELCHANGING with itemOld and itemNew (a
 // nonzero answer keeps the old selection, and TVM_SELECTITEM answers FALSE), the states change (TVIS_SELECTED),
-// the collapsed ancestors of the new item are expanded (with their notifications) and it is scrolled into view,
-// then TVN_SELCHANGED. The action is TVC_BYMOUSE, TVC_BYKEYBOARD or TVC_UNKNOWN. Selecting the selected item sends
-// nothing. TVGN_DROPHILITE moves TVIS_DROPHILITED (no notification); TVGN_FIRSTVISIBLE scrolls the item to the top.
+// TVN_SELCHANGED, and then the collapsed ancestors of the new item are expanded (each with TVN_ITEMEXPANDING /
+// TVN_ITEMEXPANDED) and it is scrolled into view. The action is TVC_BYMOUSE, TVC_BYKEYBOARD or TVC_UNKNOWN.
+// Selecting the selected item sends nothing. TVGN_DROPHILITE moves TVIS_DROPHILITED (no notification);
+// TVGN_FIRSTVISIBLE scrolls the item to the top (as far as the rows below fill the client area).
 //
 // Geometry (client coordinates). Every visible item (all its ancestors expanded) has a row as high as the larger of
 // the font's cell height + 3 and the normal image list's image height (TVM_SETITEMHEIGHT sets it), from y = 0 for
