@@ -534,7 +534,7 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client{};
       GetClientRect(hwnd, &client);
       bool onButton = p.x >= client.right - ButtonWidth(*w);
-      SetFocus(hwnd);
+      if (!InsideCombo(hwnd, GetFocus())) SetFocus(s->edit ? s->edit : hwnd);
       if (!Find(hwnd)) return 0;
       if (IsDropList(*w) || (TypeOf(*w) == CBS_DROPDOWN && onButton)) {
         if (s->dropped) {
