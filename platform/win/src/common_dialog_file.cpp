@@ -96,6 +96,7 @@ std::string WithDefaultExtension(std::string name, LPCSTR defaultExtension) {
 struct Selection {
   std::string folder;
   std::vector<std::string> names;
+  std::string path;  // one file: its path as the answer wrote it (in the initial folder when relative)
 };
 
 // Tells the user what is wrong with the choice, as the chooser does; answers whether it may be taken.
@@ -143,9 +144,10 @@ Selection SelectionOf(const OPENFILENAMEA& ofn, const std::vector<std::string>& 
   Selection selection;
   std::string base = BaseFolder(ofn);
   if (values.size() == 1) {
-    std::string path = WithDefaultExtension(JoinPath(base, values[0]), ofn.lpstrDefExt);
-    selection.folder = std::string(FolderOf(path));
-    selection.names.emplace_back(FileNameOf(path));
+    selection.path = JoinPath(base, values[0]);
+    if (!IsFolder(selection.path)) selection.path = WithDefaultExtension(selection.path, ofn.lpstrDefExt);
+    selection.folder = std::string(FolderOf(selection.path));
+    selection.names.emplace_back(FileNameOf(selection.path));
     return selection;
   }
   selection.folder = JoinPath(base, values[0]);
@@ -170,7 +172,7 @@ bool Store(OPENFILENAMEA& ofn, const Selection& selection, const std::vector<Fil
     offset = static_cast<WORD>(result.size() + 1);
     for (const std::string& name : selection.names) result += separator + name;
   } else {
-    result = JoinPath(selection.folder, selection.names.front());
+    result = selection.path.empty() ? JoinPath(selection.folder, selection.names.front()) : selection.path;
     std::string_view name = FileNameOf(result);
     offset = static_cast<WORD>(result.size() - name.size());
     size_t ext = ExtensionAt(name);
@@ -252,8 +254,12 @@ BOOL RunFileChooser(LPOPENFILENAMEA ofn, bool save) {
     if (!answer.accepted || answer.values.empty()) return FALSE;
     Selection selection = SelectionOf(*ofn, answer.values);
     bool ok = !selection.names.empty();
-    for (size_t i = 0; ok && i < selection.names.size(); ++i)
-      ok = Checked(*ofn, save, request.title, JoinPath(selection.folder, selection.names[i]));
+    if (!selection.path.empty()) {
+      ok = Checked(*ofn, save, request.title, selection.path);
+    } else {
+      for (size_t i = 0; ok && i < selection.names.size(); ++i)
+        ok = Checked(*ofn, save, request.title, JoinPath(selection.folder, selection.names[i]));
+    }
     if (!ok) continue;
     return Store(*ofn, selection, filters) ? TRUE : FALSE;
   }
