@@ -124,8 +124,9 @@ bool Checked(const OPENFILENAMEA& ofn, bool save, const std::string& title, cons
     if (answer != IDYES) return false;
   }
   if (save && (ofn.Flags & OFN_OVERWRITEPROMPT) && exists) {
+    // No is the default: nothing is replaced unless someone said so.
     int answer = MessageBoxA(owner, (path + " already exists.\nDo you want to replace it?").c_str(),
-                             "Confirm Save As", MB_YESNO | MB_ICONWARNING);
+                             "Confirm Save As", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     if (answer != IDYES) return false;
   }
   return true;

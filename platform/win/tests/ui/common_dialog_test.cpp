@@ -116,7 +116,15 @@ TEST_F(CommonDialogTest, SavingOverAFileAsksFirst) {
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver_.MessageBoxes()[0].caption, "Confirm Save As");
   EXPECT_EQ(driver_.MessageBoxes()[0].text, folder_ + "\\a.dxf already exists.\nDo you want to replace it?");
-  EXPECT_EQ(driver_.MessageBoxes()[0].type, MB_YESNO | MB_ICONWARNING);
+  EXPECT_EQ(driver_.MessageBoxes()[0].type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+}
+
+TEST_F(CommonDialogTest, WithoutAnAnswerNothingIsReplaced) {
+  Script("file a.dxf\n");
+  win::ScopedUiDriver scoped(driver_);
+  OPENFILENAMEA ofn = Ofn(OFN_OVERWRITEPROMPT);
+  EXPECT_FALSE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(driver_.MessageBoxes().at(0).answer, IDNO);
 }
 
 TEST_F(CommonDialogTest, TheFilterFollowsTheNameAndTheExtensionIsCompared) {
