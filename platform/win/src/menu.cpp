@@ -141,8 +141,10 @@ void DestroyMenuOfWindow(const Window& window) {
   if ((window.style & WS_CHILD) || window.id == 0) return;
   MenuTable& table = MenuTable::Instance();
   auto menu = reinterpret_cast<HMENU>(window.id);
+  DWORD error = GetLastError();  // a window without a live menu leaves no error behind
   std::lock_guard lock(table.Mutex());
   if (table.Get(menu)) table.Destroy(menu);
+  SetLastError(error);
 }
 
 }  // namespace qor::win::user
