@@ -1,0 +1,3 @@
+#include "orbit_texts.h"
+
+std::optional<OrbitTexts> LoadOrbitTexts(std::int32_t) { return std::nullopt; }
