@@ -1,1 +1,0 @@
-// The framework's sources arrive with its base classes.

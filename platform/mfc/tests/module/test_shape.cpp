@@ -1,0 +1,3 @@
+#include "test_shape.h"
+
+IMPLEMENT_DYNCREATE(CTestShape, CObject)

@@ -1,0 +1,44 @@
+// Threads: creating them, their exit codes and identifiers, and sleeping.
+//
+// A thread handle is signalled when the thread's function has returned (see win/sync.h); the thread runs on
+// when its handle is closed. Thread identifiers are the operating system's thread ids, unique among the threads
+// alive in the system; process identifiers are the operating system's.
+//
+// Not done: ExitThread / _endthreadex, TerminateThread, SuspendThread (a thread can only start suspended),
+// thread priorities and affinity, GetCurrentThread, security attributes. A C++ exception leaving a thread's
+// function ends the process, as an unhandled exception does on Windows.
+#pragma once
+
+#include <cstdint>
+
+#include "win/handle.h"
+#include "win/types.h"
+
+#ifndef WINAPI
+#define WINAPI
+#endif
+
+using LPTHREAD_START_ROUTINE = DWORD(WINAPI*)(LPVOID parameter);
+
+constexpr DWORD CREATE_SUSPENDED = 0x4;
+constexpr DWORD STILL_ACTIVE = 259;
+
+// `stackSize` 0 takes the default; a smaller size than the default is raised to it. With CREATE_SUSPENDED the
+// thread waits for ResumeThread before running its function; other flags fail with ERROR_INVALID_PARAMETER.
+// *threadId (when given) receives the new thread's identifier. NULL on failure.
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE startAddress,
+                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+// The C run-time's variant: the handle as an integer, 0 on failure (errno set).
+std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned(WINAPI* startAddress)(void*),
+                              void* argList, unsigned initFlag, unsigned* threadAddress);
+// Lowers the suspend count of a thread started suspended and starts it at 0. Returns the previous count, or
+// 0xFFFFFFFF on failure.
+DWORD ResumeThread(HANDLE thread);
+// STILL_ACTIVE while the thread runs, then the value its function returned.
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+
+DWORD GetCurrentThreadId();
+DWORD GetCurrentProcessId();
+
+// Sleep(0) gives up the rest of the time slice; INFINITE sleeps for good.
+void Sleep(DWORD milliseconds);

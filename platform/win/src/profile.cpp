@@ -1,0 +1,206 @@
+#include "win/profile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profile_document.h"
+#include "win/atomic_file.h"
+#include "win/path.h"
+#include "win/profile_folder.h"
+
+namespace {
+
+using qor::win::profile::Document;
+namespace atomic_file = qor::win::atomic_file;
+
+constexpr const char* kWinIni = "win.ini";
+
+std::string HostFile(LPCSTR fileName) {
+  std::string_view name = fileName != nullptr ? fileName : kWinIni;
+  if (name.find_first_of("\\/") == std::string_view::npos) {
+    return qor::win::HostPath(qor::win::ProfileFolder() + "/" + std::string(name));
+  }
+  return qor::win::HostPath(name);
+}
+
+// The file's bytes; a file that cannot be read reads as empty, with the last error set.
+std::string ReadFile(LPCSTR fileName) {
+  std::string bytes;
+  DWORD error = atomic_file::ReadAll(HostFile(fileName), bytes);
+  SetLastError(error);
+  return bytes;
+}
+
+DWORD CopyText(std::string_view text, LPSTR returned, DWORD size) {
+  size_t count = std::min<size_t>(text.size(), size - 1);
+  std::memcpy(returned, text.data(), count);
+  returned[count] = '\0';
+  return static_cast<DWORD>(count);
+}
+
+template <typename Strings>
+DWORD CopyList(const Strings& strings, LPSTR returned, DWORD size) {
+  std::string list;
+  for (const auto& text : strings) {
+    list.append(text.data(), text.size());
+    list.push_back('\0');
+  }
+  list.push_back('\0');
+  if (list.size() <= size) {
+    std::memcpy(returned, list.data(), list.size());
+    if (list.size() < size) returned[list.size()] = '\0';
+    return static_cast<DWORD>(list.size() - 1);
+  }
+  if (size < 2) {
+    returned[0] = '\0';
+    return 0;
+  }
+  std::memcpy(returned, list.data(), size - 2);
+  returned[size - 2] = '\0';
+  returned[size - 1] = '\0';
+  return size - 2;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+bool ValidSection(LPCSTR section) {
+  std::string_view name = qor::win::profile::Trim(section);
+  return !name.empty() && !HasLineBreak(section) && name.find(']') == std::string_view::npos;
+}
+
+bool ValidKey(LPCSTR key) {
+  std::string_view name = qor::win::profile::Trim(key);
+  return !name.empty() && !HasLineBreak(key) && name.find('=') == std::string_view::npos && name.front() != ';' &&
+         name.front() != '[';
+}
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+// Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
+// file is created only when `mayCreate`.
+template <typename Edit>
+BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
+  const std::string path = HostFile(fileName);
+  std::string folder(qor::win::FolderOf(path));
+  if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
+  atomic_file::Lock lock;
+  if (DWORD error = atomic_file::Lock::OnFolder(folder, atomic_file::Lock::Kind::Exclusive, lock);
+      error != ERROR_SUCCESS) {
+    return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+  }
+  std::string bytes;
+  DWORD error = atomic_file::ReadAll(path, bytes);
+  bool exists = error == ERROR_SUCCESS;
+  if (!exists && error != ERROR_FILE_NOT_FOUND) return Fail(error);  // never overwrite what could not be read
+  Document document(bytes);
+  edit(document);
+  std::string result = document.Bytes();
+  if (result == bytes && (exists || !mayCreate)) {
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
+  if (DWORD failed = atomic_file::Replace(path, result); failed != ERROR_SUCCESS) return Fail(failed);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size,
+                               LPCSTR fileName) {
+  if (returned == nullptr || size == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  Document document(ReadFile(fileName));
+  if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
+  if (keyName == nullptr) {
+    if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyList(document.KeyNames(appName), returned, size);
+  }
+  std::optional<std::string_view> value;
+  if (!qor::win::profile::Trim(keyName).empty()) value = document.Value(appName, keyName);
+  if (value) return CopyText(qor::win::profile::StripQuotes(*value), returned, size);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  std::string_view fallback = defaultText != nullptr ? defaultText : "";
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  return CopyText(fallback, returned, size);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
+  if (appName == nullptr || keyName == nullptr) return static_cast<UINT>(defaultValue);
+  Document document(ReadFile(fileName));
+  std::optional<std::string_view> value = document.Value(appName, keyName);
+  std::string_view text = value ? qor::win::profile::StripQuotes(*value) : std::string_view();
+  if (text.empty()) return static_cast<UINT>(defaultValue);
+  size_t at = 0;
+  while (at < text.size() && qor::win::profile::IsBlank(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  UINT number = 0;  // wraps as the system's conversion does
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) number = number * 10 + (text[at] - '0');
+  return negative ? 0u - number : number;
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCSTR fileName) {
+  if (returned == nullptr || size == 0 || appName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  Document document(ReadFile(fileName));
+  return CopyList(document.SectionEntries(appName), returned, size);
+}
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName) {
+  if (returned == nullptr || size == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return GetPrivateProfileStringA(nullptr, nullptr, nullptr, returned, size, fileName);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
+  if (appName == nullptr) return Fail(keyName == nullptr && text == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER);
+  if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
+  if (keyName == nullptr) {
+    return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
+  }
+  if (!ValidKey(keyName)) return Fail(ERROR_INVALID_PARAMETER);
+  if (text == nullptr) {
+    return EditFile(fileName, false, [&](Document& document) { document.DeleteKey(appName, keyName); });
+  }
+  if (HasLineBreak(text)) return Fail(ERROR_INVALID_PARAMETER);
+  return EditFile(fileName, true, [&](Document& document) { document.Set(appName, keyName, text); });
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
+  if (appName == nullptr || !ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
+  if (text == nullptr) {
+    return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
+  }
+  std::vector<std::string> lines;
+  for (LPCSTR line = text; *line != '\0'; line += std::strlen(line) + 1) {
+    std::string_view trimmed = qor::win::profile::Trim(line);
+    if (HasLineBreak(line) || trimmed.empty() || trimmed.front() == '[') return Fail(ERROR_INVALID_PARAMETER);
+    lines.emplace_back(line);
+  }
+  return EditFile(fileName, true, [&](Document& document) { document.ReplaceSection(appName, lines); });
+}
+
+DWORD GetProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size) {
+  return GetPrivateProfileStringA(appName, keyName, defaultText, returned, size, kWinIni);
+}
+
+UINT GetProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue) {
+  return GetPrivateProfileIntA(appName, keyName, defaultValue, kWinIni);
+}
+
+BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text) {
+  return WritePrivateProfileStringA(appName, keyName, text, kWinIni);
+}

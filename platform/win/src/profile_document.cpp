@@ -1,0 +1,213 @@
+#include "profile_document.h"
+
+#include "win/codepage.h"
+
+namespace qor::win::profile {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return TrimEnd(text);
+}
+
+std::string_view TrimEnd(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view StripQuotes(std::string_view text) {
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+Document::Document(std::string_view bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t newline = bytes.find('\n', at);
+    if (newline == std::string_view::npos) {
+      lines_.push_back(Parse(std::string(bytes.substr(at)), ""));
+      break;
+    }
+    size_t bodyEnd = newline > at && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+    lines_.push_back(
+        Parse(std::string(bytes.substr(at, bodyEnd - at)), std::string(bytes.substr(bodyEnd, newline + 1 - bodyEnd))));
+    at = newline + 1;
+  }
+  lineEnd_ = !lines_.empty() && !lines_.front().end.empty() ? lines_.front().end : "\r\n";
+}
+
+Document::Line Document::Parse(std::string body, std::string end) {
+  Line line;
+  line.body = std::move(body);
+  line.end = std::move(end);
+  std::string_view text(line.body);
+  auto place = [&](std::string_view part, size_t& at, size_t& size) {
+    at = static_cast<size_t>(part.data() - text.data());
+    size = part.size();
+  };
+  std::string_view trimmed = Trim(text);
+  if (trimmed.empty()) {
+    line.kind = Kind::Blank;
+  } else if (trimmed.front() == ';') {
+    line.kind = Kind::Comment;
+  } else if (size_t close = trimmed.find(']'); trimmed.front() == '[' && close != std::string_view::npos) {
+    line.kind = Kind::Section;
+    place(Trim(trimmed.substr(1, close - 1)), line.nameAt, line.nameSize);
+  } else if (size_t equals = text.find('='); equals != std::string_view::npos) {
+    line.kind = Kind::Entry;
+    place(Trim(text.substr(0, equals)), line.nameAt, line.nameSize);
+    place(Trim(text.substr(equals + 1)), line.valueAt, line.valueSize);
+  } else {
+    line.kind = Kind::Other;
+    place(trimmed, line.nameAt, line.nameSize);
+  }
+  return line;
+}
+
+std::string Document::Bytes() const {
+  std::string bytes;
+  for (const Line& line : lines_) {
+    bytes += line.body;
+    bytes += line.end;
+  }
+  return bytes;
+}
+
+std::optional<size_t> Document::FindSection(std::string_view section) const {
+  section = Trim(section);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Kind::Section && EqualNoCase(lines_[i].name(), section)) return i;
+  }
+  return std::nullopt;
+}
+
+size_t Document::SectionEnd(size_t header) const {
+  size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
+  return i;
+}
+
+std::optional<size_t> Document::FindKey(size_t header, std::string_view key) const {
+  key = Trim(key);
+  for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+    if (lines_[i].kind == Kind::Entry && EqualNoCase(lines_[i].name(), key)) return i;
+  }
+  return std::nullopt;
+}
+
+bool Document::HasSection(std::string_view section) const { return FindSection(section).has_value(); }
+
+std::optional<std::string_view> Document::Value(std::string_view section, std::string_view key) const {
+  std::optional<size_t> header = FindSection(section);
+  if (!header) return std::nullopt;
+  std::optional<size_t> line = FindKey(*header, key);
+  if (!line) return std::nullopt;
+  return lines_[*line].value();
+}
+
+namespace {
+
+void AddOnce(std::vector<std::string_view>& names, std::string_view name) {
+  if (name.empty()) return;
+  for (std::string_view known : names) {
+    if (EqualNoCase(known, name)) return;
+  }
+  names.push_back(name);
+}
+
+}  // namespace
+
+std::vector<std::string_view> Document::SectionNames() const {
+  std::vector<std::string_view> names;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) AddOnce(names, line.name());
+  }
+  return names;
+}
+
+std::vector<std::string_view> Document::KeyNames(std::string_view section) const {
+  std::vector<std::string_view> names;
+  std::optional<size_t> header = FindSection(section);
+  if (!header) return names;
+  for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+    if (lines_[i].kind == Kind::Entry) AddOnce(names, lines_[i].name());
+  }
+  return names;
+}
+
+std::vector<std::string> Document::SectionEntries(std::string_view section) const {
+  std::vector<std::string> entries;
+  std::optional<size_t> header = FindSection(section);
+  if (!header) return entries;
+  for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Entry) {
+      entries.push_back(std::string(line.name()) + "=" + std::string(line.value()));
+    } else if (line.kind == Kind::Other) {
+      entries.emplace_back(line.name());
+    }
+  }
+  return entries;
+}
+
+void Document::Insert(size_t at, std::string body) {
+  // The line before may be the file's last one, written without a line end.
+  if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineEnd_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Parse(std::move(body), lineEnd_));
+}
+
+void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::optional<size_t> header = FindSection(section);
+  if (!header) {
+    Insert(lines_.size(), "[" + std::string(Trim(section)) + "]");
+    Insert(lines_.size(), std::string(Trim(key)) + "=" + std::string(value));
+    return;
+  }
+  if (std::optional<size_t> at = FindKey(*header, key)) {
+    Line& line = lines_[*at];
+    line = Parse(std::string(line.name()) + "=" + std::string(value), std::move(line.end));
+    return;
+  }
+  size_t last = *header;
+  for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+    if (lines_[i].kind != Kind::Blank) last = i;
+  }
+  Insert(last + 1, std::string(Trim(key)) + "=" + std::string(value));
+}
+
+void Document::DeleteKey(std::string_view section, std::string_view key) {
+  std::optional<size_t> header = FindSection(section);
+  if (!header) return;
+  if (std::optional<size_t> at = FindKey(*header, key)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+  }
+}
+
+void Document::DeleteSection(std::string_view section) {
+  std::optional<size_t> header = FindSection(section);
+  if (!header) return;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header),
+               lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)));
+}
+
+void Document::ReplaceSection(std::string_view section, const std::vector<std::string>& lines) {
+  std::optional<size_t> header = FindSection(section);
+  if (!header) {
+    Insert(lines_.size(), "[" + std::string(Trim(section)) + "]");
+    for (const std::string& line : lines) Insert(lines_.size(), line);
+    return;
+  }
+  size_t keepFrom = *header + 1;
+  for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
+    if (lines_[i].kind != Kind::Blank) keepFrom = i + 1;
+  }
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header + 1),
+               lines_.begin() + static_cast<std::ptrdiff_t>(keepFrom));
+  size_t at = *header + 1;
+  for (const std::string& line : lines) Insert(at++, line);
+}
+
+}  // namespace qor::win::profile

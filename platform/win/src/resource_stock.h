@@ -1,0 +1,15 @@
+// The system's stock icons (IDI_) and cursors (IDC_): records without bytes, named by their numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "resources/image_resource.h"
+
+namespace qor::win::detail {
+
+// Null when `id` is no stock image of that kind.
+const qor::res::ImageResource* StockImage(qor::res::ImageKind kind, std::uint16_t id);
+// The stock record `p` points at, or null.
+const qor::res::ImageResource* StockImageAt(const void* p);
+
+}  // namespace qor::win::detail

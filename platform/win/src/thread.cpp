@@ -1,0 +1,177 @@
+#include "win/thread.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "sync_dispatcher.h"
+#include "sync_mutex.h"
+#include "win/sync.h"
+
+namespace qor::win::kernel {
+namespace {
+
+class ThreadObject : public Waitable {
+ public:
+  static constexpr ObjectType kType = ObjectType::Thread;
+
+  ThreadObject(LPTHREAD_START_ROUTINE routine, LPVOID parameter, bool suspended)
+      : Waitable(kType), routine_(routine), parameter_(parameter), suspendCount_(suspended ? 1 : 0) {}
+
+  bool IsSignalledFor(DWORD) const override { return ended_; }
+  bool Acquire(DWORD) override { return false; }
+
+  // What runs on the new thread. `self` keeps the object alive until the thread ends.
+  static void* Run(void* start) {
+    std::shared_ptr<ThreadObject> self = std::move(*static_cast<std::shared_ptr<ThreadObject>*>(start));
+    delete static_cast<std::shared_ptr<ThreadObject>*>(start);
+    Dispatcher& dispatcher = Dispatcher::Instance();
+    {
+      std::unique_lock<std::mutex> held(dispatcher.lock());
+      self->id_ = GetCurrentThreadId();
+      dispatcher.Signalled();
+      while (self->suspendCount_ > 0) dispatcher.AwaitChange(held);
+    }
+    DWORD result = self->routine_(self->parameter_);
+    AbandonMutexesOf(self->id_);
+    std::lock_guard<std::mutex> guard(dispatcher.lock());
+    self->exitCode_ = result;
+    self->ended_ = true;
+    dispatcher.Signalled();
+    return nullptr;
+  }
+
+  // The new thread's identifier, once it has started. Lock held.
+  DWORD AwaitId(std::unique_lock<std::mutex>& held) {
+    while (id_ == 0) Dispatcher::Instance().AwaitChange(held);
+    return id_;
+  }
+  // Lock held.
+  DWORD Resume() {
+    DWORD previous = suspendCount_;
+    if (suspendCount_ > 0 && --suspendCount_ == 0) Dispatcher::Instance().Signalled();
+    return previous;
+  }
+  DWORD ExitCode() const { return ended_ ? exitCode_ : STILL_ACTIVE; }
+
+ private:
+  LPTHREAD_START_ROUTINE routine_;
+  LPVOID parameter_;
+  // Guarded by the dispatcher's lock.
+  DWORD id_ = 0;
+  DWORD suspendCount_;
+  bool ended_ = false;
+  DWORD exitCode_ = STILL_ACTIVE;
+};
+
+// Runs a _beginthreadex function through the CreateThread signature.
+struct CrtStart {
+  unsigned(WINAPI* routine)(void*);
+  void* argument;
+};
+
+DWORD WINAPI RunCrtStart(LPVOID start) {
+  std::unique_ptr<CrtStart> owned(static_cast<CrtStart*>(start));
+  return owned->routine(owned->argument);
+}
+
+}  // namespace
+}  // namespace qor::win::kernel
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE startAddress,
+                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId) {
+  using namespace qor::win::kernel;
+  if (startAddress == nullptr || (creationFlags & ~CREATE_SUSPENDED) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto thread = std::make_shared<ThreadObject>(startAddress, parameter, (creationFlags & CREATE_SUSPENDED) != 0);
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  size_t defaultSize = 0;
+  pthread_attr_getstacksize(&attributes, &defaultSize);
+  if (stackSize > defaultSize) {
+    size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    pthread_attr_setstacksize(&attributes, (stackSize + page - 1) / page * page);
+  }
+  auto* start = new std::shared_ptr<ThreadObject>(thread);
+  pthread_t handle;
+  int failed = pthread_create(&handle, &attributes, &ThreadObject::Run, start);
+  pthread_attr_destroy(&attributes);
+  if (failed != 0) {
+    delete start;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  DWORD id;
+  {
+    std::unique_lock<std::mutex> held(Dispatcher::Instance().lock());
+    id = thread->AwaitId(held);
+  }
+  if (threadId != nullptr) *threadId = id;
+  return HandleTable::Instance().Add(std::move(thread));
+}
+
+std::uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned(WINAPI* startAddress)(void*),
+                              void* argList, unsigned initFlag, unsigned* threadAddress) {
+  using namespace qor::win::kernel;
+  if (startAddress == nullptr) {
+    errno = EINVAL;
+    return 0;
+  }
+  auto* start = new CrtStart{startAddress, argList};
+  DWORD id = 0;
+  HANDLE thread = CreateThread(nullptr, stackSize, &RunCrtStart, start, initFlag, &id);
+  if (thread == nullptr) {
+    delete start;
+    errno = GetLastError() == ERROR_INVALID_PARAMETER ? EINVAL : EAGAIN;
+    return 0;
+  }
+  if (threadAddress != nullptr) *threadAddress = id;
+  return reinterpret_cast<std::uintptr_t>(thread);
+}
+
+DWORD ResumeThread(HANDLE thread) {
+  using namespace qor::win::kernel;
+  std::shared_ptr<ThreadObject> object = Lookup<ThreadObject>(thread);
+  if (!object) return 0xFFFFFFFFu;
+  std::lock_guard<std::mutex> guard(Dispatcher::Instance().lock());
+  return object->Resume();
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
+  using namespace qor::win::kernel;
+  std::shared_ptr<ThreadObject> object = Lookup<ThreadObject>(thread);
+  if (!object) return FALSE;
+  if (exitCode == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> guard(Dispatcher::Instance().lock());
+  *exitCode = object->ExitCode();
+  return TRUE;
+}
+
+// Not cached: a forked child's thread has a new identifier.
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::gettid()); }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+void Sleep(DWORD milliseconds) {
+  if (milliseconds == 0) {
+    ::sched_yield();
+    return;
+  }
+  if (milliseconds == INFINITE) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
