@@ -1,8 +1,15 @@
 #include "scene/gl_synchronized_object.h"
 
-GLSynchronizedObject::GLSynchronizedObject() = default;
+#include "win/handle.h"
+#include "win/sync.h"
 
-GLSynchronizedObject::~GLSynchronizedObject() = default;
+GLSynchronizedObject::GLSynchronizedObject()
+    : readersFree_(CreateEventA(nullptr, TRUE, TRUE, nullptr)), writerLock_(CreateMutexA(nullptr, FALSE, nullptr)) {}
+
+GLSynchronizedObject::~GLSynchronizedObject() {
+  if (writerLock_ != nullptr) CloseHandle(writerLock_);
+  if (readersFree_ != nullptr) CloseHandle(readersFree_);
+}
 
 std::int32_t GLSynchronizedObject::GetReaderCount() const {
   std::lock_guard<std::mutex> guard(countGuard_);
@@ -18,28 +25,33 @@ bool GLSynchronizedObject::BeginRead() const {
   bool writerCounted = false;
   {
     std::lock_guard<std::mutex> guard(countGuard_);
-    ++readerCount_;
+    if (++readerCount_ == 1) ResetEvent(readersFree_);
     writerCounted = writerCount_ != 0;
   }
-  if (writerCounted) writerLock_.lock();
+  if (writerCounted) WaitForSingleObject(writerLock_, INFINITE);
   return writerCounted;
 }
 
 void GLSynchronizedObject::EndRead(bool tookWriterLock) const {
   {
     std::lock_guard<std::mutex> guard(countGuard_);
-    if (--readerCount_ == 0) readersFree_.notify_all();
+    if (--readerCount_ == 0) SetEvent(readersFree_);
   }
-  if (tookWriterLock) writerLock_.unlock();
+  if (tookWriterLock) ReleaseMutex(writerLock_);
 }
 
 void GLSynchronizedObject::BeginWrite() const {
-  {
-    std::unique_lock<std::mutex> guard(countGuard_);
-    readersFree_.wait(guard, [this] { return readerCount_ == 0; });
-    ++writerCount_;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(countGuard_);
+      if (readerCount_ == 0) {
+        ++writerCount_;
+        break;
+      }
+    }
+    WaitForSingleObject(readersFree_, INFINITE);
   }
-  writerLock_.lock();
+  WaitForSingleObject(writerLock_, INFINITE);
 }
 
 void GLSynchronizedObject::EndWrite() const {
@@ -47,5 +59,5 @@ void GLSynchronizedObject::EndWrite() const {
     std::lock_guard<std::mutex> guard(countGuard_);
     --writerCount_;
   }
-  writerLock_.unlock();
+  ReleaseMutex(writerLock_);
 }
