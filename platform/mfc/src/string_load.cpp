@@ -2,9 +2,6 @@
 #include "mfc/module_state.h"
 #include "mfc/string.h"
 
-// TODO: drop the guard (here and in mfc/string.h) once win/resource.h (LoadStringA) is on every branch; until then
-// the member is declared but not defined, and nothing calls it.
-#if __has_include("win/resource.h")
 #include "win/resource.h"
 
 BOOL CString::LoadString(UINT id) {
@@ -22,5 +19,3 @@ BOOL CString::LoadString(UINT id) {
     }
   }
 }
-
-#endif

@@ -28,11 +28,6 @@
 #include <string_view>
 
 #include "win/types.h"
-// The resource layer's names (LoadStringA, and a LoadString macro if it has one) must be seen the same way by every
-// file that declares, defines or calls CString::LoadString.
-#if __has_include("win/resource.h")
-#include "win/resource.h"
-#endif
 
 class CString {
  public:

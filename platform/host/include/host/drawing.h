@@ -1,0 +1,164 @@
+// The drawing the host stand-in holds in memory: an ordered list of entities, each a result-buffer chain, the
+// block table, the symbol tables the drawing keeps (layers, linetypes, text styles, registered applications) and
+// the few drawing variables the system asks for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "host/chain.h"
+
+namespace qor::host {
+
+// One entity: a record, or the records of a complex entity (POLYLINE with its VERTEX records and SEQEND, INSERT
+// with its ATTRIB records and SEQEND) as one chain. Every record carries its handle (group 5); the first record's
+// handle names the entity.
+class Entity {
+ public:
+  explicit Entity(Chain records);
+  Entity(const Entity& other);
+  Entity& operator=(const Entity& other);
+  Entity(Entity&&) noexcept = default;
+  Entity& operator=(Entity&&) noexcept = default;
+
+  const resbuf_16* chain() const { return chain_.get(); }
+  // The handle of the first record, 0 when it has none.
+  Handle handle() const;
+  // The type of the first record ("LINE", "POLYLINE", ...).
+  std::string_view type() const;
+  // Group 8 of the first record, "0" when absent.
+  std::string_view layer() const;
+  // The handles of all records, in order (records without one are left out).
+  std::vector<Handle> RecordHandles() const;
+
+ private:
+  Chain chain_;
+};
+
+// An entry of a symbol table the drawing keeps: its name and its groups as read (2 the name, 70 the flags, ...),
+// without the structural groups (type, handle, owner, subclass markers, pointers to other objects).
+struct TableEntry {
+  TableEntry(std::string name, Chain groups);
+  TableEntry(const TableEntry& other);
+  TableEntry& operator=(const TableEntry& other);
+  TableEntry(TableEntry&&) noexcept = default;
+  TableEntry& operator=(TableEntry&&) noexcept = default;
+
+  std::string name;
+  Chain groups;
+};
+
+// A block definition: the BLOCK record (group 2 the name, 10 the base point), its entities and the ENDBLK record.
+struct Block {
+  Block(Chain begin, Chain end);
+  Block(const Block& other);
+  Block& operator=(const Block& other);
+  Block(Block&&) noexcept = default;
+  Block& operator=(Block&&) noexcept = default;
+
+  std::string_view name() const;
+  Point3 base() const;
+  Handle handle() const;
+
+  Chain begin;
+  Chain end;
+  std::vector<Entity> entities;
+  // The handle of the block's entry in the block record table, which its records name as their owner; 0 until
+  // the drawing gives it one.
+  Handle record = 0;
+};
+
+class Drawing {
+ public:
+  // An empty drawing: layer "0", linetype and style tables with their standard entries only implied, the
+  // applications "ACAD", "QOR_DATA" and "QOR_INSPT" registered, current layer "0", text style "STANDARD",
+  // 1000 units per metre (a millimetre drawing) and drawing scale 1.
+  Drawing();
+
+  // Entities of model and paper space in drawing order (paper-space ones carry group 67 = 1).
+  const std::vector<Entity>& entities() const { return entities_; }
+  const Entity* FindEntity(Handle handle) const;
+  // Appends the entity. Refused (false, nothing changes) when a record lacks a handle or uses one already in use.
+  // The entity's layers join the layer table and its extended-data applications the application table.
+  bool AddEntity(Entity entity);
+  // False when no entity has the handle.
+  bool RemoveEntity(Handle handle);
+
+  // The block table, without the model and paper space blocks. Names compare without regard to case.
+  const std::vector<Block>& blocks() const { return blocks_; }
+  const Block* FindBlock(std::string_view name) const;
+  // Adds a block, replacing a block of the same name. Refused when a handle of the new block is in use elsewhere.
+  // A block without a free record handle gets a new one.
+  bool AddBlock(Block block);
+
+  // The block record table entries of model space and paper space, which their entities name as their owner.
+  Handle modelSpaceRecord() const { return modelSpaceRecord_; }
+  Handle paperSpaceRecord() const { return paperSpaceRecord_; }
+  // Takes the record handles a file gave; false (nothing changes) when one is 0, they are equal or one is in use.
+  bool SetLayoutRecords(Handle modelSpace, Handle paperSpace);
+
+  // Symbol tables. Names compare without regard to case.
+  const std::vector<TableEntry>& layers() const { return layers_; }
+  const std::vector<TableEntry>& linetypes() const { return linetypes_; }
+  const std::vector<TableEntry>& textStyles() const { return textStyles_; }
+  const std::vector<std::string>& appIds() const { return appIds_; }
+  bool HasLayer(std::string_view name) const;
+  // A new layer gets colour 7 and the linetype "Continuous".
+  void EnsureLayer(std::string_view name);
+  // Adds or replaces the entry of that name.
+  void PutLayer(TableEntry entry);
+  void PutLinetype(TableEntry entry);
+  void PutTextStyle(TableEntry entry);
+  void RegisterApp(std::string_view name);
+
+  // Handles: every record of the drawing has one; structure written to a file takes fresh ones.
+  bool HandleInUse(Handle handle) const { return handles_.count(handle) != 0; }
+  // A handle no record uses, above every handle seen so far.
+  Handle NewHandle();
+  // The next handle NewHandle would give ($HANDSEED of a written file).
+  Handle handleSeed() const { return nextHandle_; }
+  // Makes NewHandle give handles above `handle` (used for handles of structure read from a file).
+  void ReserveHandle(Handle handle);
+
+  // Drawing variables.
+  const std::string& currentLayer() const { return currentLayer_; }
+  void SetCurrentLayer(std::string_view name);
+  const std::string& textStyle() const { return textStyle_; }
+  void SetTextStyle(std::string_view name) { textStyle_ = name; }
+  int unitsPerMetre() const { return unitsPerMetre_; }
+  // 1, 10, 100 or 1000 (metre, decimetre, centimetre, millimetre drawings); false for any other value.
+  bool SetUnitsPerMetre(int units);
+  double drawingScale() const { return drawingScale_; }
+  void SetDrawingScale(double scale) { drawingScale_ = scale; }
+
+ private:
+  bool HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const;
+  void Track(const resbuf_16* chain);
+  void Untrack(const resbuf_16* chain);
+  void NoteReferences(const resbuf_16* chain);
+
+  std::vector<Entity> entities_;
+  std::vector<Block> blocks_;
+  std::vector<TableEntry> layers_;
+  std::vector<TableEntry> linetypes_;
+  std::vector<TableEntry> textStyles_;
+  std::vector<std::string> appIds_;
+  std::unordered_set<Handle> handles_;
+  Handle nextHandle_ = 0x100;
+  Handle modelSpaceRecord_ = 0;
+  Handle paperSpaceRecord_ = 0;
+  std::string currentLayer_ = "0";
+  std::string textStyle_ = "STANDARD";
+  int unitsPerMetre_ = 1000;
+  double drawingScale_ = 1.0;
+};
+
+// Helpers shared by the reader and the host.
+// The handles of the records of a chain (group 5 of each record), in order; a record without a valid one gives 0.
+std::vector<Handle> RecordHandlesOf(const resbuf_16* chain);
+// A fresh table entry for a layer of colour 7 and linetype "Continuous".
+TableEntry MakeLayerEntry(std::string_view name);
+
+}  // namespace qor::host

@@ -1,0 +1,140 @@
+// The CAD host stand-in ("VELMORLT.EXE": VELMORLT.so) and its own control interface.
+//
+// Modules reach the host through GetExport2D and the host functions bound by name (scene/host_interface.h); tests
+// and the host program set the host up and inspect it through HostControl, which the module's one extra export
+// `QorHostControl` returns (there is one host per process, as there is one CAD). The interface is abstract, so a
+// caller needs no other symbol of the module.
+//
+// What the host does, as the modules rely on it:
+//  - Picks. Export2D::Select(prompt, 1 or 2, 0, 0) asks the input source for entities (5100; -5002 cancelled;
+//    -5001 nothing picked); Select(prompt or null, 0, h, 0) hands the last selection over for reading with
+//    Export2D::EntNext and alt_entnext (5100; -5001 when there is none). The hand-over argument h says how reading
+//    treats the drawing (PickUse): 4 transfer, 3 reference, any other value bracketed. A first call with mode 1
+//    or 2 and h 3 or 4 does both steps. The input source's pick is not limited by the mode.
+//  - Reading. EntNext / alt_entnext (1 first, 0 next) give each picked entity as a chain: a header node (group
+//    -1, the entity's handle as its two words: low, high) and the entity's records, a complex entity's VERTEX or
+//    ATTRIB records and SEQEND included. Null after the last; a call with 0 after that starts again at the first
+//    picked entity. unlink_DXF drops the pick (reading gives null until the next one). Chains handed out stay
+//    valid until EndCommand.
+//  - Writing. EntMake, alt_entmake_txt and alt_entmake_bin are the same to this host, in a batch of either form
+//    or none: a leading header node and -3 markers are skipped; each record is copied; a handle (group 5) that is
+//    free is kept, else the entity gets a new one; a record without a layer (group 8) gets the current layer; a
+//    complex entity may come in one chain or record by record (POLYLINE, VERTEX..., SEQEND), and one left
+//    unfinished gets its SEQEND when the changes are committed. A chain that breaks these rules, or an INSERT of
+//    an undefined block, is refused whole (-5001). Written entities go to the end of the drawing; their layers
+//    join the layer table and their extended-data applications the application table.
+//  - Changes. BeginChanges/EndChanges, DXF_HEADER/DXF_EOF and DXF_HEADER_BIN/DXF_EOF_BIN open and close scopes of
+//    changes; an open of a scope already open is one open (the route command may open its bracket twice and close
+//    it once). The drawing as it was before the first uncommitted change (the first open, or the first entity a
+//    transfer pick took out) is kept; a close with 1 commits when no other scope stays open; a close with any
+//    other value restores that drawing: it undoes every uncommitted change, those of an enclosing scope included.
+//    A close without an open is accepted (and a discard then gives back what a transfer pick took out).
+//  - Blocks. BlkMake / alt_blkmake (0, name, 1, x, y, z as doubles) begin, (1, chain) add, (2, name) end a
+//    definition; a definition begun while another is unfinished drops that one. A block name already in the
+//    table is replaced, except an anonymous one ("*" first): the new block gets the first free name "*U<n>", and
+//    INSERTs of the name written afterwards refer to it until the scopes of changes close (or the command ends).
+//  - DrawTemp(chain) highlights a copy of the chain; DrawTemp(null) ends the sequence, which becomes the current
+//    pick for reading in the order shown (a reference pick). Redraw clears the highlights.
+//  - ext_send erases the drawing's last entity for "_erase\n_L\n\n" (also without underscores or with "LAST");
+//    every text sent is kept in the transcript and otherwise not run. VMCommand only records its code.
+//  - GetAcadEnvStr copies at most 41 characters and a zero: the caller gives no size, and the smallest buffer a
+//    caller passes holds 42 bytes; WriteAcadEnvStr refuses longer values.
+//  - GetProfilePath(0, buffer, size) gives the settings folder (QOR_PROFILE, else $XDG_CONFIG_HOME/qor, else
+//    ~/.config/qor); a buffer too small gets an empty text and -5001.
+//
+// Where callers describe a call differently, this host accepts every form:
+//  - Select's modes: (prompt, 1 or 2, 0, 0) then (prompt or null, 0, 3 or 4, 0). Reading a pick handed over with
+//    3 never takes entities out of the drawing (the route module reads its source entities so inside its change
+//    bracket and never writes them back, and the info module only looks at what it describes); with 4 every
+//    entity read leaves the drawing at once (the profile cut reads its pick with no batch open and relies on the
+//    picked entities being gone when it writes them back).
+//  - DXF_EOF_BIN(-1) discards, as 0 does; only 1 commits. The same holds for DXF_EOF and EndChanges.
+//  - alt_blknext / BlkNext walk the block table record by record: each block's BLOCK record, each of its entities
+//    (a complex entity as one chain), then its ENDBLK record, each with a header node; the model and paper space
+//    blocks are left out; null after the last. A caller that stops at ENDBLK and one that stops at the next BLOCK
+//    both find the block's entities.
+//  - TransPoint, TransVector and TransOrigin: this host's user coordinate system is the world system, so both
+//    directions (0 user to world, 1 world to user) leave the point as it is and answer 5100. TRANSFORM records
+//    written through alt_entmake_txt are accepted and not drawn; entities after them are placed as given.
+//
+// Not done: real coordinate systems; command-line commands other than erasing the last entity; host commands by
+// number; alt_makeblockdef (answers -5001); more than one thread (the host runs on one user-interface thread);
+// the prompts do not reach the UI driver yet (an InputSource answers them).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/drawing.h"
+#include "host/input_source.h"
+#include "scene/host_interface.h"
+
+namespace qor::host {
+
+// How reading a handed-over pick (Export2D::EntNext, alt_entnext) treats the drawing. Values are the hand-over
+// argument of Export2D::Select that asks for them.
+enum class PickUse : int {
+  // Entities read leave the drawing only while a change bracket or batch is open (the picks the host makes itself
+  // before it calls a command on picked entities).
+  Bracketed = 0,
+  // Entities read stay in the drawing: the pick is looked at, not rewritten (Select(.., 0, 3, 0), the sequence of
+  // DrawTemp).
+  Reference = 3,
+  // Entities read leave the drawing at once, until written again (Select(.., 0, 4, 0)).
+  Transfer = 4,
+};
+
+using ItemDatabaseOpener = std::function<ItemRecordset*(char letter)>;
+
+class HostControl {
+ public:
+  // The drawing. Changes made here take effect at once, outside any bracket.
+  virtual Drawing& drawing() = 0;
+  // Replaces the drawing; ends the current pick and any open bracket or batch (discarding them).
+  virtual void ResetDrawing(Drawing drawing) = 0;
+  // Reads a drawing file (Windows-style path). On failure the drawing stays as it was and `error` says why.
+  virtual bool OpenDrawing(std::string_view path, std::string* error) = 0;
+  virtual bool SaveDrawing(std::string_view path, std::string* error) = 0;
+
+  // The answers to the host's selection and point prompts; borrowed, null for none (every prompt is cancelled).
+  virtual void SetInputSource(InputSource* source) = 0;
+  // Makes these entities the current pick, as the host does before it calls a command on picked entities.
+  // False when none of them is in the drawing.
+  virtual bool SetPick(const std::vector<Handle>& handles, PickUse use) = 0;
+
+  virtual void SetHostWindow(HWND window) = 0;
+  virtual void SetItemDatabaseOpener(ItemDatabaseOpener opener) = 0;
+  // A layer key that Export2D::LayerFromKey knows (keys compare without regard to case).
+  virtual void SetLayerKey(std::string_view key, std::string_view layer) = 0;
+  // A host variable for GetVar and GetVarText other than "CLAYER" and "TEXTSTYLE", which the drawing holds.
+  virtual void SetVariable(std::string_view name, std::string_view value) = 0;
+  // A CAD environment value as GetAcadEnvStr gives it; empty when unset.
+  virtual std::string EnvironmentValue(std::string_view name) const = 0;
+
+  // True while a change bracket or batch is open, or entities taken out of the drawing wait for a commit.
+  virtual bool ChangesPending() const = 0;
+  // Ends the command the host called: an unfinished bracket, batch or transfer is discarded (the drawing becomes
+  // what it was before them), the current pick is dropped and every chain and text the host handed out is freed.
+  // True when something had to be discarded.
+  virtual bool EndCommand() = 0;
+
+  // What the host showed and was sent, one line each: "select: <prompt>", "point: <prompt>",
+  // "prompt: <text>", "command: <text>" (line breaks as "\n"), "VMCommand <code>", "redraw".
+  virtual const std::vector<std::string>& transcript() const = 0;
+  virtual void ClearTranscript() = 0;
+  // The chains shown by Export2D::DrawTemp since the last Redraw or the end of a sequence.
+  virtual std::size_t highlightCount() const = 0;
+
+ protected:
+  ~HostControl() = default;
+};
+
+}  // namespace qor::host
+
+extern "C" {
+// The process's host. Exported by the host module.
+qor::host::HostControl* QorHostControl();
+using QorHostControlFn = qor::host::HostControl* (*)();
+}

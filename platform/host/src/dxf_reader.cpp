@@ -1,0 +1,663 @@
+// Reading ASCII drawing files into a Drawing.
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <new>
+#include <sstream>
+
+#include "host/dxf.h"
+#include "win/codepage.h"
+#include "win/path.h"
+
+namespace qor::host {
+
+std::string DxfError::ToString() const { return line > 0 ? "line " + std::to_string(line) + ": " + message : message; }
+
+namespace {
+
+struct ParseFailure {
+  int line;
+  std::string message;
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A value quoted for a message: at most 40 characters.
+std::string Quote(std::string_view text) {
+  std::string shown(text.substr(0, 40));
+  if (text.size() > 40) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+bool Is(std::string_view value, std::string_view keyword) { return win::EqualNoCase(Trim(value), keyword); }
+
+struct Group {
+  int code = 0;
+  std::string_view value;
+  int line = 0;  // line of the group code
+};
+
+// Splits the text into groups: a group-code line and a value line each.
+class GroupReader {
+ public:
+  explicit GroupReader(std::string_view text) : text_(text) {}
+
+  const Group* Peek() {
+    if (!peeked_) {
+      std::string_view codeLine;
+      if (!ReadLine(codeLine)) return nullptr;
+      int codeLineNumber = line_;
+      std::string_view digits = Trim(codeLine);
+      int code = 0;
+      auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+      if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
+        throw ParseFailure{codeLineNumber, "group code expected, found " + Quote(codeLine)};
+      }
+      std::string_view value;
+      if (!ReadLine(value)) {
+        throw ParseFailure{codeLineNumber,
+                           "the file ends after group code " + std::to_string(code) + " without its value"};
+      }
+      peeked_ = Group{code, value, codeLineNumber};
+    }
+    return &*peeked_;
+  }
+
+  Group Take(std::string_view where) {
+    if (Peek() == nullptr) throw ParseFailure{line_, "the file ends inside " + std::string(where)};
+    Group group = *peeked_;
+    peeked_.reset();
+    return group;
+  }
+
+  int line() const { return line_; }
+
+ private:
+  bool ReadLine(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos_ = end + 1;
+    ++line_;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int line_ = 0;
+  std::optional<Group> peeked_;
+};
+
+double ParseReal(const Group& group, std::string_view value) {
+  std::string_view digits = Trim(value);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double number = 0.0;
+  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
+      !std::isfinite(number)) {
+    throw ParseFailure{group.line + 1, Quote(value) + " is not a number (group " + std::to_string(group.code) + ")"};
+  }
+  return number;
+}
+
+long long ParseInteger(const Group& group, long long low, long long high) {
+  std::string_view digits = Trim(group.value);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  long long number = 0;
+  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
+    throw ParseFailure{group.line + 1,
+                       Quote(group.value) + " is not an integer (group " + std::to_string(group.code) + ")"};
+  }
+  if (number < low || number > high) {
+    throw ParseFailure{group.line + 1, Quote(group.value) + " is out of range for group " + std::to_string(group.code)};
+  }
+  return number;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Appends nodes at the end of a chain it owns.
+class ChainBuilder {
+ public:
+  resbuf_16* Append(int code) {
+    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+    if (node == nullptr) throw std::bad_alloc();
+    node->code = static_cast<std::int16_t>(code);
+    Link(node);
+    return node;
+  }
+  void Link(resbuf_16* chain) {
+    if (chain == nullptr) return;
+    if (tail_ == nullptr)
+      head_.reset(chain);
+    else
+      tail_->next = chain;
+    tail_ = chain;
+    while (tail_->next != nullptr) tail_ = tail_->next;
+  }
+  void Link(Chain chain) { Link(chain.release()); }
+  Chain Take() {
+    tail_ = nullptr;
+    return std::move(head_);
+  }
+
+ private:
+  Chain head_;
+  resbuf_16* tail_ = nullptr;
+};
+
+void SetText(resbuf_16* node, std::string_view text) {
+  node->value.text = DupString(std::string(text).c_str());
+  if (node->value.text == nullptr) throw std::bad_alloc();
+}
+
+// Converts one group (and, for a point, the groups of its other coordinates) into a node.
+void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
+  std::uint32_t type = DxfValueType(group.code);
+  unsigned kind = ResbufKindOf(type);
+  if (group.code < 0 || group.code > 1071 || kind == kResbufUnknown || kind == kResbufEntityName) {
+    throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
+  }
+  resbuf_16* node = out.Append(group.code);
+  switch (kind) {
+    case kResbufText:
+      SetText(node, group.value);
+      break;
+    case kResbufPoint: {
+      node->value.point[0] = ParseReal(group, group.value);
+      const Group* next = in.Peek();
+      if (next == nullptr || next->code != group.code + 10) {
+        throw ParseFailure{group.line, "group " + std::to_string(group.code) +
+                                           " (a point's x) is not followed by its y (group " +
+                                           std::to_string(group.code + 10) + ")"};
+      }
+      Group y = in.Take("a point");
+      node->value.point[1] = ParseReal(y, y.value);
+      next = in.Peek();
+      if (next != nullptr && next->code == group.code + 20) {
+        Group z = in.Take("a point");
+        node->value.point[2] = ParseReal(z, z.value);
+      }
+      break;
+    }
+    case kResbufReal:
+      node->value.real = ParseReal(group, group.value);
+      break;
+    case kResbufInt16:
+    case kResbufSmallInt:
+    case kResbufFlag16:
+      node->value.int32 = static_cast<std::int16_t>(ParseInteger(group, -32768, 65535));
+      break;
+    case kResbufInt32:
+      node->value.int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(
+          ParseInteger(group, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max())));
+      break;
+    case kResbufInt64:
+      node->value.int64 =
+          ParseInteger(group, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+      break;
+    case kResbufBinary: {
+      std::string_view hex = Trim(group.value);
+      if (hex.size() % 2 != 0 || hex.size() / 2 > 32767) {
+        throw ParseFailure{group.line + 1,
+                           "binary data of group " + std::to_string(group.code) + " is not whole bytes"};
+      }
+      std::string bytes(hex.size() / 2, '\0');
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        int high = HexDigit(hex[2 * i]);
+        int low = HexDigit(hex[2 * i + 1]);
+        if (high < 0 || low < 0) {
+          throw ParseFailure{group.line + 1, Quote(group.value) + " is not hexadecimal data (group " +
+                                                 std::to_string(group.code) + ")"};
+        }
+        bytes[i] = static_cast<char>(high * 16 + low);
+      }
+      node->value.binary.length = static_cast<std::int16_t>(bytes.size());
+      node->value.binary.bytes = DupBytes(bytes.data(), static_cast<int>(bytes.size()));
+      if (node->value.binary.bytes == nullptr) throw std::bad_alloc();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+struct ParsedEntity {
+  Chain chain;
+  int line = 0;  // line of its first record
+};
+
+struct ParsedBlock {
+  Chain begin;
+  Chain end;
+  int line = 0;
+  std::vector<ParsedEntity> entities;
+};
+
+std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
+
+// Group-0 values that mark the file's structure and never name an entity.
+bool IsStructure(std::string_view value) {
+  for (const char* keyword : {"SECTION", "ENDSEC", "EOF", "BLOCK", "ENDBLK", "TABLE", "ENDTAB"}) {
+    if (Is(value, keyword)) return true;
+  }
+  return false;
+}
+
+class DxfParser {
+ public:
+  explicit DxfParser(std::string_view text) : in_(text) {}
+
+  Drawing Parse() {
+    for (;;) {
+      const Group* next = in_.Peek();
+      if (next == nullptr) throw ParseFailure{in_.line(), "the file ends without EOF"};
+      Group head = in_.Take("the file");
+      if (head.code == 999) continue;
+      if (head.code == 0 && Is(head.value, "EOF")) break;
+      if (head.code != 0 || !Is(head.value, "SECTION")) {
+        throw ParseFailure{head.line,
+                           "SECTION expected, found group " + std::to_string(head.code) + " " + Quote(head.value)};
+      }
+      Group name = in_.Take("a section");
+      if (name.code != 2) throw ParseFailure{name.line, "the section's name (group 2) expected"};
+      std::string section = Upper(name.value);
+      if (section == "HEADER")
+        Header();
+      else if (section == "TABLES")
+        Tables();
+      else if (section == "BLOCKS")
+        Blocks();
+      else if (section == "ENTITIES")
+        Entities();
+      else
+        SkipSection(section);
+    }
+    Finish();
+    return std::move(drawing_);
+  }
+
+ private:
+  // The record whose group 0 is `first`: its groups up to the next group 0.
+  Chain ReadRecord(const Group& first) {
+    ChainBuilder out;
+    SetText(out.Append(0), Trim(first.value));
+    while (const Group* next = in_.Peek()) {
+      if (next->code == 0) break;
+      Group group = in_.Take("a record");
+      AppendGroup(out, group, in_);
+    }
+    return out.Take();
+  }
+
+  void ExpectEndOfSection(const Group* next, std::string_view section) {
+    if (next == nullptr) throw ParseFailure{in_.line(), "the section " + std::string(section) + " ends without ENDSEC"};
+  }
+
+  void Header() {
+    std::string variable;
+    for (;;) {
+      const Group* next = in_.Peek();
+      ExpectEndOfSection(next, "HEADER");
+      Group group = in_.Take("HEADER");
+      if (group.code == 0) {
+        if (Is(group.value, "ENDSEC")) return;
+        throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
+      }
+      if (group.code == 9) {
+        variable = Upper(group.value);
+        continue;
+      }
+      if (variable == "$HANDSEED" && group.code == 5) {
+        auto handle = ParseHandle(Trim(group.value));
+        if (!handle) throw ParseFailure{group.line + 1, Quote(group.value) + " is not a handle"};
+        handseed_ = *handle;
+      } else if (variable == "$CLAYER" && group.code == 8) {
+        currentLayer_ = std::string(group.value);
+      } else if (variable == "$TEXTSTYLE" && group.code == 7) {
+        textStyle_ = std::string(group.value);
+      } else if (variable == "$INSUNITS" && group.code == 70) {
+        switch (ParseInteger(group, -32768, 32767)) {
+          case 4:
+            unitsPerMetre_ = 1000;
+            break;
+          case 5:
+            unitsPerMetre_ = 100;
+            break;
+          case 14:
+            unitsPerMetre_ = 10;
+            break;
+          case 6:
+            unitsPerMetre_ = 1;
+            break;
+          default:
+            break;
+        }
+      } else if (variable == "$DIMSCALE" && group.code == 40) {
+        drawingScale_ = ParseReal(group, group.value);
+      }
+    }
+  }
+
+  void ReserveRecordHandle(const resbuf_16* record, int code) {
+    if (auto handle = ParseHandle(TextOf(FindInRecord(record, code)))) structureHandles_.push_back(*handle);
+  }
+
+  // The groups of a table entry that the drawing keeps: everything but type, handles, subclass markers, 102
+  // groups and pointers to other objects.
+  Chain KeptGroups(const resbuf_16* record) {
+    ChainBuilder out;
+    int depth = 0;
+    for (const resbuf_16* node = record->next; node != nullptr; node = node->next) {
+      if (node->code == 102) {
+        std::string_view text = TextOf(node);
+        if (!text.empty() && text.front() == '{')
+          ++depth;
+        else if (text == "}" && depth > 0)
+          --depth;
+        continue;
+      }
+      if (depth > 0) continue;
+      int code = node->code;
+      if (code == 5 || code == 105 || code == 100 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399)) {
+        continue;
+      }
+      if (code == 1001) drawing_.RegisterApp(TextOf(node));
+      Chain copy(CopyResbufChain(node, false, true, false));
+      if (!copy) throw std::bad_alloc();
+      out.Link(std::move(copy));
+    }
+    return out.Take();
+  }
+
+  void Tables() {
+    for (;;) {
+      const Group* next = in_.Peek();
+      ExpectEndOfSection(next, "TABLES");
+      Group head = in_.Take("TABLES");
+      if (head.code == 999) continue;
+      if (head.code == 0 && Is(head.value, "ENDSEC")) return;
+      if (head.code != 0 || !Is(head.value, "TABLE")) {
+        throw ParseFailure{head.line, "TABLE expected in the TABLES section, found " + Quote(head.value)};
+      }
+      Chain tableHead = ReadRecord(head);
+      ReserveRecordHandle(tableHead.get(), 5);
+      std::string table = Upper(TextOf(FindInRecord(tableHead.get(), 2)));
+      for (;;) {
+        const Group* entryStart = in_.Peek();
+        if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table + " ends without ENDTAB"};
+        Group first = in_.Take("a table");
+        if (first.code == 999) continue;
+        if (Is(first.value, "ENDTAB")) break;
+        Chain entry = ReadRecord(first);
+        ReserveRecordHandle(entry.get(), 5);
+        ReserveRecordHandle(entry.get(), 105);
+        if (table == "BLOCK_RECORD") {
+          auto handle = ParseHandle(Trim(TextOf(FindInRecord(entry.get(), 5))));
+          std::string name(TextOf(FindInRecord(entry.get(), 2)));
+          if (handle && !name.empty()) blockRecords_[win::ToUpper(name)] = *handle;
+          continue;
+        }
+        if (table != "LAYER" && table != "LTYPE" && table != "STYLE" && table != "APPID") continue;
+        std::string name(TextOf(FindInRecord(entry.get(), 2)));
+        if (name.empty()) throw ParseFailure{first.line, "the " + table + " entry has no name (group 2)"};
+        if (table == "APPID") {
+          drawing_.RegisterApp(name);
+          continue;
+        }
+        TableEntry kept(name, KeptGroups(entry.get()));
+        if (table == "LAYER")
+          drawing_.PutLayer(std::move(kept));
+        else if (table == "LTYPE")
+          drawing_.PutLinetype(std::move(kept));
+        else
+          drawing_.PutTextStyle(std::move(kept));
+      }
+    }
+  }
+
+  // Entities up to (not including) the group 0 `endMarker`.
+  std::vector<ParsedEntity> ReadEntities(std::string_view endMarker, std::string_view where) {
+    std::vector<ParsedEntity> entities;
+    for (;;) {
+      const Group* next = in_.Peek();
+      if (next == nullptr) {
+        throw ParseFailure{in_.line(), std::string(where) + " ends without " + std::string(endMarker)};
+      }
+      if (next->code == 0 && Is(next->value, endMarker)) return entities;
+      if (next->code == 0 && IsStructure(next->value)) {
+        throw ParseFailure{next->line, std::string(where) + " ends without " + std::string(endMarker)};
+      }
+      Group first = in_.Take(where);
+      if (first.code == 999) continue;
+      if (first.code != 0)
+        throw ParseFailure{first.line, "an entity (group 0) expected, found group " + std::to_string(first.code)};
+      std::string type = Upper(first.value);
+      if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
+        throw ParseFailure{first.line, type + " without the POLYLINE or INSERT it belongs to"};
+      }
+      ChainBuilder out;
+      Chain record = ReadRecord(first);
+      const resbuf_16* follows = FindInRecord(record.get(), 66);
+      std::string child;
+      if (type == "POLYLINE")
+        child = "VERTEX";
+      else if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1)
+        child = "ATTRIB";
+      out.Link(std::move(record));
+      if (!child.empty()) ReadSubRecords(out, type, child, first.line, endMarker);
+      entities.push_back({out.Take(), first.line});
+    }
+  }
+
+  void ReadSubRecords(ChainBuilder& out, const std::string& type, const std::string& child, int startLine,
+                      std::string_view endMarker) {
+    std::string unfinished = type + " that starts at line " + std::to_string(startLine) + " ends without SEQEND";
+    for (;;) {
+      const Group* next = in_.Peek();
+      if (next == nullptr) throw ParseFailure{in_.line(), unfinished};
+      if (next->code == 999) {
+        in_.Take("a comment");
+        continue;
+      }
+      if (next->code != 0 || Is(next->value, endMarker) || IsStructure(next->value)) {
+        throw ParseFailure{next->line, unfinished};
+      }
+      Group first = in_.Take(type);
+      std::string subType = Upper(first.value);
+      if (subType != child && subType != "SEQEND") throw ParseFailure{first.line, unfinished};
+      out.Link(ReadRecord(first));
+      if (subType == "SEQEND") return;
+    }
+  }
+
+  void Blocks() {
+    for (;;) {
+      const Group* next = in_.Peek();
+      ExpectEndOfSection(next, "BLOCKS");
+      Group first = in_.Take("BLOCKS");
+      if (first.code == 999) continue;
+      if (first.code == 0 && Is(first.value, "ENDSEC")) return;
+      if (first.code != 0 || !Is(first.value, "BLOCK")) {
+        throw ParseFailure{first.line, "BLOCK expected in the BLOCKS section, found " + Quote(first.value)};
+      }
+      ParsedBlock block;
+      block.line = first.line;
+      block.begin = ReadRecord(first);
+      block.entities = ReadEntities("ENDBLK", "the block that starts at line " + std::to_string(first.line));
+      block.end = ReadRecord(in_.Take("a block"));
+      std::string name(TextOf(FindInRecord(block.begin.get(), 2)));
+      if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
+      std::string upper = win::ToUpper(name);
+      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
+        for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
+        ReserveRecordHandle(block.begin.get(), 5);
+        ReserveRecordHandle(block.end.get(), 5);
+        continue;
+      }
+      blocks_.push_back(std::move(block));
+    }
+  }
+
+  void Entities() {
+    std::vector<ParsedEntity> read = ReadEntities("ENDSEC", "the section ENTITIES");
+    in_.Take("ENTITIES");
+    for (ParsedEntity& entity : read) entities_.push_back(std::move(entity));
+  }
+
+  void SkipSection(const std::string& section) {
+    for (;;) {
+      ExpectEndOfSection(in_.Peek(), section);
+      Group group = in_.Take(section);
+      if (group.code == 0 && Is(group.value, "ENDSEC")) return;
+    }
+  }
+
+  // Checks the handles of the entity-like records and gives one to every record that lacks it.
+  void CheckHandles(Chain& chain, int line, std::map<Handle, int>& seen, std::vector<resbuf_16*>& unnamed) {
+    for (const resbuf_16* record : Records(chain.get())) {
+      const resbuf_16* node = FindInRecord(record, 5);
+      if (node == nullptr) {
+        unnamed.push_back(const_cast<resbuf_16*>(record));
+        continue;
+      }
+      auto handle = ParseHandle(Trim(TextOf(node)));
+      if (!handle || *handle == 0) throw ParseFailure{line, Quote(TextOf(node)) + " is not a handle"};
+      auto [it, fresh] = seen.emplace(*handle, line);
+      if (!fresh) {
+        throw ParseFailure{line, "handle " + FormatHandle(*handle) + " is used twice (first at line " +
+                                     std::to_string(it->second) + ")"};
+      }
+    }
+  }
+
+  void CheckInserts(const ParsedEntity& entity) {
+    for (const resbuf_16* record : Records(entity.chain.get())) {
+      if (!win::EqualNoCase(RecordType(record), "INSERT")) continue;
+      std::string_view name = TextOf(FindInRecord(record, 2));
+      bool defined = false;
+      for (const ParsedBlock& block : blocks_) {
+        defined = defined || win::EqualNoCase(TextOf(FindInRecord(block.begin.get(), 2)), name);
+      }
+      if (!defined) throw ParseFailure{entity.line, "INSERT refers to the undefined block " + Quote(name)};
+    }
+  }
+
+  void Finish() {
+    std::map<Handle, int> seen;
+    std::vector<resbuf_16*> unnamed;
+    for (ParsedBlock& block : blocks_) {
+      CheckHandles(block.begin, block.line, seen, unnamed);
+      for (ParsedEntity& entity : block.entities) CheckHandles(entity.chain, entity.line, seen, unnamed);
+      CheckHandles(block.end, block.line, seen, unnamed);
+    }
+    for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
+      for (ParsedEntity& entity : *list) CheckHandles(entity.chain, entity.line, seen, unnamed);
+    }
+    for (ParsedBlock& block : blocks_) {
+      for (const ParsedEntity& entity : block.entities) CheckInserts(entity);
+    }
+    for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity);
+    for (const ParsedEntity& entity : entities_) CheckInserts(entity);
+
+    for (Handle handle : structureHandles_) drawing_.ReserveHandle(handle);
+    for (const auto& [handle, line] : seen) drawing_.ReserveHandle(handle);
+    if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
+
+    // The owners the file gave stay the owners, unless a record handle clashes with an entity's.
+    auto recordOf = [&](const std::string& name) -> Handle {
+      auto it = blockRecords_.find(win::ToUpper(name));
+      return it == blockRecords_.end() || seen.count(it->second) != 0 ? 0 : it->second;
+    };
+    if (!drawing_.SetLayoutRecords(recordOf("*Model_Space"), recordOf("*Paper_Space"))) {
+      Handle modelSpace = drawing_.NewHandle();
+      drawing_.SetLayoutRecords(modelSpace, drawing_.NewHandle());
+    }
+    // Records written without handles (files of older releases) get fresh ones after the 0 group.
+    for (resbuf_16* record : unnamed) {
+      if (!NewResbuf(record, 5, FormatHandle(drawing_.NewHandle()).c_str())) throw std::bad_alloc();
+    }
+
+    for (ParsedBlock& parsed : blocks_) {
+      Block block(std::move(parsed.begin), std::move(parsed.end));
+      block.record = recordOf(std::string(block.name()));
+      for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
+      if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
+    }
+    for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
+      for (ParsedEntity& entity : *list) {
+        if (!drawing_.AddEntity(Entity(std::move(entity.chain)))) {
+          throw ParseFailure{entity.line, "the entity's handle clashes with the file's structure"};
+        }
+      }
+    }
+    if (!currentLayer_.empty()) drawing_.SetCurrentLayer(currentLayer_);
+    if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
+    drawing_.SetUnitsPerMetre(unitsPerMetre_);
+    drawing_.SetDrawingScale(drawingScale_);
+  }
+
+  GroupReader in_;
+  Drawing drawing_;
+  std::vector<ParsedBlock> blocks_;
+  std::vector<ParsedEntity> layoutEntities_;
+  std::vector<ParsedEntity> entities_;
+  std::vector<Handle> structureHandles_;
+  std::map<std::string, Handle> blockRecords_;  // upper-case block name -> its block record's handle
+  std::optional<Handle> handseed_;
+  std::string currentLayer_;
+  std::string textStyle_;
+  int unitsPerMetre_ = 1000;
+  double drawingScale_ = 1.0;
+};
+
+}  // namespace
+
+DxfReadResult ParseDxf(std::string_view text) {
+  DxfReadResult result;
+  try {
+    result.drawing = DxfParser(text).Parse();
+  } catch (const ParseFailure& failure) {
+    result.error = {failure.line, failure.message};
+  } catch (const std::bad_alloc&) {
+    result.error = {0, "out of memory while reading the drawing"};
+  }
+  return result;
+}
+
+DxfReadResult ReadDxf(std::string_view path) {
+  std::string native = win::HostPath(path);
+  std::ifstream in(native, std::ios::binary);
+  if (!in) {
+    DxfReadResult result;
+    result.error = {0, "cannot open \"" + std::string(path) + "\": " + std::strerror(errno)};
+    return result;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    DxfReadResult result;
+    result.error = {0, "cannot read \"" + std::string(path) + "\""};
+    return result;
+  }
+  return ParseDxf(bytes.str());
+}
+
+}  // namespace qor::host

@@ -1,0 +1,624 @@
+#include "host_session.h"
+
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+#include "host/dxf.h"
+#include "win/profile_folder.h"
+
+namespace qor::host {
+namespace {
+
+const std::int32_t kListMode = 0;  // BuildResbufs lists that end at -9
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Upper(std::string_view text) { return win::ToUpper(text); }
+
+Chain HeaderNode(Handle handle) {
+  auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+  if (node == nullptr) throw std::bad_alloc();
+  node->code = -1;
+  node->value.name[0] = static_cast<std::int32_t>(handle & 0xFFFFFFFFu);
+  node->value.name[1] = static_cast<std::int32_t>(handle >> 32);
+  return Chain(node);
+}
+
+// A header node followed by a copy of the records.
+Chain WithHeader(Handle handle, const resbuf_16* records) {
+  Chain chain = HeaderNode(handle);
+  chain->next = CopyChain(records).release();
+  return chain;
+}
+
+resbuf_16* Tail(resbuf_16* chain) {
+  while (chain != nullptr && chain->next != nullptr) chain = chain->next;
+  return chain;
+}
+
+void Append(Chain& chain, Chain more) {
+  if (!chain)
+    chain = std::move(more);
+  else
+    Tail(chain.get())->next = more.release();
+}
+
+// The first record of a chain handed in by a module: host header nodes before it are skipped.
+const resbuf_16* FirstRecord(const resbuf_16* chain) {
+  while (chain != nullptr && chain->code != 0) chain = chain->next;
+  return chain;
+}
+
+bool IsSubRecord(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+
+std::string ChildOf(const resbuf_16* record) {
+  std::string type = Upper(RecordType(record));
+  if (type == "POLYLINE") return "VERTEX";
+  const resbuf_16* follows = FindInRecord(record, 66);
+  if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+  return {};
+}
+
+}  // namespace
+
+HostSession& HostSession::Instance() {
+  static HostSession session;
+  return session;
+}
+
+// --- Scopes of changes ---
+
+int HostSession::Open(unsigned scope) {
+  if (!mark_) mark_ = drawing_;
+  open_ |= scope;
+  return kHostOk;
+}
+
+int HostSession::Close(unsigned scope, bool keep) {
+  open_ &= ~scope;
+  if (keep) {
+    if (open_ == 0) {
+      FinishComplexes(true);
+      mark_.reset();
+      renames_.clear();
+    }
+    return kHostOk;
+  }
+  FinishComplexes(false);
+  draft_.reset();
+  if (mark_) drawing_ = *mark_;
+  if (open_ == 0) {
+    mark_.reset();
+    renames_.clear();
+  }
+  return kHostOk;
+}
+
+void HostSession::FinishComplexes(bool keep) {
+  if (keep) {
+    if (complex_[kToDrawing]) FinishComplex(kToDrawing, true);
+  } else {
+    complex_[kToDrawing].reset();
+  }
+}
+
+void HostSession::TakeOut(Handle handle) {
+  if (drawing_.FindEntity(handle) == nullptr) return;
+  if (!mark_) mark_ = drawing_;
+  drawing_.RemoveEntity(handle);
+}
+
+bool HostSession::EndCommand() {
+  bool pending = open_ != 0 || mark_.has_value() || complex_[kToDrawing] || complex_[kToBlock] || draft_;
+  if (mark_) drawing_ = std::move(*mark_);
+  mark_.reset();
+  open_ = 0;
+  complex_[kToDrawing].reset();
+  complex_[kToBlock].reset();
+  draft_.reset();
+  renames_.clear();
+  pick_.reset();
+  lastSelection_.reset();
+  highlights_.clear();
+  blockWalk_.clear();
+  blockWalkStarted_ = false;
+  handedOut_.clear();
+  textsHandedOut_.clear();
+  return pending;
+}
+
+void HostSession::ResetDrawing(Drawing drawing) {
+  EndCommand();
+  drawing_ = std::move(drawing);
+}
+
+bool HostSession::OpenDrawing(std::string_view path, std::string* error) {
+  DxfReadResult result = ReadDxf(path);
+  if (!result) {
+    if (error != nullptr) *error = result.error.ToString();
+    return false;
+  }
+  ResetDrawing(std::move(*result.drawing));
+  return true;
+}
+
+bool HostSession::SaveDrawing(std::string_view path, std::string* error) {
+  if (auto failure = WriteDxf(drawing_, path)) {
+    if (error != nullptr) *error = failure->ToString();
+    return false;
+  }
+  return true;
+}
+
+// --- Picks and reading ---
+
+resbuf_16* HostSession::HandOut(Chain chain) {
+  resbuf_16* raw = chain.get();
+  handedOut_.push_back(std::move(chain));
+  return raw;
+}
+
+void HostSession::RetirePick() {
+  if (!pick_) return;
+  for (Chain& chain : pick_->chains) handedOut_.push_back(std::move(chain));
+  pick_.reset();
+}
+
+void HostSession::SetPickChains(std::unique_ptr<Pick> pick) {
+  RetirePick();
+  pick_ = std::move(pick);
+}
+
+bool HostSession::HandOver(const std::vector<Handle>& handles, PickUse use) {
+  auto pick = std::make_unique<Pick>();
+  pick->use = use;
+  std::unordered_set<Handle> seen;
+  for (Handle handle : handles) {
+    const Entity* entity = drawing_.FindEntity(handle);
+    if (entity == nullptr || !seen.insert(handle).second) continue;
+    pick->chains.push_back(WithHeader(handle, entity->chain()));
+    pick->handles.push_back(handle);
+  }
+  if (pick->chains.empty()) return false;
+  SetPickChains(std::move(pick));
+  return true;
+}
+
+resbuf_16* HostSession::EntNext(int first) {
+  if (!pick_) return nullptr;
+  if (first != 0 || pick_->ended) {
+    pick_->next = 0;
+    pick_->ended = false;
+  }
+  if (pick_->next >= pick_->chains.size()) {
+    pick_->ended = true;
+    return nullptr;
+  }
+  std::size_t index = pick_->next++;
+  bool takeOut = pick_->use == PickUse::Transfer || (pick_->use == PickUse::Bracketed && open_ != 0);
+  if (takeOut && pick_->handles[index] != 0) TakeOut(pick_->handles[index]);
+  return pick_->chains[index].get();
+}
+
+int HostSession::Select(const char* prompt, int mode, int handOver, int) {
+  std::string text = prompt != nullptr ? prompt : "";
+  if (mode >= 1) {
+    Note("select: " + text);
+    if (input_ == nullptr) return kHostCancel;
+    std::optional<std::vector<Handle>> picked = input_->Select({text, mode}, drawing_);
+    if (!picked) return kHostCancel;
+    std::vector<Handle> present;
+    for (Handle handle : *picked) {
+      if (drawing_.FindEntity(handle) != nullptr) present.push_back(handle);
+    }
+    if (present.empty()) return kHostError;
+    lastSelection_ = std::move(present);
+    if (handOver != 3 && handOver != 4) return kHostOk;
+  }
+  if (!lastSelection_) return kHostError;
+  PickUse use = handOver == 4 ? PickUse::Transfer : handOver == 3 ? PickUse::Reference : PickUse::Bracketed;
+  return HandOver(*lastSelection_, use) ? kHostOk : kHostError;
+}
+
+int HostSession::UnlinkDxf() {
+  RetirePick();
+  return kHostOk;
+}
+
+int HostSession::Redraw() {
+  Note("redraw");
+  highlights_.clear();
+  return kHostOk;
+}
+
+int HostSession::DrawTemp(const resbuf_16* chain) {
+  if (chain != nullptr) {
+    const resbuf_16* records = FirstRecord(chain);
+    if (records == nullptr) return kHostError;
+    highlights_.push_back(CopyChain(records));
+    return kHostOk;
+  }
+  if (highlights_.empty()) return kHostOk;
+  auto pick = std::make_unique<Pick>();
+  pick->use = PickUse::Reference;
+  for (Chain& shown : highlights_) {
+    Handle handle = ParseHandle(TextOf(FindInRecord(shown.get(), 5))).value_or(0);
+    Chain chain = HeaderNode(handle);
+    chain->next = shown.release();
+    pick->chains.push_back(std::move(chain));
+    pick->handles.push_back(handle);
+  }
+  highlights_.clear();
+  SetPickChains(std::move(pick));
+  return kHostOk;
+}
+
+// --- Writing ---
+
+bool HostSession::HandleTaken(Handle handle) const {
+  if (handle == 0 || drawing_.HandleInUse(handle)) return true;
+  auto in = [handle](const resbuf_16* chain) {
+    for (Handle h : RecordHandlesOf(chain)) {
+      if (h == handle) return true;
+    }
+    return false;
+  };
+  for (const auto& complex : complex_) {
+    if (complex && in(complex->chain.get())) return true;
+  }
+  if (draft_) {
+    if (in(draft_->begin.get())) return true;
+    for (const Entity& entity : draft_->entities) {
+      if (in(entity.chain())) return true;
+    }
+  }
+  return false;
+}
+
+std::string HostSession::BlockNameFor(std::string_view name) const {
+  auto it = renames_.find(std::string(name));
+  return it != renames_.end() ? it->second : std::string(name);
+}
+
+bool HostSession::BlockDefined(std::string_view name) const { return drawing_.FindBlock(name) != nullptr; }
+
+// Gives the record a free handle and a layer, and points an INSERT at the block its name now stands for.
+Chain HostSession::Normalise(Chain record, std::string_view defaultLayer) {
+  resbuf_16* node5 = const_cast<resbuf_16*>(FindInRecord(record.get(), 5));
+  std::optional<Handle> handle = node5 != nullptr ? ParseHandle(TextOf(node5)) : std::nullopt;
+  if (handle && !HandleTaken(*handle)) {
+    drawing_.ReserveHandle(*handle);  // no new handle may take it while the record waits in a block or sequence
+  } else {
+    std::string fresh = FormatHandle(drawing_.NewHandle());
+    if (node5 != nullptr) {
+      char* text = DupString(fresh.c_str());
+      if (text == nullptr) throw std::bad_alloc();
+      std::free(node5->value.text);
+      node5->value.text = text;
+    } else if (!NewResbuf(record.get(), 5, fresh.c_str())) {
+      throw std::bad_alloc();
+    }
+  }
+  if (FindInRecord(record.get(), 8) == nullptr) {
+    resbuf_16* after = const_cast<resbuf_16*>(FindInRecord(record.get(), 5));
+    for (resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
+      if (node->code == 100 && TextOf(node) == "AcDbEntity") after = node;
+    }
+    if (!NewResbuf(after, 8, std::string(defaultLayer).c_str())) throw std::bad_alloc();
+  }
+  if (Upper(RecordType(record.get())) == "INSERT") {
+    if (auto* name = const_cast<resbuf_16*>(FindInRecord(record.get(), 2))) {
+      std::string actual = BlockNameFor(TextOf(name));
+      if (actual != TextOf(name)) {
+        char* text = DupString(actual.c_str());
+        if (text == nullptr) throw std::bad_alloc();
+        std::free(name->value.text);
+        name->value.text = text;
+      }
+    }
+  }
+  return record;
+}
+
+void HostSession::Add(Chain entity, Target target) {
+  if (target == kToBlock) {
+    draft_->entities.emplace_back(std::move(entity));
+    return;
+  }
+  drawing_.AddEntity(Entity(std::move(entity)));
+}
+
+void HostSession::FinishComplex(Target target, bool withSeqend) {
+  std::optional<Complex>& complex = complex_[target];
+  if (!complex) return;
+  if (withSeqend) {
+    Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                              8, complex->layer.c_str(), -9));
+    if (!seqend) throw std::bad_alloc();
+    Append(complex->chain, std::move(seqend));
+  }
+  Chain chain = std::move(complex->chain);
+  complex.reset();
+  Add(std::move(chain), target);
+}
+
+int HostSession::Write(const resbuf_16* chain, Target target) {
+  if (target == kToBlock && !draft_) return kHostError;
+  // Split into records, leaving out host header nodes and extended-data markers.
+  std::vector<Chain> records;
+  for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
+    unsigned kind = ResbufKindOf(DxfValueType(node->code));
+    if (kind == kResbufEntityName || node->code == -3) continue;
+    if (kind == kResbufUnknown) return kHostError;
+    Chain copy(CopyResbufChain(node, false, true, false));
+    if (!copy) throw std::bad_alloc();
+    if (node->code == 0)
+      records.push_back(std::move(copy));
+    else
+      Append(records.back(), std::move(copy));
+  }
+  if (records.empty()) return kHostError;
+
+  // Check the whole chain before anything is written.
+  std::string child = complex_[target] ? complex_[target]->child : std::string();
+  for (const Chain& record : records) {
+    std::string type = Upper(RecordType(record.get()));
+    if (type == "TRANSFORM") continue;
+    if (!child.empty()) {
+      if (type == child) continue;
+      child.clear();
+      if (type == "SEQEND") continue;
+    }
+    if (IsSubRecord(type)) return kHostError;
+    if (type == "INSERT") {
+      std::string name = BlockNameFor(TextOf(FindInRecord(record.get(), 2)));
+      if (!BlockDefined(name)) return kHostError;
+    }
+    child = ChildOf(record.get());
+  }
+
+  for (Chain& record : records) {
+    std::string type = Upper(RecordType(record.get()));
+    if (type == "TRANSFORM") continue;
+    std::optional<Complex>& complex = complex_[target];
+    if (complex) {
+      if (type == complex->child || type == "SEQEND") {
+        std::string layer = complex->layer;
+        Append(complex->chain, Normalise(std::move(record), layer));
+        if (type == "SEQEND") FinishComplex(target, false);
+        continue;
+      }
+      FinishComplex(target, true);
+    }
+    std::string childType = ChildOf(record.get());
+    Chain normal = Normalise(std::move(record), drawing_.currentLayer());
+    if (childType.empty()) {
+      Add(std::move(normal), target);
+    } else {
+      std::string layer(TextOf(FindInRecord(normal.get(), 8)));
+      complex_[target] = Complex{std::move(normal), childType, layer};
+    }
+  }
+  return kHostOk;
+}
+
+// --- Blocks ---
+
+int HostSession::BlkMake(int step, va_list args) {
+  switch (step) {
+    case 0: {
+      const char* name = va_arg(args, const char*);
+      va_arg(args, int);
+      double x = va_arg(args, double), y = va_arg(args, double), z = va_arg(args, double);
+      if (name == nullptr || *name == '\0') return kHostError;
+      complex_[kToBlock].reset();
+      std::string actual = name;
+      bool anonymous = name[0] == '*';
+      if (anonymous && BlockDefined(actual)) {
+        for (int n = 1;; ++n) {
+          actual = "*U" + std::to_string(n);
+          if (!BlockDefined(actual)) break;
+        }
+      }
+      const double base[3] = {x, y, z};
+      Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                               8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,
+                               actual.c_str(), 1, "", -9));
+      if (!begin) throw std::bad_alloc();
+      draft_ = BlockDraft{name, std::move(begin), {}};
+      return kHostOk;
+    }
+    case 1: {
+      const resbuf_16* chain = va_arg(args, const resbuf_16*);
+      if (!draft_) return kHostError;
+      return Write(chain, kToBlock);
+    }
+    case 2: {
+      const char* name = va_arg(args, const char*);
+      if (!draft_ || name == nullptr) return kHostError;
+      std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
+      if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
+      FinishComplex(kToBlock, true);
+      Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
+                             8, "0", 100, "AcDbBlockEnd", -9));
+      if (!end) throw std::bad_alloc();
+      Block block(std::move(draft_->begin), std::move(end));
+      block.entities = std::move(draft_->entities);
+      std::string requested = draft_->requested;
+      draft_.reset();
+      if (!drawing_.AddBlock(std::move(block))) return kHostError;
+      if (requested != actual)
+        renames_[requested] = actual;
+      else
+        renames_.erase(requested);
+      return kHostOk;
+    }
+    default:
+      return kHostError;
+  }
+}
+
+resbuf_16* HostSession::BlkNext(int first) {
+  if (first != 0 || !blockWalkStarted_) {
+    blockWalk_.clear();
+    blockNext_ = 0;
+    blockWalkStarted_ = true;
+    for (const Block& block : drawing_.blocks()) {
+      blockWalk_.push_back(HandOut(WithHeader(block.handle(), block.begin.get())));
+      for (const Entity& entity : block.entities) {
+        blockWalk_.push_back(HandOut(WithHeader(entity.handle(), entity.chain())));
+      }
+      Handle endHandle = ParseHandle(TextOf(FindInRecord(block.end.get(), 5))).value_or(0);
+      blockWalk_.push_back(HandOut(WithHeader(endHandle, block.end.get())));
+    }
+  }
+  if (blockNext_ >= blockWalk_.size()) return nullptr;
+  return blockWalk_[blockNext_++];
+}
+
+// --- Variables, prompts and the rest ---
+
+int HostSession::LayerFromKey(const char* key, char* buffer, int size) {
+  if (key == nullptr || buffer == nullptr || size <= 0) return 0;
+  std::string layer = key;
+  bool known = false;
+  if (auto it = layerKeys_.find(layer); it != layerKeys_.end()) {
+    layer = it->second;
+    known = true;
+  } else {
+    for (const TableEntry& entry : drawing_.layers()) {
+      if (win::EqualNoCase(entry.name, key)) {
+        layer = entry.name;
+        known = true;
+        break;
+      }
+    }
+  }
+  if (layer.size() + 1 > static_cast<std::size_t>(size)) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::memcpy(buffer, layer.c_str(), layer.size() + 1);
+  return known ? 1 : 0;
+}
+
+const std::string* HostSession::VariableValue(std::string_view name) const {
+  if (win::EqualNoCase(name, "CLAYER")) return &drawing_.currentLayer();
+  if (win::EqualNoCase(name, "TEXTSTYLE")) return &drawing_.textStyle();
+  auto it = variables_.find(std::string(name));
+  return it != variables_.end() ? &it->second : nullptr;
+}
+
+resbuf_16* HostSession::GetVar(const char* name, int code) {
+  if (name == nullptr || ResbufKindOf(DxfValueType(code)) != kResbufText) return nullptr;
+  const std::string* value = VariableValue(name);
+  if (value == nullptr) return nullptr;
+  Chain node(BuildResbufs(&kListMode, code, value->c_str(), -9));
+  if (!node) throw std::bad_alloc();
+  return HandOut(std::move(node));
+}
+
+const char* HostSession::GetVarText(const char* name) {
+  if (name == nullptr) return nullptr;
+  const std::string* value = VariableValue(name);
+  if (value == nullptr) return nullptr;
+  textsHandedOut_.push_back(*value);
+  return textsHandedOut_.back().c_str();
+}
+
+int HostSession::GetPoint(const double* base, const char* prompt, double* point) {
+  std::string text = prompt != nullptr ? prompt : "";
+  Note("point: " + text);
+  if (point == nullptr) return kHostError;
+  if (input_ == nullptr) return kHostCancel;
+  PointRequest request{text, std::nullopt};
+  if (base != nullptr) request.base = Point3{base[0], base[1], base[2]};
+  std::optional<Point3> given = input_->GetPoint(request);
+  if (!given) return kHostCancel;
+  point[0] = given->x;
+  point[1] = given->y;
+  point[2] = given->z;
+  return kHostOk;
+}
+
+int HostSession::Transform(double* point, int) { return point != nullptr ? kHostOk : kHostError; }
+
+ItemRecordset* HostSession::OpenItemDatabase(int letter) {
+  return opener_ ? opener_(static_cast<char>(letter)) : nullptr;
+}
+
+int HostSession::ExtSend(const char* text) {
+  if (text == nullptr) return kHostError;
+  Note("command: " + Escaped(text));
+  std::vector<std::string> words;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    words.push_back(Upper(rest.substr(0, end)));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  bool erase = words.size() >= 2 && (words[0] == "_ERASE" || words[0] == "ERASE") &&
+               (words[1] == "_L" || words[1] == "L" || words[1] == "_LAST" || words[1] == "LAST");
+  if (!erase) return kHostOk;
+  if (drawing_.entities().empty()) return kHostError;
+  drawing_.RemoveEntity(drawing_.entities().back().handle());
+  return kHostOk;
+}
+
+int HostSession::Prompt(const char* text) {
+  Note("prompt: " + Escaped(text != nullptr ? text : ""));
+  return kHostOk;
+}
+
+constexpr std::size_t kEnvironmentValueMax = 41;
+
+int HostSession::GetEnv(const char* name, char* buffer) {
+  if (name == nullptr || buffer == nullptr) return kHostError;
+  auto it = environment_.find(name);
+  if (it == environment_.end() || it->second.size() > kEnvironmentValueMax) return kHostError;
+  std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
+  return kHostOk;
+}
+
+int HostSession::SetEnv(const char* name, const char* value) {
+  if (name == nullptr || *name == '\0' || value == nullptr || std::strlen(value) > kEnvironmentValueMax) {
+    return kHostError;
+  }
+  environment_[name] = value;
+  return kHostOk;
+}
+
+std::string HostSession::EnvironmentValue(std::string_view name) const {
+  auto it = environment_.find(std::string(name));
+  return it != environment_.end() ? it->second : std::string();
+}
+
+int HostSession::RunCommand(int code) {
+  Note("VMCommand " + std::to_string(code));
+  return kHostOk;
+}
+
+int HostSession::ProfilePath(char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return kHostError;
+  std::string folder = win::ProfileFolder();
+  if (folder.size() + 1 > static_cast<std::size_t>(size)) {
+    buffer[0] = '\0';
+    return kHostError;
+  }
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  return kHostOk;
+}
+
+}  // namespace qor::host

@@ -1,0 +1,142 @@
+// The host stand-in's state behind the host record, the host functions bound by name and the control interface.
+// What it does, and what it does not, is told in host/host_control.h.
+#pragma once
+
+#include <cstdarg>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host_control.h"
+#include "win/codepage.h"
+
+namespace qor::host {
+
+class HostSession final : public HostControl {
+  enum Scope : unsigned { kBracket = 1, kTextBatch = 2, kBinaryBatch = 4 };
+  enum Target : int { kToDrawing = 0, kToBlock = 1 };
+
+ public:
+  static HostSession& Instance();
+
+  // Host record slots.
+  int LayerFromKey(const char* key, char* buffer, int size);
+  resbuf_16* EntNext(int first);
+  int EntMake(const resbuf_16* chain) { return Write(chain, kToDrawing); }
+  int BeginChanges() { return Open(kBracket); }
+  int EndChanges(int keep) { return Close(kBracket, keep == 1); }
+  HWND HostWindow() const { return window_; }
+  resbuf_16* BlkNext(int first);
+  int BlkMake(int step, va_list args);
+  resbuf_16* GetVar(const char* name, int code);
+  const char* GetVarText(const char* name);
+  double DrawingScale() const { return drawing_.drawingScale(); }
+  int UnitsPerMetre() const { return drawing_.unitsPerMetre(); }
+  int GetPoint(const double* base, const char* prompt, double* point);
+  int Transform(double* point, int direction);
+  int Select(const char* prompt, int mode, int handOver, int reserved);
+  int Redraw();
+  int DrawTemp(const resbuf_16* chain);
+  ItemRecordset* OpenItemDatabase(int letter);
+
+  // Host functions bound by name.
+  int OpenBatch(bool binary) { return Open(binary ? kBinaryBatch : kTextBatch); }
+  int CloseBatch(bool binary, int code) { return Close(binary ? kBinaryBatch : kTextBatch, code == 1); }
+  int UnlinkDxf();
+  int ExtSend(const char* text);
+  int Prompt(const char* text);
+  int GetEnv(const char* name, char* buffer);
+  int SetEnv(const char* name, const char* value);
+  int RunCommand(int code);
+  int ProfilePath(char* buffer, int size);
+
+  // HostControl
+  Drawing& drawing() override { return drawing_; }
+  void ResetDrawing(Drawing drawing) override;
+  bool OpenDrawing(std::string_view path, std::string* error) override;
+  bool SaveDrawing(std::string_view path, std::string* error) override;
+  void SetInputSource(InputSource* source) override { input_ = source; }
+  bool SetPick(const std::vector<Handle>& handles, PickUse use) override { return HandOver(handles, use); }
+  void SetHostWindow(HWND window) override { window_ = window; }
+  void SetItemDatabaseOpener(ItemDatabaseOpener opener) override { opener_ = std::move(opener); }
+  void SetLayerKey(std::string_view key, std::string_view layer) override { layerKeys_[std::string(key)] = layer; }
+  void SetVariable(std::string_view name, std::string_view value) override { variables_[std::string(name)] = value; }
+  std::string EnvironmentValue(std::string_view name) const override;
+  bool ChangesPending() const override { return open_ != 0 || mark_.has_value(); }
+  bool EndCommand() override;
+  const std::vector<std::string>& transcript() const override { return transcript_; }
+  void ClearTranscript() override { transcript_.clear(); }
+  std::size_t highlightCount() const override { return highlights_.size(); }
+
+ private:
+  struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
+  };
+  struct Pick {
+    std::vector<Chain> chains;  // a header node, then the entity's records
+    std::vector<Handle> handles;
+    PickUse use = PickUse::Bracketed;
+    std::size_t next = 0;
+    bool ended = false;
+  };
+  // A complex entity being written record by record.
+  struct Complex {
+    Chain chain;
+    std::string child;  // "VERTEX" or "ATTRIB"
+    std::string layer;
+  };
+  struct BlockDraft {
+    std::string requested;
+    Chain begin;
+    std::vector<Entity> entities;
+  };
+
+  HostSession() = default;
+
+  int Open(unsigned scope);
+  int Close(unsigned scope, bool keep);
+  void FinishComplexes(bool keep);
+  bool HandOver(const std::vector<Handle>& handles, PickUse use);
+  void SetPickChains(std::unique_ptr<Pick> pick);
+  void RetirePick();
+  void TakeOut(Handle handle);
+
+  int Write(const resbuf_16* chain, Target target);
+  bool HandleTaken(Handle handle) const;
+  Chain Normalise(Chain record, std::string_view defaultLayer);
+  void Add(Chain entity, Target target);
+  void FinishComplex(Target target, bool withSeqend);
+  std::string BlockNameFor(std::string_view name) const;
+  bool BlockDefined(std::string_view name) const;
+
+  const std::string* VariableValue(std::string_view name) const;
+  void Note(std::string line) { transcript_.push_back(std::move(line)); }
+  resbuf_16* HandOut(Chain chain);
+
+  Drawing drawing_;
+  std::optional<Drawing> mark_;
+  unsigned open_ = 0;
+  std::optional<std::vector<Handle>> lastSelection_;
+  std::unique_ptr<Pick> pick_;
+  std::vector<Chain> highlights_;
+  std::vector<Chain> handedOut_;            // every chain handed out, kept until the command ends
+  std::deque<std::string> textsHandedOut_;  // likewise for texts
+  std::optional<Complex> complex_[2];
+  std::optional<BlockDraft> draft_;
+  std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
+  std::vector<resbuf_16*> blockWalk_;
+  std::size_t blockNext_ = 0;
+  bool blockWalkStarted_ = false;
+  InputSource* input_ = nullptr;
+  HWND window_ = nullptr;
+  ItemDatabaseOpener opener_;
+  std::map<std::string, std::string, NoCaseLess> layerKeys_;
+  std::map<std::string, std::string, NoCaseLess> variables_;
+  std::map<std::string, std::string, NoCaseLess> environment_;
+  std::vector<std::string> transcript_;
+};
+
+}  // namespace qor::host

@@ -1,0 +1,264 @@
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host_fixture.h"
+#include "support/temp_dir.h"
+
+namespace qor::host {
+namespace {
+
+TEST_F(HostTest, RecordIsTheLtHostsWithEveryNamedSlot) {
+  EXPECT_NE(record->IsLT, 0);
+  EXPECT_EQ(GetExport2D(), record) << "the same record at every call";
+  const void* named[] = {
+      reinterpret_cast<const void*>(record->LayerFromKey),     reinterpret_cast<const void*>(record->EntNext),
+      reinterpret_cast<const void*>(record->EntMake),          reinterpret_cast<const void*>(record->BeginChanges),
+      reinterpret_cast<const void*>(record->EndChanges),       reinterpret_cast<const void*>(record->HostWindow),
+      reinterpret_cast<const void*>(record->BlkNext),          reinterpret_cast<const void*>(record->BlkMake),
+      reinterpret_cast<const void*>(record->GetVar),           reinterpret_cast<const void*>(record->GetVarText),
+      reinterpret_cast<const void*>(record->DrawingScale),     reinterpret_cast<const void*>(record->UnitsPerMetre),
+      reinterpret_cast<const void*>(record->GetPoint),         reinterpret_cast<const void*>(record->TransPoint),
+      reinterpret_cast<const void*>(record->TransVector),      reinterpret_cast<const void*>(record->Select),
+      reinterpret_cast<const void*>(record->Redraw),           reinterpret_cast<const void*>(record->DrawTemp),
+      reinterpret_cast<const void*>(record->OpenItemDatabase), reinterpret_cast<const void*>(record->TransOrigin)};
+  for (const void* slot : named) EXPECT_NE(slot, nullptr);
+  EXPECT_EQ(record->Unused14, nullptr);
+  EXPECT_EQ(record->Unused52[0], nullptr);
+}
+
+TEST_F(HostTest, VariablesUnitsAndScale) {
+  host->drawing().SetCurrentLayer("VZT_POTRUBI");
+  host->drawing().SetDrawingScale(50.0);
+  ASSERT_TRUE(host->drawing().SetUnitsPerMetre(1000));
+  EXPECT_STREQ(record->GetVarText("CLAYER"), "VZT_POTRUBI");
+  EXPECT_STREQ(record->GetVarText("textstyle"), "STANDARD");
+  EXPECT_EQ(record->GetVarText("NO_SUCH_VARIABLE"), nullptr);
+  resbuf_16* style = record->GetVar("TEXTSTYLE", 5005);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->code, 5005);
+  EXPECT_STREQ(style->value.text, "STANDARD");
+  EXPECT_EQ(record->GetVar("NO_SUCH_VARIABLE", 5005), nullptr);
+  host->SetVariable("USERS1", "abc");
+  EXPECT_STREQ(record->GetVarText("USERS1"), "abc");
+  EXPECT_EQ(record->DrawingScale(), 50.0);
+  EXPECT_EQ(record->UnitsPerMetre(), 1000);
+  EXPECT_FALSE(host->drawing().SetUnitsPerMetre(7));
+}
+
+TEST_F(HostTest, LayerFromKey) {
+  host->SetLayerKey("VZT_POTRUBI_KEY", "M-DUCT");
+  host->drawing().EnsureLayer("Existing");
+  struct Row {
+    const char* key;
+    int size;
+    int result;
+    const char* text;
+  } rows[] = {
+      {"vzt_potrubi_key", 100, 1, "M-DUCT"},  // a key the host knows
+      {"EXISTING", 100, 1, "Existing"},       // a layer of the drawing is its own key
+      {"Unknown", 100, 0, "Unknown"},         // unknown: false, the key stays in the buffer
+      {"VZT_POTRUBI_KEY", 6, 0, ""},          // the name does not fit: false and an empty buffer
+      {"VZT_POTRUBI_KEY", 7, 1, "M-DUCT"},
+  };
+  for (const Row& row : rows) {
+    char buffer[100];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(record->LayerFromKey(row.key, buffer, row.size, 0), row.result) << row.key << " " << row.size;
+    EXPECT_STREQ(buffer, row.text) << row.key << " " << row.size;
+  }
+}
+
+TEST_F(HostTest, PointsAndSelectionsFromTheInputSource) {
+  input.GivePoint({1, 2, 3}).Cancel().PickNothing().Cancel().PickLayer("vzt").PickWindow({1500, -1, 0},
+                                                                                         {2500, 1001, 0});
+  double point[3] = {0, 0, 0};
+  const double base[3] = {5, 5, 0};
+  EXPECT_EQ(record->GetPoint(base, "Point:", point), kHostOk);
+  EXPECT_EQ(point[0], 1.0);
+  EXPECT_EQ(point[2], 3.0);
+  EXPECT_EQ(record->GetPoint(nullptr, "Point:", point), kHostCancel);
+  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostError) << "nothing picked";
+  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostCancel);
+
+  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostOk);
+  ASSERT_EQ(record->Select(nullptr, 0, 3, 0), kHostOk);
+  EXPECT_EQ(HeaderHandle(record->EntNext(1)), line1);
+  EXPECT_EQ(HeaderHandle(record->EntNext(0)), line2);
+  EXPECT_EQ(record->EntNext(0), nullptr);
+
+  EXPECT_EQ(record->Select("Window:", 2, 3, 0), kHostOk) << "a pick and its hand-over in one call";
+  EXPECT_EQ(HeaderHandle(record->EntNext(1)), line3);
+  EXPECT_EQ(record->EntNext(0), nullptr);
+
+  // No answer left: every prompt is cancelled.
+  EXPECT_EQ(record->GetPoint(nullptr, "More:", point), kHostCancel);
+  EXPECT_EQ(input.remaining(), 0u);
+  EXPECT_TRUE(input.mismatches().empty());
+  host->SetInputSource(nullptr);
+  EXPECT_EQ(record->Select("Select:", 1, 0, 0), kHostCancel);
+  EXPECT_EQ(host->transcript().front(), "point: Point:");
+}
+
+TEST_F(HostTest, HandOverWithoutASelectionFails) {
+  EXPECT_EQ(record->Select(nullptr, 0, 4, 0), kHostError);
+  EXPECT_EQ(record->EntNext(1), nullptr);
+  EXPECT_EQ(alt_entnext(1), nullptr);
+}
+
+TEST_F(HostTest, PickedChainsStartWithAHeaderNodeAndHoldTheWholeEntity) {
+  Pick({line2}, 3);
+  const resbuf_16* chain = alt_entnext(1);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->code, -1);
+  EXPECT_EQ(HeaderHandle(chain), line2);
+  EXPECT_TRUE(ChainsEqual(chain->next, host->drawing().FindEntity(line2)->chain()));
+}
+
+TEST_F(HostTest, ReadingAgainAfterTheEndStartsAtTheFirstPickedEntity) {
+  Pick({line3, line1}, 3);
+  EXPECT_EQ(HeaderHandle(alt_entnext(1)), line3);
+  EXPECT_EQ(HeaderHandle(alt_entnext(0)), line1);
+  EXPECT_EQ(alt_entnext(0), nullptr);
+  EXPECT_EQ(HeaderHandle(alt_entnext(0)), line3);
+  EXPECT_EQ(HeaderHandle(record->EntNext(0)), line1) << "EntNext and alt_entnext walk the same pick";
+}
+
+TEST_F(HostTest, UnlinkDropsThePickButChainsHandedOutStayReadable) {
+  Pick({line1}, 3);
+  const resbuf_16* kept = alt_entnext(1);
+  EXPECT_EQ(unlink_DXF(), kHostOk);
+  EXPECT_EQ(alt_entnext(1), nullptr);
+  EXPECT_EQ(HeaderHandle(kept), line1);  // read after the drop: the address sanitizer checks it
+  EXPECT_EQ(RecordType(kept->next), "LINE");
+}
+
+TEST_F(HostTest, DrawTempSequenceBecomesThePickInTheOrderShown) {
+  Pick({line2, line3}, 3);
+  std::vector<Chain> copies;
+  for (const resbuf_16* chain = record->EntNext(1); chain != nullptr; chain = record->EntNext(0)) {
+    copies.push_back(CopyChain(chain));  // with the header node, as a module copies it
+  }
+  Chain guide = LineChain("0", 0, 0, 500, 500);
+  EXPECT_EQ(record->Redraw(), kHostOk);
+  EXPECT_EQ(record->DrawTemp(guide.get()), kHostOk);
+  for (const Chain& copy : copies) EXPECT_EQ(record->DrawTemp(copy.get()), kHostOk);
+  EXPECT_EQ(host->highlightCount(), 3u);
+  EXPECT_EQ(record->DrawTemp(nullptr), kHostOk);
+  EXPECT_EQ(host->highlightCount(), 0u);
+
+  const resbuf_16* first = alt_entnext(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->code, -1);
+  EXPECT_TRUE(ChainsEqual(first->next, guide.get()));
+  EXPECT_EQ(HeaderHandle(alt_entnext(0)), line2);
+  EXPECT_EQ(HeaderHandle(alt_entnext(0)), line3);
+  EXPECT_EQ(alt_entnext(0), nullptr);
+  EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3})) << "the sequence is only looked at";
+
+  EXPECT_EQ(record->DrawTemp(guide.get()), kHostOk);
+  EXPECT_EQ(record->Redraw(), kHostOk);
+  EXPECT_EQ(host->highlightCount(), 0u);
+}
+
+TEST_F(HostTest, TransformsLeavePointsAsTheyAre) {
+  for (HostTransformFn transform : {record->TransPoint, record->TransVector, record->TransOrigin}) {
+    for (int direction : {0, 1}) {
+      double point[3] = {1.5, -2.5, 3};
+      EXPECT_EQ(transform(point, direction), kHostOk);
+      EXPECT_EQ(point[0], 1.5);
+      EXPECT_EQ(point[1], -2.5);
+      EXPECT_EQ(point[2], 3.0);
+    }
+    EXPECT_EQ(transform(nullptr, 0), kHostError);
+  }
+}
+
+TEST_F(HostTest, EnvironmentStringsFitTheCallersBuffer) {
+  EXPECT_EQ(WriteAcadEnvStr("IDCMD", "2149"), kHostOk);
+  char buffer[42] = "1.0";
+  EXPECT_EQ(GetAcadEnvStr("idcmd", buffer), kHostOk);
+  EXPECT_STREQ(buffer, "2149");
+  std::strcpy(buffer, "1.0");
+  EXPECT_EQ(GetAcadEnvStr("QOR_OFFSET", buffer), kHostError);
+  EXPECT_STREQ(buffer, "1.0") << "an unset value leaves the buffer unchanged";
+  EXPECT_EQ(WriteAcadEnvStr("LONG", std::string(42, 'x').c_str()), kHostError);
+  EXPECT_EQ(WriteAcadEnvStr("FITS", std::string(41, 'x').c_str()), kHostOk);
+  EXPECT_EQ(GetAcadEnvStr("FITS", buffer), kHostOk);
+  EXPECT_EQ(std::strlen(buffer), 41u);
+  EXPECT_EQ(host->EnvironmentValue("IDCMD"), "2149");
+}
+
+TEST_F(HostTest, ProfilePathFromTheSettingsRule) {
+  const char* saved = std::getenv("QOR_PROFILE");
+  std::string previous = saved != nullptr ? saved : "";
+  ::setenv("QOR_PROFILE", "/tmp/qor-profile", 1);
+  char buffer[260];
+  EXPECT_EQ(GetProfilePath(0, buffer, sizeof buffer), kHostOk);
+  EXPECT_STREQ(buffer, "/tmp/qor-profile");
+  char small[8] = "x";
+  EXPECT_EQ(GetProfilePath(0, small, sizeof small), kHostError);
+  EXPECT_STREQ(small, "");
+  ::unsetenv("QOR_PROFILE");
+  ::setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+  EXPECT_EQ(GetProfilePath(0, buffer, sizeof buffer), kHostOk);
+  EXPECT_STREQ(buffer, "/tmp/xdg/qor");
+  ::unsetenv("XDG_CONFIG_HOME");
+  if (saved != nullptr) ::setenv("QOR_PROFILE", previous.c_str(), 1);
+}
+
+TEST_F(HostTest, CommandLineAndHostCommandsAreRecorded) {
+  EXPECT_EQ(VMCommand(4003), kHostOk);
+  EXPECT_EQ(ext_send("FILEDIA\n0\n"), kHostOk);
+  EXPECT_EQ(alt_prompt("Hello"), kHostOk);
+  EXPECT_EQ(alt_makeblockdef("X"), kHostError);
+  EXPECT_EQ(host->transcript(),
+            (std::vector<std::string>{"VMCommand 4003", "command: FILEDIA\\n0\\n", "prompt: Hello"}));
+  EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3}));
+}
+
+TEST_F(HostTest, EraseLastEntity) {
+  EXPECT_EQ(ext_send("_erase\n_L\n\n"), kHostOk);
+  EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2}));
+  EXPECT_EQ(ext_send("ERASE\nLAST\n\n"), kHostOk);
+  EXPECT_EQ(DrawingHandles(), std::vector<Handle>{line1});
+  // Inside a batch that is then discarded, the erased entity comes back.
+  DXF_HEADER();
+  EXPECT_EQ(ext_send("_erase\n_L\n\n"), kHostOk);
+  EXPECT_TRUE(DrawingHandles().empty());
+  DXF_EOF(0);
+  EXPECT_EQ(DrawingHandles(), std::vector<Handle>{line1});
+}
+
+TEST_F(HostTest, ItemDatabaseComesFromTheOpener) {
+  EXPECT_EQ(record->OpenItemDatabase('V'), nullptr);
+  char asked = 0;
+  auto* fake = reinterpret_cast<ItemRecordset*>(&asked);
+  host->SetItemDatabaseOpener([&](char letter) {
+    asked = letter;
+    return letter == 'Z' ? fake : nullptr;
+  });
+  EXPECT_EQ(record->OpenItemDatabase('Z'), fake);
+  EXPECT_EQ(asked, 'Z');
+  EXPECT_EQ(record->OpenItemDatabase('T'), nullptr);
+}
+
+TEST_F(HostTest, OpenDrawingRefusesABrokenFileAndKeepsTheDrawing) {
+  qor::test::TempDir dir;
+  std::string sample = dir.Read(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
+  std::string broken = dir.Write("broken.dxf", sample.substr(0, sample.find("\r\nTEXT\r\n")));
+  std::string error;
+  EXPECT_FALSE(host->OpenDrawing(broken, &error));
+  EXPECT_NE(error.find("line "), std::string::npos) << error;
+  EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3})) << "nothing of the file is loaded";
+
+  std::string good = dir.Write("good.dxf", sample);
+  ASSERT_TRUE(host->OpenDrawing(good, &error)) << error;
+  EXPECT_EQ(host->drawing().entities().size(), 6u);
+  std::string saved = dir / "saved.dxf";
+  ASSERT_TRUE(host->SaveDrawing(saved, &error)) << error;
+  EXPECT_FALSE(dir.Read(saved).empty());
+}
+
+}  // namespace
+}  // namespace qor::host
