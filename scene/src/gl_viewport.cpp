@@ -3,8 +3,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "scene/gl_object_init.h"
+#include "win/dc_image.h"
+#include "win/wgl.h"
 
 GLClass* GLViewport::GetClass() const { return ClassRecord(); }
 
@@ -61,7 +65,38 @@ void GLViewport::UpdateViewport() {
   sizeChanged_ = true;
 }
 
-bool GLViewport::SaveImage(LONG, LONG, LONG, LONG, const char*) { return false; }
+bool GLViewport::SaveImage(LONG x0, LONG x1, LONG y0, LONG y1, const char* path) {
+  const std::int64_t width = static_cast<std::int64_t>(x1) - x0;
+  const std::int64_t height = static_cast<std::int64_t>(y1) - y0;
+  // Rows of the file are padded to 4 bytes; the whole file must stay within the 32-bit sizes of its header.
+  const std::int64_t stride = (3 * width + 3) / 4 * 4;
+  if (path == nullptr || width <= 0 || height <= 0 || height > (0xFFFFFFFFll - 54) / stride) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (wglGetCurrentContext() == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  std::vector<unsigned char> rows(static_cast<std::size_t>(stride * height));
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x0, y0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGB, GL_UNSIGNED_BYTE,
+               rows.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+
+  // OpenGL's rows run bottom to top; the picture's run top to bottom.
+  qor::win::Image image;
+  image.width = static_cast<LONG>(width);
+  image.height = static_cast<LONG>(height);
+  image.pixels.reserve(static_cast<std::size_t>(width * height));
+  for (std::int64_t row = height - 1; row >= 0; --row) {
+    const unsigned char* pixel = rows.data() + row * stride;
+    for (std::int64_t x = 0; x < width; ++x, pixel += 3) image.pixels.push_back(RGB(pixel[0], pixel[1], pixel[2]));
+  }
+  return qor::win::SaveBmp(image, path);
+}
 
 void GLViewport::SetClearColor(float r, float g, float b, float a) {
   clearColor_[0] = r;
