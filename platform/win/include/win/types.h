@@ -196,6 +196,7 @@ constexpr DWORD ERROR_CANTOPEN = 1011;
 constexpr DWORD ERROR_CANTREAD = 1012;
 constexpr DWORD ERROR_CANTWRITE = 1013;
 constexpr DWORD ERROR_KEY_DELETED = 1018;
+constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
 
 // The calling thread's last error (kernel).
 DWORD GetLastError();
