@@ -90,8 +90,8 @@ class GLArray {
   }
 
   // Stores the element at index (0 to count), moving the elements from there one slot up; a full block first grows
-  // by the grow step (by one slot when the step is not positive). Appending is InsertAt(GetCount(), element). False, with nothing changed, for an index
-  // outside 0 to count or when the block cannot grow.
+  // by the grow step (by one slot when the step is not positive). Appending is InsertAt(GetCount(), element).
+  // False, with nothing changed, for an index outside 0 to count or when the block cannot grow.
   bool InsertAt(std::int32_t index, const T& element) {
     if (index < 0 || index > count_) return false;
     if (count_ >= capacity_) {
