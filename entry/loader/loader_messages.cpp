@@ -1,6 +1,6 @@
 #include "loader_messages.h"
 
-#include <cstdio>
+#include "win/message_box.h"
 
 namespace qor::entry {
 
@@ -13,18 +13,7 @@ std::string MissingExportText(std::string_view moduleName, std::string_view expo
 }
 
 void ShowLoaderMessage(const std::string& text) {
-  std::string line = kLoaderCaption;
-  line += ": ";
-  for (char c : text) {
-    if (c == '\n') {
-      line += "\\n";
-    } else {
-      line += c;
-    }
-  }
-  line += '\n';
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  MessageBoxA(nullptr, text.c_str(), kLoaderCaption, MB_ICONERROR | MB_OK);
 }
 
 }  // namespace qor::entry

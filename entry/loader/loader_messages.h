@@ -15,10 +15,6 @@ std::string MissingExportText(std::string_view moduleName, std::string_view expo
 
 // Shows a message of the loader as a message box with no owner window, the caption kLoaderCaption, the error icon
 // and the OK button only, and returns when the user has closed it.
-//
-// Until the platform has message boxes, the message goes to the standard error stream as one line
-// "VELMOR QvItemsEvaluateLoader: <text>", the line break of the text written as "\n" so that a message stays one
-// line.
 void ShowLoaderMessage(const std::string& text);
 
 }  // namespace qor::entry

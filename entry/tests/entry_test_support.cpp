@@ -1,14 +1,10 @@
 #include "entry_test_support.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "win/module.h"
@@ -98,41 +94,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-CapturedStderr::CapturedStderr() {
-  char name[] = "/tmp/qor-stderr-XXXXXX";
-  int fd = ::mkstemp(name);
-  if (fd < 0) throw std::runtime_error("cannot make a file for the standard error stream");
-  path_ = name;
-  std::fflush(stderr);
-  saved_ = ::dup(STDERR_FILENO);
-  ::dup2(fd, STDERR_FILENO);
-  ::close(fd);
-}
-
-CapturedStderr::~CapturedStderr() {
-  std::fflush(stderr);
-  ::dup2(saved_, STDERR_FILENO);
-  ::close(saved_);
-  std::remove(path_.c_str());
-}
-
-std::string CapturedStderr::text() const {
-  std::fflush(stderr);
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> CapturedStderr::LinesStartingWith(const std::string& prefix) const {
-  std::vector<std::string> lines;
-  std::istringstream in(text());
-  for (std::string line; std::getline(in, line);) {
-    if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
-  }
   return lines;
 }
 

@@ -1,6 +1,5 @@
 // Test helpers for the host entry modules: a host module registered in-process (the host's folder and its answer
-// to GetProfilePath), environment variables set for one scope, the outside table modules' call log, and the
-// standard error stream captured for one scope.
+// to GetProfilePath), environment variables set for one scope and the outside table modules' call log.
 #pragma once
 
 #include <optional>
@@ -48,23 +47,5 @@ class RegisteredHost {
 
 // The lines of the outside table modules' call log (see platform/outside/table_modules/table_module_log.h).
 std::vector<std::string> ReadLines(const std::string& path);
-
-// Sends what is written to the standard error stream into a file while the object lives; text() gives what was
-// written so far.
-class CapturedStderr {
- public:
-  CapturedStderr();
-  ~CapturedStderr();
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-
-  std::string text() const;
-  // The lines that start with `prefix`.
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
-
- private:
-  std::string path_;
-  int saved_;
-};
 
 }  // namespace qor::entry::test

@@ -8,18 +8,27 @@
 
 #include "entry_test_support.h"
 #include "support/temp_dir.h"
+#include "win/dialog.h"
+#include "win/message_box.h"
 #include "win/module.h"
+#include "win/ui_script.h"
 
 namespace {
 
-using qor::entry::test::CapturedStderr;
 using qor::entry::test::ReadLines;
 using qor::entry::test::RegisteredHost;
 using qor::entry::test::ScopedEnvironment;
 using Lines = std::vector<std::string>;
 using HostCommand = int (*)();
 
-constexpr char kMessagePrefix[] = "VELMOR QvItemsEvaluateLoader: ";
+// The message boxes the UI driver was shown, as its transcript has them.
+Lines MessageBoxLines(const qor::win::ScriptedDriver& driver) {
+  Lines boxes;
+  for (const std::string& line : driver.Transcript()) {
+    if (line.rfind("messagebox ", 0) == 0) boxes.push_back(line);
+  }
+  return boxes;
+}
 
 class TableLoaderModule : public ::testing::Test {
  protected:
@@ -81,7 +90,8 @@ TEST_F(TableLoaderModule, EveryCommandReachesItsTableModuleWhileTheEvaluationLib
   Provide("QvItemsEvaluate.so", "QvItemsEvaluate.so");
   Provide("qor_ItemsEvaluate.so", "qor_ItemsEvaluate.so");
   Provide("QvTableItems.so", "QvTableItems.so");
-  CapturedStderr errors;
+  qor::win::ScriptedDriver driver;
+  qor::win::ScopedUiDriver scoped(driver);
   for (const CommandRow& row : kCommands) {
     SCOPED_TRACE(row.command);
     std::filesystem::remove(logPath_);
@@ -94,7 +104,7 @@ TEST_F(TableLoaderModule, EveryCommandReachesItsTableModuleWhileTheEvaluationLib
                             module + ": detach; QvItemsEvaluate.dll loaded"}));
     EXPECT_TRUE(NothingLoaded());
   }
-  EXPECT_TRUE(errors.LinesStartingWith(kMessagePrefix).empty()) << errors.text();
+  EXPECT_TRUE(driver.Transcript().empty()) << driver.TranscriptText();
 }
 
 TEST(TableLoaderBesideHostStandIn, CommandFindsItsModulesBesideTheHostProgram) {
@@ -127,27 +137,40 @@ TEST_F(TableLoaderModule, MissingModulesAndExportsAreShownOnceEach) {
     std::vector<std::pair<const char*, const char*>> provided;  // file in the host's folder, built file
     const char* command;
     const char* message;
+    std::string transcribed;  // the text as the transcript quotes it
   } cases[] = {
       {"no evaluation library",
        {{"QvTableItems.so", "QvTableItems.so"}},
        "TABS_ROOM_EX",
-       "Cant load module: QvItemsEvaluate.dll"},
+       "Cant load module: QvItemsEvaluate.dll",
+       "\"Cant load module: QvItemsEvaluate.dll\""},
       {"no table module",
        {{"QvItemsEvaluate.so", "QvItemsEvaluate.so"}},
        "TABS_QOR_E",
-       "Cant load module: qor_ItemsEvaluate.crx"},
+       "Cant load module: qor_ItemsEvaluate.crx",
+       "\"Cant load module: qor_ItemsEvaluate.crx\""},
       {"table module without the export",
        {{"QvItemsEvaluate.so", "QvItemsEvaluate.so"}, {"QvTableItems.so", "qor_ItemsEvaluate.so"}},
        "TABS_CEILING_EX",
-       "Error GetProcAddress\\nmodule: QvTableItems.crx; func: TABS_CEILING_EX"},
+       "Error GetProcAddress\nmodule: QvTableItems.crx; func: TABS_CEILING_EX",
+       "\"Error GetProcAddress\nmodule: QvTableItems.crx; func: TABS_CEILING_EX\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : std::filesystem::directory_iterator(hostFolder_.path())) std::filesystem::remove(entry);
     for (const auto& [file, built] : c.provided) Provide(file, built);
-    CapturedStderr errors;
+    qor::win::ScriptedDriver driver;
+    qor::win::ScopedUiDriver scoped(driver);
     EXPECT_EQ(Command(c.command)(), 0);
-    EXPECT_EQ(errors.LinesStartingWith(kMessagePrefix), Lines{std::string(kMessagePrefix) + c.message});
+    // One error box with no owner and only OK, closed with OK.
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u) << driver.TranscriptText();
+    const qor::win::MessageBoxRecord& box = driver.MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "VELMOR QvItemsEvaluateLoader");
+    EXPECT_EQ(box.text, c.message);
+    EXPECT_EQ(box.type, MB_ICONERROR | MB_OK);
+    EXPECT_EQ(box.answer, IDOK);
+    EXPECT_EQ(MessageBoxLines(driver), Lines{"messagebox \"VELMOR QvItemsEvaluateLoader\" " + c.transcribed +
+                                             " [OK] error default=OK -> OK (default)"});
     EXPECT_TRUE(NothingLoaded());
   }
 }

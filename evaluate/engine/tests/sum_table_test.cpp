@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "win/ui_script.h"
 
 namespace {
 
@@ -43,9 +44,12 @@ TEST_F(SumTable, GroupsRowsAndAddsTheirValues) {
 
   CQvDatTable result("sum");
   result.m_separator = "; ";
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(length_->generateTableSum(&table_, 10.0, result));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no duplicate-column message
+  qor::win::ScriptedDriver driver;
+  {
+    qor::win::ScopedUiDriver scoped(driver);
+    ASSERT_TRUE(length_->generateTableSum(&table_, 10.0, result));
+  }
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << "no duplicate-column message";
 
   std::vector<unsigned> order;
   for (const auto& column : result.m_columns) order.push_back(column->GetColumnID());

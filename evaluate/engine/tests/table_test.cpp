@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "win/message_box.h"
+#include "win/ui_script.h"
 
 namespace {
 
@@ -64,25 +66,31 @@ TEST(Table, OrderNumbersPutEnabledColumnsFirst) {
 
 TEST(Table, AddingColumnsRefusesBadIDsWithAMessage) {
   CQvDatTable table("t");
-  testing::internal::CaptureStderr();
+  qor::win::ScriptedDriver driver;
+  qor::win::ScopedUiDriver scoped(driver);
   auto zero = std::make_unique<CQvDatTableColumn>(0, 0);
   EXPECT_FALSE(table.AddColumn(std::move(zero)));
   EXPECT_NE(zero, nullptr);  // still the caller's
-  const std::string first = testing::internal::GetCapturedStderr();
-  EXPECT_NE(first.find("CQvDatTable::AddColumn"), std::string::npos);
-  EXPECT_NE(first.find("ID sloupce nesm\xED b\xFDt 0"), std::string::npos);
 
   ASSERT_NE(AddColumn(table, {7, "a"}), nullptr);
-  testing::internal::CaptureStderr();
   auto duplicate = std::make_unique<CQvDatTableColumn>(7, 0);
   EXPECT_FALSE(table.AddColumnNoOrder(std::move(duplicate)));
   EXPECT_NE(duplicate, nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("ji\x9E v t\xE9to tabulce existuje!"), std::string::npos);
 
-  testing::internal::CaptureStderr();
+  // A warning box with no owner and only OK for each.
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u) << driver.TranscriptText();
+  const char* texts[] = {"Error\nID sloupce nesm\xED b\xFDt 0",
+                         "Error\nID sloupce ji\x9E v t\xE9to tabulce existuje!"};
+  for (int i = 0; i < 2; ++i) {
+    const qor::win::MessageBoxRecord& box = driver.MessageBoxes()[static_cast<size_t>(i)];
+    EXPECT_EQ(box.caption, "CQvDatTable::AddColumn");
+    EXPECT_EQ(box.text, texts[i]);
+    EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
+  }
+
   auto atEnd = std::make_unique<CQvDatTableColumn>(8, 0);
   EXPECT_FALSE(table.InsertAtColumn(1, std::move(atEnd)));  // index equal to the count: refused silently
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(driver.MessageBoxes().size(), 2u);
   EXPECT_NE(atEnd, nullptr);
   EXPECT_FALSE(table.AddColumn(nullptr));
   EXPECT_EQ(table.GetColumnCount(), 1);

@@ -4,7 +4,7 @@
 #include "gdi_dc.h"
 #include "gdi_object_types.h"
 #include "win/font.h"
-#include "win/gdi_screen.h"
+#include "win/screen.h"
 
 namespace qor::win::gdi {
 

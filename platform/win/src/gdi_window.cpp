@@ -3,8 +3,9 @@
 
 #include "gdi_dc.h"
 #include "wgl_context.h"
-#include "win/gdi_screen.h"
 #include "win/gdi_window.h"
+#include "win/screen.h"
+#include "win/window.h"
 
 namespace qor::win {
 
@@ -47,6 +48,7 @@ bool ResizeWindowDC(HWND window, int width, int height) {
   }
   gdi::Dc* dc = gdi::FindDc(it->second);
   if (dc == nullptr) return false;
+  if (dc->width == width && dc->height == height) return true;
   dc->width = width;
   dc->height = height;
   dc->surface->Resize(width, height);
@@ -76,7 +78,7 @@ HDC ScreenDC() {
 }  // namespace qor::win
 
 HDC GetDC(HWND window) {
-  if (window == nullptr) return qor::win::ScreenDC();
+  if (window == nullptr || window == GetDesktopWindow()) return qor::win::ScreenDC();
   qor::win::gdi::Lock lock(qor::win::gdi::Mutex());
   auto it = qor::win::WindowDCs().find(window);
   if (it == qor::win::WindowDCs().end()) {
@@ -85,6 +87,8 @@ HDC GetDC(HWND window) {
   }
   return it->second;
 }
+
+HDC GetWindowDC(HWND window) { return GetDC(window); }
 
 int ReleaseDC(HWND window, HDC dc) {
   if (dc == nullptr) return 0;

@@ -141,7 +141,7 @@ constexpr int HALFTONE = 4;
 
 constexpr int MM_TEXT = 1;
 
-// GetDeviceCaps. Every device context answers for the screen (win/gdi_screen.h): 32 bits per pixel in one plane,
+// GetDeviceCaps. Every device context answers for the screen (win/screen.h): 32 bits per pixel in one plane,
 // true-colour (no palette), LOGPIXELSX/Y from the screen settings (96 by default).
 constexpr int DRIVERVERSION = 0;
 constexpr int TECHNOLOGY = 2;

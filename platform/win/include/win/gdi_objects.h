@@ -14,8 +14,6 @@
 
 #include "win/types.h"
 
-using HGDIOBJ = void*;
-
 // Pens.
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
@@ -155,8 +153,6 @@ constexpr DWORD OBJ_REGION = 8;
 constexpr DWORD OBJ_MEMDC = 10;
 
 constexpr DWORD CLR_INVALID = 0xFFFFFFFF;
-// DeleteObject of an object in use, wglMakeCurrent of a context current on another thread.
-constexpr DWORD ERROR_BUSY = 170;
 constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 inline HGDIOBJ const HGDI_ERROR = reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(-1));
 

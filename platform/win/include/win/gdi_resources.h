@@ -5,9 +5,8 @@
 // fits the size asked for (32 x 32 when none is). Such handles are shared: DestroyIcon leaves them alone. The
 // system's stock icons and cursors have no pictures here and draw as nothing (32 x 32, all background).
 //
-// Bitmaps: BitmapFromImage is the bitmap maker for the resource layer (SetResourceHandleMakers, installed once
-// together with the window layer's menu maker), so that LoadImageA(IMAGE_BITMAP) hands out a new bitmap one can
-// select and draw.
+// Bitmaps: BitmapFromImage is the resource layer's bitmap maker (win/resource.h, in place from the start), so that
+// LoadImageA(IMAGE_BITMAP) hands out a new bitmap one can select and draw.
 //
 // Not done here: PNG frames of icons, compressed (RLE) bitmaps, LoadImageA's colour flags (LR_LOADTRANSPARENT,
 // LR_LOADMAP3DCOLORS: the maker is not told them).

@@ -74,8 +74,6 @@ constexpr BYTE PFD_TYPE_RGBA = 0;
 constexpr BYTE PFD_TYPE_COLORINDEX = 1;
 constexpr BYTE PFD_MAIN_PLANE = 0;
 
-constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
-
 using PROC = void (*)();
 
 // The format that best matches: the pixel type and every requested capability flag (draw to window or bitmap,

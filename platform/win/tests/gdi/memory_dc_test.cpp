@@ -3,7 +3,7 @@
 
 #include "win/dc_image.h"
 #include "win/gdi.h"
-#include "win/gdi_screen.h"
+#include "win/screen.h"
 
 namespace {
 
@@ -354,6 +354,7 @@ TEST(DeviceCaps, ComeFromTheScreenSettings) {
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 120);
   EXPECT_FALSE(qor::win::SetScreenSettings({0, 600, 96}));
   EXPECT_FALSE(qor::win::SetScreenSettings({800, 600, -1}));
+  EXPECT_FALSE(qor::win::SetScreenSettings({800, 600, 96, {0, 0, 900, 560}})) << "a work area off the screen";
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 800) << "a refused setting changes nothing";
   ASSERT_TRUE(qor::win::SetScreenSettings(original));
   DeleteDC(dc);

@@ -147,11 +147,9 @@ TEST_F(ResourcePictures, IconsFromTheLibraryDrawThroughTheirMask) {
 }
 
 TEST_F(ResourcePictures, BitmapsLoadAsNewBitmapsOfTheirPicture) {
-  const qor::res::ImageResource* record =
-      qor::win::ImageOfHandle(LoadImageA(module_, MAKEINTRESOURCE(8), IMAGE_BITMAP, 0, 0, 0));
-  ASSERT_NE(record, nullptr);
-  HBITMAP bitmap = qor::win::BitmapFromImage(*record);
+  auto bitmap = static_cast<HBITMAP>(LoadImageA(module_, MAKEINTRESOURCE(8), IMAGE_BITMAP, 0, 0, 0));
   ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(qor::win::ImageOfHandle(bitmap), nullptr) << "a bitmap of its own, not the record";
   BITMAP bm{};
   ASSERT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmWidth, 2);

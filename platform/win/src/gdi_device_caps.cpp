@@ -1,32 +1,7 @@
-// The pretended screen and the device capabilities every device context reports.
+// The device capabilities every device context reports: those of the pretended screen.
 #include "gdi_dc.h"
 #include "win/gdi.h"
-#include "win/gdi_screen.h"
-
-namespace qor::win {
-
-namespace {
-
-ScreenSettings& Settings() {
-  static ScreenSettings settings;
-  return settings;
-}
-
-}  // namespace
-
-ScreenSettings GetScreenSettings() {
-  gdi::Lock lock(gdi::Mutex());
-  return Settings();
-}
-
-bool SetScreenSettings(const ScreenSettings& settings) {
-  if (settings.width <= 0 || settings.height <= 0 || settings.dotsPerInch <= 0) return false;
-  gdi::Lock lock(gdi::Mutex());
-  Settings() = settings;
-  return true;
-}
-
-}  // namespace qor::win
+#include "win/screen.h"
 
 int GetDeviceCaps(HDC dc, int index) {
   qor::win::gdi::Lock lock(qor::win::gdi::Mutex());
