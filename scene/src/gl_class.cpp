@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "orbit_message_box.h"
 #include "scene/gl_class_hierarchy.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_object_init.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ GLClass* GLClass::RegisterClass(GLClassHierarchy& hierarchy, const char* name, c
   try {
     return hierarchy.Add(std::make_unique<GLClass>(name, parentName, libraryName, factory));
   } catch (const GLException& e) {
-    e.Show(nullptr, kOrbitWarningIcon);
+    e.Show(nullptr, MB_ICONWARNING);
     return nullptr;
   }
 }

@@ -1,8 +1,8 @@
 #include "scene/gl_exception.h"
 
 #include "message_layout.h"
-#include "orbit_message_box.h"
 #include "orbit_texts.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -39,5 +39,5 @@ std::string GLException::GetText() const {
 }
 
 int GLException::Show(HWND owner, UINT type) const {
-  return ShowOrbitMessage(owner, GetText().c_str(), GetCaption(), type);
+  return MessageBoxA(owner, GetText().c_str(), GetCaption(), type);
 }

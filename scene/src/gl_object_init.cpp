@@ -1,10 +1,11 @@
 #include "scene/gl_object_init.h"
 
-#include "orbit_message_box.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_class_hierarchy.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_object.h"
+#include "scene/gl_viewport_win.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const std::array<GLClassEntry, kGLClassCount> GLObjectInit::kClasses = {{
     {"GLFace4", "GLEntity", &NotBuiltYet},
     {"GLCircle", "GLEntity", &NotBuiltYet},
     {"GLViewport", "GLObject", nullptr},
-    {"GLViewportWin", "GLViewport", &NotBuiltYet},
+    {"GLViewportWin", "GLViewport", &Make<GLViewportWin>},
     {"GLMatLib", "GLObject", &NotBuiltYet},
     {"GLMaterial", "GLObject", &NotBuiltYet},
     {"GLTexture", "GLObject", &NotBuiltYet},
@@ -72,9 +73,9 @@ void GLObjectInit::Register(GLClassHierarchy& hierarchy, std::span<const GLClass
     }
     hierarchy.Build();
   } catch (const GLException& e) {
-    e.Show(nullptr, kOrbitWarningIcon);
+    e.Show(nullptr, MB_ICONWARNING);
   } catch (...) {
-    ShowOrbitMessage(nullptr, "Exception in OrbitGL inicialization !", nullptr, kOrbitWarningIcon);
+    MessageBoxA(nullptr, "Exception in OrbitGL inicialization !", nullptr, MB_ICONWARNING);
   }
 }
 

@@ -2,31 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "scoped_profile.h"
 #include "win/registry.h"
 
 namespace {
 
-// A registry of its own for each test: the profile folder is a fresh folder while the test runs.
+// A registry of its own for each test.
 class UseHardwareTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("QOR_PROFILE")) saved_ = old;
-    ::setenv("QOR_PROFILE", folder_.path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) {
-      ::setenv("QOR_PROFILE", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("QOR_PROFILE");
-    }
-  }
-
   static void Store(DWORD type, std::vector<BYTE> bytes) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Norvel\\OpenGL", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
@@ -38,8 +23,7 @@ class UseHardwareTest : public ::testing::Test {
   }
 
  private:
-  qor::test::TempDir folder_;
-  std::optional<std::string> saved_;
+  scene_test::ScopedProfile profile_;
 };
 
 TEST_F(UseHardwareTest, MissingKeyOrValueReadsAsSoftware) {
