@@ -236,8 +236,11 @@ int ItemDatabase::SetDiscipline(int letter, int number) {
 
 int ItemDatabase::Maintenance(char* buffer) {
   return Guard([&]() -> int {
-    auto integrity = db_->Prepare("PRAGMA integrity_check");
-    std::string verdict = integrity.Step() ? integrity.Text(0) : std::string("no answer");
+    std::string verdict = "no answer";
+    {
+      auto integrity = db_->Prepare("PRAGMA integrity_check");
+      if (integrity.Step()) verdict = integrity.Text(0);
+    }
     int definitions = 0;
     int unreadable = 0;
     {

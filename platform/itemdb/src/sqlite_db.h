@@ -55,6 +55,7 @@ class Statement {
   // Runs a statement that gives no rows.
   void Run();
 
+  int ColumnCount() const { return sqlite3_column_count(statement_); }
   bool IsNull(int column) const;
   std::int64_t Int64(int column) const;
   int Int(int column) const { return static_cast<int>(Int64(column)); }
