@@ -143,8 +143,8 @@ Shape InlinePiece(double length, Section s, const std::string& size) {
   shape.plan.Line({length / 2, half}, {length / 2, half + 80});
   shape.plan.Circle({length / 2, half + 100}, 20);
   shape.symbol.Line({0, 0}, {length, 0});
-  shape.symbol.Polyline({{length / 2 - 40, -30}, {length / 2 + 40, 30}, {length / 2 + 40, -30},
-                         {length / 2 - 40, 30}}, true);
+  shape.symbol.Polyline({{length / 2 - 40, -30}, {length / 2 + 40, 30}, {length / 2 + 40, -30}, {length / 2 - 40, 30}},
+                        true);
   SectionOutline(shape.section, s);
   int kind = s.round() ? 2 : 1;
   shape.connectors = {{{0, 0}, {-1, 0}, size, kind, "A"}, {{length, 0}, {1, 0}, size, kind, "B"}};

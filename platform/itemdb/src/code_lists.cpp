@@ -428,8 +428,7 @@ int ItemDatabase::EnumerateProducts(ItemCodeCallback callback, void* context, in
 int ItemDatabase::NextProduct(int next, int productCode, int itemId) {
   return Guard([&]() -> int {
     int after = next != 0 ? currentProduct_ : 0;
-    auto s = db_->Prepare(
-        "SELECT MIN(id) FROM products WHERE code_id = ?1 AND record_id = ?2 AND id > ?3");
+    auto s = db_->Prepare("SELECT MIN(id) FROM products WHERE code_id = ?1 AND record_id = ?2 AND id > ?3");
     s.Bind(1, productCode).Bind(2, itemId).Bind(3, after);
     if (!s.Step() || s.IsNull(0)) return kItemDbNotFound;
     productEdit_.reset();

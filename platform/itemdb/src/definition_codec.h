@@ -23,10 +23,10 @@ namespace qor::itemdb {
 
 struct Group {
   std::int16_t code = 0;
-  std::string text;               // text kind
-  std::int64_t integer = 0;       // integer kinds
-  std::array<double, 3> point{};  // point kind; point[0] is the value of a real
-  Bytes binary;                   // binary kind
+  std::string text;                    // text kind
+  std::int64_t integer = 0;            // integer kinds
+  std::array<double, 3> point{};       // point kind; point[0] is the value of a real
+  Bytes binary;                        // binary kind
   std::array<std::int32_t, 2> name{};  // entity name kind
 
   unsigned kind() const { return ResbufKindOf(DxfValueType(code)); }

@@ -243,12 +243,14 @@ int ItemDatabase::RewriteDefinition(int definition, bool compress) {
       }
     }
     std::uint32_t bit = DefinitionFlag(slot);
-    auto flags = db_->Prepare("UPDATE records SET flags = CASE WHEN ?2 THEN flags | ?3 ELSE flags & ~?3 END WHERE id = ?1");
+    auto flags =
+        db_->Prepare("UPDATE records SET flags = CASE WHEN ?2 THEN flags | ?3 ELSE flags & ~?3 END WHERE id = ?1");
     flags.Bind(1, id).Bind(2, present ? 1 : 0).Bind(3, static_cast<std::int64_t>(static_cast<std::int32_t>(bit)));
     flags.Run();
     step.Release();
     if (edit_ && edit_->id == id) {
-      edit_->row.flags = present ? (edit_->row.flags | static_cast<int>(bit)) : (edit_->row.flags & ~static_cast<int>(bit));
+      edit_->row.flags =
+          present ? (edit_->row.flags | static_cast<int>(bit)) : (edit_->row.flags & ~static_cast<int>(bit));
     }
     return kItemDbOk;
   });

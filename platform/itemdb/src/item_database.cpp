@@ -82,8 +82,7 @@ bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values
   }
 }
 
-std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password,
-                                                 OpenMode mode) {
+std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
   try {
     if (!FileExists(hostPath)) return nullptr;
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;

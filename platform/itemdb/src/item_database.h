@@ -25,7 +25,7 @@ struct NewDatabase {
   OwnerCode ownerCode{};
   int defaultIcon = -1;
   int version = 1;
-  int disciplineIcons = 0;                // first icon id of the discipline (5000, 6000, 7000, 8000), 0 for none
+  int disciplineIcons = 0;              // first icon id of the discipline (5000, 6000, 7000, 8000), 0 for none
   std::optional<std::string> password;  // none: the file opens without one
 };
 
@@ -112,8 +112,7 @@ class ItemDatabase final : public ItemRecordset {
   int MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) override;
   int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
                     void* context) override;
-  int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
-                   void* context) override;
+  int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback, void* context) override;
 
   int GetItemId(BSTR* itemId) override;
   int SetItemId(const char* itemId) override;
@@ -219,7 +218,7 @@ class ItemDatabase final : public ItemRecordset {
     RecordRow row;
     bool rowChanged = false;
     std::array<std::optional<std::optional<Bytes>>, 4> definitions;  // set: the new bytes, or none to remove
-    std::optional<std::string> properties;                            // the property text as set
+    std::optional<std::string> properties;                           // the property text as set
     std::optional<std::string> partList;
     bool wizardIsNew = false;
   };

@@ -103,8 +103,7 @@ std::optional<int> RecordCopier::CopyBranch(int sourceId, int targetParent, int 
   return group;
 }
 
-int RecordCopier::CopyItem(int sourceId, int targetParent, const std::optional<std::string>& itemId,
-                           int productCode) {
+int RecordCopier::CopyItem(int sourceId, int targetParent, const std::optional<std::string>& itemId, int productCode) {
   std::optional<RecordRow> row = source_.LoadRecord(sourceId);
   if (!row) throw SqlError(SQLITE_NOTFOUND, "no such item");
   row->itemId = itemId;
@@ -130,9 +129,9 @@ void RecordCopier::ReplaceItem(int sourceId, int targetId) {
       .Bind(8, row->flags)
       .BindText(9, Stored(row->parameters))
       .Run();
-  for (const char* sql : {"DELETE FROM definitions WHERE record_id = ?1", "DELETE FROM properties WHERE record_id = ?1",
-                          "DELETE FROM wizard_records WHERE record_id = ?1",
-                          "DELETE FROM products WHERE record_id = ?1"}) {
+  for (const char* sql :
+       {"DELETE FROM definitions WHERE record_id = ?1", "DELETE FROM properties WHERE record_id = ?1",
+        "DELETE FROM wizard_records WHERE record_id = ?1", "DELETE FROM products WHERE record_id = ?1"}) {
     db.Prepare(sql).Bind(1, targetId).Run();
   }
   CopyData(sourceId, targetId, 0);

@@ -303,8 +303,8 @@ int ItemDatabase::FindNext(const char* filter) {
 int ItemDatabase::SearchWhere(int* recordId, const char* text, const char* condition, int position, int direction) {
   if (recordId == nullptr || text == nullptr || *text == '\0' || position < 0) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
-    std::string sql = direction != 0 ? "SELECT id FROM records WHERE id > ?1 AND ("
-                                     : "SELECT id FROM records WHERE id < ?1 AND (";
+    std::string sql =
+        direction != 0 ? "SELECT id FROM records WHERE id > ?1 AND (" : "SELECT id FROM records WHERE id < ?1 AND (";
     sql += condition;
     sql += direction != 0 ? ") ORDER BY id ASC LIMIT 1" : ") ORDER BY id DESC LIMIT 1";
     auto s = db_->Prepare(sql.c_str());
@@ -525,8 +525,7 @@ int ItemDatabase::SetKind(int kind) {
 
 int ItemDatabase::GetFlags(int* flags) {
   if (flags == nullptr) return kItemDbInvalidArgument;
-  return Guard(
-      [&]() -> int { return ReadInt(flags, CurrentRow(), [](const RecordRow& r) { return r.flags; }); });
+  return Guard([&]() -> int { return ReadInt(flags, CurrentRow(), [](const RecordRow& r) { return r.flags; }); });
 }
 
 int ItemDatabase::SetFlags(int flags) {
@@ -591,7 +590,9 @@ int ItemDatabase::PropagateOwnerCode(int groupId, const char* code) {
       if (edit_ && edit_->id == id) edit_->row.owner = owner;
     }
     if (owner[0] != '\0') {
-      db_->Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)").BindBlob(1, owner.data(), owner.size()).Run();
+      db_->Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)")
+          .BindBlob(1, owner.data(), owner.size())
+          .Run();
     }
     step.Release();
     return kItemDbOk;

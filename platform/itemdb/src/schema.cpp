@@ -97,8 +97,8 @@ CREATE TABLE owner_codes (
 std::string Windows1250(sqlite3_value* value) {
   const unsigned char* text = sqlite3_value_text(value);
   if (text == nullptr) return {};
-  return win::FromUtf8(std::string_view(reinterpret_cast<const char*>(text),
-                                        static_cast<std::size_t>(sqlite3_value_bytes(value))));
+  return win::FromUtf8(
+      std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))));
 }
 
 void Like(sqlite3_context* context, int, sqlite3_value** args) {
@@ -153,8 +153,8 @@ void CellContains(sqlite3_context* context, int, sqlite3_value** args) {
 
 void CreateSchema(Connection& db) {
   db.Exec(kTables);
-  db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-           std::to_string(kSchemaVersion))
+  db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId) +
+           "; PRAGMA user_version = " + std::to_string(kSchemaVersion))
               .c_str());
 }
 
@@ -170,10 +170,9 @@ bool SchemaMatches(Connection& db) {
 void RegisterFunctions(Connection& db) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   db.Check(sqlite3_create_function_v2(db.handle(), "qor_like", 2, flags, nullptr, Like, nullptr, nullptr, nullptr));
+  db.Check(sqlite3_create_function_v2(db.handle(), "qor_equal", 2, flags, nullptr, Equal, nullptr, nullptr, nullptr));
   db.Check(
-      sqlite3_create_function_v2(db.handle(), "qor_equal", 2, flags, nullptr, Equal, nullptr, nullptr, nullptr));
-  db.Check(sqlite3_create_function_v2(db.handle(), "qor_contains", 2, flags, nullptr, Contains, nullptr, nullptr,
-                                      nullptr));
+      sqlite3_create_function_v2(db.handle(), "qor_contains", 2, flags, nullptr, Contains, nullptr, nullptr, nullptr));
   db.Check(sqlite3_create_function_v2(db.handle(), "qor_cell_contains", 3, flags, nullptr, CellContains, nullptr,
                                       nullptr, nullptr));
 }

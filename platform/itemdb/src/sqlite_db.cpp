@@ -30,8 +30,7 @@ Statement& Statement::Bind(int index, double value) {
 }
 
 Statement& Statement::BindText(int index, std::string_view utf8) {
-  connection_->Check(
-      sqlite3_bind_text64(statement_, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  connection_->Check(sqlite3_bind_text64(statement_, index, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   return *this;
 }
 

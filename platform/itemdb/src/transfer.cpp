@@ -97,7 +97,8 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
         auto info = db_->Prepare(
             "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
         if (info.Step()) {
-          into->db_->Prepare(
+          into->db_
+              ->Prepare(
                   "UPDATE database_info SET caption = ?1, owner_code = ?2, default_icon = ?3, version = ?4, "
                   "discipline_icons = ?5 WHERE id = 1")
               .BindText(1, info.Text(0))
@@ -213,8 +214,8 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     };
     std::vector<Match> items;
     {
-      auto s = source->db_->Prepare(
-          "SELECT id, item_id FROM records WHERE kind >= 0 AND qor_like(item_id, ?1) ORDER BY id");
+      auto s =
+          source->db_->Prepare("SELECT id, item_id FROM records WHERE kind >= 0 AND qor_like(item_id, ?1) ORDER BY id");
       s.BindText(1, Stored(idMask));
       while (s.Step()) items.push_back({s.Int(0), Shown(s.Text(1))});
     }

@@ -105,7 +105,10 @@ static void PlaceAmongSiblings(Connection& db, const std::vector<int>& siblings,
   }
   if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    db.Prepare("UPDATE records SET position = ?2 WHERE id = ?1").Bind(1, order[i]).Bind(2, static_cast<int>(i + 1)).Run();
+    db.Prepare("UPDATE records SET position = ?2 WHERE id = ?1")
+        .Bind(1, order[i])
+        .Bind(2, static_cast<int>(i + 1))
+        .Run();
   }
 }
 

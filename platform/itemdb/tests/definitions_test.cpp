@@ -39,12 +39,14 @@ Groups Drawing() {
   Group binary;
   binary.code = 1004;
   binary.binary = {1, 2, 3, 0, 255};
-  return {TextGroup(0, "LINE"),   TextGroup(8, "0"),       IntGroup(62, 1),           PointGroup(10, 0, 0, 0),
-          PointGroup(11, 10, 0, 0), TextGroup(1001, "QOR_DATA"), TextGroup(1000, "L"), TextGroup(1000, "12,5"),
-          binary,                 IntGroup(1070, 3),       RealGroup(1040, 0.25),     TextGroup(0, "ARC"),
-          TextGroup(8, "ZA\x8E"), PointGroup(10, 1, 1, 0), RealGroup(40, 5),          RealGroup(50, 0),
-          RealGroup(51, 90),      TextGroup(0, "LWPOLYLINE"), TextGroup(8, "0"),      IntGroup(90, 2),
-          IntGroup(70, 1),        PointGroup(10, 0, 0, 0),  PointGroup(10, 5, 5, 0),  IntGroup(160, 1LL << 33)};
+  return {TextGroup(0, "LINE"),    TextGroup(8, "0"),        IntGroup(62, 1),
+          PointGroup(10, 0, 0, 0), PointGroup(11, 10, 0, 0), TextGroup(1001, "QOR_DATA"),
+          TextGroup(1000, "L"),    TextGroup(1000, "12,5"),  binary,
+          IntGroup(1070, 3),       RealGroup(1040, 0.25),    TextGroup(0, "ARC"),
+          TextGroup(8, "ZA\x8E"),  PointGroup(10, 1, 1, 0),  RealGroup(40, 5),
+          RealGroup(50, 0),        RealGroup(51, 90),        TextGroup(0, "LWPOLYLINE"),
+          TextGroup(8, "0"),       IntGroup(90, 2),          IntGroup(70, 1),
+          PointGroup(10, 0, 0, 0), PointGroup(10, 5, 5, 0),  IntGroup(160, 1LL << 33)};
 }
 
 class Definitions : public SampleTest {};
@@ -154,7 +156,7 @@ TEST_F(Definitions, TheConnectionsOfASampleItemAreNamedByItsParameterTable) {
   for (int definition = 0; definition < 3; ++definition) {
     BSTR block = nullptr;
     int (ItemRecordset::*getters[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
-                                               &ItemRecordset::GetDefinitionC};
+                                              &ItemRecordset::GetDefinitionC};
     ASSERT_EQ(((*db).*getters[definition])(&block), kItemDbOk);
     std::optional<Groups> groups = GroupsOfBlock(block);
     ASSERT_TRUE(groups);
@@ -237,10 +239,10 @@ Groups Read(ItemRecordset& db, int (ItemRecordset::*getter)(BSTR*)) {
 
 TEST_F(Definitions, RepairAndCompressionRewriteTheDefinitionInItsNormalForm) {
   ASSERT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
-  const Groups line = {TextGroup(0, "LINE"), TextGroup(8, "0"), IntGroup(62, 256), TextGroup(6, "ByLayer"),
-                       PointGroup(10, 0, 0, 0), PointGroup(11, 1, 0, 0)};
-  const Groups connection = {TextGroup(0, "LINE"), TextGroup(8, "DEFPOINTS"), IntGroup(62, 7),
-                             PointGroup(10, 0, 0, 0), PointGroup(11, -50, 0, 0)};
+  const Groups line = {TextGroup(0, "LINE"),    TextGroup(8, "0"),       IntGroup(62, 256),
+                       TextGroup(6, "ByLayer"), PointGroup(10, 0, 0, 0), PointGroup(11, 1, 0, 0)};
+  const Groups connection = {TextGroup(0, "LINE"), TextGroup(8, "DEFPOINTS"), IntGroup(62, 7), PointGroup(10, 0, 0, 0),
+                             PointGroup(11, -50, 0, 0)};
   Groups stored = {TextGroup(8, "stray"), TextGroup(0, "CIRCLE"), PointGroup(10, 0, 0, 0), RealGroup(40, 1)};
   for (const Groups* part : {&line, &line, &connection, &connection}) {
     stored.insert(stored.end(), part->begin(), part->end());

@@ -202,7 +202,9 @@ TEST_F(OpenTest, DatabaseWideValues) {
   EXPECT_EQ(db->SetVersion(0), kItemDbInvalidArgument);
   EXPECT_EQ(db->SetVersion(100), kItemDbInvalidArgument);
   EXPECT_EQ(db->SetVersion(7), kItemDbOk);
-  EXPECT_EQ(db->SetDatabaseText("Ducts \x9A" "koda"), kItemDbOk);
+  EXPECT_EQ(db->SetDatabaseText("Ducts \x9A"
+                                "koda"),
+            kItemDbOk);
   EXPECT_EQ(db->SetDiscipline('T', 7000), kItemDbInvalidArgument);  // letter and number go together
   EXPECT_EQ(db->SetDiscipline('T', 6000), kItemDbOk);
   db.reset();
@@ -211,7 +213,9 @@ TEST_F(OpenTest, DatabaseWideValues) {
   EXPECT_EQ(version, 7);
   ASSERT_EQ(db->GetDatabaseDefaults(code, &caption, &icon), kItemDbOk);
   EXPECT_EQ(code[0], 'T');
-  EXPECT_EQ(Take(caption), "Ducts \x9A" "koda");
+  EXPECT_EQ(Take(caption),
+            "Ducts \x9A"
+            "koda");
   EXPECT_EQ(icon, 6000);
 
   const ItemFieldInfo* id = db->GetFieldInfo(kItemFieldItemId);

@@ -12,8 +12,8 @@ namespace {
 std::string Snapshot(const std::string& path) {
   Connection c(path, SQLITE_OPEN_READONLY);
   std::string text;
-  for (const char* table : {"database_info", "records", "definitions", "properties", "wizard_records",
-                            "code_lists", "ranges", "products", "owner_codes"}) {
+  for (const char* table : {"database_info", "records", "definitions", "properties", "wizard_records", "code_lists",
+                            "ranges", "products", "owner_codes"}) {
     std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1, 2";
     auto s = c.Prepare(sql.c_str());
     int columns = s.ColumnCount();
@@ -213,10 +213,10 @@ TEST_F(Records, DeletingAGroupDeletesItsBranchWithEverythingOfIt) {
   EXPECT_EQ(AllRecordIds(*db), (std::vector<int>{6, 32, 33, 34}));
   db.reset();
   Connection c(path, SQLITE_OPEN_READONLY);
-  for (const char* sql : {"SELECT count(*) FROM definitions WHERE record_id < 32",
-                          "SELECT count(*) FROM products WHERE record_id < 32",
-                          "SELECT count(*) FROM wizard_records WHERE record_id < 32",
-                          "SELECT count(*) FROM properties WHERE record_id < 32"}) {
+  for (const char* sql :
+       {"SELECT count(*) FROM definitions WHERE record_id < 32", "SELECT count(*) FROM products WHERE record_id < 32",
+        "SELECT count(*) FROM wizard_records WHERE record_id < 32",
+        "SELECT count(*) FROM properties WHERE record_id < 32"}) {
     auto s = c.Prepare(sql);
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.Int(0), 0) << sql;
@@ -232,19 +232,19 @@ struct IdCase {
 
 TEST_F(Records, NewTextIdsFromPrefixes) {
   const IdCase kCases[] = {
-      {"VPH", 0, '-', "VPH0000-0037"},        // one above the highest in use
+      {"VPH", 0, '-', "VPH0000-0037"},  // one above the highest in use
       {"VPH", 9999, '-', "VPH9999-0001"},
       {"vps", 0, '-', "VPS0000-0036"},
-      {"VPH12", 9999, '-', "VPH9999-0001"},   // an old ID of another form: its letters
+      {"VPH12", 9999, '-', "VPH9999-0001"},  // an old ID of another form: its letters
       {"VPH0000-0006", 9999, '-', "VPH9999-0001"},
-      {"V", 9999, '-', "VPH9999-0001"},       // completed from the database's code
+      {"V", 9999, '-', "VPH9999-0001"},  // completed from the database's code
       {"", 5, '-', "VPH0005-0001"},
       {"VQX", 12, '.', "VQX0012.0001"},
-      {"T", 9999, '-', nullptr},              // not this database's letter
+      {"T", 9999, '-', nullptr},  // not this database's letter
       {"VPH", 10000, '-', nullptr},
       {"VPH", -1, '-', nullptr},
       {"VPH", 0, '7', nullptr},
-      {"9PH", 0, '-', "VPH0000-0037"},        // no letters: the database's code
+      {"9PH", 0, '-', "VPH0000-0037"},  // no letters: the database's code
   };
   for (const IdCase& c : kCases) {
     BSTR id = nullptr;

@@ -210,7 +210,8 @@ TEST_F(Transfer, AMergeIntoANewFileCopiesEverythingByMeaning) {
   }
   // Range ids of the part list follow the ranges to their new ids.
   ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
-  EXPECT_EQ(TextOf(*target, &ItemRecordset::GetPartList), "A|Width|1|500||\r\nB|Height|2|300||\r\nL|Length|3|1000||\r\n");
+  EXPECT_EQ(TextOf(*target, &ItemRecordset::GetPartList),
+            "A|Width|1|500||\r\nB|Height|2|300||\r\nL|Length|3|1000||\r\n");
   ASSERT_EQ(target->GoToRangeRecord(3), kItemDbOk);
   EXPECT_EQ(TextOf(*target, &ItemRecordset::GetRangeTitle), "Length");
   // Product records name the target's code entries.
@@ -288,7 +289,7 @@ TEST_F(Transfer, ImportByMaskCopiesTheMatchingItemsAndReportsTheRest) {
   Database target = Empty("import.mdb");
   Progress progress;
   ASSERT_EQ(target->ImportByMask("VPS*", path.c_str(), Report, &progress), kItemDbOk);
-  EXPECT_EQ(AllRecordIds(*target).size(), 8u);  // two groups and six items
+  EXPECT_EQ(AllRecordIds(*target).size(), 8u);                          // two groups and six items
   EXPECT_EQ(progress.texts, std::vector<std::string>{"VPS0000-0001"});  // 30: its groups were made
   EXPECT_EQ(progress.events.back(), (std::pair<int, LONG_PTR>{31, 6}));
 
