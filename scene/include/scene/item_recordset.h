@@ -244,12 +244,12 @@ struct ItemRecordset {
   virtual int MoveFirst() = 0;
   virtual int MoveNext() = 0;
   virtual int IsEOF() = 0;
-  // The first and the next record matching a filter; the match becomes current. Filters: comparisons of the
-  // fields ID, Name, Comment, OwnerCode (texts: = <> LIKE) and Type, Kind, Flags, Icon, Parent, Record (numbers:
-  // = <> < > <= >=), with AND, OR, NOT and brackets; texts in double quotes (a quote doubled inside) or single
-  // quotes; LIKE patterns with * ? # [..] [!..], any letter case: `ID LIKE "VPH*" AND (Type=387)`. Any other
-  // form is refused with kItemDbBadFilter. FindNext goes on after the last match of the same filter, else after
-  // the current record.
+  // The first and the next record (in record id order) matching a filter; the match becomes current. Filters:
+  // comparisons of the fields ID, Name, Comment (texts: = <> LIKE) and Type, Kind, Flags, Icon, Parent (whole
+  // numbers: = <> < > <= >=), with AND, OR, NOT and brackets; texts in double quotes (a quote doubled inside) or
+  // single quotes; LIKE patterns with * ? # [..] [!..], any letter case: `ID LIKE "VPH*" AND (Type=387)`. Any
+  // other form is refused with kItemDbBadFilter. FindNext goes on after the last match of the same filter, else
+  // after the current record.
   virtual int FindFirst(const char* filter) = 0;
   virtual int FindNext(const char* filter) = 0;
   // Searches from the record id in `recordId` (0: from the start or the end), forward (direction 1) or backward
