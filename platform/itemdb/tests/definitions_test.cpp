@@ -155,9 +155,10 @@ TEST_F(Definitions, TheConnectionsOfASampleItemAreNamedByItsParameterTable) {
   }
   for (int definition = 0; definition < 3; ++definition) {
     BSTR block = nullptr;
-    int (ItemRecordset::*getters[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
-                                              &ItemRecordset::GetDefinitionC};
-    ASSERT_EQ(((*db).*getters[definition])(&block), kItemDbOk);
+    int result = definition == 0   ? db->GetDefinitionA(&block)
+                 : definition == 1 ? db->GetDefinitionB(&block)
+                                   : db->GetDefinitionC(&block);
+    ASSERT_EQ(result, kItemDbOk);
     std::optional<Groups> groups = GroupsOfBlock(block);
     ASSERT_TRUE(groups);
     std::vector<std::pair<double, double>> connections;

@@ -8,6 +8,9 @@
 //  - a module receives one from the host (Export2D::OpenItemDatabase) or as a command argument; the receiver owns
 //    it and ends its use with Release, once, before the command returns (Release frees it).
 //
+// The original library's object is called through its table of members by slot number; here callers call the
+// members by name, and nothing depends on their order.
+//
 // Conventions of every operation:
 //  - an int result of 0 (kItemDbOk) means success; the other results are the codes of ItemDbResult, unless an
 //    operation says otherwise (IsEOF, CheckItemId, GetImageIndex, LacksWizardRecord, GetTransferContext);
