@@ -6,6 +6,13 @@ if(QOR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QOR_SANITIZE)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/tests/lsan.supp QOR_LSAN_LINES REGEX "^leak:")
+  list(JOIN QOR_LSAN_LINES "\\n" QOR_LSAN_SUPPRESSIONS)
+  configure_file(${PROJECT_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp.in ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp @ONLY)
+endif()
+
 # qor_static_library(name SOURCES ... [INCLUDE dir] [LINK libs...])
 # A subsystem's library: static, compiled with hidden visibility so that two deliverables linking it never share
 # its globals.
@@ -34,9 +41,13 @@ function(qor_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(QOR_SANITIZE)
+    # The sanitizers' defaults (leak suppressions for third-party libraries) are built into every test program,
+    # so a test behaves the same under ctest, scripts/test.sh or by hand.
+    target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_LABEL}
-    ENVIRONMENT "QOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};QOR_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()

@@ -7,8 +7,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
-  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
-  libfreetype-dev fonts-dejavu-core
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   python3 python3-ezdxf
 )
 

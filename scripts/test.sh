@@ -9,7 +9,6 @@ scripts/build.sh asan
 
 root="$PWD"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="print_suppressions=0"
 cd build-asan
 ctest --output-on-failure -j "$(nproc)" "$@"

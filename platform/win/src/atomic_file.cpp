@@ -13,8 +13,6 @@
 namespace qor::win::atomic_file {
 namespace {
 
-constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
-
 // The fault the tests asked for on this thread, or null.
 thread_local const ScopedFault* currentFault = nullptr;
 

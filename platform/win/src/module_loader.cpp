@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "module_search.h"
 #include "module_table.h"
@@ -39,9 +40,17 @@ struct PendingLoad {
   std::string name;
   std::string realPath;
   std::string reportedPath;
-  const PendingLoad* outer;
+  PendingLoad* outer;
+  DllEntryProc entryPoint = nullptr;  // declared by the object's initialisers (SetModuleEntryPoint)
 };
-thread_local const PendingLoad* pendingLoads = nullptr;
+thread_local PendingLoad* pendingLoads = nullptr;
+
+// The load in progress on this thread of the object at `realPath`, innermost first; null when there is none.
+PendingLoad* PendingLoadOf(const std::string& realPath) {
+  PendingLoad* pending = pendingLoads;
+  while (pending != nullptr && (realPath.empty() || pending->realPath != realPath)) pending = pending->outer;
+  return pending;
+}
 
 void Fail(DWORD code, const std::string& why, bool report) {
   SetLoadError(why);
@@ -124,7 +133,9 @@ HMODULE LoadResourceLibrary(const std::string& requested, const FoundFile& found
   return handle;
 }
 
-HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFile& found) {
+// Enters a shared object that dlopen returned. `fresh` tells whether this load brought it into the process (its entry
+// point is then owed the attach).
+HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFile& found, bool& fresh) {
   link_map* map = nullptr;
   ::dlinfo(dl, RTLD_DI_LINKMAP, &map);
   ModuleTable& table = ModuleTable::Get();
@@ -135,6 +146,7 @@ HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFil
     ModuleEntry* e = table.ByLinkMap(map);
     if (e != nullptr && !e->unloading) {
       // Known already: loaded by another name or thread, or entered by its own initialisers.
+      fresh = e->dl == nullptr && !e->pinned && e->loads == 0;
       ++e->loads;
       if (e->dl == nullptr) {
         e->dl = dl;
@@ -148,10 +160,75 @@ HMODULE AdoptSharedObject(void* dl, const std::string& requested, const FoundFil
       entry->linkMap = map;
       entry->loads = 1;
       handle = table.Insert(std::move(entry)).handle;
+      fresh = true;
     }
   }
   if (surplus) ::dlclose(surplus);
   return handle;
+}
+
+BOOL CallEntryPoint(FARPROC entryPoint, HMODULE module, DWORD reason) {
+  try {
+    return reinterpret_cast<DllEntryProc>(entryPoint)(module, reason, nullptr);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+// The end of a shared object whose last reference is gone: the entry point's detach while the object is whole,
+// then dlclose (its destructors), then the entry. The caller holds the loader lock, not the table's.
+void UnloadSharedObject(HMODULE module) {
+  ModuleTable& table = ModuleTable::Get();
+  FARPROC entryPoint = nullptr;
+  {
+    auto lock = table.Lock();
+    ModuleEntry* e = table.ByHandle(module);
+    if (e == nullptr) return;
+    entryPoint = std::exchange(e->entryPoint, nullptr);
+    e->detaching = entryPoint != nullptr;
+  }
+  if (entryPoint != nullptr) CallEntryPoint(entryPoint, module, DLL_PROCESS_DETACH);
+  void* dl = nullptr;
+  {
+    auto lock = table.Lock();
+    ModuleEntry* e = table.ByHandle(module);
+    if (e == nullptr) return;
+    e->detaching = false;
+    // Loaded again by its own detach and still held: it stays, detached.
+    if (e->loads > 0) return;
+    // The entry stays, marked, while the object's destructors run: they may ask for their own module.
+    e->unloading = true;
+    e->unloadingBy = std::this_thread::get_id();
+    dl = e->dl;
+  }
+  ::dlclose(dl);
+  std::unique_ptr<ModuleEntry> freed;
+  {
+    auto lock = table.Lock();
+    freed = table.Remove(module);
+  }
+}
+
+// Runs the entry point of a shared object this load brought into the process. On a refusal the object is detached
+// and unloaded again, and the load fails.
+HMODULE AttachSharedObject(HMODULE module, DllEntryProc declaredEntryPoint, const std::string& path) {
+  if (declaredEntryPoint == nullptr) return module;
+  auto entryPoint = reinterpret_cast<FARPROC>(declaredEntryPoint);
+  if (CallEntryPoint(entryPoint, module, DLL_PROCESS_ATTACH)) {
+    ModuleTable& table = ModuleTable::Get();
+    auto lock = table.Lock();
+    if (ModuleEntry* e = table.ByHandle(module)) e->entryPoint = entryPoint;
+    return module;
+  }
+  CallEntryPoint(entryPoint, module, DLL_PROCESS_DETACH);
+  {
+    ModuleTable& table = ModuleTable::Get();
+    auto lock = table.Lock();
+    if (ModuleEntry* e = table.ByHandle(module)) e->loads = 0;
+  }
+  UnloadSharedObject(module);
+  Fail(ERROR_DLL_INIT_FAILED, path + ": its entry point refused to attach", true);
+  return nullptr;
 }
 
 HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
@@ -175,7 +252,9 @@ HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
     Fail(code, message, true);
     return nullptr;
   }
-  return AdoptSharedObject(dl, requested, found);
+  bool fresh = false;
+  HMODULE handle = AdoptSharedObject(dl, requested, found, fresh);
+  return fresh ? AttachSharedObject(handle, pending.entryPoint, found.path) : handle;
 }
 
 // dlopen's own search (its cache and the system folders), for a plain name found in none of our folders.
@@ -189,7 +268,8 @@ HMODULE LoadFromSystemSearch(const std::string& requested) {
     found.path = map && map->l_name ? map->l_name : candidate;
     found.realPath = detail::RealPath(found.path);
     found.asNamed = candidate == requested;
-    return AdoptSharedObject(dl, requested, found);
+    bool fresh = false;
+    return AdoptSharedObject(dl, requested, found, fresh);
   }
   return nullptr;
 }
@@ -246,8 +326,7 @@ HMODULE ModuleOfAddress(const void* address) {
   found.path = file;
   found.realPath = detail::RealPath(file);
   found.asNamed = true;
-  const PendingLoad* pending = pendingLoads;
-  while (pending != nullptr && (found.realPath.empty() || pending->realPath != found.realPath)) pending = pending->outer;
+  const PendingLoad* pending = PendingLoadOf(found.realPath);
   void* ref = pending ? nullptr : ::dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
   void* surplus = nullptr;
   HMODULE handle;
@@ -277,6 +356,22 @@ HMODULE ModuleOfAddress(const void* address) {
   return handle;
 }
 
+BOOL SetModuleEntryPoint(DllEntryProc entryPoint) {
+  Dl_info info;
+  link_map* map = nullptr;
+  if (entryPoint == nullptr ||
+      ::dladdr1(reinterpret_cast<const void*>(entryPoint), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ==
+          0 ||
+      map == nullptr) {
+    return FALSE;
+  }
+  std::string file = map->l_name && map->l_name[0] ? map->l_name : (info.dli_fname ? info.dli_fname : "");
+  PendingLoad* pending = PendingLoadOf(detail::RealPath(file));
+  if (pending == nullptr) return FALSE;
+  pending->entryPoint = entryPoint;
+  return TRUE;
+}
+
 }  // namespace qor::win
 
 using qor::win::detail::FoundFile;
@@ -293,6 +388,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
   std::string requested = fileName;
   bool plain = requested.find_first_of("\\/") == std::string::npos;
   ModuleTable& table = ModuleTable::Get();
+  auto loaderLock = table.LoaderLock();
   if (plain) {
     // A module of that name already loaded is the one meant, wherever it came from.
     auto lock = table.Lock();
@@ -330,7 +426,8 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
 
 BOOL FreeLibrary(HMODULE module) {
   ModuleTable& table = ModuleTable::Get();
-  void* dl = nullptr;
+  auto loaderLock = table.LoaderLock();
+  bool unload = false;
   std::unique_ptr<ModuleEntry> freed;
   {
     auto lock = table.Lock();
@@ -340,21 +437,15 @@ BOOL FreeLibrary(HMODULE module) {
       return FALSE;
     }
     if (e->loads > 0) --e->loads;
-    if (e->loads > 0 || e->pinned) return TRUE;
+    // A module that its own detach loads and frees again is already on its way out.
+    if (e->loads > 0 || e->pinned || e->detaching) return TRUE;
     if (e->kind == ModuleKind::SharedObject && e->dl != nullptr) {
-      // The entry stays, marked, while the object's destructors run: they may ask for their own module.
-      e->unloading = true;
-      e->unloadingBy = std::this_thread::get_id();
-      dl = e->dl;
+      unload = true;
     } else {
       freed = table.Remove(module);
     }
   }
-  if (dl != nullptr) {
-    ::dlclose(dl);
-    auto lock = table.Lock();
-    freed = table.Remove(module);
-  }
+  if (unload) qor::win::UnloadSharedObject(module);
   return TRUE;  // `freed` (a resource library) goes here, outside the lock
 }
 

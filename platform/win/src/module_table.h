@@ -1,6 +1,7 @@
 // The process's module table (private to the Windows stand-in): one entry per module, under one lock. The lock is
 // never held across dlopen, dlclose, dladdr or dlsym (they take the dynamic linker's own lock, and a module's
-// initialisers call back into the table), nor across any call out of the table.
+// initialisers call back into the table), nor across any call out of the table. Loading and freeing are further
+// serialised by the loader lock (see LoaderLock).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct ModuleEntry {
   int loads = 0;                    // LoadLibraryA references
   bool pinned = false;              // stays without loads (executable, registered, found by address)
   bool unloading = false;           // FreeLibrary is running its dlclose
+  bool detaching = false;           // FreeLibrary is running the entry point's DLL_PROCESS_DETACH
+  FARPROC entryPoint = nullptr;     // DllMain, once its DLL_PROCESS_ATTACH succeeded: owed a DLL_PROCESS_DETACH
   std::thread::id unloadingBy;
 };
 
@@ -40,6 +43,10 @@ class ModuleTable {
   static ModuleTable& Get();
 
   std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
+  // The loader lock: held by LoadLibraryA and FreeLibrary for the whole call, entry points included, so a module is
+  // never seen half attached or half detached. Recursive: entry points and initialisers load and free modules. Taken
+  // before the table's lock, never while holding it.
+  std::unique_lock<std::recursive_mutex> LoaderLock() { return std::unique_lock<std::recursive_mutex>(loaderMutex_); }
 
   // The following need the lock held. Lookups skip modules being unloaded, except where said.
   ModuleEntry* ByHandle(HMODULE handle);
@@ -59,6 +66,7 @@ class ModuleTable {
   ModuleTable();
 
   std::mutex mutex_;
+  std::recursive_mutex loaderMutex_;
   std::map<std::uintptr_t, std::unique_ptr<ModuleEntry>> entries_;  // by handle value, in the order of loading
   std::uintptr_t nextSerial_ = 0x100;
   ModuleEntry* executable_ = nullptr;

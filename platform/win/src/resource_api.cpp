@@ -4,6 +4,7 @@
 
 #include "module_table.h"
 #include "resource_stock.h"
+#include "win/gdi_resources.h"
 #include "win/resource.h"
 
 namespace {
@@ -17,8 +18,10 @@ using qor::res::ResourceLibrary;
 using qor::win::detail::ForEachLibrary;
 using qor::win::detail::WithLibrary;
 
+// The handle makers of win/resource.h. The graphics layer's bitmap maker lives in this library, so it is in place
+// from the start; the menu maker is installed by the window layer's menus.
 std::atomic<HMENU (*)(const MenuTemplate&)> menuMaker{nullptr};
-std::atomic<HBITMAP (*)(const ImageResource&)> bitmapMaker{nullptr};
+std::atomic<HBITMAP (*)(const ImageResource&)> bitmapMaker{&qor::win::BitmapFromImage};
 
 ResourceId IdOf(LPCSTR p) {
   return IS_INTRESOURCE(p) ? ResourceId::Number(LOWORD(reinterpret_cast<ULONG_PTR>(p))) : ResourceId::FromText(p);
@@ -195,8 +198,8 @@ const qor::res::MenuTemplate* MenuTemplateOfHandle(HMENU menu) {
 }
 
 void SetResourceHandleMakers(const ResourceHandleMakers& makers) {
-  menuMaker.store(makers.menu);
-  bitmapMaker.store(makers.bitmap);
+  if (makers.menu != nullptr) menuMaker.store(makers.menu);
+  if (makers.bitmap != nullptr) bitmapMaker.store(makers.bitmap);
 }
 
 }  // namespace qor::win

@@ -24,8 +24,11 @@
 // never see each other's classes.
 //
 // Not done here: thread-local module data beyond the current pointer, the framework's per-module DLL chains,
-// inheritance of the creator's state by a new thread (a new thread starts in the application state), and filling
-// the instance handle by itself (the module's start-up code sets m_hCurrentInstanceHandle).
+// and inheritance of the creator's state by a new thread (a new thread starts in the application state).
+//
+// Handles: a shared object's entry point (declared by `qormfc_module`, see mfc/app.h) sets its state's
+// instance handle, and its resource handle when none is set yet, when LoadLibraryA loads it. An object opened by
+// plain dlopen, and the executable, set them themselves.
 #pragma once
 
 #include <vector>

@@ -19,8 +19,24 @@
 // was first loaded under, so a module loaded as "QOR_INFO.CRX" from QOR_INFO.so reports ".../QOR_INFO.CRX", as
 // Windows code expects; a module found as named reports its real path.
 //
-// Not done: ordinals in GetProcAddress; LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the
-// system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
+// Entry point: where the platform reads a library's entry point (DllMain) from the image's header, a shared object
+// here declares it while it loads: a static initialiser of the object calls SetModuleEntryPoint (the macro
+// QOR_MODULE_ENTRY_POINT writes one). Nothing is exported, so a declaration made by a static library linked into the
+// object counts as well (the framework's per-module library declares one for every module that links it, see
+// mfc/app.h). Then, when LoadLibraryA has loaded the object into the process (not when it only counts another
+// reference), after every static initialiser of the object has run: entry(handle, DLL_PROCESS_ATTACH, nullptr).
+// FALSE (or an exception) fails the load: the entry point is called at once with DLL_PROCESS_DETACH, the object is
+// unloaded and LoadLibraryA returns null with ERROR_DLL_INIT_FAILED. When FreeLibrary drops the last reference of
+// an object whose attach succeeded: entry(handle, DLL_PROCESS_DETACH, nullptr) while the object is still whole, then
+// its static destructors run. Loading and freeing are serialised by one process-wide loader lock, held while entry
+// points run (recursive: an entry point may load and free modules on its own thread, but must not wait for another
+// thread that does).
+//
+// Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded by
+// LoadLibraryA from one of its folders (linked to the program, opened by plain dlopen, found only by dlopen's own
+// search, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit), and of an object that stays
+// mapped after its last FreeLibrary (its initialisers do not run again, so a later load is not attached);
+// LoadLibraryExA's flags (ignored, see there); the "known DLLs" and the system folder of the platform; a module loaded by plain dlopen elsewhere is known only once ModuleOfAddress has
 // seen an address in it (GetModuleHandleA does not scan the process's link map).
 #pragma once
 
@@ -34,6 +50,13 @@
 // pointer type without a warning: callers cast it to the export's real type before calling it.
 using FARPROC = void (*)();
 
+// A module's entry point (DllMain) and the reasons it is called with (see SetModuleEntryPoint).
+using DllEntryProc = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;
+
 // LoadLibraryExA flags (accepted and ignored: a resource library is always loaded as data, a shared object always
 // with its dependencies and initialisers).
 constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
@@ -45,11 +68,12 @@ constexpr DWORD LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE = 0x00000040;
 // Loads a module and counts one reference. Null on failure: ERROR_INVALID_PARAMETER (null or empty name),
 // ERROR_MOD_NOT_FOUND (no such file, or a dependency of the shared object is missing), ERROR_PROC_NOT_FOUND (the
 // shared object needs a symbol nobody exports), ERROR_BAD_EXE_FORMAT (not a loadable object, or a resource
-// library with a fault).
+// library with a fault), ERROR_DLL_INIT_FAILED (its entry point refused the attach).
 HMODULE LoadLibraryA(LPCSTR fileName);
 // `file` must be null (ERROR_INVALID_PARAMETER otherwise); `flags` are ignored.
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
-// Drops one reference; the module is unloaded (dlclose, or the resource library freed) when none is left. A module
+// Drops one reference; the module is unloaded (its entry point's DLL_PROCESS_DETACH, then dlclose, or the resource
+// library freed) when none is left. A module
 // the table holds without a load (the executable, a registered module, one found through ModuleOfAddress) stays,
 // and FreeLibrary on it returns TRUE. FALSE with ERROR_INVALID_HANDLE for a handle that names no module.
 BOOL FreeLibrary(HMODULE module);
@@ -86,9 +110,19 @@ BOOL UnregisterModule(HMODULE module);
 // no loaded object.
 HMODULE ModuleOfAddress(const void* address);
 
+// Declares the entry point of the shared object that holds `entryPoint`; called from a static initialiser of that
+// object while LoadLibraryA loads it (see above). TRUE when it was taken; FALSE when the object is not being loaded
+// by LoadLibraryA on this thread (its entry point is then never called).
+BOOL SetModuleEntryPoint(DllEntryProc entryPoint);
+
 // Why the calling thread's last failed LoadLibraryA failed, in words ("" after a success): the file and line of a
 // fault in a resource library, dlopen's message for a shared object. When a file was found but could not be loaded,
 // the reason is also written to stderr (a missing file is not).
 std::string LastLoadError();
 
 }  // namespace qor::win
+
+// Declares `function` (a DllEntryProc of the shared object being written) as the object's entry point; write it once,
+// at namespace scope, in the object's code or in a static library it links.
+#define QOR_MODULE_ENTRY_POINT(function)                                                         \
+  [[maybe_unused]] static const bool qorModuleEntryPointDeclared = ::qor::win::SetModuleEntryPoint(function)

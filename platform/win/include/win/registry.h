@@ -85,8 +85,6 @@ constexpr DWORD REG_OPTION_VOLATILE = 0x1;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-constexpr DWORD ERROR_BADDB = 1009;
-
 // Key names are at most 255 characters, value names at most 16383; longer ones give ERROR_INVALID_PARAMETER. A
 // subkey path may not begin with '\' nor hold an empty name (ERROR_BAD_PATHNAME); one trailing '\' is ignored. A
 // null or empty subkey path names the key of the handle itself (a new handle to it).

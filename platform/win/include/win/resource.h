@@ -99,8 +99,9 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 // type IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR; cx, cy and the flags other than LR_LOADFROMFILE are ignored
-// (LR_LOADFROMFILE fails with ERROR_NOT_SUPPORTED). For IMAGE_BITMAP the handle is the one the installed bitmap
-// maker returns (see SetResourceHandleMakers), else the image record's handle.
+// (LR_LOADFROMFILE fails with ERROR_NOT_SUPPORTED). For IMAGE_BITMAP the handle is a new bitmap the caller deletes,
+// made by the bitmap maker (qor::win::BitmapFromImage of win/gdi_resources.h unless another was installed, see
+// SetResourceHandleMakers); for icons and cursors it is the image record's handle.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 // The menu the installed menu maker builds from the template (see SetResourceHandleMakers), else the template's
 // own handle (see MenuTemplateOfHandle).
@@ -117,8 +118,10 @@ const qor::res::ImageResource* ImageOfHandle(const void* handle);
 // The template behind a handle LoadMenuA returned when no menu maker was installed, or null.
 const qor::res::MenuTemplate* MenuTemplateOfHandle(HMENU menu);
 
-// The window and graphics layers install these once, so that LoadMenuA returns a live menu and LoadImageA a live
-// bitmap; the caller owns what they return. Null members leave the record handles in place.
+// The makers of live handles: LoadMenuA returns the menu the menu maker builds and LoadImageA(IMAGE_BITMAP) the
+// bitmap the bitmap maker makes; the caller owns what they return. The bitmap maker is the graphics layer's
+// (qor::win::BitmapFromImage) from the start; the window layer's menus install the menu maker. A null member leaves
+// the maker in place (none: LoadMenuA hands out the template's handle).
 struct ResourceHandleMakers {
   HMENU (*menu)(const qor::res::MenuTemplate&) = nullptr;
   HBITMAP (*bitmap)(const qor::res::ImageResource&) = nullptr;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "resources/resource_script.h"
 #include "support/temp_dir.h"
+#include "win/gdi_objects.h"
 #include "win/module.h"
 
 namespace {
@@ -255,15 +258,24 @@ TEST_F(ProbeLibrary, IconsCursorsAndBitmapsAreTheirFiles) {
   EXPECT_EQ(cursor->frames.at(0).hotspotY, 5);
   EXPECT_EQ(qor::win::ImageOfHandle(LoadCursorA(module_, MAKEINTRESOURCE(1173))), cursor);
 
-  const qor::res::ImageResource* bitmap =
-      qor::win::ImageOfHandle(LoadImageA(module_, MAKEINTRESOURCE(101), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT));
+  // LoadImageA makes a bitmap of its own (the graphics layer's bitmap maker), not the record's handle.
+  HANDLE bitmap = LoadImageA(module_, MAKEINTRESOURCE(101), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT);
   ASSERT_NE(bitmap, nullptr);
-  EXPECT_EQ(bitmap->frames.at(0).width, 3);
-  EXPECT_EQ(bitmap->frames.at(0).height, 2);
-  EXPECT_EQ(bitmap->frames.at(0).bitCount, 24);
+  EXPECT_EQ(qor::win::ImageOfHandle(bitmap), nullptr);
+  BITMAP bm{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmHeight, 2);
+  HANDLE again = LoadImageA(module_, MAKEINTRESOURCE(101), IMAGE_BITMAP, 0, 0, 0);
+  EXPECT_NE(again, bitmap) << "each load makes a new bitmap";
+  EXPECT_TRUE(DeleteObject(bitmap)) << "the caller owns it";
+  EXPECT_TRUE(DeleteObject(again));
   // A bitmap resource is the file without its 14-byte file header.
+  std::ifstream file(DataDir() + "/probe.bmp", std::ios::binary);
+  std::vector<std::uint8_t> bmp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bmp.size(), 14u);
   std::vector<std::uint8_t> dib = Bytes(module_, MAKEINTRESOURCE(101), RT_BITMAP);
-  EXPECT_EQ(dib, std::vector<std::uint8_t>(bitmap->bytes.begin() + 14, bitmap->bytes.end()));
+  EXPECT_EQ(dib, std::vector<std::uint8_t>(bmp.begin() + 14, bmp.end()));
 
   // Not there, or of the wrong kind.
   EXPECT_EQ(LoadIconA(module_, MAKEINTRESOURCE(1173)), nullptr);

@@ -1,0 +1,518 @@
+// Comparison and merging of two items by the rules of each kind of evaluation, the merges an item runs over its own
+// sub-items, the per-floor counts of bubble tables and the copying of a row from another table.
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "evaluate/column.h"
+#include "evaluate/item.h"
+#include "evaluate/items_evaluate.h"
+#include "evaluate/table.h"
+
+namespace {
+
+using Item = CQvDatTableItem;
+using Column = CQvDatTableColumn;
+
+constexpr const char* kLintelSteel = "QV_LINTEL_STEEL";
+
+bool OneOf(int value, std::initializer_list<int> values) {
+  for (const int v : values) {
+    if (v == value) return true;
+  }
+  return false;
+}
+
+// The prerequisites every comparison and merge of two items shares.
+bool Usable(const Item* self, const Item* other, const CQvDatTable* table) {
+  return other != nullptr && table != nullptr && other != self;
+}
+
+bool SameCellCount(const Item& a, const Item& b) { return a.GetCellCount() == b.GetCellCount(); }
+
+// Calls `visit(cell, otherCell, column)` for each cell of `a`, in order, for which `b` has a cell of the same column
+// and the table has the column. Stops early when `visit` returns false, and then returns false.
+template <class Visit>
+bool ForEachPair(const Item& a, const Item& b, const CQvDatTable& table, Visit visit) {
+  for (const auto& cell : a.m_cells) {
+    if (cell == nullptr) continue;
+    CQvDatTableCell* other = b.GetCellFromID(cell->m_columnID);
+    if (other == nullptr) continue;
+    const Column* column = table.GetPtrFromColumnID(cell->m_columnID);
+    if (column == nullptr) continue;
+    if (!visit(*cell, *other, *column)) return false;
+  }
+  return true;
+}
+
+// True when every looked-at cell that `decides` selects equals the other item's.
+template <class Decides>
+bool SelectedCellsEqual(const Item& a, const Item& b, const CQvDatTable& table, Decides decides) {
+  return ForEachPair(a, b, table, [&](const CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& c) {
+    return !decides(c) || cell == other;
+  });
+}
+
+// Adds the other item's cell to every handled cell that `adds` selects.
+template <class Adds>
+void AddSelectedCells(Item& a, const Item& b, const CQvDatTable& table, Adds adds) {
+  ForEachPair(a, b, table, [&](CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& c) {
+    if (adds(c)) cell += other;
+    return true;
+  });
+}
+
+void AppendSubItemCopies(Item& target, const Item& source) {
+  // Copies first: the source may be the target itself.
+  std::vector<std::unique_ptr<Item>> copies;
+  for (const auto& sub : source.m_subItems) {
+    if (sub != nullptr) copies.push_back(std::make_unique<Item>(*sub));
+  }
+  for (auto& copy : copies) target.m_subItems.push_back(std::move(copy));
+}
+
+// The pair walk over an item's own sub-items: each absorbs every later sub-item equal to it.
+template <class Compare, class Merge>
+void MergeSubItems(Item& item, Compare compare, Merge merge) {
+  auto& subs = item.m_subItems;
+  for (size_t i = 0; i < subs.size(); ++i) {
+    Item* a = subs[i].get();
+    if (a == nullptr) continue;
+    for (size_t j = i + 1; j < subs.size();) {
+      Item* b = subs[j].get();
+      if (b != nullptr && compare(*a, *b) && merge(*a, *b)) {
+        subs.erase(subs.begin() + static_cast<std::ptrdiff_t>(j));
+      } else {
+        ++j;
+      }
+    }
+  }
+}
+
+// The text of a duct item's cell in the type-18 column: a missing cell, a non-text cell and "0" count as empty.
+std::string DuctText(const Item& item, const Column* column) {
+  const CQvDatTableCell* cell = column != nullptr ? item.GetCellFromID(column->m_columnID) : nullptr;
+  if (cell == nullptr || !cell->CellIsStrVal() || cell->m_val.m_str == "0") return std::string();
+  return cell->m_val.m_str;
+}
+
+bool CompareDuct(const Item& a, const Item& b, const CQvDatTable& table, int tableKind, int sizeType,
+                 bool textCellRequired) {
+  if (!SameCellCount(a, b) || table.m_tableKind != tableKind) return false;
+  const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
+  const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
+  if (size == nullptr || text == nullptr) return false;
+  if (textCellRequired) {
+    for (const Item* item : {&a, &b}) {
+      const CQvDatTableCell* cell = item->GetCellFromID(text->m_columnID);
+      if (cell == nullptr || !cell->CellIsStrVal()) return false;
+    }
+  }
+  const CQvDatTableCell* sizeA = a.GetCellFromID(size->m_columnID);
+  const CQvDatTableCell* sizeB = b.GetCellFromID(size->m_columnID);
+  if (sizeA == nullptr && sizeB == nullptr) return true;
+  if (sizeA == nullptr || sizeB == nullptr) return false;
+  return sizeA->CellIsRealVal() && sizeB->CellIsRealVal() && sizeA->GetCellReal() == sizeB->GetCellReal() &&
+         DuctText(a, text) == DuctText(b, text);
+}
+
+void MergeDuct(Item& a, const Item& b, const CQvDatTable& table, std::initializer_list<int> addedTypes, int baseType,
+               int partType) {
+  double base = 0.0;
+  double part = 0.0;
+  ForEachPair(a, b, table, [&](CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& column) {
+    const int type = column.m_columnType;
+    if (OneOf(type, addedTypes)) {
+      if ((cell.CellIsRealVal() && other.CellIsRealVal()) || (cell.CellIsIntVal() && other.CellIsIntVal())) {
+        cell += other;
+      } else {
+        cell.SetCellStr("");
+      }
+      if (type == baseType) base = cell.GetCellReal();
+      if (type == partType) part = cell.GetCellReal();
+    } else if (!(cell == other)) {
+      cell.SetCellStr("");
+    }
+    return true;
+  });
+  const Column* percentColumn = table.GetPtrFromColumnType(QvDatTableType::colPercent);
+  CQvDatTableCell* percentCell = percentColumn != nullptr ? a.GetCellFromID(percentColumn->m_columnID) : nullptr;
+  if (percentCell == nullptr) return;
+  double percent = base != 0.0 ? part / base * 100.0 : 0.0;
+  const double step = CQvDatItemsEvaluate::m_QorVztRoundingT;
+  if (step > 0.0 && std::fmod(percent, step) > 0.0) percent = std::trunc(percent / step) * step + step;
+  percentCell->SetCellReal(percent);
+}
+
+// The count of a directly entered item: its integer cell in the count column, else 1.
+int DirectCount(const Item& item, const Column* countColumn) {
+  if (countColumn == nullptr) return 1;
+  const CQvDatTableCell* cell = item.GetCellFromID(countColumn->m_columnID);
+  return cell != nullptr && cell->CellIsIntVal() ? cell->GetCellInt() : 1;
+}
+
+}  // namespace
+
+// Comparisons.
+
+bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (isDirectItemQor() && other->isDirectItemQor() && (m_mergeDirect != 1 || other->m_mergeDirect != 1)) {
+    return false;
+  }
+  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+    return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 3, 4});
+  });
+}
+
+bool CQvDatTableItem::CompareItemNoSub(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  return SelectedCellsEqual(*this, *other, *table,
+                            [](const Column& c) { return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 4}); });
+}
+
+bool CQvDatTableItem::CompareItemBubbleF(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+    return (c.m_enabled || c.m_columnType == QvDatTableType::colFloor) && !OneOf(c.m_columnType, {1, 2, 4});
+  });
+}
+
+bool CQvDatTableItem::CompareItemBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+    return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 4, 5}) && c.m_columnTypeEx != QvDatTableType::colExFloorCount;
+  });
+}
+
+bool CQvDatTableItem::CompareItemLintelS(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (table->m_lintelFilter == kLintelSteel) {
+    return SelectedCellsEqual(*this, *other, *table,
+                              [](const Column& c) { return !OneOf(c.m_columnType, {1, 2, 11, 12}); });
+  }
+  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) { return !OneOf(c.m_columnType, {2, 12}); });
+}
+
+bool CQvDatTableItem::CompareItemFacingS(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  return SelectedCellsEqual(*this, *other, *table,
+                            [](const Column& c) { return c.m_columnType != QvDatTableType::colCount; });
+}
+
+bool CQvDatTableItem::CompareItemCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
+  switch (m_kind) {
+    case 100:
+      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+        return OneOf(c.m_columnTypeEx, {100, 101, 102, 103, 104, 105, 107});
+      });
+    case 101:
+      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+        return OneOf(c.m_columnTypeEx, {100, 101, 102, 103, 104, 107});
+      });
+    case 102:
+      return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
+        return c.m_columnTypeEx == QvDatTableType::colExCeiling111;
+      });
+    default:
+      return true;
+  }
+}
+
+bool CQvDatTableItem::CompareItemCeilingF(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
+  return GetFloorStr(table) == other->GetFloorStr(table);
+}
+
+bool CQvDatTableItem::CompareItemLintelF(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  return CompareItemCeilingF(other, table);
+}
+
+bool CQvDatTableItem::CompareItemFacingF(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  return CompareItemCeilingF(other, table);
+}
+
+bool CQvDatTableItem::CompareItem2dConcrete(const CQvDatTableItem*, const CQvDatTable*) const { return false; }
+
+bool CQvDatTableItem::CompareItem_direct(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table)) return false;
+  if (!isDirectItemQor() || !other->isDirectItemQor() || !SameCellCount(*this, *other) ||
+      m_group != other->m_group || m_cells.empty()) {
+    return false;
+  }
+  bool sizeSeen = false, sizesEqual = false;
+  bool textSeen = false, textsEqual = false;
+  ForEachPair(*this, *other, *table, [&](const CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
+    if (!c.m_enabled) return true;
+    if (c.m_columnType == QvDatTableType::colDirectSize) {
+      sizeSeen = true;
+      if (CQvDatTableCell::GetSizeValStrQorDirect(cell.GetCellStr().c_str()) == CQvDatTableCell::GetSizeValStrQorDirect(o.GetCellStr().c_str())) {
+        sizesEqual = true;
+      }
+    } else if (c.m_columnType == QvDatTableType::colDirectText) {
+      textSeen = true;
+      if (cell.GetCellStr() == o.GetCellStr()) textsEqual = true;
+    }
+    return !(sizeSeen && textSeen);
+  });
+  if (sizeSeen) return sizesEqual && (!textSeen || textsEqual);
+  return textSeen && textsEqual;
+}
+
+bool CQvDatTableItem::CompareItemQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table)) return false;
+  return CompareDuct(*this, *other, *table, 1, QvDatTableType::colSquareSize, false);
+}
+
+bool CQvDatTableItem::CompareItemQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) const {
+  if (!Usable(this, other, table)) return false;
+  return CompareDuct(*this, *other, *table, 2, QvDatTableType::colCircularSize, true);
+}
+
+// Merges.
+
+bool CQvDatTableItem::MergeItems(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {1, 2, 3}); });
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsBlocks(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  AddSelectedCells(*this, *other, *table,
+                   [](const Column& c) { return c.m_columnType == QvDatTableType::colCount; });
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsBubble(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {1, 2}); });
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  AddSelectedCells(*this, *other, *table, [](const Column& c) {
+    return OneOf(c.m_columnType, {1, 2}) || c.m_columnTypeEx == QvDatTableType::colExFloorCount;
+  });
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsLintelS(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (table->m_lintelFilter == kLintelSteel) {
+    ForEachPair(*this, *other, *table, [](CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
+      if (OneOf(c.m_columnType, {1, 11, 12})) {
+        cell += o;
+      } else if (c.m_columnType == QvDatTableType::colCount && cell.CellIsIntVal()) {
+        cell.SetCellInt(1);
+      }
+      return true;
+    });
+  } else {
+    AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {2, 12}); });
+  }
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
+  AddSelectedCells(*this, *other, *table,
+                   [](const Column& c) { return OneOf(c.m_columnTypeEx, {106, 108, 109, 114}); });
+  return true;
+}
+
+bool CQvDatTableItem::MergeItems2dConcrete(const CQvDatTableItem* other, const CQvDatTable* table) {
+  return MergeItemsCeilingS(other, table);
+}
+
+bool CQvDatTableItem::MergeItemsCeilingF(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
+  AppendSubItemCopies(*this, *other);
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsLintelF(const CQvDatTableItem* other, const CQvDatTable* table) {
+  return MergeItemsCeilingF(other, table);
+}
+
+bool CQvDatTableItem::MergeItemsFacingF(const CQvDatTableItem* other, const CQvDatTable* table) {
+  return MergeItemsCeilingF(other, table);
+}
+
+bool CQvDatTableItem::MergeItemsFacingS(const CQvDatTableItem* other, const CQvDatTable* table) {
+  return MergeItemsCeilingF(other, table);
+}
+
+bool CQvDatTableItem::MergeItemsFloorStructSub(const CQvDatTableItem* other) {
+  if (other == nullptr) return false;
+  AppendSubItemCopies(*this, *other);
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsFloorStruct(CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  auto& visited = other->m_subItems;
+  for (size_t v = 0; v < visited.size();) {
+    CQvDatTableItem* sub = visited[v].get();
+    if (sub == nullptr) {
+      ++v;
+      continue;
+    }
+    const std::string floor = sub->GetFloorStr(table);
+    CQvDatTableItem* match = nullptr;
+    if (!floor.empty()) {
+      for (const auto& own : m_subItems) {
+        if (own != nullptr && own->GetFloorStr(table) == floor) {
+          match = own.get();
+          break;
+        }
+      }
+    }
+    if (match != nullptr) {
+      match->MergeItemsFloorStructSub(sub);
+      visited.erase(visited.begin() + static_cast<std::ptrdiff_t>(v));  // the next one moved into its place
+    } else {
+      m_subItems.push_back(std::make_unique<CQvDatTableItem>(*sub));
+      ++v;
+    }
+  }
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsMarkerPoints(CQvDatTableItem* other, const CQvDatTable* table) {
+  return MergeItemsFloorStruct(other, table);
+}
+
+bool CQvDatTableItem::MergeItems_direct(CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table)) return false;
+  if (!isDirectItemQor() || !other->isDirectItemQor() || !SameCellCount(*this, *other) ||
+      m_group != other->m_group) {
+    return false;
+  }
+  const Column* countColumn = table->GetPtrFromColumnType(QvDatTableType::colCount);
+  // Once merged, this item's quantity is a total and must not be multiplied by its count again.
+  const int count = m_merged ? 1 : DirectCount(*this, countColumn);
+  const int otherCount = DirectCount(*other, countColumn);
+  ForEachPair(*this, *other, *table, [&](CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
+    switch (c.m_columnType) {
+      case QvDatTableType::colQuantity:
+      case QvDatTableType::colCircularBase:
+        cell.SetCellReal(cell.GetCellReal() + o.GetCellReal());
+        break;
+      case QvDatTableType::colCount:
+        cell += o;
+        break;
+      case QvDatTableType::colQuantityAdded:
+        cell.SetCellReal(cell.GetCellReal() * count + o.GetCellReal() * otherCount);
+        break;
+      case QvDatTableType::colDirectSize:
+        if (cell.CellIsStrVal() && o.CellIsStrVal()) {
+          cell.SetCellStr(CQvDatTableCell::GetSizeValStrQorDirect(cell.m_val.m_str.c_str()).c_str());
+        }
+        break;
+      case QvDatTableType::colDirectText:
+        if (cell.GetCellStr() == o.GetCellStr()) {
+          cell.SetCellStr(CQvDatTableCell::GetSizeValStrQorDirect(cell.GetCellStr().c_str()).c_str());
+        } else {
+          cell.SetCellStr("");
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  });
+  m_merged = true;
+  other->m_merged = true;
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other)) return false;
+  MergeDuct(*this, *other, *table, {1, 2, 3, 14, 15, 19}, QvDatTableType::colQuantityAdded,
+            QvDatTableType::colSquarePart);
+  return true;
+}
+
+bool CQvDatTableItem::MergeItemsQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) {
+  if (!Usable(this, other, table) || !SameCellCount(*this, *other)) return false;
+  MergeDuct(*this, *other, *table, {1, 2, 3, 15, 19}, QvDatTableType::colCircularBase,
+            QvDatTableType::colCircularPart);
+  return true;
+}
+
+// Merges inside one item.
+
+void CQvDatTableItem::MergeItemsLintel(const CQvDatTable* table) {
+  if (table == nullptr) return;
+  MergeSubItems(
+      *this, [table](const Item& a, const Item& b) { return a.CompareItemLintelS(&b, table); },
+      [table](Item& a, Item& b) { return a.MergeItemsLintelS(&b, table); });
+}
+
+void CQvDatTableItem::MergeItemsFacing(const CQvDatTable* table) {
+  if (table == nullptr) return;
+  MergeSubItems(
+      *this, [table](const Item& a, const Item& b) { return a.CompareItemFacingS(&b, table); },
+      [table](Item& a, Item& b) { return a.MergeItemsFacingS(&b, table); });
+}
+
+void CQvDatTableItem::MergeItemsCeiling(const CQvDatTable* table) {
+  if (table == nullptr) return;
+  MergeSubItems(
+      *this, [table](const Item& a, const Item& b) { return a.CompareItemCeilingS(&b, table); },
+      [table](Item& a, Item& b) { return a.MergeItemsCeilingS(&b, table); });
+}
+
+// Per-floor counts and copies from other tables.
+
+void CQvDatTableItem::CalculateCountFloorSep(const CQvDatTable* table, const CQvDatTableColumn* floorColumn,
+                                             const CQvDatTableColumn* countColumn,
+                                             const ColumnArray& perFloorColumns) {
+  if (table == nullptr || floorColumn == nullptr || countColumn == nullptr || perFloorColumns.IsEmpty()) return;
+  const CQvDatTableCell* countCell = GetCellFromID(countColumn->m_columnID);
+  const CQvDatTableCell* floorCell = GetCellFromID(floorColumn->m_columnID);
+  if (countCell == nullptr || floorCell == nullptr) return;
+  const std::string floor = floorCell->GetCellStr();
+  const int count = countCell->GetCellInt();
+  for (INT_PTR i = 0; i < perFloorColumns.GetSize(); ++i) {
+    const CQvDatTableColumn* column = perFloorColumns[i];
+    if (column == nullptr) continue;
+    CQvDatTableCell* cell = GetCellFromID(column->m_columnID);
+    if (cell != nullptr) cell->SetCellInt(floor == column->m_title ? count : 0);
+  }
+}
+
+bool CQvDatTableItem::Increment(const CQvDatTable* table, const CQvDatTable* sourceTable,
+                                const CQvDatTableItem* source) {
+  if (table == nullptr || sourceTable == nullptr || source == nullptr) return false;
+  m_group = source->m_group;
+  m_kind = source->m_kind;
+  m_mergeDirect = source->m_mergeDirect;
+  m_indexSequenceTab = source->m_indexSequenceTab;
+  for (const auto& sourceCell : source->m_cells) {
+    if (sourceCell == nullptr) continue;
+    const CQvDatTableColumn* sourceColumn = sourceTable->GetPtrFromColumnID(sourceCell->m_columnID);
+    if (sourceColumn == nullptr) continue;
+    CQvDatTableCell* cell = GetPtrCellFromStrTitle(table, sourceColumn->m_title.c_str());
+    if (cell == nullptr) {
+      const CQvDatTableColumn* column = table->GetPtrFromStrTitle(sourceColumn->m_title.c_str());
+      if (column == nullptr) continue;
+      m_cells.push_back(std::make_unique<CQvDatTableCell>(column->m_columnID, column->m_cellType, false));
+      cell = m_cells.back().get();
+    }
+    const unsigned int ownColumn = cell->m_columnID;
+    *cell = *sourceCell;
+    cell->m_columnID = ownColumn;
+  }
+  for (const auto& sub : source->m_subItems) {
+    if (sub == nullptr) continue;
+    auto added = std::make_unique<CQvDatTableItem>();
+    added->Increment(table, sourceTable, sub.get());
+    m_subItems.push_back(std::move(added));
+  }
+  return true;
+}

@@ -1,0 +1,115 @@
+// UI scripts: the steps that drive dialogs, message boxes and prompts without a person, their text form (one step
+// a line, described in platform/win/UI_SCRIPT.md), and the driver that carries them out and keeps a transcript.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/types.h"
+#include "win/ui_driver.h"
+
+namespace qor::win {
+
+struct ScriptStep {
+  std::string kind;               // "dialog", "set", "click", ... or a registered kind
+  std::vector<std::string> args;  // with quotes and escapes resolved
+  int line = 0;                   // line in the script text; 0 for a step made in code
+
+  // The step as a script line (arguments quoted where needed).
+  std::string ToString() const;
+};
+
+struct UiScript {
+  std::vector<ScriptStep> steps;
+  std::string error;  // empty when the text parsed
+  int errorLine = 0;
+  bool ok() const { return error.empty(); }
+};
+
+// Parses script text. Unknown step kinds and wrong argument counts are errors naming the line.
+UiScript ParseUiScript(std::string_view text);
+// Reads a script file by a Windows-style path (through the path rule).
+UiScript LoadUiScript(std::string_view path);
+
+// Step kinds added by other layers (the host's "point" and "select", for example). A kind with `act` is carried
+// out when its turn comes while a loop is idle: `target` is the window the steps act on (the modal window, or the
+// one chosen by "window"); it answers false and an error text for a step that cannot be done. A kind without
+// `act` answers prompts of the same kind (PromptRequest::kind): its arguments become the answer's values, and the
+// single argument "cancel" cancels.
+struct UiStepKind {
+  int minArgs = 0;
+  int maxArgs = -1;  // -1: no limit
+  std::function<bool(const ScriptStep& step, HWND target, std::string* error)> act;
+};
+void RegisterUiStepKind(const std::string& name, UiStepKind kind);
+
+// How the "set" and "select" steps work a control, by its class name (the edit control and the controls written
+// later register theirs). Without an entry, "set" sends WM_SETTEXT and "select" fails.
+struct ControlActions {
+  std::function<bool(HWND control, const std::string& text)> setText;
+  // `byIndex`: `entry` is a zero-based index in decimal; otherwise the entry's text.
+  std::function<bool(HWND control, const std::string& entry, bool byIndex)> select;
+};
+void RegisterControlActions(const std::string& className, ControlActions actions);
+
+struct MessageBoxRecord {
+  std::string caption;
+  std::string text;
+  UINT type = 0;
+  int answer = 0;
+  bool scripted = false;  // answered by a step (false: the default button)
+};
+
+// Carries out a script. Steps act on the innermost modal window: a "dialog" step claims the steps after it for
+// the dialog it names; a modal window that claimed no steps, or whose steps are used up, is cancelled. See
+// UI_SCRIPT.md for every step and for the transcript's lines.
+class ScriptedDriver : public UiDriver {
+ public:
+  ScriptedDriver() = default;
+  explicit ScriptedDriver(std::vector<ScriptStep> steps);
+  // Parses and appends; false (and the parse error in *error) when the text does not parse.
+  bool AppendScript(std::string_view text, std::string* error = nullptr);
+  void Append(ScriptStep step);
+
+  // One line for each modal window shown and ended, step taken, message box, beep, prompt, note and error.
+  const std::vector<std::string>& Transcript() const { return transcript_; }
+  std::string TranscriptText() const;
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  std::vector<ScriptStep> RemainingSteps() const { return {steps_.begin(), steps_.end()}; }
+
+  void ModalStarted(const ModalInfo& info) override;
+  void ModalEnded(const ModalInfo& info, INT_PTR result) override;
+  bool Idle(HWND modal) override;
+  int MessageBox(const MessageBoxRequest& request) override;
+  void Beep(UINT type) override;
+  PromptAnswer Prompt(const PromptRequest& request) override;
+  void Note(std::string_view text) override;
+
+ private:
+  bool Matches(const std::string& key, HWND window) const;
+  void Record(std::string line);
+  void Fail(const ScriptStep& step, const std::string& why);
+  bool Carry(const ScriptStep& step, HWND target);
+
+  std::deque<ScriptStep> steps_;
+  std::vector<std::string> transcript_;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  std::vector<std::string> errors_;
+  std::vector<HWND> modals_;  // innermost last
+  HWND owner_ = nullptr;      // the modal window that claimed the steps now at the front; null: whichever runs
+  HWND target_ = nullptr;     // the window chosen by a "window" step for the main loop
+};
+
+// Helpers shared with the step kinds of other layers.
+// A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself).
+// Searches the target's descendants breadth first. Null (with *error) when none.
+HWND FindScriptControl(HWND target, const std::string& spec, std::string* error);
+// A key by the forms a script uses: [ctrl+][shift+][alt+]NAME, NAME being a key name (ENTER, ESC, TAB, F1 ...), a
+// letter or digit, or 0xNN. False when unknown.
+bool ParseKeySpec(std::string_view spec, UINT* virtualKey, unsigned* modifiers);
+
+}  // namespace qor::win

@@ -1,0 +1,365 @@
+// The text form of UI scripts, the registries of step kinds and control actions, and the helpers steps share.
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "user_internal.h"
+#include "win/codepage.h"
+#include "win/dialog.h"
+#include "win/messages.h"
+#include "win/path.h"
+#include "win/ui_script.h"
+#include "ui_script_internal.h"
+
+namespace qor::win {
+namespace {
+
+struct Arity {
+  int min;
+  int max;
+};
+
+const std::map<std::string, Arity>& BuiltinKinds() {
+  static const std::map<std::string, Arity> kinds = {
+      {"dialog", {1, 1}},     {"window", {1, 1}}, {"set", {2, 2}},   {"type", {2, 2}},  {"select", {2, 2}},
+      {"check", {1, 2}},      {"click", {1, 3}},  {"dblclick", {1, 3}}, {"key", {2, 2}}, {"focus", {1, 1}},
+      {"wait", {0, 1}},       {"close", {0, 0}},  {"drag", {5, 5}},  {"wheel", {2, 2}}, {"messagebox", {1, 2}},
+  };
+  return kinds;
+}
+
+struct Registries {
+  std::mutex mutex;
+  std::map<std::string, UiStepKind> kinds;
+  std::map<std::string, ControlActions> actions;
+};
+
+Registries& TheRegistries() {
+  static Registries registries;
+  return registries;
+}
+
+bool ParseInt(const std::string& text, long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 0);
+  if (errno || !end || *end) return false;
+  *value = v;
+  return true;
+}
+
+bool NeedsQuotes(const std::string& arg) {
+  if (arg.empty()) return true;
+  for (unsigned char c : arg) {
+    if (c <= ' ' || c == '"' || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// Splits a line into tokens; quotes group characters (blanks included) into one token.
+bool Tokenize(std::string_view line, std::vector<std::string>* tokens, std::string* error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string token;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      if (line[i] != '"') {
+        token += line[i++];
+        continue;
+      }
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        // Inside quotes a backslash escapes only a quotation mark; everywhere else it is itself, so that
+        // Windows paths need no doubling.
+        if (c == '\\' && i < line.size() && line[i] == '"') {
+          token += line[i++];
+          continue;
+        }
+        token += c;
+      }
+      if (!closed) {
+        *error = "unterminated quotation";
+        return false;
+      }
+    }
+    tokens->push_back(std::move(token));
+  }
+  return true;
+}
+
+std::string Validate(const ScriptStep& step) {
+  const auto& args = step.args;
+  long number = 0;
+  if (step.kind == "wait" && !args.empty() && (!ParseInt(args[0], &number) || number < 0))
+    return "wait takes milliseconds";
+  if (step.kind == "key") {
+    UINT vk = 0;
+    unsigned mods = 0;
+    if (!ParseKeySpec(args[1], &vk, &mods)) return "unknown key " + args[1];
+  }
+  if ((step.kind == "click" || step.kind == "dblclick") && args.size() == 2) return "a point needs x and y";
+  if ((step.kind == "click" || step.kind == "dblclick") && args.size() == 3) {
+    long x = 0, y = 0;
+    if (!ParseInt(args[1], &x) || !ParseInt(args[2], &y)) return "x and y must be numbers";
+  }
+  if (step.kind == "drag") {
+    for (size_t i = 1; i < 5; ++i) {
+      if (!ParseInt(args[i], &number)) return "drag takes x1 y1 x2 y2";
+    }
+  }
+  if (step.kind == "wheel" && !ParseInt(args[1], &number)) return "wheel takes a number";
+  if (step.kind == "check" && args.size() == 2) {
+    std::string s = ToLower(args[1]);
+    if (s != "on" && s != "off" && s != "indeterminate" && s != "0" && s != "1" && s != "2")
+      return "check takes on, off or indeterminate";
+  }
+  if (step.kind == "messagebox" && !ButtonIdByName(args[0], &number)) return "unknown button " + args[0];
+  return {};
+}
+
+}  // namespace
+
+std::string QuoteArgument(const std::string& arg) {
+  if (!NeedsQuotes(arg)) return arg;
+  std::string out = "\"";
+  for (char c : arg) {
+    if (c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool ButtonIdByName(const std::string& name, long* id) {
+  static const std::map<std::string, int> names = {
+      {"OK", IDOK},       {"CANCEL", IDCANCEL},   {"ABORT", IDABORT},       {"RETRY", IDRETRY},
+      {"IGNORE", IDIGNORE}, {"YES", IDYES},       {"NO", IDNO},             {"CLOSE", IDCLOSE},
+      {"HELP", IDHELP},   {"TRYAGAIN", IDTRYAGAIN}, {"CONTINUE", IDCONTINUE}, {"DEFAULT", 0},
+  };
+  std::string upper = ToUpper(name);
+  if (auto it = names.find(upper); it != names.end()) {
+    *id = it->second;
+    return true;
+  }
+  if (upper.size() > 2 && upper.compare(0, 2, "ID") == 0) {
+    if (auto it = names.find(upper.substr(2)); it != names.end() && it->second) {
+      *id = it->second;
+      return true;
+    }
+  }
+  return ParseInt(name, id);
+}
+
+std::string ButtonName(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "CANCEL";
+    case IDABORT: return "ABORT";
+    case IDRETRY: return "RETRY";
+    case IDIGNORE: return "IGNORE";
+    case IDYES: return "YES";
+    case IDNO: return "NO";
+    case IDCLOSE: return "CLOSE";
+    case IDHELP: return "HELP";
+    case IDTRYAGAIN: return "TRYAGAIN";
+    case IDCONTINUE: return "CONTINUE";
+    default: return std::to_string(id);
+  }
+}
+
+bool LookUpStepKind(const std::string& name, UiStepKind* kind) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  auto it = r.kinds.find(name);
+  if (it == r.kinds.end()) return false;
+  if (kind) *kind = it->second;
+  return true;
+}
+
+bool LookUpControlActions(const std::string& className, ControlActions* actions) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  auto it = r.actions.find(ToUpper(className));
+  if (it == r.actions.end()) return false;
+  *actions = it->second;
+  return true;
+}
+
+std::string ScriptStep::ToString() const {
+  std::string out = kind;
+  for (const std::string& a : args) out += " " + QuoteArgument(a);
+  return out;
+}
+
+UiScript ParseUiScript(std::string_view text) {
+  UiScript script;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') {
+      if (end == text.size()) break;
+      continue;
+    }
+    std::vector<std::string> tokens;
+    std::string error;
+    if (!Tokenize(line, &tokens, &error)) {
+      script.error = error;
+      script.errorLine = lineNumber;
+      return script;
+    }
+    ScriptStep step;
+    step.kind = ToLower(tokens.front());
+    step.args.assign(tokens.begin() + 1, tokens.end());
+    step.line = lineNumber;
+    int minArgs = 0;
+    int maxArgs = -1;
+    if (auto it = BuiltinKinds().find(step.kind); it != BuiltinKinds().end()) {
+      minArgs = it->second.min;
+      maxArgs = it->second.max;
+    } else if (UiStepKind kind; LookUpStepKind(step.kind, &kind)) {
+      minArgs = kind.minArgs;
+      maxArgs = kind.maxArgs;
+    } else {
+      script.error = "unknown step " + tokens.front();
+      script.errorLine = lineNumber;
+      return script;
+    }
+    auto count = static_cast<int>(step.args.size());
+    if (count < minArgs || (maxArgs >= 0 && count > maxArgs)) {
+      script.error = step.kind + " takes " + std::to_string(minArgs) +
+                     (maxArgs == minArgs ? "" : maxArgs < 0 ? " or more" : " to " + std::to_string(maxArgs)) +
+                     " arguments";
+      script.errorLine = lineNumber;
+      return script;
+    }
+    if (std::string why = Validate(step); !why.empty()) {
+      script.error = why;
+      script.errorLine = lineNumber;
+      return script;
+    }
+    script.steps.push_back(std::move(step));
+    if (end == text.size()) break;
+  }
+  return script;
+}
+
+UiScript LoadUiScript(std::string_view path) {
+  std::ifstream in(HostPath(path), std::ios::binary);
+  if (!in) {
+    UiScript script;
+    script.error = "cannot read " + std::string(path);
+    return script;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseUiScript(text.str());
+}
+
+void RegisterUiStepKind(const std::string& name, UiStepKind kind) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  r.kinds[ToLower(name)] = std::move(kind);
+}
+
+void RegisterControlActions(const std::string& className, ControlActions actions) {
+  Registries& r = TheRegistries();
+  std::lock_guard lock(r.mutex);
+  r.actions[ToUpper(className)] = std::move(actions);
+}
+
+HWND FindScriptControl(HWND target, const std::string& spec, std::string* error) {
+  std::string lower = ToLower(spec);
+  if (lower == "focus") {
+    HWND focus = GetFocus();
+    if (!focus && error) *error = "nothing has the focus";
+    return focus;
+  }
+  if (!target || !IsWindow(target)) {
+    if (error) *error = "no window to act on";
+    return nullptr;
+  }
+  if (lower == "self") return target;
+  long id = 0;
+  if (!ButtonIdByName(spec, &id) || ToLower(spec) == "default") {
+    if (error) *error = "not a control: " + spec;
+    return nullptr;
+  }
+  std::vector<HWND> queue = user::ChildrenOf(target);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    HWND candidate = queue[i];
+    if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id)
+      return candidate;
+    std::vector<HWND> more = user::ChildrenOf(candidate);
+    queue.insert(queue.end(), more.begin(), more.end());
+  }
+  if (error) *error = "no control " + spec;
+  return nullptr;
+}
+
+bool ParseKeySpec(std::string_view spec, UINT* virtualKey, unsigned* modifiers) {
+  static const std::map<std::string, UINT> names = {
+      {"ENTER", VK_RETURN},  {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},    {"ESCAPE", VK_ESCAPE},
+      {"TAB", VK_TAB},       {"SPACE", VK_SPACE},   {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK},
+      {"DELETE", VK_DELETE}, {"DEL", VK_DELETE},    {"INSERT", VK_INSERT}, {"INS", VK_INSERT},
+      {"HOME", VK_HOME},     {"END", VK_END},       {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},
+      {"UP", VK_UP},         {"DOWN", VK_DOWN},     {"PGUP", VK_PRIOR},    {"PAGEUP", VK_PRIOR},
+      {"PRIOR", VK_PRIOR},   {"PGDN", VK_NEXT},     {"PAGEDOWN", VK_NEXT}, {"NEXT", VK_NEXT},
+      {"SHIFT", VK_SHIFT},   {"CTRL", VK_CONTROL},  {"CONTROL", VK_CONTROL}, {"ALT", VK_MENU},
+      {"MENU", VK_MENU},     {"APPS", VK_APPS},
+  };
+  unsigned mods = 0;
+  std::string rest = ToUpper(spec);
+  for (;;) {
+    size_t plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 >= rest.size()) break;
+    std::string mod = rest.substr(0, plus);
+    if (mod == "CTRL" || mod == "CONTROL") {
+      mods |= 2;
+    } else if (mod == "SHIFT") {
+      mods |= 1;
+    } else if (mod == "ALT") {
+      mods |= 4;
+    } else {
+      return false;
+    }
+    rest = rest.substr(plus + 1);
+  }
+  UINT vk = 0;
+  if (auto it = names.find(rest); it != names.end()) {
+    vk = it->second;
+  } else if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
+    vk = static_cast<unsigned char>(rest[0]);
+  } else if (rest.size() >= 2 && rest[0] == 'F' && std::isdigit(static_cast<unsigned char>(rest[1]))) {
+    long n = 0;
+    if (!ParseInt(rest.substr(1), &n) || n < 1 || n > 24) return false;
+    vk = VK_F1 + static_cast<UINT>(n - 1);
+  } else if (rest.size() > 2 && rest.compare(0, 2, "0X") == 0) {
+    long n = 0;
+    if (!ParseInt(rest, &n) || n <= 0 || n > 0xFE) return false;
+    vk = static_cast<UINT>(n);
+  } else {
+    return false;
+  }
+  *virtualKey = vk;
+  *modifiers = mods;
+  return true;
+}
+
+}  // namespace qor::win

@@ -1,0 +1,312 @@
+// The scripted UI driver: carries out script steps when loops are idle and keeps a transcript.
+#include <cstdio>
+#include <mutex>
+
+#include "ui_script_internal.h"
+#include "user_controls.h"
+#include "user_internal.h"
+#include "win/codepage.h"
+#include "win/control_button.h"
+#include "win/dialog.h"
+#include "win/input.h"
+#include "win/message_box.h"
+#include "win/timer.h"
+#include "win/ui_script.h"
+
+namespace qor::win {
+namespace {
+
+bool IsGate(const std::string& kind) { return kind == "dialog" || kind == "window" || kind == "messagebox"; }
+
+bool IsPromptKind(const std::string& kind) {
+  UiStepKind registered;
+  return LookUpStepKind(kind, &registered) && !registered.act;
+}
+
+std::string KeyOf(const ModalInfo& info) {
+  return info.templateName.empty() ? "class:" + info.className : info.templateName;
+}
+
+std::string IconName(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return "error";
+    case MB_ICONQUESTION: return "question";
+    case MB_ICONEXCLAMATION: return "warning";
+    case MB_ICONASTERISK: return "information";
+    default: return {};
+  }
+}
+
+std::string BeepName(UINT type) {
+  if (type == 0xFFFFFFFF) return "simple";
+  if (type == MB_OK) return "ok";
+  std::string icon = IconName(type);
+  if (!icon.empty()) return icon;
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", type);
+  return text;
+}
+
+long Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 0); }
+
+std::once_flag builtinActions;
+
+}  // namespace
+
+ScriptedDriver::ScriptedDriver(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {}
+
+bool ScriptedDriver::AppendScript(std::string_view text, std::string* error) {
+  UiScript script = ParseUiScript(text);
+  if (!script.ok()) {
+    if (error) *error = "line " + std::to_string(script.errorLine) + ": " + script.error;
+    return false;
+  }
+  for (ScriptStep& step : script.steps) steps_.push_back(std::move(step));
+  return true;
+}
+
+void ScriptedDriver::Append(ScriptStep step) { steps_.push_back(std::move(step)); }
+
+std::string ScriptedDriver::TranscriptText() const {
+  std::string out;
+  for (const std::string& line : transcript_) out += line + "\n";
+  return out;
+}
+
+void ScriptedDriver::Record(std::string line) { transcript_.push_back(std::move(line)); }
+
+void ScriptedDriver::Fail(const ScriptStep& step, const std::string& why) {
+  std::string where = step.line ? "line " + std::to_string(step.line) + ": " : std::string();
+  errors_.push_back(where + step.ToString() + ": " + why);
+  Record("error " + step.ToString() + ": " + why);
+}
+
+bool ScriptedDriver::Matches(const std::string& key, HWND window) const {
+  if (!window || !IsWindow(window)) return false;
+  if (key.size() > 6 && EqualNoCase(key.substr(0, 6), "class:")) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return EqualNoCase(name, key.substr(6));
+  }
+  if (key.size() > 8 && EqualNoCase(key.substr(0, 8), "caption:")) {
+    user::WindowPtr w = user::Find(window);
+    return w && w->text == key.substr(8);
+  }
+  return EqualNoCase(DialogTemplateName(window), key);
+}
+
+void ScriptedDriver::ModalStarted(const ModalInfo& info) {
+  modals_.push_back(info.window);
+  Record("dialog " + QuoteArgument(KeyOf(info)) + " " + QuoteArgument(info.caption));
+  if (!steps_.empty() && steps_.front().kind == "dialog" && Matches(steps_.front().args[0], info.window)) {
+    steps_.pop_front();
+    owner_ = info.window;
+  }
+}
+
+void ScriptedDriver::ModalEnded(const ModalInfo& info, INT_PTR result) {
+  Record("ended " + QuoteArgument(KeyOf(info)) + " " + std::to_string(result));
+  if (auto it = std::find(modals_.rbegin(), modals_.rend(), info.window); it != modals_.rend())
+    modals_.erase(std::next(it).base());
+  if (owner_ == info.window) owner_ = modals_.empty() ? nullptr : modals_.back();
+}
+
+bool ScriptedDriver::Idle(HWND modal) {
+  if (steps_.empty()) return false;
+  const ScriptStep& front = steps_.front();
+  if (front.kind == "dialog") {
+    if (!modal || !Matches(front.args[0], modal)) return false;
+    steps_.pop_front();
+    owner_ = modal;
+    return true;
+  }
+  if (front.kind == "window") {
+    if (modal) return false;
+    ScriptStep step = front;
+    steps_.pop_front();
+    Record("step " + step.ToString());
+    target_ = nullptr;
+    for (HWND top : user::TopLevelWindows()) {
+      if (Matches(step.args[0], top)) {
+        target_ = top;
+        break;
+      }
+    }
+    // A bare name also finds a top-level window by its class.
+    if (!target_) target_ = FindWindowA(step.args[0].c_str(), nullptr);
+    if (!target_) Fail(step, "no such window");
+    owner_ = nullptr;
+    return true;
+  }
+  if (IsGate(front.kind) || IsPromptKind(front.kind)) return false;
+  if (modal && owner_ && owner_ != modal) return false;
+  ScriptStep step = front;
+  steps_.pop_front();
+  Record("step " + step.ToString());
+  HWND target = modal ? modal : (target_ && IsWindow(target_) ? target_ : GetActiveWindow());
+  Carry(step, target);
+  return true;
+}
+
+bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
+  std::call_once(builtinActions, user::RegisterBuiltinControlActions);
+  const auto& args = step.args;
+  const std::string& kind = step.kind;
+  std::string error;
+  if (kind == "wait") {
+    RunFor(args.empty() ? 0 : static_cast<DWORD>(Number(args[0])));
+    return true;
+  }
+  if (kind == "close") {
+    if (!target) {
+      Fail(step, "no window to close");
+      return false;
+    }
+    SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  if (UiStepKind registered; LookUpStepKind(kind, &registered) && registered.act) {
+    if (!registered.act(step, target, &error)) {
+      Fail(step, error.empty() ? "failed" : error);
+      return false;
+    }
+    return true;
+  }
+  HWND control = FindScriptControl(target, args[0], &error);
+  if (!control) {
+    Fail(step, error);
+    return false;
+  }
+  char className[256] = {};
+  GetClassNameA(control, className, sizeof className);
+  if (kind == "set") {
+    ControlActions actions;
+    if (LookUpControlActions(className, &actions) && actions.setText) {
+      if (!actions.setText(control, args[1])) Fail(step, "the control refused the text");
+    } else {
+      SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[1].c_str()));
+    }
+    return true;
+  }
+  if (kind == "select") {
+    ControlActions actions;
+    if (!LookUpControlActions(className, &actions) || !actions.select) {
+      Fail(step, std::string("no way to select in a ") + className);
+      return false;
+    }
+    bool byIndex = args[1].size() > 1 && args[1][0] == '#';
+    if (!actions.select(control, byIndex ? args[1].substr(1) : args[1], byIndex)) {
+      Fail(step, "no such entry");
+      return false;
+    }
+    return true;
+  }
+  if (kind == "focus") {
+    SetFocus(control);
+    return true;
+  }
+  if (kind == "type") {
+    if (GetFocus() != control) SetFocus(control);
+    if (!input::TypeText(args[1])) Fail(step, "nothing takes the keys");
+    return true;
+  }
+  if (kind == "key") {
+    UINT vk = 0;
+    unsigned mods = 0;
+    ParseKeySpec(args[1], &vk, &mods);
+    if (GetFocus() != control) SetFocus(control);
+    if (!input::PressKey(vk, mods)) Fail(step, "nothing takes the keys");
+    return true;
+  }
+  if (kind == "click" || kind == "dblclick") {
+    POINT point = args.size() == 3 ? POINT{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))}
+                                    : input::CenterOf(control);
+    bool ok = kind == "click" ? input::Click(control, point) : input::DoubleClick(control, point);
+    if (!ok) Fail(step, "nothing to click there");
+    return ok;
+  }
+  if (kind == "check") {
+    UINT wanted = BST_CHECKED;
+    if (args.size() == 2) {
+      std::string s = ToLower(args[1]);
+      wanted = (s == "off" || s == "0") ? BST_UNCHECKED : (s == "indeterminate" || s == "2") ? BST_INDETERMINATE
+                                                                                            : BST_CHECKED;
+    }
+    for (int i = 0; i < 3 && IsWindow(control); ++i) {
+      if (static_cast<UINT>(SendMessageA(control, BM_GETCHECK, 0, 0)) == wanted) return true;
+      if (!input::Click(control, input::CenterOf(control))) break;
+    }
+    if (IsWindow(control) && static_cast<UINT>(SendMessageA(control, BM_GETCHECK, 0, 0)) == wanted) return true;
+    Fail(step, "the check box does not take that state");
+    return false;
+  }
+  if (kind == "drag") {
+    POINT from{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))};
+    POINT to{static_cast<LONG>(Number(args[3])), static_cast<LONG>(Number(args[4]))};
+    if (!input::Drag(control, from, to)) Fail(step, "nothing to drag there");
+    return true;
+  }
+  if (kind == "wheel") {
+    if (!input::TurnWheel(control, input::CenterOf(control), static_cast<int>(Number(args[1]))))
+      Fail(step, "nothing takes the wheel");
+    return true;
+  }
+  Fail(step, "not a step for a window");
+  return false;
+}
+
+int ScriptedDriver::MessageBox(const MessageBoxRequest& request) {
+  std::string buttons;
+  for (int b : request.buttons) buttons += (buttons.empty() ? "" : ",") + ButtonName(b);
+  std::string line = "messagebox " + QuoteArgument(request.caption) + " " + QuoteArgument(request.text) + " [" +
+                     buttons + "]";
+  if (std::string icon = IconName(request.type); !icon.empty()) line += " " + icon;
+  line += " default=" + ButtonName(request.defaultButton);
+
+  int answer = request.defaultButton;
+  bool scripted = false;
+  if (!steps_.empty() && steps_.front().kind == "messagebox") {
+    ScriptStep step = steps_.front();
+    bool textMatches = step.args.size() < 2 || request.text.find(step.args[1]) != std::string::npos;
+    if (textMatches) {
+      steps_.pop_front();
+      long id = 0;
+      ButtonIdByName(step.args[0], &id);
+      if (id == 0) {
+        scripted = true;
+      } else if (std::find(request.buttons.begin(), request.buttons.end(), id) != request.buttons.end()) {
+        answer = static_cast<int>(id);
+        scripted = true;
+      } else {
+        Fail(step, "the box has no button " + step.args[0]);
+      }
+    }
+  }
+  Record(line + " -> " + ButtonName(answer) + (scripted ? "" : " (default)"));
+  messageBoxes_.push_back({request.caption, request.text, request.type, answer, scripted});
+  return answer;
+}
+
+void ScriptedDriver::Beep(UINT type) { Record("beep " + BeepName(type)); }
+
+PromptAnswer ScriptedDriver::Prompt(const PromptRequest& request) {
+  PromptAnswer answer;
+  std::string line = "prompt " + request.kind + " " + QuoteArgument(request.title) + " -> ";
+  if (!steps_.empty() && EqualNoCase(steps_.front().kind, request.kind) && IsPromptKind(steps_.front().kind)) {
+    ScriptStep step = steps_.front();
+    steps_.pop_front();
+    bool cancel = step.args.size() == 1 && EqualNoCase(step.args[0], "cancel");
+    answer.accepted = !cancel;
+    if (!cancel) answer.values = step.args;
+    std::string values;
+    for (const std::string& v : step.args) values += (values.empty() ? "" : " ") + QuoteArgument(v);
+    Record(line + (cancel ? std::string("cancel") : values));
+    return answer;
+  }
+  Record(line + "cancel (no step)");
+  return answer;
+}
+
+void ScriptedDriver::Note(std::string_view text) { Record(std::string(text)); }
+
+}  // namespace qor::win

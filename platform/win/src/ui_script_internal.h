@@ -1,0 +1,18 @@
+// Helpers shared by the script parser and the scripted driver.
+#pragma once
+
+#include <string>
+
+#include "win/ui_script.h"
+
+namespace qor::win {
+
+// An argument as a script writes it: quoted with escapes when it holds blanks, quotes or control characters.
+std::string QuoteArgument(const std::string& arg);
+// A message box button by name (OK, CANCEL, YES ..., with or without "ID"; DEFAULT is 0) or number.
+bool ButtonIdByName(const std::string& name, long* id);
+std::string ButtonName(int id);
+bool LookUpStepKind(const std::string& name, UiStepKind* kind);
+bool LookUpControlActions(const std::string& className, ControlActions* actions);
+
+}  // namespace qor::win

@@ -1,0 +1,17 @@
+// The table of system window classes: the dialog class and the standard controls.
+#include "user_controls.h"
+#include "win/dialog.h"
+
+namespace qor::win::user {
+
+const std::vector<SystemClass>& SystemClasses() {
+  static const std::vector<SystemClass> classes = {
+      {"#32770", 0x8002, DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA},
+      {"BUTTON", 0x0080, ButtonWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0},
+      {"EDIT", 0x0081, EditWndProc, CS_DBLCLKS | CS_PARENTDC, 0},
+      {"STATIC", 0x0082, StaticWndProc, CS_DBLCLKS | CS_PARENTDC, 0},
+  };
+  return classes;
+}
+
+}  // namespace qor::win::user

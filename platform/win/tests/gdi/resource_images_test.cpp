@@ -1,0 +1,207 @@
+// Icons, cursors and bitmaps of a resource library, decoded from files written here byte by byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "win/gdi.h"
+#include "win/gdi_resources.h"
+#include "win/icon.h"
+#include "win/imagelist.h"
+#include "win/module.h"
+#include "win/resource.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, unsigned v) {
+  b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// A 40-byte information header.
+void InfoHeader(Bytes& b, int width, int height, int bits, std::uint32_t imageSize, std::uint32_t colours) {
+  Put32(b, 40);
+  Put32(b, static_cast<std::uint32_t>(width));
+  Put32(b, static_cast<std::uint32_t>(height));
+  Put16(b, 1);
+  Put16(b, static_cast<unsigned>(bits));
+  Put32(b, 0);
+  Put32(b, imageSize);
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, colours);
+  Put32(b, 0);
+}
+
+// An icon file of one frame: 4 x 2, 4 bits per pixel with a four-colour table; the right column lets the
+// background through.
+//   top row:    red   green blue  (mask)
+//   bottom row: green blue  red   (mask)
+Bytes FourBitIcon() {
+  Bytes dib;
+  InfoHeader(dib, 4, 4, 4, 0, 4);
+  const std::uint8_t table[4][4] = {{0, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};  // BGRx
+  for (const auto& e : table) dib.insert(dib.end(), e, e + 4);
+  // Colour rows, bottom row first, 4 bytes each: indices 2 3 1 0 then 1 2 3 0.
+  const std::uint8_t rows[] = {0x23, 0x10, 0, 0, 0x12, 0x30, 0, 0};
+  dib.insert(dib.end(), rows, rows + sizeof rows);
+  // AND mask rows, bottom first, 4 bytes each: bit 3 (the fourth pixel) set.
+  const std::uint8_t mask[] = {0x10, 0, 0, 0, 0x10, 0, 0, 0};
+  dib.insert(dib.end(), mask, mask + sizeof mask);
+  Bytes file;
+  Put16(file, 0);
+  Put16(file, 1);
+  Put16(file, 1);
+  file.push_back(4);
+  file.push_back(2);
+  file.push_back(4);
+  file.push_back(0);
+  Put16(file, 1);
+  Put16(file, 4);
+  Put32(file, static_cast<std::uint32_t>(dib.size()));
+  Put32(file, 22);
+  file.insert(file.end(), dib.begin(), dib.end());
+  return file;
+}
+
+// A bitmap file: 2 x 2, 24 bits, top row white and black, bottom row blue and red.
+Bytes TwoByTwoBitmap() {
+  // Bottom row first, blue-green-red, each row padded to 8 bytes.
+  const Bytes pixels = {255, 0, 0, 0, 0, 255, 0, 0,  // blue, red
+                        255, 255, 255, 0, 0, 0, 0, 0};  // white, black
+  Bytes file = {'B', 'M'};
+  Put32(file, static_cast<std::uint32_t>(54 + pixels.size()));
+  Put32(file, 0);
+  Put32(file, 54);
+  InfoHeader(file, 2, 2, 24, static_cast<std::uint32_t>(pixels.size()), 0);
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  return file;
+}
+
+class ResourcePictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bytes icon = FourBitIcon();
+    Bytes bitmap = TwoByTwoBitmap();
+    dir_.Write("four.ico", std::string(icon.begin(), icon.end()));
+    dir_.Write("two.bmp", std::string(bitmap.begin(), bitmap.end()));
+    dir_.Write("pictures.vmr", "7 ICON \"four.ico\"\n8 BITMAP \"two.bmp\"\n");
+    module_ = LoadLibraryA((dir_ / "pictures.vmr").c_str());
+    ASSERT_NE(module_, nullptr) << qor::win::LastLoadError();
+    dc_ = CreateCompatibleDC(nullptr);
+    target_ = CreateBitmap(8, 8, 1, 32, nullptr);
+    previous_ = SelectObject(dc_, target_);
+    PatBlt(dc_, 0, 0, 8, 8, WHITENESS);
+  }
+  void TearDown() override {
+    SelectObject(dc_, previous_);
+    DeleteObject(target_);
+    DeleteDC(dc_);
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+
+  qor::test::TempDir dir_;
+  HMODULE module_ = nullptr;
+  HDC dc_ = nullptr;
+  HBITMAP target_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST_F(ResourcePictures, IconsFromTheLibraryDrawThroughTheirMask) {
+  HICON icon = LoadIconA(module_, MAKEINTRESOURCE(7));
+  ASSERT_NE(icon, nullptr);
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(qor::win::IconSize(icon, w, h));
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 2);
+  ASSERT_TRUE(DrawIconEx(dc_, 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL));
+  const COLORREF expected[2][4] = {{kRed, kGreen, kBlue, kWhite}, {kGreen, kBlue, kRed, kWhite}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(dc_, 1 + x, 1 + y), expected[y][x]) << x << "," << y;
+  }
+  EXPECT_TRUE(DestroyIcon(icon)) << "shared: nothing is destroyed";
+  EXPECT_TRUE(DrawIcon(dc_, 0, 4, icon));
+  EXPECT_EQ(GetPixel(dc_, 0, 4), kRed);
+
+  HIMAGELIST list = ImageList_Create(4, 2, ILC_COLOR4 | ILC_MASK, 1, 1);
+  EXPECT_EQ(ImageList_AddIcon(list, icon), 0);
+  PatBlt(dc_, 0, 0, 8, 8, WHITENESS);
+  ImageList_Draw(list, 0, dc_, 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(GetPixel(dc_, 2, 1), kRed);
+  EXPECT_EQ(GetPixel(dc_, 3, 0), kWhite);
+  ImageList_Destroy(list);
+}
+
+TEST_F(ResourcePictures, BitmapsLoadAsNewBitmapsOfTheirPicture) {
+  auto bitmap = static_cast<HBITMAP>(LoadImageA(module_, MAKEINTRESOURCE(8), IMAGE_BITMAP, 0, 0, 0));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(qor::win::ImageOfHandle(bitmap), nullptr) << "a bitmap of its own, not the record";
+  BITMAP bm{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 2);
+  EXPECT_EQ(bm.bmHeight, 2);
+  HDC source = CreateCompatibleDC(dc_);
+  HGDIOBJ previous = SelectObject(source, bitmap);
+  EXPECT_EQ(GetPixel(source, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(source, 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(source, 0, 1), kBlue);
+  EXPECT_EQ(GetPixel(source, 1, 1), kRed);
+  SelectObject(source, previous);
+  DeleteDC(source);
+  EXPECT_TRUE(DeleteObject(bitmap)) << "the caller owns the bitmap";
+}
+
+TEST(ResourcePicturesStock, StockIconsHaveTheStandardSizeAndDrawNothing) {
+  HICON error = LoadIconA(nullptr, IDI_ERROR);
+  ASSERT_NE(error, nullptr);
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(qor::win::IconSize(error, w, h));
+  EXPECT_EQ(w, 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ previous = SelectObject(dc, target);
+  PatBlt(dc, 0, 0, 32, 32, WHITENESS);
+  EXPECT_TRUE(DrawIcon(dc, 0, 0, error));
+  EXPECT_EQ(GetPixel(dc, 16, 16), kWhite);
+  SelectObject(dc, previous);
+  DeleteObject(target);
+  DeleteDC(dc);
+  int foreign = 0;
+  EXPECT_FALSE(DrawIcon(dc, 0, 0, reinterpret_cast<HICON>(&foreign)));
+}
+
+TEST(ResourcePicturesDecoding, DamagedRecordsAreRefused) {
+  qor::res::ImageResource image;
+  image.kind = qor::res::ImageKind::Bitmap;
+  Bytes bitmap = TwoByTwoBitmap();
+  image.bytes.assign(bitmap.begin(), bitmap.end() - 4);  // cut short
+  EXPECT_EQ(qor::win::BitmapFromImage(image), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_DATA);
+  image.bytes.assign(bitmap.begin(), bitmap.end());
+  image.bytes[28] = 8;  // 8 bits per pixel but no colour table: the table would run past the end
+  EXPECT_EQ(qor::win::BitmapFromImage(image), nullptr);
+  image.bytes[28] = 24;
+  image.bytes[30] = 1;  // run-length compressed
+  EXPECT_EQ(qor::win::BitmapFromImage(image), nullptr);
+  image.bytes[30] = 0;
+  HBITMAP fine = qor::win::BitmapFromImage(image);
+  EXPECT_NE(fine, nullptr);
+  DeleteObject(fine);
+}
+
+}  // namespace

@@ -1,0 +1,428 @@
+// Modal loops under the UI driver: dialog boxes run by scripts, message boxes, beeps, prompts and the transcript.
+#include <string>
+#include <vector>
+
+#include "support/message_log.h"
+#include "ui_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using DriverTest = UiTest;
+
+constexpr int kName = 1001;
+constexpr int kRemember = 1002;
+constexpr int kMore = 1003;
+
+res::DialogTemplate Entry() {
+  return TemplateBuilder("Entry", 160, 80)
+      .Edit(kName, {5, 5, 100, 12})
+      .CheckBox(kRemember, "Remember", {5, 22, 80, 10})
+      .PushButton(kMore, "More...", {5, 60, 40, 14})
+      .PushButton(IDOK, "OK", {60, 60, 40, 14}, true)
+      .PushButton(IDCANCEL, "Cancel", {110, 60, 40, 14});
+}
+
+// What the dialog procedure read when OK was pressed.
+struct Result {
+  std::string name;
+  UINT remember = 99;
+  int commands = 0;
+};
+
+DialogHandler EntryHandler(Result* result) {
+  return [result](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return std::nullopt;
+    result->commands++;
+    if (LOWORD(wParam) == IDOK) {
+      char text[64];
+      GetDlgItemTextA(dialog, kName, text, sizeof text);
+      result->name = text;
+      result->remember = IsDlgButtonChecked(dialog, kRemember);
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    }
+    return std::nullopt;
+  };
+}
+
+TEST_F(DriverTest, AScriptTypesTicksAndPressesEnter) {
+  HWND owner = MakeTop("Owner");
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript(
+      "# the entry dialog, as a user would fill it in\n"
+      "dialog 2001\n"
+      "type 1001 \"Pipe \x8Aroub\"\n"
+      "check 1002\n"
+      "key focus ENTER\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "2001", owner, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(result.name, "Pipe \x8Aroub");
+  EXPECT_EQ(result.remember, BST_CHECKED);
+  EXPECT_TRUE(driver.RemainingSteps().empty());
+  EXPECT_TRUE(driver.Errors().empty());
+  EXPECT_EQ(driver.TranscriptText(),
+            "dialog 2001 Entry\n"
+            "step type 1001 \"Pipe \x8Aroub\"\n"
+            "step check 1002\n"
+            "step key focus ENTER\n"
+            "ended 2001 1\n");
+  // The owner was disabled while the dialog ran, and is enabled and active again.
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(DriverTest, TheOwnerIsDisabledWhileTheDialogRuns) {
+  HWND owner = MakeTop("Owner");
+  bool ownerEnabledInside = true;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) ownerEnabledInside = IsWindowEnabled(owner);
+    if (message == WM_COMMAND) EndDialog(dialog, 5);
+    return std::nullopt;
+  });
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, owner, TestDialogProc, 0), 5);
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DriverTest, EscapeCancels) {
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("set 1001 abc\nkey 1001 ESC\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+  EXPECT_EQ(result.name, "");
+  EXPECT_TRUE(driver.RemainingSteps().empty());
+}
+
+TEST_F(DriverTest, ADialogWithNoStepLeftIsCancelledThroughWmCommand) {
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "2001", nullptr, TestDialogProc, 0), IDCANCEL);
+  EXPECT_EQ(result.commands, 1);
+  EXPECT_EQ(driver.TranscriptText(), "dialog 2001 Entry\ncancel 2001\nended 2001 2\n");
+  // Without a driver installed the default one behaves alike.
+  win::SetUiDriver(nullptr);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+}
+
+TEST_F(DriverTest, ADialogThatIgnoresCancelIsEndedAllTheSame) {
+  SetDialogHandler([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND) return TRUE;  // handles and ignores every command
+    return std::nullopt;
+  });
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "stubborn", nullptr, TestDialogProc, 0), IDCANCEL);
+  EXPECT_EQ(driver.TranscriptText(),
+            "dialog stubborn Entry\ncancel stubborn\nforce end stubborn\nended stubborn 2\n");
+}
+
+TEST_F(DriverTest, TheModalLoopPumpsPostedMessages) {
+  HWND helper = MakeTop("helper", WS_POPUP);
+  std::vector<UINT> order;
+  SetTestHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_USER + 1) order.push_back(message);
+    return std::nullopt;
+  });
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      PostMessageA(helper, WM_USER + 1, 0, 0);
+      PostMessageA(dialog, WM_USER + 2, 0, 0);
+      return TRUE;
+    }
+    if (message == WM_USER + 2) {
+      order.push_back(message);
+      EndDialog(dialog, 7);
+      return TRUE;
+    }
+    return std::nullopt;
+  });
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), 7);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+}
+
+TEST_F(DriverTest, NestedDialogsTakeTheirOwnStepsAndTheOuterOneCarriesOn) {
+  res::DialogTemplate inner = TemplateBuilder("Details", 100, 60)
+                                  .Edit(10, {5, 5, 80, 12})
+                                  .PushButton(IDOK, "OK", {5, 40, 40, 14}, true);
+  std::string innerText;
+  Result result;
+  DialogHandler outer = EntryHandler(&result);
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == kMore) {
+      DialogHandler saved = outer;
+      SetDialogHandler([&](HWND d, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+        if (m == WM_INITDIALOG) return TRUE;
+        if (m == WM_COMMAND && LOWORD(w) == IDOK) {
+          char text[32];
+          GetDlgItemTextA(d, 10, text, sizeof text);
+          innerText = text;
+          EndDialog(d, IDOK);
+          return TRUE;
+        }
+        return std::nullopt;
+      });
+      win::DialogBoxFromTemplate(nullptr, inner, "2002", dialog, TestDialogProc, 0);
+      SetDialogHandler([&](HWND d, UINT m, WPARAM w, LPARAM l) { return outer(d, m, w, l); });
+      return TRUE;
+    }
+    return outer(dialog, message, wParam, lParam);
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript(R"(dialog 2001
+set 1001 outer
+click 1003
+dialog 2002
+set 10 inner
+click IDOK
+dialog 2001
+click IDOK
+)"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "2001", nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(innerText, "inner");
+  EXPECT_EQ(result.name, "outer");
+  EXPECT_TRUE(driver.RemainingSteps().empty()) << driver.TranscriptText();
+  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+}
+
+TEST_F(DriverTest, AnUnexpectedDialogIsCancelledWithoutTakingTheOuterDialogsSteps) {
+  res::DialogTemplate surprise = TemplateBuilder("Surprise").PushButton(IDCANCEL, "Close", {5, 5, 40, 14});
+  Result result;
+  DialogHandler outer = EntryHandler(&result);
+  bool surpriseShown = false;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == kMore && !surpriseShown) {
+      surpriseShown = true;
+      // The surprise's own procedure: cancel ends it.
+      SetDialogHandler([](HWND d, UINT m, WPARAM w, LPARAM) -> std::optional<INT_PTR> {
+        if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) EndDialog(d, IDCANCEL);
+        return std::nullopt;
+      });
+      EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, surprise, "9999", dialog, TestDialogProc, 0), IDCANCEL);
+      SetDialogHandler([&](HWND d, UINT m, WPARAM w, LPARAM l) { return outer(d, m, w, l); });
+      return TRUE;
+    }
+    return outer(dialog, message, wParam, lParam);
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("dialog 2001\nclick 1003\nset 1001 kept\nclick IDOK\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "2001", nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(result.name, "kept");
+  EXPECT_EQ(driver.TranscriptText(),
+            "dialog 2001 Entry\n"
+            "step click 1003\n"
+            "dialog 9999 Surprise\n"
+            "cancel 9999\n"
+            "ended 9999 2\n"
+            "step set 1001 kept\n"
+            "step click IDOK\n"
+            "ended 2001 1\n");
+}
+
+TEST_F(DriverTest, DialogsAreMatchedByCaptionOrClassToo) {
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("dialog caption:Entry\nset 1001 one\nclick IDOK\n"
+                                  "dialog class:#32770\nset 1001 two\nclick IDOK\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(result.name, "one");
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(result.name, "two");
+}
+
+TEST_F(DriverTest, MessageBoxesAreAnsweredByStepsOrByTheirDefaultButton) {
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("messagebox NO \"delete\"\nmessagebox RETRY busy\n"));
+  win::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(MessageBoxA(nullptr, "Really delete 3 rows?", "Items", MB_YESNO | MB_ICONQUESTION), IDNO);
+  // The next step expects other text: this box gets its default button (the second one here).
+  EXPECT_EQ(MessageBoxA(nullptr, "Save changes?", "Items", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(MessageBoxA(nullptr, "Disk busy", nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDRETRY);
+  EXPECT_EQ(MessageBoxA(nullptr, "Done.", "Items", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_EQ(MessageBoxA(nullptr, "x", "y", 0x0F), 0);  // no such button set
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(driver.TranscriptText(),
+            "messagebox Items \"Really delete 3 rows?\" [YES,NO] question default=YES -> NO\n"
+            "messagebox Items \"Save changes?\" [YES,NO,CANCEL] default=NO -> NO (default)\n"
+            "messagebox Error \"Disk busy\" [RETRY,CANCEL] warning default=RETRY -> RETRY\n"
+            "messagebox Items Done. [OK] information default=OK -> OK (default)\n");
+  ASSERT_EQ(driver.MessageBoxes().size(), 4u);
+  EXPECT_TRUE(driver.MessageBoxes()[0].scripted);
+  EXPECT_FALSE(driver.MessageBoxes()[1].scripted);
+  EXPECT_TRUE(driver.RemainingSteps().empty());
+}
+
+TEST_F(DriverTest, AnAnswerTheBoxDoesNotOfferIsAnErrorAndTheDefaultIsTaken) {
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("messagebox YES\n"));
+  win::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(MessageBoxA(nullptr, "Stop.", "Items", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+  ASSERT_EQ(driver.Errors().size(), 1u);
+  EXPECT_EQ(driver.Errors()[0], "line 1: messagebox YES: the box has no button YES");
+}
+
+TEST_F(DriverTest, DefaultButtonsOfEveryBoxKind) {
+  struct Row {
+    UINT type;
+    int answer;
+  } rows[] = {
+      {MB_OK, IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_YESNO, IDYES},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
+      {MB_YESNO | MB_DEFBUTTON4, IDYES},  // beyond the buttons: the first
+  };
+  for (const Row& r : rows) EXPECT_EQ(MessageBoxA(nullptr, "t", "c", r.type), r.answer) << r.type;
+}
+
+TEST_F(DriverTest, BeepsAreRecorded) {
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scoped(driver);
+  MessageBeep(0xFFFFFFFF);
+  MessageBeep(MB_ICONINFORMATION);
+  MessageBeep(MB_OK);
+  EXPECT_EQ(driver.TranscriptText(), "beep simple\nbeep information\nbeep ok\n");
+}
+
+TEST_F(DriverTest, WaitStepsLetVirtualTimePassInsideADialog) {
+  int ticks = 0;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      SetTimer(dialog, 1, 200, nullptr);
+      return TRUE;
+    }
+    if (message == WM_TIMER) {
+      ++ticks;
+      return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+    return std::nullopt;
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("wait 1000\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+  EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(DriverTest, TheModalLoopHonoursThePreTranslateHook) {
+  // Enter becomes Tab, as an edit that moves on with Enter does in its pre-translation.
+  win::SetPreTranslateHook([](MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) msg.wParam = VK_TAB;
+    return false;
+  });
+  int focusAfterEnter = 0;
+  Result result;
+  DialogHandler handler = EntryHandler(&result);
+  SetDialogHandler([&](HWND d, UINT m, WPARAM w, LPARAM l) -> std::optional<INT_PTR> {
+    if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) focusAfterEnter = GetDlgCtrlID(GetFocus());
+    return handler(d, m, w, l);
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("key 1001 ENTER\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+  EXPECT_EQ(result.commands, 1);  // only the cancel at the end: Enter did not press OK
+  EXPECT_EQ(focusAfterEnter, kRemember);
+}
+
+TEST_F(DriverTest, ScriptSetOnAnEditNotifiesAsTyping) {
+  std::vector<WORD> codes;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == kName) codes.push_back(HIWORD(wParam));
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+    return std::nullopt;
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("set 1001 xyz\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+  // The dialog gave the edit the focus at start (no WM_INITDIALOG answer: no focus), the set step focuses it.
+  EXPECT_EQ(codes, (std::vector<WORD>{EN_SETFOCUS, EN_UPDATE, EN_CHANGE, EN_KILLFOCUS}));
+}
+
+TEST_F(DriverTest, StepsThatCannotBeDoneAreReportedAndTheRestGoesOn) {
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("set 4242 nothing\nselect 1001 #2\nset 1001 fine\nclick IDOK\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_EQ(result.name, "fine");
+  ASSERT_EQ(driver.Errors().size(), 2u);
+  EXPECT_EQ(driver.Errors()[0], "line 1: set 4242 nothing: no control 4242");
+  EXPECT_EQ(driver.Errors()[1], "line 2: select 1001 #2: no way to select in a EDIT");
+}
+
+TEST_F(DriverTest, PromptsAreAnsweredByStepsOfTheirKind) {
+  win::RegisterUiStepKind("file", {1, 1, nullptr});
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("file \"C:\\DWG\\A.DXF\"\nfile cancel\n"));
+  win::ScopedUiDriver scoped(driver);
+  win::PromptRequest request{"file", nullptr, "Open", {"*.dxf"}};
+  win::PromptAnswer first = win::AskDriver(request);
+  EXPECT_TRUE(first.accepted);
+  ASSERT_EQ(first.values.size(), 1u);
+  EXPECT_EQ(first.values[0], "C:\\DWG\\A.DXF");
+  EXPECT_FALSE(win::AskDriver(request).accepted);
+  EXPECT_FALSE(win::AskDriver(request).accepted);  // no step left
+  EXPECT_EQ(driver.TranscriptText(),
+            "prompt file Open -> C:\\DWG\\A.DXF\nprompt file Open -> cancel\nprompt file Open -> cancel (no step)\n");
+}
+
+TEST_F(DriverTest, RegisteredStepKindsActOnTheTarget) {
+  static std::vector<std::string> acted;
+  acted.clear();
+  win::RegisterUiStepKind("point", {2, 2, [](const win::ScriptStep& step, HWND target, std::string* error) {
+                                      if (!target) {
+                                        *error = "no target";
+                                        return false;
+                                      }
+                                      acted.push_back(step.args[0] + "," + step.args[1]);
+                                      return true;
+                                    }});
+  SetDialogHandler([](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+    return std::nullopt;
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("point 10 20\n"));
+  win::ScopedUiDriver scoped(driver);
+  res::DialogTemplate t = Entry();
+  DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+  EXPECT_EQ(acted, (std::vector<std::string>{"10,20"}));
+}
+
+}  // namespace
+}  // namespace qor::test

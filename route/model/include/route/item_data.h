@@ -1,0 +1,22 @@
+// The route module's item data on drawing entities: extended entity data of the application "QOR_DATA" (group 1001)
+// followed by 1000 texts: the item ID (or a matrix marker), then pairs of key and value.
+//
+// A first text whose second character is '@' and that is longer than two characters is a matrix marker instead of an
+// item ID: the number between its third character and the following "x", times the number after the "x", is the
+// count of 1000 texts that follow it and are not key/value pairs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "scene/resbuf.h"
+
+// From the node on: the first node with the group code whose text equals the key (without regard to case); the
+// value is the text of the node after it when that node has group 1000 (else value is untouched). 1 when the key
+// was found, else 0.
+int XdataFindValue(const resbuf_16* from, int code, std::string_view key, std::string& value);
+
+// The value of a key in the chain's "QOR_DATA" item data ("ID" gives the item ID); keys compare without regard to
+// case. -1 for a null chain, 1 when found, else 0 (value untouched). Another application's data (a 1001 node of
+// another name) ends the item data; nodes of other group codes are passed over.
+int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value);

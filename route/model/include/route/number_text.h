@@ -1,0 +1,22 @@
+// Numbers kept as texts: the route model stores sizes, flows and parameters as the texts the user typed and reads
+// them as the C library's atof and atoi do, in the C locale whatever the process locale is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qor::route {
+
+// The leading number of the text as atof reads it in the C locale (blanks skipped, an optional sign, digits with an
+// optional decimal point and exponent); 0 when the text does not start with one.
+double TextToDouble(std::string_view text);
+
+// The leading integer of the text (blanks skipped, an optional sign, decimal digits); 0 when there is none. Values
+// beyond the 32-bit range are clamped to it (where atoi has no defined result).
+std::int32_t TextToInt(std::string_view text);
+
+// The number written with a fixed count of decimals, as printf's "%.<decimals>f" does in the C locale.
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace qor::route

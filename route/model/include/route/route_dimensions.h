@@ -1,0 +1,94 @@
+// The dimension record of a route segment or route object: its sizes as entered and as chosen, its pipe type and
+// fixed side, where the duct body lies beside the drawn axis, and the segment's hydraulic results.
+//
+// Each size (diameter, width = side A, height = side B) has two variants: 0 computed (or given), 1 chosen (standard
+// or typed). Texts are owned copies; a getter returns "" for an absent text, never null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scene/vector3d.h"
+
+class RouteDimensions {
+ public:
+  // Pipe type of a rectangular duct; every other value counts as round.
+  static constexpr std::int32_t kRectangular = 2;
+
+  // Position 1 (centred), empty texts, all numbers 0, pipe type and fixed side -1, both variants held.
+  RouteDimensions() = default;
+  // Copies Position, PipeType, FixedSide, TypeMatch, both diameter variants, Roughness, LossPerMetre and the nine
+  // numbers; HoldsBothVariants := bothVariants. With bothVariants every width and height variant is copied as it
+  // is; without it only variant 1 is filled with the source's effective sizes: for FixedSide 1 width[1] := source
+  // width[1] and height[1] := source height[0]; for FixedSide 0 width[1] := source width[0] and height[1] := source
+  // height[1]; for any other fixed side no width or height is copied.
+  RouteDimensions(const RouteDimensions& source, bool bothVariants);
+
+  // Copies are made only with the constructor above, which says which variants they keep; moves take everything.
+  RouteDimensions(const RouteDimensions&) = delete;
+  RouteDimensions& operator=(const RouteDimensions&) = delete;
+  RouteDimensions(RouteDimensions&&) = default;
+  RouteDimensions& operator=(RouteDimensions&&) = default;
+
+  // Empties every text.
+  void Clear();
+
+  // The size across the duct in the drawing plane in millimetres: for a rectangular record the width of variant
+  // (HoldsBothVariants ? (FixedSide != 0 ? 1 : 0) : 1), for a round one diameter variant 1; a text that does not
+  // read as a number gives 0.
+  double CrossSize() const;
+  // Turns a direction into the offset from the drawn axis to the duct's centre line and returns Position: a zero
+  // vector stays zero; otherwise it is normalised, turned +90 degrees about Z for position 0, -90 degrees for
+  // position 2, made zero for any other position, and scaled by half of CrossSize().
+  std::int32_t AxisOffset(Vector3D& v) const;
+
+  // Variant 0, or any other value for variant 1. A null text leaves the field empty.
+  void SetDiameter(const char* text, int variant);
+  void SetWidth(const char* text, int variant);
+  void SetHeight(const char* text, int variant);
+  void SetRoughness(const char* text);
+  void SetLossPerMetre(const char* text);
+  // Variant 1 of all three sizes.
+  void SetChosenSizes(const char* diameter, const char* width, const char* height);
+  void SetDiameter(const std::string& text, int variant) { SetDiameter(text.c_str(), variant); }
+  void SetWidth(const std::string& text, int variant) { SetWidth(text.c_str(), variant); }
+  void SetHeight(const std::string& text, int variant) { SetHeight(text.c_str(), variant); }
+
+  const std::string& GetDiameter(int variant) const { return diameter_[Slot(variant)]; }
+  const std::string& GetWidth(int variant) const { return width_[Slot(variant)]; }
+  const std::string& GetHeight(int variant) const { return height_[Slot(variant)]; }
+  const std::string& GetRoughness() const { return roughness_; }
+  const std::string& GetLossPerMetre() const { return lossPerMetre_; }
+  bool HoldsBothVariants() const { return holdsBothVariants_; }
+
+  // 0 = the duct lies on the left of the drawn axis (seen along the segment), 1 = centred, 2 = on the right.
+  std::int32_t Position = 1;
+  // Item-ID pattern of the duct system ("VPH*", "VPS*", ...).
+  std::string TypeMatch;
+  // Segment length in drawing units plus the end lengths that parts add.
+  double LengthSum = 0.0;
+  double Velocity = 0.0;           // m/s
+  double HydraulicDiameter = 0.0;  // mm
+  double Viscosity = 0.0;          // m2/s
+  double Reynolds = 0.0;
+  double Lambda = 0.0;
+  double LambdaCorrected = 0.0;
+  // Lengths of the straight ducts placed on the segment.
+  double ExtraLength = 0.0;
+  // Sum of the local losses Z of the segment's fittings, Pa.
+  double LocalLossSum = 0.0;
+  // 2 rectangular; 38, 54 and 70 round kinds; -1 unset.
+  std::int32_t PipeType = -1;
+  // 0 side A given, 1 side B given, 2 round; -1 unset.
+  std::int32_t FixedSide = -1;
+
+ private:
+  static int Slot(int variant) { return variant == 0 ? 0 : 1; }
+
+  std::string diameter_[2];
+  std::string width_[2];
+  std::string height_[2];
+  std::string roughness_;
+  std::string lossPerMetre_;
+  bool holdsBothVariants_ = true;
+};

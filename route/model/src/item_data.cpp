@@ -1,0 +1,78 @@
+#include "route/item_data.h"
+
+#include <cstddef>
+
+#include "route/number_text.h"
+#include "win/codepage.h"
+
+namespace {
+
+std::string_view TextOf(const resbuf_16* node) {
+  if (!IsStringResbuf(node) || node->value.text == nullptr) return {};
+  return node->value.text;
+}
+
+// The count of texts a matrix marker announces; 0 when the text is no marker.
+std::size_t MarkerCount(std::string_view text) {
+  if (text.size() <= 2 || text[1] != '@') return 0;
+  const std::string_view size = text.substr(2);
+  const std::size_t x = size.find('x');
+  if (x == std::string_view::npos) return 0;
+  const std::int32_t rows = qor::route::TextToInt(size.substr(0, x));
+  const std::int32_t columns = qor::route::TextToInt(size.substr(x + 1));
+  if (rows <= 0 || columns <= 0) return 0;
+  return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+}
+
+}  // namespace
+
+int XdataFindValue(const resbuf_16* from, int code, std::string_view key, std::string& value) {
+  for (const resbuf_16* node = from; node != nullptr; node = node->next) {
+    if (node->code != code || !IsStringResbuf(node) || !qor::win::EqualNoCase(TextOf(node), key)) continue;
+    if (node->next != nullptr && node->next->code == 1000) value = std::string(TextOf(node->next));
+    return 1;
+  }
+  return 0;
+}
+
+int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value) {
+  if (chain == nullptr) return -1;
+  bool inItemData = false;
+  bool first = false;       // the next 1000 text is the item ID or a matrix marker
+  std::size_t skip = 0;     // texts of a matrix still to pass over
+  const resbuf_16* pendingKey = nullptr;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 1001) {
+      inItemData = qor::win::EqualNoCase(TextOf(node), "QOR_DATA");
+      first = inItemData;
+      skip = 0;
+      pendingKey = nullptr;
+      continue;
+    }
+    if (!inItemData || node->code != 1000) continue;
+    const std::string_view text = TextOf(node);
+    if (first) {
+      first = false;
+      skip = MarkerCount(text);
+      if (skip == 0 && qor::win::EqualNoCase(key, "ID")) {
+        value = std::string(text);
+        return 1;
+      }
+      continue;
+    }
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    if (pendingKey == nullptr) {
+      pendingKey = node;
+      continue;
+    }
+    if (qor::win::EqualNoCase(TextOf(pendingKey), key)) {
+      value = std::string(text);
+      return 1;
+    }
+    pendingKey = nullptr;
+  }
+  return 0;
+}

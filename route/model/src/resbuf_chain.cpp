@@ -1,0 +1,14 @@
+#include "route/resbuf_chain.h"
+
+ResbufChain CopyChain(const resbuf_16* chain) { return ResbufChain(chain != nullptr ? CopyResbufs(chain) : nullptr); }
+
+resbuf_16* ResbufFindCode(resbuf_16* chain, int code) {
+  for (resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == code) return node;
+  }
+  return nullptr;
+}
+
+const resbuf_16* ResbufFindCode(const resbuf_16* chain, int code) {
+  return ResbufFindCode(const_cast<resbuf_16*>(chain), code);
+}

@@ -1,0 +1,204 @@
+#include "route/route_axis.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "acge/linear_ent3d.h"
+#include "acge/vector3d.h"
+#include "route/geometry_checks.h"
+
+AcGeMatrix3d ExtrusionMirror() {
+  AcGeMatrix3d m;
+  m.setToAlignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
+                       AcGePoint3d::kOrigin, -AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+  return m;
+}
+
+bool AppendLineAxis(const AcGePoint3d& start, const AcGePoint3d& end, bool mirrored,
+                    std::vector<AcGePoint3d>& axisPoints, const AcGeTol& pointTolerance) {
+  const AcGeMatrix3d mirror = ExtrusionMirror();
+  for (const AcGePoint3d& p : {start, end}) {
+    AcGePoint3d flat(p.x, p.y, 0.0);
+    if (mirrored) flat.transformBy(mirror);
+    axisPoints.push_back(flat);
+  }
+  const std::size_t n = axisPoints.size();
+  if (!axisPoints[n - 2].isEqualTo(axisPoints[n - 1], pointTolerance)) return false;
+  axisPoints.resize(n - 2);
+  return true;
+}
+
+void ArcCorner(const AcGePoint3d* previous, const AcGePoint3d& start, double bulge, const AcGePoint3d& end,
+               const AcGePoint3d* next, std::vector<AcGePoint3d>& out, const AcGeTol& pointTolerance) {
+  const auto straight = [&] {
+    out.push_back(start);
+    out.push_back(start);
+    out.push_back(end);
+    out.push_back(end);
+  };
+  if (bulge == 0.0) {
+    straight();
+    return;
+  }
+  const double pi = AcGeVector3d::kXAxis.angleTo(-AcGeVector3d::kXAxis);
+  const double sweep = 4.0 * std::atan(bulge);
+  const double chord = start.distanceTo(end);
+  const double h = std::fabs(std::fabs(sweep) - pi) < 1e-12 ? 0.0 : (chord / 2.0) / std::tan(sweep / 2.0);
+  const AcGeVector3d left = AcGeVector3d::kZAxis.crossProduct(end - start).normal();
+  const AcGePoint3d centre = start + (end - start) * 0.5 + left * h;
+
+  AcGeVector3d atStart = previous != nullptr ? start - *previous : start - centre;
+  if (previous == nullptr) atStart.rotateBy(pi / 2, AcGeVector3d::kZAxis);
+  AcGeVector3d atEnd = next != nullptr ? end - *next : end - centre;
+  if (next == nullptr) atEnd.rotateBy(pi / 2, AcGeVector3d::kZAxis);
+
+  AcGePoint3d corner;
+  if (atStart.isParallelTo(atEnd) ||
+      !AcGeLine3d(start, atStart).intersectWith(AcGeLine3d(end, atEnd), corner, pointTolerance)) {
+    straight();
+    return;
+  }
+  out.push_back(corner);
+  out.push_back(corner);
+}
+
+bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3d>& axisPoints,
+                        const AcGeTol& pointTolerance) {
+  if (polyline.Closed) return false;
+  const std::size_t n = polyline.Points.size();
+  if (n < 2) return false;
+
+  std::vector<AcGePoint3d> v;
+  std::vector<double> b;
+  const AcGeMatrix3d mirror = ExtrusionMirror();
+  for (std::size_t i = 0; i < n; ++i) {
+    AcGePoint3d p(polyline.Points[i].x, polyline.Points[i].y, 0.0);
+    double bulge = i < polyline.Bulges.size() ? polyline.Bulges[i] : 0.0;
+    if (polyline.Mirrored) {
+      p.transformBy(mirror);
+      bulge = -bulge;
+    }
+    v.push_back(p);
+    b.push_back(bulge);
+  }
+
+  std::vector<AcGePoint3d> o;
+  std::size_t i = 0;
+  for (; i + 1 < n; ++i) {
+    const AcGePoint3d& p = v[i];
+    const AcGePoint3d& q = v[i + 1];
+    const double bulge = b[i];
+    if (bulge == 0.0) {
+      o.push_back(p);
+      o.push_back(p);
+    } else if (i == 0 && n == 2) {
+      o.push_back(p);
+      o.push_back(p);
+      ArcCorner(nullptr, p, bulge, q, nullptr, o, pointTolerance);
+    } else if (i == 0) {
+      o.push_back(p);
+      o.push_back(p);
+      if (b[1] != 0.0) return false;  // two arcs in a row at the start: no corner can be found
+      ArcCorner(nullptr, p, bulge, q, &v[2], o, pointTolerance);
+      ++i;
+    } else if (n == i + 2) {
+      ArcCorner(&v[i - 1], p, bulge, q, nullptr, o, pointTolerance);
+    } else {
+      ArcCorner(&v[i - 1], p, bulge, q, &v[i + 2], o, pointTolerance);
+      ++i;
+    }
+  }
+  const AcGePoint3d& last = v[i < n ? i : n - 1];
+  o.push_back(last);
+  o.push_back(last);
+  // Dropping the first and the last point leaves consecutive (start, end) pairs.
+  axisPoints.insert(axisPoints.end(), o.begin() + 1, o.end() - 1);
+  return true;
+}
+
+namespace {
+
+constexpr std::size_t kMaxCuts = 100000;  // a bound on the cuts of one check, against cycles of rounding
+
+void ReportPair(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, std::vector<AcGePoint3d>& problemPairs) {
+  problemPairs.push_back(a.startPoint());
+  problemPairs.push_back(a.endPoint());
+  problemPairs.push_back(b.startPoint());
+  problemPairs.push_back(b.endPoint());
+}
+
+bool Inside(const AcGeLineSeg3d& segment, const AcGePoint3d& point, double equalPoint) {
+  const double fromStart = segment.startPoint().distanceTo(point);
+  return std::fabs(fromStart - segment.length()) > equalPoint && fromStart > equalPoint;
+}
+
+}  // namespace
+
+int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3d>& problemPairs,
+                             std::vector<AcGePoint3d>& problemJunctions, bool noCutting,
+                             const AcGeTol& pointTolerance) {
+  if (axisPoints.size() < 3) return 1;
+  int result = 1;
+  const double equalPoint = pointTolerance.equalPoint();
+  std::size_t cuts = 0;
+  bool again = true;
+  while (again) {
+    again = false;
+    const std::size_t count = axisPoints.size() / 2;
+    for (std::size_t i = 0; i < count && !again; ++i) {
+      for (std::size_t j = i + 1; j < count && !again; ++j) {
+        const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
+        const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
+        AcGePoint3d cut;
+        if (!first.intersectWith(second, cut, pointTolerance)) continue;
+        double angle = 0.0;
+        const bool insideFirst = Inside(first, cut, equalPoint);
+        const bool insideSecond = Inside(second, cut, equalPoint);
+        if (!noCutting && (insideFirst || insideSecond) && cuts < kMaxCuts) {
+          if (!IsFittingAngle(first, second, angle, false)) {
+            ReportPair(first, second, problemPairs);
+            result = 0;
+          }
+          const std::size_t k = insideFirst ? i : j;
+          const AcGePoint3d end = axisPoints[2 * k + 1];
+          axisPoints[2 * k + 1] = cut;
+          axisPoints.insert(axisPoints.begin() + static_cast<std::ptrdiff_t>(2 * k + 2), {cut, end});
+          ++cuts;
+          again = true;
+          continue;
+        }
+        std::size_t meeting = 0;
+        for (const AcGePoint3d& p : axisPoints) {
+          if (p.isEqualTo(cut, pointTolerance)) ++meeting;
+        }
+        if (meeting > 4) {
+          bool known = false;
+          for (const AcGePoint3d& p : problemJunctions) known = known || p.isEqualTo(cut, pointTolerance);
+          if (!known) problemJunctions.push_back(cut);
+          result = 0;
+        } else if (meeting >= 3 && !IsFittingAngle(first, second, angle, false)) {
+          ReportPair(first, second, problemPairs);
+          result = 0;
+        }
+      }
+    }
+  }
+  return result;
+}
+
+bool PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return false;
+  points.erase(points.begin() + index);
+  return true;
+}
+
+bool PointArrayFind(const std::vector<AcGePoint3d>& points, const AcGePoint3d& point, std::int32_t& index,
+                    std::int32_t start) {
+  for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < points.size(); ++i) {
+    if (points[i] == point) {
+      index = static_cast<std::int32_t>(i);
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,86 @@
+#include "route/route_dimensions.h"
+
+#include "route/number_text.h"
+
+namespace {
+
+void Store(std::string& field, const char* text) { field = text != nullptr ? text : ""; }
+
+}  // namespace
+
+RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariants)
+    : Position(source.Position),
+      TypeMatch(source.TypeMatch),
+      LengthSum(source.LengthSum),
+      Velocity(source.Velocity),
+      HydraulicDiameter(source.HydraulicDiameter),
+      Viscosity(source.Viscosity),
+      Reynolds(source.Reynolds),
+      Lambda(source.Lambda),
+      LambdaCorrected(source.LambdaCorrected),
+      ExtraLength(source.ExtraLength),
+      LocalLossSum(source.LocalLossSum),
+      PipeType(source.PipeType),
+      FixedSide(source.FixedSide),
+      diameter_{source.diameter_[0], source.diameter_[1]},
+      roughness_(source.roughness_),
+      lossPerMetre_(source.lossPerMetre_),
+      holdsBothVariants_(bothVariants) {
+  if (bothVariants) {
+    for (int i = 0; i < 2; ++i) {
+      width_[i] = source.width_[i];
+      height_[i] = source.height_[i];
+    }
+  } else if (source.FixedSide == 1) {
+    width_[1] = source.width_[1];
+    height_[1] = source.height_[0];
+  } else if (source.FixedSide == 0) {
+    width_[1] = source.width_[0];
+    height_[1] = source.height_[1];
+  }
+}
+
+void RouteDimensions::Clear() {
+  for (int i = 0; i < 2; ++i) {
+    diameter_[i].clear();
+    width_[i].clear();
+    height_[i].clear();
+  }
+  roughness_.clear();
+  lossPerMetre_.clear();
+}
+
+double RouteDimensions::CrossSize() const {
+  if (PipeType == kRectangular) {
+    const int variant = holdsBothVariants_ ? (FixedSide != 0 ? 1 : 0) : 1;
+    return qor::route::TextToDouble(width_[variant]);
+  }
+  return qor::route::TextToDouble(diameter_[1]);
+}
+
+std::int32_t RouteDimensions::AxisOffset(Vector3D& v) const {
+  if (v.Length() == 0.0) return Position;
+  v.Normalize();
+  if (Position == 0) {
+    v = Vector3D(-v.y, v.x, v.z);  // +90 degrees about Z
+  } else if (Position == 2) {
+    v = Vector3D(v.y, -v.x, v.z);  // -90 degrees about Z
+  } else {
+    v = Vector3D(0.0, 0.0, 0.0);
+    return Position;
+  }
+  v *= CrossSize() / 2.0;
+  return Position;
+}
+
+void RouteDimensions::SetDiameter(const char* text, int variant) { Store(diameter_[Slot(variant)], text); }
+void RouteDimensions::SetWidth(const char* text, int variant) { Store(width_[Slot(variant)], text); }
+void RouteDimensions::SetHeight(const char* text, int variant) { Store(height_[Slot(variant)], text); }
+void RouteDimensions::SetRoughness(const char* text) { Store(roughness_, text); }
+void RouteDimensions::SetLossPerMetre(const char* text) { Store(lossPerMetre_, text); }
+
+void RouteDimensions::SetChosenSizes(const char* diameter, const char* width, const char* height) {
+  SetDiameter(diameter, 1);
+  SetWidth(width, 1);
+  SetHeight(height, 1);
+}

@@ -1,0 +1,9 @@
+#include "route/route_object_lists.h"
+
+RouteObjectLists::~RouteObjectLists() { Clear(); }
+
+void RouteObjectLists::Clear() {
+  Parts.RemoveAll();
+  Objects.RemoveAll();
+  AirData.RemoveAll();
+}
