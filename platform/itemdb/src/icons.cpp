@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "win/imagelist.h"
 #include "win/module.h"
 #include "win/path.h"
 #include "win/resource.h"
@@ -63,6 +64,21 @@ const IconState& State() {
   return state;
 }
 
+// An image list of the icons at one size, image i being icon ids[i]; null when an icon cannot be added (the
+// indices would no longer be the icons' places).
+HIMAGELIST MakeImageList(const IconState& s, int size) {
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(s.ids.size()), 8);
+  if (list == nullptr) return nullptr;
+  for (std::size_t i = 0; i < s.ids.size(); ++i) {
+    HICON icon = LoadIconA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(s.ids[i])));
+    if (icon == nullptr || ImageList_AddIcon(list, icon) != static_cast<int>(i)) {
+      ImageList_Destroy(list);
+      return nullptr;
+    }
+  }
+  return list;
+}
+
 void FillExports() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -70,6 +86,8 @@ void FillExports() {
     for (ItemImageListObject* list : {&SmallImageList, &LargeImageList}) {
       list->count = static_cast<int>(s.images.size());
       list->icons = s.images.data();
+      // The lists live as long as the process, as the library's exports do.
+      if (s.module != nullptr) list->handle = MakeImageList(s, list->iconSize);
     }
   });
 }

@@ -15,7 +15,7 @@ HMODULE ItemResourceModule();
 const std::vector<int>& ItemIconIds();
 // The index of an icon in the image lists, or -1.
 int ItemImageIndex(int icon);
-// The exported image-list objects, filled.
+// The exported image-list objects, filled: the icons as data and, at 16 and 32 pixels, their image lists.
 ItemImageListObject* SmallImages();
 ItemImageListObject* LargeImages();
 

@@ -7,6 +7,8 @@
 
 #include "item_database.h"
 #include "itemdb_fixture.h"
+#include "win/gdi.h"
+#include "win/imagelist.h"
 #include "win/resource.h"
 
 namespace qor::itemdb::test {
@@ -46,6 +48,26 @@ TEST(Exports, ImageListsCarryTheIconsOfTheResourceModule) {
   ASSERT_GE(index, 0);
   EXPECT_EQ(images->icons[index].iconId, 7003);
   EXPECT_EQ(db->GetImageIndex(4999), -1);
+  // The handles are image lists of those icons, at their sizes.
+  ASSERT_NE(images->handle, nullptr);
+  ASSERT_NE(Lib().largeImages->handle, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(images->handle), images->count);
+  EXPECT_EQ(ImageList_GetImageCount(Lib().largeImages->handle), images->count);
+  int width = 0, height = 0;
+  EXPECT_TRUE(ImageList_GetIconSize(images->handle, &width, &height));
+  EXPECT_EQ(width, 16);
+  EXPECT_TRUE(ImageList_GetIconSize(Lib().largeImages->handle, &width, &height));
+  EXPECT_EQ(height, 32);
+  // The picture of the air-duct discipline's icon: a blue disc with a white square in its middle.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);  // a colour bitmap (a memory DC starts monochrome)
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  ASSERT_TRUE(ImageList_Draw(images->handle, db->GetImageIndex(7000), dc, 0, 0, ILD_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 8, 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 8, 8), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
   EXPECT_EQ(db->GetImageIndex(-1), -1);
   char caption[64] = {};
   EXPECT_GT(LoadStringA(db->GetResourceModule(), 7003, caption, sizeof caption), 0);

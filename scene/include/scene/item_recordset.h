@@ -160,10 +160,11 @@ struct ItemIconImage {
 };
 
 // The image-list objects the library exports (SmallImageList, LargeImageList): the second field is the image-list
-// handle callers install in tree and list views. The icons are also given as data, in image-index order.
+// handle callers install in tree and list views (the library's own; callers never destroy it). The icons are also
+// given as data, in image-index order.
 struct ItemImageListObject {
   std::uint32_t reserved;  // 0
-  HIMAGELIST handle;       // null while the platform has no image lists (see the library's README)
+  HIMAGELIST handle;       // null when the library has no resource module
   int iconSize;            // 16 or 32 pixels
   int count;               // entries in `icons`
   const ItemIconImage* icons;
