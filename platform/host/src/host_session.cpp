@@ -4,6 +4,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "discipline_database.h"
 #include "host/dxf.h"
 #include "win/profile_folder.h"
 
@@ -556,7 +557,7 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
 int HostSession::Transform(double* point, int) { return point != nullptr ? kHostOk : kHostError; }
 
 ItemRecordset* HostSession::OpenItemDatabase(int letter) {
-  return opener_ ? opener_(static_cast<char>(letter)) : nullptr;
+  return opener_ ? opener_(static_cast<char>(letter)) : OpenDisciplineDatabase(static_cast<char>(letter));
 }
 
 int HostSession::ExtSend(const char* text) {

@@ -231,7 +231,7 @@ TEST_F(HostTest, EraseLastEntity) {
 }
 
 TEST_F(HostTest, ItemDatabaseComesFromTheOpener) {
-  EXPECT_EQ(record->OpenItemDatabase('V'), nullptr);
+  EXPECT_EQ(record->OpenItemDatabase('X'), nullptr);  // no database of that letter anywhere
   char asked = 0;
   auto* fake = reinterpret_cast<ItemRecordset*>(&asked);
   host->SetItemDatabaseOpener([&](char letter) {

@@ -105,6 +105,8 @@ class HostControl {
   virtual bool SetPick(const std::vector<Handle>& handles, PickUse use) = 0;
 
   virtual void SetHostWindow(HWND window) = 0;
+  // What Export2D::OpenItemDatabase gives. Without an opener (null, the start) the host opens the discipline's
+  // database file through "qorDBase" for reading (where it looks: src/discipline_database.h).
   virtual void SetItemDatabaseOpener(ItemDatabaseOpener opener) = 0;
   // A layer key that Export2D::LayerFromKey knows (keys compare without regard to case).
   virtual void SetLayerKey(std::string_view key, std::string_view layer) = 0;
