@@ -225,6 +225,35 @@ TEST(ItemsEvaluate, DialogEntryPointsAreNotAvailableYet) {
   EXPECT_EQ(SaveBytes(*evaluate), before);
 }
 
+TEST(ItemsEvaluate, ColumnsFromAnotherEvaluationGoToTheTableOfTheSameName) {
+  auto evaluate = NewEvaluation(T::evalBuildingServices, "V");
+  auto ducts = std::make_unique<CQvDatTable>("Ducts");
+  AddColumns(*ducts, {{1, "Name"}});
+  evaluate->AddTable(std::move(ducts));
+
+  auto other = NewEvaluation(T::evalBuildingServices, "E");
+  auto more = std::make_unique<CQvDatTable>("Ducts");
+  AddColumns(*more, {{1, "Name"}, {2, "Size"}});
+  other->AddTable(std::move(more));
+  auto pipes = std::make_unique<CQvDatTable>("Pipes");
+  pipes->m_title = "Pipe list";
+  AddColumns(*pipes, {{1, "DN"}});
+  AddItem(*pipes, {{1, "50"}});
+  other->AddTable(std::move(pipes));
+
+  auto rooms = NewEvaluation(T::evalRooms, "V");
+  EXPECT_FALSE(evaluate->AddColumnsFrom(rooms.get())) << "another type";
+  EXPECT_FALSE(evaluate->AddColumnsFrom(nullptr));
+  ASSERT_TRUE(evaluate->AddColumnsFrom(other.get()));
+  EXPECT_EQ(evaluate->GetTable("Ducts")->GetColumnCount(), 2);
+  const CQvDatTable* added = evaluate->GetTable("Pipes");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->m_title, "Pipe list");
+  EXPECT_EQ(added->GetColumnCount(), 1);
+  EXPECT_EQ(added->GetItemCount(), 0) << "columns only";
+  EXPECT_FALSE(evaluate->AddColumnsFrom(other.get())) << "nothing more to add";
+}
+
 TEST(ItemsEvaluate, SequenceIndexReachesTablesAndItems) {
   auto evaluate = MakeGoldenEvaluation();
   evaluate->SetIndexSequenceTab(4);

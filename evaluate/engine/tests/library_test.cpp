@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "evaluate/items_evaluate.h"
+#include "evaluate/items_evaluate_app.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 
@@ -59,6 +62,29 @@ TEST(EvaluationLibrary, WithoutItsResourceLibraryWarnsOnceAndStaysUsable) {
   destroy(evaluate);
   EXPECT_TRUE(FreeLibrary(library));
   EXPECT_EQ(GetModuleHandleA("QvItemsEvaluate.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("QvItemsEvaluate.vmr"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EvaluationLibrary, ApplicationObjectLendsItsResourceLibraryOnlyWhileItReadsTexts) {
+  // The test program stands in for the library: its folder holds the resource library.
+  CQvItemsEvaluateApp app;
+  ASSERT_EQ(CQvItemsEvaluateApp::Current(), &app);
+  app.InitInstance();
+  ASSERT_NE(app.ResourceLibrary(), nullptr);
+  const HINSTANCE before = AfxGetResourceHandle();
+  for (const auto& [type, folder] : std::vector<std::pair<int, const char*>>{
+           {0, ""}, {1, "Rooms"}, {7, "Ceiling2"}, {12, ""}, {13, "Concrete2D"}, {14, ""}}) {
+    CQvDatItemsEvaluate evaluate(static_cast<QvDatTableType::QvItemsEvaluateType>(type), "V", "R\\", "L\\", "T\\",
+                                 "S\\", "F");
+    EXPECT_EQ(evaluate.GetDirectoryTemplate(), folder) << type;
+    EXPECT_EQ(AfxGetResourceHandle(), before) << "the caller's resource source is back";
+  }
+  app.ExitInstance();
+  EXPECT_EQ(app.ResourceLibrary(), nullptr);
   EXPECT_EQ(GetModuleHandleA("QvItemsEvaluate.vmr"), nullptr);
 }
 
