@@ -74,11 +74,11 @@ CQvDatItemsEvaluate::CQvDatItemsEvaluate(QvItemsEvaluateType type, const char* p
   if (m_registryPath.empty()) qor::evaluate::ShowWarningBox("Error\nNot set \"registryPath\"!", "CQvDatItemsEvaluate");
   if (m_filePath.empty()) qor::evaluate::ShowWarningBox("Error\nNot set \"filePath\"!", "CQvDatItemsEvaluate");
   m_exportFactor = 1.0;
-  m_exportText = "0";
+  m_exportText.assign(1, '0');
   m_tableStyleName.clear();
   m_mergeItems = MergesByDefault(m_type);
   m_exportIndex = 0;
-  m_exportMask = "*";
+  m_exportMask.assign(1, '*');
 }
 
 CQvDatItemsEvaluate::CQvDatItemsEvaluate(const CQvDatItemsEvaluate& other) : m_type(other.m_type) {
@@ -171,7 +171,7 @@ void CQvDatItemsEvaluate::SetDefault() {
   m_name.clear();
   m_note.clear();
   m_exportIndex = 0;
-  m_exportMask = "*";
+  m_exportMask.assign(1, '*');
   m_dwgSwitch = 0;
   m_dwgNumberA = 1.0;
   m_dwgNumberB = 50.0;
