@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "evaluate/items_evaluate.h"
@@ -61,6 +62,19 @@ class Bytes {
   }
   std::string bytes_;
 };
+
+// Text file lines, each ended by CR LF.
+inline std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The text with its first occurrence of `from` replaced by `to`.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
 
 // Sets an environment variable for one scope.
 class ScopedVariable {

@@ -13,12 +13,6 @@ namespace {
 
 using namespace qor::evaluate::test;
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // A room evaluation with settings of every kind.
 std::unique_ptr<CQvDatItemsEvaluate> MakeSettingsEvaluation() {
   auto evaluate = NewEvaluation(T::evalRooms, "A");
@@ -103,11 +97,6 @@ std::unique_ptr<CQvDatItemsEvaluate> MakeReader() {
   auto evaluate = NewEvaluation(T::evalRooms, "A");
   evaluate->AddTable(std::make_unique<CQvDatTable>("Rooms"));
   return evaluate;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
 }
 
 TEST(StabFile, WriterGivesTheGoldenFile) {

@@ -14,12 +14,6 @@ namespace {
 
 using namespace qor::evaluate::test;
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The table of the golden template.
 std::unique_ptr<CQvDatTable> MakeTemplateTable() {
   auto table = std::make_unique<CQvDatTable>("Rooms");
@@ -190,11 +184,6 @@ TEST_P(TtabRejected, ChangesNothingNotEvenTheSwitches) {
   EXPECT_FALSE(LoadTemplateText(*table, GetParam().text));
   EXPECT_EQ(Describe(*table), before);
   EXPECT_TRUE(table->m_filterBlockAttrib);
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  text.replace(text.find(from), from.size(), to);
-  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
