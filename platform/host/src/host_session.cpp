@@ -6,6 +6,7 @@
 
 #include "discipline_database.h"
 #include "host/dxf.h"
+#include "host/host_prompts.h"
 #include "win/profile_folder.h"
 
 namespace qor::host {
@@ -73,6 +74,8 @@ std::string ChildOf(const resbuf_16* record) {
 }
 
 }  // namespace
+
+HostSession::HostSession() { RegisterHostSteps(); }
 
 HostSession& HostSession::Instance() {
   static HostSession session;
@@ -217,8 +220,7 @@ int HostSession::Select(const char* prompt, int mode, int handOver, int) {
   std::string text = prompt != nullptr ? prompt : "";
   if (mode >= 1) {
     Note("select: " + text);
-    if (input_ == nullptr) return kHostCancel;
-    std::optional<std::vector<Handle>> picked = input_->Select({text, mode}, drawing_);
+    std::optional<std::vector<Handle>> picked = AskSelection({text, mode}, drawing_, window_);
     if (!picked) return kHostCancel;
     std::vector<Handle> present;
     for (Handle handle : *picked) {
@@ -543,10 +545,9 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
   std::string text = prompt != nullptr ? prompt : "";
   Note("point: " + text);
   if (point == nullptr) return kHostError;
-  if (input_ == nullptr) return kHostCancel;
   PointRequest request{text, std::nullopt};
   if (base != nullptr) request.base = Point3{base[0], base[1], base[2]};
-  std::optional<Point3> given = input_->GetPoint(request);
+  std::optional<Point3> given = AskPoint(request, window_);
   if (!given) return kHostCancel;
   point[0] = given->x;
   point[1] = given->y;
