@@ -19,6 +19,7 @@
 #include "engine_fixture.h"
 #include "evaluate/items_evaluate.h"
 #include "scene/resbuf.h"
+#include "support/profile_folder.h"
 #include "support/temp_dir.h"
 
 namespace qor::evaluate::test {
@@ -76,27 +77,7 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text;
 }
 
-// Sets an environment variable for one scope.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using qor::test::ScopedVariable;
 
 // A temporary folder whose paths are written as Windows code writes them (backslashes), and a profile folder of
 // its own for the registry stand-in.
