@@ -44,11 +44,12 @@ std::int32_t NameFromHits(const std::vector<GLuint>& buffer, std::size_t words, 
 }  // namespace
 
 GLScene::~GLScene() {
+  // The list belongs to the viewport's rendering context, which goes with the viewport: free it first.
+  DeleteDisplayList();
   entities_.DeleteAll();
   lights_.DeleteAll();
   cameras_.DeleteAll();
   viewports_.DeleteAll();
-  DeleteDisplayList();
 }
 
 GLClass* GLScene::GetClass() const { return ClassRecord(); }
@@ -287,13 +288,19 @@ void GLScene::Render() {
 }
 
 void GLScene::DeleteDisplayList() {
-  if (listId_ != 0 && wglGetCurrentContext() != nullptr) glDeleteLists(listId_, 1);
+  // A list name means something only in the context it was made in: the current viewport's.
+  GLViewport* viewport = GetCurrentViewport();
+  if (listId_ != 0 && viewport != nullptr && viewport->GetRenderingContext() != nullptr &&
+      wglGetCurrentContext() == viewport->GetRenderingContext()) {
+    glDeleteLists(listId_, 1);
+  }
   listId_ = 0;
+  listValid_ = false;
 }
 
 void GLScene::CompileDisplayList() {
-  listValid_ = true;
   DeleteDisplayList();
+  listValid_ = true;
   listId_ = glGenLists(1);
   if (listId_ == 0) {
     listValid_ = false;

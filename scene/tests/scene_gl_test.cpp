@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "scene/gl_camera.h"
+#include "scene/gl_direction_light.h"
 #include "scene/gl_line.h"
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
@@ -183,6 +184,56 @@ TEST_F(SceneGlTest, HighlightedLinesAreDrawnWithTheHighlightWidth) {
   GLfloat width = 0;
   glGetFloatv(GL_LINE_WIDTH, &width);
   EXPECT_FLOAT_EQ(width, 1.0f) << "the line width is restored";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneGlTest, PassedDeadlineStopsAfterTheFirstEntity) {
+  AddLine(10, 30, 90, 30, 1);
+  AddLine(10, 70, 90, 70, 1);
+  scene_.SetDeadline(0);
+  const qor::win::Image image = Frame();
+  EXPECT_EQ(image.At(50, 70), ExpectedColor(1));
+  EXPECT_EQ(image.At(50, 30), RGB(0, 0, 0));
+  EXPECT_EQ(scene_.Pick(50, 30), -1) << "picking has no deadline and sees the unnamed line";
+}
+
+TEST_F(SceneGlTest, LinesInEachRenderMode) {
+  AddLine(10, 30, 90, 30, 1);
+  auto light = std::make_unique<GLDirectionLight>();
+  scene_.AddLight(std::move(light));
+  // Filled with outlines: the outline pass draws in black over the filled pass, because the line's colour, sent
+  // in the first pass, is not sent again before the library is reset at the end of both.
+  const struct {
+    std::int32_t mode;
+    COLORREF color;
+  } rows[] = {{GLScene::kLines, ExpectedColor(1)},
+              {GLScene::kHiddenLines, ExpectedColor(1)},
+              {GLScene::kFilledWithOutlines, RGB(0, 0, 0)},
+              {GLScene::kLit, ExpectedColor(1)}};
+  for (const auto& [mode, color] : rows) {
+    scene_.SetRenderMode(mode);
+    glEnable(GL_LIGHTING);
+    viewport_->SetClearColor(0, 0, 1, 1);
+    EXPECT_EQ(Frame().At(50, 70), color) << mode;
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << mode;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << mode;
+    glDisable(GL_LIGHTING);
+  }
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0)) << "the light was applied in the lit mode";
+}
+
+TEST_F(SceneGlTest, ModelMatrixCarriesVerticesAndTarget) {
+  Matrix4x4 half;
+  half.SetScale(0.5);
+  scene_.SetModelMatrix(half);
+  AddLine(10, 80, 90, 80, 1);
+  // Model y 40, target (25, 25): 15 above the middle row.
+  const qor::win::Image image = Frame();
+  EXPECT_EQ(image.At(50, 35), ExpectedColor(1));
+  EXPECT_EQ(image.At(50, 20), RGB(0, 0, 0));
 }
 
 }  // namespace

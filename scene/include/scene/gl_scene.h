@@ -47,7 +47,8 @@ class GLScene : public GLObject {
   static constexpr std::int32_t kMaxSelectBufferWords = 1 << 20;
 
   GLScene() = default;
-  // Deletes the entities, lights, cameras and viewports in that order, then the display list.
+  // Frees the display list (while its viewport still exists), then deletes the entities, lights, cameras and
+  // viewports in that order.
   ~GLScene() override;
   GLScene(const GLScene&) = delete;
   GLScene& operator=(const GLScene&) = delete;
