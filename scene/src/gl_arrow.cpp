@@ -29,10 +29,10 @@ std::array<Point3D, 7> GLArrow::Points(double pixelSize) const {
   const double w = l / 3.0;
   std::array<Point3D, 7> s;
   if (direction_ == 1) {
-    s = {Point3D(0, 0, 0), Point3D(w, w, 0),      Point3D(w, -w, 0),     Point3D(w, w / 2, 0),
+    s = {Point3D(0, 0, 0),      Point3D(w, w, 0),      Point3D(w, -w, 0),   Point3D(w, w / 2, 0),
          Point3D(w, -w / 2, 0), Point3D(l, -w / 2, 0), Point3D(l, w / 2, 0)};
   } else {
-    s = {Point3D(l, 0, 0),          Point3D(l - w, -w, 0),   Point3D(l - w, w, 0), Point3D(l - w, w / 2, 0),
+    s = {Point3D(l, 0, 0),          Point3D(l - w, -w, 0), Point3D(l - w, w, 0), Point3D(l - w, w / 2, 0),
          Point3D(l - w, -w / 2, 0), Point3D(0, -w / 2, 0), Point3D(0, w / 2, 0)};
   }
   Matrix4x4 rotation;

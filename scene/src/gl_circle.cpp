@@ -18,7 +18,10 @@ constexpr std::int32_t kDefaultSegments = 32;
 
 GLCircle::GLCircle(const Point3D& centre, const Vector3D& normal, double radius, std::int32_t color,
                    std::int32_t segments)
-    : centre_(centre), normal_(normal), radius_(radius), segments_(segments < kMinSegments ? kMinSegments : segments),
+    : centre_(centre),
+      normal_(normal),
+      radius_(radius),
+      segments_(segments < kMinSegments ? kMinSegments : segments),
       color_(color) {}
 
 GLClass* GLCircle::GetClass() const { return ClassRecord(); }

@@ -12,9 +12,8 @@ GLClass* GLOmniLight::ClassRecord() { return GLObjectInit::Record(GLClassId::kGL
 void GLOmniLight::SetPosition() {
   if (!HasValidNumber()) return;
   if (!applied_) Apply();
-  const auto position =
-      ModelLightPosition(static_cast<float>(position_.x), static_cast<float>(position_.y),
-                         static_cast<float>(position_.z), directional_ ? 0.0f : 1.0f, GetOwner());
+  const auto position = ModelLightPosition(static_cast<float>(position_.x), static_cast<float>(position_.y),
+                                           static_cast<float>(position_.z), directional_ ? 0.0f : 1.0f, GetOwner());
   glLightfv(LightName(), GL_POSITION, position.data());
 }
 

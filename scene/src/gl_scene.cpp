@@ -105,9 +105,7 @@ std::int32_t GLScene::AddViewport(std::unique_ptr<GLViewport>&& viewport) {
   return count;
 }
 
-GLCamera* GLScene::GetCurrentCamera() const {
-  return static_cast<GLCamera*>(cameras_.GetAt(currentCamera_ - 1));
-}
+GLCamera* GLScene::GetCurrentCamera() const { return static_cast<GLCamera*>(cameras_.GetAt(currentCamera_ - 1)); }
 
 GLViewport* GLScene::GetCurrentViewport(std::int32_t* index) const {
   if (index != nullptr) *index = currentViewport_;
@@ -183,10 +181,17 @@ void GLScene::ApplyFog() {
   } else if (!glFog && fogOn_) {
     glEnable(GL_FOG);
     switch (fogMode_) {
-      case kFogExp: glFogi(GL_FOG_MODE, GL_EXP); break;
-      case kFogExp2: glFogi(GL_FOG_MODE, GL_EXP2); break;
-      case kFogLinear: glFogi(GL_FOG_MODE, GL_LINEAR); break;
-      default: break;  // not a fog mode: OpenGL keeps its own
+      case kFogExp:
+        glFogi(GL_FOG_MODE, GL_EXP);
+        break;
+      case kFogExp2:
+        glFogi(GL_FOG_MODE, GL_EXP2);
+        break;
+      case kFogLinear:
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        break;
+      default:
+        break;  // not a fog mode: OpenGL keeps its own
     }
     glFogfv(GL_FOG_COLOR, fogColor_);
     glFogf(GL_FOG_DENSITY, fogDensity_);

@@ -114,7 +114,7 @@ TEST(Ellipse, SemiAxesFromMajorAxisAndRatio) {
   ellipse.GetExtents(box);
   const GLArray<Point3D>& points = ellipse.GetTessellation();
   ASSERT_EQ(points.GetCount(), 5);
-  ExpectNear(points[0], Point3D(1, 4, 0));    // along the major axis
+  ExpectNear(points[0], Point3D(1, 4, 0));     // along the major axis
   ExpectNear(points[1], Point3D(-0.5, 1, 0));  // a quarter on: ratio x 3 along normal x major
   EXPECT_EQ(ellipse.GetColor(), 2);
 }
@@ -207,8 +207,8 @@ TEST(SelectPoint, WithoutAnOwnerUsesPixelSizeOne) {
 TEST(Arrow, TipAtThePositionTailThreeUnitsAlongAtPixelSizeATenth) {
   auto scene = SceneWithPixelSize(0.1);
   EXPECT_DOUBLE_EQ(scene->GetPixelSize(), 0.1);
-  auto owned = std::make_unique<GLArrow>(Point3D(0, 0, 0), 1, 30.0, Vector3D::XAxis, Vector3D::YAxis,
-                                         Vector3D::ZAxis, 0.0, 1);
+  auto owned =
+      std::make_unique<GLArrow>(Point3D(0, 0, 0), 1, 30.0, Vector3D::XAxis, Vector3D::YAxis, Vector3D::ZAxis, 0.0, 1);
   GLArrow* arrow = owned.get();
   arrow->SetFlag(1);
   scene->AddEntity(std::move(owned));

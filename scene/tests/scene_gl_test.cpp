@@ -128,9 +128,9 @@ TEST_F(SceneGlTest, PickAnswersTheLaterOfTwoOverlappingGroups) {
   AddLine(10, 50, 90, 50, 1);
   Add(std::make_unique<GLName>(2));
   AddLine(50, 10, 50, 90, 3);
-  EXPECT_EQ(scene_.Pick(50, 50), 2);  // the crossing
-  EXPECT_EQ(scene_.Pick(20, 50), 1);  // the first group only
-  EXPECT_EQ(scene_.Pick(50, 20), 2);  // the second only
+  EXPECT_EQ(scene_.Pick(50, 50), 2);   // the crossing
+  EXPECT_EQ(scene_.Pick(20, 50), 1);   // the first group only
+  EXPECT_EQ(scene_.Pick(50, 20), 2);   // the second only
   EXPECT_EQ(scene_.Pick(20, 20), -1);  // nothing
   // Drawing after a pick uses the normal projection again.
   EXPECT_EQ(Frame().At(20, 50), ExpectedColor(1));

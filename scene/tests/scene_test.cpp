@@ -202,8 +202,8 @@ TEST(Scene, ZoomExtentsFitsTheCamera) {
 }
 
 TEST(Scene, FactoryMakesTheNewClasses) {
-  for (const char* name : {"GLScene", "GLLine", "GLArc", "GLCircle", "GLEllipse", "GLName", "GLSelectPoint",
-                           "GLArrow", "GLMatLib", "GLMaterial", "GLTexture", "GLOmniLight", "GLDirectionLight"}) {
+  for (const char* name : {"GLScene", "GLLine", "GLArc", "GLCircle", "GLEllipse", "GLName", "GLSelectPoint", "GLArrow",
+                           "GLMatLib", "GLMaterial", "GLTexture", "GLOmniLight", "GLDirectionLight"}) {
     GLClass* record = nullptr;
     for (std::int32_t i = 0; i < kGLClassCount; ++i) {
       GLClass* r = GLObjectInit::Record(static_cast<GLClassId>(i));

@@ -10,8 +10,8 @@
 class GLEllipse : public GLEntity {
  public:
   GLEllipse() = default;
-  GLEllipse(const Point3D& centre, const Vector3D& majorAxis, const Vector3D& normal, double ratio,
-            std::int32_t color, double startAngle, double endAngle, std::int32_t segments);
+  GLEllipse(const Point3D& centre, const Vector3D& majorAxis, const Vector3D& normal, double ratio, std::int32_t color,
+            double startAngle, double endAngle, std::int32_t segments);
 
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;
