@@ -64,6 +64,14 @@ void GLArc::Tessellate(GLArray<Point3D>& points) const {
   }
 }
 
+void GLArc::GetPoints(GLArray<Point3D>& out) const {
+  if (points_.GetCount() == 0) {
+    Tessellate(out);
+  } else {
+    out = points_;
+  }
+}
+
 void GLArc::Draw(int, GLMatLib* matLib) {
   if (points_.GetCount() == 0) Tessellate(points_);
   DrawCurve(*this, points_, GL_LINE_STRIP, color_, matLib);

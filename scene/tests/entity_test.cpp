@@ -87,6 +87,20 @@ TEST(Arc, CounterClockwiseAcrossZero) {
   EXPECT_NEAR(box.GetMax(hi).x, 2.0, kEps);
 }
 
+TEST(Arc, GetPointsLeavesTheTessellationAsItIs) {
+  GLArc arc(Point3D(0, 0, 0), 1.0, 0, kPi, 0, 3);
+  GLArray<Point3D> points;
+  arc.GetPoints(points);
+  ASSERT_EQ(points.GetCount(), 3);
+  ExpectNear(points[1], Point3D(0, 1, 0));
+  EXPECT_EQ(arc.GetTessellation().GetCount(), 0) << "not kept";
+  GLExtents box;
+  arc.GetExtents(box);
+  GLArray<Point3D> copy;
+  arc.GetPoints(copy);
+  EXPECT_EQ(copy.GetCount(), 3);
+}
+
 TEST(Arc, TooFewSegmentsGiveNoPoints) {
   GLArc arc(Point3D(0, 0, 0), 1.0, 0, 1, 0, 1);
   GLExtents box;

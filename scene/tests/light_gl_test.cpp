@@ -6,6 +6,7 @@
 #include <array>
 
 #include "scene/gl_direction_light.h"
+#include "scene/gl_istream.h"
 #include "scene/gl_omni_light.h"
 #include "surface_viewport.h"
 
@@ -66,6 +67,24 @@ TEST_F(LightGlTest, LightWithoutANumberSendsNothing) {
   light.SetPosition();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_FALSE(light.IsApplied());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Light, WritesAndReadsNumberAndFlagButAnswersFalse) {
+  GLOmniLight light(3);
+  light.SetSceneFixed(false);
+  unsigned char block[16] = {};
+  GLIstream out(block, sizeof block);
+  EXPECT_FALSE(light.Write(out));
+  EXPECT_EQ(out.GetPosition(), 5u);
+  GLOmniLight copy;
+  GLIstream in(static_cast<const void*>(block), sizeof block);
+  EXPECT_FALSE(copy.Read(in));
+  EXPECT_EQ(copy.GetNumber(), 3);
+  EXPECT_FALSE(copy.IsSceneFixed());
 }
 
 }  // namespace

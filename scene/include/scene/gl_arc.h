@@ -33,6 +33,8 @@ class GLArc : public GLEntity {
   // Makes the tessellation into points (replacing what was there). Fewer than 2 segments give no points.
   void Tessellate(GLArray<Point3D>& points) const;
   const GLArray<Point3D>& GetTessellation() const { return points_; }
+  // The arc's points: a copy of the kept tessellation, or a fresh one (not kept) when there is none yet.
+  void GetPoints(GLArray<Point3D>& out) const;
 
   const Point3D& GetCentre() const { return centre_; }
   double GetRadius() const { return radius_; }
