@@ -1,9 +1,22 @@
 #include "scene/gl_object_init.h"
 
+#include "scene/gl_arc.h"
+#include "scene/gl_arrow.h"
 #include "scene/gl_camera.h"
+#include "scene/gl_circle.h"
 #include "scene/gl_class_hierarchy.h"
+#include "scene/gl_direction_light.h"
+#include "scene/gl_ellipse.h"
 #include "scene/gl_exception.h"
+#include "scene/gl_line.h"
+#include "scene/gl_mat_lib.h"
+#include "scene/gl_material.h"
+#include "scene/gl_name.h"
 #include "scene/gl_object.h"
+#include "scene/gl_omni_light.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_select_point.h"
+#include "scene/gl_texture.h"
 #include "scene/gl_viewport_win.h"
 #include "win/message_box.h"
 
@@ -14,8 +27,8 @@ std::unique_ptr<GLObject> Make() {
   return std::make_unique<T>();
 }
 
-// The factory of the classes whose objects come with their own parts of the library (the scene, lights,
-// materials, entities): their records are registered, and CreateObject answers null until then.
+// The factory of the classes whose objects come with their own parts of the library (polygons, texts, faces,
+// shells, meshes): their records are registered, and CreateObject answers null until then.
 std::unique_ptr<GLObject> NotBuiltYet() { return nullptr; }
 
 }  // namespace
@@ -23,30 +36,30 @@ std::unique_ptr<GLObject> NotBuiltYet() { return nullptr; }
 const std::array<GLClassEntry, kGLClassCount> GLObjectInit::kClasses = {{
     {"GLObject", nullptr, &Make<GLObject>},
     {"GLClass", "GLObject", &Make<GLClass>},
-    {"GLScene", "GLObject", &NotBuiltYet},
+    {"GLScene", "GLObject", &Make<GLScene>},
     {"GLLight", "GLObject", nullptr},
     {"GLCamera", "GLObject", &Make<GLCamera>},
     {"GLEntity", "GLObject", nullptr},
-    {"GLLine", "GLEntity", &NotBuiltYet},
+    {"GLLine", "GLEntity", &Make<GLLine>},
     {"GLFace", "GLEntity", &NotBuiltYet},
     {"GLFace4", "GLEntity", &NotBuiltYet},
-    {"GLCircle", "GLEntity", &NotBuiltYet},
+    {"GLCircle", "GLEntity", &Make<GLCircle>},
     {"GLViewport", "GLObject", nullptr},
     {"GLViewportWin", "GLViewport", &Make<GLViewportWin>},
-    {"GLMatLib", "GLObject", &NotBuiltYet},
-    {"GLMaterial", "GLObject", &NotBuiltYet},
-    {"GLTexture", "GLObject", &NotBuiltYet},
-    {"GLOmniLight", "GLLight", &NotBuiltYet},
-    {"GLDirectionLight", "GLOmniLight", &NotBuiltYet},
+    {"GLMatLib", "GLObject", &Make<GLMatLib>},
+    {"GLMaterial", "GLObject", &Make<GLMaterial>},
+    {"GLTexture", "GLObject", &Make<GLTexture>},
+    {"GLOmniLight", "GLLight", &Make<GLOmniLight>},
+    {"GLDirectionLight", "GLOmniLight", &Make<GLDirectionLight>},
     {"GLShell", "GLEntity", &NotBuiltYet},
     {"GLPolygonArray", "GLShell", &NotBuiltYet},
     {"GLMesh", "GLEntity", &NotBuiltYet},
     {"GLTeaPot", "GLEntity", &NotBuiltYet},
-    {"GLName", "GLEntity", &NotBuiltYet},
-    {"GLSelectPoint", "GLEntity", &NotBuiltYet},
-    {"GLArrow", "GLEntity", &NotBuiltYet},
-    {"GLArc", "GLEntity", &NotBuiltYet},
-    {"GLEllipse", "GLEntity", &NotBuiltYet},
+    {"GLName", "GLEntity", &Make<GLName>},
+    {"GLSelectPoint", "GLEntity", &Make<GLSelectPoint>},
+    {"GLArrow", "GLEntity", &Make<GLArrow>},
+    {"GLArc", "GLEntity", &Make<GLArc>},
+    {"GLEllipse", "GLEntity", &Make<GLEllipse>},
     {"GLPolygon", "GLEntity", &NotBuiltYet},
     {"GLTextStyle", "GLObject", &NotBuiltYet},
     {"GLText", "GLEntity", &NotBuiltYet},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/gl_viewport.h"
+#include "scene/matrix4x4.h"
 #include "win/gdi.h"
 #include "win/wgl.h"
 
