@@ -265,6 +265,16 @@ class ItemDatabase final : public ItemRecordset {
   // Runs an operation, turning storage failures into result codes.
   int Guard(const std::function<int()>& operation);
 
+  // Hands a field of the current record, code list entry, range or product out (current_field.h): the text as a
+  // system string, any other value copied. kItemDbInvalidArgument for a null out-pointer, kItemDbNoCurrent when
+  // nothing is current.
+  template <typename Row>
+  using CurrentOf = const Row* (ItemDatabase::*)();
+  template <typename Row>
+  int GetCurrentText(BSTR* out, CurrentOf<Row> current, std::string Row::*field);
+  template <typename Row, typename Value>
+  int GetCurrentValue(Value* out, CurrentOf<Row> current, Value Row::*field);
+
   // Records.
   std::optional<RecordRow> LoadRecord(int id);
   bool RecordExists(int id);
@@ -273,6 +283,9 @@ class ItemDatabase final : public ItemRecordset {
   // The open edit of the current record when it has the part open; null otherwise.
   RecordEdit* EditOf(unsigned part);
   int SetField(const std::function<int(RecordEdit&)>& change, unsigned part = kPartFields);
+  // Sets a text field of the open edit; kItemDbInvalidArgument for a null text or one over maxLength bytes.
+  int SetRecordText(const char* text, std::string RecordRow::*field, std::size_t maxLength);
+  int SetRecordValue(int RecordRow::*field, int value, unsigned part = kPartFields);
   int BeginRecordEdit(int id, bool isNew, unsigned parts, RecordRow row);
   int StoreRecordEdit();
   void DropEdits();

@@ -1,8 +1,10 @@
 // Groups and items: navigation, finding, their fields, text IDs and owner codes, counters and the walk.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
+#include "current_field.h"
 #include "item_database.h"
 #include "item_filter.h"
 #include "texts.h"
@@ -114,6 +116,27 @@ int ItemDatabase::SetField(const std::function<int(RecordEdit&)>& change, unsign
   return result;
 }
 
+int ItemDatabase::SetRecordText(const char* text, std::string RecordRow::*field, std::size_t maxLength) {
+  if (text == nullptr || std::strlen(text) > maxLength) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    return SetField([&](RecordEdit& e) -> int {
+      e.row.*field = text;
+      return kItemDbOk;
+    });
+  });
+}
+
+int ItemDatabase::SetRecordValue(int RecordRow::*field, int value, unsigned part) {
+  return Guard([&]() -> int {
+    return SetField(
+        [&](RecordEdit& e) -> int {
+          e.row.*field = value;
+          return kItemDbOk;
+        },
+        part);
+  });
+}
+
 std::vector<int> ItemDatabase::ChildIds(int groupId, bool itemsOnly) {
   auto s = db_->Prepare("SELECT id, kind FROM records WHERE parent_id IS ?1 ORDER BY position, id");
   BindParent(s, 1, groupId);
@@ -206,13 +229,7 @@ int ItemDatabase::GetRecordId(int* recordId) {
 }
 
 int ItemDatabase::GetParentId(int* parentId) {
-  if (parentId == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *parentId = row->parent;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(parentId, &ItemDatabase::CurrentRow, &RecordRow::parent);
 }
 
 int ItemDatabase::MoveFirst() {
@@ -441,75 +458,29 @@ int ItemDatabase::CheckItemId(const char* itemId, int recordId) {
 }
 
 int ItemDatabase::GetName(BSTR* name) {
-  if (!ClearOut(name)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(name, row->name) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(name, &ItemDatabase::CurrentRow, &RecordRow::name);
 }
 
 int ItemDatabase::SetName(const char* name) {
-  if (name == nullptr || std::strlen(name) > static_cast<std::size_t>(fields_[1].maxLength)) {
-    return kItemDbInvalidArgument;
-  }
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.name = name;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(name, &RecordRow::name, static_cast<std::size_t>(fields_[1].maxLength));
 }
 
 int ItemDatabase::GetComment(BSTR* comment) {
-  if (!ClearOut(comment)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(comment, row->comment) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(comment, &ItemDatabase::CurrentRow, &RecordRow::comment);
 }
 
 int ItemDatabase::SetComment(const char* comment) {
-  if (comment == nullptr || std::strlen(comment) > static_cast<std::size_t>(fields_[3].maxLength)) {
-    return kItemDbInvalidArgument;
-  }
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.comment = comment;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(comment, &RecordRow::comment, static_cast<std::size_t>(fields_[3].maxLength));
 }
-
-namespace {
-
-template <typename Get>
-int ReadInt(int* out, const RecordRow* row, Get get) {
-  if (row == nullptr) return kItemDbNoCurrent;
-  *out = get(*row);
-  return kItemDbOk;
-}
-
-}  // namespace
 
 int ItemDatabase::GetType(int* type) {
-  if (type == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(type, CurrentRow(), [](const RecordRow& r) { return r.type; }); });
+  return GetCurrentValue(type, &ItemDatabase::CurrentRow, &RecordRow::type);
 }
 
-int ItemDatabase::SetType(int type) {
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.type = type;
-      return kItemDbOk;
-    });
-  });
-}
+int ItemDatabase::SetType(int type) { return SetRecordValue(&RecordRow::type, type); }
 
 int ItemDatabase::GetKind(int* kind) {
-  if (kind == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(kind, CurrentRow(), [](const RecordRow& r) { return r.kind; }); });
+  return GetCurrentValue(kind, &ItemDatabase::CurrentRow, &RecordRow::kind);
 }
 
 int ItemDatabase::SetKind(int kind) {
@@ -524,34 +495,18 @@ int ItemDatabase::SetKind(int kind) {
 }
 
 int ItemDatabase::GetFlags(int* flags) {
-  if (flags == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(flags, CurrentRow(), [](const RecordRow& r) { return r.flags; }); });
+  return GetCurrentValue(flags, &ItemDatabase::CurrentRow, &RecordRow::flags);
 }
 
 int ItemDatabase::SetFlags(int flags) {
-  return Guard([&]() -> int {
-    return SetField(
-        [&](RecordEdit& e) -> int {
-          e.row.flags = flags;
-          return kItemDbOk;
-        },
-        kPartFields | kPartDefinitions | kPartWizard);
-  });
+  return SetRecordValue(&RecordRow::flags, flags, kPartFields | kPartDefinitions | kPartWizard);
 }
 
 int ItemDatabase::GetIcon(int* icon) {
-  if (icon == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(icon, CurrentRow(), [](const RecordRow& r) { return r.icon; }); });
+  return GetCurrentValue(icon, &ItemDatabase::CurrentRow, &RecordRow::icon);
 }
 
-int ItemDatabase::SetIcon(int icon) {
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.icon = icon;
-      return kItemDbOk;
-    });
-  });
-}
+int ItemDatabase::SetIcon(int icon) { return SetRecordValue(&RecordRow::icon, icon); }
 
 int ItemDatabase::GetOwnerCode(BSTR* code) {
   if (!ClearOut(code)) return kItemDbInvalidArgument;
@@ -697,22 +652,11 @@ int ItemDatabase::EnumerateItems(int groupId, ItemEnumCallback callback, void* c
 // ---- Texts of an item ----------------------------------------------------------------------------------------
 
 int ItemDatabase::GetParameterTable(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(text, row->parameters) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(text, &ItemDatabase::CurrentRow, &RecordRow::parameters);
 }
 
 int ItemDatabase::SetParameterTable(const char* text) {
-  if (text == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.parameters = text;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(text, &RecordRow::parameters, SIZE_MAX);
 }
 
 std::string ItemDatabase::LoadProperties(int recordId) {
