@@ -304,6 +304,11 @@ class ItemDatabase final : public ItemRecordset {
   std::optional<std::string> MakeItemId(std::string_view prefix, int idSeries, char separator);
   OwnerCode DatabaseCode();
 
+  // Views: a record dragged onto a tree node, and where it goes (views.cpp). Checks the drop as a move
+  // (refuseOwnNode: the record dropped on its own node) or a copy.
+  struct Drop;
+  int PlanDrop(TreeControl& tree, HTREEITEM dragged, HTREEITEM target, int shift, bool refuseOwnNode, Drop& drop);
+
   // Definitions.
   std::optional<Bytes> StoredDefinition(int recordId, int slot);
   // The definition of the current item, as the open edit has it or as stored.
