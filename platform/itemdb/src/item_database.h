@@ -278,6 +278,8 @@ class ItemDatabase final : public ItemRecordset {
   // Records.
   std::optional<RecordRow> LoadRecord(int id);
   bool RecordExists(int id);
+  // Makes the record current, with no edit open.
+  void MakeCurrent(int id);
   // The current record as it stands now: the open edit's values, or those stored. Null when none is current.
   const RecordRow* CurrentRow();
   // The open edit of the current record when it has the part open; null otherwise.
@@ -300,6 +302,7 @@ class ItemDatabase final : public ItemRecordset {
   int StoreProductEdit();
   int DeleteCode(int id);
   // Searches for the text with the condition (?2 the text, ?3 the position when it names one).
+  int FindFiltered(const char* filter, bool next);
   int SearchWhere(int* recordId, const char* text, const char* condition, int position, int direction);
   std::optional<std::string> MakeItemId(std::string_view prefix, int idSeries, char separator);
   OwnerCode DatabaseCode();

@@ -90,6 +90,12 @@ bool ItemDatabase::RecordExists(int id) {
   return s.Step();
 }
 
+void ItemDatabase::MakeCurrent(int id) {
+  edit_.reset();
+  current_ = id;
+  eof_ = false;
+}
+
 const RecordRow* ItemDatabase::CurrentRow() {
   if (current_ == 0) return nullptr;
   if (edit_ && edit_->id == current_) return &edit_->row;
@@ -198,9 +204,7 @@ int ItemDatabase::GoToRecord(int recordId) {
       return kItemDbOk;
     }
     if (recordId <= 0 || !RecordExists(recordId)) return kItemDbNotFound;
-    edit_.reset();
-    current_ = recordId;
-    eof_ = false;
+    MakeCurrent(recordId);
     return kItemDbOk;
   });
 }
@@ -211,10 +215,7 @@ int ItemDatabase::GoToItemById(const char* itemId) {
     auto s = db_->Prepare("SELECT id FROM records WHERE item_id = ?1");
     s.BindText(1, Stored(itemId));
     if (!s.Step()) return kItemDbNotFound;
-    int id = s.Int(0);
-    edit_.reset();
-    current_ = id;
-    eof_ = false;
+    MakeCurrent(s.Int(0));
     return kItemDbOk;
   });
 }
@@ -286,33 +287,22 @@ std::optional<int> FindMatch(Connection& db, const FilterQuery& query, int after
 
 }  // namespace
 
-int ItemDatabase::FindFirst(const char* filter) {
-  if (filter == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    std::optional<FilterQuery> query = ParseFilter(filter, 2);
-    if (!query) return kItemDbBadFilter;
-    std::optional<int> found = FindMatch(*db_, *query, 0);
-    if (!found) return kItemDbNotFound;
-    edit_.reset();
-    current_ = findLast_ = *found;
-    findFilter_ = filter;
-    eof_ = false;
-    return kItemDbOk;
-  });
-}
+int ItemDatabase::FindFirst(const char* filter) { return FindFiltered(filter, false); }
 
-int ItemDatabase::FindNext(const char* filter) {
+int ItemDatabase::FindNext(const char* filter) { return FindFiltered(filter, true); }
+
+int ItemDatabase::FindFiltered(const char* filter, bool next) {
   if (filter == nullptr) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
     std::optional<FilterQuery> query = ParseFilter(filter, 2);
     if (!query) return kItemDbBadFilter;
-    int after = (findLast_ != 0 && findFilter_ == filter) ? findLast_ : current_;
+    // The next match follows the last one of the same filter, or else the current record.
+    int after = !next ? 0 : (findLast_ != 0 && findFilter_ == filter) ? findLast_ : current_;
     std::optional<int> found = FindMatch(*db_, *query, after);
     if (!found) return kItemDbNotFound;
-    edit_.reset();
-    current_ = findLast_ = *found;
+    MakeCurrent(*found);
+    findLast_ = *found;
     findFilter_ = filter;
-    eof_ = false;
     return kItemDbOk;
   });
 }
@@ -330,9 +320,8 @@ int ItemDatabase::SearchWhere(int* recordId, const char* text, const char* condi
     s.Bind(1, start).BindText(2, Stored(text));
     if (std::strstr(condition, "?3") != nullptr) s.Bind(3, position);
     if (!s.Step()) return kItemDbNotFound;
-    edit_.reset();
-    current_ = *recordId = s.Int(0);
-    eof_ = false;
+    *recordId = s.Int(0);
+    MakeCurrent(*recordId);
     return kItemDbOk;
   });
 }
@@ -639,9 +628,7 @@ int ItemDatabase::EnumerateItems(int groupId, ItemEnumCallback callback, void* c
       std::optional<RecordRow> row = LoadRecord(id);
       if (!row) continue;  // deleted by an earlier callback
       if (which == 1 && row->group()) continue;
-      edit_.reset();
-      current_ = id;
-      eof_ = false;
+      MakeCurrent(id);
       int result = callback(this, context);
       if (result != 0) return result;
     }
