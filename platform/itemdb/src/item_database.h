@@ -301,8 +301,9 @@ class ItemDatabase final : public ItemRecordset {
   int StoreRangeEdit();
   int StoreProductEdit();
   int DeleteCode(int id);
-  // Searches for the text with the condition (?2 the text, ?3 the position when it names one).
+  // FindFirst (from the start) and FindNext (next: after the last match or the current record).
   int FindFiltered(const char* filter, bool next);
+  // Searches for the text with the condition (?2 the text, ?3 the position when it names one).
   int SearchWhere(int* recordId, const char* text, const char* condition, int position, int direction);
   std::optional<std::string> MakeItemId(std::string_view prefix, int idSeries, char separator);
   OwnerCode DatabaseCode();
