@@ -35,6 +35,21 @@ int SetEntryNumber(bool readOnly, std::optional<Edit>& edit, Value Row::*field, 
   return SetEntryValue(readOnly, edit, [&](Row& r) { r.*field = *value; });
 }
 
+// The current code list entry, range or product: the open edit's row (a new entry's, or that of the current one), or
+// else the stored row, loaded into the scratch row. Null when none is current; one that is gone is current no more.
+template <typename Row, typename Load>
+const Row* CurrentEntry(std::optional<EntryEdit<Row>>& edit, int& current, Row& scratch, Load load) {
+  if (edit && (edit->isNew || edit->row.id == current)) return &edit->row;
+  if (current == 0) return nullptr;
+  std::optional<Row> row = load(current);
+  if (!row) {
+    current = 0;
+    return nullptr;
+  }
+  scratch = std::move(*row);
+  return &scratch;
+}
+
 }  // namespace
 
 // ---- Code lists ----------------------------------------------------------------------------------------------
@@ -53,15 +68,7 @@ std::optional<ItemDatabase::CodeRow> ItemDatabase::LoadCode(int id) {
 }
 
 const ItemDatabase::CodeRow* ItemDatabase::CurrentCode() {
-  if (codeEdit_ && (codeEdit_->isNew || codeEdit_->row.id == currentCode_)) return &codeEdit_->row;
-  if (currentCode_ == 0) return nullptr;
-  std::optional<CodeRow> row = LoadCode(currentCode_);
-  if (!row) {
-    currentCode_ = 0;
-    return nullptr;
-  }
-  codeScratch_ = std::move(*row);
-  return &codeScratch_;
+  return CurrentEntry(codeEdit_, currentCode_, codeScratch_, [this](int id) { return LoadCode(id); });
 }
 
 bool ItemDatabase::CodeInList(int id, const char* list) {
@@ -228,15 +235,7 @@ std::optional<ItemDatabase::RangeRow> ItemDatabase::LoadRange(int id) {
 }
 
 const ItemDatabase::RangeRow* ItemDatabase::CurrentRange() {
-  if (rangeEdit_ && (rangeEdit_->isNew || rangeEdit_->row.id == currentRange_)) return &rangeEdit_->row;
-  if (currentRange_ == 0) return nullptr;
-  std::optional<RangeRow> row = LoadRange(currentRange_);
-  if (!row) {
-    currentRange_ = 0;
-    return nullptr;
-  }
-  rangeScratch_ = std::move(*row);
-  return &rangeScratch_;
+  return CurrentEntry(rangeEdit_, currentRange_, rangeScratch_, [this](int id) { return LoadRange(id); });
 }
 
 int ItemDatabase::EnumerateRanges(ItemRangeCallback callback, void* context) {
@@ -352,15 +351,7 @@ std::optional<ItemDatabase::ProductRow> ItemDatabase::LoadProduct(int id) {
 }
 
 const ItemDatabase::ProductRow* ItemDatabase::CurrentProduct() {
-  if (productEdit_ && (productEdit_->isNew || productEdit_->row.id == currentProduct_)) return &productEdit_->row;
-  if (currentProduct_ == 0) return nullptr;
-  std::optional<ProductRow> row = LoadProduct(currentProduct_);
-  if (!row) {
-    currentProduct_ = 0;
-    return nullptr;
-  }
-  productScratch_ = std::move(*row);
-  return &productScratch_;
+  return CurrentEntry(productEdit_, currentProduct_, productScratch_, [this](int id) { return LoadProduct(id); });
 }
 
 int ItemDatabase::EnumerateProducts(ItemCodeCallback callback, void* context, int) {

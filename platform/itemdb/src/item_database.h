@@ -52,6 +52,13 @@ struct RecordRow {
   bool group() const { return kind < 0; }
 };
 
+// An open edit of a code list entry, range or product record: the row as it is being changed.
+template <typename Row>
+struct EntryEdit {
+  bool isNew = false;
+  Row row;
+};
+
 class ItemDatabase final : public ItemRecordset {
  public:
   // Makes a new empty database file; false (with the reason) when the file exists or cannot be written.
@@ -229,10 +236,6 @@ class ItemDatabase final : public ItemRecordset {
     std::string code;
     std::string name;
   };
-  struct CodeEdit {
-    bool isNew = false;
-    CodeRow row;
-  };
   struct RangeRow {
     int id = 0;
     std::string title;
@@ -240,10 +243,6 @@ class ItemDatabase final : public ItemRecordset {
     double high = 0;
     int status = 0;
     std::string comment;
-  };
-  struct RangeEdit {
-    bool isNew = false;
-    RangeRow row;
   };
   struct ProductRow {
     int id = 0;
@@ -255,10 +254,10 @@ class ItemDatabase final : public ItemRecordset {
     double amount = 0;
     std::string table;
   };
-  struct ProductEdit {
-    bool isNew = false;
-    ProductRow row;
-  };
+
+  using CodeEdit = EntryEdit<CodeRow>;
+  using RangeEdit = EntryEdit<RangeRow>;
+  using ProductEdit = EntryEdit<ProductRow>;
 
   ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly);
 
