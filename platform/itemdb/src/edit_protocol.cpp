@@ -14,6 +14,17 @@ bool IsRecordTable(int table) {
          table == kItemTableWizard || table == kItemTableDefinitionsAndWizard;
 }
 
+// Opens an edit of the current code list entry, range or product with a copy of its row (the row may be that of
+// the edit being replaced).
+template <typename Row>
+int OpenEntryEdit(std::optional<EntryEdit<Row>>& edit, const Row* current) {
+  if (current == nullptr) return kItemDbNoCurrent;
+  Row copy = *current;
+  edit.emplace();
+  edit->row = copy;
+  return kItemDbOk;
+}
+
 }  // namespace
 
 int ItemDatabase::BeginRecordEdit(int id, bool isNew, unsigned parts, RecordRow row) {
@@ -131,31 +142,15 @@ int ItemDatabase::Edit(int table) {
       return BeginRecordEdit(current_, false, parts, copy);
     }
     switch (table) {
-      case kItemTableRanges: {
-        const RangeRow* row = CurrentRange();
-        if (row == nullptr) return kItemDbNoCurrent;
-        RangeRow copy = *row;
-        rangeEdit_.emplace();
-        rangeEdit_->row = copy;
-        return kItemDbOk;
-      }
+      case kItemTableRanges:
+        return OpenEntryEdit(rangeEdit_, CurrentRange());
       case kItemTableCodeLists: {
         const CodeRow* row = CurrentCode();
-        if (row == nullptr) return kItemDbNoCurrent;
-        if (restricted_ && row->number < 0) return kItemDbReadOnly;
-        CodeRow copy = *row;
-        codeEdit_.emplace();
-        codeEdit_->row = copy;
-        return kItemDbOk;
+        if (row != nullptr && restricted_ && row->number < 0) return kItemDbReadOnly;
+        return OpenEntryEdit(codeEdit_, row);
       }
-      case kItemTableProducts: {
-        const ProductRow* row = CurrentProduct();
-        if (row == nullptr) return kItemDbNoCurrent;
-        ProductRow copy = *row;
-        productEdit_.emplace();
-        productEdit_->row = copy;
-        return kItemDbOk;
-      }
+      case kItemTableProducts:
+        return OpenEntryEdit(productEdit_, CurrentProduct());
       default:
         return kItemDbInvalidArgument;
     }
