@@ -284,6 +284,8 @@ class ItemDatabase final : public ItemRecordset {
   // The open edit of the current record when it has the part open; null otherwise.
   RecordEdit* EditOf(unsigned part);
   int SetField(const std::function<int(RecordEdit&)>& change, unsigned part = kPartFields);
+  // Hands a text of the current item out: kItemDbNoCurrent when none is current, kItemDbWrongKind for a group.
+  int GetItemText(BSTR* out, const std::function<std::string(const RecordRow&)>& text);
   // Sets a text field of the open edit; kItemDbInvalidArgument for a null text or one over maxLength bytes.
   int SetRecordText(const char* text, std::string RecordRow::*field, std::size_t maxLength);
   int SetRecordValue(int RecordRow::*field, int value, unsigned part = kPartFields);

@@ -354,14 +354,18 @@ int ItemDatabase::SearchBySque(int* recordId, const char* text, int position, in
 
 // ---- Fields --------------------------------------------------------------------------------------------------
 
-int ItemDatabase::GetItemId(BSTR* itemId) {
-  if (!ClearOut(itemId)) return kItemDbInvalidArgument;
+int ItemDatabase::GetItemText(BSTR* out, const std::function<std::string(const RecordRow&)>& text) {
+  if (!ClearOut(out)) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
     const RecordRow* row = CurrentRow();
     if (row == nullptr) return kItemDbNoCurrent;
     if (row->group()) return kItemDbWrongKind;
-    return HandOut(itemId, row->itemId.value_or(std::string())) ? kItemDbOk : kItemDbFailed;
+    return HandOut(out, text(*row)) ? kItemDbOk : kItemDbFailed;
   });
+}
+
+int ItemDatabase::GetItemId(BSTR* itemId) {
+  return GetItemText(itemId, [](const RecordRow& row) { return row.itemId.value_or(std::string()); });
 }
 
 int ItemDatabase::SetItemId(const char* itemId) {
@@ -673,18 +677,14 @@ void ItemDatabase::StoreProperties(int recordId, const std::string& text) {
 }
 
 int ItemDatabase::GetProperties(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    if (row->group()) return kItemDbWrongKind;
+  return GetItemText(text, [&](const RecordRow&) {
     std::string properties;
     if (edit_ && edit_->id == current_ && edit_->properties) {
       properties = JoinLines(PropertyValues(*edit_->properties));
     } else if (!(edit_ && edit_->id == current_ && edit_->isNew)) {
       properties = LoadProperties(current_);
     }
-    return HandOut(text, properties) ? kItemDbOk : kItemDbFailed;
+    return properties;
   });
 }
 
@@ -700,11 +700,7 @@ int ItemDatabase::SetProperties(const char* text) {
 }
 
 int ItemDatabase::GetPartList(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    if (row->group()) return kItemDbWrongKind;
+  return GetItemText(text, [&](const RecordRow&) {
     std::string parts;
     if (edit_ && edit_->id == current_ && edit_->partList) {
       parts = *edit_->partList;
@@ -713,7 +709,7 @@ int ItemDatabase::GetPartList(BSTR* text) {
       s.Bind(1, current_);
       if (s.Step()) parts = Shown(s.Text(0));
     }
-    return HandOut(text, parts) ? kItemDbOk : kItemDbFailed;
+    return parts;
   });
 }
 
