@@ -50,6 +50,15 @@ const Row* CurrentEntry(std::optional<EntryEdit<Row>>& edit, int& current, Row& 
   return &scratch;
 }
 
+// Makes the entry current with no edit open, when it exists.
+template <typename Row>
+int GoToEntry(bool exists, std::optional<EntryEdit<Row>>& edit, int& current, int id) {
+  if (!exists) return kItemDbNotFound;
+  edit.reset();
+  current = id;
+  return kItemDbOk;
+}
+
 }  // namespace
 
 // ---- Code lists ----------------------------------------------------------------------------------------------
@@ -103,12 +112,7 @@ int ItemDatabase::EnumerateCodeList(const char* list, ItemCodeCallback callback,
 }
 
 int ItemDatabase::GoToCodeRecord(int recordId) {
-  return Guard([&]() -> int {
-    if (!LoadCode(recordId)) return kItemDbNotFound;
-    codeEdit_.reset();
-    currentCode_ = recordId;
-    return kItemDbOk;
-  });
+  return Guard([&]() -> int { return GoToEntry(LoadCode(recordId).has_value(), codeEdit_, currentCode_, recordId); });
 }
 
 int ItemDatabase::SetCodeList(const char* list) {
@@ -259,12 +263,7 @@ int ItemDatabase::EnumerateRanges(ItemRangeCallback callback, void* context) {
 }
 
 int ItemDatabase::GoToRangeRecord(int recordId) {
-  return Guard([&]() -> int {
-    if (!LoadRange(recordId)) return kItemDbNotFound;
-    rangeEdit_.reset();
-    currentRange_ = recordId;
-    return kItemDbOk;
-  });
+  return Guard([&]() -> int { return GoToEntry(LoadRange(recordId).has_value(), rangeEdit_, currentRange_, recordId); });
 }
 
 int ItemDatabase::GetRangeTitle(BSTR* title) {
@@ -393,12 +392,7 @@ int ItemDatabase::NextProduct(int next, int productCode, int itemId) {
 }
 
 int ItemDatabase::GoToProduct(int recordId) {
-  return Guard([&]() -> int {
-    if (!LoadProduct(recordId)) return kItemDbNotFound;
-    productEdit_.reset();
-    currentProduct_ = recordId;
-    return kItemDbOk;
-  });
+  return Guard([&]() -> int { return GoToEntry(LoadProduct(recordId).has_value(), productEdit_, currentProduct_, recordId); });
 }
 
 int ItemDatabase::GetProductId(int* recordId) {
