@@ -112,7 +112,9 @@ int ItemDatabase::EnumerateCodeList(const char* list, ItemCodeCallback callback,
 }
 
 int ItemDatabase::GoToCodeRecord(int recordId) {
-  return Guard([&]() -> int { return GoToEntry(LoadCode(recordId).has_value(), codeEdit_, currentCode_, recordId); });
+  return Guard([&]() -> int {
+    return GoToEntry(LoadCode(recordId).has_value(), codeEdit_, currentCode_, recordId);
+  });
 }
 
 int ItemDatabase::SetCodeList(const char* list) {
@@ -263,7 +265,9 @@ int ItemDatabase::EnumerateRanges(ItemRangeCallback callback, void* context) {
 }
 
 int ItemDatabase::GoToRangeRecord(int recordId) {
-  return Guard([&]() -> int { return GoToEntry(LoadRange(recordId).has_value(), rangeEdit_, currentRange_, recordId); });
+  return Guard([&]() -> int {
+    return GoToEntry(LoadRange(recordId).has_value(), rangeEdit_, currentRange_, recordId);
+  });
 }
 
 int ItemDatabase::GetRangeTitle(BSTR* title) {
@@ -392,7 +396,9 @@ int ItemDatabase::NextProduct(int next, int productCode, int itemId) {
 }
 
 int ItemDatabase::GoToProduct(int recordId) {
-  return Guard([&]() -> int { return GoToEntry(LoadProduct(recordId).has_value(), productEdit_, currentProduct_, recordId); });
+  return Guard([&]() -> int {
+    return GoToEntry(LoadProduct(recordId).has_value(), productEdit_, currentProduct_, recordId);
+  });
 }
 
 int ItemDatabase::GetProductId(int* recordId) {
@@ -475,12 +481,7 @@ int ItemDatabase::StoreProductEdit() {
             "date_status = ?7, amount = ?8, table_text = ?9 WHERE id = ?1";
   auto s = db_->Prepare(sql);
   if (!productEdit_->isNew) s.Bind(1, row.id);
-  s.Bind(2, row.item).Bind(3, row.code).Bind(4, row.unit);
-  if (row.mque == 0) {
-    s.BindNull(5);
-  } else {
-    s.Bind(5, row.mque);
-  }
+  s.Bind(2, row.item).Bind(3, row.code).Bind(4, row.unit).BindIdOrNull(5, row.mque);
   s.Bind(6, row.date.date).Bind(7, row.date.status).Bind(8, row.amount).BindText(9, Stored(row.table));
   s.Run();
   currentProduct_ = productEdit_->isNew ? static_cast<int>(db_->LastInsertId()) : row.id;

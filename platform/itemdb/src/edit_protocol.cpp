@@ -161,34 +161,7 @@ int ItemDatabase::StoreRecordEdit() {
   RecordEdit& e = *edit_;
   Savepoint step(*db_);
   const RecordRow& r = e.row;
-  if (e.isNew || e.rowChanged) {
-    const char* sql =
-        e.isNew ? "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, "
-                  "icon, flags, parameters) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
-                : "UPDATE records SET parent_id = ?2, position = ?3, kind = ?4, type = ?5, item_id = ?6, name = ?7, "
-                  "comment = ?8, owner_code = ?9, icon = ?10, flags = ?11, parameters = ?12 WHERE id = ?1";
-    auto s = db_->Prepare(sql);
-    s.Bind(1, r.id);
-    if (r.parent == 0) {
-      s.BindNull(2);
-    } else {
-      s.Bind(2, r.parent);
-    }
-    s.Bind(3, r.position).Bind(4, r.kind).Bind(5, r.type);
-    if (r.itemId && !r.group()) {
-      s.BindText(6, Stored(*r.itemId));
-    } else {
-      s.BindNull(6);
-    }
-    s.BindText(7, Stored(r.name)).BindText(8, Stored(r.comment)).BindBlob(9, r.owner.data(), r.owner.size());
-    s.Bind(10, r.icon).Bind(11, r.flags).BindText(12, Stored(r.parameters));
-    s.Run();
-    if (r.owner[0] != '\0') {
-      db_->Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)")
-          .BindBlob(1, r.owner.data(), r.owner.size())
-          .Run();
-    }
-  }
+  if (e.isNew || e.rowChanged) WriteRecord(*db_, r, e.isNew);
   for (int slot = 0; slot < 4; ++slot) {
     if (!e.definitions[slot]) continue;
     if (*e.definitions[slot]) {

@@ -276,6 +276,8 @@ class ItemDatabase final : public ItemRecordset {
 
   // Records.
   std::optional<RecordRow> LoadRecord(int id);
+  // Inserts the record (isNew) or updates it, and adds its owner code to the file's list of codes.
+  static void WriteRecord(Connection& db, const RecordRow& row, bool isNew);
   bool RecordExists(int id);
   // Makes the record current, with no edit open.
   void MakeCurrent(int id);

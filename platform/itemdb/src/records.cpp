@@ -34,14 +34,6 @@ RecordRow ReadRow(const Statement& s) {
   return row;
 }
 
-void BindParent(Statement& s, int index, int parent) {
-  if (parent == 0) {
-    s.BindNull(index);
-  } else {
-    s.Bind(index, parent);
-  }
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -76,6 +68,29 @@ std::string JoinLines(const std::vector<std::string>& values) {
 }  // namespace
 
 // ---- Records -------------------------------------------------------------------------------------------------
+
+void ItemDatabase::WriteRecord(Connection& db, const RecordRow& row, bool isNew) {
+  auto s = db.Prepare(
+      isNew ? "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, "
+              "flags, parameters) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
+            : "UPDATE records SET parent_id = ?2, position = ?3, kind = ?4, type = ?5, item_id = ?6, name = ?7, "
+              "comment = ?8, owner_code = ?9, icon = ?10, flags = ?11, parameters = ?12 WHERE id = ?1");
+  s.Bind(1, row.id).BindIdOrNull(2, row.parent);
+  s.Bind(3, row.position).Bind(4, row.kind).Bind(5, row.type);
+  if (row.itemId && !row.group()) {
+    s.BindText(6, Stored(*row.itemId));
+  } else {
+    s.BindNull(6);
+  }
+  s.BindText(7, Stored(row.name)).BindText(8, Stored(row.comment)).BindBlob(9, row.owner.data(), row.owner.size());
+  s.Bind(10, row.icon).Bind(11, row.flags).BindText(12, Stored(row.parameters));
+  s.Run();
+  if (row.owner[0] != '\0') {
+    db.Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)")
+        .BindBlob(1, row.owner.data(), row.owner.size())
+        .Run();
+  }
+}
 
 std::optional<RecordRow> ItemDatabase::LoadRecord(int id) {
   auto s = db_->Prepare(kRecordColumns);
@@ -145,7 +160,7 @@ int ItemDatabase::SetRecordValue(int RecordRow::*field, int value, unsigned part
 
 std::vector<int> ItemDatabase::ChildIds(int groupId, bool itemsOnly) {
   auto s = db_->Prepare("SELECT id, kind FROM records WHERE parent_id IS ?1 ORDER BY position, id");
-  BindParent(s, 1, groupId);
+  s.BindIdOrNull(1, groupId);
   std::vector<int> ids;
   while (s.Step()) {
     if (!itemsOnly || s.Int(1) >= 0) ids.push_back(s.Int(0));
@@ -167,7 +182,7 @@ std::vector<int> ItemDatabase::BranchIds(int rootId) {
 
 int ItemDatabase::NextPosition(int parentId) {
   auto s = db_->Prepare("SELECT COALESCE(MAX(position), 0) + 1 FROM records WHERE parent_id IS ?1");
-  BindParent(s, 1, parentId);
+  s.BindIdOrNull(1, parentId);
   return s.Step() ? s.Int(0) : 1;
 }
 

@@ -174,13 +174,7 @@ int ItemDatabase::MoveItemIn(TreeControl& tree, HTREEITEM dragged, HTREEITEM tar
     const Placement& place = drop.place;
     Savepoint step(*db_);
     auto reparent = db_->Prepare("UPDATE records SET parent_id = ?2 WHERE id = ?1");
-    reparent.Bind(1, drop.id);
-    if (place.parent == 0) {
-      reparent.BindNull(2);
-    } else {
-      reparent.Bind(2, place.parent);
-    }
-    reparent.Run();
+    reparent.Bind(1, drop.id).BindIdOrNull(2, place.parent).Run();
     PlaceAmongSiblings(*db_, ChildIds(place.parent, false), drop.id, place.before, place.after);
     step.Release();
     edit_.reset();
