@@ -14,6 +14,15 @@ bool IsRecordTable(int table) {
          table == kItemTableWizard || table == kItemTableDefinitionsAndWizard;
 }
 
+// Opens an edit of a new code list entry, range or product; none is current until it is stored.
+template <typename Row>
+int OpenNewEntry(std::optional<EntryEdit<Row>>& edit, int& current) {
+  edit.emplace();
+  edit->isNew = true;
+  current = 0;
+  return kItemDbOk;
+}
+
 // Opens an edit of the current code list entry, range or product with a copy of its row (the row may be that of
 // the edit being replaced).
 template <typename Row>
@@ -91,20 +100,11 @@ int ItemDatabase::AddNew(int table) {
         return kItemDbOk;
       });
     case kItemTableRanges:
-      rangeEdit_.emplace();
-      rangeEdit_->isNew = true;
-      currentRange_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(rangeEdit_, currentRange_);
     case kItemTableCodeLists:
-      codeEdit_.emplace();
-      codeEdit_->isNew = true;
-      currentCode_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(codeEdit_, currentCode_);
     case kItemTableProducts:
-      productEdit_.emplace();
-      productEdit_->isNew = true;
-      currentProduct_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(productEdit_, currentProduct_);
     default:
       return kItemDbInvalidArgument;
   }
