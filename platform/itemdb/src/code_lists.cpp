@@ -40,14 +40,7 @@ int SetEntryNumber(bool readOnly, std::optional<Edit>& edit, Value Row::*field, 
 template <typename Row, typename Load>
 const Row* CurrentEntry(std::optional<EntryEdit<Row>>& edit, int& current, Row& scratch, Load load) {
   if (edit && (edit->isNew || edit->row.id == current)) return &edit->row;
-  if (current == 0) return nullptr;
-  std::optional<Row> row = load(current);
-  if (!row) {
-    current = 0;
-    return nullptr;
-  }
-  scratch = std::move(*row);
-  return &scratch;
+  return LoadCurrent(current, scratch, load);
 }
 
 // Makes the entry current with no edit open, when it exists.

@@ -114,13 +114,7 @@ void ItemDatabase::MakeCurrent(int id) {
 const RecordRow* ItemDatabase::CurrentRow() {
   if (current_ == 0) return nullptr;
   if (edit_ && edit_->id == current_) return &edit_->row;
-  std::optional<RecordRow> row = LoadRecord(current_);
-  if (!row) {
-    current_ = 0;
-    return nullptr;
-  }
-  scratch_ = std::move(*row);
-  return &scratch_;
+  return LoadCurrent(current_, scratch_, [this](int id) { return LoadRecord(id); });
 }
 
 ItemDatabase::RecordEdit* ItemDatabase::EditOf(unsigned part) {
