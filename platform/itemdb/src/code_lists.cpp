@@ -1,11 +1,58 @@
 // Code lists, ranges and product records.
 #include <cstring>
 
+#include "current_field.h"
 #include "item_database.h"
 #include "schema.h"
 #include "texts.h"
 
 namespace qor::itemdb {
+namespace {
+
+// Changes the row of an open code list, range or product edit: refused on a read-only file or with no edit open.
+template <typename Edit, typename Change>
+int SetEntryValue(bool readOnly, std::optional<Edit>& edit, Change change) {
+  if (readOnly) return kItemDbReadOnly;
+  if (!edit) return kItemDbNotEditing;
+  change(edit->row);
+  return kItemDbOk;
+}
+
+// Sets a text field of an open edit; a null text or one over maxLength bytes is refused (after the file's mode).
+template <typename Edit, typename Row>
+int SetEntryText(bool readOnly, std::optional<Edit>& edit, std::string Row::*field, const char* text,
+                 std::size_t maxLength) {
+  if (readOnly) return kItemDbReadOnly;
+  if (text == nullptr || std::strlen(text) > maxLength) return kItemDbInvalidArgument;
+  return SetEntryValue(readOnly, edit, [&](Row& r) { r.*field = text; });
+}
+
+// Sets a number field of an open edit from a pointer; a null pointer is refused (after the file's mode).
+template <typename Edit, typename Row, typename Value>
+int SetEntryNumber(bool readOnly, std::optional<Edit>& edit, Value Row::*field, const Value* value) {
+  if (readOnly) return kItemDbReadOnly;
+  if (value == nullptr) return kItemDbInvalidArgument;
+  return SetEntryValue(readOnly, edit, [&](Row& r) { r.*field = *value; });
+}
+
+// The current code list entry, range or product: the open edit's row (a new entry's, or that of the current one), or
+// else the stored row, loaded into the scratch row. Null when none is current; one that is gone is current no more.
+template <typename Row, typename Load>
+const Row* CurrentEntry(std::optional<EntryEdit<Row>>& edit, int& current, Row& scratch, Load load) {
+  if (edit && (edit->isNew || edit->row.id == current)) return &edit->row;
+  return LoadCurrent(current, scratch, load);
+}
+
+// Makes the entry current with no edit open, when it exists.
+template <typename Row>
+int GoToEntry(bool exists, std::optional<EntryEdit<Row>>& edit, int& current, int id) {
+  if (!exists) return kItemDbNotFound;
+  edit.reset();
+  current = id;
+  return kItemDbOk;
+}
+
+}  // namespace
 
 // ---- Code lists ----------------------------------------------------------------------------------------------
 
@@ -23,15 +70,7 @@ std::optional<ItemDatabase::CodeRow> ItemDatabase::LoadCode(int id) {
 }
 
 const ItemDatabase::CodeRow* ItemDatabase::CurrentCode() {
-  if (codeEdit_ && (codeEdit_->isNew || codeEdit_->row.id == currentCode_)) return &codeEdit_->row;
-  if (currentCode_ == 0) return nullptr;
-  std::optional<CodeRow> row = LoadCode(currentCode_);
-  if (!row) {
-    currentCode_ = 0;
-    return nullptr;
-  }
-  codeScratch_ = std::move(*row);
-  return &codeScratch_;
+  return CurrentEntry(codeEdit_, currentCode_, codeScratch_, [this](int id) { return LoadCode(id); });
 }
 
 bool ItemDatabase::CodeInList(int id, const char* list) {
@@ -67,10 +106,7 @@ int ItemDatabase::EnumerateCodeList(const char* list, ItemCodeCallback callback,
 
 int ItemDatabase::GoToCodeRecord(int recordId) {
   return Guard([&]() -> int {
-    if (!LoadCode(recordId)) return kItemDbNotFound;
-    codeEdit_.reset();
-    currentCode_ = recordId;
-    return kItemDbOk;
+    return GoToEntry(LoadCode(recordId).has_value(), codeEdit_, currentCode_, recordId);
   });
 }
 
@@ -85,30 +121,15 @@ int ItemDatabase::SetCodeList(const char* list) {
 }
 
 int ItemDatabase::GetCodeText(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const CodeRow* row = CurrentCode();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(text, row->code) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(text, &ItemDatabase::CurrentCode, &CodeRow::code);
 }
 
 int ItemDatabase::SetCodeText(const char* text) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (text == nullptr || std::strlen(text) > 255) return kItemDbInvalidArgument;
-  if (!codeEdit_) return kItemDbNotEditing;
-  codeEdit_->row.code = text;
-  return kItemDbOk;
+  return SetEntryText(readOnly_, codeEdit_, &CodeRow::code, text, 255);
 }
 
 int ItemDatabase::GetCodeNumber(int* number) {
-  if (number == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const CodeRow* row = CurrentCode();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *number = row->number;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(number, &ItemDatabase::CurrentCode, &CodeRow::number);
 }
 
 int ItemDatabase::SetCodeNumber(int number) {
@@ -120,20 +141,11 @@ int ItemDatabase::SetCodeNumber(int number) {
 }
 
 int ItemDatabase::GetCodeName(BSTR* name) {
-  if (!ClearOut(name)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const CodeRow* row = CurrentCode();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(name, row->name) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(name, &ItemDatabase::CurrentCode, &CodeRow::name);
 }
 
 int ItemDatabase::SetCodeName(const char* name) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (name == nullptr || std::strlen(name) > 4000) return kItemDbInvalidArgument;
-  if (!codeEdit_) return kItemDbNotEditing;
-  codeEdit_->row.name = name;
-  return kItemDbOk;
+  return SetEntryText(readOnly_, codeEdit_, &CodeRow::name, name, 4000);
 }
 
 int ItemDatabase::StoreCodeEdit() {
@@ -222,15 +234,7 @@ std::optional<ItemDatabase::RangeRow> ItemDatabase::LoadRange(int id) {
 }
 
 const ItemDatabase::RangeRow* ItemDatabase::CurrentRange() {
-  if (rangeEdit_ && (rangeEdit_->isNew || rangeEdit_->row.id == currentRange_)) return &rangeEdit_->row;
-  if (currentRange_ == 0) return nullptr;
-  std::optional<RangeRow> row = LoadRange(currentRange_);
-  if (!row) {
-    currentRange_ = 0;
-    return nullptr;
-  }
-  rangeScratch_ = std::move(*row);
-  return &rangeScratch_;
+  return CurrentEntry(rangeEdit_, currentRange_, rangeScratch_, [this](int id) { return LoadRange(id); });
 }
 
 int ItemDatabase::EnumerateRanges(ItemRangeCallback callback, void* context) {
@@ -255,89 +259,44 @@ int ItemDatabase::EnumerateRanges(ItemRangeCallback callback, void* context) {
 
 int ItemDatabase::GoToRangeRecord(int recordId) {
   return Guard([&]() -> int {
-    if (!LoadRange(recordId)) return kItemDbNotFound;
-    rangeEdit_.reset();
-    currentRange_ = recordId;
-    return kItemDbOk;
+    return GoToEntry(LoadRange(recordId).has_value(), rangeEdit_, currentRange_, recordId);
   });
 }
 
 int ItemDatabase::GetRangeTitle(BSTR* title) {
-  if (!ClearOut(title)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RangeRow* row = CurrentRange();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(title, row->title) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(title, &ItemDatabase::CurrentRange, &RangeRow::title);
 }
 
 int ItemDatabase::GetRangeLow(double* low) {
-  if (low == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RangeRow* row = CurrentRange();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *low = row->low;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(low, &ItemDatabase::CurrentRange, &RangeRow::low);
 }
 
 int ItemDatabase::GetRangeHigh(double* high) {
-  if (high == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RangeRow* row = CurrentRange();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *high = row->high;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(high, &ItemDatabase::CurrentRange, &RangeRow::high);
 }
 
 int ItemDatabase::GetRangeStatus(int* status) {
-  if (status == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RangeRow* row = CurrentRange();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *status = row->status;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(status, &ItemDatabase::CurrentRange, &RangeRow::status);
 }
 
 int ItemDatabase::SetRangeTitle(const char* title) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (title == nullptr || std::strlen(title) > 255) return kItemDbInvalidArgument;
-  if (!rangeEdit_) return kItemDbNotEditing;
-  rangeEdit_->row.title = title;
-  return kItemDbOk;
+  return SetEntryText(readOnly_, rangeEdit_, &RangeRow::title, title, 255);
 }
 
 int ItemDatabase::SetRangeLow(const double* low) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (low == nullptr) return kItemDbInvalidArgument;
-  if (!rangeEdit_) return kItemDbNotEditing;
-  rangeEdit_->row.low = *low;
-  return kItemDbOk;
+  return SetEntryNumber(readOnly_, rangeEdit_, &RangeRow::low, low);
 }
 
 int ItemDatabase::SetRangeHigh(const double* high) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (high == nullptr) return kItemDbInvalidArgument;
-  if (!rangeEdit_) return kItemDbNotEditing;
-  rangeEdit_->row.high = *high;
-  return kItemDbOk;
+  return SetEntryNumber(readOnly_, rangeEdit_, &RangeRow::high, high);
 }
 
 int ItemDatabase::SetRangeStatus(int status) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (!rangeEdit_) return kItemDbNotEditing;
-  rangeEdit_->row.status = status;
-  return kItemDbOk;
+  return SetEntryValue(readOnly_, rangeEdit_, [&](RangeRow& r) { r.status = status; });
 }
 
 int ItemDatabase::SetRangeComment(const char* comment) {
-  if (readOnly_) return kItemDbReadOnly;
-  if (comment == nullptr || std::strlen(comment) > 4000) return kItemDbInvalidArgument;
-  if (!rangeEdit_) return kItemDbNotEditing;
-  rangeEdit_->row.comment = comment;
-  return kItemDbOk;
+  return SetEntryText(readOnly_, rangeEdit_, &RangeRow::comment, comment, 4000);
 }
 
 int ItemDatabase::StoreRangeEdit() {
@@ -388,15 +347,7 @@ std::optional<ItemDatabase::ProductRow> ItemDatabase::LoadProduct(int id) {
 }
 
 const ItemDatabase::ProductRow* ItemDatabase::CurrentProduct() {
-  if (productEdit_ && (productEdit_->isNew || productEdit_->row.id == currentProduct_)) return &productEdit_->row;
-  if (currentProduct_ == 0) return nullptr;
-  std::optional<ProductRow> row = LoadProduct(currentProduct_);
-  if (!row) {
-    currentProduct_ = 0;
-    return nullptr;
-  }
-  productScratch_ = std::move(*row);
-  return &productScratch_;
+  return CurrentEntry(productEdit_, currentProduct_, productScratch_, [this](int id) { return LoadProduct(id); });
 }
 
 int ItemDatabase::EnumerateProducts(ItemCodeCallback callback, void* context, int) {
@@ -439,10 +390,7 @@ int ItemDatabase::NextProduct(int next, int productCode, int itemId) {
 
 int ItemDatabase::GoToProduct(int recordId) {
   return Guard([&]() -> int {
-    if (!LoadProduct(recordId)) return kItemDbNotFound;
-    productEdit_.reset();
-    currentProduct_ = recordId;
-    return kItemDbOk;
+    return GoToEntry(LoadProduct(recordId).has_value(), productEdit_, currentProduct_, recordId);
   });
 }
 
@@ -456,98 +404,57 @@ int ItemDatabase::GetProductId(int* recordId) {
   });
 }
 
-namespace {
-
-template <typename Edit, typename Change>
-int SetProductValue(bool readOnly, std::optional<Edit>& edit, Change change) {
-  if (readOnly) return kItemDbReadOnly;
-  if (!edit) return kItemDbNotEditing;
-  change(edit->row);
-  return kItemDbOk;
-}
-
-}  // namespace
-
 int ItemDatabase::SetProductItem(int itemId) {
   if (productEdit_ && !productEdit_->isNew) return kItemDbConflict;  // a record stays with its item
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.item = itemId; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.item = itemId; });
 }
 
 int ItemDatabase::SetProductCode(int productCode) {
   if (productEdit_ && !productEdit_->isNew) return kItemDbConflict;
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.code = productCode; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.code = productCode; });
 }
 
 int ItemDatabase::GetProductMque(int* entryId) {
-  if (entryId == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const ProductRow* row = CurrentProduct();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *entryId = row->mque;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(entryId, &ItemDatabase::CurrentProduct, &ProductRow::mque);
 }
 
 int ItemDatabase::SetProductMque(int entryId) {
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.mque = entryId; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.mque = entryId; });
 }
 
 int ItemDatabase::GetProductUnit(int* entryId) {
-  if (entryId == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const ProductRow* row = CurrentProduct();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *entryId = row->unit;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(entryId, &ItemDatabase::CurrentProduct, &ProductRow::unit);
 }
 
 int ItemDatabase::SetProductUnit(int entryId) {
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.unit = entryId; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.unit = entryId; });
 }
 
 int ItemDatabase::GetProductTable(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const ProductRow* row = CurrentProduct();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(text, row->table) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(text, &ItemDatabase::CurrentProduct, &ProductRow::table);
 }
 
 int ItemDatabase::SetProductTable(const char* text) {
   if (text == nullptr || std::strlen(text) > 524288) return kItemDbInvalidArgument;
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.table = text; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.table = text; });
 }
 
 int ItemDatabase::GetProductDate(ItemProductDate* date) {
-  if (date == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const ProductRow* row = CurrentProduct();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *date = row->date;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(date, &ItemDatabase::CurrentProduct, &ProductRow::date);
 }
 
 int ItemDatabase::SetProductDate(const ItemProductDate* date) {
   if (date == nullptr) return kItemDbInvalidArgument;
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.date = *date; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.date = *date; });
 }
 
 int ItemDatabase::GetProductAmount(double* amount) {
-  if (amount == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const ProductRow* row = CurrentProduct();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *amount = row->amount;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(amount, &ItemDatabase::CurrentProduct, &ProductRow::amount);
 }
 
 int ItemDatabase::SetProductAmount(const double* amount) {
   if (amount == nullptr) return kItemDbInvalidArgument;
-  return SetProductValue(readOnly_, productEdit_, [&](ProductRow& r) { r.amount = *amount; });
+  return SetEntryValue(readOnly_, productEdit_, [&](ProductRow& r) { r.amount = *amount; });
 }
 
 int ItemDatabase::StoreProductEdit() {
@@ -567,12 +474,7 @@ int ItemDatabase::StoreProductEdit() {
             "date_status = ?7, amount = ?8, table_text = ?9 WHERE id = ?1";
   auto s = db_->Prepare(sql);
   if (!productEdit_->isNew) s.Bind(1, row.id);
-  s.Bind(2, row.item).Bind(3, row.code).Bind(4, row.unit);
-  if (row.mque == 0) {
-    s.BindNull(5);
-  } else {
-    s.Bind(5, row.mque);
-  }
+  s.Bind(2, row.item).Bind(3, row.code).Bind(4, row.unit).BindIdOrNull(5, row.mque);
   s.Bind(6, row.date.date).Bind(7, row.date.status).Bind(8, row.amount).BindText(9, Stored(row.table));
   s.Run();
   currentProduct_ = productEdit_->isNew ? static_cast<int>(db_->LastInsertId()) : row.id;

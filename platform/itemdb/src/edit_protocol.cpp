@@ -14,6 +14,26 @@ bool IsRecordTable(int table) {
          table == kItemTableWizard || table == kItemTableDefinitionsAndWizard;
 }
 
+// Opens an edit of a new code list entry, range or product; none is current until it is stored.
+template <typename Row>
+int OpenNewEntry(std::optional<EntryEdit<Row>>& edit, int& current) {
+  edit.emplace();
+  edit->isNew = true;
+  current = 0;
+  return kItemDbOk;
+}
+
+// Opens an edit of the current code list entry, range or product with a copy of its row (the row may be that of
+// the edit being replaced).
+template <typename Row>
+int OpenEntryEdit(std::optional<EntryEdit<Row>>& edit, const Row* current) {
+  if (current == nullptr) return kItemDbNoCurrent;
+  Row copy = *current;
+  edit.emplace();
+  edit->row = copy;
+  return kItemDbOk;
+}
+
 }  // namespace
 
 int ItemDatabase::BeginRecordEdit(int id, bool isNew, unsigned parts, RecordRow row) {
@@ -80,20 +100,11 @@ int ItemDatabase::AddNew(int table) {
         return kItemDbOk;
       });
     case kItemTableRanges:
-      rangeEdit_.emplace();
-      rangeEdit_->isNew = true;
-      currentRange_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(rangeEdit_, currentRange_);
     case kItemTableCodeLists:
-      codeEdit_.emplace();
-      codeEdit_->isNew = true;
-      currentCode_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(codeEdit_, currentCode_);
     case kItemTableProducts:
-      productEdit_.emplace();
-      productEdit_->isNew = true;
-      currentProduct_ = 0;
-      return kItemDbOk;
+      return OpenNewEntry(productEdit_, currentProduct_);
     default:
       return kItemDbInvalidArgument;
   }
@@ -131,31 +142,15 @@ int ItemDatabase::Edit(int table) {
       return BeginRecordEdit(current_, false, parts, copy);
     }
     switch (table) {
-      case kItemTableRanges: {
-        const RangeRow* row = CurrentRange();
-        if (row == nullptr) return kItemDbNoCurrent;
-        RangeRow copy = *row;
-        rangeEdit_.emplace();
-        rangeEdit_->row = copy;
-        return kItemDbOk;
-      }
+      case kItemTableRanges:
+        return OpenEntryEdit(rangeEdit_, CurrentRange());
       case kItemTableCodeLists: {
         const CodeRow* row = CurrentCode();
-        if (row == nullptr) return kItemDbNoCurrent;
-        if (restricted_ && row->number < 0) return kItemDbReadOnly;
-        CodeRow copy = *row;
-        codeEdit_.emplace();
-        codeEdit_->row = copy;
-        return kItemDbOk;
+        if (row != nullptr && restricted_ && row->number < 0) return kItemDbReadOnly;
+        return OpenEntryEdit(codeEdit_, row);
       }
-      case kItemTableProducts: {
-        const ProductRow* row = CurrentProduct();
-        if (row == nullptr) return kItemDbNoCurrent;
-        ProductRow copy = *row;
-        productEdit_.emplace();
-        productEdit_->row = copy;
-        return kItemDbOk;
-      }
+      case kItemTableProducts:
+        return OpenEntryEdit(productEdit_, CurrentProduct());
       default:
         return kItemDbInvalidArgument;
     }
@@ -166,34 +161,7 @@ int ItemDatabase::StoreRecordEdit() {
   RecordEdit& e = *edit_;
   Savepoint step(*db_);
   const RecordRow& r = e.row;
-  if (e.isNew || e.rowChanged) {
-    const char* sql =
-        e.isNew ? "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, "
-                  "icon, flags, parameters) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
-                : "UPDATE records SET parent_id = ?2, position = ?3, kind = ?4, type = ?5, item_id = ?6, name = ?7, "
-                  "comment = ?8, owner_code = ?9, icon = ?10, flags = ?11, parameters = ?12 WHERE id = ?1";
-    auto s = db_->Prepare(sql);
-    s.Bind(1, r.id);
-    if (r.parent == 0) {
-      s.BindNull(2);
-    } else {
-      s.Bind(2, r.parent);
-    }
-    s.Bind(3, r.position).Bind(4, r.kind).Bind(5, r.type);
-    if (r.itemId && !r.group()) {
-      s.BindText(6, Stored(*r.itemId));
-    } else {
-      s.BindNull(6);
-    }
-    s.BindText(7, Stored(r.name)).BindText(8, Stored(r.comment)).BindBlob(9, r.owner.data(), r.owner.size());
-    s.Bind(10, r.icon).Bind(11, r.flags).BindText(12, Stored(r.parameters));
-    s.Run();
-    if (r.owner[0] != '\0') {
-      db_->Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)")
-          .BindBlob(1, r.owner.data(), r.owner.size())
-          .Run();
-    }
-  }
+  if (e.isNew || e.rowChanged) WriteRecord(*db_, r, e.isNew);
   for (int slot = 0; slot < 4; ++slot) {
     if (!e.definitions[slot]) continue;
     if (*e.definitions[slot]) {

@@ -52,6 +52,13 @@ struct RecordRow {
   bool group() const { return kind < 0; }
 };
 
+// An open edit of a code list entry, range or product record: the row as it is being changed.
+template <typename Row>
+struct EntryEdit {
+  bool isNew = false;
+  Row row;
+};
+
 class ItemDatabase final : public ItemRecordset {
  public:
   // Makes a new empty database file; false (with the reason) when the file exists or cannot be written.
@@ -229,10 +236,6 @@ class ItemDatabase final : public ItemRecordset {
     std::string code;
     std::string name;
   };
-  struct CodeEdit {
-    bool isNew = false;
-    CodeRow row;
-  };
   struct RangeRow {
     int id = 0;
     std::string title;
@@ -240,10 +243,6 @@ class ItemDatabase final : public ItemRecordset {
     double high = 0;
     int status = 0;
     std::string comment;
-  };
-  struct RangeEdit {
-    bool isNew = false;
-    RangeRow row;
   };
   struct ProductRow {
     int id = 0;
@@ -255,24 +254,43 @@ class ItemDatabase final : public ItemRecordset {
     double amount = 0;
     std::string table;
   };
-  struct ProductEdit {
-    bool isNew = false;
-    ProductRow row;
-  };
+
+  using CodeEdit = EntryEdit<CodeRow>;
+  using RangeEdit = EntryEdit<RangeRow>;
+  using ProductEdit = EntryEdit<ProductRow>;
 
   ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly);
 
   // Runs an operation, turning storage failures into result codes.
   int Guard(const std::function<int()>& operation);
 
+  // Hands a field of the current record, code list entry, range or product out (current_field.h): the text as a
+  // system string, any other value copied. kItemDbInvalidArgument for a null out-pointer, kItemDbNoCurrent when
+  // nothing is current.
+  template <typename Row>
+  using CurrentOf = const Row* (ItemDatabase::*)();
+  template <typename Row>
+  int GetCurrentText(BSTR* out, CurrentOf<Row> current, std::string Row::*field);
+  template <typename Row, typename Value>
+  int GetCurrentValue(Value* out, CurrentOf<Row> current, Value Row::*field);
+
   // Records.
   std::optional<RecordRow> LoadRecord(int id);
+  // Inserts the record (isNew) or updates it, and adds its owner code to the file's list of codes.
+  static void WriteRecord(Connection& db, const RecordRow& row, bool isNew);
   bool RecordExists(int id);
+  // Makes the record current, with no edit open.
+  void MakeCurrent(int id);
   // The current record as it stands now: the open edit's values, or those stored. Null when none is current.
   const RecordRow* CurrentRow();
   // The open edit of the current record when it has the part open; null otherwise.
   RecordEdit* EditOf(unsigned part);
   int SetField(const std::function<int(RecordEdit&)>& change, unsigned part = kPartFields);
+  // Hands a text of the current item out: kItemDbNoCurrent when none is current, kItemDbWrongKind for a group.
+  int GetItemText(BSTR* out, const std::function<std::string(const RecordRow&)>& text);
+  // Sets a text field of the open edit; kItemDbInvalidArgument for a null text or one over maxLength bytes.
+  int SetRecordText(const char* text, std::string RecordRow::*field, std::size_t maxLength);
+  int SetRecordValue(int RecordRow::*field, int value, unsigned part = kPartFields);
   int BeginRecordEdit(int id, bool isNew, unsigned parts, RecordRow row);
   int StoreRecordEdit();
   void DropEdits();
@@ -286,10 +304,17 @@ class ItemDatabase final : public ItemRecordset {
   int StoreRangeEdit();
   int StoreProductEdit();
   int DeleteCode(int id);
+  // FindFirst (from the start) and FindNext (next: after the last match or the current record).
+  int FindFiltered(const char* filter, bool next);
   // Searches for the text with the condition (?2 the text, ?3 the position when it names one).
   int SearchWhere(int* recordId, const char* text, const char* condition, int position, int direction);
   std::optional<std::string> MakeItemId(std::string_view prefix, int idSeries, char separator);
   OwnerCode DatabaseCode();
+
+  // Views: a record dragged onto a tree node, and where it goes (views.cpp). Checks the drop as a move
+  // (refuseOwnNode: the record dropped on its own node) or a copy.
+  struct Drop;
+  int PlanDrop(TreeControl& tree, HTREEITEM dragged, HTREEITEM target, int shift, bool refuseOwnNode, Drop& drop);
 
   // Definitions.
   std::optional<Bytes> StoredDefinition(int recordId, int slot);

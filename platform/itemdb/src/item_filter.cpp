@@ -146,22 +146,16 @@ class Parser {
   void Advance() { token_ = lexer_.Next(); }
   bool IsWord(const char* word) const { return token_.kind == Tok::Word && token_.text == word; }
 
-  bool Or(int depth) {
-    if (!And(depth)) return false;
-    while (IsWord("OR")) {
-      Advance();
-      query_.condition += " OR ";
-      if (!And(depth)) return false;
-    }
-    return true;
-  }
+  bool Or(int depth) { return Joined(depth, "OR", &Parser::And); }
+  bool And(int depth) { return Joined(depth, "AND", &Parser::Not); }
 
-  bool And(int depth) {
-    if (!Not(depth)) return false;
-    while (IsWord("AND")) {
+  // One operand or more, joined by the operator word.
+  bool Joined(int depth, const char* word, bool (Parser::*operand)(int)) {
+    if (!(this->*operand)(depth)) return false;
+    while (IsWord(word)) {
       Advance();
-      query_.condition += " AND ";
-      if (!Not(depth)) return false;
+      query_.condition += std::string(" ") + word + " ";
+      if (!(this->*operand)(depth)) return false;
     }
     return true;
   }

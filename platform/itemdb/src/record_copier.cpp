@@ -16,27 +16,7 @@ int RecordCopier::InsertRecord(RecordRow row, int parent) {
   row.id = next.Int(0);
   row.parent = parent;
   row.position = target_.NextPosition(parent);
-  auto s = db.Prepare(
-      "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, flags, "
-      "parameters) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  s.Bind(1, row.id);
-  if (parent == 0) {
-    s.BindNull(2);
-  } else {
-    s.Bind(2, parent);
-  }
-  s.Bind(3, row.position).Bind(4, row.kind).Bind(5, row.type);
-  if (row.itemId && !row.group()) {
-    s.BindText(6, Stored(*row.itemId));
-  } else {
-    s.BindNull(6);
-  }
-  s.BindText(7, Stored(row.name)).BindText(8, Stored(row.comment)).BindBlob(9, row.owner.data(), row.owner.size());
-  s.Bind(10, row.icon).Bind(11, row.flags).BindText(12, Stored(row.parameters));
-  s.Run();
-  if (row.owner[0] != '\0') {
-    db.Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)").BindBlob(1, row.owner.data(), 4).Run();
-  }
+  ItemDatabase::WriteRecord(db, row, true);
   return row.id;
 }
 
@@ -52,12 +32,7 @@ int RecordCopier::FindGroup(int targetParent, const std::string& name) {
   auto s = target_.db_->Prepare(
       "SELECT id FROM records WHERE parent_id IS ?1 AND kind < 0 AND qor_equal(name, ?2) ORDER BY position, id "
       "LIMIT 1");
-  if (targetParent == 0) {
-    s.BindNull(1);
-  } else {
-    s.Bind(1, targetParent);
-  }
-  s.BindText(2, Stored(name));
+  s.BindIdOrNull(1, targetParent).BindText(2, Stored(name));
   return s.Step() ? s.Int(0) : 0;
 }
 

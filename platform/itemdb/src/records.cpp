@@ -1,8 +1,10 @@
 // Groups and items: navigation, finding, their fields, text IDs and owner codes, counters and the walk.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
+#include "current_field.h"
 #include "item_database.h"
 #include "item_filter.h"
 #include "texts.h"
@@ -30,14 +32,6 @@ RecordRow ReadRow(const Statement& s) {
   row.flags = s.Int(10);
   row.parameters = Shown(s.Text(11));
   return row;
-}
-
-void BindParent(Statement& s, int index, int parent) {
-  if (parent == 0) {
-    s.BindNull(index);
-  } else {
-    s.Bind(index, parent);
-  }
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -75,6 +69,29 @@ std::string JoinLines(const std::vector<std::string>& values) {
 
 // ---- Records -------------------------------------------------------------------------------------------------
 
+void ItemDatabase::WriteRecord(Connection& db, const RecordRow& row, bool isNew) {
+  auto s = db.Prepare(
+      isNew ? "INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, "
+              "flags, parameters) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"
+            : "UPDATE records SET parent_id = ?2, position = ?3, kind = ?4, type = ?5, item_id = ?6, name = ?7, "
+              "comment = ?8, owner_code = ?9, icon = ?10, flags = ?11, parameters = ?12 WHERE id = ?1");
+  s.Bind(1, row.id).BindIdOrNull(2, row.parent);
+  s.Bind(3, row.position).Bind(4, row.kind).Bind(5, row.type);
+  if (row.itemId && !row.group()) {
+    s.BindText(6, Stored(*row.itemId));
+  } else {
+    s.BindNull(6);
+  }
+  s.BindText(7, Stored(row.name)).BindText(8, Stored(row.comment)).BindBlob(9, row.owner.data(), row.owner.size());
+  s.Bind(10, row.icon).Bind(11, row.flags).BindText(12, Stored(row.parameters));
+  s.Run();
+  if (row.owner[0] != '\0') {
+    db.Prepare("INSERT OR IGNORE INTO owner_codes (code) VALUES (?1)")
+        .BindBlob(1, row.owner.data(), row.owner.size())
+        .Run();
+  }
+}
+
 std::optional<RecordRow> ItemDatabase::LoadRecord(int id) {
   auto s = db_->Prepare(kRecordColumns);
   s.Bind(1, id);
@@ -88,16 +105,16 @@ bool ItemDatabase::RecordExists(int id) {
   return s.Step();
 }
 
+void ItemDatabase::MakeCurrent(int id) {
+  edit_.reset();
+  current_ = id;
+  eof_ = false;
+}
+
 const RecordRow* ItemDatabase::CurrentRow() {
   if (current_ == 0) return nullptr;
   if (edit_ && edit_->id == current_) return &edit_->row;
-  std::optional<RecordRow> row = LoadRecord(current_);
-  if (!row) {
-    current_ = 0;
-    return nullptr;
-  }
-  scratch_ = std::move(*row);
-  return &scratch_;
+  return LoadCurrent(current_, scratch_, [this](int id) { return LoadRecord(id); });
 }
 
 ItemDatabase::RecordEdit* ItemDatabase::EditOf(unsigned part) {
@@ -114,9 +131,30 @@ int ItemDatabase::SetField(const std::function<int(RecordEdit&)>& change, unsign
   return result;
 }
 
+int ItemDatabase::SetRecordText(const char* text, std::string RecordRow::*field, std::size_t maxLength) {
+  if (text == nullptr || std::strlen(text) > maxLength) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    return SetField([&](RecordEdit& e) -> int {
+      e.row.*field = text;
+      return kItemDbOk;
+    });
+  });
+}
+
+int ItemDatabase::SetRecordValue(int RecordRow::*field, int value, unsigned part) {
+  return Guard([&]() -> int {
+    return SetField(
+        [&](RecordEdit& e) -> int {
+          e.row.*field = value;
+          return kItemDbOk;
+        },
+        part);
+  });
+}
+
 std::vector<int> ItemDatabase::ChildIds(int groupId, bool itemsOnly) {
   auto s = db_->Prepare("SELECT id, kind FROM records WHERE parent_id IS ?1 ORDER BY position, id");
-  BindParent(s, 1, groupId);
+  s.BindIdOrNull(1, groupId);
   std::vector<int> ids;
   while (s.Step()) {
     if (!itemsOnly || s.Int(1) >= 0) ids.push_back(s.Int(0));
@@ -138,7 +176,7 @@ std::vector<int> ItemDatabase::BranchIds(int rootId) {
 
 int ItemDatabase::NextPosition(int parentId) {
   auto s = db_->Prepare("SELECT COALESCE(MAX(position), 0) + 1 FROM records WHERE parent_id IS ?1");
-  BindParent(s, 1, parentId);
+  s.BindIdOrNull(1, parentId);
   return s.Step() ? s.Int(0) : 1;
 }
 
@@ -175,9 +213,7 @@ int ItemDatabase::GoToRecord(int recordId) {
       return kItemDbOk;
     }
     if (recordId <= 0 || !RecordExists(recordId)) return kItemDbNotFound;
-    edit_.reset();
-    current_ = recordId;
-    eof_ = false;
+    MakeCurrent(recordId);
     return kItemDbOk;
   });
 }
@@ -188,10 +224,7 @@ int ItemDatabase::GoToItemById(const char* itemId) {
     auto s = db_->Prepare("SELECT id FROM records WHERE item_id = ?1");
     s.BindText(1, Stored(itemId));
     if (!s.Step()) return kItemDbNotFound;
-    int id = s.Int(0);
-    edit_.reset();
-    current_ = id;
-    eof_ = false;
+    MakeCurrent(s.Int(0));
     return kItemDbOk;
   });
 }
@@ -206,13 +239,7 @@ int ItemDatabase::GetRecordId(int* recordId) {
 }
 
 int ItemDatabase::GetParentId(int* parentId) {
-  if (parentId == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    *parentId = row->parent;
-    return kItemDbOk;
-  });
+  return GetCurrentValue(parentId, &ItemDatabase::CurrentRow, &RecordRow::parent);
 }
 
 int ItemDatabase::MoveFirst() {
@@ -269,33 +296,22 @@ std::optional<int> FindMatch(Connection& db, const FilterQuery& query, int after
 
 }  // namespace
 
-int ItemDatabase::FindFirst(const char* filter) {
-  if (filter == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    std::optional<FilterQuery> query = ParseFilter(filter, 2);
-    if (!query) return kItemDbBadFilter;
-    std::optional<int> found = FindMatch(*db_, *query, 0);
-    if (!found) return kItemDbNotFound;
-    edit_.reset();
-    current_ = findLast_ = *found;
-    findFilter_ = filter;
-    eof_ = false;
-    return kItemDbOk;
-  });
-}
+int ItemDatabase::FindFirst(const char* filter) { return FindFiltered(filter, false); }
 
-int ItemDatabase::FindNext(const char* filter) {
+int ItemDatabase::FindNext(const char* filter) { return FindFiltered(filter, true); }
+
+int ItemDatabase::FindFiltered(const char* filter, bool next) {
   if (filter == nullptr) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
     std::optional<FilterQuery> query = ParseFilter(filter, 2);
     if (!query) return kItemDbBadFilter;
-    int after = (findLast_ != 0 && findFilter_ == filter) ? findLast_ : current_;
+    // The next match follows the last one of the same filter, or else the current record.
+    int after = !next ? 0 : (findLast_ != 0 && findFilter_ == filter) ? findLast_ : current_;
     std::optional<int> found = FindMatch(*db_, *query, after);
     if (!found) return kItemDbNotFound;
-    edit_.reset();
-    current_ = findLast_ = *found;
+    MakeCurrent(*found);
+    findLast_ = *found;
     findFilter_ = filter;
-    eof_ = false;
     return kItemDbOk;
   });
 }
@@ -313,9 +329,8 @@ int ItemDatabase::SearchWhere(int* recordId, const char* text, const char* condi
     s.Bind(1, start).BindText(2, Stored(text));
     if (std::strstr(condition, "?3") != nullptr) s.Bind(3, position);
     if (!s.Step()) return kItemDbNotFound;
-    edit_.reset();
-    current_ = *recordId = s.Int(0);
-    eof_ = false;
+    *recordId = s.Int(0);
+    MakeCurrent(*recordId);
     return kItemDbOk;
   });
 }
@@ -348,14 +363,18 @@ int ItemDatabase::SearchBySque(int* recordId, const char* text, int position, in
 
 // ---- Fields --------------------------------------------------------------------------------------------------
 
-int ItemDatabase::GetItemId(BSTR* itemId) {
-  if (!ClearOut(itemId)) return kItemDbInvalidArgument;
+int ItemDatabase::GetItemText(BSTR* out, const std::function<std::string(const RecordRow&)>& text) {
+  if (!ClearOut(out)) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
     const RecordRow* row = CurrentRow();
     if (row == nullptr) return kItemDbNoCurrent;
     if (row->group()) return kItemDbWrongKind;
-    return HandOut(itemId, row->itemId.value_or(std::string())) ? kItemDbOk : kItemDbFailed;
+    return HandOut(out, text(*row)) ? kItemDbOk : kItemDbFailed;
   });
+}
+
+int ItemDatabase::GetItemId(BSTR* itemId) {
+  return GetItemText(itemId, [](const RecordRow& row) { return row.itemId.value_or(std::string()); });
 }
 
 int ItemDatabase::SetItemId(const char* itemId) {
@@ -441,75 +460,29 @@ int ItemDatabase::CheckItemId(const char* itemId, int recordId) {
 }
 
 int ItemDatabase::GetName(BSTR* name) {
-  if (!ClearOut(name)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(name, row->name) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(name, &ItemDatabase::CurrentRow, &RecordRow::name);
 }
 
 int ItemDatabase::SetName(const char* name) {
-  if (name == nullptr || std::strlen(name) > static_cast<std::size_t>(fields_[1].maxLength)) {
-    return kItemDbInvalidArgument;
-  }
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.name = name;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(name, &RecordRow::name, static_cast<std::size_t>(fields_[1].maxLength));
 }
 
 int ItemDatabase::GetComment(BSTR* comment) {
-  if (!ClearOut(comment)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(comment, row->comment) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(comment, &ItemDatabase::CurrentRow, &RecordRow::comment);
 }
 
 int ItemDatabase::SetComment(const char* comment) {
-  if (comment == nullptr || std::strlen(comment) > static_cast<std::size_t>(fields_[3].maxLength)) {
-    return kItemDbInvalidArgument;
-  }
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.comment = comment;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(comment, &RecordRow::comment, static_cast<std::size_t>(fields_[3].maxLength));
 }
-
-namespace {
-
-template <typename Get>
-int ReadInt(int* out, const RecordRow* row, Get get) {
-  if (row == nullptr) return kItemDbNoCurrent;
-  *out = get(*row);
-  return kItemDbOk;
-}
-
-}  // namespace
 
 int ItemDatabase::GetType(int* type) {
-  if (type == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(type, CurrentRow(), [](const RecordRow& r) { return r.type; }); });
+  return GetCurrentValue(type, &ItemDatabase::CurrentRow, &RecordRow::type);
 }
 
-int ItemDatabase::SetType(int type) {
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.type = type;
-      return kItemDbOk;
-    });
-  });
-}
+int ItemDatabase::SetType(int type) { return SetRecordValue(&RecordRow::type, type); }
 
 int ItemDatabase::GetKind(int* kind) {
-  if (kind == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(kind, CurrentRow(), [](const RecordRow& r) { return r.kind; }); });
+  return GetCurrentValue(kind, &ItemDatabase::CurrentRow, &RecordRow::kind);
 }
 
 int ItemDatabase::SetKind(int kind) {
@@ -524,34 +497,18 @@ int ItemDatabase::SetKind(int kind) {
 }
 
 int ItemDatabase::GetFlags(int* flags) {
-  if (flags == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(flags, CurrentRow(), [](const RecordRow& r) { return r.flags; }); });
+  return GetCurrentValue(flags, &ItemDatabase::CurrentRow, &RecordRow::flags);
 }
 
 int ItemDatabase::SetFlags(int flags) {
-  return Guard([&]() -> int {
-    return SetField(
-        [&](RecordEdit& e) -> int {
-          e.row.flags = flags;
-          return kItemDbOk;
-        },
-        kPartFields | kPartDefinitions | kPartWizard);
-  });
+  return SetRecordValue(&RecordRow::flags, flags, kPartFields | kPartDefinitions | kPartWizard);
 }
 
 int ItemDatabase::GetIcon(int* icon) {
-  if (icon == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int { return ReadInt(icon, CurrentRow(), [](const RecordRow& r) { return r.icon; }); });
+  return GetCurrentValue(icon, &ItemDatabase::CurrentRow, &RecordRow::icon);
 }
 
-int ItemDatabase::SetIcon(int icon) {
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.icon = icon;
-      return kItemDbOk;
-    });
-  });
-}
+int ItemDatabase::SetIcon(int icon) { return SetRecordValue(&RecordRow::icon, icon); }
 
 int ItemDatabase::GetOwnerCode(BSTR* code) {
   if (!ClearOut(code)) return kItemDbInvalidArgument;
@@ -684,9 +641,7 @@ int ItemDatabase::EnumerateItems(int groupId, ItemEnumCallback callback, void* c
       std::optional<RecordRow> row = LoadRecord(id);
       if (!row) continue;  // deleted by an earlier callback
       if (which == 1 && row->group()) continue;
-      edit_.reset();
-      current_ = id;
-      eof_ = false;
+      MakeCurrent(id);
       int result = callback(this, context);
       if (result != 0) return result;
     }
@@ -697,22 +652,11 @@ int ItemDatabase::EnumerateItems(int groupId, ItemEnumCallback callback, void* c
 // ---- Texts of an item ----------------------------------------------------------------------------------------
 
 int ItemDatabase::GetParameterTable(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    return HandOut(text, row->parameters) ? kItemDbOk : kItemDbFailed;
-  });
+  return GetCurrentText(text, &ItemDatabase::CurrentRow, &RecordRow::parameters);
 }
 
 int ItemDatabase::SetParameterTable(const char* text) {
-  if (text == nullptr) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    return SetField([&](RecordEdit& e) -> int {
-      e.row.parameters = text;
-      return kItemDbOk;
-    });
-  });
+  return SetRecordText(text, &RecordRow::parameters, SIZE_MAX);
 }
 
 std::string ItemDatabase::LoadProperties(int recordId) {
@@ -742,18 +686,14 @@ void ItemDatabase::StoreProperties(int recordId, const std::string& text) {
 }
 
 int ItemDatabase::GetProperties(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    if (row->group()) return kItemDbWrongKind;
+  return GetItemText(text, [&](const RecordRow&) {
     std::string properties;
     if (edit_ && edit_->id == current_ && edit_->properties) {
       properties = JoinLines(PropertyValues(*edit_->properties));
     } else if (!(edit_ && edit_->id == current_ && edit_->isNew)) {
       properties = LoadProperties(current_);
     }
-    return HandOut(text, properties) ? kItemDbOk : kItemDbFailed;
+    return properties;
   });
 }
 
@@ -769,11 +709,7 @@ int ItemDatabase::SetProperties(const char* text) {
 }
 
 int ItemDatabase::GetPartList(BSTR* text) {
-  if (!ClearOut(text)) return kItemDbInvalidArgument;
-  return Guard([&]() -> int {
-    const RecordRow* row = CurrentRow();
-    if (row == nullptr) return kItemDbNoCurrent;
-    if (row->group()) return kItemDbWrongKind;
+  return GetItemText(text, [&](const RecordRow&) {
     std::string parts;
     if (edit_ && edit_->id == current_ && edit_->partList) {
       parts = *edit_->partList;
@@ -782,7 +718,7 @@ int ItemDatabase::GetPartList(BSTR* text) {
       s.Bind(1, current_);
       if (s.Step()) parts = Shown(s.Text(0));
     }
-    return HandOut(text, parts) ? kItemDbOk : kItemDbFailed;
+    return parts;
   });
 }
 

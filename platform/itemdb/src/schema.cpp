@@ -101,29 +101,18 @@ std::string Windows1250(sqlite3_value* value) {
       std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))));
 }
 
-void Like(sqlite3_context* context, int, sqlite3_value** args) {
+// The result of a two-text function: 0 when either value is NULL, else whether the texts (as Windows-1250) match.
+void CompareTexts(sqlite3_context* context, sqlite3_value** args, bool (*match)(std::string_view, std::string_view)) {
   if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
     sqlite3_result_int(context, 0);
     return;
   }
-  sqlite3_result_int(context, LikeMatch(Windows1250(args[0]), Windows1250(args[1])) ? 1 : 0);
+  sqlite3_result_int(context, match(Windows1250(args[0]), Windows1250(args[1])) ? 1 : 0);
 }
 
-void Equal(sqlite3_context* context, int, sqlite3_value** args) {
-  if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
-    sqlite3_result_int(context, 0);
-    return;
-  }
-  sqlite3_result_int(context, win::EqualNoCase(Windows1250(args[0]), Windows1250(args[1])) ? 1 : 0);
-}
-
-void Contains(sqlite3_context* context, int, sqlite3_value** args) {
-  if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
-    sqlite3_result_int(context, 0);
-    return;
-  }
-  sqlite3_result_int(context, ContainsNoCase(Windows1250(args[0]), Windows1250(args[1])) ? 1 : 0);
-}
+void Like(sqlite3_context* context, int, sqlite3_value** args) { CompareTexts(context, args, LikeMatch); }
+void Equal(sqlite3_context* context, int, sqlite3_value** args) { CompareTexts(context, args, win::EqualNoCase); }
+void Contains(sqlite3_context* context, int, sqlite3_value** args) { CompareTexts(context, args, ContainsNoCase); }
 
 // A product table: cells each ended by CR, rows joined by LF. True when a cell of the column holds the needle.
 void CellContains(sqlite3_context* context, int, sqlite3_value** args) {

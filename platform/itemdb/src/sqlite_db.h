@@ -49,6 +49,8 @@ class Statement {
   Statement& BindBlob(int index, const void* data, std::size_t size);
   Statement& BindBlob(int index, const Bytes& bytes) { return BindBlob(index, bytes.data(), bytes.size()); }
   Statement& BindNull(int index);
+  // An id where 0 stands for none (a top-level record's parent, a product with no MQUE entry): NULL for 0.
+  Statement& BindIdOrNull(int index, int id) { return id == 0 ? BindNull(index) : Bind(index, id); }
 
   // True while a row is there; false when the statement is done.
   bool Step();

@@ -94,6 +94,40 @@ struct Placement {
 
 }  // namespace
 
+struct ItemDatabase::Drop {
+  int id = 0;
+  RecordRow row;
+  Placement place;
+};
+
+int ItemDatabase::PlanDrop(TreeControl& tree, HTREEITEM dragged, HTREEITEM target, int shift, bool refuseOwnNode,
+                           Drop& drop) {
+  drop.id = RecordOfNode(tree, dragged);
+  int targetId = RecordOfNode(tree, target);
+  if (drop.id == 0 || (refuseOwnNode && drop.id == targetId)) return kItemDbInvalidArgument;
+  std::optional<RecordRow> row = LoadRecord(drop.id);
+  if (!row) return kItemDbNotFound;
+  drop.row = std::move(*row);
+  Placement& place = drop.place;
+  if (targetId == 0) {
+    place.parentNode = target;
+  } else {
+    std::optional<RecordRow> targetRow = LoadRecord(targetId);
+    if (!targetRow) return kItemDbNotFound;
+    if (shift == kShift || !targetRow->group()) {
+      place.parent = targetRow->parent;
+      place.parentNode = tree.Parent(target);
+      (shift == kShift ? place.before : place.after) = targetId;
+    } else {
+      place.parent = targetId;
+      place.parentNode = target;
+    }
+  }
+  // A group cannot go into its own branch.
+  if (drop.row.group() && place.parent != 0 && InBranch(drop.id, place.parent)) return kItemDbConflict;
+  return kItemDbOk;
+}
+
 // Renumbers the children of the parent so that `id` stands where the placement says.
 static void PlaceAmongSiblings(Connection& db, const std::vector<int>& siblings, int id, int before, int after) {
   std::vector<int> order;
@@ -135,43 +169,18 @@ int ItemDatabase::MoveItemIn(TreeControl& tree, HTREEITEM dragged, HTREEITEM tar
   if (readOnly_) return kItemDbReadOnly;
   if (dragged == nullptr || target == nullptr) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
-    int draggedId = RecordOfNode(tree, dragged);
-    int targetId = RecordOfNode(tree, target);
-    if (draggedId == 0 || draggedId == targetId) return kItemDbInvalidArgument;
-    std::optional<RecordRow> row = LoadRecord(draggedId);
-    if (!row) return kItemDbNotFound;
-    Placement place;
-    if (targetId == 0) {
-      place.parentNode = target;
-    } else {
-      std::optional<RecordRow> targetRow = LoadRecord(targetId);
-      if (!targetRow) return kItemDbNotFound;
-      if (shift == kShift || !targetRow->group()) {
-        place.parent = targetRow->parent;
-        place.parentNode = tree.Parent(target);
-        (shift == kShift ? place.before : place.after) = targetId;
-      } else {
-        place.parent = targetId;
-        place.parentNode = target;
-      }
-    }
-    // A group cannot go into its own branch.
-    if (row->group() && place.parent != 0 && InBranch(draggedId, place.parent)) return kItemDbConflict;
+    Drop drop;
+    if (int refused = PlanDrop(tree, dragged, target, shift, true, drop); refused != kItemDbOk) return refused;
+    const Placement& place = drop.place;
     Savepoint step(*db_);
     auto reparent = db_->Prepare("UPDATE records SET parent_id = ?2 WHERE id = ?1");
-    reparent.Bind(1, draggedId);
-    if (place.parent == 0) {
-      reparent.BindNull(2);
-    } else {
-      reparent.Bind(2, place.parent);
-    }
-    reparent.Run();
-    PlaceAmongSiblings(*db_, ChildIds(place.parent, false), draggedId, place.before, place.after);
+    reparent.Bind(1, drop.id).BindIdOrNull(2, place.parent).Run();
+    PlaceAmongSiblings(*db_, ChildIds(place.parent, false), drop.id, place.before, place.after);
     step.Release();
     edit_.reset();
-    row->parent = place.parent;
+    drop.row.parent = place.parent;
     tree.Delete(dragged);
-    InsertPlacedNode(tree, place.parentNode, NodeOf(*row), place.before, place.after);
+    InsertPlacedNode(tree, place.parentNode, NodeOf(drop.row), place.before, place.after);
     return kItemDbOk;
   });
 }
@@ -180,30 +189,12 @@ int ItemDatabase::CopyItemIn(TreeControl& tree, HTREEITEM dragged, HTREEITEM tar
   if (readOnly_) return kItemDbReadOnly;
   if (dragged == nullptr || target == nullptr) return kItemDbInvalidArgument;
   return Guard([&]() -> int {
-    int draggedId = RecordOfNode(tree, dragged);
-    int targetId = RecordOfNode(tree, target);
-    if (draggedId == 0) return kItemDbInvalidArgument;
-    std::optional<RecordRow> row = LoadRecord(draggedId);
-    if (!row) return kItemDbNotFound;
-    Placement place;
-    if (targetId == 0) {
-      place.parentNode = target;
-    } else {
-      std::optional<RecordRow> targetRow = LoadRecord(targetId);
-      if (!targetRow) return kItemDbNotFound;
-      if (shift == kShift || !targetRow->group()) {
-        place.parent = targetRow->parent;
-        place.parentNode = tree.Parent(target);
-        (shift == kShift ? place.before : place.after) = targetId;
-      } else {
-        place.parent = targetId;
-        place.parentNode = target;
-      }
-    }
-    if (row->group() && place.parent != 0 && InBranch(draggedId, place.parent)) return kItemDbConflict;
+    Drop drop;
+    if (int refused = PlanDrop(tree, dragged, target, shift, false, drop); refused != kItemDbOk) return refused;
+    const Placement& place = drop.place;
     Savepoint step(*db_);
     RecordCopier copier(*this, *this, nullptr, nullptr);
-    std::optional<int> copy = copier.CopyBranch(draggedId, place.parent, idSeries);
+    std::optional<int> copy = copier.CopyBranch(drop.id, place.parent, idSeries);
     if (!copy) return kItemDbConflict;  // a copied item could get no free text ID
     PlaceAmongSiblings(*db_, ChildIds(place.parent, false), *copy, place.before, place.after);
     step.Release();
