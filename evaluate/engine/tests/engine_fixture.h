@@ -60,8 +60,8 @@ struct ColumnSpec {
 
 inline CQvDatTableColumn* AddColumn(CQvDatTable& table, const ColumnSpec& spec) {
   auto column = std::make_unique<CQvDatTableColumn>(spec.id, 0);
-  column->m_title = spec.title;
-  column->m_caption = spec.title;
+  column->m_title = std::string(spec.title);
+  column->m_caption = column->m_title;
   column->m_columnType = static_cast<T::QvColumnType>(spec.type);
   column->m_cellType = static_cast<T::QvCellType>(spec.cellType);
   column->m_columnTypeEx = static_cast<T::QvColumnTypeEx>(spec.typeEx);

@@ -129,10 +129,12 @@ CQvDatTable TwoKeyTable(unsigned seed) {
 // The order of the sorted rows as their keys (group and name cells described), equal keys counted as one.
 std::vector<std::string> KeyOrder(const CQvDatTable& table) {
   const auto describe = [](const CQvDatTableCell* cell) -> std::string {
-    if (cell == nullptr) return "-";
-    if (cell->CellIsRealVal()) return "r" + std::to_string(cell->GetCellReal());
-    if (cell->CellIsIntVal()) return "i" + std::to_string(cell->GetCellInt());
-    return "t" + cell->GetCellStr();
+    // Appended to a prefix string (not "r" + text), which keeps the release build free of a false -Wrestrict.
+    std::string key;
+    if (cell == nullptr) return key.append(1, '-');
+    if (cell->CellIsRealVal()) return key.append(1, 'r').append(std::to_string(cell->GetCellReal()));
+    if (cell->CellIsIntVal()) return key.append(1, 'i').append(std::to_string(cell->GetCellInt()));
+    return key.append(1, 't').append(cell->GetCellStr());
   };
   std::vector<std::string> keys;
   for (const auto& item : table.m_items) {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "profile_folder_fixture.h"
+#include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/atomic_file.h"
 

@@ -38,6 +38,16 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
+// QOR_PROFILE names a fresh folder (and so a registry of its own) while the object lives.
+class ScopedProfileFolder {
+ public:
+  const std::string& path() const { return folder_.path(); }
+
+ private:
+  TempDir folder_;
+  ScopedVariable variable_{"QOR_PROFILE", folder_.path().c_str()};
+};
+
 // QOR_PROFILE names a fresh folder for the test.
 class ProfileFolderTest : public ::testing::Test {
  protected:
