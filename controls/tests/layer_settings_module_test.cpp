@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controls/layer_extension.h"
-#include "support/scoped_profile_folder.h"
+#include "support/profile_folder.h"
 #include "win/module.h"
 #include "win/registry.h"
 #include "win/ui_script.h"

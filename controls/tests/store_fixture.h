@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/scoped_profile_folder.h"
+#include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/profile.h"
 

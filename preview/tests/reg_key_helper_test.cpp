@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "support/scoped_profile_folder.h"
+#include "support/profile_folder.h"
 #include "win/registry.h"
 
 namespace {

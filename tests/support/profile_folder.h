@@ -42,6 +42,7 @@ class ScopedVariable {
 class ScopedProfileFolder {
  public:
   const std::string& path() const { return folder_.path(); }
+  const TempDir& folder() const { return folder_; }
 
  private:
   TempDir folder_;
