@@ -1,6 +1,8 @@
 // The text export plug-in (see text_export.h).
 #include "text_export.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
+#include "table_rows.h"
 #include "win/message_box.h"
 #include "win/path.h"
 
@@ -17,55 +20,6 @@
 
 namespace qor::outside {
 namespace {
-
-using Row = std::vector<std::string>;
-
-std::string CellText(const CQvDatTableCell* cell, const CQvDatTableColumn& column, char decimalSeparator) {
-  if (cell == nullptr) return std::string();
-  const QvDatTableType::QvCellVal& value = cell->m_val;
-  char text[64];
-  switch (value.m_type) {
-    case QvDatTableType::cellText: return value.m_str;
-    case QvDatTableType::cellInt: std::snprintf(text, sizeof text, "%d", value.m_int); return text;
-    case QvDatTableType::cellReal: {
-      const int decimals = static_cast<int>(column.GetColumnDimDec() > 9 ? 9 : column.GetColumnDimDec());
-      std::snprintf(text, sizeof text, "%.*f", decimals, value.m_real);
-      std::string real(text);
-      const std::size_t point = real.find('.');
-      if (point != std::string::npos) real[point] = decimalSeparator;
-      return real;
-    }
-    default: return std::string();
-  }
-}
-
-const CQvDatTableCell* CellOfColumn(const CQvDatTableItem& item, unsigned int columnID) {
-  for (const auto& cell : item.m_cells) {
-    if (cell != nullptr && cell->m_columnID == columnID) return cell.get();
-  }
-  return nullptr;
-}
-
-// The header row and the item rows of a table.
-std::vector<Row> TableRows(const CQvDatTable& table, char decimalSeparator) {
-  std::vector<const CQvDatTableColumn*> columns;
-  for (const auto& column : table.m_columns) {
-    if (column != nullptr && column->m_enabled) columns.push_back(column.get());
-  }
-  std::vector<Row> rows;
-  Row header;
-  for (const CQvDatTableColumn* column : columns) header.push_back(column->m_title);
-  rows.push_back(header);
-  for (const auto& item : table.m_items) {
-    if (item == nullptr) continue;
-    Row row;
-    for (const CQvDatTableColumn* column : columns) {
-      row.push_back(CellText(CellOfColumn(*item, column->m_columnID), *column, decimalSeparator));
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 void AppendRows(const std::vector<Row>& rows, bool aligned, std::string& out) {
   std::vector<std::size_t> widths;
