@@ -13,3 +13,11 @@ out=build/sample-out
 mkdir -p "$out"
 build/bin/cadhost --profile "$out/profile" --script samples/scripts/mark-duct-lines.txt \
   samples/drawings/route-sample.dxf -o "$out/route-sample.dxf" HOSTPROBE.crx ProbeMark VZT_POPIS
+
+# The table command: cadhost runs the loader's TABS_QOR_V on the sample drawing; the building-services table module
+# evaluates the items of the drawing (the entities with item data) and the text export plug-in writes the table
+# into the profile's DAT folder. The export's notice in the report names the file; here it is.
+build/bin/cadhost --profile "$out/profile" --script samples/scripts/evaluate-items.txt \
+  samples/drawings/route-sample.dxf QvItemsEvaluateLoader.crx TABS_QOR_V
+echo "--- $out/profile/DAT/Evaluation.txt"
+cat "$out/profile/DAT/Evaluation.txt"

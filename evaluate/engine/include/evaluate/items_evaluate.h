@@ -32,6 +32,7 @@
 
 class CPreviewDlg;
 class CDlgWait;
+class QvExportBase;
 
 class QV_EXPORT CQvDatItemsEvaluate {
  public:
@@ -93,6 +94,33 @@ class QV_EXPORT CQvDatItemsEvaluate {
   bool AddColumnsFrom(const CQvDatItemsEvaluate* other);
   // The template folder name of the type (from the resource library); empty for 0, 12 and invalid types.
   std::string GetDirectoryTemplate() const;
+  // The creation time of the file the evaluation was loaded from, in local time, as "d.m. yyyy  h:m" (no leading
+  // zeros); empty when there is none.
+  std::string GetFileTimeStr() const;
+
+  // The export (export_driver.cpp). ItemsEvaluateExport builds the merged evaluation, runs the pipeline on it and
+  // hands it to the export plug-in of `kind` (export_base.h) loaded from the library's own folder: the plug-in's
+  // answer; 1 for kind 3 (saved only); -1 for a kind outside 0 .. 7 (nothing shown), a cancelled save, a plug-in
+  // that cannot be loaded, a plug-in without its two exports, no merged evaluation or no export object (each
+  // after a warning box without owner): nothing was exported then. The second form loads the plug-in from
+  // `pluginFolder` (ending with a separator) instead of the library's folder.
+  int ItemsEvaluateExport(HWND parent, QvTabExport kind);
+  int ItemsEvaluateExport(HWND parent, QvTabExport kind, const std::string& pluginFolder);
+  // After a drawing export (kinds 4 and 6): shows each report value above 0 of the object; true when none was.
+  bool TestDwgOut(HWND parent, const QvExportBase* object, QvTabExport kind) const;
+  // The preview run through the drawing plug-in in mode 2. The preview dialog is not available: -1 for a null
+  // evaluation, else the plug-in's answer as for an export (the evaluation stays the caller's).
+  static int reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window);
+  // Saving to and adding from an "itab" file through the file dialogs. The file dialogs are not available:
+  // ItemsEvaluateSaveToTemp returns false (cancelled), AddItemsEvaluateFromTemp true (cancelled, nothing added).
+  bool ItemsEvaluateSaveToTemp(HWND parent);
+  bool AddItemsEvaluateFromTemp(HWND parent);
+  // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the
+  // file cannot be written. Adding: the file's evaluation is added (Increment) when it has this type and profession
+  // code; a file of another kind or one that cannot be read is reported in a warning box owned by `parent` and
+  // gives false; nothing is changed then.
+  bool ItemsEvaluateSaveToPath(const char* path) const;
+  bool AddItemsEvaluateFromPath(HWND parent, const char* path);
 
   // The CAD table style, through the callbacks (only for CAD versions above 2004).
   void setAcadTableStyleActual();

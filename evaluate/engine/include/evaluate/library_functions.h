@@ -21,3 +21,8 @@ QV_EXPORT int CompareNoCase(const char* a, const char* b);
 // that ending ("C:\a\b.ttab" with "ttab" gives "b"; "C:\a\b.TTAB" gives "b.TTAB"). Empty for a null argument; a
 // path whose only separator is its first character is returned whole.
 QV_EXPORT std::string FileNameWithoutExt(const char* path, const char* extension);
+// Puts the folder of the OpenOffice.org runtime (from HKEY_LOCAL_MACHINE: "UREINSTALLLOCATION" of
+// "SOFTWARE\OpenOffice.org\Layers_\URE\1" plus "\bin", else the default value of
+// "Software\OpenOffice.org\UNO\InstallPath") first in the process's PATH, unless PATH holds it already (compared
+// upper-cased). False when neither value is set.
+QV_EXPORT bool PrependUreBinToPath();
