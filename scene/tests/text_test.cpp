@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel_scene.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_text.h"
@@ -160,6 +161,52 @@ TEST(TextStyle, MetricsScaleToTheHeight) {
   box.GetMax(hi);
   EXPECT_GT(hi.y, 0.5);
   EXPECT_LT(hi.y, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+class TextGl : public scene_test::PixelScene {
+ protected:
+  GLText* AddBigText(const char* s) {
+    scene_.AddTextStyle(std::make_unique<GLTextStyle>());
+    auto text = std::make_unique<GLText>(s, 1);
+    text->height = 60.0;
+    text->insertionPoint = Point3D(20, 20, 0);
+    return Add(std::move(text));
+  }
+};
+
+TEST_F(TextGl, LetterIsDrawnFilledInItsColour) {
+  AddBigText("I");
+  const qor::win::Image image = Frame();
+  // The stem of an I stands from the baseline (world y 20) to about the height; the middle of the stem is filled.
+  int filled = 0;
+  for (LONG x = 15; x < 45; ++x) filled += image.At(x, 50) == ExpectedColor(1) ? 1 : 0;
+  EXPECT_GT(filled, 3);
+  EXPECT_EQ(image.At(90, 90), RGB(0, 0, 0));
+}
+
+TEST_F(TextGl, RebuildingTheListFreesThePreviousOne) {
+  GLText* text = AddBigText("I");
+  Frame();
+  const unsigned int first = text->GetDisplayList();
+  ASSERT_NE(first, 0u);
+  ASSERT_TRUE(glIsList(first));
+  text->SetText("II");
+  text->BuildDisplayList();
+  const unsigned int second = text->GetDisplayList();
+  ASSERT_NE(second, 0u);
+  EXPECT_TRUE(glIsList(second));
+  // Freed before the new one was made: either the name came back or it is no list any more.
+  EXPECT_TRUE(second == first || !glIsList(first));
+}
+
+TEST_F(TextGl, GeometryOnlyPassDrawsNoText) {
+  GLText* text = AddBigText("I");
+  text->Draw(3, nullptr);
+  EXPECT_EQ(text->GetDisplayList(), 0u);
 }
 
 }  // namespace
