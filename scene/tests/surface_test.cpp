@@ -130,6 +130,30 @@ TEST_F(SurfaceGl, ShellWithAnIndexPastItsVerticesDrawsNothing) {
   EXPECT_FALSE(Drawn(image.At(25, 75)));
 }
 
+TEST_F(SurfaceGl, PolygonArrayDrawsItsIndicesAsOnePolygon) {
+  auto polygon = std::make_unique<GLPolygonArray>();
+  polygon->SetVertices(Points({{10, 10, 0}, {90, 10, 0}, {90, 50, 0}, {50, 90, 0}, {10, 50, 0}}));
+  polygon->SetIndices(Indices({0, 1, 2, 3, 4}));
+  polygon->SetIndexCount(5);
+  Add(std::move(polygon));
+  const qor::win::Image image = Frame();
+  EXPECT_TRUE(Drawn(image.At(50, 30)));  // world (50, 70), under the roof
+  EXPECT_FALSE(Drawn(image.At(15, 15)));  // world (15, 85), outside it
+}
+
+TEST_F(SurfaceGl, FaceIsDrawnFilledInTheLitPass) {
+  auto face = std::make_unique<GLFace>();
+  face->Corners().point[0] = Point3D(10, 10, 0);
+  face->Corners().point[1] = Point3D(90, 10, 0);
+  face->Corners().point[2] = Point3D(10, 90, 0);
+  face->Corners().SetFaceNormal(Vector3D(0, 0, 1));
+  face->SetColor(1);
+  Add(std::move(face));
+  const qor::win::Image image = Frame();
+  EXPECT_TRUE(Drawn(image.At(30, 70)));
+  EXPECT_FALSE(Drawn(image.At(80, 20)));
+}
+
 TEST(ShellStream, PartsColourAndIndexCountComeBack) {
   auto shell = TwoSquares(8);
   shell->SetNormals(Points(std::vector<Point3D>(8, Point3D(0, 0, 1))));
