@@ -8,14 +8,22 @@
 #include "scene/gl_direction_light.h"
 #include "scene/gl_ellipse.h"
 #include "scene/gl_exception.h"
+#include "scene/gl_face.h"
+#include "scene/gl_face4.h"
 #include "scene/gl_line.h"
 #include "scene/gl_mat_lib.h"
+#include "scene/gl_mesh.h"
 #include "scene/gl_material.h"
 #include "scene/gl_name.h"
 #include "scene/gl_object.h"
 #include "scene/gl_omni_light.h"
+#include "scene/gl_polygon.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
+#include "scene/gl_shell.h"
+#include "scene/gl_tea_pot.h"
+#include "scene/gl_text.h"
+#include "scene/gl_text_style.h"
 #include "scene/gl_texture.h"
 #include "scene/gl_viewport_win.h"
 #include "win/message_box.h"
@@ -27,10 +35,6 @@ std::unique_ptr<GLObject> Make() {
   return std::make_unique<T>();
 }
 
-// The factory of the classes whose objects come with their own parts of the library (polygons, texts, faces,
-// shells, meshes): their records are registered, and CreateObject answers null until then.
-std::unique_ptr<GLObject> NotBuiltYet() { return nullptr; }
-
 }  // namespace
 
 const std::array<GLClassEntry, kGLClassCount> GLObjectInit::kClasses = {{
@@ -41,8 +45,8 @@ const std::array<GLClassEntry, kGLClassCount> GLObjectInit::kClasses = {{
     {"GLCamera", "GLObject", &Make<GLCamera>},
     {"GLEntity", "GLObject", nullptr},
     {"GLLine", "GLEntity", &Make<GLLine>},
-    {"GLFace", "GLEntity", &NotBuiltYet},
-    {"GLFace4", "GLEntity", &NotBuiltYet},
+    {"GLFace", "GLEntity", &Make<GLFace>},
+    {"GLFace4", "GLEntity", &Make<GLFace4>},
     {"GLCircle", "GLEntity", &Make<GLCircle>},
     {"GLViewport", "GLObject", nullptr},
     {"GLViewportWin", "GLViewport", &Make<GLViewportWin>},
@@ -51,18 +55,18 @@ const std::array<GLClassEntry, kGLClassCount> GLObjectInit::kClasses = {{
     {"GLTexture", "GLObject", &Make<GLTexture>},
     {"GLOmniLight", "GLLight", &Make<GLOmniLight>},
     {"GLDirectionLight", "GLOmniLight", &Make<GLDirectionLight>},
-    {"GLShell", "GLEntity", &NotBuiltYet},
-    {"GLPolygonArray", "GLShell", &NotBuiltYet},
-    {"GLMesh", "GLEntity", &NotBuiltYet},
-    {"GLTeaPot", "GLEntity", &NotBuiltYet},
+    {"GLShell", "GLEntity", &Make<GLShell>},
+    {"GLPolygonArray", "GLShell", &Make<GLPolygonArray>},
+    {"GLMesh", "GLEntity", &Make<GLMesh>},
+    {"GLTeaPot", "GLEntity", &Make<GLTeaPot>},
     {"GLName", "GLEntity", &Make<GLName>},
     {"GLSelectPoint", "GLEntity", &Make<GLSelectPoint>},
     {"GLArrow", "GLEntity", &Make<GLArrow>},
     {"GLArc", "GLEntity", &Make<GLArc>},
     {"GLEllipse", "GLEntity", &Make<GLEllipse>},
-    {"GLPolygon", "GLEntity", &NotBuiltYet},
-    {"GLTextStyle", "GLObject", &NotBuiltYet},
-    {"GLText", "GLEntity", &NotBuiltYet},
+    {"GLPolygon", "GLEntity", &Make<GLPolygon>},
+    {"GLTextStyle", "GLObject", &Make<GLTextStyle>},
+    {"GLText", "GLEntity", &Make<GLText>},
 }};
 
 // Both static objects live in this one file so that the hierarchy is built before the registration that fills

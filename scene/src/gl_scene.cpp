@@ -11,6 +11,7 @@
 #include "scene/gl_light.h"
 #include "scene/gl_name.h"
 #include "scene/gl_object_init.h"
+#include "scene/gl_text_style.h"
 #include "scene/gl_viewport.h"
 #include "scene/point_functions.h"
 #include "win/wgl.h"
@@ -50,6 +51,19 @@ GLScene::~GLScene() {
   lights_.DeleteAll();
   cameras_.DeleteAll();
   viewports_.DeleteAll();
+  textStyles_.DeleteAll();
+}
+
+std::int32_t GLScene::AddTextStyle(std::unique_ptr<GLTextStyle> style) {
+  if (!style) return -1;
+  style->SetOwner(this);
+  const std::int32_t count = textStyles_.Add(style.get());
+  style.release();
+  return count - 1;
+}
+
+GLTextStyle* GLScene::GetTextStyle(std::int32_t index) const {
+  return static_cast<GLTextStyle*>(textStyles_.GetAt(index));
 }
 
 GLClass* GLScene::GetClass() const { return ClassRecord(); }

@@ -1,5 +1,6 @@
 #include "scene/gl_uint_array.h"
 
+#include <cstdint>
 #include <new>
 
 #include "scene/gl_istream.h"
@@ -9,6 +10,20 @@ GLUIntArray::GLUIntArray(std::int32_t capacity, std::int32_t growStep) : growSte
     data_.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(capacity)]());
     if (data_ != nullptr) capacity_ = capacity;
   }
+}
+
+bool GLUIntArray::Add(std::uint32_t value) {
+  if (count_ >= capacity_) {
+    const std::int64_t grown = static_cast<std::int64_t>(capacity_) + (growStep_ > 0 ? growStep_ : 1);
+    if (grown > INT32_MAX) return false;
+    std::unique_ptr<std::uint32_t[]> block(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(grown)]());
+    if (block == nullptr) return false;
+    for (std::int32_t i = 0; i < count_; ++i) block[i] = data_[i];
+    data_ = std::move(block);
+    capacity_ = static_cast<std::int32_t>(grown);
+  }
+  data_[count_++] = value;
+  return true;
 }
 
 bool GLUIntArray::Write(GLIstream& stream) const {

@@ -203,7 +203,8 @@ TEST(Scene, ZoomExtentsFitsTheCamera) {
 
 TEST(Scene, FactoryMakesTheNewClasses) {
   for (const char* name : {"GLScene", "GLLine", "GLArc", "GLCircle", "GLEllipse", "GLName", "GLSelectPoint", "GLArrow",
-                           "GLMatLib", "GLMaterial", "GLTexture", "GLOmniLight", "GLDirectionLight"}) {
+                           "GLMatLib", "GLMaterial", "GLTexture", "GLOmniLight", "GLDirectionLight", "GLFace", "GLFace4",
+                           "GLShell", "GLPolygonArray", "GLMesh", "GLTeaPot", "GLPolygon", "GLTextStyle", "GLText"}) {
     GLClass* record = nullptr;
     for (std::int32_t i = 0; i < kGLClassCount; ++i) {
       GLClass* r = GLObjectInit::Record(static_cast<GLClassId>(i));

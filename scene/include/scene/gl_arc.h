@@ -40,6 +40,8 @@ class GLArc : public GLEntity {
   double GetRadius() const { return radius_; }
   double GetStartAngle() const { return startAngle_; }
   double GetEndAngle() const { return endAngle_; }
+  // The start angle; the end angle is the next double.
+  double* StartAngle() { return &startAngle_; }
   std::int32_t GetDirection() const { return direction_; }
   void SetNormal(const Vector3D& normal) { normal_ = normal; }
 

@@ -102,6 +102,29 @@ class GLArray {
     return Store(index, element);
   }
 
+  // Copies the other's elements after the last one, growing the block to exactly the combined count when it is
+  // too small; an empty other changes nothing. False, with nothing changed, when the block cannot grow.
+  bool Append(const GLArray& other) {
+    if (other.count_ == 0) return true;
+    const std::int64_t total = static_cast<std::int64_t>(count_) + other.count_;
+    if (total > INT32_MAX) return false;
+    if (capacity_ < total) {
+      T* block = Allocate(static_cast<std::int32_t>(total));
+      if (block == nullptr) return false;
+      if (count_ > 0) Copier::Copy(block, data_, count_);
+      if (this != &other) delete[] data_;
+      const T* source = this == &other ? block : other.data_;
+      Copier::Copy(block + count_, source, other.count_);
+      if (this == &other) delete[] data_;
+      data_ = block;
+      capacity_ = static_cast<std::int32_t>(total);
+    } else {
+      Copier::Copy(data_ + count_, other.data_, other.count_);
+    }
+    count_ = static_cast<std::int32_t>(total);
+    return true;
+  }
+
   std::int32_t GetCount() const { return count_; }
   std::int32_t GetCapacity() const { return capacity_; }
   std::int32_t GetGrowStep() const { return growStep_; }

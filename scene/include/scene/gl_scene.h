@@ -28,6 +28,7 @@
 class GLCamera;
 class GLEntity;
 class GLLight;
+class GLTextStyle;
 class GLViewport;
 
 class GLScene : public GLObject {
@@ -47,8 +48,8 @@ class GLScene : public GLObject {
   static constexpr std::int32_t kMaxSelectBufferWords = 1 << 20;
 
   GLScene() = default;
-  // Frees the display list (while its viewport still exists), then deletes the entities, lights, cameras and
-  // viewports in that order.
+  // Frees the display list (while its viewport still exists), then deletes the entities, lights, cameras,
+  // viewports and text styles in that order.
   ~GLScene() override;
   GLScene(const GLScene&) = delete;
   GLScene& operator=(const GLScene&) = delete;
@@ -82,6 +83,11 @@ class GLScene : public GLObject {
   std::int32_t GetLightCount() const { return lights_.GetCount(); }
   std::int32_t GetCameraCount() const { return cameras_.GetCount(); }
   std::int32_t GetViewportCount() const { return viewports_.GetCount(); }
+  // Takes the text style and answers its 0-based index; -1 for null.
+  std::int32_t AddTextStyle(std::unique_ptr<GLTextStyle> style);
+  // The text style at a 0-based index (borrowed); null at the count; GLException 1003 beyond it.
+  GLTextStyle* GetTextStyle(std::int32_t index) const;
+  std::int32_t GetTextStyleCount() const { return textStyles_.GetCount(); }
 
   // Empties the entity array and hands the entities back in drawing order (their owner is cleared). The extents
   // and the display list stay as they are.
@@ -148,6 +154,7 @@ class GLScene : public GLObject {
   GLObjectArray lights_;     // owns
   GLObjectArray cameras_;    // owns
   GLObjectArray viewports_;  // owns
+  GLObjectArray textStyles_;  // owns
   GLMatLib matLib_;
   std::int32_t currentCamera_ = 0;    // 1-based; 0 none
   std::int32_t currentViewport_ = 0;  // 1-based; 0 none

@@ -23,6 +23,10 @@ class GLUIntArray {
   // exactly count values. False when the stream does not hold all of it: the array is then as it was.
   bool Read(GLIstream& stream);
 
+  // Appends a value; a full block first grows by the grow step (by one when the step is not positive). False,
+  // with nothing changed, when the block cannot grow.
+  bool Add(std::uint32_t value);
+
   std::int32_t GetCount() const { return count_; }
   std::int32_t GetCapacity() const { return capacity_; }
   std::int32_t GetGrowStep() const { return growStep_; }
