@@ -83,29 +83,29 @@ class Catalogue {
     return id;
   }
 
-  int Item(int parent, const char* owner, const ItemSpec& spec) {
-    Check(db_.AddNewItem(parent, kItemTableItem), "AddNewItem " + spec.id);
-    Check(db_.SetName(spec.name.c_str()), "SetName " + spec.id);
+  int Item(int parent, const char* owner, const ItemSpec& desc) {
+    Check(db_.AddNewItem(parent, kItemTableItem), "AddNewItem " + desc.id);
+    Check(db_.SetName(desc.name.c_str()), "SetName " + desc.id);
     Check(db_.SetOwnerCode(owner), "SetOwnerCode");
-    Check(db_.SetIcon(spec.icon), "SetIcon");
-    Check(db_.SetType(spec.type), "SetType");
+    Check(db_.SetIcon(desc.icon), "SetIcon");
+    Check(db_.SetType(desc.type), "SetType");
     Check(db_.SetKind(0), "SetKind");
-    Check(db_.SetItemId(spec.id.c_str()), "SetItemId " + spec.id);
-    Check(db_.SetComment(spec.comment.c_str()), "SetComment");
+    Check(db_.SetItemId(desc.id.c_str()), "SetItemId " + desc.id);
+    Check(db_.SetComment(desc.comment.c_str()), "SetComment");
     Check(db_.SetFlags(0), "SetFlags");
     std::string properties;
-    for (const std::string& value : spec.properties) properties += value + "\r\n";
+    for (const std::string& value : desc.properties) properties += value + "\r\n";
     Check(db_.SetProperties(properties.c_str()), "SetProperties");
-    if (spec.hasShape) Check(db_.SetParameterTable(ParameterTable(spec.shape).c_str()), "SetParameterTable");
+    if (desc.hasShape) Check(db_.SetParameterTable(ParameterTable(desc.shape).c_str()), "SetParameterTable");
     int id = 0;
     Check(db_.GetRecordId(&id), "GetRecordId");
-    Check(db_.Update(kItemTableItem), "Update(3) " + spec.id);
-    if (!spec.hasShape) return id;
+    Check(db_.Update(kItemTableItem), "Update(3) " + desc.id);
+    if (!desc.hasShape) return id;
 
     // The definitions and the part-wizard record, stored together as the manager's wizard command stores them.
     int flags = 0;
     Check(db_.Edit(kItemTableDefinitions), "Edit(2)");
-    const Drawing* views[] = {&spec.shape.plan, &spec.shape.elevation, &spec.shape.symbol, &spec.shape.section};
+    const Drawing* views[] = {&desc.shape.plan, &desc.shape.elevation, &desc.shape.symbol, &desc.shape.section};
     for (int d = 0; d < 4; ++d) {
       itemdb::Bytes bytes = EncodeGroups(views[d]->groups());
       SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
@@ -115,17 +115,17 @@ class Catalogue {
       SafeArrayUnaccessData(array);
       int result = db_.SetDefinition(d, array);
       SafeArrayDestroy(array);
-      Check(result, "SetDefinition " + spec.id);
+      Check(result, "SetDefinition " + desc.id);
       flags |= static_cast<int>(DefinitionFlag(d));
     }
-    if (!spec.parts.empty()) {
+    if (!desc.parts.empty()) {
       Check(db_.AddNew(kItemTableWizard), "AddNew(4)");
-      Check(db_.SetPartList(spec.parts.c_str()), "SetPartList");
+      Check(db_.SetPartList(desc.parts.c_str()), "SetPartList");
       flags |= static_cast<int>(kItemEditedInWizard);
     }
     Check(db_.SetFlags(flags), "SetFlags");
-    Check(db_.Update(spec.parts.empty() ? kItemTableDefinitions : kItemTableDefinitionsAndWizard),
-          "Update(6) " + spec.id);
+    Check(db_.Update(desc.parts.empty() ? kItemTableDefinitions : kItemTableDefinitionsAndWizard),
+          "Update(6) " + desc.id);
     return id;
   }
 
@@ -257,7 +257,7 @@ void AirDucts(const std::string& path) {
   const std::string rectParts = Part("A", "Width", width, "500") + Part("B", "Height", height, "300");
   const std::vector<std::string> galvanised = {"Galvanised steel", "Norvel", "EN 1505", "", "Z275"};
 
-  auto item = [&](int group, const char* owner, ItemSpec spec) { return c.Item(group, owner, spec); };
+  auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
   int straight = item(rect, "VPH",
                       {"VPH0000-0005", "Straight duct, rectangular", 387, 7002, "Folded seams, flanges 30 mm",
                        StraightPiece(1000, r500, rs), true,
@@ -384,7 +384,7 @@ void HeatingPipes(const std::string& path) {
   int pipes = c.Group(0, "Steel pipes", "TPT", 6001);
   int radiators = c.Group(0, "Radiators", "TRA", 6001);
   const Section p25{34, 0};
-  auto item = [&](int group, const char* owner, ItemSpec spec) { return c.Item(group, owner, spec); };
+  auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
   int pipe = item(pipes, "TPT",
                   {"TPT0000-0001", "Steel pipe, threaded", 387, 6002, "", StraightPiece(1000, p25, "#DN"), true,
                    dn + Part("L", "Length", length, "1000"), steel});
@@ -443,7 +443,7 @@ void SewerPipes(const std::string& path) {
   int chambers = c.Group(0, "Manholes and chambers", "ZSA", 5001);
   int gullies = c.Group(0, "Gullies", "ZVP", 5001);
   const Section d160{160, 0};
-  auto item = [&](int group, const char* owner, ItemSpec spec) { return c.Item(group, owner, spec); };
+  auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
   int pipe = item(pipes, "ZKA",
                   {"ZKA0000-0001", "Sewer pipe DN 150", 387, 5002, "Socket with seal", StraightPiece(3000, d160, "#DN"),
                    true, dn + Part("L", "Length", length, "3000"), pvc});

@@ -51,11 +51,11 @@ TEST(SortNumbers, StringIsNum) {
 // Cells of every value type; the comparison must order any set of them consistently.
 std::vector<std::unique_ptr<CQvDatTableCell>> MixedCells() {
   std::vector<std::unique_ptr<CQvDatTableCell>> cells;
-  for (const CellSpec& spec : {CellSpec{1, 2.0}, CellSpec{1, -1.5}, CellSpec{1, 2.0}, CellSpec{1, 10},
+  for (const CellSpec& desc : {CellSpec{1, 2.0}, CellSpec{1, -1.5}, CellSpec{1, 2.0}, CellSpec{1, 10},
                                CellSpec{1, 3}, CellSpec{1, "a10"}, CellSpec{1, "a9"}, CellSpec{1, ""},
                                CellSpec{1, std::monostate{}}, CellSpec{1, "b"}, CellSpec{1, "10"},
                                CellSpec{1, "010"}}) {
-    cells.push_back(MakeCell(spec));
+    cells.push_back(MakeCell(desc));
   }
   auto nan = MakeCell({1, 0.0});
   nan->SetCellReal(std::numeric_limits<double>::quiet_NaN());

@@ -18,12 +18,12 @@ int RecordOfNode(TreeControl& tree, HTREEITEM node) {
 }
 
 TreeNodeSpec NodeOf(const RecordRow& row) {
-  TreeNodeSpec spec;
-  spec.text = row.name;
-  spec.image = ItemImageIndex(row.icon);
-  spec.data = row.group() ? static_cast<LPARAM>(static_cast<std::uint32_t>(row.id) | kItemGroupNodeBit) : row.id;
-  spec.children = row.group();
-  return spec;
+  TreeNodeSpec desc;
+  desc.text = row.name;
+  desc.image = ItemImageIndex(row.icon);
+  desc.data = row.group() ? static_cast<LPARAM>(static_cast<std::uint32_t>(row.id) | kItemGroupNodeBit) : row.id;
+  desc.children = row.group();
+  return desc;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ static void PlaceAmongSiblings(Connection& db, const std::vector<int>& siblings,
 }
 
 // Inserts the node for a record that was placed by a move or copy.
-static void InsertPlacedNode(TreeControl& tree, HTREEITEM parentNode, const TreeNodeSpec& spec, int before, int after) {
+static void InsertPlacedNode(TreeControl& tree, HTREEITEM parentNode, const TreeNodeSpec& desc, int before, int after) {
   std::vector<HTREEITEM> children = tree.Children(parentNode);
   auto nodeOf = [&](int id) -> std::ptrdiff_t {
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -156,12 +156,12 @@ static void InsertPlacedNode(TreeControl& tree, HTREEITEM parentNode, const Tree
     return -1;
   };
   if (after != 0 && nodeOf(after) >= 0) {
-    tree.InsertAfter(parentNode, children[static_cast<std::size_t>(nodeOf(after))], spec);
+    tree.InsertAfter(parentNode, children[static_cast<std::size_t>(nodeOf(after))], desc);
   } else if (before != 0 && nodeOf(before) >= 0) {
     std::ptrdiff_t at = nodeOf(before);
-    tree.InsertAfter(parentNode, at > 0 ? children[static_cast<std::size_t>(at - 1)] : nullptr, spec);
+    tree.InsertAfter(parentNode, at > 0 ? children[static_cast<std::size_t>(at - 1)] : nullptr, desc);
   } else {
-    tree.Append(parentNode, spec);
+    tree.Append(parentNode, desc);
   }
 }
 

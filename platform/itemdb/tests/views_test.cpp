@@ -14,7 +14,7 @@ namespace {
 class FakeTree : public TreeControl {
  public:
   struct Node {
-    TreeNodeSpec spec;
+    TreeNodeSpec desc;
     HTREEITEM parent = nullptr;
     std::vector<HTREEITEM> children;
   };
@@ -27,7 +27,7 @@ class FakeTree : public TreeControl {
     return Append(nullptr, root);
   }
 
-  LPARAM Data(HTREEITEM node) override { return nodes_.at(node)->spec.data; }
+  LPARAM Data(HTREEITEM node) override { return nodes_.at(node)->desc.data; }
   HTREEITEM Parent(HTREEITEM node) override { return nodes_.at(node)->parent; }
   std::vector<HTREEITEM> Children(HTREEITEM node) override {
     return node == nullptr ? top_ : nodes_.at(node)->children;
@@ -38,20 +38,20 @@ class FakeTree : public TreeControl {
     siblings.erase(std::find(siblings.begin(), siblings.end(), node));
     nodes_.erase(node);
   }
-  HTREEITEM InsertAfter(HTREEITEM parent, HTREEITEM after, const TreeNodeSpec& spec) override {
-    HTREEITEM node = Make(parent, spec);
+  HTREEITEM InsertAfter(HTREEITEM parent, HTREEITEM after, const TreeNodeSpec& desc) override {
+    HTREEITEM node = Make(parent, desc);
     std::vector<HTREEITEM>& siblings = Siblings(parent);
     auto at = after == nullptr ? siblings.begin() : std::find(siblings.begin(), siblings.end(), after) + 1;
     siblings.insert(at, node);
     return node;
   }
-  HTREEITEM Append(HTREEITEM parent, const TreeNodeSpec& spec) override {
-    HTREEITEM node = Make(parent, spec);
+  HTREEITEM Append(HTREEITEM parent, const TreeNodeSpec& desc) override {
+    HTREEITEM node = Make(parent, desc);
     Siblings(parent).push_back(node);
     return node;
   }
 
-  const TreeNodeSpec& Spec(HTREEITEM node) { return nodes_.at(node)->spec; }
+  const TreeNodeSpec& Spec(HTREEITEM node) { return nodes_.at(node)->desc; }
   std::vector<std::string> Texts(HTREEITEM node) {
     std::vector<std::string> texts;
     for (HTREEITEM child : Children(node)) texts.push_back(Spec(child).text);
@@ -65,9 +65,9 @@ class FakeTree : public TreeControl {
   }
 
  private:
-  HTREEITEM Make(HTREEITEM parent, const TreeNodeSpec& spec) {
+  HTREEITEM Make(HTREEITEM parent, const TreeNodeSpec& desc) {
     auto node = std::make_unique<Node>();
-    node->spec = spec;
+    node->desc = desc;
     node->parent = parent;
     auto handle = reinterpret_cast<HTREEITEM>(node.get());
     nodes_[handle] = std::move(node);
