@@ -1,6 +1,7 @@
 #include "route/item_data.h"
 
 #include <cstddef>
+#include <string>
 
 #include "route/number_text.h"
 #include "win/codepage.h"
@@ -75,4 +76,28 @@ int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& val
     pendingKey = nullptr;
   }
   return 0;
+}
+
+int ResbufFindApp(const resbuf_16*& cursor, std::string_view name) {
+  for (; cursor != nullptr; cursor = cursor->next) {
+    if (cursor->code == 1001 && qor::win::EqualNoCase(TextOf(cursor), name)) return 1;
+  }
+  return 0;
+}
+
+bool XdataAppendPair(resbuf_16*& cursor, const char* key, const char* value) {
+  if (cursor == nullptr || !NewResbuf(cursor, 1000, key != nullptr ? key : "")) return false;
+  if (!NewResbuf(cursor->next, 1000, value != nullptr ? value : "")) {
+    resbuf_16* keyNode = cursor->next;
+    cursor->next = keyNode->next;
+    keyNode->next = nullptr;
+    ReleaseResbufs(keyNode);
+    return false;
+  }
+  cursor = cursor->next->next;
+  return true;
+}
+
+bool XdataAppendInt(resbuf_16*& cursor, const char* key, int value) {
+  return XdataAppendPair(cursor, key, std::to_string(value).c_str());
 }

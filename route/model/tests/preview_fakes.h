@@ -35,14 +35,36 @@ class FakeEntity final : public RoutePreviewEntity {
     to = end;
     return true;
   }
+  void SetLinePoints(const Point3D& from, const Point3D& to) override {
+    if (shape_ != Shape::kLine) return;
+    start = from;
+    end = to;
+  }
   void SetPosition(const Point3D& position) override { start = position; }
+  Vector3D GetDirection(int index) const override {
+    return shape_ == Shape::kPickPoint && (index == 0 || index == 1) ? directions[index] : Vector3D();
+  }
+  void SetDirection(int index, const Vector3D& direction) override {
+    if (shape_ == Shape::kPickPoint && (index == 0 || index == 1)) directions[index] = direction;
+  }
+  double GetLength() const override { return shape_ == Shape::kArrow ? length : 0.0; }
+  void SetLength(double value) override {
+    if (shape_ == Shape::kArrow) length = value;
+  }
+  void SetSize(double value) override {
+    if (shape_ == Shape::kPickPoint) size = value;
+  }
   void SetText(const std::string& value) override { text = value; }
 
   const std::string& Name() const { return name_; }
 
-  // A line's points, a pick point's position (start), a text's anchor (start).
+  // A line's points, a pick point's position (start), an arrow's base (start), a text's anchor (start).
   Point3D start;
   Point3D end;
+  // A pick point's direction vectors, size; an arrow's length.
+  Vector3D directions[2];
+  double size = 0.0;
+  double length = 0.0;
   std::int32_t colour = 7;
   double lineWidth = 0.0;
   bool suppressed = false;

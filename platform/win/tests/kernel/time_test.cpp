@@ -171,8 +171,9 @@ TEST(SystemTime, AgreesWithTheOperatingSystemClock) {
   FILETIME fileTime;
   ASSERT_TRUE(SystemTimeToFileTime(&now, &fileTime));
   auto seconds = static_cast<std::int64_t>((TicksOf(fileTime) - 116444736000000000ull) / 10000000);
-  EXPECT_GE(seconds, static_cast<std::int64_t>(before));
-  EXPECT_LE(seconds, static_cast<std::int64_t>(after));
+  // time() reads a coarse clock that may lag the precise one by a tick, so allow one second either side.
+  EXPECT_GE(seconds, static_cast<std::int64_t>(before) - 1);
+  EXPECT_LE(seconds, static_cast<std::int64_t>(after) + 1);
 }
 
 TEST(TickCount, NeverRunsBackwards) {

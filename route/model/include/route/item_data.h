@@ -20,3 +20,14 @@ int XdataFindValue(const resbuf_16* from, int code, std::string_view key, std::s
 // case. -1 for a null chain, 1 when found, else 0 (value untouched). Another application's data (a 1001 node of
 // another name) ends the item data; nodes of other group codes are passed over.
 int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value);
+
+// Advances the cursor to the first 1001 node from the cursor's node on whose text equals the name (without regard
+// to case): 1 when found; else 0 and the cursor becomes null.
+int ResbufFindApp(const resbuf_16*& cursor, std::string_view name);
+
+// Appends a 1000 key node and a 1000 value node after the cursor's node and advances the cursor to the value node.
+// A null key or value is written as "". False, with the chain as it was, when the cursor is null or memory runs
+// out.
+bool XdataAppendPair(resbuf_16*& cursor, const char* key, const char* value);
+// The same with the value written "%d".
+bool XdataAppendInt(resbuf_16*& cursor, const char* key, int value);

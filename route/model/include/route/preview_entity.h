@@ -1,5 +1,5 @@
 // What the route model does to the scene entities that show it in a preview: the few calls a route object, part,
-// item, connector or air record makes on its marker, label, lines and arcs.
+// item, connector, air record or segment makes on its marker, label, lines, arcs, pick points and arrows.
 //
 // Ownership: the entities belong to the preview's scene, never to the route model. The model holds borrowed
 // pointers and never deletes an entity (the destructor is protected, so it cannot); an object that dies only
@@ -15,6 +15,7 @@
 
 #include "scene/matrix4x4.h"
 #include "scene/point3d.h"
+#include "scene/vector3d.h"
 
 class RoutePreviewEntity {
  public:
@@ -25,6 +26,7 @@ class RoutePreviewEntity {
     kText = 3,
     kPickPoint = 4,
     kOther = 5,
+    kArrow = 6,
   };
 
   virtual Shape GetShape() const = 0;
@@ -43,8 +45,19 @@ class RoutePreviewEntity {
 
   // A line's two end points; false (points untouched) for any other shape.
   virtual bool GetLinePoints(Point3D& start, Point3D& end) const = 0;
-  // Moves a pick point to the position; other shapes ignore it.
+  // Sets a line's two end points; other shapes ignore it.
+  virtual void SetLinePoints(const Point3D& start, const Point3D& end) = 0;
+  // Moves a pick point, or the base of an arrow, to the position; other shapes ignore it.
   virtual void SetPosition(const Point3D& position) = 0;
+  // A pick point's direction vectors (index 0 or 1; the first is the direction of what the point marks). The zero
+  // vector for other shapes and indices; setting one of them changes nothing.
+  virtual Vector3D GetDirection(int index) const = 0;
+  virtual void SetDirection(int index, const Vector3D& direction) = 0;
+  // An arrow's length; 0 for other shapes, which ignore the setter.
+  virtual double GetLength() const = 0;
+  virtual void SetLength(double length) = 0;
+  // A pick point's size; other shapes ignore it.
+  virtual void SetSize(double size) = 0;
   // Gives a text entity its text and rebuilds its display; other shapes ignore it.
   virtual void SetText(const std::string& text) = 0;
 

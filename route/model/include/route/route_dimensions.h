@@ -53,6 +53,8 @@ class RouteDimensions {
   void SetDiameter(const std::string& text, int variant) { SetDiameter(text.c_str(), variant); }
   void SetWidth(const std::string& text, int variant) { SetWidth(text.c_str(), variant); }
   void SetHeight(const std::string& text, int variant) { SetHeight(text.c_str(), variant); }
+  void SetRoughness(const std::string& text) { SetRoughness(text.c_str()); }
+  void SetLossPerMetre(const std::string& text) { SetLossPerMetre(text.c_str()); }
 
   const std::string& GetDiameter(int variant) const { return diameter_[Slot(variant)]; }
   const std::string& GetWidth(int variant) const { return width_[Slot(variant)]; }
@@ -65,7 +67,8 @@ class RouteDimensions {
   std::int32_t Position = 1;
   // Item-ID pattern of the duct system ("VPH*", "VPS*", ...).
   std::string TypeMatch;
-  // Segment length in drawing units plus the end lengths that parts add.
+  // Segment length in drawing units (the axis length plus the end lengths that parts add); the loss sums convert
+  // it to metres with the drawing's units per metre.
   double LengthSum = 0.0;
   double Velocity = 0.0;           // m/s
   double HydraulicDiameter = 0.0;  // mm
@@ -73,7 +76,7 @@ class RouteDimensions {
   double Reynolds = 0.0;
   double Lambda = 0.0;
   double LambdaCorrected = 0.0;
-  // Lengths of the straight ducts placed on the segment.
+  // Lengths of the straight ducts placed on the segment (their "L" parameters), in millimetres.
   double ExtraLength = 0.0;
   // Sum of the local losses Z of the segment's fittings, Pa.
   double LocalLossSum = 0.0;

@@ -1,0 +1,100 @@
+// Sizing and hydraulics of a route of 10,000 segments: a main run of 5,000 segments toward the route's single end,
+// with a branch of one segment joining at the start of each. Every branch delivers 100 m3/h; every other main segment
+// is rectangular.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "route/qor_route_v.h"
+#include "route/route_segment.h"
+
+namespace {
+
+constexpr int kMainSegments = 5000;
+
+struct Route {
+  Route() : dialog(1000) {
+    // Moved in rather than assigned from literals, which GCC 12 misreads in release builds (a false -Wrestrict).
+    dialog.LastW = std::string("5");
+    dialog.LastT = std::string("20");
+    dialog.LastRo = std::string("1.2");
+    dialog.RoundSizes = {"100", "125", "160", "200", "250", "315", "400", "500", "630", "800", "1000", "1250"};
+    dialog.RectSizes = {"100", "150", "200", "250", "300", "400", "500", "600", "800", "1000", "1200", "1600"};
+    RouteSegment* previousMain = nullptr;
+    for (int i = 0; i < kMainSegments; ++i) {
+      RouteSegment& main = Add(Point3D(i * 1000.0, 0, 0), Point3D((i + 1) * 1000.0, 0, 0), i % 2 == 0 ? 2 : 38);
+      RouteSegment& branch = Add(Point3D(i * 1000.0, 1000, 0), Point3D(i * 1000.0, 0, 0), 38);
+      branch.Air->SetOwnFlow("100");
+      branch.Air->ComputeFlow(RouteAirData::kOwnFlow);
+      branch.Next.Add(&main);
+      main.Previous.Add(&branch);
+      if (previousMain != nullptr) {
+        main.Previous.Add(previousMain);
+        previousMain->Next.Add(&main);
+      }
+      previousMain = &main;
+    }
+    // The flows as the route carries them: each main segment takes its branch and the main run before it.
+    dialog.Sections.GetAt(1)->SetFlowMethod(0, RouteAirData::kOwnFlow);
+    for (int i = 0; i < kMainSegments; ++i) dialog.Sections.GetAt(2 * i)->RecomputeFlowFromNeighbours(0);
+    first = dialog.Sections.GetAt(1);
+  }
+
+  RouteSegment& Add(const Point3D& start, const Point3D& end, std::int32_t pipeType) {
+    dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
+    RouteSegment& segment = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+    segment.StartNode = segment.AxisStart = start;
+    segment.EndNode = segment.AxisEnd = end;
+    segment.SetPipeType(pipeType);
+    if (pipeType == 2) segment.Dimensions->FixedSide = 0;
+    segment.SetRoughness("0.15");
+    segment.Dimensions->LengthSum = (end - start).Length();
+    return segment;
+  }
+
+  CQorRouteV dialog;
+  RouteSegment* first = nullptr;
+};
+
+// Every segment sized from its flow at the design velocity, then its hydraulic diameter, velocity, viscosity,
+// Reynolds number and friction, then the route's loss sums.
+void BM_SizeAndComputeRoute(benchmark::State& state) {
+  Route route;
+  for (auto _ : state) {
+    for (RouteSegment* segment : route.dialog.Sections) {
+      if (segment->Dimensions->PipeType == 2) {
+        segment->SizeFromWidth("500", route.dialog.LastW, 0);
+      } else {
+        segment->SizeDiameter(nullptr, route.dialog.LastW, 0);
+      }
+      segment->ComputeHydraulicDiameter(nullptr);
+      segment->ComputeVelocity(nullptr);
+      route.dialog.ComputeSegmentLosses(segment);
+    }
+    double friction = 0;
+    double local = 0;
+    route.dialog.SumSectionLosses(&route.dialog.Sections, friction, local);
+    benchmark::DoNotOptimize(friction);
+  }
+  state.SetItemsProcessed(state.iterations() * route.dialog.Sections.GetSize());
+}
+BENCHMARK(BM_SizeAndComputeRoute)->Unit(benchmark::kMillisecond);
+
+// A changed flow at the far branch, carried along the whole main run to the route's end.
+void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {
+  Route route;
+  bool high = false;
+  for (auto _ : state) {
+    high = !high;
+    route.first->Air->SetOwnFlow(high ? "150" : "100");
+    route.first->SetFlowMethod(0, RouteAirData::kOwnFlow);
+  }
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (kMainSegments - 1))->Air->Flow);
+  state.SetItemsProcessed(state.iterations() * kMainSegments);
+}
+BENCHMARK(BM_PropagateFlowAlongTheRoute)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+#include "route/route_design.h"
+
+#include <cstring>
+
+#include "route/number_text.h"
+#include "route/route_item.h"
+#include "win/codepage.h"
+#include "win/profile.h"
+
+using qor::route::FormatFixed;
+using qor::route::TextToDouble;
+
+namespace {
+
+// What the settings file gives for a missing list key.
+constexpr const char* kMissingList = "XR482615";
+// The length of the longest list text read.
+constexpr DWORD kListTextSize = 1000;
+
+void LoadSizeList(const std::string& path, const char* key, std::vector<std::string>& list) {
+  char text[kListTextSize] = {};
+  GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path.c_str());
+  list.clear();
+  if (std::strcmp(text, kMissingList) == 0) {
+    list.push_back("80");
+  } else {
+    SplitCommaList(text, list);
+  }
+}
+
+void Show(RouteLossPage& page, int id, const std::string& text) {
+  if (ValueDisplay* control = page.Control(id)) control->SetText(text);
+}
+
+}  // namespace
+
+RouteDesign::RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context)
+    : context_(context != nullptr ? context : &RouteContext::Default()),
+      unitsPerMetre_(unitsPerMetre >= 1 ? unitsPerMetre : 1000) {}
+
+void RouteDesign::LoadStandardSizes(const std::string& routeIniPath) {
+  LoadSizeList(routeIniPath, "Hranate", RectSizes);
+  LoadSizeList(routeIniPath, "Kruhove", RoundSizes);
+}
+
+void RouteDesign::RoundToStandardSize(int kind, double value, std::string& out) const {
+  if (kind == 0 || kind == 1) {
+    PickStandardSize(RectSizes, value, out);
+  } else if (kind == 2) {
+    PickStandardSize(RoundSizes, value, out);
+  }
+}
+
+void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {
+  if (segment == nullptr) return;
+  RouteLossPage* page = Hooks != nullptr ? Hooks->LossPage() : nullptr;
+  const bool shown = page != nullptr && page->IsCurrentTab();
+  const auto control = [page, shown](int id) { return shown ? page->Control(id) : nullptr; };
+  segment->ComputeViscosity(LastT, LastRo, control(RouteLossPage::kViscosity));
+  segment->ComputeReynolds(control(RouteLossPage::kReynolds));
+  segment->ComputeFriction(LastRo, control(RouteLossPage::kLambda), control(RouteLossPage::kLambdaCorrected),
+                           control(RouteLossPage::kLossPerMetre));
+}
+
+bool RouteDesign::GetPartParameter(const resbuf_16* chain, std::string_view name, std::string& out) {
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code != 1000 || !IsStringResbuf(node) || node->value.text == nullptr) continue;
+    if (!qor::win::EqualNoCase(node->value.text, name)) continue;
+    const resbuf_16* value = node->next;
+    if (value == nullptr) return false;
+    out = IsStringResbuf(value) && value->value.text != nullptr ? value->value.text : "";
+    return true;
+  }
+  return false;
+}
+
+void RouteDesign::SumSectionLosses(const RouteSegmentArray* segments, double& friction, double& local) const {
+  if (segments == nullptr) return;
+  for (const RouteSegment* segment : *segments) {
+    if (segment == nullptr) continue;
+    const RouteDimensions& record = *segment->Dimensions;
+    // The axis length is in drawing units; the straight ducts placed on it add their length in millimetres.
+    const double metres = record.LengthSum / unitsPerMetre_ + record.ExtraLength * 0.001;
+    friction += TextToDouble(record.GetLossPerMetre()) * metres;
+    local += record.LocalLossSum;
+  }
+}
+
+void RouteDesign::FillLossTotals(RouteSegment* segment) {
+  RouteLossPage* page = Hooks != nullptr ? Hooks->LossPage() : nullptr;
+  if (page == nullptr) return;
+  ComputeSegmentLosses(segment);
+
+  double pathFriction = 0.0;
+  double pathLocal = 0.0;
+  SumSectionLosses(&LongestPath, pathFriction, pathLocal);
+  Show(*page, RouteLossPage::kFrictionPath, FormatFixed(pathFriction, 2));
+  Show(*page, RouteLossPage::kLocalPath, FormatFixed(pathLocal, 2));
+
+  double routeFriction = 0.0;
+  double routeLocal = 0.0;
+  SumSectionLosses(&Sections, routeFriction, routeLocal);
+  Show(*page, RouteLossPage::kFrictionRoute, FormatFixed(routeFriction, 2));
+  Show(*page, RouteLossPage::kLocalRoute, FormatFixed(routeLocal, 2));
+
+  double extra = 0.0;
+  std::string* extraLosses[] = {&LastLoss1, &LastLoss2, &LastLoss3, &LastLoss4, &LastLoss5};
+  for (int i = 0; i < 5; ++i) {
+    std::string& text = *extraLosses[i];
+    text = FormatFixed(TextToDouble(text), 2);
+    Show(*page, RouteLossPage::kExtraLoss1 + i, text);
+    extra += TextToDouble(text);
+  }
+  Show(*page, RouteLossPage::kTotalPath, FormatFixed(extra + pathLocal + pathFriction, 2));
+  Show(*page, RouteLossPage::kTotalRoute, FormatFixed(extra + routeLocal + routeFriction, 2));
+  page->UpdateControls();
+}

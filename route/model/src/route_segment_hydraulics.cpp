@@ -1,0 +1,192 @@
+// Sizing a segment from its air flow and the design velocity, and its friction loss from the sizes, the air state
+// and the wall roughness.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "route/number_text.h"
+#include "route/route_design.h"
+#include "route/route_dialog_hooks.h"
+#include "route/route_segment.h"
+
+using qor::route::FormatFixed;
+using qor::route::TextToDouble;
+
+namespace {
+
+bool NearlyZero(double value) { return std::fabs(value) < 1e-4; }
+
+void Show(ValueDisplay* control, double value, int decimals) {
+  if (control != nullptr) control->SetText(FormatFixed(value, decimals));
+}
+
+}  // namespace
+
+std::string RouteSegment::StandardSize(int kind, double value) const {
+  std::string size = "80";
+  if (Owner != nullptr) Owner->RoundToStandardSize(kind, value, size);
+  return size;
+}
+
+double RouteSegment::FlowOrZero() const { return Air ? Air->Flow : 0.0; }
+
+void RouteSegment::SizeDiameter(const char* diameter, std::string velocity, int variant) {
+  if (diameter != nullptr && NearlyZero(TextToDouble(diameter))) return;
+  if (variant == 1) {
+    Dimensions->SetDiameter(diameter, 1);
+    if (!InDimensionsOnlyMode()) DiameterByUser = true;
+    return;
+  }
+  if (variant == 0 && DiameterByUser) return;
+  if (variant != 0) DiameterByUser = false;
+  const double w = TextToDouble(velocity);
+  if (NearlyZero(w)) return;
+  const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
+  if (!std::isfinite(d)) return;
+  Dimensions->SetDiameter(FormatFixed(d, 0), 0);
+  Dimensions->SetDiameter(StandardSize(2, d), 1);
+}
+
+void RouteSegment::SizeFromWidth(const char* width, std::string velocity, int variant) {
+  SizeFromSide(true, width, velocity, variant);
+}
+
+void RouteSegment::SizeFromHeight(const char* height, std::string velocity, int variant) {
+  SizeFromSide(false, height, velocity, variant);
+}
+
+void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::string& velocity, int variant) {
+  if (side != nullptr && NearlyZero(TextToDouble(side))) return;
+  // A copy: the text may be one of the record's own.
+  const std::string given = side != nullptr ? side : "";
+  const char* stored = side != nullptr ? given.c_str() : nullptr;
+  if (fromWidth) {
+    Dimensions->SetWidth(stored, variant == 1 ? 1 : 0);
+  } else {
+    Dimensions->SetHeight(stored, variant == 1 ? 1 : 0);
+  }
+  if (variant == 1) {
+    if (!InDimensionsOnlyMode()) (fromWidth ? WidthByUser : HeightByUser) = true;
+    return;
+  }
+  if (variant != 0) return;
+  const double a = TextToDouble(given);
+  const double w = TextToDouble(velocity);
+  if (NearlyZero(a) || NearlyZero(w)) return;
+  const double b = (FlowOrZero() * 1000.0 / 3600.0) / (w * 0.001 * a);
+  if (!std::isfinite(b)) return;
+  if (fromWidth) {
+    Dimensions->SetHeight(FormatFixed(b, 0), 0);
+    if (!HeightByUser) Dimensions->SetHeight(StandardSize(0, b), 1);
+  } else {
+    Dimensions->SetWidth(FormatFixed(b, 0), 0);
+    if (!WidthByUser) Dimensions->SetWidth(StandardSize(1, b), 1);
+  }
+}
+
+void RouteSegment::ApplyDimensionText(std::string velocity, int variant) {
+  if (velocity.empty()) return;
+  switch (Dimensions->FixedSide) {
+    case 0:
+      SizeFromWidth(GetWidth(variant).c_str(), velocity, 0);
+      break;
+    case 1:
+      SizeFromHeight(GetHeight(variant).c_str(), velocity, 0);
+      break;
+    case 2: {
+      const std::string& diameter = GetDiameter(variant);
+      const bool none = diameter.empty() || NearlyZero(TextToDouble(diameter));
+      SizeDiameter(none ? nullptr : diameter.c_str(), velocity, 0);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool RouteSegment::RectangularSides(double& a, double& b) const {
+  if (Dimensions->FixedSide == 0) {
+    a = TextToDouble(Dimensions->GetWidth(0));
+    b = TextToDouble(Dimensions->GetHeight(1));
+    return true;
+  }
+  if (Dimensions->FixedSide == 1) {
+    a = TextToDouble(Dimensions->GetWidth(1));
+    b = TextToDouble(Dimensions->GetHeight(0));
+    return true;
+  }
+  return false;
+}
+
+void RouteSegment::ComputeHydraulicDiameter(ValueDisplay* control) {
+  double a = 0.0;
+  double b = 0.0;
+  if (RectangularSides(a, b)) {
+    // Two sides that sum to 0 give no diameter: the old one stays.
+    if (!NearlyZero(a + b)) Dimensions->HydraulicDiameter = 2.0 * a * b / (a + b);
+  } else if (Dimensions->FixedSide == 2) {
+    Dimensions->HydraulicDiameter = TextToDouble(Dimensions->GetDiameter(1));
+  }
+  Show(control, Dimensions->HydraulicDiameter, 2);
+}
+
+void RouteSegment::ComputeVelocity(ValueDisplay* control) {
+  const double flow = FlowOrZero();
+  if (NearlyZero(flow)) return;
+  const double q = flow / 3600.0;
+  double v = 0.0;
+  double a = 0.0;
+  double b = 0.0;
+  if (RectangularSides(a, b)) {
+    if (!NearlyZero(a) && !NearlyZero(b)) v = q / (a * b * 1e-6);
+  } else if (Dimensions->FixedSide == 2) {
+    const double d = TextToDouble(Dimensions->GetDiameter(1));
+    if (!NearlyZero(d)) v = q / ((d * 0.001) * (d * 0.001) * std::numbers::pi * 0.25);
+  }
+  Dimensions->Velocity = v;
+  Show(control, v, 2);
+}
+
+void RouteSegment::ComputeViscosity(const std::string& temperature, const std::string& density,
+                                    ValueDisplay* control) {
+  if (temperature.empty() || density.empty()) return;
+  const double rho = TextToDouble(density);
+  if (NearlyZero(rho)) return;
+  Dimensions->Viscosity = (17.2 + 0.047 * TextToDouble(temperature)) * 1e-6 / rho;
+  Show(control, Dimensions->Viscosity, 8);
+}
+
+void RouteSegment::ComputeReynolds(ValueDisplay* control) {
+  if (std::fabs(Dimensions->Viscosity) < 1e-10) return;
+  Dimensions->Reynolds = Dimensions->HydraulicDiameter * Dimensions->Velocity * 0.001 / Dimensions->Viscosity;
+  Show(control, Dimensions->Reynolds, 2);
+}
+
+void RouteSegment::ComputeFriction(const std::string& density, ValueDisplay* lambdaControl,
+                                   ValueDisplay* correctedControl, ValueDisplay* lossControl) {
+  if (density.empty()) return;
+  const double dh = Dimensions->HydraulicDiameter;
+  const double re = Dimensions->Reynolds;
+  if (NearlyZero(dh) || NearlyZero(re)) return;
+  const double k = TextToDouble(Dimensions->GetRoughness());
+  const double logarithm = std::log(5.74 / std::pow(re, 0.9) + k / (3.7 * dh));
+  const double lambda = 1.318 / (logarithm * logarithm);
+  if (!std::isfinite(lambda)) return;
+  double corrected = lambda;
+  if (Dimensions->PipeType == RouteDimensions::kRectangular) {
+    const bool sideB = Dimensions->FixedSide == 1;
+    const double a = TextToDouble(Dimensions->GetWidth(sideB ? 1 : 0));
+    const double b = TextToDouble(Dimensions->GetHeight(sideB ? 0 : 1));
+    if (NearlyZero(a)) return;
+    corrected = (1.1 - 0.1 * b / a) * lambda;
+  }
+  const double v = Dimensions->Velocity;
+  const double r = corrected / (dh * 0.001) * TextToDouble(density) * v * v / 2.0;
+  if (!std::isfinite(r)) return;
+  Dimensions->Lambda = lambda;
+  Dimensions->LambdaCorrected = corrected;
+  Dimensions->SetLossPerMetre(FormatFixed(r, 2));
+  Show(lambdaControl, lambda, 8);
+  Show(correctedControl, corrected, 8);
+  if (lossControl != nullptr) lossControl->SetText(Dimensions->GetLossPerMetre());
+}

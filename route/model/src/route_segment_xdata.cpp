@@ -1,0 +1,195 @@
+// The segment's item data: what a written route keeps on each axis entity so that it can be edited again.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "route/item_data.h"
+#include "route/number_text.h"
+#include "route/route_design.h"
+#include "route/route_segment.h"
+#include "win/codepage.h"
+
+using qor::route::FormatFixed;
+using qor::route::TextToDouble;
+using qor::route::TextToInt;
+
+namespace {
+
+constexpr const char* kApplication = "QOR_DATA";
+// Item IDs of a route axis, by flow sense.
+constexpr const char* kAxisTowardEnd = "VPO0000-0001";
+constexpr const char* kAxisFromStart = "VPO0000-0002";
+
+std::string Indexed(const char* key, std::int32_t i) { return key + std::to_string(i); }
+
+// The text node right behind the first text node of the application's data equal to the key, case ignored;
+// nothing when the key is absent or not followed by a text node. The next application's data ends the search.
+std::optional<std::string> Lookup(const resbuf_16* application, std::string_view key) {
+  for (const resbuf_16* node = application->next; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code != 1000 || node->value.text == nullptr) continue;
+    if (!qor::win::EqualNoCase(node->value.text, key)) continue;
+    const resbuf_16* value = node->next;
+    if (value == nullptr || value->code != 1000) return std::nullopt;
+    return std::string(value->value.text != nullptr ? value->value.text : "");
+  }
+  return std::nullopt;
+}
+
+// Writes the pairs in order; after the first failure nothing more is written and ok() is false.
+class PairWriter {
+ public:
+  explicit PairWriter(resbuf_16* tail) : tail_(tail) {}
+  void Text(const char* key, const std::string& value) {
+    if (ok_) ok_ = XdataAppendPair(tail_, key, value.c_str());
+  }
+  void Int(const char* key, std::int32_t value) {
+    if (ok_) ok_ = XdataAppendInt(tail_, key, value);
+  }
+  void Flag(const char* key, bool value) { Text(key, value ? "1" : "0"); }
+  bool ok() const { return ok_; }
+
+ private:
+  resbuf_16* tail_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+ResbufChain RouteSegment::WriteXdata() const {
+  const std::int32_t sense = Owner != nullptr ? Owner->SystemIndex : 0;
+  ResbufChain chain(BuildResbufs(nullptr, 1001, kApplication, 1000, sense == 0 ? kAxisTowardEnd : kAxisFromStart, -9));
+  if (!chain) return nullptr;
+  PairWriter out(chain->next);
+
+  out.Text("_SPEED", Owner != nullptr ? Owner->LastW : std::string());
+  out.Text("_TEMPORARY", Owner != nullptr ? Owner->LastT : std::string());
+  out.Text("_DENSITY", Owner != nullptr ? Owner->LastRo : std::string());
+  const RouteAirData* air = Air.Get();
+  out.Text("_QSEGMENT", FormatFixed(air != nullptr ? air->Flow : 0.0, 0));
+  const std::int32_t method = air != nullptr ? air->FlowMethod : RouteAirData::kNoMethod;
+  out.Int("_QBY", method);
+  switch (method) {
+    case RouteAirData::kRoom:
+      out.Text("_ROOMA", air->GetRoomArea());
+      out.Text("_ROOMH", air->GetRoomHeight());
+      out.Text("_NEXCH", air->GetAirChanges());
+      break;
+    case RouteAirData::kPersons:
+      out.Text("_NPER", air->GetPersons());
+      out.Text("_QPER", air->GetFlowPerPerson());
+      break;
+    case RouteAirData::kPersonTypes: {
+      const std::int32_t count = air->GetListCount();
+      out.Int("_NRREQDOSE", count);
+      // The rows up to the first one without a type.
+      for (std::int32_t i = 0; i < count; ++i) {
+        const char* type = air->GetListText(i, RouteAirData::kTypeList);
+        if (type == nullptr) break;
+        const char* number = air->GetListText(i, RouteAirData::kNumberList);
+        const char* flow = air->GetListText(i, RouteAirData::kFlowList);
+        out.Text(Indexed("TYP", i).c_str(), type);
+        out.Text(Indexed("NUMBER", i).c_str(), number != nullptr ? number : "");
+        out.Text(Indexed("Q", i).c_str(), flow != nullptr ? flow : "");
+      }
+      break;
+    }
+    case RouteAirData::kOwnFlow:
+      out.Text("_OWNQ", air->GetOwnFlow());
+      break;
+    default:
+      break;
+  }
+
+  out.Text("_TYPEMATCH", Dimensions->TypeMatch);
+  out.Text("_ROUGHNESS", Dimensions->GetRoughness());
+  out.Int("_TYPEPIPE", Dimensions->PipeType);
+  if (Dimensions->PipeType == RouteDimensions::kRectangular) {
+    out.Int("_AORB", Dimensions->FixedSide);
+    if (Dimensions->FixedSide == 1) {
+      out.Flag("_SET_VWIDTH", WidthByUser);
+      out.Text("_HEIGHT", GetHeight(kEffective));
+      out.Text("_WIDTH", GetWidth(1));
+    } else {
+      out.Flag("_SET_VHEIGHT", HeightByUser);
+      out.Text("_WIDTH", GetWidth(kEffective));
+      out.Text("_HEIGHT", GetHeight(1));
+    }
+    out.Text("Dimenze", GetWidth(kEffective) + "x" + GetHeight(kEffective));
+  } else {
+    out.Flag("_SET_VDIAM", DiameterByUser);
+    out.Text("_DIAM", GetDiameter(kEffective));
+    out.Text("Dimenze", GetDiameter(kEffective));
+  }
+  Vector3D none;
+  out.Int("_POSITION", Dimensions->AxisOffset(none));
+  if (!out.ok()) return nullptr;
+  return chain;
+}
+
+void RouteSegment::ReadXdata(const resbuf_16* chain) {
+  const resbuf_16* application = chain;
+  if (ResbufFindApp(application, kApplication) == 0) return;
+  const auto value = [application](std::string_view key) { return Lookup(application, key); };
+
+  if (Owner != nullptr) {
+    if (auto text = value("_SPEED")) Owner->LastW = *text;
+    if (auto text = value("_TEMPORARY")) Owner->LastT = *text;
+    if (auto text = value("_DENSITY")) Owner->LastRo = *text;
+  }
+  if (RouteAirData* air = Air.Get()) {
+    if (auto text = value("_QSEGMENT")) air->Flow = TextToDouble(*text);
+    if (auto text = value("_QBY")) air->FlowMethod = TextToInt(*text);
+    switch (air->FlowMethod) {
+      case RouteAirData::kRoom:
+        if (auto text = value("_ROOMA")) air->SetRoomArea(text->c_str());
+        if (auto text = value("_ROOMH")) air->SetRoomHeight(text->c_str());
+        if (auto text = value("_NEXCH")) air->SetAirChanges(text->c_str());
+        break;
+      case RouteAirData::kPersons:
+        if (auto text = value("_NPER")) air->SetPersons(text->c_str());
+        if (auto text = value("_QPER")) air->SetFlowPerPerson(text->c_str());
+        break;
+      case RouteAirData::kPersonTypes:
+        // Without a row count the lists stay as they are.
+        if (auto text = value("_NRREQDOSE")) {
+          const std::int32_t count = TextToInt(*text);
+          air->ClearLists();
+          for (std::int32_t i = 0; i < count; ++i) {
+            const auto type = value(Indexed("TYP", i));
+            if (!type) continue;
+            air->AppendListEntry(*type, value(Indexed("NUMBER", i)).value_or(""), value(Indexed("Q", i)).value_or(""));
+          }
+        }
+        break;
+      case RouteAirData::kOwnFlow:
+        if (auto text = value("_OWNQ")) air->SetOwnFlow(text->c_str());
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (auto text = value("_TYPEMATCH")) Dimensions->TypeMatch = *text;
+  if (auto text = value("_ROUGHNESS")) Dimensions->SetRoughness(text->c_str());
+  if (auto text = value("_TYPEPIPE")) Dimensions->PipeType = TextToInt(*text);
+  const std::string velocity = Owner != nullptr ? Owner->LastW : std::string();
+  if (Dimensions->PipeType == RouteDimensions::kRectangular) {
+    if (auto text = value("_AORB")) Dimensions->FixedSide = TextToInt(*text);
+    if (Dimensions->FixedSide == 1) {
+      if (auto text = value("_SET_VWIDTH")) WidthByUser = *text == "1";
+      if (auto text = value("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, 0);
+      if (auto text = value("_WIDTH")) Dimensions->SetWidth(*text, 1);
+    } else {
+      if (auto text = value("_SET_VHEIGHT")) HeightByUser = *text == "1";
+      if (auto text = value("_WIDTH")) SizeFromWidth(text->c_str(), velocity, 0);
+      if (auto text = value("_HEIGHT")) Dimensions->SetHeight(*text, 1);
+    }
+  } else {
+    if (auto text = value("_DIAM")) Dimensions->SetDiameter(*text, 0);
+    Dimensions->FixedSide = 2;
+  }
+  if (auto text = value("_POSITION")) {
+    Dimensions->Position = TextToInt(*text);
+    SetMarkersForPosition(Dimensions->Position);
+  }
+}

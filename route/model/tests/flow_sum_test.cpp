@@ -1,0 +1,160 @@
+// Flows summed along a route: each segment carries the sum of the flows that join it, toward the route's single end
+// (sense 0) or its single start (sense 1), and the route's end shows the total.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "route/qor_route_v.h"
+#include "route/route_segment.h"
+#include "segment_fixtures.h"
+
+namespace {
+
+using qor::route::test::AddSegment;
+using qor::route::test::FakeEntity;
+using qor::route::test::FakeScene;
+using qor::route::test::LinkNeighbours;
+using qor::route::test::RecordingDialog;
+
+class FlowSum : public ::testing::Test {
+ protected:
+  FlowSum() { dialog.Hooks = &window; }
+
+  // Gives the segment a flow label and a terminal with its own label, as the preview does.
+  FakeEntity* Label(RouteSegment& segment) {
+    FakeEntity* label = scene.Add("flow " + std::to_string(segment.Index), RoutePreviewEntity::Shape::kText);
+    segment.Air->FlowLabel = label;
+    return label;
+  }
+  FakeEntity* Terminal(RouteSegment& segment) {
+    segment.Terminal.Reset(std::make_unique<RouteAirData>());
+    FakeEntity* label = scene.Add("terminal " + std::to_string(segment.Index), RoutePreviewEntity::Shape::kText);
+    segment.Terminal->FlowLabel = label;
+    return label;
+  }
+  static void SetOwnFlow(RouteSegment& segment, int sense, const char* flow) {
+    segment.Air->SetOwnFlow(flow);
+    segment.SetFlowMethod(sense, RouteAirData::kOwnFlow);
+  }
+
+  FakeScene scene;
+  RecordingDialog window;
+  CQorRouteV dialog{1000};
+};
+
+// Two leaves a and b join at a node from which c and then d lead to the route's single end.
+//
+//            b
+//            |
+//   a ------>+---- c ---->+---- d ---->|
+TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(1000, 0, 0));
+  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& d = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  FakeEntity* cLabel = Label(c);
+  FakeEntity* end = Terminal(d);
+
+  SetOwnFlow(a, 0, "300");
+  EXPECT_EQ(c.Air->Flow, 300);
+  EXPECT_EQ(d.Air->Flow, 300);
+  EXPECT_EQ(end->text, "300m3/h");
+  EXPECT_EQ(d.Terminal->Flow, 300);
+
+  SetOwnFlow(b, 0, "200");
+  EXPECT_EQ(c.Air->Flow, 300 + 200);
+  EXPECT_EQ(d.Air->Flow, 500);
+  EXPECT_EQ(cLabel->text, "500m3/h");
+  EXPECT_FALSE(cLabel->hidden);
+  EXPECT_EQ(end->text, "500m3/h");
+  EXPECT_FALSE(end->hidden);
+  EXPECT_EQ(d.Terminal->Flow, 500);
+
+  // Every segment whose flow changed was refreshed on the page and recalculated alone, in the order reached.
+  const std::vector<std::string> expected = {
+      "page 0", "recalc 0 alone", "page 2", "recalc 2 alone", "page 3", "recalc 3 alone",
+      "page 1", "recalc 1 alone", "page 2", "recalc 2 alone", "page 3", "recalc 3 alone",
+  };
+  EXPECT_EQ(window.journal, expected);
+}
+
+TEST_F(FlowSum, AnUnchangedFlowRefreshesNothingButStillReachesTheEnd) {
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  SetOwnFlow(a, 0, "150");
+  window.journal.clear();
+  FakeEntity* end = Terminal(b);
+  SetOwnFlow(a, 0, "150");
+  EXPECT_TRUE(window.journal.empty());
+  EXPECT_EQ(end->text, "150m3/h");
+}
+
+// From the route's single start s the route splits into a run a -> a2 and a branch b.
+//
+//                     b
+//                     ^
+//   s ------------->+ ---- a ---->+---- a2 ---->
+TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
+  dialog.SystemIndex = 1;
+  RouteSegment& s = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& a2 = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  FakeEntity* start = Terminal(s);
+
+  SetOwnFlow(a2, 1, "100");
+  EXPECT_EQ(a.Air->Flow, 100);
+  EXPECT_EQ(s.Air->Flow, 100);
+  EXPECT_EQ(start->text, "100m3/h");
+
+  SetOwnFlow(b, 1, "200");
+  EXPECT_EQ(s.Air->Flow, 100 + 200);
+  EXPECT_EQ(a.Air->Flow, 100) << "a sums only a2";
+  EXPECT_EQ(start->text, "300m3/h");
+  EXPECT_EQ(s.Terminal->Flow, 300);
+}
+
+// A route that closes on itself: a -> b -> c -> a. Carrying a change around it must end.
+TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  ASSERT_EQ(c.FindNext(), &a);
+
+  for (int sense : {0, 1}) {
+    window.journal.clear();
+    SetOwnFlow(a, sense, sense == 0 ? "100" : "250");
+    const double expected = sense == 0 ? 100 : 250;
+    EXPECT_EQ(b.Air->Flow, expected) << sense;
+    EXPECT_EQ(c.Air->Flow, expected) << sense;
+    EXPECT_EQ(window.journal.size(), 6u) << "a, then the two others once each";
+  }
+}
+
+TEST_F(FlowSum, ATerminalWithoutItsLabelIsLeftAlone) {
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  a.Terminal.Reset(std::make_unique<RouteAirData>());
+  SetOwnFlow(a, 0, "80");
+  EXPECT_EQ(a.Terminal->Flow, 0);
+}
+
+TEST(FlowSumWithoutDialog, ASegmentWithoutOwnerSumsAllTheSame) {
+  FakeScene scene;
+  RouteSegment a(nullptr, 0, nullptr);
+  RouteSegment b(nullptr, 1, nullptr);
+  qor::route::test::AttachPreview(a, scene, Point3D(0, 0, 0), Point3D(10, 0, 0));
+  qor::route::test::AttachPreview(b, scene, Point3D(10, 0, 0), Point3D(20, 0, 0));
+  a.Next.Add(&b);
+  b.Previous.Add(&a);
+  a.Air->SetOwnFlow("42");
+  a.SetFlowMethod(0, RouteAirData::kOwnFlow);
+  EXPECT_EQ(b.Air->Flow, 42);
+}
+
+}  // namespace

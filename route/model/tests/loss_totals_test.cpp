@@ -1,0 +1,173 @@
+// Pressure loss totals of the longest path and of the whole route (Pa).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "route/qor_route_v.h"
+#include "route/route_segment.h"
+#include "segment_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using qor::route::test::RecordingDialog;
+
+// Adds a segment with a loss per metre (text), a length in drawing units, straight ducts in millimetres and a sum
+// of local losses.
+RouteSegment& Add(CQorRouteV& dialog, const char* lossPerMetre, double length, double extra, double local) {
+  dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
+  RouteSegment& segment = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+  segment.SetLossPerMetreText(lossPerMetre);
+  segment.Dimensions->LengthSum = length;
+  segment.Dimensions->ExtraLength = extra;
+  segment.Dimensions->LocalLossSum = local;
+  return segment;
+}
+
+TEST(LossTotals, FrictionIsRTimesTheLengthInMetres) {
+  struct Row {
+    const char* name;
+    std::int32_t unitsPerMetre;
+    double length;  // drawing units
+    double extra;   // mm
+  };
+  // R = 1.25 Pa/m over 5 m: 6.25 Pa, whatever the drawing's units.
+  const Row rows[] = {
+      {"millimetre drawing: 4000 + 1000 mm", 1000, 4000, 1000},
+      {"centimetre drawing: 500 units", 100, 500, 0},
+      {"centimetre drawing: 400 units + 1000 mm of ducts", 100, 400, 1000},
+      {"metre drawing: 5 units", 1, 5, 0},
+  };
+  for (const Row& row : rows) {
+    CQorRouteV dialog(row.unitsPerMetre);
+    Add(dialog, "1.25", row.length, row.extra, 3.5);
+    double friction = 0;
+    double local = 0;
+    dialog.SumSectionLosses(&dialog.Sections, friction, local);
+    EXPECT_DOUBLE_EQ(friction, 1.25 * 5) << row.name;
+    EXPECT_DOUBLE_EQ(local, 3.5) << row.name;
+  }
+}
+
+TEST(LossTotals, SumsAddToWhatTheCallerStartedWith) {
+  CQorRouteV dialog(1000);
+  Add(dialog, "2", 1000, 0, 1);
+  dialog.Sections.Add(std::unique_ptr<RouteSegment>());  // an index without a segment is passed over
+  Add(dialog, "0.5", 2000, 2000, 0.25);
+  Add(dialog, "n/a", 9000, 0, 0);  // a text that does not parse counts as 0 Pa/m
+  double friction = 10;
+  double local = 20;
+  dialog.SumSectionLosses(&dialog.Sections, friction, local);
+  EXPECT_DOUBLE_EQ(friction, 10 + 2 * 1 + 0.5 * 4);
+  EXPECT_DOUBLE_EQ(local, 20 + 1 + 0.25);
+  dialog.SumSectionLosses(nullptr, friction, local);
+  EXPECT_DOUBLE_EQ(friction, 14);
+}
+
+class FillLossTotals : public ::testing::Test {
+ protected:
+  FillLossTotals() {
+    dialog.Hooks = &window;
+    dialog.LastT = "20";
+    dialog.LastRo = "1.2";
+    // The longest path: a (1.25 Pa/m over 4 m, 3 Pa local); the route adds b (0.5 Pa/m over 2 m, 1.5 Pa).
+    a = &Add(dialog, "1.25", 4000, 0, 3);
+    b = &Add(dialog, "0.5", 2000, 0, 1.5);
+    dialog.LongestPath.Add(a);
+  }
+
+  RecordingDialog window;
+  CQorRouteV dialog{1000};
+  RouteSegment* a = nullptr;
+  RouteSegment* b = nullptr;
+};
+
+TEST_F(FillLossTotals, WritesTheSumsTheExtraLossesAndTheTotals) {
+  dialog.LastLoss1 = "12.345";
+  dialog.LastLoss2 = "";
+  dialog.LastLoss3 = "abc";
+  dialog.LastLoss4 = "10";
+  dialog.LastLoss5 = "0.004";
+  dialog.FillLossTotals(nullptr);
+
+  EXPECT_EQ(window.Shown(RouteLossPage::kFrictionPath), "5.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kLocalPath), "3.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kFrictionRoute), "6.00") << "5 + 0.5 x 2";
+  EXPECT_EQ(window.Shown(RouteLossPage::kLocalRoute), "4.50");
+  EXPECT_EQ(dialog.LastLoss1, "12.35") << "the printf rounding";
+  EXPECT_EQ(dialog.LastLoss2, "0.00");
+  EXPECT_EQ(dialog.LastLoss3, "0.00");
+  EXPECT_EQ(dialog.LastLoss4, "10.00");
+  EXPECT_EQ(dialog.LastLoss5, "0.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1), "12.35");
+  EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1 + 3), "10.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1 + 4), "0.00");
+  // Total = L1 + ... + L5 + Z + R, the L values as reformatted.
+  EXPECT_EQ(window.Shown(RouteLossPage::kTotalPath), "30.35") << "12.35 + 10 + 3 + 5";
+  EXPECT_EQ(window.Shown(RouteLossPage::kTotalRoute), "32.85") << "12.35 + 10 + 4.5 + 6";
+  ASSERT_FALSE(window.journal.empty());
+  EXPECT_EQ(window.journal.back(), "update controls");
+}
+
+TEST_F(FillLossTotals, WithoutExtraLossesTheTotalIsTheRouteLoss) {
+  dialog.FillLossTotals(nullptr);
+  EXPECT_EQ(window.Shown(RouteLossPage::kTotalPath), "8.00") << "R1 + Z1";
+  EXPECT_EQ(window.Shown(RouteLossPage::kTotalRoute), "10.50");
+}
+
+TEST_F(FillLossTotals, AnEmptyLongestPathGivesZeroWhileTheRouteStillShows) {
+  dialog.LongestPath.RemoveAll();
+  dialog.FillLossTotals(nullptr);
+  EXPECT_EQ(window.Shown(RouteLossPage::kFrictionPath), "0.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kLocalPath), "0.00");
+  EXPECT_EQ(window.Shown(RouteLossPage::kFrictionRoute), "6.00");
+}
+
+TEST_F(FillLossTotals, TheSegmentsHydraulicsAreRefreshedFirst) {
+  // A round duct of 500 mm at 3 m/s: its R is computed again and enters the sums.
+  b->SetPipeType(38);
+  b->SetRoughness("0.15");
+  b->Dimensions->HydraulicDiameter = 500;
+  b->Dimensions->Velocity = 3;
+  dialog.FillLossTotals(b);
+  EXPECT_NEAR(b->Dimensions->Viscosity, 1.5117e-5, 1e-9);
+  EXPECT_EQ(b->GetLossPerMetre(), "0.21");
+  EXPECT_EQ(window.Shown(RouteLossPage::kLossPerMetre), "0.21") << "the losses page is the current tab";
+  EXPECT_EQ(window.Shown(RouteLossPage::kFrictionRoute), "5.42") << "1.25 x 4 + 0.21 x 2";
+}
+
+TEST_F(FillLossTotals, NothingChangesBeforeTheLossesPageExists) {
+  window.pageExists = false;
+  dialog.LastLoss1 = "12.345";
+  b->SetRoughness("0.15");
+  b->Dimensions->HydraulicDiameter = 500;
+  b->Dimensions->Velocity = 3;
+  dialog.FillLossTotals(b);
+  EXPECT_EQ(b->Dimensions->Viscosity, 0) << "not even the segment's values";
+  EXPECT_EQ(b->GetLossPerMetre(), "0.5");
+  EXPECT_EQ(dialog.LastLoss1, "12.345");
+  EXPECT_TRUE(window.journal.empty());
+
+  dialog.Hooks = nullptr;
+  dialog.FillLossTotals(b);
+  EXPECT_EQ(b->Dimensions->Viscosity, 0) << "no window side at all";
+}
+
+TEST(StandardSizes, ListsComeFromTheRouteSettings) {
+  qor::test::TempDir dir;
+  const std::string path = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,125,160\r\nHranate=100,150,200,\r\n");
+  CQorRouteV dialog(1000);
+  dialog.LoadStandardSizes(path);
+  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
+  EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"100", "150", "200"}));
+
+  const std::string empty = dir.Write("EMPTY.INI", "[ROUTEV]\r\n");
+  dialog.LoadStandardSizes(empty);
+  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"80"})) << "a missing key";
+  EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"80"}));
+  dialog.LoadStandardSizes(dir / "MISSING.INI");
+  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"80"}));
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The segment's item data on its drawing entity: written in a fixed order, read back in any order and case.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "route/item_data.h"
+#include "route/qor_route_v.h"
+#include "route/route_segment.h"
+#include "segment_fixtures.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The texts of the chain's nodes, each as "code text".
+std::vector<std::string> Texts(const resbuf_16* chain) {
+  std::vector<std::string> texts;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    texts.push_back(std::to_string(node->code) + " " + (node->value.text != nullptr ? node->value.text : "(null)"));
+  }
+  return texts;
+}
+
+// The key/value pairs after the application name and item ID.
+Pairs PairsOf(const resbuf_16* chain) {
+  Pairs pairs;
+  const resbuf_16* node = chain != nullptr && chain->next != nullptr ? chain->next->next : nullptr;
+  for (; node != nullptr && node->next != nullptr; node = node->next->next) {
+    pairs.emplace_back(node->value.text, node->next->value.text);
+  }
+  return pairs;
+}
+
+std::string ValueOf(const Pairs& pairs, const std::string& key) {
+  for (const auto& [k, v] : pairs) {
+    if (k == key) return v;
+  }
+  return "(absent)";
+}
+
+// A LINE entity followed by the item data of a route axis with the given pairs.
+ResbufChain ItemData(const Pairs& pairs) {
+  ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", 1001, "QOR_DATA", 1000, "VPO0000-0001", -9));
+  resbuf_16* tail = chain.get();
+  while (tail->next != nullptr) tail = tail->next;
+  for (const auto& [key, value] : pairs) EXPECT_TRUE(XdataAppendPair(tail, key.c_str(), value.c_str()));
+  return chain;
+}
+
+class SegmentXdata : public ::testing::Test {
+ protected:
+  SegmentXdata() {
+    dialog.LastW = "4.5";
+    dialog.LastT = "22";
+    dialog.LastRo = "1.19";
+    dialog.RectSizes = {"100", "200", "300", "400", "500", "600"};
+    dialog.RoundSizes = {"100", "200", "315", "400", "500"};
+  }
+
+  RouteSegment& Segment(CQorRouteV& owner) {
+    owner.Sections.Add(std::make_unique<RouteSegment>(&owner, owner.Sections.GetSize(), nullptr));
+    return *owner.Sections.GetAt(owner.Sections.GetSize() - 1);
+  }
+
+  CQorRouteV dialog{1000};
+};
+
+TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
+  RouteSegment& segment = Segment(dialog);
+  segment.Air->SetRoomArea("20");
+  segment.Air->SetRoomHeight("3");
+  segment.Air->SetAirChanges("4");
+  segment.Air->ComputeFlow(RouteAirData::kRoom);
+  segment.Dimensions->TypeMatch = "VPH*";
+  segment.SetRoughness("0.15");
+  segment.SetPipeType(2);  // fixed side 1
+  segment.Dimensions->SetWidth("400", 1);
+  segment.Dimensions->SetHeight("200", 0);
+  segment.WidthByUser = true;
+  segment.Dimensions->Position = 2;
+
+  const ResbufChain chain = segment.WriteXdata();
+  const std::vector<std::string> expected = {
+      "1001 QOR_DATA",     "1000 VPO0000-0001", "1000 _SPEED",  "1000 4.5",      "1000 _TEMPORARY",
+      "1000 22",           "1000 _DENSITY",     "1000 1.19",    "1000 _QSEGMENT", "1000 240",
+      "1000 _QBY",         "1000 0",            "1000 _ROOMA",  "1000 20",        "1000 _ROOMH",
+      "1000 3",            "1000 _NEXCH",       "1000 4",       "1000 _TYPEMATCH", "1000 VPH*",
+      "1000 _ROUGHNESS",   "1000 0.15",         "1000 _TYPEPIPE", "1000 2",       "1000 _AORB",
+      "1000 1",            "1000 _SET_VWIDTH",  "1000 1",       "1000 _HEIGHT",   "1000 200",
+      "1000 _WIDTH",       "1000 400",          "1000 Dimenze", "1000 400x200",   "1000 _POSITION",
+      "1000 2",
+  };
+  EXPECT_EQ(Texts(chain.get()), expected);
+}
+
+TEST_F(SegmentXdata, TheItemIdFollowsTheFlowSense) {
+  dialog.SystemIndex = 1;
+  const ResbufChain chain = Segment(dialog).WriteXdata();
+  EXPECT_STREQ(chain->next->value.text, "VPO0000-0002");
+}
+
+TEST_F(SegmentXdata, SideAGivenAndRoundSegmentsWriteTheirEffectiveSizes) {
+  RouteSegment& rectangular = Segment(dialog);
+  rectangular.SetPipeType(2);
+  rectangular.Dimensions->FixedSide = 0;
+  rectangular.Dimensions->SetWidth("500", 0);
+  rectangular.Dimensions->SetHeight("400", 1);
+  Pairs pairs = PairsOf(rectangular.WriteXdata().get());
+  EXPECT_EQ(ValueOf(pairs, "_SET_VHEIGHT"), "0");
+  EXPECT_EQ(ValueOf(pairs, "_WIDTH"), "500");
+  EXPECT_EQ(ValueOf(pairs, "_HEIGHT"), "400");
+  EXPECT_EQ(ValueOf(pairs, "Dimenze"), "500x400");
+  EXPECT_EQ(ValueOf(pairs, "_SET_VWIDTH"), "(absent)");
+
+  RouteSegment& round = Segment(dialog);
+  round.SetPipeType(38);
+  round.Dimensions->SetDiameter("315", 1);
+  round.DiameterByUser = true;
+  pairs = PairsOf(round.WriteXdata().get());
+  EXPECT_EQ(ValueOf(pairs, "_SET_VDIAM"), "1");
+  EXPECT_EQ(ValueOf(pairs, "_DIAM"), "315");
+  EXPECT_EQ(ValueOf(pairs, "Dimenze"), "315");
+  EXPECT_EQ(ValueOf(pairs, "_AORB"), "(absent)");
+  EXPECT_EQ(ValueOf(pairs, "_POSITION"), "1");
+}
+
+TEST_F(SegmentXdata, PersonTypesStopAtTheFirstRowWithoutAType) {
+  RouteSegment& segment = Segment(dialog);
+  segment.Air->AppendListEntry("office", "4", "50");
+  segment.Air->AppendListEntry("", "2", "25");
+  segment.Air->AppendListEntry("hall", "10", "20");
+  segment.Air->ComputeFlow(RouteAirData::kPersonTypes);
+  const Pairs pairs = PairsOf(segment.WriteXdata().get());
+  EXPECT_EQ(ValueOf(pairs, "_NRREQDOSE"), "3");
+  EXPECT_EQ(ValueOf(pairs, "TYP0"), "office");
+  EXPECT_EQ(ValueOf(pairs, "NUMBER0"), "4");
+  EXPECT_EQ(ValueOf(pairs, "Q0"), "50");
+  EXPECT_EQ(ValueOf(pairs, "TYP1"), "(absent)");
+  EXPECT_EQ(ValueOf(pairs, "TYP2"), "(absent)");
+  EXPECT_EQ(ValueOf(pairs, "_QSEGMENT"), "450") << "4 x 50 + 2 x 25 + 10 x 20";
+}
+
+// Each flow method written by one segment and read by a fresh segment of a fresh dialog.
+TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
+  struct Row {
+    const char* name;
+    std::int32_t method;
+    double flow;
+  };
+  const Row rows[] = {
+      {"room", RouteAirData::kRoom, 20 * (3 * 4)},
+      {"persons", RouteAirData::kPersons, 12 * 30},
+      {"person types", RouteAirData::kPersonTypes, 4 * 50 + 10 * 20},
+      {"own flow", RouteAirData::kOwnFlow, 1250},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RouteSegment& written = Segment(dialog);
+    written.Air->SetRoomArea("20");
+    written.Air->SetRoomHeight("3");
+    written.Air->SetAirChanges("4");
+    written.Air->SetPersons("12");
+    written.Air->SetFlowPerPerson("30");
+    written.Air->AppendListEntry("office", "4", "50");
+    written.Air->AppendListEntry("hall", "10", "");
+    written.Air->SetListText("20", 1, RouteAirData::kFlowList);
+    written.Air->SetOwnFlow("1250");
+    written.Air->ComputeFlow(row.method);
+    ASSERT_EQ(written.Air->Flow, row.flow);
+    written.Dimensions->TypeMatch = "VPS*";
+    written.SetRoughness("0.2");
+    written.SetPipeType(38);
+    written.Dimensions->SetDiameter("400", 1);
+    written.Dimensions->Position = 0;
+    const ResbufChain chain = written.WriteXdata();
+
+    qor::route::test::FakeScene scene;
+    CQorRouteV other(1000);
+    RouteSegment& read = Segment(other);
+    const auto preview = qor::route::test::AttachPreview(read, scene, Point3D(0, 0, 0), Point3D(10, 0, 0));
+    read.ReadXdata(chain.get());
+    EXPECT_EQ(other.LastW, "4.5");
+    EXPECT_EQ(other.LastT, "22");
+    EXPECT_EQ(other.LastRo, "1.19");
+    EXPECT_EQ(read.Air->FlowMethod, row.method);
+    EXPECT_EQ(read.Air->Flow, row.flow);
+    // Only the inputs of the method are kept.
+    EXPECT_EQ(read.Air->GetRoomArea(), row.method == RouteAirData::kRoom ? "20" : "");
+    EXPECT_EQ(read.Air->GetAirChanges(), row.method == RouteAirData::kRoom ? "4" : "");
+    EXPECT_EQ(read.Air->GetPersons(), row.method == RouteAirData::kPersons ? "12" : "");
+    EXPECT_EQ(read.Air->GetFlowPerPerson(), row.method == RouteAirData::kPersons ? "30" : "");
+    EXPECT_EQ(read.Air->GetOwnFlow(), row.method == RouteAirData::kOwnFlow ? "1250" : "");
+    if (row.method == RouteAirData::kPersonTypes) {
+      ASSERT_EQ(read.Air->GetListCount(), 2);
+      EXPECT_STREQ(read.Air->GetListText(1, RouteAirData::kTypeList), "hall");
+      EXPECT_STREQ(read.Air->GetListText(1, RouteAirData::kNumberList), "10");
+      EXPECT_STREQ(read.Air->GetListText(1, RouteAirData::kFlowList), "20");
+      read.Air->ComputeFlow(RouteAirData::kPersonTypes);
+      EXPECT_EQ(read.Air->Flow, row.flow);
+    } else {
+      EXPECT_EQ(read.Air->GetListCount(), 0);
+    }
+    EXPECT_EQ(read.Dimensions->TypeMatch, "VPS*");
+    EXPECT_EQ(read.GetRoughness(), "0.2");
+    EXPECT_EQ(read.Dimensions->PipeType, 38);
+    EXPECT_EQ(read.Dimensions->FixedSide, 2);
+    EXPECT_EQ(read.GetDiameter(0), "400") << "the written size comes back as variant 0";
+    EXPECT_EQ(read.GetDiameter(1), "") << "until the dialog sizes the segment";
+    EXPECT_EQ(read.Dimensions->Position, 0);
+    EXPECT_EQ(preview.left->length, 15);
+    EXPECT_EQ(preview.right->length, 0);
+  }
+}
+
+TEST_F(SegmentXdata, ARectangularSegmentIsSizedAgainWhileItIsRead) {
+  // Side A given: the width is applied as variant 0 and the height worked out from the flow and the velocity read:
+  // (3600 x 1000 / 3600) / (4 x 0.001 x 500) = 500 mm; the chosen height then comes from the data.
+  const ResbufChain chain = ItemData({{"_SPEED", "4"},
+                                      {"_QSEGMENT", "3600"},
+                                      {"_TYPEPIPE", "2"},
+                                      {"_AORB", "0"},
+                                      {"_SET_VHEIGHT", "1"},
+                                      {"_WIDTH", "500"},
+                                      {"_HEIGHT", "450"}});
+  RouteSegment& segment = Segment(dialog);
+  segment.ReadXdata(chain.get());
+  EXPECT_EQ(dialog.LastW, "4");
+  EXPECT_EQ(segment.Dimensions->FixedSide, 0);
+  EXPECT_TRUE(segment.HeightByUser);
+  EXPECT_EQ(segment.GetWidth(0), "500");
+  EXPECT_EQ(segment.GetHeight(0), "500");
+  EXPECT_EQ(segment.GetHeight(1), "450");
+
+  // Side B given: the mirror.
+  const ResbufChain sideB = ItemData({{"_SPEED", "4"},
+                                      {"_QSEGMENT", "3600"},
+                                      {"_TYPEPIPE", "2"},
+                                      {"_AORB", "1"},
+                                      {"_SET_VWIDTH", "0"},
+                                      {"_HEIGHT", "250"},
+                                      {"_WIDTH", "1000"}});
+  RouteSegment& other = Segment(dialog);
+  other.WidthByUser = true;
+  other.ReadXdata(sideB.get());
+  EXPECT_FALSE(other.WidthByUser);
+  EXPECT_EQ(other.GetHeight(0), "250");
+  EXPECT_EQ(other.GetWidth(0), "1000") << "(3600 x 1000 / 3600) / (4 x 0.001 x 250)";
+  EXPECT_EQ(other.GetWidth(1), "1000") << "from the data";
+}
+
+TEST_F(SegmentXdata, ReadingFindsKeysInAnyCaseAndLeavesAbsentOnes) {
+  RouteSegment& segment = Segment(dialog);
+  segment.WidthByUser = true;
+  segment.Dimensions->TypeMatch = "VPH*";
+  segment.SetPipeType(2);
+
+  segment.ReadXdata(ItemData({{"_speed", "6"}, {"_TYPEPIPE", "2"}, {"_AORB", "1"}}).get());
+  EXPECT_EQ(dialog.LastW, "6") << "a key in lower case";
+  EXPECT_EQ(dialog.LastT, "22") << "absent: unchanged";
+  EXPECT_TRUE(segment.WidthByUser) << "a missing key leaves the flag";
+  EXPECT_EQ(segment.Dimensions->TypeMatch, "VPH*");
+
+  for (const auto& [text, expected] : {std::pair{"1", true}, std::pair{"01", false}, std::pair{"yes", false}}) {
+    segment.ReadXdata(ItemData({{"_TYPEPIPE", "2"}, {"_AORB", "1"}, {"_SET_VWIDTH", text}}).get());
+    EXPECT_EQ(segment.WidthByUser, expected) << text;
+  }
+
+  // A key at the end of the chain has no value: its field stays.
+  ResbufChain chain = ItemData({{"_TYPEMATCH", "VPS*"}});
+  resbuf_16* tail = chain.get();
+  while (tail->next != nullptr) tail = tail->next;
+  ASSERT_TRUE(NewResbuf(tail, 1000, "_ROUGHNESS"));
+  segment.SetRoughness("0.15");
+  segment.ReadXdata(chain.get());
+  EXPECT_EQ(segment.Dimensions->TypeMatch, "VPS*");
+  EXPECT_EQ(segment.GetRoughness(), "0.15");
+}
+
+TEST_F(SegmentXdata, PersonTypeRowsAreReadWhereTheirTypeIsPresent) {
+  RouteSegment& segment = Segment(dialog);
+  segment.Air->AppendListEntry("old", "1", "1");
+  segment.ReadXdata(ItemData({{"_QBY", "2"}, {"_NRREQDOSE", "2"}, {"TYP1", "hall"}, {"Q1", "20"}}).get());
+  ASSERT_EQ(segment.Air->GetListCount(), 1);
+  EXPECT_STREQ(segment.Air->GetListText(0, RouteAirData::kTypeList), "hall");
+  EXPECT_EQ(segment.Air->GetListText(0, RouteAirData::kNumberList), nullptr) << "absent: empty";
+  EXPECT_STREQ(segment.Air->GetListText(0, RouteAirData::kFlowList), "20");
+
+  // Without a row count the rows stay as they are.
+  segment.ReadXdata(ItemData({{"_QBY", "2"}, {"TYP0", "office"}}).get());
+  EXPECT_STREQ(segment.Air->GetListText(0, RouteAirData::kTypeList), "hall");
+}
+
+TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
+  RouteSegment& segment = Segment(dialog);
+  segment.Air->Flow = 77;
+  ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 1001, "OTHER_APP", 1000, "_QSEGMENT", 1000, "5", -9));
+  segment.ReadXdata(chain.get());
+  segment.ReadXdata(nullptr);
+  EXPECT_EQ(segment.Air->Flow, 77);
+  EXPECT_EQ(dialog.LastW, "4.5");
+
+  // Another application's data after ours is not read as ours.
+  ResbufChain mixed = ItemData({{"_QSEGMENT", "12"}});
+  resbuf_16* tail = mixed.get();
+  while (tail->next != nullptr) tail = tail->next;
+  ASSERT_TRUE(NewResbuf(tail, 1001, "VM_LT_ALTITUDEPARS"));
+  tail = tail->next;
+  ASSERT_TRUE(XdataAppendPair(tail, "_SPEED", "9"));
+  segment.ReadXdata(mixed.get());
+  EXPECT_EQ(segment.Air->Flow, 12);
+  EXPECT_EQ(dialog.LastW, "4.5");
+}
+
+}  // namespace
