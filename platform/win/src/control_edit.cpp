@@ -408,7 +408,7 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterBuiltinControlActions() {
+void RegisterEditActions() {
   ControlActions edit;
   edit.setText = [](HWND control, const std::string& text) {
     // As a user does it: into the control, everything selected, the new text typed over it.
