@@ -40,8 +40,15 @@ class TableLoaderModule : public ::testing::Test {
     if (loader_ != nullptr) FreeLibrary(loader_);
   }
 
+  // Puts a built module into the host's folder under the given name, with its resource library as it ships.
   void Provide(const std::string& fileName, const std::string& builtFile) {
     std::filesystem::create_symlink(qor::test::BinDir() + "/" + builtFile, hostFolder_ / fileName);
+    const std::filesystem::path resources =
+        std::filesystem::path(qor::test::BinDir()) / std::filesystem::path(builtFile).replace_extension(".vmr");
+    const std::filesystem::path shipped = hostFolder_ / std::filesystem::path(fileName).replace_extension(".vmr");
+    if (std::filesystem::exists(resources) && !std::filesystem::exists(shipped)) {
+      std::filesystem::create_symlink(resources, shipped);
+    }
   }
   HostCommand Command(const char* name) const { return reinterpret_cast<HostCommand>(GetProcAddress(loader_, name)); }
   Lines Log() const { return ReadLines(logPath_); }

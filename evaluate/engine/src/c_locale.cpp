@@ -21,4 +21,13 @@ double AtofC(const char* text) {
   return strtod_l(text, nullptr, CLocale());
 }
 
+bool ParseDoubleC(const char* text, double& value) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  const double parsed = strtod_l(text, &end, CLocale());
+  if (end == text) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace qor::evaluate

@@ -8,5 +8,7 @@ namespace qor::evaluate {
 // As atof reads the text in the C locale: leading white space skipped, the longest number prefix taken, 0 when
 // there is none. A null text gives 0.
 double AtofC(const char* text);
+// The same, but false (and `value` untouched) when the text holds no number after its leading white space.
+bool ParseDoubleC(const char* text, double& value);
 
 }  // namespace qor::evaluate

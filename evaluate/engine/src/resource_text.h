@@ -7,6 +7,16 @@ namespace qor::evaluate {
 
 // String resources the engine reads.
 constexpr UINT kStringSumRowLabel = 3;
+constexpr UINT kStringOtherEvaluation = 15;   // an "itab" file of another type or profession code
+constexpr UINT kStringTemplateRooms = 20;     // template folders of the evaluation types
+constexpr UINT kStringTemplateFloorStructure = 21;
+constexpr UINT kStringTemplateBubbles = 22;
+constexpr UINT kStringTemplateLintels = 23;
+constexpr UINT kStringTemplateFacing = 31;
+constexpr UINT kStringTemplateCeilingFirst = 62;  // 62 to 65: the four ceiling types
+constexpr UINT kStringTemplateBlocks = 82;
+constexpr UINT kStringTemplateMarkerPoints = 83;
+constexpr UINT kStringTemplate2dConcrete = 84;
 constexpr UINT kStringFloorSplitCount = 24;
 constexpr UINT kStringMaskPair = 81;
 constexpr UINT kStringUserColumnBase = 112;

@@ -55,6 +55,7 @@ void CQvDatTable::CopySettingsFrom(const CQvDatTable& other) {
   m_name = other.m_name;
   m_title = other.m_title;
   m_templatePath = other.m_templatePath;
+  m_lastTemp = other.m_lastTemp;
   m_indexSequenceTab = other.m_indexSequenceTab;
   m_mergeByLeader = other.m_mergeByLeader;
   m_optionFlag = other.m_optionFlag;

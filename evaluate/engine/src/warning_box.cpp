@@ -4,8 +4,10 @@
 
 namespace qor::evaluate {
 
-void ShowWarningBox(const char* text, const char* title) {
-  MessageBoxA(nullptr, text != nullptr ? text : "", title != nullptr ? title : "", MB_OK | MB_ICONWARNING);
+void ShowWarningBox(HWND owner, const char* text, const char* title) {
+  MessageBoxA(owner, text != nullptr ? text : "", title != nullptr ? title : "", MB_OK | MB_ICONWARNING);
 }
+
+void ShowWarningBox(const char* text, const char* title) { ShowWarningBox(nullptr, text, title); }
 
 }  // namespace qor::evaluate

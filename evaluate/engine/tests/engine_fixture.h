@@ -22,11 +22,11 @@ struct CellSpec {
   std::variant<std::monostate, double, int, const char*> value;
 };
 
-inline std::unique_ptr<CQvDatTableCell> MakeCell(const CellSpec& spec) {
-  auto cell = std::make_unique<CQvDatTableCell>(spec.id, T::cellNone);
-  if (const double* real = std::get_if<double>(&spec.value)) cell->SetCellReal(*real);
-  if (const int* integer = std::get_if<int>(&spec.value)) cell->SetCellInt(*integer);
-  if (const char* const* text = std::get_if<const char*>(&spec.value)) cell->SetCellStr(*text);
+inline std::unique_ptr<CQvDatTableCell> MakeCell(const CellSpec& desc) {
+  auto cell = std::make_unique<CQvDatTableCell>(desc.id, T::cellNone);
+  if (const double* real = std::get_if<double>(&desc.value)) cell->SetCellReal(*real);
+  if (const int* integer = std::get_if<int>(&desc.value)) cell->SetCellInt(*integer);
+  if (const char* const* text = std::get_if<const char*>(&desc.value)) cell->SetCellStr(*text);
   return cell;
 }
 
@@ -34,7 +34,7 @@ inline std::unique_ptr<CQvDatTableItem> MakeItem(std::initializer_list<CellSpec>
   auto item = std::make_unique<CQvDatTableItem>();
   item->m_kind = kind;
   item->m_group = group;
-  for (const CellSpec& spec : cells) item->AddCell(MakeCell(spec));
+  for (const CellSpec& desc : cells) item->AddCell(MakeCell(desc));
   return item;
 }
 
@@ -58,19 +58,19 @@ struct ColumnSpec {
   int typeEx = 0;
 };
 
-inline CQvDatTableColumn* AddColumn(CQvDatTable& table, const ColumnSpec& spec) {
-  auto column = std::make_unique<CQvDatTableColumn>(spec.id, 0);
-  column->m_title = spec.title;
-  column->m_caption = spec.title;
-  column->m_columnType = static_cast<T::QvColumnType>(spec.type);
-  column->m_cellType = static_cast<T::QvCellType>(spec.cellType);
-  column->m_columnTypeEx = static_cast<T::QvColumnTypeEx>(spec.typeEx);
+inline CQvDatTableColumn* AddColumn(CQvDatTable& table, const ColumnSpec& desc) {
+  auto column = std::make_unique<CQvDatTableColumn>(desc.id, 0);
+  column->m_title = std::string(desc.title);
+  column->m_caption = column->m_title;
+  column->m_columnType = static_cast<T::QvColumnType>(desc.type);
+  column->m_cellType = static_cast<T::QvCellType>(desc.cellType);
+  column->m_columnTypeEx = static_cast<T::QvColumnTypeEx>(desc.typeEx);
   CQvDatTableColumn* added = column.get();
   return table.AddColumn(std::move(column)) ? added : nullptr;
 }
 
 inline void AddColumns(CQvDatTable& table, std::initializer_list<ColumnSpec> specs) {
-  for (const ColumnSpec& spec : specs) AddColumn(table, spec);
+  for (const ColumnSpec& desc : specs) AddColumn(table, desc);
 }
 
 // The texts of one column over the table's items, in order ("" for a missing or non-text cell).

@@ -51,11 +51,11 @@ TEST(SortNumbers, StringIsNum) {
 // Cells of every value type; the comparison must order any set of them consistently.
 std::vector<std::unique_ptr<CQvDatTableCell>> MixedCells() {
   std::vector<std::unique_ptr<CQvDatTableCell>> cells;
-  for (const CellSpec& spec : {CellSpec{1, 2.0}, CellSpec{1, -1.5}, CellSpec{1, 2.0}, CellSpec{1, 10},
+  for (const CellSpec& desc : {CellSpec{1, 2.0}, CellSpec{1, -1.5}, CellSpec{1, 2.0}, CellSpec{1, 10},
                                CellSpec{1, 3}, CellSpec{1, "a10"}, CellSpec{1, "a9"}, CellSpec{1, ""},
                                CellSpec{1, std::monostate{}}, CellSpec{1, "b"}, CellSpec{1, "10"},
                                CellSpec{1, "010"}}) {
-    cells.push_back(MakeCell(spec));
+    cells.push_back(MakeCell(desc));
   }
   auto nan = MakeCell({1, 0.0});
   nan->SetCellReal(std::numeric_limits<double>::quiet_NaN());
@@ -129,10 +129,12 @@ CQvDatTable TwoKeyTable(unsigned seed) {
 // The order of the sorted rows as their keys (group and name cells described), equal keys counted as one.
 std::vector<std::string> KeyOrder(const CQvDatTable& table) {
   const auto describe = [](const CQvDatTableCell* cell) -> std::string {
-    if (cell == nullptr) return "-";
-    if (cell->CellIsRealVal()) return "r" + std::to_string(cell->GetCellReal());
-    if (cell->CellIsIntVal()) return "i" + std::to_string(cell->GetCellInt());
-    return "t" + cell->GetCellStr();
+    // Appended to a prefix string (not "r" + text), which keeps the release build free of a false -Wrestrict.
+    std::string key;
+    if (cell == nullptr) return key.append(1, '-');
+    if (cell->CellIsRealVal()) return key.append(1, 'r').append(std::to_string(cell->GetCellReal()));
+    if (cell->CellIsIntVal()) return key.append(1, 'i').append(std::to_string(cell->GetCellInt()));
+    return key.append(1, 't').append(cell->GetCellStr());
   };
   std::vector<std::string> keys;
   for (const auto& item : table.m_items) {

@@ -4,7 +4,9 @@
 #include <new>
 #include <unordered_set>
 
+#include "discipline_database.h"
 #include "host/dxf.h"
+#include "host/host_prompts.h"
 #include "win/profile_folder.h"
 
 namespace qor::host {
@@ -72,6 +74,8 @@ std::string ChildOf(const resbuf_16* record) {
 }
 
 }  // namespace
+
+HostSession::HostSession() { RegisterHostSteps(); }
 
 HostSession& HostSession::Instance() {
   static HostSession session;
@@ -216,8 +220,7 @@ int HostSession::Select(const char* prompt, int mode, int handOver, int) {
   std::string text = prompt != nullptr ? prompt : "";
   if (mode >= 1) {
     Note("select: " + text);
-    if (input_ == nullptr) return kHostCancel;
-    std::optional<std::vector<Handle>> picked = input_->Select({text, mode}, drawing_);
+    std::optional<std::vector<Handle>> picked = AskSelection({text, mode}, drawing_, window_);
     if (!picked) return kHostCancel;
     std::vector<Handle> present;
     for (Handle handle : *picked) {
@@ -542,10 +545,9 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
   std::string text = prompt != nullptr ? prompt : "";
   Note("point: " + text);
   if (point == nullptr) return kHostError;
-  if (input_ == nullptr) return kHostCancel;
   PointRequest request{text, std::nullopt};
   if (base != nullptr) request.base = Point3{base[0], base[1], base[2]};
-  std::optional<Point3> given = input_->GetPoint(request);
+  std::optional<Point3> given = AskPoint(request, window_);
   if (!given) return kHostCancel;
   point[0] = given->x;
   point[1] = given->y;
@@ -556,7 +558,7 @@ int HostSession::GetPoint(const double* base, const char* prompt, double* point)
 int HostSession::Transform(double* point, int) { return point != nullptr ? kHostOk : kHostError; }
 
 ItemRecordset* HostSession::OpenItemDatabase(int letter) {
-  return opener_ ? opener_(static_cast<char>(letter)) : nullptr;
+  return opener_ ? opener_(static_cast<char>(letter)) : OpenDisciplineDatabase(static_cast<char>(letter));
 }
 
 int HostSession::ExtSend(const char* text) {

@@ -58,7 +58,6 @@ class HostSession final : public HostControl {
   void ResetDrawing(Drawing drawing) override;
   bool OpenDrawing(std::string_view path, std::string* error) override;
   bool SaveDrawing(std::string_view path, std::string* error) override;
-  void SetInputSource(InputSource* source) override { input_ = source; }
   bool SetPick(const std::vector<Handle>& handles, PickUse use) override { return HandOver(handles, use); }
   void SetHostWindow(HWND window) override { window_ = window; }
   void SetItemDatabaseOpener(ItemDatabaseOpener opener) override { opener_ = std::move(opener); }
@@ -94,7 +93,7 @@ class HostSession final : public HostControl {
     std::vector<Entity> entities;
   };
 
-  HostSession() = default;
+  HostSession();
 
   int Open(unsigned scope);
   int Close(unsigned scope, bool keep);
@@ -130,7 +129,6 @@ class HostSession final : public HostControl {
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;
   bool blockWalkStarted_ = false;
-  InputSource* input_ = nullptr;
   HWND window_ = nullptr;
   ItemDatabaseOpener opener_;
   std::map<std::string, std::string, NoCaseLess> layerKeys_;

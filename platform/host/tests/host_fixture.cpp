@@ -1,5 +1,7 @@
 #include "host_fixture.h"
 
+#include "host/host_prompts.h"
+
 namespace qor::host {
 namespace {
 
@@ -24,7 +26,7 @@ void HostTest::SetUp() {
   line2 = AddLine(drawing, "VZT", 1000);
   line3 = AddLine(drawing, "UNDERLAY", 2000);
   host->ResetDrawing(std::move(drawing));
-  host->SetInputSource(&input);
+  previousDriver = win::SetUiDriver(&driver);
   host->ClearTranscript();
   record = GetExport2D();
   ASSERT_NE(record, nullptr);
@@ -32,7 +34,7 @@ void HostTest::SetUp() {
 
 void HostTest::TearDown() {
   host->EndCommand();
-  host->SetInputSource(nullptr);
+  win::SetUiDriver(previousDriver);
   host->SetItemDatabaseOpener(nullptr);
   host->ResetDrawing(Drawing());
 }
@@ -54,8 +56,16 @@ Chain HostTest::LineChain(const char* layer, double x1, double y1, double x2, do
   return Chain(BuildResbufs(&kListMode, 0, "LINE", 8, layer, 10, a, 11, b, -9));
 }
 
+void HostTest::Answer(const std::string& step) {
+  win::UiScript script = ParseHostScript(step);
+  ASSERT_TRUE(script.ok()) << step << ": " << script.error;
+  for (win::ScriptStep& parsed : script.steps) driver.Append(std::move(parsed));
+}
+
 void HostTest::Pick(const std::vector<Handle>& handles, int use) {
-  input.PickHandles(handles);
+  std::string step = "pick handles";
+  for (Handle handle : handles) step += " " + FormatHandle(handle);
+  Answer(step);
   ASSERT_EQ(record->Select("Select:", 2, 0, 0), kHostOk);
   ASSERT_EQ(record->Select(nullptr, 0, use, 0), kHostOk);
 }

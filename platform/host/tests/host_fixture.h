@@ -1,12 +1,15 @@
-// A host with a small drawing of three lines, driven through its exports as modules drive it.
+// A host with a small drawing of three lines, driven through its exports as modules drive it; a scripted UI driver
+// answers its prompts.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/host_control.h"
 #include "scene/host_interface.h"
+#include "win/ui_script.h"
 
 extern "C" {
 Export2D* GetExport2D();
@@ -42,12 +45,15 @@ class HostTest : public ::testing::Test {
   static Handle HeaderHandle(const resbuf_16* chain);
   // A LINE chain as modules build it, without handle.
   static Chain LineChain(const char* layer, double x1, double y1, double x2, double y2);
+  // Appends a script step ("pick handles 1A", "point 1 2" ...); the step must parse.
+  void Answer(const std::string& step);
   // Picks entities through the selection protocol of the route module: (prompt, 2, 0, 0) then (null, 0, use, 0).
   void Pick(const std::vector<Handle>& handles, int use);
 
   HostControl* host = nullptr;
   Export2D* record = nullptr;
-  ScriptedInput input;
+  win::ScriptedDriver driver;
+  win::UiDriver* previousDriver = nullptr;
   Handle line1 = 0, line2 = 0, line3 = 0;
 };
 

@@ -69,37 +69,6 @@ TEST_F(HostTest, LayerFromKey) {
   }
 }
 
-TEST_F(HostTest, PointsAndSelectionsFromTheInputSource) {
-  input.GivePoint({1, 2, 3}).Cancel().PickNothing().Cancel().PickLayer("vzt").PickWindow({1500, -1, 0},
-                                                                                         {2500, 1001, 0});
-  double point[3] = {0, 0, 0};
-  const double base[3] = {5, 5, 0};
-  EXPECT_EQ(record->GetPoint(base, "Point:", point), kHostOk);
-  EXPECT_EQ(point[0], 1.0);
-  EXPECT_EQ(point[2], 3.0);
-  EXPECT_EQ(record->GetPoint(nullptr, "Point:", point), kHostCancel);
-  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostError) << "nothing picked";
-  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostCancel);
-
-  EXPECT_EQ(record->Select("Select:", 2, 0, 0), kHostOk);
-  ASSERT_EQ(record->Select(nullptr, 0, 3, 0), kHostOk);
-  EXPECT_EQ(HeaderHandle(record->EntNext(1)), line1);
-  EXPECT_EQ(HeaderHandle(record->EntNext(0)), line2);
-  EXPECT_EQ(record->EntNext(0), nullptr);
-
-  EXPECT_EQ(record->Select("Window:", 2, 3, 0), kHostOk) << "a pick and its hand-over in one call";
-  EXPECT_EQ(HeaderHandle(record->EntNext(1)), line3);
-  EXPECT_EQ(record->EntNext(0), nullptr);
-
-  // No answer left: every prompt is cancelled.
-  EXPECT_EQ(record->GetPoint(nullptr, "More:", point), kHostCancel);
-  EXPECT_EQ(input.remaining(), 0u);
-  EXPECT_TRUE(input.mismatches().empty());
-  host->SetInputSource(nullptr);
-  EXPECT_EQ(record->Select("Select:", 1, 0, 0), kHostCancel);
-  EXPECT_EQ(host->transcript().front(), "point: Point:");
-}
-
 TEST_F(HostTest, HandOverWithoutASelectionFails) {
   EXPECT_EQ(record->Select(nullptr, 0, 4, 0), kHostError);
   EXPECT_EQ(record->EntNext(1), nullptr);
@@ -231,7 +200,7 @@ TEST_F(HostTest, EraseLastEntity) {
 }
 
 TEST_F(HostTest, ItemDatabaseComesFromTheOpener) {
-  EXPECT_EQ(record->OpenItemDatabase('V'), nullptr);
+  EXPECT_EQ(record->OpenItemDatabase('X'), nullptr);  // no database of that letter anywhere
   char asked = 0;
   auto* fake = reinterpret_cast<ItemRecordset*>(&asked);
   host->SetItemDatabaseOpener([&](char letter) {

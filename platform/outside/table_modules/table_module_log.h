@@ -11,7 +11,8 @@
 // where <evaluation> is "QvItemsEvaluate.dll loaded" or "QvItemsEvaluate.dll not loaded" at that moment. Every
 // command answers 1 (the loader drops the answer).
 //
-// Not done: any table. The commands build no evaluation and open no dialog; they ignore their arguments.
+// Not done: the tables, but for qor_ItemsEvaluate's TABS_QOR_V (which also evaluates the drawing's items, see
+// qor_table_evaluation.h). The commands open no dialog and ignore their arguments.
 #pragma once
 
 #include "win/module.h"

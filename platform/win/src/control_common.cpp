@@ -178,13 +178,6 @@ HIMAGELIST MakeItemDragImage(HIMAGELIST icons, int image, std::string_view text,
   return list;
 }
 
-void RegisterCommonControlActions() {
-  RegisterListViewActions();
-  RegisterTreeViewActions();
-  RegisterComboBoxExActions();
-  RegisterDateTimeActions();
-}
-
 }  // namespace qor::win::user
 
 void InitCommonControls() {}

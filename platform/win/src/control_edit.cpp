@@ -408,7 +408,7 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void RegisterBuiltinControlActions() {
+void RegisterEditActions() {
   ControlActions edit;
   edit.setText = [](HWND control, const std::string& text) {
     // As a user does it: into the control, everything selected, the new text typed over it.
@@ -423,7 +423,6 @@ void RegisterBuiltinControlActions() {
     return true;
   };
   RegisterControlActions("EDIT", std::move(edit));
-  RegisterCommonControlActions();
 }
 
 }  // namespace qor::win::user

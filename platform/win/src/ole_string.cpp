@@ -6,21 +6,26 @@
 
 namespace {
 
-// Layout of one allocation: a 32-bit byte count, the bytes, then terminating zeros. Three zero bytes follow an
-// odd length and two an even one, so that both a byte terminator and an aligned null character follow the value.
-constexpr size_t kPrefix = sizeof(DWORD);
+// Layout of one allocation: a header of 8 bytes whose last 4 hold the byte count, the bytes, then terminating zeros.
+// The header keeps the value aligned for 8-byte data (as the platform's 64-bit strings are), so a string can carry
+// a block of records read in place, such as the item database's definition blocks. Three zero bytes follow an odd
+// length and two an even one, so that both a byte terminator and an aligned null character follow the value.
+constexpr size_t kHeader = 8;
+constexpr size_t kCount = sizeof(DWORD);
 constexpr size_t kTerminator = 3;
-constexpr UINT kMaxByteLength = 0x7FFFFFFFu - kPrefix - kTerminator;
+constexpr UINT kMaxByteLength = 0x7FFFFFFFu - kHeader - kTerminator;
 
-char* Block(BSTR text) { return reinterpret_cast<char*>(text) - kPrefix; }
+char* Block(BSTR text) { return reinterpret_cast<char*>(text) - kHeader; }
+char* CountOf(BSTR text) { return reinterpret_cast<char*>(text) - kCount; }
 
 BSTR AllocateBytes(const void* bytes, UINT byteLength) {
   if (byteLength > kMaxByteLength) return nullptr;
-  char* block = static_cast<char*>(std::malloc(kPrefix + byteLength + kTerminator));
+  char* block = static_cast<char*>(std::malloc(kHeader + byteLength + kTerminator));
   if (block == nullptr) return nullptr;
   const DWORD length = byteLength;
-  std::memcpy(block, &length, kPrefix);
-  char* data = block + kPrefix;
+  std::memset(block, 0, kHeader - kCount);
+  std::memcpy(block + kHeader - kCount, &length, kCount);
+  char* data = block + kHeader;
   if (bytes != nullptr) {
     std::memcpy(data, bytes, byteLength);
   } else {
@@ -73,7 +78,7 @@ INT SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length) {
 UINT SysStringByteLen(BSTR text) {
   if (text == nullptr) return 0;
   DWORD length;
-  std::memcpy(&length, Block(text), kPrefix);
+  std::memcpy(&length, CountOf(text), kCount);
   return length;
 }
 

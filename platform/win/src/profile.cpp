@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "file_stat.h"
 #include "profile_document.h"
 #include "win/atomic_file.h"
+#include "win/file_system.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
 
@@ -82,6 +84,11 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
+bool ReadOnly(const std::string& hostPath) {
+  qor::win::kernel::FileStat stat;
+  return qor::win::kernel::StatPath(hostPath, &stat) && (stat.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
 // file is created only when `mayCreate`.
 template <typename Edit>
@@ -105,6 +112,8 @@ BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
     SetLastError(ERROR_SUCCESS);
     return TRUE;
   }
+  // A file with the read-only attribute is never replaced, as Windows refuses to write it.
+  if (exists && ReadOnly(path)) return Fail(ERROR_ACCESS_DENIED);
   if (DWORD failed = atomic_file::Replace(path, result); failed != ERROR_SUCCESS) return Fail(failed);
   SetLastError(ERROR_SUCCESS);
   return TRUE;

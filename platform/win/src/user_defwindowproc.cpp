@@ -1,6 +1,7 @@
 // The default window procedure.
 #include <algorithm>
 
+#include "user_controls.h"
 #include "user_internal.h"
 #include "user_position.h"
 #include "win/gdi.h"
@@ -130,7 +131,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return MA_ACTIVATE;
     case WM_SETCURSOR:
       if (w->IsChild() && ToParent(*w, message, wParam, lParam)) return TRUE;
-      return FALSE;
+      return SetDefaultCursor(reinterpret_cast<HWND>(wParam), static_cast<short>(LOWORD(lParam)), HIWORD(lParam))
+                 ? TRUE
+                 : FALSE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP: WindowScrollBarMouse(hwnd, message, wParam, lParam); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_CONTEXTMENU: return ToParent(*w, message, wParam, lParam);

@@ -90,6 +90,7 @@ struct Window {
   bool destroying = false;
   std::unique_ptr<WindowExtension> control;  // a built-in control's state
   std::unique_ptr<WindowExtension> dialog;   // the dialog manager's state
+  std::unique_ptr<WindowExtension> scrollBars;  // the window's own scroll bars, once used
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
   LONG Width() const { return rect.right - rect.left; }

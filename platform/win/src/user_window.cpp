@@ -1,6 +1,7 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "user_controls.h"
 #include "user_internal.h"
 #include "win/gdi_window.h"
 #include "win/metrics.h"
@@ -22,6 +23,7 @@ void NotifyParents(HWND hwnd, UINT event) {
 
 // The last step of a window: off every list, its device context, timers and queued messages gone.
 void Release(const WindowPtr& w) {
+  DestroyMenuOfWindow(*w);
   qor::win::DestroyWindowDC(w->handle);
   KillWindowTimers(w->handle);
   DropPostedMessages(w->handle);

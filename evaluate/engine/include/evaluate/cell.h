@@ -8,7 +8,9 @@
 // is freed with the cell.
 #pragma once
 
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ class QV_EXPORT CQvDatTableCell {
   virtual ~CQvDatTableCell();
 
   unsigned int GetColumnID() const { return m_columnID; }
+
+  // The cell's record in the evaluation file (see items_evaluate.h for the stream rules).
+  static const int m_objFileVersion;  // 3
+  bool SaveObj(std::ostream& out) const;
+  bool LoadObj(std::istream& in);
 
   // Values. A getter of the wrong type gives the neutral value (empty text, 0.0, 0).
   void SetCellStr(const char* text);  // null gives the empty text

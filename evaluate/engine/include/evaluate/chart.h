@@ -2,6 +2,8 @@
 // (by its first text only) and never draws it.
 #pragma once
 
+#include <istream>
+#include <ostream>
 #include <string>
 
 #include "evaluate/export.h"
@@ -11,6 +13,11 @@ class QV_EXPORT CQvDatChart {
   CQvDatChart() = default;
   CQvDatChart(const char* str1, const char* str2, const char* str3, const char* str4, double val1, double val2,
               double val3);
+
+  // The chart's record in the evaluation file (see items_evaluate.h for the stream rules).
+  static const int m_objFileVersion;  // 1
+  bool SaveObj(std::ostream& out) const;
+  bool LoadObj(std::istream& in);
 
   // True when the first texts are equal byte for byte; the other fields are not compared.
   bool operator==(const CQvDatChart& other) const { return m_str1 == other.m_str1; }

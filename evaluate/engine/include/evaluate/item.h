@@ -7,7 +7,9 @@
 // that ID. Indexes outside a list and null arguments are ignored, or give null, false or an empty text.
 #pragma once
 
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ class QV_EXPORT CQvDatTableItem {
   CQvDatTableItem& operator=(const CQvDatTableItem& other);
   virtual ~CQvDatTableItem();
   void SetDefault() {}
+
+  // The item's record in the evaluation file (see items_evaluate.h for the stream rules).
+  static const int m_objFileVersion;  // 4
+  bool SaveObj(std::ostream& out) const;
+  bool LoadObj(std::istream& in);
 
   // Cells.
   int GetCellCount() const { return static_cast<int>(m_cells.size()); }

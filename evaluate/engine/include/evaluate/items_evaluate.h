@@ -1,45 +1,287 @@
-// CQvDatItemsEvaluate: one evaluation of the items of a drawing.
+// CQvDatItemsEvaluate: one evaluation of the items of a drawing: the tables an outside table module built from
+// them, every setting that decides how the tables are merged, formatted and exported, the paths of its templates
+// and settings, the further evaluations merged with it (its manager) and its recent last-settings files.
 //
-// This header holds the library-wide statics that the table modules set and the engine reads, and the members of
-// the evaluation that the table engine reads (its type and its decimal separator). The rest of the evaluation (its
-// tables, options, manager and pipeline) is not part of the engine library yet.
+// The table module constructs it, fills its tables, sets the library-wide statics and callbacks, calls LoadInital,
+// runs the dialogs and deletes it. The export, the preview and the manager work on copies of it.
 //
-// The statics are process-wide. The table module writes them before it opens the dialogs and must not change them
-// while a dialog of the library is open: the preview worker reads them meanwhile.
+// Ownership: the evaluation owns its tables (an accepted AddTable or InsertAtTable hands the table over; a refused
+// one leaves it with the caller), its manager with the manager's evaluations, and its option sets. Tables returned
+// by GetTable stay the evaluation's.
+//
+// Threads: an evaluation is used by one thread at a time. The statics are process-wide: the table module writes
+// them before it opens the dialogs and must not change them while a dialog of the library is open (the preview
+// worker reads them meanwhile).
 #pragma once
 
+#include <istream>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "evaluate/export.h"
+#include "evaluate/last_temp.h"
+#include "evaluate/options.h"
+#include "evaluate/separate_set.h"
+#include "evaluate/tab_manager.h"
+#include "evaluate/table.h"
 #include "evaluate/table_type.h"
 #include "mfc/arrays.h"
+#include "win/types.h"
+
+class CPreviewDlg;
+class CDlgWait;
+class QvExportBase;
 
 class QV_EXPORT CQvDatItemsEvaluate {
  public:
   using QvItemsEvaluateType = QvDatTableType::QvItemsEvaluateType;
+  using QvTabExport = QvDatTableType::QvTabExport;
+  using QvTabHelp = QvDatTableType::QvTabHelp;
+  using QvCharCaseType = QvDatTableType::QvCharCaseType;
 
-  // The type and six texts: profession code, registry path, list registry path, template root, settings folder,
-  // filter folder. A null text counts as empty.
+  static constexpr int kProjectRows = 5;
+
+  // The type and six texts: profession code, registry path (below HKEY_CURRENT_USER, ending with a backslash),
+  // list registry path, template root, settings folder, filter folder. A null text counts as empty. An empty
+  // registry path and an empty template root are each reported with a warning box; the object is usable anyway.
   CQvDatItemsEvaluate(QvItemsEvaluateType type, const char* professionCode, const char* registryPath,
                       const char* listRegistryPath, const char* filePath, const char* settingsPath,
                       const char* filterPath);
+  // Deep copies: the tables are copied, the manager takes the mode and name but not the list (its owner is the
+  // copy). A copy has an empty list registry path, no option sets and an empty recent list; an assigned object
+  // keeps its own three.
+  CQvDatItemsEvaluate(const CQvDatItemsEvaluate& other);
+  CQvDatItemsEvaluate& operator=(const CQvDatItemsEvaluate& other);
   virtual ~CQvDatItemsEvaluate();
-  CQvDatItemsEvaluate(const CQvDatItemsEvaluate&) = default;
-  CQvDatItemsEvaluate& operator=(const CQvDatItemsEvaluate&) = default;
+  // Resets the dialog and export settings (the list under SetDefault in items_evaluate.cpp); the type, the
+  // profession code, paths, titles, fonts, drawing options, project rows, m_mergeItems, the option block, the
+  // table style, the CAD version, the sequence index and the tables stay.
+  void SetDefault();
+  // The options keep their own registry operations: these do nothing.
+  void LoadLastFromReg() {}
+  void SaveLastToReg() {}
 
-  std::string m_professionCode;
-  QvItemsEvaluateType m_type;
+  // Tables; indices are 0-based and checked.
+  int GetTableCount() const { return static_cast<int>(m_tables.size()); }
+  CQvDatTable* GetTable(int index) const;          // null outside the list
+  CQvDatTable* GetTable(const char* name) const;   // first exact match; null for a null or empty name
+  void AddTable(std::unique_ptr<CQvDatTable> table);  // null is ignored
+  // Inserts before an index inside the list (an index equal to the count is refused: false, and `table` stays the
+  // caller's).
+  bool InsertAtTable(int index, std::unique_ptr<CQvDatTable>&& table);
+  void SwitchTable(int a, int b);
+  void RemoveAtTable(int index);
+  void RemoveAllTable() { m_tables.clear(); }
+
+  // The sum over the tables of their items (types 0, 3, 10, 12, 13) or sub-items (the other valid types).
+  int GetAllItemCount() const;
+  // A negative index keeps m_indexSequenceTab; the value goes to every table and its items.
+  void SetIndexSequenceTab(int index);
+  // Types 3 and 10: each table enables the columns its items fill that no template named.
+  void SetEnableColumnWithoutTemplate();
+
+  // Adds the other evaluation's tables, by name (a table of the same name is incremented, another one copied).
+  // False for null or another profession code; the types are not compared.
+  bool Increment(const CQvDatItemsEvaluate* other);
+  // Takes every setting the copy constructor copies, but not the tables, the manager's mode and name, nor the file
+  // time; the sequence index becomes 0. Null does nothing.
+  void CopyObjForTabManager(const CQvDatItemsEvaluate* other);
+  // Each table of the other evaluation gives its missing columns to the table of the same name here, or is added
+  // as a new table with its columns; a table that had no column loads its initial template. False for null or
+  // another type; true when a column or a table was added.
+  bool AddColumnsFrom(const CQvDatItemsEvaluate* other);
+  // The template folder name of the type (from the resource library); empty for 0, 12 and invalid types.
+  std::string GetDirectoryTemplate() const;
+  // The creation time of the file the evaluation was loaded from, in local time, as "d.m. yyyy  h:m" (no leading
+  // zeros); empty when there is none.
+  std::string GetFileTimeStr() const;
+
+  // The export (export_driver.cpp). ItemsEvaluateExport builds the merged evaluation, runs the pipeline on it and
+  // hands it to the export plug-in of `kind` (export_base.h) loaded from the library's own folder: the plug-in's
+  // answer; 1 for kind 3 (saved only); -1 for a kind outside 0 .. 7 (nothing shown), a cancelled save, a plug-in
+  // that cannot be loaded, a plug-in without its two exports, no merged evaluation or no export object (each
+  // after a warning box without owner): nothing was exported then. The second form loads the plug-in from
+  // `pluginFolder` (ending with a separator) instead of the library's folder.
+  int ItemsEvaluateExport(HWND parent, QvTabExport kind);
+  int ItemsEvaluateExport(HWND parent, QvTabExport kind, const std::string& pluginFolder);
+  // After a drawing export (kinds 4 and 6): shows each report value above 0 of the object; true when none was.
+  bool TestDwgOut(HWND parent, const QvExportBase* object, QvTabExport kind) const;
+  // The preview run through the drawing plug-in in mode 2. The preview dialog is not available: -1 for a null
+  // evaluation, else the plug-in's answer as for an export (the evaluation stays the caller's).
+  static int reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window);
+  // Saving to and adding from an "itab" file through the file dialogs. The file dialogs are not available:
+  // ItemsEvaluateSaveToTemp returns false (cancelled), AddItemsEvaluateFromTemp true (cancelled, nothing added).
+  bool ItemsEvaluateSaveToTemp(HWND parent);
+  bool AddItemsEvaluateFromTemp(HWND parent);
+  // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the
+  // file cannot be written. Adding: the file's evaluation is added (Increment) when it has this type and profession
+  // code; a file of another kind or one that cannot be read is reported in a warning box owned by `parent` and
+  // gives false; nothing is changed then.
+  bool ItemsEvaluateSaveToPath(const char* path) const;
+  bool AddItemsEvaluateFromPath(HWND parent, const char* path);
+
+  // The CAD table style, through the callbacks (only for CAD versions above 2004).
+  void setAcadTableStyleActual();
+  void callAcadTableStyleDlg();
+
+  // The pipeline: twelve passes over the tables, in this order (RunPipeline runs them all).
+  void RunPipeline();
+  void CalculateLenAdditional();
+  void MergeItems();
+  void CalculateAllSummationCells();
+  void SortTables();
+  void SortTableItems();
+  void approximationGroupColumns();
+  void addUnitStrToColumn();
+  void MergeColumns();
+  void HideEmptyColumns();
+  void SetCoordinateMultiply();
+  void setCharCaseTypeData();
+  void AssociateBubleItemsLR();
+  // The merge passes that MergeItems chooses from, and the unit pass the table modules call themselves.
+  void MergeItemsQOR();
+  void MergeItemsQOR_direct();
+  void MergeItemsBubble();
+  void MergeItemsLintel();
+  void MergeItemsFacing();
+  void MergeItemsCeiling();
+  void MergeItemsBlocks();
+  void MergeItemsFloorStruct();
+  void MergeItemsMarkerPoints() { MergeItemsFloorStruct(); }
+  void MergeItems2dConcrete();
+  void unitFromCellToColumn();
+
+  // The evaluation file ("itab"). The stream forms write or read one evaluation record: false, touching nothing,
+  // for a stream in a failed state or a file stream without an open file. The reader also refuses (false, with the
+  // evaluation unchanged) a record that is not an evaluation, that ends early, or whose counts, lengths, versions
+  // or nesting are out of bounds; the tables it reads are appended.
+  bool SaveObj(std::ostream& out) const;
+  bool LoadObj(std::istream& in);
+  // The file forms: the whole file is replaced atomically (false, with the old file intact, when it cannot be
+  // written, a missing folder included); reading gives false for a file that cannot be opened or read.
+  bool SaveObj(const char* path) const;
+  bool LoadObj(const char* path);
+
+  // The last-settings file ("stab").
+  bool SaveLastToFile(std::ostream& out);
+  bool LoadLastFromFile(std::istream& in);
+  bool SaveLastToFile(const char* path);
+  bool LoadLastFromFile(const char* path);
+  // The automatic "LastSetting.stab" and "lastSeting.ini" in m_settingsPath + "SetingAllTabs\".
+  bool SaveLastToFile();
+  bool LoadLastFromFile();
+  // Start-up: default sorts, initial templates, last settings, last templates, columns without template.
+  bool LoadInital();
+  void LoadInitalTemplate();
+  bool SaveTemplateLast();
+
+  // Dialog entry points. The dialogs are not available yet: RunDialog, RunDialog_QOR and RunDialog_Room return -1
+  // (no dialog could be created), callWait returns 0 (no wait window), InputItemsEvaluateDataDlg returns false
+  // (the name and note were not given); nothing is shown and the evaluation is not changed.
+  int RunDialog(HWND parent);
+  int RunDialog_QOR(HWND parent);
+  int RunDialog_Room(HWND parent);
+  static int callWait(HWND parent);
+  bool InputItemsEvaluateDataDlg(HWND parent);
+
+  // Stored in the last-settings file (L), the evaluation file (B), the option sets (S); see SetDefault for the
+  // values after construction.
+  std::string m_pageHeader;                 // L B
+  bool m_usePageHeader = false;             // L B
+  std::string m_pageFooter;                 // L B
+  bool m_usePageFooter = false;             // L B
+  bool m_useFloorName = true;               // L B
+  std::string m_floorName;                  // L
+  bool m_exportFlag = false;                // L; kept for the export plug-ins
+  double m_lenAdditionalPercent = 0.0;      // L B; additional length in percent
+  bool m_mergeDirectItems = false;          // L B; directly entered items are merged in a pass of their own
+  CQvDatOptionFont m_fonts;                 // L
+  CQvDatOptionTabDwg m_dwgOptions;          // L
+  CQvDatIESeparateSetArray m_separateSets;  // L; the settings per type and profession code
+  QvTabExport m_exportKind = QvDatTableType::exportExcel;  // L
+  bool m_saveToItab = false;                // L; the export also saves an "itab" file
+  std::string m_professionCode;             // B; "Z" switches the separate merge of direct items off
+  QvItemsEvaluateType m_type = QvDatTableType::evalBuildingServices;  // B
+  std::string m_dialogTitle;
+  std::string m_messageTitle;
   std::string m_registryPath;
   std::string m_listRegistryPath;
-  std::string m_filePath;
-  std::string m_settingsPath;
+  std::string m_filePath;                   // root folder of the templates
   std::string m_filterPath;
-  char m_decimalSeparator = '.';  // decimal separator of number texts
+  std::string m_settingsPath;               // folder below which "SetingAllTabs\" holds the last settings
+  CQvDatProjectDataRow m_projectDataLeft[kProjectRows];   // L
+  CQvDatProjectDataRow m_projectDataRight[kProjectRows];  // L
+  int m_exportCounts[3] = {3, 3, 3};        // kept for the export plug-ins
+  std::string m_name;                       // B
+  std::string m_note;                       // B
+  int m_dwgSwitch = 0;                      // L
+  char m_decimalSeparator = '.';            // L; decimal separator of number texts
+  double m_dwgNumberA = 1.0;                // S
+  double m_dwgNumberB = 50.0;               // S
+  double m_dwgNumberC = 50.0;               // S
+  double m_dwgNumberD = 0.5;                // L
+  bool m_dwgFlag = false;                   // S
+  bool m_sortBySequence = true;             // L; items are ordered by sequence index first
+  QvCharCaseType m_charCaseType = QvDatTableType::caseNone;  // S
+  CQvDatTabManager m_tabManager;            // the merged evaluations
+  CQvDatLastTemp m_lastTemp;                // the recent last-settings files
+  bool m_included = true;                   // takes part in the merged evaluation
+  std::string m_fileName;                   // file the evaluation was loaded from
+  FILETIME m_fileTime = {0, 0};             // creation time of that file
+  bool m_mergeItems = false;                // merging of equal items is on (by type)
+  int m_exportOptions[6] = {0, 0, 0, 0, 0, 0};  // option block copied into the export plug-in's object
+  double m_exportFactor = 1.0;              // kept for the export plug-ins
+  std::string m_exportText = "0";           // kept for the export plug-ins
+  bool m_exportSwitch = false;              // kept for the export plug-ins
+  std::string m_tableStyleName;             // the CAD's current table style
+  int m_cadVersion = 0;                     // version year of the CAD
+  int m_indexSequenceTab = 0;               // sequence index among the merged evaluations
+  int m_activePage = 0;                     // tab page the main dialog showed last
+  int m_exportIndex = 0;                    // kept for the export plug-ins
+  std::string m_exportMask = "*";           // kept for the export plug-ins
+  std::vector<std::unique_ptr<CQvDatTable>> m_tables;  // B
 
+  // Library-wide settings, set by the table module.
   // Drawing-unit factor: two real cell values are equal when they differ by at most m_dwgUnits x 0.001 x 1e-6.
   static int m_dwgUnits;
   // Rounding step of the rectangular and circular duct share; 0 or less: none.
   static double m_QorVztRoundingT;
   // Ascending standard sizes to which rectangular duct sizes are raised.
   static CUIntArray m_tabQorVztFilterArray;
+  // Callbacks of the table module; a null callback is skipped.
+  static void (*CallAcadTableStyleDlgB)();
+  static const char* (*SetAcadTableStyleActualB)();
+  static void (*CallBackHelp)(HWND dialog, QvTabHelp help, QvItemsEvaluateType type);
+  // The one preview window and the one wait window while they exist (made by the dialogs).
+  static CPreviewDlg* m_pDlgPreview;
+  static CDlgWait* m_pDlgWait;
+
+  // File names and versions.
+  static const char* const m_suffixFileSaveInside;    // "itab"
+  static const char* const m_suffixFileSave;          // "ttab"
+  static const char* const m_suffixFileNameLastSave;  // "TemplateLast.ttab"
+  static const char* const m_fileSuffixSeting;        // "stab"
+  static const char* const m_fileNameSaveSeting;      // "LastSetting.stab"
+  static const char* const m_pathSeting;              // "SetingAllTabs\"
+  static const int m_objFileVersion;                  // 3
+  static const int m_settingFileVersion;              // 11
+
+ private:
+  // The members that a copy takes (all but the tables, the manager, the list registry path, the option sets and
+  // the recent list).
+  void CopySettingsFrom(const CQvDatItemsEvaluate& other);
+  // m_settingsPath + "SetingAllTabs\", created.
+  std::string SettingsFolder() const;
+  // The first table reloads its template after settings were read (types other than 0 and 12).
+  void ReloadFirstTableTemplate();
 };
+
+// The class factory for modules that bind the library by name instead of linking its classes: a new evaluation
+// (the constructor's arguments), and its deletion. The evaluation belongs to the caller until it is deleted.
+extern "C" QV_EXPORT CQvDatItemsEvaluate* NewItemsEvaluate(int type, const char* professionCode,
+                                                           const char* registryPath, const char* listRegistryPath,
+                                                           const char* filePath, const char* settingsPath,
+                                                           const char* filterPath);
+extern "C" QV_EXPORT void DelItemsEvaluate(CQvDatItemsEvaluate* evaluate);

@@ -5,7 +5,9 @@
 // sort.
 #pragma once
 
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "evaluate/export.h"
@@ -45,6 +47,13 @@ class QV_EXPORT CQvDatSort {
   void RemoveAll() { m_items.clear(); }
   // No levels; then, with a table, one ascending level on its first enabled column.
   void SetDefault();
+
+  // The sort record of a table template: the number of levels, then per level the escaped title of its column
+  // (an empty line when the table has none) and the direction. The reader replaces the levels, keeping those whose
+  // title names a column of the table. False, doing nothing, when the stream cannot be used or there is no table;
+  // the reader also when the record ends early (the levels are then unchanged).
+  bool SaveTemplate(std::ostream& out) const;
+  bool LoadTemplate(std::istream& in);
 
   std::vector<std::unique_ptr<CQvDatSortItem>> m_items;
   CQvDatTable* m_table = nullptr;

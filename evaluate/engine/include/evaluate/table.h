@@ -10,7 +10,9 @@
 // so two threads may sort two copies at the same time.
 #pragma once
 
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "evaluate/column.h"
 #include "evaluate/export.h"
 #include "evaluate/item.h"
+#include "evaluate/last_temp.h"
 #include "evaluate/sort.h"
 #include "evaluate/table_type.h"
 
@@ -78,6 +81,34 @@ class QV_EXPORT CQvDatTable {
   void SortTableColumnsByOrder();
   void SetSortByColumnID(unsigned int id);
   unsigned int GetSortByColumnID();
+
+  // The table's record in the evaluation file (see items_evaluate.h for the stream rules). The reader replaces the
+  // columns and items and appends the charts it reads.
+  static const int m_objFileVersion;  // 14
+  bool SaveObj(std::ostream& out) const;
+  bool LoadObj(std::istream& in);
+
+  // Table templates ("ttab"): the column setup, sort order, filter and switches of a table of the same name.
+  // The stream reader returns false, and changes nothing, for a stream it cannot use, a record that is not a
+  // template, a template of another table and a template that ends early; otherwise it applies the template:
+  // columns named in it are set up and ordered as there, the others are disabled and marked m_noTemplate, a user
+  // column ("Title$$") missing here is created. The path reader returns false only when the file cannot be read;
+  // the path writer replaces the file atomically (false, with the old file intact, when it cannot be written).
+  static const int m_templateFileVersion;  // 12
+  bool SaveTemplate(std::ostream& out) const;
+  bool LoadTemplate(std::istream& in);
+  bool SaveTemplate(const char* path) const;
+  bool LoadTemplate(const char* path);
+  // The last template: `dir` + "Template" + (`name`, or m_name when it is empty) + "\TemplateLast.ttab", written
+  // when m_templateModified is set and deleted otherwise; read back it sets m_templateModified. False for a null
+  // folder, and when the file cannot be written.
+  bool SaveTemplateLast(const char* dir, const char* name);
+  bool LoadTemplateLast(const char* dir, const char* name);
+  // The initial template: the key "template" of the section (`name`, or m_name) in
+  // `dir` + "Template	emplateInital.ini" holds the masked template path, beside the recent templates. Tables
+  // without columns do nothing. False only for a null folder.
+  bool SaveInitalTemplate(const char* dir, const char* name) const;
+  bool LoadInitalTemplate(const char* dir, const char* name);
 
   // Templates applied in memory.
   bool SetTemplateFrom(const CQvDatTable* templ);
@@ -175,6 +206,7 @@ class QV_EXPORT CQvDatTable {
   std::string m_name;
   std::string m_title;
   std::string m_templatePath;
+  CQvDatLastTemp m_lastTemp;  // recently used templates
   int m_indexSequenceTab = 0;
   bool m_mergeByLeader = false;
   bool m_optionFlag = true;

@@ -26,6 +26,26 @@ struct QV_EXPORT QvDatTableType {
     eval2dConcrete = 13,
   };
 
+  // The export target of an evaluation: the plug-in that writes it (3 only saves the evaluation to a file).
+  enum QvTabExport : int {
+    exportExcel = 0,
+    exportWord = 1,
+    exportText = 2,
+    exportItabOnly = 3,
+    exportDrawing = 4,
+    exportTextMode1 = 5,
+    exportDrawingMode4 = 6,
+    exportOpenOffice = 7,
+  };
+
+  // The dialog that asks the table module for help (CallBackHelp).
+  enum QvTabHelp : int {
+    helpMainDialogs = 0,
+    helpProjectData = 1,
+    helpTableDefinition = 2,
+    helpSumRow = 3,
+  };
+
   // Units of column values. Within a family a value converts by the ratio of the two units' sizes (UnitFactor).
   enum QvColumnUnit : int {
     unitNone = 0,

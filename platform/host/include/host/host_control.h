@@ -6,11 +6,15 @@
 // caller needs no other symbol of the module.
 //
 // What the host does, as the modules rely on it:
-//  - Picks. Export2D::Select(prompt, 1 or 2, 0, 0) asks the input source for entities (5100; -5002 cancelled;
-//    -5001 nothing picked); Select(prompt or null, 0, h, 0) hands the last selection over for reading with
-//    Export2D::EntNext and alt_entnext (5100; -5001 when there is none). The hand-over argument h says how reading
-//    treats the drawing (PickUse): 4 transfer, 3 reference, any other value bracketed. A first call with mode 1
-//    or 2 and h 3 or 4 does both steps. The input source's pick is not limited by the mode.
+//  - Prompts. Export2D::Select and Export2D::GetPoint ask the current UI driver (host/host_prompts.h: the "pick"
+//    and "point" prompts, answered by the script steps of the same names; a prompt no step answers is cancelled).
+//    The host's window owns them.
+//  - Picks. Export2D::Select(prompt, 1 or 2, 0, 0) asks for entities (5100; -5002 cancelled; -5001 nothing picked,
+//    or only handles the drawing does not hold); Select(prompt or null, 0, h, 0) hands the last selection over for
+//    reading with Export2D::EntNext and alt_entnext (5100; -5001 when there is none). The hand-over argument h says
+//    how reading treats the drawing (PickUse): 4 transfer, 3 reference, any other value bracketed. A first call
+//    with mode 1 or 2 and h 3 or 4 does both steps. The answer is not limited by the mode.
+//  - Points. Export2D::GetPoint(base or null, prompt, point) fills the point (5100) or answers -5002 cancelled.
 //  - Reading. EntNext / alt_entnext (1 first, 0 next) give each picked entity as a chain: a header node (group
 //    -1, the entity's handle as its two words: low, high) and the entity's records, a complex entity's VERTEX or
 //    ATTRIB records and SEQEND included. Null after the last; a call with 0 after that starts again at the first
@@ -59,7 +63,7 @@
 //
 // Not done: real coordinate systems; command-line commands other than erasing the last entity; host commands by
 // number; alt_makeblockdef (answers -5001); more than one thread (the host runs on one user-interface thread);
-// the prompts do not reach the UI driver yet (an InputSource answers them).
+// object snaps, rubber bands and keyword or distance prompts (a point is given as numbers).
 #pragma once
 
 #include <functional>
@@ -68,7 +72,6 @@
 #include <vector>
 
 #include "host/drawing.h"
-#include "host/input_source.h"
 #include "scene/host_interface.h"
 
 namespace qor::host {
@@ -98,13 +101,14 @@ class HostControl {
   virtual bool OpenDrawing(std::string_view path, std::string* error) = 0;
   virtual bool SaveDrawing(std::string_view path, std::string* error) = 0;
 
-  // The answers to the host's selection and point prompts; borrowed, null for none (every prompt is cancelled).
-  virtual void SetInputSource(InputSource* source) = 0;
   // Makes these entities the current pick, as the host does before it calls a command on picked entities.
   // False when none of them is in the drawing.
   virtual bool SetPick(const std::vector<Handle>& handles, PickUse use) = 0;
 
+  // The host's main window: Export2D::HostWindow answers it and it owns the prompts. Borrowed; null for none.
   virtual void SetHostWindow(HWND window) = 0;
+  // What Export2D::OpenItemDatabase gives. Without an opener (null, the start) the host opens the discipline's
+  // database file through "qorDBase" for reading (where it looks: src/discipline_database.h).
   virtual void SetItemDatabaseOpener(ItemDatabaseOpener opener) = 0;
   // A layer key that Export2D::LayerFromKey knows (keys compare without regard to case).
   virtual void SetLayerKey(std::string_view key, std::string_view layer) = 0;

@@ -24,7 +24,8 @@
 // - Every write replaces the file atomically (a new file beside it renamed over it) under an exclusive lock on its
 //   folder, so a reader never sees half a file and two writers never lose each other's change. A failed write
 //   leaves the old file as it was and returns FALSE with the last error set. The folder is not created: a missing
-//   folder fails with ERROR_PATH_NOT_FOUND.
+//   folder fails with ERROR_PATH_NOT_FOUND. A file with the read-only attribute (no write permission bit) is not
+//   changed: ERROR_ACCESS_DENIED.
 // - Texts that could not be read back as written are refused with ERROR_INVALID_PARAMETER and nothing is written:
 //   any name or value holding a CR or LF, an empty (or all-blank) section or key name, a section name holding ']',
 //   a key name holding '=' or beginning with ';' or '['.

@@ -2,8 +2,8 @@
 //
 // Dialog boxes and the framework's modal windows (qor::win::RunModalLoop), message boxes (MessageBoxA), beeps
 // (MessageBeep), the thread's main loop when its queue runs dry (GetMessageA), and the modal boxes written later -
-// tracked pop-up menus, the file, colour and folder choosers, help calls, the host's prompts for points and
-// selections - all ask the current driver. The default driver answers as a script with no step left: a modal
+// tracked pop-up menus, the file, colour and folder choosers, the host's prompts for points and selections - all
+// ask the current driver; help calls are told to it (Note). The default driver answers as a script with no step left: a modal
 // window is cancelled, a message box gets its default button, a prompt is cancelled, the main loop ends.
 // Tests install a qor::win::ScriptedDriver (win/ui_script.h); the cadhost program installs one reading a script
 // file.
@@ -35,8 +35,8 @@ struct MessageBoxRequest {
 };
 
 // A modal box other than a dialog or a message box. Each kind is answered by the script step of the same name:
-// "menu" (TrackPopupMenu), "file" (open and save choosers), "colour", "folder", "help" (help calls), and the
-// host's own kinds.
+// "menu" (TrackPopupMenu), "file" and "files" (open and save choosers of one or several files), "color",
+// "folder", and the host's own kinds.
 struct PromptRequest {
   std::string kind;
   HWND owner = nullptr;

@@ -1,20 +1,31 @@
 // The whole headless user interface in one include: windows, messages, dialogs, the standard and common controls,
-// message boxes, timers, input helpers and the UI driver.
+// menus, cursors, message boxes, the common dialogs, help, timers, input helpers and the UI driver.
 #pragma once
 
 #include "win/commctrl_common.h"
+#include "win/common_dialogs.h"
 #include "win/control_button.h"
+#include "win/control_combobox.h"
 #include "win/control_comboex.h"
 #include "win/control_datetime.h"
 #include "win/control_edit.h"
 #include "win/control_header.h"
+#include "win/control_listbox.h"
 #include "win/control_listview.h"
+#include "win/control_progress.h"
+#include "win/control_scrollbar.h"
+#include "win/control_spin.h"
 #include "win/control_static.h"
+#include "win/control_tab.h"
+#include "win/control_tooltip.h"
 #include "win/control_treeview.h"
+#include "win/cursor.h"
 #include "win/dialog.h"
 #include "win/gdi_window.h"
+#include "win/help.h"
 #include "win/imagelist_drag.h"
 #include "win/input.h"
+#include "win/menu.h"
 #include "win/message_box.h"
 #include "win/message_queue.h"
 #include "win/messages.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -222,6 +223,17 @@ TEST(Bstr, NullSourceGivesZeroedStringsOfTheAskedLength) {
   EXPECT_EQ(wide[0], 0);
   EXPECT_EQ(wide[3], 0);
   SysFreeString(wide);
+}
+
+TEST(Bstr, DataIsAlignedForRecordsReadInPlace) {
+  // A string may carry a block of records with doubles and pointers, read where it lies.
+  for (UINT length : {0u, 1u, 7u, 40u, 4096u}) {
+    BSTR s = SysAllocStringByteLen(nullptr, length);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s) % 8, 0u) << length;
+    EXPECT_EQ(SysStringByteLen(s), length);
+    SysFreeString(s);
+  }
 }
 
 TEST(Bstr, WideStringsCountCharacters) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "profile_folder_fixture.h"
+#include "support/profile_folder.h"
 
 namespace {
 

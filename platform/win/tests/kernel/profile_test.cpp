@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "profile_folder_fixture.h"
+#include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/atomic_file.h"
 
@@ -428,6 +428,19 @@ TEST(PrivateProfileWrite, KeepsTheFilePermissions) {
   struct stat st;
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(PrivateProfileWrite, ReadOnlyFileIsLeftAsItIs) {
+  TempDir dir;
+  std::string file = dir.Write("f.ini", "[A]\r\nk=1\r\n");
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  SetLastError(0);
+  EXPECT_EQ(WritePrivateProfileStringA("A", "k", "2", file.c_str()), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(WritePrivateProfileStringA("A", nullptr, nullptr, file.c_str()), FALSE) << "deleting the section";
+  EXPECT_EQ(dir.Read("f.ini"), "[A]\r\nk=1\r\n");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"});
+  EXPECT_EQ(WritePrivateProfileStringA("A", "k", "1", file.c_str()), TRUE) << "nothing to change";
 }
 
 TEST(PrivateProfileWrite, ConcurrentWritersLoseNoChange) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "profile_folder_fixture.h"
+#include "support/profile_folder.h"
 #include "win/atomic_file.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "resources/resource_script.h"
 #include "support/temp_dir.h"
 #include "win/gdi_objects.h"
+#include "win/menu.h"
 #include "win/module.h"
 
 namespace {
@@ -230,10 +231,13 @@ TEST_F(ProbeLibrary, MenuTemplateAndLoadMenu) {
   ASSERT_EQ(popup.items[4].items.size(), 1u);
   EXPECT_EQ(popup.items[4].items[0].id, 32838);
 
-  // With no menu maker installed, LoadMenuA hands out the template's own handle.
+  // The template's own handle names it; LoadMenuA hands out a live menu the window layer's menu maker built.
+  EXPECT_EQ(qor::win::MenuTemplateOfHandle(reinterpret_cast<HMENU>(const_cast<qor::res::MenuTemplate*>(menu))), menu);
   HMENU loaded = LoadMenuA(module_, MAKEINTRESOURCE(1014));
-  EXPECT_EQ(qor::win::MenuTemplateOfHandle(loaded), menu);
-  EXPECT_EQ(qor::win::MenuTemplateOfHandle(reinterpret_cast<HMENU>(&loaded)), nullptr);
+  EXPECT_TRUE(IsMenu(loaded));
+  EXPECT_EQ(qor::win::MenuTemplateOfHandle(loaded), nullptr);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(loaded, 0)), 5);
+  EXPECT_TRUE(DestroyMenu(loaded));
 }
 
 TEST_F(ProbeLibrary, IconsCursorsAndBitmapsAreTheirFiles) {

@@ -1,0 +1,132 @@
+#include "evaluate/last_temp.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "evaluate/library_functions.h"
+#include "evaluate/table.h"
+#include "numbered_names.h"
+#include "win/profile.h"
+
+const char* const CQvDatLastTemp::m_dir_TemplateInital = "Template\\";
+const char* const CQvDatLastTemp::m_file_TemplateInital = "templateInital.ini";
+const char* const CQvDatLastTemp::m_file_LastSetingIni = "lastSeting.ini";
+const char* const CQvDatLastTemp::m_key_CommonLastSeting = "CommonLastSeting";
+const char* const CQvDatLastTemp::m_key_LastSetingAc = "lastSeting";
+const char* const CQvDatLastTemp::m_key_LastSeting_Count = "lastSeting_Count";
+const char* const CQvDatLastTemp::m_key_LastSetingN = "lastSeting_%d";
+const char* const CQvDatLastTemp::m_key_TemplateLast_Count = "templateLast_Count";
+const char* const CQvDatLastTemp::m_key_TemplateLastN = "templateLast_%d";
+
+namespace {
+
+constexpr DWORD kValueSize = 1024;
+
+// The name of entry i: the key pattern's text before "%d", then the number.
+std::string EntryKey(const char* pattern, long long i) {
+  std::string key(pattern);
+  key.erase(key.find("%d"));
+  return key + std::to_string(i);
+}
+
+std::string KeyPrefix(const char* pattern) {
+  std::string key(pattern);
+  return key.erase(key.find("%d"));
+}
+
+// Writes the count and the entries 1 .. N, masked against `folder`.
+void SaveList(const std::vector<std::string>& paths, const std::string& ini, const char* section,
+              const char* countKey, const char* entryPattern, const std::string& folder) {
+  WritePrivateProfileStringA(section, countKey, std::to_string(paths.size()).c_str(), ini.c_str());
+  long long i = 0;
+  for (const std::string& path : paths) {
+    const std::string masked = CQvDatTable::convertPathFullToMask(path.c_str(), folder.c_str());
+    WritePrivateProfileStringA(section, EntryKey(entryPattern, ++i).c_str(), masked.c_str(), ini.c_str());
+  }
+}
+
+// Reads the entries 1 .. count that are there and not empty, expanded against `folder`.
+std::vector<std::string> LoadList(const std::string& ini, const char* section, const char* countKey,
+                                  const char* entryPattern, const std::string& folder) {
+  std::vector<std::string> paths;
+  char count[20];
+  GetPrivateProfileStringA(section, countKey, "0", count, sizeof count, ini.c_str());
+  const long long entries = std::atoll(count);
+  if (entries < 1) return paths;
+  const std::vector<long long> present =
+      qor::evaluate::NumberedNames(qor::evaluate::IniKeyNames(ini.c_str(), section), KeyPrefix(entryPattern), 1,
+                                   std::min<long long>(entries, INT_MAX));
+  for (long long i : present) {
+    char value[kValueSize];
+    GetPrivateProfileStringA(section, EntryKey(entryPattern, i).c_str(), "", value, sizeof value, ini.c_str());
+    if (value[0] != '\0') paths.push_back(CQvDatTable::convertPathMaskToFull(value, folder.c_str()));
+  }
+  return paths;
+}
+
+}  // namespace
+
+CQvDatLastTemp::~CQvDatLastTemp() = default;
+
+const char* CQvDatLastTemp::GetPath(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_paths.size()) return nullptr;
+  return m_paths[static_cast<size_t>(index)].c_str();
+}
+
+void CQvDatLastTemp::AddPath(const char* path) { m_paths.emplace_back(path != nullptr ? path : ""); }
+
+void CQvDatLastTemp::RemovePathAt(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_paths.size()) return;
+  m_paths.erase(m_paths.begin() + index);
+}
+
+void CQvDatLastTemp::savePathArray(const char* dir, const char* section) const {
+  if (dir == nullptr || section == nullptr) return;
+  const std::string folder = std::string(dir) + m_dir_TemplateInital;
+  CreateDirectoryPath(folder.c_str());
+  SaveList(m_paths, folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN, folder);
+}
+
+void CQvDatLastTemp::loadPathArray(const char* dir, const char* section) {
+  m_paths.clear();
+  if (dir == nullptr || section == nullptr) return;
+  const std::string folder = std::string(dir) + m_dir_TemplateInital;
+  CreateDirectoryPath(folder.c_str());
+  m_paths = LoadList(folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN, folder);
+}
+
+void CQvDatLastTemp::savePathLastArray(const char* folder) const {
+  if (folder == nullptr) return;
+  SaveList(m_paths, std::string(folder) + m_file_LastSetingIni, m_key_CommonLastSeting, m_key_LastSeting_Count,
+           m_key_LastSetingN, folder);
+}
+
+void CQvDatLastTemp::loadPathLastArray(const char* folder) {
+  m_paths.clear();
+  if (folder == nullptr) return;
+  CreateDirectoryPath(folder);
+  m_paths = LoadList(std::string(folder) + m_file_LastSetingIni, m_key_CommonLastSeting, m_key_LastSeting_Count,
+                     m_key_LastSetingN, folder);
+}
+
+bool CQvDatLastTemp::saveLastFilesName(const char* folder) const {
+  if (folder == nullptr) return false;
+  const std::string masked = CQvDatTable::convertPathFullToMask(m_selectedPath.c_str(), folder);
+  if (!m_selectedPath.empty()) CreateDirectoryPath(m_selectedPath.c_str());
+  const std::string ini = std::string(folder) + m_file_LastSetingIni;
+  WritePrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, masked.c_str(), ini.c_str());
+  savePathLastArray(folder);
+  return true;
+}
+
+bool CQvDatLastTemp::loadLastFilesName(const char* folder) {
+  if (folder == nullptr) return false;
+  CreateDirectoryPath(folder);
+  const std::string ini = std::string(folder) + m_file_LastSetingIni;
+  char value[kValueSize];
+  GetPrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, "", value, sizeof value, ini.c_str());
+  if (value[0] != '\0') m_selectedPath = CQvDatTable::convertPathMaskToFull(value, folder);
+  loadPathLastArray(folder);
+  return true;
+}

@@ -1,0 +1,132 @@
+// The export driver: the plug-in chosen by the export target, loaded from a folder for the one export; the
+// failures a user sees (a missing plug-in, one that breaks the interface) and the text plug-in's file.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "evaluate/items_evaluate.h"
+#include "library_resources.h"
+#include "shown_boxes.h"
+#include "support/temp_dir.h"
+
+namespace qor::evaluate::test {
+namespace {
+
+class ExportDriverTest : public ::testing::Test {
+ protected:
+  ExportDriverTest()
+      : evaluation_(T::evalBuildingServices, "V", "Software\\Test\\", "", "C:\\templates\\", "", "") {
+    auto items = std::make_unique<CQvDatTable>("QOR");
+    items->m_title = "Items of the drawing";
+    AddColumns(*items, {{1, "ID"}, {2, "_TYPE"}, {3, "Length", 0, T::cellReal}});
+    AddItem(*items, {{1, "VPK0100-0001"}, {2, "12"}});
+    AddItem(*items, {{1, "VPH0000-0006"}, {2, "387"}, {3, 4.5}});
+    evaluation_.AddTable(std::move(items));
+    auto second = std::make_unique<CQvDatTable>("Second");
+    AddColumns(*second, {{1, "Name"}});
+    AddItem(*second, {{1, "Kl\xe1\x9ain"}});
+    evaluation_.AddTable(std::move(second));
+    boxes_.Take();
+    setenv("QOR_EXPORT_TEXT", (dir_ / "out.txt").c_str(), 1);
+  }
+  ~ExportDriverTest() override { unsetenv("QOR_EXPORT_TEXT"); }
+
+  // The folder of the built plug-ins, with its separator.
+  static std::string PluginFolder() { return qor::test::BinDir() + "/"; }
+
+  // A folder holding the built library `built` under the plug-in name `name`.
+  std::string FolderWith(const std::string& built, const std::string& name) {
+    std::filesystem::copy_file(qor::test::BinDir() + "/" + built, dir_ / name);
+    return dir_.path() + "/";
+  }
+
+  qor::test::TempDir dir_;
+  LibraryResources resources_;
+  ShownBoxes boxes_;
+  CQvDatItemsEvaluate evaluation_;
+};
+
+TEST_F(ExportDriverTest, MissingPluginIsReportedByName) {
+  struct Case {
+    T::QvTabExport kind;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {T::exportWord, "CQvDatItemsEvaluate::ItemsEvaluateExport: Error\nCannot load: QvEvaluateExpWord.dll\n"},
+      {T::exportExcel, "CQvDatItemsEvaluate::ItemsEvaluateExport: Error\nCannot load: QvEvaluateExpExcel.dll\n"},
+      {T::exportOpenOffice,
+       "CQvDatItemsEvaluate::ItemsEvaluateExport: Error\nCannot load: QvEvaluateExpOOo.dll\n"
+       "Is OpenOffice.org installed?\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, c.kind, PluginFolder()), -1) << c.kind;
+    EXPECT_EQ(boxes_.Take(), c.shown);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.txt"));
+}
+
+TEST_F(ExportDriverTest, KindOutsideTheTargetsIsRefusedSilently) {
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, static_cast<T::QvTabExport>(8), PluginFolder()), -1);
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, static_cast<T::QvTabExport>(-1), PluginFolder()), -1);
+  EXPECT_EQ(boxes_.Take(), "");
+}
+
+TEST_F(ExportDriverTest, PluginThatBreaksTheInterfaceReportsFailure) {
+  const std::string noExports = FolderWith("QvEvaluateExpNoExports.so", "QvEvaluateExpWord.so");
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportWord, noExports), -1);
+  EXPECT_EQ(boxes_.Take(),
+            "CQvDatItemsEvaluate::ItemsEvaluateExport: Error\nNothing was exported by: QvEvaluateExpWord.dll\n"
+            "The library has no export functions.\n");
+
+  const std::string noObject = FolderWith("QvEvaluateExpNoObject.so", "QvEvaluateExpExcel.so");
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportExcel, noObject), -1);
+  EXPECT_EQ(boxes_.Take(),
+            "CQvDatItemsEvaluate::ItemsEvaluateExport: Error\nNothing was exported by: QvEvaluateExpExcel.dll\n"
+            "The library made no export object.\n");
+}
+
+TEST_F(ExportDriverTest, TextPluginWritesTheGoldenFile) {
+  struct Case {
+    T::QvTabExport kind;
+    const char* golden;
+  };
+  for (const Case& c : {Case{T::exportText, "text_export_tab.txt"}, Case{T::exportTextMode1, "text_export_aligned.txt"}}) {
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, c.kind, PluginFolder()), 1);
+    EXPECT_EQ(dir_.Read("out.txt"), dir_.Read(qor::test::SourceDir() + "/evaluate/engine/tests/data/" + c.golden))
+        << c.golden;
+    EXPECT_EQ(boxes_.Take(), "Text export: The evaluation was written to:\n" + (dir_ / "out.txt") + "\n");
+  }
+}
+
+TEST_F(ExportDriverTest, TextPluginReportsAFileItCannotWrite) {
+  setenv("QOR_EXPORT_TEXT", (dir_.Write("file", "x") + "/below/out.txt").c_str(), 1);
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
+  EXPECT_NE(boxes_.Take().find("cannot write the file"), std::string::npos);
+}
+
+TEST_F(ExportDriverTest, UnreadableEvaluationFileIsReportedAndAddsNothing) {
+  const std::string garbage = dir_.Write("broken.itab", "not an evaluation");
+  evaluation_.m_messageTitle = "Evaluation";
+  EXPECT_FALSE(evaluation_.AddItemsEvaluateFromPath(nullptr, garbage.c_str()));
+  EXPECT_EQ(boxes_.Take(), "Evaluation: The evaluation file cannot be read:\n" + garbage + "\n");
+  EXPECT_FALSE(evaluation_.AddItemsEvaluateFromPath(nullptr, (dir_ / "missing.itab").c_str()));
+  EXPECT_NE(boxes_.Take().find("cannot be read"), std::string::npos);
+  EXPECT_EQ(evaluation_.GetTableCount(), 2);
+  EXPECT_EQ(evaluation_.GetTable(0)->GetItemCount(), 2);
+}
+
+TEST_F(ExportDriverTest, SavedEvaluationIsAddedBack) {
+  ASSERT_TRUE(evaluation_.ItemsEvaluateSaveToPath((dir_ / "saved").c_str()));
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "saved.itab"));
+  EXPECT_TRUE(evaluation_.AddItemsEvaluateFromPath(nullptr, (dir_ / "saved.itab").c_str()));
+  EXPECT_EQ(boxes_.Take(), "");
+  EXPECT_EQ(evaluation_.GetTable(0)->GetItemCount(), 4);
+}
+
+TEST_F(ExportDriverTest, FileTimeTextIsEmptyWithoutAFile) { EXPECT_EQ(evaluation_.GetFileTimeStr(), ""); }
+
+}  // namespace
+}  // namespace qor::evaluate::test

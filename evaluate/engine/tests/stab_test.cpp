@@ -1,0 +1,323 @@
+// The last settings ("stab"): the golden file of an evaluation's settings, read back; older versions, cut files and
+// surplus records; the automatic "LastSetting.stab" with "lastSeting.ini"; the start-up loading.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "evaluate/library_functions.h"
+#include "itab_golden.h"
+#include "win/atomic_file.h"
+
+namespace {
+
+using namespace qor::evaluate::test;
+
+// A room evaluation with settings of every kind.
+std::unique_ptr<CQvDatItemsEvaluate> MakeSettingsEvaluation() {
+  auto evaluate = NewEvaluation(T::evalRooms, "A");
+  auto table = std::make_unique<CQvDatTable>("Rooms");
+  table->m_title = "Room list";
+  table->m_templatePath = "C:\\Templates\\Template\\r.ttab";
+  evaluate->AddTable(std::move(table));
+  evaluate->m_projectDataLeft[0] = CQvDatProjectDataRow("Project", "Villa \x9A");
+  evaluate->m_projectDataRight[0] = CQvDatProjectDataRow("Date", "2024");
+  evaluate->m_fonts.PageHeader = CQvDatFont(12.0, true, false);
+  evaluate->m_fonts.Total = CQvDatFont(10.5, false, true);
+  evaluate->m_usePageHeader = true;
+  evaluate->m_pageHeader = "Head";
+  evaluate->m_lenAdditionalPercent = 0.123456789;
+  evaluate->m_exportKind = T::exportDrawing;
+  evaluate->m_dwgOptions.m_parts[0].m_height = 3.5;
+  evaluate->m_dwgOptions.m_parts[0].m_color = 1;
+  evaluate->m_dwgOptions.m_paperWidth = 210.0;
+  evaluate->m_dwgOptions.m_paperHeight = 297.0;
+  evaluate->m_floorName = "1.NP";
+  evaluate->m_saveToItab = true;
+  evaluate->m_decimalSeparator = ',';
+  evaluate->m_dwgSwitch = 1;
+  evaluate->m_sortBySequence = false;
+  evaluate->m_tabManager.m_name = "Joined";
+  evaluate->m_dwgNumberA = 1.5;
+  evaluate->m_dwgFlag = true;
+  evaluate->m_charCaseType = T::caseUpper;
+  evaluate->m_mergeDirectItems = true;
+  // A set of another type and profession code, kept as it is.
+  auto other = std::make_unique<CQvDatIESeparateSet>();
+  other->m_professionCode = "V";
+  evaluate->m_separateSets.m_sets.push_back(std::move(other));
+  return evaluate;
+}
+
+std::vector<std::string> EmptyRow() { return {"1", "", ""}; }
+std::vector<std::string> Font(const char* size, const char* bold, const char* italic) {
+  return {"1", size, bold, italic};
+}
+std::vector<std::string> Part(const char* height, const char* color) { return {"1", height, color, "-1", "1"}; }
+
+std::string GoldenStab() {
+  std::vector<std::string> lines{"QvItemsEvaluate: Setting last table", "11"};
+  const auto add = [&lines](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+  add({"5", "1", "Project", "Villa \x9A"});
+  for (int i = 0; i < 4; ++i) add(EmptyRow());
+  add({"5", "1", "Date", "2024"});
+  for (int i = 0; i < 4; ++i) add(EmptyRow());
+  add({"1"});  // fonts
+  add(Font("12", "1", "0"));
+  for (int i = 0; i < 5; ++i) add(Font("10", "0", "0"));
+  add(Font("10.5", "0", "1"));
+  add({"1", "Head", "0", ""});      // page header and footer
+  add({"0.123457", "4"});           // additional percentage (six digits), export kind
+  add({"2"});                       // drawing options
+  add(Part("3.5", "1"));
+  for (int i = 0; i < 10; ++i) add(Part("2.5", "256"));
+  add({"1", "0", "1", "10", "10", "10", "210", "297", "0.8", "1"});
+  add({"1", "1.NP", "0", "1"});     // floor name flag and text, export flag, save to itab
+  add({",", "0.5", "1", "0"});      // decimal separator, fourth number, switch, sort by sequence
+  add({"1", "2"});                  // option sets
+  add({"6", "0", "V", "", "", "1", "30", "", "1", "0", "30", "0"});
+  add({"6", "1", "A", "Room list", "Joined", "1.5", "50", "?r.ttab", "1", "1", "50", "3"});
+  add({"1"});                       // direct merge
+  return Lines(lines);
+}
+
+std::string SaveText(CQvDatItemsEvaluate& evaluate) {
+  std::ostringstream out;
+  EXPECT_TRUE(evaluate.SaveLastToFile(out));
+  return out.str();
+}
+
+bool LoadText(CQvDatItemsEvaluate& evaluate, const std::string& text) {
+  std::istringstream in(text);
+  return evaluate.LoadLastFromFile(in);
+}
+
+// A fresh room evaluation with the table of the settings evaluation.
+std::unique_ptr<CQvDatItemsEvaluate> MakeReader() {
+  auto evaluate = NewEvaluation(T::evalRooms, "A");
+  evaluate->AddTable(std::make_unique<CQvDatTable>("Rooms"));
+  return evaluate;
+}
+
+TEST(StabFile, WriterGivesTheGoldenFile) {
+  auto evaluate = MakeSettingsEvaluation();
+  EXPECT_EQ(SaveText(*evaluate), GoldenStab());
+}
+
+TEST(StabFile, GoldenFileRestoresEverySetting) {
+  auto evaluate = MakeReader();
+  ASSERT_TRUE(LoadText(*evaluate, GoldenStab()));
+  EXPECT_EQ(SaveText(*evaluate), GoldenStab());
+  EXPECT_EQ(evaluate->m_projectDataLeft[0].m_value, "Villa \x9A");
+  EXPECT_DOUBLE_EQ(evaluate->m_lenAdditionalPercent, 0.123457) << "six significant digits";
+  EXPECT_EQ(evaluate->m_decimalSeparator, ',');
+  EXPECT_EQ(evaluate->m_dwgOptions.m_parts[0].m_color, 1);
+  EXPECT_EQ(evaluate->m_charCaseType, T::caseUpper) << "from the set of the evaluation's type and code";
+  EXPECT_EQ(evaluate->m_tabManager.m_name, "Joined");
+  EXPECT_EQ(evaluate->GetTable(0)->m_title, "Room list");
+  EXPECT_EQ(evaluate->GetTable(0)->m_templatePath, "C:\\Templates\\Template\\r.ttab");
+  EXPECT_TRUE(evaluate->m_mergeDirectItems);
+  ASSERT_EQ(evaluate->m_separateSets.m_sets.size(), 2u);
+}
+
+TEST(StabFile, VersionTenLacksTheDirectMergeFlag) {
+  const std::string ten = Replaced(GoldenStab(), "table\r\n11\r\n", "table\r\n10\r\n");
+  auto evaluate = MakeReader();
+  ASSERT_TRUE(LoadText(*evaluate, ten));
+  EXPECT_FALSE(evaluate->m_mergeDirectItems);
+  EXPECT_EQ(evaluate->m_pageHeader, "Head");
+}
+
+TEST(StabFile, VersionNineCountsAsReadAndChangesNothing) {
+  auto evaluate = MakeReader();
+  const std::string before = SaveText(*evaluate);
+  EXPECT_TRUE(LoadText(*evaluate, Replaced(GoldenStab(), "table\r\n11\r\n", "table\r\n9\r\n")));
+  EXPECT_EQ(SaveText(*evaluate), before);
+}
+
+TEST(StabFile, WrongHeaderIsIgnored) {
+  auto evaluate = MakeReader();
+  const std::string before = SaveText(*evaluate);
+  EXPECT_FALSE(LoadText(*evaluate, Replaced(GoldenStab(), "Setting last table", "Setting last tablE")));
+  EXPECT_EQ(SaveText(*evaluate), before);
+}
+
+TEST(StabFile, FileThatEndsEarlyIsReadAsFarAsItGoes) {
+  const std::string golden = GoldenStab();
+  const std::string cut = golden.substr(0, golden.find("Head\r\n"));
+  auto evaluate = MakeReader();
+  ASSERT_TRUE(LoadText(*evaluate, cut));
+  EXPECT_DOUBLE_EQ(evaluate->m_fonts.Total.m_size, 10.5) << "the fonts were there";
+  EXPECT_TRUE(evaluate->m_usePageHeader);
+  EXPECT_EQ(evaluate->m_pageHeader, "") << "the rest keeps its values";
+  EXPECT_EQ(evaluate->m_decimalSeparator, '.');
+  // Every cut reads without harm.
+  for (size_t length = 0; length <= golden.size(); ++length) {
+    auto reader = MakeReader();
+    LoadText(*reader, golden.substr(0, length));
+  }
+}
+
+TEST(StabFile, OptionSetCountLargerThanTheSetsStopsAtTheEnd) {
+  const std::string more = Replaced(GoldenStab(), "\r\n1\r\n2\r\n6\r\n0\r\nV\r\n", "\r\n1\r\n5\r\n6\r\n0\r\nV\r\n");
+  auto evaluate = MakeReader();
+  ASSERT_TRUE(LoadText(*evaluate, more));
+  EXPECT_EQ(evaluate->m_separateSets.m_sets.size(), 2u);
+}
+
+TEST(StabFile, ProjectRowsBeyondFiveAreReadAndDropped) {
+  std::string seven = Replaced(GoldenStab(), "table\r\n11\r\n5\r\n", "table\r\n11\r\n7\r\n");
+  seven = Replaced(seven, "\r\n5\r\n1\r\nDate", "\r\n1\r\nx\r\ny\r\n1\r\nz\r\nw\r\n5\r\n1\r\nDate");
+  auto evaluate = MakeReader();
+  ASSERT_TRUE(LoadText(*evaluate, seven));
+  EXPECT_EQ(evaluate->m_projectDataLeft[0].m_name, "Project");
+  EXPECT_EQ(evaluate->m_projectDataRight[0].m_name, "Date") << "the file stays in step";
+  EXPECT_TRUE(evaluate->m_mergeDirectItems);
+}
+
+TEST(StabFile, LineBreakInsideATextKeepsTheFileInStep) {
+  auto evaluate = MakeSettingsEvaluation();
+  evaluate->m_pageHeader = "two\r\nlines";
+  auto reader = MakeReader();
+  ASSERT_TRUE(LoadText(*reader, SaveText(*evaluate)));
+  EXPECT_EQ(reader->m_pageHeader, "two  lines");
+  EXPECT_TRUE(reader->m_mergeDirectItems);
+}
+
+class StabFiles : public FilesTest {
+ protected:
+  std::unique_ptr<CQvDatItemsEvaluate> Make() {
+    auto evaluate = NewEvaluation(T::evalRooms, "A", Folder());
+    evaluate->AddTable(std::make_unique<CQvDatTable>("Rooms"));
+    return evaluate;
+  }
+};
+
+TEST_F(StabFiles, NamedFileIsWrittenAtomicallyAndReadBack) {
+  auto evaluate = MakeSettingsEvaluation();
+  const std::string path = PathOf("mine.stab");
+  ASSERT_TRUE(evaluate->SaveLastToFile(path.c_str()));
+  EXPECT_EQ(ReadBytes("mine.stab"), GoldenStab());
+  auto other = MakeReader();
+  other->m_pageHeader = "other";
+  for (int step = 0; step < qor::win::atomic_file::kStepCount; ++step) {
+    qor::win::atomic_file::ScopedFault fault(static_cast<qor::win::atomic_file::Step>(step), ENOSPC);
+    EXPECT_FALSE(other->SaveLastToFile(path.c_str())) << step;
+    EXPECT_EQ(ReadBytes("mine.stab"), GoldenStab()) << step;
+  }
+  auto reader = MakeReader();
+  ASSERT_TRUE(reader->LoadLastFromFile(path.c_str()));
+  EXPECT_EQ(SaveText(*reader), GoldenStab());
+  EXPECT_FALSE(reader->LoadLastFromFile(PathOf("missing.stab").c_str()));
+  EXPECT_FALSE(reader->LoadLastFromFile(""));
+  EXPECT_FALSE(reader->SaveLastToFile(""));
+}
+
+TEST_F(StabFiles, AutomaticFileFollowsTheSaveLastSwitch) {
+  auto evaluate = Make();
+  evaluate->m_pageHeader = "auto";
+  evaluate->m_lastTemp.m_saveLast = true;
+  evaluate->m_lastTemp.m_selectedPath = Folder() + "SetingAllTabs\\chosen.stab";
+  evaluate->m_lastTemp.AddPath((Folder() + "SetingAllTabs\\chosen.stab").c_str());
+  evaluate->m_lastTemp.AddPath("D:\\x\\other.stab");
+  ASSERT_TRUE(evaluate->SaveLastToFile());
+  EXPECT_NE(ReadBytes("SetingAllTabs\\LastSetting.stab").find("\r\nauto\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes("SetingAllTabs\\lastSeting.ini"),
+            "[CommonLastSeting]\r\nlastSeting=?chosen.stab\r\nlastSeting_Count=2\r\nlastSeting_1=?chosen.stab\r\n"
+            "lastSeting_2=D:\\x\\other.stab\r\n");
+
+  auto reader = Make();
+  ASSERT_TRUE(reader->LoadLastFromFile());
+  EXPECT_TRUE(reader->m_lastTemp.m_saveLast);
+  EXPECT_EQ(reader->m_pageHeader, "auto");
+  EXPECT_EQ(reader->m_lastTemp.m_selectedPath, Folder() + "SetingAllTabs\\chosen.stab") << "the mask comes back whole";
+  EXPECT_EQ(reader->m_lastTemp.m_paths, evaluate->m_lastTemp.m_paths);
+
+  evaluate->m_lastTemp.m_saveLast = false;
+  ASSERT_TRUE(evaluate->SaveLastToFile());
+  EXPECT_EQ(ReadBytes("SetingAllTabs\\LastSetting.stab"), "") << "deleted";
+  ASSERT_TRUE(reader->LoadLastFromFile());
+  EXPECT_FALSE(reader->m_lastTemp.m_saveLast);
+}
+
+TEST_F(StabFiles, SelectedFileIsReadBeforeTheAutomaticOne) {
+  auto chosen = Make();
+  chosen->m_pageHeader = "chosen";
+  chosen->m_pageFooter = "from the chosen file";
+  ASSERT_TRUE(chosen->SaveLastToFile(PathOf("chosen.stab").c_str()));
+  auto automatic = Make();
+  automatic->m_pageHeader = "automatic";
+  automatic->m_lastTemp.m_saveLast = true;
+  automatic->m_lastTemp.m_selectedPath = PathOf("chosen.stab");
+  ASSERT_TRUE(automatic->SaveLastToFile());
+
+  auto reader = Make();
+  ASSERT_TRUE(reader->LoadLastFromFile());
+  EXPECT_EQ(reader->m_pageHeader, "automatic") << "the automatic file wins";
+  EXPECT_EQ(reader->m_pageFooter, "") << "the automatic file holds the footer too";
+  EXPECT_EQ(reader->m_lastTemp.m_selectedPath, PathOf("chosen.stab"));
+}
+
+TEST_F(StabFiles, RecentListReadsOnlyTheEntriesThatAreThere) {
+  const std::string folder = Folder();
+  CQvDatLastTemp none;
+  none.loadPathLastArray(folder.c_str());
+  EXPECT_EQ(none.GetPathCount(), 0) << "no count reads as 0";
+
+  WriteBytes("lastSeting.ini",
+             "[CommonLastSeting]\r\nlastSeting_Count=2000000000\r\nlastSeting_1=?a.stab\r\nlastSeting_3=\r\n"
+             "lastSeting_02=skipped\r\nlastSeting_7=C:\\b.stab\r\n");
+  CQvDatLastTemp list;
+  list.loadPathLastArray(folder.c_str());
+  EXPECT_EQ(list.m_paths, (std::vector<std::string>{folder + "a.stab", "C:\\b.stab"}));
+  EXPECT_EQ(list.GetPath(1), std::string("C:\\b.stab"));
+  EXPECT_EQ(list.GetPath(2), nullptr);
+  list.RemovePathAt(5);
+  list.RemovePathAt(0);
+  EXPECT_EQ(list.GetPathCount(), 1);
+}
+
+TEST_F(StabFiles, StartUpLoadsTemplatesAndSettingsInOrder) {
+  const std::string folder = Folder();
+  // The rooms table's initial template (in the type's template folder "" of the test: no resource library) and the
+  // last settings.
+  auto author = Make();
+  CQvDatTable& table = *author->GetTable(0);
+  table.AddColumn(NewColumn(1, 0, "A"));
+  table.AddColumn(NewColumn(2, 0, "B"));
+  table.GetColumn(0)->m_enabled = false;
+  table.m_sort.SetDefault();
+  table.m_templatePath = folder + "Templates\\Template\\start.ttab";
+  CreateDirectoryPath(table.m_templatePath.c_str());
+  ASSERT_TRUE(table.SaveTemplate(table.m_templatePath.c_str()));
+  ASSERT_TRUE(table.SaveInitalTemplate(author->m_filePath.c_str(), ""));
+  author->m_pageHeader = "started";
+  author->m_lastTemp.m_saveLast = true;
+  ASSERT_TRUE(author->SaveLastToFile());
+
+  auto evaluate = Make();
+  CQvDatTable& fresh = *evaluate->GetTable(0);
+  fresh.AddColumn(NewColumn(1, 0, "A"));
+  fresh.AddColumn(NewColumn(2, 0, "B"));
+  fresh.m_sort.RemoveAll();
+  ASSERT_TRUE(evaluate->LoadInital());
+  ASSERT_EQ(fresh.m_sort.GetSortCount(), 1) << "the template's sort";
+  EXPECT_EQ(fresh.m_sort.GetSort(0)->m_columnID, 2u);
+  EXPECT_EQ(fresh.m_templatePath, table.m_templatePath);
+  EXPECT_FALSE(fresh.GetPtrFromColumnID(1)->m_enabled) << "the initial template was applied";
+  EXPECT_EQ(evaluate->m_pageHeader, "started");
+  EXPECT_TRUE(evaluate->m_lastTemp.m_saveLast);
+  EXPECT_FALSE(fresh.m_templateModified) << "no last template";
+}
+
+TEST_F(StabFiles, StartUpGivesTablesWithoutSortLevelsTheDefaultSort) {
+  auto evaluate = Make();
+  CQvDatTable& table = *evaluate->GetTable(0);
+  table.AddColumn(NewColumn(4, 0, "Only"));
+  table.m_sort.RemoveAll();
+  ASSERT_TRUE(evaluate->LoadInital());
+  ASSERT_EQ(table.m_sort.GetSortCount(), 1);
+  EXPECT_EQ(table.m_sort.GetSort(0)->m_columnID, 4u);
+}
+
+}  // namespace

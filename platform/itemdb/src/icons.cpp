@@ -1,0 +1,117 @@
+#include "icons.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "win/imagelist.h"
+#include "win/module.h"
+#include "win/path.h"
+#include "win/resource.h"
+
+// The exported image-list objects (data exports of the library).
+extern "C" {
+__attribute__((visibility("default"))) ItemImageListObject SmallImageList = {0, nullptr, 16, 0, nullptr};
+__attribute__((visibility("default"))) ItemImageListObject LargeImageList = {0, nullptr, 32, 0, nullptr};
+}
+
+namespace qor::itemdb {
+namespace {
+
+constexpr const char* kResourceFile = "qorDBase.vmr";
+
+struct IconState {
+  HMODULE module = nullptr;
+  std::vector<int> ids;
+  std::vector<ItemIconImage> images;
+};
+
+// The resource module beside the library's own file (or the program that holds this code), else by the plain
+// name. The library's file is asked of the dynamic linker, so the module table is left as it is.
+HMODULE LoadResourceModule() {
+  static const int anchor = 0;
+  Dl_info info{};
+  if (dladdr(&anchor, &info) != 0 && info.dli_fname != nullptr) {
+    std::string folder(win::FolderOf(info.dli_fname));
+    if (!folder.empty()) {
+      if (HMODULE module = LoadLibraryA((folder + "/" + kResourceFile).c_str())) return module;
+    }
+  }
+  return LoadLibraryA(kResourceFile);
+}
+
+const IconState& State() {
+  static const IconState state = [] {
+    IconState s;
+    s.module = LoadResourceModule();
+    if (s.module == nullptr) return s;
+    // The icon ranges of the disciplines and the system's own icons.
+    auto scan = [&](int first, int last) {
+      for (int id = first; id <= last; ++id) {
+        if (FindResourceA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(id)), RT_GROUP_ICON) != nullptr) {
+          s.ids.push_back(id);
+          s.images.push_back({id});
+        }
+      }
+    };
+    scan(0, 499);
+    scan(5000, 9999);
+    scan(32500, 32767);
+    return s;
+  }();
+  return state;
+}
+
+// An image list of the icons at one size, image i being icon ids[i]; null when an icon cannot be added (the
+// indices would no longer be the icons' places).
+HIMAGELIST MakeImageList(const IconState& s, int size) {
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(s.ids.size()), 8);
+  if (list == nullptr) return nullptr;
+  for (std::size_t i = 0; i < s.ids.size(); ++i) {
+    HICON icon = LoadIconA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(s.ids[i])));
+    if (icon == nullptr || ImageList_AddIcon(list, icon) != static_cast<int>(i)) {
+      ImageList_Destroy(list);
+      return nullptr;
+    }
+  }
+  return list;
+}
+
+void FillExports() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const IconState& s = State();
+    for (ItemImageListObject* list : {&SmallImageList, &LargeImageList}) {
+      list->count = static_cast<int>(s.images.size());
+      list->icons = s.images.data();
+      // The lists live as long as the process, as the library's exports do.
+      if (s.module != nullptr) list->handle = MakeImageList(s, list->iconSize);
+    }
+  });
+}
+
+}  // namespace
+
+HMODULE ItemResourceModule() { return State().module; }
+
+const std::vector<int>& ItemIconIds() { return State().ids; }
+
+int ItemImageIndex(int icon) {
+  const std::vector<int>& ids = State().ids;
+  auto it = std::lower_bound(ids.begin(), ids.end(), icon);
+  return it != ids.end() && *it == icon ? static_cast<int>(it - ids.begin()) : -1;
+}
+
+ItemImageListObject* SmallImages() {
+  FillExports();
+  return &SmallImageList;
+}
+
+ItemImageListObject* LargeImages() {
+  FillExports();
+  return &LargeImageList;
+}
+
+}  // namespace qor::itemdb

@@ -1,0 +1,329 @@
+// The item database object: opening and making files, database-wide values, transactions and the edit state.
+#include "item_database.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "icons.h"
+#include "schema.h"
+#include "texts.h"
+
+namespace qor::itemdb {
+namespace {
+
+// The contexts of qor7rs_new_c that GetTransferContext hands out.
+constexpr int kContextExport = 0x5145;  // open or make the target of an export for writing
+constexpr int kContextImport = 0x5149;  // open the source of an import for reading
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+int TransferContextMode(int context) {
+  if (context == kContextExport) return 0;
+  if (context == kContextImport) return 1;
+  return -1;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (end == std::string_view::npos) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!line.empty()) lines.emplace_back(line);
+      break;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  if (FileExists(hostPath)) return fail("the file exists: " + hostPath);
+  if (values.version < 1 || values.version > 99) return fail("the version must lie in 1..99");
+  try {
+    {
+      Connection db(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      db.Exec("BEGIN");
+      CreateSchema(db);
+      auto insert = db.Prepare(
+          "INSERT INTO database_info (id, name, caption, owner_code, default_icon, version, discipline_icons, "
+          "password) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+      insert.BindText(1, Stored(values.name)).BindText(2, Stored(values.caption));
+      insert.BindBlob(3, values.ownerCode.data(), values.ownerCode.size());
+      insert.Bind(4, values.defaultIcon).Bind(5, values.version).Bind(6, values.disciplineIcons);
+      if (values.password) {
+        insert.BindText(7, Stored(*values.password));
+      } else {
+        insert.BindNull(7);
+      }
+      insert.Run();
+      db.Exec("COMMIT");
+    }
+    return true;
+  } catch (const SqlError& e) {
+    std::remove(hostPath.c_str());
+    return fail(e.what());
+  }
+}
+
+std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
+  try {
+    if (!FileExists(hostPath)) return nullptr;
+    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    auto db = std::make_unique<Connection>(hostPath, flags);
+    if (mode == OpenMode::ReadWrite && db->readOnly()) return nullptr;
+    if (!SchemaMatches(*db)) return nullptr;
+    {
+      auto stored = db->Prepare("SELECT password FROM database_info WHERE id = 1");
+      if (!stored.Step()) return nullptr;
+      std::string given = password != nullptr ? Stored(password) : std::string();
+      std::string expected = stored.IsNull(0) ? std::string() : stored.Text(0);
+      if (given != expected) return nullptr;
+    }
+    db->Exec("PRAGMA foreign_keys = ON");
+    RegisterFunctions(*db);
+    return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, mode == OpenMode::ReadOnly));
+  } catch (const SqlError&) {
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+ItemDatabase::ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly)
+    : db_(std::move(db)), path_(std::move(path)), readOnly_(readOnly) {
+  auto info = db_->Prepare("SELECT name FROM database_info WHERE id = 1");
+  if (info.Step()) name_ = Shown(info.Text(0));
+  fields_ = {{
+      {kItemFieldItemId, 12, "ID"},
+      {kItemFieldName, 80, "Name"},
+      {kItemFieldOwnerCode, 4, "Owner code"},
+      {kItemFieldComment, 4000, "Comment"},
+  }};
+}
+
+ItemDatabase::~ItemDatabase() {
+  // What a caller began and never committed is discarded with the object.
+  if (transactionDepth_ > 0) sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int ItemDatabase::Guard(const std::function<int()>& operation) {
+  try {
+    return operation();
+  } catch (const SqlError& e) {
+    if (e.code() == SQLITE_CONSTRAINT) return kItemDbConflict;
+    if (e.code() == SQLITE_READONLY) return kItemDbReadOnly;
+    return kItemDbFailed;
+  } catch (const std::bad_alloc&) {
+    return kItemDbFailed;
+  }
+}
+
+int ItemDatabase::Release() {
+  delete this;
+  return kItemDbOk;
+}
+
+int ItemDatabase::CheckState(int level) {
+  return Guard([&]() -> int {
+    if (level < 0) return kItemDbInvalidArgument;
+    auto check = db_->Prepare("SELECT count(*) FROM database_info");
+    return check.Step() && check.Int(0) == 1 ? kItemDbOk : kItemDbFailed;
+  });
+}
+
+int ItemDatabase::SetMode(int mode) {
+  restricted_ = mode == 0;
+  return kItemDbOk;
+}
+
+int ItemDatabase::SetSelectionPhase(int phase) {
+  selectionPhase_ = phase;
+  return kItemDbOk;
+}
+
+OwnerCode ItemDatabase::DatabaseCode() {
+  OwnerCode code{};
+  auto info = db_->Prepare("SELECT owner_code FROM database_info WHERE id = 1");
+  if (info.Step()) {
+    Bytes bytes = info.Blob(0);
+    std::memcpy(code.data(), bytes.data(), std::min(bytes.size(), code.size()));
+  }
+  return code;
+}
+
+int ItemDatabase::GetDatabaseDefaults(char* code, BSTR* caption, int* icon) {
+  if (caption != nullptr) *caption = nullptr;
+  if (code == nullptr || caption == nullptr || icon == nullptr) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    auto info = db_->Prepare("SELECT owner_code, caption, default_icon FROM database_info WHERE id = 1");
+    if (!info.Step()) return kItemDbFailed;
+    Bytes bytes = info.Blob(0);
+    std::memset(code, 0, 4);
+    std::memcpy(code, bytes.data(), std::min<std::size_t>(bytes.size(), 4));
+    *icon = info.Int(2);
+    return HandOut(caption, Shown(info.Text(1))) ? kItemDbOk : kItemDbFailed;
+  });
+}
+
+const char* ItemDatabase::GetDatabaseName() { return name_.c_str(); }
+
+int ItemDatabase::GetVersion(int* version) {
+  if (version == nullptr) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    auto info = db_->Prepare("SELECT version FROM database_info WHERE id = 1");
+    if (!info.Step()) return kItemDbFailed;
+    *version = info.Int(0);
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::SetVersion(int version) {
+  if (readOnly_) return kItemDbReadOnly;
+  if (version < 1 || version > 99) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    db_->Prepare("UPDATE database_info SET version = ?1 WHERE id = 1").Bind(1, version).Run();
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::SetDatabaseText(const char* text) {
+  if (readOnly_) return kItemDbReadOnly;
+  if (text == nullptr) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    db_->Prepare("UPDATE database_info SET caption = ?1 WHERE id = 1").BindText(1, Stored(text)).Run();
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::SetDiscipline(int letter, int number) {
+  if (readOnly_) return kItemDbReadOnly;
+  struct Discipline {
+    int letter;
+    int number;
+  };
+  constexpr Discipline kDisciplines[] = {{'Z', 5000}, {'T', 6000}, {'E', 8000}, {'V', 7000}};
+  bool known = false;
+  for (const Discipline& d : kDisciplines) known = known || (d.letter == letter && d.number == number);
+  if (!known) return kItemDbInvalidArgument;
+  return Guard([&]() -> int {
+    OwnerCode code = DatabaseCode();
+    code[0] = static_cast<char>(letter);
+    db_->Prepare("UPDATE database_info SET owner_code = ?1, discipline_icons = ?2, default_icon = ?2 WHERE id = 1")
+        .BindBlob(1, code.data(), code.size())
+        .Bind(2, number)
+        .Run();
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::Maintenance(char* buffer) {
+  return Guard([&]() -> int {
+    std::string verdict = "no answer";
+    {
+      auto integrity = db_->Prepare("PRAGMA integrity_check");
+      if (integrity.Step()) verdict = integrity.Text(0);
+    }
+    int definitions = 0;
+    int unreadable = 0;
+    {
+      auto all = db_->Prepare("SELECT groups FROM definitions");
+      while (all.Step()) {
+        ++definitions;
+        if (!DecodeGroups(all.Blob(0))) ++unreadable;
+      }
+    }
+    bool compacted = false;
+    if (!readOnly_ && transactionDepth_ == 0 && verdict == "ok") {
+      db_->Exec("VACUUM");
+      compacted = true;
+    }
+    if (buffer != nullptr) {
+      std::snprintf(buffer, 256, "file: %.60s; definitions: %d, unreadable: %d%s", verdict.c_str(), definitions,
+                    unreadable, compacted ? "; compacted" : "");
+    }
+    if (verdict != "ok") return kItemDbFailed;
+    return unreadable == 0 ? kItemDbOk : kItemDbBadData;
+  });
+}
+
+int ItemDatabase::GetTransferContext(int mode, int) {
+  if (mode == 1) return kContextImport;
+  if (mode == 0) return kContextExport;
+  return 0;
+}
+
+HMODULE ItemDatabase::GetResourceModule() { return ItemResourceModule(); }
+
+const ItemFieldInfo* ItemDatabase::GetFieldInfo(int field) {
+  for (const ItemFieldInfo& info : fields_) {
+    if (info.field == field) return &info;
+  }
+  return nullptr;
+}
+
+// ---- Transactions --------------------------------------------------------------------------------------------
+
+int ItemDatabase::BeginTrans() {
+  return Guard([&]() -> int {
+    db_->Exec("SAVEPOINT qor_transaction");
+    ++transactionDepth_;
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::CommitTrans() {
+  if (transactionDepth_ == 0) return kItemDbNoTransaction;
+  return Guard([&]() -> int {
+    db_->Exec("RELEASE qor_transaction");
+    --transactionDepth_;
+    return kItemDbOk;
+  });
+}
+
+int ItemDatabase::Rollback() {
+  if (transactionDepth_ == 0) return kItemDbNoTransaction;
+  return Guard([&]() -> int {
+    db_->Exec("ROLLBACK TO qor_transaction; RELEASE qor_transaction");
+    --transactionDepth_;
+    DropEdits();
+    CheckCursors();
+    return kItemDbOk;
+  });
+}
+
+void ItemDatabase::DropEdits() {
+  if (edit_ && edit_->isNew && current_ == edit_->id) current_ = 0;
+  edit_.reset();
+  if (codeEdit_ && codeEdit_->isNew) currentCode_ = 0;
+  codeEdit_.reset();
+  if (rangeEdit_ && rangeEdit_->isNew) currentRange_ = 0;
+  rangeEdit_.reset();
+  if (productEdit_ && productEdit_->isNew) currentProduct_ = 0;
+  productEdit_.reset();
+}
+
+void ItemDatabase::CheckCursors() {
+  if (current_ != 0 && !RecordExists(current_)) current_ = 0;
+  if (currentCode_ != 0 && !LoadCode(currentCode_)) currentCode_ = 0;
+  if (currentRange_ != 0 && !LoadRange(currentRange_)) currentRange_ = 0;
+  if (currentProduct_ != 0 && !LoadProduct(currentProduct_)) currentProduct_ = 0;
+}
+
+}  // namespace qor::itemdb

@@ -1,0 +1,121 @@
+// A thin owner of an SQLite connection and its statements. Every failure of SQLite is thrown as SqlError, which
+// the operations of the item database turn into their result codes at their boundary.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor::itemdb {
+
+class SqlError : public std::runtime_error {
+ public:
+  SqlError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  // The primary SQLite result code (SQLITE_CONSTRAINT, SQLITE_NOTADB, ...).
+  int code() const { return code_ & 0xFF; }
+  int extendedCode() const { return code_; }
+
+ private:
+  int code_;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Connection;
+
+// A prepared statement in use: binds, steps and reads columns. Reset (and its bindings cleared) when it goes out of
+// scope, so a cached statement is ready for its next use.
+class Statement {
+ public:
+  Statement(Connection& connection, sqlite3_stmt* statement, bool cached);
+  ~Statement();
+  Statement(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement& operator=(Statement&&) = delete;
+
+  // Parameters count from 1.
+  Statement& Bind(int index, std::int64_t value);
+  Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
+  Statement& Bind(int index, double value);
+  Statement& BindText(int index, std::string_view utf8);
+  Statement& BindBlob(int index, const void* data, std::size_t size);
+  Statement& BindBlob(int index, const Bytes& bytes) { return BindBlob(index, bytes.data(), bytes.size()); }
+  Statement& BindNull(int index);
+  // An id where 0 stands for none (a top-level record's parent, a product with no MQUE entry): NULL for 0.
+  Statement& BindIdOrNull(int index, int id) { return id == 0 ? BindNull(index) : Bind(index, id); }
+
+  // True while a row is there; false when the statement is done.
+  bool Step();
+  // Runs a statement that gives no rows.
+  void Run();
+
+  int ColumnCount() const { return sqlite3_column_count(statement_); }
+  bool IsNull(int column) const;
+  std::int64_t Int64(int column) const;
+  int Int(int column) const { return static_cast<int>(Int64(column)); }
+  double Real(int column) const;
+  std::string Text(int column) const;  // as stored (UTF-8)
+  Bytes Blob(int column) const;
+
+ private:
+  Connection* connection_;
+  sqlite3_stmt* statement_;
+  bool cached_;
+};
+
+class Connection {
+ public:
+  // Opens the file with the given sqlite3_open_v2 flags; throws SqlError when it cannot be opened.
+  Connection(const std::string& path, int flags);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* handle() const { return db_; }
+  bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+  // A statement from the cache (prepared once per text); a second use while the first runs gets its own.
+  Statement Prepare(const char* sql);
+  // Runs one or more statements that give no rows.
+  void Exec(const char* sql);
+  std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+  int Changes() const { return sqlite3_changes(db_); }
+
+  // Throws SqlError for a result other than SQLITE_OK, SQLITE_ROW and SQLITE_DONE.
+  void Check(int result) const;
+
+ private:
+  friend class Statement;
+  void Return(sqlite3_stmt* statement);
+
+  sqlite3* db_ = nullptr;
+  struct CacheEntry {
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+  };
+  std::map<std::string, CacheEntry, std::less<>> cache_;
+};
+
+// A savepoint: rolled back and released when it goes out of scope without Release.
+class Savepoint {
+ public:
+  explicit Savepoint(Connection& connection);
+  ~Savepoint();
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+  void Release();
+
+ private:
+  Connection& connection_;
+  bool open_ = true;
+};
+
+}  // namespace qor::itemdb

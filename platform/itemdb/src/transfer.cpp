@@ -1,0 +1,264 @@
+// Transfers between two databases: MergeItems (called on the source), ExportProduct and ImportByMask.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "item_database.h"
+#include "record_copier.h"
+#include "texts.h"
+#include "win/path.h"
+
+namespace qor::itemdb {
+namespace {
+
+// The merge's walk and its questions.
+class Merge {
+ public:
+  Merge(RecordCopier& copier, ItemMergeCallback callback, void* context)
+      : copier_(copier), callback_(callback), context_(context) {}
+
+  int Ask(int code, const std::string& a, const std::string& b) {
+    ItemMergeNotice notice{0, a.c_str(), b.c_str(), context_, code};
+    return callback_ != nullptr ? callback_(&notice) : (code == 21 ? 0 : 1);
+  }
+
+  bool stopped() const { return stopped_; }
+
+  // Copies a source record under the target parent (0 top level).
+  void Copy(const RecordRow& row, int targetParent, const std::string& parentName,
+            const std::function<std::optional<RecordRow>(int)>& load,
+            const std::function<std::vector<int>(int)>& children,
+            const std::function<int(const std::string&)>& findItem) {
+    if (stopped_) return;
+    if (row.group()) {
+      int group = copier_.FindGroup(targetParent, row.name);
+      if (group != 0 && Ask(19, row.name, parentName) != 1) group = 0;
+      if (group == 0) group = copier_.CopyGroupRecord(row.id, targetParent);
+      for (int child : children(row.id)) {
+        std::optional<RecordRow> childRow = load(child);
+        if (childRow) Copy(*childRow, group, row.name, load, children, findItem);
+        if (stopped_) return;
+      }
+      return;
+    }
+    if (Ask(21, row.name, row.itemId.value_or(std::string())) != 0) {
+      stopped_ = true;
+      return;
+    }
+    std::string id = row.itemId.value_or(std::string());
+    int existing = id.empty() ? 0 : findItem(id);
+    if (existing != 0) {
+      if (Ask(17, row.name, id) != 1) return;
+      copier_.ReplaceItem(row.id, existing);
+    } else {
+      if (Ask(18, row.name, id) != 1) return;
+      copier_.CopyItem(row.id, targetParent, row.itemId);
+    }
+    ++copied_;
+    Ask(23, row.name, id);
+  }
+
+  int copied() const { return copied_; }
+
+ private:
+  RecordCopier& copier_;
+  ItemMergeCallback callback_;
+  void* context_;
+  bool stopped_ = false;
+  int copied_ = 0;
+};
+
+}  // namespace
+
+int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) {
+  auto* into = dynamic_cast<ItemDatabase*>(target);
+  if (into == nullptr || into == this) return kItemDbInvalidArgument;
+  if (into->readOnly_) return kItemDbReadOnly;
+  return Guard([&]() -> int {
+    std::vector<int> roots;
+    if (rootId == 0) {
+      roots = ChildIds(0, false);
+    } else {
+      if (!RecordExists(rootId)) return kItemDbNotFound;
+      roots.push_back(rootId);
+    }
+    into->edit_.reset();
+    Savepoint step(*into->db_);
+    {
+      // A target without records and without an owner code (a file just made for an export) takes the source's
+      // database-wide values.
+      auto empty = into->db_->Prepare("SELECT (SELECT count(*) FROM records), owner_code FROM database_info");
+      bool fresh = false;
+      if (empty.Step()) {
+        Bytes code = empty.Blob(1);
+        fresh = empty.Int(0) == 0 && std::all_of(code.begin(), code.end(), [](std::uint8_t b) { return b == 0; });
+      }
+      if (fresh) {
+        auto info = db_->Prepare(
+            "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
+        if (info.Step()) {
+          into->db_
+              ->Prepare(
+                  "UPDATE database_info SET caption = ?1, owner_code = ?2, default_icon = ?3, version = ?4, "
+                  "discipline_icons = ?5 WHERE id = 1")
+              .BindText(1, info.Text(0))
+              .BindBlob(2, info.Blob(1))
+              .Bind(3, info.Int(2))
+              .Bind(4, info.Int(3))
+              .Bind(5, info.Int(4))
+              .Run();
+        }
+      }
+    }
+    Merge* merge = nullptr;
+    RecordCopier copier(
+        *this, *into, [&](int code, const std::string& a, const std::string& b) { return merge->Ask(code, a, b); },
+        [&](int code, const std::string& a, const std::string& b) { merge->Ask(code, a, b); });
+    Merge walk(copier, callback, context);
+    merge = &walk;
+    auto load = [&](int id) { return LoadRecord(id); };
+    auto children = [&](int id) { return ChildIds(id, false); };
+    auto findItem = [&](const std::string& itemId) {
+      auto s = into->db_->Prepare("SELECT id FROM records WHERE item_id = ?1");
+      s.BindText(1, Stored(itemId));
+      return s.Step() ? s.Int(0) : 0;
+    };
+    int targetRoot = 0;
+    std::string rootName;
+    if (rootId != 0) {
+      // A branch keeps its place: the groups above it are found or made in the target.
+      int made = 0;
+      targetRoot = copier.GroupPath(rootId, &made);
+      if (std::optional<RecordRow> parent = LoadRecord(LoadRecord(rootId)->parent)) rootName = parent->name;
+    }
+    for (int id : roots) {
+      std::optional<RecordRow> row = LoadRecord(id);
+      if (row) walk.Copy(*row, targetRoot, rootName, load, children, findItem);
+      if (walk.stopped()) break;
+    }
+    step.Release();
+    into->CheckCursors();
+    walk.Ask(24, std::string(), std::to_string(walk.copied()));
+    return walk.stopped() ? kItemDbStopped : kItemDbOk;
+  });
+}
+
+int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
+                                void* context) {
+  if (productCode == nullptr || targetPath == nullptr || *targetPath == '\0') return kItemDbInvalidArgument;
+  std::string finalPath = win::HostPath(targetPath);
+  std::string partPath = finalPath + ".part";
+  auto report = [&](int code, LONG_PTR first, LONG_PTR second) {
+    return callback != nullptr ? callback(code, first, second, context) : (code == 21 ? 1 : 0);
+  };
+  int result = Guard([&]() -> int {
+    auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
+    code.BindText(1, Stored(productCode));
+    if (!code.Step()) return kItemDbNotFound;
+    int codeId = code.Int(0);
+    std::vector<int> items;
+    {
+      auto s = db_->Prepare("SELECT DISTINCT record_id FROM products WHERE code_id = ?1 ORDER BY record_id");
+      s.Bind(1, codeId);
+      while (s.Step()) items.push_back(s.Int(0));
+    }
+    NewDatabase values;
+    values.name = std::string(win::FileNameOf(targetPath));
+    auto info = db_->Prepare(
+        "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
+    if (!info.Step()) return kItemDbFailed;
+    values.caption = Shown(info.Text(0));
+    Bytes owner = info.Blob(1);
+    std::memcpy(values.ownerCode.data(), owner.data(), std::min(owner.size(), values.ownerCode.size()));
+    values.defaultIcon = info.Int(2);
+    values.version = info.Int(3);
+    values.disciplineIcons = info.Int(4);
+    std::remove(partPath.c_str());
+    std::string error;
+    if (!Create(partPath, values, &error)) return kItemDbFailed;
+    std::unique_ptr<ItemDatabase> target = Open(partPath, nullptr, OpenMode::ReadWrite);
+    if (!target) return kItemDbFailed;
+    RecordCopier copier(*this, *target, nullptr, nullptr);
+    int copied = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (report(21, 0, 0) == 0) return kItemDbStopped;
+      std::optional<RecordRow> row = LoadRecord(items[i]);
+      if (!row) continue;
+      int parent = copier.GroupPath(items[i], nullptr);
+      copier.CopyItem(items[i], parent, row->itemId, codeId);
+      ++copied;
+      report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
+    }
+    target.reset();
+    if (std::rename(partPath.c_str(), finalPath.c_str()) != 0) return kItemDbFailed;
+    report(31, copied, 0);
+    return kItemDbOk;
+  });
+  if (result != kItemDbOk) std::remove(partPath.c_str());
+  return result;
+}
+
+int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
+                               void* context) {
+  if (readOnly_) return kItemDbReadOnly;
+  if (idMask == nullptr || sourcePath == nullptr) return kItemDbInvalidArgument;
+  auto report = [&](int code, LONG_PTR first, LONG_PTR second) {
+    return callback != nullptr ? callback(code, first, second, context) : (code == 21 ? 1 : 0);
+  };
+  return Guard([&]() -> int {
+    std::unique_ptr<ItemDatabase> source = Open(win::HostPath(sourcePath), nullptr, OpenMode::ReadOnly);
+    if (!source) return kItemDbNotFound;
+    struct Match {
+      int id;
+      std::string itemId;
+    };
+    std::vector<Match> items;
+    {
+      auto s =
+          source->db_->Prepare("SELECT id, item_id FROM records WHERE kind >= 0 AND qor_like(item_id, ?1) ORDER BY id");
+      s.BindText(1, Stored(idMask));
+      while (s.Step()) items.push_back({s.Int(0), Shown(s.Text(1))});
+    }
+    if (items.empty()) {
+      report(29, 0, reinterpret_cast<LONG_PTR>(idMask));
+      report(31, 0, 0);
+      return kItemDbOk;
+    }
+    edit_.reset();
+    int copied = 0;
+    bool stopped = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (report(21, 0, 0) == 0) {
+        stopped = true;
+        break;
+      }
+      const Match& m = items[i];
+      auto exists = db_->Prepare("SELECT 1 FROM records WHERE item_id = ?1");
+      exists.BindText(1, Stored(m.itemId));
+      if (exists.Step()) {
+        report(27, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
+      } else {
+        try {
+          // Each item on its own: one that fails leaves nothing behind and the others go on.
+          Savepoint step(*db_);
+          RecordCopier copier(*source, *this, nullptr, nullptr);
+          int made = 0;
+          int parent = copier.GroupPath(m.id, &made);
+          std::optional<RecordRow> row = source->LoadRecord(m.id);
+          copier.CopyItem(m.id, parent, row ? row->itemId : std::nullopt);
+          step.Release();
+          ++copied;
+          if (made > 0) report(30, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
+        } catch (const SqlError&) {
+          report(28, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
+        }
+      }
+      report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
+    }
+    CheckCursors();
+    report(31, copied, 0);
+    return stopped ? kItemDbStopped : kItemDbOk;
+  });
+}
+
+}  // namespace qor::itemdb

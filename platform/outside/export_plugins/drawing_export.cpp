@@ -1,0 +1,137 @@
+// The drawing export plug-in (see drawing_export.h).
+#include "drawing_export.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "evaluate/export_base.h"
+#include "evaluate/items_evaluate.h"
+#include "scene/host_binding.h"
+#include "table_rows.h"
+
+#define QOR_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace qor::outside {
+namespace {
+
+constexpr int kPreviewMode = 2;
+
+// The entities of the drawn tables, as chains for EntMake (freed by the owner).
+class TableEntities {
+ public:
+  TableEntities() = default;
+  TableEntities(const TableEntities&) = delete;
+  TableEntities& operator=(const TableEntities&) = delete;
+  ~TableEntities() {
+    for (resbuf_16* chain : chains_) ReleaseResbufs(chain);
+  }
+
+  void Line(double x1, double y1, double x2, double y2) {
+    const std::int32_t mode = 1;
+    const double start[3] = {x1, y1, 0}, end[3] = {x2, y2, 0};
+    Add(BuildResbufs(&mode, 5020, "LINE", 10, start, 11, end, 5000));
+  }
+  void Text(double x, double y, double height, const std::string& text) {
+    const std::int32_t mode = 1;
+    const double at[3] = {x, y, 0};
+    Add(BuildResbufs(&mode, 5020, "TEXT", 10, at, 40, height, 1, text.c_str(), 5000));
+  }
+  const std::vector<resbuf_16*>& chains() const { return chains_; }
+
+ private:
+  void Add(resbuf_16* chain) {
+    if (chain != nullptr) chains_.push_back(chain);
+  }
+  std::vector<resbuf_16*> chains_;
+};
+
+// Lays the evaluation's tables out downwards from the top left corner.
+void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], double scale, TableEntities& out) {
+  const double row = kRowHeight * scale, text = kTextHeight * scale, margin = kCellMargin * scale;
+  double top = corner[1];
+  for (const auto& table : evaluation.m_tables) {
+    if (table == nullptr) continue;
+    out.Text(corner[0] + margin, top - row + (row - text) / 2, text,
+             table->m_title.empty() ? table->m_name : table->m_title);
+    top -= row;
+    const std::vector<Row> rows = TableRows(*table, evaluation.m_decimalSeparator);
+    std::vector<double> widths;
+    for (const Row& fields : rows) {
+      if (widths.size() < fields.size()) widths.resize(fields.size(), 0.0);
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const double width = static_cast<double>(fields[i].size()) * kCharWidth * scale + 2 * margin;
+        if (width > widths[i]) widths[i] = width;
+      }
+    }
+    double right = corner[0];
+    for (double width : widths) right += width;
+    const double tableTop = top;
+    for (const Row& fields : rows) {
+      out.Line(corner[0], top, right, top);
+      double x = corner[0];
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) out.Text(x + margin, top - row + (row - text) / 2, text, fields[i]);
+        x += widths[i];
+      }
+      top -= row;
+    }
+    out.Line(corner[0], top, right, top);
+    double x = corner[0];
+    out.Line(x, tableTop, x, top);
+    for (double width : widths) {
+      x += width;
+      out.Line(x, tableTop, x, top);
+    }
+    top -= row;
+  }
+}
+
+class DrawingExport final : public QvExportBase {
+ public:
+  explicit DrawingExport(const CQvDatItemsEvaluate& evaluation) : m_evaluation(evaluation) {}
+
+  int DoExport(HWND, int mode) override {
+    Export2D* host = GetHostExports();
+    if (host == nullptr || host->EntMake == nullptr || host->BeginChanges == nullptr ||
+        host->EndChanges == nullptr || host->GetPoint == nullptr || host->DrawTemp == nullptr) {
+      return -1;
+    }
+    const double scale = host->DrawingScale != nullptr && host->DrawingScale() > 0 ? host->DrawingScale() : 1.0;
+    double corner[3] = {0, 0, 0};
+    TableEntities entities;
+    if (mode == kPreviewMode) {
+      LayOut(m_evaluation, corner, scale, entities);
+      for (const resbuf_16* chain : entities.chains()) host->DrawTemp(chain);
+      return 1;
+    }
+    if (host->GetPoint(nullptr, "Insertion point of the table:", corner) != kHostOk) return 0;
+    LayOut(m_evaluation, corner, scale, entities);
+    int refused = 0;
+    host->BeginChanges();
+    for (const resbuf_16* chain : entities.chains()) {
+      if (host->EntMake(chain, 0) != kHostOk) ++refused;
+    }
+    host->EndChanges(refused == 0 ? 1 : -1);
+    m_reportFirst = refused;
+    m_reportSecond = 0.0;
+    return refused == 0 ? 1 : 0;
+  }
+
+ private:
+  const CQvDatItemsEvaluate& m_evaluation;
+};
+
+}  // namespace
+}  // namespace qor::outside
+
+QOR_PLUGIN_EXPORT void NewExportBase(QvExportBase** out, CQvDatItemsEvaluate* evaluation) {
+  if (out == nullptr) return;
+  *out = evaluation != nullptr ? new qor::outside::DrawingExport(*evaluation) : nullptr;
+}
+
+QOR_PLUGIN_EXPORT void DelExportBase(QvExportBase** object) {
+  if (object == nullptr) return;
+  delete *object;
+  *object = nullptr;
+}

@@ -1,0 +1,61 @@
+#include "drawing.h"
+
+namespace qor::samples {
+
+using itemdb::IntGroup;
+using itemdb::PointGroup;
+using itemdb::RealGroup;
+using itemdb::TextGroup;
+
+void Drawing::Begin(const char* type, const char* layer, int colour) {
+  groups_.push_back(TextGroup(0, type));
+  groups_.push_back(TextGroup(8, layer));
+  if (colour >= 0) groups_.push_back(IntGroup(62, colour));
+}
+
+void Drawing::Line(Pt a, Pt b, const char* layer, int colour) {
+  Begin("LINE", layer, colour);
+  groups_.push_back(PointGroup(10, a.x, a.y, 0));
+  groups_.push_back(PointGroup(11, b.x, b.y, 0));
+}
+
+void Drawing::Arc(Pt centre, double radius, double startDegrees, double endDegrees, const char* layer) {
+  Begin("ARC", layer, -1);
+  groups_.push_back(PointGroup(10, centre.x, centre.y, 0));
+  groups_.push_back(RealGroup(40, radius));
+  groups_.push_back(RealGroup(50, startDegrees));
+  groups_.push_back(RealGroup(51, endDegrees));
+}
+
+void Drawing::Circle(Pt centre, double radius, const char* layer) {
+  Begin("CIRCLE", layer, -1);
+  groups_.push_back(PointGroup(10, centre.x, centre.y, 0));
+  groups_.push_back(RealGroup(40, radius));
+}
+
+void Drawing::Polyline(const std::vector<Pt>& points, bool closed, const char* layer) {
+  Begin("LWPOLYLINE", layer, -1);
+  groups_.push_back(IntGroup(90, static_cast<int>(points.size())));
+  groups_.push_back(IntGroup(70, closed ? 1 : 0));
+  for (const Pt& p : points) groups_.push_back(PointGroup(10, p.x, p.y, 0));
+}
+
+void Drawing::Text(Pt at, double height, const std::string& text, const char* layer) {
+  Begin("TEXT", layer, -1);
+  groups_.push_back(PointGroup(10, at.x, at.y, 0));
+  groups_.push_back(RealGroup(40, height));
+  groups_.push_back(TextGroup(1, text));
+}
+
+void Drawing::Axis(Pt a, Pt b) {
+  Begin("LINE", "AXIS", -1);
+  groups_.push_back(TextGroup(6, "CENTER"));
+  groups_.push_back(PointGroup(10, a.x, a.y, 0));
+  groups_.push_back(PointGroup(11, b.x, b.y, 0));
+}
+
+void Drawing::Connection(Pt at, Pt direction) {
+  Line(at, {at.x + 50 * direction.x, at.y + 50 * direction.y}, "DEFPOINTS", 7);
+}
+
+}  // namespace qor::samples

@@ -1,0 +1,225 @@
+#include "shapes.h"
+
+#include <cmath>
+
+namespace qor::samples {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Rad(double degrees) { return degrees * kPi / 180.0; }
+Pt At(Pt p, Pt d, double t) { return {p.x + d.x * t, p.y + d.y * t}; }
+
+// Two side lines of a straight run from a to b, `half` to each side, with its end lines.
+void Run(Drawing& d, Pt a, Pt b, double half) {
+  double len = std::hypot(b.x - a.x, b.y - a.y);
+  Pt n{-(b.y - a.y) / len, (b.x - a.x) / len};
+  Pt a1 = At(a, n, half), a2 = At(a, n, -half), b1 = At(b, n, half), b2 = At(b, n, -half);
+  d.Line(a1, b1);
+  d.Line(a2, b2);
+  d.Line(a1, a2);
+  d.Line(b1, b2);
+}
+
+void SectionOutline(Drawing& d, Section s) {
+  if (s.round()) {
+    d.Circle({0, 0}, s.width / 2);
+    d.Axis({-s.width / 2 - 20, 0}, {s.width / 2 + 20, 0});
+    d.Axis({0, -s.width / 2 - 20}, {0, s.width / 2 + 20});
+  } else {
+    double w = s.width / 2, h = s.height / 2;
+    d.Polyline({{-w, -h}, {w, -h}, {w, h}, {-w, h}}, true);
+  }
+}
+
+double Side(Section s, bool elevation) { return (elevation && !s.round() ? s.height : s.width) / 2; }
+
+void Connect(Shape& shape) {
+  for (Drawing* d : {&shape.plan, &shape.elevation, &shape.symbol}) {
+    for (const Connector& c : shape.connectors) d->Connection(c.at, c.direction);
+  }
+}
+
+}  // namespace
+
+Shape StraightPiece(double length, Section s, const std::string& size) {
+  Shape shape;
+  Run(shape.plan, {0, 0}, {length, 0}, Side(s, false));
+  shape.plan.Axis({-20, 0}, {length + 20, 0});
+  Run(shape.elevation, {0, 0}, {length, 0}, Side(s, true));
+  shape.symbol.Line({0, 0}, {length, 0});
+  SectionOutline(shape.section, s);
+  int kind = s.round() ? 2 : 1;
+  shape.connectors = {{{0, 0}, {-1, 0}, size, kind, "A"}, {{length, 0}, {1, 0}, size, kind, "B"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape Bend(double radius, double degrees, Section s, const std::string& size) {
+  Shape shape;
+  Pt centre{0, radius};
+  double start = 270, end = 270 + degrees;
+  for (Drawing* d : {&shape.plan, &shape.elevation}) {
+    double half = Side(s, d == &shape.elevation);
+    d->Arc(centre, radius - half, start, end);
+    d->Arc(centre, radius + half, start, end);
+    d->Line({0, -half}, {0, half});
+    Pt e1 = At(centre, {std::cos(Rad(end)), std::sin(Rad(end))}, radius - half);
+    Pt e2 = At(centre, {std::cos(Rad(end)), std::sin(Rad(end))}, radius + half);
+    d->Line(e1, e2);
+  }
+  shape.plan.Arc(centre, radius, start, end, "AXIS");
+  shape.symbol.Arc(centre, radius, start, end);
+  SectionOutline(shape.section, s);
+  Pt b = At(centre, {std::cos(Rad(end)), std::sin(Rad(end))}, radius);
+  int kind = s.round() ? 2 : 1;
+  shape.connectors = {{{0, 0}, {-1, 0}, size, kind, "A"},
+                      {b, {std::cos(Rad(degrees)), std::sin(Rad(degrees))}, size, kind, "B"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape Transition(double length, Section from, Section to, const std::string& sizeA, const std::string& sizeB) {
+  Shape shape;
+  for (Drawing* d : {&shape.plan, &shape.elevation}) {
+    bool elevation = d == &shape.elevation;
+    double a = Side(from, elevation), b = Side(to, elevation);
+    d->Line({0, a}, {length, b});
+    d->Line({0, -a}, {length, -b});
+    d->Line({0, a}, {0, -a});
+    d->Line({length, b}, {length, -b});
+  }
+  shape.plan.Axis({-20, 0}, {length + 20, 0});
+  shape.symbol.Polyline({{0, 0}, {length, 0}}, false);
+  shape.symbol.Line({length * 0.4, 30}, {length * 0.6, 15});
+  shape.symbol.Line({length * 0.4, -30}, {length * 0.6, -15});
+  SectionOutline(shape.section, from);
+  SectionOutline(shape.section, to);
+  shape.connectors = {{{0, 0}, {-1, 0}, sizeA, from.round() ? 2 : 1, "A"},
+                      {{length, 0}, {1, 0}, sizeB, to.round() ? 2 : 1, "B"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
+             const std::string& branchSize, const std::string& branchName) {
+  Shape shape;
+  double h = Side(run, false);
+  double bw = Side(branch, false);
+  double mid = length / 2;
+  Pt dir{std::cos(Rad(degrees)), std::sin(Rad(degrees))};
+  double reach = h + 150 + bw;
+  Pt foot{mid, h};
+  Pt tip = At(foot, dir, reach);
+  // Run with an opening for the branch, and the branch's two sides.
+  shape.plan.Line({0, -h}, {length, -h});
+  shape.plan.Line({0, h}, {mid - bw, h});
+  shape.plan.Line({mid + bw, h}, {length, h});
+  shape.plan.Line({0, h}, {0, -h});
+  shape.plan.Line({length, h}, {length, -h});
+  shape.plan.Line({mid - bw, h}, At({mid - bw, h}, dir, reach));
+  shape.plan.Line({mid + bw, h}, At({mid + bw, h}, dir, reach));
+  shape.plan.Line(At({mid - bw, h}, dir, reach), At({mid + bw, h}, dir, reach));
+  shape.plan.Axis({-20, 0}, {length + 20, 0});
+  Run(shape.elevation, {0, 0}, {length, 0}, Side(run, true));
+  shape.elevation.Circle({mid, 0}, Side(branch, true));
+  shape.symbol.Line({0, 0}, {length, 0});
+  shape.symbol.Line({mid, 0}, tip);
+  SectionOutline(shape.section, run);
+  int kind = run.round() ? 2 : 1;
+  shape.connectors = {{{0, 0}, {-1, 0}, runSize, kind, "A"},
+                      {{length, 0}, {1, 0}, runSize, kind, "B"},
+                      {tip, dir, branchSize, branch.round() ? 2 : 1, branchName}};
+  Connect(shape);
+  return shape;
+}
+
+Shape InlinePiece(double length, Section s, const std::string& size) {
+  Shape shape;
+  Run(shape.plan, {0, 0}, {length, 0}, Side(s, false));
+  Run(shape.elevation, {0, 0}, {length, 0}, Side(s, true));
+  double half = Side(s, false);
+  shape.plan.Line({length / 2 - half * 0.6, -half * 0.8}, {length / 2 + half * 0.6, half * 0.8});
+  shape.plan.Line({length / 2, half}, {length / 2, half + 80});
+  shape.plan.Circle({length / 2, half + 100}, 20);
+  shape.symbol.Line({0, 0}, {length, 0});
+  shape.symbol.Polyline({{length / 2 - 40, -30}, {length / 2 + 40, 30}, {length / 2 + 40, -30}, {length / 2 - 40, 30}},
+                        true);
+  SectionOutline(shape.section, s);
+  int kind = s.round() ? 2 : 1;
+  shape.connectors = {{{0, 0}, {-1, 0}, size, kind, "A"}, {{length, 0}, {1, 0}, size, kind, "B"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape Offset(double length, double shift, Section s, const std::string& size) {
+  Shape shape;
+  for (Drawing* d : {&shape.plan, &shape.elevation}) {
+    double half = Side(s, d == &shape.elevation);
+    double third = length / 3;
+    d->Polyline({{0, half}, {third, half}, {2 * third, shift + half}, {length, shift + half}}, false);
+    d->Polyline({{0, -half}, {third, -half}, {2 * third, shift - half}, {length, shift - half}}, false);
+    d->Line({0, half}, {0, -half});
+    d->Line({length, shift + half}, {length, shift - half});
+  }
+  shape.symbol.Polyline({{0, 0}, {length / 3, 0}, {2 * length / 3, shift}, {length, shift}}, false);
+  SectionOutline(shape.section, s);
+  int kind = s.round() ? 2 : 1;
+  shape.connectors = {{{0, 0}, {-1, 0}, size, kind, "A"}, {{length, shift}, {1, 0}, size, kind, "B"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape EndPiece(double depth, Section s, const std::string& size, bool grille) {
+  Shape shape;
+  for (Drawing* d : {&shape.plan, &shape.elevation}) {
+    double half = Side(s, d == &shape.elevation);
+    d->Polyline({{0, -half}, {depth, -half}, {depth, half}, {0, half}}, true);
+    if (grille) {
+      for (double y = -half + 25; y < half; y += 50) d->Line({depth, y}, {depth + 15, y});
+    }
+  }
+  shape.symbol.Line({0, 0}, {depth, 0});
+  shape.symbol.Line({depth, -40}, {depth, 40});
+  if (grille) {
+    shape.symbol.Line({depth + 20, -40}, {depth + 20, 40});
+    shape.symbol.Text({depth + 30, -10}, 25, "G");
+  }
+  SectionOutline(shape.section, s);
+  shape.connectors = {{{0, 0}, {-1, 0}, size, s.round() ? 2 : 1, "A"}};
+  Connect(shape);
+  return shape;
+}
+
+Shape Chamber(double diameter, Section pipe, const std::string& size, bool sideInlet) {
+  Shape shape;
+  double r = diameter / 2;
+  shape.plan.Circle({0, 0}, r);
+  shape.plan.Circle({0, 0}, r + 120);
+  shape.plan.Circle({0, 0}, 300);
+  shape.elevation.Polyline({{-r, -2000}, {r, -2000}, {r, 0}, {-r, 0}}, true);
+  shape.elevation.Polyline({{-300, 0}, {300, 0}, {300, 200}, {-300, 200}}, true);
+  shape.symbol.Circle({0, 0}, 150);
+  shape.symbol.Line({-106, -106}, {106, 106});
+  SectionOutline(shape.section, pipe);
+  int kind = 3;
+  shape.connectors = {{{-r, 0}, {-1, 0}, size, kind, "A"}, {{r, 0}, {1, 0}, size, kind, "B"}};
+  if (sideInlet) shape.connectors.push_back({{0, r}, {0, 1}, size, kind, "C"});
+  Connect(shape);
+  return shape;
+}
+
+std::string ParameterTable(const Shape& shape) {
+  std::string text;
+  for (int definition = 0; definition < 4; ++definition) {
+    bool connected = definition < 3;
+    text += std::to_string(connected ? shape.connectors.size() : 0) + "\r\n";
+    if (!connected) continue;
+    for (const Connector& c : shape.connectors) {
+      text += c.size + "\r\n1\r\n" + std::to_string(c.kind) + "\r\n" + c.name + "\r\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace qor::samples

@@ -1,0 +1,45 @@
+// A lockable, growable array of GLObject pointers, read (GetAt) and appended to (Add) safely from several threads.
+//
+// Ownership: the array holds pointers and owns nothing by itself; its owner decides, by the way it empties it,
+// whether the objects are its own: DeleteAll deletes them, RemoveAll and the destructor do not. An owner that owns
+// the objects therefore calls DeleteAll before the array is destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "scene/gl_synchronized_object.h"
+
+class GLObject;
+
+class GLObjectArray : public GLSynchronizedObject {
+ public:
+  // The grow step of every object array.
+  static constexpr std::int32_t kGrowStep = 10;
+
+  GLObjectArray() = default;
+  // Frees the block, not the objects.
+  ~GLObjectArray() override = default;
+
+  // Appends an object (null allowed) under a write open and answers the new count. The first block has kGrowStep
+  // slots; a full block grows by kGrowStep slots, keeping the pointers. Throws GLException 1002, with nothing
+  // changed, when the block cannot grow.
+  std::int32_t Add(GLObject* object);
+  // The object at an index, under a read open: null at the count; GLException 1003 for a negative index or one
+  // beyond the count.
+  GLObject* GetAt(std::int32_t index) const;
+  // The count, without locking.
+  std::int32_t GetCount() const { return count_; }
+  std::int32_t GetCapacity() const { return capacity_; }
+
+  // Deletes every non-null object through its virtual destructor and frees the block. Takes no lock: only the
+  // thread that owns the array calls it.
+  void DeleteAll();
+  // Frees the block without deleting the objects. Takes no lock.
+  void RemoveAll();
+
+ private:
+  std::unique_ptr<GLObject*[]> items_;
+  std::int32_t count_ = 0;
+  std::int32_t capacity_ = 0;
+};

@@ -1,0 +1,62 @@
+#include "scene/gl_line.h"
+
+#include <GL/gl.h>
+
+#include "entity_color.h"
+#include "line_drawing_state.h"
+#include "scene/gl_istream.h"
+#include "scene/gl_model_transform.h"
+#include "scene/gl_object_init.h"
+#include "scene/matrix4x4.h"
+
+GLLine::GLLine(const Point3D& p0, const Point3D& p1, std::int32_t color) : point_{p0, p1}, color_{color, color} {}
+
+GLClass* GLLine::GetClass() const { return ClassRecord(); }
+
+GLClass* GLLine::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLLine); }
+
+void GLLine::Draw(int, GLMatLib* matLib) {
+  LineDrawingState state(GetDrawnLineWidth());
+  glBegin(GL_LINES);
+  for (int end = 0; end < 2; ++end) {
+    ApplyEntityColor(matLib, color_[end]);
+    glVertex3dv(ModelPoint(point_[end], GetOwner()));
+  }
+  glEnd();
+}
+
+bool GLLine::Write(GLIstream& stream) const {
+  point_[0].Write(stream);
+  point_[1].Write(stream);
+  stream.WriteUInt32(static_cast<std::uint32_t>(color_[0]));
+  stream.WriteUInt32(static_cast<std::uint32_t>(color_[1]));
+  return true;
+}
+
+bool GLLine::Read(GLIstream& stream) {
+  point_[0].Read(stream);
+  point_[1].Read(stream);
+  std::uint32_t color = 0;
+  if (stream.ReadUInt32(color)) color_[0] = static_cast<std::int32_t>(color);
+  if (stream.ReadUInt32(color)) color_[1] = static_cast<std::int32_t>(color);
+  return true;
+}
+
+GLExtents& GLLine::GetExtents(GLExtents& out) {
+  out.SetEmpty();
+  out.AddPoint(point_[0]);
+  out.AddPoint(point_[1]);
+  return out;
+}
+
+void GLLine::SetColor(std::int32_t color) { color_[0] = color_[1] = color; }
+
+void GLLine::SetEndColors(std::int32_t color0, std::int32_t color1) {
+  color_[0] = color0;
+  color_[1] = color1;
+}
+
+void GLLine::Transform(const Matrix4x4& matrix) {
+  point_[0].Transform(matrix);
+  point_[1].Transform(matrix);
+}

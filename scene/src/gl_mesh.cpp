@@ -1,0 +1,98 @@
+#include "scene/gl_mesh.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "point_array_stream.h"
+#include "scene/gl_istream.h"
+#include "scene/gl_mat_lib.h"
+#include "scene/gl_model_transform.h"
+#include "scene/gl_object_init.h"
+
+namespace {
+
+constexpr std::uint32_t kVertices = 1;
+constexpr std::uint32_t kNormals = 2;
+constexpr std::uint32_t kThirdPoints = 4;
+constexpr std::uint32_t kIndices = 8;
+
+}  // namespace
+
+GLClass* GLMesh::GetClass() const { return ClassRecord(); }
+
+GLClass* GLMesh::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLMesh); }
+
+void GLMesh::Draw(int drawMode, GLMatLib* matLib) {
+  if (!indices_ || !vertices_ || !normals_) return;
+  if (matLib != nullptr) {
+    matLib->SetCurrent(color_);
+    if (drawMode == 2)
+      matLib->ApplyMaterial(GL_FRONT_AND_BACK);
+    else if (drawMode == 0 || drawMode == 1)
+      matLib->ApplyColor();
+  }
+  const std::uint32_t points = static_cast<std::uint32_t>(std::min(vertices_->GetCount(), normals_->GetCount()));
+  const std::int32_t indexCount = indices_->GetCount();
+  const std::uint32_t* index = indices_->GetData();
+  std::int32_t cursor = 0;
+  for (std::int32_t strip = 0; strip < stripCount_; ++strip) {
+    glBegin(GL_QUAD_STRIP);
+    for (std::int32_t pair = 0; pair < pairsPerStrip_ && cursor + 1 < indexCount; ++pair, cursor += 2) {
+      for (int k = 0; k < 2; ++k) {
+        const std::uint32_t i = index[cursor + k];
+        if (i >= points) continue;
+        glNormal3dv(ModelDirection((*normals_)[static_cast<std::int32_t>(i)], GetOwner()));
+        glVertex3dv(ModelPoint((*vertices_)[static_cast<std::int32_t>(i)], GetOwner()));
+      }
+    }
+    glEnd();
+  }
+}
+
+bool GLMesh::Write(GLIstream& stream) const {
+  const std::uint32_t flags = (vertices_ ? kVertices : 0) | (normals_ ? kNormals : 0) |
+                              (thirdPoints_ ? kThirdPoints : 0) | (indices_ ? kIndices : 0);
+  stream.WriteUInt32(flags);
+  if (vertices_) WritePointArray(*vertices_, stream);
+  if (normals_) WritePointArray(*normals_, stream);
+  if (thirdPoints_) WritePointArray(*thirdPoints_, stream);
+  if (indices_) indices_->Write(stream);
+  stream.WriteUInt32(static_cast<std::uint32_t>(color_));
+  stream.WriteUInt32(static_cast<std::uint32_t>(stripCount_));
+  stream.WriteUInt32(static_cast<std::uint32_t>(pairsPerStrip_));
+  return true;
+}
+
+bool GLMesh::Read(GLIstream& stream) {
+  vertices_.reset();
+  normals_.reset();
+  thirdPoints_.reset();
+  indices_.reset();
+  std::uint32_t flags = 0;
+  if (!stream.ReadUInt32(flags)) return false;
+  std::unique_ptr<GLArray<Point3D>>* parts[] = {&vertices_, &normals_, &thirdPoints_};
+  const std::uint32_t bits[] = {kVertices, kNormals, kThirdPoints};
+  for (int i = 0; i < 3; ++i) {
+    if ((flags & bits[i]) == 0) continue;
+    *parts[i] = ReadPointArray(stream);
+    if (!*parts[i]) return false;
+  }
+  if ((flags & kIndices) != 0) {
+    auto indices = std::make_unique<GLUIntArray>(0, 10);
+    if (!indices->Read(stream)) return false;
+    indices_ = std::move(indices);
+  }
+  std::uint32_t value = 0;
+  if (stream.ReadUInt32(value)) color_ = static_cast<std::int32_t>(value);
+  if (stream.ReadUInt32(value)) stripCount_ = static_cast<std::int32_t>(value);
+  if (stream.ReadUInt32(value)) pairsPerStrip_ = static_cast<std::int32_t>(value);
+  return true;
+}
+
+GLExtents& GLMesh::GetExtents(GLExtents& out) {
+  out.SetEmpty();
+  if (vertices_)
+    for (std::int32_t i = 0; i < vertices_->GetCount(); ++i) out.AddPoint((*vertices_)[i]);
+  return out;
+}

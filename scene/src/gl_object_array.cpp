@@ -1,0 +1,47 @@
+#include "scene/gl_object_array.h"
+
+#include <algorithm>
+#include <new>
+
+#include "scene/gl_exception.h"
+#include "scene/gl_object.h"
+#include "scene/gl_open_object.h"
+
+std::int32_t GLObjectArray::Add(GLObject* object) {
+  GLOpenObject open(this);
+  open.Open(GLOpenObject::Mode::kWrite);
+  if (count_ >= capacity_) {
+    const std::int64_t grown = static_cast<std::int64_t>(capacity_) + kGrowStep;
+    if (grown > INT32_MAX) throw GLException(GLException::kNoMemory);
+    std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]());
+    if (block == nullptr) throw GLException(GLException::kNoMemory);
+    std::copy_n(items_.get(), count_, block.get());
+    items_ = std::move(block);
+    capacity_ = static_cast<std::int32_t>(grown);
+  }
+  items_[count_] = object;
+  return ++count_;
+}
+
+GLObject* GLObjectArray::GetAt(std::int32_t index) const {
+  GLOpenObject open(this);
+  open.Open(GLOpenObject::Mode::kRead);
+  if (index < 0 || index > count_) throw GLException(GLException::kIndexOutOfRange);
+  if (index == count_) return nullptr;
+  return items_[index];
+}
+
+void GLObjectArray::DeleteAll() {
+  // The array is empty before the objects go, so that a destructor that looks at the array finds nothing.
+  std::unique_ptr<GLObject*[]> items = std::move(items_);
+  const std::int32_t count = count_;
+  count_ = 0;
+  capacity_ = 0;
+  for (std::int32_t i = 0; i < count; ++i) delete items[i];
+}
+
+void GLObjectArray::RemoveAll() {
+  items_.reset();
+  count_ = 0;
+  capacity_ = 0;
+}

@@ -1,0 +1,136 @@
+#include "scene/gl_text.h"
+
+#include <GL/gl.h>
+
+#include <array>
+
+#include "scene/gl_mat_lib.h"
+#include "scene/gl_model_transform.h"
+#include "scene/gl_object_init.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_text_style.h"
+#include "scene/matrix4x4.h"
+
+GLText::GLText(const char* text, std::int32_t color) : color_(color) { SetText(text); }
+
+GLText::~GLText() {
+  if (list_ != 0) glDeleteLists(list_, 1);
+}
+
+GLClass* GLText::GetClass() const { return ClassRecord(); }
+
+GLClass* GLText::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLText); }
+
+void GLText::SetText(const char* text) {
+  lines_.clear();
+  glyphs_.clear();
+  glyphsBuilt_ = false;
+  if (text == nullptr) return;
+  std::string line;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\n') {
+      lines_.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(*c);
+    }
+  }
+  lines_.push_back(std::move(line));
+}
+
+void GLText::BuildGlyphs() {
+  glyphs_.clear();
+  std::size_t count = 0;
+  for (const std::string& line : lines_) count += line.size();
+  glyphs_.resize(count);
+  glyphsBuilt_ = true;
+  GLScene* scene = GetOwner();
+  GLTextStyle* style = scene != nullptr ? scene->GetTextStyle(styleIndex_) : nullptr;
+  if (style == nullptr) return;
+
+  const double gap = style->GetLineGap(height);
+  const Vector3D xAxis = normal.Perpendicular();
+  const Vector3D yAxis = xAxis.Cross(normal);
+  Matrix4x4 frame;
+  frame.SetView({Point3D(), Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1), Point3D(), xAxis, yAxis, normal});
+  // G = T(P) · F · Rz(rotation) · T(−P); Multiply puts its argument on the left.
+  Matrix4x4 textMatrix;
+  textMatrix.SetTranslation(-insertionPoint.x, -insertionPoint.y, -insertionPoint.z);
+  Matrix4x4 turn;
+  turn.SetRotationZ(rotation);
+  textMatrix.Multiply(turn);
+  textMatrix.Multiply(frame);
+  Matrix4x4 back;
+  back.SetTranslation(insertionPoint);
+  textMatrix.Multiply(back);
+
+  Point3D cursor = insertionPoint;
+  std::size_t record = 0;
+  for (const std::string& line : lines_) {
+    cursor.x = insertionPoint.x;
+    double advance = 0.0;
+    for (const char c : line) {
+      cursor.x += advance;
+      style->AddGlyph(glyphs_[record++], static_cast<unsigned char>(c), advance, textMatrix, cursor, height);
+    }
+    cursor.y -= gap + height;
+  }
+}
+
+void GLText::BuildDisplayList() {
+  if (!glyphsBuilt_) BuildGlyphs();
+  if (list_ != 0) glDeleteLists(list_, 1);
+  list_ = glGenLists(1);
+  if (list_ != 0) glNewList(list_, GL_COMPILE_AND_EXECUTE);
+  glNormal3dv(ModelDirection(normal, GetOwner()));
+  for (const GLFacesArray& record : glyphs_) {
+    for (std::int32_t i = 0; i < record.GetCount(); ++i) {
+      const GLFaces& faces = record.GetAt(i);
+      glBegin(static_cast<GLenum>(faces.GetType()));
+      const GLArray<Point3D>& points = faces.GetPoints();
+      for (std::int32_t k = 0; k < points.GetCount(); ++k) glVertex3dv(ModelPoint(points[k], GetOwner()));
+      glEnd();
+    }
+  }
+  if (list_ != 0) glEndList();
+}
+
+void GLText::Draw(int drawMode, GLMatLib* matLib) {
+  if (drawMode == 3) return;
+  if (matLib != nullptr) {
+    matLib->SetCurrent(color_);
+    if (drawMode == 2)
+      matLib->ApplyMaterial(GL_FRONT_AND_BACK);
+    else
+      matLib->ApplyColor();
+  }
+  GLint modes[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  if (list_ != 0)
+    glCallList(list_);
+  else
+    BuildDisplayList();
+  glPolygonMode(GL_FRONT, static_cast<GLenum>(modes[0]));
+  glPolygonMode(GL_BACK, static_cast<GLenum>(modes[1]));
+}
+
+GLExtents& GLText::GetExtents(GLExtents& out) {
+  if (!glyphsBuilt_) BuildGlyphs();
+  out.SetEmpty();
+  for (const GLFacesArray& record : glyphs_) {
+    for (std::int32_t i = 0; i < record.GetCount(); ++i) {
+      const GLArray<Point3D>& points = record.GetAt(i).GetPoints();
+      for (std::int32_t k = 0; k < points.GetCount(); ++k) out.AddPoint(points[k]);
+    }
+  }
+  return out;
+}
+
+void GLText::Transform(const Matrix4x4& matrix) {
+  insertionPoint.Transform(matrix);
+  normal.Transform(matrix);
+  for (GLFacesArray& record : glyphs_)
+    for (std::int32_t i = 0; i < record.GetCount(); ++i) record.GetAt(i).Transform(matrix);
+  BuildDisplayList();
+}
