@@ -9,6 +9,7 @@
 #include "control_common.h"
 #include "user_controls.h"
 #include "win/codepage.h"
+#include "win/control_combobox.h"
 #include "win/control_comboex.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
@@ -22,37 +23,6 @@
 namespace qor::win::user {
 namespace {
 
-// The combo-box messages and notifications the image combo answers and sends (their numbers as a combo box has
-// them).
-constexpr UINT kGetEditSel = 0x0140;
-constexpr UINT kLimitText = 0x0141;
-constexpr UINT kSetEditSel = 0x0142;
-constexpr UINT kDeleteString = 0x0144;
-constexpr UINT kGetCount = 0x0146;
-constexpr UINT kGetCurSel = 0x0147;
-constexpr UINT kGetLbText = 0x0148;
-constexpr UINT kGetLbTextLen = 0x0149;
-constexpr UINT kResetContent = 0x014B;
-constexpr UINT kFindString = 0x014C;
-constexpr UINT kSelectString = 0x014D;
-constexpr UINT kSetCurSel = 0x014E;
-constexpr UINT kShowDropDown = 0x014F;
-constexpr UINT kGetItemData = 0x0150;
-constexpr UINT kSetItemData = 0x0151;
-constexpr UINT kGetItemHeight = 0x0154;
-constexpr UINT kGetDroppedState = 0x0157;
-constexpr UINT kFindStringExact = 0x0158;
-constexpr LRESULT kError = -1;  // CB_ERR
-constexpr WORD kSelChange = 1;
-constexpr WORD kSetFocus = 3;
-constexpr WORD kKillFocus = 4;
-constexpr WORD kEditChange = 5;
-constexpr WORD kEditUpdate = 6;
-constexpr WORD kDropDown = 7;
-constexpr WORD kCloseUp = 8;
-constexpr WORD kSelEndOk = 9;
-constexpr WORD kSelEndCancel = 10;
-constexpr DWORD kDropDownListStyle = 0x0003;  // CBS_DROPDOWNLIST
 constexpr int kEditId = 1001;
 
 struct Entry {
@@ -149,10 +119,10 @@ LRESULT InsertEntry(HWND hwnd, ComboExState& s, const COMBOBOXEXITEMA& in) {
 }
 
 LRESULT DeleteEntry(HWND hwnd, ComboExState& s, int index) {
-  if (index < 0 || index >= Count(s)) return kError;
+  if (index < 0 || index >= Count(s)) return CB_ERR;
   Entry entry = s.entries[static_cast<size_t>(index)];
   NotifyEntry(hwnd, CBEN_DELETEITEM, index, entry);
-  if (!IsWindow(hwnd) || index >= Count(s)) return kError;
+  if (!IsWindow(hwnd) || index >= Count(s)) return CB_ERR;
   s.entries.erase(s.entries.begin() + index);
   if (s.selected == index) {
     SetSelection(hwnd, s, -1);
@@ -201,12 +171,12 @@ int FindEntry(const ComboExState& s, int start, const std::string& text, bool ex
 void ShowDropDown(HWND hwnd, ComboExState& s, bool show) {
   if (s.dropped == show) return;
   if (show) {
-    NotifyParent(hwnd, kDropDown);
+    NotifyParent(hwnd, CBN_DROPDOWN);
     if (!IsWindow(hwnd)) return;
     s.dropped = true;
   } else {
     s.dropped = false;
-    NotifyParent(hwnd, kCloseUp);
+    NotifyParent(hwnd, CBN_CLOSEUP);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -215,10 +185,10 @@ void ShowDropDown(HWND hwnd, ComboExState& s, bool show) {
 void Choose(HWND hwnd, ComboExState& s, int index) {
   bool changed = index != s.selected;
   SetSelection(hwnd, s, index);
-  NotifyParent(hwnd, kSelEndOk);
+  NotifyParent(hwnd, CBN_SELENDOK);
   if (!IsWindow(hwnd)) return;
   ShowDropDown(hwnd, s, false);
-  if (changed && IsWindow(hwnd)) NotifyParent(hwnd, kSelChange);
+  if (changed && IsWindow(hwnd)) NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 // The user moved the selection with a key while the list is closed or open.
@@ -227,7 +197,7 @@ void Step(HWND hwnd, ComboExState& s, int index) {
   index = std::clamp(index, 0, Count(s) - 1);
   if (index == s.selected) return;
   SetSelection(hwnd, s, index);
-  NotifyParent(hwnd, kSelChange);
+  NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 void FocusChanged(HWND hwnd, ComboExState& s) {
@@ -239,7 +209,7 @@ void FocusChanged(HWND hwnd, ComboExState& s) {
     if (s.dropped) ShowDropDown(hwnd, s, false);
     if (!IsWindow(hwnd)) return;
   }
-  NotifyParent(hwnd, inside ? kSetFocus : kKillFocus);
+  NotifyParent(hwnd, inside ? CBN_SETFOCUS : CBN_KILLFOCUS);
 }
 
 void EndEdit(HWND hwnd, ComboExState& s, int why) {
@@ -256,7 +226,7 @@ void EndEdit(HWND hwnd, ComboExState& s, int why) {
       nm.iNewSelection != s.selected) {
     s.selected = nm.iNewSelection;
     InvalidateRect(hwnd, nullptr, TRUE);
-    NotifyParent(hwnd, kSelChange);
+    NotifyParent(hwnd, CBN_SELCHANGE);
   }
 }
 
@@ -278,7 +248,7 @@ LRESULT KeyDown(HWND hwnd, ComboExState& s, WPARAM key, LPARAM lParam) {
     case VK_F4: ShowDropDown(hwnd, s, !s.dropped); return 0;
     case VK_RETURN:
       if (s.dropped) {
-        NotifyParent(hwnd, kSelEndOk);
+        NotifyParent(hwnd, CBN_SELENDOK);
         if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
         return 0;
       }
@@ -286,7 +256,7 @@ LRESULT KeyDown(HWND hwnd, ComboExState& s, WPARAM key, LPARAM lParam) {
       return 0;
     case VK_ESCAPE:
       if (s.dropped) {
-        NotifyParent(hwnd, kSelEndCancel);
+        NotifyParent(hwnd, CBN_SELENDCANCEL);
         if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
         return 0;
       }
@@ -315,7 +285,7 @@ LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Create(HWND hwnd, const WindowPtr& w, ComboExState& s) {
   s.fontHeight = FontCellHeight(s.font);
-  if ((w->style & kDropDownListStyle) != kDropDownListStyle) {
+  if ((w->style & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) {
     int field = FieldHeight(*w, s);
     int left = ImageWidth(s);
     s.edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, left, 1,
@@ -391,7 +361,7 @@ LRESULT ComboMessage(HWND hwnd, const WindowPtr& w, ComboExState& s, UINT messag
   switch (message) {
     case CBEM_INSERTITEMA: {
       auto* in = reinterpret_cast<const COMBOBOXEXITEMA*>(lParam);
-      return in ? InsertEntry(hwnd, s, *in) : kError;
+      return in ? InsertEntry(hwnd, s, *in) : CB_ERR;
     }
     case CBEM_SETIMAGELIST: {
       HIMAGELIST old = s.images;
@@ -430,63 +400,63 @@ LRESULT ComboMessage(HWND hwnd, const WindowPtr& w, ComboExState& s, UINT messag
     }
     case CBEM_GETEXSTYLE: return s.exStyle;
     case CBEM_HASEDITCHANGED: return s.editChanged ? TRUE : FALSE;
-    case kDeleteString: return DeleteEntry(hwnd, s, static_cast<int>(wParam));
-    case kGetCount: return Count(s);
-    case kGetCurSel: return s.selected;
-    case kSetCurSel: {
+    case CB_DELETESTRING: return DeleteEntry(hwnd, s, static_cast<int>(wParam));
+    case CB_GETCOUNT: return Count(s);
+    case CB_GETCURSEL: return s.selected;
+    case CB_SETCURSEL: {
       auto index = static_cast<int>(wParam);
       SetSelection(hwnd, s, index);
-      return (index >= 0 && index < Count(s)) ? index : kError;
+      return (index >= 0 && index < Count(s)) ? index : CB_ERR;
     }
-    case kGetItemData: {
+    case CB_GETITEMDATA: {
       auto index = static_cast<int>(wParam);
-      return (index >= 0 && index < Count(s)) ? s.entries[static_cast<size_t>(index)].data : kError;
+      return (index >= 0 && index < Count(s)) ? s.entries[static_cast<size_t>(index)].data : CB_ERR;
     }
-    case kSetItemData: {
+    case CB_SETITEMDATA: {
       auto index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(s)) return kError;
+      if (index < 0 || index >= Count(s)) return CB_ERR;
       s.entries[static_cast<size_t>(index)].data = lParam;
       return TRUE;
     }
-    case kGetLbText: {
+    case CB_GETLBTEXT: {
       auto index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(s) || !lParam) return kError;
+      if (index < 0 || index >= Count(s) || !lParam) return CB_ERR;
       const std::string& text = s.entries[static_cast<size_t>(index)].text;
       std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
       return static_cast<LRESULT>(text.size());
     }
-    case kGetLbTextLen: {
+    case CB_GETLBTEXTLEN: {
       auto index = static_cast<int>(wParam);
-      if (index < 0 || index >= Count(s)) return kError;
+      if (index < 0 || index >= Count(s)) return CB_ERR;
       return static_cast<LRESULT>(s.entries[static_cast<size_t>(index)].text.size());
     }
-    case kFindStringExact:
-    case kFindString: {
-      if (!lParam || Count(s) == 0) return kError;
-      return FindEntry(s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), message == kFindStringExact);
+    case CB_FINDSTRINGEXACT:
+    case CB_FINDSTRING: {
+      if (!lParam || Count(s) == 0) return CB_ERR;
+      return FindEntry(s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), message == CB_FINDSTRINGEXACT);
     }
-    case kSelectString: {
-      if (!lParam || Count(s) == 0) return kError;
+    case CB_SELECTSTRING: {
+      if (!lParam || Count(s) == 0) return CB_ERR;
       int index = FindEntry(s, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam), false);
       if (index >= 0) SetSelection(hwnd, s, index);
       return index;
     }
-    case kResetContent:
+    case CB_RESETCONTENT:
       while (Count(s) > 0 && IsWindow(hwnd)) {
-        if (DeleteEntry(hwnd, s, Count(s) - 1) == kError) break;
+        if (DeleteEntry(hwnd, s, Count(s) - 1) == CB_ERR) break;
       }
       SetSelection(hwnd, s, -1);
       return 0;
-    case kShowDropDown: ShowDropDown(hwnd, s, wParam != 0); return TRUE;
-    case kGetDroppedState: return s.dropped ? TRUE : FALSE;
-    case kGetItemHeight: {
+    case CB_SHOWDROPDOWN: ShowDropDown(hwnd, s, wParam != 0); return TRUE;
+    case CB_GETDROPPEDSTATE: return s.dropped ? TRUE : FALSE;
+    case CB_GETITEMHEIGHT: {
       int field = FieldHeight(*w, s);
       return static_cast<int>(wParam) == -1 ? field : std::max(1, field - 2);
     }
-    case kLimitText: return s.edit ? SendMessageA(s.edit, EM_LIMITTEXT, wParam, 0) : TRUE;
-    case kGetEditSel: return s.edit ? SendMessageA(s.edit, EM_GETSEL, wParam, lParam) : kError;
-    case kSetEditSel:
-      if (!s.edit) return kError;
+    case CB_LIMITTEXT: return s.edit ? SendMessageA(s.edit, EM_LIMITTEXT, wParam, 0) : TRUE;
+    case CB_GETEDITSEL: return s.edit ? SendMessageA(s.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL:
+      if (!s.edit) return CB_ERR;
       SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
                    static_cast<short>(HIWORD(lParam)));
       return TRUE;
@@ -539,7 +509,7 @@ LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
       }
       int index = (text && Count(*s) > 0) ? FindEntry(*s, -1, text, true) : -1;
-      if (index < 0) return kError;
+      if (index < 0) return CB_ERR;
       SetSelection(hwnd, *s, index);
       return TRUE;
     }
@@ -570,12 +540,12 @@ LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (IsWindow(hwnd)) FocusChanged(hwnd, *s);
             break;
           case EN_UPDATE:
-            if (!s->settingEdit) NotifyParent(hwnd, kEditUpdate);
+            if (!s->settingEdit) NotifyParent(hwnd, CBN_EDITUPDATE);
             break;
           case EN_CHANGE:
             if (!s->settingEdit) {
               s->editChanged = true;
-              NotifyParent(hwnd, kEditChange);
+              NotifyParent(hwnd, CBN_EDITCHANGE);
             }
             break;
           default: break;

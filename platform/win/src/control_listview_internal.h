@@ -58,6 +58,7 @@ struct State : WindowExtension {
   int selectionMark = -1;
   bool hasFocus = false;
   bool redraw = true;
+  bool updatingBars = false;  // the scroll bars are being set (which may resize the client area)
   // The mouse press under way.
   Press press = Press::kNone;
   ItemPtr pressItem;
@@ -142,6 +143,7 @@ void VScroll(HWND hwnd, WORD code, int position);
 void HScroll(HWND hwnd, WORD code, int position);
 // Places the header over the report view's rows (hidden in the other views and with LVS_NOCOLUMNHEADER).
 void LayoutHeader(HWND hwnd);
+// Keeps the scroll positions within the content and sets the window's scroll bars to match.
 void ClampScroll(HWND hwnd);
 int TopIndex(HWND hwnd, const State& s);
 bool ViewRect(HWND hwnd, RECT* rect);

@@ -146,6 +146,7 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
   s->items.insert(s->items.begin() + index, item);
   if (s->selectionMark >= index) ++s->selectionMark;
   s->labelWidth = -1;
+  ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 
   NMLISTVIEW nm{};
@@ -295,6 +296,7 @@ LRESULT InsertColumn(HWND hwnd, int index, const LVCOLUMNA& in) {
     }
   }
   LayoutHeader(hwnd);
+  ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
   return index;
 }
@@ -399,6 +401,7 @@ bool SetColumnWidth(HWND hwnd, int index, int width) {
   hd.cxy = std::max(0, width);
   if (!s->header) return false;
   bool done = SendMessageA(s->header, HDM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&hd)) != 0;
+  ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
   return done;
 }

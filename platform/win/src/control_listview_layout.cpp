@@ -3,19 +3,12 @@
 
 #include "control_common.h"
 #include "control_listview_internal.h"
+#include "win/control_scrollbar.h"
 #include "win/rect.h"
 
 namespace qor::win::user::listview {
 namespace {
 
-constexpr WORD kLineUp = 0;        // SB_LINEUP, SB_LINELEFT
-constexpr WORD kLineDown = 1;      // SB_LINEDOWN, SB_LINERIGHT
-constexpr WORD kPageUp = 2;        // SB_PAGEUP, SB_PAGELEFT
-constexpr WORD kPageDown = 3;      // SB_PAGEDOWN, SB_PAGERIGHT
-constexpr WORD kThumbPosition = 4; // SB_THUMBPOSITION
-constexpr WORD kThumbTrack = 5;    // SB_THUMBTRACK
-constexpr WORD kTop = 6;           // SB_TOP, SB_LEFT
-constexpr WORD kBottom = 7;        // SB_BOTTOM, SB_RIGHT
 constexpr int kHorizontalLine = 8;
 constexpr int kIconCellMinWidth = 75;
 
@@ -133,6 +126,46 @@ int ContentExtent(HWND hwnd, State& s, DWORD view, bool horizontal) {
   }
   int perRow = std::max(1, static_cast<int>(client.right) / cell.width);
   return horizontal ? perRow * cell.width : ((count + perRow - 1) / perRow) * cell.height;
+}
+
+void SetBar(HWND hwnd, int bar, int extent, int page, int position) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(0, extent - 1);
+  info.nPage = static_cast<UINT>(std::max(1, page));
+  info.nPos = position;
+  SetScrollInfo(hwnd, bar, &info, TRUE);
+}
+
+// The window's scroll bars as the content needs them: rows (report view) or pixels. Showing or hiding a bar
+// changes the client area, which changes what fits; a few rounds settle it.
+void UpdateScrollBars(HWND hwnd, State& s) {
+  WindowPtr w = Find(hwnd);
+  if (!w || (w->style & LVS_NOSCROLL) || s.updatingBars) return;
+  s.updatingBars = true;
+  DWORD view = ViewOf(*w);
+  for (int round = 0; round < 3; ++round) {
+    RECT before = Client(hwnd);
+    if (view == LVS_REPORT) {
+      SetBar(hwnd, SB_VERT, Count(s), std::max(1, CountPerPage(hwnd, s)), s.topIndex);
+    } else {
+      int height = view == LVS_LIST ? 0 : ContentExtent(hwnd, s, view, false);
+      SetBar(hwnd, SB_VERT, height, static_cast<int>(before.bottom), s.scrollY);
+    }
+    RECT middle = Client(hwnd);
+    SetBar(hwnd, SB_HORZ, ContentExtent(hwnd, s, view, true), static_cast<int>(middle.right), s.scrollX);
+    RECT after = Client(hwnd);
+    if (EqualRect(&before, &after)) break;
+    // The client area changed: keep the positions within it and place the header again.
+    int per = std::max(1, CountPerPage(hwnd, s));
+    if (view == LVS_REPORT) s.topIndex = std::clamp(s.topIndex, 0, std::max(0, Count(s) - per));
+    int width = ContentExtent(hwnd, s, view, true);
+    s.scrollX = std::clamp(s.scrollX, 0, std::max(0, width - static_cast<int>(after.right)));
+    LayoutHeader(hwnd);
+  }
+  s.updatingBars = false;
 }
 
 }  // namespace
@@ -316,6 +349,7 @@ void ClampScroll(HWND hwnd) {
   }
   int width = ContentExtent(hwnd, *s, view, true);
   s->scrollX = std::clamp(s->scrollX, 0, std::max(0, width - static_cast<int>(client.right)));
+  UpdateScrollBars(hwnd, *s);
 }
 
 int TopIndex(HWND hwnd, const State& s) {
@@ -393,14 +427,14 @@ void VScroll(HWND hwnd, WORD code, int position) {
   int page = report ? std::max(1, CountPerPage(hwnd, *s)) : static_cast<int>(Client(hwnd).bottom);
   int& value = report ? s->topIndex : s->scrollY;
   switch (code) {
-    case kLineUp: value -= line; break;
-    case kLineDown: value += line; break;
-    case kPageUp: value -= page; break;
-    case kPageDown: value += page; break;
-    case kThumbPosition:
-    case kThumbTrack: value = position; break;
-    case kTop: value = 0; break;
-    case kBottom: value = 0x3FFFFFFF; break;
+    case SB_LINEUP: value -= line; break;
+    case SB_LINEDOWN: value += line; break;
+    case SB_PAGEUP: value -= page; break;
+    case SB_PAGEDOWN: value += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: value = position; break;
+    case SB_TOP: value = 0; break;
+    case SB_BOTTOM: value = 0x3FFFFFFF; break;
     default: return;
   }
   ClampScroll(hwnd);
@@ -412,14 +446,14 @@ void HScroll(HWND hwnd, WORD code, int position) {
   if (!w) return;
   State* s = StateOf(w);
   switch (code) {
-    case kLineUp: s->scrollX -= kHorizontalLine; break;
-    case kLineDown: s->scrollX += kHorizontalLine; break;
-    case kPageUp: s->scrollX -= static_cast<int>(Client(hwnd).right); break;
-    case kPageDown: s->scrollX += static_cast<int>(Client(hwnd).right); break;
-    case kThumbPosition:
-    case kThumbTrack: s->scrollX = position; break;
-    case kTop: s->scrollX = 0; break;
-    case kBottom: s->scrollX = 0x3FFFFFFF; break;
+    case SB_LINEUP: s->scrollX -= kHorizontalLine; break;
+    case SB_LINEDOWN: s->scrollX += kHorizontalLine; break;
+    case SB_PAGEUP: s->scrollX -= static_cast<int>(Client(hwnd).right); break;
+    case SB_PAGEDOWN: s->scrollX += static_cast<int>(Client(hwnd).right); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: s->scrollX = position; break;
+    case SB_TOP: s->scrollX = 0; break;
+    case SB_BOTTOM: s->scrollX = 0x3FFFFFFF; break;
     default: return;
   }
   ClampScroll(hwnd);

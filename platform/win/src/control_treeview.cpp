@@ -241,11 +241,7 @@ LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       Destroy(hwnd, *s);
       return DefWindowProcA(hwnd, message, wParam, lParam);
-    case WM_SIZE: {
-      std::vector<Node*> visible = VisibleNodes(*s);
-      ScrollTo(hwnd, TopIndex(*s, visible));
-      return 0;
-    }
+    case WM_SIZE: Relayout(hwnd); return 0;
     case WM_SETFONT:
       s->font = reinterpret_cast<HFONT>(wParam);
       s->fontHeight = FontCellHeight(s->font);

@@ -45,6 +45,7 @@ struct State : WindowExtension {
   COLORREF textColor = 0;
   bool hasFocus = false;
   bool redraw = true;
+  bool updatingBar = false;  // the scroll bar is being set (which may resize the client area)
   Press press = Press::kNone;
   HTREEITEM pressItem = nullptr;
   POINT pressPoint{};
@@ -93,7 +94,10 @@ int TopIndex(const State& s, const std::vector<Node*>& visible);
 int VisibleCount(HWND hwnd, const State& s);
 bool ItemRect(HWND hwnd, HTREEITEM item, bool textOnly, RECT* rect);
 HTREEITEM HitTest(HWND hwnd, TVHITTESTINFO* info);
+// Scrolls to a top row (kept so that the rows below fill the client area) and sets the vertical scroll bar.
 void ScrollTo(HWND hwnd, int topIndex);
+// The same for the present top row, after items came, went, opened or closed.
+void Relayout(HWND hwnd);
 void VScroll(HWND hwnd, WORD code, int position);
 void InvalidateItem(HWND hwnd, HTREEITEM item);
 void Paint(HWND hwnd);

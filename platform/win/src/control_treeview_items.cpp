@@ -149,7 +149,7 @@ HTREEITEM InsertItem(HWND hwnd, const TVINSERTSTRUCTA& in) {
   HTREEITEM handle = node->handle;
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), node.get());
   s->nodes.emplace(handle, std::move(node));
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd);
   return handle;
 }
 
@@ -164,7 +164,7 @@ bool DeleteItem(HWND hwnd, HTREEITEM item) {
     for (Node* root : s->roots) roots.push_back(root->handle);
     for (HTREEITEM root : roots) DeleteSubtree(hwnd, *s, root);
     s->top = nullptr;
-    InvalidateRect(hwnd, nullptr, TRUE);
+    Relayout(hwnd);
     return true;
   }
   Node* node = NodeOf(*s, item);
@@ -186,7 +186,7 @@ bool DeleteItem(HWND hwnd, HTREEITEM item) {
     if (!next || !Select(hwnd, next, TVC_UNKNOWN)) s->selected = nullptr;
   }
   DeleteSubtree(hwnd, *s, item);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd);
   return true;
 }
 

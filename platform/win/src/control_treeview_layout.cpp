@@ -3,6 +3,7 @@
 
 #include "control_common.h"
 #include "control_treeview_internal.h"
+#include "win/control_scrollbar.h"
 #include "win/gdi.h"
 #include "win/gdi_objects.h"
 #include "win/gdi_window.h"
@@ -134,10 +135,33 @@ void ScrollTo(HWND hwnd, int topIndex) {
   State* s = StateOf(w);
   std::vector<Node*> visible = VisibleNodes(*s);
   int count = static_cast<int>(visible.size());
-  int per = std::max(1, VisibleCount(hwnd, *s));
-  topIndex = std::clamp(topIndex, 0, std::max(0, count - per));
-  s->top = count > 0 ? visible[static_cast<size_t>(topIndex)]->handle : nullptr;
+  for (int round = 0; round < 3; ++round) {
+    int per = std::max(1, VisibleCount(hwnd, *s));
+    topIndex = std::clamp(topIndex, 0, std::max(0, count - per));
+    s->top = count > 0 ? visible[static_cast<size_t>(topIndex)]->handle : nullptr;
+    if ((w->style & TVS_NOSCROLL) || s->updatingBar) break;
+    // Showing or hiding the bar changes the client area, and with it the rows that fit.
+    RECT before = Client(hwnd);
+    s->updatingBar = true;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, count - 1);
+    info.nPage = static_cast<UINT>(per);
+    info.nPos = topIndex;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    s->updatingBar = false;
+    RECT after = Client(hwnd);
+    if (EqualRect(&before, &after)) break;
+  }
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Relayout(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  if (!w) return;
+  State* s = StateOf(w);
+  ScrollTo(hwnd, TopIndex(*s, VisibleNodes(*s)));
 }
 
 void VScroll(HWND hwnd, WORD code, int position) {
@@ -148,14 +172,14 @@ void VScroll(HWND hwnd, WORD code, int position) {
   int top = TopIndex(*s, visible);
   int page = std::max(1, VisibleCount(hwnd, *s));
   switch (code) {
-    case 0: --top; break;                       // SB_LINEUP
-    case 1: ++top; break;                       // SB_LINEDOWN
-    case 2: top -= page; break;                 // SB_PAGEUP
-    case 3: top += page; break;                 // SB_PAGEDOWN
-    case 4:                                     // SB_THUMBPOSITION
-    case 5: top = position; break;              // SB_THUMBTRACK
-    case 6: top = 0; break;                     // SB_TOP
-    case 7: top = static_cast<int>(visible.size()); break;  // SB_BOTTOM
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: top = position; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = static_cast<int>(visible.size()); break;
     default: return;
   }
   ScrollTo(hwnd, top);

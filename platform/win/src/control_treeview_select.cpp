@@ -27,7 +27,7 @@ bool ExpandItem(HWND hwnd, State& s, HTREEITEM item, bool user) {
   node = NodeOf(s, item);
   if (!node || node->children.empty()) return false;
   node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd);
   if (notify) NotifyExpand(hwnd, s, TVN_ITEMEXPANDEDA, item, TVE_EXPAND);
   return true;
 }
@@ -51,7 +51,7 @@ bool CollapseItem(HWND hwnd, State& s, HTREEITEM item, UINT action, bool user) {
     node = NodeOf(s, item);
     if (node) node->state &= ~TVIS_EXPANDEDONCE;
   }
-  InvalidateRect(hwnd, nullptr, TRUE);
+  Relayout(hwnd);
   if (notify && NodeOf(s, item)) NotifyExpand(hwnd, s, TVN_ITEMEXPANDEDA, item, action);
   return true;
 }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "win/commctrl_common.h"
+#include "win/control_combobox.h"
 #include "win/types.h"
 
 // Messages.
@@ -35,7 +36,7 @@ constexpr UINT CBEM_SETIMAGELIST = WM_USER + 2;
 constexpr UINT CBEM_GETIMAGELIST = WM_USER + 3;
 constexpr UINT CBEM_GETITEMA = WM_USER + 4;
 constexpr UINT CBEM_SETITEMA = WM_USER + 5;
-constexpr UINT CBEM_DELETEITEM = 0x0144;  // CB_DELETESTRING
+constexpr UINT CBEM_DELETEITEM = CB_DELETESTRING;
 constexpr UINT CBEM_GETCOMBOCONTROL = WM_USER + 6;
 constexpr UINT CBEM_GETEDITCONTROL = WM_USER + 7;
 constexpr UINT CBEM_SETEXSTYLE = WM_USER + 8;

@@ -10,28 +10,6 @@ namespace qor::test {
 namespace {
 
 constexpr int kComboId = 1000;
-// The combo-box styles, messages and notifications as a combo box numbers them.
-constexpr DWORD kDropDown = 0x0002;
-constexpr DWORD kDropDownList = 0x0003;
-constexpr UINT kGetCount = 0x0146;
-constexpr UINT kGetCurSel = 0x0147;
-constexpr UINT kGetLbText = 0x0148;
-constexpr UINT kResetContent = 0x014B;
-constexpr UINT kSetCurSel = 0x014E;
-constexpr UINT kShowDropDown = 0x014F;
-constexpr UINT kGetItemData = 0x0150;
-constexpr UINT kGetDroppedState = 0x0157;
-constexpr UINT kFindStringExact = 0x0158;
-constexpr WORD kSelChange = 1;
-constexpr WORD kSetFocus = 3;
-constexpr WORD kKillFocus = 4;
-constexpr WORD kEditChange = 5;
-constexpr WORD kEditUpdate = 6;
-constexpr WORD kDropDownCode = 7;
-constexpr WORD kCloseUp = 8;
-constexpr WORD kSelEndOk = 9;
-constexpr WORD kSelEndCancel = 10;
-
 struct Colour {
   const char* text;
   int image;
@@ -53,7 +31,7 @@ class ComboExTest : public CommonControlTest {
     });
   }
   // A colour list as the settings pages fill one: text, image (also the selected image) and colour number.
-  void MakeCombo(DWORD type = kDropDownList) {
+  void MakeCombo(DWORD type = CBS_DROPDOWNLIST) {
     combo_ = MakeControl(WC_COMBOBOXEXA, kComboId, type | WS_VSCROLL | WS_TABSTOP, {10, 10, 210, 160});
     ASSERT_NE(combo_, nullptr);
     for (int i = 0; i < 5; ++i) Insert(i, kColours[i]);
@@ -69,8 +47,8 @@ class ComboExTest : public CommonControlTest {
     item.lParam = c.data;
     return SendMessageA(combo_, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
-  int Selected() const { return static_cast<int>(SendMessageA(combo_, kGetCurSel, 0, 0)); }
-  int Field() const { return static_cast<int>(SendMessageA(combo_, 0x0154 /* CB_GETITEMHEIGHT */, -1, 0)); }
+  int Selected() const { return static_cast<int>(SendMessageA(combo_, CB_GETCURSEL, 0, 0)); }
+  int Field() const { return static_cast<int>(SendMessageA(combo_, CB_GETITEMHEIGHT, -1, 0)); }
 
   HWND combo_ = nullptr;
   std::vector<WORD> commands_;
@@ -78,10 +56,10 @@ class ComboExTest : public CommonControlTest {
 
 TEST_F(ComboExTest, EntriesKeepTextImageAndData) {
   MakeCombo();
-  EXPECT_EQ(SendMessageA(combo_, kGetCount, 0, 0), 5);
-  EXPECT_EQ(SendMessageA(combo_, kGetItemData, 0, 0), 256);
-  EXPECT_EQ(SendMessageA(combo_, kGetItemData, 3, 0), 3);
-  EXPECT_EQ(SendMessageA(combo_, kGetItemData, 9, 0), -1);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETCOUNT, 0, 0), 5);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETITEMDATA, 0, 0), 256);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETITEMDATA, 3, 0), 3);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETITEMDATA, 9, 0), -1);
   char text[32] = {};
   COMBOBOXEXITEMA item{};
   item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM;
@@ -93,14 +71,14 @@ TEST_F(ComboExTest, EntriesKeepTextImageAndData) {
   EXPECT_EQ(item.iImage, 7);
   EXPECT_EQ(item.iSelectedImage, 7);
   EXPECT_EQ(item.lParam, 7);
-  EXPECT_EQ(SendMessageA(combo_, kFindStringExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("yellow")), 2);
-  EXPECT_EQ(SendMessageA(combo_, kFindStringExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Blue")), -1);
-  EXPECT_EQ(SendMessageA(combo_, kGetLbText, 1, reinterpret_cast<LPARAM>(text)), 3);
+  EXPECT_EQ(SendMessageA(combo_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("yellow")), 2);
+  EXPECT_EQ(SendMessageA(combo_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Blue")), -1);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text)), 3);
   EXPECT_STREQ(text, "Red");
   // The program's own selection says nothing to the parent.
-  EXPECT_EQ(SendMessageA(combo_, kSetCurSel, 2, 0), 2);
+  EXPECT_EQ(SendMessageA(combo_, CB_SETCURSEL, 2, 0), 2);
   EXPECT_EQ(Selected(), 2);
-  EXPECT_EQ(SendMessageA(combo_, kSetCurSel, 17, 0), -1);
+  EXPECT_EQ(SendMessageA(combo_, CB_SETCURSEL, 17, 0), -1);
   EXPECT_EQ(Selected(), -1);
   EXPECT_TRUE(commands_.empty());
   // The control answers for its combo box; its image list stays the caller's.
@@ -115,7 +93,7 @@ TEST_F(ComboExTest, EntriesKeepTextImageAndData) {
 
 TEST_F(ComboExTest, InsertingAndDeletingTellTheParent) {
   MakeCombo();
-  SendMessageA(combo_, kSetCurSel, 3, 0);
+  SendMessageA(combo_, CB_SETCURSEL, 3, 0);
   EXPECT_EQ(Insert(1, {"Other...", 7, -100}), 1);
   EXPECT_EQ(Selected(), 4);  // the selection moves with its entry
   EXPECT_EQ(Insert(-1, {"Last", 7, 99}), 6);
@@ -128,23 +106,23 @@ TEST_F(ComboExTest, InsertingAndDeletingTellTheParent) {
   EXPECT_CODES(Codes(), CBEN_DELETEITEM);
   EXPECT_EQ(notices_[0].data, 3);
   ClearNotices();
-  SendMessageA(combo_, kResetContent, 0, 0);
+  SendMessageA(combo_, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(Only(CBEN_DELETEITEM).size(), 6u);
-  EXPECT_EQ(SendMessageA(combo_, kGetCount, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo_, CB_GETCOUNT, 0, 0), 0);
 }
 
 TEST_F(ComboExTest, ArrowKeysChangeTheSelectionWithSelChange) {
   MakeCombo();
-  SendMessageA(combo_, kSetCurSel, 0, 0);
+  SendMessageA(combo_, CB_SETCURSEL, 0, 0);
   SetFocus(combo_);
-  EXPECT_EQ(commands_, std::vector<WORD>{kSetFocus});
+  EXPECT_EQ(commands_, std::vector<WORD>{CBN_SETFOCUS});
   commands_.clear();
   win::input::PressKey(VK_DOWN);
   win::input::PressKey(VK_DOWN);
   win::input::PressKey(VK_UP);
   win::input::PressKey(VK_HOME);
   win::input::PressKey(VK_UP);  // at the top: nothing changes, nothing is said
-  EXPECT_EQ(commands_, (std::vector<WORD>{kSelChange, kSelChange, kSelChange, kSelChange}));
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}));
   EXPECT_EQ(Selected(), 0);
   win::input::PressKey(VK_END);
   EXPECT_EQ(Selected(), 4);
@@ -152,32 +130,32 @@ TEST_F(ComboExTest, ArrowKeysChangeTheSelectionWithSelChange) {
 
 TEST_F(ComboExTest, ClickingOpensTheListAndAnEntryChoosesIt) {
   MakeCombo();
-  SendMessageA(combo_, kSetCurSel, 0, 0);
+  SendMessageA(combo_, CB_SETCURSEL, 0, 0);
   win::input::Click(combo_, {40, Field() / 2});
-  EXPECT_TRUE(SendMessageA(combo_, kGetDroppedState, 0, 0));
+  EXPECT_TRUE(SendMessageA(combo_, CB_GETDROPPEDSTATE, 0, 0));
   int row = Field() - 2;
   win::input::Click(combo_, {40, Field() + 2 * row + row / 2});  // the third entry
-  EXPECT_EQ(commands_, (std::vector<WORD>{kSetFocus, kDropDownCode, kSelEndOk, kCloseUp, kSelChange}));
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
   EXPECT_EQ(Selected(), 2);
-  EXPECT_FALSE(SendMessageA(combo_, kGetDroppedState, 0, 0));
+  EXPECT_FALSE(SendMessageA(combo_, CB_GETDROPPEDSTATE, 0, 0));
   // F4 opens, Escape closes without a choice.
   commands_.clear();
   win::input::PressKey(VK_F4);
   win::input::PressKey(VK_ESCAPE);
-  EXPECT_EQ(commands_, (std::vector<WORD>{kDropDownCode, kSelEndCancel, kCloseUp}));
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
   EXPECT_EQ(Selected(), 2);
   commands_.clear();
-  SendMessageA(combo_, kShowDropDown, TRUE, 0);
-  SendMessageA(combo_, kShowDropDown, TRUE, 0);
-  SendMessageA(combo_, kShowDropDown, FALSE, 0);
-  EXPECT_EQ(commands_, (std::vector<WORD>{kDropDownCode, kCloseUp}));
+  SendMessageA(combo_, CB_SHOWDROPDOWN, TRUE, 0);
+  SendMessageA(combo_, CB_SHOWDROPDOWN, TRUE, 0);
+  SendMessageA(combo_, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP}));
 }
 
 TEST_F(ComboExTest, TheDropDownStyleEditsATextThatMayChooseAnEntry) {
-  MakeCombo(kDropDown);
+  MakeCombo(CBS_DROPDOWN);
   auto edit = reinterpret_cast<HWND>(SendMessageA(combo_, CBEM_GETEDITCONTROL, 0, 0));
   ASSERT_NE(edit, nullptr);
-  SendMessageA(combo_, kSetCurSel, 1, 0);
+  SendMessageA(combo_, CB_SETCURSEL, 1, 0);
   char text[32] = {};
   GetWindowTextA(combo_, text, sizeof text);
   EXPECT_STREQ(text, "Red");
@@ -191,23 +169,23 @@ TEST_F(ComboExTest, TheDropDownStyleEditsATextThatMayChooseAnEntry) {
   SetFocus(other);
   std::vector<WORD> typing(commands_.begin() + 1, commands_.begin() + 1 + 2 * 5);
   for (size_t i = 0; i < typing.size(); i += 2) {
-    EXPECT_EQ(typing[i], kEditUpdate);
-    EXPECT_EQ(typing[i + 1], kEditChange);
+    EXPECT_EQ(typing[i], CBN_EDITUPDATE);
+    EXPECT_EQ(typing[i + 1], CBN_EDITCHANGE);
   }
-  EXPECT_EQ(commands_.front(), kSetFocus);
+  EXPECT_EQ(commands_.front(), CBN_SETFOCUS);
   std::vector<Notice> ends = Only(CBEN_ENDEDITA);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].text, std::optional<std::string>("green"));
   EXPECT_EQ(ends[0].item, 3);  // the entry the text names
   EXPECT_EQ(ends[0].action, static_cast<UINT>(CBENF_KILLFOCUS));
   EXPECT_EQ(Selected(), 3);
-  EXPECT_EQ(commands_[commands_.size() - 2], kSelChange);
-  EXPECT_EQ(commands_.back(), kKillFocus);
+  EXPECT_EQ(commands_[commands_.size() - 2], CBN_SELCHANGE);
+  EXPECT_EQ(commands_.back(), CBN_KILLFOCUS);
 }
 
 TEST_F(ComboExTest, TheScriptChoosesAnEntryAsAUserWould) {
   TemplateBuilder t("Colours", 200, 150);
-  t.Control(WC_COMBOBOXEXA, "", kComboId, {5, 5, 120, 100}, kDropDownList | WS_TABSTOP);
+  t.Control(WC_COMBOBOXEXA, "", kComboId, {5, 5, 120, 100}, CBS_DROPDOWNLIST | WS_TABSTOP);
   std::vector<std::pair<WORD, LRESULT>> changes;  // CBN_SELCHANGE and the selection's data then
   SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
     if (message == WM_INITDIALOG) {
@@ -215,9 +193,9 @@ TEST_F(ComboExTest, TheScriptChoosesAnEntryAsAUserWould) {
       for (const Colour& c : kColours) Insert(-1, c);
       return TRUE;
     }
-    if (message == WM_COMMAND && LOWORD(wParam) == kComboId && HIWORD(wParam) == kSelChange) {
+    if (message == WM_COMMAND && LOWORD(wParam) == kComboId && HIWORD(wParam) == CBN_SELCHANGE) {
       int index = Selected();
-      changes.emplace_back(HIWORD(wParam), SendMessageA(combo_, kGetItemData, static_cast<WPARAM>(index), 0));
+      changes.emplace_back(HIWORD(wParam), SendMessageA(combo_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
       return TRUE;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
@@ -230,7 +208,7 @@ TEST_F(ComboExTest, TheScriptChoosesAnEntryAsAUserWould) {
   ASSERT_TRUE(driver.AppendScript("dialog 2001\nselect 1000 yellow\nselect 1000 #4\nselect 1000 Blue\n"));
   win::ScopedUiDriver scoped(driver);
   win::DialogBoxFromTemplate(nullptr, t, "2001", parent_, TestDialogProc, 0);
-  EXPECT_EQ(changes, (std::vector<std::pair<WORD, LRESULT>>{{kSelChange, 2}, {kSelChange, 7}}));
+  EXPECT_EQ(changes, (std::vector<std::pair<WORD, LRESULT>>{{CBN_SELCHANGE, 2}, {CBN_SELCHANGE, 7}}));
   EXPECT_EQ(driver.Errors().size(), 1u) << driver.TranscriptText();  // no "Blue"
 }
 

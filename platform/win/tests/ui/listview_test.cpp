@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commctrl_fixture.h"
+#include "win/control_scrollbar.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
 #include "win/imagelist.h"
@@ -522,6 +523,23 @@ TEST_F(ListViewTest, ScrollingKeepsTheTopRowInRange) {
   RECT headerRect{};
   GetWindowRect(header, &headerRect);
   EXPECT_EQ(fourth.top, headerRect.bottom - headerRect.top);
+  // The window's scroll bars follow: rows vertically, pixels horizontally; the bars' requests scroll the list.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, kRows - 1);
+  EXPECT_EQ(static_cast<int>(info.nPage), perPage);
+  EXPECT_EQ(info.nPos, top());
+  SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(top(), 5);
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 9), 0);
+  EXPECT_EQ(top(), 9);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 9);
+  SendMessageA(list, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(top(), kRows - perPage);
+  SendMessageA(list, LVM_SCROLL, 0, -1000 * height);
+  SendMessageA(list, LVM_SCROLL, 0, 4 * height);
   // Horizontal scrolling moves the columns and the header with them.
   RECT client{};
   GetClientRect(list, &client);
@@ -532,6 +550,11 @@ TEST_F(ListViewTest, ScrollingKeepsTheTopRowInRange) {
   POINT origin{0, 0};
   MapWindowPoints(header, list, &origin, 1);
   EXPECT_EQ(origin.x, -50);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 50);
+  // A list whose rows all fit has no vertical bar.
+  HWND small = MakeReport(0, 2, {10, 220, 310, 400});
+  EXPECT_FALSE(GetWindowLongA(small, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
 }
 
 TEST_F(ListViewTest, OwnerDrawnRowsAreDrawnByTheParent) {

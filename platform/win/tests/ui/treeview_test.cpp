@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commctrl_fixture.h"
+#include "win/control_scrollbar.h"
 #include "win/dc_record.h"
 #include "win/gdi_objects.h"
 #include "win/imagelist.h"
@@ -457,6 +458,19 @@ TEST_F(TreeViewTest, ScrollingFollowsTheSelection) {
   EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[5]);
   SendMessageA(tree_, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(items[29]));
   EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[static_cast<size_t>(30 - perPage)]);  // never past the end
+  // The vertical scroll bar follows, and its requests scroll the tree.
+  EXPECT_EQ(GetScrollPos(tree_, SB_VERT), 30 - perPage);
+  SendMessageA(tree_, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[0]);
+  SendMessageA(tree_, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[static_cast<size_t>(perPage)]);
+  EXPECT_EQ(GetScrollPos(tree_, SB_VERT), perPage);
+  // Deleting rows until they fit takes the bar away.
+  for (int i = 29; i >= 3; --i) {
+    SendMessageA(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(items[static_cast<size_t>(i)]));
+  }
+  EXPECT_FALSE(GetWindowLongA(tree_, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(Next(TVGN_FIRSTVISIBLE), items[0]);
 }
 
 int CompareByDataDescending(LPARAM a, LPARAM b, LPARAM) { return a > b ? -1 : (a < b ? 1 : 0); }
