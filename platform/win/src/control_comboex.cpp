@@ -181,23 +181,26 @@ void ShowDropDown(HWND hwnd, ComboExState& s, bool show) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// The user chose an entry of the open list (or the script did as a user would).
+// The user chose an entry of the open list (or the script did as a user would): CBN_SELCHANGE when the selection
+// changed, then CBN_SELENDOK and CBN_CLOSEUP, as the combo box does.
 void Choose(HWND hwnd, ComboExState& s, int index) {
   bool changed = index != s.selected;
   SetSelection(hwnd, s, index);
-  NotifyParent(hwnd, CBN_SELENDOK);
+  if (changed) NotifyParent(hwnd, CBN_SELCHANGE);
   if (!IsWindow(hwnd)) return;
-  ShowDropDown(hwnd, s, false);
-  if (changed && IsWindow(hwnd)) NotifyParent(hwnd, CBN_SELCHANGE);
+  NotifyParent(hwnd, CBN_SELENDOK);
+  if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
 }
 
-// The user moved the selection with a key while the list is closed or open.
+// The user moved the selection with a key: in a closed list CBN_SELENDOK and CBN_SELCHANGE, in an open one
+// CBN_SELCHANGE.
 void Step(HWND hwnd, ComboExState& s, int index) {
   if (Count(s) == 0) return;
   index = std::clamp(index, 0, Count(s) - 1);
   if (index == s.selected) return;
   SetSelection(hwnd, s, index);
-  NotifyParent(hwnd, CBN_SELCHANGE);
+  if (!s.dropped) NotifyParent(hwnd, CBN_SELENDOK);
+  if (IsWindow(hwnd)) NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 void FocusChanged(HWND hwnd, ComboExState& s) {

@@ -274,6 +274,7 @@ void SetExtendedStyle(HWND hwnd, DWORD mask, DWORD style) {
   DWORD lost = old & ~s->exStyle;
   if (gained & LVS_EX_CHECKBOXES) EnsureCheckBoxes(*s);
   if (lost & LVS_EX_CHECKBOXES) DropCheckBoxes(*s);
+  ClampScroll(hwnd);  // the rows' height may have changed with the state images
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 

@@ -116,7 +116,7 @@ LRESULT Message(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
       } else {
         return 0;
       }
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Relayout(hwnd);  // the rows' height may have changed with the images
       return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETNEXTITEM:
@@ -156,7 +156,7 @@ LRESULT Message(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
       int old = ItemHeight(s);
       auto height = static_cast<int>(static_cast<short>(LOWORD(wParam)));
       s.itemHeight = height <= 0 ? 0 : height;
-      InvalidateRect(hwnd, nullptr, TRUE);
+      Relayout(hwnd);
       return old;
     }
     case TVM_GETITEMHEIGHT: return ItemHeight(s);
@@ -245,7 +245,7 @@ LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       s->font = reinterpret_cast<HFONT>(wParam);
       s->fontHeight = FontCellHeight(s->font);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      Relayout(hwnd);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case WM_SETFOCUS:

@@ -8,11 +8,13 @@
 // those messages. With CBS_DROPDOWN (or CBS_SIMPLE) it has an edit control (identifier 1001; CBEM_GETEDITCONTROL)
 // showing the selected entry's text; WM_SETTEXT and WM_GETTEXT work on that text. CBS_DROPDOWNLIST has no edit.
 //
-// The parent hears what a combo box would tell it, as WM_COMMAND with the control's identifier and window:
-// CBN_SELCHANGE when the user changes the selection (Up, Down, Home, End, Page Up, Page Down, a click on an entry
-// of the open list, the script's "select"), CBN_DROPDOWN / CBN_CLOSEUP as the list opens and closes (F4, Alt+Down,
-// a click on the control, CB_SHOWDROPDOWN), CBN_SELENDOK when a choice is made, CBN_SETFOCUS / CBN_KILLFOCUS,
-// CBN_EDITCHANGE when the user types in the edit. CB_SETCURSEL and the CBEM_ messages send nothing but
+// The parent hears what a combo box would tell it (win/control_combobox.h), as WM_COMMAND with the control's
+// identifier and window: an entry chosen in the open list (a click, the script's "select") gives CBN_SELCHANGE when
+// the selection changed, then CBN_SELENDOK and CBN_CLOSEUP; a key that moves the selection (Up, Down, Home, End,
+// Page Up, Page Down) gives CBN_SELENDOK and CBN_SELCHANGE while the list is closed, CBN_SELCHANGE while it is
+// open; CBN_DROPDOWN / CBN_CLOSEUP as the list opens and closes (F4, Alt+Down, a click on the field,
+// CB_SHOWDROPDOWN; Enter closes with CBN_SELENDOK, Escape with CBN_SELENDCANCEL), CBN_SETFOCUS / CBN_KILLFOCUS,
+// CBN_EDITUPDATE and CBN_EDITCHANGE when the user types in the edit. CB_SETCURSEL and the CBEM_ messages send nothing but
 // CBEN_INSERTITEM and CBEN_DELETEITEM (WM_NOTIFY, NMCOMBOBOXEXA). Typing in the edit and leaving it sends
 // CBEN_ENDEDIT (NMCBEENDEDITA) when the text changed.
 //

@@ -111,7 +111,7 @@ TEST_F(ComboExTest, InsertingAndDeletingTellTheParent) {
   EXPECT_EQ(SendMessageA(combo_, CB_GETCOUNT, 0, 0), 0);
 }
 
-TEST_F(ComboExTest, ArrowKeysChangeTheSelectionWithSelChange) {
+TEST_F(ComboExTest, ArrowKeysChangeTheSelectionAsInAComboBox) {
   MakeCombo();
   SendMessageA(combo_, CB_SETCURSEL, 0, 0);
   SetFocus(combo_);
@@ -122,7 +122,8 @@ TEST_F(ComboExTest, ArrowKeysChangeTheSelectionWithSelChange) {
   win::input::PressKey(VK_UP);
   win::input::PressKey(VK_HOME);
   win::input::PressKey(VK_UP);  // at the top: nothing changes, nothing is said
-  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}));
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SELENDOK, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELCHANGE, CBN_SELENDOK,
+                                          CBN_SELCHANGE, CBN_SELENDOK, CBN_SELCHANGE}));
   EXPECT_EQ(Selected(), 0);
   win::input::PressKey(VK_END);
   EXPECT_EQ(Selected(), 4);
@@ -135,7 +136,7 @@ TEST_F(ComboExTest, ClickingOpensTheListAndAnEntryChoosesIt) {
   EXPECT_TRUE(SendMessageA(combo_, CB_GETDROPPEDSTATE, 0, 0));
   int row = Field() - 2;
   win::input::Click(combo_, {40, Field() + 2 * row + row / 2});  // the third entry
-  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+  EXPECT_EQ(commands_, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
   EXPECT_EQ(Selected(), 2);
   EXPECT_FALSE(SendMessageA(combo_, CB_GETDROPPEDSTATE, 0, 0));
   // F4 opens, Escape closes without a choice.
