@@ -5,7 +5,6 @@
 #include "list_messages.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
-#include "win/codepage.h"
 #include "win/control_edit.h"
 
 namespace {
@@ -53,16 +52,12 @@ void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
   if (!pDX->m_bSaveAndValidate) {
-    // Showing: the control itself takes no more.
+    // Showing: the control itself takes no more. An edit exchange (DDX_Text) limits an edit, the others (DDX_CBString)
+    // a combo box.
     HWND control = pDX->m_hWndLastControl;
     if (control == nullptr) return;
-    char className[16] = {};
-    GetClassNameA(control, className, sizeof className);
-    if (qor::win::EqualNoCase(className, "EDIT")) {
-      ::SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
-    } else if (qor::win::EqualNoCase(className, "COMBOBOX")) {
-      ::SendMessageA(control, qor::mfc::lists::kCbLimitText, static_cast<WPARAM>(nChars), 0);
-    }
+    ::SendMessageA(control, pDX->m_bEditLastControl ? EM_LIMITTEXT : qor::mfc::lists::kCbLimitText,
+                   static_cast<WPARAM>(nChars), 0);
     return;
   }
   if (value.GetLength() <= nChars) return;

@@ -26,8 +26,8 @@
 // Numbers are read and written in the C locale: blanks around the number are allowed, nothing else; a value out
 // of the member's range is refused. Doubles are written with 15 significant digits, floats with 6.
 //
-// The DDV_ checks must follow the DDX_ of their control: they check on reading only (DDV_MaxChars also limits an
-// edit's or a combo box's text when showing).
+// The DDV_ checks must follow the DDX_ of their control: they check on reading only (DDV_MaxChars also limits the
+// control's text when showing: EM_LIMITTEXT after DDX_Text, CB_LIMITTEXT after the combo box exchanges).
 //
 // The list and combo box exchanges send the controls' own messages (LB_ / CB_):
 //   DDX_CBIndex / DDX_LBIndex      the selected index (-1: none)

@@ -6,6 +6,7 @@
 
 #include "mfc_ui_fixture.h"
 #include "resources/dialog_template.h"
+#include "support/message_log.h"
 
 namespace qor::test {
 namespace {
@@ -300,6 +301,30 @@ TEST_F(DialogTest, AModelessDialogLivesUntilItDestroysItself) {
   EXPECT_TRUE(deleted) << "Enter ran OnOK, which destroyed the window and the object";
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+TEST_F(DialogTest, EnterInAModelessDialogIsTakenByThePreTranslationBeforeTheEditSeesIt) {
+  CPipeDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_PIPE));
+  dialog.ShowWindow(SW_SHOW);
+  CWnd* edit = dialog.GetDlgItem(IDC_NAME);
+  edit->SetFocus();
+  MessageLog log;
+  log.Watch(edit->m_hWnd);
+  log.Watch(dialog.m_hWnd, MessageLog::Role::kParent);
+  log.IgnoreHousekeeping();
+  // What hiding the ended dialog does to the focus and the activation is the window layer's.
+  log.Ignore({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS,
+              WM_SETFOCUS});
+  win::input::PressKey(VK_RETURN);
+  const MessageRow kEnter[] = {
+      // No WM_KEYDOWN and no WM_CHAR reach the edit: the dialog's keyboard handling took Enter.
+      {DM_GETDEFID, kParent | kSent},
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(IDOK, BN_CLICKED)},
+      {WM_COMMAND, kParent | kSent | kCode, 0, 0, EN_KILLFOCUS},  // EndDialog takes the focus off the edit
+  };
+  EXPECT_MESSAGES(log, kEnter) << log.Dump();
+  EXPECT_EQ(dialog.okCalls, 1);
 }
 
 TEST_F(DialogTest, TheDefaultButtonAndTheFocusCanBeMoved) {
