@@ -17,8 +17,8 @@
 // A module without an application object only has its handles set. A shared object opened without LoadLibraryA is
 // not started. An executable's application is started by the program's own start-up code, which is not here.
 //
-// Texts: m_pszAppName, m_pszExeName and m_pszProfileName are owned by the application, allocated with malloc and
-// freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
+// Texts: m_pszAppName, m_pszExeName, m_pszProfileName and m_pszRegistryKey are owned by the application, allocated
+// with malloc and freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
 // does: free((void*)m_pszProfileName); m_pszProfileName = strdup(...)).
 //
 // The main window: m_pMainWnd (borrowed) is the window AfxGetMainWnd answers and that owns the framework's message
@@ -32,7 +32,8 @@
 // Settings: after SetRegistryKey("Company") the profile functions read and write the current user's registry
 // (win/registry.h) under "Software\Company\<application name>\<section>": integers as REG_DWORD, texts as
 // REG_SZ. Without a registry key they read and write the settings file m_pszProfileName (win/profile.h). Reading
-// never creates a key; a value of another type reads as missing.
+// never creates a key; a value of another type reads as missing. (win/profile.h's macros make the members'
+// names GetProfileStringA, GetProfileIntA and WriteProfileStringA wherever this header is seen, as on Windows.)
 //
 // Not done here: a CWinThread of its own (the application is the thread object of the executable), the
 // executable's start-up (AfxWinMain), the application title from the AFX_IDS_APP_TITLE string, binary profile
