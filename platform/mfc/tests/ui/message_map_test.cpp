@@ -160,6 +160,52 @@ TEST_F(MessageMapTest, AMessageWithoutAnEntryGetsTheWindowsOwnProcessing) {
   EXPECT_TRUE(wnd.events.empty());
 }
 
+// ---- notifications ----
+
+constexpr UINT kItemChanged = static_cast<UINT>(-101);  // a list view's LVN_ITEMCHANGED
+constexpr UINT kColumnClick = static_cast<UINT>(-108);  // LVN_COLUMNCLICK
+
+class CNotifiedWnd : public CWnd {
+ public:
+  std::vector<std::string> events;
+  BOOL columnAnswer = FALSE;
+
+ protected:
+  afx_msg void OnItemChanged(UINT id, NMHDR* header, LRESULT* result) {
+    events.push_back("item changed " + std::to_string(id) + " from " + std::to_string(header->idFrom));
+    *result = 5;
+  }
+  afx_msg BOOL OnColumnClick(UINT id, NMHDR*, LRESULT* result) {
+    events.push_back("column click " + std::to_string(id));
+    *result = 9;
+    return columnAnswer;
+  }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifiedWnd, CWnd)
+  ON_NOTIFY_RANGE(kItemChanged, ID_KIND_FIRST, ID_KIND_LAST, &CNotifiedWnd::OnItemChanged)
+  ON_NOTIFY_EX(kColumnClick, ID_APPLY, &CNotifiedWnd::OnColumnClick)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, NotificationsAreMatchedByTheirWholeCodeAndIdentifier) {
+  CNotifiedWnd wnd;
+  MakeFrame(wnd);
+  auto send = [&](UINT id, UINT code) {
+    NMHDR header{nullptr, id, code};
+    return wnd.SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+  };
+  EXPECT_EQ(send(ID_KIND_FIRST + 2, kItemChanged), 5);
+  EXPECT_EQ(send(ID_KIND_LAST + 1, kItemChanged), 0) << "outside the range";
+  EXPECT_EQ(send(ID_KIND_FIRST, kItemChanged & 0xFFFF), 0) << "a code is matched whole, not by its low word";
+  EXPECT_EQ(send(ID_APPLY, kColumnClick), 0) << "the extended handler answered FALSE: not handled";
+  wnd.columnAnswer = TRUE;
+  EXPECT_EQ(send(ID_APPLY, kColumnClick), 9);
+  const std::vector<std::string> expected = {"item changed 112 from 112", "column click 100", "column click 100"};
+  EXPECT_EQ(wnd.events, expected);
+}
+
 // ---- command user-interface updates ----
 
 class CUpdatingWnd : public CWnd {

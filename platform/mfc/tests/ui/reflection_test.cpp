@@ -223,6 +223,58 @@ TEST_F(ReflectionTest, AControlMayChooseItsOwnColoursBeforeItsParent) {
   }
 }
 
+// Combo boxes as the system's use them: a selection change handled by the box and passed on to the dialog, a lost
+// focus handled by the box alone.
+class CLayerCombo : public CWnd {
+ protected:
+  afx_msg BOOL OnSelChange() {
+    events.push_back("combo selchange");
+    return FALSE;
+  }
+  afx_msg void OnKillFocus() { events.push_back("combo killfocus"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLayerCombo, CWnd)
+  ON_CONTROL_REFLECT_EX(1 /* CBN_SELCHANGE */, &CLayerCombo::OnSelChange)
+  ON_CONTROL_REFLECT(4 /* CBN_KILLFOCUS */, &CLayerCombo::OnKillFocus)
+END_MESSAGE_MAP()
+
+class CListsDialog : public CDialog {
+ public:
+  CListsDialog() : CDialog(IDD_LISTS) {}
+  CLayerCombo layer;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_LAYER, layer); }
+  afx_msg void OnLayerChange() { events.push_back("dialog selchange"); }
+  afx_msg void OnLayerKillFocus() { events.push_back("dialog killfocus"); }
+  afx_msg void OnAnyCloseUp(UINT id) { events.push_back("dialog closeup " + std::to_string(id)); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CListsDialog, CDialog)
+  ON_CBN_SELCHANGE(IDC_LAYER, &CListsDialog::OnLayerChange)
+  ON_CBN_KILLFOCUS(IDC_LAYER, &CListsDialog::OnLayerKillFocus)
+  ON_CONTROL_RANGE(8 /* CBN_CLOSEUP */, IDC_LAYER, IDC_MATERIALS, &CListsDialog::OnAnyCloseUp)
+END_MESSAGE_MAP()
+
+TEST_F(ReflectionTest, AComboBoxSelectionChangeIsPassedOnAndItsLostFocusIsNot) {
+  CListsDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_LISTS));
+  auto notify = [&](int id, WORD code) {
+    HWND combo = dialog.GetDlgItem(id)->m_hWnd;
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code), reinterpret_cast<LPARAM>(combo));
+  };
+  notify(IDC_LAYER, 1);
+  notify(IDC_LAYER, 4);
+  notify(IDC_LAYER, 8);
+  notify(IDC_MATERIALS, 8);
+  const std::vector<std::string> expected = {"combo selchange", "dialog selchange", "combo killfocus",
+                                             "dialog closeup 1050", "dialog closeup 1051"};
+  EXPECT_EQ(events, expected);
+}
+
 // A dialog whose change handler must not run while the dialog fills its own controls.
 class CLockoutDialog : public CDialog {
  public:
