@@ -8,6 +8,7 @@
 #include "mfc/wnd.h"
 #include "win/gdi_window.h"
 #include "win/screen.h"
+#include "wnd_internal.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
   for (HWND target : targets) {
     if (!::IsWindow(target)) continue;
     if (bOnlyPerm) {
-      if (CWnd* wnd = FromHandlePermanent(target)) wnd->WindowProc(message, wParam, lParam);
+      if (CWnd* wnd = FromHandlePermanent(target)) {
+        AFX_MANAGE_STATE(CWndInternals::ModuleState(*wnd));
+        wnd->WindowProc(message, wParam, lParam);
+      }
     } else {
       ::SendMessageA(target, message, wParam, lParam);
     }

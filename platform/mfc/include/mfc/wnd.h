@@ -8,9 +8,9 @@
 // handled with that state current (so a module's windows find their module's resources and application).
 //
 // FromHandle answers the permanent object of a window, else a temporary CWnd of the calling thread (the same one
-// for the same handle until the thread's temporary objects are freed: CWnd::DeleteTempMap, which the
-// application's idle processing calls, or the thread's end). Temporary objects belong to the framework: never
-// delete them, never keep them past the message being handled.
+// for the same handle until the thread's temporary objects are freed: AfxDeleteTempMaps, which the executable's
+// idle processing calls, or the thread's end; a module running in a host's loop may call it when a command ends).
+// Temporary objects belong to the framework: never delete them, never keep them past the message being handled.
 //
 // Messages. Creating and subclassing put the framework's window procedure in front of the window's own (which is
 // kept and called by DefWindowProc for everything the object does not handle). Each message goes through
@@ -27,8 +27,9 @@
 //
 // Pre-translation. While a thread has framework windows, every pump of the window layer (modal loops, message
 // boxes, the input helpers, CWinApp::Run) gives each message to WalkPreTranslateTree first: PreTranslateMessage of
-// the target's object, then of its parents' up to the top-level window, until one answers TRUE (handled: the
-// message goes no further). A handler may rewrite the message; the walk goes on with the rewritten record.
+// the target's object, then of its parents' up to the top-level window (a popup's owner is not walked), until one
+// answers TRUE (handled: the message goes no further). A handler may rewrite the message; the walk goes on with the
+// rewritten record.
 //
 // Not done here: menus, scroll-bar members and help (their layers add them), tooltips, drag and drop, OLE
 // controls, docking, the WM_INITMENUPOPUP / WM_VKEYTOITEM / WM_CHARTOITEM handlers and their reflection, and

@@ -163,6 +163,29 @@ TEST_F(DialogTest, ADialogWithNoStepsIsCancelledByTheDriver) {
   EXPECT_EQ(driver.TranscriptText(), "dialog 200 Pipe\ncancel 200\nended 200 2\n");
 }
 
+TEST_F(DialogTest, TheDialogObjectSeesItsWindowFromTheFirstMessageOn) {
+  class CFontDialog : public CDialog {
+   public:
+    CFontDialog() : CDialog(IDD_PIPE) {}
+    std::vector<std::string> events;
+    void PreSubclassWindow() override { events.push_back("bound"); }
+    void OnSetFont(CFont* font) override {
+      LOGFONT logFont{};
+      font->GetLogFont(&logFont);
+      events.push_back(std::string("font ") + logFont.lfFaceName);
+    }
+    BOOL OnInitDialog() override {
+      events.push_back("init " + std::to_string(GetDlgItem(IDC_NAME) != nullptr));
+      return CDialog::OnInitDialog();
+    }
+  } dialog;
+  ASSERT_TRUE(dialog.Create(IDD_PIPE));
+  EXPECT_EQ(dialog.events, (std::vector<std::string>{"bound", "font MS Sans Serif", "init 1"}));
+  CFont* font = dialog.GetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(dialog.GetDlgItem(IDC_NAME)->GetFont(), font) << "the controls got the dialog's font";
+}
+
 TEST_F(DialogTest, AMissingTemplateFailsTheDialog) {
   CDialog dialog(999u);
   EXPECT_EQ(dialog.DoModal(), -1);

@@ -266,6 +266,43 @@ TEST_F(WindowObjectTest, AWindowsMessagesRunInTheModuleStateItWasMadeIn) {
   EXPECT_NE(AfxGetModuleState(), &pluginState) << "and the caller's state is back afterwards";
 }
 
+// A window whose handlers throw the framework's exceptions.
+class CThrowingWnd : public CWnd {
+ public:
+  bool failCreate = false;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs) {
+    if (failCreate) AfxThrowNotSupportedException();
+    return CWnd::OnCreate(cs);
+  }
+  afx_msg LRESULT OnUserFailure(WPARAM, LPARAM) { AfxThrowUserException(); }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+  ON_WM_CREATE()
+  ON_MESSAGE(WM_APP + 2, &CThrowingWnd::OnUserFailure)
+END_MESSAGE_MAP()
+
+TEST_F(WindowObjectTest, AFrameworkExceptionLeavingAHandlerIsReportedAndStopsTheMessage) {
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scoped(driver);
+  CThrowingWnd wnd;
+  wnd.failCreate = true;
+  EXPECT_FALSE(wnd.CreateEx(0, nullptr, "Failing", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr))
+      << "WM_CREATE answered -1";
+  EXPECT_EQ(wnd.m_hWnd, nullptr);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text, "An unsupported operation was attempted.");
+
+  wnd.failCreate = false;
+  MakeFrame(wnd);
+  EXPECT_EQ(wnd.SendMessage(WM_APP + 2), 0);
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u) << "a user exception was reported already: no second box";
+}
+
 TEST_F(WindowObjectTest, ThinMembersActOnTheWindow) {
   CWnd frame;
   MakeFrame(frame, "Frame");
