@@ -312,6 +312,58 @@ TEST_F(DataExchangeTest, ComboBoxTextsAreShownByPrefixOrExactlyAndReadByTheirKin
   EXPECT_EQ(SendMessageA(editable, 0x0147, 0, 0), 2);
 }
 
+TEST_F(DataExchangeTest, ListBoxSelectionsAreExchangedByIndexAndText) {
+  CExchangeDialog& dialog = Open(IDD_LISTS, nullptr);
+  constexpr int IDC_LIST = 1052;
+  HWND list = CreateWindowExA(0, "QorFakeList", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 60, dialog.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_LIST)), nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  for (const char* entry : {"Supply", "Supply air", "Return"})
+    SendMessageA(list, 0x0180 /* LB_ADDSTRING */, 0, reinterpret_cast<LPARAM>(entry));
+
+  struct Case {
+    const char* name;
+    bool exact;
+    const char* value;
+    int selection;
+  } cases[] = {
+      {"a prefix selects the first entry beginning with it", false, "supply a", 1},
+      {"the first of several", false, "Sup", 0},
+      {"no entry: no selection", false, "Exhaust", -1},
+      {"exact", true, "RETURN", 2},
+      {"exact refuses a prefix", true, "Ret", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendMessageA(list, 0x0186 /* LB_SETCURSEL */, 0, 0);
+    CString value = c.value;
+    dialog.exchange = [&](CDataExchange* pDX) {
+      if (c.exact) {
+        DDX_LBStringExact(pDX, IDC_LIST, value);
+      } else {
+        DDX_LBString(pDX, IDC_LIST, value);
+      }
+    };
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    EXPECT_EQ(SendMessageA(list, 0x0188 /* LB_GETCURSEL */, 0, 0), c.selection);
+  }
+
+  CString text = "stale";
+  int index = 9;
+  dialog.exchange = [&](CDataExchange* pDX) {
+    DDX_LBString(pDX, IDC_LIST, text);
+    DDX_LBIndex(pDX, IDC_LIST, index);
+  };
+  SendMessageA(list, 0x0186, 1, 0);
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(text, "Supply air");
+  EXPECT_EQ(index, 1);
+  SendMessageA(list, 0x0186, static_cast<WPARAM>(-1), 0);
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(index, -1);
+}
+
 TEST_F(DataExchangeTest, DdvMaxCharsLimitsAComboBoxToo) {
   CExchangeDialog& dialog = Open(IDD_LISTS, nullptr);
   CString layer = "PIPES";

@@ -37,6 +37,21 @@ constexpr UINT kCbSelectString = 0x014D;
 constexpr UINT kCbSetCurSel = 0x014E;
 constexpr UINT kCbFindStringExact = 0x0158;
 
+// The list box's numbers of the same requests.
+UINT AsComboMessage(UINT message) {
+  switch (message) {
+    case 0x0180: return kCbAddString;        // LB_ADDSTRING
+    case 0x018B: return kCbGetCount;         // LB_GETCOUNT
+    case 0x0188: return kCbGetCurSel;        // LB_GETCURSEL
+    case 0x0186: return kCbSetCurSel;        // LB_SETCURSEL
+    case 0x0189: return kCbGetLbText;        // LB_GETTEXT
+    case 0x018A: return kCbGetLbTextLen;     // LB_GETTEXTLEN
+    case 0x018C: return kCbSelectString;     // LB_SELECTSTRING
+    case 0x01A2: return kCbFindStringExact;  // LB_FINDSTRINGEXACT
+    default: return 0;
+  }
+}
+
 LRESULT FakeComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   FakeCombo& combo = Fakes()[hwnd];
   auto text = [&] { return std::string(reinterpret_cast<LPCSTR>(lParam)); };
@@ -79,6 +94,12 @@ LRESULT FakeComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: Fakes().erase(hwnd); return DefWindowProcA(hwnd, message, wParam, lParam);
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
+}
+
+LRESULT FakeListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (UINT asCombo = AsComboMessage(message)) return FakeComboProc(hwnd, asCombo, wParam, lParam);
+  if (message == WM_NCDESTROY) Fakes().erase(hwnd);
+  return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 }  // namespace
@@ -126,6 +147,9 @@ void RegisterFakeCombo() {
   if (GetClassInfoA(nullptr, "QorFakeCombo", &wc)) return;
   wc.lpfnWndProc = FakeComboProc;
   wc.lpszClassName = "QorFakeCombo";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  wc.lpfnWndProc = FakeListProc;
+  wc.lpszClassName = "QorFakeList";
   ASSERT_NE(RegisterClassA(&wc), 0);
 }
 

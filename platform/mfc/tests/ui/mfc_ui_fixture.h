@@ -55,7 +55,8 @@ class MfcUiTest : public ::testing::Test {
 
 // The class "QorFakeCombo": a combo box reduced to its list, its selection and its text, answering CB_ADDSTRING,
 // CB_GETCOUNT, CB_GETCURSEL, CB_SETCURSEL, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_SELECTSTRING (prefix, case
-// ignored), CB_FINDSTRINGEXACT (case ignored) and CB_LIMITTEXT; WM_SETTEXT of a drop-down list is refused.
+// ignored), CB_FINDSTRINGEXACT (case ignored) and CB_LIMITTEXT; WM_SETTEXT of a drop-down list is refused. The
+// class "QorFakeList" answers the list box's messages of the same requests (LB_ADDSTRING ...).
 void RegisterFakeCombo();
 // The entries of a fake combo box.
 std::vector<std::string> FakeComboEntries(HWND combo);
