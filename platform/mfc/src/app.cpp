@@ -5,24 +5,17 @@
 #include <exception>
 #include <string>
 
+#include "app_texts.h"
 #include "mfc/exceptions.h"
 #include "win/module.h"
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 
-LPCSTR Duplicate(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
+LPCSTR Duplicate(const std::string& text) { return qor::mfc::DuplicateText(text); }
 
-void Release(LPCSTR& text) {
-  std::free(const_cast<char*>(text));
-  text = nullptr;
-}
+void Release(LPCSTR& text) { qor::mfc::ReleaseText(text); }
 
 // The module's file name without its folder and its extension.
 std::string ModuleBaseName(HINSTANCE instance) {
@@ -60,6 +53,7 @@ CWinApp::~CWinApp() {
   Release(m_pszAppName);
   Release(m_pszExeName);
   Release(m_pszProfileName);
+  Release(m_pszRegistryKey);
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

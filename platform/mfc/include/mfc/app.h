@@ -17,21 +17,42 @@
 // A module without an application object only has its handles set. A shared object opened without LoadLibraryA is
 // not started. An executable's application is started by the program's own start-up code, which is not here.
 //
-// Texts: m_pszAppName, m_pszExeName and m_pszProfileName are owned by the application, allocated with malloc and
-// freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
+// Texts: m_pszAppName, m_pszExeName, m_pszProfileName and m_pszRegistryKey are owned by the application, allocated
+// with malloc and freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
 // does: free((void*)m_pszProfileName); m_pszProfileName = strdup(...)).
 //
-// Not done here: the thread and message-loop side of the application (CWinThread, Run, OnIdle, PreTranslateMessage,
-// message maps), the executable's start-up (AfxWinMain), the application title from the AFX_IDS_APP_TITLE string,
-// the registry key and the profile functions of the application (SetRegistryKey, GetProfileString, ...), help and
-// document templates.
+// The main window: m_pMainWnd (borrowed) is the window AfxGetMainWnd answers and that owns the framework's message
+// boxes. When it is destroyed the pointer is cleared, and for the executable's application the thread's loop is
+// ended (WM_QUIT).
+//
+// The executable's message loop: Run pumps the thread's messages (through the framework's pre-translation and the
+// dialogs' keyboard handling) until WM_QUIT, calling OnIdle whenever the queue runs dry, and answers ExitInstance.
+// With the UI driver of the window layer the loop ends by itself when the driver has nothing left to do.
+//
+// Settings: after SetRegistryKey("Company") the profile functions read and write the current user's registry
+// (win/registry.h) under "Software\Company\<application name>\<section>": integers as REG_DWORD, texts as
+// REG_SZ. Without a registry key they read and write the settings file m_pszProfileName (win/profile.h). Reading
+// never creates a key; a value of another type reads as missing. (win/profile.h's macros make the members'
+// names GetProfileStringA, GetProfileIntA and WriteProfileStringA wherever this header is seen, as on Windows.)
+//
+// Not done here: a CWinThread of its own (the application is the thread object of the executable), the
+// executable's start-up (AfxWinMain), the application title from the AFX_IDS_APP_TITLE string, binary profile
+// entries, help, document templates, the wait cursor's picture (the count is kept; nothing is shown).
 #pragma once
 
+#include "mfc/cmd_target.h"
 #include "mfc/module_state.h"
 #include "mfc/object.h"
+#include "mfc/string.h"
+#include "win/message_box.h"
+#include "win/messages.h"
+#include "win/profile.h"
+#include "win/registry.h"
 #include "win/types.h"
 
-class CWinApp : public CObject {
+class CWnd;
+
+class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
 
  public:
@@ -44,6 +65,41 @@ class CWinApp : public CObject {
   virtual BOOL InitInstance();
   // The module's shut-down work; the result is the module's exit code. The framework's own answers 0.
   virtual int ExitInstance();
+
+  // The executable's message loop (see above); answers ExitInstance's result.
+  virtual int Run();
+  // Idle processing, lCount counting the calls since the last message; answers whether more is wanted. The
+  // framework's own frees the thread's temporary objects at the first call and wants no more.
+  virtual BOOL OnIdle(LONG lCount);
+  // Counts the wait cursor's users (nCode 1: one more, -1: one less, 0: show it again).
+  virtual void DoWaitCursor(int nCode);
+
+  // ---- settings ----
+  // Settings go to the registry from now on, under the company name given (or the string resource of that id);
+  // m_pszProfileName becomes the application's name.
+  void SetRegistryKey(LPCTSTR lpszRegistryKey);
+  void SetRegistryKey(UINT nIDRegistryKey);
+  // "Software\<key>\<profile name>" of the current user, and a section below it, created when missing and
+  // opened for reading and writing; the caller closes them (RegCloseKey). Null without a registry key or on
+  // failure.
+  HKEY GetAppRegistryKey();
+  HKEY GetSectionKey(LPCTSTR lpszSection);
+  UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+  BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+  CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+  // A null value removes the entry; a null entry removes the whole section.
+  BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+
+  // The framework's message box (AfxMessageBox): owned by the active window or the main window, captioned with
+  // the application's name.
+  virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+  // The application's main window (borrowed; see above).
+  CWnd* m_pMainWnd = nullptr;
+  // The company name given to SetRegistryKey (owned, malloc'd as the other texts), or null.
+  LPCSTR m_pszRegistryKey = nullptr;
+  // Users of the wait cursor.
+  int m_nWaitCursorCount = 0;
 
   // The module the application belongs to, once it is attached.
   HINSTANCE m_hInstance = nullptr;
@@ -64,6 +120,16 @@ class CWinApp : public CObject {
   AFX_MODULE_STATE* moduleState_;  // borrowed: the module's own state outlives its application
   bool running_ = false;           // InitInstance succeeded: ExitInstance is owed at the detach
 };
+
+// A message box with the application's name as its caption (nType as given); owned by the active window, else
+// the main window. The string-resource form loads the text from the current resource handle (an empty text when
+// there is no such string). Answers the button chosen.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+// The current module's application's main window, or null.
+CWnd* AfxGetMainWnd();
+// The current module's application's name, or null without an application.
+LPCTSTR AfxGetAppName();
 
 // The framework's part of a shared object's entry point: what the entry point of `qormfc_module` does for the module
 // whose state it passes (see above). TRUE, except for an attach whose InitInstance failed.

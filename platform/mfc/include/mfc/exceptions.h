@@ -5,12 +5,14 @@
 // Delete() frees an exception made with auto-delete (the default) and leaves a static one alone (the memory
 // exception is a static, so that running out of memory does not need memory to report it).
 //
-// Not done here: ReportError (needs message boxes), user and resource exceptions, archive and OLE exceptions,
-// help contexts (always 0).
+// ReportError shows the exception's description in a message box (AfxMessageBox, mfc/app.h).
+//
+// Not done here: archive and OLE exceptions, help contexts (always 0).
 #pragma once
 
 #include "mfc/object.h"
 #include "mfc/string.h"
+#include "win/message_box.h"
 #include "win/types.h"
 
 class CException : public CObject {
@@ -25,6 +27,9 @@ class CException : public CObject {
   // Copies a description of the error into `error` (at most `maxError` bytes with the terminator) and sets
   // *helpContext to 0; FALSE when the exception has no description or there is no room.
   virtual BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr);
+  // Shows the description (or, when there is none, the string resource nMessageID; without one a general text) in
+  // a message box of type nType; answers the button chosen.
+  virtual int ReportError(UINT nType = MB_OK | MB_ICONEXCLAMATION, UINT nMessageID = 0);
 
  protected:
   BOOL m_bAutoDelete;
@@ -44,6 +49,32 @@ class CInvalidArgException : public CException {
 
  public:
   explicit CInvalidArgException(BOOL autoDelete = TRUE);
+  BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr) override;
+};
+
+// A failure the user has already been told about (a data-exchange check that failed): catch it and stop quietly.
+class CUserException : public CException {
+  DECLARE_DYNAMIC(CUserException)
+
+ public:
+  explicit CUserException(BOOL autoDelete = TRUE);
+};
+
+// An operation the object cannot do (a dialog control bound to an item the template does not have, ...).
+class CNotSupportedException : public CException {
+  DECLARE_DYNAMIC(CNotSupportedException)
+
+ public:
+  explicit CNotSupportedException(BOOL autoDelete = TRUE);
+  BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr) override;
+};
+
+// A resource (a drawing object, a window) that could not be made.
+class CResourceException : public CException {
+  DECLARE_DYNAMIC(CResourceException)
+
+ public:
+  explicit CResourceException(BOOL autoDelete = TRUE);
   BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr) override;
 };
 
@@ -88,4 +119,7 @@ class CFileException : public CException {
 
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowInvalidArgException();
+[[noreturn]] void AfxThrowUserException();
+[[noreturn]] void AfxThrowNotSupportedException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);

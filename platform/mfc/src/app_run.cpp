@@ -1,0 +1,37 @@
+// The application's message loop, idle processing and wait cursor.
+#include "mfc/app.h"
+#include "mfc/dc.h"
+#include "mfc/gdi_object.h"
+#include "mfc/image_list.h"
+#include "mfc/wnd.h"
+#include "win/message_queue.h"
+
+int CWinApp::Run() {
+  for (;;) {
+    MSG msg{};
+    for (LONG idle = 0; !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);) {
+      if (!OnIdle(idle++)) break;
+    }
+    // With nothing queued the window layer asks the UI driver; with nothing left to do it answers WM_QUIT.
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) return ExitInstance();
+    qor::win::PumpOne(msg);
+  }
+}
+
+BOOL CWinApp::OnIdle(LONG lCount) {
+  if (lCount == 0) AfxDeleteTempMaps();
+  return FALSE;
+}
+
+void CWinApp::DoWaitCursor(int nCode) {
+  m_nWaitCursorCount += nCode;
+  if (m_nWaitCursorCount < 0) m_nWaitCursorCount = 0;
+}
+
+void AfxDeleteTempMaps() {
+  CWnd::DeleteTempMap();
+  CDC::DeleteTempMap();
+  CGdiObject::DeleteTempMap();
+  CImageList::DeleteTempMap();
+}
