@@ -5,6 +5,7 @@
 #include "mfc/image_list.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
+#include "control_temps.h"
 
 int CWinApp::Run() {
   for (;;) {
@@ -34,4 +35,5 @@ void AfxDeleteTempMaps() {
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
   CImageList::DeleteTempMap();
+  qor::mfc::DeleteControlTempMaps();
 }

@@ -1,0 +1,19 @@
+// Temporary objects of the control classes for windows no object of theirs is bound to (the header of a list
+// view, the edit of a label being edited), freed with the thread's other temporary objects (AfxDeleteTempMaps).
+#pragma once
+
+#include "win/types.h"
+
+class CEdit;
+class CHeaderCtrl;
+
+namespace qor::mfc {
+
+// The bound object when it is of the class, else the calling thread's temporary one for the window (the same one
+// until the temporary objects are freed). Null for a null window.
+CHeaderCtrl* HeaderFromHandle(HWND hWnd);
+CEdit* EditFromHandle(HWND hWnd);
+// Frees the calling thread's temporary control objects.
+void DeleteControlTempMaps();
+
+}  // namespace qor::mfc
