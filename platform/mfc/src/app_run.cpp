@@ -3,6 +3,7 @@
 #include "mfc/dc.h"
 #include "mfc/gdi_object.h"
 #include "mfc/image_list.h"
+#include "mfc/menu.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
 
@@ -34,4 +35,5 @@ void AfxDeleteTempMaps() {
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
   CImageList::DeleteTempMap();
+  CMenu::DeleteTempMap();
 }

@@ -42,6 +42,7 @@
 #include "mfc/cmd_ui.h"
 #include "mfc/dc.h"
 #include "mfc/geometry.h"
+#include "mfc/menu.h"
 #include "mfc/wnd.h"
 #include "win/messages.h"
 
@@ -337,6 +338,11 @@
 #define ON_WM_MENUSELECT()                                                                       \
   QOR_ON_WM(WM_MENUSELECT,                                                                       \
             self->OnMenuSelect(LOWORD(qorCall.wParam), HIWORD(qorCall.wParam), reinterpret_cast<HMENU>(qorCall.lParam)); \
+            return TRUE;)
+#define ON_WM_INITMENUPOPUP()                                                                                  \
+  QOR_ON_WM(WM_INITMENUPOPUP,                                                                                  \
+            self->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(qorCall.wParam)), LOWORD(qorCall.lParam), \
+                                  static_cast<BOOL>(HIWORD(qorCall.lParam)));                                      \
             return TRUE;)
 #define ON_WM_CANCELMODE() QOR_ON_WM(WM_CANCELMODE, self->OnCancelMode(); return TRUE;)
 #define ON_WM_SETTINGCHANGE()                                                                                 \
