@@ -4,6 +4,7 @@
 #include "mfc/gdi_object.h"
 #include "mfc/image_list.h"
 #include "mfc/menu.h"
+#include "mfc/scroll_bar.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
 
@@ -36,4 +37,5 @@ void AfxDeleteTempMaps() {
   CGdiObject::DeleteTempMap();
   CImageList::DeleteTempMap();
   CMenu::DeleteTempMap();
+  CScrollBar::DeleteTempMap();
 }

@@ -1,9 +1,37 @@
 // CScrollBar: the scroll bar control's functions as members.
 #include "mfc/scroll_bar.h"
 
+#include <memory>
+
+#include "temp_map.h"
+
 static_assert(sizeof(CScrollBar) == sizeof(CWnd), "CScrollBar must add no data: handlers get a CWnd as one");
 
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+
+namespace {
+
+void ReleaseBar(CScrollBar& bar) { bar.m_hWnd = nullptr; }
+
+qor::mfc::TempMap<HWND, CScrollBar>& TemporaryBars() {
+  thread_local qor::mfc::TempMap<HWND, CScrollBar> map(&ReleaseBar);
+  return map;
+}
+
+}  // namespace
+
+CScrollBar* CScrollBar::FromHandle(HWND hWnd) {
+  if (hWnd == nullptr) return nullptr;
+  // A bound object is handed on as it is, so that handlers may compare it with their controls.
+  if (CWnd* permanent = FromHandlePermanent(hWnd)) return reinterpret_cast<CScrollBar*>(permanent);
+  return TemporaryBars().Get(hWnd, [hWnd] {
+    auto bar = std::make_unique<CScrollBar>();
+    bar->m_hWnd = hWnd;
+    return bar;
+  });
+}
+
+void CScrollBar::DeleteTempMap() { TemporaryBars().Clear(); }
 
 BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CWnd::Create("SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);

@@ -159,6 +159,47 @@ TEST_F(ControlsTest, TheListMembersAnswerWhatTheControlsHold) {
   EXPECT_FALSE(combo.GetDroppedState());
 }
 
+// A frame that reads the scroll bar it is told about.
+class CScrolledFrame : public CWnd {
+ public:
+  std::vector<std::string> scrolls;
+
+ protected:
+  afx_msg void OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar) {
+    int low = 0;
+    int high = 0;
+    pScrollBar->GetScrollRange(&low, &high);
+    SCROLLINFO info{};
+    pScrollBar->GetScrollInfo(&info, SIF_PAGE);
+    scrolls.push_back(std::to_string(nSBCode) + " at " + std::to_string(pScrollBar->GetScrollPos()) + " of " +
+                      std::to_string(low) + ".." + std::to_string(high) + " page " + std::to_string(info.nPage));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CScrolledFrame, CWnd)
+  ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+TEST_F(ControlsTest, TheScrollBarHandedToOnHScrollIsATemporaryObjectWhoseMembersWork) {
+  CScrolledFrame frame;
+  MakeFrame(frame);
+  // A scroll bar no object is bound to: the handler gets a temporary CScrollBar of it.
+  HWND bar = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 100, 16, frame.m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(20)), nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  CScrollBar* temporary = CScrollBar::FromHandle(bar);
+  EXPECT_EQ(temporary, CScrollBar::FromHandle(bar)) << "one temporary object per handle";
+  temporary->SetScrollRange(10, 90);
+  SCROLLINFO info{};
+  info.fMask = SIF_PAGE;
+  info.nPage = 20;
+  temporary->SetScrollInfo(&info);
+  EXPECT_EQ(temporary->SetScrollPos(40), 10);
+  frame.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(frame.scrolls, (std::vector<std::string>{"4 at 40 of 10..90 page 20"}));
+}
+
 // A frame that records the pop-ups it is asked to fill.
 class CMenuOwner : public CWnd {
  public:
