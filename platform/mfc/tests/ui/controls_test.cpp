@@ -159,6 +159,63 @@ TEST_F(ControlsTest, TheListMembersAnswerWhatTheControlsHold) {
   EXPECT_FALSE(combo.GetDroppedState());
 }
 
+// The members that pack their arguments: ranges in the right words, texts in their records.
+TEST_F(ControlsTest, TheCommonControlMembersPackTheirArgumentsAsTheControlsRead) {
+  CWnd frame;
+  MakeFrame(frame);
+  CEdit buddy;
+  ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &frame, 30));
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, CRect(60, 0, 76, 20), &frame, 31));
+  spin.SetRange(-5, 50);
+  int low = 0;
+  int high = 0;
+  spin.GetRange(low, high);
+  EXPECT_EQ(low, -5);
+  EXPECT_EQ(high, 50);
+  spin.SetRange32(-70000, 70000);
+  spin.GetRange32(low, high);
+  EXPECT_EQ(low, -70000);
+  EXPECT_EQ(high, 70000);
+  spin.SetBuddy(&buddy);
+  EXPECT_EQ(spin.GetBuddy(), &buddy);
+  EXPECT_EQ(spin.SetPos32(1234), 0);
+  EXPECT_EQ(spin.GetPos32(), 1234);
+
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 40), &frame, 32));
+  progress.SetRange32(10, 500);
+  progress.GetRange(low, high);
+  EXPECT_EQ(low, 10);
+  EXPECT_EQ(high, 500);
+  progress.SetPos(120);
+  EXPECT_EQ(progress.OffsetPos(5), 120);
+  EXPECT_EQ(progress.GetPos(), 125);
+
+  CTabCtrl tabs;
+  ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 50, 200, 150), &frame, 33));
+  EXPECT_EQ(tabs.InsertItem(0, "Pipes"), 0);
+  EXPECT_EQ(tabs.InsertItem(1, "Ducts"), 1);
+  char text[32] = {};
+  TCITEM item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ASSERT_TRUE(tabs.GetItem(1, &item));
+  EXPECT_STREQ(text, "Ducts");
+  EXPECT_EQ(tabs.SetCurSel(1), 0);
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  EXPECT_TRUE(tabs.DeleteAllItems());
+  EXPECT_EQ(tabs.GetItemCount(), 0);
+
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&frame));
+  EXPECT_TRUE(tips.AddTool(&buddy, "The nominal size"));
+  EXPECT_EQ(tips.SendMessage(TTM_GETTOOLCOUNT), 1);
+  tips.DelTool(&buddy);
+  EXPECT_EQ(tips.SendMessage(TTM_GETTOOLCOUNT), 0);
+}
+
 // A frame that reads the scroll bar it is told about.
 class CScrolledFrame : public CWnd {
  public:
