@@ -3,6 +3,8 @@
 #include "mfc/dc.h"
 #include "mfc/gdi_object.h"
 #include "mfc/image_list.h"
+#include "mfc/menu.h"
+#include "mfc/scroll_bar.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
 #include "control_temps.h"
@@ -35,5 +37,7 @@ void AfxDeleteTempMaps() {
   CDC::DeleteTempMap();
   CGdiObject::DeleteTempMap();
   CImageList::DeleteTempMap();
+  CMenu::DeleteTempMap();
+  CScrollBar::DeleteTempMap();
   qor::mfc::DeleteControlTempMaps();
 }

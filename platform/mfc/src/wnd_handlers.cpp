@@ -164,3 +164,5 @@ void CWnd::OnStyleChanging(int, LPSTYLESTRUCT) { Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 void CWnd::OnChildActivate() { Default(); }
 void CWnd::OnNcPaint() { Default(); }
+
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }

@@ -5,6 +5,7 @@
 #include "mfc/app.h"
 #include "mfc/dc.h"
 #include "mfc/gdi_object.h"
+#include "mfc/menu.h"
 #include "mfc/wnd.h"
 #include "win/gdi_window.h"
 #include "win/screen.h"
@@ -338,3 +339,9 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
   return ::MessageBoxA(m_hWnd, lpszText, lpszCaption != nullptr ? lpszCaption : AfxGetAppName(), nType);
 }
+
+// ---- the menu bar ----
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu != nullptr ? pMenu->m_hMenu : nullptr); }

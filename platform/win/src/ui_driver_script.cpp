@@ -284,8 +284,8 @@ void RegisterControlActions(const std::string& className, ControlActions actions
   r.actions[ToUpper(className)] = std::move(actions);
 }
 
-HWND FindScriptControl(HWND target, const std::string& spec, std::string* error) {
-  std::string lower = ToLower(spec);
+HWND FindScriptControl(HWND target, const std::string& text, std::string* error) {
+  std::string lower = ToLower(text);
   if (lower == "focus") {
     HWND focus = GetFocus();
     if (!focus && error) *error = "nothing has the focus";
@@ -297,8 +297,8 @@ HWND FindScriptControl(HWND target, const std::string& spec, std::string* error)
   }
   if (lower == "self") return target;
   long id = 0;
-  if (!ButtonIdByName(spec, &id) || ToLower(spec) == "default") {
-    if (error) *error = "not a control: " + spec;
+  if (!ButtonIdByName(text, &id) || ToLower(text) == "default") {
+    if (error) *error = "not a control: " + text;
     return nullptr;
   }
   std::vector<HWND> queue = user::ChildrenOf(target);
@@ -309,11 +309,11 @@ HWND FindScriptControl(HWND target, const std::string& spec, std::string* error)
     std::vector<HWND> more = user::ChildrenOf(candidate);
     queue.insert(queue.end(), more.begin(), more.end());
   }
-  if (error) *error = "no control " + spec;
+  if (error) *error = "no control " + text;
   return nullptr;
 }
 
-bool ParseKeySpec(std::string_view spec, UINT* virtualKey, unsigned* modifiers) {
+bool ParseKeySpec(std::string_view text, UINT* virtualKey, unsigned* modifiers) {
   static const std::map<std::string, UINT> names = {
       {"ENTER", VK_RETURN},  {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE},    {"ESCAPE", VK_ESCAPE},
       {"TAB", VK_TAB},       {"SPACE", VK_SPACE},   {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK},
@@ -325,7 +325,7 @@ bool ParseKeySpec(std::string_view spec, UINT* virtualKey, unsigned* modifiers) 
       {"MENU", VK_MENU},     {"APPS", VK_APPS},
   };
   unsigned mods = 0;
-  std::string rest = ToUpper(spec);
+  std::string rest = ToUpper(text);
   for (;;) {
     size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 >= rest.size()) break;

@@ -42,6 +42,8 @@
 #include "mfc/cmd_ui.h"
 #include "mfc/dc.h"
 #include "mfc/geometry.h"
+#include "mfc/menu.h"
+#include "mfc/scroll_bar.h"
 #include "mfc/wnd.h"
 #include "win/messages.h"
 
@@ -255,9 +257,8 @@
             return TRUE;)
 #define ON_WM_SETFOCUS() QOR_ON_WM(WM_SETFOCUS, self->OnSetFocus(QOR_WND_OF(qorCall.wParam)); return TRUE;)
 #define ON_WM_KILLFOCUS() QOR_ON_WM(WM_KILLFOCUS, self->OnKillFocus(QOR_WND_OF(qorCall.wParam)); return TRUE;)
-// The scroll bar is a temporary CWnd of the control; CScrollBar adds no data to CWnd.
-#define QOR_SCROLLBAR_OF(value) \
-  (value ? reinterpret_cast<CScrollBar*>(QOR_WND_OF(value)) : static_cast<CScrollBar*>(nullptr))
+// The scroll bar as CScrollBar::FromHandle answers it (mfc/scroll_bar.h).
+#define QOR_SCROLLBAR_OF(value) CScrollBar::FromHandle(reinterpret_cast<HWND>(value))
 #define ON_WM_HSCROLL()                                                                                     \
   QOR_ON_WM(WM_HSCROLL, self->OnHScroll(LOWORD(qorCall.wParam), HIWORD(qorCall.wParam), QOR_SCROLLBAR_OF(qorCall.lParam)); \
             return TRUE;)
@@ -337,6 +338,11 @@
 #define ON_WM_MENUSELECT()                                                                       \
   QOR_ON_WM(WM_MENUSELECT,                                                                       \
             self->OnMenuSelect(LOWORD(qorCall.wParam), HIWORD(qorCall.wParam), reinterpret_cast<HMENU>(qorCall.lParam)); \
+            return TRUE;)
+#define ON_WM_INITMENUPOPUP()                                                                                  \
+  QOR_ON_WM(WM_INITMENUPOPUP,                                                                                  \
+            self->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(qorCall.wParam)), LOWORD(qorCall.lParam), \
+                                  static_cast<BOOL>(HIWORD(qorCall.lParam)));                                      \
             return TRUE;)
 #define ON_WM_CANCELMODE() QOR_ON_WM(WM_CANCELMODE, self->OnCancelMode(); return TRUE;)
 #define ON_WM_SETTINGCHANGE()                                                                                 \

@@ -31,8 +31,8 @@
 // answers TRUE (handled: the message goes no further). A handler may rewrite the message; the walk goes on with the
 // rewritten record.
 //
-// Not done here: menus, scroll-bar members and help (their layers add them), tooltips, drag and drop, OLE
-// controls, docking, the WM_INITMENUPOPUP / WM_VKEYTOITEM / WM_CHARTOITEM handlers and their reflection, and
+// Not done here: scroll-bar members and help (their layers add them), tooltips, drag and drop, OLE
+// controls, docking, the WM_VKEYTOITEM / WM_CHARTOITEM handlers and their reflection, and
 // GetSafeHwnd on a null pointer (check the pointer).
 #pragma once
 
@@ -53,6 +53,7 @@ class CDC;
 class CFont;
 class CDataExchange;
 class CScrollBar;
+class CMenu;
 struct CCreateContext;
 
 // Handler declarations are marked afx_msg, as in the framework; it means nothing.
@@ -156,6 +157,12 @@ class CWnd : public CCmdTarget {
   CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const { return GetWindow(nFlag); }
   CWnd* GetTopWindow() const;
   BOOL IsChild(const CWnd* pWnd) const;
+
+  // ---- the menu bar ----
+  // A temporary object of the window's menu (mfc/menu.h), or null.
+  CMenu* GetMenu() const;
+  // The window owns the menu from now on (detach it from its CMenu); the previous menu is not destroyed.
+  BOOL SetMenu(CMenu* pMenu);
   CWnd* GetDlgItem(int nID) const;
   void GetDlgItem(int nID, HWND* phWnd) const;
   // The descendant with that identifier, breadth first; bOnlyPerm: only one bound to an object.
@@ -304,6 +311,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnParentNotify(UINT message, LPARAM lParam);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   afx_msg void OnClose();

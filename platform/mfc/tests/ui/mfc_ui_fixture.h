@@ -18,6 +18,7 @@ constexpr UINT IDD_HOST = 201;
 constexpr UINT IDD_PAGE = 202;
 constexpr UINT IDD_LISTS = 203;
 constexpr UINT IDD_BUTTONS = 204;
+constexpr UINT IDD_CHOICES = 205;
 constexpr int IDC_NAME = 1001;
 constexpr int IDC_COUNT = 1002;
 constexpr int IDC_REMEMBER = 1003;
@@ -32,6 +33,8 @@ constexpr int IDC_MATERIALS = 1051;
 constexpr int IDC_FIRST = 1060;
 constexpr int IDC_SECOND = 1061;
 constexpr int IDC_THIRD = 1062;
+constexpr int IDC_GRADE = 1070;
+constexpr int IDC_SIZES = 1071;
 
 class MfcUiTest : public ::testing::Test {
  protected:

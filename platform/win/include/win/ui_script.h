@@ -107,9 +107,9 @@ class ScriptedDriver : public UiDriver {
 // Helpers shared with the step kinds of other layers.
 // A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself).
 // Searches the target's descendants breadth first. Null (with *error) when none.
-HWND FindScriptControl(HWND target, const std::string& spec, std::string* error);
+HWND FindScriptControl(HWND target, const std::string& text, std::string* error);
 // A key by the forms a script uses: [ctrl+][shift+][alt+]NAME, NAME being a key name (ENTER, ESC, TAB, F1 ...), a
 // letter or digit, or 0xNN. False when unknown.
-bool ParseKeySpec(std::string_view spec, UINT* virtualKey, unsigned* modifiers);
+bool ParseKeySpec(std::string_view text, UINT* virtualKey, unsigned* modifiers);
 
 }  // namespace qor::win

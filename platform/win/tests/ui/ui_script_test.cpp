@@ -79,7 +79,7 @@ TEST(UiScriptParse, StepsPrintAsTheyAreWrittenAndParseBack) {
 
 TEST(UiScriptParse, KeySpecs) {
   struct Row {
-    const char* spec;
+    const char* text;
     UINT vk;
     unsigned mods;
   } rows[] = {{"ENTER", VK_RETURN, 0},      {"esc", VK_ESCAPE, 0},        {"shift+TAB", VK_TAB, 1},
@@ -88,9 +88,9 @@ TEST(UiScriptParse, KeySpecs) {
   for (const Row& r : rows) {
     UINT vk = 0;
     unsigned mods = 9;
-    ASSERT_TRUE(win::ParseKeySpec(r.spec, &vk, &mods)) << r.spec;
-    EXPECT_EQ(vk, r.vk) << r.spec;
-    EXPECT_EQ(mods, r.mods) << r.spec;
+    ASSERT_TRUE(win::ParseKeySpec(r.text, &vk, &mods)) << r.text;
+    EXPECT_EQ(vk, r.vk) << r.text;
+    EXPECT_EQ(mods, r.mods) << r.text;
   }
   UINT vk = 0;
   unsigned mods = 0;
