@@ -3,12 +3,16 @@
 
 #include <memory>
 
+#include "mfc/combo_box.h"
 #include "mfc/edit.h"
 #include "mfc/header_ctrl.h"
+#include "mfc/tab_ctrl.h"
 #include "temp_map.h"
 
+static_assert(sizeof(CComboBox) == sizeof(CWnd), "a temporary combo box object adds no data");
 static_assert(sizeof(CEdit) == sizeof(CWnd), "a temporary edit object adds no data");
 static_assert(sizeof(CHeaderCtrl) == sizeof(CWnd), "a temporary header object adds no data");
+static_assert(sizeof(CTabCtrl) == sizeof(CWnd), "a temporary tab control object adds no data");
 
 namespace qor::mfc {
 namespace {
@@ -38,12 +42,16 @@ T* FromHandle(HWND hWnd) {
 
 }  // namespace
 
-CHeaderCtrl* HeaderFromHandle(HWND hWnd) { return FromHandle<CHeaderCtrl>(hWnd); }
+CComboBox* ComboFromHandle(HWND hWnd) { return FromHandle<CComboBox>(hWnd); }
 CEdit* EditFromHandle(HWND hWnd) { return FromHandle<CEdit>(hWnd); }
+CHeaderCtrl* HeaderFromHandle(HWND hWnd) { return FromHandle<CHeaderCtrl>(hWnd); }
+CTabCtrl* TabFromHandle(HWND hWnd) { return FromHandle<CTabCtrl>(hWnd); }
 
 void DeleteControlTempMaps() {
-  Temporaries<CHeaderCtrl>().Clear();
+  Temporaries<CComboBox>().Clear();
   Temporaries<CEdit>().Clear();
+  Temporaries<CHeaderCtrl>().Clear();
+  Temporaries<CTabCtrl>().Clear();
 }
 
 }  // namespace qor::mfc

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "control_temps.h"
 #include "mfc/app.h"
 #include "win/control_button.h"
 #include "win/control_tab.h"
@@ -297,8 +298,8 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT) {
   if (m_hWnd != nullptr) SetWindowText(caption_);
 }
 
-CWnd* CPropertySheet::GetTabControl() const {
-  return m_hWnd != nullptr ? CWnd::FromHandle(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL)) : nullptr;
+CTabCtrl* CPropertySheet::GetTabControl() const {
+  return m_hWnd != nullptr ? qor::mfc::TabFromHandle(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL)) : nullptr;
 }
 
 BOOL CPropertySheet::Apply() {

@@ -1,16 +1,18 @@
 // The framework's window classes in one include: command targets and message maps, windows, dialogs, property
-// pages and sheets, data exchange, the standard controls, the list and tree views, headers and date pickers, menus,
-// the file and colour choosers, device contexts and drawing objects, image lists, the wait cursor and the
-// application.
+// pages and sheets, data exchange, the standard controls, check list boxes, image combos, the list and tree views,
+// headers and date pickers, menus, the file and colour choosers, device contexts and drawing objects, image lists,
+// the wait cursor and the application.
 #pragma once
 
 #include "mfc/afx.h"
 #include "mfc/app.h"
 #include "mfc/button.h"
+#include "mfc/check_list_box.h"
 #include "mfc/cmd_target.h"
 #include "mfc/cmd_ui.h"
 #include "mfc/color_dialog.h"
 #include "mfc/combo_box.h"
+#include "mfc/combo_box_ex.h"
 #include "mfc/data_exchange.h"
 #include "mfc/date_time_ctrl.h"
 #include "mfc/dc.h"

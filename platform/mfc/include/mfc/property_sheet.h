@@ -23,7 +23,7 @@
 // Not done here: wizards (PSH_WIZARD, the Back / Next / Finish buttons), the Help button, PSP_PREMATURE (pages are
 // made when first activated), page captions set in PROPSHEETPAGE, the PROPSHEETHEADER member (m_psh), PSM_CHANGED
 // sent by the pages (SetModified keeps the page's flag only; the Apply button is always enabled), multiple rows
-// of tabs, the framework's CTabCtrl object for the tab control (GetTabControl answers a CWnd).
+// of tabs.
 #pragma once
 
 #include <vector>
@@ -31,6 +31,7 @@
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
 #include "mfc/string.h"
+#include "mfc/tab_ctrl.h"
 #include "mfc/wnd.h"
 #include "win/types.h"
 
@@ -91,7 +92,8 @@ class CPropertySheet : public CWnd {
   // ---- the sheet ----
   // nStyle is kept for the framework's signature (PSH_PROPTITLE adds nothing here).
   void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
-  CWnd* GetTabControl() const;
+  // The tab control's object (a temporary one unless the program bound its own).
+  CTabCtrl* GetTabControl() const;
   BOOL PressButton(int nButton);
   // Ends a modal sheet with the result; destroys a modeless one.
   void EndDialog(int nEndID);

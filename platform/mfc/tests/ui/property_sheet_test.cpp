@@ -94,9 +94,11 @@ TEST_F(PropertySheetTest, ApplyReachesEveryPageThatWasMadeActiveAndNoOther) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"Comment kill active", "Index apply", "Comment apply"}));
   EXPECT_EQ(items_.m_hWnd, nullptr);
   // The pages lie over the tab's display area, inside the sheet.
-  CWnd* tab = sheet.GetTabControl();
+  CTabCtrl* tab = sheet.GetTabControl();
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->GetDlgCtrlID(), AFX_IDC_TAB_CONTROL);
+  EXPECT_EQ(tab->GetItemCount(), 3);
+  EXPECT_EQ(tab->GetCurSel(), 2);
   CRect page;
   comment_.GetWindowRect(&page);
   CRect tabRect;
@@ -115,13 +117,13 @@ TEST_F(PropertySheetTest, APageThatRefusesToBeLeftKeepsTheSheetWhereItIs) {
   EXPECT_EQ(sheet.GetActiveIndex(), 0);
   EXPECT_EQ(items_.m_hWnd, nullptr);
   // A click on a tab asks the page too; the tab stays.
-  CWnd* tab = sheet.GetTabControl();
+  CTabCtrl* tab = sheet.GetTabControl();
   CRect second;
-  tab->SendMessage(TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(static_cast<RECT*>(&second)));
+  tab->GetItemRect(1, &second);
   Take();
   win::input::Click(tab->m_hWnd, second.CenterPoint());
   EXPECT_EQ(Take(), std::vector<std::string>{"Index kill active"});
-  EXPECT_EQ(tab->SendMessage(TCM_GETCURSEL), 0);
+  EXPECT_EQ(tab->GetCurSel(), 0);
   // Allowed, the click moves to the page.
   index_.refuseLeaving = FALSE;
   win::input::Click(tab->m_hWnd, second.CenterPoint());
@@ -177,13 +179,13 @@ TEST_F(PropertySheetTest, AChildSheetChangesItsPages) {
   EXPECT_FALSE(::IsWindow(itemsWindow));
   EXPECT_EQ(sheet.GetPageCount(), 2);
   EXPECT_EQ(sheet.GetActivePage(), &comment_);
-  EXPECT_EQ(sheet.GetTabControl()->SendMessage(TCM_GETITEMCOUNT), 2);
-  EXPECT_EQ(sheet.GetTabControl()->SendMessage(TCM_GETCURSEL), 1);
+  EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 2);
+  EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 1);
   sheet.AddPage(&items_);
   EXPECT_EQ(sheet.GetPageIndex(&items_), 2);
   EXPECT_TRUE(sheet.SetActivePage(&items_));
   // The tab control's styles are the program's to change.
-  CWnd* tab = sheet.GetTabControl();
+  CTabCtrl* tab = sheet.GetTabControl();
   tab->ModifyStyle(TCS_MULTILINE | WS_TABSTOP, TCS_FOCUSNEVER);
   EXPECT_TRUE(tab->GetStyle() & TCS_FOCUSNEVER);
   EXPECT_FALSE(tab->GetStyle() & WS_TABSTOP);
