@@ -120,7 +120,9 @@ qor::res::DialogTemplate SheetTemplate(const std::vector<CPropertyPage*>& pages,
       int id;
       const char* text;
       DWORD type;
-    } row[] = {{IDOK, "OK", BS_DEFPUSHBUTTON}, {IDCANCEL, "Cancel", BS_PUSHBUTTON}, {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON}};
+    } row[] = {{IDOK, "OK", BS_DEFPUSHBUTTON},
+               {IDCANCEL, "Cancel", BS_PUSHBUTTON},
+               {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON}};
     int x = sheet.cx - kMargin - 3 * kButtonWidth - 2 * kButtonGap;
     for (const Button& b : row) {
       qor::res::DialogControl button;

@@ -7,9 +7,9 @@
 // The user: a left press on an entry's check box (the first item-height pixels of the entry) is first the list
 // box's (the entry becomes the caret and is selected; LBN_SELCHANGE follows at the release), then - for an enabled
 // entry of an automatic style - its check changes and CLBN_CHKCHANGE (WM_COMMAND with the list box's identifier and
-// window) goes to the parent; a double click there does it again; Space does the same for the caret entry. BS_AUTOCHECKBOX cycles unchecked / checked, BS_AUTO3STATE unchecked / checked
-// / indeterminate (2); with BS_CHECKBOX and BS_3STATE only the program changes checks (SetCheck, which notifies
-// nothing).
+// window) goes to the parent; a double click there does it again; Space does the same for the caret entry.
+// BS_AUTOCHECKBOX cycles unchecked / checked, BS_AUTO3STATE unchecked / checked / indeterminate (2); with
+// BS_CHECKBOX and BS_3STATE only the program changes checks (SetCheck, which notifies nothing).
 //
 // Item data: each entry's check, its enabled flag and the program's item data live in a record the entry holds as
 // its list-box data word; GetItemData / SetItemData (and the Ptr forms) of this class read and write the
