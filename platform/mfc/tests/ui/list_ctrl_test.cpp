@@ -73,6 +73,8 @@ class CGridDialog : public CDialog {
     list.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | listStyle;
     record_.controls.push_back(list);
   }
+  // The window goes while the list's object is whole, so that its rows' objects are freed by it.
+  ~CGridDialog() override { DestroyWindow(); }
   BOOL Make() { return CreateIndirect(&record_); }
 
   CRowList list;
