@@ -18,6 +18,11 @@ LRESULT ToolTipWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TabWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT UpDownWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HeaderWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DateTimeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages between a combo box and its list (a list box with LBS_COMBOBOX, the combo's child). Never sent by
 // anything else.
@@ -38,6 +43,10 @@ void RegisterBuiltinControlActions();
 void RegisterEditActions();
 void RegisterListBoxActions();
 void RegisterComboBoxActions();
+void RegisterListViewActions();
+void RegisterTreeViewActions();
+void RegisterComboBoxExActions();
+void RegisterDateTimeActions();
 
 // A window's own scroll bars: the default window procedure's mouse messages over HTHSCROLL / HTVSCROLL (`hit` in
 // wParam, the screen point in lParam). Answers whether the message was taken.

@@ -17,6 +17,11 @@ const std::vector<SystemClass>& SystemClasses() {
       {"SysTabControl32", 0, TabWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0},
       {"msctls_progress32", 0, ProgressWndProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0},
       {"msctls_updown32", 0, UpDownWndProc, CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 0},
+      {"SysHeader32", 0, HeaderWndProc, CS_DBLCLKS, 0},
+      {"SysListView32", 0, ListViewWndProc, CS_DBLCLKS, 0},
+      {"SysTreeView32", 0, TreeViewWndProc, CS_DBLCLKS, 0},
+      {"ComboBoxEx32", 0, ComboBoxExWndProc, CS_DBLCLKS, 0},
+      {"SysDateTimePick32", 0, DateTimeWndProc, 0, 0},
   };
   return classes;
 }
@@ -25,6 +30,10 @@ void RegisterBuiltinControlActions() {
   RegisterEditActions();
   RegisterListBoxActions();
   RegisterComboBoxActions();
+  RegisterListViewActions();
+  RegisterTreeViewActions();
+  RegisterComboBoxExActions();
+  RegisterDateTimeActions();
 }
 
 }  // namespace qor::win::user

@@ -21,6 +21,7 @@
 // TTF_SUBCLASS relays to the last of them.
 #pragma once
 
+#include "win/commctrl_common.h"
 #include "win/messages.h"
 #include "win/types.h"
 
@@ -48,7 +49,7 @@ constexpr WPARAM TTDT_RESHOW = 1;
 constexpr WPARAM TTDT_AUTOPOP = 2;
 constexpr WPARAM TTDT_INITIAL = 3;
 
-inline LPSTR const LPSTR_TEXTCALLBACKA = reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1));
+// LPSTR_TEXTCALLBACKA: win/commctrl_common.h.
 
 constexpr UINT TTM_ACTIVATE = WM_USER + 1;
 constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
