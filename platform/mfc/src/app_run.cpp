@@ -7,6 +7,7 @@
 #include "mfc/scroll_bar.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
+#include "control_temps.h"
 
 int CWinApp::Run() {
   for (;;) {
@@ -38,4 +39,5 @@ void AfxDeleteTempMaps() {
   CImageList::DeleteTempMap();
   CMenu::DeleteTempMap();
   CScrollBar::DeleteTempMap();
+  qor::mfc::DeleteControlTempMaps();
 }

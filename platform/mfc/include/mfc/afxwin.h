@@ -1,33 +1,41 @@
-// The framework's window classes in one include: command targets and message maps, windows, dialogs and property
-// pages, data exchange, the standard controls, menus, the file and colour choosers, device contexts and drawing
-// objects, image lists, the wait cursor and the application.
+// The framework's window classes in one include: command targets and message maps, windows, dialogs, property
+// pages and sheets, data exchange, the standard controls, check list boxes, image combos, the list and tree views,
+// headers and date pickers, menus, the file and colour choosers, device contexts and drawing objects, image lists,
+// the wait cursor and the application.
 #pragma once
 
 #include "mfc/afx.h"
 #include "mfc/app.h"
 #include "mfc/button.h"
+#include "mfc/check_list_box.h"
 #include "mfc/cmd_target.h"
 #include "mfc/cmd_ui.h"
 #include "mfc/color_dialog.h"
 #include "mfc/combo_box.h"
+#include "mfc/combo_box_ex.h"
 #include "mfc/data_exchange.h"
+#include "mfc/date_time_ctrl.h"
 #include "mfc/dc.h"
 #include "mfc/dialog.h"
 #include "mfc/edit.h"
 #include "mfc/file_dialog.h"
 #include "mfc/gdi_object.h"
 #include "mfc/geometry.h"
+#include "mfc/header_ctrl.h"
 #include "mfc/image_list.h"
 #include "mfc/list_box.h"
+#include "mfc/list_ctrl.h"
 #include "mfc/menu.h"
 #include "mfc/message_map.h"
 #include "mfc/progress_ctrl.h"
 #include "mfc/property_page.h"
+#include "mfc/property_sheet.h"
 #include "mfc/scroll_bar.h"
 #include "mfc/spin_button_ctrl.h"
 #include "mfc/static.h"
 #include "mfc/tab_ctrl.h"
 #include "mfc/tool_tip_ctrl.h"
+#include "mfc/tree_ctrl.h"
 #include "mfc/wait_cursor.h"
 #include "mfc/wnd.h"
 #include "win/user.h"

@@ -1,0 +1,195 @@
+// Property sheets: pages made when first activated, activation by program and by the tabs with the pages' say,
+// Apply reaching every page that was made active and no other, modal sheets run by a script, and a child sheet
+// whose pages come and go.
+#include <string>
+#include <vector>
+
+#include "mfc_ui_fixture.h"
+#include "resources/dialog_template.h"
+
+namespace qor::test {
+namespace {
+
+constexpr int IDC_VALUE = 1200;
+
+// A page from a template record of its own, recording what the sheet asks of it.
+class CLoggedPage : public CPropertyPage {
+ public:
+  CLoggedPage(std::string name, std::vector<std::string>* log, int cx = 120, int cy = 70)
+      : name_(std::move(name)), log_(log) {
+    record_.caption = name_;
+    record_.cx = cx;
+    record_.cy = cy;
+    record_.style = WS_CHILD | WS_CAPTION;
+    record_.fontFace = "MS Shell Dlg";
+    qor::res::DialogControl edit;
+    edit.id = IDC_VALUE;
+    edit.className = "EDIT";
+    edit.x = 5;
+    edit.y = 5;
+    edit.cx = 60;
+    edit.cy = 12;
+    edit.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+    record_.controls.push_back(edit);
+    m_lpDialogTemplate = &record_;
+  }
+
+  BOOL refuseLeaving = FALSE;
+  BOOL refuseApply = FALSE;
+
+  BOOL OnSetActive() override {
+    log_->push_back(name_ + " set active");
+    return CPropertyPage::OnSetActive();
+  }
+  BOOL OnKillActive() override {
+    log_->push_back(name_ + " kill active");
+    return refuseLeaving ? FALSE : CPropertyPage::OnKillActive();
+  }
+  BOOL OnApply() override {
+    log_->push_back(name_ + " apply");
+    return refuseApply ? FALSE : CPropertyPage::OnApply();
+  }
+  void OnReset() override { log_->push_back(name_ + " reset"); }
+
+ private:
+  std::string name_;
+  std::vector<std::string>* log_;
+  qor::res::DialogTemplate record_;
+};
+
+class PropertySheetTest : public MfcUiTest {
+ protected:
+  std::vector<std::string> log_;
+  CLoggedPage index_{"Index", &log_};
+  CLoggedPage items_{"Items", &log_, 160, 90};  // the largest page sets the sheet's size
+  CLoggedPage comment_{"Comment", &log_};
+
+  void AddPages(CPropertySheet& sheet) {
+    sheet.AddPage(&index_);
+    sheet.AddPage(&items_);
+    sheet.AddPage(&comment_);
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(log_);
+    return out;
+  }
+};
+
+TEST_F(PropertySheetTest, ApplyReachesEveryPageThatWasMadeActiveAndNoOther) {
+  CPropertySheet sheet("Settings");
+  AddPages(sheet);
+  ASSERT_TRUE(sheet.Create());
+  EXPECT_EQ(Take(), std::vector<std::string>{"Index set active"});
+  EXPECT_NE(index_.m_hWnd, nullptr);
+  EXPECT_EQ(items_.m_hWnd, nullptr);  // made only when first activated
+  EXPECT_EQ(comment_.m_hWnd, nullptr);
+  ASSERT_TRUE(sheet.SetActivePage(2));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Index kill active", "Comment set active"}));
+  EXPECT_EQ(sheet.GetActivePage(), &comment_);
+  EXPECT_EQ(sheet.GetActiveIndex(), 2);
+  EXPECT_FALSE(index_.IsWindowVisible());
+  EXPECT_TRUE(comment_.IsWindowVisible());
+  EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Comment kill active", "Index apply", "Comment apply"}));
+  EXPECT_EQ(items_.m_hWnd, nullptr);
+  // The pages lie over the tab's display area, inside the sheet.
+  CTabCtrl* tab = sheet.GetTabControl();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->GetDlgCtrlID(), AFX_IDC_TAB_CONTROL);
+  EXPECT_EQ(tab->GetItemCount(), 3);
+  EXPECT_EQ(tab->GetCurSel(), 2);
+  CRect page;
+  comment_.GetWindowRect(&page);
+  CRect tabRect;
+  tab->GetWindowRect(&tabRect);
+  EXPECT_GT(page.top, tabRect.top);
+  EXPECT_LT(page.bottom, tabRect.bottom);
+  EXPECT_EQ(reinterpret_cast<HWND>(sheet.SendMessage(PSM_GETCURRENTPAGEHWND)), comment_.m_hWnd);
+}
+
+TEST_F(PropertySheetTest, APageThatRefusesToBeLeftKeepsTheSheetWhereItIs) {
+  CPropertySheet sheet("Settings");
+  AddPages(sheet);
+  ASSERT_TRUE(sheet.Create());
+  index_.refuseLeaving = TRUE;
+  EXPECT_FALSE(sheet.SetActivePage(1));
+  EXPECT_EQ(sheet.GetActiveIndex(), 0);
+  EXPECT_EQ(items_.m_hWnd, nullptr);
+  // A click on a tab asks the page too; the tab stays.
+  CTabCtrl* tab = sheet.GetTabControl();
+  CRect second;
+  tab->GetItemRect(1, &second);
+  Take();
+  win::input::Click(tab->m_hWnd, second.CenterPoint());
+  EXPECT_EQ(Take(), std::vector<std::string>{"Index kill active"});
+  EXPECT_EQ(tab->GetCurSel(), 0);
+  // Allowed, the click moves to the page.
+  index_.refuseLeaving = FALSE;
+  win::input::Click(tab->m_hWnd, second.CenterPoint());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Index kill active", "Items set active"}));
+  EXPECT_EQ(sheet.GetActivePage(), &items_);
+  // An apply a page refuses stops there, with that page active.
+  comment_.refuseApply = TRUE;
+  sheet.SetActivePage(2);
+  index_.refuseApply = TRUE;
+  Take();
+  EXPECT_FALSE(sheet.PressButton(PSBTN_APPLYNOW));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Comment kill active", "Index apply", "Comment kill active",
+                                              "Index set active"}));
+  EXPECT_EQ(sheet.GetActivePage(), &index_);
+}
+
+TEST_F(PropertySheetTest, AModalSheetRunsByScriptWithApplyOkAndCancel) {
+  {
+    CPropertySheet sheet("Settings");
+    AddPages(sheet);
+    sheet.SetActivePage(1);
+    win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript("dialog caption:Settings\nclick 0x3021\nclick IDOK\n"));
+    win::ScopedUiDriver scoped(driver);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Items set active", "Items kill active", "Items apply",
+                                                "Items kill active", "Items apply"}));
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+  }
+  {
+    CPropertySheet sheet("Settings");
+    AddPages(sheet);
+    win::ScriptedDriver driver;  // no steps: the sheet is cancelled
+    win::ScopedUiDriver scoped(driver);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Index set active", "Index reset"}));
+  }
+}
+
+TEST_F(PropertySheetTest, AChildSheetChangesItsPages) {
+  CWnd frame;
+  MakeFrame(frame);
+  CPropertySheet sheet("Item");
+  AddPages(sheet);
+  ASSERT_TRUE(sheet.Create(&frame, WS_CHILD | WS_VISIBLE));
+  EXPECT_EQ(sheet.GetParent(), &frame);
+  EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);  // a modeless sheet has no buttons
+  sheet.SetActivePage(1);
+  // Removing the active page makes the next one active; its window goes with it.
+  HWND itemsWindow = items_.m_hWnd;
+  sheet.RemovePage(&items_);
+  EXPECT_FALSE(::IsWindow(itemsWindow));
+  EXPECT_EQ(sheet.GetPageCount(), 2);
+  EXPECT_EQ(sheet.GetActivePage(), &comment_);
+  EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 2);
+  EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 1);
+  sheet.AddPage(&items_);
+  EXPECT_EQ(sheet.GetPageIndex(&items_), 2);
+  EXPECT_TRUE(sheet.SetActivePage(&items_));
+  // The tab control's styles are the program's to change.
+  CTabCtrl* tab = sheet.GetTabControl();
+  tab->ModifyStyle(TCS_MULTILINE | WS_TABSTOP, TCS_FOCUSNEVER);
+  EXPECT_TRUE(tab->GetStyle() & TCS_FOCUSNEVER);
+  EXPECT_FALSE(tab->GetStyle() & WS_TABSTOP);
+}
+
+}  // namespace
+}  // namespace qor::test
