@@ -65,24 +65,8 @@ bool GLMesh::Write(GLIstream& stream) const {
 }
 
 bool GLMesh::Read(GLIstream& stream) {
-  vertices_.reset();
-  normals_.reset();
-  thirdPoints_.reset();
-  indices_.reset();
-  std::uint32_t flags = 0;
-  if (!stream.ReadUInt32(flags)) return false;
-  std::unique_ptr<GLArray<Point3D>>* parts[] = {&vertices_, &normals_, &thirdPoints_};
-  const std::uint32_t bits[] = {kVertices, kNormals, kThirdPoints};
-  for (int i = 0; i < 3; ++i) {
-    if ((flags & bits[i]) == 0) continue;
-    *parts[i] = ReadPointArray(stream);
-    if (!*parts[i]) return false;
-  }
-  if ((flags & kIndices) != 0) {
-    auto indices = std::make_unique<GLUIntArray>(0, 10);
-    if (!indices->Read(stream)) return false;
-    indices_ = std::move(indices);
-  }
+  const IndexedArrays arrays{{&vertices_, &normals_, &thirdPoints_}, {kVertices, kNormals, kThirdPoints}, &indices_, kIndices};
+  if (!ReadIndexedArrays(arrays, stream)) return false;
   std::uint32_t value = 0;
   if (stream.ReadUInt32(value)) color_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) stripCount_ = static_cast<std::int32_t>(value);

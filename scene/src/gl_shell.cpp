@@ -95,25 +95,9 @@ bool GLShell::Write(GLIstream& stream) const {
 }
 
 bool GLShell::Read(GLIstream& stream) {
-  vertices_.reset();
-  normals_.reset();
-  textureCoords_.reset();
-  indices_.reset();
   indexCount_ = 0;
-  std::uint32_t flags = 0;
-  if (!stream.ReadUInt32(flags)) return false;
-  std::unique_ptr<GLArray<Point3D>>* parts[] = {&vertices_, &normals_, &textureCoords_};
-  const std::uint32_t bits[] = {kVertices, kNormals, kTextureCoords};
-  for (int i = 0; i < 3; ++i) {
-    if ((flags & bits[i]) == 0) continue;
-    *parts[i] = ReadPointArray(stream);
-    if (!*parts[i]) return false;
-  }
-  if ((flags & kIndices) != 0) {
-    auto indices = std::make_unique<GLUIntArray>(0, 10);
-    if (!indices->Read(stream)) return false;
-    indices_ = std::move(indices);
-  }
+  const IndexedArrays arrays{{&vertices_, &normals_, &textureCoords_}, {kVertices, kNormals, kTextureCoords}, &indices_, kIndices};
+  if (!ReadIndexedArrays(arrays, stream)) return false;
   std::uint32_t value = 0;
   if (stream.ReadUInt32(value)) color_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) indexCount_ = static_cast<std::int32_t>(value);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "scene/gl_istream.h"
+#include "scene/gl_uint_array.h"
 
 bool WritePointArray(const GLArray<Point3D>& points, GLIstream& stream) {
   if (!stream.WriteUInt32(static_cast<std::uint32_t>(points.GetCount()))) return false;
@@ -26,4 +27,22 @@ std::unique_ptr<GLArray<Point3D>> ReadPointArray(GLIstream& stream) {
     read->InsertAt(read->GetCount(), p);
   }
   return read;
+}
+
+bool ReadIndexedArrays(const IndexedArrays& arrays, GLIstream& stream) {
+  for (auto* part : arrays.points) part->reset();
+  arrays.indices->reset();
+  std::uint32_t flags = 0;
+  if (!stream.ReadUInt32(flags)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if ((flags & arrays.pointBits[i]) == 0) continue;
+    *arrays.points[i] = ReadPointArray(stream);
+    if (!*arrays.points[i]) return false;
+  }
+  if ((flags & arrays.indexBit) != 0) {
+    auto indices = std::make_unique<GLUIntArray>(0, 10);
+    if (!indices->Read(stream)) return false;
+    *arrays.indices = std::move(indices);
+  }
+  return true;
 }
