@@ -103,6 +103,11 @@ void CGridDialog::OnCancel() {
   CDialog::OnCancel();
 }
 
+BOOL CGridDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) >= 500 && LOWORD(wParam) < 600) menuCommands.push_back(LOWORD(wParam));
+  return CDialog::OnCommand(wParam, lParam);
+}
+
 BOOL CGridDialog::PreTranslateMessage(MSG* pMsg) {
   if (!IsPrivate(pMsg->message)) return CDialog::PreTranslateMessage(pMsg);
   OwnerCall call{pMsg->message, pMsg->hwnd, pMsg->wParam, pMsg->lParam, pMsg->time, {}, -1, pMsg->hwnd == list.m_hWnd};

@@ -66,6 +66,7 @@ class CGridDialog : public CDialog {
   // Filled by OnCancel, while the list still exists.
   std::vector<std::string> columnAtEnd;
   std::vector<int> selectedAtEnd;
+  std::vector<UINT> menuCommands;  // commands 500..599 that reached the dialog
 
   // The centre of a cell in the list's client coordinates, and a point a few pixels inside its right edge.
   CPoint CellCentre(int row, int column);
@@ -78,6 +79,7 @@ class CGridDialog : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   qor::res::DialogTemplate record_;
