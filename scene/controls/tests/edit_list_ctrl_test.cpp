@@ -399,3 +399,96 @@ TEST_F(EditListCtrlTest, TheContextMenuIsOfferedToTheOwnerThenTrackedForIt) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+class EditListButtonTest : public EditListCtrlTest {
+ protected:
+  CRect ButtonPlace() {
+    CRect placed;
+    dialog.list.DropButton().GetWindowRect(&placed);
+    dialog.list.ScreenToClient(&placed);
+    return placed;
+  }
+};
+
+TEST_F(EditListButtonTest, ATypedCellWithValuesEndsItsBoxAtTheButtonAndAClickThereCommitsAndOpens) {
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(1));
+  CEditListCtrl::FindCell(object, 1)->flags |= kCellDropList;
+  Click(dialog.CellCentre(1, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  CRect box;
+  dialog.list.EditBox().GetWindowRect(&box);
+  dialog.list.ScreenToClient(&box);
+  EXPECT_EQ(box.right, ButtonPlace().left);
+
+  win::input::TypeText("8");
+  // The press on the button takes the focus from the box: the typed text is stored, and the point lies on the
+  // button, so the values open.
+  Click(dialog.CellRightEnd(1, 1));
+  EXPECT_FALSE(dialog.list.IsEditing());
+  EXPECT_EQ(Text(1, 1), "8");
+  EXPECT_TRUE(dialog.list.Popup().IsOpen());
+  dialog.list.Popup().Hide();
+
+  // The same place on another row (whose cell has no values) is no click on this row's button.
+  Click(dialog.CellCentre(1, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  win::input::TypeText("9");
+  Click(dialog.CellRightEnd(0, 1));
+  EXPECT_EQ(Text(1, 1), "9");
+  EXPECT_FALSE(dialog.list.Popup().IsOpen());
+  EXPECT_TRUE(dialog.list.IsEditing()) << "the other row's cell is being edited";
+  EXPECT_EQ(dialog.list.CurrentRow(), 0);
+}
+
+TEST_F(EditListButtonTest, TheButtonFollowsItsCellWhenColumnsChangeAndTheListScrolls) {
+  Click(dialog.CellCentre(0, 2));
+  ASSERT_EQ(dialog.list.DropColumn(), 2);
+  CRect before = ButtonPlace();
+  dialog.list.SetColumnWidth(0, 100);  // 30 wider
+  CRect after = ButtonPlace();
+  EXPECT_EQ(after, before + CPoint(30, 0));
+  dialog.list.SetColumnWidth(2, 110);  // the drop column itself, 30 wider
+  EXPECT_EQ(ButtonPlace(), after + CPoint(30, 0));
+
+  // A drop column beyond the list's right edge hides the button until scrolling brings it back.
+  CRect client;
+  dialog.list.GetClientRect(&client);
+  dialog.list.SetColumnWidth(1, client.Width() + 50);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible());
+  for (int i = 0; i < 40 && !dialog.list.DropButton().IsWindowVisible(); ++i) {
+    dialog.list.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  }
+  EXPECT_TRUE(dialog.list.DropButton().IsWindowVisible());
+  CRect cell;
+  dialog.list.GetSubItemRect(0, 2, LVIR_BOUNDS, cell);
+  EXPECT_EQ(ButtonPlace().right, cell.right - 1) << "moved with the cell";
+
+  // A right click hides it.
+  ASSERT_TRUE(win::input::Click(dialog.list.m_hWnd, dialog.CellCentre(1, 2), win::input::MouseButton::kRight));
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible());
+}
+
+TEST_F(EditListButtonTest, DeletingTheEditedRowClosesTheEditAndOtherDeletionsKeepTheCurrentRow) {
+  Click(dialog.CellCentre(2, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  dialog.list.DeleteItem(0);
+  EXPECT_TRUE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.CurrentRow(), 1) << "the edited row moved up";
+  win::input::TypeText("5");
+  win::input::PressKey(VK_RETURN);
+  EXPECT_EQ(Text(1, 1), "5");
+  EXPECT_EQ(dialog.calls.back().lParam, 1);
+
+  Click(dialog.CellCentre(1, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  dialog.list.DeleteItem(1);
+  EXPECT_FALSE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.CurrentRow(), -1);
+  EXPECT_EQ(dialog.freedRows, 2);
+}
+
+}  // namespace
+}  // namespace qor::test
