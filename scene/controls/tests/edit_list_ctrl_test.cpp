@@ -492,3 +492,63 @@ TEST_F(EditListButtonTest, DeletingTheEditedRowClosesTheEditAndOtherDeletionsKee
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+using EditListSettingsTest = EditListCtrlTest;
+
+TEST_F(EditListSettingsTest, TheOwnerEndsAnEditInProgress) {
+  Click(dialog.CellCentre(0, 1));
+  win::input::TypeText("42");
+  dialog.list.EndEdit();
+  EXPECT_FALSE(dialog.list.IsEditing());
+  EXPECT_EQ(Text(0, 1), "42");
+  EXPECT_EQ(dialog.Messages(), std::vector<UINT>{kCellChanged}) << "once: the box's going is no second ending";
+  EXPECT_EQ(Focus(), dialog.list.m_hWnd);
+  dialog.list.EndEdit();
+  EXPECT_EQ(dialog.calls.size(), 1u) << "nothing to end";
+}
+
+TEST_F(EditListSettingsTest, ASortedPopupOrdersItsValues) {
+  dialog.list.popupSorted = true;
+  Click(dialog.CellRightEnd(0, 2));
+  ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  CListBox& values = dialog.list.ValueList();
+  std::vector<std::string> shown;
+  for (int i = 0; i < values.GetCount(); ++i) {
+    CString text;
+    values.GetText(i, text);
+    shown.push_back(text.GetString());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Copper", "PVC", "Steel"}));
+  EXPECT_EQ(values.GetCurSel(), 2) << "the cell's Steel";
+}
+
+TEST_F(EditListSettingsTest, WithSubEntriesForEveryColumnColumnZeroIsLookedUpAmongTheCells) {
+  dialog.list.subEntriesForAllColumns = true;
+  CPoint size = dialog.CellCentre(1, 0);
+  Click(size);
+  Click(size + CPoint(12, 0));
+  EXPECT_FALSE(dialog.list.IsEditing()) << "the row has no cell record of column 0";
+
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(1));
+  object->AddTail(std::make_unique<EditListCell>(kCellTyped | kCellDropList, 0, 3));
+  Click(size);
+  ASSERT_TRUE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.EditBox().GetMode(), 3);
+  EXPECT_TRUE(dialog.list.DropButton().IsWindowVisible()) << "a drop-down list in column 0 as well";
+
+  // Without sub-entries the row object is column 0's record, and column 0 never drops down.
+  dialog.list.SetFocus();
+  dialog.list.subEntriesForAllColumns = false;
+  object->flags |= kCellDropList;
+  Click(size);
+  ASSERT_TRUE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.EditBox().GetMode(), 4);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible());
+  EXPECT_EQ(object->flags & kCellDropList, 0u);
+}
+
+}  // namespace
+}  // namespace qor::test
