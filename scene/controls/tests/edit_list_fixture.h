@@ -1,4 +1,4 @@
-// Shared pieces of the editable list view's tests: a fixture that leaves no window behind, and a dialog holding an
+// Shared helpers of the editable list view's tests: a fixture that leaves no window behind, and a dialog holding an
 // editable list of three columns and three rows whose owner side records the list's private messages and answers
 // them as the test says.
 #pragma once
