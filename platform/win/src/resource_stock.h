@@ -1,4 +1,5 @@
-// The system's stock icons (IDI_) and cursors (IDC_): records without bytes, named by their numbers.
+// The system's stock icons (IDI_) and cursors (IDC_): records without bytes, named by their numbers; and the
+// system's bitmaps (OBM_), records holding a whole ".bmp" file.
 #pragma once
 
 #include <cstdint>

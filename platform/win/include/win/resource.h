@@ -12,9 +12,10 @@
 // shared object. Errors: ERROR_INVALID_HANDLE (no such module), ERROR_RESOURCE_DATA_NOT_FOUND (a module without
 // resources), ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND.
 //
-// Not done: languages (LANGUAGE statements are read and ignored; FindResourceExA is absent); LR_LOADFROMFILE and the
-// system's bitmaps (LoadImageA with no module gives only the stock icons and cursors); sizing of images (the
-// caller picks a frame of the file); the platform's binary dialog and menu templates.
+// Not done: languages (LANGUAGE statements are read and ignored; FindResourceExA is absent); LR_LOADFROMFILE; the
+// system's bitmaps other than OBM_COMBO (LoadImageA with no module gives the stock icons and cursors and that
+// bitmap); sizing of images (the caller picks a frame of the file); the platform's binary dialog and menu
+// templates.
 #pragma once
 
 #include "resources/dialog_template.h"
@@ -62,6 +63,9 @@
 #define IDC_HAND MAKEINTRESOURCEA(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
 #define IDC_HELP MAKEINTRESOURCEA(32651)
+
+// The system's bitmaps (LoadImageA with a null module and IMAGE_BITMAP): the combo box's drop-down arrow, 16 by 16.
+constexpr UINT OBM_COMBO = 32738;
 
 // LoadImageA.
 constexpr UINT IMAGE_BITMAP = 0;

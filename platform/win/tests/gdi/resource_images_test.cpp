@@ -185,6 +185,30 @@ TEST(ResourcePicturesStock, StockIconsHaveTheStandardSizeAndDrawNothing) {
   EXPECT_FALSE(DrawIcon(dc, 0, 0, reinterpret_cast<HICON>(&foreign)));
 }
 
+TEST(ResourcePicturesStock, TheComboArrowIsASystemBitmapOfAnArrowPointingDown) {
+  auto arrow = static_cast<HBITMAP>(LoadImageA(nullptr, MAKEINTRESOURCE(OBM_COMBO), IMAGE_BITMAP, 0, 0,
+                                               LR_LOADTRANSPARENT));
+  ASSERT_NE(arrow, nullptr);
+  BITMAP bm{};
+  ASSERT_EQ(GetObjectA(arrow, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 16);
+  EXPECT_EQ(bm.bmHeight, 16);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, arrow);
+  const COLORREF face = RGB(212, 208, 200);
+  EXPECT_EQ(GetPixel(dc, 0, 0), face);
+  EXPECT_EQ(GetPixel(dc, 4, 6), RGB(0, 0, 0)) << "the arrow's wide top row";
+  EXPECT_EQ(GetPixel(dc, 10, 6), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 11, 6), face);
+  EXPECT_EQ(GetPixel(dc, 7, 9), RGB(0, 0, 0)) << "its point";
+  EXPECT_EQ(GetPixel(dc, 6, 9), face);
+  EXPECT_EQ(GetPixel(dc, 7, 10), face);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(arrow)) << "each load is a new bitmap the caller deletes";
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(32739), IMAGE_BITMAP, 0, 0, 0), nullptr) << "no other system bitmap";
+}
+
 TEST(ResourcePicturesDecoding, DamagedRecordsAreRefused) {
   qor::res::ImageResource image;
   image.kind = qor::res::ImageKind::Bitmap;

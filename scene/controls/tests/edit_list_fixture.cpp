@@ -1,0 +1,149 @@
+#include "edit_list_fixture.h"
+
+#include "scene/edit_list_messages.h"
+#include "win/input.h"
+#include "win/ui_driver.h"
+
+namespace qor::test {
+namespace {
+
+BOOL CollectTop(HWND hwnd, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+void FillMaterials(CListBox* list, std::uint32_t) {
+  for (const std::string& material : CGridDialog::Materials()) list->AddString(material.c_str());
+  list->SetItemHeight(0, 16);
+}
+
+bool IsPrivate(UINT message) {
+  return (message >= kInPlaceEnter && message <= kInPlaceTabNext) ||
+         (message >= kPopupEntryChosen && message <= kContextMenuOpening);
+}
+
+}  // namespace
+
+void EditListTest::TearDown() {
+  win::SetUiDriver(nullptr);
+  std::vector<HWND> tops;
+  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
+  for (HWND top : tops) {
+    if (IsWindow(top)) DestroyWindow(top);
+  }
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  win::input::ReleaseAllKeys();
+  SetFocus(nullptr);
+  AfxDeleteTempMaps();
+}
+
+std::vector<std::string>& CGridDialog::Materials() {
+  static std::vector<std::string> materials = {"Steel", "Copper", "PVC"};
+  return materials;
+}
+
+CGridDialog::CGridDialog() {
+  record_.caption = "Grid";
+  record_.cx = 220;
+  record_.cy = 150;
+  record_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  record_.fontFace = "MS Shell Dlg";
+  qor::res::DialogControl control;
+  control.id = IDC_EDIT_LIST;
+  control.className = WC_LISTVIEWA;
+  control.x = 5;
+  control.y = 5;
+  control.cx = 210;
+  control.cy = 120;
+  control.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+  record_.controls.push_back(control);
+  qor::res::DialogControl ok;
+  ok.id = IDOK;
+  ok.className = "BUTTON";
+  ok.x = 5;
+  ok.y = 130;
+  ok.cx = 50;
+  ok.cy = 14;
+  ok.text = "OK";
+  ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+  record_.controls.push_back(ok);
+  InitModalIndirect(&record_);
+}
+
+void CGridDialog::DoDataExchange(CDataExchange* pDX) { DDX_Control(pDX, IDC_EDIT_LIST, list); }
+
+BOOL CGridDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  list.InsertColumn(0, "Size", LVCFMT_LEFT, 70);
+  list.InsertColumn(1, "Count", LVCFMT_LEFT, 60);
+  list.InsertColumn(2, "Material", LVCFMT_LEFT, 80);
+  const char* sizes[] = {"10", "20", "30"};
+  for (int row = 0; row < 3; ++row) {
+    list.InsertItem(row, sizes[row]);
+    list.SetItemText(row, 1, std::to_string(row + 1).c_str());
+    list.SetItemText(row, 2, Materials()[static_cast<size_t>(row)].c_str());
+    auto* object = new CountedRow(&freedRows, kCellTyped, 4);
+    object->AddTail(std::make_unique<EditListCell>(kCellTyped, 1, 1));
+    object->AddTail(std::make_unique<EditListCell>(kCellDropList, 2, 0, &FillMaterials, 7));
+    list.SetItemData(row, reinterpret_cast<DWORD_PTR>(object));
+  }
+  return TRUE;
+}
+
+void CGridDialog::OnCancel() {
+  columnAtEnd.clear();
+  selectedAtEnd.clear();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    columnAtEnd.push_back(list.GetItemText(row, 0).GetString());
+    if (list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) selectedAtEnd.push_back(row);
+  }
+  CDialog::OnCancel();
+}
+
+BOOL CGridDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) >= 500 && LOWORD(wParam) < 600) menuCommands.push_back(LOWORD(wParam));
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CGridDialog::PreTranslateMessage(MSG* pMsg) {
+  if (!IsPrivate(pMsg->message)) return CDialog::PreTranslateMessage(pMsg);
+  OwnerCall call{pMsg->message, pMsg->hwnd, pMsg->wParam, pMsg->lParam, pMsg->time, {}, -1, pMsg->hwnd == list.m_hWnd};
+  if (pMsg->message == kCellChanged) {
+    call.cellText = list.GetItemText(static_cast<int>(pMsg->lParam), static_cast<int>(pMsg->wParam)).GetString();
+  } else if (pMsg->message == kCellValidate ||
+             (pMsg->message == kDeleteRequest && pMsg->hwnd != list.m_hWnd)) {
+    call.cellText = reinterpret_cast<EditListCellText*>(pMsg->lParam)->text.GetString();
+  }
+  if (list.Popup().IsOpen()) {
+    CRect popup;
+    list.Popup().GetWindowRect(&popup);
+    call.popupHeight = popup.Height();
+  }
+  calls.push_back(call);
+  auto answer = answers.find(pMsg->message);
+  return answer == answers.end() ? TRUE : static_cast<BOOL>(answer->second);
+}
+
+CPoint CGridDialog::CellCentre(int row, int column) {
+  CRect cell;
+  list.GetSubItemRect(row, column, LVIR_BOUNDS, cell);
+  if (column == 0) cell.right = cell.left + list.GetColumnWidth(0);
+  return cell.CenterPoint();
+}
+
+CPoint CGridDialog::CellRightEnd(int row, int column) {
+  CRect cell;
+  list.GetSubItemRect(row, column, LVIR_BOUNDS, cell);
+  return CPoint(cell.right - 4, cell.CenterPoint().y);
+}
+
+std::vector<UINT> CGridDialog::Messages() const {
+  std::vector<UINT> messages;
+  for (const OwnerCall& call : calls) messages.push_back(call.message);
+  return messages;
+}
+
+}  // namespace qor::test
