@@ -110,6 +110,14 @@ class LayerTest : public ComboTest {
 
 // ---- binding and fixed entries ----
 
+TEST(LayerComboClass, IsKnownByNameAsAHistoryCombo) {
+  EXPECT_STREQ(RUNTIME_CLASS(comboLayerKeys)->m_lpszClassName, "comboLayerKeys");
+  EXPECT_EQ(RUNTIME_CLASS(comboLayerKeys)->m_pBaseClass, RUNTIME_CLASS(comboHistory));
+  EXPECT_STREQ(RUNTIME_CLASS(comboHistory)->m_lpszClassName, "comboHistory");
+  EXPECT_EQ(RUNTIME_CLASS(comboHistory)->m_pBaseClass, RUNTIME_CLASS(CComboBox));
+}
+
+
 TEST_F(LayerTest, FixedEntriesComeFromTheLayerModuleAndEndTheList) {
   comboLayerKeys& combo = Show();
   ASSERT_TRUE(combo.HasLayerModule());

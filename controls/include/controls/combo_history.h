@@ -22,7 +22,9 @@
 //
 // Keys: Delete while the list is dropped down removes the selected entry (0x04; with 0x08 never the last valid one);
 // Enter while the list is closed moves the focus to the next control in tab order (0x10; with 0x20 skipping
-// buttons), adding a typed text first with 0x02. The control's own notifications are passed on to the parent.
+// buttons), adding a typed text first with 0x02. With 0x01 a typed text is added when the focus leaves both the
+// combo box and its edit field (CBN_KILLFOCUS), and when Enter finds no other control to move to. The control's
+// own notifications are passed on to the parent.
 //
 // Ownership: the tooltip is the control's own (created on first use, destroyed with the window). The store passed to
 // a load or save is borrowed for the call.
