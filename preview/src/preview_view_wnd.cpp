@@ -400,6 +400,8 @@ bool PreviewViewWnd::AddSolid(const Point3D& p1, const Point3D& p2, const Point3
 bool PreviewViewWnd::AddText(int styleIndex, const char* text, const Point3D& insertion, int color, double rotation,
                              double height, int part) {
   if (scene_ == nullptr) return false;
+  // A text needs its style in the scene: the scene measures and draws it with that style.
+  if (styleIndex < 0 || styleIndex >= scene_->GetTextStyleCount()) return false;
   return Guarded([&] {
     if (!AddPartName(part)) return false;
     auto entity = std::make_unique<GLText>(text, PreviewColor(color));

@@ -120,6 +120,7 @@ class PreviewViewWnd : public CWnd {
                   double startAngle, double endAngle, int color, int part);
   // One quadrilateral from the corners in the order 1, 2, 4, 3 (the CAD's SOLID corner order).
   bool AddSolid(const Point3D& p1, const Point3D& p2, const Point3D& p3, const Point3D& p4, int color, int part);
+  // False, and nothing added, for a style index the scene does not have (AddFont makes styles).
   bool AddText(int styleIndex, const char* text, const Point3D& insertion, int color, double rotation,
                double height, int part);
   // Takes the entity as it is (no naming, no colour rule); false (the entity deleted) without a scene.
