@@ -214,11 +214,11 @@ void PreviewViewWnd::ClearScene() {
 }
 
 Matrix4x4 PreviewViewWnd::ViewToWorld(const GLCamera& camera) {
+  // Each rotation on a fresh matrix: a rotation setter writes only its own four elements.
   Matrix4x4 r;
   r.SetRotationZ(-camera.GetAngleZ());
-  Matrix4x4 step;
-  r.Multiply(step.SetRotationY(-camera.GetAngleY()));
-  r.Multiply(step.SetRotationX(-camera.GetAngleX()));
+  r.Multiply(Matrix4x4().SetRotationY(-camera.GetAngleY()));
+  r.Multiply(Matrix4x4().SetRotationX(-camera.GetAngleX()));
   return r;
 }
 
