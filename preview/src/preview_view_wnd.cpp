@@ -65,7 +65,8 @@ PreviewViewWnd::~PreviewViewWnd() = default;
 
 bool PreviewViewWnd::InitGL() {
   if (GetParent() == nullptr) return false;
-  // What is made but not yet in the scene; deleted on every way out that leaves it here.
+  // What is made but not yet in the scene is deleted on every way out that leaves it here; a scene that could not
+  // be set up goes too, so that a window without a usable scene has none.
   std::unique_ptr<GLCamera> camera;
   std::unique_ptr<GLViewport> viewport;
   std::unique_ptr<GLOmniLight> light;
@@ -91,14 +92,19 @@ bool PreviewViewWnd::InitGL() {
 
     scene_->GetMatLib().LoadFromResource();
 
-    if (scene_->AddViewport(std::move(viewport)) == 0) return false;
-    scene_->AddCamera(std::move(camera));
-    scene_->AddLight(std::move(light));
-    return true;
+    if (scene_->AddViewport(std::move(viewport)) != 0) {
+      scene_->AddCamera(std::move(camera));
+      scene_->AddLight(std::move(light));
+      return true;
+    }
   } catch (const GLException& e) {
     e.Show(m_hWnd, MB_ICONWARNING);
   } catch (...) {
   }
+  camera.reset();
+  viewport.reset();
+  light.reset();
+  scene_.reset();
   return false;
 }
 

@@ -68,7 +68,7 @@ class PreviewViewWnd : public CWnd {
   // ---- set-up ----
   // Makes the scene, its orthographic camera, a viewport on this window and a light, and loads the material
   // library. False (the scene library's errors shown as a warning) when the window has no parent object, the
-  // resources are missing or the viewport cannot be created.
+  // resources are missing or the viewport cannot be created; a scene that fails to set up is not kept.
   bool InitGL();
 
   // ---- queries and settings ----
