@@ -178,6 +178,9 @@ class PreviewViewWnd : public CWnd {
   HWND previousCapture_ = nullptr;    // had the capture when the drag started (not ours)
 
  private:
+  // A middle-button pan is running: only its own release gives the saved mode back.
+  bool middlePan_ = false;
+
   // The scheme's colour becomes the current viewport's clear colour when it differs; the viewport is updated.
   void ApplyBackgroundColor();
   // Starts a drag at a client point: the point in screen coordinates becomes the last mouse point, and the mouse

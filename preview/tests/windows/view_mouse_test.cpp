@@ -135,6 +135,19 @@ TEST_F(MouseTest, AMiddleDragPansAndGivesTheModeBack) {
   }
 }
 
+TEST_F(MouseTest, AMiddleReleaseWithoutItsPressLeavesTheModeAlone) {
+  view_->SetMouseMode(PreviewViewWnd::kMouseZoom);
+  Send(WM_MBUTTONUP, 0, 40, 65);
+  EXPECT_EQ(Mode(), PreviewViewWnd::kMouseZoom);
+
+  // A second press while the pan runs keeps the mode saved by the first.
+  Send(WM_MBUTTONDOWN, MK_MBUTTON, 50, 50);
+  Send(WM_MBUTTONDOWN, MK_MBUTTON, 50, 50);
+  Send(WM_MBUTTONUP, 0, 50, 50);
+  EXPECT_EQ(Mode(), PreviewViewWnd::kMouseZoom);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(MouseTest, AMiddleDragThroughTheInputLayer) {
   const Point3D before = EyeOf(Point3D(0, 0, 0));
   ASSERT_TRUE(input::Drag(View(), POINT{50, 50}, POINT{30, 50}, input::MouseButton::kMiddle));
