@@ -10,6 +10,7 @@
 #include "scene/gl_entity.h"
 #include "scene/gl_material.h"
 #include "scene/gl_viewport.h"
+#include "scene/matrix4x4.h"
 #include "support/temp_dir.h"
 #include "view_window_fixture.h"
 #include "win/dc_image.h"
@@ -155,6 +156,28 @@ TEST_F(PaintTest, ErasingPutsTheSchemeColourBack) {
   EXPECT_EQ(b, 1.0f);
   const Image image = Paint();
   EXPECT_EQ(CountOf(image, RGB(255, 255, 255)), kWidth * kHeight);
+}
+
+// ---- resizing ----
+
+TEST_F(PaintTest, ResizingKeepsTheViewportAndTheCameraInStep) {
+  ASSERT_TRUE(view_->AddLine(Point3D(0, 0, 0), Point3D(100, 0, 0), 1, 0));
+  view_->ZoomExtents(false, 1.25);
+  Viewport().TakeSizeChanged();
+  Camera().SetAngles(0, 0, 0.5);
+  view_->MoveWindow(kLeft, kTop, 120, 60);
+  EXPECT_TRUE(Viewport().TakeSizeChanged()) << "the viewport was updated";
+  Matrix4x4 turned;
+  turned.SetRotationZ(0.5);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(Camera().GetViewMatrix().At(r, c), turned.At(r, c), 1e-9) << r << c;
+  }
+  Camera().SetAngles(0, 0, 0);
+  Camera().UpdateViewMatrix();
+  const Image image = Paint();
+  ASSERT_EQ(image.width, 120);
+  ASSERT_EQ(image.height, 60);
+  EXPECT_GT(ColumnCountOf(image, 60, Color(1)), 0) << "the line crosses the middle of the smaller picture";
 }
 
 // ---- highlighted parts ----

@@ -76,5 +76,13 @@ TEST_F(ViewWindowTest, TheSceneOutlivesItsWindowUntilTheObjectGoes) {
   view_.reset();  // the scene and everything in it deleted here
 }
 
+TEST_F(ViewWindowTest, ThePartsOfADestroyedParentGoCleanly) {
+  ASSERT_TRUE(view_->AddLine(Point3D(0, 0, 0), Point3D(1, 1, 0), 1, 2));
+  parent_.DestroyWindow();
+  EXPECT_EQ(view_->m_hWnd, nullptr) << "the child went with its parent";
+  view_->Pan(5, 5);  // no window: nothing to measure, nothing done
+  view_.reset();
+}
+
 }  // namespace
 }  // namespace preview_test
