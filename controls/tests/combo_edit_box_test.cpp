@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -256,6 +257,24 @@ TEST_F(ComboEditBoxTest, ARealIsFormattedWhenTheFieldIsLeft) {
     EXPECT_EQ(Beeps(), 0);
     dialog_->DestroyWindow();
   }
+}
+
+TEST_F(ComboEditBoxTest, TheParentHearsTheNotificationsTheBoxChecks) {
+  comboEditBox box(5);
+  box.SetValueType(comboEditBox::kindInteger);
+  Open(box);
+  dialog_->heard.clear();
+  TypeInto(box, "4");
+  Leave();
+  auto heard = [&](int code) {
+    return std::count(dialog_->heard.begin(), dialog_->heard.end(), std::pair{kBox, code});
+  };
+  EXPECT_EQ(heard(CBN_EDITUPDATE), 1);
+  EXPECT_EQ(heard(CBN_EDITCHANGE), 1);
+  EXPECT_EQ(heard(CBN_KILLFOCUS), 1);
+  dialog_->heard.clear();
+  win::input::TypeText("x");
+  EXPECT_EQ(heard(CBN_EDITUPDATE), 0) << "the box's own undoing notifies nothing";
 }
 
 TEST_F(ComboEditBoxTest, StepRoundingShowsTheRoundedValue) {

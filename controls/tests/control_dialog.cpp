@@ -41,6 +41,13 @@ BOOL TestDialog::OnInitDialog() {
   return CDialog::OnInitDialog();
 }
 
+BOOL TestDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (pHandlerInfo == nullptr && nCode > 0 && nCode < 0x100 && nID != IDOK && nID != IDCANCEL) {
+    heard.emplace_back(static_cast<int>(nID), nCode);
+  }
+  return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void TestDialog::OnOK() {
   if (onEnd) onEnd(*this, IDOK);
   CDialog::OnOK();

@@ -30,6 +30,10 @@ class TestDialog : public CDialog {
   // Called before a modal dialog ends, by the button that ends it (IDOK or IDCANCEL).
   std::function<void(TestDialog&, int)> onEnd;
 
+  // The control notifications that reached the dialog (not taken by the control's own object), as
+  // (identifier, code).
+  std::vector<std::pair<int, int>> heard;
+
   BOOL Make() { return CreateIndirect(&record_); }
   INT_PTR RunModal() {
     InitModalIndirect(&record_);
@@ -38,6 +42,7 @@ class TestDialog : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   void OnOK() override;
   void OnCancel() override;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -120,6 +121,36 @@ TEST_F(NumberComboTest, OnlyTypedTextsNotYetListedAreAdded) {
   Leave();
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"4", "3", "2"})) << "at most N entries";
   EXPECT_FALSE(box.changed);
+}
+
+TEST_F(NumberComboTest, EditChangeAndKillFocusAreTheBoxsOwn) {
+  NumberCombo box;
+  Open(box);
+  dialog_->heard.clear();
+  TypeInto(box, "5");
+  EXPECT_TRUE(box.changed);
+  Leave();
+  EXPECT_FALSE(box.changed);
+  for (const auto& [id, code] : dialog_->heard) {
+    EXPECT_FALSE(code == CBN_EDITCHANGE || code == CBN_KILLFOCUS) << "heard code " << code;
+  }
+  EXPECT_NE(std::find(dialog_->heard.begin(), dialog_->heard.end(), std::pair{kBox, int{CBN_EDITUPDATE}}),
+            dialog_->heard.end())
+      << "the others reach the dialog";
+}
+
+TEST_F(NumberComboTest, AFailedCheckOnLeavingPutsTheFocusBack) {
+  NumberCombo box;
+  Open(box, [](NumberCombo& b) { b.precision = 1; });
+  TypeInto(box, "1.2.3");
+  Leave();
+  EXPECT_TRUE(::IsChild(box, ::GetFocus()));
+  EXPECT_EQ(WindowText(box), "1.2.3");
+  EXPECT_EQ(Beeps(), 1);
+  TypeInto(box, "4,25");
+  Leave();
+  EXPECT_EQ(::GetFocus(), dialog_->GetDlgItem(kNext)->m_hWnd);
+  EXPECT_EQ(WindowText(box), "4.2");
 }
 
 TEST_F(NumberComboTest, AKeyPrefixTooLongForAKeyNameIsRefused) {
