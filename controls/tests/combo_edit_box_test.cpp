@@ -12,6 +12,7 @@
 
 #include "control_dialog.h"
 #include "win/input.h"
+#include "win/metrics.h"
 #include "win/profile.h"
 
 namespace qor::test {
@@ -439,6 +440,51 @@ TEST_F(ComboEditBoxTest, DeleteInTheDroppedListRemovesTheSelectedEntry) {
   box.SetCurSel(1);
   win::input::PressKey(VK_DELETE);
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"c", "a"}));
+}
+
+TEST_F(ComboEditBoxTest, TheDroppedListIsAsWideAsItsWidestEntryWithRoomForTheScrollBar) {
+  comboEditBox box(5);
+  Open(box);
+  CStringArray texts;
+  texts.Add("DN 15");
+  box.SetHistory(texts, true);
+  auto extent = [&](const char* text) {
+    CDC* dc = box.GetDC();
+    CFont* old = dc->SelectObject(box.GetFont());
+    int cx = dc->GetTextExtent(text).cx;
+    dc->SelectObject(old);
+    box.ReleaseDC(dc);
+    return cx;
+  };
+  const char* wide = "Steel pipe DN 150 with a long description of its lining and insulation";
+  texts.RemoveAll();
+  texts.Add(wide);
+  box.SetHistory(texts, false);
+  box.ShowDropDown(TRUE);
+  EXPECT_EQ(box.GetDroppedWidth(), extent(wide) + 5 * GetSystemMetrics(SM_CXBORDER) +
+                                       GetSystemMetrics(SM_CXVSCROLL));
+}
+
+TEST_F(ComboEditBoxTest, AChosenEntryThatNoLongerPassesIsRefused) {
+  comboEditBox box(5);
+  box.SetValueType(comboEditBox::kindInteger);
+  box.historyFlags &= ~comboEditBox::kOrderMask;
+  Open(box);
+  CStringArray texts;
+  for (const char* text : {"500", "50"}) texts.Add(text);
+  box.SetHistory(texts, true);
+  box.SetRange(0, 100);
+  box.SetFocus();
+  box.ShowDropDown(TRUE);
+  win::input::PressKey(VK_DOWN);  // the first entry: 50
+  EXPECT_EQ(WindowText(box), "50");
+  EXPECT_EQ(box.IntegerValue(), 50);
+  EXPECT_EQ(Beeps(), 0);
+  win::input::PressKey(VK_DOWN);  // 500, beyond the limits set since it was kept
+  EXPECT_EQ(WindowText(box), "50") << "the last accepted text comes back";
+  EXPECT_EQ(box.IntegerValue(), 50);
+  EXPECT_EQ(box.GetCurSel(), -1);
+  EXPECT_EQ(Beeps(), 1);
 }
 
 TEST_F(ComboEditBoxTest, AddToHistoryTakesCheckedTextsOfTheTextKindOnly) {
