@@ -53,8 +53,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   auto n = static_cast<std::ptrdiff_t>(controls.size());
   std::ptrdiff_t start = previous ? n : -1;
   if (control && control != dialog) {
+    // A window inside a control (the edit of a combo box) stands for that control.
     auto it = std::find(controls.begin(), controls.end(), control);
-    if (it != controls.end()) start = it - controls.begin();
+    for (HWND up = GetParent(control); it == controls.end() && up && up != dialog; up = GetParent(up)) {
+      it = std::find(controls.begin(), controls.end(), up);
+    }
+    if (it != controls.end()) {
+      start = it - controls.begin();
+      control = *it;
+    }
   }
   for (std::ptrdiff_t step = 1; step <= n; ++step) {
     std::ptrdiff_t i = previous ? start - step : start + step;

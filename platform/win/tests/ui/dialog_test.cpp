@@ -5,6 +5,7 @@
 
 #include "support/message_log.h"
 #include "ui_fixture.h"
+#include "win/control_combobox.h"
 
 namespace qor::test {
 namespace {
@@ -330,6 +331,24 @@ TEST_F(DialogTest, AControlOfAnUnknownClassFailsTheDialogUnlessAllowed) {
   HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(GetDlgItem(dialog, 5), nullptr);
+}
+
+TEST_F(DialogTest, TheEditOfAComboBoxStandsForTheComboBoxInTheTabOrder) {
+  res::DialogTemplate t = TemplateBuilder("combo")
+                              .Control("COMBOBOX", "", 1, {5, 5, 80, 60}, CBS_DROPDOWN | WS_TABSTOP)
+                              .Edit(2, {5, 30, 80, 12})
+                              .Get();
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND combo = GetDlgItem(dialog, 1);
+  HWND comboEdit = GetDlgItem(combo, qor::win::kComboBoxEditId);
+  ASSERT_NE(comboEdit, nullptr);
+  EXPECT_EQ(GetNextDlgTabItem(dialog, comboEdit, FALSE), GetDlgItem(dialog, 2));
+  EXPECT_EQ(GetNextDlgTabItem(dialog, comboEdit, TRUE), GetDlgItem(dialog, 2));
+  SetFocus(combo);
+  ASSERT_EQ(GetFocus(), comboEdit);
+  SendMessageA(dialog, WM_NEXTDLGCTL, 0, 0);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 2)) << "Tab leaves the combo box for the next control";
 }
 
 TEST_F(DialogTest, AChildDialogIsPartOfItsParentsTabOrder) {
