@@ -1,0 +1,138 @@
+// The preview view window's mouse: drags by mouse mode, the middle-button pan, the wheel zoom, and the cursor wrap
+// that lets a drag go on beyond the screen edge.
+#include <cstdlib>
+
+#include "mfc/message_map.h"
+#include "preview/preview_view_wnd.h"
+#include "scene/gl_camera.h"
+#include "win/input.h"
+#include "win/window.h"
+
+namespace {
+
+// One degree per pixel.
+constexpr double kRadiansPerPixel = 0.017453292519943295;
+// What one wheel notch zooms, in pixels.
+constexpr double kWheelZoom = 25.0;
+
+}  // namespace
+
+void PreviewViewWnd::BeginDrag(CPoint point) {
+  ClientToScreen(&point);
+  lastMousePoint_ = point;
+  dragging_ = true;
+  previousCapture_ = ::SetCapture(m_hWnd);
+}
+
+void PreviewViewWnd::EndDrag() {
+  dragging_ = false;
+  if (previousCapture_ != nullptr && previousCapture_ != m_hWnd && ::IsWindow(previousCapture_)) {
+    ::SetCapture(previousCapture_);
+  } else {
+    ::ReleaseCapture();
+  }
+  previousCapture_ = nullptr;
+}
+
+void PreviewViewWnd::OnLButtonDown(UINT, CPoint point) {
+  if (mouseMode_ != kMouseNone) BeginDrag(point);
+  if ((GetStyle() & WS_TABSTOP) != 0 || mouseNavigation_) SetFocus();
+}
+
+void PreviewViewWnd::OnLButtonUp(UINT, CPoint) {
+  if (dragging_) EndDrag();
+}
+
+void PreviewViewWnd::OnLButtonDblClk(UINT, CPoint) {}
+void PreviewViewWnd::OnKeyDown(UINT, UINT, UINT) {}
+void PreviewViewWnd::OnKeyUp(UINT, UINT, UINT) {}
+
+void PreviewViewWnd::OnMButtonDown(UINT, CPoint point) {
+  if (!mouseNavigation_) return;
+  savedMouseMode_ = mouseMode_;
+  mouseMode_ = kMousePan;
+  BeginDrag(point);
+}
+
+void PreviewViewWnd::OnMButtonUp(UINT, CPoint) {
+  if (!mouseNavigation_) return;
+  mouseMode_ = savedMouseMode_;
+  savedMouseMode_ = kMouseNone;
+  EndDrag();
+}
+
+BOOL PreviewViewWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  if (mouseNavigation_) Zoom(zDelta < 0 ? kWheelZoom : -kWheelZoom);
+  return CWnd::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void PreviewViewWnd::OnMouseMove(UINT nFlags, CPoint point) {
+  if (dragging_ && mouseMode_ != kMouseNone) {
+    ClientToScreen(&point);
+    RECT screen{};
+    ::GetWindowRect(::GetDesktopWindow(), &screen);
+    LONG lastX = lastMousePoint_.x;
+    LONG lastY = lastMousePoint_.y;
+    bool wrapped = false;
+    if (point.x == screen.left) {
+      lastX = lastX - point.x + screen.right - 2;
+      point.x = screen.right - 2;
+      wrapped = true;
+    } else if (point.x == screen.right - 1) {
+      point.x = std::labs(lastX - point.x + screen.left);
+      lastX = screen.left;
+      wrapped = true;
+    }
+    if (point.y == screen.top) {
+      lastY = lastY - point.y + screen.bottom - 2;
+      point.y = screen.bottom - 2;
+      wrapped = true;
+    } else if (point.y == screen.bottom - 1) {
+      point.y = std::labs(lastY - point.y + screen.top);
+      lastY = screen.top;
+      wrapped = true;
+    }
+    if (wrapped) ::SetCursorPos(point.x, point.y);
+
+    const double dx = static_cast<double>(lastX - point.x);
+    const double dy = static_cast<double>(lastY - point.y);
+    switch (mouseMode_) {
+      case kMousePan:
+        Pan(-dx, -dy);
+        break;
+      case kMouseZoom:
+        Zoom(-dy);
+        break;
+      case kMouseRotate:
+        Turn(dx * kRadiansPerPixel);
+        Tilt(dy * kRadiansPerPixel);
+        UpdateCamera();
+        break;
+      case kMouseTurn: {
+        Turn(dx * kRadiansPerPixel);
+        UpdateCamera();
+        if (GLCamera* camera = CurrentCamera()) {
+          double angle = camera->GetAngleZ();
+          if (CWnd* parent = GetParent()) {
+            MSG message{};
+            message.hwnd = m_hWnd;
+            message.message = WM_PREVIEW_TURN;
+            message.wParam = 0;
+            message.lParam = reinterpret_cast<LPARAM>(&angle);
+            parent->PreTranslateMessage(&message);
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    lastMousePoint_ = point;
+  }
+  if (!setUpOnSubclass_) {
+    if (CWnd* parent = GetParent()) {
+      parent->SendMessage(WM_MOUSEMOVE, nFlags, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+    }
+  }
+  CWnd::OnMouseMove(nFlags, point);
+}
