@@ -30,7 +30,6 @@ void PickWindowTest::SetUp() {
   previousResources_ = AfxGetResourceHandle();
   AfxSetResourceHandle(resources_);
   ASSERT_TRUE(parent_.CreateEx(0, nullptr, "Item list", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
-  definition_ = FixtureDefinition();
 }
 
 void PickWindowTest::TearDown() {
@@ -49,7 +48,11 @@ PreviewPickWnd& PickWindowTest::Make(int mode, int menuId, int subMenuIndex) {
   return *pick_;
 }
 
-void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd) { wnd.LoadEntities(definition_.get(), false); }
+void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd, bool withTexts) {
+  const OwnedChain definition = FixtureDefinition(withTexts);
+  wnd.LoadEntities(definition.get(), false);
+  wnd.GetScene()->Render();
+}
 
 bool PickWindowTest::FindPickPoint(const Point3D& world, int name, CPoint& point) {
   GLScene* scene = pick_->GetScene();
@@ -76,7 +79,7 @@ void PickWindowTest::Click(UINT message, CPoint point, UINT keys) {
   pick_->SendMessage(message, keys, MAKELPARAM(point.x, point.y));
 }
 
-OwnedChain FixtureDefinition() {
+OwnedChain FixtureDefinition(bool withTexts) {
   ChainBuilder b;
   b.Type("LINE").Text(8, "DEFPOINTS").Point(10, 0, 0).Point(11, 10, 0);
   b.Type("LINE").Text(8, "defpoints").Int(62, 0).Point(10, 20, 0).Point(11, 20, 10);
@@ -86,8 +89,10 @@ OwnedChain FixtureDefinition() {
   b.Type("LWPOLYLINE").Text(8, "0").Int(62, 5).Int(90, 4).Int(70, 1);
   b.Point(10, 0, 20).Real(42, 0.0).Point(10, 10, 20).Real(42, 1.0).Point(10, 10, 30).Real(42, 0.0);
   b.Point(10, 0, 30).Real(42, 0.5);
-  b.Type("TEXT").Text(8, "0").Point(10, 0, 40).Real(40, 2.5).Text(1, "");
-  b.Type("TEXT").Text(8, "0").Point(10, 10, 40).Real(40, 2.5).Text(1, "Pump").Real(50, 0.5);
+  if (withTexts) {
+    b.Type("TEXT").Text(8, "0").Point(10, 0, 40).Real(40, 2.5).Text(1, "");
+    b.Type("TEXT").Text(8, "0").Point(10, 10, 40).Real(40, 2.5).Text(1, "Pump").Real(50, 0.5);
+  }
   b.Type("LINE").Text(8, "WALLS").Int(62, 1).Point(10, 0, -5).Point(11, 30, -5);
   return b.Take();
 }

@@ -40,8 +40,9 @@ class PickWindowTest : public ::testing::Test {
 
   // A pick window of kSize x kSize as a child of the parent.
   PreviewPickWnd& Make(int mode, int menuId = 0, int subMenuIndex = 0);
-  // Loads the definition every display mode is checked with.
-  void LoadDefinition(PreviewPickWnd& wnd);
+  // Loads the definition every display mode is checked with, and draws it once. Picking tests leave the texts
+  // out: Mesa's software renderer faults when a text's display list is called while picking.
+  void LoadDefinition(PreviewPickWnd& wnd, bool withTexts = true);
   // A client point where a left click picks `name`, found around the world point; false when there is none.
   bool FindPickPoint(const Point3D& world, int name, CPoint& point);
   void Click(UINT message, CPoint point, UINT keys = 0);
@@ -51,11 +52,10 @@ class PickWindowTest : public ::testing::Test {
   HINSTANCE previousResources_ = nullptr;
   RecordingParent parent_;
   std::unique_ptr<PreviewPickWnd> pick_;
-  OwnedChain definition_;
 };
 
 // The definition: three DEFPOINTS lines of colour 7 (absent, 0, 256), DEFPOINTS circles of colour 3 and 7, a
-// closed bulged polyline, an empty and a rotated text, and a line on another layer.
-OwnedChain FixtureDefinition();
+// closed bulged polyline, an empty and a rotated text (when asked), and a line on another layer.
+OwnedChain FixtureDefinition(bool withTexts);
 
 }  // namespace preview_test
