@@ -49,13 +49,16 @@ void PreviewViewWnd::OnKeyUp(UINT, UINT, UINT) {}
 
 void PreviewViewWnd::OnMButtonDown(UINT, CPoint point) {
   if (!mouseNavigation_) return;
-  savedMouseMode_ = mouseMode_;
+  if (!middlePan_) savedMouseMode_ = mouseMode_;
+  middlePan_ = true;
   mouseMode_ = kMousePan;
   BeginDrag(point);
 }
 
+// A release whose press this window never saw (pressed elsewhere, released here) leaves the mode alone.
 void PreviewViewWnd::OnMButtonUp(UINT, CPoint) {
-  if (!mouseNavigation_) return;
+  if (!mouseNavigation_ || !middlePan_) return;
+  middlePan_ = false;
   mouseMode_ = savedMouseMode_;
   savedMouseMode_ = kMouseNone;
   EndDrag();

@@ -65,7 +65,8 @@ PreviewViewWnd::~PreviewViewWnd() = default;
 
 bool PreviewViewWnd::InitGL() {
   if (GetParent() == nullptr) return false;
-  // What is made but not yet in the scene; deleted on every way out that leaves it here.
+  // What is made but not yet in the scene is deleted on every way out that leaves it here; a scene that could not
+  // be set up goes too, so that a window without a usable scene has none.
   std::unique_ptr<GLCamera> camera;
   std::unique_ptr<GLViewport> viewport;
   std::unique_ptr<GLOmniLight> light;
@@ -91,14 +92,19 @@ bool PreviewViewWnd::InitGL() {
 
     scene_->GetMatLib().LoadFromResource();
 
-    if (scene_->AddViewport(std::move(viewport)) == 0) return false;
-    scene_->AddCamera(std::move(camera));
-    scene_->AddLight(std::move(light));
-    return true;
+    if (scene_->AddViewport(std::move(viewport)) != 0) {
+      scene_->AddCamera(std::move(camera));
+      scene_->AddLight(std::move(light));
+      return true;
+    }
   } catch (const GLException& e) {
     e.Show(m_hWnd, MB_ICONWARNING);
   } catch (...) {
   }
+  camera.reset();
+  viewport.reset();
+  light.reset();
+  scene_.reset();
   return false;
 }
 
@@ -214,11 +220,11 @@ void PreviewViewWnd::ClearScene() {
 }
 
 Matrix4x4 PreviewViewWnd::ViewToWorld(const GLCamera& camera) {
+  // Each rotation on a fresh matrix: a rotation setter writes only its own four elements.
   Matrix4x4 r;
   r.SetRotationZ(-camera.GetAngleZ());
-  Matrix4x4 step;
-  r.Multiply(step.SetRotationY(-camera.GetAngleY()));
-  r.Multiply(step.SetRotationX(-camera.GetAngleX()));
+  r.Multiply(Matrix4x4().SetRotationY(-camera.GetAngleY()));
+  r.Multiply(Matrix4x4().SetRotationX(-camera.GetAngleX()));
   return r;
 }
 
@@ -400,6 +406,8 @@ bool PreviewViewWnd::AddSolid(const Point3D& p1, const Point3D& p2, const Point3
 bool PreviewViewWnd::AddText(int styleIndex, const char* text, const Point3D& insertion, int color, double rotation,
                              double height, int part) {
   if (scene_ == nullptr) return false;
+  // A text needs its style in the scene: the scene measures and draws it with that style.
+  if (styleIndex < 0 || styleIndex >= scene_->GetTextStyleCount()) return false;
   return Guarded([&] {
     if (!AddPartName(part)) return false;
     auto entity = std::make_unique<GLText>(text, PreviewColor(color));

@@ -68,7 +68,7 @@ class PreviewViewWnd : public CWnd {
   // ---- set-up ----
   // Makes the scene, its orthographic camera, a viewport on this window and a light, and loads the material
   // library. False (the scene library's errors shown as a warning) when the window has no parent object, the
-  // resources are missing or the viewport cannot be created.
+  // resources are missing or the viewport cannot be created; a scene that fails to set up is not kept.
   bool InitGL();
 
   // ---- queries and settings ----
@@ -120,6 +120,7 @@ class PreviewViewWnd : public CWnd {
                   double startAngle, double endAngle, int color, int part);
   // One quadrilateral from the corners in the order 1, 2, 4, 3 (the CAD's SOLID corner order).
   bool AddSolid(const Point3D& p1, const Point3D& p2, const Point3D& p3, const Point3D& p4, int color, int part);
+  // False, and nothing added, for a style index the scene does not have (AddFont makes styles).
   bool AddText(int styleIndex, const char* text, const Point3D& insertion, int color, double rotation,
                double height, int part);
   // Takes the entity as it is (no naming, no colour rule); false (the entity deleted) without a scene.
@@ -177,6 +178,9 @@ class PreviewViewWnd : public CWnd {
   HWND previousCapture_ = nullptr;    // had the capture when the drag started (not ours)
 
  private:
+  // A middle-button pan is running: only its own release gives the saved mode back.
+  bool middlePan_ = false;
+
   // The scheme's colour becomes the current viewport's clear colour when it differs; the viewport is updated.
   void ApplyBackgroundColor();
   // Starts a drag at a client point: the point in screen coordinates becomes the last mouse point, and the mouse
