@@ -12,7 +12,7 @@
 
 namespace preview_test {
 
-BOOL RecordingParent::PreTranslateMessage(MSG* msg) {
+BOOL PickParent::PreTranslateMessage(MSG* msg) {
   if (msg->message < WM_PREVIEW_PICK || msg->message > WM_PREVIEW_RCLICK) return CWnd::PreTranslateMessage(msg);
   ParentNote note{msg->hwnd, msg->message, msg->wParam, msg->lParam, {}, -1};
   if (msg->message == WM_PREVIEW_RCLICK) note.point = *reinterpret_cast<const POINT*>(msg->lParam);

@@ -23,7 +23,7 @@ struct ParentNote {
   int menuItems;    // WM_PREVIEW_MENU: the submenu's item count
 };
 
-class RecordingParent : public CWnd {
+class PickParent : public CWnd {
  public:
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -50,7 +50,7 @@ class PickWindowTest : public ::testing::Test {
   qor::test::ScopedProfileFolder profile_;
   HMODULE resources_ = nullptr;
   HINSTANCE previousResources_ = nullptr;
-  RecordingParent parent_;
+  PickParent parent_;
   std::unique_ptr<PreviewPickWnd> pick_;
 };
 
