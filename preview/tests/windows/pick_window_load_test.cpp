@@ -8,6 +8,7 @@
 #include "pick_window_fixture.h"
 #include "preview/hatch_loops.h"
 #include "preview/preview_part.h"
+#include "scene/gl_camera.h"
 #include "scene/gl_scene.h"
 #include "scene_dump.h"
 
@@ -196,6 +197,43 @@ TEST_F(PickWindowTest, WhiteBackgroundDrawsTheForegroundColourAsZero) {
   wnd.LoadEntities(chain.get(), false);
   EXPECT_EQ(DumpScene(*wnd.GetScene()),
             (Dump{"line (0,0,0)-(1,0,0) c0", "line (0,0,0)-(1,0,0) c0", "line (0,0,0)-(1,0,0) c3"}));
+}
+
+}  // namespace
+}  // namespace preview_test
+
+namespace preview_test {
+namespace {
+
+TEST_F(PickWindowTest, WithoutAWindowLoadingKeepsThePartsAndDrawsNothing) {
+  PreviewPickWnd wnd(1, false, 0, 0);
+  const OwnedChain definition = FixtureDefinition(true);
+  wnd.LoadEntities(definition.get(), true);
+  EXPECT_EQ(wnd.GetScene(), nullptr);
+  int count = 0;
+  EXPECT_EQ(wnd.GetPartCount(count), 3);
+  wnd.SelectPartAndRedraw(2);
+  Point3D point;
+  ASSERT_TRUE(wnd.GetSelectedPartPoint(point));
+  EXPECT_EQ(point, Point3D(20, 0, 0));
+}
+
+// Mode 0 has no markers or arrows, whose extents grow with the pixel size, so one fit equals the next.
+TEST_F(PickWindowTest, ResizingFitsTheDefinitionAgain) {
+  PreviewPickWnd& wnd = Make(0);
+  LoadDefinition(wnd);
+  double width = 0, height = 0;
+  wnd.GetScene()->GetCurrentCamera()->GetOrthoWindow(width, height);
+  wnd.GetScene()->GetCurrentCamera()->SetOrthoWindow(width * 4, height * 4);
+  wnd.MoveWindow(10, 10, kSize, kSize / 2);
+  double afterWidth = 0, afterHeight = 0;
+  wnd.GetScene()->GetCurrentCamera()->GetOrthoWindow(afterWidth, afterHeight);
+  EXPECT_LT(afterWidth, width * 2) << "not left zoomed out";
+  wnd.ZoomExtents(false, 1.25);
+  double fitWidth = 0, fitHeight = 0;
+  wnd.GetScene()->GetCurrentCamera()->GetOrthoWindow(fitWidth, fitHeight);
+  EXPECT_DOUBLE_EQ(afterWidth, fitWidth);
+  EXPECT_DOUBLE_EQ(afterHeight, fitHeight);
 }
 
 }  // namespace
