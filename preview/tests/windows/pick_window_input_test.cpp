@@ -211,5 +211,20 @@ TEST_F(PickWindowTest, DragsShowTheDragCursor) {
   Click(WM_LBUTTONUP, CPoint(50, 50));
 }
 
+TEST_F(PickWindowTest, MiddleButtonPanShowsThePanDragCursorOnlyWithNavigation) {
+  PreviewPickWnd& wnd = Make(1);
+  wnd.SetPanCursors(170, 163);
+  ::SetCursor(nullptr);
+  Click(WM_MBUTTONDOWN, CPoint(50, 50), MK_MBUTTON);
+  EXPECT_EQ(::GetCursor(), nullptr) << "the pick window is made without mouse navigation";
+  wnd.EnableMouseNavigation(true);
+  Click(WM_MBUTTONDOWN, CPoint(50, 50), MK_MBUTTON);
+  EXPECT_EQ(::GetCursor(), LoadCursorA(resources_, MAKEINTRESOURCEA(163)));
+  Click(WM_MBUTTONUP, CPoint(50, 50));
+  int mode = -1;
+  wnd.GetMouseMode(mode);
+  EXPECT_EQ(mode, PreviewViewWnd::kMouseNone);
+}
+
 }  // namespace
 }  // namespace preview_test
