@@ -24,6 +24,8 @@
 // outside any entity (a chain that does not start with a type node, or groups left after an entity's converter
 // stopped) are skipped up to the next type node.
 //
+// Not done here: a cursor of its own for mouse mode 4 (turn), which shows the default cursor.
+//
 // Ownership: the window owns its parts and its menu; markers, arrows and all other entities belong to the scene.
 #pragma once
 
