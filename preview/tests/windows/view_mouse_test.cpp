@@ -26,7 +26,9 @@ class MouseTest : public ViewWindowTest {
     Camera().SetOrthoWindow(100, 50);  // M = 100 over m = 100 pixels: one pixel is one unit
   }
   HWND View() const { return view_->m_hWnd; }
-  LRESULT Send(UINT message, WPARAM flags, int x, int y) const { return ::SendMessageA(View(), message, flags, At(x, y)); }
+  LRESULT Send(UINT message, WPARAM flags, int x, int y) const {
+    return ::SendMessageA(View(), message, flags, At(x, y));
+  }
   void Ortho(double& w, double& h) const { Camera().GetOrthoWindow(w, h); }
   int Mode() const {
     int mode = -1;
