@@ -239,6 +239,10 @@ TEST(Arrow, TipAtThePositionTailThreeUnitsAlongAtPixelSizeATenth) {
   GLArrow turned(Point3D(1, 1, 0), 1, 30.0, Vector3D::XAxis, Vector3D::YAxis, Vector3D::ZAxis, kPi / 2, 0);
   const auto t = turned.Points(0.1);
   ExpectNear(t[0], Point3D(1, 4, 0));
+  // Moved, the whole arrow goes with its position.
+  turned.SetPosition(Point3D(5, 5, 1));
+  const auto moved = turned.Points(0.1);
+  ExpectNear(moved[0], Point3D(5, 8, 1));
   arrow->SetHidden(true);
   scene->RecomputeExtents();
   EXPECT_EQ(scene->GetExtents(box), GLExtents());

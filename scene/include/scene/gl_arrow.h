@@ -28,6 +28,8 @@ class GLArrow : public GLEntity {
   void SetColor(std::int32_t color) override { color_ = color; }
   std::int32_t GetColor() const override { return color_; }
 
+  // Moves the arrow: its tip (direction 1) or tail (direction 0) goes to the point.
+  void SetPosition(const Point3D& position) { position_ = position; }
   const Point3D& GetPosition() const { return position_; }
   double GetLength() const { return length_; }
   void SetLength(double length) { length_ = length; }

@@ -1,0 +1,61 @@
+// A pick window on a parent that records what the window tells it, with the test resource library current.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "chain_builder.h"
+#include "mfc/wnd.h"
+#include "preview/preview_pick_wnd.h"
+#include "support/profile_folder.h"
+
+namespace preview_test {
+
+// What the pick window told its parent.
+struct ParentNote {
+  HWND from;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  POINT point;      // WM_PREVIEW_RCLICK: the click point
+  int menuItems;    // WM_PREVIEW_MENU: the submenu's item count
+};
+
+class PickParent : public CWnd {
+ public:
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  std::vector<ParentNote> notes;
+  BOOL answer = FALSE;  // what the parent answers to the pick window's messages
+};
+
+class PickWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 100;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // A pick window of kSize x kSize as a child of the parent.
+  PreviewPickWnd& Make(int mode, int menuId = 0, int subMenuIndex = 0);
+  // Loads the definition every display mode is checked with, and draws it once. Picking tests leave the texts
+  // out: Mesa's software renderer faults when a text's display list is called while picking.
+  void LoadDefinition(PreviewPickWnd& wnd, bool withTexts = true);
+  // A client point where a left click picks `name`, found around the world point; false when there is none.
+  bool FindPickPoint(const Point3D& world, int name, CPoint& point);
+  void Click(UINT message, CPoint point, UINT keys = 0);
+
+  qor::test::ScopedProfileFolder profile_;
+  HMODULE resources_ = nullptr;
+  HINSTANCE previousResources_ = nullptr;
+  PickParent parent_;
+  std::unique_ptr<PreviewPickWnd> pick_;
+};
+
+// The definition: three DEFPOINTS lines of colour 7 (absent, 0, 256), DEFPOINTS circles of colour 3 and 7, a
+// closed bulged polyline, an empty and a rotated text (when asked), and a line on another layer.
+OwnedChain FixtureDefinition(bool withTexts);
+
+}  // namespace preview_test
