@@ -82,6 +82,11 @@ void GLText::BuildDisplayList() {
   if (list_ != 0) glDeleteLists(list_, 1);
   list_ = glGenLists(1);
   if (list_ != 0) glNewList(list_, GL_COMPILE_AND_EXECUTE);
+  DrawGlyphs();
+  if (list_ != 0) glEndList();
+}
+
+void GLText::DrawGlyphs() const {
   glNormal3dv(ModelDirection(normal, GetOwner()));
   for (const GLFacesArray& record : glyphs_) {
     for (std::int32_t i = 0; i < record.GetCount(); ++i) {
@@ -92,7 +97,6 @@ void GLText::BuildDisplayList() {
       glEnd();
     }
   }
-  if (list_ != 0) glEndList();
 }
 
 void GLText::Draw(int drawMode, GLMatLib* matLib) {
@@ -107,7 +111,12 @@ void GLText::Draw(int drawMode, GLMatLib* matLib) {
   GLint modes[2] = {GL_FILL, GL_FILL};
   glGetIntegerv(GL_POLYGON_MODE, modes);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  if (list_ != 0)
+  // Mesa's software renderer crashes replaying a glyph list in selection mode: a pick draws the glyphs directly.
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  if (renderMode == GL_SELECT && list_ != 0)
+    DrawGlyphs();
+  else if (list_ != 0)
     glCallList(list_);
   else
     BuildDisplayList();

@@ -11,6 +11,7 @@
 #include "scene/gl_array.h"
 #include "scene/gl_contour.h"
 #include "scene/gl_faces.h"
+#include "scene/gl_name.h"
 #include "scene/gl_polygon.h"
 
 namespace {
@@ -140,6 +141,21 @@ TEST_F(PolygonGl, RingShowsTheClearColourInItsHole) {
   EXPECT_EQ(image.At(50, 20), ExpectedColor(1));
   EXPECT_EQ(image.At(50, 50), RGB(0, 0, 0));
   EXPECT_EQ(image.At(5, 5), RGB(0, 0, 0));
+}
+
+TEST_F(PolygonGl, PickedAgainFromItsList) {
+  Add(std::make_unique<GLName>(4));
+  for (int i = 0; i < 2; ++i) {
+    auto polygon = std::make_unique<GLPolygon>(1);
+    polygon->AddContour(i == 0 ? Square(10, 10, 90, 90) : Star(50, 50, 40));
+    if (i == 0) polygon->AddContour(Square(35, 35, 65, 65));
+    Add(std::move(polygon));
+  }
+  EXPECT_EQ(scene_.Pick(20, 50), 4);
+  EXPECT_EQ(scene_.Pick(20, 50), 4);
+  Frame();
+  EXPECT_EQ(scene_.Pick(20, 50), 4);
+  EXPECT_EQ(scene_.Pick(2, 2), -1);
 }
 
 TEST_F(PolygonGl, StarIsDrawnWithItsCentreFilled) {

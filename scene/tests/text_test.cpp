@@ -11,6 +11,7 @@
 #include "pixel_scene.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_scene.h"
+#include "scene/gl_name.h"
 #include "scene/gl_text.h"
 #include "scene/gl_text_style.h"
 
@@ -209,4 +210,17 @@ TEST_F(TextGl, GeometryOnlyPassDrawsNoText) {
   EXPECT_EQ(text->GetDisplayList(), 0u);
 }
 
+}  // namespace
+
+namespace {
+// Mesa's software renderer crashed replaying a glyph list in selection mode (the second pick, or any pick after a
+// frame); picking draws the glyphs directly.
+TEST_F(TextGl, TextIsPickedAgainAfterItsListIsMade) {
+  Add(std::make_unique<GLName>(5));
+  AddBigText("P");  // strips and fans round a hole
+  EXPECT_EQ(scene_.Pick(30, 50), 5);
+  EXPECT_EQ(scene_.Pick(30, 50), 5);
+  Frame();
+  EXPECT_EQ(scene_.Pick(30, 50), 5);
+}
 }  // namespace

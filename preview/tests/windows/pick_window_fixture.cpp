@@ -48,8 +48,8 @@ PreviewPickWnd& PickWindowTest::Make(int mode, int menuId, int subMenuIndex) {
   return *pick_;
 }
 
-void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd, bool withTexts) {
-  const OwnedChain definition = FixtureDefinition(withTexts);
+void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd) {
+  const OwnedChain definition = FixtureDefinition();
   wnd.LoadEntities(definition.get(), false);
   wnd.GetScene()->Render();
 }
@@ -79,7 +79,7 @@ void PickWindowTest::Click(UINT message, CPoint point, UINT keys) {
   pick_->SendMessage(message, keys, MAKELPARAM(point.x, point.y));
 }
 
-OwnedChain FixtureDefinition(bool withTexts) {
+OwnedChain FixtureDefinition() {
   ChainBuilder b;
   b.Type("LINE").Text(8, "DEFPOINTS").Point(10, 0, 0).Point(11, 10, 0);
   b.Type("LINE").Text(8, "defpoints").Int(62, 0).Point(10, 20, 0).Point(11, 20, 10);
@@ -89,10 +89,8 @@ OwnedChain FixtureDefinition(bool withTexts) {
   b.Type("LWPOLYLINE").Text(8, "0").Int(62, 5).Int(90, 4).Int(70, 1);
   b.Point(10, 0, 20).Real(42, 0.0).Point(10, 10, 20).Real(42, 1.0).Point(10, 10, 30).Real(42, 0.0);
   b.Point(10, 0, 30).Real(42, 0.5);
-  if (withTexts) {
-    b.Type("TEXT").Text(8, "0").Point(10, 0, 40).Real(40, 2.5).Text(1, "");
-    b.Type("TEXT").Text(8, "0").Point(10, 10, 40).Real(40, 2.5).Text(1, "Pump").Real(50, 0.5);
-  }
+  b.Type("TEXT").Text(8, "0").Point(10, 0, 40).Real(40, 2.5).Text(1, "");
+  b.Type("TEXT").Text(8, "0").Point(10, 10, 40).Real(40, 2.5).Text(1, "Pump").Real(50, 0.5);
   b.Type("LINE").Text(8, "WALLS").Int(62, 1).Point(10, 0, -5).Point(11, 30, -5);
   return b.Take();
 }

@@ -40,9 +40,8 @@ class PickWindowTest : public ::testing::Test {
 
   // A pick window of kSize x kSize as a child of the parent.
   PreviewPickWnd& Make(int mode, int menuId = 0, int subMenuIndex = 0);
-  // Loads the definition every display mode is checked with, and draws it once. Picking tests leave the texts
-  // out: Mesa's software renderer faults when a text's display list is called while picking.
-  void LoadDefinition(PreviewPickWnd& wnd, bool withTexts = true);
+  // Loads the definition every display mode is checked with, and draws it once.
+  void LoadDefinition(PreviewPickWnd& wnd);
   // A client point where a left click picks `name`, found around the world point; false when there is none.
   bool FindPickPoint(const Point3D& world, int name, CPoint& point);
   void Click(UINT message, CPoint point, UINT keys = 0);
@@ -55,7 +54,7 @@ class PickWindowTest : public ::testing::Test {
 };
 
 // The definition: three DEFPOINTS lines of colour 7 (absent, 0, 256), DEFPOINTS circles of colour 3 and 7, a
-// closed bulged polyline, an empty and a rotated text (when asked), and a line on another layer.
-OwnedChain FixtureDefinition(bool withTexts);
+// closed bulged polyline, an empty and a rotated text, and a line on another layer.
+OwnedChain FixtureDefinition();
 
 }  // namespace preview_test

@@ -21,7 +21,7 @@ using Dump = std::vector<std::string>;
 
 TEST_F(PickWindowTest, ClickingThirdMarkerSelectsItAndTellsTheParent) {
   PreviewPickWnd& wnd = Make(1);
-  LoadDefinition(wnd, false);
+  LoadDefinition(wnd);
   CPoint point;
   ASSERT_TRUE(FindPickPoint(Point3D(30, 10, 1), 3, point));
   Click(WM_LBUTTONDOWN, point, MK_LBUTTON);
@@ -40,7 +40,7 @@ TEST_F(PickWindowTest, ClickingThirdMarkerSelectsItAndTellsTheParent) {
 
 TEST_F(PickWindowTest, ClickOnNothingChangesNothingAndTellsNobody) {
   PreviewPickWnd& wnd = Make(1);
-  LoadDefinition(wnd, false);
+  LoadDefinition(wnd);
   const Dump before = DumpScene(*wnd.GetScene());
   ASSERT_EQ(wnd.GetScene()->Pick(kSize - 1, 0), -1);
   Click(WM_LBUTTONDOWN, CPoint(kSize - 1, 0));
@@ -51,7 +51,7 @@ TEST_F(PickWindowTest, ClickOnNothingChangesNothingAndTellsNobody) {
 
 TEST_F(PickWindowTest, ModesThreeAndFourIgnoreTheLeftButton) {
   PreviewPickWnd& wnd = Make(3);
-  LoadDefinition(wnd, false);
+  LoadDefinition(wnd);
   wnd.SetMouseMode(PreviewViewWnd::kMousePan);
   for (int x = 0; x < kSize; x += 5) Click(WM_LBUTTONDOWN, CPoint(x, x));
   EXPECT_TRUE(parent_.notes.empty());
@@ -61,7 +61,7 @@ TEST_F(PickWindowTest, ModesThreeAndFourIgnoreTheLeftButton) {
 // Mode 0 groups come from names the definition cannot give, so the test adds one named group of its own.
 TEST_F(PickWindowTest, ModeZeroHighlightsThePickedGroupOnlyWhenTheParentAgrees) {
   PreviewPickWnd& wnd = Make(0);
-  LoadDefinition(wnd, false);
+  LoadDefinition(wnd);
   ASSERT_TRUE(wnd.AddLine(Point3D(0, 50, 0), Point3D(30, 50, 0), 2, 7));
   wnd.ZoomExtents(false, 1.25);
   CPoint point;
@@ -85,7 +85,7 @@ TEST_F(PickWindowTest, ModeZeroHighlightsThePickedGroupOnlyWhenTheParentAgrees) 
 
 TEST_F(PickWindowTest, ModeTwoHighlightsThePickedGroup) {
   PreviewPickWnd& wnd = Make(2);
-  LoadDefinition(wnd, false);
+  LoadDefinition(wnd);
   ASSERT_TRUE(wnd.AddCircle(Point3D(15, 50, 0), 3.0, 2, 4));
   wnd.ZoomExtents(false, 1.25);
   CPoint point;

@@ -207,7 +207,7 @@ namespace {
 
 TEST_F(PickWindowTest, WithoutAWindowLoadingKeepsThePartsAndDrawsNothing) {
   PreviewPickWnd wnd(1, false, 0, 0);
-  const OwnedChain definition = FixtureDefinition(true);
+  const OwnedChain definition = FixtureDefinition();
   wnd.LoadEntities(definition.get(), true);
   EXPECT_EQ(wnd.GetScene(), nullptr);
   int count = 0;

@@ -77,7 +77,7 @@ TEST_F(PickWindowRender, DefinitionRendersIntoABmpFile) {
   b.Int(92, 2).Int(72, 0).Int(73, 1).Int(93, 4);
   b.Point(10, 56, 6).Point(10, 64, 6).Point(10, 64, 14).Point(10, 56, 14).Int(97, 0);
   OwnedChain chain = b.Take();
-  OwnedChain definition = FixtureDefinition(true);
+  OwnedChain definition = FixtureDefinition();
   resbuf_16* last = chain.get();
   while (last->next != nullptr) last = last->next;
   last->next = definition.release();

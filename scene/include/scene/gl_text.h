@@ -58,6 +58,9 @@ class GLText : public GLEntity {
   static GLClass* ClassRecord();
 
  private:
+  // The normal and every glyph's faces, in model coordinates.
+  void DrawGlyphs() const;
+
   std::int32_t color_;
   std::int32_t styleIndex_ = 0;
   unsigned int list_ = 0;
