@@ -15,6 +15,7 @@
 #include "mfc/dialog.h"
 #include "resources/dialog_template.h"
 #include "support/profile_folder.h"
+#include "support/window_cleanup.h"
 #include "win/input.h"
 #include "win/message_queue.h"
 #include "win/ui_driver.h"
@@ -101,21 +102,7 @@ class ComboTest : public ::testing::Test {
  protected:
   void TearDown() override {
     win::SetUiDriver(nullptr);
-    std::vector<HWND> tops;
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-          reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tops));
-    for (HWND top : tops) {
-      if (IsWindow(top)) DestroyWindow(top);
-    }
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    win::input::ReleaseAllKeys();
-    SetFocus(nullptr);
+    DestroyAllWindows();
     AfxDeleteTempMaps();
   }
 

@@ -1,15 +1,10 @@
 #include "control_dialog.h"
 
-#include "win/input.h"
+#include "support/window_cleanup.h"
 #include "win/message_queue.h"
 
 namespace qor::test {
 namespace {
-
-BOOL CollectTop(HWND hwnd, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-  return TRUE;
-}
 
 }  // namespace
 
@@ -61,16 +56,7 @@ void TestDialog::OnCancel() {
 void ControlDialogTest::SetUp() { previous_ = win::SetUiDriver(&driver_); }
 
 void ControlDialogTest::TearDown() {
-  std::vector<HWND> tops;
-  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  for (HWND top : tops) {
-    if (IsWindow(top)) DestroyWindow(top);
-  }
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  win::input::ReleaseAllKeys();
-  SetFocus(nullptr);
+  DestroyAllWindows();
   AfxDeleteTempMaps();
   win::SetUiDriver(previous_);
 }

@@ -15,6 +15,7 @@
 #include "preview/reg_key_helper.h"
 #include "resources/dialog_template.h"
 #include "support/profile_folder.h"
+#include "support/window_cleanup.h"
 #include "win/input.h"
 #include "win/message_queue.h"
 #include "win/registry.h"
@@ -104,11 +105,7 @@ class RegHistoryComboTest : public ::testing::Test {
   void TearDown() override {
     dialogs_.clear();
     combos_.clear();
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    qor::win::input::ReleaseAllKeys();
-    SetFocus(nullptr);
+    qor::test::DestroyAllWindows();
     AfxDeleteTempMaps();
   }
 

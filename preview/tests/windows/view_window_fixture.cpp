@@ -1,7 +1,7 @@
 #include "view_window_fixture.h"
 
 #include "mfc/message_map.h"
-#include "win/input.h"
+#include "support/window_cleanup.h"
 #include "win/window.h"
 
 namespace preview_test {
@@ -33,12 +33,7 @@ void ViewWindowTest::TearDown() {
   ::ReleaseCapture();
   ::SetFocus(nullptr);
   view_.reset();
-  if (parent_.m_hWnd != nullptr) parent_.DestroyWindow();
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);
-  }
-  qor::win::input::ReleaseAllKeys();
+  qor::test::DestroyAllWindows();
   AfxDeleteTempMaps();
 }
 

@@ -1,16 +1,11 @@
 #include "edit_list_fixture.h"
 
 #include "scene/edit_list_messages.h"
-#include "win/input.h"
+#include "support/window_cleanup.h"
 #include "win/ui_driver.h"
 
 namespace qor::test {
 namespace {
-
-BOOL CollectTop(HWND hwnd, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-  return TRUE;
-}
 
 void FillMaterials(CListBox* list, std::uint32_t) {
   for (const std::string& material : CGridDialog::Materials()) list->AddString(material.c_str());
@@ -26,16 +21,7 @@ bool IsPrivate(UINT message) {
 
 void EditListTest::TearDown() {
   win::SetUiDriver(nullptr);
-  std::vector<HWND> tops;
-  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  for (HWND top : tops) {
-    if (IsWindow(top)) DestroyWindow(top);
-  }
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  win::input::ReleaseAllKeys();
-  SetFocus(nullptr);
+  DestroyAllWindows();
   AfxDeleteTempMaps();
 }
 

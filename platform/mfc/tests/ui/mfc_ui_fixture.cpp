@@ -4,16 +4,12 @@
 #include <map>
 
 #include "support/temp_dir.h"
+#include "support/window_cleanup.h"
 #include "win/codepage.h"
 #include "win/module.h"
 
 namespace qor::test {
 namespace {
-
-BOOL CollectTop(HWND hwnd, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-  return TRUE;
-}
 
 struct FakeCombo {
   std::vector<std::string> entries;
@@ -115,14 +111,7 @@ void MfcUiTest::SetUp() {
 
 void MfcUiTest::TearDown() {
   win::SetUiDriver(nullptr);
-  std::vector<HWND> tops;
-  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  for (HWND top : tops) {
-    if (IsWindow(top)) DestroyWindow(top);
-  }
-  DrainQueue();
-  win::input::ReleaseAllKeys();
-  SetFocus(nullptr);
+  DestroyAllWindows();
   AfxDeleteTempMaps();
   AfxSetResourceHandle(previousResources_);
   if (resources_ != nullptr) {

@@ -1,5 +1,7 @@
 #include "ui_fixture.h"
 
+#include "support/window_cleanup.h"
+
 namespace qor::test {
 namespace {
 
@@ -21,11 +23,6 @@ void EnsureTestClass() {
   wc.lpfnWndProc = TestProc;
   wc.lpszClassName = kTestClass;
   ASSERT_NE(RegisterClassA(&wc), 0);
-}
-
-BOOL CollectTop(HWND hwnd, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-  return TRUE;
 }
 
 }  // namespace
@@ -51,17 +48,10 @@ void UiTest::TearDown() {
   SetDialogHandler(nullptr);
   win::SetUiDriver(nullptr);
   win::SetPreTranslateHook(nullptr);
-  std::vector<HWND> tops;
-  EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&tops));
-  for (HWND top : tops) {
-    if (IsWindow(top)) DestroyWindow(top);
-  }
   HWND message = nullptr;
   while ((message = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr)) != nullptr) DestroyWindow(message);
-  DrainQueue();
-  win::input::ReleaseAllKeys();
+  DestroyAllWindows();
   win::SetScreenSettings(win::ScreenSettings{});
-  SetFocus(nullptr);
 }
 
 HWND UiTest::MakeTop(const char* caption, DWORD style, HWND owner) {
