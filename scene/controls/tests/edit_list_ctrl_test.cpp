@@ -277,12 +277,11 @@ TEST_F(EditListCtrlTest, TheMouseSelectsTheEntryItIsOverAndAClickChoosesIt) {
 }
 
 TEST_F(EditListCtrlTest, ALongListOfValuesKeepsThePopupsFullHeight) {
-  std::vector<std::string> saved = CGridDialog::Materials();
-  CGridDialog::Materials().clear();
-  for (int i = 0; i < 10; ++i) CGridDialog::Materials().push_back("DN " + std::to_string(100 + i));
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(0));
+  CEditListCtrl::FindCell(object, 2)->fillContext = CGridDialog::kLongValues;
   Click(dialog.CellRightEnd(0, 2));
-  CGridDialog::Materials() = saved;
   ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  EXPECT_EQ(dialog.list.ValueList().GetCount(), 10);
   CRect popup;
   dialog.list.Popup().GetWindowRect(&popup);
   EXPECT_EQ(popup.Height(), 100);
