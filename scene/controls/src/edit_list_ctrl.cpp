@@ -45,13 +45,7 @@ EditListCell* CEditListCtrl::FindCell(EditListCell* rowObject, int column) {
 LRESULT CEditListCtrl::TellOwner(UINT message, WPARAM wParam, LPARAM lParam, DWORD time, HWND from) {
   CWnd* owner = GetParent();
   if (owner == nullptr) return 0;
-  MSG msg{};
-  msg.hwnd = from != nullptr ? from : m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = time;
-  GetCursorPos(&msg.pt);
+  MSG msg = PrivateMessage(from != nullptr ? from : m_hWnd, message, wParam, lParam, time);
   return owner->PreTranslateMessage(&msg);
 }
 

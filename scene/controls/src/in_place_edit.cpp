@@ -109,13 +109,7 @@ void CInPlaceEdit::OnKillFocus(CWnd* pNewWnd) {
   if (!notifyOnKillFocus_ || m_hWnd == nullptr) return;
   CWnd* parent = GetParent();
   if (parent == nullptr) return;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = kInPlaceFocusLost;
-  msg.wParam = 0;
-  msg.lParam = GetModify() ? 1 : 0;
-  msg.time = GetTickCount();
-  GetCursorPos(&msg.pt);
+  MSG msg = PrivateMessage(m_hWnd, kInPlaceFocusLost, 0, GetModify() ? 1 : 0, GetTickCount());
   parent->ScreenToClient(&msg.pt);
   parent->PreTranslateMessage(&msg);
 }

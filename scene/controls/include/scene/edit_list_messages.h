@@ -7,6 +7,7 @@
 #pragma once
 
 #include "mfc/string.h"
+#include "win/messages.h"
 #include "win/types.h"
 
 // From the in-place edit (window handle: the edit box).
@@ -37,3 +38,6 @@ struct EditListCellText {
   int column = -1;
   CString text;
 };
+
+// The record of a private message with the fields given and the cursor position (screen coordinates) as its point.
+MSG PrivateMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
