@@ -315,6 +315,20 @@ TEST_F(EditListCtrlTest, DeleteInThePopupOffersTheEntryUnderTheMouseToTheOwner) 
   }
 }
 
+TEST_F(EditListCtrlTest, ThePopupHidesItselfWhenItLosesActivation) {
+  Click(dialog.CellRightEnd(0, 2));
+  CPopupList& popup = dialog.list.Popup();
+  ASSERT_TRUE(popup.IsOpen());
+  EXPECT_EQ(popup.GetStyle() & ~WS_VISIBLE, CPopupList::kStyle);
+  popup.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(popup.IsOpen());
+  popup.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(popup.IsOpen());
+  EXPECT_EQ(dialog.list.ValueList().m_hWnd, nullptr) << "the list box went with the pop-up";
+  EXPECT_EQ(Text(0, 2), "Steel");
+  EXPECT_TRUE(dialog.calls.empty());
+}
+
 TEST_F(EditListCtrlTest, DeleteOffersTheFocusedRowAndSelectsTheRowThatTakesItsPlace) {
   struct Case {
     const char* why;
