@@ -102,7 +102,9 @@ bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
       return true;
     }
   } else {
+    // The button belongs to no cell now: left shown, it would open the values of column 0.
     dropColumn_ = 0;
+    HideDropButton();
   }
   if (!(cell->flags & kCellTyped)) return false;
 

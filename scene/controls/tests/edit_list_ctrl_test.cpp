@@ -456,6 +456,25 @@ TEST_F(EditListButtonTest, ATypedCellWithValuesEndsItsBoxAtTheButtonAndAClickThe
   EXPECT_EQ(dialog.list.CurrentRow(), 0);
 }
 
+TEST_F(EditListButtonTest, TabToACellWithoutValuesHidesTheButtonOfTheCellLeft) {
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(0));
+  CEditListCtrl::FindCell(object, 1)->flags |= kCellDropList;
+  CEditListCtrl::FindCell(object, 2)->flags = kCellTyped;
+  dialog.list.tabMoves = true;
+  dialog.list.tabToNextColumn = true;
+  Click(dialog.CellCentre(0, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  ASSERT_EQ(dialog.list.DropColumn(), 1);
+  ASSERT_TRUE(dialog.list.DropButton().IsWindowVisible());
+  win::input::PressKey(VK_TAB);
+  ASSERT_TRUE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.CurrentColumn(), 2);
+  EXPECT_EQ(dialog.list.DropColumn(), 0);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible()) << "no button without a cell to drop down";
+  dialog.list.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible()) << "scrolling brings back no button";
+}
+
 TEST_F(EditListButtonTest, TheButtonFollowsItsCellWhenColumnsChangeAndTheListScrolls) {
   Click(dialog.CellCentre(0, 2));
   ASSERT_EQ(dialog.list.DropColumn(), 2);
