@@ -74,6 +74,39 @@ TEST_F(EditListCtrlTest, ColumnZeroIsEditedAtTheSecondClickOtherColumnsAtTheFirs
   EXPECT_TRUE(dialog.calls.empty()) << "the first edit ended unchanged: nothing to tell";
 }
 
+TEST_F(EditListCtrlTest, AnEditBoxWithoutABorderIsOnePixelLessHigh) {
+  dialog.list.editStyle = WS_VISIBLE | ES_AUTOHSCROLL;
+  Open(1, 1);
+  EXPECT_FALSE(dialog.list.EditBox().GetStyle() & WS_BORDER);
+  CRect box;
+  dialog.list.EditBox().GetWindowRect(&box);
+  dialog.list.ScreenToClient(&box);
+  CRect label;
+  dialog.list.GetItemRect(1, &label, LVIR_LABEL);
+  EXPECT_EQ(box.top, label.top);
+  EXPECT_EQ(box.bottom, label.bottom - 1);
+}
+
+TEST_F(EditListCtrlTest, OpeningACellScrollsItsRowIntoView) {
+  for (int row = 3; row < 30; ++row) {
+    dialog.list.InsertItem(row, std::to_string(row * 10).c_str());
+    auto* object = new EditListCell(kCellTyped, 0, 0);
+    object->AddTail(std::make_unique<EditListCell>(kCellTyped, 1, 1));
+    dialog.list.SetItemData(row, reinterpret_cast<DWORD_PTR>(object));
+  }
+  ASSERT_LT(dialog.list.GetCountPerPage(), 30);
+  ASSERT_EQ(dialog.list.GetTopIndex(), 0);
+  ASSERT_TRUE(dialog.list.BeginEdit(29, 1, nullptr));
+  EXPECT_GT(dialog.list.GetTopIndex(), 0);
+  EXPECT_LE(29, dialog.list.GetTopIndex() + dialog.list.GetCountPerPage() - 1) << "the last row is shown";
+  CRect box;
+  dialog.list.EditBox().GetWindowRect(&box);
+  dialog.list.ScreenToClient(&box);
+  CRect label;
+  dialog.list.GetItemRect(29, &label, LVIR_LABEL);
+  EXPECT_EQ(box.top, label.top) << "the box lies over the scrolled row";
+}
+
 TEST_F(EditListCtrlTest, TheEditableRowAndTheSubItemModeLimitWhatOpens) {
   dialog.list.editableRow = 2;
   CPoint size = dialog.CellCentre(1, 0);
