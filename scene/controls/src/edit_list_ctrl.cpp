@@ -71,6 +71,10 @@ CRect CEditListCtrl::CellRect(int row, int column, int changed, int changedWidth
   return CRect(left, label.top, left + width(column), label.bottom);
 }
 
+CRect CEditListCtrl::ButtonPlace(const CRect& cell) {
+  return CRect(cell.right - 1 - cell.Height(), cell.top, cell.right - 1, cell.bottom);
+}
+
 // ---- opening and ending an edit ----
 
 bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
@@ -91,8 +95,7 @@ bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
     dropColumn_ = column;
     currentRow_ = row;
     currentColumn_ = column;
-    int size = rect.Height();
-    button = CRect(rect.right - 1 - size, rect.top, rect.right - 1, rect.bottom);
+    button = ButtonPlace(rect);
     if (dropButton_.m_hWnd == nullptr && !dropButton_.Create(kDropBitmapId, button, this, kDropButtonId)) return false;
     dropButton_.MoveWindow(&button);
     dropButton_.ShowWindow(SW_SHOW);
@@ -177,8 +180,7 @@ void CEditListCtrl::HitDropButton(CPoint point) {
 void CEditListCtrl::MoveDropButton(int changed, int changedWidth) {
   if (!buttonInUse_ || dropButton_.m_hWnd == nullptr || currentRow_ < 0) return;
   CRect cell = CellRect(currentRow_, dropColumn_, changed, changedWidth);
-  int size = cell.Height();
-  CRect button(cell.right - 1 - size, cell.top, cell.right - 1, cell.bottom);
+  CRect button = ButtonPlace(cell);
   CRect client;
   GetClientRect(&client);
   int belowHeader = 0;

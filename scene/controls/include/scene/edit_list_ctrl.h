@@ -123,6 +123,8 @@ class CEditListCtrl : public CListCtrl {
   // Left edge of the column in the row (from the row's label rectangle) and the row's top and bottom; the width of
   // column `changed` is taken as `changedWidth` when that is not negative.
   CRect CellRect(int row, int column, int changed = -1, int changedWidth = -1);
+  // The drop-down button's place in a cell: a square of the row's height, its right edge one pixel inside the cell.
+  static CRect ButtonPlace(const CRect& cell);
   // Closes an open edit box without storing anything.
   void CancelEdit();
   void DestroyEditBox();
