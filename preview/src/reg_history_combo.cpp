@@ -16,7 +16,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const char* kCountSuffix = "Count";
 // The characters a name may not hold.
 constexpr const char* kNameForbidden = "<>/\\:?*|,='\"";
 constexpr UINT kBackspace = 8;
@@ -24,6 +23,7 @@ constexpr UINT kBackspace = 8;
 bool IsDigit(UINT c) { return c >= '0' && c <= '9'; }
 bool IsLetter(UINT c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+std::string CountName(const char* prefix) { return std::string(prefix) + "Count"; }
 std::string ValueName(const char* prefix, int index) { return std::string(prefix) + std::to_string(index); }
 
 }  // namespace
@@ -105,7 +105,7 @@ void RegHistoryCombo::OnCloseUp() { droppedDown_ = false; }
 bool RegHistoryCombo::LoadHistory(RegKeyHelper& keys, const char* prefix) {
   if (prefix == nullptr) return true;
   DWORD count = 0;
-  if (!keys.ReadDword((std::string(prefix) + kCountSuffix).c_str(), &count)) count = 0;
+  if (!keys.ReadDword(CountName(prefix).c_str(), &count)) count = 0;
   for (DWORD i = 0; i < count; ++i) {
     char text[kEntrySize] = {};
     const LSTATUS status = keys.QueryString(ValueName(prefix, static_cast<int>(i)).c_str(), text, sizeof text);
@@ -120,8 +120,8 @@ bool RegHistoryCombo::SaveHistory(RegKeyHelper& keys, const char* prefix, int ma
   if (prefix == nullptr) return true;
   int count = GetCount();
   if (count < 0) count = 0;
-  if (maxCount != -1 && maxCount >= 0 && count > maxCount) count = maxCount;
-  keys.WriteDword((std::string(prefix) + kCountSuffix).c_str(), static_cast<DWORD>(count));
+  if (maxCount >= 0 && count > maxCount) count = maxCount;
+  keys.WriteDword(CountName(prefix).c_str(), static_cast<DWORD>(count));
   for (int i = 0; i < count; ++i) {
     CString text;
     GetLBText(i, text);

@@ -45,13 +45,7 @@ EditListCell* CEditListCtrl::FindCell(EditListCell* rowObject, int column) {
 LRESULT CEditListCtrl::TellOwner(UINT message, WPARAM wParam, LPARAM lParam, DWORD time, HWND from) {
   CWnd* owner = GetParent();
   if (owner == nullptr) return 0;
-  MSG msg{};
-  msg.hwnd = from != nullptr ? from : m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = time;
-  GetCursorPos(&msg.pt);
+  MSG msg = PrivateMessage(from != nullptr ? from : m_hWnd, message, wParam, lParam, time);
   return owner->PreTranslateMessage(&msg);
 }
 
@@ -77,6 +71,10 @@ CRect CEditListCtrl::CellRect(int row, int column, int changed, int changedWidth
   return CRect(left, label.top, left + width(column), label.bottom);
 }
 
+CRect CEditListCtrl::ButtonPlace(const CRect& cell) {
+  return CRect(cell.right - 1 - cell.Height(), cell.top, cell.right - 1, cell.bottom);
+}
+
 // ---- opening and ending an edit ----
 
 bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
@@ -97,8 +95,7 @@ bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
     dropColumn_ = column;
     currentRow_ = row;
     currentColumn_ = column;
-    int size = rect.Height();
-    button = CRect(rect.right - 1 - size, rect.top, rect.right - 1, rect.bottom);
+    button = ButtonPlace(rect);
     if (dropButton_.m_hWnd == nullptr && !dropButton_.Create(kDropBitmapId, button, this, kDropButtonId)) return false;
     dropButton_.MoveWindow(&button);
     dropButton_.ShowWindow(SW_SHOW);
@@ -108,7 +105,9 @@ bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
       return true;
     }
   } else {
+    // The button belongs to no cell now: left shown, it would open the values of column 0.
     dropColumn_ = 0;
+    HideDropButton();
   }
   if (!(cell->flags & kCellTyped)) return false;
 
@@ -181,8 +180,7 @@ void CEditListCtrl::HitDropButton(CPoint point) {
 void CEditListCtrl::MoveDropButton(int changed, int changedWidth) {
   if (!buttonInUse_ || dropButton_.m_hWnd == nullptr || currentRow_ < 0) return;
   CRect cell = CellRect(currentRow_, dropColumn_, changed, changedWidth);
-  int size = cell.Height();
-  CRect button(cell.right - 1 - size, cell.top, cell.right - 1, cell.bottom);
+  CRect button = ButtonPlace(cell);
   CRect client;
   GetClientRect(&client);
   int belowHeader = 0;

@@ -35,13 +35,7 @@ bool CInPlaceEdit::Accepts(std::int32_t mode, unsigned char ch) {
     case 5: return IsHexDigit(ch) || back;
     case 6: return IsDigit(ch) || back || ch == 'U' || ch == 'u';
     case 7: return IsLetter(ch) || back;
-    case 8: {
-      static constexpr char kRefused[] = "<>/\\\":?*|,='";
-      for (char r : kRefused) {
-        if (r != '\0' && static_cast<unsigned char>(r) == ch) return false;
-      }
-      return true;
-    }
+    case 8: return std::string_view("<>/\\\":?*|,='").find(static_cast<char>(ch)) == std::string_view::npos;
     case 9: return IsLetter(ch) || IsDigit(ch) || back || ch == '-';
     default: return true;
   }
@@ -109,13 +103,7 @@ void CInPlaceEdit::OnKillFocus(CWnd* pNewWnd) {
   if (!notifyOnKillFocus_ || m_hWnd == nullptr) return;
   CWnd* parent = GetParent();
   if (parent == nullptr) return;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = kInPlaceFocusLost;
-  msg.wParam = 0;
-  msg.lParam = GetModify() ? 1 : 0;
-  msg.time = GetTickCount();
-  GetCursorPos(&msg.pt);
+  MSG msg = PrivateMessage(m_hWnd, kInPlaceFocusLost, 0, GetModify() ? 1 : 0, GetTickCount());
   parent->ScreenToClient(&msg.pt);
   parent->PreTranslateMessage(&msg);
 }

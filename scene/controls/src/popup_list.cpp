@@ -62,13 +62,8 @@ BOOL CPopupList::PreTranslateMessage(MSG* pMsg) {
         if (index < 0) return TRUE;
         CString text;
         list_->GetText(index, text);
-        MSG offer{};
-        offer.hwnd = list_->m_hWnd;
-        offer.message = kDeleteRequest;
-        offer.wParam = reinterpret_cast<WPARAM>(text.GetString());
-        offer.lParam = index;
-        offer.time = GetTickCount();
-        GetCursorPos(&offer.pt);
+        MSG offer = PrivateMessage(list_->m_hWnd, kDeleteRequest, reinterpret_cast<WPARAM>(text.GetString()), index,
+                                   GetTickCount());
         if (owner_ != nullptr && owner_->PreTranslateMessage(&offer) && list_ != nullptr && list_->m_hWnd != nullptr) {
           list_->DeleteString(static_cast<UINT>(index));
           int count = list_->GetCount();
@@ -87,12 +82,7 @@ BOOL CPopupList::PreTranslateMessage(MSG* pMsg) {
       if (atList) {
         int index = EntryAt(POINT{GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)});
         if (index >= 0 && owner_ != nullptr) {
-          MSG chosen{};
-          chosen.hwnd = m_hWnd;
-          chosen.message = kPopupEntryChosen;
-          chosen.wParam = 0;
-          chosen.lParam = index;
-          chosen.time = GetTickCount();
+          MSG chosen = PrivateMessage(m_hWnd, kPopupEntryChosen, 0, index, GetTickCount());
           chosen.pt = pMsg->pt;
           owner_->PreTranslateMessage(&chosen);
         }

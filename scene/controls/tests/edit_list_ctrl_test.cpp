@@ -74,6 +74,39 @@ TEST_F(EditListCtrlTest, ColumnZeroIsEditedAtTheSecondClickOtherColumnsAtTheFirs
   EXPECT_TRUE(dialog.calls.empty()) << "the first edit ended unchanged: nothing to tell";
 }
 
+TEST_F(EditListCtrlTest, AnEditBoxWithoutABorderIsOnePixelLessHigh) {
+  dialog.list.editStyle = WS_VISIBLE | ES_AUTOHSCROLL;
+  Open(1, 1);
+  EXPECT_FALSE(dialog.list.EditBox().GetStyle() & WS_BORDER);
+  CRect box;
+  dialog.list.EditBox().GetWindowRect(&box);
+  dialog.list.ScreenToClient(&box);
+  CRect label;
+  dialog.list.GetItemRect(1, &label, LVIR_LABEL);
+  EXPECT_EQ(box.top, label.top);
+  EXPECT_EQ(box.bottom, label.bottom - 1);
+}
+
+TEST_F(EditListCtrlTest, OpeningACellScrollsItsRowIntoView) {
+  for (int row = 3; row < 30; ++row) {
+    dialog.list.InsertItem(row, std::to_string(row * 10).c_str());
+    auto* object = new EditListCell(kCellTyped, 0, 0);
+    object->AddTail(std::make_unique<EditListCell>(kCellTyped, 1, 1));
+    dialog.list.SetItemData(row, reinterpret_cast<DWORD_PTR>(object));
+  }
+  ASSERT_LT(dialog.list.GetCountPerPage(), 30);
+  ASSERT_EQ(dialog.list.GetTopIndex(), 0);
+  ASSERT_TRUE(dialog.list.BeginEdit(29, 1, nullptr));
+  EXPECT_GT(dialog.list.GetTopIndex(), 0);
+  EXPECT_LE(29, dialog.list.GetTopIndex() + dialog.list.GetCountPerPage() - 1) << "the last row is shown";
+  CRect box;
+  dialog.list.EditBox().GetWindowRect(&box);
+  dialog.list.ScreenToClient(&box);
+  CRect label;
+  dialog.list.GetItemRect(29, &label, LVIR_LABEL);
+  EXPECT_EQ(box.top, label.top) << "the box lies over the scrolled row";
+}
+
 TEST_F(EditListCtrlTest, TheEditableRowAndTheSubItemModeLimitWhatOpens) {
   dialog.list.editableRow = 2;
   CPoint size = dialog.CellCentre(1, 0);
@@ -277,12 +310,11 @@ TEST_F(EditListCtrlTest, TheMouseSelectsTheEntryItIsOverAndAClickChoosesIt) {
 }
 
 TEST_F(EditListCtrlTest, ALongListOfValuesKeepsThePopupsFullHeight) {
-  std::vector<std::string> saved = CGridDialog::Materials();
-  CGridDialog::Materials().clear();
-  for (int i = 0; i < 10; ++i) CGridDialog::Materials().push_back("DN " + std::to_string(100 + i));
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(0));
+  CEditListCtrl::FindCell(object, 2)->fillContext = CGridDialog::kLongValues;
   Click(dialog.CellRightEnd(0, 2));
-  CGridDialog::Materials() = saved;
   ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  EXPECT_EQ(dialog.list.ValueList().GetCount(), 10);
   CRect popup;
   dialog.list.Popup().GetWindowRect(&popup);
   EXPECT_EQ(popup.Height(), 100);
@@ -314,6 +346,20 @@ TEST_F(EditListCtrlTest, DeleteInThePopupOffersTheEntryUnderTheMouseToTheOwner) 
     win::input::PressKey(VK_RETURN);
     EXPECT_FALSE(dialog.list.Popup().IsOpen());
   }
+}
+
+TEST_F(EditListCtrlTest, ThePopupHidesItselfWhenItLosesActivation) {
+  Click(dialog.CellRightEnd(0, 2));
+  CPopupList& popup = dialog.list.Popup();
+  ASSERT_TRUE(popup.IsOpen());
+  EXPECT_EQ(popup.GetStyle() & ~WS_VISIBLE, CPopupList::kStyle);
+  popup.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(popup.IsOpen());
+  popup.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(popup.IsOpen());
+  EXPECT_EQ(dialog.list.ValueList().m_hWnd, nullptr) << "the list box went with the pop-up";
+  EXPECT_EQ(Text(0, 2), "Steel");
+  EXPECT_TRUE(dialog.calls.empty());
 }
 
 TEST_F(EditListCtrlTest, DeleteOffersTheFocusedRowAndSelectsTheRowThatTakesItsPlace) {
@@ -441,6 +487,25 @@ TEST_F(EditListButtonTest, ATypedCellWithValuesEndsItsBoxAtTheButtonAndAClickThe
   EXPECT_FALSE(dialog.list.Popup().IsOpen());
   EXPECT_TRUE(dialog.list.IsEditing()) << "the other row's cell is being edited";
   EXPECT_EQ(dialog.list.CurrentRow(), 0);
+}
+
+TEST_F(EditListButtonTest, TabToACellWithoutValuesHidesTheButtonOfTheCellLeft) {
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(0));
+  CEditListCtrl::FindCell(object, 1)->flags |= kCellDropList;
+  CEditListCtrl::FindCell(object, 2)->flags = kCellTyped;
+  dialog.list.tabMoves = true;
+  dialog.list.tabToNextColumn = true;
+  Click(dialog.CellCentre(0, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  ASSERT_EQ(dialog.list.DropColumn(), 1);
+  ASSERT_TRUE(dialog.list.DropButton().IsWindowVisible());
+  win::input::PressKey(VK_TAB);
+  ASSERT_TRUE(dialog.list.IsEditing());
+  EXPECT_EQ(dialog.list.CurrentColumn(), 2);
+  EXPECT_EQ(dialog.list.DropColumn(), 0);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible()) << "no button without a cell to drop down";
+  dialog.list.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible()) << "scrolling brings back no button";
 }
 
 TEST_F(EditListButtonTest, TheButtonFollowsItsCellWhenColumnsChangeAndTheListScrolls) {

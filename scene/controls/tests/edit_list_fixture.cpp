@@ -7,8 +7,12 @@
 namespace qor::test {
 namespace {
 
-void FillMaterials(CListBox* list, std::uint32_t) {
-  for (const std::string& material : CGridDialog::Materials()) list->AddString(material.c_str());
+void FillMaterials(CListBox* list, std::uint32_t context) {
+  if (context == CGridDialog::kLongValues) {
+    for (int i = 0; i < 10; ++i) list->AddString(("DN " + std::to_string(100 + i)).c_str());
+  } else {
+    for (const std::string& material : CGridDialog::Materials()) list->AddString(material.c_str());
+  }
   list->SetItemHeight(0, 16);
 }
 
@@ -25,8 +29,8 @@ void EditListTest::TearDown() {
   AfxDeleteTempMaps();
 }
 
-std::vector<std::string>& CGridDialog::Materials() {
-  static std::vector<std::string> materials = {"Steel", "Copper", "PVC"};
+const std::vector<std::string>& CGridDialog::Materials() {
+  static const std::vector<std::string> materials = {"Steel", "Copper", "PVC"};
   return materials;
 }
 
@@ -36,25 +40,12 @@ CGridDialog::CGridDialog() {
   record_.cy = 150;
   record_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   record_.fontFace = "MS Shell Dlg";
-  qor::res::DialogControl control;
-  control.id = IDC_EDIT_LIST;
-  control.className = WC_LISTVIEWA;
-  control.x = 5;
-  control.y = 5;
-  control.cx = 210;
-  control.cy = 120;
-  control.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-  record_.controls.push_back(control);
-  qor::res::DialogControl ok;
-  ok.id = IDOK;
-  ok.className = "BUTTON";
-  ok.x = 5;
-  ok.y = 130;
-  ok.cx = 50;
-  ok.cy = 14;
-  ok.text = "OK";
-  ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-  record_.controls.push_back(ok);
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  record_.controls = {
+      {IDC_EDIT_LIST, WC_LISTVIEWA, "", 5, 5, 210, 120,
+       child | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
+      {IDOK, "BUTTON", "OK", 5, 130, 50, 14, child | BS_DEFPUSHBUTTON, 0},
+  };
   InitModalIndirect(&record_);
 }
 
@@ -73,7 +64,7 @@ BOOL CGridDialog::OnInitDialog() {
     list.SetItemText(row, 2, Materials()[static_cast<size_t>(row)].c_str());
     auto* object = new CountedRow(&freedRows, kCellTyped, 4);
     object->AddTail(std::make_unique<EditListCell>(kCellTyped, 1, 1));
-    object->AddTail(std::make_unique<EditListCell>(kCellDropList, 2, 0, &FillMaterials, 7));
+    object->AddTail(std::make_unique<EditListCell>(kCellDropList, 2, 0, &FillMaterials, kMaterialValues));
     list.SetItemData(row, reinterpret_cast<DWORD_PTR>(object));
   }
   return TRUE;

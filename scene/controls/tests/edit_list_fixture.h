@@ -61,8 +61,11 @@ class CGridDialog : public CDialog {
   std::vector<OwnerCall> calls;
   std::map<UINT, LRESULT> answers;  // the answer per message; 1 when not given
   int freedRows = 0;
-  // The materials the drop-down cells offer.
-  static std::vector<std::string>& Materials();
+  // The materials the drop-down cells offer (their fill context kMaterialValues); a cell given the fill context
+  // kLongValues offers ten pipe sizes "DN 100" to "DN 109" instead.
+  static const std::vector<std::string>& Materials();
+  static constexpr std::uint32_t kMaterialValues = 7;
+  static constexpr std::uint32_t kLongValues = 10;
   // Filled by OnCancel, while the list still exists.
   std::vector<std::string> columnAtEnd;
   std::vector<int> selectedAtEnd;

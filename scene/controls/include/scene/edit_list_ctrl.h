@@ -41,16 +41,17 @@
 #include "scene/image_button.h"
 #include "scene/in_place_edit.h"
 #include "scene/popup_list.h"
+#include "win/resource.h"
 
 class CEditListCtrl : public CListCtrl {
   DECLARE_DYNAMIC(CEditListCtrl)
 
  public:
-  // Fixed identifiers of the list's own children and of the drop-down bitmap (the system's OBM_COMBO).
+  // Fixed identifiers of the list's own children and of the drop-down bitmap.
   static constexpr UINT kDropButtonId = 10000;
   static constexpr UINT kEditBoxId = 10001;
   static constexpr UINT kValueListId = 10002;
-  static constexpr UINT kDropBitmapId = 32738;
+  static constexpr UINT kDropBitmapId = OBM_COMBO;
   // The highest a pop-up gets; a shorter list of values gets a pop-up just as high as its entries.
   static constexpr int kPopupHeight = 100;
 
@@ -122,6 +123,8 @@ class CEditListCtrl : public CListCtrl {
   // Left edge of the column in the row (from the row's label rectangle) and the row's top and bottom; the width of
   // column `changed` is taken as `changedWidth` when that is not negative.
   CRect CellRect(int row, int column, int changed = -1, int changedWidth = -1);
+  // The drop-down button's place in a cell: a square of the row's height, its right edge one pixel inside the cell.
+  static CRect ButtonPlace(const CRect& cell);
   // Closes an open edit box without storing anything.
   void CancelEdit();
   void DestroyEditBox();

@@ -1,12 +1,13 @@
 // The private messages of the editable list view and its in-place edit, and the records some of them point at.
 //
-// None of these is sent or posted. A control builds a message record (MSG) and hands it to the PreTranslateMessage
-// of the window object it talks to; that call's answer is the control's answer. The in-place edit instead rewrites
-// the key message being pre-translated, so the walk from the edit up through its parents delivers the rewritten
-// record to the list (or to the dialog that holds a lone edit).
+// None of these is sent or posted. A control builds a message record (MSG, with PrivateMessage below) and hands it
+// to the PreTranslateMessage of the window object it talks to; that call's answer is the control's answer. The
+// in-place edit instead rewrites the key message being pre-translated, so the walk from the edit up through its
+// parents delivers the rewritten record to the list (or to the dialog that holds a lone edit).
 #pragma once
 
 #include "mfc/string.h"
+#include "win/messages.h"
 #include "win/types.h"
 
 // From the in-place edit (window handle: the edit box).
@@ -37,3 +38,6 @@ struct EditListCellText {
   int column = -1;
   CString text;
 };
+
+// The record of a private message with the fields given and the cursor position (screen coordinates) as its point.
+MSG PrivateMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time);
