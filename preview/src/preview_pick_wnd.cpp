@@ -197,17 +197,6 @@ HCURSOR PreviewPickWnd::DragCursor() const {
   return cursor != nullptr ? cursor : arrowCursor_;
 }
 
-BOOL PreviewPickWnd::TellParent(UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* parent = GetParent();
-  if (parent == nullptr) return FALSE;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  return parent->PreTranslateMessage(&msg);
-}
-
 // ---- message handlers ----
 
 void PreviewPickWnd::OnLButtonDown(UINT nFlags, CPoint point) {

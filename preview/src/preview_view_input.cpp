@@ -116,14 +116,7 @@ void PreviewViewWnd::OnMouseMove(UINT nFlags, CPoint point) {
         UpdateCamera();
         if (GLCamera* camera = CurrentCamera()) {
           double angle = camera->GetAngleZ();
-          if (CWnd* parent = GetParent()) {
-            MSG message{};
-            message.hwnd = m_hWnd;
-            message.message = WM_PREVIEW_TURN;
-            message.wParam = 0;
-            message.lParam = reinterpret_cast<LPARAM>(&angle);
-            parent->PreTranslateMessage(&message);
-          }
+          TellParent(WM_PREVIEW_TURN, 0, reinterpret_cast<LPARAM>(&angle));
         }
         break;
       }

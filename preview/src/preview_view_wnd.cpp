@@ -172,6 +172,17 @@ void PreviewViewWnd::Redraw() {
   if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) Invalidate(TRUE);
 }
 
+BOOL PreviewViewWnd::TellParent(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return FALSE;
+  MSG msg{};
+  msg.hwnd = m_hWnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  return parent->PreTranslateMessage(&msg);
+}
+
 // ---- view operations ----
 
 void PreviewViewWnd::ApplyViewAxes(bool redraw) {

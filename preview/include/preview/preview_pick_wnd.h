@@ -130,8 +130,6 @@ class PreviewPickWnd : public PreviewViewWnd {
   void AddPart(const Point3D& start, const Point3D& end, std::int32_t& partCounter);
   // The part with the number, or null.
   PreviewPart* FindPart(int number) const;
-  // A private message to the parent through its PreTranslateMessage; the parent's answer.
-  BOOL TellParent(UINT message, WPARAM wParam, LPARAM lParam);
   HCURSOR LoadResourceCursor(int id) const;
   void LoadMenuResource(int menuId);
   HCURSOR DragCursor() const;
