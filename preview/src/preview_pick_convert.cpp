@@ -25,8 +25,6 @@ namespace {
 constexpr std::int32_t kMarkerColor = 4;
 constexpr double kMarkerSize = 8.0;
 constexpr std::int32_t kMarkerKind = 32;
-constexpr std::int32_t kArrowColor = 1;
-constexpr double kArrowLength = 20.0;
 constexpr std::int32_t kForeground = 7;
 
 bool InEntity(const resbuf_16* node) { return node != nullptr && node->code != 0; }

@@ -29,8 +29,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr double kMargin = 1.25;
-constexpr std::int32_t kArrowColor = 1;
-constexpr double kArrowLength = 20.0;
 
 // The selected part's arrow lies just above the drawing so that it is drawn over it.
 Point3D Raised(const Point3D& p) { return Point3D(p.x, p.y, 1.0); }

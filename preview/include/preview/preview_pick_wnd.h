@@ -111,6 +111,10 @@ class PreviewPickWnd : public PreviewViewWnd {
 
  private:
   // Cursor slots: the idle and drag cursors of mouse modes 1 to 3. Mode 4 shows the default cursor.
+  // The direction arrows of the parts.
+  static constexpr std::int32_t kArrowColor = 1;
+  static constexpr double kArrowLength = 20.0;
+
   enum CursorSlot { kPanIdle, kPanDrag, kZoomIdle, kZoomDrag, kRotateIdle, kRotateDrag, kCursorSlots };
 
   // Reads group 8 into the layer and group 62 into the colour (0 and 256 become 7); false for other groups.
