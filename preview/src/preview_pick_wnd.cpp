@@ -184,14 +184,19 @@ void PreviewPickWnd::SetPopupMenu(int menuId, int subMenuIndex) {
   LoadMenuResource(menuId_);
 }
 
-HCURSOR PreviewPickWnd::DragCursor() const {
-  HCURSOR cursor = nullptr;
+HCURSOR PreviewPickWnd::ModeCursor(bool drag) const {
+  int idle = 0;
   switch (mouseMode_) {
-    case kMousePan: cursor = cursors_[kPanDrag]; break;
-    case kMouseZoom: cursor = cursors_[kZoomDrag]; break;
-    case kMouseRotate: cursor = cursors_[kRotateDrag]; break;
-    default: break;
+    case kMousePan: idle = kPanIdle; break;
+    case kMouseZoom: idle = kZoomIdle; break;
+    case kMouseRotate: idle = kRotateIdle; break;
+    default: return nullptr;
   }
+  return cursors_[idle + (drag ? 1 : 0)];
+}
+
+HCURSOR PreviewPickWnd::DragCursor() const {
+  HCURSOR cursor = ModeCursor(true);
   return cursor != nullptr ? cursor : arrowCursor_;
 }
 
@@ -257,13 +262,7 @@ BOOL PreviewPickWnd::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
     ::SetCursor(arrowCursor_);
     return TRUE;
   }
-  HCURSOR cursor = nullptr;
-  switch (mouseMode_) {
-    case kMousePan: cursor = cursors_[kPanIdle]; break;
-    case kMouseZoom: cursor = cursors_[kZoomIdle]; break;
-    case kMouseRotate: cursor = cursors_[kRotateIdle]; break;
-    default: break;
-  }
+  HCURSOR cursor = ModeCursor(false);
   if (cursor == nullptr) cursor = defaultCursor_ != nullptr ? defaultCursor_ : arrowCursor_;
   ::SetCursor(cursor);
   return TRUE;

@@ -110,7 +110,8 @@ class PreviewPickWnd : public PreviewViewWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Cursor slots: the idle and drag cursors of mouse modes 1 to 3. Mode 4 shows the default cursor.
+  // Cursor slots: the idle and drag cursors of mouse modes 1 to 3, each drag slot right after its idle slot. Mode
+  // 4 shows the default cursor.
   // The direction arrows of the parts.
   static constexpr std::int32_t kArrowColor = 1;
   static constexpr double kArrowLength = 20.0;
@@ -136,6 +137,9 @@ class PreviewPickWnd : public PreviewViewWnd {
   PreviewPart* FindPart(int number) const;
   HCURSOR LoadResourceCursor(int id) const;
   void LoadMenuResource(int menuId);
+  // The mouse mode's idle or drag cursor; null for a mode without cursors or a slot not set.
+  HCURSOR ModeCursor(bool drag) const;
+  // The mouse mode's drag cursor, or the arrow.
   HCURSOR DragCursor() const;
   void SetCursors(CursorSlot idle, int idleId, int dragId);
 
