@@ -14,7 +14,6 @@
 #include "preview/preview_pick_wnd.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_contour.h"
-#include "scene/gl_extents.h"
 #include "scene/gl_polygon.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
@@ -26,8 +25,6 @@ namespace {
 constexpr std::int32_t kMarkerColor = 4;
 constexpr double kMarkerSize = 8.0;
 constexpr std::int32_t kMarkerKind = 32;
-constexpr std::int32_t kArrowColor = 1;
-constexpr double kArrowLength = 20.0;
 constexpr std::int32_t kForeground = 7;
 
 bool InEntity(const resbuf_16* node) { return node != nullptr && node->code != 0; }
@@ -247,16 +244,7 @@ void PreviewPickWnd::AddTextEntity(const resbuf_16*& position) {
   int style = 0;
   if (scene_->GetTextStyleCount() > 0) {
     // The scene's first style, with the height adjusted as AddFont adjusts it.
-    GLTextStyle* first = scene_->GetTextStyle(0);
-    GLTextMetrics metrics;
-    first->GetTextMetrics(height, metrics);
-    GLExtents glyph;
-    first->GetGlyphExtents(height, 'B', glyph);
-    Point3D low, high;
-    glyph.GetMin(low);
-    glyph.GetMax(high);
-    const double glyphHeight = high.y - low.y;
-    if (glyphHeight > 0.0) height *= metrics.height / glyphHeight;
+    height = CapitalHeight(*scene_->GetTextStyle(0), height);
   } else {
     style = AddFont(height, "Arial");
   }

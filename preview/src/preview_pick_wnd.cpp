@@ -29,8 +29,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr double kMargin = 1.25;
-constexpr std::int32_t kArrowColor = 1;
-constexpr double kArrowLength = 20.0;
 
 // The selected part's arrow lies just above the drawing so that it is drawn over it.
 Point3D Raised(const Point3D& p) { return Point3D(p.x, p.y, 1.0); }
@@ -186,26 +184,20 @@ void PreviewPickWnd::SetPopupMenu(int menuId, int subMenuIndex) {
   LoadMenuResource(menuId_);
 }
 
-HCURSOR PreviewPickWnd::DragCursor() const {
-  HCURSOR cursor = nullptr;
+HCURSOR PreviewPickWnd::ModeCursor(bool drag) const {
+  int idle = 0;
   switch (mouseMode_) {
-    case kMousePan: cursor = cursors_[kPanDrag]; break;
-    case kMouseZoom: cursor = cursors_[kZoomDrag]; break;
-    case kMouseRotate: cursor = cursors_[kRotateDrag]; break;
-    default: break;
+    case kMousePan: idle = kPanIdle; break;
+    case kMouseZoom: idle = kZoomIdle; break;
+    case kMouseRotate: idle = kRotateIdle; break;
+    default: return nullptr;
   }
-  return cursor != nullptr ? cursor : arrowCursor_;
+  return cursors_[idle + (drag ? 1 : 0)];
 }
 
-BOOL PreviewPickWnd::TellParent(UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* parent = GetParent();
-  if (parent == nullptr) return FALSE;
-  MSG msg{};
-  msg.hwnd = m_hWnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  return parent->PreTranslateMessage(&msg);
+HCURSOR PreviewPickWnd::DragCursor() const {
+  HCURSOR cursor = ModeCursor(true);
+  return cursor != nullptr ? cursor : arrowCursor_;
 }
 
 // ---- message handlers ----
@@ -270,13 +262,7 @@ BOOL PreviewPickWnd::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
     ::SetCursor(arrowCursor_);
     return TRUE;
   }
-  HCURSOR cursor = nullptr;
-  switch (mouseMode_) {
-    case kMousePan: cursor = cursors_[kPanIdle]; break;
-    case kMouseZoom: cursor = cursors_[kZoomIdle]; break;
-    case kMouseRotate: cursor = cursors_[kRotateIdle]; break;
-    default: break;
-  }
+  HCURSOR cursor = ModeCursor(false);
   if (cursor == nullptr) cursor = defaultCursor_ != nullptr ? defaultCursor_ : arrowCursor_;
   ::SetCursor(cursor);
   return TRUE;

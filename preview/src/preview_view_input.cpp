@@ -15,6 +15,23 @@ constexpr double kRadiansPerPixel = 0.017453292519943295;
 // What one wheel notch zooms, in pixels.
 constexpr double kWheelZoom = 25.0;
 
+// The cursor wrap along one screen axis from `low` to `high` (exclusive). On the first edge the point goes to
+// high - 2 and the last point moves with it; on the last edge the point becomes |last - point + low| and the last
+// point low. True when the point was moved.
+bool WrapAxis(LONG& point, LONG& last, LONG low, LONG high) {
+  if (point == low) {
+    last = last - point + high - 2;
+    point = high - 2;
+    return true;
+  }
+  if (point == high - 1) {
+    point = std::labs(last - point + low);
+    last = low;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PreviewViewWnd::BeginDrag(CPoint point) {
@@ -76,26 +93,9 @@ void PreviewViewWnd::OnMouseMove(UINT nFlags, CPoint point) {
     ::GetWindowRect(::GetDesktopWindow(), &screen);
     LONG lastX = lastMousePoint_.x;
     LONG lastY = lastMousePoint_.y;
-    bool wrapped = false;
-    if (point.x == screen.left) {
-      lastX = lastX - point.x + screen.right - 2;
-      point.x = screen.right - 2;
-      wrapped = true;
-    } else if (point.x == screen.right - 1) {
-      point.x = std::labs(lastX - point.x + screen.left);
-      lastX = screen.left;
-      wrapped = true;
-    }
-    if (point.y == screen.top) {
-      lastY = lastY - point.y + screen.bottom - 2;
-      point.y = screen.bottom - 2;
-      wrapped = true;
-    } else if (point.y == screen.bottom - 1) {
-      point.y = std::labs(lastY - point.y + screen.top);
-      lastY = screen.top;
-      wrapped = true;
-    }
-    if (wrapped) ::SetCursorPos(point.x, point.y);
+    const bool wrappedX = WrapAxis(point.x, lastX, screen.left, screen.right);
+    const bool wrappedY = WrapAxis(point.y, lastY, screen.top, screen.bottom);
+    if (wrappedX || wrappedY) ::SetCursorPos(point.x, point.y);
 
     const double dx = static_cast<double>(lastX - point.x);
     const double dy = static_cast<double>(lastY - point.y);
@@ -116,14 +116,7 @@ void PreviewViewWnd::OnMouseMove(UINT nFlags, CPoint point) {
         UpdateCamera();
         if (GLCamera* camera = CurrentCamera()) {
           double angle = camera->GetAngleZ();
-          if (CWnd* parent = GetParent()) {
-            MSG message{};
-            message.hwnd = m_hWnd;
-            message.message = WM_PREVIEW_TURN;
-            message.wParam = 0;
-            message.lParam = reinterpret_cast<LPARAM>(&angle);
-            parent->PreTranslateMessage(&message);
-          }
+          TellParent(WM_PREVIEW_TURN, 0, reinterpret_cast<LPARAM>(&angle));
         }
         break;
       }

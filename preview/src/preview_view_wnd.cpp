@@ -172,6 +172,17 @@ void PreviewViewWnd::Redraw() {
   if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) Invalidate(TRUE);
 }
 
+BOOL PreviewViewWnd::TellParent(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr) return FALSE;
+  MSG msg{};
+  msg.hwnd = m_hWnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  return parent->PreTranslateMessage(&msg);
+}
+
 // ---- view operations ----
 
 void PreviewViewWnd::ApplyViewAxes(bool redraw) {
@@ -424,21 +435,25 @@ bool PreviewViewWnd::AddSceneEntity(std::unique_ptr<GLEntity> entity) {
   return scene_->AddEntity(std::move(entity));
 }
 
+double PreviewViewWnd::CapitalHeight(GLTextStyle& style, double height) {
+  GLTextMetrics metrics;
+  style.GetTextMetrics(height, metrics);
+  GLExtents glyph;
+  style.GetGlyphExtents(height, 'B', glyph);
+  Point3D low, high;
+  glyph.GetMin(low);
+  glyph.GetMax(high);
+  // A face without an outline for "B" leaves the height as asked rather than dividing by nothing.
+  const double glyphHeight = high.y - low.y;
+  return glyphHeight > 0.0 ? height * metrics.height / glyphHeight : height;
+}
+
 int PreviewViewWnd::AddFont(double& height, const char* face, int, int, int, int) {
   if (scene_ == nullptr) return 0;
   try {
     auto style = std::make_unique<GLTextStyle>();
     style->SetFaceName(face);
-    GLTextMetrics metrics;
-    style->GetTextMetrics(height, metrics);
-    GLExtents glyph;
-    style->GetGlyphExtents(height, 'B', glyph);
-    Point3D low, high;
-    glyph.GetMin(low);
-    glyph.GetMax(high);
-    // A face without an outline for "B" leaves the height as asked rather than dividing by nothing.
-    const double glyphHeight = high.y - low.y;
-    if (glyphHeight > 0.0) height *= metrics.height / glyphHeight;
+    height = CapitalHeight(*style, height);
     const std::int32_t index = scene_->AddTextStyle(std::move(style));
     return index < 0 ? 0 : index;
   } catch (const std::bad_alloc&) {

@@ -114,12 +114,12 @@ void GLText::Draw(int drawMode, GLMatLib* matLib) {
   // Mesa's software renderer crashes replaying a glyph list in selection mode: a pick draws the glyphs directly.
   GLint renderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
-  if (renderMode == GL_SELECT && list_ != 0)
-    DrawGlyphs();
-  else if (list_ != 0)
-    glCallList(list_);
-  else
+  if (list_ == 0)
     BuildDisplayList();
+  else if (renderMode == GL_SELECT)
+    DrawGlyphs();
+  else
+    glCallList(list_);
   glPolygonMode(GL_FRONT, static_cast<GLenum>(modes[0]));
   glPolygonMode(GL_BACK, static_cast<GLenum>(modes[1]));
 }

@@ -110,7 +110,12 @@ class PreviewPickWnd : public PreviewViewWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Cursor slots: the idle and drag cursors of mouse modes 1 to 3. Mode 4 shows the default cursor.
+  // Cursor slots: the idle and drag cursors of mouse modes 1 to 3, each drag slot right after its idle slot. Mode
+  // 4 shows the default cursor.
+  // The direction arrows of the parts.
+  static constexpr std::int32_t kArrowColor = 1;
+  static constexpr double kArrowLength = 20.0;
+
   enum CursorSlot { kPanIdle, kPanDrag, kZoomIdle, kZoomDrag, kRotateIdle, kRotateDrag, kCursorSlots };
 
   // Reads group 8 into the layer and group 62 into the colour (0 and 256 become 7); false for other groups.
@@ -130,10 +135,11 @@ class PreviewPickWnd : public PreviewViewWnd {
   void AddPart(const Point3D& start, const Point3D& end, std::int32_t& partCounter);
   // The part with the number, or null.
   PreviewPart* FindPart(int number) const;
-  // A private message to the parent through its PreTranslateMessage; the parent's answer.
-  BOOL TellParent(UINT message, WPARAM wParam, LPARAM lParam);
   HCURSOR LoadResourceCursor(int id) const;
   void LoadMenuResource(int menuId);
+  // The mouse mode's idle or drag cursor; null for a mode without cursors or a slot not set.
+  HCURSOR ModeCursor(bool drag) const;
+  // The mouse mode's drag cursor, or the arrow.
   HCURSOR DragCursor() const;
   void SetCursors(CursorSlot idle, int idleId, int dragId);
 

@@ -37,6 +37,7 @@
 class GLCamera;
 class GLEntity;
 class GLScene;
+class GLTextStyle;
 class Matrix4x4;
 
 // The camera's angle about Z after a turn drag step; lParam is the address of a double (radians).
@@ -142,6 +143,12 @@ class PreviewViewWnd : public CWnd {
   static Matrix4x4 ViewToWorld(const GLCamera& camera);
   // The whole window invalidated with erase, when it exists.
   void Redraw();
+  // A private message to the parent through a direct call of its PreTranslateMessage (the message's window is this
+  // window); the parent's answer, FALSE without a parent.
+  BOOL TellParent(UINT message, WPARAM wParam, LPARAM lParam);
+  // The height a text of the style is given so that its capital letters are `height` high: scaled by the style's
+  // text height over the height of its "B" (unchanged for a face without an outline for "B").
+  static double CapitalHeight(GLTextStyle& style, double height);
 
   void PreSubclassWindow() override;
 

@@ -49,7 +49,7 @@ void ExpectNear(const Point3D& actual, double x, double y, const char* what) {
   EXPECT_NEAR(actual.y, y, 1e-9) << what;
 }
 
-// A polyline path of four vertices with the given bulges, closed.
+// A polyline path of the vertices, each with its bulge (none for 0), closed when asked.
 ChainBuilder& PolylinePath(ChainBuilder& b, const std::vector<std::pair<Point3D, double>>& vertices, bool closed) {
   b.Int(92, 2).Int(72, 1).Int(73, closed ? 1 : 0).Int(93, static_cast<int>(vertices.size()));
   for (const auto& [p, bulge] : vertices) {

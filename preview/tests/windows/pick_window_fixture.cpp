@@ -6,6 +6,7 @@
 #include "scene/gl_camera.h"
 #include "scene/gl_scene.h"
 #include "support/temp_dir.h"
+#include "support/window_cleanup.h"
 #include "win/messages.h"
 #include "win/module.h"
 #include "win/window.h"
@@ -33,9 +34,9 @@ void PickWindowTest::SetUp() {
 }
 
 void PickWindowTest::TearDown() {
-  if (pick_ != nullptr && pick_->GetSafeHwnd() != nullptr) pick_->DestroyWindow();
   pick_.reset();
-  if (parent_.GetSafeHwnd() != nullptr) parent_.DestroyWindow();
+  qor::test::DestroyAllWindows();
+  AfxDeleteTempMaps();
   AfxSetResourceHandle(previousResources_);
   if (resources_ != nullptr) FreeLibrary(resources_);
 }
@@ -54,13 +55,19 @@ void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd) {
   wnd.GetScene()->Render();
 }
 
+CPoint PickWindowTest::PixelOf(const Point3D& world) const {
+  GLScene* scene = pick_->GetScene();
+  const double pixel = scene->GetPixelSize();
+  const Point3D target = scene->GetCurrentCamera()->GetTarget();
+  return CPoint(static_cast<int>(std::lround(kSize / 2.0 + (world.x - target.x) / pixel)),
+                static_cast<int>(std::lround(kSize / 2.0 - (world.y - target.y) / pixel)));
+}
+
 bool PickWindowTest::FindPickPoint(const Point3D& world, int name, CPoint& point) {
   GLScene* scene = pick_->GetScene();
-  GLCamera* camera = scene->GetCurrentCamera();
-  const double pixel = scene->GetPixelSize();
-  const Point3D target = camera->GetTarget();
-  const int cx = static_cast<int>(std::lround(kSize / 2.0 + (world.x - target.x) / pixel));
-  const int cy = static_cast<int>(std::lround(kSize / 2.0 - (world.y - target.y) / pixel));
+  const CPoint centre = PixelOf(world);
+  const int cx = centre.x;
+  const int cy = centre.y;
   for (int r = 0; r <= 6; ++r) {
     for (int dy = -r; dy <= r; ++dy) {
       for (int dx = -r; dx <= r; ++dx) {

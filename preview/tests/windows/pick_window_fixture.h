@@ -42,6 +42,8 @@ class PickWindowTest : public ::testing::Test {
   PreviewPickWnd& Make(int mode, int menuId = 0, int subMenuIndex = 0);
   // Loads the definition every display mode is checked with, and draws it once.
   void LoadDefinition(PreviewPickWnd& wnd);
+  // The client pixel of a world point in the plan view.
+  CPoint PixelOf(const Point3D& world) const;
   // A client point where a left click picks `name`, found around the world point; false when there is none.
   bool FindPickPoint(const Point3D& world, int name, CPoint& point);
   void Click(UINT message, CPoint point, UINT keys = 0);

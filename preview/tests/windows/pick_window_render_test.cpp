@@ -1,13 +1,11 @@
 // An offscreen render of a converted definition, saved as a BMP file and read back.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "pick_window_fixture.h"
-#include "scene/gl_camera.h"
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_material.h"
 #include "scene/gl_scene.h"
@@ -48,13 +46,7 @@ class PickWindowRender : public PickWindowTest {
     return RGB(byte(m->diffuse[0]), byte(m->diffuse[1]), byte(m->diffuse[2]));
   }
   // The window pixel of a world point in the plan view.
-  POINT Pixel(double x, double y) const {
-    GLScene* scene = pick_->GetScene();
-    const double pixel = scene->GetPixelSize();
-    const Point3D target = scene->GetCurrentCamera()->GetTarget();
-    return {static_cast<LONG>(std::lround(kSize / 2.0 + (x - target.x) / pixel)),
-            static_cast<LONG>(std::lround(kSize / 2.0 - (y - target.y) / pixel))};
-  }
+  POINT Pixel(double x, double y) const { return PixelOf(Point3D(x, y, 0.0)); }
   // Whether the colour is within one pixel of the world point.
   static bool Near(const Bitmap& image, POINT p, COLORREF color) {
     for (int dy = -1; dy <= 1; ++dy) {

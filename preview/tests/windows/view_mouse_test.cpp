@@ -281,6 +281,43 @@ TEST_F(MouseTest, APanThatReachesTheRightScreenEdgeGoesOnFromTheLeftEdge) {
   Send(WM_LBUTTONUP, 0, cursor.x + 5 - origin.x, 50);
 }
 
+// The vertical wrap follows the same rule: the top edge goes on from the bottom, the bottom edge from the top.
+TEST_F(MouseTest, APanThatReachesTheTopOrBottomScreenEdgeGoesOnFromTheOtherEdge) {
+  view_->SetMouseMode(PreviewViewWnd::kMousePan);
+  RECT screen{};
+  ASSERT_TRUE(::GetWindowRect(::GetDesktopWindow(), &screen));
+  ASSERT_EQ(screen.top, 0);
+  POINT origin{0, 0};
+  ::ClientToScreen(View(), &origin);
+
+  // Up to the top edge (the picture moves up with the mouse) ...
+  Point3D start = EyeOf(Point3D(0, 0, 0));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 50);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, 20, screen.top - origin.y);
+  POINT cursor{};
+  ASSERT_TRUE(::GetCursorPos(&cursor));
+  EXPECT_EQ(cursor.x, origin.x + 20);
+  EXPECT_EQ(cursor.y, screen.bottom - 2);
+  double travelled = origin.y + 50 - screen.top;
+  EXPECT_NEAR(EyeOf(Point3D(0, 0, 0)).y - start.y, travelled, 1e-9);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, 20, screen.bottom - 7 - origin.y);
+  EXPECT_NEAR(EyeOf(Point3D(0, 0, 0)).y - start.y, travelled + 5, 1e-9);
+  Send(WM_LBUTTONUP, 0, 20, screen.bottom - 7 - origin.y);
+
+  // ... and down to the bottom edge.
+  start = EyeOf(Point3D(0, 0, 0));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 50);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, 20, screen.bottom - 1 - origin.y);
+  ASSERT_TRUE(::GetCursorPos(&cursor));
+  travelled = screen.bottom - 1 - (origin.y + 50);
+  EXPECT_EQ(cursor.x, origin.x + 20);
+  EXPECT_EQ(cursor.y, static_cast<LONG>(travelled)) << "the cursor keeps the distance from the top edge";
+  EXPECT_NEAR(EyeOf(Point3D(0, 0, 0)).y - start.y, -travelled, 1e-9);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, 20, cursor.y + 5 - origin.y);
+  EXPECT_NEAR(EyeOf(Point3D(0, 0, 0)).y - start.y, -(travelled + 5), 1e-9);
+  Send(WM_LBUTTONUP, 0, 20, cursor.y + 5 - origin.y);
+}
+
 // ---- the moves passed on ----
 
 TEST_F(MouseTest, MovesGoOnToTheParentOfACreatedWindow) {
