@@ -68,18 +68,16 @@ class PathReader {
       if (v == 0) first = vertex;
       node = node->next;
       const double bulge = Is(node, 42) ? node->value.real : 0.0;
-      if (bulge == 0.0) {
+      // A bulge with no segment to bend (the last vertex of an open path) leaves the vertex a plain corner.
+      const bool arcEnds = Is(Is(node, 42) ? node->next : nullptr, 10) || closed;
+      if (bulge == 0.0 || !arcEnds) {
         if (!previousWasArc_) contour_->AddPoint(vertex);
         if (Is(node, 42)) node = node->next;
         previousWasArc_ = false;
         continue;
       }
       node = node->next;  // the bulge
-      if (Is(node, 10)) {
-        AddBulge(vertex, PointOf(node), bulge);
-      } else if (closed) {
-        AddBulge(vertex, first, bulge);
-      }
+      AddBulge(vertex, Is(node, 10) ? PointOf(node) : first, bulge);
     }
     return node;
   }

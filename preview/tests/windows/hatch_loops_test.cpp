@@ -98,14 +98,16 @@ TEST(HatchLoops, ClosedPolylineWhoseLastVertexBulgesClosesWithAnArc) {
   EXPECT_EQ(walk.stop, nullptr);
 }
 
-TEST(HatchLoops, OpenPolylineWhoseLastVertexBulgesAddsNoArc) {
+TEST(HatchLoops, OpenPolylineWhoseLastVertexBulgesKeepsItAsACorner) {
   ChainBuilder b;
   b.Type("HATCH").Int(91, 1);
   PolylinePath(b, {{{0, 0, 0}, 0.0}, {{10, 0, 0}, 0.0}, {{10, 10, 0}, 0.5}}, false);
   const OwnedChain chain = b.Take();
   const Walk walk = WalkHatch(chain);
   ASSERT_EQ(walk.contours.size(), 1u);
-  EXPECT_EQ(walk.contours[0]->GetPoints().GetCount(), 2);
+  const GLArray<Point3D>& points = walk.contours[0]->GetPoints();
+  ASSERT_EQ(points.GetCount(), 3) << "no arc, and the last corner is not lost";
+  ExpectNear(points[2], 10, 10, "last vertex");
 }
 
 // Line edge from (0, 0) to (10, 0), half circle about (10, 5) to (10, 10), lines back to (0, 10) and (0, 0).
