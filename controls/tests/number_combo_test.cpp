@@ -40,25 +40,11 @@ class NumberComboTest : public ControlDialogTest {
     };
     ASSERT_TRUE(dialog_->Make());
   }
-  void TypeInto(NumberCombo& box, const char* text) {
-    box.SetFocus();
-    box.SetEditSel(0, -1);
-    win::input::TypeText(text);
-  }
   void Leave() { dialog_->GetDlgItem(kNext)->SetFocus(); }
   std::string Read(const char* key) {
     char value[256] = {};
     GetPrivateProfileStringA("INFO", key, "<absent>", value, sizeof value, IniPath().c_str());
     return value;
-  }
-  static std::vector<std::string> Entries(CComboBox& box) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < box.GetCount(); ++i) {
-      CString text;
-      box.GetLBText(i, text);
-      entries.emplace_back(text);
-    }
-    return entries;
   }
 
   std::unique_ptr<TestDialog> dialog_;
