@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "mfc/dc.h"
+#include "combo_list.h"
 #include "win/codepage.h"
 #include "win/metrics.h"
 #include "win/window.h"
@@ -440,31 +440,12 @@ BOOL comboEditBox::OnSelect() {
 
 BOOL comboEditBox::OnDropDown() {
   if (Busy()) return FALSE;
-  CDC* dc = GetDC();
-  if (dc == nullptr) return FALSE;
-  CFont* old = dc->SelectObject(GetFont());
-  int widest = 0;
-  for (int i = 0, count = GetCount(); i < count; ++i) {
-    CString text;
-    GetLBText(i, text);
-    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
-  }
-  if (old != nullptr) dc->SelectObject(old);
-  ReleaseDC(dc);
+  const int widest = qor::controls::WidestEntryWidth(*this);
   SetDroppedWidth(static_cast<UINT>(widest + 5 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL)));
   return FALSE;
 }
 
 // ---- history ----
-
-int comboEditBox::FindEntry(const char* text) const {
-  for (int i = 0, count = GetCount(); i < count; ++i) {
-    CString entry;
-    GetLBText(i, entry);
-    if (entry == text) return i;
-  }
-  return -1;
-}
 
 bool comboEditBox::CommitOrDelete(DWORD event) {
   if (m_hWnd == nullptr) return false;
@@ -475,7 +456,7 @@ bool comboEditBox::CommitOrDelete(DWORD event) {
       if (!TextToValue(text, true)) return false;
       text = ValueToText();
     }
-    if (text.IsEmpty() || FindEntry(text) >= 0) return false;
+    if (text.IsEmpty() || qor::controls::FindEntryExact(*this, text) >= 0) return false;
     InsertEntry(text);
     return true;
   }
@@ -489,7 +470,7 @@ void comboEditBox::InsertEntry(const CString& text) {
   if (m_hWnd == nullptr || maximumEntries_ <= 0) return;
   const DWORD order = historyFlags & kOrderMask;
   const bool sorted = order != kOrderNewestFirst && order != kOrderNewestLast;
-  int listed = FindEntry(text);
+  int listed = qor::controls::FindEntryExact(*this, text);
   if (listed >= 0) {
     DWORD_PTR data = GetItemData(listed);
     DWORD_PTR renewed = (data & 0xFFFF) | (static_cast<DWORD_PTR>(useCounter_++) << 16);
