@@ -26,9 +26,17 @@ int CompareBytes(const char* a, const char* b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-template <typename T>
-int CompareNumbers(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
+// Two texts by the numbers `parse` reads from them; a text that is no number sorts before one that is, two such
+// texts by their bytes.
+template <typename T, typename Parse>
+int CompareAsNumbers(const char* first, const char* second, Parse parse) {
+  T a{};
+  T b{};
+  const bool okA = parse(first, a);
+  const bool okB = parse(second, b);
+  if (okA && okB) return a < b ? -1 : (a > b ? 1 : 0);
+  if (okA != okB) return okA ? 1 : -1;
+  return CompareBytes(first, second);
 }
 
 // The use sequence kept in an entry's data word.
@@ -294,24 +302,14 @@ int comboEditBox::Compare(const char* first, const char* second) {
   switch (ValueType()) {
     case kindText:
       return CompareBytes(first, second);
-    case kindInteger: {
-      int a = 0;
-      int b = 0;
-      bool okA = ParseInteger(first, a);
-      bool okB = ParseInteger(second, b);
-      if (okA && okB) return CompareNumbers(a, b);
-      if (okA != okB) return okA ? 1 : -1;  // a text that is no number sorts first
-      return CompareBytes(first, second);
-    }
-    case kindReal: {
-      double a = 0.0;
-      double b = 0.0;
-      bool okA = ParseReal(first, a);
-      bool okB = ParseReal(second, b);
-      if (okA && okB) return CompareNumbers(a, b);
-      if (okA != okB) return okA ? 1 : -1;
-      return CompareBytes(first, second);
-    }
+    case kindInteger:
+      return CompareAsNumbers<int>(first, second, [this](const char* text, int& value) {
+        return ParseInteger(text, value);
+      });
+    case kindReal:
+      return CompareAsNumbers<double>(first, second, [this](const char* text, double& value) {
+        return ParseReal(text, value);
+      });
     default:
       return 0;
   }
