@@ -10,6 +10,7 @@
 
 #include "control_dialog.h"
 #include "controls/settings_store_ini.h"
+#include "store_fixture.h"
 #include "mfc/message_map.h"
 #include "win/profile.h"
 #include "win/screen.h"
@@ -121,11 +122,7 @@ class DialogLayoutTest : public ControlDialogTest {
     EXPECT_TRUE(store_.Open(IniPath().c_str(), "ROUTEV"));
     return store_;
   }
-  std::string Stored(const char* key) {
-    char value[128] = {};
-    GetPrivateProfileStringA("ROUTEV", key, "<absent>", value, sizeof value, IniPath().c_str());
-    return value;
-  }
+  std::string Stored(const char* key) { return IniValue(IniPath(), "ROUTEV", key); }
   void Store(const char* key, const char* text) {
     ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", key, text, IniPath().c_str()));
   }

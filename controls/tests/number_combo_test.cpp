@@ -12,6 +12,7 @@
 
 #include "control_dialog.h"
 #include "controls/enter_tab_edit.h"
+#include "store_fixture.h"
 #include "win/input.h"
 #include "win/profile.h"
 
@@ -41,11 +42,7 @@ class NumberComboTest : public ControlDialogTest {
     ASSERT_TRUE(dialog_->Make());
   }
   void Leave() { dialog_->GetDlgItem(kNext)->SetFocus(); }
-  std::string Read(const char* key) {
-    char value[256] = {};
-    GetPrivateProfileStringA("INFO", key, "<absent>", value, sizeof value, IniPath().c_str());
-    return value;
-  }
+  std::string Read(const char* key) { return IniValue(IniPath(), "INFO", key); }
 
   std::unique_ptr<TestDialog> dialog_;
 };
@@ -71,7 +68,7 @@ TEST_F(NumberComboTest, TypedTextsGoToTheTopAndAreSavedWhateverClosesTheDialog) 
     EXPECT_EQ(Read("HIST4_3"), "");
     EXPECT_EQ(Read("HIST4_4"), "");
     EXPECT_EQ(Read("HIST4_"), "b");
-    EXPECT_EQ(Read("HIST4_5"), "<absent>");
+    EXPECT_EQ(Read("HIST4_5"), "<none>");
   }
 }
 
