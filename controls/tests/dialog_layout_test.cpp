@@ -176,6 +176,25 @@ TEST_F(DialogLayoutTest, AnchoredControlsFollowTheSizeAndComeBackWithIt) {
   }
 }
 
+TEST_F(DialogLayoutTest, ControlsKeepFollowingAfterTheIdleTimeDropsTheTemporaryWindowObjects) {
+  // The items come from GetDlgItem: temporary window objects of controls nobody subclassed, which the application
+  // deletes when it is idle, as it is between two size changes of a modeless dialog.
+  auto dialog = Make(6);
+  const CRect button = dialog->Place(kButton);
+  AfxDeleteTempMaps();
+  SizeBy(*dialog, 20, 10);
+  EXPECT_EQ(dialog->Place(kButton), CRect(button.left + 20, button.top + 10, button.right + 20, button.bottom + 10));
+  AfxDeleteTempMaps();
+  dialog->layout.AddItem(dialog->GetDlgItem(kButton), anchorTop | anchorLeft, true);
+  EXPECT_EQ(dialog->layout.Items().size(), 3u) << "the replaced entry is found by its window";
+
+  // A control destroyed meanwhile is passed over; the others still follow.
+  const CRect list = dialog->Place(kList);
+  ::DestroyWindow(dialog->GetDlgItem(kEdit)->GetSafeHwnd());
+  SizeBy(*dialog, 10, 0);
+  EXPECT_EQ(dialog->Place(kList), CRect(list.left, list.top, list.right + 10, list.bottom));
+}
+
 TEST_F(DialogLayoutTest, TheDialogCannotBecomeSmallerThanDesigned) {
   auto dialog = Make();
   const CRect designed = dialog->Window();
