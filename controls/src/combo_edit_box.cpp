@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "mfc/dc.h"
+#include "combo_list.h"
 #include "win/codepage.h"
 #include "win/metrics.h"
 #include "win/window.h"
@@ -26,9 +26,17 @@ int CompareBytes(const char* a, const char* b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-template <typename T>
-int CompareNumbers(T a, T b) {
-  return a < b ? -1 : (a > b ? 1 : 0);
+// Two texts by the numbers `parse` reads from them; a text that is no number sorts before one that is, two such
+// texts by their bytes.
+template <typename T, typename Parse>
+int CompareAsNumbers(const char* first, const char* second, Parse parse) {
+  T a{};
+  T b{};
+  const bool okA = parse(first, a);
+  const bool okB = parse(second, b);
+  if (okA && okB) return a < b ? -1 : (a > b ? 1 : 0);
+  if (okA != okB) return okA ? 1 : -1;
+  return CompareBytes(first, second);
 }
 
 // The use sequence kept in an entry's data word.
@@ -294,24 +302,14 @@ int comboEditBox::Compare(const char* first, const char* second) {
   switch (ValueType()) {
     case kindText:
       return CompareBytes(first, second);
-    case kindInteger: {
-      int a = 0;
-      int b = 0;
-      bool okA = ParseInteger(first, a);
-      bool okB = ParseInteger(second, b);
-      if (okA && okB) return CompareNumbers(a, b);
-      if (okA != okB) return okA ? 1 : -1;  // a text that is no number sorts first
-      return CompareBytes(first, second);
-    }
-    case kindReal: {
-      double a = 0.0;
-      double b = 0.0;
-      bool okA = ParseReal(first, a);
-      bool okB = ParseReal(second, b);
-      if (okA && okB) return CompareNumbers(a, b);
-      if (okA != okB) return okA ? 1 : -1;
-      return CompareBytes(first, second);
-    }
+    case kindInteger:
+      return CompareAsNumbers<int>(first, second, [this](const char* text, int& value) {
+        return ParseInteger(text, value);
+      });
+    case kindReal:
+      return CompareAsNumbers<double>(first, second, [this](const char* text, double& value) {
+        return ParseReal(text, value);
+      });
     default:
       return 0;
   }
@@ -440,31 +438,12 @@ BOOL comboEditBox::OnSelect() {
 
 BOOL comboEditBox::OnDropDown() {
   if (Busy()) return FALSE;
-  CDC* dc = GetDC();
-  if (dc == nullptr) return FALSE;
-  CFont* old = dc->SelectObject(GetFont());
-  int widest = 0;
-  for (int i = 0, count = GetCount(); i < count; ++i) {
-    CString text;
-    GetLBText(i, text);
-    widest = std::max(widest, static_cast<int>(dc->GetTextExtent(text).cx));
-  }
-  if (old != nullptr) dc->SelectObject(old);
-  ReleaseDC(dc);
+  const int widest = qor::controls::WidestEntryWidth(*this);
   SetDroppedWidth(static_cast<UINT>(widest + 5 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL)));
   return FALSE;
 }
 
 // ---- history ----
-
-int comboEditBox::FindEntry(const char* text) const {
-  for (int i = 0, count = GetCount(); i < count; ++i) {
-    CString entry;
-    GetLBText(i, entry);
-    if (entry == text) return i;
-  }
-  return -1;
-}
 
 bool comboEditBox::CommitOrDelete(DWORD event) {
   if (m_hWnd == nullptr) return false;
@@ -475,7 +454,7 @@ bool comboEditBox::CommitOrDelete(DWORD event) {
       if (!TextToValue(text, true)) return false;
       text = ValueToText();
     }
-    if (text.IsEmpty() || FindEntry(text) >= 0) return false;
+    if (text.IsEmpty() || qor::controls::FindEntryExact(*this, text) >= 0) return false;
     InsertEntry(text);
     return true;
   }
@@ -489,7 +468,7 @@ void comboEditBox::InsertEntry(const CString& text) {
   if (m_hWnd == nullptr || maximumEntries_ <= 0) return;
   const DWORD order = historyFlags & kOrderMask;
   const bool sorted = order != kOrderNewestFirst && order != kOrderNewestLast;
-  int listed = FindEntry(text);
+  int listed = qor::controls::FindEntryExact(*this, text);
   if (listed >= 0) {
     DWORD_PTR data = GetItemData(listed);
     DWORD_PTR renewed = (data & 0xFFFF) | (static_cast<DWORD_PTR>(useCounter_++) << 16);

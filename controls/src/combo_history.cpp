@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "mfc/dc.h"
+#include "combo_list.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/messages.h"
@@ -362,16 +362,7 @@ BOOL comboHistory::OnLoseFocus() {
 }
 
 BOOL comboHistory::OnDropDown() {
-  int widest = 0;
-  {
-    CClientDC dc(this);
-    CFont* font = GetFont();
-    CFont* previous = font != nullptr ? dc.SelectObject(font) : nullptr;
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(ItemText(i)).cx));
-    if (previous != nullptr) dc.SelectObject(previous);
-  }
-  SetDroppedWidth(static_cast<UINT>(widest + kDropWidthPadding));
+  SetDroppedWidth(static_cast<UINT>(qor::controls::WidestEntryWidth(*this) + kDropWidthPadding));
   return FALSE;
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "scene/host_binding.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/path.h"
 #include "win/window.h"
 
 IMPLEMENT_DYNAMIC(comboLayerKeys, comboHistory)
@@ -23,30 +25,20 @@ constexpr DWORD kNeedsLayerModule = comboLayerKeys::kCurrentLayerEntry | comboLa
 constexpr const char* kTwoPartFormat = "%s  (%s)";
 constexpr int kTwoPartOffset = 3;
 
-// The host module, when one is loaded.
-HMODULE LoadedHost() {
-  HMODULE host = GetModuleHandleA(kHostModuleLT);
-  return host != nullptr ? host : GetModuleHandleA(kHostModuleFull);
-}
-
 // The folder whose "LYRSET.CRX" is taken: the host's own as its record tells, else the folder of the module this
 // code is linked into. Empty when the file name cannot be had.
 std::string LayerModuleFolder() {
   HMODULE folderModule = nullptr;
-  if (HMODULE host = LoadedHost()) {
-    if (FARPROC getExport = GetProcAddress(host, "GetExport2D")) {
-      if (Export2D* record = reinterpret_cast<GetExport2DFn>(getExport)()) {
-        folderModule = GetModuleHandleA(record->IsLT != 0 ? kHostModuleLT : kHostModuleFull);
-      }
-    }
+  if (const Export2D* record = GetHostExports()) {
+    folderModule = GetModuleHandleA(record->IsLT != 0 ? kHostModuleLT : kHostModuleFull);
   }
-  if (folderModule == nullptr) folderModule = qor::win::ModuleOfAddress(reinterpret_cast<const void*>(&LoadedHost));
+  if (folderModule == nullptr) {
+    folderModule = qor::win::ModuleOfAddress(reinterpret_cast<const void*>(&LayerModuleFolder));
+  }
   char path[1024];
   const DWORD length = GetModuleFileNameA(folderModule, path, sizeof path);
   if (length == 0 || length >= sizeof path) return {};
-  const std::string file(path, length);
-  const std::size_t cut = file.find_last_of("\\/");
-  return cut == std::string::npos ? std::string() : file.substr(0, cut);
+  return std::string(qor::win::FolderOf(std::string_view(path, length)));
 }
 
 CString TwoPart(const char* first, const char* second) {

@@ -31,10 +31,10 @@ CString ValueName(LPCTSTR name) {
 // ---- layoutItem ----
 
 void layoutItem::Init(CWnd* wnd, DWORD anchorSet) {
-  control = wnd;
+  control = wnd->GetSafeHwnd();
   anchors = anchorSet;
-  wnd->GetWindowRect(&rect);
-  HWND parent = ::GetParent(wnd->GetSafeHwnd());
+  ::GetWindowRect(control, &rect);
+  HWND parent = ::GetParent(control);
   ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&rect), 2);
 }
 
@@ -66,20 +66,19 @@ void layoutItem::Move(int dx, int dy, bool move, HDWP handle) {
   if ((anchors & anchorBottom) != 0) rect.bottom += dy;
   if ((anchors & anchorLeft) == 0) rect.left += dx;
   if ((anchors & anchorRight) != 0) rect.right += dx;
-  if (!move || control == nullptr || control->GetSafeHwnd() == nullptr) return;
+  if (!move || !::IsWindow(control)) return;
   RECT now = Shown();
-  HWND hwnd = control->GetSafeHwnd();
   const int width = now.right - now.left;
   const int height = now.bottom - now.top;
   if (handle != nullptr) {
-    ::DeferWindowPos(handle, hwnd, nullptr, now.left, now.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::DeferWindowPos(handle, control, nullptr, now.left, now.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  ::MoveWindow(hwnd, now.left, now.top, width, height, FALSE);
-  if (::IsWindowVisible(hwnd)) {
+  ::MoveWindow(control, now.left, now.top, width, height, FALSE);
+  if (::IsWindowVisible(control)) {
     RECT both{};
     ::UnionRect(&both, &old, &now);
-    ::InvalidateRect(::GetParent(hwnd), &both, TRUE);
+    ::InvalidateRect(::GetParent(control), &both, TRUE);
   }
 }
 
@@ -102,9 +101,7 @@ void dialogLayout::AddItem(CWnd* control, DWORD anchors, bool replace) {
   if (control == nullptr || control->GetSafeHwnd() == nullptr) return;
   if (replace) {
     HWND hwnd = control->GetSafeHwnd();
-    std::erase_if(items_, [hwnd](const layoutItem& item) {
-      return item.control != nullptr && item.control->GetSafeHwnd() == hwnd;
-    });
+    std::erase_if(items_, [hwnd](const layoutItem& item) { return item.control == hwnd; });
   }
   layoutItem item;
   item.Init(control, anchors);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combo_list.h"
 #include "win/input.h"
 #include "win/message_box.h"
 #include "win/messages.h"
@@ -53,15 +54,6 @@ bool NumberCombo::HasHistoryStyle() const {
   return kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST;
 }
 
-int NumberCombo::FindExact(const char* text) const {
-  for (int i = 0, count = GetCount(); i < count; ++i) {
-    CString entry;
-    GetLBText(i, entry);
-    if (entry == text) return i;
-  }
-  return -1;
-}
-
 void NumberCombo::LoadHistory() {
   if (iniFile.IsEmpty() || iniSection.IsEmpty() || m_hWnd == nullptr) return;
   std::vector<char> buffer(static_cast<size_t>(maxLength > 0 ? maxLength : 0) + 1);
@@ -75,7 +67,7 @@ void NumberCombo::LoadHistory() {
   GetPrivateProfileStringA(iniSection, keyPrefix, "", buffer.data(), size, iniFile);
   if (HasHistoryStyle()) {
     SetWindowText(buffer.data());
-    SetCurSel(FindExact(buffer.data()));
+    SetCurSel(qor::controls::FindEntryExact(*this, buffer.data()));
   }
 }
 
@@ -156,7 +148,7 @@ void NumberCombo::OnKillFocus() {
   if (HasHistoryStyle() && historyCount > 0 && changed) {
     CString text;
     GetWindowText(text);
-    if (!text.IsEmpty() && FindExact(text) < 0) {
+    if (!text.IsEmpty() && qor::controls::FindEntryExact(*this, text) < 0) {
       InsertString(0, text);
       while (GetCount() > historyCount) DeleteString(static_cast<UINT>(GetCount() - 1));
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control_dialog.h"
 #include "controls/combo_history.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
@@ -80,23 +81,6 @@ class HistoryDialog : public CDialog {
   comboHistory& combo_;
   res::DialogTemplate record_;
 };
-
-// The list texts of a combo box, in order.
-inline std::vector<std::string> Entries(const CComboBox& combo) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < combo.GetCount(); ++i) {
-    CString text;
-    combo.GetLBText(i, text);
-    entries.emplace_back(text.GetString());
-  }
-  return entries;
-}
-
-inline std::string WindowText(const CWnd& wnd) {
-  CString text;
-  wnd.GetWindowText(text);
-  return text.GetString();
-}
 
 class ComboTest : public ::testing::Test {
  protected:

@@ -219,22 +219,7 @@ class ComboEditBoxTest : public ControlDialogTest {
     dialog_->onInit = [&box](TestDialog& d) { ASSERT_TRUE(box.SubclassDlgItem(kBox, &d)); };
     ASSERT_TRUE(dialog_->Make());
   }
-  // Gives the box the focus and types over its text.
-  void TypeInto(comboEditBox& box, const char* text) {
-    box.SetFocus();
-    box.SetEditSel(0, -1);
-    win::input::TypeText(text);
-  }
   void Leave() { dialog_->GetDlgItem(kNext)->SetFocus(); }
-  static std::vector<std::string> Entries(CComboBox& box) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < box.GetCount(); ++i) {
-      CString text;
-      box.GetLBText(i, text);
-      entries.emplace_back(text);
-    }
-    return entries;
-  }
   HWND Focus() const { return ::GetFocus(); }
 
   std::unique_ptr<TestDialog> dialog_;

@@ -1,12 +1,10 @@
 #include "control_dialog.h"
 
 #include "support/window_cleanup.h"
+#include "win/input.h"
 #include "win/message_queue.h"
 
 namespace qor::test {
-namespace {
-
-}  // namespace
 
 res::DialogControl RecordControl(int id, const char* className, DWORD style, int x, int y, int cx, int cy) {
   res::DialogControl control;
@@ -80,10 +78,26 @@ int ControlDialogTest::Beeps() const {
   return beeps;
 }
 
-std::string ControlDialogTest::WindowText(HWND hwnd) {
+std::vector<std::string> Entries(const CComboBox& combo) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString text;
+    combo.GetLBText(i, text);
+    entries.emplace_back(text.GetString());
+  }
+  return entries;
+}
+
+std::string WindowText(HWND hwnd) {
   char text[512] = {};
   GetWindowTextA(hwnd, text, sizeof text);
   return text;
+}
+
+void TypeInto(CComboBox& box, const char* text) {
+  box.SetFocus();
+  box.SetEditSel(0, -1);
+  win::input::TypeText(text);
 }
 
 }  // namespace qor::test

@@ -21,6 +21,13 @@ res::DialogControl RecordControl(int id, const char* className, DWORD style, int
 // A dialog record of these controls, in tab order.
 res::DialogTemplate DialogRecord(std::vector<res::DialogControl> controls, DWORD extraStyle = 0);
 
+// The list texts of a combo box, in order.
+std::vector<std::string> Entries(const CComboBox& combo);
+// A window's text.
+std::string WindowText(HWND hwnd);
+// Gives the combo box the focus and types over its text.
+void TypeInto(CComboBox& box, const char* text);
+
 // A dialog whose controls the test binds in `onInit`, made modeless (Make) or run modal (RunModal).
 class TestDialog : public CDialog {
  public:
@@ -62,7 +69,6 @@ class ControlDialogTest : public ::testing::Test {
   int Beeps() const;
   // An INI file path in the test's folder.
   std::string IniPath() const { return folder_.path() + "/TEST.INI"; }
-  static std::string WindowText(HWND hwnd);
 
   CWinApp app_{"Controls"};
   win::ScriptedDriver driver_;

@@ -10,6 +10,7 @@
 
 #include "control_dialog.h"
 #include "controls/settings_store_ini.h"
+#include "store_fixture.h"
 #include "mfc/message_map.h"
 #include "win/profile.h"
 #include "win/screen.h"
@@ -121,11 +122,7 @@ class DialogLayoutTest : public ControlDialogTest {
     EXPECT_TRUE(store_.Open(IniPath().c_str(), "ROUTEV"));
     return store_;
   }
-  std::string Stored(const char* key) {
-    char value[128] = {};
-    GetPrivateProfileStringA("ROUTEV", key, "<absent>", value, sizeof value, IniPath().c_str());
-    return value;
-  }
+  std::string Stored(const char* key) { return IniValue(IniPath(), "ROUTEV", key); }
   void Store(const char* key, const char* text) {
     ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", key, text, IniPath().c_str()));
   }
@@ -177,6 +174,25 @@ TEST_F(DialogLayoutTest, AnchoredControlsFollowTheSizeAndComeBackWithIt) {
     SCOPED_TRACE(cases[i].anchors);
     EXPECT_EQ(dialog->Place(cases[i].id), first[i]);
   }
+}
+
+TEST_F(DialogLayoutTest, ControlsKeepFollowingAfterTheIdleTimeDropsTheTemporaryWindowObjects) {
+  // The items come from GetDlgItem: temporary window objects of controls nobody subclassed, which the application
+  // deletes when it is idle, as it is between two size changes of a modeless dialog.
+  auto dialog = Make(6);
+  const CRect button = dialog->Place(kButton);
+  AfxDeleteTempMaps();
+  SizeBy(*dialog, 20, 10);
+  EXPECT_EQ(dialog->Place(kButton), CRect(button.left + 20, button.top + 10, button.right + 20, button.bottom + 10));
+  AfxDeleteTempMaps();
+  dialog->layout.AddItem(dialog->GetDlgItem(kButton), anchorTop | anchorLeft, true);
+  EXPECT_EQ(dialog->layout.Items().size(), 3u) << "the replaced entry is found by its window";
+
+  // A control destroyed meanwhile is passed over; the others still follow.
+  const CRect list = dialog->Place(kList);
+  ::DestroyWindow(dialog->GetDlgItem(kEdit)->GetSafeHwnd());
+  SizeBy(*dialog, 10, 0);
+  EXPECT_EQ(dialog->Place(kList), CRect(list.left, list.top, list.right + 10, list.bottom));
 }
 
 TEST_F(DialogLayoutTest, TheDialogCannotBecomeSmallerThanDesigned) {

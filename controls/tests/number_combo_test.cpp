@@ -12,6 +12,7 @@
 
 #include "control_dialog.h"
 #include "controls/enter_tab_edit.h"
+#include "store_fixture.h"
 #include "win/input.h"
 #include "win/profile.h"
 
@@ -40,26 +41,8 @@ class NumberComboTest : public ControlDialogTest {
     };
     ASSERT_TRUE(dialog_->Make());
   }
-  void TypeInto(NumberCombo& box, const char* text) {
-    box.SetFocus();
-    box.SetEditSel(0, -1);
-    win::input::TypeText(text);
-  }
   void Leave() { dialog_->GetDlgItem(kNext)->SetFocus(); }
-  std::string Read(const char* key) {
-    char value[256] = {};
-    GetPrivateProfileStringA("INFO", key, "<absent>", value, sizeof value, IniPath().c_str());
-    return value;
-  }
-  static std::vector<std::string> Entries(CComboBox& box) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < box.GetCount(); ++i) {
-      CString text;
-      box.GetLBText(i, text);
-      entries.emplace_back(text);
-    }
-    return entries;
-  }
+  std::string Read(const char* key) { return IniValue(IniPath(), "INFO", key); }
 
   std::unique_ptr<TestDialog> dialog_;
 };
@@ -85,7 +68,7 @@ TEST_F(NumberComboTest, TypedTextsGoToTheTopAndAreSavedWhateverClosesTheDialog) 
     EXPECT_EQ(Read("HIST4_3"), "");
     EXPECT_EQ(Read("HIST4_4"), "");
     EXPECT_EQ(Read("HIST4_"), "b");
-    EXPECT_EQ(Read("HIST4_5"), "<absent>");
+    EXPECT_EQ(Read("HIST4_5"), "<none>");
   }
 }
 

@@ -189,7 +189,6 @@ class comboEditBox : public CComboBox {
   // Runs an add or delete event; true when the list changed.
   bool CommitOrDelete(DWORD event);
   void InsertEntry(const CString& text);
-  int FindEntry(const char* text) const;
   bool MoveFocus(DWORD event);
   // Carries out a WM_COMBOEDIT_COMMAND; answers false for an unknown code. After code 2 the object may be gone.
   bool RunCommand(WPARAM code);

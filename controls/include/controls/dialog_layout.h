@@ -23,7 +23,7 @@
 // size stored at another resolution is not restored. A template identifier given as the name (a value below
 // 0x10000, MAKEINTRESOURCE) stands for "#<id>_WINDOW_SIZE".
 //
-// Ownership: the items borrow their controls; the layout must not outlive the dialog's controls.
+// Ownership: the items name their controls by window handle; a control destroyed meanwhile is passed over.
 #pragma once
 
 #include <vector>
@@ -42,8 +42,10 @@ enum layoutAnchor : DWORD {
 };
 
 struct layoutItem {
-  CWnd* control = nullptr;  // borrowed
-  RECT rect{};              // in the parent's client coordinates, as the anchors give it
+  // The control's window. A handle, not the window object: GetDlgItem gives a temporary object for a control
+  // nobody subclassed, which the application deletes when it is idle.
+  HWND control = nullptr;
+  RECT rect{};  // in the parent's client coordinates, as the anchors give it
   DWORD anchors = 0;
 
   // Records the control's window rectangle in its parent's client coordinates.

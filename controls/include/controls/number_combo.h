@@ -65,5 +65,4 @@ class NumberCombo : public CComboBox {
  private:
   bool HasHistoryStyle() const;
   CString Key(int number) const;
-  int FindExact(const char* text) const;
 };
