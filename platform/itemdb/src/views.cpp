@@ -6,6 +6,9 @@
 #include "item_database.h"
 #include "record_copier.h"
 #include "texts.h"
+#include "win/control_treeview.h"
+#include "window_list.h"
+#include "window_tree.h"
 
 namespace qor::itemdb {
 namespace {
@@ -28,10 +31,36 @@ TreeNodeSpec NodeOf(const RecordRow& row) {
 
 }  // namespace
 
-int ItemDatabase::FillTree(HWND, int, HTREEITEM) { return kItemDbNotAvailable; }
-int ItemDatabase::FillList(HWND, int) { return kItemDbNotAvailable; }
-int ItemDatabase::MoveItem(HWND, HTREEITEM, HTREEITEM, int) { return kItemDbNotAvailable; }
-int ItemDatabase::CopyItem(HWND, HTREEITEM, HTREEITEM, int, int) { return kItemDbNotAvailable; }
+// The window forms check the view and the nodes they are given (a dead handle, a window of another class or a
+// node of another tree is refused with kItemDbInvalidArgument and changes nothing) and do the work through the
+// ports over the view's messages.
+int ItemDatabase::FillTree(HWND treeView, int, HTREEITEM parent) {
+  if (!WindowTree::IsTreeView(treeView)) return kItemDbInvalidArgument;
+  WindowTree tree(treeView);
+  if (parent == TVI_ROOT) parent = nullptr;
+  if (parent != nullptr && !tree.Holds(parent)) return kItemDbInvalidArgument;
+  return FillTreeInto(tree, parent);
+}
+
+int ItemDatabase::FillList(HWND listView, int groupId) {
+  if (!WindowList::IsListView(listView)) return kItemDbInvalidArgument;
+  WindowList list(listView);
+  return FillListInto(list, groupId);
+}
+
+int ItemDatabase::MoveItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int shift) {
+  if (!WindowTree::IsTreeView(treeView)) return kItemDbInvalidArgument;
+  WindowTree tree(treeView);
+  if (!tree.Holds(dragged) || !tree.Holds(target)) return kItemDbInvalidArgument;
+  return MoveItemIn(tree, dragged, target, shift);
+}
+
+int ItemDatabase::CopyItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int idSeries, int shift) {
+  if (!WindowTree::IsTreeView(treeView)) return kItemDbInvalidArgument;
+  WindowTree tree(treeView);
+  if (!tree.Holds(dragged) || !tree.Holds(target)) return kItemDbInvalidArgument;
+  return CopyItemIn(tree, dragged, target, idSeries, shift);
+}
 
 int ItemDatabase::GetImageIndex(int icon) { return ItemImageIndex(icon); }
 ItemImageListObject* ItemDatabase::GetSmallImageList() { return SmallImages(); }

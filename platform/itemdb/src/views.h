@@ -1,6 +1,6 @@
 // The tree and list views the item database fills and updates (FillTree, FillList, MoveItem, CopyItem), as the
 // operations need them: a small port over the view's messages, so that the record logic does not depend on the
-// window layer.
+// window layer. window_tree.h and window_list.h are the ports over the real views.
 #pragma once
 
 #include <string>

@@ -137,11 +137,11 @@ TEST_F(Views, TheTreeIsFilledLevelByLevelWithTheNodeDataTheManagerReads) {
   EXPECT_EQ(tree.Children(root).size(), 2u);
   HTREEITEM item = tree.Find(tree.Find(root, "Air terminals"), "x");
   EXPECT_EQ(item, nullptr);
-  // The window-layer forms are not there yet.
-  EXPECT_EQ(db->FillTree(nullptr, 0, nullptr), kItemDbNotAvailable);
-  EXPECT_EQ(db->FillList(nullptr, 0), kItemDbNotAvailable);
-  EXPECT_EQ(db->MoveItem(nullptr, nullptr, nullptr, 0), kItemDbNotAvailable);
-  EXPECT_EQ(db->CopyItem(nullptr, nullptr, nullptr, 9999, 0), kItemDbNotAvailable);
+  // The window forms want a view.
+  EXPECT_EQ(db->FillTree(nullptr, 0, nullptr), kItemDbInvalidArgument);
+  EXPECT_EQ(db->FillList(nullptr, 0), kItemDbInvalidArgument);
+  EXPECT_EQ(db->MoveItem(nullptr, nullptr, nullptr, 0), kItemDbInvalidArgument);
+  EXPECT_EQ(db->CopyItem(nullptr, nullptr, nullptr, 9999, 0), kItemDbInvalidArgument);
 }
 
 TEST_F(Views, TheListShowsTheRecordsOfAGroup) {
