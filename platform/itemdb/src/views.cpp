@@ -7,6 +7,8 @@
 #include "record_copier.h"
 #include "texts.h"
 #include "win/control_treeview.h"
+#include "win/message_box.h"
+#include "win/window.h"
 #include "window_list.h"
 #include "window_tree.h"
 
@@ -27,6 +29,32 @@ TreeNodeSpec NodeOf(const RecordRow& row) {
   desc.data = row.group() ? static_cast<LPARAM>(static_cast<std::uint32_t>(row.id) | kItemGroupNodeBit) : row.id;
   desc.children = row.group();
   return desc;
+}
+
+// The manager does not read the results of a drop: a refused move or copy is told to the user here. A drop that
+// changes nothing by itself (a node onto itself) or a bad argument is not worth a word.
+int ReportDrop(HWND treeView, int result, bool move) {
+  const char* text = nullptr;
+  switch (result) {
+    case kItemDbReadOnly:
+      text = "The item database is open for reading only.";
+      break;
+    case kItemDbNotFound:
+      text = "The record is no longer in the item database.";
+      break;
+    case kItemDbConflict:
+      text = move ? "A group cannot be moved into its own branch."
+                  : "The record could not be copied here: a group cannot go into its own branch, and every copied "
+                    "item needs a free item ID.";
+      break;
+    case kItemDbFailed:
+      text = "The item database could not store the change.";
+      break;
+    default:
+      return result;
+  }
+  MessageBoxA(GetAncestor(treeView, GA_ROOT), text, "Item database", MB_OK | MB_ICONWARNING);
+  return result;
 }
 
 }  // namespace
@@ -52,14 +80,14 @@ int ItemDatabase::MoveItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, i
   if (!WindowTree::IsTreeView(treeView)) return kItemDbInvalidArgument;
   WindowTree tree(treeView);
   if (!tree.Holds(dragged) || !tree.Holds(target)) return kItemDbInvalidArgument;
-  return MoveItemIn(tree, dragged, target, shift);
+  return ReportDrop(treeView, MoveItemIn(tree, dragged, target, shift), true);
 }
 
 int ItemDatabase::CopyItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int idSeries, int shift) {
   if (!WindowTree::IsTreeView(treeView)) return kItemDbInvalidArgument;
   WindowTree tree(treeView);
   if (!tree.Holds(dragged) || !tree.Holds(target)) return kItemDbInvalidArgument;
-  return CopyItemIn(tree, dragged, target, idSeries, shift);
+  return ReportDrop(treeView, CopyItemIn(tree, dragged, target, idSeries, shift), false);
 }
 
 int ItemDatabase::GetImageIndex(int icon) { return ItemImageIndex(icon); }

@@ -7,6 +7,7 @@
 
 #include "itemdb_fixture.h"
 #include "support/window_cleanup.h"
+#include "win/ui_script.h"
 #include "win/user.h"
 #include "win/window.h"
 
@@ -214,6 +215,9 @@ class WindowViews : public SampleTest {
     ASSERT_EQ(db->Update(kItemTableItem), kItemDbOk);
   }
 
+  // Answers and records the boxes that refused drops show.
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scopedDriver{driver};
   Host host;
   HWND frame = nullptr;
   HWND tree = nullptr;
@@ -385,6 +389,10 @@ TEST_F(WindowViews, AMovedRecordChangesItsNodeInTheTree) {
   HTREEITEM flexible = FindChild(tree, types, "Flexible ducts");
   std::vector<std::string> typeTexts = ChildTexts(tree, types);
   EXPECT_EQ(db->MoveItem(tree, types, flexible, 0), kItemDbConflict);
+  EXPECT_EQ(driver.TranscriptText(),
+            "messagebox \"Item database\" \"A group cannot be moved into its own branch.\" [OK] warning default=OK -> OK "
+            "(default)\n")
+      << "the manager does not read the result: the user is told";
   EXPECT_EQ(ChildTexts(tree, types), typeTexts);
   EXPECT_NE(FindChild(tree, root, "Duct types"), nullptr);
 }
@@ -480,6 +488,10 @@ TEST_F(WindowViews, AReadOnlyDatabaseFillsTheViewsButChangesNothing) {
   std::vector<std::string> texts = ChildTexts(tree, types);
   EXPECT_EQ(db->MoveItem(tree, rect, round, 0), kItemDbReadOnly);
   EXPECT_EQ(db->CopyItem(tree, rect, round, 9999, 0), kItemDbReadOnly);
+  ASSERT_EQ(driver.Transcript().size(), 2u);
+  for (const std::string& line : driver.Transcript()) {
+    EXPECT_NE(line.find("\"The item database is open for reading only.\""), std::string::npos) << line;
+  }
   EXPECT_EQ(ChildTexts(tree, types), texts);
   EXPECT_TRUE(ChildNodes(tree, round).empty());
   ASSERT_EQ(db->FillList(list, 2), kItemDbOk);
