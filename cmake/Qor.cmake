@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and one helper per kind of target.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports overlaps that cannot happen inside the standard library's string concatenation when optimising
+# (GCC bug 105651, fixed in 13); the sanitizer build checks real overlaps.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(QOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

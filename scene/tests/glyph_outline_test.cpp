@@ -38,14 +38,11 @@ class OutlineBuffer {
     const auto cb = static_cast<DWORD>(bytes_.size() - headerAt_);
     std::memcpy(bytes_.data() + headerAt_, &cb, sizeof cb);
   }
-  const std::vector<unsigned char>& Bytes() const { return bytes_; }
+  std::vector<unsigned char> Bytes() const { return {bytes_.begin(), bytes_.end()}; }
 
  private:
-  void Append(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
-  }
-  std::vector<unsigned char> bytes_;
+  void Append(const void* data, std::size_t n) { bytes_.append(static_cast<const char*>(data), n); }
+  std::string bytes_;
   std::size_t headerAt_ = 0;
 };
 
@@ -102,7 +99,7 @@ TEST(GlyphOutline, LoopsOfAnotherTypeAreSkippedAndBrokenOnesDropped) {
   buffer.BeginLoop(0, 0);
   buffer.Record(TT_PRIM_LINE, {Point(3, 0), Point(3, 3)});
   buffer.EndLoop();
-  const std::vector<unsigned char>& bytes = buffer.Bytes();
+  const std::vector<unsigned char> bytes = buffer.Bytes();
   const GlyphContours contours = ParseGlyphOutline(bytes.data(), bytes.size());
   ASSERT_EQ(contours.size(), 1u);
   ExpectPoints(*contours[0], {{3, 0, 0}, {3, 3, 0}, {0, 0, 0}});

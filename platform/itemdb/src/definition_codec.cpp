@@ -14,13 +14,13 @@ class Writer {
   explicit Writer(Bytes& out) : out_(out) {}
   template <typename T>
   void Put(T value) {
-    std::uint8_t bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));  // the machines we build for are little-endian
-    out_.insert(out_.end(), bytes, bytes + sizeof(T));
+    PutBytes(&value, sizeof(T));  // the machines we build for are little-endian
   }
   void PutBytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    out_.insert(out_.end(), p, p + size);
+    if (size == 0) return;
+    const std::size_t at = out_.size();
+    out_.resize(at + size);
+    std::memcpy(out_.data() + at, data, size);
   }
 
  private:
