@@ -5,6 +5,7 @@
 
 #include "mfc/exceptions.h"
 #include "win/codepage.h"
+#include "win/collation.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ CString& CString::MakeReverse() {
 int CString::Compare(LPCTSTR other) const { return Sign(View().compare(ViewOf(other))); }
 
 int CString::CompareNoCase(LPCTSTR other) const { return Sign(qor::win::CompareNoCase(View(), ViewOf(other))); }
+int CString::Collate(LPCTSTR other) const { return qor::win::Collate(View(), ViewOf(other)); }
+int CString::CollateNoCase(LPCTSTR other) const { return qor::win::CollateNoCase(View(), ViewOf(other)); }
 
 int CString::Replace(char oldChar, char newChar) {
   int count = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework_exception.h"
+#include "support/profile_folder.h"
 
 namespace {
 
@@ -178,6 +179,38 @@ TEST(CString, CaseRulesAreThoseOfWindows1250) {
   EXPECT_EQ(CString("\x8A\x8Akoda").CompareNoCase("\x9A\x9AKODA"), 0);
   EXPECT_NE(CString("\x8A").Compare("\x9A"), 0);
   EXPECT_LT(CString("\xC8" "ad").CompareNoCase("\xE8" "AE"), 0);
+}
+
+// Collate and CollateNoCase order texts for the user's locale; Compare and CompareNoCase stay byte orders.
+TEST(CString, CollateOrdersForTheUserLocale) {
+  qor::test::ScopedVariable all("LC_ALL", nullptr);
+  qor::test::ScopedVariable collate("LC_COLLATE", nullptr);
+  qor::test::ScopedVariable lang("LANG", nullptr);
+  struct Row {
+    const char* locale;
+    const char* a;
+    const char* b;
+    int collate;
+    int collateNoCase;
+  } rows[] = {
+      {"root", "\x8Aoup\xEC", "Trubka", -1, -1},
+      {"root", "\xC8" "erpadlo", "Dmychadlo", -1, -1},
+      {"root", "chata", "hrad", -1, -1},
+      {"root", "abc", "ABC", -1, 0},
+      {"root", "z", "\xE1", 1, 1},
+      {"cs_CZ", "chata", "hrad", 1, 1},
+      {"cs_CZ", "\xC8" "a", "Cz", 1, 1},
+      {"cs_CZ", "\x9Aoup\xEC", "\x8AOUP\xCC", -1, 0},
+  };
+  for (const Row& row : rows) {
+    qor::test::ScopedVariable setting("QOR_LOCALE", row.locale);
+    EXPECT_EQ(CString(row.a).Collate(row.b), row.collate) << row.locale << " " << row.a << " : " << row.b;
+    EXPECT_EQ(CString(row.b).Collate(row.a), -row.collate) << row.locale << " " << row.b << " : " << row.a;
+    EXPECT_EQ(CString(row.a).CollateNoCase(row.b), row.collateNoCase) << row.locale << " " << row.a;
+  }
+  qor::test::ScopedVariable czech("QOR_LOCALE", "cs_CZ");
+  EXPECT_EQ(CString("chata").Compare("hrad"), -1) << "Compare stays the byte order";
+  EXPECT_EQ(CString("\x8A").CompareNoCase("T"), 1) << "CompareNoCase stays the byte order after the fold";
 }
 
 TEST(CString, ComparisonIsByUnsignedBytes) {

@@ -285,12 +285,6 @@ BOOL IsCharAlphaA(CHAR c) {
   return IsCharUpperA(c) || IsCharLowerA(c) || static_cast<unsigned char>(c) == 0xDF;
 }
 
-int lstrcmpA(LPCSTR a, LPCSTR b) {
-  int r = std::strcmp(a ? a : "", b ? b : "");
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
-int lstrcmpiA(LPCSTR a, LPCSTR b) { return qor::win::CompareNoCase(a ? a : "", b ? b : ""); }
 int lstrlenA(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 LPSTR lstrcpyA(LPSTR to, LPCSTR from) { return std::strcpy(to, from); }

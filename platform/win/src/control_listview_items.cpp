@@ -5,6 +5,7 @@
 #include "control_common.h"
 #include "control_listview_internal.h"
 #include "win/codepage.h"
+#include "win/collation.h"
 
 namespace qor::win::user::listview {
 namespace {
@@ -138,7 +139,7 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
     bool descending = (w->style & LVS_SORTDESCENDING) != 0;
     index = 0;
     while (index < Count(*s)) {
-      int order = CompareNoCase(s->items[static_cast<size_t>(index)]->texts[0].text, item->texts[0].text);
+      int order = CollateNoCase(s->items[static_cast<size_t>(index)]->texts[0].text, item->texts[0].text);
       if (descending ? order < 0 : order > 0) break;
       ++index;
     }

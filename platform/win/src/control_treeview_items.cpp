@@ -6,6 +6,7 @@
 #include "control_common.h"
 #include "control_treeview_internal.h"
 #include "win/codepage.h"
+#include "win/collation.h"
 
 namespace qor::win::user::treeview {
 namespace {
@@ -139,7 +140,7 @@ HTREEITEM InsertItem(HWND hwnd, const TVINSERTSTRUCTA& in) {
     position = 0;
   } else if (in.hInsertAfter == TVI_SORT) {
     position = 0;
-    while (position < siblings.size() && CompareNoCase(siblings[position]->text, node->text) <= 0) ++position;
+    while (position < siblings.size() && CollateNoCase(siblings[position]->text, node->text) <= 0) ++position;
   } else if (in.hInsertAfter != TVI_LAST && in.hInsertAfter != nullptr) {
     Node* after = NodeOf(*s, in.hInsertAfter);
     auto at = std::find(siblings.begin(), siblings.end(), after);
@@ -339,7 +340,7 @@ bool SortChildren(HWND hwnd, HTREEITEM parent, bool recurse, PFNTVCOMPARE compar
   }
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
     if (compare) return compare(a.second->data, b.second->data, param) < 0;
-    return CompareNoCase(a.first, b.first) < 0;
+    return CollateNoCase(a.first, b.first) < 0;
   });
   node = IsRootParent(parent) ? nullptr : NodeOf(*s, parent);
   if (!IsRootParent(parent) && !node) return false;

@@ -28,21 +28,28 @@ std::string HostFile(LPCSTR fileName) {
   return qor::win::HostPath(name);
 }
 
-// The file's bytes; a file that cannot be read reads as empty, with the last error set.
+bool EmptyName(LPCSTR fileName) { return fileName != nullptr && *fileName == '\0'; }
+
+// The file's bytes; a file that cannot be read (or an empty file name) reads as empty, with the last error set.
 std::string ReadFile(LPCSTR fileName) {
   std::string bytes;
-  DWORD error = atomic_file::ReadAll(HostFile(fileName), bytes);
+  DWORD error = EmptyName(fileName) ? ERROR_FILE_NOT_FOUND : atomic_file::ReadAll(HostFile(fileName), bytes);
   SetLastError(error);
   return bytes;
 }
 
+// A single value cut to the buffer: a null after it, nSize - 1 and ERROR_MORE_DATA when it did not fit.
 DWORD CopyText(std::string_view text, LPSTR returned, DWORD size) {
   size_t count = std::min<size_t>(text.size(), size - 1);
   std::memcpy(returned, text.data(), count);
   returned[count] = '\0';
+  if (count < text.size()) SetLastError(ERROR_MORE_DATA);
   return static_cast<DWORD>(count);
 }
 
+// A list of null-terminated strings ending in an empty one. It counts as complete only when the buffer has room
+// beyond its final null (Windows reports an exact fit as cut); a cut list has its last string cut and two nulls
+// after it, returns nSize - 2 and sets ERROR_MORE_DATA. An empty list is a single null.
 template <typename Strings>
 DWORD CopyList(const Strings& strings, LPSTR returned, DWORD size) {
   std::string list;
@@ -50,12 +57,16 @@ DWORD CopyList(const Strings& strings, LPSTR returned, DWORD size) {
     list.append(text.data(), text.size());
     list.push_back('\0');
   }
+  if (list.empty()) {
+    returned[0] = '\0';
+    return 0;
+  }
   list.push_back('\0');
-  if (list.size() <= size) {
+  if (list.size() < size) {
     std::memcpy(returned, list.data(), list.size());
-    if (list.size() < size) returned[list.size()] = '\0';
     return static_cast<DWORD>(list.size() - 1);
   }
+  SetLastError(ERROR_MORE_DATA);
   if (size < 2) {
     returned[0] = '\0';
     return 0;
@@ -127,7 +138,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document(ReadFile(fileName));
+  Document document(ReadFile(fileName));  // the last error is the file's: 0, or why it could not be read
   if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
   if (keyName == nullptr) {
     if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
@@ -135,11 +146,15 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
   }
   std::optional<std::string_view> value;
   if (!qor::win::profile::Trim(keyName).empty()) value = document.Value(appName, keyName);
-  if (value) return CopyText(qor::win::profile::StripQuotes(*value), returned, size);
-  SetLastError(ERROR_FILE_NOT_FOUND);
+  if (value) {
+    SetLastError(ERROR_SUCCESS);
+    return CopyText(qor::win::profile::StripQuotes(*value), returned, size);
+  }
   std::string_view fallback = defaultText != nullptr ? defaultText : "";
   while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
-  return CopyText(fallback, returned, size);
+  DWORD length = CopyText(fallback, returned, size);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return length;
 }
 
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
@@ -163,6 +178,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCS
     return 0;
   }
   Document document(ReadFile(fileName));
+  if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
   return CopyList(document.SectionEntries(appName), returned, size);
 }
 
@@ -175,7 +191,8 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName) {
-  if (appName == nullptr) return Fail(keyName == nullptr && text == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER);
+  if (appName == nullptr) return Fail(keyName == nullptr && text == nullptr ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+  if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
   if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
   if (keyName == nullptr) {
     return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
@@ -189,7 +206,9 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPC
 }
 
 BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
-  if (appName == nullptr || !ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
+  if (appName == nullptr) return Fail(ERROR_FILE_NOT_FOUND);
+  if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
+  if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
   if (text == nullptr) {
     return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
   }

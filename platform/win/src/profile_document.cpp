@@ -26,15 +26,16 @@ std::string_view StripQuotes(std::string_view text) {
 Document::Document(std::string_view bytes) {
   size_t at = 0;
   while (at < bytes.size()) {
-    size_t newline = bytes.find('\n', at);
-    if (newline == std::string_view::npos) {
+    size_t bodyEnd = bytes.find_first_of("\r\n", at);
+    if (bodyEnd == std::string_view::npos) {
       lines_.push_back(Parse(std::string(bytes.substr(at)), ""));
       break;
     }
-    size_t bodyEnd = newline > at && bytes[newline - 1] == '\r' ? newline - 1 : newline;
+    size_t next = bodyEnd + 1;
+    if (bytes[bodyEnd] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
     lines_.push_back(
-        Parse(std::string(bytes.substr(at, bodyEnd - at)), std::string(bytes.substr(bodyEnd, newline + 1 - bodyEnd))));
-    at = newline + 1;
+        Parse(std::string(bytes.substr(at, bodyEnd - at)), std::string(bytes.substr(bodyEnd, next - bodyEnd))));
+    at = next;
   }
   lineEnd_ = !lines_.empty() && !lines_.front().end.empty() ? lines_.front().end : "\r\n";
 }
@@ -108,22 +109,10 @@ std::optional<std::string_view> Document::Value(std::string_view section, std::s
   return lines_[*line].value();
 }
 
-namespace {
-
-void AddOnce(std::vector<std::string_view>& names, std::string_view name) {
-  if (name.empty()) return;
-  for (std::string_view known : names) {
-    if (EqualNoCase(known, name)) return;
-  }
-  names.push_back(name);
-}
-
-}  // namespace
-
 std::vector<std::string_view> Document::SectionNames() const {
   std::vector<std::string_view> names;
   for (const Line& line : lines_) {
-    if (line.kind == Kind::Section) AddOnce(names, line.name());
+    if (line.kind == Kind::Section && !line.name().empty()) names.push_back(line.name());
   }
   return names;
 }
@@ -133,7 +122,7 @@ std::vector<std::string_view> Document::KeyNames(std::string_view section) const
   std::optional<size_t> header = FindSection(section);
   if (!header) return names;
   for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-    if (lines_[i].kind == Kind::Entry) AddOnce(names, lines_[i].name());
+    if (lines_[i].kind == Kind::Entry && !lines_[i].name().empty()) names.push_back(lines_[i].name());
   }
   return names;
 }
@@ -168,7 +157,9 @@ void Document::Set(std::string_view section, std::string_view key, std::string_v
   }
   if (std::optional<size_t> at = FindKey(*header, key)) {
     Line& line = lines_[*at];
-    line = Parse(std::string(line.name()) + "=" + std::string(value), std::move(line.end));
+    // A replaced last line gets the line end it lacked, as every line the functions write has one.
+    std::string end = line.end.empty() ? lineEnd_ : std::move(line.end);
+    line = Parse(std::string(line.name()) + "=" + std::string(value), std::move(end));
     return;
   }
   size_t last = *header;

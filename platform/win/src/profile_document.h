@@ -20,7 +20,7 @@ std::string_view StripQuotes(std::string_view text);
 
 class Document {
  public:
-  // Lines end at LF; a CR before the LF belongs to the line end. A last line without a line end is kept so.
+  // Lines end at CR LF, at LF alone or at CR alone, mixed as they come. A last line without a line end is kept so.
   explicit Document(std::string_view bytes);
 
   std::string Bytes() const;
@@ -30,7 +30,8 @@ class Document {
   bool HasSection(std::string_view section) const;
   // The value of a key, trimmed of blanks but with its quotes; nothing when the section or the key is missing.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
-  // Each name once, as first stored, in file order.
+  // Every name as it stands in the file, in file order, duplicates included; keys of the first section of the name
+  // only. Empty names are left out (they would end the null-separated list).
   std::vector<std::string_view> SectionNames() const;
   std::vector<std::string_view> KeyNames(std::string_view section) const;
   // The section's lines as "key=value" (both trimmed) or as the trimmed line when it has no '='; comments and
@@ -38,8 +39,8 @@ class Document {
   std::vector<std::string> SectionEntries(std::string_view section) const;
 
   // A new key goes after the last non-blank line of its section; a new section goes at the end of the file. A
-  // replaced line keeps the stored case of its key and its line end. New lines end as the file's first line does
-  // (CR LF when the file has no line end yet).
+  // replaced line keeps the stored case of its key and its line end (a last line without one gets one). New lines
+  // end as the file's first line does (CR LF when the file has no line end yet).
   void Set(std::string_view section, std::string_view key, std::string_view value);
   void DeleteKey(std::string_view section, std::string_view key);
   // Removes the section's header and every line up to the next section.

@@ -90,22 +90,22 @@ LONG Resolve(HKEY handle, OpenKey& out) {
   return ERROR_SUCCESS;
 }
 
-// The names of a subkey path; a null or empty path is the key itself.
+// The names of a subkey path; a null or empty path is the key itself. A path may not begin with a backslash;
+// doubled and trailing ones separate nothing, as Windows parses them.
 LONG SplitPath(LPCSTR subKey, std::vector<std::string>& names) {
   names.clear();
   if (subKey == nullptr || *subKey == '\0') return ERROR_SUCCESS;
   std::string_view path(subKey);
   if (path.front() == '\\') return ERROR_BAD_PATHNAME;
-  if (path.back() == '\\') path.remove_suffix(1);
-  for (;;) {
+  while (!path.empty()) {
     size_t slash = path.find('\\');
     std::string_view name = path.substr(0, slash);
-    if (name.empty()) return ERROR_BAD_PATHNAME;
     if (name.size() > kMaxKeyName) return ERROR_INVALID_PARAMETER;
-    names.emplace_back(name);
-    if (slash == std::string_view::npos) return ERROR_SUCCESS;
+    if (!name.empty()) names.emplace_back(name);
+    if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
+  return ERROR_SUCCESS;
 }
 
 std::vector<std::string> Joined(const std::vector<std::string>& path, const std::vector<std::string>& more) {
@@ -179,31 +179,34 @@ LONG Read(HKEY handle, REGSAM right, Current& current) {
   return current.key != nullptr ? ERROR_SUCCESS : static_cast<LONG>(ERROR_KEY_DELETED);
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool Terminated(const std::string& data) { return !data.empty() && data.back() == '\0'; }
 
-LONG CopyData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD size) {
-  if (type != nullptr) *type = value.type;
-  auto needed = static_cast<DWORD>(value.data.size());
-  if (data == nullptr) {
-    if (size != nullptr) *size = needed;
-    return ERROR_SUCCESS;
+// The bytes a read hands out: a REG_SZ or REG_EXPAND_SZ stored without its terminating zero reads back with it
+// (counted in the size), as Windows stores one that its caller forgot to count.
+std::string Delivered(const Value& value) {
+  if ((value.type == REG_SZ || value.type == REG_EXPAND_SZ) && !Terminated(value.data)) {
+    return value.data + std::string(1, '\0');
   }
-  if (*size < needed) {
-    *size = needed;
-    return static_cast<LONG>(ERROR_MORE_DATA);
-  }
-  std::memcpy(data, value.data.data(), needed);
-  bool terminated = needed > 0 && value.data.back() == '\0';
-  if (IsStringType(value.type) && !terminated && *size > needed) data[needed] = 0;
-  *size = needed;
-  return ERROR_SUCCESS;
+  return value.data;
 }
 
-LONG CopyName(const std::string& name, LPSTR out, LPDWORD outSize) {
-  if (name.size() + 1 > *outSize) return static_cast<LONG>(ERROR_MORE_DATA);
+bool Fits(const std::string& bytes, LPBYTE data, LPDWORD size) { return data == nullptr || *size >= bytes.size(); }
+
+// Copies the data that fits (see Fits) and reports its size; a REG_MULTI_SZ stored without its final zero gets one
+// after it when the buffer has room (not counted).
+void CopyData(const Value& value, const std::string& bytes, LPBYTE data, LPDWORD size) {
+  if (data != nullptr) {
+    std::memcpy(data, bytes.data(), bytes.size());
+    if (value.type == REG_MULTI_SZ && !Terminated(bytes) && *size > bytes.size()) data[bytes.size()] = 0;
+  }
+  if (size != nullptr) *size = static_cast<DWORD>(bytes.size());
+}
+
+bool NameFits(const std::string& name, LPDWORD outSize) { return name.size() + 1 <= *outSize; }
+
+void CopyName(const std::string& name, LPSTR out, LPDWORD outSize) {
   std::memcpy(out, name.c_str(), name.size() + 1);
   *outSize = static_cast<DWORD>(name.size());
-  return ERROR_SUCCESS;
 }
 
 // Deletes the key `names` leads to below the handle's key: with `wholeTree` everything below it too, else only a
@@ -247,8 +250,8 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
   Key* parent = tree.Walk(base.path);
   if (parent == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
   bool made = false;
+  // The rights of the parent's handle do not matter, as on Windows, which checks the key itself.
   if (parent->Walk(names) == nullptr) {
-    if (!Allows(base, KEY_CREATE_SUB_KEY)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
     LONG error = Modify(base.root, [&](Key& root) -> LONG {
       Key* at = root.Walk(base.path);
       if (at == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
@@ -296,8 +299,18 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
   Current current;
   if (LONG error = Read(key, KEY_QUERY_VALUE, current)) return error;
   const Value* value = current.key->FindValue(valueName != nullptr ? valueName : "");
-  if (value == nullptr) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-  return CopyData(*value, type, data, size);
+  if (value == nullptr) {
+    if (data == nullptr && size != nullptr) *size = 0;
+    return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+  }
+  std::string bytes = Delivered(*value);
+  if (type != nullptr) *type = value->type;
+  if (!Fits(bytes, data, size)) {
+    *size = static_cast<DWORD>(bytes.size());
+    return static_cast<LONG>(ERROR_MORE_DATA);
+  }
+  CopyData(*value, bytes, data, size);
+  return ERROR_SUCCESS;
 }
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
@@ -365,7 +378,9 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
   Current current;
   if (LONG error = Read(key, KEY_ENUMERATE_SUB_KEYS, current)) return error;
   if (index >= current.key->subkeys.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
-  if (LONG error = CopyName(std::next(current.key->subkeys.begin(), index)->first, name, nameSize)) return error;
+  const std::string& found = std::next(current.key->subkeys.begin(), index)->first;
+  if (!NameFits(found, nameSize)) return static_cast<LONG>(ERROR_MORE_DATA);
+  CopyName(found, name, nameSize);
   if (keyClass != nullptr && classSize != nullptr && *classSize > 0) keyClass[0] = '\0';
   if (classSize != nullptr) *classSize = 0;
   if (lastWriteTime != nullptr) *lastWriteTime = FILETIME{0, 0};
@@ -385,8 +400,17 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameS
   if (LONG error = Read(key, KEY_QUERY_VALUE, current)) return error;
   if (index >= current.key->values.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
   const Value& value = current.key->values[index];
-  if (LONG error = CopyName(value.name, valueName, valueNameSize)) return error;
-  return CopyData(value, type, data, dataSize);
+  // Too small a name buffer, too small a data buffer or both: the type and the data size needed are written, the
+  // name, its size and the data are left as they were.
+  std::string bytes = Delivered(value);
+  if (type != nullptr) *type = value.type;
+  if (!NameFits(value.name, valueNameSize) || !Fits(bytes, data, dataSize)) {
+    if (dataSize != nullptr) *dataSize = static_cast<DWORD>(bytes.size());
+    return static_cast<LONG>(ERROR_MORE_DATA);
+  }
+  CopyName(value.name, valueName, valueNameSize);
+  CopyData(value, bytes, data, dataSize);
+  return ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD, LPDWORD subKeys,
@@ -399,7 +423,7 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD, L
   for (const auto& [name, subkey] : found.subkeys) longestKey = std::max(longestKey, static_cast<DWORD>(name.size()));
   for (const Value& value : found.values) {
     longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
-    longestData = std::max(longestData, static_cast<DWORD>(value.data.size()));
+    longestData = std::max(longestData, static_cast<DWORD>(Delivered(value).size()));
   }
   if (keyClass != nullptr && classSize != nullptr && *classSize > 0) keyClass[0] = '\0';
   if (classSize != nullptr) *classSize = 0;

@@ -9,7 +9,11 @@
 // buffer length and a ReleaseBuffer length past the buffer.
 //
 // Case rules (MakeUpper, MakeLower, CompareNoCase) are those of Windows-1250 from win/codepage.h, whatever the
-// process locale. Format and AppendFormat follow the printf rules in the C locale whatever the process locale:
+// process locale. Comparisons are the framework's: Compare orders by bytes (as _mbscmp, so that operator== and the
+// ordering operators mean exact equality), CompareNoCase by bytes after the code page's case fold (as _mbsicmp: the
+// rule for names such as file paths), while Collate and CollateNoCase order texts for the user's locale as
+// lstrcmpA and lstrcmpiA do (win/collation.h: "\x8Aoup\xEC" before "Trubka"); lists shown to the user sort with
+// those two. Format and AppendFormat follow the printf rules in the C locale whatever the process locale:
 // the decimal point is always '.'.
 //
 // Buffers: GetBuffer(n) hands out the string's own storage, with room for at least n bytes and a terminating zero,
@@ -17,7 +21,7 @@
 // byte, ReleaseBuffer(n) exactly n bytes.
 //
 // Not done here: wide strings (CStringW, conversions from LPCWSTR), loading by MAKEINTRESOURCE in a constructor,
-// Tokenize, FormatMessage, OEM conversions, locale-aware collation (Collate compares as Compare), BSTR helpers.
+// Tokenize, FormatMessage, OEM conversions, BSTR helpers.
 #pragma once
 
 #include <compare>
@@ -104,11 +108,12 @@ class CString {
   CString& MakeLower();
   CString& MakeReverse();
 
-  // Negative, zero or positive as the string sorts before, with or after `other`; bytes compare unsigned.
+  // Negative, zero or positive as the string sorts before, with or after `other`. Compare and CompareNoCase compare
+  // bytes unsigned (CompareNoCase after the case fold); Collate and CollateNoCase compare for the user's locale.
   int Compare(LPCTSTR other) const;
   int CompareNoCase(LPCTSTR other) const;
-  int Collate(LPCTSTR other) const { return Compare(other); }
-  int CollateNoCase(LPCTSTR other) const { return CompareNoCase(other); }
+  int Collate(LPCTSTR other) const;
+  int CollateNoCase(LPCTSTR other) const;
 
   // Edits; each returns the number of replacements or removals, or the new length.
   int Replace(char oldChar, char newChar);

@@ -29,6 +29,7 @@ DWORD CharLowerBuffA(LPSTR text, DWORD length);
 BOOL IsCharAlphaA(CHAR c);
 BOOL IsCharUpperA(CHAR c);
 BOOL IsCharLowerA(CHAR c);
+// Linguistic comparisons for the user's locale (win/collation.h): -1, 0 or 1; a null text is an empty one.
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int lstrcmpiA(LPCSTR a, LPCSTR b);
 int lstrlenA(LPCSTR text);
@@ -51,7 +52,9 @@ char ToUpper(char c);
 char ToLower(char c);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
-// Compares as lstrcmpiA does: negative, zero or positive.
+// Compares byte by byte after the code page's case fold (ToLower): negative, zero or positive. This is the rule
+// for names (files, registry keys, INI sections and keys, handles); texts shown to the user sort with
+// qor::win::CollateNoCase (win/collation.h), as lstrcmpiA does.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);
 

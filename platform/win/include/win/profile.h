@@ -5,31 +5,46 @@
 // would look in its own folder. Every call reads the file as it is on the disk at that moment.
 //
 // Reading:
-// - Section and key names are matched without regard to case (Windows-1250 rules) after trimming blanks around
-//   them; keys and values are trimmed of blanks, and one pair of equal quotes (single or double) around a value is
-//   removed. Lines whose first non-blank character is ';' are comments. Lines before the first section belong to no
-//   section. Where a section or a key occurs twice, the first one counts.
-// - A missing file, section or key gives the default (null means ""), trimmed of trailing blanks; the last error is
-//   then ERROR_FILE_NOT_FOUND.
-// - A result that does not fit is cut to the buffer: a single value is followed by a null and the return value is
-//   nSize - 1; a list (section names, key names, a section's lines) has its last string cut and two nulls after it,
-//   and the return value is nSize - 2. A list is null-separated and ends in two nulls; its return value counts every
-//   character but the last null.
+// - Lines end at CR LF, LF or CR alone, mixed as they come. Section and key names are matched without regard to
+//   case (the code page's simple fold, Windows-1250 rules) after trimming blanks around them; keys and values are
+//   trimmed of blanks, and one pair of equal quotes (single or double) around a value is removed. Lines whose first
+//   non-blank character is ';' are comments. Lines before the first section belong to no section. Where a section
+//   or a key occurs twice, a read of one key finds the first: the key in the first section of that name.
+// - Listings give every name as it stands in the file, in file order, duplicates included: the section names (null
+//   section), the key names of the first section of the name (null key, lines with '=' only) and that section's
+//   lines (GetPrivateProfileSectionA: "key=value" with both trimmed, lines without '=' as they stand, no comments).
+// - A missing file, section or key gives the default (null means ""), trimmed of trailing blanks, and the last
+//   error ERROR_FILE_NOT_FOUND, as does an empty file name. A value read in full, and a listing of what exists,
+//   set the last error to 0.
+// - A result that does not fit is cut to the buffer and sets ERROR_MORE_DATA: a single value is followed by a null
+//   and the return value is nSize - 1; a list (section names, key names, a section's lines) has its last string cut
+//   and two nulls after it, and the return value is nSize - 2. A list is null-separated and ends in two nulls; its
+//   return value counts every character but the last null; it fits only when the buffer has room beyond its final
+//   null (an exact fit is reported as cut, as Windows does). An empty list is one null.
 //
 // Writing:
 // - Lines an edit does not touch keep their bytes exactly (comments, blank lines, duplicates, odd lines, line
-//   ends). A replaced value keeps the line's place, the key's stored case and the line's end; a new key goes after
-//   the last non-blank line of its section; a new section goes at the end of the file. New lines end as the file's
-//   lines already do: CR LF in a new file or one without any line end, LF in a file whose first line ends in LF.
+//   ends). A replaced value keeps the line's place, the stored spelling of its section and key, and the line's end;
+//   a last line without a line end gets one. A new key goes after the last non-blank line of its section; a new
+//   section goes at the end of the file.
 // - Every write replaces the file atomically (a new file beside it renamed over it) under an exclusive lock on its
 //   folder, so a reader never sees half a file and two writers never lose each other's change. A failed write
 //   leaves the old file as it was and returns FALSE with the last error set. The folder is not created: a missing
 //   folder fails with ERROR_PATH_NOT_FOUND. A file with the read-only attribute (no write permission bit) is not
-//   changed: ERROR_ACCESS_DENIED.
-// - Texts that could not be read back as written are refused with ERROR_INVALID_PARAMETER and nothing is written:
-//   any name or value holding a CR or LF, an empty (or all-blank) section or key name, a section name holding ']',
-//   a key name holding '=' or beginning with ';' or '['.
+//   changed: ERROR_ACCESS_DENIED. A null section fails with ERROR_FILE_NOT_FOUND, an empty file name with
+//   ERROR_ACCESS_DENIED.
 //
+// Still departs from Windows, on purpose:
+// - Texts that could not be read back as written are refused with ERROR_INVALID_PARAMETER and nothing is written:
+//   any name or value holding a CR or LF (Windows would write them and so let a value plant lines of its own), an
+//   empty (or all-blank) section or key name, a section name holding ']', a key name holding '=' or beginning with
+//   ';' or '['.
+// - A file that exists but cannot be read is never replaced: the write fails with the read's error, where Windows
+//   would take it for empty and overwrite it.
+// - New lines end as the file's first line does (CR LF in a new file or one without any line end, LF in a file of
+//   LF lines, CR in one of CR lines), where Windows always writes CR LF, so that a file keeps one kind of line end.
+// - A value replaced in place is written "key=value" in the key's stored spelling; blanks around the '=' of the old
+//   line are not kept.
 // Not done: the mapping of INI files to the registry, the cache that Windows keeps (every call goes to the disk),
 // GetPrivateProfileStruct, the wide-character forms and UTF-16 files.
 #pragma once

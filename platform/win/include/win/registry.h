@@ -32,12 +32,23 @@
 //   8 hexadecimal digits of a 4-byte REG_DWORD; hex is REG_BINARY as comma-separated bytes; hex(N) is any other type
 //   by its number N in decimal (and a REG_DWORD that is not 4 bytes long), as bytes.
 //
-// Names of keys and values are matched without regard to case (Windows-1250 rules) and keep the case they were
-// created with. Handles are process-wide; a handle whose key another handle (or process) deleted answers
-// ERROR_KEY_DELETED. Access rights are checked as Windows checks them: values are read only through a handle opened
-// with KEY_QUERY_VALUE, set and deleted through one with KEY_SET_VALUE, subkeys created through one with
-// KEY_CREATE_SUB_KEY and enumerated through one with KEY_ENUMERATE_SUB_KEYS (KEY_READ and KEY_ALL_ACCESS carry
-// what they carry on Windows; the predefined roots have every right).
+// Names of keys and values are matched without regard to case (the code page's simple fold, Windows-1250 rules)
+// and keep the case they were created with. Handles are process-wide; a handle whose key another handle (or
+// process) deleted answers ERROR_KEY_DELETED. Access rights are checked as Windows checks them: values are read only
+// through a handle opened with KEY_QUERY_VALUE, set and deleted through one with KEY_SET_VALUE, subkeys enumerated
+// through one with KEY_ENUMERATE_SUB_KEYS (KEY_READ and KEY_ALL_ACCESS carry what they carry on Windows; the
+// predefined roots have every right). Opening and creating subkeys needs no right on the parent's handle: Windows
+// checks the keys themselves, and every key here lets its user do everything.
+//
+// Still departs from Windows:
+// - There are no security descriptors: every key grants every right to whoever opens it, so only the rights asked
+//   for when a handle was opened limit what it may do.
+// - A REG_SZ or REG_EXPAND_SZ stored without its terminating zero always reads back with one, counted in its size.
+//   Windows adds the zero when it finds one in the caller's memory just past the counted bytes (the usual case of a
+//   length taken with strlen) and otherwise hands out the bytes unterminated; looking past the caller's count is
+//   not safe, and a terminated string is what every reader expects.
+// - RegEnumValueA with a name buffer too small leaves the name and the data alone (as Windows XP does; later
+//   versions may fill in what fits).
 //
 // Not done: HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG and remote registries; volatile keys (kept like the
 // others); classes, security descriptors and last-write times (a class is always empty, a time always zero);
@@ -86,8 +97,9 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 // Key names are at most 255 characters, value names at most 16383; longer ones give ERROR_INVALID_PARAMETER. A
-// subkey path may not begin with '\' nor hold an empty name (ERROR_BAD_PATHNAME); one trailing '\' is ignored. A
-// null or empty subkey path names the key of the handle itself (a new handle to it).
+// subkey path may not begin with '\' (ERROR_BAD_PATHNAME); doubled and trailing '\' separate nothing ("A\\B\\"
+// is "A\B"). A null or empty subkey path names the key of the handle itself (a new handle to it). The parent's
+// handle needs no right to open or create a subkey.
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
                         const SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
 LSTATUS RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
@@ -100,10 +112,12 @@ LSTATUS RegCloseKey(HKEY key);
 // Every change is already on the disk when its call returns.
 LSTATUS RegFlushKey(HKEY key);
 
-// A null or empty name is the default value. A missing value gives ERROR_FILE_NOT_FOUND. With a null buffer the
-// size is reported; a buffer too small gives ERROR_MORE_DATA with the size needed. The size is that of the data as
-// set: for a string set with its terminating zero, the zero counts. A string stored without its zero gets one after
-// it when the buffer has room (not counted).
+// A null or empty name is the default value. A missing value gives ERROR_FILE_NOT_FOUND and, when only the size
+// was asked for (null buffer), a size of 0; the type and a given buffer's size are left alone. With a null buffer
+// the type and size are reported. A buffer too small gives ERROR_MORE_DATA with the type and the size needed and
+// leaves the buffer alone. The size is that of the data as set; a REG_SZ or REG_EXPAND_SZ stored without its
+// terminating zero reads back with one, counted. A REG_MULTI_SZ stored without its final zero gets one after it when
+// the buffer has room (not counted).
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 // Stores exactly `size` bytes of any type; a value set again keeps its place in the enumeration.
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
@@ -126,7 +140,10 @@ LSTATUS SHDeleteKeyA(HKEY key, LPCSTR subKey);
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR keyClass,
                       LPDWORD classSize, FILETIME* lastWriteTime);
 LSTATUS RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameSize);
-// The data as RegQueryValueExA gives it.
+// The name and the data as RegQueryValueExA gives it. A name buffer too small (its size counts the terminating
+// zero), a data buffer too small or both give ERROR_MORE_DATA: the type and the data size needed are written; the
+// name, the name's size and the data are left alone. On success the name's size becomes its length without the
+// zero. A null data buffer with a size asks for the size only.
 LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize, LPDWORD reserved,
                       LPDWORD type, LPBYTE data, LPDWORD dataSize);
 // Counts and the longest lengths (names in characters without the terminating zero, data in bytes).

@@ -120,26 +120,29 @@ TEST(PrivateProfileRead, MissingFileGivesTheDefaultAndFileNotFound) {
   EXPECT_EQ(Read(file, "A", "b", "fallback "), "fallback");
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   char list[8] = "xxxxxxx";
+  SetLastError(0);
   EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "d", list, sizeof list, file.c_str()), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(list[0], '\0');
-  EXPECT_EQ(list[1], '\0');
+  EXPECT_EQ(list[1], 'x') << "an empty list is a single null";
   EXPECT_EQ(GetPrivateProfileIntA("A", "b", 17, file.c_str()), 17u);
 }
 
-TEST(PrivateProfileRead, ListsSectionNamesAndKeyNamesOnceInStoredCase) {
+// Listings give every name as it stands, duplicates included; keys come from the first section of the name.
+TEST(PrivateProfileRead, ListsEveryNameAsItStandsInFileOrder) {
   TempDir dir;
   std::string file = dir.Write("s.ini", kSample);
   char buffer[512];
   DWORD length = GetPrivateProfileStringA(nullptr, "ignored", "d", buffer, sizeof buffer, file.c_str());
   std::vector<std::string> sections = Split(buffer);
-  EXPECT_EQ(sections, (std::vector<std::string>{"Main", "Spaced", "\xC8" "esk\xE9"}));
-  EXPECT_EQ(length, 5u + 7u + 6u);  // every string and its null, without the final null
+  EXPECT_EQ(sections, (std::vector<std::string>{"Main", "main", "Spaced", "\xC8" "esk\xE9"}));
+  EXPECT_EQ(length, 5u + 5u + 7u + 6u);  // every string and its null, without the final null
 
   length = GetPrivateProfileStringA("main", nullptr, "d", buffer, sizeof buffer, file.c_str());
   std::vector<std::string> keys = Split(buffer);
   EXPECT_EQ(keys, (std::vector<std::string>{"Plain", "Quoted", "Single", "Unbalanced", "Mixed", "Inner", "OnlyQuote",
-                                            "EmptyQuotes", "Empty", "Twice"}));
-  EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, sizeof buffer, file.c_str()), 5u + 7u + 6u);
+                                            "EmptyQuotes", "Empty", "Twice", "TWICE"}));
+  EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, sizeof buffer, file.c_str()), 5u + 5u + 7u + 6u);
 
   GetPrivateProfileSectionA("MAIN", buffer, sizeof buffer, file.c_str());
   EXPECT_EQ(Split(buffer), (std::vector<std::string>{"Plain=value", "Quoted=\"  spaced  \"", "Single='one'",
@@ -164,8 +167,13 @@ TEST(PrivateProfileRead, ValueIsCutToTheBufferWithSizeMinusOne) {
   for (const Row& row : rows) {
     char buffer[32];
     std::fill(std::begin(buffer), std::end(buffer), '#');
+    SetLastError(12345);
     DWORD length = GetPrivateProfileStringA("A", row.key, "default", buffer, row.size, file.c_str());
     EXPECT_EQ(length, row.expectedLength) << row.size;
+    DWORD error = std::string_view(row.key) != "k" ? ERROR_FILE_NOT_FOUND
+                  : row.size <= 6                  ? ERROR_MORE_DATA
+                                                   : ERROR_SUCCESS;
+    EXPECT_EQ(GetLastError(), error) << row.key << ", size " << row.size;
     EXPECT_EQ(std::string(buffer), row.expected) << row.size;
     EXPECT_EQ(buffer[row.size], '#') << "wrote past the buffer of " << row.size;
   }
@@ -174,7 +182,8 @@ TEST(PrivateProfileRead, ValueIsCutToTheBufferWithSizeMinusOne) {
   EXPECT_EQ(untouched, '#');
 }
 
-// The three list forms share their truncation: the last string cut, two nulls, nSize - 2.
+// The three list forms share their truncation: the last string cut, two nulls, nSize - 2, ERROR_MORE_DATA. A list
+// fits only with room to spare beyond its final null: an exact fit is reported as cut.
 TEST(PrivateProfileRead, ListsAreCutWithTwoNullsAndSizeMinusTwo) {
   TempDir dir;
   std::string file = dir.Write("s.ini", "[A]\r\nk=1\r\n[BB]\r\nkk=2\r\nlong=3\r\n[CCC]\r\n");
@@ -195,10 +204,13 @@ TEST(PrivateProfileRead, ListsAreCutWithTwoNullsAndSizeMinusTwo) {
   for (const Form& form : forms) {
     for (DWORD size = 1; size <= form.full.size() + 2; ++size) {
       std::string buffer(size + 4, '#');
+      SetLastError(12345);
       DWORD length = form.call(buffer.data(), size);
+      EXPECT_EQ(GetLastError(), size > form.full.size() ? ERROR_SUCCESS : ERROR_MORE_DATA)
+          << form.name << ", size " << size;
       std::string expected;
       DWORD expectedLength;
-      if (size >= form.full.size()) {
+      if (size > form.full.size()) {
         expected = form.full;
         expectedLength = static_cast<DWORD>(form.full.size() - 1);
       } else if (size == 1) {
@@ -213,6 +225,110 @@ TEST(PrivateProfileRead, ListsAreCutWithTwoNullsAndSizeMinusTwo) {
       EXPECT_EQ(buffer.substr(size), std::string(4, '#')) << form.name << " wrote past the buffer of " << size;
     }
   }
+}
+
+// Every read function sees the same lines whichever line ends the file uses.
+TEST(PrivateProfileRead, EveryLineEndFormReadsTheSame) {
+  const std::string lines[] = {"; comment", "[First]", "name = value", "count=42", "bare line", "[Second]", "k=v"};
+  struct Form {
+    const char* name;
+    std::vector<std::string> ends;  // the end of each line in turn, the last one repeating
+  } forms[] = {
+      {"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\r", "\n", "\r\n", "\n", "\r", "\r\n", "\r"}},
+      {"mixed, no final end", {"\n", "\r", "\r\n", "\r", "\n", "\r", ""}},
+  };
+  for (const Form& form : forms) {
+    std::string text;
+    for (size_t i = 0; i < std::size(lines); ++i) text += lines[i] + form.ends[std::min(i, form.ends.size() - 1)];
+    TempDir dir;
+    std::string file = dir.Write("f.ini", text);
+    EXPECT_EQ(Read(file, "first", "NAME"), "value") << form.name;
+    EXPECT_EQ(Read(file, "Second", "k"), "v") << form.name;
+    EXPECT_EQ(GetPrivateProfileIntA("First", "count", -1, file.c_str()), 42u) << form.name;
+    char buffer[128];
+    GetPrivateProfileSectionNamesA(buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(Split(buffer), (std::vector<std::string>{"First", "Second"})) << form.name;
+    GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(Split(buffer), (std::vector<std::string>{"First", "Second"})) << form.name;
+    GetPrivateProfileStringA("First", nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(Split(buffer), (std::vector<std::string>{"name", "count"})) << form.name;
+    GetPrivateProfileSectionA("First", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(Split(buffer), (std::vector<std::string>{"name=value", "count=42", "bare line"})) << form.name;
+  }
+}
+
+TEST(PrivateProfileRead, DuplicateSectionsAndKeysAreListedButTheFirstIsRead) {
+  TempDir dir;
+  std::string file = dir.Write("f.ini",
+                               "[A]\r\nk=1\r\nK=2\r\nother=3\r\n[B]\r\nb=1\r\n[a]\r\nk=4\r\nonly=5\r\n[A]\r\nk=6\r\n");
+  char buffer[128];
+  EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, sizeof buffer, file.c_str()), 2u + 2u + 2u + 2u);
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"A", "B", "a", "A"}));
+  GetPrivateProfileStringA("a", nullptr, "", buffer, sizeof buffer, file.c_str());
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"k", "K", "other"}));
+  GetPrivateProfileSectionA("A", buffer, sizeof buffer, file.c_str());
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"k=1", "K=2", "other=3"}));
+  EXPECT_EQ(Read(file, "A", "K"), "1");
+  EXPECT_EQ(Read(file, "A", "only"), "<none>") << "only the first section of a name is read";
+}
+
+TEST(PrivateProfileRead, LastErrorTellsFoundMissingAndCut) {
+  TempDir dir;
+  std::string file = dir.Write("f.ini", "[A]\r\nk=value\r\n[Empty]\r\n");
+  std::string absent = dir / "absent.ini";
+  using Call = std::function<DWORD(char*, DWORD)>;
+  struct Row {
+    const char* name;
+    Call call;
+    DWORD error;
+  } rows[] = {
+      {"value", [&](char* b, DWORD n) { return GetPrivateProfileStringA("A", "k", "d", b, n, file.c_str()); },
+       ERROR_SUCCESS},
+      {"missing key", [&](char* b, DWORD n) { return GetPrivateProfileStringA("A", "x", "d", b, n, file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"missing section",
+       [&](char* b, DWORD n) { return GetPrivateProfileStringA("Q", "k", "d", b, n, file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"missing file", [&](char* b, DWORD n) { return GetPrivateProfileStringA("A", "k", "d", b, n, absent.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"empty file name", [&](char* b, DWORD n) { return GetPrivateProfileStringA("A", "k", "d", b, n, ""); },
+       ERROR_FILE_NOT_FOUND},
+      {"section names", [&](char* b, DWORD n) { return GetPrivateProfileSectionNamesA(b, n, file.c_str()); },
+       ERROR_SUCCESS},
+      {"key names", [&](char* b, DWORD n) { return GetPrivateProfileStringA("A", nullptr, "", b, n, file.c_str()); },
+       ERROR_SUCCESS},
+      {"key names of an empty section",
+       [&](char* b, DWORD n) { return GetPrivateProfileStringA("Empty", nullptr, "", b, n, file.c_str()); },
+       ERROR_SUCCESS},
+      {"key names of a missing section",
+       [&](char* b, DWORD n) { return GetPrivateProfileStringA("Q", nullptr, "", b, n, file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"section lines", [&](char* b, DWORD n) { return GetPrivateProfileSectionA("A", b, n, file.c_str()); },
+       ERROR_SUCCESS},
+      {"lines of an empty section",
+       [&](char* b, DWORD n) { return GetPrivateProfileSectionA("Empty", b, n, file.c_str()); }, ERROR_SUCCESS},
+      {"lines of a missing section",
+       [&](char* b, DWORD n) { return GetPrivateProfileSectionA("Q", b, n, file.c_str()); }, ERROR_FILE_NOT_FOUND},
+  };
+  for (const Row& row : rows) {
+    char buffer[64];
+    SetLastError(12345);
+    row.call(buffer, sizeof buffer);
+    EXPECT_EQ(GetLastError(), row.error) << row.name;
+  }
+  char small[3];
+  SetLastError(0);
+  EXPECT_EQ(GetPrivateProfileStringA("A", "k", "d", small, sizeof small, file.c_str()), 2u);
+  EXPECT_EQ(GetLastError(), ERROR_MORE_DATA);
+}
+
+TEST(PrivateProfileWrite, EmptyFileNameIsRefused) {
+  SetLastError(0);
+  EXPECT_EQ(WritePrivateProfileStringA("A", "k", "v", ""), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  SetLastError(0);
+  EXPECT_EQ(WritePrivateProfileSectionA("A", "k=v\0\0", ""), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 TEST(PrivateProfileRead, IntegerIsTheLeadingNumber) {
@@ -284,7 +400,16 @@ TEST(PrivateProfileWrite, EditsTouchOnlyTheirOwnLines) {
       {"no final line end, LF file", "[A]\na=1", [](const char* f) { return Set(f, "A", "b", "2"); },
        "[A]\na=1\nb=2\n"},
       {"no final line end, value replaced", "[A]\r\na=1", [](const char* f) { return Set(f, "A", "a", "2"); },
-       "[A]\r\na=2"},
+       "[A]\r\na=2\r\n"},
+      {"no final line end, LF file value replaced", "[A]\na=1", [](const char* f) { return Set(f, "A", "a", "2"); },
+       "[A]\na=2\n"},
+      {"stored spelling of section and key kept", "[Main]\r\nMyKey=1\r\n",
+       [](const char* f) { return Set(f, "MAIN", "MYKEY", "2"); }, "[Main]\r\nMyKey=2\r\n"},
+      {"CR file keeps CR", "[A]\ra=1\r", [](const char* f) { return Set(f, "A", "b", "2"); }, "[A]\ra=1\rb=2\r"},
+      {"CR file value replaced", "[A]\ra=1\r[B]\rb=1\r", [](const char* f) { return Set(f, "a", "A", "9"); },
+       "[A]\ra=9\r[B]\rb=1\r"},
+      {"CR file key deleted", "[A]\ra=1\rb=2\r", [](const char* f) { return Set(f, "A", "a", nullptr); },
+       "[A]\rb=2\r"},
       {"no final line end, section appended", "x=1", [](const char* f) { return Set(f, "B", "b", "2"); },
        "x=1\r\n[B]\r\nb=2\r\n"},
       {"mixed line ends kept", "[A]\r\na=1\nb=2\r\n", [](const char* f) { return Set(f, "A", "c", "3"); },
@@ -366,7 +491,7 @@ TEST(PrivateProfileWrite, TextsThatCouldNotBeReadBackAreRefused) {
   }
   EXPECT_EQ(WritePrivateProfileSectionA("A", "ok=1\0[B]\0\0", file.c_str()), FALSE);
   EXPECT_EQ(WritePrivateProfileStringA(nullptr, "k", "v", file.c_str()), FALSE);
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << "a null section, as Windows answers it";
   EXPECT_EQ(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()), FALSE);
   EXPECT_EQ(dir.Read(file), before);
 }

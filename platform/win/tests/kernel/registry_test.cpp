@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,7 +97,7 @@ TEST_F(Registry, BadPathsAndHandlesAreRefused) {
   } rows[] = {
       {"missing key", "Software\\None", ERROR_FILE_NOT_FOUND},
       {"leading backslash", "\\Software", ERROR_BAD_PATHNAME},
-      {"empty name inside", "Software\\\\X", ERROR_BAD_PATHNAME},
+      {"doubled backslash leads to a missing key", "Software\\\\X", ERROR_FILE_NOT_FOUND},
       {"name too long", longName.c_str(), ERROR_INVALID_PARAMETER},
   };
   for (const Row& row : rows) {
@@ -117,6 +118,202 @@ TEST_F(Registry, BadPathsAndHandlesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(profile_ / "HKCU.reg")) << "nothing was written";
 }
 
+// Leading backslashes are refused; doubled and trailing ones separate nothing, so every accepted form names one key.
+TEST_F(Registry, KeyPathFormsAsWindowsParsesThem) {
+  HKEY made = Create("Software\\Forms\\Leaf");
+  ASSERT_EQ(SetText(made, "v", "leaf"), ERROR_SUCCESS);
+  RegCloseKey(made);
+  struct Row {
+    const char* path;
+    LONG expected;
+  } rows[] = {
+      {"Software\\Forms\\Leaf", ERROR_SUCCESS},
+      {"Software\\Forms\\Leaf\\", ERROR_SUCCESS},
+      {"Software\\Forms\\Leaf\\\\\\", ERROR_SUCCESS},
+      {"Software\\\\Forms\\\\\\Leaf", ERROR_SUCCESS},
+      {"software\\FORMS\\leaf", ERROR_SUCCESS},
+      {"\\Software\\Forms\\Leaf", ERROR_BAD_PATHNAME},
+      {"\\\\Software\\Forms\\Leaf", ERROR_BAD_PATHNAME},
+      {"\\", ERROR_BAD_PATHNAME},
+      {"Software\\Forms\\Leaf\\None", ERROR_FILE_NOT_FOUND},
+  };
+  for (const Row& row : rows) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, row.path, 0, KEY_READ, &key), row.expected) << row.path;
+    if (row.expected == ERROR_SUCCESS) {
+      DWORD type = 0;
+      std::string bytes;
+      EXPECT_EQ(Get(key, "v", type, bytes), ERROR_SUCCESS) << row.path;
+      EXPECT_EQ(bytes, std::string("leaf", 5)) << row.path;
+      RegCloseKey(key);
+    }
+    if (row.expected != ERROR_FILE_NOT_FOUND) {
+      DWORD disposition = 0;
+      EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, row.path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                &disposition),
+                row.expected)
+          << row.path;
+      if (row.expected == ERROR_SUCCESS) {
+        EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY) << row.path;
+        RegCloseKey(key);
+      }
+    }
+  }
+  HKEY deep = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\\\Forms\\New\\\\Deep\\", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &deep, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  RegCloseKey(deep);
+  HKEY check = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Forms\\New\\Deep", 0, KEY_READ, &check), ERROR_SUCCESS);
+  RegCloseKey(check);
+}
+
+// What each too-small buffer of RegQueryValueExA and RegEnumValueA writes and leaves alone. The value is the only
+// one of its key: "Test" = "foobar" with its zero (7 bytes).
+TEST_F(Registry, TooSmallBuffersWriteWhatWindowsWrites) {
+  HKEY key = Create("Software\\Small");
+  ASSERT_EQ(SetText(key, "Test", "foobar"), ERROR_SUCCESS);
+  constexpr DWORD kUntouched = 1234;
+  struct Row {
+    const char* name;
+    DWORD nameSize;    // 0 means no name buffer (RegQueryValueExA)
+    DWORD dataSize;    // the data buffer's size; kNoData means a null data buffer
+    bool sizePointer;  // whether a data size is passed at all
+    LONG expected;
+    DWORD nameSizeAfter;
+    std::string nameAfter;
+    DWORD dataSizeAfter;
+    std::string dataAfter;
+    DWORD typeAfter;
+  };
+  constexpr DWORD kNoData = 0xFFFFFFFF;
+  const std::string x10 = "xxxxxxxxxx";
+  const Row enumRows[] = {
+      {"both fit", 20, 20, true, ERROR_SUCCESS, 4, "Test", 7, std::string("foobar\0xxx", 10), REG_SZ},
+      {"name too small", 3, 20, true, ERROR_MORE_DATA, 3, x10, 7, x10, REG_SZ},
+      {"name without room for its zero", 4, 20, true, ERROR_MORE_DATA, 4, x10, 7, x10, REG_SZ},
+      {"empty name buffer", 0, 20, true, ERROR_MORE_DATA, 0, x10, 7, x10, REG_SZ},
+      {"data too small", 20, 2, true, ERROR_MORE_DATA, 20, x10, 7, x10, REG_SZ},
+      {"data one byte short", 20, 6, true, ERROR_MORE_DATA, 20, x10, 7, x10, REG_SZ},
+      {"both too small", 2, 2, true, ERROR_MORE_DATA, 2, x10, 7, x10, REG_SZ},
+      {"size probe", 20, kNoData, true, ERROR_SUCCESS, 4, "Test", 7, x10, REG_SZ},
+      {"size probe, name too small", 2, kNoData, true, ERROR_MORE_DATA, 2, x10, 7, x10, REG_SZ},
+      {"name only", 20, kNoData, false, ERROR_SUCCESS, 4, "Test", kUntouched, x10, REG_SZ},
+  };
+  for (const Row& row : enumRows) {
+    char name[16];
+    char data[16];
+    std::memcpy(name, x10.c_str(), x10.size() + 1);
+    std::memcpy(data, x10.c_str(), x10.size() + 1);
+    DWORD nameSize = row.nameSize, dataSize = row.dataSize == kNoData ? kUntouched : row.dataSize;
+    DWORD type = kUntouched;
+    BYTE* dataBuffer = row.dataSize == kNoData ? nullptr : reinterpret_cast<BYTE*>(data);
+    EXPECT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, &type, dataBuffer, row.sizePointer ? &dataSize : nullptr),
+              row.expected)
+        << row.name;
+    EXPECT_EQ(nameSize, row.nameSizeAfter) << row.name;
+    EXPECT_EQ(std::string(name), row.nameAfter) << row.name;
+    EXPECT_EQ(dataSize, row.dataSizeAfter) << row.name;
+    EXPECT_EQ(std::string(data, row.dataAfter.size()), row.dataAfter) << row.name;
+    EXPECT_EQ(type, row.typeAfter) << row.name;
+  }
+
+  const Row queryRows[] = {
+      {"fits", 0, 20, true, ERROR_SUCCESS, 0, "", 7, std::string("foobar\0xxx", 10), REG_SZ},
+      {"exact", 0, 7, true, ERROR_SUCCESS, 0, "", 7, std::string("foobar\0xxx", 10), REG_SZ},
+      {"one byte short", 0, 6, true, ERROR_MORE_DATA, 0, "", 7, x10, REG_SZ},
+      {"empty buffer", 0, 0, true, ERROR_MORE_DATA, 0, "", 7, x10, REG_SZ},
+      {"size probe", 0, kNoData, true, ERROR_SUCCESS, 0, "", 7, x10, REG_SZ},
+      {"type only", 0, kNoData, false, ERROR_SUCCESS, 0, "", kUntouched, x10, REG_SZ},
+  };
+  for (const Row& row : queryRows) {
+    char data[16];
+    std::memcpy(data, x10.c_str(), x10.size() + 1);
+    DWORD dataSize = row.dataSize == kNoData ? kUntouched : row.dataSize;
+    DWORD type = kUntouched;
+    BYTE* dataBuffer = row.dataSize == kNoData ? nullptr : reinterpret_cast<BYTE*>(data);
+    EXPECT_EQ(RegQueryValueExA(key, "Test", nullptr, &type, dataBuffer, row.sizePointer ? &dataSize : nullptr),
+              row.expected)
+        << row.name;
+    EXPECT_EQ(dataSize, row.dataSizeAfter) << row.name;
+    EXPECT_EQ(std::string(data, row.dataAfter.size()), row.dataAfter) << row.name;
+    EXPECT_EQ(type, row.typeAfter) << row.name;
+  }
+
+  // A missing value: a size probe answers 0; a buffer's size and the type are left alone.
+  DWORD type = kUntouched, size = kUntouched;
+  EXPECT_EQ(RegQueryValueExA(key, "None", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(type, kUntouched);
+  char data[8];
+  size = sizeof data;
+  EXPECT_EQ(RegQueryValueExA(key, "None", nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, sizeof data);
+  RegCloseKey(key);
+}
+
+// Strings stored without their terminating zero (a length taken with strlen) read back terminated, counted.
+TEST_F(Registry, UnterminatedStringsReadBackTerminated) {
+  HKEY key = Create("Software\\Bare");
+  struct Row {
+    const char* name;
+    DWORD type;
+    std::string stored;
+    std::string read;
+  } rows[] = {
+      {"sz", REG_SZ, "abc", std::string("abc\0", 4)},
+      {"sz with zero", REG_SZ, std::string("abc\0", 4), std::string("abc\0", 4)},
+      {"empty sz", REG_SZ, "", std::string(1, '\0')},
+      {"expand_sz", REG_EXPAND_SZ, "%TEMP%", std::string("%TEMP%\0", 7)},
+      {"multi_sz", REG_MULTI_SZ, std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"binary", REG_BINARY, "abc", "abc"},
+  };
+  for (const Row& row : rows) {
+    ASSERT_EQ(SetBytes(key, row.name, row.type, row.stored), ERROR_SUCCESS) << row.name;
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(RegQueryValueExA(key, row.name, nullptr, &type, nullptr, &size), ERROR_SUCCESS) << row.name;
+    EXPECT_EQ(size, row.read.size()) << row.name;
+    std::string bytes;
+    ASSERT_EQ(Get(key, row.name, type, bytes), ERROR_SUCCESS) << row.name;
+    EXPECT_EQ(bytes, row.read) << row.name;
+    EXPECT_EQ(type, row.type) << row.name;
+  }
+  DWORD size = 3;
+  char three[3];
+  EXPECT_EQ(RegQueryValueExA(key, "sz", nullptr, nullptr, reinterpret_cast<BYTE*>(three), &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 4u);
+  DWORD longest = 0;
+  ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest,
+                             nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(longest, 7u);
+  RegCloseKey(key);
+}
+
+// The rights of a parent's handle do not matter for opening and creating subkeys, as on Windows.
+TEST_F(Registry, ANarrowHandleStillOpensAndCreatesSubkeys) {
+  RegCloseKey(Create("Software\\Narrow\\Existing"));
+  for (REGSAM access : {KEY_NOTIFY, KEY_QUERY_VALUE, KEY_SET_VALUE, KEY_READ}) {
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Narrow", 0, access, &parent), ERROR_SUCCESS);
+    HKEY child = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(parent, "Existing", 0, KEY_ALL_ACCESS, &child), ERROR_SUCCESS) << access;
+    RegCloseKey(child);
+    std::string name = "Made" + std::to_string(access);
+    DWORD disposition = 0;
+    EXPECT_EQ(RegCreateKeyExA(parent, name.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &child, &disposition),
+              ERROR_SUCCESS)
+        << access;
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY) << access;
+    EXPECT_EQ(SetText(child, "v", "1"), ERROR_SUCCESS) << "the new handle has the rights asked for";
+    RegCloseKey(child);
+    RegCloseKey(parent);
+  }
+}
+
 TEST_F(Registry, EveryTypeRoundTripsByteForByte) {
   std::string everyByte;
   for (int c = 0; c < 256; ++c) everyByte.push_back(static_cast<char>(c));
@@ -126,10 +323,11 @@ TEST_F(Registry, EveryTypeRoundTripsByteForByte) {
     const char* name;
     DWORD type;
     std::string bytes;
+    std::string read = {};  // what a read gives when it is not the bytes stored
   } rows[] = {
       {"Text", REG_SZ, std::string("C:\\Program Files\\\"Qor\"\0", 24)},
       {"Every text byte", REG_SZ, textBytes + std::string(1, '\0')},
-      {"No terminator", REG_SZ, "abc"},
+      {"No terminator", REG_SZ, "abc", std::string("abc\0", 4)},  // reads back terminated
       {"Empty text", REG_SZ, std::string(1, '\0')},
       {"Expand", REG_EXPAND_SZ, std::string("%TEMP%\\x\0", 9)},
       {"Multi", REG_MULTI_SZ, std::string("one\0two\0\0", 9)},
@@ -154,7 +352,7 @@ TEST_F(Registry, EveryTypeRoundTripsByteForByte) {
     std::string bytes;
     ASSERT_EQ(Get(reopened, row.name, type, bytes), ERROR_SUCCESS) << row.name;
     EXPECT_EQ(type, row.type) << row.name;
-    EXPECT_EQ(bytes, row.bytes) << row.name;
+    EXPECT_EQ(bytes, row.read.empty() ? row.bytes : row.read) << row.name;
   }
   RegCloseKey(reopened);
   // The file holds only printable ASCII, so no editor or transfer can damage a value.
@@ -184,8 +382,8 @@ TEST_F(Registry, SizeIsProbedAndShortBuffersAskForMore) {
   std::fill(std::begin(buffer), std::end(buffer), '#');
   size = sizeof buffer;
   EXPECT_EQ(RegQueryValueExA(key, "Bare", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
-  EXPECT_EQ(size, 3u);
-  EXPECT_STREQ(buffer, "xyz") << "a string stored without its zero gets one when there is room";
+  EXPECT_EQ(size, 4u) << "a string stored without its zero reads back with it, counted";
+  EXPECT_STREQ(buffer, "xyz");
 
   // A 4-byte read of a longer value fails and leaves the caller's variable alone.
   DWORD number = 7;
@@ -195,7 +393,9 @@ TEST_F(Registry, SizeIsProbedAndShortBuffersAskForMore) {
   EXPECT_EQ(number, 7u);
   EXPECT_EQ(size, 17u);
 
+  size = 99;
   EXPECT_EQ(RegQueryValueExA(key, "Missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, 0u) << "a size probe of a missing value answers 0";
   EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, &type, reinterpret_cast<BYTE*>(buffer), nullptr),
             ERROR_INVALID_PARAMETER);
   EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS) << "only asks whether";
@@ -267,6 +467,7 @@ TEST_F(Registry, EnumerationOrderIsStableAndEndsWithNoMoreItems) {
   DWORD nameSize = sizeof name, dataSize = sizeof data;
   EXPECT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, nullptr, data, &dataSize), ERROR_MORE_DATA);
   EXPECT_EQ(dataSize, 5u);
+  EXPECT_EQ(nameSize, sizeof name) << "the name's size is left alone when the data does not fit";
 
   DWORD subKeys = 0, longestKey = 0, valueCount = 0, longestName = 0, longestData = 0;
   ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &valueCount, &longestName,
@@ -352,7 +553,6 @@ TEST_F(Registry, RightsOfTheHandleAreChecked) {
   EXPECT_EQ(SetText(reader, "v", "2"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteValueA(reader, "v"), ERROR_ACCESS_DENIED);
   HKEY sub = nullptr;
-  EXPECT_EQ(RegCreateKeyA(reader, "New", &sub), ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegCreateKeyA(reader, "Sub", &sub), ERROR_SUCCESS) << "opening an existing key creates nothing";
   RegCloseKey(sub);
   char name[8];
