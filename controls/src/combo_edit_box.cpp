@@ -69,13 +69,14 @@ BEGIN_MESSAGE_MAP(comboEditBox, CComboBox)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-comboEditBox::comboEditBox(int maximumEntries) : maximumEntries_(maximumEntries) { SetValueType(kindText); }
+comboEditBox::comboEditBox(int maximumEntries) : comboEditBox(maximumEntries, false) {}
 
-comboEditBox* comboEditBox::NewSelfOwned(int maximumEntries) {
-  auto* box = new comboEditBox(maximumEntries);
-  box->selfOwned_ = true;
-  return box;
+comboEditBox::comboEditBox(int maximumEntries, bool selfOwned)
+    : maximumEntries_(maximumEntries), selfOwned_(selfOwned) {
+  SetValueType(kindText);
 }
+
+comboEditBox* comboEditBox::NewSelfOwned(int maximumEntries) { return new comboEditBox(maximumEntries, true); }
 
 // ---- typing ----
 

@@ -235,7 +235,12 @@ bool comboHistory::LoadHistory(settingsStore& store, const char* name, bool load
   int count = 0;
   const bool listRead = store.ReadStringList(HistoryName(name), texts, count);
   if (listRead) {
-    for (int i = 0; i < count && GetCount() < maxCount_; ++i) AddToHistory(texts[i], false);
+    // Each text is added first and the count compared after: with the fixed entries already at the maximum, the
+    // first text still comes in.
+    for (int i = 0; i < count; ++i) {
+      AddToHistory(texts[i], false);
+      if (GetCount() >= maxCount_) break;
+    }
   }
   bool activeRead = true;
   if (loadActive) activeRead = LoadActive(store, ActiveName(name));

@@ -584,10 +584,36 @@ TEST_F(ComboEditBoxTest, CodeTwoLeavesAMemberBoxToItsOwner) {
   EXPECT_EQ(box.m_hWnd, nullptr);
 }
 
+// A self-owned box that counts its deletion.
+class CountedBox : public comboEditBox {
+ public:
+  explicit CountedBox(int& deleted) : comboEditBox(5, true), deleted_(deleted) {}
+  ~CountedBox() override { ++deleted_; }
+
+ private:
+  int& deleted_;
+};
+
 TEST_F(ComboEditBoxTest, ASelfOwnedBoxGoesWithItsDialog) {
+  int deleted = 0;
+  auto* counted = new CountedBox(deleted);
+  Open(*counted);
+  HWND window = counted->m_hWnd;
+  ASSERT_NE(window, nullptr);
+  dialog_->DestroyWindow();
+  EXPECT_FALSE(::IsWindow(window)) << "the box's window went with the dialog";
+  EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+  EXPECT_EQ(deleted, 1) << "and so did the object, once";
+}
+
+TEST_F(ComboEditBoxTest, ABoxMadeByNewSelfOwnedGoesWithItsDialog) {
   comboEditBox* box = comboEditBox::NewSelfOwned(5);
   Open(*box);
-  dialog_->DestroyWindow();  // the leak check finds a box left behind
+  HWND window = box->m_hWnd;
+  ASSERT_NE(window, nullptr);
+  dialog_->DestroyWindow();  // the leak checker also finds a box left behind
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
 }
 
 TEST_F(ComboEditBoxTest, OutsideADialogTheSetUpIsPosted) {

@@ -135,6 +135,17 @@ TEST_F(HistoryTest, LoadingStopsAtTheMaximumCountingEntriesAlreadyListed) {
   EXPECT_EQ(Sequences(combo), (std::vector<int>{2, 1, 1})) << "loaded entries take their stored position";
 }
 
+TEST_F(HistoryTest, FixedEntriesAtTheMaximumStillLetTheFirstTextIn) {
+  // Each text is added before the count is compared with the maximum.
+  Store("#1001_CB_HST", {"d", "c"});
+  comboHistory combo(2, WithSort(comboHistory::sortText));
+  Show(combo);
+  ASSERT_TRUE(combo.AddToHistory("y fixed", false));
+  ASSERT_TRUE(combo.AddToHistory("z fixed", false));
+  EXPECT_TRUE(combo.LoadHistory(store_, nullptr, false));
+  EXPECT_EQ(Entries(combo), (std::vector<std::string>{"d", "y fixed", "z fixed"}));
+}
+
 TEST_F(HistoryTest, SavingKeepsTheEarliestUsedEntriesInUseOrder) {
   Store("Pipe", {"c", "a", "b"});
   comboHistory combo(3, WithSort(comboHistory::sortText));

@@ -432,6 +432,10 @@ bool PreviewViewWnd::AddText(int styleIndex, const char* text, const Point3D& in
 
 bool PreviewViewWnd::AddSceneEntity(std::unique_ptr<GLEntity> entity) {
   if (scene_ == nullptr) return false;
+  // A colour that is no colour index would fail every frame the scene draws.
+  if (entity != nullptr && (entity->GetColor() < 0 || entity->GetColor() > 255)) {
+    entity->SetColor(PreviewColor(entity->GetColor()));
+  }
   return scene_->AddEntity(std::move(entity));
 }
 

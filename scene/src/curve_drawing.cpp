@@ -10,8 +10,8 @@ void DrawCurve(const GLEntity& entity, const GLArray<Point3D>& points, unsigned 
                GLMatLib* matLib) {
   if (points.GetCount() == 0) return;
   LineDrawingState state(entity.GetDrawnLineWidth());
-  glBegin(primitive);
   ApplyEntityColor(matLib, color);
+  glBegin(primitive);
   for (std::int32_t i = 0; i < points.GetCount(); ++i) glVertex3dv(ModelPoint(points[i], entity.GetOwner()));
   glEnd();
 }

@@ -9,6 +9,10 @@
 
 template <int N>
 void FaceCorners<N>::Draw(unsigned int primitive, int drawMode, GLMatLib* matLib, const GLScene* scene) const {
+  // Every corner's colour is checked before glBegin: a refused one throws there, not inside the primitive.
+  if (drawMode >= 0 && drawMode < 3 && matLib != nullptr) {
+    for (const std::int32_t c : color) matLib->Check(c);
+  }
   glBegin(primitive);
   if (drawMode >= 0 && drawMode <= 3) {
     for (int k = 0; k < N; ++k) {

@@ -47,12 +47,11 @@ void GLArrow::Draw(int, GLMatLib* matLib) {
   const std::array<Point3D, 7> s = Points(OwnerPixelSize());
   FillPolygonState fill;
   LineDrawingState lighting(0.0f);
-  glBegin(GL_TRIANGLES);
   ApplyEntityColor(matLib, color_);
+  glBegin(GL_TRIANGLES);
   for (int i = 0; i < 3; ++i) glVertex3dv(ModelPoint(s[static_cast<std::size_t>(i)], GetOwner()));
   glEnd();
   glBegin(GL_QUADS);
-  ApplyEntityColor(matLib, color_);
   for (int i = 3; i < 7; ++i) glVertex3dv(ModelPoint(s[static_cast<std::size_t>(i)], GetOwner()));
   glEnd();
 }

@@ -17,11 +17,13 @@ GLClass* GLLine::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLLine)
 
 void GLLine::Draw(int, GLMatLib* matLib) {
   LineDrawingState state(GetDrawnLineWidth());
+  // The second end's colour is checked and the first one's sent before glBegin: a refused colour throws there.
+  if (matLib != nullptr) matLib->Check(color_[1]);
+  ApplyEntityColor(matLib, color_[0]);
   glBegin(GL_LINES);
-  for (int end = 0; end < 2; ++end) {
-    ApplyEntityColor(matLib, color_[end]);
-    glVertex3dv(ModelPoint(point_[end], GetOwner()));
-  }
+  glVertex3dv(ModelPoint(point_[0], GetOwner()));
+  ApplyEntityColor(matLib, color_[1]);
+  glVertex3dv(ModelPoint(point_[1], GetOwner()));
   glEnd();
 }
 

@@ -81,6 +81,10 @@ void GLMatLib::SetCurrent(std::int32_t index) {
   colorApplied_ = materialApplied_ = thirdApplied_ = false;
 }
 
+void GLMatLib::Check(std::int32_t index) const {
+  if (materials_ && materials_->GetCount() > 0) materials_->GetAt(index);  // 1003 beyond the count
+}
+
 void GLMatLib::Reset() {
   current_ = -1;
   colorApplied_ = materialApplied_ = thirdApplied_ = false;

@@ -35,8 +35,10 @@ void GLMesh::Draw(int drawMode, GLMatLib* matLib) {
   const std::uint32_t points = static_cast<std::uint32_t>(std::min(vertices_->GetCount(), normals_->GetCount()));
   const std::int32_t indexCount = indices_->GetCount();
   const std::uint32_t* index = indices_->GetData();
+  if (pairsPerStrip_ <= 0) return;
   std::int32_t cursor = 0;
-  for (std::int32_t strip = 0; strip < stripCount_; ++strip) {
+  // The strips end with the indices, whatever the strip count says.
+  for (std::int32_t strip = 0; strip < stripCount_ && cursor + 1 < indexCount; ++strip) {
     glBegin(GL_QUAD_STRIP);
     for (std::int32_t pair = 0; pair < pairsPerStrip_ && cursor + 1 < indexCount; ++pair, cursor += 2) {
       for (int k = 0; k < 2; ++k) {
@@ -65,12 +67,24 @@ bool GLMesh::Write(GLIstream& stream) const {
 }
 
 bool GLMesh::Read(GLIstream& stream) {
+  stripCount_ = 0;
+  pairsPerStrip_ = 0;
   const IndexedArrays arrays{{&vertices_, &normals_, &thirdPoints_}, {kVertices, kNormals, kThirdPoints}, &indices_, kIndices};
   if (!ReadIndexedArrays(arrays, stream)) return false;
   std::uint32_t value = 0;
   if (stream.ReadUInt32(value)) color_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) stripCount_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) pairsPerStrip_ = static_cast<std::int32_t>(value);
+  // The strips must lie within the indices read: a broken stream's count would open billions of empty strips.
+  const std::int64_t needed = 2 * static_cast<std::int64_t>(stripCount_) * pairsPerStrip_;
+  const std::int64_t held = indices_ ? indices_->GetCount() : 0;
+  if (stripCount_ < 0 || pairsPerStrip_ < 0 || (stripCount_ > 0 && pairsPerStrip_ == 0) || needed > held) {
+    for (auto* part : arrays.points) part->reset();
+    indices_.reset();
+    stripCount_ = 0;
+    pairsPerStrip_ = 0;
+    return false;
+  }
   return true;
 }
 

@@ -20,9 +20,7 @@ void GLAPIENTRY Vertex(void* vertex) { glVertex3dv(static_cast<const GLdouble*>(
 
 }  // namespace
 
-GLPolygon::~GLPolygon() {
-  if (list_ != 0) glDeleteLists(list_, 1);
-}
+GLPolygon::~GLPolygon() = default;
 
 GLClass* GLPolygon::GetClass() const { return ClassRecord(); }
 
@@ -43,10 +41,7 @@ void GLPolygon::Draw(int drawMode, GLMatLib* matLib) {
     else
       matLib->ApplyMaterial(GL_FRONT_AND_BACK);
   }
-  if (list_ != 0)
-    glCallList(list_);
-  else
-    BuildDisplayList();
+  if (!list_.Call()) BuildDisplayList();
   glPolygonMode(GL_FRONT, static_cast<GLenum>(modes[0]));
   glPolygonMode(GL_BACK, static_cast<GLenum>(modes[1]));
 }
@@ -60,8 +55,7 @@ void GLPolygon::BuildDisplayList() {
   gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessCallback>(&Combine));
   gluTessNormal(tess, 0.0, 0.0, 1.0);
 
-  list_ = glGenLists(1);
-  if (list_ != 0) glNewList(list_, GL_COMPILE_AND_EXECUTE);
+  const bool compiling = list_.BeginCompile();
 
   // Every point the tessellator is given keeps its address until the end: the vector never grows past its
   // reserve, and combined vertices live in a store that never moves them.
@@ -83,7 +77,7 @@ void GLPolygon::BuildDisplayList() {
   }
   gluTessEndContour(tess);
   gluTessEndPolygon(tess);
-  if (list_ != 0) glEndList();
+  if (compiling) list_.EndCompile();
   gluDeleteTess(tess);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/gl_camera.h"
+#include "scene/gl_context_scope.h"
 #include "scene/gl_entity.h"
 #include "scene/gl_light.h"
 #include "scene/gl_name.h"
@@ -45,9 +46,12 @@ std::int32_t NameFromHits(const std::vector<GLuint>& buffer, std::size_t words, 
 }  // namespace
 
 GLScene::~GLScene() {
-  // The list belongs to the viewport's rendering context, which goes with the viewport: free it first.
-  DeleteDisplayList();
-  entities_.DeleteAll();
+  // The lists belong to the viewport's rendering context, which goes with the viewport: free them first, in it.
+  {
+    GLContextScope scope(GetCurrentViewport());
+    DeleteDisplayList();
+    entities_.DeleteAll();
+  }
   lights_.DeleteAll();
   cameras_.DeleteAll();
   viewports_.DeleteAll();
@@ -141,7 +145,10 @@ std::vector<std::unique_ptr<GLEntity>> GLScene::RemoveEntities() {
   return removed;
 }
 
-void GLScene::DeleteEntities() { entities_.DeleteAll(); }
+void GLScene::DeleteEntities() {
+  GLContextScope scope(GetCurrentViewport());  // one switch for all the entities' lists
+  entities_.DeleteAll();
+}
 
 std::int32_t GLScene::HighlightName(std::int32_t name, bool clearOthers, bool highlight) {
   const std::int32_t count = entities_.GetCount();
@@ -279,60 +286,91 @@ void GLScene::RunPasses(bool forPick) {
   matLib_.Reset();
 }
 
+namespace {
+
+// Pops the model-view matrix a frame or a pick pushed, also when an entity throws; a pick's selection mode ends
+// with it. The material library forgets what was sent.
+class PushedFrame {
+ public:
+  PushedFrame(GLMatLib& matLib, bool select) : matLib_(matLib), selecting_(select) { glPushMatrix(); }
+  ~PushedFrame() {
+    if (!popped_) Pop();
+    if (selecting_) glRenderMode(GL_RENDER);
+  }
+  PushedFrame(const PushedFrame&) = delete;
+  PushedFrame& operator=(const PushedFrame&) = delete;
+
+  void Pop() {
+    glPopMatrix();
+    matLib_.Reset();
+    popped_ = true;
+  }
+  // Pops and goes back to render mode: the hit count of a pick.
+  GLint EndPick() {
+    Pop();
+    selecting_ = false;
+    return glRenderMode(GL_RENDER);
+  }
+
+ private:
+  GLMatLib& matLib_;
+  bool selecting_;
+  bool popped_ = false;
+};
+
+}  // namespace
+
 void GLScene::Render() {
+  GLViewport* viewport = GetCurrentViewport();
+  if (viewport == nullptr) return;
+  GLContextScope scope(viewport);
+  // A viewport whose context cannot be made current draws nothing, rather than into another window's context.
+  if (viewport->GetRenderingContext() != nullptr && !scope.IsCurrent()) return;
   ApplyFog();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glPushMatrix();
-  if (renderMode_ == kLit) PositionLights(false);
-  GLViewport* viewport = GetCurrentViewport();
-  if (currentCamera_ == 0 || viewport == nullptr) {
-    glPopMatrix();
-    return;
-  }
-  GetCurrentCamera()->Apply(*viewport, modelMatrix_);
-  if (renderMode_ == kLit) PositionLights(true);
-  if (displayListMode_) {
-    if (listValid_ && listId_ != 0) {
-      glCallList(listId_);
+  {
+    PushedFrame frame(matLib_, false);
+    if (renderMode_ == kLit) PositionLights(false);
+    if (currentCamera_ == 0) return;
+    GetCurrentCamera()->Apply(*viewport, modelMatrix_);
+    if (renderMode_ == kLit) PositionLights(true);
+    if (displayListMode_) {
+      if (!listValid_ || !list_.Call()) CompileDisplayList();
     } else {
-      CompileDisplayList();
+      RunPasses(false);
     }
-  } else {
-    RunPasses(false);
   }
-  glPopMatrix();
   glFlush();
   SwapBuffers(viewport->GetDeviceContext());
   matLib_.Reset();
 }
 
 void GLScene::DeleteDisplayList() {
-  // A list name means something only in the context it was made in: the current viewport's.
-  GLViewport* viewport = GetCurrentViewport();
-  if (listId_ != 0 && viewport != nullptr && viewport->GetRenderingContext() != nullptr &&
-      wglGetCurrentContext() == viewport->GetRenderingContext()) {
-    glDeleteLists(listId_, 1);
-  }
-  listId_ = 0;
+  list_.Delete();
   listValid_ = false;
 }
 
 void GLScene::CompileDisplayList() {
-  DeleteDisplayList();
-  listValid_ = true;
-  listId_ = glGenLists(1);
-  if (listId_ == 0) {
-    listValid_ = false;
+  listValid_ = list_.BeginCompile();
+  if (!listValid_) {
     RunPasses(false);  // no list to be had: draw directly
     return;
   }
-  glNewList(listId_, GL_COMPILE_AND_EXECUTE);
-  RunPasses(false);
-  glEndList();
+  try {
+    RunPasses(false);
+  } catch (...) {
+    list_.EndCompile();
+    DeleteDisplayList();
+    throw;
+  }
+  list_.EndCompile();
 }
 
 std::int32_t GLScene::Pick(int x, int y) {
   GLViewport* viewport = GetCurrentViewport();
+  if (viewport == nullptr) return -1;
+  GLContextScope scope(viewport);
+  if (viewport->GetRenderingContext() != nullptr && !scope.IsCurrent()) return -1;
   std::vector<GLuint> buffer(static_cast<std::size_t>(kSelectBufferWords));
   // A pick whose hit records do not fit the buffer is made again with a larger one.
   for (;;) {
@@ -341,19 +379,13 @@ std::int32_t GLScene::Pick(int x, int y) {
     glInitNames();
     glPushName(kNoName);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
+    PushedFrame frame(matLib_, true);
     if (renderMode_ == kLit) PositionLights(false);
-    if (currentCamera_ == 0 || viewport == nullptr) {
-      glPopMatrix();
-      glRenderMode(GL_RENDER);
-      return -1;
-    }
+    if (currentCamera_ == 0) return -1;
     GetCurrentCamera()->ApplyForPick(*viewport, x, y, modelMatrix_);
     if (renderMode_ == kLit) PositionLights(true);
     RunPasses(true);
-    glPopMatrix();
-    matLib_.Reset();
-    const GLint hits = glRenderMode(GL_RENDER);
+    const GLint hits = frame.EndPick();
     if (hits >= 0) return hits == 0 ? -1 : NameFromHits(buffer, buffer.size(), hits);
     if (buffer.size() * 4 > static_cast<std::size_t>(kMaxSelectBufferWords)) {
       return NameFromHits(buffer, buffer.size(), -1);  // the complete records that fitted
@@ -402,6 +434,8 @@ void GLScene::ZoomExtents(const double& margin) {
 
 void GLScene::UpdateClipping() {
   GLCamera* camera = GetCurrentCamera();
+  // Nothing to clip: the empty box's corners lie at infinity either way.
+  if (extents_ == GLExtents()) return;
   Point3D hi, lo, mid;
   extents_.GetMax(hi);
   extents_.GetMin(lo);
@@ -417,7 +451,8 @@ void GLScene::UpdateClipping() {
         if (s >= step && d - s / 2 >= step) nearDistance = step;
       }
     } else {
-      camera->SetDistance(s * s / d);
+      // An eye on the very middle backs away from it by the diagonal, where s * s / d has no value.
+      camera->SetDistance(d > 0.0 ? s * s / d : camera->GetDistance() + s);
       d = Distance(camera->GetEye(), mid);
       nearDistance = (d - s / 2) * 0.1;
     }

@@ -57,6 +57,8 @@ std::vector<GLSelectPoint::Primitive> GLSelectPoint::Shape(std::int32_t kind, do
 }
 
 void GLSelectPoint::Draw(int, GLMatLib* matLib) {
+  // The colour goes first: a refused one throws before glBegin and before any state is changed.
+  ApplyEntityColor(matLib, color_);
   const bool polygon = IsPolygonKind(kind_ == kTriangle ? 3 : kind_ == kDisc ? 32 : kind_);
   const bool filled = polygon && !IsHighlighted();
   // Polygons keep the line width; every other shape is drawn with the line width of lines.
@@ -69,7 +71,6 @@ void GLSelectPoint::Draw(int, GLMatLib* matLib) {
   }
   for (const Primitive& primitive : Shape(kind_, OwnerPixelSize(), size_, IsHighlighted())) {
     glBegin(primitive.mode);
-    ApplyEntityColor(matLib, color_);
     for (Point3D p : primitive.points) glVertex3dv(ModelPoint(p.Transform(plane), GetOwner()));
     glEnd();
   }

@@ -40,12 +40,16 @@ void GLTeaPot::Draw(int drawMode, GLMatLib* matLib) {
   const GLScene* scene = GetOwner();
   const std::int32_t renderMode = scene != nullptr ? scene->GetRenderMode() : GLScene::kLines;
   if (renderMode == GLScene::kFilledWithOutlines && drawMode == 3) return;
+  const bool litFill = renderMode == GLScene::kFilledWithOutlines && drawMode == 1;
+  const int mode = litFill ? 2 : drawMode;
+  if (matLib != nullptr) {  // a refused colour throws before any state is pushed
+    if (mode >= 0 && mode <= 2) matLib->Check(frontColor_);
+    if (mode == 2) matLib->Check(backColor_);
+  }
   glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_EVAL_BIT);
-  int mode = drawMode;
-  if (renderMode == GLScene::kFilledWithOutlines && drawMode == 1) {
+  if (litFill) {
     glEnable(GL_LIGHTING);
     glShadeModel(GL_FLAT);
-    mode = 2;
   }
   glFrontFace(GL_CW);
   if (matLib != nullptr) {
@@ -63,6 +67,9 @@ void GLTeaPot::Draw(int drawMode, GLMatLib* matLib) {
   const Point3D centre = ModelPoint(centre_, scene);
   glTranslated(centre.x, centre.y, centre.z);
   glRotated(90.0, 1.0, 0.0, 0.0);
+  // The auxiliary library's teapot is the patch data (lid towards +Z) turned by 270 degrees about X, lid towards
+  // +Y as OpenGL's up; the quarter turn above stands it upright in the world, lid towards +Z.
+  glRotated(270.0, 1.0, 0.0, 0.0);
   glEnable(GL_AUTO_NORMAL);
   glEnable(GL_NORMALIZE);
   const double scale = size_ / kHalfExtent;

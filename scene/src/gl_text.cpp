@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "scene/gl_context_scope.h"
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_model_transform.h"
 #include "scene/gl_object_init.h"
@@ -13,9 +14,7 @@
 
 GLText::GLText(const char* text, std::int32_t color) : color_(color) { SetText(text); }
 
-GLText::~GLText() {
-  if (list_ != 0) glDeleteLists(list_, 1);
-}
+GLText::~GLText() = default;
 
 GLClass* GLText::GetClass() const { return ClassRecord(); }
 
@@ -79,11 +78,12 @@ void GLText::BuildGlyphs() {
 
 void GLText::BuildDisplayList() {
   if (!glyphsBuilt_) BuildGlyphs();
-  if (list_ != 0) glDeleteLists(list_, 1);
-  list_ = glGenLists(1);
-  if (list_ != 0) glNewList(list_, GL_COMPILE_AND_EXECUTE);
+  // Outside a frame (a label changed by its caller) the list is made in the owner scene's context all the same.
+  GLScene* scene = GetOwner();
+  GLContextScope scope(scene != nullptr ? scene->GetCurrentViewport() : nullptr);
+  const bool compiling = list_.BeginCompile();
   DrawGlyphs();
-  if (list_ != 0) glEndList();
+  if (compiling) list_.EndCompile();
 }
 
 void GLText::DrawGlyphs() const {
@@ -114,12 +114,12 @@ void GLText::Draw(int drawMode, GLMatLib* matLib) {
   // Mesa's software renderer crashes replaying a glyph list in selection mode: a pick draws the glyphs directly.
   GLint renderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
-  if (list_ == 0)
+  if (!list_.IsMadeHere())
     BuildDisplayList();
   else if (renderMode == GL_SELECT)
     DrawGlyphs();
   else
-    glCallList(list_);
+    list_.Call();
   glPolygonMode(GL_FRONT, static_cast<GLenum>(modes[0]));
   glPolygonMode(GL_BACK, static_cast<GLenum>(modes[1]));
 }

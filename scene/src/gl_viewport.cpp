@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/gl_context_scope.h"
 #include "scene/gl_object_init.h"
 #include "win/dc_image.h"
 #include "win/wgl.h"
@@ -74,7 +75,9 @@ bool GLViewport::SaveImage(LONG x0, LONG x1, LONG y0, LONG y1, const char* path)
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  if (wglGetCurrentContext() == nullptr) {
+  // The picture is this viewport's: read in its own context, whichever is current.
+  GLContextScope scope(this);
+  if (wglGetCurrentContext() == nullptr || (renderingContext_ != nullptr && !scope.IsCurrent())) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }
@@ -114,6 +117,9 @@ void GLViewport::GetClearColor(float& r, float& g, float& b, float& a) const {
 }
 
 void GLViewport::ApplyClearColor() const {
+  // Into this viewport's context: set while another preview's is current, it would change that one's colour.
+  GLContextScope scope(this);
+  if (renderingContext_ != nullptr && !scope.IsCurrent()) return;
   glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
 }
 

@@ -3,14 +3,21 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "scene/gl_arrow.h"
 #include "scene/gl_camera.h"
+#include "scene/gl_circle.h"
 #include "scene/gl_direction_light.h"
+#include "scene/gl_exception.h"
+#include "scene/gl_face.h"
 #include "scene/gl_line.h"
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
+#include "scene/gl_tea_pot.h"
 #include "surface_viewport.h"
 #include "win/dc_image.h"
 
@@ -234,6 +241,74 @@ TEST_F(SceneGlTest, ModelMatrixCarriesVerticesAndTarget) {
   const qor::win::Image image = Frame();
   EXPECT_EQ(image.At(50, 35), ExpectedColor(1));
   EXPECT_EQ(image.At(50, 20), RGB(0, 0, 0));
+}
+
+
+// A colour index past the material library fails the frame or the pick with GLException 1003, before any
+// primitive is begun: OpenGL is left outside glBegin, in render mode, with the matrix stack as it was, and the
+// next frame draws.
+TEST_F(SceneGlTest, AColourPastTheMaterialLibraryNeverLeavesOpenGLInsideAPrimitive) {
+  constexpr std::int32_t kPast = 300;
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<GLEntity>()> make;
+  };
+  const Vector3D x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const Case cases[] = {
+      {"line", [&] { return std::make_unique<GLLine>(Point3D(10, 50, 0), Point3D(90, 50, 0), kPast); }},
+      {"line's second end",
+       [&] {
+         auto line = std::make_unique<GLLine>(Point3D(10, 50, 0), Point3D(90, 50, 0), 1);
+         line->SetEndColors(1, kPast);
+         return line;
+       }},
+      {"circle", [&] { return std::make_unique<GLCircle>(Point3D(50, 50, 0), z, 20, kPast, 32); }},
+      {"arrow", [&] { return std::make_unique<GLArrow>(Point3D(50, 50, 0), kPast, 20, x, y, z, 0.0, 1); }},
+      {"marker", [&] { return std::make_unique<GLSelectPoint>(Point3D(50, 50, 0), kPast, 10, 3, x, y, z); }},
+      {"face",
+       [&] {
+         auto face = std::make_unique<GLFace>();
+         face->Corners().point[1] = Point3D(90, 10, 0);
+         face->Corners().point[2] = Point3D(50, 90, 0);
+         face->Corners().color[2] = kPast;
+         return face;
+       }},
+      {"teapot", [&] { return std::make_unique<GLTeaPot>(Point3D(50, 50, 0), 20, kPast, 1); }},
+  };
+  for (int renderMode : {GLScene::kLines, GLScene::kFilledWithOutlines, GLScene::kLit}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in render mode " + std::to_string(renderMode));
+      scene_.SetRenderMode(renderMode);
+      scene_.DeleteEntities();
+      scene_.AddEntity(std::make_unique<GLName>(4));
+      scene_.AddEntity(c.make());
+      for (bool pick : {false, true}) {
+        try {
+          if (pick) {
+            scene_.Pick(50, 50);
+          } else {
+            scene_.Render();
+          }
+          ADD_FAILURE() << "the colour was taken";
+        } catch (const GLException& e) {
+          EXPECT_EQ(e.GetCode(), 1003);
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR}) << "outside glBegin, a query is no error";
+        EXPECT_EQ(depth, 1) << (pick ? "pick" : "frame");
+        GLint mode = 0;
+        glGetIntegerv(GL_RENDER_MODE, &mode);
+        EXPECT_EQ(mode, GL_RENDER);
+      }
+    }
+  }
+  scene_.SetRenderMode(GLScene::kLines);
+  scene_.DeleteEntities();
+  AddLine(10, 30, 90, 30, 1);
+  EXPECT_EQ(Frame().At(50, 70), ExpectedColor(1)) << "the next frame draws";
 }
 
 }  // namespace

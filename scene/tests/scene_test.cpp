@@ -182,6 +182,42 @@ TEST(Scene, UpdateClippingOrthographic) {
   EXPECT_DOUBLE_EQ(camera->GetFar(), 1200.0);
 }
 
+TEST(Scene, UpdateClippingLeavesFiniteValues) {
+  struct Case {
+    const char* name;
+    bool perspective;
+    bool empty;
+    Point3D target;
+    double distance, nearDistance, farDistance;  // expected
+  };
+  // A line from (0, 0, 0) to (100, 0, 0): diagonal 100, middle (50, 0, 0). The eye sits at the target + (0, 0,
+  // distance).
+  const Case cases[] = {
+      {"empty, perspective", true, true, Point3D(1, 2, 3), 7.0, 1.0, 99.0},
+      {"empty, orthographic", false, true, Point3D(1, 2, 3), 7.0, 1.0, 99.0},
+      // The eye (target + (0, 0, 200)) is the middle: it backs away by the diagonal, to 100 from the middle.
+      {"orthographic eye on the middle", false, false, Point3D(50, 0, -200), 300.0, 5.0, 1100.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLScene scene;
+    if (!c.empty) scene.AddEntity(std::make_unique<GLLine>(Point3D(0, 0, 0), Point3D(100, 0, 0), 1));
+    auto owned = std::make_unique<GLCamera>();
+    GLCamera* camera = owned.get();
+    camera->SetPerspective(c.perspective);
+    scene.AddCamera(std::move(owned));
+    camera->SetTarget(c.target);
+    camera->SetDistance(7.0);
+    camera->SetNear(1.0);
+    camera->SetFar(99.0);
+    scene.UpdateClipping();
+    EXPECT_DOUBLE_EQ(camera->GetDistance(), c.distance);
+    EXPECT_DOUBLE_EQ(camera->GetNear(), c.nearDistance);
+    EXPECT_DOUBLE_EQ(camera->GetFar(), c.farDistance);
+    for (double m : camera->GetViewMatrix().m) EXPECT_TRUE(std::isfinite(m));
+  }
+}
+
 TEST(Scene, ZoomExtentsFitsTheCamera) {
   GLScene scene;
   auto owned = std::make_unique<GLCamera>();

@@ -2,8 +2,10 @@
 // the teapot's box and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "pixel_scene.h"
@@ -182,6 +184,47 @@ TEST(ShellStream, CountPastTheStreamIsRefused) {
   EXPECT_EQ(shell.GetVertices(), nullptr);
 }
 
+TEST(MeshStream, StripsPastTheIndicesAreRefused) {
+  struct Case {
+    const char* name;
+    std::int32_t strips;
+    std::int32_t pairs;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"two strips of one pair", 2, 1, true},
+      {"no strips", 0, 0, true},
+      {"one strip too many", 3, 1, false},
+      {"the largest count", 0x7FFFFFFF, 2, false},
+      {"a count that overflows 32 bits when doubled", 0x40000000, 0x40000000, false},
+      {"a negative count", -1, 2, false},
+      {"strips of no pairs", 5, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLMesh mesh;
+    mesh.SetVertices(Points({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
+    mesh.SetNormals(Points(std::vector<Point3D>(4, Point3D(0, 0, 1))));
+    mesh.SetIndices(Indices({0, 1, 2, 3}));
+    mesh.SetStrips(c.strips, c.pairs);
+    std::vector<unsigned char> block(1024);
+    GLIstream out(block.data(), static_cast<std::uint32_t>(block.size()));
+    ASSERT_TRUE(mesh.Write(out));
+    GLIstream in(static_cast<const void*>(block.data()), out.GetPosition());
+    GLMesh read;
+    EXPECT_EQ(read.Read(in), c.accepted);
+    GLExtents extents;
+    read.GetExtents(extents);
+    if (c.accepted) {
+      EXPECT_EQ(read.GetStripCount(), c.strips);
+    } else {
+      EXPECT_EQ(read.GetStripCount(), 0);
+      EXPECT_EQ(read.GetPairsPerStrip(), 0);
+      EXPECT_EQ(extents, GLExtents()) << "the mesh is emptied";
+    }
+  }
+}
+
 TEST(MeshStream, StripsAndPartsComeBack) {
   GLMesh mesh;
   mesh.SetVertices(Points({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}));
@@ -244,6 +287,53 @@ TEST_F(SurfaceGl, SolidTeaPotFillsMuchOfItsBox) {
   Add(std::make_unique<GLTeaPot>(Point3D(50, 50, 0), 30.0, 1, 1));
   const int solid = CountNotBlack(Frame());
   EXPECT_GT(solid, 500);
+}
+
+// The drawn pixels of a picture, row by row: the first and last drawn column of each row (-1 when none).
+struct Silhouette {
+  std::vector<int> first;
+  std::vector<int> last;
+  int top = -1;
+  int bottom = -1;
+
+  explicit Silhouette(const qor::win::Image& image) : first(image.height, -1), last(image.height, -1) {
+    for (LONG y = 0; y < image.height; ++y) {
+      for (LONG x = 0; x < image.width; ++x) {
+        if (image.At(x, y) == RGB(0, 0, 0)) continue;
+        if (first[y] < 0) first[y] = x;
+        last[y] = x;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+  }
+  int Width(int y) const { return first[y] < 0 ? 0 : last[y] - first[y] + 1; }
+  int Height() const { return bottom - top + 1; }
+  int WidestRow() const {
+    int widest = 0;
+    for (std::size_t y = 0; y < first.size(); ++y) widest = std::max(widest, Width(static_cast<int>(y)));
+    return widest;
+  }
+};
+
+TEST_F(SurfaceGl, TeaPotStandsUprightWithItsLidTowardsZ) {
+  Add(std::make_unique<GLTeaPot>(Point3D(50, 50, 0), 30.0, 1, 1));
+  // Plan view, looking down Z: the pot seen from above is as wide as spout to handle and mirror-alike about the
+  // line from spout to handle.
+  const Silhouette plan(Frame());
+  ASSERT_GT(plan.Height(), 10);
+  EXPECT_GT(plan.WidestRow(), plan.Height() + 10) << "spout to handle is the long side";
+  for (int k = 2; k < plan.Height() / 2; k += 3) {
+    EXPECT_NEAR(plan.Width(plan.top + k), plan.Width(plan.bottom - k), 3) << "rows " << k << " from either edge";
+  }
+  // Side view, looking along +Y with Z up: the knob of the lid on top, the wide base below.
+  scene_.GetCurrentCamera()->SetAngles(-std::numbers::pi / 2, 0.0, 0.0);
+  scene_.GetCurrentCamera()->UpdateViewMatrix();
+  const Silhouette side(Frame());
+  ASSERT_GT(side.Height(), 10);
+  EXPECT_LT(side.Width(side.top + 1), 12) << "the knob";
+  EXPECT_GT(side.Width(side.bottom - 1), 20) << "the base";
+  EXPECT_GT(side.WidestRow(), side.Height() + 10);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@
 // Message WM_COMBOEDIT_COMMAND (1025), code in wParam: 0 set up, 1 show the formatted value, 2 destroy the box.
 //
 // Ownership: the owner of the object (a dialog member, usually) deletes it. A box made by NewSelfOwned owns
-// itself instead: it is deleted when its window is destroyed (code 2 included) and nobody else may delete it.
+// itself instead: it is deleted when its window is destroyed (code 2 included) and nobody else may delete it. A
+// derived box made on the heap with the protected constructor's self-owned flag owns itself the same way.
 // Code 2 sent to a box that does not own itself destroys its window only.
 //
 // Not done here: the debugger output of the self-destruction; double-byte characters (the code page has none).
@@ -163,6 +164,9 @@ class comboEditBox : public CComboBox {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  // A box that owns itself when `selfOwned` is set (made on the heap, as NewSelfOwned makes one).
+  comboEditBox(int maximumEntries, bool selfOwned);
+
   void PostNcDestroy() override;
 
   afx_msg BOOL OnEditUpdate();

@@ -76,8 +76,9 @@ class comboHistory : public CComboBox {
   int SortModeOf() const { return static_cast<int>((flags_ >> 8) & 0xFF); }
 
   // Loads the history (and, with loadActive, the active text) from `store`; the name null means the identifier
-  // form. Entries already listed count against the maximum. True when the list was read and, when asked, the
-  // active text too.
+  // form. Entries already listed count against the maximum; each text is added before the count is compared with
+  // it, so the first text comes in even when the entries listed already reach the maximum. True when the list was
+  // read and, when asked, the active text too.
   bool LoadHistory(settingsStore& store, const char* name, bool loadActive);
   bool SaveHistory(settingsStore& store, const char* name, bool saveActive);
   // The active text alone, under the value name given (null: "#<control id>_CB_ACT"). Loading selects the entry of

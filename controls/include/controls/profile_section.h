@@ -4,10 +4,14 @@
 // optional error record last, and returns a profileResult.
 //
 // Stored forms (read back from what earlier runs left, so they are fixed):
-// - a string is escaped byte by byte: "\" becomes "\\"; a control character or a blank becomes "\" and two
-//   upper-case hexadecimal digits ("a b" is stored as "a\20b"), and so does a quote that begins the text (the INI
-//   reader would drop a pair of quotes around the value); every other byte is kept. Reading turns "\\" into "\" and
-//   "\" with two digits "0"-"9"/"A"-"F" into that byte; any other backslash is kept as it stands.
+// - a string is escaped byte by byte: "\" becomes "\\"; a control character (DEL, 0x7F, included) or a blank
+//   becomes "\" and two upper-case hexadecimal digits ("a b" is stored as "a\20b"), and so does a quote (" or ')
+//   that begins the text; every other byte is kept. Reading turns "\\" into "\" and "\" with two digits
+//   "0"-"9"/"A"-"F" into that byte; any other backslash is kept as it stands.
+//   Two of these escapes are deliberate mends of the form first written, which kept both bytes as they stood: DEL,
+//   a control character like those below the blank, and a leading quote, since the INI reader drops a pair of
+//   equal quotes around a value (the text 'a', quotes and all, came back as a). Values written the old way read
+//   back as before, since the reader keeps unescaped bytes; only texts holding these bytes are stored otherwise.
 // - a binary block of n bytes is a text of L = 2n + 4 characters, not escaped: L in 4 upper-case hexadecimal
 //   digits, least significant first, then every byte as two digits, low nibble first (0x01 0xAB is "800010BA").
 //   A block of more than 32765 bytes does not fit and is refused when written (profileFailed, nothing written).

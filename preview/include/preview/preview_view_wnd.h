@@ -6,6 +6,8 @@
 // Colour rule of the drawing interface: an index below 1 or above 255 becomes 7; on the white background (scheme
 // 1) the index 7 becomes 0, so that the CAD's foreground colour stays visible.
 //
+// AddSceneEntity keeps an entity's colour index as it is; only a colour outside 0 to 255 is clamped by the rule.
+//
 // Part naming rule: every drawing operation except AddSceneEntity takes a part number last. A part above 0 first
 // adds a GLName with that number, a part below 0 a GLName with -1 (ends the current pickable group), and 0 adds no
 // name.
@@ -124,7 +126,8 @@ class PreviewViewWnd : public CWnd {
   // False, and nothing added, for a style index the scene does not have (AddFont makes styles).
   bool AddText(int styleIndex, const char* text, const Point3D& insertion, int color, double rotation,
                double height, int part);
-  // Takes the entity as it is (no naming, no colour rule); false (the entity deleted) without a scene.
+  // Takes the entity without naming it. Its colour stays as it is unless it lies outside 0 to 255: such a colour
+  // goes through the colour rule (7, or 0 on white). False (the entity deleted) without a scene.
   bool AddSceneEntity(std::unique_ptr<GLEntity> entity);
   // A new text style of the face; `height` is scaled so that a text of that style and the new height has capital
   // letters of the height asked for. Answers the style's index; 0 without a scene. The four integers are

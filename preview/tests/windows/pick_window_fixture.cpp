@@ -1,9 +1,11 @@
 #include "pick_window_fixture.h"
 
 #include <cmath>
+#include <utility>
 
 #include "mfc/module_state.h"
 #include "scene/gl_camera.h"
+#include "scene/gl_material.h"
 #include "scene/gl_scene.h"
 #include "support/temp_dir.h"
 #include "support/window_cleanup.h"
@@ -55,17 +57,17 @@ void PickWindowTest::LoadDefinition(PreviewPickWnd& wnd) {
   wnd.GetScene()->Render();
 }
 
-CPoint PickWindowTest::PixelOf(const Point3D& world) const {
-  GLScene* scene = pick_->GetScene();
+CPoint PickWindowTest::PixelOf(const PreviewPickWnd& wnd, const Point3D& world) {
+  GLScene* scene = wnd.GetScene();
   const double pixel = scene->GetPixelSize();
   const Point3D target = scene->GetCurrentCamera()->GetTarget();
   return CPoint(static_cast<int>(std::lround(kSize / 2.0 + (world.x - target.x) / pixel)),
                 static_cast<int>(std::lround(kSize / 2.0 - (world.y - target.y) / pixel)));
 }
 
-bool PickWindowTest::FindPickPoint(const Point3D& world, int name, CPoint& point) {
-  GLScene* scene = pick_->GetScene();
-  const CPoint centre = PixelOf(world);
+bool PickWindowTest::FindPickPoint(PreviewPickWnd& wnd, const Point3D& world, int name, CPoint& point) {
+  GLScene* scene = wnd.GetScene();
+  const CPoint centre = PixelOf(wnd, world);
   const int cx = centre.x;
   const int cy = centre.y;
   for (int r = 0; r <= 6; ++r) {
@@ -84,6 +86,47 @@ bool PickWindowTest::FindPickPoint(const Point3D& world, int name, CPoint& point
 
 void PickWindowTest::Click(UINT message, CPoint point, UINT keys) {
   pick_->SendMessage(message, keys, MAKELPARAM(point.x, point.y));
+}
+
+COLORREF Bitmap::At(int x, int y) const {
+  const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * row + static_cast<std::size_t>(x) * 3;
+  auto byte = [&](std::size_t i) { return static_cast<BYTE>(bytes[at + i]); };
+  return RGB(byte(2), byte(1), byte(0));
+}
+
+Bitmap ReadBmp(std::string bytes) {
+  auto le32 = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::int32_t>(v);
+  };
+  Bitmap image;
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return image;
+  const int width = le32(18);
+  const int height = le32(22);
+  const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  if (width <= 0 || height <= 0 || bytes.size() != 54 + row * static_cast<std::size_t>(height)) return image;
+  image.width = width;
+  image.height = height;
+  image.bytes = std::move(bytes);
+  return image;
+}
+
+bool Near(const Bitmap& image, POINT p, COLORREF color) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = p.x + dx, y = p.y + dy;
+      if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.At(x, y) == color) return true;
+    }
+  }
+  return false;
+}
+
+COLORREF MaterialColor(const PreviewPickWnd& wnd, std::int32_t index) {
+  const GLMaterial* m = wnd.GetScene()->GetMatLib().GetAt(index);
+  auto byte = [](float v) { return static_cast<BYTE>(v * 255.0f + 0.5f); };
+  return RGB(byte(m->diffuse[0]), byte(m->diffuse[1]), byte(m->diffuse[2]));
 }
 
 OwnedChain FixtureDefinition() {

@@ -18,45 +18,11 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(0, 0, 0);
 
-// A 24-bit BMP as SaveBmp writes it: 54 bytes of headers, rows bottom first, padded to 4 bytes.
-struct Bitmap {
-  int width = 0;
-  int height = 0;
-  std::string bytes;
-
-  COLORREF At(int x, int y) const {
-    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - y) * row + static_cast<std::size_t>(x) * 3;
-    auto byte = [&](std::size_t i) { return static_cast<BYTE>(bytes[at + i]); };
-    return RGB(byte(2), byte(1), byte(0));
-  }
-};
-
-std::int32_t Le32(const std::string& bytes, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return static_cast<std::int32_t>(v);
-}
-
 class PickWindowRender : public PickWindowTest {
  protected:
-  COLORREF Color(std::int32_t index) const {
-    const GLMaterial* m = pick_->GetScene()->GetMatLib().GetAt(index);
-    auto byte = [](float v) { return static_cast<BYTE>(v * 255.0f + 0.5f); };
-    return RGB(byte(m->diffuse[0]), byte(m->diffuse[1]), byte(m->diffuse[2]));
-  }
+  COLORREF Color(std::int32_t index) const { return MaterialColor(*pick_, index); }
   // The window pixel of a world point in the plan view.
   POINT Pixel(double x, double y) const { return PixelOf(Point3D(x, y, 0.0)); }
-  // Whether the colour is within one pixel of the world point.
-  static bool Near(const Bitmap& image, POINT p, COLORREF color) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int x = p.x + dx, y = p.y + dy;
-        if (x >= 0 && y >= 0 && x < image.width && y < image.height && image.At(x, y) == color) return true;
-      }
-    }
-    return false;
-  }
 };
 
 TEST_F(PickWindowRender, DefinitionRendersIntoABmpFile) {
@@ -82,12 +48,7 @@ TEST_F(PickWindowRender, DefinitionRendersIntoABmpFile) {
   const std::string path = folder / "preview.bmp";
   ASSERT_TRUE(qor::win::SaveBmp(frame, path));
 
-  Bitmap image;
-  image.bytes = folder.Read("preview.bmp");
-  ASSERT_GE(image.bytes.size(), 54u);
-  ASSERT_EQ(image.bytes.substr(0, 2), "BM");
-  image.width = Le32(image.bytes, 18);
-  image.height = Le32(image.bytes, 22);
+  const Bitmap image = ReadBmp(folder.Read("preview.bmp"));
   ASSERT_EQ(image.width, kSize);
   ASSERT_EQ(image.height, kSize);
   ASSERT_EQ(image.bytes.size(), 54u + kSize * kSize * 3u);

@@ -115,7 +115,24 @@ TEST_F(DrawingTest, EveryOperationButTheSceneEntityTakesAPart) {
     ASSERT_NE(name, nullptr) << "part " << part;
     EXPECT_EQ(name->GetName(), part);
   }
-  EXPECT_EQ(Last()->GetColor(), 300) << "a scene entity goes in as it is";
+  EXPECT_EQ(Last()->GetColor(), 7) << "a scene entity's colour past the colour indices is clamped";
+}
+
+TEST_F(DrawingTest, ASceneEntitysColourIsClampedAsTheDrawingInterfaceDoesAndKeptWhenItIsAnIndex) {
+  struct Case {
+    int scheme;
+    std::int32_t given;
+    std::int32_t kept;
+  };
+  for (const Case& c : {Case{PreviewViewWnd::kBlack, 300, 7}, Case{PreviewViewWnd::kBlack, -2, 7},
+                        Case{PreviewViewWnd::kWhite, 256, 0}, Case{PreviewViewWnd::kBlack, 0, 0},
+                        Case{PreviewViewWnd::kWhite, 7, 7}, Case{PreviewViewWnd::kBlack, 255, 255}}) {
+    SCOPED_TRACE(std::to_string(c.scheme) + " " + std::to_string(c.given));
+    view_->SetBackgroundScheme(c.scheme, false);
+    ASSERT_TRUE(view_->AddSceneEntity(std::make_unique<GLLine>(Point3D(0, 0, 0), Point3D(1, 0, 0), c.given)));
+    EXPECT_EQ(Last()->GetColor(), c.kept);
+  }
+  view_->GetScene()->Render();  // every colour is one of the material library's
 }
 
 // ---- the entities made ----

@@ -78,6 +78,7 @@ CRect CEditListCtrl::ButtonPlace(const CRect& cell) {
 // ---- opening and ending an edit ----
 
 bool CEditListCtrl::BeginEdit(int row, int column, const CPoint* click) {
+  HidePopup();  // another cell is opened: the values of the last one go
   if (editing_) {
     CancelEdit();
     return false;
@@ -199,8 +200,34 @@ void CEditListCtrl::MoveDropButton(int changed, int changedWidth) {
   }
 }
 
-void CEditListCtrl::OnDropButton() {
+bool CEditListCtrl::PopupCell(int& row, int& column) const {
+  if (!popup_.IsOpen() || popupRow_ < 0) return false;
+  row = popupRow_;
+  column = popupColumn_;
+  return true;
+}
+
+void CEditListCtrl::HidePopup() {
   if (popup_.IsOpen()) popup_.Hide();
+  popupRow_ = -1;
+  popupColumn_ = -1;
+  popupRowObject_ = nullptr;
+}
+
+void CEditListCtrl::ChoosePopupEntry(int index) {
+  if (!popup_.IsOpen() || valueList_.m_hWnd == nullptr || popupRow_ < 0 || popupRow_ >= GetItemCount()) return;
+  if (reinterpret_cast<EditListCell*>(GetItemData(popupRow_)) != popupRowObject_) return;
+  if (index < 0 || index >= valueList_.GetCount()) return;
+  CString text;
+  valueList_.GetText(index, text);
+  const int row = popupRow_;
+  const int column = popupColumn_;
+  SetItemText(row, column, text);
+  TellOwner(kCellChanged, static_cast<WPARAM>(column), row, static_cast<DWORD>(index));
+}
+
+void CEditListCtrl::OnDropButton() {
+  HidePopup();
   SetFocus();
   if (currentRow_ < 0 || currentRow_ >= GetItemCount()) return;
   EditListCell* cell = CellAt(currentRow_, dropColumn_);
@@ -213,6 +240,9 @@ void CEditListCtrl::OnDropButton() {
     valueList_.DestroyWindow();
     return;
   }
+  popupRow_ = currentRow_;
+  popupColumn_ = dropColumn_;
+  popupRowObject_ = reinterpret_cast<EditListCell*>(GetItemData(currentRow_));
   if (CFont* font = GetFont()) valueList_.SetFont(font);
   popup_.Show(&valueList_);
   if (cell != nullptr && cell->fill != nullptr) cell->fill(&valueList_, cell->fillContext);
@@ -235,6 +265,7 @@ void CEditListCtrl::OnDropButton() {
 // ---- messages ----
 
 void CEditListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  HidePopup();  // a click elsewhere closes the values
   if (editing_) SetFocus();  // the box's focus loss commits or cancels it
   HideDropButton();
   int row = HitTest(point);
@@ -273,6 +304,7 @@ void CEditListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CEditListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  HidePopup();
   HideDropButton();
   CListCtrl::OnRButtonDown(nFlags, point);
   if (!contextMenuOn || menu.GetSafeHmenu() == nullptr) return;
@@ -285,12 +317,14 @@ void CEditListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CEditListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  HidePopup();
   if (editing_) CancelEdit();
   CListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
   MoveDropButton();
 }
 
 void CEditListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  HidePopup();
   if (editing_) CancelEdit();
   CListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
   MoveDropButton();
@@ -298,9 +332,13 @@ void CEditListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 
 void CEditListCtrl::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
   auto* item = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+  if (item->iItem == popupRow_) {
+    HidePopup();
+  } else if (item->iItem < popupRow_) {
+    --popupRow_;
+  }
   if (item->iItem == currentRow_) {
     if (editing_) CancelEdit();
-    if (popup_.IsOpen()) popup_.Hide();
     HideDropButton();
     currentRow_ = -1;
     currentColumn_ = -1;
@@ -414,19 +452,14 @@ BOOL CEditListCtrl::PreTranslateMessage(MSG* pMsg) {
         endedByKey_ = false;
       }
       return TRUE;
-    case kPopupEntryChosen: {
-      if (!popup_.IsOpen() || valueList_.m_hWnd == nullptr) break;
-      int index = static_cast<int>(pMsg->lParam);
-      if (index < 0 || index >= valueList_.GetCount() || currentRow_ < 0) return TRUE;
-      CString text;
-      valueList_.GetText(index, text);
-      SetItemText(currentRow_, dropColumn_, text);
-      TellOwner(kCellChanged, static_cast<WPARAM>(dropColumn_), currentRow_, static_cast<DWORD>(index));
+    case kPopupEntryChosen:
+      // Only from the open pop-up, and only into its own cell.
+      if (!popup_.IsOpen() || pMsg->hwnd != popup_.m_hWnd) break;
+      ChoosePopupEntry(static_cast<int>(pMsg->lParam));
       return TRUE;
-    }
     case kDeleteRequest: {
       if (valueList_.m_hWnd == nullptr || pMsg->hwnd != valueList_.m_hWnd) break;
-      EditListCellText record{currentRow_, dropColumn_, reinterpret_cast<LPCTSTR>(pMsg->wParam)};
+      EditListCellText record{popupRow_, popupColumn_, reinterpret_cast<LPCTSTR>(pMsg->wParam)};
       return TellOwner(kDeleteRequest, 0, reinterpret_cast<LPARAM>(&record), GetTickCount(), valueList_.m_hWnd) != 0
                  ? TRUE
                  : FALSE;

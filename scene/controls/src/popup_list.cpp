@@ -1,5 +1,7 @@
 #include "scene/popup_list.h"
 
+#include <utility>
+
 #include "scene/edit_list_messages.h"
 #include "win/input.h"
 #include "win/time.h"
@@ -32,9 +34,13 @@ void CPopupList::Show(CListBox* pList) {
 }
 
 void CPopupList::Hide() {
-  if (list_ != nullptr && list_->m_hWnd != nullptr) list_->DestroyWindow();
-  list_ = nullptr;
+  // What the destruction causes (the list box's focus loss, the pop-up's deactivation) is this same hiding.
+  if (hiding_) return;
+  hiding_ = true;
+  CListBox* list = std::exchange(list_, nullptr);
+  if (list != nullptr && list->m_hWnd != nullptr) list->DestroyWindow();
   if (m_hWnd != nullptr) DestroyWindow();
+  hiding_ = false;
   if (owner_ != nullptr && owner_->m_hWnd != nullptr) owner_->Invalidate();
 }
 
@@ -96,7 +102,21 @@ BOOL CPopupList::PreTranslateMessage(MSG* pMsg) {
   return CWnd::PreTranslateMessage(pMsg);
 }
 
+BOOL CPopupList::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The focus left the list box: the user clicked elsewhere or the focus was moved away. The pop-up's own window
+  // takes it only while being activated, which gives it back to the list box.
+  if (HIWORD(wParam) == LBN_KILLFOCUS && list_ != nullptr && reinterpret_cast<HWND>(lParam) == list_->m_hWnd) {
+    if (::GetFocus() != m_hWnd) Hide();
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
 void CPopupList::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CWnd::OnActivate(nState, pWndOther, bMinimized);
-  if (nState == WA_INACTIVE) Hide();
+  if (nState == WA_INACTIVE) {
+    Hide();
+  } else if (list_ != nullptr && list_->m_hWnd != nullptr && ::GetFocus() != list_->m_hWnd) {
+    list_->SetFocus();  // activation put the focus on the pop-up: the list box is where the keys go
+  }
 }

@@ -19,7 +19,7 @@ class EditListCtrlTest : public EditListTest {
     dialog.list.SetFocus();
   }
 
-  void Click(CPoint point) { ASSERT_TRUE(win::input::Click(dialog.list.m_hWnd, point)); }
+  void Click(CPoint point) { ASSERT_TRUE(win::input::Click(dialog.list.m_hWnd, point)) << point.x << "," << point.y; }
   // Clicks a cell; column 0 twice (apart, so no double click), as it is edited only on a selected row.
   void Open(int row, int column) {
     CPoint centre = dialog.CellCentre(row, column);
@@ -359,6 +359,94 @@ TEST_F(EditListCtrlTest, ThePopupHidesItselfWhenItLosesActivation) {
   EXPECT_FALSE(popup.IsOpen());
   EXPECT_EQ(dialog.list.ValueList().m_hWnd, nullptr) << "the list box went with the pop-up";
   EXPECT_EQ(Text(0, 2), "Steel");
+  EXPECT_TRUE(dialog.calls.empty());
+}
+
+// The pop-up of row 0's material is left open and the user clicks elsewhere: the values close at once, and a click
+// where an entry was lands on the list under it, choosing nothing.
+TEST_F(EditListCtrlTest, AClickOnAnotherCellClosesTheValuesAndChoosesNothing) {
+  struct Case {
+    const char* name;
+    int row, column;  // the cell clicked while the values are open
+  };
+  for (const Case& c : {Case{"a typed cell of another row", 1, 1}, Case{"column 0 of an unselected row", 2, 0},
+                        Case{"column 0 of the pop-up's own row", 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    dialog.calls.clear();
+    Click(dialog.CellRightEnd(0, 2));
+    ASSERT_TRUE(dialog.list.Popup().IsOpen());
+    int row = -1, column = -1;
+    ASSERT_TRUE(dialog.list.PopupCell(row, column));
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(column, 2);
+    CPoint firstEntry(10, 8);
+    dialog.list.ValueList().MapWindowPoints(&dialog.list, &firstEntry, 1);
+
+    Click(dialog.CellCentre(c.row, c.column));
+    EXPECT_FALSE(dialog.list.Popup().IsOpen());
+    EXPECT_EQ(dialog.list.ValueList().m_hWnd, nullptr);
+    EXPECT_FALSE(dialog.list.PopupCell(row, column));
+    Click(firstEntry);
+    EXPECT_EQ(Text(c.row, 0), std::to_string(10 * (c.row + 1))) << "no entry went into column 0";
+    EXPECT_EQ(Text(0, 2), "Steel");
+    EXPECT_EQ(Text(1, 2), "Copper");
+    for (const OwnerCall& call : dialog.calls) EXPECT_NE(call.message, kCellChanged) << "nothing was chosen";
+    EXPECT_FALSE(dialog.list.IsEditing()) << "the click where the entry was ended the edit";
+  }
+}
+
+TEST_F(EditListCtrlTest, ThePopupClosesWhenItsListLosesTheFocus) {
+  CWnd* ok = dialog.GetDlgItem(IDOK);
+  ASSERT_NE(ok, nullptr);
+  // A press on another control (dragged off before the release, so the button is not clicked), then the focus
+  // moved away by the program.
+  for (bool press : {true, false}) {
+    SCOPED_TRACE(press ? "press on the OK button" : "focus moved");
+    Click(dialog.CellRightEnd(1, 2));
+    ASSERT_TRUE(dialog.list.Popup().IsOpen());
+    ASSERT_EQ(Focus(), dialog.list.ValueList().m_hWnd);
+    if (press) {
+      CPoint centre = win::input::CenterOf(ok->m_hWnd);
+      ASSERT_TRUE(win::input::Drag(ok->m_hWnd, centre, centre + CPoint(0, 200)));
+    } else {
+      ok->SetFocus();
+    }
+    EXPECT_FALSE(dialog.list.Popup().IsOpen());
+    EXPECT_EQ(dialog.list.ValueList().m_hWnd, nullptr);
+    EXPECT_EQ(Focus(), ok->m_hWnd);
+    EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "the dialog was not ended";
+  }
+  EXPECT_EQ(Text(1, 2), "Copper");
+  EXPECT_TRUE(dialog.calls.empty());
+}
+
+TEST_F(EditListCtrlTest, AnEntryIsWrittenOnlyIntoThePopupsOwnCellWhileItIsOpen) {
+  Click(dialog.CellRightEnd(2, 2));
+  ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  // A row before the pop-up's goes: the pop-up's cell moves up with its row.
+  dialog.list.DeleteItem(0);
+  int row = -1, column = -1;
+  ASSERT_TRUE(dialog.list.PopupCell(row, column));
+  EXPECT_EQ(row, 1);
+  ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  ClickValue(1);
+  EXPECT_EQ(Text(1, 2), "Copper") << "the row whose pop-up it was";
+  EXPECT_EQ(Text(1, 0), "30");
+  ASSERT_EQ(dialog.Messages(), std::vector<UINT>{kCellChanged});
+  EXPECT_EQ(dialog.calls[0].wParam, 2u);
+  EXPECT_EQ(dialog.calls[0].lParam, 1);
+
+  // The pop-up's own row goes: the pop-up closes with it.
+  Click(dialog.CellRightEnd(0, 2));
+  ASSERT_TRUE(dialog.list.Popup().IsOpen());
+  dialog.list.DeleteItem(0);
+  EXPECT_FALSE(dialog.list.Popup().IsOpen());
+
+  // A choice that arrives with no pop-up open writes nothing.
+  dialog.calls.clear();
+  MSG chosen = PrivateMessage(dialog.list.Popup().m_hWnd, kPopupEntryChosen, 0, 0, 0);
+  EXPECT_FALSE(dialog.list.PreTranslateMessage(&chosen));
+  EXPECT_EQ(Text(0, 2), "Copper");
   EXPECT_TRUE(dialog.calls.empty());
 }
 

@@ -41,6 +41,9 @@ class GLMatLib : public GLObject {
   // Selects a colour index; a new index clears the applied flags, the same index changes nothing.
   void SetCurrent(std::int32_t index);
   std::int32_t GetCurrent() const { return current_; }
+  // Throws GLException 1003 for an index that ApplyColor and ApplyMaterial would refuse. Entities check their
+  // colours with it before glBegin, so that a refused colour never leaves OpenGL inside a primitive.
+  void Check(std::int32_t index) const;
   // Current = -1, flags cleared.
   void Reset();
   // Sends the current material's diffuse colour (glColor4fv) unless already sent. An empty library, and an index

@@ -1,6 +1,8 @@
 // A surface of quad strips: strip count strips of pairs-per-strip vertex pairs, taken in order from the indices;
 // each vertex is sent with its normal (both through the scene's model matrix). The mesh owns its parts.
 //
+// A strip count past the indices draws only the strips the indices hold.
+//
 // Stream: a flag word (1 vertices, 2 normals, 4 third point array, 8 indices), each present part in that order,
 // then the colour, the strip count and the pairs per strip.
 #pragma once
@@ -21,7 +23,8 @@ class GLMesh : public GLEntity {
   // Nothing without indices, vertices or normals; a strip stops where the indices or the points run out.
   void Draw(int drawMode, GLMatLib* matLib) override;
   bool Write(GLIstream& stream) const override;
-  // False, with the mesh emptied, when the stream does not hold a part it flags.
+  // False, with the mesh emptied, when the stream does not hold a part it flags, or when its strips (strip count x
+  // pairs per strip x 2) need more indices than it holds or a count is negative.
   bool Read(GLIstream& stream) override;
   GLExtents& GetExtents(GLExtents& out) override;
   void SetColor(std::int32_t color) override { color_ = color; }

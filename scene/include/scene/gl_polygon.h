@@ -1,6 +1,8 @@
 // A filled area of one colour bounded by contour loops, filled by the odd winding rule (a loop inside another is a
 // hole). The fill is compiled into a display list on the first drawing and kept: contours added afterwards, or a
-// later model matrix, do not show. Polygons are always filled, also in outline passes.
+// later model matrix, do not show. The list belongs to the context it was drawn in first; drawn in another context
+// (a polygon moved to another scene), it is compiled there anew. Polygons are always filled, also in outline
+// passes.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +10,13 @@
 #include <vector>
 
 #include "scene/gl_contour.h"
+#include "scene/gl_display_list.h"
 #include "scene/gl_entity.h"
 
 class GLPolygon : public GLEntity {
  public:
   explicit GLPolygon(std::int32_t color = 0) : color_(color) {}
-  // Deletes the display list (in the current context) and the contours.
+  // Deletes the display list (in its own context) and the contours.
   ~GLPolygon() override;
   GLPolygon(const GLPolygon&) = delete;
   GLPolygon& operator=(const GLPolygon&) = delete;
@@ -28,7 +31,7 @@ class GLPolygon : public GLEntity {
   // The polygon takes the contour; null is ignored.
   void AddContour(std::unique_ptr<GLContour> contour);
   const std::vector<std::unique_ptr<GLContour>>& GetContours() const { return contours_; }
-  unsigned int GetDisplayList() const { return list_; }
+  unsigned int GetDisplayList() const { return list_.GetName(); }
 
   static GLClass* ClassRecord();
 
@@ -36,6 +39,6 @@ class GLPolygon : public GLEntity {
   void BuildDisplayList();
 
   std::int32_t color_;
-  unsigned int list_ = 0;
+  GLDisplayList list_;
   std::vector<std::unique_ptr<GLContour>> contours_;
 };

@@ -9,6 +9,11 @@
 // Pointers to entities kept elsewhere (GetEntity, or taken before adding) are borrowed and valid only while the
 // entity is in the scene.
 //
+// Contexts: several scenes (previews) may share a thread, each with its own rendering context. Render and Pick
+// make the current viewport's context current and give the caller's back when done; the scene's display list,
+// and those of its texts and polygons, are made in the scene's context and freed in it, also when an entity is
+// deleted while another context is current.
+//
 // Picking: GLName entities divide the entities into named groups; an entity is picked under the name of the last
 // GLName drawn before it (-1 before the first). Pick answers the name of the last group drawn that is under the
 // point, whatever the depths.
@@ -19,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/gl_display_list.h"
 #include "scene/gl_extents.h"
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_object.h"
@@ -48,8 +54,8 @@ class GLScene : public GLObject {
   static constexpr std::int32_t kMaxSelectBufferWords = 1 << 20;
 
   GLScene() = default;
-  // Frees the display list (while its viewport still exists), then deletes the entities, lights, cameras,
-  // viewports and text styles in that order.
+  // Frees the display list (while its viewport still exists), then deletes the entities (their lists too, in the
+  // viewport's context), lights, cameras, viewports and text styles in that order.
   ~GLScene() override;
   GLScene(const GLScene&) = delete;
   GLScene& operator=(const GLScene&) = delete;
@@ -92,8 +98,8 @@ class GLScene : public GLObject {
   // Empties the entity array and hands the entities back in drawing order (their owner is cleared). The extents
   // and the display list stay as they are.
   [[nodiscard]] std::vector<std::unique_ptr<GLEntity>> RemoveEntities();
-  // Deletes every entity and empties the array. The extents and the display list stay as they are: callers follow
-  // with RecomputeExtents.
+  // Deletes every entity (their display lists in the scene's context) and empties the array. The extents and the
+  // display list stay as they are: callers follow with RecomputeExtents.
   void DeleteEntities();
   // Highlights the group under a name: with clearOthers, every entity is first unhighlighted; then every entity
   // after the first GLName carrying the name, up to the next GLName, gets the highlight flag set (highlight true)
@@ -103,15 +109,20 @@ class GLScene : public GLObject {
 
   // Switches OpenGL fog on or off to match the scene's fog (see the fog setters).
   void ApplyFog();
-  // Draws one frame into the current viewport and swaps its buffers. Draws nothing without a camera or viewport.
+  // Draws one frame into the current viewport, in its context, and swaps its buffers; the caller's context is
+  // current again afterwards. Without a viewport, or when its context cannot be made current, nothing is touched;
+  // without a camera the frame is cleared only. An entity's GLException (a colour index outside the material
+  // library) ends the frame and is passed on, with the matrix stack as it was.
   void Render();
   // Compiles the pass of the render mode into a new display list (compile and execute).
   void CompileDisplayList();
-  // The selection name under the window point (x right, y down from the top), or -1.
+  // The selection name under the window point (x right, y down from the top), or -1; picked in the current
+  // viewport's context as Render draws. An entity's GLException is passed on with OpenGL back in render mode.
   std::int32_t Pick(int x, int y);
   // Fits the current camera to the extents with a margin factor; nothing for empty extents.
   void ZoomExtents(const double& margin);
-  // Sets the current camera's near and far distances for the extents.
+  // Sets the current camera's near and far distances for the extents. An empty scene leaves the camera as it is;
+  // an orthographic eye on the very middle of the extents backs away from it by their diagonal first.
   void UpdateClipping();
   // World size of one pixel of the current viewport: the larger side of the camera's orthographic window over the
   // smaller side of the viewport. 1.0 without a current camera or viewport, or for a viewport with no area.
@@ -129,6 +140,7 @@ class GLScene : public GLObject {
   void SetRenderMode(std::int32_t mode) { renderMode_ = mode; }
   void SetDisplayListMode(bool on);
   bool IsDisplayListValid() const { return listValid_; }
+  unsigned int GetDisplayList() const { return list_.GetName(); }
   // Only every n-th entity is drawn (values below 1 are taken as 1); picking sees all.
   void SetDecimation(std::int32_t n) { decimation_ = n < 1 ? 1 : n; }
   void SetFog(bool on) { fogOn_ = on; }
@@ -161,7 +173,7 @@ class GLScene : public GLObject {
   std::int32_t renderMode_ = kLines;
   bool displayListMode_ = false;
   bool listValid_ = false;
-  unsigned int listId_ = 0;
+  GLDisplayList list_;
   std::int32_t decimation_ = 1;
   GLExtents extents_;
   bool fogOn_ = false;

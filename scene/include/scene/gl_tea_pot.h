@@ -1,6 +1,6 @@
 // The standard teapot (a test object): Bezier patches evaluated by OpenGL, centred on the centre and fitting the
 // cube of half side size, drawn solid in draw modes 2 and 3 and as a wire mesh otherwise, front faces in the front
-// colour and back faces in the back colour.
+// colour and back faces in the back colour. It stands upright, lid towards +Z of the world.
 // Stream: the centre (three doubles) and the size.
 #pragma once
 

@@ -1,7 +1,8 @@
 // A text drawn as filled glyph outlines: lines split at line feeds, laid out from the insertion point along the
 // baseline in the style's face, turned by the rotation about the insertion point and into the plane of the normal.
 // The glyphs are placed (BuildGlyphs) from the owner scene's text style at the style index and compiled into a
-// display list on the first drawing; after SetText, call BuildDisplayList to show the new text.
+// display list on the first drawing; after SetText, call BuildDisplayList to show the new text. The list is made
+// in the context of the owner scene's viewport (in the current one without an owner) and freed in its own.
 //
 // Height, rotation, insertion point and normal are set directly after construction, before the glyphs are built.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/gl_display_list.h"
 #include "scene/gl_entity.h"
 #include "scene/gl_faces.h"
 #include "scene/point3d.h"
@@ -18,7 +20,7 @@
 class GLText : public GLEntity {
  public:
   explicit GLText(const char* text = nullptr, std::int32_t color = 0);
-  // Deletes the display list (in the current context).
+  // Deletes the display list (in its own context).
   ~GLText() override;
   GLText(const GLText&) = delete;
   GLText& operator=(const GLText&) = delete;
@@ -48,7 +50,7 @@ class GLText : public GLEntity {
   // One record per character of all lines, once built.
   const std::vector<GLFacesArray>& GetGlyphRecords() const { return glyphs_; }
   bool HasGlyphs() const { return glyphsBuilt_; }
-  unsigned int GetDisplayList() const { return list_; }
+  unsigned int GetDisplayList() const { return list_.GetName(); }
 
   double height = 1.0;
   double rotation = 0.0;
@@ -63,7 +65,7 @@ class GLText : public GLEntity {
 
   std::int32_t color_;
   std::int32_t styleIndex_ = 0;
-  unsigned int list_ = 0;
+  GLDisplayList list_;
   std::vector<std::string> lines_;
   std::vector<GLFacesArray> glyphs_;
   bool glyphsBuilt_ = false;

@@ -35,7 +35,8 @@ class GLViewport : public GLObject {
   // GetRect, MakeCurrent, the OpenGL viewport (x = left, y = top, width, height) and the size-changed flag set.
   virtual void UpdateViewport();
   // Writes the pixels of the rectangle with lower-left corner (x0, y0) and upper-right corner (x1, y1), read from
-  // the current OpenGL read buffer, to a 24-bit BMP file at a Windows-style path. False, with the last error set,
+  // the OpenGL read buffer of this viewport's context (of the current one when it has none; the caller's stays
+  // current), to a 24-bit BMP file at a Windows-style path. False, with the last error set,
   // for an empty or inverted rectangle or one too large for the file format (ERROR_INVALID_PARAMETER) and when the
   // file cannot be written (the write's error); a failed write leaves an existing file as it was.
   virtual bool SaveImage(LONG x0, LONG x1, LONG y0, LONG y1, const char* path);
@@ -43,7 +44,8 @@ class GLViewport : public GLObject {
   // Stores the clear colour and sets it in OpenGL.
   void SetClearColor(float r, float g, float b, float a);
   void GetClearColor(float& r, float& g, float& b, float& a) const;
-  // Sets the OpenGL clear colour from the stored one.
+  // Sets the OpenGL clear colour from the stored one, in this viewport's rendering context (the current one when
+  // it has none); the caller's context stays current.
   void ApplyClearColor() const;
   // Answers the size-changed flag and clears it.
   bool TakeSizeChanged();

@@ -18,6 +18,9 @@
 //                     deletes; nonzero removes the entry)
 //   kEmptyClick       a left click below the rows (report empty clicks on)
 //   kContextMenuOpening  before the context menu (context menu on) is tracked
+// The value pop-up belongs to the cell whose button opened it: a chosen entry is written into that cell only, and
+// only while the pop-up is open. It closes when the user clicks elsewhere (another cell, another control, a
+// scroll bar of the list), when its list box loses the focus, or when another cell is opened.
 // Enter commits the edit; Esc cancels it; Tab cancels it, or with Tab moves commits it and opens the next cell of
 // the row (Tab to next column) or of the column. Losing the focus commits a modified text and cancels otherwise.
 // Scrolling and starting to drag a column's divider cancel an open edit; the drop-down button moves with its cell.
@@ -82,6 +85,8 @@ class CEditListCtrl : public CListCtrl {
   int CurrentColumn() const { return currentColumn_; }
   // The column whose drop-down button is shown; 0: none.
   int DropColumn() const { return dropColumn_; }
+  // The cell whose value pop-up is open; false (row and column left alone) when none is.
+  bool PopupCell(int& row, int& column) const;
   CInPlaceEdit& EditBox() { return edit_; }
   CImageButton& DropButton() { return dropButton_; }
   CPopupList& Popup() { return popup_; }
@@ -127,6 +132,9 @@ class CEditListCtrl : public CListCtrl {
   static CRect ButtonPlace(const CRect& cell);
   // Closes an open edit box without storing anything.
   void CancelEdit();
+  void HidePopup();
+  // Writes the pop-up's entry into the pop-up's cell and tells the owner; nothing when the cell is gone.
+  void ChoosePopupEntry(int index);
   void DestroyEditBox();
   // Posts the drop-down button's command when the point lies on the current cell's button.
   void HitDropButton(CPoint point);
@@ -142,6 +150,9 @@ class CEditListCtrl : public CListCtrl {
   int currentRow_ = -1;
   int currentColumn_ = -1;
   int dropColumn_ = 0;
+  int popupRow_ = -1;     // the cell whose pop-up is open: its row,
+  int popupColumn_ = -1;  // its column
+  EditListCell* popupRowObject_ = nullptr;  // and its row's object (borrowed), to know the row still holds it
   CImageButton dropButton_;
   CInPlaceEdit edit_;
   CListBox valueList_;

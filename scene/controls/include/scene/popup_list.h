@@ -7,8 +7,11 @@
 //                               same index, or the new last one, is selected
 //   mouse movement              selects the entry under the mouse
 //   left click on an entry      kPopupEntryChosen (lParam the index) to the owner list, then the pop-up hides
+//   activation                  the list box keeps (or gets back) the focus
 //   deactivation                hides the pop-up
-// Hiding destroys the list box and the pop-up window and repaints the owner list.
+//   the list box loses the focus  hides the pop-up (a click on another control or cell, the focus moved away)
+// Hiding destroys the list box and the pop-up window and repaints the owner list; hiding a hidden pop-up does
+// nothing, also while it is being hidden.
 //
 // Ownership: the owner list and the list box are borrowed; the list box's window is destroyed by Hide.
 #pragma once
@@ -40,6 +43,8 @@ class CPopupList : public CWnd {
 
  protected:
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  // The list box's LBN_KILLFOCUS hides the pop-up.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -48,6 +53,7 @@ class CPopupList : public CWnd {
   int EntryAt(POINT point) const;
 
   bool allowDelete_ = false;
+  bool hiding_ = false;
   CWnd* owner_ = nullptr;     // borrowed
   CListBox* list_ = nullptr;  // borrowed
   CRect listRect_;
