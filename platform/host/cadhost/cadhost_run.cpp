@@ -258,7 +258,8 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
 
   LoadedModule loaded(LoadLibraryA(ModuleFile(*module, options.module).c_str()));
   if (!loaded) {
-    err << "cadhost: cannot load module " << options.module << ": " << LoadFailure() << "\n";
+    err << "cadhost: cannot load module " << options.module << ": " << LoadFailure()
+        << (module->test ? " (test modules are built with the tests: scripts/build.sh)" : "") << "\n";
     return kCadHostFailed;
   }
   FARPROC address = GetProcAddress(loaded.get(), command->name.c_str());
