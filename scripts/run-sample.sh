@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs the system's main job on the bundled sample data.
+# Installs the dependencies, builds what the main job needs in an optimised build of its own (build-main/: the host
+# program, the deliverables, the outside stand-ins, their resources and the sample item databases; no test
+# program), and runs the main job on the bundled sample drawing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build.sh debug
+cmake -S . -B build-main -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_TESTS=OFF >/dev/null
+cmake --build build-main
 
-# Until the system's modules exist, the main job is a round trip of the route sample through the CAD host
-# stand-in: cadhost loads the drawing, runs the probe module's marking command under a UI script and saves the
-# result; it prints what the command was asked and shown and what the drawing gained and lost.
-out=build/sample-out
+bin=build-main/bin
+out=build-main/sample-out
+rm -rf "$out"
 mkdir -p "$out"
-build/bin/cadhost --profile "$out/profile" --script samples/scripts/mark-duct-lines.txt \
-  samples/drawings/route-sample.dxf -o "$out/route-sample.dxf" HOSTPROBE.crx ProbeMark VZT_POPIS
 
-# The table command: cadhost runs the loader's TABS_QOR_V on the sample drawing; the building-services table module
-# evaluates the items of the drawing (the entities with item data) and the text export plug-in writes the table
-# into the profile's DAT folder. The export's notice in the report names the file; here it is.
-build/bin/cadhost --profile "$out/profile" --script samples/scripts/evaluate-items.txt \
+# The table command TABS_QOR_V of the loader, run by the CAD host program on the route sample: the script picks
+# every entity of the drawing, the building-services table module evaluates the items among them (the entities
+# with item data) and the text export plug-in writes the table into the profile's DAT folder. cadhost prints its
+# report (one line per event) and exits non-zero when the command could not run or the script was not followed.
+echo
+echo "=== cadhost --script samples/scripts/evaluate-items.txt samples/drawings/route-sample.dxf" \
+  "QvItemsEvaluateLoader.crx TABS_QOR_V"
+"$bin/cadhost" --profile "$out/profile" --script samples/scripts/evaluate-items.txt \
   samples/drawings/route-sample.dxf QvItemsEvaluateLoader.crx TABS_QOR_V
-echo "--- $out/profile/DAT/Evaluation.txt"
-cat "$out/profile/DAT/Evaluation.txt"
+echo
+echo "=== $out/profile/DAT/Evaluation.txt (Windows-1250, fields separated by TAB; shown without the CR of its CR LF)"
+tr -d '\r' <"$out/profile/DAT/Evaluation.txt"

@@ -2,32 +2,22 @@
 // reaches the building-services table module with the evaluation library loaded; the items of the drawing are
 // evaluated and written as text into the profile's DAT folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 class CadHostTableCommand : public ::testing::Test {
  protected:
   // Runs cadhost with the arguments; its exit code, its standard output in out_.
   int CadHost(const std::vector<std::string>& args) {
-    std::string command = Quoted(qor::test::BinDir() + "/cadhost");
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(temp_ / "stdout") + " 2>" + Quoted(temp_ / "stderr");
-    const int status = std::system(command.c_str());
-    out_ = temp_.Read("stdout") + temp_.Read("stderr");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+    out_ = run.out + run.err;
+    return run.exitCode;
   }
   static std::string Sample() { return qor::test::SourceDir() + "/samples/drawings/route-sample.dxf"; }
   static std::string SampleScript() { return qor::test::SourceDir() + "/samples/scripts/evaluate-items.txt"; }
@@ -42,7 +32,13 @@ TEST_F(CadHostTableCommand, SampleDrawingItemsAreExportedAsText) {
             0)
       << out_;
   const std::string exported = temp_ / "profile/DAT/Evaluation.txt";
-  EXPECT_NE(out_.find("messagebox Evaluation \"The evaluation was written to:\n" + exported + "\""), std::string::npos)
+  // One line per event: the line break of the notice is shown as \n.
+  EXPECT_NE(out_.find("  messagebox Evaluation \"The evaluation was written to:\\n" + exported + "\" [OK] information "
+                      "default=OK -> OK\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find("result: 0 (always 0: table commands tell the host nothing; their messages say what happened)\n"),
+            std::string::npos)
       << out_;
   EXPECT_EQ(out_.find("unused steps"), std::string::npos) << out_;
   EXPECT_NE(out_.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << out_;

@@ -479,12 +479,32 @@ void SewerPipes(const std::string& path) {
 }  // namespace
 }  // namespace qor::samples
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: make_item_databases FOLDER\n"
+    "Writes the sample item databases QOR_V.MDB (air ducts), QOR_T.MDB (heating pipes) and QOR_Z.MDB (sewer pipes)\n"
+    "into FOLDER, an existing folder, each replacing the file of its name. The build runs it for the folder of the\n"
+    "binaries.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_item_databases <folder>\n");
+  const std::string argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argument.empty() || argument[0] == '-') {
+    if (argc == 2 && !argument.empty()) std::fprintf(stderr, "make_item_databases: unknown option %s\n", argv[1]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
-  std::string folder = argv[1];
+  const std::string& folder = argument;
+  if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
+    std::fprintf(stderr, "make_item_databases: %s is not a folder\n", folder.c_str());
+    return 1;
+  }
   struct Catalogue {
     const char* file;
     void (*build)(const std::string&);

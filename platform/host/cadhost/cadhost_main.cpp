@@ -4,16 +4,25 @@
 #include "cadhost_run.h"
 
 int main(int argc, char** argv) {
+  using qor::host::CadHostOptions;
   std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-    std::cout << qor::host::kCadHostUsageText;
-    return qor::host::kCadHostRan;
-  }
   std::string error;
-  std::optional<qor::host::CadHostOptions> options = qor::host::ParseCadHostOptions(words, &error);
+  std::optional<CadHostOptions> options = qor::host::ParseCadHostOptions(words, &error);
   if (!options) {
-    std::cerr << "cadhost: " << error << "\n" << qor::host::kCadHostUsageText;
+    std::cerr << "cadhost: " << error << "\n" << qor::host::kCadHostUsageText << "cadhost --help tells more\n";
     return qor::host::kCadHostUsage;
+  }
+  switch (options->action) {
+    case CadHostOptions::Action::kHelp:
+      std::cout << qor::host::CadHostHelpText();
+      return qor::host::kCadHostRan;
+    case CadHostOptions::Action::kVersion:
+      std::cout << "cadhost " QOR_VERSION " (the CAD host stand-in of the qor building-services add-on)\n";
+      return qor::host::kCadHostRan;
+    case CadHostOptions::Action::kList:
+      return qor::host::ListCadHostModule(options->module, std::cout, std::cerr);
+    case CadHostOptions::Action::kRun:
+      break;
   }
   return qor::host::RunCadHost(*options, std::cout, std::cerr);
 }

@@ -1,7 +1,9 @@
 // The command line of the host program:
-//   cadhost [--profile DIR] [--script FILE] DRAWING.dxf [-o OUT.dxf] MODULE COMMAND [ARGS...]
-// Options come before the drawing, except -o, which may also follow it; everything from MODULE on belongs to the
-// command (ARGS are handed to it as they stand, options included).
+//   cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...]
+//   cadhost --list MODULE | --help | --version
+// Options (--profile DIR, --script FILE, -o OUT.dxf, --overwrite, --lenient) come before MODULE, before or after
+// the drawing; everything from MODULE on belongs to the command (ARGS are handed to it as they stand, options
+// included).
 #pragma once
 
 #include <optional>
@@ -11,11 +13,15 @@
 namespace qor::host {
 
 struct CadHostOptions {
+  enum class Action { kRun, kHelp, kVersion, kList };
+  Action action = Action::kRun;
   std::string profile;  // empty: the profile folder is left as the environment gives it
   std::string script;   // empty: no script (every prompt and dialog is cancelled)
   std::string drawing;
-  std::string output;   // empty: the drawing is not saved
-  std::string module;
+  std::string output;      // empty: the drawing is not saved
+  bool overwrite = false;  // -o may name the drawing itself
+  bool lenient = false;    // a script that was not followed does not fail the run
+  std::string module;      // also the module of --list
   std::string command;
   std::vector<std::string> args;
 };
@@ -23,6 +29,8 @@ struct CadHostOptions {
 // The options, or nullopt with the reason in *error.
 std::optional<CadHostOptions> ParseCadHostOptions(const std::vector<std::string>& words, std::string* error);
 
+// The one-line usage (after a wrong command line) and the whole help of --help.
 extern const char kCadHostUsageText[];
+std::string CadHostHelpText();
 
 }  // namespace qor::host

@@ -6,10 +6,12 @@
 #include <memory>
 #include <ostream>
 
+#include "cadhost_files.h"
 #include "host/drawing_changes.h"
 #include "host/dxf.h"
 #include "host/host_control.h"
 #include "host/host_prompts.h"
+#include "module_commands.h"
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
@@ -18,10 +20,6 @@
 
 namespace qor::host {
 namespace {
-
-// The host calls a module's commands with the words typed after the command's name, as C strings; a command that
-// takes no arguments ignores them (the caller removes the arguments).
-using HostCommandFn = int (*)(int argc, char** argv);
 
 constexpr const char* kHostWindowClass = "QorCadHostFrame";
 
@@ -78,7 +76,7 @@ class HostReset {
   HostControl& host_;
 };
 
-std::string LoadFailure(const std::string& name) {
+std::string LoadFailure() {
   std::string why = win::LastLoadError();
   return why.empty() ? "not found" : why;
 }
@@ -86,20 +84,129 @@ std::string LoadFailure(const std::string& name) {
 void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   out << title << ":\n";
-  for (const std::string& line : lines) out << "  " << line << "\n";
+  for (const std::string& line : lines) out << "  " << EscapeControls(line) << "\n";
 }
 
 void PrintChanges(std::ostream& out, const DrawingChanges& changes) {
   out << "drawing: " << changes.added.size() << " added, " << changes.removed.size() << " removed, "
       << changes.changed.size() << " changed\n";
-  for (const EntitySummary& entity : changes.added) out << "  + " << DescribeEntity(entity) << "\n";
-  for (const EntitySummary& entity : changes.removed) out << "  - " << DescribeEntity(entity) << "\n";
-  for (const EntitySummary& entity : changes.changed) out << "  ~ " << DescribeEntity(entity) << "\n";
+  for (const EntitySummary& entity : changes.added) out << "  + " << EscapeControls(DescribeEntity(entity)) << "\n";
+  for (const EntitySummary& entity : changes.removed) out << "  - " << EscapeControls(DescribeEntity(entity)) << "\n";
+  for (const EntitySummary& entity : changes.changed) out << "  ~ " << EscapeControls(DescribeEntity(entity)) << "\n";
+}
+
+// The folder cadhost lies in (the test modules lie in its tests/ sub-folder).
+std::string ProgramFolder() {
+  char path[4096] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::filesystem::path(path).parent_path().string();
+}
+
+// The file to load for a module as the user named it: a test module named without a folder is taken from the
+// tests/ folder beside cadhost; every other name goes to LoadLibraryA as it stands.
+std::string ModuleFile(const HostModule& module, const std::string& named) {
+  if (!module.test || named.find_first_of("/\\") != std::string::npos) return named;
+  return ProgramFolder() + "/tests/" + named;
+}
+
+// Calls a command in its declared form.
+int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words) {
+  switch (command.form) {
+    case CallForm::kNoArguments:
+      return reinterpret_cast<int (*)()>(address)();
+    case CallForm::kWords: {
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      return reinterpret_cast<int (*)(int, char**)>(address)(static_cast<int>(words.size()), argv.data());
+    }
+  }
+  return 0;
+}
+
+// What went wrong with the script, in the report's words: steps that could not be carried out, steps nothing
+// asked for, message boxes no step answered.
+struct ScriptProblems {
+  std::vector<std::string> failed;
+  std::vector<std::string> unused;
+  std::vector<std::string> defaults;
+  std::size_t count() const { return failed.size() + unused.size() + defaults.size(); }
+};
+
+ScriptProblems FindScriptProblems(const win::ScriptedDriver& driver) {
+  ScriptProblems problems;
+  problems.failed = driver.Errors();
+  for (const win::ScriptStep& step : driver.RemainingSteps()) {
+    problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
+  }
+  for (const win::MessageBoxRecord& box : driver.MessageBoxes()) {
+    if (box.scripted) continue;
+    problems.defaults.push_back(box.caption + ": \"" + box.text +
+                                "\": no step answered it, its default button was taken");
+  }
+  return problems;
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Checks what the command line names before anything runs: the module and its command, the script, the drawing
+// and the output file. The status and the message when something is wrong.
+struct Refusal {
+  int status = kCadHostRan;
+  std::string message;
+};
+
+Refusal CheckRun(const CadHostOptions& options, const HostModule* module, const ModuleCommand* command,
+                 std::string* outputFile) {
+  if (module == nullptr) {
+    return {kCadHostFailed, options.module + " is not a module cadhost knows (cadhost --help lists them)"};
+  }
+  if (!module->built) return {kCadHostFailed, module->name + " is not part of the build yet"};
+  if (command == nullptr) {
+    return {kCadHostFailed, options.command + " is not a command of " + module->name + " (cadhost --list " +
+                                module->name + " lists them)"};
+  }
+  if (command->form == CallForm::kNoArguments && !options.args.empty()) {
+    return {kCadHostUsage, options.command + " takes no arguments"};
+  }
+  if (!options.script.empty()) {
+    if (auto why = CheckInputFile(options.script, false))
+      return {kCadHostFailed, "script " + options.script + ": " + *why};
+  }
+  if (auto why = CheckInputFile(options.drawing, true)) {
+    return {kCadHostFailed, "drawing " + options.drawing + ": " + *why};
+  }
+  if (!options.output.empty()) {
+    OutputTarget target = ResolveOutput(options.output, options.drawing, options.overwrite);
+    if (!target.error.empty()) return {kCadHostFailed, "output " + options.output + ": " + target.error};
+    *outputFile = target.path;
+  }
+  return {};
 }
 
 }  // namespace
 
+int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& err) {
+  const HostModule* module = FindHostModule(name);
+  if (module == nullptr) {
+    err << "cadhost: " << name << " is not a module cadhost knows (cadhost --help lists them)\n";
+    return kCadHostFailed;
+  }
+  out << ListModule(*module);
+  return kCadHostRan;
+}
+
 int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& err) {
+  const HostModule* module = FindHostModule(options.module);
+  const ModuleCommand* command = module != nullptr ? FindModuleCommand(*module, options.command) : nullptr;
+  std::string outputFile;
+  if (Refusal refusal = CheckRun(options, module, command, &outputFile); refusal.status != kCadHostRan) {
+    err << "cadhost: " << EscapeControls(refusal.message) << "\n";
+    return refusal.status;
+  }
+
   // The profile folder, before anything reads a setting.
   if (!options.profile.empty()) {
     std::error_code ec;
@@ -118,7 +225,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
     if (!script.ok()) {
       err << "cadhost: script " << options.script << ": "
           << (script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": " : std::string())
-          << script.error << "\n";
+          << EscapeControls(script.error) << "\n";
       return kCadHostFailed;
     }
     for (win::ScriptStep& step : script.steps) driver.Append(std::move(step));
@@ -126,14 +233,14 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
 
   DxfReadResult read = ReadDxf(options.drawing);
   if (!read) {
-    err << "cadhost: drawing " << options.drawing << ": " << read.error.ToString() << "\n";
+    err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
     return kCadHostFailed;
   }
 
   // The host, by the name modules look for.
   LoadedModule hostModule(LoadLibraryA(kHostModuleLT));
   if (!hostModule) {
-    err << "cadhost: cannot load the host " << kHostModuleLT << ": " << LoadFailure(kHostModuleLT) << "\n";
+    err << "cadhost: cannot load the host " << kHostModuleLT << ": " << LoadFailure() << "\n";
     return kCadHostFailed;
   }
   auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule.get(), "QorHostControl"));
@@ -149,50 +256,61 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   win::ScopedUiDriver installed(driver);
   HostWindow window(*host, std::filesystem::path(win::HostPath(options.drawing)).filename().string());
 
-  LoadedModule module(LoadLibraryA(options.module.c_str()));
-  if (!module) {
-    err << "cadhost: cannot load module " << options.module << ": " << LoadFailure(options.module) << "\n";
+  LoadedModule loaded(LoadLibraryA(ModuleFile(*module, options.module).c_str()));
+  if (!loaded) {
+    err << "cadhost: cannot load module " << options.module << ": " << LoadFailure()
+        << (module->test ? " (test modules are built with the tests: scripts/build.sh)" : "") << "\n";
     return kCadHostFailed;
   }
-  auto command = reinterpret_cast<HostCommandFn>(GetProcAddress(module.get(), options.command.c_str()));
-  if (command == nullptr) {
-    err << "cadhost: module " << options.module << " has no command " << options.command << "\n";
+  FARPROC address = GetProcAddress(loaded.get(), command->name.c_str());
+  if (address == nullptr) {
+    err << "cadhost: module " << options.module << " does not export its command " << command->name << "\n";
     return kCadHostFailed;
   }
 
   const Drawing before = host->drawing();
-  std::vector<std::string> words = options.args;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
   int result = 0;
   try {
-    result = command(static_cast<int>(words.size()), argv.data());
+    result = CallCommand(address, *command, options.args);
   } catch (const std::exception& e) {
-    err << "cadhost: " << options.command << " failed: " << e.what() << "\n";
+    err << "cadhost: " << options.command << " failed: " << EscapeControls(e.what()) << "\n";
+    return kCadHostFailed;
+  } catch (...) {
+    err << "cadhost: " << options.command << " failed: it let an exception escape\n";
     return kCadHostFailed;
   }
   bool discarded = host->EndCommand();
 
   out << "command: " << options.module << " " << options.command << "\n";
-  out << "result: " << result << "\n";
+  out << "result: " << result << " (" << command->result << ")\n";
   if (discarded) out << "discarded: changes the command left unfinished\n";
   PrintSection(out, "host", host->transcript());
   PrintSection(out, "ui", driver.Transcript());
-  std::vector<std::string> unused;
-  for (const win::ScriptStep& step : driver.RemainingSteps()) {
-    unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
-  }
-  PrintSection(out, "unused steps", unused);
+  const ScriptProblems problems = FindScriptProblems(driver);
+  PrintSection(out, "failed steps", problems.failed);
+  PrintSection(out, "unused steps", problems.unused);
+  PrintSection(out, "default answers", problems.defaults);
   PrintChanges(out, CompareDrawings(before, host->drawing()));
 
+  if (problems.count() > 0 && !options.lenient) {
+    if (!options.output.empty()) out << "not saved: the script was not followed\n";
+    out.flush();
+    err << "cadhost: the script was not followed: " << Counted(problems.failed.size(), "failed step", "failed steps")
+        << ", " << Counted(problems.unused.size(), "unused step", "unused steps") << ", "
+        << Counted(problems.defaults.size(), "message box", "message boxes") << " answered by default"
+        << " (--lenient accepts this)\n";
+    return kCadHostNotFollowed;
+  }
   if (!options.output.empty()) {
     std::string error;
-    if (!host->SaveDrawing(options.output, &error)) {
-      err << "cadhost: cannot save " << options.output << ": " << error << "\n";
+    if (!host->SaveDrawing(outputFile, &error)) {
+      out.flush();
+      err << "cadhost: cannot save " << options.output << ": " << EscapeControls(error) << "\n";
       return kCadHostFailed;
     }
-    out << "saved: " << options.output << "\n";
+    out << "saved: " << options.output;
+    if (outputFile != win::HostPath(options.output)) out << " (the file the link names: " << outputFile << ")";
+    out << "\n";
   }
   out.flush();
   return kCadHostRan;

@@ -9,6 +9,23 @@
 namespace qor::host {
 namespace {
 
+using Action = CadHostOptions::Action;
+
+// The options a command line runs with, built field by field.
+CadHostOptions RunOf(std::string drawing, std::string module, std::string command, std::vector<std::string> args = {}) {
+  CadHostOptions options;
+  options.drawing = std::move(drawing);
+  options.module = std::move(module);
+  options.command = std::move(command);
+  options.args = std::move(args);
+  return options;
+}
+
+CadHostOptions With(CadHostOptions options, void (*change)(CadHostOptions&)) {
+  change(options);
+  return options;
+}
+
 struct OptionsRow {
   const char* name;
   std::vector<std::string> words;
@@ -17,22 +34,48 @@ struct OptionsRow {
 };
 
 TEST(CadHostOptions, Parse) {
+  CadHostOptions list;
+  list.action = Action::kList;
+  list.module = "M.crx";
+  CadHostOptions help;
+  help.action = Action::kHelp;
+  CadHostOptions version;
+  version.action = Action::kVersion;
   const OptionsRow rows[] = {
-      {"the least", {"a.dxf", "M.crx", "Cmd"}, nullptr, {"", "", "a.dxf", "", "M.crx", "Cmd", {}}},
+      {"the least", {"a.dxf", "M.crx", "Cmd"}, nullptr, RunOf("a.dxf", "M.crx", "Cmd")},
       {"everything, arguments as they stand",
-       {"--profile", "P", "--script", "S", "a.dxf", "-o", "o.dxf", "M.crx", "Cmd", "1", "-o", "--script"},
+       {"--profile", "P", "--script", "S", "--lenient", "a.dxf", "-o", "o.dxf", "--overwrite", "M.crx", "Cmd", "1",
+        "-o", "--script"},
        nullptr,
-       {"P", "S", "a.dxf", "o.dxf", "M.crx", "Cmd", {"1", "-o", "--script"}}},
-      {"-o before the drawing", {"-o", "o.dxf", "a.dxf", "M", "C"}, nullptr, {"", "", "a.dxf", "o.dxf", "M", "C", {}}},
+       With(RunOf("a.dxf", "M.crx", "Cmd", {"1", "-o", "--script"}),
+            [](CadHostOptions& o) {
+              o.profile = "P";
+              o.script = "S";
+              o.output = "o.dxf";
+              o.overwrite = true;
+              o.lenient = true;
+            })},
+      {"-o before the drawing", {"-o", "o.dxf", "a.dxf", "M", "C"}, nullptr,
+       With(RunOf("a.dxf", "M", "C"), [](CadHostOptions& o) { o.output = "o.dxf"; })},
+      {"a script after the drawing", {"a.dxf", "--script", "s", "M", "C"}, nullptr,
+       With(RunOf("a.dxf", "M", "C"), [](CadHostOptions& o) { o.script = "s"; })},
+      {"help", {"--help"}, nullptr, help},
+      {"-h", {"-h"}, nullptr, help},
+      {"version", {"--version"}, nullptr, version},
+      {"list", {"--list", "M.crx"}, nullptr, list},
+      {"help with more", {"--help", "a.dxf"}, "--help takes nothing after it", {}},
+      {"list without a module", {"--list"}, "--list takes one module", {}},
+      {"list of two", {"--list", "A", "B"}, "--list takes one module", {}},
+      {"help among options", {"a.dxf", "--help", "M", "C"}, "--help stands alone", {}},
       {"no drawing", {}, "no drawing given", {}},
       {"no module", {"a.dxf"}, "no module given", {}},
       {"no command", {"a.dxf", "-o", "o.dxf", "M"}, "no command given", {}},
-      {"an option without its value", {"a.dxf", "M", "C", "--script"}, nullptr, {"", "", "a.dxf", "", "M", "C",
-                                                                                   {"--script"}}},
+      {"an option after the module belongs to the command", {"a.dxf", "M", "C", "--script"}, nullptr,
+       RunOf("a.dxf", "M", "C", {"--script"})},
       {"a value missing", {"--script"}, "--script needs a value", {}},
       {"an empty value", {"--profile", "", "a.dxf", "M", "C"}, "--profile needs a value", {}},
+      {"an empty module", {"a.dxf", "", "C"}, "empty module name", {}},
       {"given twice", {"-o", "x", "a.dxf", "-o", "y", "M", "C"}, "-o given twice", {}},
-      {"a script after the drawing", {"a.dxf", "--script", "s", "M", "C"}, "--script goes before the drawing", {}},
       {"an unknown option", {"--verbose", "a.dxf", "M", "C"}, "unknown option --verbose", {}},
   };
   for (const OptionsRow& row : rows) {
@@ -45,10 +88,13 @@ TEST(CadHostOptions, Parse) {
       continue;
     }
     ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->action, row.expected.action);
     EXPECT_EQ(options->profile, row.expected.profile);
     EXPECT_EQ(options->script, row.expected.script);
     EXPECT_EQ(options->drawing, row.expected.drawing);
     EXPECT_EQ(options->output, row.expected.output);
+    EXPECT_EQ(options->overwrite, row.expected.overwrite);
+    EXPECT_EQ(options->lenient, row.expected.lenient);
     EXPECT_EQ(options->module, row.expected.module);
     EXPECT_EQ(options->command, row.expected.command);
     EXPECT_EQ(options->args, row.expected.args);

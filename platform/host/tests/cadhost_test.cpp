@@ -1,9 +1,7 @@
 // The cadhost program, run as a user runs it: a drawing, a script, the probe module's command, the report and the
 // saved drawing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,40 +9,20 @@
 #include "ezdxf_audit.h"
 #include "host/drawing_changes.h"
 #include "host/dxf.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'')
-      out += "'\\''";
-    else
-      out += c;
-  }
-  return out + "'";
-}
+using test::ProgramRun;
 
 class CadHostTest : public ::testing::Test {
  protected:
-  ProgramRun CadHost(const std::vector<std::string>& args) {
-    std::string command = Quoted(test::BinDir() + "/cadhost");
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(temp / "stdout") + " 2>" + Quoted(temp / "stderr");
-    ProgramRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = temp.Read("stdout");
-    run.err = temp.Read("stderr");
-    return run;
+  ProgramRun CadHost(const std::vector<std::string>& args) { return Program("cadhost", args); }
+  // A program of the bin folder, run with the arguments.
+  ProgramRun Program(const std::string& name, const std::vector<std::string>& args) {
+    return test::RunProgram(test::BinDir() + "/" + name, args, temp);
   }
   std::string Script(const std::string& text) { return temp.Write("script.txt", text); }
   static std::string Sample() { return test::SourceDir() + "/samples/drawings/route-sample.dxf"; }
@@ -64,7 +42,11 @@ TEST_F(CadHostTest, RunsAModuleCommandOnPickedEntitiesAndSavesTheDrawing) {
                      temp / "out.dxf", "HOSTPROBE.crx", "ProbeMark", "MARKS"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find("command: HOSTPROBE.crx ProbeMark\nresult: 2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("command: HOSTPROBE.crx ProbeMark\n"
+                         "result: 2 (the number of labels written; 0 when the user said No, -1 when nothing was "
+                         "selected)\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("host:\n  select: Select entities to mark:\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ui:\n"
                          "  prompt pick \"Select entities to mark:\" -> handles 33 34\n"
@@ -106,6 +88,7 @@ TEST_F(CadHostTest, TheSavedDrawingPassesTheEzdxfAudit) {
 struct AnswerRow {
   const char* name;
   const char* script;
+  int exitCode;  // 3: the script was not followed
   const char* result;
   std::vector<const char*> lines;  // in the report, in this order
 };
@@ -114,30 +97,37 @@ TEST_F(CadHostTest, PromptsWithoutAMatchingStepAreCancelled) {
   const AnswerRow rows[] = {
       {"no script: the pick is cancelled and the warning takes its default button",
        nullptr,
+       3,
        "result: -1",
        {"  prompt pick \"Select entities to mark:\" -> cancel (no step)",
         "  messagebox Probe \"Nothing selected to mark.\" [OK] warning default=OK -> OK (default)",
+        "default answers:\n  Probe: \"Nothing selected to mark.\": no step answered it, its default button was taken",
         "drawing: 0 added, 0 removed, 0 changed"}},
       {"a step of another kind answers nothing and is left over",
        "point 1 2\n",
+       3,
        "result: -1",
        {"  prompt pick \"Select entities to mark:\" -> cancel (no step)", "unused steps:\n  line 1: point 1 2",
         "drawing: 0 added, 0 removed, 0 changed"}},
       {"handles the drawing lacks pick nothing",
-       "pick handles FFFF\n",
+       "pick handles FFFF\nmessagebox OK \"Nothing\"\n",
+       0,
        "result: -1",
        {"  prompt pick \"Select entities to mark:\" -> handles FFFF", "\"Nothing selected to mark.\"",
         "drawing: 0 added, 0 removed, 0 changed"}},
       {"the user says No",
        "pick handles 33\nmessagebox NO\n",
+       0,
        "result: 0",
        {"\"Mark 1 entities?\" [YES,NO] question default=YES -> NO", "drawing: 0 added, 0 removed, 0 changed"}},
       {"a pick by layer",
        "pick layer vzt_popis\nmessagebox YES\n",
+       0,
        "result: 1",
        {"-> layer vzt_popis", "drawing: 1 added", "QOR_DATA _MARKS 3B"}},
       {"a pick by window: the lines, the text and the block reference lie inside, the polylines do not",
        "pick window -10 -10 4100 2600\nmessagebox YES\n",
+       0,
        "result: 4",
        {"\"Mark 4 entities?\"", "drawing: 4 added", "_MARKS 33", "_MARKS 34", "_MARKS 3B", "_MARKS 42"}},
   };
@@ -147,8 +137,8 @@ TEST_F(CadHostTest, PromptsWithoutAMatchingStepAreCancelled) {
     if (row.script != nullptr) args = {"--script", Script(row.script)};
     args.insert(args.end(), {Sample(), "HOSTPROBE.crx", "ProbeMark"});
     ProgramRun run = CadHost(args);
-    EXPECT_EQ(run.exitCode, 0) << "the command ran, whatever it answered: " << run.err;
-    EXPECT_NE(run.out.find(std::string(row.result) + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, row.exitCode) << "the command ran, whatever it answered: " << run.err;
+    EXPECT_NE(run.out.find(std::string(row.result) + " ("), std::string::npos) << run.out;
     std::size_t at = 0;
     for (const char* line : row.lines) {
       std::size_t found = run.out.find(line, at);
@@ -170,15 +160,43 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
   const std::string brokenDxf = temp.Write("broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n");
   const std::string brokenScript = temp.Write("broken.txt", "pick handles 33\n\nmessagebox MAYBE\n");
   const std::string badPick = temp.Write("badpick.txt", "# a window of three numbers\npick window 1 2 3\n");
+  temp.Write("empty.dxf", "");
+  const char picture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+  temp.Write("picture.dxf", std::string(picture, sizeof picture - 1));
+  const char binaryDxf[] = "AutoCAD Binary DXF\r\n\x1a";
+  temp.Write("binary.dxf", std::string(binaryDxf, sizeof binaryDxf));
+  std::filesystem::create_directories(temp / "folder.dxf");
+  std::filesystem::create_directories(temp / "scripts");
+  std::filesystem::create_symlink(Sample(), temp / "link-to-sample.dxf");
   const FailureRow rows[] = {
-      {"a missing module", {"{sample}", "-o", "{out}", "NO_SUCH_MODULE.crx", "ProbeMark"}, 1,
-       "cadhost: cannot load module NO_SUCH_MODULE.crx: cannot find NO_SUCH_MODULE.crx\n"},
+      {"a module the host does not know", {"{sample}", "-o", "{out}", "NO_SUCH_MODULE.crx", "ProbeMark"}, 1,
+       "cadhost: NO_SUCH_MODULE.crx is not a module cadhost knows (cadhost --help lists them)\n"},
+      {"a module not built yet", {"{sample}", "QOR_INFO.crx", "QOR_DESC"}, 1,
+       "cadhost: QOR_INFO.crx is not part of the build yet\n"},
       {"a missing command", {"{sample}", "-o", "{out}", "HOSTPROBE.crx", "NoSuchCommand"}, 1,
-       "cadhost: module HOSTPROBE.crx has no command NoSuchCommand\n"},
+       "cadhost: NoSuchCommand is not a command of HOSTPROBE.crx (cadhost --list HOSTPROBE.crx lists them)\n"},
+      {"an export that is not a command", {"{sample}", "HOSTPROBE.crx", "ProbeWriteLine", "250"}, 1,
+       "cadhost: ProbeWriteLine is not a command of HOSTPROBE.crx (cadhost --list HOSTPROBE.crx lists them)\n"},
+      {"a command name is exact", {"{sample}", "HOSTPROBE.crx", "probemark"}, 1,
+       "cadhost: probemark is not a command of HOSTPROBE.crx"},
+      {"words for a command that takes none", {"{sample}", "QvItemsEvaluateLoader.crx", "TABS_QOR_V", "x"}, 2,
+       "cadhost: TABS_QOR_V takes no arguments\n"},
       {"a missing drawing", {"{temp}/none.dxf", "-o", "{out}", "HOSTPROBE.crx", "ProbeMark"}, 1,
        "cadhost: drawing {temp}/none.dxf: cannot open \"{temp}/none.dxf\": No such file or directory\n"},
       {"a broken drawing, its line named", {brokenDxf, "-o", "{out}", "HOSTPROBE.crx", "ProbeMark"}, 1,
        "cadhost: drawing {temp}/broken.dxf: line 8: \"abc\" is not a number (group 10)\n"},
+      {"a folder as the drawing", {"{temp}/folder.dxf", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: drawing {temp}/folder.dxf: is a folder, not a file\n"},
+      {"a device as the drawing", {"/dev/null", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: drawing /dev/null: is a device, not a file\n"},
+      {"an empty drawing", {"{temp}/empty.dxf", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: drawing {temp}/empty.dxf: is empty\n"},
+      {"a binary file as the drawing, its start escaped",
+       {"{temp}/picture.dxf", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: drawing {temp}/picture.dxf: is not a text file (it begins "
+       "\"\\x89PNG\\x0D\\x0A\\x1A\\x0A\\x00\\x00\\x00\\x0DIHDR...\")\n"},
+      {"a binary DXF file", {"{temp}/binary.dxf", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: drawing {temp}/binary.dxf: is a binary DXF file; only text DXF files are read\n"},
       {"a broken script, its line named", {"--script", brokenScript, "{sample}", "-o", "{out}", "HOSTPROBE.crx",
                                             "ProbeMark"}, 1,
        "cadhost: script {temp}/broken.txt: line 3: unknown button MAYBE\n"},
@@ -187,7 +205,25 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
        "cadhost: script {temp}/badpick.txt: line 2: pick window takes four numbers: x1 y1 x2 y2\n"},
       {"a missing script", {"--script", "{temp}/none.txt", "{sample}", "-o", "{out}", "HOSTPROBE.crx", "ProbeMark"},
        1, "cadhost: script {temp}/none.txt: cannot read {temp}/none.txt\n"},
+      {"a folder as the script", {"--script", "{temp}/scripts", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: script {temp}/scripts: is a folder, not a file\n"},
+      {"a device as the script", {"--script", "/dev/zero", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: script /dev/zero: is a device, not a file\n"},
+      {"-o naming the drawing", {"{sample}", "-o", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: output {sample}: is the drawing itself; add --overwrite to replace it\n"},
+      {"-o naming the drawing through a link", {"{sample}", "-o", "{temp}/link-to-sample.dxf", "HOSTPROBE.crx",
+                                                "ProbeMark"}, 1,
+       "cadhost: output {temp}/link-to-sample.dxf: is the drawing itself; add --overwrite to replace it\n"},
+      {"-o naming a device", {"{sample}", "-o", "/dev/null", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: output /dev/null: is a device, not a drawing file\n"},
+      {"-o naming a folder", {"{sample}", "-o", "{temp}/scripts", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: output {temp}/scripts: is a folder, not a drawing file\n"},
+      {"-o in a folder that does not exist", {"{sample}", "-o", "{temp}/no/out.dxf", "HOSTPROBE.crx", "ProbeMark"},
+       1, "cadhost: output {temp}/no/out.dxf: the folder {temp}/no does not exist\n"},
       {"no command", {"{sample}", "-o", "{out}", "HOSTPROBE.crx"}, 2, "cadhost: no command given\nusage: cadhost"},
+      {"--list without a module", {"--list"}, 2, "cadhost: --list takes one module\nusage: cadhost"},
+      {"--list of a module cadhost does not know", {"--list", "NOPE.crx"}, 1,
+       "cadhost: NOPE.crx is not a module cadhost knows (cadhost --help lists them)\n"},
   };
   auto expand = [&](std::string text) {
     const std::pair<std::string, std::string> names[] = {{"{sample}", Sample()}, {"{out}", temp / "out.dxf"},
@@ -199,6 +235,7 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
     }
     return text;
   };
+  const std::string sampleBytes = temp.Read(Sample());
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> args;
@@ -208,7 +245,198 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
     EXPECT_EQ(run.err.substr(0, expand(row.message).size()), expand(row.message));
     EXPECT_EQ(run.out, "") << "no report for a command that did not run";
     EXPECT_FALSE(Exists("out.dxf"));
+    for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a raw byte";
   }
+  EXPECT_EQ(temp.Read(Sample()), sampleBytes) << "the drawing is never written unasked";
+}
+
+struct ScriptRow {
+  const char* name;
+  std::vector<std::string> options;  // before the drawing; "{script}" is the row's script, "{out}" the output
+  const char* script;                // null: no script
+  int exitCode;
+  std::vector<const char*> out;      // in the report, in this order
+  const char* err;                   // the whole of standard error
+  bool saved;
+};
+
+// A script that was not followed fails the run (and saves nothing) unless the user accepts it with --lenient; the
+// report names each step that failed or was not used and each message box no step answered.
+TEST_F(CadHostTest, AScriptThatWasNotFollowedFailsTheRun) {
+  const char* kNotFollowed = "cadhost: the script was not followed: ";
+  const ScriptRow rows[] = {
+      {"followed", {"-o", "{out}"}, kMarkTwoLines, 0, {"result: 2 (", "saved: {out}"}, "", true},
+      {"no script: the warning took its default",
+       {"-o", "{out}"},
+       nullptr,
+       3,
+       {"default answers:\n  Probe: \"Nothing selected to mark.\": no step answered it, its default button was taken",
+        "not saved: the script was not followed"},
+       "0 failed steps, 0 unused steps, 1 message box answered by default (--lenient accepts this)\n",
+       false},
+      {"no script, lenient",
+       {"--lenient", "-o", "{out}"},
+       nullptr,
+       0,
+       {"default answers:\n  Probe: \"Nothing selected to mark.\"", "saved: {out}"},
+       "",
+       true},
+      {"a message-box step whose text does not match is left and the box takes its default",
+       {},
+       "pick handles 33\nmessagebox NO \"Mark 9\"\n",
+       3,
+       {"\"Mark 1 entities?\" [YES,NO] question default=YES -> YES (default)",
+        "unused steps:\n  line 2: messagebox NO \"Mark 9\"", "default answers:\n  Probe: \"Mark 1 entities?\"",
+        "drawing: 1 added"},
+       "0 failed steps, 1 unused step, 1 message box answered by default (--lenient accepts this)\n",
+       false},
+      {"a button the box does not have",
+       {},
+       "pick handles 33\nmessagebox OK\n",
+       3,
+       {"error messagebox OK: the box has no button OK", "failed steps:\n  line 2: messagebox OK: the box has no "
+                                                         "button OK",
+        "default answers:\n  Probe: \"Mark 1 entities?\""},
+       "1 failed step, 0 unused steps, 1 message box answered by default (--lenient accepts this)\n",
+       false},
+      {"steps left at the end",
+       {"-o", "{out}"},
+       "pick handles 33 34\nmessagebox YES\npoint 1 2\nmessagebox OK\n",
+       3,
+       {"unused steps:\n  line 3: point 1 2\n  line 4: messagebox OK\n", "drawing: 2 added",
+        "not saved: the script was not followed"},
+       "0 failed steps, 2 unused steps, 0 message boxes answered by default (--lenient accepts this)\n",
+       false},
+      {"steps left at the end, lenient",
+       {"--lenient", "-o", "{out}"},
+       "pick handles 33 34\nmessagebox YES\npoint 1 2\n",
+       0,
+       {"unused steps:\n  line 3: point 1 2\n", "saved: {out}"},
+       "",
+       true},
+      {"an explicit default answer is an answer",
+       {},
+       "pick handles 33\nmessagebox default\n",
+       0,
+       {"-> YES\n", "drawing: 1 added"},
+       "",
+       false},
+  };
+  for (const ScriptRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(temp / "out.dxf");
+    auto expand = [&](std::string text) {
+      const std::string marker = "{out}";
+      std::size_t at = text.find(marker);
+      if (at != std::string::npos) text.replace(at, marker.size(), temp / "out.dxf");
+      return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& option : row.options) args.push_back(expand(option));
+    if (row.script != nullptr) args.insert(args.end(), {"--script", Script(row.script)});
+    args.insert(args.end(), {Sample(), "HOSTPROBE.crx", "ProbeMark"});
+    ProgramRun run = CadHost(args);
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    std::size_t at = 0;
+    for (const char* line : row.out) {
+      std::size_t found = run.out.find(expand(line), at);
+      EXPECT_NE(found, std::string::npos) << expand(line) << "\n" << run.out;
+      if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(run.err, *row.err ? kNotFollowed + std::string(row.err) : std::string());
+    EXPECT_EQ(Exists("out.dxf"), row.saved);
+  }
+}
+
+// -o writes through a symbolic link to the file it names, and replaces the drawing itself only when asked.
+TEST_F(CadHostTest, TheOutputIsWrittenThroughLinksAndReplacesTheDrawingOnlyWhenAsked) {
+  const std::string drawing = temp.Write("drawing.dxf", temp.Read(Sample()));
+  std::filesystem::create_directories(temp / "real");
+  std::filesystem::create_symlink("real/target.dxf", temp / "link.dxf");
+  ProgramRun run = CadHost({"--script", Script(kMarkTwoLines), drawing, "-o", temp / "link.dxf", "HOSTPROBE.crx",
+                            "ProbeMark"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("saved: " + temp / "link.dxf" + " (the file the link names: " + temp / "real/target.dxf" +
+                         ")\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "link.dxf")) << "the link stays a link";
+  DxfReadResult saved = ReadDxf(temp / "real/target.dxf");
+  ASSERT_TRUE(saved) << saved.error.ToString();
+  EXPECT_EQ(CompareDrawings(*ReadDxf(drawing).drawing, *saved.drawing).added.size(), 2u);
+
+  run = CadHost({"--script", Script(kMarkTwoLines), drawing, "-o", drawing, "--overwrite", "HOSTPROBE.crx",
+                 "ProbeMark"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  DxfReadResult replaced = ReadDxf(drawing);
+  ASSERT_TRUE(replaced) << replaced.error.ToString();
+  EXPECT_EQ(CompareDrawings(*ReadDxf(Sample()).drawing, *replaced.drawing).added.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(drawing + ".qor-tmp")) << "the save renames its temporary file";
+}
+
+struct InfoRow {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<const char*> out;  // in this order
+};
+
+// What a user learns without running a command: the help, the version and each module's commands.
+TEST_F(CadHostTest, HelpVersionAndCommandListings) {
+  const InfoRow rows[] = {
+      {"help", {"--help"}, {"usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...]", "--script FILE",
+                            "-o OUT.dxf", "--lenient", "The report goes to standard output", "Exit status:",
+                            "  3  the command ran but the script was not followed", "Modules:\n",
+                            "  QvItemsEvaluateLoader.crx\n", "  QOR_ROUTEV.crx (not part of the build yet)\n",
+                            "Test modules (in the tests/ folder beside cadhost):\n  HOSTPROBE.crx\n"}},
+      {"-h", {"-h"}, {"usage: cadhost"}},
+      {"version", {"--version"}, {"cadhost 0."}},
+      {"a test module's commands", {"--list", "HOSTPROBE.crx"},
+       {"HOSTPROBE.crx: a test module", "  ProbeMark [LAYER]\n",
+        "      result: the number of labels written; 0 when the user said No"}},
+      {"the loader's commands, by a name without its extension", {"--list", "qvitemsevaluateloader"},
+       {"QvItemsEvaluateLoader.crx: the table-command loader", "  TABS_QOR_Z\n", "  TABS_QOR_V\n",
+        "      the ventilation table: asks for entities, evaluates their items",
+        "      result: always 0", "  Qv2dConcreteWallColumnView\n"}},
+      {"a module not built yet", {"--list", "QOR_ROUTEV.crx"}, {"not part of the build yet: no commands\n"}},
+      {"a library without commands", {"--list", "ENVLOADR.dll"}, {"no commands the host calls\n"}},
+  };
+  for (const InfoRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ProgramRun run = CadHost(row.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::size_t at = 0;
+    for (const char* line : row.out) {
+      std::size_t found = run.out.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << run.out;
+      if (found != std::string::npos) at = found;
+    }
+  }
+}
+
+// The program that writes the sample item databases says how it is used, and refuses what is not a folder.
+TEST_F(CadHostTest, TheSampleDatabaseProgramExplainsItself) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* out;
+    const char* err;
+  } rows[] = {
+      {{"--help"}, 0, "usage: make_item_databases FOLDER\n", ""},
+      {{}, 2, "", "usage: make_item_databases FOLDER\n"},
+      {{"--verbose"}, 2, "", "make_item_databases: unknown option --verbose\nusage: make_item_databases FOLDER\n"},
+      {{temp / "none"}, 1, "", "make_item_databases: {temp}/none is not a folder\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.empty() ? "no arguments" : row.args[0]);
+    ProgramRun run = Program("make_item_databases", row.args);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_EQ(run.out.substr(0, std::string(row.out).size()), row.out);
+    std::string err = row.err;
+    if (std::size_t at = err.find("{temp}"); at != std::string::npos) err.replace(at, 6, temp.path());
+    EXPECT_EQ(run.err.substr(0, err.size()), err);
+  }
+  EXPECT_FALSE(Exists("none"));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(HostModule, ModuleCommandWorksThroughTheHostRecord) {
   session.ResetDrawing(Drawing());
   session.drawing().SetCurrentLayer("VZT_POTRUBI");
 
-  HMODULE probe = LoadLibraryA("HOSTPROBE.dll");
+  HMODULE probe = LoadLibraryA((test::BinDir() + "/tests/HOSTPROBE.dll").c_str());
   ASSERT_NE(probe, nullptr) << win::LastLoadError();
   auto writeLine = reinterpret_cast<ProbeWriteLineFn>(GetProcAddress(probe, "ProbeWriteLine"));
   auto loadBeside = reinterpret_cast<ProbeLoadBesideHostFn>(GetProcAddress(probe, "ProbeLoadBesideHost"));
@@ -38,9 +38,9 @@ TEST(HostModule, ModuleCommandWorksThroughTheHostRecord) {
   EXPECT_EQ(FindInRecord(line.chain(), 10)->value.point[0], 250.0);
   EXPECT_FALSE(session.ChangesPending());
 
-  // From the module, a plain name is loaded from the host's folder: the probe's own file.
-  HMODULE beside = loadBeside("HOSTPROBE.dll");
-  EXPECT_EQ(beside, probe);
+  // From the module, a plain name is loaded from the host's folder: the host's own file.
+  HMODULE beside = loadBeside("VELMORLT.EXE");
+  EXPECT_EQ(beside, host);
   FreeLibrary(beside);
 
   FreeLibrary(probe);

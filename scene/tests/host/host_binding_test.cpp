@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProbeFile() { return qor::test::BinDir() + "/HOSTPROBE.so"; }
+// The probe lies with the other test modules, apart from the deliverables.
+std::string ProbeFile() { return qor::test::BinDir() + "/tests/HOSTPROBE.so"; }
 
 // A folder with a copy of the probe module, standing for the folder of a host and the libraries beside it.
 std::string FolderWithProbe(const qor::test::TempDir& dir, const std::string& name) {
@@ -72,6 +73,18 @@ class Loaded {
   HMODULE module_;
 };
 
+// Makes a folder the current one for the length of a test: the system's search finds a plain name there.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+  ~CurrentFolder() { fs::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
 class HostBinding : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,9 +96,11 @@ class HostBinding : public ::testing::Test {
 
 TEST_F(HostBinding, WithoutAHostThePlainNameIsLoadedAndThereIsNoRecord) {
   EXPECT_EQ(LoadModuleBesideHost(nullptr), nullptr);
+  const std::string here = FolderWithProbe(dir, "here");
+  CurrentFolder current(here);
   Loaded probe(LoadModuleBesideHost("HOSTPROBE.dll"));
   ASSERT_NE(probe.get(), nullptr) << qor::win::LastLoadError();
-  EXPECT_EQ(FolderOfModule(probe.get()), Canonical(qor::test::BinDir())) << "found by the system's search";
+  EXPECT_EQ(FolderOfModule(probe.get()), Canonical(here)) << "found by the system's search";
   EXPECT_EQ(GetHostExports(), nullptr);
 }
 
@@ -124,9 +139,11 @@ TEST_F(HostBinding, NameWithAFolderIsLoadedUnchanged) {
 
 TEST_F(HostBinding, HostFileNameWithoutAFolderMeansThePlainName) {
   RegisteredHost ltHost(kHostModuleLT, "VELMORLT.EXE", false);
+  const std::string here = FolderWithProbe(dir, "here");
+  CurrentFolder current(here);
   Loaded probe(LoadModuleBesideHost("HOSTPROBE.dll"));
   ASSERT_NE(probe.get(), nullptr) << qor::win::LastLoadError();
-  EXPECT_EQ(FolderOfModule(probe.get()), Canonical(qor::test::BinDir()));
+  EXPECT_EQ(FolderOfModule(probe.get()), Canonical(here));
 }
 
 TEST_F(HostBinding, FailureBesideTheHostIsNotRetriedWithThePlainName) {

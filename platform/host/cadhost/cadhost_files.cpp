@@ -1,0 +1,131 @@
+#include "cadhost_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "win/path.h"
+
+namespace fs = std::filesystem;
+
+namespace qor::host {
+namespace {
+
+// How many bytes of a file are looked at to tell text from binary, and how many of them a message shows.
+constexpr std::size_t kSniffBytes = 4096;
+constexpr std::size_t kExcerptBytes = 16;
+// A text file may hold TAB, LF, VT, FF, CR and the end-of-file mark Ctrl+Z of old DOS files; any other control
+// character means the file is not text.
+bool IsTextControl(unsigned char c) {
+  return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+
+std::string Hex(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", c);
+  return buf;
+}
+
+// The first bytes of a file, every byte that is not printable ASCII escaped.
+std::string Excerpt(std::string_view bytes) {
+  std::string text;
+  for (unsigned char c : bytes.substr(0, kExcerptBytes)) {
+    text += c == '\\' ? std::string("\\\\") : c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : Hex(c);
+  }
+  return text + (bytes.size() > kExcerptBytes ? "..." : "");
+}
+
+std::string KindOf(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::fifo:
+      return "a pipe";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) {
+  const std::string host = win::HostPath(path);
+  std::error_code ec;
+  fs::file_status status = fs::status(host, ec);
+  if (ec || !fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return "is " + KindOf(status) + ", not a file";
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string head(kSniffBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (!textFile) return std::nullopt;
+  if (head.empty()) return "is empty";
+  if (head.starts_with("AutoCAD Binary DXF")) return "is a binary DXF file; only text DXF files are read";
+  for (unsigned char c : head) {
+    if (c < 0x20 && !IsTextControl(c)) return "is not a text file (it begins \"" + Excerpt(head) + "\")";
+  }
+  return std::nullopt;
+}
+
+OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bool overwrite) {
+  OutputTarget target;
+  fs::path path = win::HostPath(output);
+  std::error_code ec;
+  // Through the symbolic links to the file they name, so that the save replaces that file and keeps the links.
+  constexpr int kMaxLinks = 40;
+  int links = 0;
+  for (; links < kMaxLinks && fs::is_symlink(fs::symlink_status(path, ec)); ++links) {
+    fs::path to = fs::read_symlink(path, ec);
+    if (ec) {
+      target.error = "cannot follow the link " + path.string() + ": " + ec.message();
+      return target;
+    }
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  if (links == kMaxLinks) {
+    target.error = "too many symbolic links";
+    return target;
+  }
+  target.path = links > 0 ? path.lexically_normal().string() : path.string();
+
+  fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) {
+      target.error = "is " + KindOf(status) + ", not a drawing file";
+    } else if (!overwrite && fs::equivalent(path, fs::path(win::HostPath(drawing)), ec)) {
+      target.error = "is the drawing itself; add --overwrite to replace it";
+    }
+    return target;
+  }
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (!fs::is_directory(folder, ec)) target.error = "the folder " + folder.string() + " does not exist";
+  return target;
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      escaped += Hex(c);
+    } else {
+      escaped += static_cast<char>(c);
+    }
+  }
+  return escaped;
+}
+
+}  // namespace qor::host

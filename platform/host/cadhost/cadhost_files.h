@@ -1,0 +1,29 @@
+// The files of a cadhost run as the user names them: the drawing and the script are checked before they are read,
+// so that a folder, a device, an empty or a binary file gets its own message; the output is resolved to the file
+// that is to be written, and refused when it would replace the drawing unasked or is not a file at all.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::host {
+
+// Why a file given as an input (a drawing or a script) cannot be read, in words; nullopt when it may be read (or
+// does not exist: the reader then says so). `textFile`: also refuses an empty file and one whose first bytes are
+// not text, naming the start of it escaped.
+std::optional<std::string> CheckInputFile(std::string_view path, bool textFile);
+
+struct OutputTarget {
+  std::string path;   // the file to write: the one the path names, its symbolic links followed
+  std::string error;  // empty when it may be written
+};
+
+// The file -o names. Refused: a folder, a device or other file that is not a regular one, a file in a folder that
+// does not exist, and the drawing itself (by any name) unless `overwrite`.
+OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bool overwrite);
+
+// A text for one line of the report: line breaks as \n, tabs as \t, other control characters as \xNN.
+std::string EscapeControls(std::string_view text);
+
+}  // namespace qor::host
