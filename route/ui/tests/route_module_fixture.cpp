@@ -46,6 +46,9 @@ void RouteModuleTest::CopyResourceLibrary() {
   const std::string bytes = hostFolder.Read(qor::test::BinDir() + "/QOR_ROUTEV.vmr");
   ASSERT_FALSE(bytes.empty()) << "the resource library is built beside the tests";
   hostFolder.Write("QOR_ROUTEV.vmr", bytes);
+  for (const char* image : {"route_images/route.ico", "route_images/link.cur"}) {
+    hostFolder.Write(image, hostFolder.Read(qor::test::BinDir() + "/" + image));
+  }
 }
 
 void RouteModuleTest::Start(std::optional<std::string> profile) {
