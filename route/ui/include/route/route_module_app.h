@@ -21,6 +21,7 @@
 #include <string>
 
 #include "mfc/app.h"
+#include "route/part_wizard_library.h"
 #include "route/route_context.h"
 #include "scene/host_interface.h"
 
@@ -66,6 +67,8 @@ class CRouteModuleApp : public CWinApp {
   // The resource library (owned) and the framework's resource source before start-up.
   HINSTANCE ResourceModule = nullptr;
   HINSTANCE SavedResourceHandle = nullptr;
+  // The part wizard library, bound when the module is loaded and freed when it is unloaded.
+  PartWizardLibrary PartWizard;
 
  private:
   void FreeResourceLibrary();
