@@ -114,27 +114,31 @@ ResbufChain BuildInsertEntity(const char* blockName, const double* insertionPoin
   return chain.Finish();
 }
 
-ResbufChain BuildLineEntity(const double* start, const double* end, const char* layer, const char* linetype,
-                            double linetypeScale) {
+namespace {
+
+// A line or a two-point polyline: the type, the layer and linetype records, the subclass, then the two points
+// (a polyline's after its vertex count, both under group 10).
+ResbufChain BuildTwoPointEntity(bool polyline, const double* start, const double* end, const char* layer,
+                                const char* linetype, double linetypeScale) {
   ChainWriter chain;
-  chain.Text(0, "LINE");
+  chain.Text(0, polyline ? "LWPOLYLINE" : "LINE");
   chain.Text(100, "AcDbEntity");
   WriteLinetype(chain, layer, linetype, linetypeScale);
-  chain.Text(100, "AcDbLine");
+  chain.Text(100, polyline ? "AcDbPolyline" : "AcDbLine");
+  if (polyline) chain.Int32(90, 2);
   chain.Point(10, start);
-  chain.Point(11, end);
+  chain.Point(polyline ? 10 : 11, end);
   return chain.Finish();
+}
+
+}  // namespace
+
+ResbufChain BuildLineEntity(const double* start, const double* end, const char* layer, const char* linetype,
+                            double linetypeScale) {
+  return BuildTwoPointEntity(false, start, end, layer, linetype, linetypeScale);
 }
 
 ResbufChain BuildPolylineEntity(const double* start, const double* end, const char* layer, const char* linetype,
                                 double linetypeScale) {
-  ChainWriter chain;
-  chain.Text(0, "LWPOLYLINE");
-  chain.Text(100, "AcDbEntity");
-  WriteLinetype(chain, layer, linetype, linetypeScale);
-  chain.Text(100, "AcDbPolyline");
-  chain.Int32(90, 2);
-  chain.Point(10, start);
-  chain.Point(10, end);
-  return chain.Finish();
+  return BuildTwoPointEntity(true, start, end, layer, linetype, linetypeScale);
 }

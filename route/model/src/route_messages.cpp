@@ -10,13 +10,13 @@
 namespace {
 
 // The argument as a "%s" conversion with these flags, width and precision shows it.
-std::string PaddedText(const std::string& spec, const char* argument) {
-  const std::size_t flagsEnd = std::min(spec.find_first_not_of("-+ #0"), spec.size());
-  const bool leftAligned = spec.substr(0, flagsEnd).find('-') != std::string::npos;
-  const std::size_t width = std::strtoul(spec.c_str() + flagsEnd, nullptr, 10);
+std::string PaddedText(const std::string& conversion, const char* argument) {
+  const std::size_t flagsEnd = std::min(conversion.find_first_not_of("-+ #0"), conversion.size());
+  const bool leftAligned = conversion.substr(0, flagsEnd).find('-') != std::string::npos;
+  const std::size_t width = std::strtoul(conversion.c_str() + flagsEnd, nullptr, 10);
   std::string text = argument;
-  if (const std::size_t dot = spec.find('.'); dot != std::string::npos) {
-    text = text.substr(0, std::strtoul(spec.c_str() + dot + 1, nullptr, 10));
+  if (const std::size_t dot = conversion.find('.'); dot != std::string::npos) {
+    text = text.substr(0, std::strtoul(conversion.c_str() + dot + 1, nullptr, 10));
   }
   const std::string pad(text.size() < width ? width - text.size() : 0, ' ');
   return leftAligned ? text + pad : pad + text;
