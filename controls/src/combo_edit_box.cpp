@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "combo_list.h"
+#include "controls/combo_list.h"
 #include "win/codepage.h"
 #include "win/metrics.h"
 #include "win/window.h"

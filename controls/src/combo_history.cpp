@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "combo_list.h"
+#include "controls/combo_list.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/messages.h"

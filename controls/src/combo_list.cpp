@@ -1,4 +1,4 @@
-#include "combo_list.h"
+#include "controls/combo_list.h"
 
 #include <algorithm>
 

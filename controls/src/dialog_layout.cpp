@@ -182,3 +182,11 @@ bool dialogLayout::RestoreWindowSize(CWnd* dialog, settingsStore& store, LPCTSTR
   }
   return true;
 }
+
+void dialogLayout::Reset() {
+  lastWidth_ = -1;
+  lastHeight_ = -1;
+  initialWidth_ = -1;
+  initialHeight_ = -1;
+  items_.clear();
+}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combo_list.h"
+#include "controls/combo_list.h"
 #include "win/input.h"
 #include "win/message_box.h"
 #include "win/messages.h"

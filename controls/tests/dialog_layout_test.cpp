@@ -260,6 +260,26 @@ TEST_F(DialogLayoutTest, NothingMovesBeforeTheCaptureOrWhileMinimised) {
   EXPECT_EQ(dialog->Place(kButton), button) << "minimising and restoring leaves the controls where they were";
 }
 
+TEST_F(DialogLayoutTest, AResetLayoutMovesNothingUntilANewCapture) {
+  auto dialog = Make();
+  const CRect button = dialog->Place(kButton);
+  dialog->layout.Reset();
+  EXPECT_TRUE(dialog->layout.Items().empty());
+  SizeBy(*dialog, 60, 40);
+  EXPECT_EQ(dialog->Place(kButton), button) << "no item and no captured size: nothing follows";
+
+  // A new capture at the new size takes its own items, and the minimum is the new size.
+  dialog->layout.CaptureInitialSize(dialog.get());
+  dialog->layout.AddItem(dialog->GetDlgItem(kButton), anchorBottom | anchorRight, false);
+  ASSERT_EQ(dialog->layout.Items().size(), 1u);
+  SizeBy(*dialog, 10, 20);
+  EXPECT_EQ(dialog->Place(kButton), CRect(button.left + 10, button.top + 20, button.right + 10, button.bottom + 20));
+  MINMAXINFO info{};
+  dialog->layout.OnGetMinMaxInfo(&info);
+  EXPECT_EQ(info.ptMinTrackSize.x, dialog->Window().Width() - 10);
+  EXPECT_EQ(info.ptMinTrackSize.y, dialog->Window().Height() - 20);
+}
+
 TEST_F(DialogLayoutTest, AddItemIgnoresNullAndReplacesOnRequest) {
   auto dialog = Make();
   ASSERT_EQ(dialog->layout.Items().size(), 3u);

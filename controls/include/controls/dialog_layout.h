@@ -86,6 +86,10 @@ class dialogLayout {
   // least the captured size (both dimensions when either is smaller), and the stored show state.
   bool RestoreWindowSize(CWnd* dialog, settingsStore& store, LPCTSTR name);
 
+  // Back to the state after construction: no captured sizes (all four -1) and no items. A dialog that has saved its
+  // layout calls it before it may be shown again, so the next showing captures afresh.
+  void Reset();
+
   const std::vector<layoutItem>& Items() const { return items_; }
 
  private:

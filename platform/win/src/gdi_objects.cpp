@@ -184,6 +184,18 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
   return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
 }
 
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
+  Lock lock(Mutex());
+  Region* r = Find<Region>(region);
+  if (r == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  r->rect = Normalised(RECT{left, top, right, bottom});
+  if (IsEmpty(r->rect)) r->rect = RECT{0, 0, 0, 0};
+  return TRUE;
+}
+
 int GetRgnBox(HRGN region, LPRECT rect) {
   Lock lock(Mutex());
   Region* r = Find<Region>(region);

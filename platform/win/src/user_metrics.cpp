@@ -1,4 +1,6 @@
 // The headless screen and its system metrics.
+#include <atomic>
+
 #include "user_internal.h"
 #include "win/metrics.h"
 #include "win/rect.h"
@@ -84,8 +86,18 @@ int GetSystemMetrics(int index) {
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
+  // The lines a wheel notch scrolls: a system setting, shared by the process's threads.
+  static std::atomic<UINT> wheelScrollLines{3};
   if (action == SPI_GETWORKAREA && pvParam) {
     *static_cast<RECT*>(pvParam) = qor::win::WorkArea();
+    return TRUE;
+  }
+  if (action == SPI_GETWHEELSCROLLLINES && pvParam) {
+    *static_cast<UINT*>(pvParam) = wheelScrollLines.load();
+    return TRUE;
+  }
+  if (action == SPI_SETWHEELSCROLLLINES) {
+    wheelScrollLines.store(uiParam);
     return TRUE;
   }
   SetLastError(ERROR_INVALID_PARAMETER);

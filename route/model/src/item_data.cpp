@@ -1,6 +1,7 @@
 #include "route/item_data.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 #include "route/number_text.h"
@@ -100,4 +101,25 @@ bool XdataAppendPair(resbuf_16*& cursor, const char* key, const char* value) {
 
 bool XdataAppendInt(resbuf_16*& cursor, const char* key, int value) {
   return XdataAppendPair(cursor, key, std::to_string(value).c_str());
+}
+
+bool XdataAppendReal(resbuf_16*& cursor, const char* key, double value, int decimals) {
+  return XdataAppendPair(cursor, key, qor::route::FormatFixed(value, decimals).c_str());
+}
+
+ResbufChain XdataSetValue(const resbuf_16* chain, std::string_view key, double value) {
+  ResbufChain copy = CopyChain(chain);
+  const std::string text = qor::route::FormatFixed(value, 4);
+  // The keys are looked for in the chain given, so a rewritten value never hides a key.
+  const resbuf_16* source = chain;
+  for (resbuf_16* node = copy.get(); node != nullptr && source != nullptr; node = node->next, source = source->next) {
+    if (source->code != 1000 || !qor::win::EqualNoCase(TextOf(source), key)) continue;
+    resbuf_16* target = node->next;
+    if (!IsStringResbuf(target)) continue;
+    char* replaced = DupString(text.c_str());
+    if (replaced == nullptr) return {};
+    std::free(target->value.text);
+    target->value.text = replaced;
+  }
+  return copy;
 }

@@ -12,3 +12,15 @@ resbuf_16* ResbufFindCode(resbuf_16* chain, int code) {
 const resbuf_16* ResbufFindCode(const resbuf_16* chain, int code) {
   return ResbufFindCode(const_cast<resbuf_16*>(chain), code);
 }
+
+void ResbufSkipToType(const resbuf_16*& cursor) {
+  while (cursor != nullptr && cursor->code != 0) cursor = cursor->next;
+}
+
+resbuf_16* ResbufGetColor(resbuf_16* chain, bool force, int& colour) {
+  if (resbuf_16* node = ResbufFindCode(chain, 62)) {
+    colour = node->value.int32;
+    if (force) node->value.int32 = 9;
+  }
+  return chain;
+}

@@ -36,7 +36,10 @@ void Show(RouteLossPage& page, int id, const std::string& text) {
 
 RouteDesign::RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context)
     : context_(context != nullptr ? context : &RouteContext::Default()),
-      unitsPerMetre_(unitsPerMetre >= 1 ? unitsPerMetre : 1000) {}
+      unitsPerMetre_(unitsPerMetre >= 1 ? unitsPerMetre : 1000) {
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &CreationStamp);
+}
 
 void RouteDesign::LoadStandardSizes(const std::string& routeIniPath) {
   LoadSizeList(routeIniPath, "Hranate", RectSizes);

@@ -22,7 +22,7 @@
 //
 // Not done: drawing, auto-repeat while a button is held down, a thumb dragged on a window's bar once the mouse
 // leaves the bar, size boxes and grips (SBS_SIZEBOX, SBS_SIZEGRIP behave as plain bars), GetScrollBarInfo,
-// ScrollWindow / ScrollWindowEx / ScrollDC.
+// ScrollDC. ScrollWindow and ScrollWindowEx are in win/scroll_window.h.
 #pragma once
 
 #include "win/types.h"

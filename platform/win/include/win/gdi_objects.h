@@ -223,6 +223,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
 int GetRgnBox(HRGN region, LPRECT rect);
+// Makes the region the rectangle (an empty one when it has no area).
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);

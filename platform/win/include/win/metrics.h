@@ -72,7 +72,13 @@ constexpr int SM_CXPADDEDBORDER = 92;
 int GetSystemMetrics(int index);
 
 constexpr UINT SPI_GETWORKAREA = 0x0030;
-// Only SPI_GETWORKAREA (into a RECT); other actions fail with ERROR_INVALID_PARAMETER.
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
+// The wheel setting that scrolls one page per notch.
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
+// SPI_GETWORKAREA (into a RECT), and the lines a wheel notch scrolls: SPI_GETWHEELSCROLLLINES into a UINT (3 until
+// set), SPI_SETWHEELSCROLLLINES from uiParam (WHEEL_PAGESCROLL: a page per notch). The wheel setting is the
+// process's, for every thread, and is not stored. Other actions fail with ERROR_INVALID_PARAMETER.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 
 namespace qor::win {

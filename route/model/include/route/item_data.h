@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "route/resbuf_chain.h"
 #include "scene/resbuf.h"
 
 // From the node on: the first node with the group code whose text equals the key (without regard to case); the
@@ -31,3 +32,10 @@ int ResbufFindApp(const resbuf_16*& cursor, std::string_view name);
 bool XdataAppendPair(resbuf_16*& cursor, const char* key, const char* value);
 // The same with the value written "%d".
 bool XdataAppendInt(resbuf_16*& cursor, const char* key, int value);
+// The same with the value written with that many decimals ("%.<decimals>f" in the C locale).
+bool XdataAppendReal(resbuf_16*& cursor, const char* key, double value, int decimals);
+
+// A copy of the chain in which the node after every 1000 node whose text equals the key (without regard to case)
+// holds the value written "%.4f". Only a text node after the key is rewritten; every node equal to the key counts,
+// a value that happens to equal the key included. Empty for a null chain, and when memory runs out.
+ResbufChain XdataSetValue(const resbuf_16* chain, std::string_view key, double value);

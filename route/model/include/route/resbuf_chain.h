@@ -17,3 +17,12 @@ ResbufChain CopyChain(const resbuf_16* chain);
 // The first node of the chain with the group code; null when there is none.
 resbuf_16* ResbufFindCode(resbuf_16* chain, int code);
 const resbuf_16* ResbufFindCode(const resbuf_16* chain, int code);
+
+// Advances the cursor to the first node from the cursor's node on whose group code is 0 (the entity type); the
+// cursor becomes null when there is none.
+void ResbufSkipToType(const resbuf_16*& cursor);
+
+// The colour of an entity chain: colour becomes the value of the chain's first group 62 node, which with force set
+// is then changed to 9 (the colour that shows source entities in the preview). Without a 62 node colour is left as
+// it is. Returns the chain.
+resbuf_16* ResbufGetColor(resbuf_16* chain, bool force, int& colour);

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "route/route_context.h"
+#include "scene/host_interface.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
@@ -77,6 +79,15 @@ class RouteDesign {
   // exist.
   void FillLossTotals(RouteSegment* segment);
 
+  // --- Drawing output ---------------------------------------------------------------------------------------
+
+  // Appends the creation stamp (1001 "VM_LT_ALTITUDEPARS", 1000 CreationStampText(CreationStamp)) after the last
+  // node of the chain whose head pointer is given (an empty chain gets it as its whole chain). Returns the first
+  // appended node, or null (the chain as it was) when building failed.
+  resbuf_16* AppendAltitudeXdata(resbuf_16** chain) const;
+  // The text style of labels: "STANDARD", or the host's TEXTSTYLE when the host gives one.
+  static std::string GetTextStyle(const Export2D* host);
+
   // --- Members -----------------------------------------------------------------------------------------------
 
   // The route's segments, by index.
@@ -102,6 +113,9 @@ class RouteDesign {
   std::int32_t SystemIndex = 0;
   // Only sizes are designed: typed sizes are not marked as the user's.
   bool DimensionsOnly = false;
+  // When the dialog was made, local time to the second (set by the constructor from the clock). Every entity the
+  // dialog writes carries it, and reading a route keeps only the labels and blocks whose stamp equals its axes'.
+  std::tm CreationStamp{};
   // The dialog's window side (borrowed); null while there is none.
   RouteDialogHooks* Hooks = nullptr;
 

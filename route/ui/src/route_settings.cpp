@@ -1,0 +1,26 @@
+#include "route/route_settings.h"
+
+#include <cstring>
+
+#include "controls/combo_list.h"
+#include "route/route_module_app.h"
+
+namespace {
+
+// The longest last value read, and its buffer size.
+constexpr DWORD kLastValueSize = 21;
+
+}  // namespace
+
+int SelectIniValueInCombo(const char* key, CComboBox& combo) {
+  const std::string text = ReadRouteSetting(key, "", kLastValueSize);
+  if (text.empty()) {
+    if (std::strcmp(key, "LAST_PREFIX") != 0) return -1;
+    combo.SetCurSel(0);
+    return 0;
+  }
+  int index = qor::controls::FindEntryExact(combo, text.c_str());
+  if (index < 0) index = combo.InsertString(0, text.c_str());
+  combo.SetCurSel(index);
+  return index;
+}
