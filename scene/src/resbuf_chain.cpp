@@ -102,12 +102,11 @@ resbuf_16* CopyResbufChain(const resbuf_16* chain, bool keepHandles, bool firstO
 
 resbuf_16* CopyResbufs(const resbuf_16* chain) { return CopyResbufChain(chain, false, false, false); }
 
-resbuf_16* ResbufTail(resbuf_16** head) {
-  if (head == nullptr) return nullptr;
-  if (*head == nullptr) return reinterpret_cast<resbuf_16*>(head);
+ResbufTailLink ResbufTail(resbuf_16** head) {
+  if (*head == nullptr) return ResbufTailLink(nullptr, *head);
   resbuf_16* node = *head;
   while (node->next != nullptr) node = node->next;
-  return node;
+  return ResbufTailLink(node, node->next);
 }
 
 char* DupString(const char* text) {
@@ -136,8 +135,10 @@ unsigned char* DupBytes(const void* bytes, int length) {
 
 bool IsStringResbuf(const resbuf_16* node) { return node != nullptr && KindOf(node->code) == kResbufText; }
 
-bool NewResbuf(resbuf_16* previous, int code, const char* text) {
-  if (previous == nullptr) return false;
+namespace {
+
+// Links a new node in at `link` (before whatever it pointed at).
+bool LinkNewNode(resbuf_16*& link, int code, const char* text) {
   if (text != nullptr && KindOf(code) != kResbufText) return false;
   resbuf_16* node = NewNode();
   if (node == nullptr) return false;
@@ -149,7 +150,15 @@ bool NewResbuf(resbuf_16* previous, int code, const char* text) {
       return false;
     }
   }
-  node->next = previous->next;
-  previous->next = node;
+  node->next = link;
+  link = node;
   return true;
 }
+
+}  // namespace
+
+bool NewResbuf(resbuf_16* previous, int code, const char* text) {
+  return previous != nullptr && LinkNewNode(previous->next, code, text);
+}
+
+bool NewResbuf(ResbufTailLink tail, int code, const char* text) { return LinkNewNode(tail->next, code, text); }

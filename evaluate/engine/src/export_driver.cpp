@@ -35,6 +35,10 @@ constexpr UINT kStringPluginTextSecond = 19;
 constexpr UINT kStringUnreadableFile = 85;
 constexpr UINT kStringCannotLoadOffice = 71;
 
+constexpr const char* kSaveUnavailableText =
+    "Error\nThe evaluation cannot be saved to an \"itab\" file: there is no save dialog.\n"
+    "Nothing was saved, and an export that saves first was not made.";
+
 // The plug-in file and mode of an export target; a null file for kind 3 and for kinds outside 0 .. 7.
 struct PluginChoice {
   const char* file = nullptr;
@@ -217,7 +221,10 @@ int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND wi
   return RunExportObject(*object.get(), *evaluate, window, kPreviewMode);
 }
 
-bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND) { return false; }
+bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {
+  ev::ShowWarningBox(parent, kSaveUnavailableText, m_messageTitle.c_str());
+  return false;
+}
 
 bool CQvDatItemsEvaluate::AddItemsEvaluateFromTemp(HWND) { return true; }
 

@@ -6,7 +6,8 @@
 
 #include "evaluate/library_functions.h"
 #include "evaluate/table.h"
-#include "numbered_names.h"
+#include "ini_key_names.h"
+#include "scene/numbered_names.h"
 #include "win/profile.h"
 
 const char* const CQvDatLastTemp::m_dir_TemplateInital = "Template\\";
@@ -55,7 +56,7 @@ std::vector<std::string> LoadList(const std::string& ini, const char* section, c
   const long long entries = std::atoll(count);
   if (entries < 1) return paths;
   const std::vector<long long> present =
-      qor::evaluate::NumberedNames(qor::evaluate::IniKeyNames(ini.c_str(), section), KeyPrefix(entryPattern), 1,
+      NumberedNames(qor::evaluate::IniKeyNames(ini.c_str(), section), KeyPrefix(entryPattern), 1,
                                    std::min<long long>(entries, INT_MAX));
   for (long long i : present) {
     char value[kValueSize];

@@ -1,16 +1,11 @@
 #include "evaluate/number_text.h"
 
-#include "c_locale.h"
 #include "resource_text.h"
+#include "scene/decimal_text.h"
 
 using qor::evaluate::ResourceText;
 
-double TextToDouble(LPCSTR text) {
-  if (text == nullptr) return 0.0;
-  CString copy(text);
-  copy.Replace(',', '.');
-  return qor::evaluate::AtofC(copy);
-}
+double TextToDouble(LPCSTR text) { return text != nullptr ? ReadDecimal(text) : 0.0; }
 
 void CutTrailingZeros(CString& text) {
   if (text.FindOneOf(".,") < 0) return;

@@ -6,8 +6,8 @@
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/reg_key_helper.h"
-#include "numbered_names.h"
 #include "resource_text.h"
+#include "scene/numbered_names.h"
 #include "warning_box.h"
 #include "win/file.h"
 #include "win/handle.h"
@@ -156,7 +156,7 @@ void CQvDatTabManager::loadItemsEvaluateArray(HWND parent) {
   DWORD count = 0;
   key.ReadDword(kCountValue, &count);
   // Only the numbered values that are there are read, whatever the count claims.
-  const std::vector<long long> present = qor::evaluate::NumberedNames(
+  const std::vector<long long> present = NumberedNames(
       ValueNames(key.Key()), kFileValuePrefix, 0, static_cast<long long>(count) - 1);
   std::vector<std::string> paths;
   for (long long i : present) {

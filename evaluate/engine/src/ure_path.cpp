@@ -4,6 +4,7 @@
 
 #include "evaluate/library_functions.h"
 #include "win/codepage.h"
+#include "win/path.h"
 #include "win/registry.h"
 
 namespace {
@@ -33,10 +34,12 @@ bool PrependUreBinToPath() {
     folder = MachineText("Software\\OpenOffice.org\\UNO\\InstallPath", nullptr);
   }
   if (folder.empty()) return false;
+  // The process environment is the operating system's: its path and its list separator.
+  const std::string hostFolder = qor::win::HostPath(folder);
   const char* current = std::getenv("PATH");
   const std::string path = current != nullptr ? current : "";
-  if (qor::win::ToUpper(path).find(qor::win::ToUpper(folder)) != std::string::npos) return true;
-  const std::string joined = folder + ";" + path;
+  if (qor::win::ToUpper(path).find(qor::win::ToUpper(hostFolder)) != std::string::npos) return true;
+  const std::string joined = hostFolder + qor::win::kHostPathListSeparator + path;
   setenv("PATH", joined.c_str(), 1);
   return true;
 }

@@ -74,6 +74,21 @@ TEST_F(ExportDriverTest, KindOutsideTheTargetsIsRefusedSilently) {
   EXPECT_EQ(boxes_.Take(), "");
 }
 
+// Until the evaluation dialogs give the save step its file dialog, an export that saves first says why it made
+// nothing.
+TEST_F(ExportDriverTest, AnExportThatSavesToAnItabFileFirstTellsWhyNothingWasExported) {
+  const std::string shown =
+      "Evaluation: Error\nThe evaluation cannot be saved to an \"itab\" file: there is no save dialog.\n"
+      "Nothing was saved, and an export that saves first was not made.\n";
+  evaluation_.m_messageTitle = "Evaluation";
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportItabOnly, PluginFolder()), -1);
+  EXPECT_EQ(boxes_.Take(), shown);
+  evaluation_.m_saveToItab = true;
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
+  EXPECT_EQ(boxes_.Take(), shown);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.txt"));
+}
+
 TEST_F(ExportDriverTest, PluginThatBreaksTheInterfaceReportsFailure) {
   const std::string noExports = FolderWith("QvEvaluateExpNoExports.so", "QvEvaluateExpWord.so");
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportWord, noExports), -1);

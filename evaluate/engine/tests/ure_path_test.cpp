@@ -2,11 +2,13 @@
 // PATH once.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "evaluate/library_functions.h"
 #include "support/temp_dir.h"
+#include "win/path.h"
 #include "win/registry.h"
 
 namespace {
@@ -39,18 +41,32 @@ TEST_F(UreBinPath, WithoutTheRuntimeNothingChanges) {
   EXPECT_EQ(std::getenv("PATH"), path_);
 }
 
-TEST_F(UreBinPath, RuntimeFolderIsPutFirstOnlyOnce) {
-  SetMachineText("SOFTWARE\\OpenOffice.org\\Layers_\\URE\\1", "UREINSTALLLOCATION", "C:\\OOo\\URE\\");
+// The folders of PATH, split where this operating system splits them.
+std::vector<std::string> Folders(const std::string& path) {
+  std::vector<std::string> folders;
+  std::size_t start = 0;
+  for (std::size_t end; (end = path.find(qor::win::kHostPathListSeparator, start)) != std::string::npos;
+       start = end + 1) {
+    folders.push_back(path.substr(start, end - start));
+  }
+  folders.push_back(path.substr(start));
+  return folders;
+}
+
+TEST_F(UreBinPath, RuntimeFolderIsPutFirstOnlyOnceAsAFolderOfTheSystemsList) {
+  SetMachineText("SOFTWARE\\OpenOffice.org\\Layers_\\URE\\1", "UREINSTALLLOCATION", profile_.path() + "\\URE\\");
   EXPECT_TRUE(PrependUreBinToPath());
-  EXPECT_EQ(std::getenv("PATH"), "C:\\OOo\\URE\\bin;" + path_);
+  std::vector<std::string> expected = Folders(path_);
+  expected.insert(expected.begin(), profile_.path() + "/URE/bin");
+  EXPECT_EQ(Folders(std::getenv("PATH")), expected);
   EXPECT_TRUE(PrependUreBinToPath());
-  EXPECT_EQ(std::getenv("PATH"), "C:\\OOo\\URE\\bin;" + path_);
+  EXPECT_EQ(Folders(std::getenv("PATH")), expected);
 }
 
 TEST_F(UreBinPath, InstallPathIsTheFallback) {
-  SetMachineText("Software\\OpenOffice.org\\UNO\\InstallPath", nullptr, "D:\\Office\\program");
+  SetMachineText("Software\\OpenOffice.org\\UNO\\InstallPath", nullptr, "/opt/office/program");
   EXPECT_TRUE(PrependUreBinToPath());
-  EXPECT_EQ(std::getenv("PATH"), "D:\\Office\\program;" + path_);
+  EXPECT_EQ(std::getenv("PATH"), "/opt/office/program" + std::string(1, qor::win::kHostPathListSeparator) + path_);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 
 #include "current_field.h"
 #include "item_database.h"
@@ -165,11 +166,17 @@ std::vector<int> ItemDatabase::ChildIds(int groupId, bool itemsOnly) {
 std::vector<int> ItemDatabase::BranchIds(int rootId) {
   std::vector<int> ids;
   if (rootId != 0) ids.push_back(rootId);
-  for (std::size_t i = 0; i < ids.size() || (rootId == 0 && i == 0); ++i) {
-    int parent = ids.empty() ? 0 : ids[i];
-    std::vector<int> children = ChildIds(parent, false);
-    ids.insert(ids.end(), children.begin(), children.end());
-    if (ids.empty()) break;
+  std::unordered_set<int> seen(ids.begin(), ids.end());
+  // The records still to visit, the next one last: a record's children go in front of its later siblings.
+  std::vector<int> pending = ChildIds(rootId, false);
+  std::reverse(pending.begin(), pending.end());
+  while (!pending.empty()) {
+    const int id = pending.back();
+    pending.pop_back();
+    if (!seen.insert(id).second) continue;  // a damaged file whose parents run in a circle
+    ids.push_back(id);
+    const std::vector<int> children = ChildIds(id, false);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
   }
   return ids;
 }

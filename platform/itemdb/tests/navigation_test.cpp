@@ -2,6 +2,8 @@
 // manager and the info module do.
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "itemdb_fixture.h"
 
 namespace qor::itemdb::test {
@@ -216,6 +218,66 @@ TEST_F(Navigation, TheRouteTypesAreTheChildrenOfRecordOne) {
   names.names.clear();
   EXPECT_EQ(db->EnumerateItems(0, CollectName, &names, 0, -1), kItemDbOk);  // the top level
   EXPECT_EQ(names.names, (std::vector<std::string>{"Duct types", "Air terminals"}));
+}
+
+struct Visit {
+  int id = 0;
+  int kind = 0;
+};
+
+int CollectVisit(ItemRecordset* db, void* context) {
+  Visit visit;
+  EXPECT_EQ(db->GetRecordId(&visit.id), kItemDbOk);
+  EXPECT_EQ(db->GetKind(&visit.kind), kItemDbOk);
+  static_cast<std::vector<Visit>*>(context)->push_back(visit);
+  return 0;
+}
+
+std::vector<Visit> Walk(ItemRecordset& db, int groupId, int branch, int which) {
+  std::vector<Visit> visits;
+  EXPECT_EQ(db.EnumerateItems(groupId, CollectVisit, &visits, branch, which), kItemDbOk);
+  return visits;
+}
+
+// The depth-first order built from one-level walks: each record, then its own branch, then its next sibling.
+void DepthFirst(ItemRecordset& db, int groupId, std::vector<int>& ids) {
+  for (const Visit& child : Walk(db, groupId, 0, -1)) {
+    ids.push_back(child.id);
+    if (child.kind < 0) DepthFirst(db, child.id, ids);
+  }
+}
+
+std::vector<int> IdsOf(const std::vector<Visit>& visits, bool itemsOnly) {
+  std::vector<int> ids;
+  for (const Visit& visit : visits) {
+    if (!itemsOnly || visit.kind >= 0) ids.push_back(visit.id);
+  }
+  return ids;
+}
+
+TEST_F(Navigation, TheBranchWalkFromTheTopGivesEveryRecordOfEachSampleDatabaseDepthFirst) {
+  Database others[] = {OpenB(Copy('T'), 1), OpenB(Copy('Z'), 1)};
+  for (ItemRecordset* sample : {db.get(), others[0].get(), others[1].get()}) {
+    ASSERT_NE(sample, nullptr);
+    SCOPED_TRACE(sample->GetDatabaseName());
+    const std::vector<Visit> walk = Walk(*sample, 0, 1, -1);
+    std::vector<int> everyRecord = AllRecordIds(*sample);
+    std::vector<int> walked = IdsOf(walk, false);
+    std::sort(walked.begin(), walked.end());
+    std::sort(everyRecord.begin(), everyRecord.end());
+    EXPECT_EQ(walked, everyRecord) << "each record once";
+
+    std::vector<int> expected;
+    DepthFirst(*sample, 0, expected);
+    EXPECT_EQ(IdsOf(walk, false), expected);
+    EXPECT_EQ(IdsOf(Walk(*sample, 0, 1, 1), false), IdsOf(walk, true)) << "items only, in the same order";
+    for (const Visit& group : Walk(*sample, 0, 0, -1)) {
+      if (group.kind >= 0) continue;
+      std::vector<int> branch;
+      DepthFirst(*sample, group.id, branch);
+      EXPECT_EQ(IdsOf(Walk(*sample, group.id, 1, -1), false), branch) << "the branch of " << group.id;
+    }
+  }
 }
 
 TEST_F(Navigation, AWalkStopsAtTheFirstCallbackResultOtherThanZero) {

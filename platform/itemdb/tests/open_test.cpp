@@ -7,6 +7,7 @@
 
 #include "item_database.h"
 #include "itemdb_fixture.h"
+#include "support/unprivileged.h"
 #include "win/gdi.h"
 #include "win/imagelist.h"
 #include "win/resource.h"
@@ -153,11 +154,13 @@ TEST_F(OpenTest, ReadOnlyObjectRefusesEveryChangeAndTheFileStaysTheSame) {
 }
 
 TEST_F(OpenTest, ModeZeroOnAFileThatCannotBeWrittenFailsAndModeOneOpensIt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes any file";
   db.reset();
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_EQ(OpenB(path, 0), nullptr);
-  EXPECT_NE(OpenB(path, 1), nullptr);
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+  std::filesystem::permissions(dir.path(), perms::owner_all | perms::others_read | perms::others_exec);
+  // Read-only to everyone, the superuser aside.
+  EXPECT_TRUE(qor::test::HoldsWithoutSuperuserRights(
+      [&] { return OpenB(path, 0) == nullptr && OpenB(path, 1) != nullptr; }));
 }
 
 TEST(Password, OpensOnlyWithTheOneItWasMadeWith) {

@@ -37,8 +37,8 @@ int XdataFindValue(const resbuf_16* from, int code, std::string_view key, std::s
   return 0;
 }
 
-int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value) {
-  if (chain == nullptr) return -1;
+ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
+  ItemDataNodes nodes;
   bool inItemData = false;
   bool first = false;       // the next 1000 text is the item ID or a matrix marker
   std::size_t skip = 0;     // texts of a matrix still to pass over
@@ -52,31 +52,45 @@ int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& val
       continue;
     }
     if (!inItemData || node->code != 1000) continue;
-    const std::string_view text = TextOf(node);
     if (first) {
       first = false;
-      skip = MarkerCount(text);
-      if (skip == 0 && qor::win::EqualNoCase(key, "ID")) {
-        value = std::string(text);
-        return 1;
-      }
+      skip = MarkerCount(TextOf(node));
+      if (skip == 0 && nodes.id == nullptr) nodes.id = node;
       continue;
     }
     if (skip > 0) {
       --skip;
-      continue;
-    }
-    if (pendingKey == nullptr) {
+    } else if (pendingKey == nullptr) {
       pendingKey = node;
-      continue;
+    } else {
+      nodes.pairs.emplace_back(pendingKey, node);
+      pendingKey = nullptr;
     }
-    if (qor::win::EqualNoCase(TextOf(pendingKey), key)) {
-      value = std::string(text);
-      return 1;
-    }
-    pendingKey = nullptr;
   }
-  return 0;
+  return nodes;
+}
+
+const resbuf_16* ItemDataNodes::ValueOf(std::string_view key) const {
+  for (const auto& [keyNode, valueNode] : pairs) {
+    if (qor::win::EqualNoCase(TextOf(keyNode), key)) return valueNode;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ItemDataNodes::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(pairs.size());
+  for (const auto& pair : pairs) keys.emplace_back(TextOf(pair.first));
+  return keys;
+}
+
+int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value) {
+  if (chain == nullptr) return -1;
+  const ItemDataNodes nodes = ReadItemDataNodes(chain);
+  const resbuf_16* found = nodes.id != nullptr && qor::win::EqualNoCase(key, "ID") ? nodes.id : nodes.ValueOf(key);
+  if (found == nullptr) return 0;
+  value = std::string(TextOf(found));
+  return 1;
 }
 
 int ResbufFindApp(const resbuf_16*& cursor, std::string_view name) {

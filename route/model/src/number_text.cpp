@@ -1,31 +1,15 @@
 #include "route/number_text.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <system_error>
+
+#include "scene/decimal_text.h"
 
 namespace qor::route {
 
-namespace {
-
-// The C locale as an object, so that reading numbers never depends on the process locale. Made once and never
-// changed.
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return locale;
-}
-
-}  // namespace
-
-double TextToDouble(std::string_view text) {
-  const std::string copy(text);  // strtod needs the terminating null
-  const locale_t c = CLocale();
-  return c != locale_t{} ? strtod_l(copy.c_str(), nullptr, c) : std::strtod(copy.c_str(), nullptr);
-}
+double TextToDouble(std::string_view text) { return ReadDecimal(text); }
 
 std::int32_t TextToInt(std::string_view text) {
   std::size_t i = 0;

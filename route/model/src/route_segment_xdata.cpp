@@ -7,7 +7,7 @@
 #include "route/number_text.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "win/codepage.h"
+#include "scene/numbered_names.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
@@ -20,20 +20,7 @@ constexpr const char* kApplication = "QOR_DATA";
 constexpr const char* kAxisTowardEnd = "VPO0000-0001";
 constexpr const char* kAxisFromStart = "VPO0000-0002";
 
-std::string Indexed(const char* key, std::int32_t i) { return key + std::to_string(i); }
-
-// The text node right behind the first text node of the application's data equal to the key, case ignored;
-// nothing when the key is absent or not followed by a text node. The next application's data ends the search.
-std::optional<std::string> Lookup(const resbuf_16* application, std::string_view key) {
-  for (const resbuf_16* node = application->next; node != nullptr && node->code != 1001; node = node->next) {
-    if (node->code != 1000 || node->value.text == nullptr) continue;
-    if (!qor::win::EqualNoCase(node->value.text, key)) continue;
-    const resbuf_16* value = node->next;
-    if (value == nullptr || value->code != 1000) return std::nullopt;
-    return std::string(value->value.text != nullptr ? value->value.text : "");
-  }
-  return std::nullopt;
-}
+std::string Indexed(const char* key, long long i) { return key + std::to_string(i); }
 
 // Writes the pairs in order; after the first failure nothing more is written and ok() is false.
 class PairWriter {
@@ -129,7 +116,12 @@ ResbufChain RouteSegment::WriteXdata() const {
 void RouteSegment::ReadXdata(const resbuf_16* chain) {
   const resbuf_16* application = chain;
   if (ResbufFindApp(application, kApplication) == 0) return;
-  const auto value = [application](std::string_view key) { return Lookup(application, key); };
+  const ItemDataNodes data = ReadItemDataNodes(application);
+  const auto value = [&data](std::string_view key) -> std::optional<std::string> {
+    const resbuf_16* node = data.ValueOf(key);
+    if (node == nullptr) return std::nullopt;
+    return std::string(node->value.text != nullptr ? node->value.text : "");
+  };
 
   if (Owner != nullptr) {
     if (auto text = value("_SPEED")) Owner->LastW = *text;
@@ -152,12 +144,12 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
       case RouteAirData::kPersonTypes:
         // Without a row count the lists stay as they are.
         if (auto text = value("_NRREQDOSE")) {
-          const std::int32_t count = TextToInt(*text);
+          const long long count = TextToInt(*text);
           air->ClearLists();
-          for (std::int32_t i = 0; i < count; ++i) {
-            const auto type = value(Indexed("TYP", i));
-            if (!type) continue;
-            air->AppendListEntry(*type, value(Indexed("NUMBER", i)).value_or(""), value(Indexed("Q", i)).value_or(""));
+          // The rows below the count whose type is there, whatever the count claims.
+          for (long long i : NumberedNames(data.Keys(), "TYP", 0, count - 1)) {
+            air->AppendListEntry(*value(Indexed("TYP", i)), value(Indexed("NUMBER", i)).value_or(""),
+                                 value(Indexed("Q", i)).value_or(""));
           }
         }
         break;

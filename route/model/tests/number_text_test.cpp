@@ -11,6 +11,7 @@ using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 using qor::route::TextToInt;
 
+// Decimal numbers take a decimal comma as well as a point, as the drawings in use hold both ("4,5" m/s).
 TEST(NumberText, ReadsTheLeadingNumberAsAtofAndAtoi) {
   struct Row {
     const char* text;
@@ -20,7 +21,7 @@ TEST(NumberText, ReadsTheLeadingNumberAsAtofAndAtoi) {
   const Row rows[] = {
       {"250", 250, 250},        {"  12.5mm", 12.5, 12}, {"-3.75", -3.75, -3}, {"+7", 7, 7},
       {"", 0, 0},               {"abc", 0, 0},          {"1e3", 1000, 1},     {".5", 0.5, 0},
-      {"25,7", 25, 25},         {"25.7", 25.7, 25},     {"\t42", 42, 42},     {"99999999999", 99999999999.0, 2147483647},
+      {"25,7", 25.7, 25},       {"25.7", 25.7, 25},     {"\t42", 42, 42},     {"99999999999", 99999999999.0, 2147483647},
       {"-99999999999", -99999999999.0, -2147483647 - 1},
   };
   for (const Row& r : rows) {

@@ -58,9 +58,9 @@ TEST(RouteAirData, MissingInputsReadAsZero) {
   air.SetAirChanges("4");
   air.ComputeFlow(RouteAirData::kRoom);
   EXPECT_EQ(air.Flow, 0.0) << "no room height";
-  air.SetRoomHeight("2,5");  // a decimal comma reads as far as the comma
+  air.SetRoomHeight("2,5");  // a decimal comma reads as a decimal point
   air.ComputeFlow(RouteAirData::kRoom);
-  EXPECT_EQ(air.Flow, 160.0);
+  EXPECT_EQ(air.Flow, 200.0);
   air.SetRoomHeight(nullptr);
   EXPECT_EQ(air.GetRoomHeight(), "");
   air.ComputeFlow(RouteAirData::kPersonTypes);

@@ -293,6 +293,72 @@ TEST_F(SegmentXdata, PersonTypeRowsAreReadWhereTheirTypeIsPresent) {
   EXPECT_STREQ(segment.Air->GetListText(0, RouteAirData::kTypeList), "hall");
 }
 
+TEST_F(SegmentXdata, ACountOfPersonTypesReadsOnlyTheRowsThatArePresent) {
+  struct Row {
+    const char* count;
+    std::vector<std::string> types;
+  };
+  // The rows present are 0 and 7 (and a "TYP01", which "%d" never writes).
+  const Row rows[] = {
+      {"2147483647", {"office", "hall"}},  // a damaged count costs no more than the rows there are
+      {"8", {"office", "hall"}},
+      {"7", {"office"}},
+      {"0", {}},
+      {"-2147483648", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.count);
+    RouteSegment& segment = Segment(dialog);
+    segment.ReadXdata(ItemData({{"_QBY", "2"},
+                                {"_NRREQDOSE", row.count},
+                                {"TYP7", "hall"},
+                                {"NUMBER7", "10"},
+                                {"TYP01", "cellar"},
+                                {"TYP0", "office"},
+                                {"Q0", "50"}})
+                          .get());
+    ASSERT_EQ(segment.Air->GetListCount(), static_cast<std::int32_t>(row.types.size()));
+    for (std::size_t i = 0; i < row.types.size(); ++i) {
+      EXPECT_STREQ(segment.Air->GetListText(static_cast<std::int32_t>(i), RouteAirData::kTypeList),
+                   row.types[i].c_str());
+    }
+    if (row.types.size() == 2) {
+      EXPECT_STREQ(segment.Air->GetListText(0, RouteAirData::kFlowList), "50");
+      EXPECT_STREQ(segment.Air->GetListText(1, RouteAirData::kNumberList), "10");
+    }
+  }
+}
+
+TEST_F(SegmentXdata, AValueThatReadsLikeAKeyIsNoKey) {
+  RouteSegment& segment = Segment(dialog);
+  segment.SetRoughness("0.15");
+  segment.ReadXdata(ItemData({{"_TYPEMATCH", "_SPEED"}, {"_TEMPORARY", "_ROUGHNESS"}, {"_SPEED", "5"}}).get());
+  EXPECT_EQ(dialog.LastW, "5");
+  EXPECT_EQ(segment.Dimensions->TypeMatch, "_SPEED");
+  EXPECT_EQ(dialog.LastT, "_ROUGHNESS");
+  EXPECT_EQ(segment.GetRoughness(), "0.15") << "no key _ROUGHNESS: the roughness stays";
+}
+
+// Drawings hold velocities typed with a decimal comma ("_SPEED" "4,5" in the sample drawing): sizing reads them as
+// 4.5 m/s, and the text goes back into the item data as it was typed.
+TEST_F(SegmentXdata, AVelocityWithADecimalCommaSizesAsWithAPoint) {
+  std::vector<std::string> heights;
+  for (const char* velocity : {"4,5", "4.5", "4"}) {
+    RouteSegment& segment = Segment(dialog);
+    segment.ReadXdata(ItemData({{"_SPEED", velocity},
+                                {"_QSEGMENT", "3600"},
+                                {"_TYPEPIPE", "2"},
+                                {"_AORB", "0"},
+                                {"_WIDTH", "500"}})
+                          .get());
+    heights.push_back(segment.GetHeight(0));
+    if (velocity == std::string("4,5")) {
+      EXPECT_EQ(ValueOf(PairsOf(segment.WriteXdata().get()), "_SPEED"), "4,5");
+    }
+  }
+  EXPECT_EQ(heights, (std::vector<std::string>{"444", "444", "500"})) << "(3600 x 1000 / 3600) / (v x 0.001 x 500)";
+}
+
 TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
   RouteSegment& segment = Segment(dialog);
   segment.Air->Flow = 77;

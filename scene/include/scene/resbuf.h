@@ -90,9 +90,24 @@ resbuf_16* CopyResbufChain(const resbuf_16* chain, bool keepHandles, bool firstO
 // CopyResbufChain(chain, false, false, false).
 resbuf_16* CopyResbufs(const resbuf_16* chain);
 
-// The last node of the chain whose head pointer `head` points at, or, when the chain is empty, the head slot itself
-// seen as a node, so that setting the result's next link appends. Only that next link may be used on the slot.
-resbuf_16* ResbufTail(resbuf_16** head);
+// Where a chain ends, as ResbufTail gives it. `->next` is the link that appends: the last node's next link, or,
+// for an empty chain, the head pointer itself, so that `ResbufTail(&head)->next = chain` appends to any chain. It
+// converts to the last node, which is null for an empty chain; `->` reaches only that link, the node's other fields
+// are read through the converted pointer.
+class ResbufTailLink {
+ public:
+  ResbufTailLink(resbuf_16* last, resbuf_16*& link) : next(link), last_(last) {}
+  ResbufTailLink* operator->() { return this; }
+  operator resbuf_16*() const { return last_; }
+
+  resbuf_16*& next;
+
+ private:
+  resbuf_16* last_;
+};
+
+// The end of the chain whose head pointer `head` points at (`head` itself is never null).
+ResbufTailLink ResbufTail(resbuf_16** head);
 
 // Heap copies (free with free()): of a text (an empty text for null), of a UTF-16 text, of bytes (null for null).
 char* DupString(const char* text);
@@ -106,3 +121,5 @@ bool IsStringResbuf(const resbuf_16* node);
 // given, a copy of the text. False, with nothing allocated, when `previous` is null, memory runs out, or a text
 // is given for a code whose kind is not text.
 bool NewResbuf(resbuf_16* previous, int code, const char* text);
+// The same at the end of a chain, empty or not: `NewResbuf(ResbufTail(&head), code, text)` appends.
+bool NewResbuf(ResbufTailLink tail, int code, const char* text);

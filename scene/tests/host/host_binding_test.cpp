@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -151,6 +152,48 @@ TEST_F(HostBinding, FailureBesideTheHostIsNotRetriedWithThePlainName) {
   fs::create_directories(empty);
   RegisteredHost ltHost(kHostModuleLT, empty + "/VELMORLT.EXE", false);
   EXPECT_EQ(LoadModuleBesideHost("HOSTPROBE.dll"), nullptr);
+}
+
+// A folder under `base` whose path is exactly `length` characters long, made of components of at most 200.
+std::string FolderOfLength(const std::string& base, std::size_t length) {
+  std::string folder = base;
+  while (folder.size() < length) {
+    const std::size_t room = length - folder.size() - 1;  // less the separator
+    // A last component of at least one character: the one before it leaves room for it.
+    const std::size_t part = room <= 200 ? room : std::min<std::size_t>(200, room - 2);
+    folder += "/" + std::string(part, 'd');
+  }
+  fs::create_directories(folder);
+  return folder;
+}
+
+// The host's file name is read into a buffer of 1024 characters: a name that needs all of it (and so is cut) is no
+// name, and the module is looked for by its plain name; it never comes from the folder the cut text seems to name.
+TEST_F(HostBinding, AHostFileNameCutAtTheBufferIsNoName) {
+  const std::string base = Canonical(dir.path());
+  const std::string host = "/VELMORLT.EXE";
+  struct Case {
+    const char* name;
+    std::string folder;      // the folder of the host's file name
+    std::string loadedFrom;  // where the probe is found
+  };
+  const std::string fits = FolderOfLength(base + "/a", 1023 - host.size());
+  const std::string cutByOne = FolderOfLength(base + "/b", 1024 - host.size());
+  const std::string named = FolderOfLength(base + "/c", 900);  // what a cut inside the folder part would name
+  const Case cases[] = {
+      {"1023 characters fit", fits, fits},
+      {"1024 characters are cut", cutByOne, Canonical(qor::test::BinDir())},
+      {"cut inside the folder", FolderOfLength(named, 1100), Canonical(qor::test::BinDir())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy_file(ProbeFile(), c.folder + "/HOSTPROBE.so");
+    fs::copy_file(ProbeFile(), named + "/HOSTPROBE.so", fs::copy_options::skip_existing);
+    RegisteredHost ltHost(kHostModuleLT, c.folder + host, false);
+    Loaded probe(LoadModuleBesideHost("HOSTPROBE.dll"));
+    ASSERT_NE(probe.get(), nullptr) << qor::win::LastLoadError();
+    EXPECT_EQ(FolderOfModule(probe.get()), c.loadedFrom);
+  }
 }
 
 TEST_F(HostBinding, RecordComesFromTheLtHostElseTheFullHost) {

@@ -75,7 +75,8 @@ TEST(CopyResbufChain, DeepCopyOfEveryKind) {
   EXPECT_EQ(point->value.point[1], -2.5);
   const resbuf_16* chunk = ResbufTail(&copy.chain);
   ASSERT_EQ(chunk->value.binary.length, 4);
-  EXPECT_NE(chunk->value.binary.bytes, ResbufTail(&source.chain)->value.binary.bytes);
+  const resbuf_16* sourceChunk = ResbufTail(&source.chain);
+  EXPECT_NE(chunk->value.binary.bytes, sourceChunk->value.binary.bytes);
   EXPECT_EQ(chunk->value.binary.bytes[0], 0xDE);
   EXPECT_EQ(chunk->value.binary.bytes[3], 0x01);
   // Changing the source leaves the copy alone.
@@ -132,16 +133,19 @@ TEST(CopyResbufChain, WideCopyConvertsFromTheCodePage) {
   EXPECT_EQ(copy.chain->next->value.real, 2.0);
 }
 
-TEST(ResbufTail, EmptyChainGivesTheHeadSlotSoThatSettingNextAppends) {
+// Appending through the tail's next link, the form callers use, also to an empty chain; this must hold in an
+// optimised build, where the compiler may assume that no node lives in a head pointer.
+TEST(ResbufTail, SettingNextAppendsAlsoToAnEmptyChain) {
   resbuf_16* head = nullptr;
-  resbuf_16* tail = ResbufTail(&head);
-  ASSERT_NE(tail, nullptr);
-  tail->next = BuildResbufs(&kListMode, 8, "A", -9);
+  EXPECT_EQ(static_cast<resbuf_16*>(ResbufTail(&head)), nullptr) << "an empty chain has no last node";
+  ResbufTail(&head)->next = BuildResbufs(&kListMode, 8, "A", -9);
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->code, 8);
-  ResbufTail(&head)->next = BuildResbufs(&kListMode, 62, 1, -9);
-  EXPECT_EQ(Codes(head), (std::vector<int>{8, 62}));
-  EXPECT_EQ(ResbufTail(&head), head->next);
+  ResbufTail(&head)->next = BuildResbufs(&kListMode, 62, 1, 40, 2.0, -9);
+  EXPECT_EQ(Codes(head), (std::vector<int>{8, 62, 40}));
+  EXPECT_EQ(static_cast<resbuf_16*>(ResbufTail(&head)), head->next->next);
+  resbuf_16* middle = head->next;
+  EXPECT_EQ(static_cast<resbuf_16*>(ResbufTail(&middle)), head->next->next) << "from any node of a chain";
   ReleaseResbufs(head);
 }
 

@@ -112,7 +112,9 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // evaluation, else the plug-in's answer as for an export (the evaluation stays the caller's).
   static int reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window);
   // Saving to and adding from an "itab" file through the file dialogs. The file dialogs are not available:
-  // ItemsEvaluateSaveToTemp returns false (cancelled), AddItemsEvaluateFromTemp true (cancelled, nothing added).
+  // ItemsEvaluateSaveToTemp says so in a warning box owned by `parent` (so that an export that saves first tells
+  // why nothing was exported) and returns false, as if cancelled; AddItemsEvaluateFromTemp returns true
+  // (cancelled, nothing added).
   bool ItemsEvaluateSaveToTemp(HWND parent);
   bool AddItemsEvaluateFromTemp(HWND parent);
   // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the

@@ -24,5 +24,6 @@ QV_EXPORT std::string FileNameWithoutExt(const char* path, const char* extension
 // Puts the folder of the OpenOffice.org runtime (from HKEY_LOCAL_MACHINE: "UREINSTALLLOCATION" of
 // "SOFTWARE\OpenOffice.org\Layers_\URE\1" plus "\bin", else the default value of
 // "Software\OpenOffice.org\UNO\InstallPath") first in the process's PATH, unless PATH holds it already (compared
-// upper-cased). False when neither value is set.
+// upper-cased). The folder goes in as a path of this operating system, before the system's list separator.
+// False when neither value is set.
 QV_EXPORT bool PrependUreBinToPath();

@@ -12,6 +12,10 @@ namespace qor::win {
 // not mapped and is kept as a plain component.
 std::string HostPath(std::string_view windowsPath);
 
+// The separator between the folders of this operating system's search lists (the PATH environment variable), where
+// Windows has ';'.
+constexpr char kHostPathListSeparator = ':';
+
 // The folder part of a Windows-style path, without the trailing separator ("" when there is none).
 std::string_view FolderOf(std::string_view path);
 // The last component of a path written with either separator.

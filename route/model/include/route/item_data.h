@@ -8,9 +8,25 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "route/resbuf_chain.h"
 #include "scene/resbuf.h"
+
+// The 1000 texts of a chain's "QOR_DATA" item data by their positions: the item ID and each key with its value, in
+// chain order (item data of several "QOR_DATA" applications one after the other). Keys are looked up only at key
+// positions, so a value that reads like a key name is never taken for the key.
+struct ItemDataNodes {
+  const resbuf_16* id = nullptr;  // null when a matrix marker stands in its place, or without item data
+  std::vector<std::pair<const resbuf_16*, const resbuf_16*>> pairs;  // key node, value node
+
+  // The value node of the first key equal to `key` without regard to case; null when there is none.
+  const resbuf_16* ValueOf(std::string_view key) const;
+  // The key texts, in order.
+  std::vector<std::string> Keys() const;
+};
+ItemDataNodes ReadItemDataNodes(const resbuf_16* chain);
 
 // From the node on: the first node with the group code whose text equals the key (without regard to case); the
 // value is the text of the node after it when that node has group 1000 (else value is untouched). 1 when the key

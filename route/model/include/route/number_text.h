@@ -1,5 +1,6 @@
-// Numbers kept as texts: the route model stores sizes, flows and parameters as the texts the user typed and reads
-// them as the C library's atof and atoi do, in the C locale whatever the process locale is.
+// Numbers kept as texts: the route model stores sizes, flows and parameters as the texts the user typed (or the item
+// data held) and reads them as the C library's atof and atoi do, in the C locale whatever the process locale is,
+// with a decimal comma read as a decimal point (see scene/decimal_text.h).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 namespace qor::route {
 
 // The leading number of the text as atof reads it in the C locale (blanks skipped, an optional sign, digits with an
-// optional decimal point and exponent); 0 when the text does not start with one.
+// optional decimal point or comma and exponent); 0 when the text does not start with one.
 double TextToDouble(std::string_view text);
 
 // The leading integer of the text (blanks skipped, an optional sign, decimal digits); 0 when there is none. Values

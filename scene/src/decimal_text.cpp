@@ -1,0 +1,23 @@
+#include "scene/decimal_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+// The C locale as an object, made once and never changed.
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return locale;
+}
+
+}  // namespace
+
+double ReadDecimal(std::string_view text) {
+  std::string copy(text);  // strtod needs the terminating null
+  std::replace(copy.begin(), copy.end(), ',', '.');
+  const locale_t c = CLocale();
+  return c != locale_t{} ? strtod_l(copy.c_str(), nullptr, c) : std::strtod(copy.c_str(), nullptr);
+}
