@@ -9,20 +9,16 @@
 #include "evaluate/item.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
+#include "merge_rules.h"
 
 namespace {
+
+using qor::evaluate::OneOf;
 
 using Item = CQvDatTableItem;
 using Column = CQvDatTableColumn;
 
 constexpr const char* kLintelSteel = "QV_LINTEL_STEEL";
-
-bool OneOf(int value, std::initializer_list<int> values) {
-  for (const int v : values) {
-    if (v == value) return true;
-  }
-  return false;
-}
 
 // The prerequisites every comparison and merge of two items shares.
 bool Usable(const Item* self, const Item* other, const CQvDatTable* table) {
@@ -161,29 +157,22 @@ bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTabl
   if (isDirectItemQor() && other->isDirectItemQor() && (m_mergeDirect != 1 || other->m_mergeDirect != 1)) {
     return false;
   }
-  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-    return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 3, 4});
-  });
+  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByItem);
 }
 
 bool CQvDatTableItem::CompareItemNoSub(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  return SelectedCellsEqual(*this, *other, *table,
-                            [](const Column& c) { return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 4}); });
+  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBlocks);
 }
 
 bool CQvDatTableItem::CompareItemBubbleF(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-    return (c.m_enabled || c.m_columnType == QvDatTableType::colFloor) && !OneOf(c.m_columnType, {1, 2, 4});
-  });
+  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloors);
 }
 
 bool CQvDatTableItem::CompareItemBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
-    return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 4, 5}) && c.m_columnTypeEx != QvDatTableType::colExFloorCount;
-  });
+  return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloorCounts);
 }
 
 bool CQvDatTableItem::CompareItemLintelS(const CQvDatTableItem* other, const CQvDatTable* table) const {

@@ -1,25 +1,46 @@
 // Merging equal items of a table by the rules of each evaluation type, the floor split of bubble tables and the
 // pairing of left and right bubble items.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
+#include "merge_rules.h"
 #include "resource_text.h"
 #include "win/codepage.h"
 
-// The pair walk: each item absorbs every later item equal to it, and the first of a group of equal items stays in
-// its place. An absorbed item is taken out only when the combining rule accepted it, so a refused merge loses
-// nothing. Absorbed items are marked and taken out after the walk, which visits the same pairs as taking each out
-// at once.
-template <class Compare, class Merge>
-void CQvDatTable::MergeWalk(Compare compare, Merge merge) {
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    CQvDatTableItem* a = m_items[i].get();
-    if (a == nullptr) continue;
-    for (size_t j = i + 1; j < m_items.size(); ++j) {
-      CQvDatTableItem* b = m_items[j].get();
-      if (b == nullptr || b == a) continue;
-      if (compare(*a, *b) && merge(*a, *b)) m_items[j].reset();
+// Each item is absorbed by the first item kept before it that equals it, and otherwise kept in its place; the items
+// are taken in table order, so that this is the pair walk in which each item absorbs every later item equal to it
+// (a kept item only absorbs, and what the comparisons look at the merges leave as it was). An absorbed item is taken
+// out only when the combining rule accepted it, so a refused merge loses nothing. The kept items are filed by merge
+// key, so that an item is compared only with the few kept items of its key; items that cannot be keyed are
+// compared with every kept item before them.
+template <class Compare, class Merge, class Rule>
+void CQvDatTable::MergeWalk(Compare compare, Merge merge, Rule rule) {
+  using qor::evaluate::MergeKey;
+  const std::optional<std::vector<MergeKey>> keys = qor::evaluate::MergeKeys(m_items, *this, rule);
+  qor::evaluate::MergeIndex index;
+  std::vector<size_t> kept;  // without keys: every kept item
+  std::vector<size_t> candidates;
+  for (size_t j = 0; j < m_items.size(); ++j) {
+    CQvDatTableItem* item = m_items[j].get();
+    if (item == nullptr) continue;
+    if (keys) index.Candidates((*keys)[j], candidates);
+    bool absorbed = false;
+    for (const size_t i : keys ? candidates : kept) {
+      CQvDatTableItem* keeper = m_items[i].get();
+      if (compare(*keeper, *item) && merge(*keeper, *item)) {
+        absorbed = true;
+        break;
+      }
+    }
+    if (absorbed) {
+      m_items[j].reset();
+    } else if (keys) {
+      index.File((*keys)[j], j);
+    } else {
+      kept.push_back(j);
     }
   }
   std::erase_if(m_items, [](const auto& item) { return item == nullptr; });
@@ -39,13 +60,15 @@ void CQvDatTable::MergeItems(bool keepDirectApart) {
         if (keepDirectApart && (a.isDirectItemQor() || b.isDirectItemQor())) return false;
         return a.CompareItem(&b, this);
       },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems(&b, this); });
+      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems(&b, this); },
+      keepDirectApart ? qor::evaluate::MergeRule::kItemDirectApart : qor::evaluate::MergeRule::kItem);
 }
 
 void CQvDatTable::MergeItems_direct() {
   if (m_tableKind == 1 || m_tableKind == 2) return;
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItem_direct(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems_direct(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems_direct(&b, this); },
+            qor::evaluate::MergeRule::kUnkeyed);
 }
 
 namespace {
@@ -85,7 +108,8 @@ void CQvDatTable::MergeItemsQorPipelineSquare() {
   }
   MergeWalk(
       [this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemQorPipelineSquare(&b, this); },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineSquare(&b, this); });
+      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineSquare(&b, this); },
+      qor::evaluate::MergeRule::kSquareDuct);
 }
 
 void CQvDatTable::MergeItemsQorPipelineCircular() {
@@ -109,12 +133,14 @@ void CQvDatTable::MergeItemsQorPipelineCircular() {
       [this](const CQvDatTableItem& a, const CQvDatTableItem& b) {
         return a.CompareItemQorPipelineCircular(&b, this);
       },
-      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineCircular(&b, this); });
+      [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsQorPipelineCircular(&b, this); },
+      qor::evaluate::MergeRule::kCircularDuct);
 }
 
 void CQvDatTable::MergeItemsLintel() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemLintelF(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsLintelF(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsLintelF(&b, this); },
+            qor::evaluate::MergeRule::kFloor);
   for (const auto& item : m_items) {
     if (item != nullptr) item->MergeItemsLintel(this);
   }
@@ -122,7 +148,8 @@ void CQvDatTable::MergeItemsLintel() {
 
 void CQvDatTable::MergeItemsFacing() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemFacingF(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsFacingF(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsFacingF(&b, this); },
+            qor::evaluate::MergeRule::kFloor);
   for (const auto& item : m_items) {
     if (item != nullptr) item->MergeItemsFacing(this);
   }
@@ -130,7 +157,8 @@ void CQvDatTable::MergeItemsFacing() {
 
 void CQvDatTable::MergeItemsCeiling() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemCeilingF(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsCeilingF(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsCeilingF(&b, this); },
+            qor::evaluate::MergeRule::kFloor);
   for (const auto& item : m_items) {
     if (item != nullptr) item->MergeItemsCeiling(this);
   }
@@ -140,22 +168,26 @@ void CQvDatTable::MergeItemsBlocks() {
   const CQvDatTableColumn* count = GetPtrFromColumnType(QvDatTableType::colCount);
   if (count == nullptr || !count->m_enabled) return;
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemNoSub(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBlocks(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBlocks(&b, this); },
+            qor::evaluate::MergeRule::kBlocks);
 }
 
 void CQvDatTable::MergeItemsFloorStruct() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemNoSub(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsFloorStruct(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsFloorStruct(&b, this); },
+            qor::evaluate::MergeRule::kBlocks);
 }
 
 void CQvDatTable::MergeItems2dConcrete() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItem2dConcrete(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems2dConcrete(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems2dConcrete(&b, this); },
+            qor::evaluate::MergeRule::kNothing);
 }
 
 void CQvDatTable::MergeItemsBubble() {
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemBubbleF(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBubble(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBubble(&b, this); },
+            qor::evaluate::MergeRule::kBubbleFloors);
   SplitBubbleFloors();
 }
 
@@ -202,7 +234,8 @@ void CQvDatTable::SplitBubbleFloors() {
     item->CalculateCountFloorSep(this, floor, count, perFloor);
   }
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItemBubbleFC(&b, this); },
-            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBubbleFC(&b, this); });
+            [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItemsBubbleFC(&b, this); },
+            qor::evaluate::MergeRule::kBubbleFloorCounts);
 }
 
 // Left and right bubble items.

@@ -6,8 +6,12 @@
 // values that are not numbers come after all numbers.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "c_locale.h"
 #include "evaluate/table.h"
@@ -153,48 +157,135 @@ void CQvDatTable::SortTableItems(bool bySequence) {
 }
 
 namespace qor::evaluate {
+namespace {
+
+// The sort keys of a list of items as byte strings that compare with memcmp as compareTableItems compares the
+// items, so that the sort reads each cell once rather than at every comparison. A level's cell is written as its
+// rank (missing, real, text or no value, integer) and value: a real or an integer in bytes that order as the
+// numbers do (values that are not numbers last), a text as its tokens (a run of digits as its value, before any
+// other run, whose bytes follow escaped and ended by a zero byte), then an end byte; a descending level is written
+// with every byte inverted. Each key is written whole, so keys of one list share one buffer.
+class SortKeyWriter {
+ public:
+  explicit SortKeyWriter(std::string& out) : out_(out) {}
+
+  void Cell(const CQvDatTableCell* cell, bool descending) {
+    const size_t start = out_.size();
+    if (cell == nullptr) {
+      Byte(0);
+    } else if (cell->CellIsRealVal()) {
+      Byte(1);
+      Real(cell->GetCellReal());
+    } else if (cell->CellIsIntVal()) {
+      Byte(3);
+      Unsigned(static_cast<std::uint32_t>(cell->GetCellInt()) ^ 0x80000000u, 4);
+    } else {
+      Byte(2);
+      Text(TextOf(*cell));
+    }
+    if (descending) {
+      for (size_t i = start; i < out_.size(); ++i) out_[i] = static_cast<char>(~out_[i]);
+    }
+  }
+
+ private:
+  void Byte(unsigned value) { out_.push_back(static_cast<char>(value)); }
+  void Unsigned(std::uint64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) Byte(static_cast<unsigned>(value >> (8 * i)) & 0xFF);
+  }
+  // Numbers by value (-0 as 0), then the values that are not numbers, equal among themselves.
+  void Real(double value) {
+    if (std::isnan(value)) {
+      Unsigned(~std::uint64_t{0}, 8);
+      return;
+    }
+    if (value == 0.0) value = 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Unsigned((bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63), 8);
+  }
+  void Text(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+      const std::string_view token = NextToken(text, pos);
+      if (ClassOf(token[0]) == TokenClass::kDigits) {
+        Byte(1);
+        Real(DigitsValue(token));
+        continue;
+      }
+      Byte(2);
+      for (const char c : token) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 1) Byte(1);
+        Byte(byte <= 1 ? byte + 1u : byte);
+      }
+      Byte(0);
+    }
+    Byte(0);
+  }
+
+  std::string& out_;
+};
+
+// The first eight bytes from `at` as a big-endian number (zero bytes past the end), so that comparing two such
+// numbers compares the bytes.
+std::uint64_t Prefix(const std::string& bytes, size_t at, size_t end) {
+  std::uint64_t value = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    value = value << 8 | (at + i < end ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+  }
+  return value;
+}
+
+}  // namespace
 
 void SortItemList(std::vector<std::unique_ptr<CQvDatTableItem>>& items, const CQvDatTable* table, bool bySequence) {
   if (table == nullptr || items.size() < 2) return;
-  std::vector<const CQvDatSortItem*> levels;
+  std::vector<std::pair<unsigned int, bool>> levels;  // column, descending
   for (const auto& level : table->m_sort.m_items) {
-    if (level != nullptr) levels.push_back(level.get());
+    if (level != nullptr) levels.emplace_back(level->m_columnID, level->m_sortType != CQvDatSortItem::sortAscending);
   }
-  // Each item's cell of each level, looked up once instead of at every comparison.
-  const size_t count = items.size();
-  const size_t width = levels.size();
-  struct Head {
-    bool present;
-    bool last;
-    int sequence;
+  // Each item's key, with its head (empty entries last; with `bySequence` its sequence first; last-kind items after
+  // the others) and the first sixteen bytes of its cells beside it, which decide most comparisons.
+  struct Entry {
+    std::uint64_t head;
+    std::uint64_t first;
+    std::uint64_t second;
+    std::uint32_t begin;
+    std::uint32_t end;
+    size_t index;
   };
-  std::vector<Head> heads(count);
-  std::vector<const CQvDatTableCell*> cells(count * width, nullptr);
+  const size_t count = items.size();
+  std::string bytes;
+  SortKeyWriter writer(bytes);
+  std::vector<Entry> entries(count);
   for (size_t i = 0; i < count; ++i) {
     const CQvDatTableItem* item = items[i].get();
-    if (item == nullptr) continue;
-    heads[i] = Head{true, item->m_kind == CQvDatTableItem::kKindLast, item->m_indexSequenceTab};
-    for (size_t l = 0; l < width; ++l) cells[i * width + l] = item->GetCellFromID(levels[l]->m_columnID);
-  }
-  const auto before = [&](size_t i, size_t j) {
-    const Head& a = heads[i];
-    const Head& b = heads[j];
-    if (!a.present || !b.present) return a.present;  // empty entries last
-    if (bySequence && a.sequence != b.sequence) return a.sequence < b.sequence;
-    if (a.last != b.last) return b.last;
-    for (size_t l = 0; l < width; ++l) {
-      int c = CQvDatTable::CompareCells(cells[i * width + l], cells[j * width + l], true);
-      if (levels[l]->m_sortType != CQvDatSortItem::sortAscending) c = -c;
-      if (c != 0) return c < 0;
+    Entry& entry = entries[i];
+    entry.index = i;
+    entry.begin = static_cast<std::uint32_t>(bytes.size());
+    if (item == nullptr) {
+      entry.head = std::uint64_t{1} << 40;
+    } else {
+      const std::uint32_t sequence = bySequence ? static_cast<std::uint32_t>(item->m_indexSequenceTab) ^ 0x80000000u : 0;
+      entry.head = std::uint64_t{sequence} << 8 | (item->m_kind == CQvDatTableItem::kKindLast ? 1u : 0u);
+      for (const auto& [column, descending] : levels) writer.Cell(item->GetCellFromID(column), descending);
     }
-    return false;
+    entry.end = static_cast<std::uint32_t>(bytes.size());
+    entry.first = Prefix(bytes, entry.begin, entry.end);
+    entry.second = Prefix(bytes, entry.begin + 8, entry.end);
+  }
+  const auto before = [&bytes](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second != b.second) return a.second < b.second;
+    const std::string_view x(bytes.data() + a.begin, a.end - a.begin);
+    const std::string_view y(bytes.data() + b.begin, b.end - b.begin);
+    return x.substr(std::min<size_t>(16, x.size())) < y.substr(std::min<size_t>(16, y.size()));
   };
-  std::vector<size_t> order(count);
-  for (size_t i = 0; i < count; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), before);
+  std::stable_sort(entries.begin(), entries.end(), before);
   std::vector<std::unique_ptr<CQvDatTableItem>> sorted;
   sorted.reserve(count);
-  for (const size_t i : order) sorted.push_back(std::move(items[i]));
+  for (const Entry& entry : entries) sorted.push_back(std::move(items[entry.index]));
   items = std::move(sorted);
 }
 

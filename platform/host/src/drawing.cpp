@@ -27,14 +27,16 @@ void PutEntry(std::vector<TableEntry>& table, TableEntry entry) {
 
 // --- Entity ---
 
-Entity::Entity(Chain records) : chain_(std::move(records)) {}
-Entity::Entity(const Entity& other) : chain_(CopyChain(other.chain_.get())) {}
+Entity::Entity(Chain records)
+    : chain_(std::move(records)), handle_(ParseHandle(TextOf(FindInRecord(chain_.get(), 5))).value_or(0)) {}
+Entity::Entity(const Entity& other) : chain_(CopyChain(other.chain_.get())), handle_(other.handle_) {}
 Entity& Entity::operator=(const Entity& other) {
-  if (this != &other) chain_ = CopyChain(other.chain_.get());
+  if (this != &other) {
+    chain_ = CopyChain(other.chain_.get());
+    handle_ = other.handle_;
+  }
   return *this;
 }
-
-Handle Entity::handle() const { return ParseHandle(TextOf(FindInRecord(chain_.get(), 5))).value_or(0); }
 
 std::string_view Entity::type() const { return RecordType(chain_.get()); }
 
@@ -128,11 +130,39 @@ bool Drawing::SetLayoutRecords(Handle modelSpace, Handle paperSpace) {
   return true;
 }
 
+const std::vector<Entity>& Drawing::entities() const {
+  CloseGaps();
+  return entities_;
+}
+
 const Entity* Drawing::FindEntity(Handle handle) const {
-  for (const Entity& entity : entities_) {
-    if (entity.handle() == handle) return &entity;
+  auto it = index_.find(handle);
+  return it != index_.end() ? &entities_[it->second] : nullptr;
+}
+
+void Drawing::CloseGaps() const {
+  if (gaps_ == 0) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entities_.size(); ++i) {
+    if (entities_[i].chain() == nullptr) continue;
+    if (kept != i) {
+      entities_[kept] = std::move(entities_[i]);
+      places_[kept] = places_[i];
+    }
+    ++kept;
   }
-  return nullptr;
+  entities_.resize(kept, Entity(Chain()));
+  places_.resize(kept);
+  gaps_ = 0;
+  Reindex();
+}
+
+void Drawing::Reindex() const {
+  index_.clear();
+  index_.reserve(entities_.size());
+  for (std::size_t i = 0; i < entities_.size(); ++i) {
+    if (entities_[i].chain() != nullptr) index_.emplace(entities_[i].handle(), i);
+  }
 }
 
 bool Drawing::HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const {
@@ -166,17 +196,117 @@ bool Drawing::AddEntity(Entity entity) {
   if (!HandlesFree(entity.chain(), seen)) return false;
   Track(entity.chain());
   NoteReferences(entity.chain());
+  index_.emplace(entity.handle(), entities_.size());
   entities_.push_back(std::move(entity));
+  places_.push_back(nextPlace_++);
   return true;
 }
 
 bool Drawing::RemoveEntity(Handle handle) {
-  auto it =
-      std::find_if(entities_.begin(), entities_.end(), [&](const Entity& entity) { return entity.handle() == handle; });
-  if (it == entities_.end()) return false;
-  Untrack(it->chain());
-  entities_.erase(it);
+  auto it = index_.find(handle);
+  if (it == index_.end()) return false;
+  const std::size_t position = it->second;
+  index_.erase(it);
+  Entity& entity = entities_[position];
+  Untrack(entity.chain());
+  if (mark_ && places_[position] < mark_->firstAdded) {
+    mark_->removed.emplace_back(places_[position], std::move(entity));
+  }
+  entity = Entity(Chain());
+  ++gaps_;
   return true;
+}
+
+// --- Marks ---
+
+Drawing::Settings Drawing::CurrentSettings() const {
+  return Settings{layers_,        linetypes_,   textStyles_, appIds_,         nextHandle_, modelSpaceRecord_,
+                  paperSpaceRecord_, currentLayer_, textStyle_,  unitsPerMetre_, drawingScale_};
+}
+
+void Drawing::Mark() {
+  if (mark_) return;
+  mark_.emplace();
+  mark_->firstAdded = nextPlace_;
+  mark_->settings = CurrentSettings();
+}
+
+void Drawing::TrackBlocks() {
+  for (const Block& block : blocks_) {
+    Track(block.begin.get());
+    Track(block.end.get());
+    for (const Entity& e : block.entities) Track(e.chain());
+    if (block.record != 0) handles_.insert(block.record);
+  }
+}
+
+void Drawing::UntrackBlocks() {
+  for (const Block& block : blocks_) {
+    Untrack(block.begin.get());
+    Untrack(block.end.get());
+    for (const Entity& e : block.entities) Untrack(e.chain());
+    if (block.record != 0) handles_.erase(block.record);
+  }
+}
+
+void Drawing::RollBack() {
+  if (!mark_) return;
+  MarkLog& log = *mark_;
+  CloseGaps();
+  // The entities added since the mark lie at the end, in the order they were added.
+  const auto added = std::lower_bound(places_.begin(), places_.end(), log.firstAdded);
+  const std::size_t keep = static_cast<std::size_t>(added - places_.begin());
+  for (std::size_t i = keep; i < entities_.size(); ++i) Untrack(entities_[i].chain());
+  entities_.resize(keep, Entity(Chain()));
+  places_.resize(keep);
+  // The entities taken out go back to their places.
+  std::sort(log.removed.begin(), log.removed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Entity> merged;
+  std::vector<std::uint64_t> places;
+  merged.reserve(entities_.size() + log.removed.size());
+  places.reserve(merged.capacity());
+  std::size_t kept = 0;
+  for (auto& [place, entity] : log.removed) {
+    for (; kept < entities_.size() && places_[kept] < place; ++kept) {
+      merged.push_back(std::move(entities_[kept]));
+      places.push_back(places_[kept]);
+    }
+    Track(entity.chain());
+    merged.push_back(std::move(entity));
+    places.push_back(place);
+  }
+  for (; kept < entities_.size(); ++kept) {
+    merged.push_back(std::move(entities_[kept]));
+    places.push_back(places_[kept]);
+  }
+  entities_ = std::move(merged);
+  places_ = std::move(places);
+  log.removed.clear();
+  Reindex();
+  if (log.blocks) {
+    UntrackBlocks();
+    blocks_ = std::move(*log.blocks);
+    log.blocks.reset();
+    TrackBlocks();
+  }
+  Settings& was = log.settings;
+  handles_.erase(modelSpaceRecord_);
+  handles_.erase(paperSpaceRecord_);
+  handles_.insert(was.modelSpaceRecord);
+  handles_.insert(was.paperSpaceRecord);
+  layers_ = was.layers;
+  linetypes_ = was.linetypes;
+  textStyles_ = was.textStyles;
+  appIds_ = was.appIds;
+  nextHandle_ = was.nextHandle;
+  modelSpaceRecord_ = was.modelSpaceRecord;
+  paperSpaceRecord_ = was.paperSpaceRecord;
+  currentLayer_ = was.currentLayer;
+  textStyle_ = was.textStyle;
+  unitsPerMetre_ = was.unitsPerMetre;
+  drawingScale_ = was.drawingScale;
+  log.firstAdded = nextPlace_;
 }
 
 const Block* Drawing::FindBlock(std::string_view name) const {
@@ -214,6 +344,7 @@ bool Drawing::AddBlock(Block block) {
   }
   bool recordFree = block.record != 0 && seen.count(block.record) == 0 &&
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
+  if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.erase(h);
   if (old != blocks_.end()) blocks_.erase(old);
   if (!recordFree) block.record = NewHandle();

@@ -85,7 +85,7 @@ HostSession& HostSession::Instance() {
 // --- Scopes of changes ---
 
 int HostSession::Open(unsigned scope) {
-  if (!mark_) mark_ = drawing_;
+  drawing_.Mark();
   open_ |= scope;
   return kHostOk;
 }
@@ -95,16 +95,16 @@ int HostSession::Close(unsigned scope, bool keep) {
   if (keep) {
     if (open_ == 0) {
       FinishComplexes(true);
-      mark_.reset();
+      drawing_.DropMark();
       renames_.clear();
     }
     return kHostOk;
   }
   FinishComplexes(false);
   draft_.reset();
-  if (mark_) drawing_ = *mark_;
+  drawing_.RollBack();
   if (open_ == 0) {
-    mark_.reset();
+    drawing_.DropMark();
     renames_.clear();
   }
   return kHostOk;
@@ -120,14 +120,14 @@ void HostSession::FinishComplexes(bool keep) {
 
 void HostSession::TakeOut(Handle handle) {
   if (drawing_.FindEntity(handle) == nullptr) return;
-  if (!mark_) mark_ = drawing_;
+  drawing_.Mark();
   drawing_.RemoveEntity(handle);
 }
 
 bool HostSession::EndCommand() {
-  bool pending = open_ != 0 || mark_.has_value() || complex_[kToDrawing] || complex_[kToBlock] || draft_;
-  if (mark_) drawing_ = std::move(*mark_);
-  mark_.reset();
+  bool pending = open_ != 0 || drawing_.Marked() || complex_[kToDrawing] || complex_[kToBlock] || draft_;
+  drawing_.RollBack();
+  drawing_.DropMark();
   open_ = 0;
   complex_[kToDrawing].reset();
   complex_[kToBlock].reset();
@@ -146,6 +146,7 @@ bool HostSession::EndCommand() {
 void HostSession::ResetDrawing(Drawing drawing) {
   EndCommand();
   drawing_ = std::move(drawing);
+  drawing_.DropMark();
 }
 
 bool HostSession::OpenDrawing(std::string_view path, std::string* error) {

@@ -64,7 +64,7 @@ class HostSession final : public HostControl {
   void SetLayerKey(std::string_view key, std::string_view layer) override { layerKeys_[std::string(key)] = layer; }
   void SetVariable(std::string_view name, std::string_view value) override { variables_[std::string(name)] = value; }
   std::string EnvironmentValue(std::string_view name) const override;
-  bool ChangesPending() const override { return open_ != 0 || mark_.has_value(); }
+  bool ChangesPending() const override { return open_ != 0 || drawing_.Marked(); }
   bool EndCommand() override;
   const std::vector<std::string>& transcript() const override { return transcript_; }
   void ClearTranscript() override { transcript_.clear(); }
@@ -115,8 +115,7 @@ class HostSession final : public HostControl {
   void Note(std::string line) { transcript_.push_back(std::move(line)); }
   resbuf_16* HandOut(Chain chain);
 
-  Drawing drawing_;
-  std::optional<Drawing> mark_;
+  Drawing drawing_;  // marked while changes may still be taken back
   unsigned open_ = 0;
   std::optional<std::vector<Handle>> lastSelection_;
   std::unique_ptr<Pick> pick_;

@@ -232,7 +232,7 @@ class QV_EXPORT CQvDatTable {
   int SubItemCount() const;
   void CopySettingsFrom(const CQvDatTable& other);
   bool AcceptColumn(const CQvDatTableColumn* column) const;
-  template <class Compare, class Merge>
-  void MergeWalk(Compare compare, Merge merge);
+  template <class Compare, class Merge, class Rule>
+  void MergeWalk(Compare compare, Merge merge, Rule rule);
   void SplitBubbleFloors();
 };

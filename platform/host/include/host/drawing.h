@@ -3,9 +3,13 @@
 // the few drawing variables the system asks for.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/chain.h"
@@ -25,7 +29,7 @@ class Entity {
 
   const resbuf_16* chain() const { return chain_.get(); }
   // The handle of the first record, 0 when it has none.
-  Handle handle() const;
+  Handle handle() const { return handle_; }
   // The type of the first record ("LINE", "POLYLINE", ...).
   std::string_view type() const;
   // Group 8 of the first record, "0" when absent.
@@ -35,6 +39,7 @@ class Entity {
 
  private:
   Chain chain_;
+  Handle handle_;  // read once: the records do not change
 };
 
 // An entry of a symbol table the drawing keeps: its name and its groups as read (2 the name, 70 the flags, ...),
@@ -77,14 +82,27 @@ class Drawing {
   // 1000 units per metre (a millimetre drawing) and drawing scale 1.
   Drawing();
 
-  // Entities of model and paper space in drawing order (paper-space ones carry group 67 = 1).
-  const std::vector<Entity>& entities() const { return entities_; }
+  // Entities of model and paper space in drawing order (paper-space ones carry group 67 = 1). The list is valid
+  // until the next change of the drawing.
+  const std::vector<Entity>& entities() const;
+  // By the handle of the entity's first record, through an index.
   const Entity* FindEntity(Handle handle) const;
   // Appends the entity. Refused (false, nothing changes) when a record lacks a handle or uses one already in use.
   // The entity's layers join the layer table and its extended-data applications the application table.
   bool AddEntity(Entity entity);
-  // False when no entity has the handle.
+  // False when no entity has the handle. Taking out entity after entity costs each one step: the list closes its
+  // gaps when it is next read.
   bool RemoveEntity(Handle handle);
+
+  // A mark of the drawing as it is now, so that later changes can be taken back. While the drawing is marked it
+  // records what each change replaces (the entities taken out, the block table before a block changes, the few
+  // tables and variables), not a copy of the drawing. Marking a marked drawing keeps the earlier mark.
+  void Mark();
+  bool Marked() const { return mark_.has_value(); }
+  // The drawing as it was at the mark, entities in their places; the mark stays. Nothing without a mark.
+  void RollBack();
+  // Keeps every change and drops the mark.
+  void DropMark() { mark_.reset(); }
 
   // The block table, without the model and paper space blocks. Names compare without regard to case.
   const std::vector<Block>& blocks() const { return blocks_; }
@@ -138,8 +156,36 @@ class Drawing {
   void Track(const resbuf_16* chain);
   void Untrack(const resbuf_16* chain);
   void NoteReferences(const resbuf_16* chain);
+  void TrackBlocks();
+  void UntrackBlocks();
+  void CloseGaps() const;
+  void Reindex() const;
 
-  std::vector<Entity> entities_;
+  // What a mark restores besides the entities and blocks: the small tables and the variables.
+  struct Settings {
+    std::vector<TableEntry> layers, linetypes, textStyles;
+    std::vector<std::string> appIds;
+    Handle nextHandle = 0, modelSpaceRecord = 0, paperSpaceRecord = 0;
+    std::string currentLayer, textStyle;
+    int unitsPerMetre = 0;
+    double drawingScale = 0.0;
+  };
+  struct MarkLog {
+    std::uint64_t firstAdded = 0;                          // entities of this place or later were added since
+    std::vector<std::pair<std::uint64_t, Entity>> removed;  // by place
+    std::optional<std::vector<Block>> blocks;              // the block table before its first change
+    Settings settings;
+  };
+  Settings CurrentSettings() const;
+
+  // Entities in drawing order with their places (ascending, never reused), entries taken out left as gaps (an
+  // entity without records) until the list is read, and the index from handle to position.
+  mutable std::vector<Entity> entities_;
+  mutable std::vector<std::uint64_t> places_;
+  mutable std::size_t gaps_ = 0;
+  mutable std::unordered_map<Handle, std::size_t> index_;
+  std::uint64_t nextPlace_ = 0;
+  std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
   std::vector<TableEntry> layers_;
   std::vector<TableEntry> linetypes_;
