@@ -10,6 +10,8 @@
 #include <new>
 #include <sstream>
 
+#include "dxf_numbers.h"
+#include "dxf_text.h"
 #include "host/dxf.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -164,12 +166,26 @@ class ChainBuilder {
 };
 
 void SetText(resbuf_16* node, std::string_view text) {
-  node->value.text = DupString(std::string(text).c_str());
-  if (node->value.text == nullptr) throw std::bad_alloc();
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  node->value.text = copy;
 }
 
+// Texts of the file in the host's code page.
+class TextReader {
+ public:
+  void SetEncoding(dxf::TextDecoder decoder) { decoder_ = std::move(decoder); }
+  std::string_view operator()(std::string_view text) { return decoder_.Decode(text, scratch_); }
+
+ private:
+  dxf::TextDecoder decoder_;
+  std::string scratch_;
+};
+
 // Converts one group (and, for a point, the groups of its other coordinates) into a node.
-void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
+void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in, TextReader& text) {
   std::uint32_t type = DxfValueType(group.code);
   unsigned kind = ResbufKindOf(type);
   if (group.code < 0 || group.code > 1071 || kind == kResbufUnknown || kind == kResbufEntityName) {
@@ -178,7 +194,7 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
   resbuf_16* node = out.Append(group.code);
   switch (kind) {
     case kResbufText:
-      SetText(node, group.value);
+      SetText(node, text(group.value));
       break;
     case kResbufPoint: {
       node->value.point[0] = ParseReal(group, group.value);
@@ -199,6 +215,7 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
     }
     case kResbufReal:
       node->value.real = ParseReal(group, group.value);
+      if ((type & kResbufAngleFlag) != 0) node->value.real = dxf::RadiansFromDegrees(node->value.real);
       break;
     case kResbufInt16:
     case kResbufSmallInt:
@@ -287,8 +304,10 @@ class DxfParser {
         Blocks();
       else if (section == "ENTITIES")
         Entities();
+      else if (section == "OBJECTS")
+        SkipSection(section);  // the writer makes the objects of the drawing it writes
       else
-        SkipSection(section);
+        KeepSection(section);
     }
     Finish();
     return std::move(drawing_);
@@ -302,7 +321,7 @@ class DxfParser {
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
       Group group = in_.Take("a record");
-      AppendGroup(out, group, in_);
+      AppendGroup(out, group, in_, text_);
     }
     return out.Take();
   }
@@ -311,30 +330,48 @@ class DxfParser {
     if (next == nullptr) throw ParseFailure{in_.line(), "the section " + std::string(section) + " ends without ENDSEC"};
   }
 
+  // Keeps every header variable as it stands and takes the ones the drawing holds; the code page and release
+  // decide how the file's texts read.
   void Header() {
-    std::string variable;
+    std::vector<FileGroup>& kept = keptParts_.header;
+    std::vector<int> lines;  // the line of each kept group's value
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "HEADER");
       Group group = in_.Take("HEADER");
       if (group.code == 0) {
-        if (Is(group.value, "ENDSEC")) return;
+        if (Is(group.value, "ENDSEC")) break;
         throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
       }
+      if (group.code == 999 || (group.code != 9 && kept.empty())) continue;  // comments; values of no variable
+      kept.push_back({group.code, std::string(group.value)});
+      lines.push_back(group.line + 1);
+    }
+    std::string variable, version, codePage;
+    for (const FileGroup& group : kept) {
+      if (group.code == 9) variable = Upper(group.value);
+      if (variable == "$ACADVER" && group.code == 1) version = Trim(group.value);
+      if (variable == "$DWGCODEPAGE" && group.code == 3) codePage = Trim(group.value);
+    }
+    text_.SetEncoding(dxf::TextDecoder(version, codePage));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      FileGroup& group = kept[i];
       if (group.code == 9) {
         variable = Upper(group.value);
         continue;
       }
+      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) group.value = std::string(text_(group.value));
+      Group read{group.code, group.value, lines[i] - 1};
       if (variable == "$HANDSEED" && group.code == 5) {
         auto handle = ParseHandle(Trim(group.value));
-        if (!handle) throw ParseFailure{group.line + 1, Quote(group.value) + " is not a handle"};
+        if (!handle) throw ParseFailure{lines[i], Quote(group.value) + " is not a handle"};
         handseed_ = *handle;
       } else if (variable == "$CLAYER" && group.code == 8) {
-        currentLayer_ = std::string(group.value);
+        currentLayer_ = group.value;
       } else if (variable == "$TEXTSTYLE" && group.code == 7) {
-        textStyle_ = std::string(group.value);
+        textStyle_ = group.value;
       } else if (variable == "$INSUNITS" && group.code == 70) {
-        switch (ParseInteger(group, -32768, 32767)) {
+        switch (ParseInteger(read, -32768, 32767)) {
           case 4:
             unitsPerMetre_ = 1000;
             break;
@@ -351,9 +388,24 @@ class DxfParser {
             break;
         }
       } else if (variable == "$DIMSCALE" && group.code == 40) {
-        drawingScale_ = ParseReal(group, group.value);
+        drawingScale_ = ParseReal(read, group.value);
       }
     }
+  }
+
+  // A section the reader does not interpret, kept whole to be written back.
+  void KeepSection(const std::string& section) {
+    FileSection kept{section, {}};
+    for (;;) {
+      ExpectEndOfSection(in_.Peek(), section);
+      Group group = in_.Take(section);
+      if (group.code == 0 && Is(group.value, "ENDSEC")) break;
+      if (group.code == 999) continue;
+      std::string_view value = group.value;
+      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) value = text_(value);
+      kept.groups.push_back({group.code, std::string(value)});
+    }
+    keptParts_.sections.push_back(std::move(kept));
   }
 
   void ReserveRecordHandle(const resbuf_16* record, int code) {
@@ -612,10 +664,13 @@ class DxfParser {
     if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
+    drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 
   GroupReader in_;
+  TextReader text_;
   Drawing drawing_;
+  KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;
   std::vector<ParsedEntity> layoutEntities_;
   std::vector<ParsedEntity> entities_;

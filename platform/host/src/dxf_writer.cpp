@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "dxf_numbers.h"
 #include "host/dxf.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -35,16 +36,14 @@ class Emitter {
     text_ += "\r\n";
   }
   void Real(int code, double value) {
-    if (!std::isfinite(value))
-      throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view digits(buffer, result.ptr - buffer);
-    // Reals keep a decimal point, as drawing files write them.
-    if (digits.find_first_of(".eEn") == std::string_view::npos)
-      Group(code, std::string(digits) + ".0");
-    else
-      Group(code, digits);
+    CheckFinite(code, value);
+    char buffer[dxf::kNumberSize];
+    Group(code, dxf::FormatReal(value, buffer));
+  }
+  void Angle(int code, double radians) {
+    CheckFinite(code, radians);
+    char buffer[dxf::kNumberSize];
+    Group(code, dxf::FormatDegrees(radians, buffer));
   }
   void Int(int code, long long value) { Group(code, std::to_string(value)); }
   void HandleGroup(int code, Handle handle) { Group(code, FormatHandle(handle)); }
@@ -63,7 +62,10 @@ class Emitter {
         Point(code, node->value.point, !twoD);
         break;
       case kResbufReal:
-        Real(code, node->value.real);
+        if ((DxfValueType(code) & kResbufAngleFlag) != 0)
+          Angle(code, node->value.real);
+        else
+          Real(code, node->value.real);
         break;
       case kResbufInt16:
       case kResbufSmallInt:
@@ -94,6 +96,11 @@ class Emitter {
   std::string& text() { return text_; }
 
  private:
+  static void CheckFinite(int code, double value) {
+    if (!std::isfinite(value))
+      throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
+  }
+
   std::string text_;
 };
 
@@ -180,13 +187,18 @@ class DxfWriter {
     Blocks(body);
     Entities(body);
     Objects(body);
+    const FileSection* classes = nullptr;
+    for (const FileSection& section : d_.keptFileParts().sections) {
+      if (section.name == "CLASSES")
+        classes = &section;
+      else
+        KeptSection(body, section);
+    }
     body.Group(0, "EOF");
 
     Emitter head;
     Header(head);
-    head.Group(0, "SECTION");
-    head.Group(2, "CLASSES");
-    head.Group(0, "ENDSEC");
+    KeptSection(head, classes != nullptr ? *classes : FileSection{"CLASSES", {}});
     return head.text() + body.text();
   }
 
@@ -238,41 +250,80 @@ class DxfWriter {
     for (const Block& block : d_.blocks()) blockRecords_.push_back(block.record);
   }
 
+  // The header variables of the file the drawing was read from, as they stood, with those the drawing holds (and
+  // the release and code page it is written in) taken from the drawing in their place; then those the file lacked.
   void Header(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "HEADER");
-    out.Group(9, "$ACADVER");
-    out.Group(1, "AC1015");
-    out.Group(9, "$DWGCODEPAGE");
-    out.Group(3, "ANSI_1250");
-    out.Group(9, "$INSBASE");
-    const double origin[3] = {0, 0, 0};
-    out.Point(10, origin, true);
-    out.Group(9, "$CLAYER");
-    out.Group(8, d_.currentLayer());
-    out.Group(9, "$TEXTSTYLE");
-    out.Group(7, d_.textStyle());
-    out.Group(9, "$DIMSCALE");
-    out.Real(40, d_.drawingScale());
-    out.Group(9, "$INSUNITS");
-    int units = 4;
-    switch (d_.unitsPerMetre()) {
-      case 1:
-        units = 6;
-        break;
-      case 10:
-        units = 14;
-        break;
-      case 100:
-        units = 5;
-        break;
-      default:
-        units = 4;
-        break;
+    std::set<std::string> written;
+    bool fromDrawing = false;
+    for (const FileGroup& group : d_.keptFileParts().header) {
+      if (group.code == 9) {
+        std::string name = win::ToUpper(group.value);
+        fromDrawing = name != "$INSBASE" && Variable(out, name);
+        written.insert(name);
+        if (fromDrawing) continue;
+      }
+      if (!fromDrawing) out.Group(group.code, group.value);
     }
-    out.Int(70, units);
-    out.Group(9, "$HANDSEED");
-    out.HandleGroup(5, next_);
+    for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
+                             "$HANDSEED"}) {
+      if (written.count(name) == 0) Variable(out, name);
+    }
+    out.Group(0, "ENDSEC");
+  }
+
+  // Writes a variable the drawing holds; false for any other.
+  bool Variable(Emitter& out, std::string_view name) {
+    if (name == "$ACADVER") {
+      out.Group(9, "$ACADVER");
+      out.Group(1, "AC1015");
+    } else if (name == "$DWGCODEPAGE") {
+      out.Group(9, "$DWGCODEPAGE");
+      out.Group(3, "ANSI_1250");
+    } else if (name == "$INSBASE") {
+      out.Group(9, "$INSBASE");
+      const double origin[3] = {0, 0, 0};
+      out.Point(10, origin, true);
+    } else if (name == "$CLAYER") {
+      out.Group(9, "$CLAYER");
+      out.Group(8, d_.currentLayer());
+    } else if (name == "$TEXTSTYLE") {
+      out.Group(9, "$TEXTSTYLE");
+      out.Group(7, d_.textStyle());
+    } else if (name == "$DIMSCALE") {
+      out.Group(9, "$DIMSCALE");
+      out.Real(40, d_.drawingScale());
+    } else if (name == "$INSUNITS") {
+      out.Group(9, "$INSUNITS");
+      out.Int(70, InsUnits(d_.unitsPerMetre()));
+    } else if (name == "$HANDSEED") {
+      out.Group(9, "$HANDSEED");
+      out.HandleGroup(5, next_);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static int InsUnits(int unitsPerMetre) {
+    switch (unitsPerMetre) {
+      case 1:
+        return 6;
+      case 10:
+        return 14;
+      case 100:
+        return 5;
+      default:
+        return 4;
+    }
+  }
+
+  // The sections of the file the drawing was read from that the writer does not make, as they stood.
+  static void KeptSection(Emitter& out, const FileSection& section) {
+    out.Group(0, "SECTION");
+    out.Group(2, section.name);
+    for (const FileGroup& group : section.groups) out.Group(group.code, group.value);
     out.Group(0, "ENDSEC");
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/chain.h"
@@ -68,6 +69,25 @@ struct Block {
   // The handle of the block's entry in the block record table, which its records name as their owner; 0 until
   // the drawing gives it one.
   Handle record = 0;
+};
+
+// One group of a drawing file as it stood there: its code and its value's text (texts in the host's code page).
+struct FileGroup {
+  int code = 0;
+  std::string value;
+};
+
+// A section of a drawing file kept whole: its name ("CLASSES", "THUMBNAILIMAGE", ...) and its groups.
+struct FileSection {
+  std::string name;
+  std::vector<FileGroup> groups;
+};
+
+// What a drawing file held that the host keeps without interpreting, to write it back: the header variables
+// (each a group 9 with the variable's name, then its value groups) and the sections the writer does not make.
+struct KeptFileParts {
+  std::vector<FileGroup> header;
+  std::vector<FileSection> sections;
 };
 
 class Drawing {
@@ -133,6 +153,10 @@ class Drawing {
   double drawingScale() const { return drawingScale_; }
   void SetDrawingScale(double scale) { drawingScale_ = scale; }
 
+  // The parts of the file the drawing was read from that are written back with it (empty for a new drawing).
+  const KeptFileParts& keptFileParts() const { return keptFileParts_; }
+  void SetKeptFileParts(KeptFileParts parts) { keptFileParts_ = std::move(parts); }
+
  private:
   bool HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const;
   void Track(const resbuf_16* chain);
@@ -153,6 +177,7 @@ class Drawing {
   std::string textStyle_ = "STANDARD";
   int unitsPerMetre_ = 1000;
   double drawingScale_ = 1.0;
+  KeptFileParts keptFileParts_;
 };
 
 // Helpers shared by the reader and the host.
