@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "dxf_numbers.h"
 #include "host/dxf.h"
@@ -26,9 +26,13 @@ const std::int32_t kListMode = 0;
 class Emitter {
  public:
   void Group(int code, std::string_view value) {
+    // The code right-aligned in three places, as "%3d" writes it.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%3d\r\n", code);
-    text_ += buffer;
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, code).ptr;
+    std::size_t length = static_cast<std::size_t>(end - buffer);
+    if (length < 3) text_.append(3 - length, ' ');
+    text_.append(buffer, length);
+    text_ += "\r\n";
     if (value.find_first_of("\r\n") != std::string_view::npos) {
       throw WriteFailure{"the text of group " + std::to_string(code) + " holds a line break"};
     }
@@ -45,7 +49,11 @@ class Emitter {
     char buffer[dxf::kNumberSize];
     Group(code, dxf::FormatDegrees(radians, buffer));
   }
-  void Int(int code, long long value) { Group(code, std::to_string(value)); }
+  void Int(int code, long long value) {
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    Group(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  }
   void HandleGroup(int code, Handle handle) { Group(code, FormatHandle(handle)); }
   void Point(int code, const double* point, bool withZ) {
     Real(code, point[0]);
@@ -179,7 +187,8 @@ class DxfWriter {
  public:
   explicit DxfWriter(const Drawing& drawing) : d_(drawing), next_(drawing.handleSeed()) {}
 
-  std::string Write() {
+  // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
+  std::pair<std::string, std::string> Write() {
     CollectReferences();
     AssignHandles();
     Emitter body;
@@ -199,7 +208,7 @@ class DxfWriter {
     Emitter head;
     Header(head);
     KeptSection(head, classes != nullptr ? *classes : FileSection{"CLASSES", {}});
-    return head.text() + body.text();
+    return {std::move(head.text()), std::move(body.text())};
   }
 
  private:
@@ -589,33 +598,47 @@ class DxfWriter {
 
 }  // namespace
 
-std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
+namespace {
+
+std::optional<DxfError> Format(const Drawing& drawing, std::pair<std::string, std::string>& parts) {
   try {
-    text = DxfWriter(drawing).Write();
+    parts = DxfWriter(drawing).Write();
   } catch (const WriteFailure& failure) {
     return DxfError{0, failure.message};
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
+  std::pair<std::string, std::string> parts;
+  if (auto error = Format(drawing, parts)) return error;
+  text = std::move(parts.first);
+  text += parts.second;
+  return std::nullopt;
+}
+
 std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) {
-  std::string text;
-  if (auto error = FormatDxf(drawing, text)) return error;
+  std::pair<std::string, std::string> parts;
+  if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
   std::string temporary = target + ".qor-tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(errno)};
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+  for (const std::string* text : {&parts.first, &parts.second}) {
+    std::size_t written = 0;
+    while (written < text->size()) {
+      ssize_t n = ::write(fd, text->data() + written, text->size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+      }
+      written += static_cast<std::size_t>(n);
     }
-    written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     int error = errno;

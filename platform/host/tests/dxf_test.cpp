@@ -102,6 +102,33 @@ TEST(DxfRead, SampleDrawing) {
   }
 }
 
+// A file of many megabytes is read through a mapping whose pages are given back behind the reader: it gives the
+// same drawing as its text read from memory.
+TEST(DxfRead, ALargeFileReadsAsItsText) {
+  Drawing drawing;
+  for (int i = 0; i < 20000; ++i) {
+    const double a[3] = {i * 10.0, 0.5, 0}, b[3] = {i * 10.0 + 7.25, -3, 0};
+    resbuf_16* chain = BuildResbufs(&kListMode, 0, "LINE", 8, i % 2 ? "VZT_POTRUBI" : "VZT_POPIS", 10, a, 11, b,
+                                    1001, "QOR_DATA", 1000, "VPH0000-0006", 1040, i * 0.5, -9);
+    ASSERT_TRUE(NewResbuf(chain, 5, FormatHandle(drawing.NewHandle()).c_str()));
+    ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  }
+  qor::test::TempDir dir;
+  std::string path = dir / "large.dxf";
+  ASSERT_FALSE(WriteDxf(drawing, path));
+  std::string text = dir.Read(path);
+  ASSERT_GT(text.size(), 3u << 20);
+  DxfReadResult mapped = ReadDxf(path);
+  DxfReadResult inMemory = ParseDxf(text);
+  ASSERT_TRUE(mapped) << mapped.error.ToString();
+  ASSERT_TRUE(inMemory) << inMemory.error.ToString();
+  ExpectSameDrawings(*mapped.drawing, *inMemory.drawing);
+  std::string fromMapped, fromMemory;
+  ASSERT_FALSE(FormatDxf(*mapped.drawing, fromMapped));
+  ASSERT_FALSE(FormatDxf(*inMemory.drawing, fromMemory));
+  EXPECT_TRUE(fromMapped == fromMemory) << "the two drawings write different texts";
+}
+
 TEST(DxfRead, LineFeedsAloneReadAsCarriageReturnLineFeeds) {
   std::string text = SampleText();
   std::string unix;

@@ -49,7 +49,9 @@ struct DxfReadResult {
   explicit operator bool() const { return drawing.has_value(); }
 };
 
-// Reads a file; the path may be written as Windows code writes it (the path rule applies).
+// Reads a file; the path may be written as Windows code writes it (the path rule applies). A regular file is
+// mapped into memory and its pages are given back behind the reader, so that reading takes little more memory
+// than the drawing itself.
 DxfReadResult ReadDxf(std::string_view path);
 // Reads the text of a file.
 DxfReadResult ParseDxf(std::string_view text);
