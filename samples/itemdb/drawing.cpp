@@ -1,11 +1,15 @@
 #include "drawing.h"
 
+#include <numbers>
+
 namespace qor::samples {
 
 using itemdb::IntGroup;
 using itemdb::PointGroup;
 using itemdb::RealGroup;
 using itemdb::TextGroup;
+
+double Rad(double degrees) { return degrees / 180.0 * std::numbers::pi; }
 
 void Drawing::Begin(const char* type, const char* layer, int colour) {
   groups_.push_back(TextGroup(0, type));
@@ -23,8 +27,8 @@ void Drawing::Arc(Pt centre, double radius, double startDegrees, double endDegre
   Begin("ARC", layer, -1);
   groups_.push_back(PointGroup(10, centre.x, centre.y, 0));
   groups_.push_back(RealGroup(40, radius));
-  groups_.push_back(RealGroup(50, startDegrees));
-  groups_.push_back(RealGroup(51, endDegrees));
+  groups_.push_back(RealGroup(50, Rad(startDegrees)));
+  groups_.push_back(RealGroup(51, Rad(endDegrees)));
 }
 
 void Drawing::Circle(Pt centre, double radius, const char* layer) {

@@ -16,6 +16,9 @@ namespace qor::samples {
 
 using itemdb::Groups;
 
+// Definitions hold angles in radians, as every chain does; the shapes are described in degrees.
+double Rad(double degrees);
+
 struct Pt {
   double x = 0;
   double y = 0;

@@ -5,9 +5,6 @@
 namespace qor::samples {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double Rad(double degrees) { return degrees * kPi / 180.0; }
 Pt At(Pt p, Pt d, double t) { return {p.x + d.x * t, p.y + d.y * t}; }
 
 // Two side lines of a straight run from a to b, `half` to each side, with its end lines.

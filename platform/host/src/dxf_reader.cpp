@@ -1,15 +1,24 @@
 // Reading ASCII drawing files into a Drawing.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <new>
-#include <sstream>
+#include <optional>
+#include <unordered_set>
 
+#include "dxf_numbers.h"
+#include "dxf_text.h"
 #include "host/dxf.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -49,7 +58,9 @@ struct Group {
 // Splits the text into groups: a group-code line and a value line each.
 class GroupReader {
  public:
-  explicit GroupReader(std::string_view text) : text_(text) {}
+  // `mapped`: the text is a file mapped into memory, whose pages behind the reader are given back as it goes
+  // (they read again from the file if touched), so that the file does not stay in memory beside the drawing.
+  GroupReader(std::string_view text, bool mapped) : text_(text), mapped_(mapped) {}
 
   const Group* Peek() {
     if (!peeked_) {
@@ -90,10 +101,25 @@ class GroupReader {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos_ = end + 1;
     ++line_;
+    if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return true;
   }
 
+  // Gives back the whole pages more than one step behind the reader.
+  void Release() {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto start = reinterpret_cast<std::uintptr_t>(text_.data()) + released_;
+    std::uintptr_t alignedStart = (start + page - 1) / page * page;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(text_.data()) + pos_ - kReleaseStep) / page * page;
+    if (end > alignedStart) ::madvise(reinterpret_cast<void*>(alignedStart), end - alignedStart, MADV_DONTNEED);
+    released_ = pos_ - kReleaseStep;
+  }
+
+  static constexpr std::size_t kReleaseStep = 1 << 18;
+
   std::string_view text_;
+  bool mapped_ = false;
+  std::size_t released_ = 0;  // bytes of the text before this offset may have been given back
   std::size_t pos_ = 0;
   int line_ = 0;
   std::optional<Group> peeked_;
@@ -164,12 +190,26 @@ class ChainBuilder {
 };
 
 void SetText(resbuf_16* node, std::string_view text) {
-  node->value.text = DupString(std::string(text).c_str());
-  if (node->value.text == nullptr) throw std::bad_alloc();
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  node->value.text = copy;
 }
 
+// Texts of the file in the host's code page.
+class TextReader {
+ public:
+  void SetEncoding(dxf::TextDecoder decoder) { decoder_ = std::move(decoder); }
+  std::string_view operator()(std::string_view text) { return decoder_.Decode(text, scratch_); }
+
+ private:
+  dxf::TextDecoder decoder_;
+  std::string scratch_;
+};
+
 // Converts one group (and, for a point, the groups of its other coordinates) into a node.
-void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
+void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in, TextReader& text) {
   std::uint32_t type = DxfValueType(group.code);
   unsigned kind = ResbufKindOf(type);
   if (group.code < 0 || group.code > 1071 || kind == kResbufUnknown || kind == kResbufEntityName) {
@@ -178,7 +218,7 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
   resbuf_16* node = out.Append(group.code);
   switch (kind) {
     case kResbufText:
-      SetText(node, group.value);
+      SetText(node, text(group.value));
       break;
     case kResbufPoint: {
       node->value.point[0] = ParseReal(group, group.value);
@@ -199,6 +239,7 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
     }
     case kResbufReal:
       node->value.real = ParseReal(group, group.value);
+      if ((type & kResbufAngleFlag) != 0) node->value.real = dxf::RadiansFromDegrees(node->value.real);
       break;
     case kResbufInt16:
     case kResbufSmallInt:
@@ -239,6 +280,57 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in) {
   }
 }
 
+// The next record of a chain: the node after `record` with group code 0; null at the end.
+resbuf_16* NextRecord(const resbuf_16* record) {
+  resbuf_16* node = record->next;
+  while (node != nullptr && node->code != 0) node = node->next;
+  return node;
+}
+
+// The handles of the file's records, each with the line of the record that uses it: a sorted list, which takes a
+// fraction of the memory of a hash table on drawings of many entities.
+class HandleLines {
+ public:
+  void Add(Handle handle, int line) { uses_.push_back({handle, line, static_cast<std::uint32_t>(uses_.size())}); }
+
+  // After the last Add: refuses a handle used twice, the first such use in the order of the adds.
+  void Check() {
+    std::sort(uses_.begin(), uses_.end(), [](const Use& a, const Use& b) {
+      return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
+    });
+    const Use* twice = nullptr;
+    const Use* first = nullptr;
+    for (std::size_t i = 1; i < uses_.size(); ++i) {
+      if (uses_[i].handle != uses_[i - 1].handle) continue;
+      std::size_t start = i - 1;
+      while (start > 0 && uses_[start - 1].handle == uses_[i].handle) --start;
+      if (twice == nullptr || uses_[i].order < twice->order) {
+        twice = &uses_[i];
+        first = &uses_[start];
+      }
+    }
+    if (twice != nullptr) {
+      throw ParseFailure{twice->line, "handle " + FormatHandle(twice->handle) + " is used twice (first at line " +
+                                          std::to_string(first->line) + ")"};
+    }
+  }
+
+  // After Check.
+  bool Contains(Handle handle) const {
+    return std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0},
+                              [](const Use& a, const Use& b) { return a.handle < b.handle; });
+  }
+  Handle Highest() const { return uses_.empty() ? 0 : uses_.back().handle; }
+
+ private:
+  struct Use {
+    Handle handle;
+    int line;
+    std::uint32_t order;
+  };
+  std::vector<Use> uses_;
+};
+
 struct ParsedEntity {
   Chain chain;
   int line = 0;  // line of its first record
@@ -263,7 +355,7 @@ bool IsStructure(std::string_view value) {
 
 class DxfParser {
  public:
-  explicit DxfParser(std::string_view text) : in_(text) {}
+  DxfParser(std::string_view text, bool mapped) : in_(text, mapped) {}
 
   Drawing Parse() {
     for (;;) {
@@ -287,8 +379,10 @@ class DxfParser {
         Blocks();
       else if (section == "ENTITIES")
         Entities();
+      else if (section == "OBJECTS")
+        SkipSection(section);  // the writer makes the objects of the drawing it writes
       else
-        SkipSection(section);
+        KeepSection(section);
     }
     Finish();
     return std::move(drawing_);
@@ -302,7 +396,7 @@ class DxfParser {
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
       Group group = in_.Take("a record");
-      AppendGroup(out, group, in_);
+      AppendGroup(out, group, in_, text_);
     }
     return out.Take();
   }
@@ -311,30 +405,48 @@ class DxfParser {
     if (next == nullptr) throw ParseFailure{in_.line(), "the section " + std::string(section) + " ends without ENDSEC"};
   }
 
+  // Keeps every header variable as it stands and takes the ones the drawing holds; the code page and release
+  // decide how the file's texts read.
   void Header() {
-    std::string variable;
+    std::vector<FileGroup>& kept = keptParts_.header;
+    std::vector<int> lines;  // the line of each kept group's value
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "HEADER");
       Group group = in_.Take("HEADER");
       if (group.code == 0) {
-        if (Is(group.value, "ENDSEC")) return;
+        if (Is(group.value, "ENDSEC")) break;
         throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
       }
+      if (group.code == 999 || (group.code != 9 && kept.empty())) continue;  // comments; values of no variable
+      kept.push_back({group.code, std::string(group.value)});
+      lines.push_back(group.line + 1);
+    }
+    std::string variable, version, codePage;
+    for (const FileGroup& group : kept) {
+      if (group.code == 9) variable = Upper(group.value);
+      if (variable == "$ACADVER" && group.code == 1) version = Trim(group.value);
+      if (variable == "$DWGCODEPAGE" && group.code == 3) codePage = Trim(group.value);
+    }
+    text_.SetEncoding(dxf::TextDecoder(version, codePage));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      FileGroup& group = kept[i];
       if (group.code == 9) {
         variable = Upper(group.value);
         continue;
       }
+      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) group.value = std::string(text_(group.value));
+      Group read{group.code, group.value, lines[i] - 1};
       if (variable == "$HANDSEED" && group.code == 5) {
         auto handle = ParseHandle(Trim(group.value));
-        if (!handle) throw ParseFailure{group.line + 1, Quote(group.value) + " is not a handle"};
+        if (!handle) throw ParseFailure{lines[i], Quote(group.value) + " is not a handle"};
         handseed_ = *handle;
       } else if (variable == "$CLAYER" && group.code == 8) {
-        currentLayer_ = std::string(group.value);
+        currentLayer_ = group.value;
       } else if (variable == "$TEXTSTYLE" && group.code == 7) {
-        textStyle_ = std::string(group.value);
+        textStyle_ = group.value;
       } else if (variable == "$INSUNITS" && group.code == 70) {
-        switch (ParseInteger(group, -32768, 32767)) {
+        switch (ParseInteger(read, -32768, 32767)) {
           case 4:
             unitsPerMetre_ = 1000;
             break;
@@ -351,9 +463,24 @@ class DxfParser {
             break;
         }
       } else if (variable == "$DIMSCALE" && group.code == 40) {
-        drawingScale_ = ParseReal(group, group.value);
+        drawingScale_ = ParseReal(read, group.value);
       }
     }
+  }
+
+  // A section the reader does not interpret, kept whole to be written back.
+  void KeepSection(const std::string& section) {
+    FileSection kept{section, {}};
+    for (;;) {
+      ExpectEndOfSection(in_.Peek(), section);
+      Group group = in_.Take(section);
+      if (group.code == 0 && Is(group.value, "ENDSEC")) break;
+      if (group.code == 999) continue;
+      std::string_view value = group.value;
+      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) value = text_(value);
+      kept.groups.push_back({group.code, std::string(value)});
+    }
+    keptParts_.sections.push_back(std::move(kept));
   }
 
   void ReserveRecordHandle(const resbuf_16* record, int code) {
@@ -434,14 +561,13 @@ class DxfParser {
   }
 
   // Entities up to (not including) the group 0 `endMarker`.
-  std::vector<ParsedEntity> ReadEntities(std::string_view endMarker, std::string_view where) {
-    std::vector<ParsedEntity> entities;
+  void ReadEntities(std::vector<ParsedEntity>& entities, std::string_view endMarker, std::string_view where) {
     for (;;) {
       const Group* next = in_.Peek();
       if (next == nullptr) {
         throw ParseFailure{in_.line(), std::string(where) + " ends without " + std::string(endMarker)};
       }
-      if (next->code == 0 && Is(next->value, endMarker)) return entities;
+      if (next->code == 0 && Is(next->value, endMarker)) return;
       if (next->code == 0 && IsStructure(next->value)) {
         throw ParseFailure{next->line, std::string(where) + " ends without " + std::string(endMarker)};
       }
@@ -449,25 +575,25 @@ class DxfParser {
       if (first.code == 999) continue;
       if (first.code != 0)
         throw ParseFailure{first.line, "an entity (group 0) expected, found group " + std::to_string(first.code)};
-      std::string type = Upper(first.value);
-      if (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND") {
-        throw ParseFailure{first.line, type + " without the POLYLINE or INSERT it belongs to"};
+      if (Is(first.value, "VERTEX") || Is(first.value, "ATTRIB") || Is(first.value, "SEQEND")) {
+        throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
       ChainBuilder out;
       Chain record = ReadRecord(first);
-      const resbuf_16* follows = FindInRecord(record.get(), 66);
-      std::string child;
-      if (type == "POLYLINE")
+      const char* child = nullptr;
+      if (Is(first.value, "POLYLINE")) {
         child = "VERTEX";
-      else if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1)
-        child = "ATTRIB";
+      } else if (Is(first.value, "INSERT")) {
+        const resbuf_16* follows = FindInRecord(record.get(), 66);
+        if (follows != nullptr && follows->value.int16 == 1) child = "ATTRIB";
+      }
       out.Link(std::move(record));
-      if (!child.empty()) ReadSubRecords(out, type, child, first.line, endMarker);
+      if (child != nullptr) ReadSubRecords(out, Upper(first.value), child, first.line, endMarker);
       entities.push_back({out.Take(), first.line});
     }
   }
 
-  void ReadSubRecords(ChainBuilder& out, const std::string& type, const std::string& child, int startLine,
+  void ReadSubRecords(ChainBuilder& out, const std::string& type, const char* child, int startLine,
                       std::string_view endMarker) {
     std::string unfinished = type + " that starts at line " + std::to_string(startLine) + " ends without SEQEND";
     for (;;) {
@@ -481,10 +607,10 @@ class DxfParser {
         throw ParseFailure{next->line, unfinished};
       }
       Group first = in_.Take(type);
-      std::string subType = Upper(first.value);
-      if (subType != child && subType != "SEQEND") throw ParseFailure{first.line, unfinished};
+      bool last = Is(first.value, "SEQEND");
+      if (!last && !Is(first.value, child)) throw ParseFailure{first.line, unfinished};
       out.Link(ReadRecord(first));
-      if (subType == "SEQEND") return;
+      if (last) return;
     }
   }
 
@@ -501,7 +627,7 @@ class DxfParser {
       ParsedBlock block;
       block.line = first.line;
       block.begin = ReadRecord(first);
-      block.entities = ReadEntities("ENDBLK", "the block that starts at line " + std::to_string(first.line));
+      ReadEntities(block.entities, "ENDBLK", "the block that starts at line " + std::to_string(first.line));
       block.end = ReadRecord(in_.Take("a block"));
       std::string name(TextOf(FindInRecord(block.begin.get(), 2)));
       if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
@@ -517,9 +643,8 @@ class DxfParser {
   }
 
   void Entities() {
-    std::vector<ParsedEntity> read = ReadEntities("ENDSEC", "the section ENTITIES");
+    ReadEntities(entities_, "ENDSEC", "the section ENTITIES");
     in_.Take("ENTITIES");
-    for (ParsedEntity& entity : read) entities_.push_back(std::move(entity));
   }
 
   void SkipSection(const std::string& section) {
@@ -531,37 +656,31 @@ class DxfParser {
   }
 
   // Checks the handles of the entity-like records and gives one to every record that lacks it.
-  void CheckHandles(Chain& chain, int line, std::map<Handle, int>& seen, std::vector<resbuf_16*>& unnamed) {
-    for (const resbuf_16* record : Records(chain.get())) {
+  void CheckHandles(Chain& chain, int line, HandleLines& seen, std::vector<resbuf_16*>& unnamed) {
+    for (resbuf_16* record = chain.get(); record != nullptr; record = NextRecord(record)) {
       const resbuf_16* node = FindInRecord(record, 5);
       if (node == nullptr) {
-        unnamed.push_back(const_cast<resbuf_16*>(record));
+        unnamed.push_back(record);
         continue;
       }
       auto handle = ParseHandle(Trim(TextOf(node)));
       if (!handle || *handle == 0) throw ParseFailure{line, Quote(TextOf(node)) + " is not a handle"};
-      auto [it, fresh] = seen.emplace(*handle, line);
-      if (!fresh) {
-        throw ParseFailure{line, "handle " + FormatHandle(*handle) + " is used twice (first at line " +
-                                     std::to_string(it->second) + ")"};
-      }
+      seen.Add(*handle, line);
     }
   }
 
-  void CheckInserts(const ParsedEntity& entity) {
-    for (const resbuf_16* record : Records(entity.chain.get())) {
+  void CheckInserts(const ParsedEntity& entity, const std::unordered_set<std::string>& blockNames) {
+    for (const resbuf_16* record = entity.chain.get(); record != nullptr; record = NextRecord(record)) {
       if (!win::EqualNoCase(RecordType(record), "INSERT")) continue;
       std::string_view name = TextOf(FindInRecord(record, 2));
-      bool defined = false;
-      for (const ParsedBlock& block : blocks_) {
-        defined = defined || win::EqualNoCase(TextOf(FindInRecord(block.begin.get(), 2)), name);
+      if (blockNames.count(win::ToUpper(name)) == 0) {
+        throw ParseFailure{entity.line, "INSERT refers to the undefined block " + Quote(name)};
       }
-      if (!defined) throw ParseFailure{entity.line, "INSERT refers to the undefined block " + Quote(name)};
     }
   }
 
   void Finish() {
-    std::map<Handle, int> seen;
+    HandleLines seen;
     std::vector<resbuf_16*> unnamed;
     for (ParsedBlock& block : blocks_) {
       CheckHandles(block.begin, block.line, seen, unnamed);
@@ -571,20 +690,23 @@ class DxfParser {
     for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) CheckHandles(entity.chain, entity.line, seen, unnamed);
     }
+    seen.Check();
+    std::unordered_set<std::string> blockNames;
+    for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextOf(FindInRecord(block.begin.get(), 2))));
     for (ParsedBlock& block : blocks_) {
-      for (const ParsedEntity& entity : block.entities) CheckInserts(entity);
+      for (const ParsedEntity& entity : block.entities) CheckInserts(entity, blockNames);
     }
-    for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity);
-    for (const ParsedEntity& entity : entities_) CheckInserts(entity);
+    for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity, blockNames);
+    for (const ParsedEntity& entity : entities_) CheckInserts(entity, blockNames);
 
     for (Handle handle : structureHandles_) drawing_.ReserveHandle(handle);
-    for (const auto& [handle, line] : seen) drawing_.ReserveHandle(handle);
+    drawing_.ReserveHandle(seen.Highest());
     if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
 
     // The owners the file gave stay the owners, unless a record handle clashes with an entity's.
     auto recordOf = [&](const std::string& name) -> Handle {
       auto it = blockRecords_.find(win::ToUpper(name));
-      return it == blockRecords_.end() || seen.count(it->second) != 0 ? 0 : it->second;
+      return it == blockRecords_.end() || seen.Contains(it->second) ? 0 : it->second;
     };
     if (!drawing_.SetLayoutRecords(recordOf("*Model_Space"), recordOf("*Paper_Space"))) {
       Handle modelSpace = drawing_.NewHandle();
@@ -601,6 +723,7 @@ class DxfParser {
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
+    seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
     for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) {
         if (!drawing_.AddEntity(Entity(std::move(entity.chain)))) {
@@ -612,10 +735,13 @@ class DxfParser {
     if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
+    drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 
   GroupReader in_;
+  TextReader text_;
   Drawing drawing_;
+  KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;
   std::vector<ParsedEntity> layoutEntities_;
   std::vector<ParsedEntity> entities_;
@@ -630,10 +756,12 @@ class DxfParser {
 
 }  // namespace
 
-DxfReadResult ParseDxf(std::string_view text) {
+namespace {
+
+DxfReadResult Parse(std::string_view text, bool mapped) {
   DxfReadResult result;
   try {
-    result.drawing = DxfParser(text).Parse();
+    result.drawing = DxfParser(text, mapped).Parse();
   } catch (const ParseFailure& failure) {
     result.error = {failure.line, failure.message};
   } catch (const std::bad_alloc&) {
@@ -642,22 +770,67 @@ DxfReadResult ParseDxf(std::string_view text) {
   return result;
 }
 
+// The bytes of a file: mapped into memory where the file allows it, else read.
+class FileBytes {
+ public:
+  // The error of a file that cannot be opened or read; none when its bytes are there.
+  std::optional<std::string> Open(const std::string& path, std::string_view shown) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open \"" + std::string(shown) + "\": " + std::strerror(errno);
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && S_ISREG(info.st_mode) && info.st_size > 0) {
+      void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (mapped != MAP_FAILED) {
+        ::madvise(mapped, static_cast<std::size_t>(info.st_size), MADV_SEQUENTIAL);
+        mapped_ = std::string_view(static_cast<const char*>(mapped), static_cast<std::size_t>(info.st_size));
+        ::close(fd);
+        return std::nullopt;
+      }
+    }
+    ok = ok && ReadAll(fd);
+    int error = errno;
+    ::close(fd);
+    if (ok) return std::nullopt;
+    return "cannot read \"" + std::string(shown) + "\": " + std::strerror(error);
+  }
+  ~FileBytes() {
+    if (!mapped_.empty()) ::munmap(const_cast<char*>(mapped_.data()), mapped_.size());
+  }
+
+  std::string_view bytes() const { return mapped_.empty() ? std::string_view(read_) : mapped_; }
+  bool mapped() const { return !mapped_.empty(); }
+
+ private:
+  bool ReadAll(int fd) {
+    char buffer[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      read_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  std::string_view mapped_;
+  std::string read_;
+};
+
+}  // namespace
+
+DxfReadResult ParseDxf(std::string_view text) { return Parse(text, false); }
+
 DxfReadResult ReadDxf(std::string_view path) {
-  std::string native = win::HostPath(path);
-  std::ifstream in(native, std::ios::binary);
-  if (!in) {
+  FileBytes file;
+  if (std::optional<std::string> error = file.Open(win::HostPath(path), path)) {
     DxfReadResult result;
-    result.error = {0, "cannot open \"" + std::string(path) + "\": " + std::strerror(errno)};
+    result.error = {0, *error};
     return result;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    DxfReadResult result;
-    result.error = {0, "cannot read \"" + std::string(path) + "\""};
-    return result;
-  }
-  return ParseDxf(bytes.str());
+  return Parse(file.bytes(), file.mapped());
 }
 
 }  // namespace qor::host

@@ -5,10 +5,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 
+#include "dxf_numbers.h"
 #include "host/dxf.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -25,9 +26,13 @@ const std::int32_t kListMode = 0;
 class Emitter {
  public:
   void Group(int code, std::string_view value) {
+    // The code right-aligned in three places, as "%3d" writes it.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%3d\r\n", code);
-    text_ += buffer;
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, code).ptr;
+    std::size_t length = static_cast<std::size_t>(end - buffer);
+    if (length < 3) text_.append(3 - length, ' ');
+    text_.append(buffer, length);
+    text_ += "\r\n";
     if (value.find_first_of("\r\n") != std::string_view::npos) {
       throw WriteFailure{"the text of group " + std::to_string(code) + " holds a line break"};
     }
@@ -35,18 +40,20 @@ class Emitter {
     text_ += "\r\n";
   }
   void Real(int code, double value) {
-    if (!std::isfinite(value))
-      throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view digits(buffer, result.ptr - buffer);
-    // Reals keep a decimal point, as drawing files write them.
-    if (digits.find_first_of(".eEn") == std::string_view::npos)
-      Group(code, std::string(digits) + ".0");
-    else
-      Group(code, digits);
+    CheckFinite(code, value);
+    char buffer[dxf::kNumberSize];
+    Group(code, dxf::FormatReal(value, buffer));
   }
-  void Int(int code, long long value) { Group(code, std::to_string(value)); }
+  void Angle(int code, double radians) {
+    CheckFinite(code, radians);
+    char buffer[dxf::kNumberSize];
+    Group(code, dxf::FormatDegrees(radians, buffer));
+  }
+  void Int(int code, long long value) {
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    Group(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  }
   void HandleGroup(int code, Handle handle) { Group(code, FormatHandle(handle)); }
   void Point(int code, const double* point, bool withZ) {
     Real(code, point[0]);
@@ -63,7 +70,10 @@ class Emitter {
         Point(code, node->value.point, !twoD);
         break;
       case kResbufReal:
-        Real(code, node->value.real);
+        if ((DxfValueType(code) & kResbufAngleFlag) != 0)
+          Angle(code, node->value.real);
+        else
+          Real(code, node->value.real);
         break;
       case kResbufInt16:
       case kResbufSmallInt:
@@ -94,6 +104,11 @@ class Emitter {
   std::string& text() { return text_; }
 
  private:
+  static void CheckFinite(int code, double value) {
+    if (!std::isfinite(value))
+      throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
+  }
+
   std::string text_;
 };
 
@@ -172,7 +187,8 @@ class DxfWriter {
  public:
   explicit DxfWriter(const Drawing& drawing) : d_(drawing), next_(drawing.handleSeed()) {}
 
-  std::string Write() {
+  // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
+  std::pair<std::string, std::string> Write() {
     CollectReferences();
     AssignHandles();
     Emitter body;
@@ -180,14 +196,19 @@ class DxfWriter {
     Blocks(body);
     Entities(body);
     Objects(body);
+    const FileSection* classes = nullptr;
+    for (const FileSection& section : d_.keptFileParts().sections) {
+      if (section.name == "CLASSES")
+        classes = &section;
+      else
+        KeptSection(body, section);
+    }
     body.Group(0, "EOF");
 
     Emitter head;
     Header(head);
-    head.Group(0, "SECTION");
-    head.Group(2, "CLASSES");
-    head.Group(0, "ENDSEC");
-    return head.text() + body.text();
+    KeptSection(head, classes != nullptr ? *classes : FileSection{"CLASSES", {}});
+    return {std::move(head.text()), std::move(body.text())};
   }
 
  private:
@@ -238,41 +259,80 @@ class DxfWriter {
     for (const Block& block : d_.blocks()) blockRecords_.push_back(block.record);
   }
 
+  // The header variables of the file the drawing was read from, as they stood, with those the drawing holds (and
+  // the release and code page it is written in) taken from the drawing in their place; then those the file lacked.
   void Header(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "HEADER");
-    out.Group(9, "$ACADVER");
-    out.Group(1, "AC1015");
-    out.Group(9, "$DWGCODEPAGE");
-    out.Group(3, "ANSI_1250");
-    out.Group(9, "$INSBASE");
-    const double origin[3] = {0, 0, 0};
-    out.Point(10, origin, true);
-    out.Group(9, "$CLAYER");
-    out.Group(8, d_.currentLayer());
-    out.Group(9, "$TEXTSTYLE");
-    out.Group(7, d_.textStyle());
-    out.Group(9, "$DIMSCALE");
-    out.Real(40, d_.drawingScale());
-    out.Group(9, "$INSUNITS");
-    int units = 4;
-    switch (d_.unitsPerMetre()) {
-      case 1:
-        units = 6;
-        break;
-      case 10:
-        units = 14;
-        break;
-      case 100:
-        units = 5;
-        break;
-      default:
-        units = 4;
-        break;
+    std::set<std::string> written;
+    bool fromDrawing = false;
+    for (const FileGroup& group : d_.keptFileParts().header) {
+      if (group.code == 9) {
+        std::string name = win::ToUpper(group.value);
+        fromDrawing = name != "$INSBASE" && Variable(out, name);
+        written.insert(name);
+        if (fromDrawing) continue;
+      }
+      if (!fromDrawing) out.Group(group.code, group.value);
     }
-    out.Int(70, units);
-    out.Group(9, "$HANDSEED");
-    out.HandleGroup(5, next_);
+    for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
+                             "$HANDSEED"}) {
+      if (written.count(name) == 0) Variable(out, name);
+    }
+    out.Group(0, "ENDSEC");
+  }
+
+  // Writes a variable the drawing holds; false for any other.
+  bool Variable(Emitter& out, std::string_view name) {
+    if (name == "$ACADVER") {
+      out.Group(9, "$ACADVER");
+      out.Group(1, "AC1015");
+    } else if (name == "$DWGCODEPAGE") {
+      out.Group(9, "$DWGCODEPAGE");
+      out.Group(3, "ANSI_1250");
+    } else if (name == "$INSBASE") {
+      out.Group(9, "$INSBASE");
+      const double origin[3] = {0, 0, 0};
+      out.Point(10, origin, true);
+    } else if (name == "$CLAYER") {
+      out.Group(9, "$CLAYER");
+      out.Group(8, d_.currentLayer());
+    } else if (name == "$TEXTSTYLE") {
+      out.Group(9, "$TEXTSTYLE");
+      out.Group(7, d_.textStyle());
+    } else if (name == "$DIMSCALE") {
+      out.Group(9, "$DIMSCALE");
+      out.Real(40, d_.drawingScale());
+    } else if (name == "$INSUNITS") {
+      out.Group(9, "$INSUNITS");
+      out.Int(70, InsUnits(d_.unitsPerMetre()));
+    } else if (name == "$HANDSEED") {
+      out.Group(9, "$HANDSEED");
+      out.HandleGroup(5, next_);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  static int InsUnits(int unitsPerMetre) {
+    switch (unitsPerMetre) {
+      case 1:
+        return 6;
+      case 10:
+        return 14;
+      case 100:
+        return 5;
+      default:
+        return 4;
+    }
+  }
+
+  // The sections of the file the drawing was read from that the writer does not make, as they stood.
+  static void KeptSection(Emitter& out, const FileSection& section) {
+    out.Group(0, "SECTION");
+    out.Group(2, section.name);
+    for (const FileGroup& group : section.groups) out.Group(group.code, group.value);
     out.Group(0, "ENDSEC");
   }
 
@@ -538,33 +598,47 @@ class DxfWriter {
 
 }  // namespace
 
-std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
+namespace {
+
+std::optional<DxfError> Format(const Drawing& drawing, std::pair<std::string, std::string>& parts) {
   try {
-    text = DxfWriter(drawing).Write();
+    parts = DxfWriter(drawing).Write();
   } catch (const WriteFailure& failure) {
     return DxfError{0, failure.message};
   }
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
+  std::pair<std::string, std::string> parts;
+  if (auto error = Format(drawing, parts)) return error;
+  text = std::move(parts.first);
+  text += parts.second;
+  return std::nullopt;
+}
+
 std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) {
-  std::string text;
-  if (auto error = FormatDxf(drawing, text)) return error;
+  std::pair<std::string, std::string> parts;
+  if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
   std::string temporary = target + ".qor-tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(errno)};
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+  for (const std::string* text : {&parts.first, &parts.second}) {
+    std::size_t written = 0;
+    while (written < text->size()) {
+      ssize_t n = ::write(fd, text->data() + written, text->size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+      }
+      written += static_cast<std::size_t>(n);
     }
-    written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     int error = errno;

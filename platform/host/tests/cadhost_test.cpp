@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ezdxf_audit.h"
 #include "host/drawing_changes.h"
 #include "host/dxf.h"
+#include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -80,7 +80,7 @@ TEST_F(CadHostTest, TheSavedDrawingPassesTheEzdxfAudit) {
   ProgramRun run = CadHost({"--script", Script(kMarkTwoLines), Sample(), "-o", temp / "out.dxf", "HOSTPROBE.crx",
                      "ProbeMark"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  AuditResult audit = AuditWithEzdxf(temp / "out.dxf");
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp / "out.dxf");
   if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit of the saved drawing is skipped";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
 }

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ezdxf_audit.h"
+#include "support/ezdxf.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
@@ -100,6 +102,33 @@ TEST(DxfRead, SampleDrawing) {
   }
 }
 
+// A file of many megabytes is read through a mapping whose pages are given back behind the reader: it gives the
+// same drawing as its text read from memory.
+TEST(DxfRead, ALargeFileReadsAsItsText) {
+  Drawing drawing;
+  for (int i = 0; i < 20000; ++i) {
+    const double a[3] = {i * 10.0, 0.5, 0}, b[3] = {i * 10.0 + 7.25, -3, 0};
+    resbuf_16* chain = BuildResbufs(&kListMode, 0, "LINE", 8, i % 2 ? "VZT_POTRUBI" : "VZT_POPIS", 10, a, 11, b,
+                                    1001, "QOR_DATA", 1000, "VPH0000-0006", 1040, i * 0.5, -9);
+    ASSERT_TRUE(NewResbuf(chain, 5, FormatHandle(drawing.NewHandle()).c_str()));
+    ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  }
+  qor::test::TempDir dir;
+  std::string path = dir / "large.dxf";
+  ASSERT_FALSE(WriteDxf(drawing, path));
+  std::string text = dir.Read(path);
+  ASSERT_GT(text.size(), 3u << 20);
+  DxfReadResult mapped = ReadDxf(path);
+  DxfReadResult inMemory = ParseDxf(text);
+  ASSERT_TRUE(mapped) << mapped.error.ToString();
+  ASSERT_TRUE(inMemory) << inMemory.error.ToString();
+  ExpectSameDrawings(*mapped.drawing, *inMemory.drawing);
+  std::string fromMapped, fromMemory;
+  ASSERT_FALSE(FormatDxf(*mapped.drawing, fromMapped));
+  ASSERT_FALSE(FormatDxf(*inMemory.drawing, fromMemory));
+  EXPECT_TRUE(fromMapped == fromMemory) << "the two drawings write different texts";
+}
+
 TEST(DxfRead, LineFeedsAloneReadAsCarriageReturnLineFeeds) {
   std::string text = SampleText();
   std::string unix;
@@ -136,7 +165,7 @@ TEST(DxfRoundTrip, SamplesWrittenBackHaveIdenticalChainsAndPassTheAudit) {
     EXPECT_TRUE(text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"));
     EXPECT_TRUE(text.ends_with("  0\r\nEOF\r\n"));
 
-    AuditResult audit = AuditWithEzdxf(path);
+    qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
     if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
     EXPECT_EQ(audit.exitCode, 0) << audit.report;
     EXPECT_EQ(audit.report, "");
@@ -200,9 +229,241 @@ TEST(DxfWrite, EntitiesWithoutMarkersAndUndefinedNamesGiveAValidFile) {
   }
   EXPECT_TRUE(back.drawing->HasLayer("VZT_POPIS"));
 
-  AuditResult audit = AuditWithEzdxf(path);
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
   if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
+}
+
+// Angles stand in degrees in files and in radians in chains: converted both ways at the file boundary.
+const char kDrawAngles[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_arc((0, 0), 10, 0, 90)
+msp.add_text("A", dxfattribs={"rotation": 33.3, "oblique": 15})
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=0, end_param=1.5)
+doc.saveas(sys.argv[1])
+)PY";
+
+const char kReadAngles[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+arc = doc.modelspace().query("ARC")[0]
+text = doc.modelspace().query("TEXT")[0]
+ellipse = doc.modelspace().query("ELLIPSE")[0]
+print(arc.dxf.start_angle, arc.dxf.end_angle, text.dxf.rotation, text.dxf.oblique, ellipse.dxf.end_param)
+)PY";
+
+double RealIn(const Entity* entity, int code) {
+  const resbuf_16* node = entity != nullptr ? FindInRecord(entity->chain(), code) : nullptr;
+  return node != nullptr ? node->value.real : NAN;
+}
+
+TEST(DxfAngles, DegreesInTheFileRadiansInTheChainAndBackUnchanged) {
+  qor::test::TempDir dir;
+  qor::test::EzdxfRun drawn = qor::test::RunEzdxf(kDrawAngles, {dir / "ezdxf.dxf"});
+  if (!drawn.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not made";
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  DxfReadResult read = ReadDxf(dir / "ezdxf.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  const Entity* arc = FirstOfType(*read.drawing, "ARC");
+  EXPECT_EQ(RealIn(arc, 50), 0.0);
+  EXPECT_EQ(RealIn(arc, 51), M_PI / 2);
+  const Entity* text = FirstOfType(*read.drawing, "TEXT");
+  EXPECT_DOUBLE_EQ(RealIn(text, 50), 33.3 * M_PI / 180);
+  EXPECT_DOUBLE_EQ(RealIn(text, 51), M_PI / 12);
+  EXPECT_EQ(RealIn(FirstOfType(*read.drawing, "ELLIPSE"), 42), 1.5) << "ellipse parameters are radians already";
+
+  ASSERT_FALSE(WriteDxf(*read.drawing, dir / "written.dxf"));
+  std::string written = dir.Read(dir / "written.dxf");
+  EXPECT_NE(written.find(" 51\r\n90.0\r\n"), std::string::npos);
+  EXPECT_NE(written.find(" 50\r\n33.3\r\n"), std::string::npos) << "written to the precision it was read with";
+  qor::test::EzdxfRun back = qor::test::RunEzdxf(kReadAngles, {dir / "written.dxf"});
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(back.output, "0.0 90.0 33.3 15.0 1.5");
+}
+
+// Angles read from a file are written back with the digits they were read with; angles a module computes in
+// radians come back from the file to the precision of a double.
+TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
+  const char* degrees[] = {"0.0", "90.0", "-45.0", "33.3", "0.1", "359.99999", "12.345678901234567", "1e-05",
+                           "270.0", "1234.5"};
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const char* angle : degrees) {
+    file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + std::string(angle) + "\n 51\n" + angle + "\n";
+  }
+  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  for (const char* angle : degrees) {
+    EXPECT_NE(written.find(" 50\r\n" + std::string(angle) + "\r\n 51\r\n" + angle + "\r\n"), std::string::npos)
+        << angle;
+  }
+
+  std::vector<double> angles = {0.0, M_PI / 2, M_PI, 1.5 * M_PI, 2 * M_PI, -M_PI / 4, 1e-9, 0.1, 1.0, 2.5};
+  for (int i = 1; i < 200; ++i) angles.push_back(std::atan2(i * 0.37, 17.0 - i * 0.11));
+  Drawing drawing;
+  const double at[3] = {0, 0, 0};
+  for (double angle : angles) {
+    resbuf_16* chain = BuildResbufs(&kListMode, 0, "ARC", 8, "0", 10, at, 40, 1.0, 50, angle, 51, angle + 1, -9);
+    ASSERT_TRUE(NewResbuf(chain, 5, FormatHandle(drawing.NewHandle()).c_str()));
+    ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  }
+  ASSERT_FALSE(FormatDxf(drawing, written));
+  DxfReadResult back = ParseDxf(written);
+  ASSERT_TRUE(back) << back.error.ToString();
+  ASSERT_EQ(back.drawing->entities().size(), angles.size());
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    EXPECT_DOUBLE_EQ(RealIn(&back.drawing->entities()[i], 50), angles[i]) << i;
+    EXPECT_DOUBLE_EQ(RealIn(&back.drawing->entities()[i], 51), angles[i] + 1) << i;
+  }
+  // Quarter turns stay exact.
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(RealIn(&back.drawing->entities()[i], 50), angles[i]) << i;
+  EXPECT_NE(written.find(" 50\r\n90.0\r\n"), std::string::npos);
+  EXPECT_NE(written.find(" 50\r\n-45.0\r\n"), std::string::npos);
+}
+
+// Texts of files in other code pages, read into the host's Windows-1250; what it lacks stays an escape.
+struct CodePageCase {
+  const char* name;
+  const char* version;   // $ACADVER, "" for no header
+  const char* codePage;  // $DWGCODEPAGE, "" for none
+  std::string inFile;
+  std::string inHost;
+};
+
+std::string FileWithText(const CodePageCase& row) {
+  std::string text;
+  if (*row.version != '\0') {
+    text += "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n" + std::string(row.version) + "\n";
+    if (*row.codePage != '\0') text += "  9\n$DWGCODEPAGE\n  3\n" + std::string(row.codePage) + "\n";
+    text += "  0\nENDSEC\n";
+  }
+  return text + "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n" + row.inFile + "\n 10\n0\n 20\n0\n 40\n1\n  1\n" +
+         row.inFile + "\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+TEST(DxfCodePages, TextsAreReadIntoTheHostCodePage) {
+  const CodePageCase rows[] = {
+      {"Windows-1250 as it stands", "AC1015", "ANSI_1250", "Potrub\xED \xD8\xE8", "Potrub\xED \xD8\xE8"},
+      {"no header: the host's code page", "", "", "Potrub\xED", "Potrub\xED"},
+      {"Windows-1252: e acute is in both, n tilde only escaped", "AC1015", "ANSI_1252", "Jos\xE9 Pe\xF1" "a",
+       "Jos\xE9 Pe\\U+00F1" "a"},
+      {"Windows-1252 with the escape of a letter Windows-1250 has", "AC1015", "ansi_1252", "\\U+0158ada",
+       "\xD8" "ada"},
+      {"an escape of a letter Windows-1250 lacks stays", "AC1015", "ANSI_1250", "\\U+00F1", "\\U+00F1"},
+      {"UTF-8 from release 2007 on", "AC1021", "ANSI_1252", "Potrub\xC3\xAD \xC5\x98", "Potrub\xED \xD8"},
+      {"UTF-8: characters beyond Windows-1250 escaped", "AC1032", "", "\xE6\x97\xA5 \xF0\x9F\x98\x80",
+       "\\U+65E5 \\U+D83D\\U+DE00"},
+      {"UTF-8 that is not: kept byte for byte", "AC1027", "", "Potrub\xED", "Potrub\xED"},
+      {"Windows-1251 through the system's converter", "AC1015", "ANSI_1251", "\xC4\xE0", "\\U+0414\\U+0430"},
+      {"a code page not known: the host's", "AC1015", "ANSI_9999", "Potrub\xED", "Potrub\xED"},
+  };
+  for (const CodePageCase& row : rows) {
+    DxfReadResult read = ParseDxf(FileWithText(row));
+    ASSERT_TRUE(read) << row.name << ": " << read.error.ToString();
+    const Entity* text = FirstOfType(*read.drawing, "TEXT");
+    ASSERT_NE(text, nullptr) << row.name;
+    EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost) << row.name;
+    EXPECT_EQ(text->layer(), row.inHost) << row.name << ": names too";
+  }
+}
+
+// ezdxf writes texts with letters outside the file's code page as escapes (ANSI files) or as UTF-8 (newer
+// releases); read and written back in Windows-1250, every text is the same to ezdxf letter for letter.
+const char kDrawTexts[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.new(sys.argv[2])
+for text in ("Potrubí 400x200", "Peña Řada", "日本 ✓"):
+    doc.modelspace().add_text(text, dxfattribs={"layer": "Vrstva č. 1"})
+doc.saveas(sys.argv[1])
+)PY";
+
+// ezdxf leaves the escapes in the texts it reads: the letters are compared with the escapes decoded.
+const char kCompareTexts[] = R"PY(
+import re, sys, ezdxf
+def letters(text):
+    text = re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+    return text.encode("utf-16", "surrogatepass").decode("utf-16")
+def texts(path):
+    return [(letters(e.dxf.text), letters(e.dxf.layer)) for e in ezdxf.readfile(path).modelspace().query("TEXT")]
+a, b = texts(sys.argv[1]), texts(sys.argv[2])
+sys.exit(0 if a == b and len(a) == 3 else "%r != %r" % (a, b))
+)PY";
+
+TEST(DxfCodePages, TextsOfOtherProgramsSurviveTheRoundTripLetterForLetter) {
+  for (const char* release : {"R2000", "R2018"}) {
+    SCOPED_TRACE(release);
+    qor::test::TempDir dir;
+    qor::test::EzdxfRun drawn = qor::test::RunEzdxf(kDrawTexts, {dir / "ezdxf.dxf", release});
+    if (!drawn.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not made";
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    DxfReadResult read = ReadDxf(dir / "ezdxf.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    EXPECT_EQ(TextOf(FindInRecord(FirstOfType(*read.drawing, "TEXT")->chain(), 1)), "Potrub\xED 400x200");
+    ASSERT_FALSE(WriteDxf(*read.drawing, dir / "written.dxf"));
+    std::string written = dir.Read(dir / "written.dxf");
+    EXPECT_NE(written.find("Pe\\U+00F1" "a \xD8" "ada"), std::string::npos);
+    EXPECT_NE(written.find("$DWGCODEPAGE\r\n  3\r\nANSI_1250\r\n"), std::string::npos);
+    qor::test::EzdxfRun compared = qor::test::RunEzdxf(kCompareTexts, {dir / "ezdxf.dxf", dir / "written.dxf"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.output;
+  }
+}
+
+// The groups of one section of a file's text (CR LF or LF), from its name to its ENDSEC.
+std::vector<std::string> SectionLines(std::string text, const std::string& name) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  std::vector<std::string> lines;
+  std::size_t at = text.find("\n  2\n" + name + "\n");
+  if (at == std::string::npos) return lines;
+  std::size_t end = text.find("\n  0\nENDSEC\n", at);
+  std::string body = text.substr(at + 1, end - at);
+  for (std::size_t start = 0, next; start < body.size(); start = next + 1) {
+    next = body.find('\n', start);
+    lines.push_back(body.substr(start, next - start));
+  }
+  return lines;
+}
+
+// The value lines of the header's variables, by name, in order.
+std::vector<std::string> HeaderVariables(const std::string& text) {
+  std::vector<std::string> lines = SectionLines(text, "HEADER"), names;
+  for (std::size_t i = 2; i + 1 < lines.size(); i += 2) {
+    if (lines[i] == "  9") names.push_back(lines[i + 1]);
+  }
+  return names;
+}
+
+// A drawing read and written back keeps the header variables and the classes of its file; the writer's own
+// variables take the drawing's values.
+TEST(DxfRoundTrip, HeaderVariablesAndClassesOfTheFileAreKept) {
+  DxfReadResult read = ReadDxf(SamplePath());
+  ASSERT_TRUE(read) << read.error.ToString();
+  read.drawing->SetCurrentLayer("VZT_POPIS");
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  const std::string sample = SampleText();
+  std::vector<std::string> names = HeaderVariables(written);
+  EXPECT_EQ(names.size(), 199u);
+  EXPECT_EQ(names, HeaderVariables(sample));
+  std::vector<std::string> header = SectionLines(written, "HEADER");
+  auto valueOf = [&](const std::string& name) {
+    auto at = std::find(header.begin(), header.end(), name);
+    return at == header.end() || at + 2 >= header.end() ? std::string() : *(at + 2);
+  };
+  EXPECT_EQ(valueOf("$ACADVER"), "AC1015");
+  EXPECT_EQ(valueOf("$DWGCODEPAGE"), "ANSI_1250") << "the file was ANSI_1252; the writer writes its own";
+  EXPECT_EQ(valueOf("$CLAYER"), "VZT_POPIS");
+  EXPECT_EQ(valueOf("$LIMMAX"), "420.0");
+  EXPECT_EQ(valueOf("$DIMSTYLE"), "ISO-25");
+  EXPECT_EQ(SectionLines(written, "CLASSES"), SectionLines(sample, "CLASSES"));
+
+  // A new drawing writes the writer's own variables only.
+  std::string fresh;
+  ASSERT_FALSE(FormatDxf(Drawing(), fresh));
+  EXPECT_EQ(HeaderVariables(fresh), (std::vector<std::string>{"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER",
+                                                                "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS", "$HANDSEED"}));
 }
 
 struct BrokenFile {
@@ -287,7 +548,7 @@ TEST(DxfRead, HandWrittenFileWithoutHandlesOrTables) {
   qor::test::TempDir dir;
   std::string path = dir / "old.dxf";
   ASSERT_FALSE(WriteDxf(*read.drawing, path));
-  AuditResult audit = AuditWithEzdxf(path);
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
   if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
 }
@@ -352,6 +613,42 @@ TEST(DxfWrite, FailedWriteLeavesTheOldFile) {
   EXPECT_NE(error->message.find("kept.dxf"), std::string::npos);
   EXPECT_EQ(dir.Read(path), "old contents");
   EXPECT_TRUE(WriteDxf(Drawing(), dir / "no-folder/x.dxf").has_value());
+}
+
+// An environment variable set for one scope, restored after it.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The checks that need ezdxf may skip on a developer's machine, never in CI.
+TEST(EzdxfChecker, AMissingEzdxfSkipsOutsideCiAndFailsInCi) {
+  qor::test::TempDir dir;
+  dir.Write("ezdxf.py", "raise ImportError('hidden for the test')\n");  // shadows the installed ezdxf
+  ScopedEnvironment hidden("PYTHONPATH", dir.path());
+  std::string path = dir.Write("any.dxf", kHandWritten);
+  {
+    ScopedEnvironment ci("CI", "false");
+    EXPECT_FALSE(qor::test::AuditWithEzdxf(path).available);
+  }
+  ScopedEnvironment ci("CI", "true");
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
+  EXPECT_TRUE(audit.available);
+  EXPECT_NE(audit.exitCode, 0);
+  EXPECT_NE(audit.report.find("python3-ezdxf is missing"), std::string::npos) << audit.report;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "ezdxf_audit.h"
 #include "host_fixture.h"
+#include "support/ezdxf.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
@@ -385,7 +385,7 @@ TEST_F(HostTest, DrawingWrittenByModulesPassesTheAudit) {
   std::string path = dir / "written.dxf";
   std::string error;
   ASSERT_TRUE(host->SaveDrawing(path, &error)) << error;
-  AuditResult audit = AuditWithEzdxf(path);
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
   if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
 }

@@ -1,5 +1,6 @@
 // The four definitions of an item: stored and read back as chains and bytes, read from DXF files, repaired,
 // compressed and recoloured; and the part connections the route reads from them.
+#include <cmath>
 #include <cstring>
 
 #include "definition_codec.h"
@@ -324,6 +325,26 @@ TEST_F(Definitions, ColourChangeFollowsTheMaskAndCountsNoColourAsByLayer) {
   EXPECT_EQ(db->ChangeColour(id, "*", 257, 1), kItemDbInvalidArgument);
   EXPECT_EQ(db->ChangeColour(2, "*", 1, 2), kItemDbWrongKind);
   EXPECT_EQ(db->ChangeColour(999, "*", 1, 2), kItemDbNotFound);
+}
+
+// Definitions hold their angles in radians, as every chain does: the sample bend of 90 degrees turns from
+// 3/2 pi to 2 pi, a quarter circle.
+TEST_F(Definitions, SampleArcsTurnInRadians) {
+  ASSERT_EQ(db->GoToRecord(IdOf("VPH0000-0001")), kItemDbOk);
+  Groups plan = Read(*db, &ItemRecordset::GetDefinitionA);
+  int arcs = 0;
+  for (const Record& r : RecordsOf(plan)) {
+    if (plan[r.begin].text != "ARC") continue;
+    ++arcs;
+    double start = NAN, end = NAN;
+    for (std::size_t i = r.begin; i < r.end; ++i) {
+      if (plan[i].code == 50) start = plan[i].point[0];
+      if (plan[i].code == 51) end = plan[i].point[0];
+    }
+    EXPECT_DOUBLE_EQ(start, 1.5 * M_PI);
+    EXPECT_DOUBLE_EQ(end, 2 * M_PI);
+  }
+  EXPECT_EQ(arcs, 3) << "two sides and the axis";
 }
 
 TEST_F(Definitions, MaintenanceReportsIntoItsBuffer) {

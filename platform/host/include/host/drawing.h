@@ -75,6 +75,25 @@ struct Block {
   Handle record = 0;
 };
 
+// One group of a drawing file as it stood there: its code and its value's text (texts in the host's code page).
+struct FileGroup {
+  int code = 0;
+  std::string value;
+};
+
+// A section of a drawing file kept whole: its name ("CLASSES", "THUMBNAILIMAGE", ...) and its groups.
+struct FileSection {
+  std::string name;
+  std::vector<FileGroup> groups;
+};
+
+// What a drawing file held that the host keeps without interpreting, to write it back: the header variables
+// (each a group 9 with the variable's name, then its value groups) and the sections the writer does not make.
+struct KeptFileParts {
+  std::vector<FileGroup> header;
+  std::vector<FileSection> sections;
+};
+
 class Drawing {
  public:
   // An empty drawing: layer "0", linetype and style tables with their standard entries only implied, the
@@ -151,6 +170,10 @@ class Drawing {
   double drawingScale() const { return drawingScale_; }
   void SetDrawingScale(double scale) { drawingScale_ = scale; }
 
+  // The parts of the file the drawing was read from that are written back with it (empty for a new drawing).
+  const KeptFileParts& keptFileParts() const { return keptFileParts_; }
+  void SetKeptFileParts(KeptFileParts parts) { keptFileParts_ = std::move(parts); }
+
  private:
   bool HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const;
   void Track(const resbuf_16* chain);
@@ -199,6 +222,7 @@ class Drawing {
   std::string textStyle_ = "STANDARD";
   int unitsPerMetre_ = 1000;
   double drawingScale_ = 1.0;
+  KeptFileParts keptFileParts_;
 };
 
 // Helpers shared by the reader and the host.

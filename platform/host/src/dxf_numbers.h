@@ -1,0 +1,22 @@
+// Numbers as a drawing file writes them. Reals are written with the fewest digits that read back to the same
+// value, always with a decimal point; angles (the groups whose value type carries the angle flag) stand in degrees
+// in the file and in radians in chains, and are converted at the file boundary both ways.
+#pragma once
+
+#include <string_view>
+
+namespace qor::host::dxf {
+
+// Room for any text FormatReal or FormatDegrees writes.
+constexpr int kNumberSize = 32;
+
+double RadiansFromDegrees(double degrees);
+double DegreesFromRadians(double radians);
+
+// The text of a finite real, written into `buffer`.
+std::string_view FormatReal(double value, char (&buffer)[kNumberSize]);
+// The shortest degrees text that reads back (through RadiansFromDegrees) as exactly `radians`; the nearest
+// degrees value where no decimal does.
+std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]);
+
+}  // namespace qor::host::dxf

@@ -1,0 +1,154 @@
+#include "dxf_text.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "win/codepage.h"
+
+namespace qor::host::dxf {
+namespace {
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The iconv name of a code page a file names, "" for the host's own or one that is not known.
+std::string IconvName(std::string_view codePage) {
+  std::string upper = win::ToUpper(codePage);
+  std::string number;
+  if (upper.starts_with("ANSI_"))
+    number = upper.substr(5);
+  else if (upper.starts_with("DOS"))
+    number = upper.substr(3);
+  if (number.empty() || number == "1250" || number.find_first_not_of("0123456789") != std::string::npos) return "";
+  return "CP" + number;
+}
+
+// The Windows-1250 byte of a character; none when the code page lacks it.
+std::optional<char> AnsiChar(char16_t c) {
+  std::string ansi = win::FromUtf16(std::u16string_view(&c, 1));
+  if (ansi == "?" && c != u'?') return std::nullopt;
+  return ansi[0];
+}
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+constexpr std::size_t kEscapeSize = 7;  // "\U+XXXX"
+
+// The character of an escape "\U+XXXX" at the start of `text`, or -1.
+int EscapeAt(std::u16string_view text) {
+  if (text.size() < kEscapeSize || text[0] != u'\\' || text[1] != u'U' || text[2] != u'+') return -1;
+  int value = 0;
+  for (std::size_t i = 3; i < kEscapeSize; ++i) {
+    int digit = HexValue(text[i]);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// Windows-1250 text: escapes decoded where the code page has their character, characters it lacks escaped.
+void AppendInHostCodePage(std::string& out, std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    int escaped = EscapeAt(text.substr(i));
+    if (escaped >= 0) {
+      if (std::optional<char> ansi = AnsiChar(static_cast<char16_t>(escaped))) {
+        out += *ansi;
+        i += kEscapeSize - 1;
+        continue;
+      }
+    }
+    if (std::optional<char> ansi = AnsiChar(text[i])) {
+      out += *ansi;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(text[i]));
+      out += escape;
+    }
+  }
+}
+
+bool NeedsWork(std::string_view text, bool highBytes) {
+  for (char c : text) {
+    if (c == '\\' || (highBytes && static_cast<unsigned char>(c) >= 0x80)) return true;
+  }
+  return false;
+}
+
+std::optional<std::u16string> FromUtf8(std::string_view text) {
+  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::u16string wide(static_cast<std::size_t>(size), u'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                      reinterpret_cast<LPWSTR>(wide.data()), size);
+  return wide;
+}
+
+std::optional<std::u16string> Convert(iconv_t converter, std::string_view text) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  std::string in(text);
+  std::u16string out(text.size() * 2 + 4, u'\0');
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = reinterpret_cast<char*>(out.data());
+  std::size_t outLeft = out.size() * sizeof(char16_t);
+  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft / sizeof(char16_t));
+  return out;
+}
+
+}  // namespace
+
+TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
+  std::string release = win::ToUpper(version);
+  if (release.size() == 6 && release.starts_with("AC") && release >= "AC1021") {
+    kind_ = Kind::kUtf8;
+    return;
+  }
+  std::string upper = win::ToUpper(codePage);
+  if (upper == "UTF-8" || upper == "UTF8") {
+    kind_ = Kind::kUtf8;
+    return;
+  }
+  std::string name = IconvName(codePage);
+  if (name.empty()) return;
+  other_ = iconv_open("UTF-16LE", name.c_str());
+  if (other_ != kNoConverter) kind_ = Kind::kOther;
+}
+
+TextDecoder::~TextDecoder() {
+  if (other_ != kNoConverter) iconv_close(other_);
+}
+
+TextDecoder::TextDecoder(TextDecoder&& other) noexcept
+    : kind_(other.kind_), other_(std::exchange(other.other_, kNoConverter)) {}
+
+TextDecoder& TextDecoder::operator=(TextDecoder&& other) noexcept {
+  if (this != &other) {
+    if (other_ != kNoConverter) iconv_close(other_);
+    kind_ = other.kind_;
+    other_ = std::exchange(other.other_, kNoConverter);
+  }
+  return *this;
+}
+
+std::string_view TextDecoder::Decode(std::string_view text, std::string& scratch) const {
+  if (!NeedsWork(text, kind_ != Kind::kHost)) return text;
+  std::optional<std::u16string> wide;
+  if (kind_ == Kind::kUtf8)
+    wide = FromUtf8(text);
+  else if (kind_ == Kind::kOther)
+    wide = Convert(other_, text);
+  else
+    wide = win::ToUtf16(text);
+  if (!wide) wide = win::ToUtf16(text);  // not valid in the file's encoding: kept byte for byte
+  scratch.clear();
+  AppendInHostCodePage(scratch, *wide);
+  return scratch;
+}
+
+}  // namespace qor::host::dxf

@@ -1,0 +1,43 @@
+// The texts of a drawing file in the host's code page, Windows-1250.
+//
+// A file's texts are encoded as its header says: UTF-8 from release 2007 on ($ACADVER AC1021 and later), before
+// that the code page $DWGCODEPAGE names (ANSI_1250, ANSI_1252 and the other Windows code pages ANSI_n, the DOS
+// code pages DOSn); a file without one is taken to be in Windows-1250. The escape "\U+XXXX" (four hexadecimal
+// digits) stands for a character a file's code page lacks.
+//
+// Read, every character becomes its Windows-1250 byte; a character Windows-1250 lacks is kept as its escape
+// "\U+XXXX" (upper-case digits; a character beyond U+FFFF as the escapes of its two UTF-16 halves), which the
+// writer writes as it stands, so that the text survives letter for letter. A text that is not valid in its
+// file's encoding is kept byte for byte.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace qor::host::dxf {
+
+class TextDecoder {
+ public:
+  // Texts in Windows-1250 (where only escapes are decoded).
+  TextDecoder() = default;
+  // The encoding of a file by its $ACADVER and $DWGCODEPAGE ("" when absent).
+  TextDecoder(std::string_view version, std::string_view codePage);
+  ~TextDecoder();
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+  TextDecoder(TextDecoder&& other) noexcept;
+  TextDecoder& operator=(TextDecoder&& other) noexcept;
+
+  // The text in Windows-1250: `text` itself when nothing changes (plain ASCII, the common case), else the
+  // converted text, made in `scratch`.
+  std::string_view Decode(std::string_view text, std::string& scratch) const;
+
+ private:
+  enum class Kind { kHost, kUtf8, kOther };
+  Kind kind_ = Kind::kHost;
+  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // from the file's code page to UTF-16LE
+};
+
+}  // namespace qor::host::dxf
