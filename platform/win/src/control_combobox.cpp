@@ -151,7 +151,8 @@ void SelectByKey(const WindowPtr& w, ComboState& s, int target) {
     if (!Find(hwnd)) return;
   }
   Notify(hwnd, CBN_SELCHANGE);
-  if (s.edit && Find(hwnd)) ShowSelection(w, s);
+  // The parent may have chosen another selection (or text) meanwhile: its choice stands.
+  if (s.edit && Find(hwnd) && CurSel(s) == target) ShowSelection(w, s);
 }
 
 // An item chosen in the dropped list (the mouse, or the script's "select"): CBN_SELCHANGE when the selection
@@ -440,8 +441,9 @@ LRESULT Command(const WindowPtr& w, ComboState& s, WPARAM wParam, LPARAM lParam)
       if (!s.edit) ShowSelection(w, s);
       Notify(hwnd, CBN_SELENDOK);
       if (!Find(hwnd)) return 0;
+      int chosen = CurSel(s);
       Notify(hwnd, CBN_SELCHANGE);
-      if (s.edit && Find(hwnd)) ShowSelection(w, s);
+      if (s.edit && Find(hwnd) && CurSel(s) == chosen) ShowSelection(w, s);
     } else if (code == LBN_DBLCLK && IsSimple(*w)) {
       Notify(hwnd, CBN_DBLCLK);
     }
