@@ -2,6 +2,7 @@
 #include "mfc/property_page.h"
 
 #include "mfc/app.h"
+#include "mfc/property_sheet.h"
 #include "win/resource.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
@@ -56,4 +57,29 @@ void CPropertyPage::OnOK() {}
 
 void CPropertyPage::OnCancel() {}
 
-void CPropertyPage::SetModified(BOOL bChanged) { m_bModified = bChanged; }
+void CPropertyPage::SetModified(BOOL bChanged) {
+  m_bModified = bChanged;
+  if (m_hWnd == nullptr) return;
+  // Only a sheet knows PSM_CHANGED; another parent may use the same number for a message of its own.
+  HWND parent = ::GetParent(m_hWnd);
+  if (dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(parent)) == nullptr) return;
+  ::SendMessageA(parent, bChanged ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header != nullptr && header->hwndFrom != nullptr && header->hwndFrom == ::GetParent(m_hWnd)) {
+    switch (header->code) {
+      case PSN_SETACTIVE: *pResult = OnSetActive() ? 0 : -1; return TRUE;
+      case PSN_KILLACTIVE: *pResult = OnKillActive() ? FALSE : TRUE; return TRUE;
+      case PSN_APPLY: *pResult = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; return TRUE;
+      case PSN_RESET:
+        OnReset();
+        *pResult = 0;
+        return TRUE;
+      case PSN_QUERYCANCEL: *pResult = OnQueryCancel() ? FALSE : TRUE; return TRUE;
+      default: break;
+    }
+  }
+  return CDialog::OnNotify(wParam, lParam, pResult);
+}

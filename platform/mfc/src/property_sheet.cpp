@@ -197,6 +197,8 @@ void CPropertySheet::InitSheet() {
     ::SendMessageA(tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
   }
   active_ = -1;
+  changed_.clear();
+  UpdateApplyButton();
   int start = std::clamp(startPage_, 0, std::max(0, GetPageCount() - 1));
   if (!pages_.empty() && !Activate(start, false) && start != 0) Activate(0, false);
 }
@@ -219,9 +221,9 @@ BOOL CPropertySheet::Activate(int nPage, bool leave) {
   if (nPage < 0 || nPage >= GetPageCount() || m_hWnd == nullptr) return FALSE;
   if (nPage == active_) return TRUE;
   CPropertyPage* old = GetActivePage();
-  if (leave && old != nullptr && old->m_hWnd != nullptr && !old->OnKillActive()) return FALSE;
+  if (leave && !ActivePageLets()) return FALSE;
   CPropertyPage* page = pages_[static_cast<size_t>(nPage)];
-  if (!MakePage(page) || !page->OnSetActive()) return FALSE;
+  if (!MakePage(page) || NotifyPage(page, PSN_SETACTIVE) == -1) return FALSE;
   if (old != nullptr && old->m_hWnd != nullptr && old != page) old->ShowWindow(SW_HIDE);
   page->ShowWindow(SW_SHOW);
   active_ = nPage;
@@ -304,35 +306,56 @@ CTabCtrl* CPropertySheet::GetTabControl() const {
   return m_hWnd != nullptr ? qor::mfc::TabFromHandle(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL)) : nullptr;
 }
 
-BOOL CPropertySheet::Apply() {
+LRESULT CPropertySheet::NotifyPage(CPropertyPage* page, UINT code, LPARAM lParam) {
+  if (page == nullptr || page->m_hWnd == nullptr || m_hWnd == nullptr) return 0;
+  PSHNOTIFY notify{};
+  notify.hdr.hwndFrom = m_hWnd;
+  notify.hdr.idFrom = 0;
+  notify.hdr.code = code;
+  notify.lParam = lParam;
+  return ::SendMessageA(page->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+}
+
+bool CPropertySheet::ActivePageLets() {
   CPropertyPage* active = GetActivePage();
-  if (active != nullptr && active->m_hWnd != nullptr && !active->OnKillActive()) return FALSE;
+  return active == nullptr || active->m_hWnd == nullptr || NotifyPage(active, PSN_KILLACTIVE) == FALSE;
+}
+
+void CPropertySheet::UpdateApplyButton() {
+  if (m_hWnd == nullptr) return;
+  // Pages that went away no longer count.
+  std::erase_if(changed_, [](HWND page) { return !::IsWindow(page); });
+  if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, changed_.empty() ? FALSE : TRUE);
+}
+
+BOOL CPropertySheet::Apply() { return ApplyPages(false); }
+
+BOOL CPropertySheet::ApplyPages(bool closing) {
+  if (!ActivePageLets()) return FALSE;
   std::vector<CPropertyPage*> pages = pages_;
   for (CPropertyPage* page : pages) {
     if (page->m_hWnd == nullptr) continue;  // never made active: not reached
-    if (!page->OnApply()) {
-      SetActivePage(page);
-      return FALSE;
-    }
+    LRESULT answer = NotifyPage(page, PSN_APPLY, closing ? TRUE : FALSE);
+    if (answer == PSNRET_INVALID) SetActivePage(page);
+    if (answer == PSNRET_INVALID || answer == PSNRET_INVALID_NOCHANGEPAGE) return FALSE;
   }
-  changed_ = false;
+  changed_.clear();
+  UpdateApplyButton();
   return TRUE;
 }
 
 BOOL CPropertySheet::Cancel() {
   CPropertyPage* active = GetActivePage();
-  if (active != nullptr && active->m_hWnd != nullptr && !active->OnQueryCancel()) return FALSE;
+  if (active != nullptr && active->m_hWnd != nullptr && NotifyPage(active, PSN_QUERYCANCEL) != FALSE) return FALSE;
   std::vector<CPropertyPage*> pages = pages_;
-  for (CPropertyPage* page : pages) {
-    if (page->m_hWnd != nullptr) page->OnReset();
-  }
+  for (CPropertyPage* page : pages) NotifyPage(page, PSN_RESET, FALSE);
   return TRUE;
 }
 
 BOOL CPropertySheet::PressButton(int nButton) {
   switch (nButton) {
     case PSBTN_OK:
-      if (!Apply()) return FALSE;
+      if (!ApplyPages(true)) return FALSE;
       EndDialog(IDOK);
       return TRUE;
     case PSBTN_APPLYNOW: return Apply();
@@ -370,9 +393,7 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (header != nullptr && header->idFrom == static_cast<UINT_PTR>(AFX_IDC_TAB_CONTROL)) {
     if (header->code == TCN_SELCHANGING) {
       // The active page may refuse to be left.
-      CPropertyPage* active = GetActivePage();
-      bool refuse = active != nullptr && active->m_hWnd != nullptr && !active->OnKillActive();
-      *pResult = refuse ? TRUE : FALSE;
+      *pResult = ActivePageLets() ? FALSE : TRUE;
       return TRUE;
     }
     if (header->code == TCN_SELCHANGE) {
@@ -389,13 +410,18 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 LRESULT CPropertySheet::OnSetCurSel(WPARAM wParam, LPARAM) { return SetActivePage(static_cast<int>(wParam)); }
 
-LRESULT CPropertySheet::OnChanged(WPARAM, LPARAM) {
-  changed_ = true;
+LRESULT CPropertySheet::OnChanged(WPARAM wParam, LPARAM) {
+  auto page = reinterpret_cast<HWND>(wParam);
+  if (page != nullptr && std::find(changed_.begin(), changed_.end(), page) == changed_.end()) {
+    changed_.push_back(page);
+  }
+  UpdateApplyButton();
   return 0;
 }
 
-LRESULT CPropertySheet::OnUnchanged(WPARAM, LPARAM) {
-  changed_ = false;
+LRESULT CPropertySheet::OnUnchanged(WPARAM wParam, LPARAM) {
+  std::erase(changed_, reinterpret_cast<HWND>(wParam));
+  UpdateApplyButton();
   return 0;
 }
 

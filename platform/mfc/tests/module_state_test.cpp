@@ -213,4 +213,38 @@ TEST(ModuleState, SwitchingNestsAndIsPerThread) {
   EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
 }
 
+// A worker loads from another resource library without changing what the user-interface thread loads; threads
+// that set nothing use the module's handle.
+TEST(ModuleState, TheResourceHandleIsPerThreadAsWellAsPerModule) {
+  AFX_MODULE_STATE module;
+  module.m_hCurrentResourceHandle = FakeHandle(0x40);
+  AFX_MANAGE_STATE(&module);
+  HINSTANCE workerSaw = nullptr;
+  HINSTANCE workerSawAfterSet = nullptr;
+  HINSTANCE workerSawInOtherModule = nullptr;
+  std::thread([&] {
+    AFX_MANAGE_STATE(&module);
+    workerSaw = AfxGetResourceHandle();
+    AfxSetResourceHandle(FakeHandle(0x50));
+    workerSawAfterSet = AfxGetResourceHandle();
+    AFX_MODULE_STATE other;
+    other.m_hCurrentResourceHandle = FakeHandle(0x60);
+    AFX_MAINTAIN_STATE switched(&other);
+    workerSawInOtherModule = AfxGetResourceHandle();
+  }).join();
+  EXPECT_EQ(workerSaw, FakeHandle(0x40)) << "the module's handle until the worker sets its own";
+  EXPECT_EQ(workerSawAfterSet, FakeHandle(0x50));
+  EXPECT_EQ(workerSawInOtherModule, FakeHandle(0x60)) << "the worker's own handle is for that module only";
+  EXPECT_EQ(AfxGetResourceHandle(), FakeHandle(0x40)) << "the user-interface thread loads as before";
+  EXPECT_EQ(module.m_hCurrentResourceHandle, FakeHandle(0x40));
+  // The main thread's setting is the module's, seen by a new worker.
+  AfxSetResourceHandle(FakeHandle(0x70));
+  HINSTANCE newWorkerSaw = nullptr;
+  std::thread([&] {
+    AFX_MANAGE_STATE(&module);
+    newWorkerSaw = AfxGetResourceHandle();
+  }).join();
+  EXPECT_EQ(newWorkerSaw, FakeHandle(0x70));
+}
+
 }  // namespace

@@ -26,8 +26,8 @@ struct Field {
   }
   BYTE Of(std::uint32_t v) const {
     if (bits == 0) return 0;
-    std::uint32_t x = (v & mask) >> shift;
-    std::uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
+    std::uint64_t x = (v & mask) >> shift;
+    std::uint64_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
     return static_cast<BYTE>((x * 255 + max / 2) / max);
   }
 };
@@ -58,10 +58,14 @@ bool DecodeDib(const BYTE* data, std::size_t size, std::size_t pixelsAt, bool ic
     compression = U32(data + 16);
     colorsUsed = U32(data + 32);
     if (compression == kBitFields) {
+      // The three masks follow a 40-byte header; a longer header holds them (from 52 bytes on). A header between
+      // the two has room for neither.
       const BYTE* m = data + 40;
       if (headerSize == 40) {
         if (size < 52) return false;
         at += 12;
+      } else if (headerSize < 52) {
+        return false;
       }
       masks[0] = U32(m);
       masks[1] = U32(m + 4);

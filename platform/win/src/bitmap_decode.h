@@ -9,11 +9,12 @@
 namespace qor::win::gdi {
 
 // Decodes the bitmap whose header starts at `data` (a 12-byte core header or an information header of 40 bytes
-// or more, then masks and colour table): 1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed or with bit fields.
-// `pixelsAt`, when not 0, is where the pixels start from `data` (a file's own offset). An icon frame holds twice
-// its height (colour rows, then the AND mask rows); its mask, and for 32-bit frames with alpha the pixels of low
-// alpha, give `mask` (1 = background shows). `color` receives 32 bits per pixel, top row first. False for data that
-// is cut short, compressed, of another bit count or of no size.
+// or more, then masks and colour table; every part is checked against `size` before it is read): 1, 4, 8, 16, 24
+// or 32 bits per pixel, uncompressed or with bit fields (the masks after a 40-byte header or inside one of 52 bytes
+// or more). `pixelsAt`, when not 0, is where the pixels start from `data` (a file's own offset). An icon frame
+// holds twice its height (colour rows, then the AND mask rows); its mask, and for 32-bit frames with alpha the
+// pixels of low alpha, give `mask` (1 = background shows). `color` receives 32 bits per pixel, top row first.
+// False for data that is cut short, compressed, of another bit count or of no size.
 bool DecodeDib(const BYTE* data, std::size_t size, std::size_t pixelsAt, bool iconFrame, PixelBuffer& color,
                PixelBuffer* mask);
 

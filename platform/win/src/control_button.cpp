@@ -1,9 +1,11 @@
 // The button control: push buttons, check boxes, radio buttons, group boxes and owner-drawn buttons.
 #include <algorithm>
 
+#include "control_colors.h"
 #include "user_controls.h"
 #include "win/control_button.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/gdi_window.h"
 #include "win/rect.h"
 
@@ -57,6 +59,23 @@ void DrawItem(const WindowPtr& w, UINT action, HDC dc) {
   GetClientRect(w->handle, &dis.rcItem);
   SendMessageA(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
   if (ownDc && dc) ReleaseDC(w->handle, dc);
+}
+
+// A push button asks its parent for WM_CTLCOLORBTN, check boxes, radio buttons and group boxes for
+// WM_CTLCOLORSTATIC; the brush fills the button and its text is drawn over it.
+void PaintButton(const WindowPtr& w, HDC dc) {
+  HWND hwnd = w->handle;
+  DWORD type = TypeOf(*w);
+  bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+  if (!PaintControlBackground(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, dc)) return;
+  WindowPtr still = Find(hwnd);
+  if (still->text.empty()) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (HFONT font = StateOf(still)->font) SelectObject(dc, font);
+  UINT format = DT_SINGLELINE | DT_VCENTER | (push ? DT_CENTER : DT_LEFT);
+  if (type == BS_GROUPBOX) format = DT_SINGLELINE | DT_TOP | DT_LEFT;
+  DrawTextA(dc, still->text.c_str(), -1, &client, format);
 }
 
 // Unchecks the other automatic radio buttons of the button's group.
@@ -140,7 +159,11 @@ LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       BeginPaint(hwnd, &ps);
-      DrawItem(w, ODA_DRAWENTIRE, ps.hdc);
+      if (type == BS_OWNERDRAW) {
+        DrawItem(w, ODA_DRAWENTIRE, ps.hdc);
+      } else {
+        PaintButton(w, ps.hdc);
+      }
       EndPaint(hwnd, &ps);
       return 0;
     }

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "control_colors.h"
 #include "user_controls.h"
 #include "win/codepage.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"
 #include "win/control_listbox.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/gdi_window.h"
 #include "win/input.h"
 #include "win/metrics.h"
@@ -139,14 +141,18 @@ void SelectByKey(const WindowPtr& w, ComboState& s, int target) {
   target = std::clamp(target, 0, count - 1);
   if (target == CurSel(s)) return;
   ToList(s, LB_SETCURSEL, static_cast<WPARAM>(target), 0);
-  ShowSelection(w, s);
+  // A selection field shows the item at once; an edit gets its text once the parent's CBN_SELCHANGE returns, so
+  // the parent still reads the old text there.
+  if (!s.edit) ShowSelection(w, s);
   if (s.dropped) {
     s.committed = target;
-    Notify(hwnd, CBN_SELCHANGE);
-    return;
+  } else {
+    Notify(hwnd, CBN_SELENDOK);
+    if (!Find(hwnd)) return;
   }
-  Notify(hwnd, CBN_SELENDOK);
-  if (Find(hwnd)) Notify(hwnd, CBN_SELCHANGE);
+  Notify(hwnd, CBN_SELCHANGE);
+  // The parent may have chosen another selection (or text) meanwhile: its choice stands.
+  if (s.edit && Find(hwnd) && CurSel(s) == target) ShowSelection(w, s);
 }
 
 // An item chosen in the dropped list (the mouse, or the script's "select"): CBN_SELCHANGE when the selection
@@ -211,10 +217,18 @@ LRESULT KeyDown(const WindowPtr& w, ComboState& s, WPARAM vk, LPARAM lParam) {
 
 bool IsDropKey(UINT message, WPARAM vk) { return message == WM_SYSKEYDOWN && (vk == VK_DOWN || vk == VK_UP); }
 
+// As Windows does: a combo box with a list to drop says CBN_SELENDCANCEL (closing the list if it is dropped), the
+// edit's selection collapses, then CBN_KILLFOCUS.
 void LoseFocus(const WindowPtr& w, ComboState& s) {
-  if (s.dropped) Cancel(w, s);
+  if (s.dropped) {
+    Cancel(w, s);
+  } else if (s.focused && !IsSimple(*w)) {
+    Notify(w->handle, CBN_SELENDCANCEL);
+  }
   if (!Find(w->handle) || !s.focused) return;
   s.focused = false;
+  if (s.edit) SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  if (!Find(w->handle)) return;
   Notify(w->handle, CBN_KILLFOCUS);
 }
 
@@ -281,13 +295,22 @@ LRESULT Create(const WindowPtr& w, ComboState& s, const CREATESTRUCTA& cs) {
   int field = FieldHeight(s);
   s.listHeight = std::max(cs.cy - field, 0);
 
-  DWORD listStyle = WS_CHILD | WS_VSCROLL | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  // The list's styles follow the combo box's: a scroll bar, sorting, owner drawing, strings, integral height and
+  // disabled scroll bars as the combo box has them. The list of a simple combo box is always shown, with a sunken
+  // edge in place of a border. Its height is the combo box's to set: the list keeps the height it is given.
+  DWORD listStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                    (w->style & WS_VSCROLL);
+  DWORD listExStyle = 0;
   if (w->style & CBS_SORT) listStyle |= LBS_SORT;
-  if (OwnerDrawn(*w)) listStyle |= LBS_OWNERDRAWFIXED;
+  if (w->style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
+  if (w->style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWFIXED;  // one item height here
   if (w->style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
   if (w->style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
-  if (IsSimple(*w)) listStyle |= WS_VISIBLE;
-  s.list = CreateWindowExA(0, "LISTBOX", nullptr, listStyle, 0, field, std::max(cs.cx, 0),
+  if (IsSimple(*w)) {
+    listStyle = (listStyle | WS_VISIBLE) & ~WS_BORDER;
+    listExStyle |= WS_EX_CLIENTEDGE;
+  }
+  s.list = CreateWindowExA(listExStyle, "LISTBOX", nullptr, listStyle, 0, field, std::max(cs.cx, 0),
                            std::max(s.listHeight, kDefaultItemHeight + 2), hwnd,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboBoxListId)), cs.hInstance, nullptr);
   if (!s.list || !Find(hwnd)) return -1;
@@ -345,9 +368,23 @@ LRESULT ForwardItemMessage(const WindowPtr& w, UINT message, LPARAM lParam) {
   return SendMessageA(w->parent, message, id, lParam);
 }
 
-// The owner-drawn selection field of a drop-down list.
+// The selection field of a drop-down list: with the parent's WM_CTLCOLOREDIT colours (WM_CTLCOLORSTATIC when
+// disabled), or drawn by the owner.
 void PaintField(const WindowPtr& w, ComboState& s, HDC dc) {
-  if (!OwnerDrawn(*w) || !IsDropList(*w) || !w->parent) return;
+  if (!IsDropList(*w)) return;
+  if (!OwnerDrawn(*w)) {
+    HWND hwnd = w->handle;
+    HBRUSH brush = ControlColors(hwnd, (w->style & WS_DISABLED) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
+    if (!Find(hwnd)) return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT field{0, 0, std::max<LONG>(0, client.right - ButtonWidth(*w)), FieldHeight(s)};
+    if (brush) FillRect(dc, &field, brush);
+    if (s.font) SelectObject(dc, s.font);
+    if (!w->text.empty()) DrawTextA(dc, w->text.c_str(), -1, &field, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+    return;
+  }
+  if (!w->parent) return;
   int cur = CurSel(s);
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_COMBOBOX;
@@ -401,9 +438,12 @@ LRESULT Command(const WindowPtr& w, ComboState& s, WPARAM wParam, LPARAM lParam)
   }
   if (from == s.list && s.list && !s.dropped) {
     if (code == LBN_SELCHANGE) {
-      ShowSelection(w, s);
+      if (!s.edit) ShowSelection(w, s);
       Notify(hwnd, CBN_SELENDOK);
+      if (!Find(hwnd)) return 0;
+      int chosen = CurSel(s);
       Notify(hwnd, CBN_SELCHANGE);
+      if (s.edit && Find(hwnd) && CurSel(s) == chosen) ShowSelection(w, s);
     } else if (code == LBN_DBLCLK && IsSimple(*w)) {
       Notify(hwnd, CBN_DBLCLK);
     }
@@ -517,9 +557,13 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_CHAR: {
+      if (s->edit) return SendMessageA(s->edit, WM_CHAR, wParam, lParam);
       if (!IsDropList(*w) || wParam < 0x20 || !HasStrings(*w)) return 0;
+      // Letters typed within about a second search on with the prefix typed so far; after a pause a letter starts
+      // a new search after the current item. An unsorted list searches by each letter alone.
       DWORD now = VirtualClockNow();
-      if (s->typed.empty() || now - s->typedAt > kTypeAheadMilliseconds) s->typed.clear();
+      bool sorted = (w->style & CBS_SORT) != 0;
+      if (!sorted || s->typed.empty() || now - s->typedAt > kTypeAheadMilliseconds) s->typed.clear();
       s->typed += static_cast<char>(wParam);
       s->typedAt = now;
       int cur = CurSel(*s);
@@ -546,6 +590,12 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND: return Command(w, *s, wParam, lParam);
+    // The colours of the edit and of the list are the parent's to give, as for the combo box itself.
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+      if (w->parent) return SendMessageA(w->parent, message, wParam, lParam);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
     case WM_DELETEITEM:
@@ -618,14 +668,21 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
-    case CB_SETDROPPEDWIDTH:
-      if (static_cast<LONG_PTR>(wParam) < 0) return CB_ERR;
-      s->droppedWidth = static_cast<int>(wParam);
+    case CB_SETDROPPEDWIDTH: {
+      // A width below the combo box's own (-1 among them) goes back to that width; 0 changes nothing.
+      auto width = static_cast<int>(static_cast<LONG_PTR>(wParam));
+      if (IsSimple(*w) || width >= 32768) return CB_ERR;
+      if (width >= Width(hwnd)) {
+        s->droppedWidth = width;
+      } else if (width != 0) {
+        s->droppedWidth = 0;
+      }
       if (s->dropped) {
         SetWindowPos(s->list, nullptr, 0, 0, DroppedWidth(hwnd, *s), ListHeightFor(*s),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return DroppedWidth(hwnd, *s);
+    }
     case CB_GETDROPPEDWIDTH: return DroppedWidth(hwnd, *s);
     case CB_GETDROPPEDCONTROLRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);

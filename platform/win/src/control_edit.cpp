@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control_colors.h"
 #include "user_controls.h"
 #include "win/codepage.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
+#include "win/gdi_window.h"
 #include "win/input.h"
 #include "win/message_box.h"
 #include "win/ui_script.h"
@@ -233,6 +236,21 @@ void SelectWordAt(EditState& s, size_t at) {
   s.caret = end;
 }
 
+// An edit asks its parent for WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when read-only or disabled), fills itself with
+// the brush and draws its text (the password character in its place) in the colours set.
+void Paint(const WindowPtr& w, const EditState& s, HDC dc) {
+  HWND hwnd = w->handle;
+  bool inert = (w->style & (ES_READONLY | WS_DISABLED)) != 0;
+  if (!PaintControlBackground(hwnd, inert ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc) || s.text.empty()) return;
+  WindowPtr still = Find(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (s.font) SelectObject(dc, s.font);
+  std::string shown = s.passwordChar ? std::string(s.text.size(), s.passwordChar) : s.text;
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS | (Multiline(*still) ? DT_WORDBREAK : DT_SINGLELINE);
+  DrawTextA(dc, shown.c_str(), -1, &client, format);
+}
+
 }  // namespace
 
 LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -377,6 +395,14 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
+    case WM_ERASEBKGND: return 1;  // WM_PAINT fills with the parent's brush
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      BeginPaint(hwnd, &ps);
+      Paint(w, *s, ps.hdc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_SETFOCUS:
       s->focused = true;
       NotifyParent(hwnd, EN_SETFOCUS);

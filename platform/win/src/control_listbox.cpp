@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "control_colors.h"
 #include "user_controls.h"
 #include "win/codepage.h"
 #include "win/control_listbox.h"
 #include "win/control_scrollbar.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/gdi_window.h"
 #include "win/input.h"
 #include "win/rect.h"
@@ -64,6 +66,33 @@ int ClientHeight(HWND hwnd) {
 }
 
 int Visible(HWND hwnd, const ListBoxState& s) { return std::max(1, ClientHeight(hwnd) / std::max(1, s.itemHeight)); }
+
+// The parent's WM_CTLCOLORLISTBOX brush fills the list; the visible items' texts are drawn over it in the colours
+// set, selected items in the highlight colours.
+void PaintItems(const WindowPtr& w, const ListBoxState& s, HDC dc) {
+  HWND hwnd = w->handle;
+  if (!PaintControlBackground(hwnd, WM_CTLCOLORLISTBOX, dc)) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (s.font) SelectObject(dc, s.font);
+  int last = std::min(Count(s), s.top + Visible(hwnd, s) + 1);
+  for (int i = s.top; i < last; ++i) {
+    const ListItem& item = s.items[static_cast<size_t>(i)];
+    RECT line{0, (i - s.top) * s.itemHeight, client.right, (i - s.top + 1) * s.itemHeight};
+    COLORREF text = 0;
+    COLORREF back = 0;
+    if (item.selected) {
+      FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
+      text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      back = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    if (HasStrings(*w)) DrawTextA(dc, item.text.c_str(), -1, &line, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+    if (item.selected) {
+      SetTextColor(dc, text);
+      SetBkColor(dc, back);
+    }
+  }
+}
 
 int CurSel(const ListBoxState& s) {
   for (int i = 0; i < Count(s); ++i) {
@@ -564,6 +593,8 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OwnerDrawn(*w)) {
         int last = std::min(Count(*s), s->top + Visible(hwnd, *s) + 1);
         for (int i = s->top; i < last && Find(hwnd); ++i) SendDrawItem(w, *s, i, ODA_DRAWENTIRE, ps.hdc);
+      } else {
+        PaintItems(w, *s, ps.hdc);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -632,7 +663,13 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!Find(hwnd)) return LB_ERR;
       return Insert(w, *s, at, std::move(item));
     }
-    case LB_INSERTSTRING: return Insert(w, *s, static_cast<int>(static_cast<LONG_PTR>(wParam)), ItemFrom(*w, lParam));
+    case LB_INSERTSTRING: {
+      // -1 appends; an index past the end is an error.
+      auto index = static_cast<int>(static_cast<LONG_PTR>(wParam));
+      if (index == -1) index = Count(*s);
+      if (index < 0 || index > Count(*s)) return LB_ERR;
+      return Insert(w, *s, index, ItemFrom(*w, lParam));
+    }
     case LB_DELETESTRING:
       if (!Valid(*s, wParam)) return LB_ERR;
       Delete(w, *s, static_cast<int>(wParam));

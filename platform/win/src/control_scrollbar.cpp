@@ -1,7 +1,10 @@
 // The scroll bar control.
+#include "control_colors.h"
 #include "control_scrollbar_model.h"
 #include "user_controls.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
+#include "win/gdi_window.h"
 #include "win/input.h"
 #include "win/metrics.h"
 
@@ -115,6 +118,15 @@ LRESULT ScrollBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      // The parent's WM_CTLCOLORSCROLLBAR brush fills the bar.
+      PAINTSTRUCT ps{};
+      BeginPaint(hwnd, &ps);
+      PaintControlBackground(hwnd, WM_CTLCOLORSCROLLBAR, ps.hdc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_SETFONT: s->font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
     case SBM_SETPOS: {

@@ -1,8 +1,10 @@
 // The static control.
+#include "control_colors.h"
 #include "user_controls.h"
 #include "win/control_button.h"
 #include "win/control_static.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/gdi_window.h"
 #include "win/resource.h"
 
@@ -21,6 +23,28 @@ StaticState* StateOf(const WindowPtr& w) {
 }
 
 DWORD TypeOf(const Window& w) { return w.style & SS_TYPEMASK; }
+
+bool ShowsText(DWORD type) {
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+// The parent's colours (WM_CTLCOLORSTATIC) fill the control; a text static draws its text over them.
+void PaintStatic(const WindowPtr& w, const StaticState& s, HDC dc) {
+  HWND hwnd = w->handle;
+  if (!PaintControlBackground(hwnd, WM_CTLCOLORSTATIC, dc)) return;
+  WindowPtr still = Find(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  DWORD type = TypeOf(*still);
+  if (!ShowsText(type) || still->text.empty()) return;
+  if (s.font) SelectObject(dc, s.font);
+  UINT format = DT_EXPANDTABS | ((still->style & SS_NOPREFIX) ? DT_NOPREFIX : 0u);
+  if (type == SS_CENTER) format |= DT_CENTER | DT_WORDBREAK;
+  if (type == SS_RIGHT) format |= DT_RIGHT | DT_WORDBREAK;
+  if (type == SS_LEFT) format |= DT_WORDBREAK;
+  if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
+  DrawTextA(dc, still->text.c_str(), -1, &client, format);
+}
 
 void Notify(const Window& w, WORD code) {
   if (w.style & SS_NOTIFY) NotifyParent(w.handle, code);
@@ -81,6 +105,8 @@ LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         dis.hDC = ps.hdc;
         GetClientRect(hwnd, &dis.rcItem);
         SendMessageA(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
+      } else {
+        PaintStatic(w, *s, ps.hdc);
       }
       EndPaint(hwnd, &ps);
       return 0;

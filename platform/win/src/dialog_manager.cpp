@@ -1,8 +1,10 @@
 // The dialog manager's default procedure and its default push button.
+#include "control_colors.h"
 #include "dialog_internal.h"
 #include "win/control_button.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/gdi_objects.h"
 #include "win/metrics.h"
 
@@ -15,15 +17,8 @@ bool SetsMessageResultOnly(UINT message) {
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
-    case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return false;
-    default: return true;
+    case WM_INITDIALOG: return false;
+    default: return !IsCtlColorMessage(message);
   }
 }
 
@@ -84,7 +79,16 @@ LRESULT DefIdOf(HWND dialog, DialogState& state) {
 LRESULT DialogDefault(const WindowPtr& w, DialogState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = w->handle;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+      // The dialog asks itself for its colours (WM_CTLCOLORDLG) and fills what may be drawn with the brush.
+      auto dc = reinterpret_cast<HDC>(wParam);
+      auto brush = reinterpret_cast<HBRUSH>(SendMessageA(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
+      if (!Find(hwnd)) return 1;
+      if (!brush) brush = DefaultControlColors(WM_CTLCOLORDLG, dc);
+      RECT area{};
+      if (dc && brush && GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, brush);
+      return 1;
+    }
     case WM_SHOWWINDOW:
       if (!wParam) SaveFocus(hwnd, state);
       return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -1,9 +1,13 @@
 // The modal loop of dialog boxes and of the framework's modal windows.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "dialog_internal.h"
 #include "win/control_button.h"
 #include "win/dialog.h"
+#include "win/message_queue.h"
+#include "win/thread.h"
 #include "win/ui_driver.h"
 
 namespace qor::win {
@@ -29,7 +33,24 @@ std::string Describe(const ModalInfo& info) {
   return info.templateName.empty() ? "class:" + info.className : info.templateName;
 }
 
+std::atomic<DWORD> workerWait{2000};
+
+// A worker thread still alive may yet post to the loop: waits for a message from another thread, within the
+// setting, while one is alive. True when one came.
+bool AwaitWorkers() {
+  using Clock = std::chrono::steady_clock;
+  constexpr DWORD kSlice = 20;  // how often a worker's end is noticed
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(workerWait.load());
+  while (AliveWorkerThreads() > 0 && Clock::now() < deadline) {
+    if (WaitForOtherThreads(kSlice)) return true;
+  }
+  // The worker's last message may have come just before it ended.
+  return WaitForOtherThreads(0);
+}
+
 }  // namespace
+
+DWORD SetModalWorkerWait(DWORD milliseconds) { return workerWait.exchange(milliseconds); }
 
 HWND CurrentModalWindow() {
   auto& stack = user::Current().modalStack;
@@ -69,6 +90,7 @@ INT_PTR RunModalLoop(HWND window, std::function<bool()> keepRunning) {
       continue;
     }
     if (!IsWindow(window) || Ended(window)) continue;
+    if (!cancelSent && AwaitWorkers()) continue;
     if (!cancelSent) {
       CurrentUiDriver().Note("cancel " + Describe(info));
       cancelSent = true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "menu_internal.h"
+#include "user_child_style.h"
 #include "user_controls.h"
 #include "user_internal.h"
 
@@ -138,7 +139,7 @@ std::string PlainMenuText(const std::string& text) {
 }
 
 void DestroyMenuOfWindow(const Window& window) {
-  if ((window.style & WS_CHILD) || window.id == 0) return;
+  if (IsChildStyle(window.style) || window.id == 0) return;
   MenuTable& table = MenuTable::Instance();
   auto menu = reinterpret_cast<HMENU>(window.id);
   DWORD error = GetLastError();  // a window without a live menu leaves no error behind
@@ -438,7 +439,7 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA in
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   WindowPtr w = Require(hwnd);
   if (!w) return FALSE;
-  if (w->style & WS_CHILD) {
+  if (IsChildStyle(w->style)) {
     SetLastError(ERROR_CHILD_WINDOW_MENU);
     return FALSE;
   }
@@ -454,7 +455,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 
 HMENU GetMenu(HWND hwnd) {
   WindowPtr w = Require(hwnd);
-  if (!w || (w->style & WS_CHILD)) return nullptr;
+  if (!w || IsChildStyle(w->style)) return nullptr;
   return reinterpret_cast<HMENU>(w->id);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -16,6 +17,10 @@
 
 namespace qor::win::kernel {
 namespace {
+
+// Threads made here whose function has not returned yet, and whether the calling thread is one of them.
+std::atomic<int> aliveThreads{0};
+thread_local bool madeHere = false;
 
 class ThreadObject : public Waitable {
  public:
@@ -35,10 +40,13 @@ class ThreadObject : public Waitable {
     {
       std::unique_lock<std::mutex> held(dispatcher.lock());
       self->id_ = GetCurrentThreadId();
+      aliveThreads.fetch_add(1);
       dispatcher.Signalled();
       while (self->suspendCount_ > 0) dispatcher.AwaitChange(held);
     }
+    madeHere = true;
     DWORD result = self->routine_(self->parameter_);
+    aliveThreads.fetch_sub(1);
     AbandonMutexesOf(self->id_);
     std::lock_guard<std::mutex> guard(dispatcher.lock());
     self->exitCode_ = result;
@@ -174,4 +182,9 @@ void Sleep(DWORD milliseconds) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int qor::win::AliveWorkerThreads() {
+  using namespace qor::win::kernel;
+  return aliveThreads.load() - (madeHere ? 1 : 0);
 }

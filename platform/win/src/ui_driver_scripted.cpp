@@ -1,5 +1,7 @@
 // The scripted UI driver: carries out script steps when loops are idle and keeps a transcript.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 #include "ui_script_internal.h"
@@ -49,6 +51,12 @@ std::string BeepName(UINT type) {
 
 long Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 0); }
 
+// Steps that stand for the user's hands on the keyboard or the mouse.
+bool IsInputStep(const std::string& kind) {
+  static const char* const kInput[] = {"set", "type", "key", "click", "dblclick", "check", "select", "drag", "wheel"};
+  return std::any_of(std::begin(kInput), std::end(kInput), [&](const char* k) { return kind == k; });
+}
+
 std::once_flag builtinActions;
 
 }  // namespace
@@ -61,24 +69,35 @@ bool ScriptedDriver::AppendScript(std::string_view text, std::string* error) {
     if (error) *error = "line " + std::to_string(script.errorLine) + ": " + script.error;
     return false;
   }
+  std::lock_guard lock(mutex_);
   for (ScriptStep& step : script.steps) steps_.push_back(std::move(step));
   return true;
 }
 
-void ScriptedDriver::Append(ScriptStep step) { steps_.push_back(std::move(step)); }
+void ScriptedDriver::Append(ScriptStep step) {
+  std::lock_guard lock(mutex_);
+  steps_.push_back(std::move(step));
+}
 
 std::string ScriptedDriver::TranscriptText() const {
+  std::lock_guard lock(mutex_);
   std::string out;
   for (const std::string& line : transcript_) out += line + "\n";
   return out;
 }
 
-void ScriptedDriver::Record(std::string line) { transcript_.push_back(std::move(line)); }
+void ScriptedDriver::Record(std::string line) {
+  std::lock_guard lock(mutex_);
+  RecordLocked(std::move(line));
+}
+
+void ScriptedDriver::RecordLocked(std::string line) { transcript_.push_back(std::move(line)); }
 
 void ScriptedDriver::Fail(const ScriptStep& step, const std::string& why) {
   std::string where = step.line ? "line " + std::to_string(step.line) + ": " : std::string();
+  std::lock_guard lock(mutex_);
   errors_.push_back(where + step.ToString() + ": " + why);
-  Record("error " + step.ToString() + ": " + why);
+  RecordLocked("error " + step.ToString() + ": " + why);
 }
 
 bool ScriptedDriver::Matches(const std::string& key, HWND window) const {
@@ -96,8 +115,9 @@ bool ScriptedDriver::Matches(const std::string& key, HWND window) const {
 }
 
 void ScriptedDriver::ModalStarted(const ModalInfo& info) {
+  std::lock_guard lock(mutex_);
   modals_.push_back(info.window);
-  Record("dialog " + QuoteArgument(KeyOf(info)) + " " + QuoteArgument(info.caption));
+  RecordLocked("dialog " + QuoteArgument(KeyOf(info)) + " " + QuoteArgument(info.caption));
   if (!steps_.empty() && steps_.front().kind == "dialog" && Matches(steps_.front().args[0], info.window)) {
     steps_.pop_front();
     owner_ = info.window;
@@ -105,13 +125,15 @@ void ScriptedDriver::ModalStarted(const ModalInfo& info) {
 }
 
 void ScriptedDriver::ModalEnded(const ModalInfo& info, INT_PTR result) {
-  Record("ended " + QuoteArgument(KeyOf(info)) + " " + std::to_string(result));
+  std::lock_guard lock(mutex_);
+  RecordLocked("ended " + QuoteArgument(KeyOf(info)) + " " + std::to_string(result));
   if (auto it = std::find(modals_.rbegin(), modals_.rend(), info.window); it != modals_.rend())
     modals_.erase(std::next(it).base());
   if (owner_ == info.window) owner_ = modals_.empty() ? nullptr : modals_.back();
 }
 
 bool ScriptedDriver::Idle(HWND modal) {
+  std::unique_lock lock(mutex_);
   if (steps_.empty()) return false;
   const ScriptStep& front = steps_.front();
   if (front.kind == "dialog") {
@@ -124,17 +146,20 @@ bool ScriptedDriver::Idle(HWND modal) {
     if (modal) return false;
     ScriptStep step = front;
     steps_.pop_front();
-    Record("step " + step.ToString());
-    target_ = nullptr;
+    RecordLocked("step " + step.ToString());
+    lock.unlock();
+    HWND found = nullptr;
     for (HWND top : user::TopLevelWindows()) {
       if (Matches(step.args[0], top)) {
-        target_ = top;
+        found = top;
         break;
       }
     }
     // A bare name also finds a top-level window by its class.
-    if (!target_) target_ = FindWindowA(step.args[0].c_str(), nullptr);
-    if (!target_) Fail(step, "no such window");
+    if (!found) found = FindWindowA(step.args[0].c_str(), nullptr);
+    if (!found) Fail(step, "no such window");
+    lock.lock();
+    target_ = found;
     owner_ = nullptr;
     return true;
   }
@@ -142,8 +167,9 @@ bool ScriptedDriver::Idle(HWND modal) {
   if (modal && owner_ && owner_ != modal) return false;
   ScriptStep step = front;
   steps_.pop_front();
-  Record("step " + step.ToString());
+  RecordLocked("step " + step.ToString());
   HWND target = modal ? modal : (target_ && IsWindow(target_) ? target_ : GetActiveWindow());
+  lock.unlock();
   Carry(step, target);
   return true;
 }
@@ -153,6 +179,10 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
   const auto& args = step.args;
   const std::string& kind = step.kind;
   std::string error;
+  // Two input steps are two moments of a person's work, apart in time; the keys of one step are one burst.
+  if (IsInputStep(kind)) {
+    if (inputBefore_.exchange(true)) AdvanceVirtualClock(kInputStepGap);
+  }
   if (kind == "wait") {
     RunFor(args.empty() ? 0 : static_cast<DWORD>(Number(args[0])));
     return true;
@@ -265,6 +295,7 @@ int ScriptedDriver::MessageBox(const MessageBoxRequest& request) {
 
   int answer = request.defaultButton;
   bool scripted = false;
+  std::unique_lock lock(mutex_);
   if (!steps_.empty() && steps_.front().kind == "messagebox") {
     ScriptStep step = steps_.front();
     bool textMatches = step.args.size() < 2 || request.text.find(step.args[1]) != std::string::npos;
@@ -278,11 +309,13 @@ int ScriptedDriver::MessageBox(const MessageBoxRequest& request) {
         answer = static_cast<int>(id);
         scripted = true;
       } else {
+        lock.unlock();
         Fail(step, "the box has no button " + step.args[0]);
+        lock.lock();
       }
     }
   }
-  Record(line + " -> " + ButtonName(answer) + (scripted ? "" : " (default)"));
+  RecordLocked(line + " -> " + ButtonName(answer) + (scripted ? "" : " (default)"));
   messageBoxes_.push_back({request.caption, request.text, request.type, answer, scripted});
   return answer;
 }
@@ -292,6 +325,7 @@ void ScriptedDriver::Beep(UINT type) { Record("beep " + BeepName(type)); }
 PromptAnswer ScriptedDriver::Prompt(const PromptRequest& request) {
   PromptAnswer answer;
   std::string line = "prompt " + request.kind + " " + QuoteArgument(request.title) + " -> ";
+  std::lock_guard lock(mutex_);
   if (!steps_.empty() && EqualNoCase(steps_.front().kind, request.kind) && IsPromptKind(steps_.front().kind)) {
     ScriptStep step = steps_.front();
     steps_.pop_front();
@@ -300,10 +334,10 @@ PromptAnswer ScriptedDriver::Prompt(const PromptRequest& request) {
     if (!cancel) answer.values = step.args;
     std::string values;
     for (const std::string& v : step.args) values += (values.empty() ? "" : " ") + QuoteArgument(v);
-    Record(line + (cancel ? std::string("cancel") : values));
+    RecordLocked(line + (cancel ? std::string("cancel") : values));
     return answer;
   }
-  Record(line + "cancel (no step)");
+  RecordLocked(line + "cancel (no step)");
   return answer;
 }
 

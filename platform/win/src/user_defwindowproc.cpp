@@ -1,6 +1,7 @@
 // The default window procedure.
 #include <algorithm>
 
+#include "control_colors.h"
 #include "user_controls.h"
 #include "user_internal.h"
 #include "user_position.h"
@@ -70,6 +71,9 @@ LRESULT ToParent(const Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowPtr w = Find(hwnd);
   if (!w) return 0;
+  if (IsCtlColorMessage(message)) {
+    return reinterpret_cast<LRESULT>(DefaultControlColors(message, reinterpret_cast<HDC>(wParam)));
+  }
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);

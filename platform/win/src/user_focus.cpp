@@ -1,12 +1,15 @@
 // Keyboard focus, activation and mouse capture, kept per thread.
 #include <algorithm>
 
+#include "user_activation.h"
 #include "user_internal.h"
 
 namespace qor::win::user {
 namespace {
 
 HWND RootOf(HWND hwnd) { return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr; }
+
+thread_local HWND losingActivation = nullptr;
 
 // Moves the focus without touching activation.
 HWND MoveFocus(HWND hwnd) {
@@ -41,9 +44,18 @@ HWND Activate(HWND hwnd, bool mouse, bool setFocus) {
   CBTACTIVATESTRUCT cbt{mouse ? TRUE : FALSE, old};
   if (CallCbtHooks(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) return nullptr;
   if (old && Find(old)) {
+    // The window losing the activation may close itself meanwhile (a floating list does): the activation goes on
+    // to `hwnd` all the same, not to the window's owner.
+    HWND outer = losingActivation;
+    losingActivation = old;
     Send(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
-    Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(old))),
-         reinterpret_cast<LPARAM>(hwnd));
+    if (Find(old)) {
+      Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, static_cast<WORD>(IsIconic(old))),
+           reinterpret_cast<LPARAM>(hwnd));
+    }
+    losingActivation = outer;
+    if (t.active != old && (t.active || Find(old))) return old;  // a handler activated another window
+    if (hwnd && !Find(hwnd)) hwnd = nullptr;
   }
   t.active = hwnd;
   if (!old && hwnd) SendActivateApp(true, nullptr);
@@ -64,6 +76,8 @@ HWND Activate(HWND hwnd, bool mouse, bool setFocus) {
 }
 
 }  // namespace
+
+HWND WindowLosingActivation() { return losingActivation; }
 
 void ActivateOtherWindow(HWND leaving) {
   WindowPtr w = Find(leaving);

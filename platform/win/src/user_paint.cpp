@@ -1,4 +1,5 @@
 // Update areas, WM_PAINT, WM_ERASEBKGND and the painting brackets over the windows' own device contexts.
+#include "control_colors.h"
 #include "user_internal.h"
 #include "win/gdi.h"
 #include "win/gdi_window.h"
@@ -124,6 +125,37 @@ void ValidateWhole(Window& w) {
   SetRectEmpty(&w.update);
   w.erase = false;
   w.internalPaint = false;
+}
+
+HBRUSH ControlColors(HWND control, UINT ctlColorMessage, HDC dc) {
+  WindowPtr w = Find(control);
+  HWND target = w && w->IsChild() ? w->parent : control;
+  auto answer = reinterpret_cast<HBRUSH>(
+      SendMessageA(target, ctlColorMessage, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+  return answer ? answer : DefaultControlColors(ctlColorMessage, dc);
+}
+
+bool PaintControlBackground(HWND control, UINT ctlColorMessage, HDC dc) {
+  HBRUSH brush = ControlColors(control, ctlColorMessage, dc);
+  RECT client{};
+  if (!Find(control) || !GetClientRect(control, &client)) return false;
+  if (brush) FillRect(dc, &client, brush);
+  return true;
+}
+
+HBRUSH DefaultControlColors(UINT ctlColorMessage, HDC dc) {
+  if (ctlColorMessage == WM_CTLCOLORSCROLLBAR) {
+    SetTextColor(dc, GetSysColor(COLOR_3DFACE));
+    SetBkColor(dc, GetSysColor(COLOR_3DHILIGHT));
+    return GetSysColorBrush(COLOR_SCROLLBAR);
+  }
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  if (ctlColorMessage == WM_CTLCOLOREDIT || ctlColorMessage == WM_CTLCOLORLISTBOX) {
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
+  SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+  return GetSysColorBrush(COLOR_3DFACE);
 }
 
 }  // namespace qor::win::user

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "user_child_style.h"
 #include "user_internal.h"
 #include "user_position.h"
 #include "win/gdi_window.h"
@@ -41,7 +42,7 @@ RECT FrameInsets(DWORD style, DWORD exStyle, bool menu, bool scrollBars) {
   return insets;
 }
 
-bool HasMenuBar(const Window& w) { return !(w.style & WS_CHILD) && w.id != 0; }
+bool HasMenuBar(const Window& w) { return !IsChildStyle(w.style) && w.id != 0; }
 
 void RecalcClient(const WindowPtr& w, WINDOWPOS* pos) {
   RECT client{};

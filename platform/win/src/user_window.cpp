@@ -1,6 +1,8 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "user_activation.h"
+#include "user_child_style.h"
 #include "user_controls.h"
 #include "user_internal.h"
 #include "win/gdi_window.h"
@@ -94,7 +96,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  if ((style & WS_CHILD) && !parent) {
+  bool child = IsChildStyle(style);
+  if (child && !parent) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
@@ -109,10 +112,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->id = reinterpret_cast<LONG_PTR>(menu);
   bool wantVisible = (style & WS_VISIBLE) != 0;
   style &= ~WS_VISIBLE;
-  if (style & WS_CHILD) {
+  if (child) {
     w->parent = parent;
   } else {
-    // A top-level window: the given parent is its owner, or rather that window's top-level ancestor.
+    // A top-level window (WS_POPUP with or without WS_CHILD): the given parent is its owner, or rather that
+    // window's top-level ancestor.
     w->owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
     if (!(style & WS_POPUP)) style |= WS_CAPTION | WS_CLIPSIBLINGS;
   }
@@ -135,7 +139,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   HWND hwnd = Insert(w);
   {
     std::lock_guard lock(TableMutex());
-    Link(*w, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+    Link(*w, child ? HWND_BOTTOM : HWND_TOP);
     cls->windows++;
   }
   // The device context follows the client area, which WM_NCCALCSIZE sets below.
@@ -147,7 +151,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   cs.lpCreateParams = param;
   cs.hInstance = instance;
   cs.hMenu = menu;
-  cs.hwndParent = (style & WS_CHILD) ? parent : w->owner;
+  cs.hwndParent = child ? parent : w->owner;
   cs.cx = width;
   cs.cy = height;
   cs.x = x;
@@ -167,7 +171,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return nullptr;
   };
 
-  CBT_CREATEWNDA cbt{&cs, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP};
+  CBT_CREATEWNDA cbt{&cs, child ? HWND_BOTTOM : HWND_TOP};
   if (CallCbtHooks(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) {
     return abandon(false);
   }
@@ -208,7 +212,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     int cmd = SW_SHOW;
     if (style & WS_MAXIMIZE) cmd = SW_SHOWMAXIMIZED;
     if (style & WS_MINIMIZE) cmd = SW_SHOWMINIMIZED;
-    if (style & WS_CHILD) cmd = SW_SHOWNA;
+    if (child) cmd = SW_SHOWNA;
     ShowWindow(hwnd, cmd);
   }
   return Find(hwnd) ? hwnd : nullptr;
@@ -258,7 +262,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
 
   ThreadState& t = Current();
-  if (t.active == hwnd) ActivateOtherWindow(hwnd);
+  if (t.active == hwnd && WindowLosingActivation() != hwnd) ActivateOtherWindow(hwnd);
   ReleaseFocusFrom(hwnd);
   if (!Find(hwnd)) return TRUE;
 

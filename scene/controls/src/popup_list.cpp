@@ -25,8 +25,7 @@ void CPopupList::Show(CListBox* pList) {
   list_ = pList;
   CRect place;
   pList->GetWindowRect(&place);
-  // A pop-up that the window layer keeps as a child of the list is placed in the list's client coordinates.
-  if ((GetStyle() & WS_CHILD) && GetParent() != nullptr) GetParent()->ScreenToClient(&place);
+  // The pop-up is a top-level window (WS_POPUP wins over WS_CHILD): its place is in screen coordinates.
   MoveWindow(&place, FALSE);
   pList->SetParent(this);
   listRect_ = CRect(0, 0, place.Width(), place.Height());

@@ -23,8 +23,9 @@
 // CRuntimeClass::FromName looks only in the current state's list: two modules that link the same static library
 // never see each other's classes.
 //
-// Not done here: thread-local module data beyond the current pointer, the framework's per-module DLL chains,
-// and inheritance of the creator's state by a new thread (a new thread starts in the application state).
+// Not done here: thread-local module data beyond the current pointer and the resource handle, the framework's
+// per-module DLL chains, and inheritance of the creator's state by a new thread (a new thread starts in the
+// application state).
 //
 // Handles: a shared object's entry point (declared by `qormfc_module`, see mfc/app.h) sets its state's
 // instance handle, and its resource handle when none is set yet, when LoadLibraryA loads it. An object opened by
@@ -77,6 +78,11 @@ class AFX_MAINTAIN_STATE {
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE qorManagedModuleState(p)
 
 // The current module state's resource handle, instance handle and application object.
+//
+// The resource handle is per module and per thread. On the process's main thread (the user-interface thread)
+// AfxSetResourceHandle sets the module's handle (m_hCurrentResourceHandle), which every thread uses until it sets
+// one of its own; on any other thread it sets that thread's own handle for the current module, so a worker can
+// load from another resource library without changing what the user-interface thread loads.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE resourceHandle);
 HINSTANCE AfxGetInstanceHandle();

@@ -1,5 +1,5 @@
-// CPropertyPage: a page of settings made from a dialog template as a child window of another window (a dialog, a
-// tab's parent, later a property sheet).
+// CPropertyPage: a page of settings made from a dialog template as a child window of another window (a property
+// sheet, a dialog, a tab's parent).
 //
 //   CDrawingPage page;                       // CDrawingPage() : CPropertyPage(IDD_DRAWING) {}
 //   page.Create(this);                       // in the parent's OnInitDialog; the page is shown at (0, 0)
@@ -10,17 +10,45 @@
 // through the page's controls and its Enter and Escape go to the parent dialog. The page's own OnOK and OnCancel
 // do nothing (Enter aimed at a page whose parent is no dialog ends nothing).
 //
-// The activation calls follow the framework's: OnSetActive shows the members again (UpdateData(FALSE)) except the
-// first time, when OnInitDialog already did; OnKillActive reads them back (UpdateData(TRUE)) and answers FALSE
-// when that failed; OnApply calls OnOK and answers TRUE; OnReset calls OnCancel; OnQueryCancel answers TRUE.
-// SetModified keeps the page's modified flag (IsModified); the sheet that will read it comes later.
+// A sheet talks to its pages with WM_NOTIFY (a PSHNOTIFY from the sheet's window), which the page turns into its
+// virtual calls and answers as the sheet expects:
+//   PSN_SETACTIVE    OnSetActive          0, or -1 when it refused
+//   PSN_KILLACTIVE   OnKillActive         FALSE lets the sheet leave the page, TRUE keeps it there
+//   PSN_APPLY        OnApply              PSNRET_NOERROR, or PSNRET_INVALID_NOCHANGEPAGE when it refused
+//   PSN_RESET        OnReset
+//   PSN_QUERYCANCEL  OnQueryCancel        FALSE lets the sheet close, TRUE keeps it open
+// The calls follow the framework's: OnSetActive shows the members again (UpdateData(FALSE)) except the first
+// time, when OnInitDialog already did; OnKillActive reads them back (UpdateData(TRUE)) and answers FALSE when
+// that failed; OnApply calls OnOK and answers TRUE; OnReset calls OnCancel; OnQueryCancel answers TRUE.
+// SetModified keeps the page's modified flag (IsModified) and, for a page inside a property sheet, tells the
+// sheet (PSM_CHANGED or PSM_UNCHANGED, wParam the page's window), which enables or disables its Apply button.
 //
-// Not done here: the sheet (CPropertySheet), wizard buttons (OnWizardNext ...), PSM_CHANGED to a sheet,
-// QuerySiblings, CancelToClose, the page's caption from its template for a tab.
+// Not done here: wizard buttons (OnWizardNext ...), QuerySiblings, CancelToClose, the page's caption from its
+// template for a tab.
 #pragma once
 
 #include "mfc/dialog.h"
+#include "win/messages.h"
 #include "win/types.h"
+
+// Notifications of a property sheet to its pages.
+constexpr UINT PSN_FIRST = 0u - 200u;
+constexpr UINT PSN_SETACTIVE = PSN_FIRST - 0;
+constexpr UINT PSN_KILLACTIVE = PSN_FIRST - 1;
+constexpr UINT PSN_APPLY = PSN_FIRST - 2;
+constexpr UINT PSN_RESET = PSN_FIRST - 3;
+constexpr UINT PSN_QUERYCANCEL = PSN_FIRST - 9;
+// Answers to PSN_APPLY.
+constexpr LRESULT PSNRET_NOERROR = 0;
+constexpr LRESULT PSNRET_INVALID = 1;
+constexpr LRESULT PSNRET_INVALID_NOCHANGEPAGE = 2;
+
+// lParam: for PSN_APPLY TRUE when the OK button asked for it; for PSN_RESET TRUE when the sheet's close box did.
+struct PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam;
+};
+using LPPSHNOTIFY = PSHNOTIFY*;
 
 class CPropertyPage : public CDialog {
   DECLARE_DYNAMIC(CPropertyPage)
@@ -49,6 +77,8 @@ class CPropertyPage : public CDialog {
   UINT m_nIDCaption = 0;
 
  protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
   BOOL m_bFirstSetActive = TRUE;
   BOOL m_bModified = FALSE;
 };

@@ -11,19 +11,24 @@
 // page is first made active (the start page when the sheet starts), as a child of the sheet over the tab's display
 // area (TCM_ADJUSTRECT); a page's tab shows its caption (m_nIDCaption's string, else its template's caption).
 //
-// Activation (SetActivePage, a click or the keys on a tab, PSM_SETCURSEL): the active page's OnKillActive first (FALSE
-// keeps it, and the tab stays), then the new page is made if needed and gets OnSetActive (FALSE keeps the old page
-// shown), the old one is hidden and the new one shown. Apply (the Apply button, PressButton(PSBTN_APPLYNOW),
-// PSM_APPLY): the active page's OnKillActive (FALSE ends the apply), then OnApply of every page that has a window,
-// in page order - pages never made active are not reached; a FALSE answer makes that page active and ends the
-// apply. OK applies and, when that went through, ends the modal sheet with IDOK (a modeless sheet is destroyed).
-// Cancel asks the active page (OnQueryCancel; FALSE keeps the sheet), then OnReset of every page with a window, and
-// ends with IDCANCEL. The UI driver knows a modal sheet by its caption ("caption:...").
+// The sheet speaks to its pages only through WM_NOTIFY (PSN_*, see mfc/property_page.h), as Windows does:
+// Activation (SetActivePage, a click or the keys on a tab, PSM_SETCURSEL): PSN_KILLACTIVE to the active page
+// first (TRUE keeps it, and the tab stays), then the new page is made if needed and gets PSN_SETACTIVE (-1 keeps
+// the old page shown), the old one is hidden and the new one shown. Apply (the Apply button,
+// PressButton(PSBTN_APPLYNOW), PSM_APPLY): PSN_KILLACTIVE to the active page (TRUE ends the apply), then PSN_APPLY
+// to every page that has a window, in page order - pages never made active are not reached; PSNRET_INVALID makes
+// that page active and ends the apply, PSNRET_INVALID_NOCHANGEPAGE ends it on the page that was active. OK
+// applies (PSN_APPLY's lParam TRUE) and, when that went through, ends the modal sheet with IDOK (a modeless sheet
+// is destroyed). Cancel asks the active page (PSN_QUERYCANCEL; TRUE keeps the sheet), then sends PSN_RESET to
+// every page with a window, and ends with IDCANCEL. The UI driver knows a modal sheet by its caption
+// ("caption:...").
+//
+// The Apply button starts disabled. A page's PSM_CHANGED (SetModified(TRUE)) enables it; PSM_UNCHANGED takes
+// that page off the changed ones and disables Apply when none is left; an apply that went through disables it.
 //
 // Not done here: wizards (PSH_WIZARD, the Back / Next / Finish buttons), the Help button, PSP_PREMATURE (pages are
-// made when first activated), page captions set in PROPSHEETPAGE, the PROPSHEETHEADER member (m_psh), PSM_CHANGED
-// sent by the pages (SetModified keeps the page's flag only; the Apply button is always enabled), multiple rows
-// of tabs.
+// made when first activated), page captions set in PROPSHEETPAGE, the PROPSHEETHEADER member (m_psh), multiple
+// rows of tabs.
 #pragma once
 
 #include <vector>
@@ -50,7 +55,7 @@ constexpr int PSBTN_HELP = 6;
 
 // Messages the sheet answers.
 constexpr UINT PSM_SETCURSEL = WM_USER + 101;          // wParam the page's index; answers whether it is active
-constexpr UINT PSM_CHANGED = WM_USER + 104;            // kept for the Apply button (see above)
+constexpr UINT PSM_CHANGED = WM_USER + 104;            // wParam the page's window (see above)
 constexpr UINT PSM_UNCHANGED = WM_USER + 109;
 constexpr UINT PSM_APPLY = WM_USER + 110;              // answers whether the apply went through
 constexpr UINT PSM_PRESSBUTTON = WM_USER + 113;        // wParam PSBTN_*
@@ -124,7 +129,15 @@ class CPropertySheet : public CWnd {
   BOOL MakePage(CPropertyPage* page);
   // Makes page n the active one; with `leave`, the active page's OnKillActive first.
   BOOL Activate(int nPage, bool leave);
+  // `closing`: the OK button asked (PSN_APPLY's lParam).
+  BOOL ApplyPages(bool closing);
   BOOL Cancel();
+  // Sends a PSN_* notification to a page's window and answers the page's result.
+  LRESULT NotifyPage(CPropertyPage* page, UINT code, LPARAM lParam = 0);
+  // The active page, when it has a window, agrees to be left (PSN_KILLACTIVE).
+  bool ActivePageLets();
+  // Enables or disables the Apply button after the changed pages.
+  void UpdateApplyButton();
 
   std::vector<CPropertyPage*> pages_;  // borrowed
   CString caption_;
@@ -132,5 +145,5 @@ class CPropertySheet : public CWnd {
   int startPage_ = 0;
   int active_ = -1;
   bool modal_ = false;
-  bool changed_ = false;  // a page said it changed (PSM_CHANGED) since the last apply
+  std::vector<HWND> changed_;  // pages that said they changed (PSM_CHANGED) since the last apply
 };

@@ -1,7 +1,9 @@
 // Property sheets: pages made when first activated, activation by program and by the tabs with the pages' say,
 // Apply reaching every page that was made active and no other, modal sheets run by a script, and a child sheet
 // whose pages come and go.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mfc_ui_fixture.h"
@@ -50,6 +52,11 @@ class CLoggedPage : public CPropertyPage {
     return refuseApply ? FALSE : CPropertyPage::OnApply();
   }
   void OnReset() override { log_->push_back(name_ + " reset"); }
+  // Typing in the page's edit marks it changed, as the system's pages do.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDC_VALUE && HIWORD(wParam) == EN_CHANGE) SetModified(TRUE);
+    return CPropertyPage::OnCommand(wParam, lParam);
+  }
 
  private:
   std::string name_;
@@ -129,15 +136,15 @@ TEST_F(PropertySheetTest, APageThatRefusesToBeLeftKeepsTheSheetWhereItIs) {
   win::input::Click(tab->m_hWnd, second.CenterPoint());
   EXPECT_EQ(Take(), (std::vector<std::string>{"Index kill active", "Items set active"}));
   EXPECT_EQ(sheet.GetActivePage(), &items_);
-  // An apply a page refuses stops there, with that page active.
+  // An apply a page refuses stops there. The framework's page answers PSNRET_INVALID_NOCHANGEPAGE, so the sheet
+  // stays on the page that was active.
   comment_.refuseApply = TRUE;
   sheet.SetActivePage(2);
   index_.refuseApply = TRUE;
   Take();
   EXPECT_FALSE(sheet.PressButton(PSBTN_APPLYNOW));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"Comment kill active", "Index apply", "Comment kill active",
-                                              "Index set active"}));
-  EXPECT_EQ(sheet.GetActivePage(), &index_);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Comment kill active", "Index apply"}));
+  EXPECT_EQ(sheet.GetActivePage(), &comment_);
 }
 
 TEST_F(PropertySheetTest, AModalSheetRunsByScriptWithApplyOkAndCancel) {
@@ -146,7 +153,8 @@ TEST_F(PropertySheetTest, AModalSheetRunsByScriptWithApplyOkAndCancel) {
     AddPages(sheet);
     sheet.SetActivePage(1);
     win::ScriptedDriver driver;
-    ASSERT_TRUE(driver.AppendScript("dialog caption:Settings\nclick 0x3021\nclick IDOK\n"));
+    // Apply is enabled once the page changed.
+    ASSERT_TRUE(driver.AppendScript("dialog caption:Settings\nset 1200 7\nclick 0x3021\nclick IDOK\n"));
     win::ScopedUiDriver scoped(driver);
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
@@ -189,6 +197,122 @@ TEST_F(PropertySheetTest, AChildSheetChangesItsPages) {
   tab->ModifyStyle(TCS_MULTILINE | WS_TABSTOP, TCS_FOCUSNEVER);
   EXPECT_TRUE(tab->GetStyle() & TCS_FOCUSNEVER);
   EXPECT_FALSE(tab->GetStyle() & WS_TABSTOP);
+}
+
+// A driver that acts once on the first modal window it is asked about, then lets it be cancelled.
+class OnceDriver : public win::UiDriver {
+ public:
+  explicit OnceDriver(std::function<void(HWND)> act) : act_(std::move(act)) {}
+  bool Idle(HWND modal) override {
+    if (!act_ || modal == nullptr) return false;
+    auto act = std::move(act_);
+    act_ = nullptr;
+    act(modal);
+    return true;
+  }
+
+ private:
+  std::function<void(HWND)> act_;
+};
+
+// The notifications a page's window gets from its sheet, as WM_NOTIFY from the sheet's window.
+class CNotifiedPage : public CLoggedPage {
+ public:
+  using CLoggedPage::CLoggedPage;
+  std::vector<std::pair<UINT, LRESULT>> notes;  // code, the page's answer
+  LPARAM applyParam = -1;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    BOOL handled = CLoggedPage::OnNotify(wParam, lParam, pResult);
+    auto* notify = reinterpret_cast<PSHNOTIFY*>(lParam);
+    if (notify->hdr.code == PSN_APPLY) applyParam = notify->lParam;
+    if (handled && notify->hdr.hwndFrom == ::GetParent(m_hWnd)) notes.emplace_back(notify->hdr.code, *pResult);
+    return handled;
+  }
+};
+
+TEST_F(PropertySheetTest, PagesHearTheSheetThroughPsnNotifications) {
+  struct Row {
+    UINT code;
+    LRESULT answer;
+  };
+  std::vector<std::string> log;
+  CNotifiedPage first("First", &log);
+  CNotifiedPage second("Second", &log);
+  CPropertySheet sheet("Settings");
+  sheet.AddPage(&first);
+  sheet.AddPage(&second);
+  ASSERT_TRUE(sheet.Create());
+  sheet.SetActivePage(1);
+  // The second page refuses to be left: the sheet stays on it.
+  second.refuseLeaving = TRUE;
+  EXPECT_FALSE(sheet.SetActivePage(0));
+  EXPECT_EQ(sheet.GetActivePage(), &second);
+  second.refuseLeaving = FALSE;
+  EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+  const std::vector<std::pair<UINT, LRESULT>> expectedFirst = {
+      {PSN_SETACTIVE, 0},
+      {PSN_KILLACTIVE, FALSE},
+      {PSN_APPLY, PSNRET_NOERROR},
+  };
+  const std::vector<std::pair<UINT, LRESULT>> expectedSecond = {
+      {PSN_SETACTIVE, 0},
+      {PSN_KILLACTIVE, TRUE},  // refused
+      {PSN_KILLACTIVE, FALSE},
+      {PSN_APPLY, PSNRET_NOERROR},
+  };
+  EXPECT_EQ(first.notes, expectedFirst);
+  EXPECT_EQ(second.notes, expectedSecond);
+  EXPECT_EQ(second.applyParam, FALSE) << "the Apply button, not OK";
+  first.notes.clear();
+  second.notes.clear();
+  second.refuseApply = TRUE;
+  EXPECT_FALSE(sheet.Apply());
+  EXPECT_EQ(second.notes.back(), (std::pair<UINT, LRESULT>{PSN_APPLY, PSNRET_INVALID_NOCHANGEPAGE}));
+  second.notes.clear();
+  first.notes.clear();
+  ::SendMessageA(sheet.m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_EQ(second.notes, (std::vector<std::pair<UINT, LRESULT>>{{PSN_QUERYCANCEL, FALSE}, {PSN_RESET, 0}}));
+  EXPECT_EQ(first.notes, (std::vector<std::pair<UINT, LRESULT>>{{PSN_RESET, 0}}));
+  EXPECT_EQ(sheet.m_hWnd, nullptr) << "a modeless sheet is destroyed";
+}
+
+// A worked case: the second page refuses PSN_KILLACTIVE while its value is not a number; the Apply button follows
+// the pages' PSM_CHANGED and PSM_UNCHANGED.
+TEST_F(PropertySheetTest, ApplyStartsDisabledAndFollowsThePagesChanges) {
+  CPropertySheet sheet("Settings");
+  AddPages(sheet);
+  sheet.SetActivePage(1);
+  bool enabledAtStart = true;
+  bool enabledAfterChange = false;
+  bool enabledAfterApply = true;
+  bool stayedOnRefusingPage = false;
+  bool enabledAfterUnchanged = true;
+  OnceDriver driver([&](HWND sheetWindow) {
+    HWND apply = ::GetDlgItem(sheetWindow, ID_APPLY_NOW);
+    enabledAtStart = ::IsWindowEnabled(apply) != FALSE;
+    items_.refuseLeaving = TRUE;
+    ::SendMessageA(sheetWindow, PSM_SETCURSEL, 0, 0);
+    stayedOnRefusingPage = sheet.GetActivePage() == &items_;
+    items_.refuseLeaving = FALSE;
+    items_.SetModified(TRUE);
+    enabledAfterChange = ::IsWindowEnabled(apply) != FALSE;
+    ::SendMessageA(apply, BM_CLICK, 0, 0);
+    enabledAfterApply = ::IsWindowEnabled(apply) != FALSE;
+    items_.SetModified(TRUE);
+    comment_.SetModified(TRUE);  // no window yet: the sheet hears nothing
+    items_.SetModified(FALSE);
+    enabledAfterUnchanged = ::IsWindowEnabled(apply) != FALSE;
+    ::EndDialog(sheetWindow, IDCANCEL);
+  });
+  win::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_FALSE(enabledAtStart);
+  EXPECT_TRUE(stayedOnRefusingPage);
+  EXPECT_TRUE(enabledAfterChange);
+  EXPECT_FALSE(enabledAfterApply);
+  EXPECT_FALSE(enabledAfterUnchanged);
 }
 
 }  // namespace

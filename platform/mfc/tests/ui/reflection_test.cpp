@@ -1,10 +1,12 @@
 // Reflection: a control's notifications offered to the control's own object before its parent. A reflected entry
 // takes the notification from the parent; an _EX entry only when its handler answers TRUE. While UpdateData runs,
 // a window ignores its controls' notifications.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "mfc_ui_fixture.h"
+#include "win/dc_record.h"
 
 namespace qor::test {
 namespace {
@@ -13,6 +15,15 @@ constexpr UINT ID_CHILD = 300;
 constexpr UINT kRowClicked = static_cast<UINT>(-2);  // NM_CLICK
 
 std::vector<std::string> events;
+
+// The events but the colour questions, which the controls ask whenever they paint.
+std::vector<std::string> EventsButColours() {
+  std::vector<std::string> out;
+  for (const std::string& e : events) {
+    if (e.find("ctlcolor") == std::string::npos) out.push_back(e);
+  }
+  return out;
+}
 
 // The parent: hears the child's click, change and notification.
 class CParentWnd : public CWnd {
@@ -134,7 +145,7 @@ TEST_F(ReflectionTest, AReflectedClickIsTheControlsAlone) {
   CReflectingButton button;
   MakeButton(button);
   win::input::Click(button.m_hWnd, win::input::CenterOf(button.m_hWnd));
-  EXPECT_EQ(events, (std::vector<std::string>{"button clicked"}));
+  EXPECT_EQ(EventsButColours(), (std::vector<std::string>{"button clicked"}));
 }
 
 TEST_F(ReflectionTest, AnExtendedReflectedClickReachesTheParentUnlessTheControlTakesIt) {
@@ -171,7 +182,7 @@ TEST_F(ReflectionTest, TypingIntoAnEditIsReflectedAsTheEntryKindSays) {
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 200, 70), &parent_, ID_CHILD));
     edit.SetFocus();
     win::input::TypeText("ab");
-    EXPECT_EQ(events, (std::vector<std::string>{"edit changed", "edit changed"}));
+    EXPECT_EQ(EventsButColours(), (std::vector<std::string>{"edit changed", "edit changed"}));
   }
   events.clear();
   {
@@ -179,7 +190,8 @@ TEST_F(ReflectionTest, TypingIntoAnEditIsReflectedAsTheEntryKindSays) {
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 200, 70), &parent_, ID_CHILD));
     edit.SetFocus();
     win::input::TypeText("ab");
-    EXPECT_EQ(events, (std::vector<std::string>{"edit changed", "parent changed", "edit changed", "parent changed"}));
+    EXPECT_EQ(EventsButColours(),
+              (std::vector<std::string>{"edit changed", "parent changed", "edit changed", "parent changed"}));
   }
 }
 
@@ -221,6 +233,25 @@ TEST_F(ReflectionTest, AControlMayChooseItsOwnColoursBeforeItsParent) {
     parent_.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(button.m_hWnd));
     EXPECT_EQ(events, (std::vector<std::string>{"parent ctlcolor 6", "button ctlcolor 6"}));
   }
+}
+
+// Painting asks for the colours: the parent's OnCtlColor, then the control's reflected CtlColor, whose brush
+// fills the button.
+TEST_F(ReflectionTest, APaintedControlReachesOnCtlColorAndItsReflectedCtlColor) {
+  CReflectingButton button;
+  MakeButton(button);
+  events.clear();
+  HDC dc = ::GetDC(button.m_hWnd);
+  qor::win::TakeTranscript(dc);
+  button.Invalidate();
+  button.UpdateWindow();
+  EXPECT_EQ(events, (std::vector<std::string>{"parent ctlcolor 3", "button ctlcolor 3"}));
+  std::vector<std::string> lines = qor::win::TakeTranscript(dc);
+  CRect client;
+  button.GetClientRect(&client);
+  std::string fill = "FillRect 0,0," + std::to_string(client.right) + "," + std::to_string(client.bottom) +
+                     " brush BS_SOLID #808080";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), fill), lines.end()) << testing::PrintToString(lines);
 }
 
 // Combo boxes as the system's use them: a selection change handled by the box and passed on to the dialog, a lost

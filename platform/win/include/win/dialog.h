@@ -149,9 +149,15 @@ bool IsDialogWindow(HWND hwnd);
 // visible, the UI driver is told (ModalStarted), and posted messages are pumped (PumpOne); whenever the queue is
 // empty the driver is asked to act (Idle). When the driver has nothing left, the window is cancelled: WM_COMMAND
 // IDCANCEL is sent; a window still running when the driver again has nothing is ended with EndDialog(IDCANCEL).
+// Before that, while a worker thread of the process is alive (qor::win::AliveWorkerThreads), the loop waits for
+// messages other threads post or send to it, at most the worker wait (a setting, below) for each quiet spell: a
+// worker posting progress to a dialog keeps it running, and its last message may end it.
 // The loop ends when EndDialog was called for the window, the window is destroyed, `keepRunning` answers false,
 // or WM_QUIT arrives (it is posted again). Answers EndDialog's result, or IDCANCEL when there was none.
 INT_PTR RunModalLoop(HWND window, std::function<bool()> keepRunning = {});
+// How long (milliseconds of real time; 2000 unless set) a modal loop with nothing to do waits for a live worker
+// thread's messages before it cancels its window. 0 cancels at once. Answers the previous setting.
+DWORD SetModalWorkerWait(DWORD milliseconds);
 // The windows whose modal loops run on this thread, innermost last.
 HWND CurrentModalWindow();
 

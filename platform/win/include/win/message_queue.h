@@ -77,8 +77,9 @@ void PumpOne(MSG& msg);
 // A WM_QUIT found is posted again and ends the pumping. Answers the number of messages pumped.
 int PumpMessages();
 // Waits, in real time and at most `milliseconds`, until something is posted or sent to this thread from another
-// thread (a worker's completion message, for example). Answers whether something arrived. The only real wait of
-// this layer; for tests and drivers that hand work to other threads.
+// thread (a worker's completion message, for example). Answers whether something arrived. With the
+// modal loop's wait for live workers (win/dialog.h), the only real wait of this layer; for tests and drivers that
+// hand work to other threads.
 bool WaitForOtherThreads(DWORD milliseconds);
 
 // Watches every message a window procedure of this thread receives through SendMessageA (sent) or

@@ -42,3 +42,11 @@ DWORD GetCurrentProcessId();
 
 // Sleep(0) gives up the rest of the time slice; INFINITE sleeps for good.
 void Sleep(DWORD milliseconds);
+
+namespace qor::win {
+
+// Threads made by CreateThread or _beginthreadex whose function has not returned yet, the calling thread not
+// counted.
+int AliveWorkerThreads();
+
+}  // namespace qor::win

@@ -2,8 +2,10 @@
 // a line, described in platform/win/UI_SCRIPT.md), and the driver that carries them out and keeps a transcript.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +65,18 @@ struct MessageBoxRecord {
   bool scripted = false;  // answered by a step (false: the default button)
 };
 
+// The virtual time between two input steps of a script (set, type, key, click, dblclick, check, select, drag,
+// wheel): a person's pause, longer than a list's type-ahead, so two steps are two bursts of keys.
+constexpr DWORD kInputStepGap = 1500;
+
 // Carries out a script. Steps act on the innermost modal window: a "dialog" step claims the steps after it for
 // the dialog it names; a modal window that claimed no steps, or whose steps are used up, is cancelled. See
 // UI_SCRIPT.md for every step and for the transcript's lines.
+//
+// Threads: any thread may call the driver. Message boxes, beeps, prompts and notes of worker threads are answered
+// from the one queue of steps and recorded in the one transcript, in the order they arrive; steps for windows are
+// carried out on the thread whose loop is idle. Read Transcript, MessageBoxes and Errors once the workers ended
+// (TranscriptText may be read at any time).
 class ScriptedDriver : public UiDriver {
  public:
   ScriptedDriver() = default;
@@ -92,9 +103,12 @@ class ScriptedDriver : public UiDriver {
  private:
   bool Matches(const std::string& key, HWND window) const;
   void Record(std::string line);
+  void RecordLocked(std::string line);  // mutex_ held
   void Fail(const ScriptStep& step, const std::string& why);
   bool Carry(const ScriptStep& step, HWND target);
 
+  // Guards the members below; never held while a step is carried out or a window procedure runs.
+  mutable std::mutex mutex_;
   std::deque<ScriptStep> steps_;
   std::vector<std::string> transcript_;
   std::vector<MessageBoxRecord> messageBoxes_;
@@ -102,6 +116,7 @@ class ScriptedDriver : public UiDriver {
   std::vector<HWND> modals_;  // innermost last
   HWND owner_ = nullptr;      // the modal window that claimed the steps now at the front; null: whichever runs
   HWND target_ = nullptr;     // the window chosen by a "window" step for the main loop
+  std::atomic<bool> inputBefore_{false};  // an input step was carried out (the next one comes a gap later)
 };
 
 // Helpers shared with the step kinds of other layers.

@@ -99,8 +99,12 @@ DWORD SetClassLongA(HWND hwnd, int index, LONG value);
 // WM_DESTROY and WM_NCDESTROY and null is returned), WM_SIZE, WM_MOVE, WM_PARENTNOTIFY to the parent of a child
 // without WS_EX_NOPARENTNOTIFY, and for WS_VISIBLE the messages of ShowWindow. A new child goes to the bottom
 // of its siblings' z-order (so the first child created is GW_CHILD and tab order is creation order); a new
-// top-level window goes to the top. For a child, `menu` is its identifier. A parent that is a child window makes
-// a popup owned by that window's top-level ancestor. CW_USEDEFAULT places a top-level window at (100, 100) with
+// top-level window goes to the top. For a child, `menu` is its identifier.
+// WS_CHILD makes a child window only without WS_POPUP. A window with both styles is a top-level pop-up, as
+// Windows makes it: the given parent becomes its owner, or rather that window's top-level ancestor (GetParent
+// answers the owner, GW_OWNER too), its position is in screen coordinates, it keeps both style bits, and it is
+// activated and deactivated like any top-level window. A WS_POPUP window given a child window as its parent is
+// likewise owned by that child's top-level ancestor. CW_USEDEFAULT places a top-level window at (100, 100) with
 // three quarters of the screen's width and height.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);

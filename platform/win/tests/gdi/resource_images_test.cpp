@@ -1,6 +1,8 @@
 // Icons, cursors and bitmaps of a resource library, decoded from files written here byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -226,6 +228,128 @@ TEST(ResourcePicturesDecoding, DamagedRecordsAreRefused) {
   HBITMAP fine = qor::win::BitmapFromImage(image);
   EXPECT_NE(fine, nullptr);
   DeleteObject(fine);
+}
+
+// A 1 x 1 bitmap file of 32 bits per pixel with bit fields (red 0x00FF0000, green 0x0000FF00, blue 0x000000FF):
+// a header of `headerSize` bytes, the masks after a 40-byte header (when `masksAfter`) or inside a longer one, and
+// the pixel 0x00112233 when `pixel`.
+Bytes BitFieldsBitmap(std::uint32_t headerSize, bool masksAfter, bool pixel) {
+  Bytes header;
+  Put32(header, headerSize);
+  Put32(header, 1);
+  Put32(header, 1);
+  Put16(header, 1);
+  Put16(header, 32);
+  Put32(header, 3);  // BI_BITFIELDS
+  Put32(header, 4);
+  for (int i = 0; i < 4; ++i) Put32(header, 0);
+  auto putMasks = [](Bytes& b) {
+    Put32(b, 0x00FF0000);
+    Put32(b, 0x0000FF00);
+    Put32(b, 0x000000FF);
+  };
+  if (headerSize >= 52) putMasks(header);
+  header.resize(headerSize, 0);
+  if (masksAfter) putMasks(header);
+  Bytes file = {'B', 'M'};
+  Put32(file, static_cast<std::uint32_t>(14 + header.size() + (pixel ? 4 : 0)));
+  Put32(file, 0);
+  Put32(file, static_cast<std::uint32_t>(14 + header.size()));
+  file.insert(file.end(), header.begin(), header.end());
+  if (pixel) Put32(file, 0x00112233);
+  return file;
+}
+
+// The masks of bit fields follow a 40-byte header or lie inside one of 52 bytes or more; a header in between is
+// shorter than its masks and is refused, as is a 40-byte header whose masks the file does not hold.
+TEST(ResourcePicturesDecoding, BitFieldsMasksMustLieInsideTheData) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"masks after a 40-byte header", BitFieldsBitmap(40, true, true), true},
+      {"masks inside a 56-byte header", BitFieldsBitmap(56, false, true), true},
+      {"a 44-byte header shorter than its masks", BitFieldsBitmap(44, false, false), false},
+      {"a 48-byte header shorter than its masks, pixels after", BitFieldsBitmap(48, false, true), false},
+      {"a 40-byte header whose masks are missing", BitFieldsBitmap(40, false, false), false},
+  };
+  for (const Case& c : cases) {
+    qor::res::ImageResource image;
+    image.kind = qor::res::ImageKind::Bitmap;
+    image.bytes.assign(c.file.begin(), c.file.end());
+    HBITMAP bitmap = qor::win::BitmapFromImage(image);
+    EXPECT_EQ(bitmap != nullptr, c.loads) << c.name;
+    if (bitmap == nullptr) continue;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x11, 0x22, 0x33)) << c.name;
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+}
+
+// Every cut and many damaged bytes of the pictures above, each read by the resource-library reader and then
+// decoded and drawn: whatever the reader lets through, the decoder refuses cleanly or draws (the address
+// sanitizer watches every read). A stand-in for a fuzz target until the project has them.
+TEST(ResourcePicturesDecoding, CutAndDamagedPicturesFromALibraryAreReadSafely) {
+  struct Seed {
+    const char* kind;  // the script's resource type
+    const char* file;
+    Bytes bytes;
+  };
+  const Seed seeds[] = {
+      {"ICON", "seed.ico", FourBitIcon()},
+      {"BITMAP", "seed.bmp", TwoByTwoBitmap()},
+      {"BITMAP", "seed.bmp", BitFieldsBitmap(40, true, true)},
+      {"BITMAP", "seed.bmp", BitFieldsBitmap(56, false, true)},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(8, 8, 1, 32, nullptr);
+  HGDIOBJ previous = SelectObject(dc, target);
+  int loaded = 0;
+  int variants = 0;
+  for (const Seed& seed : seeds) {
+    std::vector<Bytes> damaged;
+    for (std::size_t length = 0; length < seed.bytes.size(); ++length) {
+      damaged.emplace_back(seed.bytes.begin(), seed.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    for (std::size_t at = 0; at < std::min<std::size_t>(seed.bytes.size(), 80); ++at) {
+      for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+        Bytes b = seed.bytes;
+        b[at] = value;
+        damaged.push_back(std::move(b));
+      }
+    }
+    qor::test::TempDir dir;
+    for (const Bytes& b : damaged) {
+      // Names of their own, so that no loaded library is taken for another.
+      std::string name = std::to_string(++variants) + seed.file;
+      dir.Write(name, std::string(b.begin(), b.end()));
+      dir.Write(name + ".vmr", std::string("1 ") + seed.kind + " \"" + name + "\"\n");
+      HMODULE module = LoadLibraryA((dir / (name + ".vmr")).c_str());
+      if (module == nullptr) continue;  // the reader refused the file
+      if (std::string(seed.kind) == "ICON") {
+        HICON icon = LoadIconA(module, MAKEINTRESOURCE(1));
+        if (icon != nullptr && DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL)) ++loaded;
+      } else if (auto bitmap = static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCE(1), IMAGE_BITMAP, 0, 0, 0))) {
+        BITMAP bm{};
+        EXPECT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+        EXPECT_GT(bm.bmWidth, 0);
+        EXPECT_GT(bm.bmHeight, 0);
+        DeleteObject(bitmap);
+        ++loaded;
+      }
+      FreeLibrary(module);
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(target);
+  DeleteDC(dc);
+  EXPECT_GT(loaded, 0) << "some damage leaves a picture";
+  EXPECT_LT(loaded, variants) << "most cuts are refused";
 }
 
 }  // namespace

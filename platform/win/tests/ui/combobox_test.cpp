@@ -299,16 +299,173 @@ TEST_F(ComboBoxTest, TypingInADroppedListHighlightsTheFirstMatch) {
   EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
 
+// A sorted list searches on with the letters typed within a second; an unsorted one (as Windows does) by each
+// letter alone.
 TEST_F(ComboBoxTest, TypeAheadInADropDownList) {
-  HWND combo = MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"});
+  struct Row {
+    const char* keys;
+    DWORD pauseBefore;
+    LRESULT sortedSelection;    // Brass, Cast iron, Copper, Steel
+    LRESULT unsortedSelection;  // Brass, Copper, Cast iron, Steel
+  };
+  const Row rows[] = {
+      {"c", 0, 1, 1},     // the first item with the letter
+      {"o", 0, 2, 1},     // within a second: "co" sorted; no item starts with "o" unsorted
+      {"c", 1500, 1, 2},  // after a pause: a new search, after the current item
+      {"ca", 1500, 1, 1},
+      {"s", 0, 1, 3},     // "cas" is still Cast iron; unsorted: the next "s"
+  };
+  HWND sorted = MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Brass", "Copper", "Cast iron", "Steel"});
+  HWND unsorted = MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"});
+  for (HWND combo : {sorted, unsorted}) {
+    SetFocus(combo);
+    for (const Row& row : rows) {
+      if (row.pauseBefore) win::RunFor(row.pauseBefore);
+      win::input::TypeText(row.keys);
+      EXPECT_EQ(CurSel(combo), combo == sorted ? row.sortedSelection : row.unsortedSelection)
+          << (combo == sorted ? "sorted" : "unsorted") << " after \"" << row.keys << "\"";
+    }
+  }
+}
+
+// Two script steps are two moments apart: each "type" step is a burst of its own.
+TEST_F(ComboBoxTest, ADialogWithASortedAndAnUnsortedDropDownTypedIntoAcrossTwoSteps) {
+  res::DialogTemplate t = TemplateBuilder("Material")
+                              .Control("COMBOBOX", "", 1001, {10, 10, 100, 80},
+                                       CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP)
+                              .Control("COMBOBOX", "", 1002, {10, 30, 100, 80},
+                                       CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
+                              .PushButton(IDOK, "OK", {10, 60, 50, 14}, true)
+                              .Get();
+  std::string sortedText, unsortedText;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      for (int id : {1001, 1002}) {
+        for (const char* item : {"Steel", "Stainless", "Copper", "Cast iron", "Stone"})
+          SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      }
+      return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+      char text[32] = {};
+      GetDlgItemTextA(dialog, 1001, text, sizeof text);
+      sortedText = text;
+      GetDlgItemTextA(dialog, 1002, text, sizeof text);
+      unsortedText = text;
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    return std::nullopt;
+  });
+  win::ScriptedDriver driver;
+  // Sorted (Cast iron, Copper, Stainless, Steel, Stone): "st" finds Stainless; the second step's "s" starts a new
+  // search after it: Steel (as one burst, "sts" would find nothing).
+  // Unsorted (Steel, Stainless, Copper, Cast iron, Stone): "s" Steel, "t" nothing; the next step's "s" Stainless.
+  ASSERT_TRUE(driver.AppendScript("type 1001 st\ntype 1001 s\ntype 1002 st\ntype 1002 s\nclick IDOK\n"));
+  win::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDOK);
+  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  EXPECT_EQ(sortedText, "Steel");
+  EXPECT_EQ(unsortedText, "Stainless") << "\"s\" after Steel: the next item with the letter";
+}
+
+// In a combo box with an edit, the parent's CBN_SELCHANGE handler still reads the old text; the edit shows the
+// new one once the handler returned.
+TEST_F(ComboBoxTest, AKeyboardSelectionShowsInTheEditAfterTheParentsSelChange) {
+  for (DWORD type : {DWORD{CBS_DROPDOWN}, DWORD{CBS_SIMPLE}}) {
+    HWND combo = MakeCombo(type, {"Copper", "Steel", "Plastic"});
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    std::vector<std::pair<WORD, std::string>> seen;
+    SetTestHandler([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (hwnd == parent_ && message == WM_COMMAND && LOWORD(wParam) == kCombo &&
+          (HIWORD(wParam) == CBN_SELCHANGE || HIWORD(wParam) == CBN_SELENDOK))
+        seen.emplace_back(HIWORD(wParam), Text(combo));
+      return std::nullopt;
+    });
+    win::input::PressKey(VK_DOWN);
+    SetTestHandler(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::pair<WORD, std::string>>{{CBN_SELENDOK, "Copper"}, {CBN_SELCHANGE, "Copper"}}))
+        << "type " << type;
+    EXPECT_EQ(Text(combo), "Steel");
+    DestroyWindow(combo);
+  }
+}
+
+TEST_F(ComboBoxTest, CharactersSentToAComboWithAnEditReachTheEdit) {
+  HWND combo = MakeCombo(CBS_DROPDOWN, {"Copper"});
+  HWND edit = GetDlgItem(combo, win::kComboBoxEditId);
+  MessageLog log;
+  log.Watch(edit);
+  log.IgnoreHousekeeping();
+  SendMessageA(combo, WM_CHAR, 'Z', 0);
+  const MessageRow expected[] = {{WM_CHAR, kSent | kWParam, 'Z'}};
+  EXPECT_MESSAGES(log, expected);
+  EXPECT_EQ(Text(combo), "Z");
+}
+
+// Focus leaving a drop-down combo box that is not dropped: CBN_SELENDCANCEL, then CBN_KILLFOCUS, and the edit's
+// selection collapses.
+TEST_F(ComboBoxTest, FocusLeavingAClosedDropDownComboCancelsTheSelectionEnd) {
+  HWND combo = MakeCombo(CBS_DROPDOWN, {"Copper", "Steel"});
+  HWND other = MakeChild(parent_, 200);
   SetFocus(combo);
-  win::input::TypeText("c");
-  EXPECT_EQ(CurSel(combo), 1);
-  win::input::TypeText("a");  // within a second: "ca"
-  EXPECT_EQ(CurSel(combo), 2);
-  win::RunFor(1500);
-  win::input::TypeText("c");  // a new search, after the current item
-  EXPECT_EQ(CurSel(combo), 1);
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, static_cast<WORD>(-1)));
+  MessageLog log;
+  log.Watch(parent_, MessageLog::Role::kParent);
+  log.IgnoreHousekeeping();
+  log.Ignore({WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX});
+  SetFocus(other);
+  const MessageRow expected[] = {
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_SELENDCANCEL)},
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_KILLFOCUS)},
+  };
+  EXPECT_MESSAGES(log, expected);
+  DWORD start = 0, end = 0;
+  SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end) << "no text selected";
+  EXPECT_EQ(CurSel(combo), 1) << "the selection stays";
+}
+
+TEST_F(ComboBoxTest, DroppedWidthInsertionPastTheEndAndTheListsStyles) {
+  HWND combo = MakeCombo(CBS_DROPDOWNLIST, {"a", "b"});
+  RECT r{};
+  GetWindowRect(combo, &r);
+  LRESULT own = r.right - r.left;
+  struct Row {
+    const char* name;
+    WPARAM width;
+    LRESULT answer;
+  };
+  const Row rows[] = {
+      {"wider", static_cast<WPARAM>(own + 40), own + 40},
+      {"0 changes nothing", 0, own + 40},
+      {"-1 goes back to the combo's width", static_cast<WPARAM>(-1), own},
+      {"narrower than the combo", static_cast<WPARAM>(own / 2), own},
+      {"too wide", 40000, CB_ERR},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, row.width, 0), row.answer) << row.name;
+  }
+  EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 5, reinterpret_cast<LPARAM>("x")), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 2, reinterpret_cast<LPARAM>("c")), 2) << "at the end";
+  EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("d")), 3);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 4);
+  HWND list = ListOf(combo);
+  EXPECT_EQ(SendMessageA(list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), LB_ERR);
+
+  auto style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CHILD | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX), WS_CHILD | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX);
+  EXPECT_FALSE(style & WS_VISIBLE) << "hidden until dropped";
+  HWND simple = MakeCombo(CBS_SIMPLE | CBS_SORT, {"a"}, 0);
+  HWND simpleList = ListOf(simple);
+  style = static_cast<DWORD>(GetWindowLongA(simpleList, GWL_STYLE));
+  EXPECT_TRUE(style & WS_VISIBLE);
+  EXPECT_TRUE(style & LBS_SORT);
+  EXPECT_FALSE(style & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongA(simpleList, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(SendMessageA(simple, CB_SETDROPPEDWIDTH, 300, 0), CB_ERR) << "a simple combo box drops nothing";
 }
 
 TEST_F(ComboBoxTest, ADropDownComboIsAsHighAsItsFieldAndDropsBelowIt) {

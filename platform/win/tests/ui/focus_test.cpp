@@ -3,6 +3,7 @@
 
 #include "support/message_log.h"
 #include "ui_fixture.h"
+#include "win/input.h"
 
 namespace qor::test {
 namespace {
@@ -126,6 +127,87 @@ TEST_F(FocusTest, TheCbtHookCanRefuseAFocusChange) {
   UnhookWindowsHookEx(hook);
   SetFocus(b);
   EXPECT_EQ(GetFocus(), b);
+}
+
+// WS_POPUP together with WS_CHILD: Windows makes a top-level pop-up owned by the parent's top-level window.
+TEST_F(FocusTest, APopupWithTheChildStyleIsATopLevelWindowOwnedByTheParentsTopLevelWindow) {
+  HWND top = MakeTop();
+  SetWindowPos(top, nullptr, 200, 150, 400, 300, SWP_NOZORDER);
+  HWND list = MakeChild(top, 1, WS_CHILD | WS_VISIBLE, kTestClass, "", {10, 10, 200, 100});
+  constexpr DWORD kPopupChild = WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
+  HWND popup = CreateWindowExA(0, kTestClass, "", kPopupChild, 300, 250, 80, 60, list, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetAncestor(popup, GA_PARENT), GetDesktopWindow()) << "no child of the list";
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), top) << "owned by the list's top-level window";
+  EXPECT_EQ(GetParent(popup), top) << "GetParent answers a pop-up's owner";
+  EXPECT_EQ(GetAncestor(popup, GA_ROOT), popup);
+  EXPECT_FALSE(IsChild(list, popup));
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(popup, GWL_STYLE)) & (WS_POPUP | WS_CHILD), WS_POPUP | WS_CHILD);
+  RECT placed{};
+  GetWindowRect(popup, &placed);
+  EXPECT_EQ(placed.left, 300) << "screen coordinates, not the list's";
+  EXPECT_EQ(placed.top, 250);
+  // Destroying the owner takes its pop-ups along.
+  DestroyWindow(top);
+  EXPECT_FALSE(IsWindow(popup));
+}
+
+// A click on another window moves the activation: the pop-up that had it hears WM_NCACTIVATE and WM_ACTIVATE
+// (WA_INACTIVE), the clicked window's top-level window gets them with WA_CLICKACTIVE.
+TEST_F(FocusTest, AClickOnAnotherWindowDeactivatesThePopupAndActivatesThatWindowByClick) {
+  HWND top = MakeTop();
+  HWND button = MakeChild(top, 2, WS_CHILD | WS_VISIBLE, kTestClass, "", {10, 150, 70, 170});
+  HWND popup = CreateWindowExA(0, kTestClass, "", WS_POPUP | WS_CHILD | WS_VISIBLE, 400, 400, 80, 60, top, nullptr,
+                               nullptr, nullptr);
+  ASSERT_EQ(GetActiveWindow(), popup) << "showing a pop-up activates it";
+  MessageLog log;
+  log.Watch(popup);
+  log.Watch(top, MessageLog::Role::kParent);
+  log.IgnoreHousekeeping();
+  log.Ignore({WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS, WM_PARENTNOTIFY, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED});
+  ASSERT_TRUE(win::input::Click(button, {5, 5}));
+  const MessageRow expected[] = {
+      {WM_NCACTIVATE, kSent | kWParam | kLParam, FALSE, reinterpret_cast<LPARAM>(top)},
+      {WM_ACTIVATE, kSent | kWParam | kLParam, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(top)},
+      {WM_NCACTIVATE, kSent | kParent | kWParam | kLParam, TRUE, reinterpret_cast<LPARAM>(popup)},
+      {WM_ACTIVATE, kSent | kParent | kWParam | kLParam, MAKEWPARAM(WA_CLICKACTIVE, 0),
+       reinterpret_cast<LPARAM>(popup)},
+  };
+  EXPECT_MESSAGES(log, expected);
+  EXPECT_EQ(GetActiveWindow(), top);
+}
+
+// A floating value list (the pop-up list of a grid cell) closes itself on losing the activation; a click on
+// another control of the dialog is enough.
+TEST_F(FocusTest, AGridStylePopupListClosesWhenTheUserClicksAnotherControl) {
+  HWND top = MakeTop();
+  HWND grid = MakeChild(top, 1, WS_CHILD | WS_VISIBLE, kTestClass, "", {10, 10, 200, 100});
+  HWND other = MakeChild(top, 2, WS_CHILD | WS_VISIBLE, kTestClass, "", {10, 150, 70, 170});
+  static HWND popup;
+  popup = nullptr;
+  SetTestHandler([](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd == popup && message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
+      DestroyWindow(hwnd);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  RECT cell{};
+  GetWindowRect(grid, &cell);
+  popup = CreateWindowExA(0, kTestClass, "", WS_POPUP | WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, cell.left + 20,
+                          cell.top + 30, 100, 60, grid, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  HWND values = MakeChild(popup, 3, WS_CHILD | WS_VISIBLE, "LISTBOX", "", {0, 0, 100, 60});
+  ShowWindow(popup, SW_SHOW);
+  SetFocus(values);
+  ASSERT_EQ(GetActiveWindow(), popup);
+  ASSERT_EQ(GetFocus(), values);
+
+  ASSERT_TRUE(win::input::Click(other, {5, 5}));
+  EXPECT_FALSE(IsWindow(popup)) << "the list closed on losing the activation";
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+  SetTestHandler(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "support/message_log.h"
 #include "ui_fixture.h"
+#include "win/message_box.h"
+#include "win/sync.h"
+#include "win/thread.h"
 
 namespace qor::test {
 namespace {
@@ -422,6 +425,119 @@ TEST_F(DriverTest, RegisteredStepKindsActOnTheTarget) {
   res::DialogTemplate t = Entry();
   DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
   EXPECT_EQ(acted, (std::vector<std::string>{"10,20"}));
+}
+
+// A worker thread reports progress to a modal dialog by posting; the dialog keeps running while the worker is
+// alive, though the script has nothing for it, and ends on the worker's last message.
+TEST_F(DriverTest, AWorkerPostsProgressToAModalDialogThatEndsOnItsLastMessage) {
+  constexpr UINT kProgress = WM_APP + 1;
+  constexpr UINT kFinished = WM_APP + 2;
+  struct Shared {
+    HWND dialog = nullptr;
+    HANDLE go = nullptr;
+  } shared;
+  shared.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::vector<std::pair<UINT, WPARAM>> heard;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      shared.dialog = dialog;
+      SetEvent(shared.go);
+      return TRUE;
+    }
+    if (message == kProgress || message == kFinished) {
+      heard.emplace_back(message, wParam);
+      if (message == kFinished) EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    return std::nullopt;
+  });
+  auto work = [](LPVOID parameter) -> DWORD {
+    auto* s = static_cast<Shared*>(parameter);
+    WaitForSingleObject(s->go, INFINITE);
+    for (WPARAM percent = 25; percent <= 100; percent += 25) {
+      Sleep(30);  // the dialog's queue runs dry between the posts
+      PostMessageA(s->dialog, kProgress, percent, 0);
+    }
+    MessageBeep(MB_ICONASTERISK);
+    PostMessageA(s->dialog, kFinished, 0, 0);
+    return 0;
+  };
+  win::ScriptedDriver driver;  // no steps: without the worker the dialog would be cancelled at once
+  win::ScopedUiDriver scoped(driver);
+  HANDLE worker = CreateThread(nullptr, 0, work, &shared, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "progress", nullptr, TestDialogProc, 0), IDOK);
+  WaitForSingleObject(worker, INFINITE);
+  CloseHandle(worker);
+  CloseHandle(shared.go);
+  const std::vector<std::pair<UINT, WPARAM>> expected = {
+      {kProgress, 25}, {kProgress, 50}, {kProgress, 75}, {kProgress, 100}, {kFinished, 0}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(driver.TranscriptText(), "dialog progress Entry\nbeep information\nended progress 1\n");
+}
+
+// With the worker gone (or the wait set to nothing) an idle dialog is cancelled as before.
+TEST_F(DriverTest, AWorkerThatNeverPostsDelaysTheCancelOnlyUpToTheSetting) {
+  HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE worker = CreateThread(
+      nullptr, 0, [](LPVOID event) -> DWORD { return WaitForSingleObject(event, INFINITE); }, stop, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  EXPECT_GE(win::AliveWorkerThreads(), 1);
+  DWORD previous = win::SetModalWorkerWait(50);
+  Result result;
+  SetDialogHandler(EntryHandler(&result));
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+  win::SetModalWorkerWait(previous);
+  SetEvent(stop);
+  WaitForSingleObject(worker, INFINITE);
+  CloseHandle(worker);
+  CloseHandle(stop);
+}
+
+// Message boxes and beeps of several workers and of the user-interface thread share one script and one
+// transcript, each answered once, in the order they came.
+TEST_F(DriverTest, WorkersMessageBoxesAndBeepsAreAnsweredAndRecordedInOrder) {
+  constexpr int kWorkers = 4;
+  constexpr int kBoxesEach = 25;
+  win::ScriptedDriver driver;
+  std::string script;
+  for (int i = 0; i < kWorkers * kBoxesEach; ++i) script += "messagebox NO\n";
+  ASSERT_TRUE(driver.AppendScript(script));
+  win::ScopedUiDriver scoped(driver);
+  auto work = [](LPVOID) -> DWORD {
+    DWORD noes = 0;
+    for (int i = 0; i < kBoxesEach; ++i) {
+      if (MessageBoxA(nullptr, "Overwrite?", "Worker", MB_YESNO) == IDNO) ++noes;
+      MessageBeep(MB_OK);
+    }
+    return noes;
+  };
+  std::vector<HANDLE> workers;
+  for (int i = 0; i < kWorkers; ++i) workers.push_back(CreateThread(nullptr, 0, work, nullptr, 0, nullptr));
+  DWORD total = 0;
+  for (HANDLE worker : workers) {
+    ASSERT_NE(worker, nullptr);
+    WaitForSingleObject(worker, INFINITE);
+    DWORD noes = 0;
+    GetExitCodeThread(worker, &noes);
+    total += noes;
+    CloseHandle(worker);
+  }
+  EXPECT_EQ(total, static_cast<DWORD>(kWorkers * kBoxesEach)) << "every box took one step";
+  EXPECT_TRUE(driver.RemainingSteps().empty());
+  EXPECT_TRUE(driver.Errors().empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), static_cast<size_t>(kWorkers * kBoxesEach));
+  int boxes = 0;
+  int beeps = 0;
+  for (const std::string& line : driver.Transcript()) {
+    if (line == "messagebox Worker Overwrite? [YES,NO] default=YES -> NO") ++boxes;
+    if (line == "beep ok") ++beeps;
+  }
+  EXPECT_EQ(boxes, kWorkers * kBoxesEach);
+  EXPECT_EQ(beeps, kWorkers * kBoxesEach);
+  EXPECT_EQ(driver.Transcript().size(), static_cast<size_t>(2 * kWorkers * kBoxesEach));
 }
 
 }  // namespace
