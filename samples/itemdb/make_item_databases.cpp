@@ -241,6 +241,7 @@ void AirDucts(const std::string& path) {
   int length = c.Range("Length", 50, 6000, "straight pieces");
   int radius = c.Range("Bend radius", 50, 2000, "bends");
   int angle = c.Range("Bend angle", 15, 90, "bends");
+  int loss = c.Range("Loss coefficient", 0, 10, "fittings");
   const std::string kDiameters = "80|100|125|160|200|250|315|400|500|630|800|1000|1250|";
 
   // Record 1: the duct types the route offers, one group per family.
@@ -255,6 +256,8 @@ void AirDucts(const std::string& path) {
   const Section d200{200, 0};
   const std::string rs = "#A/#B";
   const std::string rectParts = Part("A", "Width", width, "500") + Part("B", "Height", height, "300");
+  // Every fitting's own loss coefficient; 0 lets the route derive it from the fitting's type and sizes.
+  const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> galvanised = {"Galvanised steel", "Norvel", "EN 1505", "", "Z275"};
 
   auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
@@ -264,48 +267,50 @@ void AirDucts(const std::string& path) {
                        rectParts + Part("L", "Length", length, "1000"), galvanised});
   item(rect, "VPH",
        {"VPH0000-0001", "Bend 90\xB0, rectangular", 899, 7003, "", Bend(400, 90, r500, rs), true,
-        rectParts + Part("R", "Radius", radius, "400") + Part("W", "Angle", angle, "90"), galvanised});
+        rectParts + Part("r", "Radius", radius, "400") + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0002", "Bend 45\xB0, rectangular", 899, 7003, "", Bend(400, 45, r500, rs), true,
-        rectParts + Part("R", "Radius", radius, "400") + Part("W", "Angle", angle, "45"), galvanised});
+        rectParts + Part("r", "Radius", radius, "400") + Part("U", "Angle", angle, "45") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0003", "Bend 90\xB0 with guide vanes", 899, 7003, "Vanes from 400 mm width",
-        Bend(250, 90, r500, rs), true, rectParts + Part("R", "Radius", radius, "250"), galvanised});
+        Bend(250, 90, r500, rs), true,
+        rectParts + Part("r", "Radius", radius, "250") + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0004", "Bend 30\xB0, rectangular", 899, 7003, "", Bend(400, 30, r500, rs), true,
-        rectParts + Part("W", "Angle", angle, "30"), galvanised});
+        rectParts + Part("U", "Angle", angle, "30") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0006", "Transition rectangular to round", 8579, 7004, "Round duct end",
         Transition(300, r500, d200, rs, "#d"), true,
-        rectParts + Part("d", "Diameter", diameter, "200", kDiameters), galvanised});
+        rectParts + Part("d", "Diameter", diameter, "200", kDiameters) + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0007", "Reducer, rectangular", 8579, 7004, "",
         Transition(300, r500, {400, 250}, rs, "#A2/#B2"), true,
-        rectParts + Part("A2", "Width 2", width, "400") + Part("B2", "Height 2", height, "250"), galvanised});
+        rectParts + Part("A2", "Width 2", width, "400") + Part("B2", "Height 2", height, "250") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0008", "Tee, rectangular", 1411, 7004, "", Branch(600, r500, {300, 250}, 90, rs, "#A3/#B3", "c"),
-        true, rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250"),
+        true,
+        rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") + vo,
         galvanised});
   item(rect, "VPH",
-       {"VPH0000-0009", "End cap, rectangular", 33155, 7002, "", EndPiece(30, r500, rs, false), true, rectParts,
-        galvanised});
+       {"VPH0000-0009", "End cap, rectangular", 33155, 7002, "", EndPiece(30, r500, rs, false), true,
+        rectParts + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0012", "Offset, rectangular", 16771, 7004, "", Offset(600, 200, r500, rs), true,
-        rectParts + Part("E", "Shift", length, "200"), galvanised});
+        rectParts + Part("E", "Shift", length, "200") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0020", "Volume control damper, rectangular", 33155, 7005, "Opposed blades",
-        InlinePiece(250, r500, rs), true, rectParts, {"Galvanised steel", "Norvel", "EN 1751", "8.5", ""}});
+        InlinePiece(250, r500, rs), true, rectParts + vo, {"Galvanised steel", "Norvel", "EN 1751", "8.5", ""}});
   item(rect, "VPH",
        {"VPH0000-0021", "Fire damper, rectangular", 33155, 7005, "EI 90 S", InlinePiece(400, r500, rs), true,
-        rectParts, {"Galvanised steel", "Norvel", "EN 15650", "21", ""}});
+        rectParts + vo, {"Galvanised steel", "Norvel", "EN 15650", "21", ""}});
   item(rect, "VPH",
        {"VPH0000-0030", "Branch piece, rectangular", 5507, 7004, "",
         Branch(400, r500, {200, 0}, 90, rs, "#d3", "c"), true,
-        rectParts + Part("d3", "Branch diameter", diameter, "200", kDiameters), galvanised});
+        rectParts + Part("d3", "Branch diameter", diameter, "200", kDiameters) + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0036", "Transition rectangular to round, eccentric", 8579, 7004, "Round duct end",
         Transition(350, r500, d200, rs, "#d"), true,
-        rectParts + Part("d", "Diameter", diameter, "200", kDiameters), galvanised});
+        rectParts + Part("d", "Diameter", diameter, "200", kDiameters) + vo, galvanised});
 
   const std::string roundParts = Part("d", "Diameter", diameter, "200", kDiameters);
   int roundDuct = item(round, "VPS",
@@ -313,49 +318,49 @@ void AirDucts(const std::string& path) {
                         roundParts + Part("L", "Length", length, "1000"), galvanised});
   item(round, "VPS",
        {"VPS0000-0034", "Bend 90\xB0, round", 899, 7003, "Pressed", Bend(200, 90, d200, "#d"), true,
-        roundParts + Part("W", "Angle", angle, "90"), galvanised});
+        roundParts + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0035", "Bend 45\xB0, round", 899, 7003, "Pressed", Bend(200, 45, d200, "#d"), true,
-        roundParts + Part("W", "Angle", angle, "45"), galvanised});
+        roundParts + Part("U", "Angle", angle, "45") + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0010", "Reducer, round", 8579, 7004, "", Transition(250, d200, {160, 0}, "#d", "#d2"), true,
-        roundParts + Part("d2", "Diameter 2", diameter, "160", kDiameters), galvanised});
+        roundParts + Part("d2", "Diameter 2", diameter, "160", kDiameters) + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "", Branch(400, d200, {160, 0}, 90, "#d", "#d3", "c"),
-        true, roundParts + Part("d3", "Branch diameter", diameter, "160", kDiameters), galvanised});
+        true, roundParts + Part("d3", "Branch diameter", diameter, "160", kDiameters) + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0025", "Iris damper, round", 33155, 7005, "Measuring nipples", InlinePiece(200, d200, "#d"), true,
-        roundParts, {"Galvanised steel", "Norvel", "EN 1751", "2.1", ""}});
+        roundParts + vo, {"Galvanised steel", "Norvel", "EN 1751", "2.1", ""}});
 
   int spiralDuct = item(spiral, "VPK",
                         {"VPK0000-0001", "Spiral duct", 387, 7002, "Lengths up to 6 m",
                          StraightPiece(3000, {250, 0}, "#d"), true,
                          roundParts + Part("L", "Length", length, "3000"), galvanised});
   item(spiral, "VPK",
-       {"VPK0000-0004", "Spiral duct bend 90\xB0", 899, 7003, "", Bend(250, 90, {250, 0}, "#d"), true, roundParts,
-        galvanised});
+       {"VPK0000-0004", "Spiral duct bend 90\xB0", 899, 7003, "", Bend(250, 90, {250, 0}, "#d"), true,
+        roundParts + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(spiral, "VPK",
        {"VPK0000-0020", "Spiral duct offset", 16771, 7004, "", Offset(500, 150, {250, 0}, "#d"), true,
-        roundParts + Part("E", "Shift", length, "150"), galvanised});
+        roundParts + Part("E", "Shift", length, "150") + vo, galvanised});
 
   item(flexible, "VPF",
        {"VPF0000-0001", "Flexible duct, insulated", 387, 7002, "Aluminium foil, 25 mm insulation",
         StraightPiece(1500, {160, 0}, "#d"), true, roundParts + Part("L", "Length", length, "1500"),
         {"Aluminium", "Norvel", "EN 13180", "", ""}});
   item(flexible, "VPF",
-       {"VPF0000-0039", "Flexible bend", 899, 7003, "", Bend(160, 90, {160, 0}, "#d"), true, roundParts,
-        {"Aluminium", "Norvel", "EN 13180", "", ""}});
+       {"VPF0000-0039", "Flexible bend", 899, 7003, "", Bend(160, 90, {160, 0}, "#d"), true,
+        roundParts + Part("U", "Angle", angle, "90") + vo, {"Aluminium", "Norvel", "EN 13180", "", ""}});
 
   int grille = item(terminals, "VTO",
                     {"VTO0000-0001", "Supply grille, double deflection", 65923, 7006, "Aluminium, RAL 9010",
-                     EndPiece(60, {400, 150}, rs, true), true, rectParts,
-                     {"Aluminium", "Norvel", "EN 12238", "1.2", "RAL 9010"}});
+                     EndPiece(60, {400, 150}, rs, true), true,
+                     rectParts + vo, {"Aluminium", "Norvel", "EN 12238", "1.2", "RAL 9010"}});
   item(terminals, "VTO",
-       {"VTO0000-0002", "Extract grille", 65923, 7006, "", EndPiece(60, {400, 150}, rs, true), true, rectParts,
+       {"VTO0000-0002", "Extract grille", 65923, 7006, "", EndPiece(60, {400, 150}, rs, true), true, rectParts + vo,
         {"Aluminium", "Norvel", "EN 12238", "1.1", "RAL 9010"}});
   item(terminals, "VTO",
        {"VTO0000-0003", "Ceiling diffuser, round", 65923, 7006, "Swirl", EndPiece(120, {315, 0}, "#d", true), true,
-        roundParts, {"Steel", "Norvel", "EN 12238", "3.4", "RAL 9010"}});
+        roundParts + vo, {"Steel", "Norvel", "EN 12238", "3.4", "RAL 9010"}});
 
   c.Product(straight, catalogueA, lists.metre, lists.priceList1, 2024, 3, 1, 1.0,
             "Norvel\rOV-500-300\r24.50\r\nAirline\rRD-500x300\r26.10\r");
@@ -377,8 +382,10 @@ void HeatingPipes(const std::string& path) {
   int nominal = c.Range("Nominal size", 10, 150, "DN");
   int length = c.Range("Length", 50, 6000, "straight pieces");
   int angle = c.Range("Bend angle", 15, 90, "bends");
+  int loss = c.Range("Loss coefficient", 0, 10, "fittings");
   const std::string kSizes = "10|15|20|25|32|40|50|65|80|100|125|150|";
   const std::string dn = Part("DN", "Nominal size", nominal, "25", kSizes);
+  const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> steel = {"Steel", "Norvel", "EN 10255", "", "Black"};
 
   int pipes = c.Group(0, "Steel pipes", "TPT", 6001);
@@ -390,24 +397,24 @@ void HeatingPipes(const std::string& path) {
                    dn + Part("L", "Length", length, "1000"), steel});
   item(pipes, "TPT",
        {"TPT0000-0013", "Bend 90\xB0", 899, 6003, "", Bend(90, 90, p25, "#DN"), true,
-        dn + Part("W", "Angle", angle, "90"), steel});
+        dn + Part("U", "Angle", angle, "90") + vo, steel});
   item(pipes, "TPT",
        {"TPT0000-0005", "Bend 45\xB0", 899, 6003, "", Bend(90, 45, p25, "#DN"), true,
-        dn + Part("W", "Angle", angle, "45"), steel});
+        dn + Part("U", "Angle", angle, "45") + vo, steel});
   item(pipes, "TPT",
        {"TPT0000-0006", "Bend 30\xB0", 899, 6003, "", Bend(90, 30, p25, "#DN"), true,
-        dn + Part("W", "Angle", angle, "30"), steel});
+        dn + Part("U", "Angle", angle, "30") + vo, steel});
   item(pipes, "TPT",
        {"TPT0000-0010", "Reducer", 8579, 6004, "", Transition(80, p25, {27, 0}, "#DN", "#DN2"), true,
-        dn + Part("DN2", "Nominal size 2", nominal, "20", kSizes), steel});
+        dn + Part("DN2", "Nominal size 2", nominal, "20", kSizes) + vo, steel});
   item(pipes, "TPT",
        {"TPT0000-0015", "Tee", 1411, 6004, "", Branch(120, p25, {27, 0}, 90, "#DN", "#DN3", "c"), true,
-        dn + Part("DN3", "Branch size", nominal, "20", kSizes), steel});
+        dn + Part("DN3", "Branch size", nominal, "20", kSizes) + vo, steel});
   item(pipes, "TPT",
        {"TPT0000-0019", "Offset", 16771, 6004, "", Offset(300, 100, p25, "#DN"), true,
-        dn + Part("E", "Shift", length, "100"), steel});
+        dn + Part("E", "Shift", length, "100") + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0030", "Ball valve", 33155, 6005, "PN 16", InlinePiece(90, p25, "#DN"), true, dn,
+       {"TPT0000-0030", "Ball valve", 33155, 6005, "PN 16", InlinePiece(90, p25, "#DN"), true, dn + vo,
         {"Brass", "Norvel", "EN 13828", "0.6", ""}});
 
   ItemSpec panel{"TRA0000-0001", "Panel radiator 22/600/1000", 129, 6006, "1573 W at 75/65/20 \xB0" "C",

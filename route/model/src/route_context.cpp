@@ -22,6 +22,11 @@ RouteContext RouteContext::ForEditor(int unitsPerMetre, std::string settingsPath
   return Make(unitsPerMetre * 1e-4, std::move(settingsPath));
 }
 
+std::string RouteContext::DataFolder() const {
+  const std::size_t separator = SettingsPath.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : SettingsPath.substr(0, separator + 1);
+}
+
 const RouteContext& RouteContext::Default() {
   static const RouteContext context;
   return context;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mfc/combo_box.h"
+#include "route/part_list.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_settings.h"
@@ -23,6 +24,9 @@ TEST_F(RouteModuleTest, AProfileWithOrWithoutItsClosingSeparatorGivesTheSamePath
     EXPECT_EQ(app.SetDataPath, "C:\\Users\\u\\Profile\\DAT\\QOR_SET.DAT");
     EXPECT_EQ(app.RouteIniPath, "C:\\Users\\u\\Profile\\DAT\\ROUTEV.INI");
     EXPECT_EQ(app.Context.SettingsPath, app.SettingsPath);
+    EXPECT_EQ(PartList(nullptr, app.Context).LastUsedPath("VPH0000-0006"),
+              "C:\\Users\\u\\Profile\\DAT\\PP_LastV.dat")
+        << "the last-used part values lie beside the settings";
     EXPECT_EQ(GetSetDataPath(), app.SetDataPath);
     EXPECT_EQ(app.HostFolder, hostFolder.path() + "/");
     TearDown();
@@ -60,6 +64,7 @@ TEST_F(RouteModuleTest, WithoutHostProfileOrResourcesTheModuleStaysInert) {
   ASSERT_TRUE(app.InitInstance());
   EXPECT_FALSE(app.Ready());
   EXPECT_EQ(app.SettingsPath, "");
+  EXPECT_EQ(app.Context.DataFolder(), "");
   app.ExitInstance();
   // A host without GetProfilePath.
   CopyResourceLibrary();

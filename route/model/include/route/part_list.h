@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "route/route_context.h"
 #include "scene/node_list.h"
 #include "win/ole.h"
 
@@ -53,6 +54,9 @@ class PartList : public NodeList {
   static constexpr std::size_t kMaxRememberedText = 255;
 
   explicit PartList(ItemRecordset* database) : database_(database) {}
+  // A list whose last-used files lie in the context's data folder.
+  PartList(ItemRecordset* database, const RouteContext& context)
+      : DataFolder(context.DataFolder()), database_(database) {}
 
   // Fills the list from the current item's part list. No part list is an empty list (true); a failure to read a
   // part's range ends with false, keeping the parts read so far.
