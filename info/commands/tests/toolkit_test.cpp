@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <vector>
+
+#include "chain_fixture.h"
+#include "info/entity_chain.h"
+#include "info/plane_geometry.h"
+#include "info/string_slots.h"
+#include "info/token_array.h"
+
+namespace {
+
+using info_test::MakeChain;
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+TEST(PlaneGeometryTest, IntersectLines) {
+  struct Row {
+    const char* what;
+    double p[8];
+    int result;
+    double x, y, t;
+  } rows[] = {
+      {"crossing", {0, 0, 2, 0, 1, -1, 1, 1}, 3, 1.0, 0.0, -0.5},
+      {"beyond the first segment", {0, 0, 1, 0, 2, -1, 2, 1}, 1, 2.0, 0.0, 99.0},
+      {"on the first segment only", {0, 0, 2, 0, 1, 1, 1, 2}, 2, 1.0, 0.0, -0.5},
+      {"parallel", {0, 0, 1, 0, 0, 1, 1, 1}, 0, 99.0, 99.0, 99.0},
+  };
+  for (const Row& row : rows) {
+    double x = 99.0, y = 99.0, t = 99.0;
+    const double* p = row.p;
+    EXPECT_EQ(IntersectLines(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], &x, &y, &t), row.result) << row.what;
+    EXPECT_DOUBLE_EQ(x, row.x) << row.what;
+    EXPECT_DOUBLE_EQ(y, row.y) << row.what;
+    EXPECT_DOUBLE_EQ(t, row.t) << row.what;
+  }
+}
+
+TEST(PlaneGeometryTest, ReadableTextAngle) {
+  struct Row {
+    double degrees;
+    bool turned;
+    double result;
+  } rows[] = {{95, false, 95}, {275, true, 95}, {180, true, 0}, {-90, true, 90}, {-30, false, 330}, {30, false, 30}};
+  for (const Row& row : rows) {
+    double angle = row.degrees * kDegree;
+    EXPECT_EQ(ReadableTextAngle(angle), row.turned) << row.degrees;
+    EXPECT_NEAR(angle, row.result * kDegree, 1e-12) << row.degrees;
+  }
+}
+
+TEST(EntityChainTest, LineChainWritesColourOnlyBelow256) {
+  ResbufChain bylayer(MakeLineChain("L", {0, 0, 0}, {1, 1, 0}, 256));
+  std::vector<int> codes;
+  for (const resbuf_16* node = bylayer.get(); node != nullptr; node = node->next) codes.push_back(node->code);
+  EXPECT_EQ(codes, (std::vector<int>{0, 100, 8, 100, 10, 11}));
+  ResbufChain red(MakeLineChain("L", {0, 0, 0}, {1, 1, 0}, 1));
+  EXPECT_EQ(GetEntityColor(red.get()), 1);
+  EXPECT_EQ(GetEntityColor(bylayer.get()), 7);
+}
+
+TEST(EntityChainTest, LookUpsStayInTheFirstEntity) {
+  ResbufChain chain = MakeChain({{5, "h"}, {0, "LINE"}, {8, "defpoints"}, {10, InfoPoint{}}, {0, "TEXT"},
+                                 {62, 3}, {40, 2.0}});
+  EXPECT_EQ(ResbufFindInEntity(chain.get(), 62), nullptr);
+  EXPECT_EQ(GetEntityColor(chain.get()), 7);
+  EXPECT_TRUE(IsOnDefpoints(chain.get()));
+  EXPECT_STREQ(ResbufEntityType(chain.get()), "LINE");
+  EXPECT_EQ(ResbufFindCode(chain.get(), 62)->value.int16, 3);
+  ResbufChain without(ResbufCopyWithout(chain.get()));
+  EXPECT_EQ(ResbufFindCode(without.get(), 40), nullptr);
+  EXPECT_EQ(ResbufChainEnd(without.get())->code, 62);
+}
+
+TEST(EntityChainTest, BlankTexts) {
+  EXPECT_TRUE(IsBlankText(nullptr));
+  EXPECT_TRUE(IsBlankText(""));
+  EXPECT_TRUE(IsBlankText(" \t "));
+  EXPECT_FALSE(IsBlankText(" a"));
+}
+
+TEST(TokenArrayTest, SplitKeepsTheRestAfterTheLastSeparator) {
+  struct Row {
+    const char* text;
+    const char* separator;
+    std::vector<const char*> parts;
+  } rows[] = {
+      {"a;b;", ";", {"a", "b", ""}},
+      {"abc", ";", {"abc"}},
+      {"", ";", {""}},
+      {"a--b", "--", {"a", "b"}},
+      {"a;b", "", {}},
+  };
+  for (const Row& row : rows) {
+    CTokenArray parts;
+    ASSERT_EQ(parts.Split(row.text, row.separator), static_cast<int>(row.parts.size())) << row.text;
+    for (std::size_t i = 0; i < row.parts.size(); ++i) {
+      EXPECT_STREQ(static_cast<const char*>(parts[static_cast<INT_PTR>(i)]), row.parts[i]) << row.text;
+    }
+  }
+}
+
+TEST(StringSlotsTest, SlotsOutsideTheCountAreRefused) {
+  StringSlots slots(2);
+  EXPECT_TRUE(slots.SetAt(1, "b"));
+  EXPECT_FALSE(slots.SetAt(2, "c"));
+  EXPECT_EQ(slots.GetAt(2), nullptr);
+  EXPECT_STREQ(slots.GetAt(1), "b");
+  EXPECT_EQ(slots.GetAt(0), nullptr);
+  EXPECT_TRUE(slots.SetAt(1, nullptr));
+  EXPECT_EQ(slots.GetAt(1), nullptr);
+  EXPECT_EQ(slots.Resize(3), 3u);
+  EXPECT_TRUE(slots.SetAt(2, "c"));
+  StringSlots none;
+  EXPECT_FALSE(none.SetAt(0, "a"));
+}
+
+}  // namespace
