@@ -1,7 +1,10 @@
 #include "fake_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include "scene/host_interface.h"
 
 namespace info_test {
 
@@ -9,10 +12,18 @@ std::string FakeHost::profile;
 std::vector<ResbufChain> FakeHost::pick;
 std::vector<ResbufChain> FakeHost::written;
 std::vector<bool> FakeHost::writtenBinary;
+unsigned char FakeHost::isLT = 1;
 
 namespace {
 
 std::size_t nextPicked = 0;
+
+Export2D record{};
+
+Export2D* GetExport2D() {
+  record.IsLT = FakeHost::isLT;
+  return &record;
+}
 
 int GetProfilePath(int, char* buffer, int size) {
   std::snprintf(buffer, static_cast<std::size_t>(size), "%s", FakeHost::profile.c_str());
@@ -42,6 +53,7 @@ int AltEntMakeBin(const resbuf_16* chain, int) {
 FakeHost::FakeHost(const char* name, std::vector<std::string> leaveOut) {
   std::vector<qor::win::ModuleExport> exports = {
       {"GetProfilePath", reinterpret_cast<FARPROC>(&GetProfilePath)},
+      {"GetExport2D", reinterpret_cast<FARPROC>(&GetExport2D)},
       {"alt_entnext", reinterpret_cast<FARPROC>(&AltEntNext)},
       {"alt_entmake_txt", reinterpret_cast<FARPROC>(&AltEntMakeTxt)},
       {"alt_entmake_bin", reinterpret_cast<FARPROC>(&AltEntMakeBin)},
@@ -58,6 +70,7 @@ FakeHost::~FakeHost() {
   written.clear();
   writtenBinary.clear();
   profile.clear();
+  isLT = 1;
 }
 
 }  // namespace info_test

@@ -29,6 +29,8 @@ class FakeHost {
   static std::vector<ResbufChain> pick;
   static std::vector<ResbufChain> written;
   static std::vector<bool> writtenBinary;
+  // The host record's flag: the LT host (nonzero) or the full one.
+  static unsigned char isLT;
 
  private:
   qor::test::TempDir folder_;
