@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "info/module_context.h"
 #include "win/codepage.h"
 
 namespace {
@@ -135,6 +136,55 @@ bool IsOnDefpoints(const resbuf_16* chain) {
   return node != nullptr && node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, "DEFPOINTS");
 }
 
+void ReverseChain(resbuf_16** head) {
+  if (head == nullptr) return;
+  resbuf_16* reversed = nullptr;
+  for (resbuf_16* node = *head; node != nullptr;) {
+    resbuf_16* next = node->next;
+    node->next = reversed;
+    reversed = node;
+    node = next;
+  }
+  *head = reversed;
+}
+
+resbuf_16* NodeBefore(resbuf_16* chain, const resbuf_16* node) {
+  if (chain == nullptr) return nullptr;
+  resbuf_16* previous = chain;
+  while (previous->next != nullptr && previous->next != node) previous = previous->next;
+  return previous;
+}
+
+int FirstLastPoints(const resbuf_16* chain, const resbuf_16** first, const resbuf_16** last) {
+  if (chain == nullptr) return -1;
+  const resbuf_16* firstPoint = nullptr;
+  const resbuf_16* lastPoint = nullptr;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code != 10) continue;
+    if (firstPoint == nullptr) firstPoint = node;
+    lastPoint = node;
+  }
+  if (first != nullptr) *first = firstPoint;
+  if (last != nullptr) *last = lastPoint;
+  return firstPoint != nullptr ? 1 : 0;
+}
+
+const resbuf_16* FindBlockDefinition(InfoPoint& basePoint, const char* blockName) {
+  const AltBlkNextFn next = theModuleContext.alt_blknext;
+  if (next == nullptr || blockName == nullptr) return nullptr;
+  for (const resbuf_16* record = next(1); record != nullptr; record = next(0)) {
+    bool inBlock = false;
+    bool found = false;
+    for (const resbuf_16* node = record; node != nullptr; node = node->next) {
+      if (node->code == 0 && IsStringResbuf(node) && qor::win::EqualNoCase(node->value.text, "BLOCK")) inBlock = true;
+      if (inBlock && !found && node->code == 2 && qor::win::EqualNoCase(node->value.text, blockName)) found = true;
+      if (found && node->code == 10) basePoint = {node->value.point[0], node->value.point[1], node->value.point[2]};
+    }
+    if (found) return record;
+  }
+  return nullptr;
+}
+
 bool IsBlankText(const char* text) {
   if (text == nullptr) return true;
   for (; *text != '\0'; ++text) {
@@ -149,6 +199,11 @@ resbuf_16* MakeLineChain(const char* layer, const InfoPoint& start, const InfoPo
   if (colour < 256) chain.Add(ResbufNewInt(62, colour));
   chain.Add(ResbufNewString(100, "AcDbLine")).Add(ResbufNewPoint(10, start)).Add(ResbufNewPoint(11, end));
   return chain.Take();
+}
+
+void WriteLine(const char* layer, const InfoPoint& start, const InfoPoint& end, int colour) {
+  ResbufChain chain(MakeLineChain(layer, start, end, colour));
+  if (chain != nullptr && theModuleContext.alt_entmake_txt != nullptr) theModuleContext.alt_entmake_txt(chain.get(), 0);
 }
 
 resbuf_16* MakeInsertChain(const char* blockName, const char* layer, const InfoPoint& point, double xScale,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_host.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -77,6 +78,24 @@ TEST(ModuleContextTest, LengthsInTheDrawingsUnits) {
   ModuleContext context;
   EXPECT_STREQ(context.FormatLength(1234.56, 1000), "1235");
   EXPECT_STREQ(context.FormatLength(1.23456, 1), "1.235");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleContextTest, SampleProfileSettingsAreFound) {
+  FakeHost host("VELMORLT.EXE");
+  FakeHost::profile = qor::test::SourceDir() + "/samples/profile";
+  ModuleContext context;
+  char value[64] = {};
+  GetPrivateProfileStringA("DESC_LAYERS", "0", "", value, sizeof value, context.setPath.c_str());
+  EXPECT_STREQ(value, "POP1");
+  GetPrivateProfileStringA("DESC", "HEIGHT", "", value, sizeof value, context.iniPath.c_str());
+  EXPECT_STREQ(value, "2.5");
+  GetPrivateProfileStringA("SETTINGS", "Install", "", value, sizeof value,
+                           (qor::test::BinDir() + "/config.ini").c_str());
+  EXPECT_STREQ(value, "VTZE");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <vector>
 
@@ -48,6 +49,67 @@ TEST(PlaneGeometryTest, ReadableTextAngle) {
     EXPECT_EQ(ReadableTextAngle(angle), row.turned) << row.degrees;
     EXPECT_NEAR(angle, row.result * kDegree, 1e-12) << row.degrees;
   }
+}
+
+TEST(PlaneGeometryTest, ArcCentreFromBulge) {
+  InfoPoint centre{9, 9, 9};
+  ArcCentreFromBulge(centre, {0, 0, 0}, {2, 0, 0}, 1.0);
+  EXPECT_NEAR(centre.x, 1.0, 1e-12);
+  EXPECT_NEAR(centre.y, 0.0, 1e-12);
+  ArcCentreFromBulge(centre, {0, 0, 0}, {2, 0, 0}, std::tan(std::numbers::pi / 8));
+  EXPECT_NEAR(centre.x, 1.0, 1e-12);
+  EXPECT_NEAR(centre.y, 1.0, 1e-12);
+  centre = {9, 9, 9};
+  ArcCentreFromBulge(centre, {0, 0, 0}, {2, 0, 0}, 0.0);
+  ArcCentreFromBulge(centre, {1, 1, 0}, {1, 1, 0}, 1.0);
+  EXPECT_EQ(centre.x, 9.0);
+}
+
+TEST(PlaneGeometryTest, LineCrossesPolylineAlsoAtTheClosingSegment) {
+  ResbufChain line = MakeChain({{0, "LINE"}, {10, InfoPoint{-1, 1, 0}}, {11, InfoPoint{1, 1, 0}}});
+  auto square = [](int closed) {
+    return MakeChain({{0, "LWPOLYLINE"}, {70, closed}, {10, InfoPoint{0, 0, 0}}, {10, InfoPoint{2, 0, 0}},
+                      {10, InfoPoint{2, 2, 0}}, {10, InfoPoint{0, 2, 0}}});
+  };
+  ResbufChain open = square(0);
+  ResbufChain closed = square(1);
+  double x = 0.0, y = 0.0, t = 0.0;
+  EXPECT_EQ(LineCrossesPolyline(line.get(), open.get(), &x, &y, &t), 0);
+  EXPECT_EQ(LineCrossesPolyline(line.get(), closed.get(), &x, &y, &t), 1);
+  EXPECT_DOUBLE_EQ(x, 0.0);
+  EXPECT_DOUBLE_EQ(y, 1.0);
+  EXPECT_DOUBLE_EQ(t, -0.5);
+  EXPECT_EQ(LineCrossesPolyline(closed.get(), line.get(), &x, &y, &t), -1);
+}
+
+TEST(PlaneGeometryTest, PointsThroughMatrices) {
+  Matrix4x4 matrix;
+  matrix.SetRotationZ(std::numbers::pi / 2).SetTranslation(10, 0, 0);
+  InfoPoint point{1, 0, 3};
+  TransformPoint(point, point, matrix);
+  EXPECT_NEAR(point.x, 10.0, 1e-12);
+  EXPECT_NEAR(point.y, 1.0, 1e-12);
+  EXPECT_EQ(point.z, 3.0);
+  double x = 1, y = 2, z = 3;
+  TransformByCurrent(x, y, z);
+  EXPECT_EQ(x, 1.0) << "the identity until the cut preview sets it";
+}
+
+TEST(EntityChainTest, ChainOrder) {
+  ResbufChain chain = MakeChain({{0, "LWPOLYLINE"}, {10, InfoPoint{1, 0, 0}}, {10, InfoPoint{2, 0, 0}}, {8, "L"}});
+  const resbuf_16* first = nullptr;
+  const resbuf_16* last = nullptr;
+  EXPECT_EQ(FirstLastPoints(chain.get(), &first, &last), 1);
+  EXPECT_EQ(first->value.point[0], 1.0);
+  EXPECT_EQ(last->value.point[0], 2.0);
+  EXPECT_EQ(NodeBefore(chain.get(), last), chain->next);
+  EXPECT_EQ(NodeBefore(chain.get(), nullptr)->code, 8);
+  resbuf_16* head = chain.release();
+  ReverseChain(&head);
+  chain.reset(head);
+  EXPECT_EQ(chain->code, 8);
+  EXPECT_EQ(ResbufChainEnd(chain.get())->code, 0);
+  EXPECT_EQ(FirstLastPoints(nullptr, &first, &last), -1);
 }
 
 TEST(EntityChainTest, LineChainWritesColourOnlyBelow256) {
