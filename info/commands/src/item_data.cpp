@@ -123,6 +123,51 @@ resbuf_16* ItemDataCopy(const resbuf_16* chain) {
   return copy;
 }
 
+int TableColumnText(const resbuf_16* chain, int column, std::string& out, int withNext) {
+  if (chain == nullptr) return -1;
+  const resbuf_16* marker = FirstString(chain);
+  const std::string_view text = TextOf(marker).substr(0, 12);
+  if (text.size() <= 2 || text[1] != '@') return 0;
+  const std::size_t x = text.find('x', 2);
+  if (x == std::string_view::npos) return 0;
+  const int rows = qor::route::TextToInt(text.substr(2, x - 2));
+  const int columns = qor::route::TextToInt(text.substr(x + 1));
+  if (rows <= 0 || columns <= 0) return 0;
+  out.clear();
+  const resbuf_16* node = marker->next;
+  for (int row = 0; row < rows && node != nullptr; ++row) {
+    for (int c = 0; c < columns && node != nullptr; ++c, node = node->next) {
+      if (c != column) continue;
+      if (row > 0 && !out.empty()) out += '|';
+      out += TextOf(node);
+      if (column == 3 && withNext > 1 && c + 1 < columns && node->next != nullptr) {
+        out += ' ';
+        out += TextOf(node->next);
+      }
+    }
+  }
+  return rows;
+}
+
+int PluvekValue(const resbuf_16* chain, int index, std::string& out) {
+  if (chain == nullptr) return -1;
+  const resbuf_16* node = chain;
+  if (ResbufFindApp(node, "_PLUVEK") != 1 || node->next == nullptr || index < 0) return 0;
+  const int count = node->next->value.int16;
+  if (index >= count) return 0;
+  node = node->next->next;
+  for (int i = 0; i < index && node != nullptr; ++i) node = node->next;
+  if (node == nullptr) return 0;
+  if (IsStringResbuf(node)) {
+    out = std::string(TextOf(node));
+  } else {
+    const unsigned kind = ResbufKindOf(DxfValueType(node->code));
+    out = kind == kResbufReal ? qor::route::FormatFixed(node->value.real, 6)
+                              : std::to_string(kind == kResbufInt32 ? node->value.int32 : node->value.int16);
+  }
+  return 1;
+}
+
 int ItemEntityKind(const resbuf_16* chain, bool askPolyline) {
   if (chain == nullptr) return -1;
   const char* type = ResbufEntityType(chain);

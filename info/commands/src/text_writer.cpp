@@ -62,3 +62,14 @@ int WriteText(const char* layer, const char* text, InfoPoint point, double angle
   write(chain.get(), 0);
   return 1;
 }
+
+int WriteTextAlong(const char* layer, const char* text, const InfoPoint& first, const InfoPoint& second,
+                   double height, double widthFactor, int alignment, const char* style, int colour, bool binary) {
+  InfoPoint at = first;
+  if (alignment == 2) {
+    at.x = (first.x + second.x) / 2.0;
+    at.y = (first.y + second.y) / 2.0;
+  }
+  return WriteText(layer, text, at, AngleOf(first, second), height, widthFactor, alignment, 0.0, style, colour,
+                   binary);
+}

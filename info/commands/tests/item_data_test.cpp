@@ -73,6 +73,29 @@ TEST(ItemDataTest, TheBlockEndsAtTheNextApplication) {
   EXPECT_EQ(ItemDataCopy(removed.get()), nullptr);
 }
 
+TEST(ItemDataTest, TableColumnsAndCatalogueValues) {
+  ResbufChain table = MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "V@2x5"}, {1000, "a0"},
+                                 {1000, "b0"}, {1000, "c0"}, {1000, "d0"}, {1000, "e0"}, {1000, "a1"},
+                                 {1000, "b1"}, {1000, "c1"}, {1000, "d1"}, {1000, "e1"}});
+  std::string out = "old";
+  EXPECT_EQ(TableColumnText(table.get(), 1, out, 0), 2);
+  EXPECT_EQ(out, "b0|b1");
+  EXPECT_EQ(TableColumnText(table.get(), 3, out, 2), 2);
+  EXPECT_EQ(out, "d0 e0|d1 e1");
+  ResbufChain plain = MakeChain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "V010000-0001"}});
+  out = "old";
+  EXPECT_EQ(TableColumnText(plain.get(), 1, out, 0), 0);
+  EXPECT_EQ(out, "old");
+
+  ResbufChain pluvek = MakeChain({{0, "INSERT"}, {1001, "_PLUVEK"}, {1070, 2}, {1000, "first"}, {1040, 2.5}});
+  EXPECT_EQ(PluvekValue(pluvek.get(), 0, out), 1);
+  EXPECT_EQ(out, "first");
+  EXPECT_EQ(PluvekValue(pluvek.get(), 1, out), 1);
+  EXPECT_EQ(out, "2.500000");
+  EXPECT_EQ(PluvekValue(pluvek.get(), 2, out), 0);
+  EXPECT_EQ(PluvekValue(nullptr, 0, out), -1);
+}
+
 TEST(ItemDataTest, EntityKinds) {
   ResbufChain insertItem = MakeChain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "V010000-0001"}});
   ResbufChain foreignPolyline = MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "A010000-0001"}});

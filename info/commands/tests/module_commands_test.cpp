@@ -104,6 +104,15 @@ TEST_F(WriteTextTest, BinaryFormCarriesColourStyleAndAlignment) {
   EXPECT_EQ(codes, (std::vector<int>{0, 100, 8, 62, 100, 10, 40, 1, 50, 41, 7, 72, 11, 100}));
 }
 
+TEST_F(WriteTextTest, AlongTwoPointsCentredAtTheMidpoint) {
+  EXPECT_EQ(WriteTextAlong("TXT", "a", {0, 0, 1}, {0, 4, 9}, 0.002, 1.0, 2, nullptr, -1, false), 1);
+  ASSERT_EQ(FakeHost::written.size(), 1u);
+  const resbuf_16* at = ResbufFindCode(FakeHost::written[0].get(), 10);
+  EXPECT_EQ(at->value.point[1], 2.0);
+  EXPECT_EQ(at->value.point[2], 1.0);
+  EXPECT_DOUBLE_EQ(ResbufFindCode(FakeHost::written[0].get(), 50)->value.real, std::numbers::pi / 2);
+}
+
 TEST_F(WriteTextTest, BlankTextWritesNothing) {
   EXPECT_EQ(WriteText("TXT", "", {}, 0.0, 0.002, 1.0, 0, 0.0, nullptr, -1, false), 0);
   EXPECT_EQ(WriteText("TXT", "  \n ", {}, 0.0, 0.002, 1.0, 0, 0.0, nullptr, -1, false), 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chain_fixture.h"
+#include "info/desc_entry.h"
 #include "info/entity_chain.h"
 #include "info/plane_geometry.h"
 #include "info/string_slots.h"
@@ -140,6 +141,26 @@ TEST(EntityChainTest, BlankTexts) {
   EXPECT_TRUE(IsBlankText(""));
   EXPECT_TRUE(IsBlankText(" \t "));
   EXPECT_FALSE(IsBlankText(" a"));
+}
+
+TEST(DescEntryTest, OrderAndRepeatedTexts) {
+  DescEntryArray entries;
+  entries.push_back(std::make_unique<DescEntry>(InfoPoint{}, 3.0, "A1"));
+  entries.push_back(std::make_unique<DescEntry>(InfoPoint{}, 1.0, "a1"));
+  entries.push_back(std::make_unique<DescEntry>(InfoPoint{}, 2.0, "B2"));
+  EXPECT_FALSE(EntriesShareText(entries));
+  SortEntriesByKey(entries);
+  EXPECT_EQ(entries[0]->sortKey, 1.0);
+  EXPECT_EQ(entries[2]->sortKey, 3.0);
+  ClearRepeatedTexts(entries);
+  EXPECT_EQ(*entries[0]->text, "a1");
+  EXPECT_EQ(*entries[1]->text, "B2");
+  EXPECT_FALSE(entries[2]->text.has_value());
+  entries.erase(entries.begin() + 1);
+  entries.push_back(std::make_unique<DescEntry>(InfoPoint{}, 4.0, "A1"));
+  entries.erase(entries.begin() + 1);
+  EXPECT_TRUE(EntriesShareText(entries));
+  EXPECT_TRUE(EntriesShareText(DescEntryArray{}));
 }
 
 TEST(TokenArrayTest, SplitKeepsTheRestAfterTheLastSeparator) {

@@ -33,6 +33,13 @@ int ItemDataRemove(resbuf_16* chain);
 // A deep copy of the "QOR_DATA" block up to the next 1001 node; an ID whose eighth character is '-' gets 'i' there
 // in the copy. Null when there is no block.
 resbuf_16* ItemDataCopy(const resbuf_16* chain);
+// The values of one column of the block's table joined by "|" (with withNext > 1, column 3 also gets a blank and
+// the next value of its row). The row count; 0 when the first string is no table marker (out untouched), -1 for a
+// null chain.
+int TableColumnText(const resbuf_16* chain, int column, std::string& out, int withNext);
+// The index-th value node (from 0) of the "_PLUVEK" block as text. 1 found, 0 not (also when the chain ends
+// inside the block), -1 null chain.
+int PluvekValue(const resbuf_16* chain, int index, std::string& out);
 // -1 null chain; 1 INSERT and 2 LWPOLYLINE whose ID starts with E, T, V or Z (either case); 3 an LWPOLYLINE without
 // (or with an empty) ID when askPolyline is set; 0 otherwise.
 int ItemEntityKind(const resbuf_16* chain, bool askPolyline);
