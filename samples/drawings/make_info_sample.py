@@ -3,7 +3,8 @@
 commands. Run with Debian's /usr/bin/python3 (python3-ezdxf); the file it wrote is kept with the sources.
 
  - two duct INSERTs of QOR_V.MDB's items, each with its connection points ("QOR_INSPT") and its item data
-   ("QOR_DATA": ID, type, size, material, label and the "_PTS" connection records);
+   ("QOR_DATA": ID, type, size, material and label). Their "_PTS" connection records are left out: the text holds
+   line feeds, which a DXF string cannot carry, so the connection points are read as stored;
  - a route line (LWPOLYLINE) with item data of a spiral duct and one without item data.
 """
 import ezdxf
@@ -24,12 +25,11 @@ def item_block(name, length, width):
 
 def duct(name, point, rotation, item_id, item_type, size, material, label, length):
     insert = msp.add_blockref(name, point, dxfattribs={'layer': 'VZT_POTRUBI', 'rotation': rotation})
-    pts = '2\n%s\n1\n0\nA\n%s\n1\n0\nB' % (size, size)
     insert.set_xdata('QOR_INSPT', [(1070, 2), (1010, (0, 0, 0)), (1010, (-1, 0, 0)),
                                    (1010, (length, 0, 0)), (1010, (length + 1, 0, 0))])
     insert.set_xdata('QOR_DATA', [(1000, item_id), (1000, '_TYPE'), (1000, str(item_type)),
                                   (1000, '_DIM'), (1000, size), (1000, '_MATERIAL'), (1000, material),
-                                  (1000, '_LABEL'), (1000, label), (1000, '_PTS'), (1000, pts)])
+                                  (1000, '_LABEL'), (1000, label)])
 
 
 item_block('QOR_VPH0000-0005', 1500, 400)
