@@ -168,6 +168,64 @@ int PluvekValue(const resbuf_16* chain, int index, std::string& out) {
   return 1;
 }
 
+int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, std::string& layer,
+                 std::string& itemId, ResbufChain& geometry, ResbufChain& data) {
+  geometry.reset();
+  data.reset();
+  itemId = "XXX0000-0000";
+  if (chain == nullptr) return -1;
+  int result = 0;
+  bool inGeometry = false;
+  bool geometryDone = false;
+  bool inItemData = false;
+  resbuf_16* geometryTail = nullptr;
+  resbuf_16* dataTail = nullptr;
+  auto append = [](ResbufChain& to, resbuf_16*& tail, resbuf_16* node) {
+    if (node == nullptr) return;
+    if (to == nullptr) {
+      to.reset(node);
+    } else {
+      tail->next = node;
+    }
+    tail = node;
+  };
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    const int code = node->code;
+    if (code == 0 && !qor::win::EqualNoCase(TextOf(node), "LWPOLYLINE")) result = 1;
+    if (code == 5) handle = std::string(TextOf(node));
+    if (code == 8) layer = std::string(TextOf(node));
+    if (code == 1001) {
+      inGeometry = false;
+      geometryDone = geometryDone || geometry != nullptr;
+      inItemData = qor::win::EqualNoCase(TextOf(node), kItemDataApp);
+      continue;
+    }
+    if (code == 90 && !inGeometry && !geometryDone && geometry == nullptr) {
+      inGeometry = true;
+      append(geometry, geometryTail, ResbufNewInt(90, node->value.int32));
+      continue;
+    }
+    if (inGeometry) {
+      if (code == 70) append(geometry, geometryTail, ResbufNewInt(70, node->value.int16));
+      if (code == 10) {
+        append(geometry, geometryTail,
+               ResbufNewPoint(10, {node->value.point[0], node->value.point[1], node->value.point[2]}));
+      }
+      if (code == 41 || code == 42 || code == 43) append(geometry, geometryTail, ResbufNewReal(code, node->value.real));
+    }
+    if (!inItemData || code != 1000) continue;
+    if (data == nullptr) {
+      itemId = std::string(TextOf(node).substr(0, 12));
+      if (itemId.empty() || itemId[0] != discipline) return 2;
+      append(data, dataTail, ResbufNewString(1001, "QOR_DATA"));
+      append(data, dataTail, ResbufNewString(1000, itemId.c_str()));
+    } else {
+      append(data, dataTail, CopyResbufChain(node, false, true, false));
+    }
+  }
+  return result;
+}
+
 int ItemEntityKind(const resbuf_16* chain, bool askPolyline) {
   if (chain == nullptr) return -1;
   const char* type = ResbufEntityType(chain);

@@ -96,6 +96,28 @@ TEST(ItemDataTest, TableColumnsAndCatalogueValues) {
   EXPECT_EQ(PluvekValue(nullptr, 0, out), -1);
 }
 
+TEST(ItemDataTest, LineItems) {
+  ResbufChain line = MakeChain({{0, "LWPOLYLINE"}, {5, "2F"}, {8, "VZT"}, {90, 2}, {70, 0},
+                                {10, InfoPoint{0, 0, 0}}, {42, 0.5}, {10, InfoPoint{5, 0, 0}}, {1001, "QOR_DATA"},
+                                {1000, "V@1x2"}, {1000, "a"}, {1000, "b"}, {10, InfoPoint{9, 9, 9}}});
+  std::string handle, layer, id;
+  ResbufChain geometry, data;
+  EXPECT_EQ(ReadLineItem(line.get(), 'V', handle, layer, id, geometry, data), 0);
+  EXPECT_EQ(handle, "2F");
+  EXPECT_EQ(layer, "VZT");
+  EXPECT_EQ(id, "V@1x2");
+  std::vector<int> codes;
+  for (const resbuf_16* node = geometry.get(); node != nullptr; node = node->next) codes.push_back(node->code);
+  EXPECT_EQ(codes, (std::vector<int>{90, 70, 10, 42, 10})) << "the geometry ends at the item data";
+  codes.clear();
+  for (const resbuf_16* node = data.get(); node != nullptr; node = node->next) codes.push_back(node->code);
+  EXPECT_EQ(codes, (std::vector<int>{1001, 1000, 1000, 1000}));
+  EXPECT_EQ(ReadLineItem(line.get(), 'T', handle, layer, id, geometry, data), 2);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(ReadLineItem(nullptr, 'V', handle, layer, id, geometry, data), -1);
+  EXPECT_EQ(id, "XXX0000-0000");
+}
+
 TEST(ItemDataTest, EntityKinds) {
   ResbufChain insertItem = MakeChain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "V010000-0001"}});
   ResbufChain foreignPolyline = MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "A010000-0001"}});

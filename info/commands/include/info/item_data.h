@@ -40,6 +40,13 @@ int TableColumnText(const resbuf_16* chain, int column, std::string& out, int wi
 // The index-th value node (from 0) of the "_PLUVEK" block as text. 1 found, 0 not (also when the chain ends
 // inside the block), -1 null chain.
 int PluvekValue(const resbuf_16* chain, int index, std::string& out);
+// A polyline item of the line-description commands. Presets the outs (ID "XXX0000-0000", chains emptied), then:
+// handle (group 5) and layer (group 8); the geometry from the first group 90 (the vertex count, then the 70, 10,
+// 41, 42 and 43 nodes) up to the first 1001 node; the ID (first 1000 of "QOR_DATA", at most 12 characters) and a
+// data chain of 1001 "QOR_DATA", the ID and copies of the block's later 1000 nodes. 2 at once when the ID's first
+// letter is not `discipline`; else 1 when an entity other than LWPOLYLINE was met, else 0; -1 for a null chain.
+int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, std::string& layer,
+                 std::string& itemId, ResbufChain& geometry, ResbufChain& data);
 // -1 null chain; 1 INSERT and 2 LWPOLYLINE whose ID starts with E, T, V or Z (either case); 3 an LWPOLYLINE without
 // (or with an empty) ID when askPolyline is set; 0 otherwise.
 int ItemEntityKind(const resbuf_16* chain, bool askPolyline);
