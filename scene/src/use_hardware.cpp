@@ -13,3 +13,14 @@ bool ReadUseHardware() {
   RegCloseKey(key);
   return status == ERROR_SUCCESS && size == 1 && value != 0;
 }
+
+void WriteUseHardware(int flag) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Norvel\\OpenGL", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  const BYTE value = static_cast<BYTE>(flag & 0xFF);
+  RegSetValueExA(key, "UseHardware", 0, REG_BINARY, &value, 1);
+  RegCloseKey(key);
+}

@@ -53,4 +53,25 @@ TEST_F(UseHardwareTest, OneNonZeroByteSelectsTheAcceleratedFormat) {
   }
 }
 
+TEST_F(UseHardwareTest, WrittenFlagKeepsOnlyItsLowByte) {
+  struct Row {
+    int flag;
+    bool expected;
+  } rows[] = {{1, true}, {256, false}, {0, false}, {257, true}};
+  for (const Row& row : rows) {
+    WriteUseHardware(row.flag);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Norvel\\OpenGL", 0, KEY_READ, &key), ERROR_SUCCESS);
+    BYTE value = 0xAA;
+    DWORD size = 4;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueExA(key, "UseHardware", nullptr, &type, &value, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, 1u);
+    EXPECT_EQ(value, static_cast<BYTE>(row.flag & 0xFF)) << row.flag;
+    EXPECT_EQ(ReadUseHardware(), row.expected) << row.flag;
+  }
+}
+
 }  // namespace

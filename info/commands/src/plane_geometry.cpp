@@ -1,0 +1,123 @@
+#include "info/plane_geometry.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "win/codepage.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kReadableFrom = 95.0 * std::numbers::pi / 180.0;
+constexpr double kReadableTo = 275.0 * std::numbers::pi / 180.0;
+
+}  // namespace
+
+int IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                   double* x, double* y, double* t) {
+  const double d = (x3 - x4) * (y1 - y2) - (y3 - y4) * (x1 - x2);
+  if (d == 0.0) return 0;
+  const double tt = ((x3 - x4) * (y3 - y1) - (x3 - x1) * (y3 - y4)) / d;
+  const double u = ((y3 - y1) * (x1 - x2) - (x3 - x1) * (y1 - y2)) / d;
+  if (x != nullptr) *x = x1 + tt * (x1 - x2);
+  if (y != nullptr) *y = y1 + tt * (y1 - y2);
+  if (tt < -1.0 || tt > 0.0) return 1;
+  if (t != nullptr) *t = tt;
+  return (u >= -1.0 && u <= 0.0) ? 3 : 2;
+}
+
+double Distance2D(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
+double AngleOf(const InfoPoint& from, const InfoPoint& to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+bool NormalizeAngle(double& angle) {
+  if (!std::isfinite(angle) || (angle >= 0.0 && angle < kTwoPi)) return true;
+  angle = std::fmod(angle, kTwoPi);
+  if (angle < 0.0) angle += kTwoPi;
+  return false;
+}
+
+bool ReadableTextAngle(double& angle) {
+  NormalizeAngle(angle);
+  if (angle > kReadableFrom && angle <= kReadableTo) {
+    angle += std::numbers::pi;
+    NormalizeAngle(angle);
+    return true;
+  }
+  return false;
+}
+
+void OffsetPerpendicular(InfoPoint& point, double angle, double distance) {
+  const double direction = angle + std::numbers::pi / 2.0;
+  point.x += distance * std::cos(direction);
+  point.y += distance * std::sin(direction);
+}
+
+void OffsetLabelPoint(InfoPoint& point, double angle, double height, double width) {
+  OffsetPerpendicular(point, angle, width != 0.0 ? width / 2.0 : 0.245 * height);
+}
+
+double Distance3D(const InfoPoint& a, const InfoPoint& b) { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
+
+int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double* x, double* y, double* t) {
+  const char* lineType = ResbufEntityType(line);
+  const char* polylineType = ResbufEntityType(polyline);
+  const resbuf_16* start = ResbufFindCode(line, 10);
+  const resbuf_16* end = ResbufFindCode(line, 11);
+  if (lineType == nullptr || polylineType == nullptr || start == nullptr || end == nullptr ||
+      !qor::win::EqualNoCase(lineType, "LINE") || !qor::win::EqualNoCase(polylineType, "LWPOLYLINE")) {
+    return -1;
+  }
+  std::vector<const double*> vertices;
+  for (const resbuf_16* node = polyline; node != nullptr; node = node->next) {
+    if (node->code == 10) vertices.push_back(node->value.point);
+  }
+  const resbuf_16* closed = ResbufFindCode(polyline, 70);
+  if (closed != nullptr && closed->value.int16 != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
+  const double* a = start->value.point;
+  const double* b = end->value.point;
+  for (std::size_t i = 1; i < vertices.size(); ++i) {
+    const double* p = vertices[i - 1];
+    const double* q = vertices[i];
+    double px = 0.0, py = 0.0, pt = 0.0;
+    if (IntersectLines(a[0], a[1], b[0], b[1], p[0], p[1], q[0], q[1], &px, &py, &pt) == 3) {
+      if (x != nullptr) *x = px;
+      if (y != nullptr) *y = py;
+      if (t != nullptr) *t = pt;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoint& end, double bulge) {
+  if (bulge == 0.0 || (start.x == end.x && start.y == end.y)) return;
+  const double theta = 2.0 * std::atan(bulge);
+  const double s = std::sin(theta);
+  if (s == 0.0) return;
+  const double hx = (end.x - start.x) / 2.0;
+  const double hy = (end.y - start.y) / 2.0;
+  const double half = std::hypot(hx, hy);
+  const double k = std::cos(theta) * half / s;
+  centre = {start.x + hx - hy / half * k, start.y + hy + hx / half * k, 0.0};
+}
+
+Matrix4x4 CurrentTransform;
+
+void TransformPoint(InfoPoint& out, const InfoPoint& point, const Matrix4x4& matrix) {
+  const double in[4] = {point.x, point.y, point.z, 1.0};
+  double result[3] = {};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) result[r] += matrix.At(r, c) * in[c];
+  }
+  out = {result[0], result[1], result[2]};
+}
+
+void TransformByCurrent(double& x, double& y, double& z) {
+  InfoPoint point{x, y, z};
+  TransformPoint(point, point, CurrentTransform);
+  x = point.x;
+  y = point.y;
+  z = point.z;
+}
