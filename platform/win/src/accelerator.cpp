@@ -1,10 +1,8 @@
 // Keyboard accelerator tables and their translation (see win/accelerator.h).
 #include "win/accelerator.h"
 
-#include <cstdint>
 #include <cstring>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "win/input.h"
@@ -13,43 +11,16 @@
 #include "win/messages.h"
 #include "win/resource.h"
 #include "win/window.h"
+#include "live_handles.h"
 
 namespace {
 
 constexpr WORD kLastEntry = 0x80;  // the resource's mark on its last entry
 
-// Every live table of the process, by handle. Handles are never reused, so a stale handle is simply not a table.
-class AcceleratorTables {
- public:
-  static AcceleratorTables& Instance() {
-    static AcceleratorTables tables;
-    return tables;
-  }
-
-  HACCEL Add(std::vector<ACCEL> entries) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    HACCEL handle = reinterpret_cast<HACCEL>(next_++);
-    tables_.emplace(handle, std::move(entries));
-    return handle;
-  }
-  // A copy, so that no lock is held while commands run; false for an unknown handle.
-  bool Get(HACCEL handle, std::vector<ACCEL>* entries) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    auto found = tables_.find(handle);
-    if (found == tables_.end()) return false;
-    *entries = found->second;
-    return true;
-  }
-  bool Remove(HACCEL handle) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return tables_.erase(handle) == 1;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::map<HACCEL, std::vector<ACCEL>> tables_;
-  std::uintptr_t next_ = 1;
-};
+qor::win::user::LiveHandles<HACCEL, std::vector<ACCEL>>& Tables() {
+  static qor::win::user::LiveHandles<HACCEL, std::vector<ACCEL>> tables;
+  return tables;
+}
 
 bool Down(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
@@ -85,7 +56,7 @@ HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR tableName) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  return AcceleratorTables::Instance().Add(std::move(entries));
+  return Tables().Add(std::move(entries));
 }
 
 HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count) {
@@ -93,27 +64,27 @@ HACCEL CreateAcceleratorTableA(const ACCEL* entries, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return AcceleratorTables::Instance().Add(std::vector<ACCEL>(entries, entries + count));
+  return Tables().Add(std::vector<ACCEL>(entries, entries + count));
 }
 
 int CopyAcceleratorTableA(HACCEL table, ACCEL* entries, int count) {
-  std::vector<ACCEL> held;
-  if (!AcceleratorTables::Instance().Get(table, &held)) {
+  std::optional<std::vector<ACCEL>> held = Tables().Get(table);
+  if (!held) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  if (!entries) return static_cast<int>(held.size());
-  int copied = count < static_cast<int>(held.size()) ? count : static_cast<int>(held.size());
-  for (int i = 0; i < copied; ++i) entries[i] = held[i];
+  if (!entries) return static_cast<int>(held->size());
+  int copied = count < static_cast<int>(held->size()) ? count : static_cast<int>(held->size());
+  for (int i = 0; i < copied; ++i) entries[i] = (*held)[i];
   return copied < 0 ? 0 : copied;
 }
 
-BOOL DestroyAcceleratorTable(HACCEL table) { return AcceleratorTables::Instance().Remove(table) ? TRUE : FALSE; }
+BOOL DestroyAcceleratorTable(HACCEL table) { return Tables().Remove(table) ? TRUE : FALSE; }
 
 int TranslateAcceleratorA(HWND window, HACCEL table, MSG* msg) {
-  std::vector<ACCEL> entries;
-  if (!msg || !AcceleratorTables::Instance().Get(table, &entries)) return 0;
-  for (const ACCEL& entry : entries) {
+  std::optional<std::vector<ACCEL>> entries = msg ? Tables().Get(table) : std::nullopt;
+  if (!entries) return 0;
+  for (const ACCEL& entry : *entries) {
     if (!Matches(entry, *msg)) continue;
     if (HMENU menu = GetMenu(window)) {
       SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);

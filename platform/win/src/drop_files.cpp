@@ -1,10 +1,8 @@
 // Files dropped on a window (see win/drop_files.h).
 #include "win/drop_files.h"
 
-#include <cstdint>
 #include <cstring>
-#include <map>
-#include <mutex>
+#include <optional>
 
 #include "win/message_queue.h"
 #include "win/messages.h"
@@ -12,6 +10,7 @@
 #include "win/ui_script.h"
 #include "win/window.h"
 #include "win/window_styles.h"
+#include "live_handles.h"
 
 namespace {
 
@@ -21,36 +20,11 @@ struct Drop {
   bool inClient = false;
 };
 
-// Every drop not yet finished, by handle. Handles are never reused.
-class Drops {
- public:
-  static Drops& Instance() {
-    static Drops drops;
-    return drops;
-  }
-  HDROP Add(Drop drop) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    HDROP handle = reinterpret_cast<HDROP>(next_++);
-    drops_.emplace(handle, std::move(drop));
-    return handle;
-  }
-  bool Get(HDROP handle, Drop* drop) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    auto found = drops_.find(handle);
-    if (found == drops_.end()) return false;
-    *drop = found->second;
-    return true;
-  }
-  void Remove(HDROP handle) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    drops_.erase(handle);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::map<HDROP, Drop> drops_;
-  std::uintptr_t next_ = 1;
-};
+// Every drop not yet finished.
+qor::win::user::LiveHandles<HDROP, Drop>& Drops() {
+  static qor::win::user::LiveHandles<HDROP, Drop> drops;
+  return drops;
+}
 
 bool AcceptsFiles(HWND window) {
   return (static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)) & WS_EX_ACCEPTFILES) != 0;
@@ -91,11 +65,11 @@ void DragAcceptFiles(HWND window, BOOL accept) {
 }
 
 UINT DragQueryFileA(HDROP handle, UINT index, LPSTR file, UINT size) {
-  Drop drop;
-  if (!Drops::Instance().Get(handle, &drop)) return 0;
-  if (index == 0xFFFFFFFF) return static_cast<UINT>(drop.paths.size());
-  if (index >= drop.paths.size()) return 0;
-  const std::string& path = drop.paths[index];
+  std::optional<Drop> drop = Drops().Get(handle);
+  if (!drop) return 0;
+  if (index == 0xFFFFFFFF) return static_cast<UINT>(drop->paths.size());
+  if (index >= drop->paths.size()) return 0;
+  const std::string& path = drop->paths[index];
   if (!file) return static_cast<UINT>(path.size());
   if (size == 0) return 0;
   std::size_t copied = path.size() < size - 1 ? path.size() : size - 1;
@@ -105,13 +79,13 @@ UINT DragQueryFileA(HDROP handle, UINT index, LPSTR file, UINT size) {
 }
 
 BOOL DragQueryPoint(HDROP handle, POINT* point) {
-  Drop drop;
-  if (!point || !Drops::Instance().Get(handle, &drop)) return FALSE;
-  *point = drop.point;
-  return drop.inClient ? TRUE : FALSE;
+  std::optional<Drop> drop = Drops().Get(handle);
+  if (!point || !drop) return FALSE;
+  *point = drop->point;
+  return drop->inClient ? TRUE : FALSE;
 }
 
-void DragFinish(HDROP handle) { Drops::Instance().Remove(handle); }
+void DragFinish(HDROP handle) { Drops().Remove(handle); }
 
 namespace qor::win::input {
 
@@ -128,7 +102,7 @@ bool DropFiles(HWND window, POINT point, const std::vector<std::string>& paths) 
   RECT client{};
   GetClientRect(target, &client);
   drop.inClient = PtInRect(&client, drop.point) != FALSE;
-  HDROP handle = Drops::Instance().Add(std::move(drop));
+  HDROP handle = Drops().Add(std::move(drop));
   PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0);
   PumpMessages();
   return true;
