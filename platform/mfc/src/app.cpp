@@ -54,6 +54,7 @@ CWinApp::~CWinApp() {
   Release(m_pszExeName);
   Release(m_pszProfileName);
   Release(m_pszRegistryKey);
+  std::free(m_lpCmdLine);
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

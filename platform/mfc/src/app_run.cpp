@@ -17,9 +17,23 @@ int CWinApp::Run() {
     }
     // With nothing queued the window layer asks the UI driver; with nothing left to do it answers WM_QUIT.
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0 || got == -1) return ExitInstance();
+    if (got == 0 || got == -1) {
+      CloseMainWindow();
+      return ExitInstance();
+    }
     qor::win::PumpOne(msg);
   }
+}
+
+void CWinApp::CloseMainWindow() {
+  if (m_pMainWnd == nullptr) return;
+  HWND main = m_pMainWnd->GetSafeHwnd();
+  if (main == nullptr || !::IsWindow(main)) return;
+  ::SendMessageA(main, WM_CLOSE, 0, 0);
+  if (::IsWindow(main)) ::DestroyWindow(main);
+  // The window's end posts WM_QUIT for the loop that has already ended.
+  MSG quit{};
+  ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 BOOL CWinApp::OnIdle(LONG lCount) {

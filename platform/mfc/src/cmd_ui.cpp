@@ -1,12 +1,24 @@
-// Command user-interface updates of controls.
+// Command user-interface updates of controls and menu items.
 #include "mfc/cmd_ui.h"
 
 #include "mfc/cmd_target.h"
+#include "mfc/menu.h"
 #include "mfc/wnd.h"
 #include "win/control_button.h"
 
+namespace {
+
+// The item's state bits that a new text keeps.
+constexpr UINT kKeptStates = MF_GRAYED | MF_DISABLED | MF_CHECKED;
+
+}  // namespace
+
 void CCmdUI::Enable(BOOL bOn) {
   m_bEnableChanged = TRUE;
+  if (m_pMenu != nullptr) {
+    ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+    return;
+  }
   if (m_pOther == nullptr) return;
   HWND control = m_pOther->m_hWnd;
   if (!bOn && ::GetFocus() == control) {
@@ -17,6 +29,10 @@ void CCmdUI::Enable(BOOL bOn) {
 }
 
 void CCmdUI::SetCheck(int nCheck) {
+  if (m_pMenu != nullptr) {
+    ::CheckMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (nCheck != 0 ? MF_CHECKED : MF_UNCHECKED));
+    return;
+  }
   if (m_pOther == nullptr) return;
   if (::SendMessageA(m_pOther->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)
     ::SendMessageA(m_pOther->m_hWnd, BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
@@ -25,6 +41,12 @@ void CCmdUI::SetCheck(int nCheck) {
 void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
 
 void CCmdUI::SetText(LPCTSTR lpszText) {
+  if (m_pMenu != nullptr) {
+    UINT state = ::GetMenuState(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION);
+    if (state == static_cast<UINT>(-1)) return;
+    ::ModifyMenuA(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | (state & kKeptStates), m_nID, lpszText);
+    return;
+  }
   if (m_pOther != nullptr) ::SetWindowTextA(m_pOther->m_hWnd, lpszText);
 }
 

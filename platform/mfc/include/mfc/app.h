@@ -15,7 +15,7 @@
 //     and fails the load.
 //   - on DLL_PROCESS_DETACH: calls ExitInstance, with the module's state current, when InitInstance had succeeded.
 // A module without an application object only has its handles set. A shared object opened without LoadLibraryA is
-// not started. An executable's application is started by the program's own start-up code, which is not here.
+// not started. An executable's application is started by AfxWinMain (mfc/win_main.h).
 //
 // Texts: m_pszAppName, m_pszExeName, m_pszProfileName and m_pszRegistryKey are owned by the application, allocated
 // with malloc and freed by its destructor. Code that replaces one frees the old text and assigns a malloc'd copy (as framework code
@@ -27,7 +27,9 @@
 //
 // The executable's message loop: Run pumps the thread's messages (through the framework's pre-translation and the
 // dialogs' keyboard handling) until WM_QUIT, calling OnIdle whenever the queue runs dry, and answers ExitInstance.
-// With the UI driver of the window layer the loop ends by itself when the driver has nothing left to do.
+// With the UI driver of the window layer the loop ends by itself when the driver has nothing left to do. When the
+// loop ends with the main window still open, the window is closed as a person would close it (WM_CLOSE, then
+// DestroyWindow if it is still there), so that its close and destroy handlers always run before ExitInstance.
 //
 // Settings: after SetRegistryKey("Company") the profile functions read and write the current user's registry
 // (win/registry.h) under "Software\Company\<application name>\<section>": integers as REG_DWORD, texts as
@@ -36,7 +38,7 @@
 // names GetProfileStringA, GetProfileIntA and WriteProfileStringA wherever this header is seen, as on Windows.)
 //
 // Not done here: a CWinThread of its own (the application is the thread object of the executable), the
-// executable's start-up (AfxWinMain), the application title from the AFX_IDS_APP_TITLE string, binary profile
+// application title from the AFX_IDS_APP_TITLE string, binary profile
 // entries, help, document templates, the wait cursor's picture (the count is kept; nothing is shown).
 #pragma once
 
@@ -49,6 +51,7 @@
 #include "win/profile.h"
 #include "win/registry.h"
 #include "win/types.h"
+#include "win/window.h"
 
 class CWnd;
 
@@ -110,10 +113,17 @@ class CWinApp : public CCmdTarget {
   // The application's settings file: m_pszExeName followed by ".INI", a bare name (a settings file of the profile
   // folder, see win/profile.h).
   LPCSTR m_pszProfileName = nullptr;
+  // The executable's command line after the program's name (the arguments joined by blanks, those with blanks
+  // quoted; empty for none) and how its main window is to be shown; set by AfxWinMain, left for a shared object.
+  LPSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
 
  private:
   friend BOOL AfxModuleEntryPoint(AFX_MODULE_STATE* moduleState, HINSTANCE instance, DWORD reason);
+  friend int AfxWinMain(int argc, char** argv);
 
+  // Closes the main window, when one is still open, as described above.
+  void CloseMainWindow();
   // Fills the names above from the module's file name (those still null).
   void SetCurrentHandles(HINSTANCE instance);
 

@@ -1,15 +1,20 @@
 // Command user-interface updates: CCmdUI, handed to ON_UPDATE_COMMAND_UI handlers to enable, check or label the
 // thing that issues a command.
 //
-// Here the thing is a control (m_pOther), as CWnd::UpdateDialogControls makes them; layers that update other
-// things (menu items, toolbar buttons) derive from CCmdUI and override the four virtual members.
+// The thing is a control (m_pOther), as CWnd::UpdateDialogControls makes them, or the item at m_nIndex of a menu
+// (m_pMenu), as a frame makes them for a pop-up about to open: Enable greys or enables the item, SetCheck and
+// SetRadio check or uncheck it (a radio item shows as checked), SetText replaces its text keeping its identifier
+// and state. Layers that update other things (toolbar buttons) derive from CCmdUI and override the four virtual
+// members.
 //
-// Not done here: menus and toolbars (m_pMenu, m_pSubMenu), which come with those layers.
+// Not done here: toolbars; m_pSubMenu is kept for callers but not used (an item that opens a pop-up is not
+// updated).
 #pragma once
 
 #include "win/types.h"
 
 class CCmdTarget;
+class CMenu;
 class CWnd;
 
 class CCmdUI {
@@ -36,6 +41,8 @@ class CCmdUI {
   UINT m_nIndex = 0;
   UINT m_nIndexMax = 0;
   CWnd* m_pOther = nullptr;  // borrowed: the control being updated
+  CMenu* m_pMenu = nullptr;  // borrowed: the menu whose item m_nIndex is being updated
+  CMenu* m_pSubMenu = nullptr;
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
 };

@@ -177,7 +177,8 @@ TEST_F(ApplicationWindowTest, TheMessageLoopPumpsThroughPreTranslationUntilNothi
   EXPECT_EQ(frame.events, (std::vector<std::string>{"pre-translated hello", "hello"}));
   EXPECT_GE(app.idles, 1);
   EXPECT_EQ(driver.TranscriptText(), "main loop ended: nothing left to do\n");
-  app.m_pMainWnd = nullptr;
+  EXPECT_EQ(frame.GetSafeHwnd(), nullptr) << "the main window left open is closed before ExitInstance";
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
 TEST_F(ApplicationWindowTest, TheWaitCursorCountsItsUsers) {

@@ -259,5 +259,41 @@ TEST_F(MessageMapTest, DialogControlsAreUpdatedThroughTheTargetsUpdateHandlers) 
   EXPECT_TRUE(IsWindowEnabled(apply));
 }
 
+TEST_F(MessageMapTest, MenuItemsAreUpdatedThroughTheTargetsUpdateHandlers) {
+  CUpdatingWnd wnd;
+  MakeFrame(wnd);
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, ID_APPLY, "&Apply");
+  popup.AppendMenu(MF_STRING | MF_GRAYED, ID_RESET, "&Remember");
+  popup.AppendMenu(MF_STRING, ID_EXPORT, "&Export");
+  popup.AppendMenu(MF_STRING, ID_KIND_FIRST, "&Orphan");
+  // As a frame does for a pop-up about to open: one state per item, by position.
+  auto update = [&](BOOL disableIfNoHandler) {
+    CCmdUI state;
+    state.m_pMenu = &popup;
+    state.m_nIndexMax = popup.GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+      state.m_nID = popup.GetMenuItemID(static_cast<int>(state.m_nIndex));
+      state.DoUpdate(&wnd, disableIfNoHandler);
+    }
+  };
+  update(TRUE);
+  EXPECT_EQ(popup.GetMenuState(ID_APPLY, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+  EXPECT_EQ(popup.GetMenuState(ID_RESET, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED | MF_CHECKED))
+      << "a new text keeps the item's state";
+  CString text;
+  popup.GetMenuString(ID_RESET, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, "Remember me");
+  EXPECT_EQ(popup.GetMenuItemID(1), static_cast<UINT>(ID_RESET));
+  EXPECT_EQ(popup.GetMenuState(ID_EXPORT, MF_BYCOMMAND), 0u) << "a command handler: enabled";
+  EXPECT_EQ(popup.GetMenuState(ID_KIND_FIRST, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED))
+      << "an item nobody handles is greyed";
+
+  wnd.applyEnabled = TRUE;
+  update(FALSE);
+  EXPECT_EQ(popup.GetMenuState(ID_APPLY, MF_BYCOMMAND), 0u);
+}
+
 }  // namespace
 }  // namespace qor::test

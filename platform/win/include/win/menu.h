@@ -24,7 +24,7 @@
 // Not done: the menu bar's own keyboard and mouse interface (Alt, F10, clicks on the bar), the system menu
 // (GetSystemMenu answers null), bitmaps and owner-drawn items beyond keeping their handles and data (no
 // WM_MEASUREITEM / WM_DRAWITEM), menu item information beyond MIIM_ID / STATE / SUBMENU / FTYPE / TYPE / STRING /
-// DATA, menu information (SetMenuInfo), WM_MENURBUTTONUP, WM_MENUCHAR, keyboard accelerators.
+// DATA, menu information (SetMenuInfo), WM_MENURBUTTONUP, WM_MENUCHAR. Keyboard accelerators: win/accelerator.h.
 #pragma once
 
 #include "win/types.h"

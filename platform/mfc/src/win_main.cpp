@@ -1,0 +1,103 @@
+// The executable's start-up (see mfc/win_main.h).
+#include "mfc/win_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app_texts.h"
+#include "mfc/app.h"
+#include "mfc/exceptions.h"
+#include "mfc/wnd.h"
+#include "win/module.h"
+#include "win/ui_script.h"
+
+namespace {
+
+// The arguments after the program's name as one command line.
+std::string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (!line.empty()) line += ' ';
+    bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+    line += quote ? "\"" + arg + "\"" : arg;
+  }
+  return line;
+}
+
+// The driver of the run, from QOR_UI_SCRIPT; null without one. False (the error on the standard error) when the
+// script cannot be read or does not parse.
+bool LoadProgramScript(std::unique_ptr<qor::win::ScriptedDriver>* driver) {
+  const char* path = std::getenv("QOR_UI_SCRIPT");
+  if (path == nullptr || *path == '\0') return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "QOR_UI_SCRIPT: cannot read %s\n", path);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto scripted = std::make_unique<qor::win::ScriptedDriver>();
+  std::string error;
+  if (!scripted->AppendScript(text, &error)) {
+    std::fprintf(stderr, "QOR_UI_SCRIPT: %s: %s\n", path, error.c_str());
+    return false;
+  }
+  *driver = std::move(scripted);
+  return true;
+}
+
+void WriteTranscript(const qor::win::ScriptedDriver* driver) {
+  const char* path = std::getenv("QOR_UI_TRANSCRIPT");
+  if (driver == nullptr || path == nullptr || *path == '\0') return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << driver->TranscriptText();
+  if (!out) std::fprintf(stderr, "QOR_UI_TRANSCRIPT: cannot write %s\n", path);
+}
+
+// InitInstance; an exception leaving it counts as a failure.
+bool Started(CWinApp& app) {
+  try {
+    return app.InitInstance() != FALSE;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return -1;
+  std::unique_ptr<qor::win::ScriptedDriver> driver;
+  if (!LoadProgramScript(&driver)) return -1;
+  std::optional<qor::win::ScopedUiDriver> installed;
+  if (driver) installed.emplace(*driver);
+
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  AFX_MODULE_STATE* state = AfxGetModuleState();
+  state->m_hCurrentInstanceHandle = instance;
+  if (state->m_hCurrentResourceHandle == nullptr) state->m_hCurrentResourceHandle = instance;
+  app->SetCurrentHandles(instance);
+  std::free(app->m_lpCmdLine);
+  app->m_lpCmdLine = ::strdup(CommandLine(argc, argv).c_str());
+  app->m_nCmdShow = SW_SHOWNORMAL;
+
+  int status = -1;
+  if (Started(*app)) {
+    status = app->Run();
+  } else {
+    if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+    app->ExitInstance();
+  }
+  WriteTranscript(driver.get());
+  return status;
+}
