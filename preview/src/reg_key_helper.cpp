@@ -43,6 +43,17 @@ void RegKeyHelper::Close() {
   }
 }
 
+void RegKeyHelper::Attach(HKEY key) {
+  Close();
+  key_ = key;
+}
+
+HKEY RegKeyHelper::Detach() {
+  HKEY key = key_;
+  key_ = nullptr;
+  return key;
+}
+
 bool RegKeyHelper::WriteString(const char* name, const char* text) {
   if (key_ == nullptr || name == nullptr || text == nullptr) return false;
   return RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),

@@ -36,6 +36,10 @@ class RegKeyHelper {
   bool Open(const char* name, const char* subName = nullptr);
   void Close();
   bool IsOpen() const { return key_ != nullptr; }
+  // Works on a key that another object opened and owns, after closing a key still open; Detach gives it back
+  // (without closing it) and must come before this object's destructor or Close.
+  void Attach(HKEY key);
+  HKEY Detach();
 
   // A REG_SZ value with its terminating NUL.
   bool WriteString(const char* name, const char* text);
