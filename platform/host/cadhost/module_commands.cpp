@@ -33,11 +33,12 @@ HostModule TableCommandLoader() {
 std::vector<HostModule> MakeHostModules() {
   std::vector<HostModule> modules;
   modules.push_back(TableCommandLoader());
-  modules.push_back({"QOR_ROUTEV.crx", "the route module: air-duct and heating-pipe routes", false, false, {}});
+  // The route and info modules load and start up; their commands come with their dialogs.
+  modules.push_back({"QOR_ROUTEV.crx", "the route module: air-duct and heating-pipe routes", true, false, {}});
   modules.push_back({"QOR_INFO.crx",
                      "the item annotation module: descriptions, item information, marks, the "
                      "sewer profile cut and the settings window",
-                     false,
+                     true,
                      false,
                      {}});
   modules.push_back({"ENVLOADR.dll",

@@ -171,8 +171,8 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
   const FailureRow rows[] = {
       {"a module the host does not know", {"{sample}", "-o", "{out}", "NO_SUCH_MODULE.crx", "ProbeMark"}, 1,
        "cadhost: NO_SUCH_MODULE.crx is not a module cadhost knows (cadhost --help lists them)\n"},
-      {"a module not built yet", {"{sample}", "QOR_INFO.crx", "QOR_DESC"}, 1,
-       "cadhost: QOR_INFO.crx is not part of the build yet\n"},
+      {"a command a module does not declare yet", {"{sample}", "QOR_INFO.crx", "QOR_DESC"}, 1,
+       "cadhost: QOR_DESC is not a command of QOR_INFO.crx (cadhost --list QOR_INFO.crx lists them)\n"},
       {"a missing command", {"{sample}", "-o", "{out}", "HOSTPROBE.crx", "NoSuchCommand"}, 1,
        "cadhost: NoSuchCommand is not a command of HOSTPROBE.crx (cadhost --list HOSTPROBE.crx lists them)\n"},
       {"an export that is not a command", {"{sample}", "HOSTPROBE.crx", "ProbeWriteLine", "250"}, 1,
@@ -386,7 +386,7 @@ TEST_F(CadHostTest, HelpVersionAndCommandListings) {
       {"help", {"--help"}, {"usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...]", "--script FILE",
                             "-o OUT.dxf", "--lenient", "The report goes to standard output", "Exit status:",
                             "  3  the command ran but the script was not followed", "Modules:\n",
-                            "  QvItemsEvaluateLoader.crx\n", "  QOR_ROUTEV.crx (not part of the build yet)\n",
+                            "  QvItemsEvaluateLoader.crx\n", "  QOR_ROUTEV.crx\n",
                             "Test modules (in the tests/ folder beside cadhost):\n  HOSTPROBE.crx\n"}},
       {"-h", {"-h"}, {"usage: cadhost"}},
       {"version", {"--version"}, {"cadhost 0."}},
@@ -397,7 +397,7 @@ TEST_F(CadHostTest, HelpVersionAndCommandListings) {
        {"QvItemsEvaluateLoader.crx: the table-command loader", "  TABS_QOR_Z\n", "  TABS_QOR_V\n",
         "      the ventilation table: asks for entities, evaluates their items",
         "      result: always 0", "  Qv2dConcreteWallColumnView\n"}},
-      {"a module not built yet", {"--list", "QOR_ROUTEV.crx"}, {"not part of the build yet: no commands\n"}},
+      {"a module without commands yet", {"--list", "QOR_ROUTEV.crx"}, {"no commands the host calls\n"}},
       {"a library without commands", {"--list", "ENVLOADR.dll"}, {"no commands the host calls\n"}},
   };
   for (const InfoRow& row : rows) {
