@@ -334,15 +334,16 @@ bool ParseConnectorText(const char* text, int group, int index, ItemConnector& c
 
 double ParseNumber(const char* text) {
   if (text == nullptr) return 0.0;
-  double value = qor::route::TextToDouble(text);
+  // Of the commas before the first byte outside printable ASCII, the last one is the decimal separator; the number
+  // ends at any other comma ("1,2,3" reads as 1).
   std::string copy(text);
+  std::size_t separator = std::string::npos;
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const auto c = static_cast<unsigned char>(copy[i]);
     if (c < 32 || c > 127) break;
-    if (c != ',') continue;
-    copy[i] = '.';
-    value = qor::route::TextToDouble(copy);
-    copy[i] = ',';
+    if (c == ',') separator = i;
   }
-  return value;
+  if (separator != std::string::npos) copy[separator] = '.';
+  copy.resize(std::min(copy.size(), copy.find(',')));
+  return qor::route::TextToDouble(copy);
 }

@@ -142,7 +142,7 @@ TEST_F(CodeLists, RangesAreMadeAndRead) {
                 },
                 &collect),
             kItemDbOk);
-  ASSERT_EQ(collect.titles.size(), 6u);
+  ASSERT_EQ(collect.titles.size(), 7u);
   EXPECT_EQ(collect.titles[2], "Duct diameter");
   EXPECT_EQ(collect.lows[2], 80);
 
@@ -156,7 +156,7 @@ TEST_F(CodeLists, RangesAreMadeAndRead) {
   EXPECT_EQ(db->SetRangeLow(nullptr), kItemDbInvalidArgument);
   ASSERT_EQ(db->Update(kItemTableRanges), kItemDbOk);
   // The part list names ranges by id, as the route reads them.
-  ASSERT_EQ(db->GoToRangeRecord(7), kItemDbOk);
+  ASSERT_EQ(db->GoToRangeRecord(8), kItemDbOk);
   EXPECT_EQ(TextOf(*db, &ItemRecordset::GetRangeTitle), "Velocity");
   double value = 0;
   int status = 0;
@@ -169,7 +169,7 @@ TEST_F(CodeLists, RangesAreMadeAndRead) {
   EXPECT_EQ(db->GoToRangeRecord(99), kItemDbNotFound);
   EXPECT_EQ(db->SetRangeTitle("x"), kItemDbNotEditing);
   ASSERT_EQ(db->Delete(kItemTableRanges), kItemDbOk);
-  EXPECT_EQ(db->GoToRangeRecord(7), kItemDbNotFound);
+  EXPECT_EQ(db->GoToRangeRecord(8), kItemDbNotFound);
 }
 
 class Products : public SampleTest {};

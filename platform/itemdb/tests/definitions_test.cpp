@@ -192,7 +192,8 @@ TEST_F(Definitions, TheConnectionsOfASampleItemAreNamedByItsParameterTable) {
   db->GetFlags(&flags);
   EXPECT_EQ(static_cast<unsigned>(flags) & 0xF8000000u, 0xF8000000u);  // A-D and the wizard's bit
   EXPECT_EQ(TextOf(*db, &ItemRecordset::GetPartList),
-            "A|Width|1|500||\r\nB|Height|2|300||\r\nA3|Branch width|1|300||\r\nB3|Branch height|2|250||\r\n");
+            "A|Width|1|500||\r\nB|Height|2|300||\r\nA3|Branch width|1|300||\r\nB3|Branch height|2|250||\r\n"
+            "VO|Loss coefficient|7|0||\r\n");
   EXPECT_EQ(db->LacksWizardRecord(), 0);
   ASSERT_EQ(db->GoToRecord(2), kItemDbOk);
   EXPECT_NE(db->LacksWizardRecord(), 0);

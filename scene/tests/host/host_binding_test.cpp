@@ -180,10 +180,12 @@ TEST_F(HostBinding, AHostFileNameCutAtTheBufferIsNoName) {
   const std::string fits = FolderOfLength(base + "/a", 1023 - host.size());
   const std::string cutByOne = FolderOfLength(base + "/b", 1024 - host.size());
   const std::string named = FolderOfLength(base + "/c", 900);  // what a cut inside the folder part would name
+  const std::string here = FolderWithProbe(dir, "here");        // where the system's search finds the plain name
+  CurrentFolder current(here);
   const Case cases[] = {
       {"1023 characters fit", fits, fits},
-      {"1024 characters are cut", cutByOne, Canonical(qor::test::BinDir())},
-      {"cut inside the folder", FolderOfLength(named, 1100), Canonical(qor::test::BinDir())},
+      {"1024 characters are cut", cutByOne, Canonical(here)},
+      {"cut inside the folder", FolderOfLength(named, 1100), Canonical(here)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
