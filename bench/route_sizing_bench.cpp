@@ -14,7 +14,7 @@ namespace {
 constexpr int kMainSegments = 5000;
 
 struct Route {
-  Route() : dialog(1000) {
+  explicit Route(int mainSegments = kMainSegments) : dialog(1000) {
     // Moved in rather than assigned from literals, which GCC 12 misreads in release builds (a false -Wrestrict).
     dialog.LastW = std::string("5");
     dialog.LastT = std::string("20");
@@ -22,7 +22,7 @@ struct Route {
     dialog.RoundSizes = {"100", "125", "160", "200", "250", "315", "400", "500", "630", "800", "1000", "1250"};
     dialog.RectSizes = {"100", "150", "200", "250", "300", "400", "500", "600", "800", "1000", "1200", "1600"};
     RouteSegment* previousMain = nullptr;
-    for (int i = 0; i < kMainSegments; ++i) {
+    for (int i = 0; i < mainSegments; ++i) {
       RouteSegment& main = Add(Point3D(i * 1000.0, 0, 0), Point3D((i + 1) * 1000.0, 0, 0), i % 2 == 0 ? 2 : 38);
       RouteSegment& branch = Add(Point3D(i * 1000.0, 1000, 0), Point3D(i * 1000.0, 0, 0), 38);
       branch.Air->SetOwnFlow("100");
@@ -37,7 +37,7 @@ struct Route {
     }
     // The flows as the route carries them: each main segment takes its branch and the main run before it.
     dialog.Sections.GetAt(1)->SetFlowMethod(0, RouteAirData::kOwnFlow);
-    for (int i = 0; i < kMainSegments; ++i) dialog.Sections.GetAt(2 * i)->RecomputeFlowFromNeighbours(0);
+    for (int i = 0; i < mainSegments; ++i) dialog.Sections.GetAt(2 * i)->RecomputeFlowFromNeighbours(0);
     first = dialog.Sections.GetAt(1);
   }
 
@@ -94,6 +94,21 @@ void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMainSegments);
 }
 BENCHMARK(BM_PropagateFlowAlongTheRoute)->Unit(benchmark::kMillisecond);
+
+// Every main segment recomputed from its neighbours in turn, from the route's start (as the route dialog does after
+// reading a route). Each recompute carries the flow on to the route's end, so the work grows with the square of the
+// route's length; the fitted order is reported.
+void BM_RecomputeEveryMainSegment(benchmark::State& state) {
+  const int mainSegments = static_cast<int>(state.range(0));
+  Route route(mainSegments);
+  for (auto _ : state) {
+    for (int i = 0; i < mainSegments; ++i) route.dialog.Sections.GetAt(2 * i)->RecomputeFlowFromNeighbours(0);
+  }
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow);
+  state.SetComplexityN(mainSegments);
+}
+BENCHMARK(BM_RecomputeEveryMainSegment)->RangeMultiplier(2)->Range(1000, 8000)->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,12 +14,6 @@ constexpr std::int64_t kUnknownSizeCap = std::int64_t{1} << 30;
 // really holds.
 constexpr std::size_t kChunk = 64 * 1024;
 
-void PutLittleEndian(std::ostream& out, std::uint64_t value, int size) {
-  char bytes[8];
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-  out.write(bytes, size);
-}
-
 std::uint64_t GetLittleEndian(const unsigned char* bytes, int size) {
   std::uint64_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
@@ -51,56 +45,77 @@ bool StreamUsable(const std::ios& stream) {
   return stream.rdbuf() != nullptr;
 }
 
-void ByteWriter::Int(std::int32_t value) { PutLittleEndian(out_, static_cast<std::uint32_t>(value), 4); }
-void ByteWriter::Unsigned(std::uint32_t value) { PutLittleEndian(out_, value, 4); }
-void ByteWriter::Short(std::int16_t value) { PutLittleEndian(out_, static_cast<std::uint16_t>(value), 2); }
+void ByteWriter::Put(std::uint64_t value, int size) {
+  char bytes[8];
+  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+  Bytes(std::string_view(bytes, static_cast<std::size_t>(size)));
+}
+
+void ByteWriter::Flush() {
+  if (ok_ && !buffer_.empty()) ok_ = sink_(buffer_);
+  buffer_.clear();
+}
+
+bool ByteWriter::Finish() {
+  Flush();
+  return ok_;
+}
 
 void ByteWriter::Double(double value) {
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  PutLittleEndian(out_, bits, 8);
+  Put(bits, 8);
 }
-
-void ByteWriter::Bool(bool value) { out_.put(value ? '\x01' : '\x00'); }
-void ByteWriter::Byte(std::uint8_t value) { out_.put(static_cast<char>(value)); }
 
 void ByteWriter::String(std::string_view text) {
   Int(static_cast<std::int32_t>(text.size() + 1));
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out_.put('\0');
+  Bytes(text);
+  Byte(0);
 }
 
-void ByteWriter::Bytes(std::string_view bytes) { out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
+ByteReader::ByteReader(std::string_view bytes)
+    : next_(bytes.data()), remaining_(static_cast<std::int64_t>(bytes.size())) {}
 
-ByteReader::ByteReader(std::istream& in) : in_(in), remaining_(RemainingBytes(in)) {}
+ByteReader::ByteReader(std::istream& in) : in_(&in), remaining_(RemainingBytes(in)) {}
 
 bool ByteReader::Raw(void* data, std::size_t size) {
   if (!ok_) return false;
   if (static_cast<std::int64_t>(size) > remaining_) return Fail();
-  in_.read(static_cast<char*>(data), static_cast<std::streamsize>(size));
-  if (static_cast<std::size_t>(in_.gcount()) != size) return Fail();
+  if (in_ == nullptr) {
+    if (size != 0) std::memcpy(data, next_, size);
+    next_ += size;
+  } else {
+    in_->read(static_cast<char*>(data), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in_->gcount()) != size) return Fail();
+  }
   remaining_ -= static_cast<std::int64_t>(size);
   return true;
 }
 
+bool ByteReader::Little(std::uint64_t& value, int size) {
+  unsigned char bytes[8];
+  if (!Raw(bytes, static_cast<std::size_t>(size))) return false;
+  value = GetLittleEndian(bytes, size);
+  return true;
+}
+
 bool ByteReader::Int(std::int32_t& value) {
-  unsigned char bytes[4];
-  if (!Raw(bytes, 4)) return false;
-  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLittleEndian(bytes, 4)));
+  std::uint64_t bits;
+  if (!Little(bits, 4)) return false;
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
   return true;
 }
 
 bool ByteReader::Unsigned(std::uint32_t& value) {
-  unsigned char bytes[4];
-  if (!Raw(bytes, 4)) return false;
-  value = static_cast<std::uint32_t>(GetLittleEndian(bytes, 4));
+  std::uint64_t bits;
+  if (!Little(bits, 4)) return false;
+  value = static_cast<std::uint32_t>(bits);
   return true;
 }
 
 bool ByteReader::Double(double& value) {
-  unsigned char bytes[8];
-  if (!Raw(bytes, 8)) return false;
-  const std::uint64_t bits = GetLittleEndian(bytes, 8);
+  std::uint64_t bits;
+  if (!Little(bits, 8)) return false;
   std::memcpy(&value, &bits, sizeof value);
   return true;
 }
@@ -123,6 +138,13 @@ bool ByteReader::Bytes(std::int64_t count, std::string& bytes) {
   bytes.clear();
   if (!ok_) return false;
   if (count < 0 || count > remaining_) return Fail();
+  if (in_ == nullptr) {
+    const auto size = static_cast<std::size_t>(count);
+    bytes.assign(next_, size);
+    next_ += size;
+    remaining_ -= count;
+    return true;
+  }
   while (count > 0) {
     const std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(count, kChunk));
     const std::size_t old = bytes.size();
@@ -136,6 +158,15 @@ bool ByteReader::Bytes(std::int64_t count, std::string& bytes) {
 bool ByteReader::String(std::string& text) {
   std::int32_t length;
   if (!Int(length)) return false;
+  if (in_ == nullptr) {
+    if (length < 0 || length > remaining_) return Fail();
+    const auto size = static_cast<std::size_t>(length);
+    const void* zero = size != 0 ? std::memchr(next_, '\0', size) : nullptr;
+    text.assign(next_, zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - next_) : size);
+    next_ += size;
+    remaining_ -= length;
+    return true;
+  }
   std::string bytes;
   if (!Bytes(length, bytes)) return false;
   const std::size_t zero = bytes.find('\0');

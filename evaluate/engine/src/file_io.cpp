@@ -11,15 +11,29 @@ bool ReadWholeFile(const char* path, std::string& bytes) {
   return qor::win::atomic_file::ReadAll(qor::win::HostPath(path), bytes) == ERROR_SUCCESS;
 }
 
-bool ReplaceWholeFile(const char* path, std::string_view bytes) {
+namespace {
+
+// A folder, or a file nobody may write, is not replaced (as opening it for writing would fail).
+bool MayReplace(const char* path) {
   if (path == nullptr || path[0] == '\0') return false;
   const DWORD attributes = GetFileAttributesA(path);
-  // A folder, or a file nobody may write, is not replaced (as opening it for writing would fail).
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-    return false;
-  }
-  return qor::win::atomic_file::Replace(qor::win::HostPath(path), bytes) == ERROR_SUCCESS;
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+}  // namespace
+
+bool ReplaceWholeFile(const char* path, std::string_view bytes) {
+  return MayReplace(path) && qor::win::atomic_file::Replace(qor::win::HostPath(path), bytes) == ERROR_SUCCESS;
+}
+
+bool ReplaceFileWith(const char* path, const std::function<void(ByteWriter&)>& write) {
+  if (!MayReplace(path)) return false;
+  qor::win::atomic_file::Replacement file;
+  if (file.Begin(qor::win::HostPath(path)) != ERROR_SUCCESS) return false;
+  ByteWriter writer([&file](std::string_view piece) { return file.Write(piece) == ERROR_SUCCESS; });
+  write(writer);
+  return writer.Finish() && file.Commit() == ERROR_SUCCESS;
 }
 
 bool FileExists(const char* path) {

@@ -1,5 +1,4 @@
 // The evaluation file ("itab"): the evaluation record with its tables.
-#include <sstream>
 
 #include "evaluate/items_evaluate.h"
 #include "file_io.h"
@@ -30,48 +29,45 @@ struct EvaluationRecord {
   bool mergeDirectItems;
 };
 
-}  // namespace
-
-bool CQvDatItemsEvaluate::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
+// The record as it is saved into a stream or a file.
+void WriteEvaluationRecord(ByteWriter& writer, const CQvDatItemsEvaluate& evaluation) {
   writer.Int(kMagicFirst);
   writer.Int(kMagicSecond);
-  writer.Int(m_objFileVersion);
+  writer.Int(CQvDatItemsEvaluate::m_objFileVersion);
   std::int32_t tables = 0;
-  for (const auto& table : m_tables) {
+  for (const auto& table : evaluation.m_tables) {
     if (table != nullptr) ++tables;
   }
   writer.Int(tables);
-  for (const auto& table : m_tables) {
+  for (const auto& table : evaluation.m_tables) {
     if (table != nullptr) qor::evaluate::WriteTableRecord(writer, *table);
   }
-  writer.String(m_pageHeader);
-  writer.Bool(m_usePageHeader);
-  writer.String(m_pageFooter);
-  writer.Bool(m_usePageFooter);
-  writer.Double(m_lenAdditionalPercent);
-  writer.String(m_professionCode);
-  writer.Bool(m_useFloorName);
-  writer.String(m_name);
-  writer.String(m_note);
-  writer.Int(m_type);
-  writer.Bool(m_mergeDirectItems);
-  return writer.ok();
+  writer.String(evaluation.m_pageHeader);
+  writer.Bool(evaluation.m_usePageHeader);
+  writer.String(evaluation.m_pageFooter);
+  writer.Bool(evaluation.m_usePageFooter);
+  writer.Double(evaluation.m_lenAdditionalPercent);
+  writer.String(evaluation.m_professionCode);
+  writer.Bool(evaluation.m_useFloorName);
+  writer.String(evaluation.m_name);
+  writer.String(evaluation.m_note);
+  writer.Int(evaluation.m_type);
+  writer.Bool(evaluation.m_mergeDirectItems);
 }
 
-bool CQvDatItemsEvaluate::LoadObj(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  ByteReader reader(in);
+// Reads the record into the evaluation, which is changed only when the whole record was read.
+bool ReadEvaluationRecord(ByteReader& reader, CQvDatItemsEvaluate& evaluation) {
   std::int32_t first = 0;
   std::int32_t second = 0;
   if (!reader.Int(first) || !reader.Int(second) || first != kMagicFirst || second != kMagicSecond) return false;
   std::int32_t version = 0;
-  if (!reader.Int(version) || version < 0 || version > m_objFileVersion) return false;
+  if (!reader.Int(version) || version < 0 || version > CQvDatItemsEvaluate::m_objFileVersion) return false;
 
-  EvaluationRecord record{{},         m_pageHeader, m_usePageHeader, m_pageFooter, m_usePageFooter,
-                          m_lenAdditionalPercent, m_professionCode, m_useFloorName, m_name, m_note, m_type,
-                          m_mergeDirectItems};
+  const CQvDatItemsEvaluate& e = evaluation;
+  EvaluationRecord record{{},        e.m_pageHeader,     e.m_usePageHeader,        e.m_pageFooter,
+                          e.m_usePageFooter,          e.m_lenAdditionalPercent, e.m_professionCode,
+                          e.m_useFloorName,           e.m_name,                 e.m_note,
+                          e.m_type,                   e.m_mergeDirectItems};
   if (version >= 1) {
     std::int32_t tables = 0;
     if (!reader.Count(tables, 4)) return false;
@@ -94,31 +90,40 @@ bool CQvDatItemsEvaluate::LoadObj(std::istream& in) {
   }
   if (version >= 3 && !reader.Bool(record.mergeDirectItems)) return false;
 
-  for (auto& table : record.tables) m_tables.push_back(std::move(table));
-  m_pageHeader = std::move(record.pageHeader);
-  m_usePageHeader = record.usePageHeader;
-  m_pageFooter = std::move(record.pageFooter);
-  m_usePageFooter = record.usePageFooter;
-  m_lenAdditionalPercent = record.lenAdditionalPercent;
-  m_professionCode = std::move(record.professionCode);
-  m_useFloorName = record.useFloorName;
-  m_name = std::move(record.name);
-  m_note = std::move(record.note);
-  m_type = static_cast<QvItemsEvaluateType>(record.type);
-  m_mergeDirectItems = record.mergeDirectItems;
+  for (auto& table : record.tables) evaluation.m_tables.push_back(std::move(table));
+  evaluation.m_pageHeader = std::move(record.pageHeader);
+  evaluation.m_usePageHeader = record.usePageHeader;
+  evaluation.m_pageFooter = std::move(record.pageFooter);
+  evaluation.m_usePageFooter = record.usePageFooter;
+  evaluation.m_lenAdditionalPercent = record.lenAdditionalPercent;
+  evaluation.m_professionCode = std::move(record.professionCode);
+  evaluation.m_useFloorName = record.useFloorName;
+  evaluation.m_name = std::move(record.name);
+  evaluation.m_note = std::move(record.note);
+  evaluation.m_type = static_cast<QvDatTableType::QvItemsEvaluateType>(record.type);
+  evaluation.m_mergeDirectItems = record.mergeDirectItems;
   return true;
 }
 
+}  // namespace
+
+bool CQvDatItemsEvaluate::SaveObj(std::ostream& out) const {
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { WriteEvaluationRecord(writer, *this); });
+}
+
+bool CQvDatItemsEvaluate::LoadObj(std::istream& in) {
+  if (!StreamUsable(in)) return false;
+  ByteReader reader(in);
+  return ReadEvaluationRecord(reader, *this);
+}
+
 bool CQvDatItemsEvaluate::SaveObj(const char* path) const {
-  if (path == nullptr) return false;
-  std::ostringstream bytes;
-  if (!SaveObj(bytes)) return false;
-  return qor::evaluate::ReplaceWholeFile(path, bytes.str());
+  return qor::evaluate::ReplaceFileWith(path, [this](ByteWriter& writer) { WriteEvaluationRecord(writer, *this); });
 }
 
 bool CQvDatItemsEvaluate::LoadObj(const char* path) {
   std::string bytes;
   if (path == nullptr || !qor::evaluate::ReadWholeFile(path, bytes)) return false;
-  std::istringstream in(bytes);
-  return LoadObj(in);
+  ByteReader reader(bytes);
+  return ReadEvaluationRecord(reader, *this);
 }

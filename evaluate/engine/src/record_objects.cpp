@@ -13,10 +13,7 @@ const int CQvDatTableItem::m_objFileVersion = 4;
 const int CQvDatTable::m_objFileVersion = 14;
 
 bool CQvDatTableCell::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
-  qor::evaluate::WriteCellRecord(writer, *this);
-  return writer.ok();
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { qor::evaluate::WriteCellRecord(writer, *this); });
 }
 
 bool CQvDatTableCell::LoadObj(std::istream& in) {
@@ -29,10 +26,7 @@ bool CQvDatTableCell::LoadObj(std::istream& in) {
 }
 
 bool CQvDatChart::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
-  qor::evaluate::WriteChartRecord(writer, *this);
-  return writer.ok();
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { qor::evaluate::WriteChartRecord(writer, *this); });
 }
 
 bool CQvDatChart::LoadObj(std::istream& in) {
@@ -45,10 +39,7 @@ bool CQvDatChart::LoadObj(std::istream& in) {
 }
 
 bool CQvDatTableColumn::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
-  qor::evaluate::WriteColumnRecord(writer, *this);
-  return writer.ok();
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { qor::evaluate::WriteColumnRecord(writer, *this); });
 }
 
 bool CQvDatTableColumn::LoadObj(std::istream& in) {
@@ -61,10 +52,7 @@ bool CQvDatTableColumn::LoadObj(std::istream& in) {
 }
 
 bool CQvDatTableItem::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
-  qor::evaluate::WriteItemRecord(writer, *this);
-  return writer.ok();
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { qor::evaluate::WriteItemRecord(writer, *this); });
 }
 
 bool CQvDatTableItem::LoadObj(std::istream& in) {
@@ -77,10 +65,7 @@ bool CQvDatTableItem::LoadObj(std::istream& in) {
 }
 
 bool CQvDatTable::SaveObj(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  ByteWriter writer(out);
-  qor::evaluate::WriteTableRecord(writer, *this);
-  return writer.ok();
+  return qor::evaluate::WriteRecordTo(out, [this](ByteWriter& writer) { qor::evaluate::WriteTableRecord(writer, *this); });
 }
 
 bool CQvDatTable::LoadObj(std::istream& in) {

@@ -277,6 +277,27 @@ TEST_F(ItabFiles, FailingWriteAtEveryStepLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes("e.itab"), GoldenItab());
 }
 
+// A file far longer than the pieces the writer hands to the disk: the file holds the bytes the stream gets, and
+// reads back into the same bytes.
+TEST_F(ItabFiles, LargeEvaluationWrittenInPiecesReadsBack) {
+  auto evaluate = MakeGoldenEvaluation();
+  CQvDatTable& table = *evaluate->m_tables.front();
+  const auto first = std::make_unique<CQvDatTableItem>(*table.m_items.front());
+  for (int i = 0; i < 4000; ++i) {
+    auto item = std::make_unique<CQvDatTableItem>(*first);
+    item->m_group = i;
+    table.AddItem(std::move(item));
+  }
+  const std::string bytes = SaveBytes(*evaluate);
+  ASSERT_GT(bytes.size(), 3u * 256 * 1024);
+  const std::string path = PathOf("large.itab");
+  ASSERT_TRUE(evaluate->SaveObj(path.c_str()));
+  EXPECT_TRUE(ReadBytes("large.itab") == bytes);
+  auto loaded = NewEvaluation(T::evalBuildingServices, "X");
+  ASSERT_TRUE(loaded->LoadObj(path.c_str()));
+  EXPECT_TRUE(SaveBytes(*loaded) == bytes);
+}
+
 TEST_F(ItabFiles, UnreadableFileLeavesTheEvaluationAsItWas) {
   WriteBytes("cut.itab", GoldenItab().substr(0, 100));
   auto evaluate = NewEvaluation(T::evalBuildingServices, "V");

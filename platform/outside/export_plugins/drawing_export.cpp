@@ -55,23 +55,23 @@ void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], doubl
     out.Text(corner[0] + margin, top - row + (row - text) / 2, text,
              table->m_title.empty() ? table->m_name : table->m_title);
     top -= row;
-    const std::vector<Row> rows = TableRows(*table, evaluation.m_decimalSeparator);
-    std::vector<double> widths;
-    for (const Row& fields : rows) {
-      if (widths.size() < fields.size()) widths.resize(fields.size(), 0.0);
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        const double width = static_cast<double>(fields[i].size()) * kCharWidth * scale + 2 * margin;
+    const TableRows rows(*table, evaluation.m_decimalSeparator);
+    std::vector<double> widths(rows.columns(), 0.0);
+    for (std::size_t r = 0; r < rows.rows(); ++r) {
+      for (std::size_t i = 0; i < rows.columns(); ++i) {
+        const double width = static_cast<double>(rows.Field(r, i).size()) * kCharWidth * scale + 2 * margin;
         if (width > widths[i]) widths[i] = width;
       }
     }
     double right = corner[0];
     for (double width : widths) right += width;
     const double tableTop = top;
-    for (const Row& fields : rows) {
+    for (std::size_t r = 0; r < rows.rows(); ++r) {
       out.Line(corner[0], top, right, top);
       double x = corner[0];
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i].empty()) out.Text(x + margin, top - row + (row - text) / 2, text, fields[i]);
+      for (std::size_t i = 0; i < rows.columns(); ++i) {
+        const std::string_view field = rows.Field(r, i);
+        if (!field.empty()) out.Text(x + margin, top - row + (row - text) / 2, text, std::string(field));
         x += widths[i];
       }
       top -= row;

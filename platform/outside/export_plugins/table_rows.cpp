@@ -1,30 +1,33 @@
 // The rows of an evaluation table (see table_rows.h).
 #include "table_rows.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "evaluate/table.h"
 
 namespace qor::outside {
 namespace {
 
-std::string CellText(const CQvDatTableCell* cell, const CQvDatTableColumn& column, char decimalSeparator) {
-  if (cell == nullptr) return std::string();
+void AppendCellText(const CQvDatTableCell* cell, const CQvDatTableColumn& column, char decimalSeparator,
+                    std::string& out) {
+  if (cell == nullptr) return;
   const QvDatTableType::QvCellVal& value = cell->m_val;
-  char text[64];
+  char text[400];  // the longest double in fixed notation with nine decimals fits
+  std::to_chars_result written{text, std::errc()};
   switch (value.m_type) {
-    case QvDatTableType::cellText: return value.m_str;
-    case QvDatTableType::cellInt: std::snprintf(text, sizeof text, "%d", value.m_int); return text;
+    case QvDatTableType::cellText: out += value.m_str; return;
+    case QvDatTableType::cellInt: written = std::to_chars(text, text + sizeof text, value.m_int); break;
     case QvDatTableType::cellReal: {
       const int decimals = static_cast<int>(column.GetColumnDimDec() > 9 ? 9 : column.GetColumnDimDec());
-      std::snprintf(text, sizeof text, "%.*f", decimals, value.m_real);
-      std::string real(text);
-      const std::size_t point = real.find('.');
-      if (point != std::string::npos) real[point] = decimalSeparator;
-      return real;
+      written = std::to_chars(text, text + sizeof text, value.m_real, std::chars_format::fixed, decimals);
+      for (char* c = text; c != written.ptr; ++c) {
+        if (*c == '.') *c = decimalSeparator;
+      }
+      break;
     }
-    default: return std::string();
+    default: return;
   }
+  out.append(text, written.ptr);
 }
 
 const CQvDatTableCell* CellOfColumn(const CQvDatTableItem& item, unsigned int columnID) {
@@ -36,24 +39,26 @@ const CQvDatTableCell* CellOfColumn(const CQvDatTableItem& item, unsigned int co
 
 }  // namespace
 
-std::vector<Row> TableRows(const CQvDatTable& table, char decimalSeparator) {
+TableRows::TableRows(const CQvDatTable& table, char decimalSeparator) {
   std::vector<const CQvDatTableColumn*> columns;
   for (const auto& column : table.m_columns) {
     if (column != nullptr && column->m_enabled) columns.push_back(column.get());
   }
-  std::vector<Row> rows;
-  Row header;
-  for (const CQvDatTableColumn* column : columns) header.push_back(column->m_title);
-  rows.push_back(header);
+  columns_ = columns.size();
+  ends_.reserve((table.m_items.size() + 1) * columns_);
+  for (const CQvDatTableColumn* column : columns) {
+    text_ += column->m_title;
+    ends_.push_back(text_.size());
+  }
+  rows_ = 1;
   for (const auto& item : table.m_items) {
     if (item == nullptr) continue;
-    Row row;
     for (const CQvDatTableColumn* column : columns) {
-      row.push_back(CellText(CellOfColumn(*item, column->m_columnID), *column, decimalSeparator));
+      AppendCellText(CellOfColumn(*item, column->m_columnID), *column, decimalSeparator, text_);
+      ends_.push_back(text_.size());
     }
-    rows.push_back(row);
+    ++rows_;
   }
-  return rows;
 }
 
 }  // namespace qor::outside

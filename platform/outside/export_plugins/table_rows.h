@@ -1,18 +1,37 @@
 // The rows of an evaluation table as the export plug-ins write them: a header row with the titles of the enabled
 // columns, then a row per item with its cell of each enabled column as text (empty when the item has none):
 // texts as they are, integers in decimal, reals with the column's number of decimals and the given decimal
-// separator.
+// separator. Every row has one field per enabled column; the fields are kept one after another in one string.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQvDatTable;
 
 namespace qor::outside {
 
-using Row = std::vector<std::string>;
+class TableRows {
+ public:
+  TableRows(const CQvDatTable& table, char decimalSeparator);
 
-std::vector<Row> TableRows(const CQvDatTable& table, char decimalSeparator);
+  std::size_t rows() const { return rows_; }
+  std::size_t columns() const { return columns_; }
+  // The length of all fields together.
+  std::size_t text_size() const { return text_.size(); }
+  std::string_view Field(std::size_t row, std::size_t column) const {
+    const std::size_t index = row * columns_ + column;
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;  // where each field ends in text_, row by row
+  std::size_t rows_ = 0;
+  std::size_t columns_ = 0;
+};
 
 }  // namespace qor::outside

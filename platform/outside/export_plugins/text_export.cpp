@@ -21,18 +21,24 @@
 namespace qor::outside {
 namespace {
 
-void AppendRows(const std::vector<Row>& rows, bool aligned, std::string& out) {
-  std::vector<std::size_t> widths;
-  for (const Row& row : rows) {
-    if (widths.size() < row.size()) widths.resize(row.size(), 0);
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+void AppendRows(const TableRows& rows, bool aligned, std::string& out) {
+  std::vector<std::size_t> widths(rows.columns(), 0);
+  if (aligned) {
+    for (std::size_t r = 0; r < rows.rows(); ++r) {
+      for (std::size_t i = 0; i < rows.columns(); ++i) widths[i] = std::max(widths[i], rows.Field(r, i).size());
+    }
   }
-  for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      out += row[i];
-      if (i + 1 == row.size()) break;
+  // The longest the lines can be: aligned, every field as wide as its column and two blanks; else a TAB each.
+  std::size_t line = 2;
+  for (std::size_t width : widths) line += aligned ? width + 2 : 1;
+  out.reserve(out.size() + (aligned ? rows.rows() * line : rows.text_size() + rows.rows() * line));
+  for (std::size_t r = 0; r < rows.rows(); ++r) {
+    for (std::size_t i = 0; i < rows.columns(); ++i) {
+      const std::string_view field = rows.Field(r, i);
+      out += field;
+      if (i + 1 == rows.columns()) break;
       if (aligned) {
-        out.append(widths[i] - row[i].size() + 2, ' ');
+        out.append(widths[i] - field.size() + 2, ' ');
       } else {
         out += '\t';
       }

@@ -140,32 +140,63 @@ DWORD ReadAll(const std::string& hostPath, std::string& bytes) {
 }
 
 DWORD Replace(const std::string& hostPath, std::string_view bytes) {
-  const std::string target = ResolvedTarget(hostPath);
-  std::string temporary;
-  int fd = Injected(Step::CreateTemporary) ? -1 : CreateTemporary(target, temporary);
-  if (fd < 0) return ErrorFromErrno(errno);
+  Replacement replacement;
+  DWORD error = replacement.Begin(hostPath);
+  if (error == ERROR_SUCCESS) error = replacement.Write(bytes);
+  if (error == ERROR_SUCCESS) error = replacement.Commit();
+  return error;
+}
 
-  auto fail = [&](bool open) {
-    int error = errno;
-    if (open) ::close(fd);
-    ::unlink(temporary.c_str());
-    return ErrorFromErrno(error);
-  };
+Replacement::~Replacement() {
+  if (!temporary_.empty()) Fail(fd_ >= 0);
+}
 
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+DWORD Replacement::Fail(bool closeFile) {
+  const int error = errno;
+  if (closeFile) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  if (error_ == ERROR_SUCCESS) error_ = ErrorFromErrno(error);
+  return error_;
+}
 
-  if (Injected(Step::Write)) {
-    int error = errno;
-    WriteFully(fd, bytes.data(), bytes.size() / 2);
-    errno = error;
-    return fail(true);
+DWORD Replacement::Begin(const std::string& hostPath) {
+  if (error_ != ERROR_SUCCESS || fd_ >= 0) return error_ != ERROR_SUCCESS ? error_ : ERROR_INVALID_PARAMETER;
+  target_ = ResolvedTarget(hostPath);
+  fd_ = Injected(Step::CreateTemporary) ? -1 : CreateTemporary(target_, temporary_);
+  if (fd_ < 0) {
+    temporary_.clear();
+    return Fail(false);
   }
-  if (!WriteFully(fd, bytes.data(), bytes.size())) return fail(true);
-  if (Injected(Step::Flush) || ::fsync(fd) != 0) return fail(true);
-  if (Injected(Step::Close)) return fail(true);
-  if (::close(fd) != 0) return fail(false);
-  if (Injected(Step::Rename) || ::rename(temporary.c_str(), target.c_str()) != 0) return fail(false);
+  struct stat old;
+  if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
+  return ERROR_SUCCESS;
+}
+
+DWORD Replacement::Write(std::string_view bytes) {
+  if (error_ != ERROR_SUCCESS) return error_;
+  if (fd_ < 0) return ERROR_INVALID_HANDLE;
+  if (Injected(Step::Write)) {
+    const int error = errno;
+    WriteFully(fd_, bytes.data(), bytes.size() / 2);
+    errno = error;
+    return Fail(true);
+  }
+  if (!WriteFully(fd_, bytes.data(), bytes.size())) return Fail(true);
+  return ERROR_SUCCESS;
+}
+
+DWORD Replacement::Commit() {
+  if (error_ != ERROR_SUCCESS) return error_;
+  if (fd_ < 0) return ERROR_INVALID_HANDLE;
+  if (Injected(Step::Flush) || ::fsync(fd_) != 0) return Fail(true);
+  if (Injected(Step::Close)) return Fail(true);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return Fail(false);
+  if (Injected(Step::Rename) || ::rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(false);
+  temporary_.clear();
   return ERROR_SUCCESS;
 }
 

@@ -24,12 +24,36 @@ DWORD ReadAll(const std::string& hostPath, std::string& bytes);
 // ERROR_WRITE_FAULT, ...).
 DWORD Replace(const std::string& hostPath, std::string_view bytes);
 
+// Replace for a file written piece by piece: Begin makes the new file beside the target, Write adds bytes to it,
+// Commit flushes it to the disk and renames it over the target. The target is untouched until Commit succeeds. After
+// a failed step every later one answers the same error; an object destroyed before its Commit succeeded removes
+// the new file.
+class Replacement {
+ public:
+  Replacement() = default;
+  ~Replacement();
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  DWORD Begin(const std::string& hostPath);
+  DWORD Write(std::string_view bytes);
+  DWORD Commit();
+
+ private:
+  DWORD Fail(bool closeFile);
+
+  std::string temporary_;
+  std::string target_;
+  int fd_ = -1;
+  DWORD error_ = ERROR_SUCCESS;
+};
+
 // The steps of Replace, in order.
 enum class Step { CreateTemporary = 0, Write = 1, Flush = 2, Close = 3, Rename = 4 };
 constexpr int kStepCount = 5;
 
 // Test support: while an object lives, every Replace on the calling thread fails at `step` as if the system had
-// answered with `error` (an errno value). At Write, half of the bytes are written before the failure. Objects nest;
+// answered with `error` (an errno value). At Write, half of the bytes (of each Write) are written before the failure. Objects nest;
 // the innermost one holds.
 class ScopedFault {
  public:

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -69,6 +72,56 @@ TEST(AtomicFile, InnermostFaultHoldsAndEndsWithItsScope) {
     other.join();  // the fault belongs to this thread only
   }
   EXPECT_EQ(dir.Read("f.ini"), "other thread");
+}
+
+// The files in the folder, by name (the temporary files of replacements included).
+std::vector<std::string> FilesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(AtomicFile, PiecewiseReplacementGivesTheBytesInOrderOnlyAtCommit) {
+  TempDir dir;
+  std::string path = dir.Write("f.bin", "old");
+  {
+    atomic_file::Replacement file;
+    ASSERT_EQ(file.Begin(path), ERROR_SUCCESS);
+    EXPECT_EQ(file.Write("one "), ERROR_SUCCESS);
+    EXPECT_EQ(file.Write(""), ERROR_SUCCESS);
+    EXPECT_EQ(file.Write(std::string("two\0", 4)), ERROR_SUCCESS);
+    EXPECT_EQ(dir.Read("f.bin"), "old");
+    ASSERT_EQ(file.Commit(), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(dir.Read("f.bin"), std::string("one two\0", 8));
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"f.bin"});
+}
+
+TEST(AtomicFile, AbandonedOrFailedReplacementLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  std::string path = dir.Write("f.bin", "old");
+  {
+    atomic_file::Replacement abandoned;
+    ASSERT_EQ(abandoned.Begin(path), ERROR_SUCCESS);
+    EXPECT_EQ(abandoned.Write("never committed"), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(dir.Read("f.bin"), "old");
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"f.bin"});
+
+  atomic_file::Replacement failed;
+  ASSERT_EQ(failed.Begin(path), ERROR_SUCCESS);
+  {
+    atomic_file::ScopedFault fault(atomic_file::Step::Write, ENOSPC);
+    EXPECT_EQ(failed.Write("lost"), ERROR_DISK_FULL);
+  }
+  // Every later step answers the first failure.
+  EXPECT_EQ(failed.Write("more"), ERROR_DISK_FULL);
+  EXPECT_EQ(failed.Commit(), ERROR_DISK_FULL);
+  EXPECT_EQ(dir.Read("f.bin"), "old");
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"f.bin"});
 }
 
 TEST(AtomicFile, ExclusiveLockKeepsOtherProcessesOut) {
