@@ -5,11 +5,13 @@
 #include "mfc/message_map.h"
 #include "mfc/module_state.h"
 #include "route/route_preview_wnd.h"
+#include "scene/gl_name.h"
 #include "scene/gl_scene.h"
 #include "win/codepage.h"
 #include "win/cursor.h"
 #include "win/input.h"
 #include "win/resource.h"
+#include "win/ui_script.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ IMPLEMENT_DYNAMIC(RoutePreviewPickWnd, RoutePreviewViewWnd)
 BEGIN_MESSAGE_MAP(RoutePreviewPickWnd, RoutePreviewViewWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(qor::win::WM_SCRIPT_PICK_NAME, &RoutePreviewPickWnd::OnScriptPick)
 END_MESSAGE_MAP()
 
 RoutePreviewPickWnd::RoutePreviewPickWnd()
@@ -206,4 +209,19 @@ BOOL RoutePreviewPickWnd::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
   std::int32_t name = 0;
   ::SetCursor(pickCursor_ != nullptr && PickNear(cursor.x, cursor.y, name) ? pickCursor_ : arrowCursor_);
   return TRUE;
+}
+
+LRESULT RoutePreviewPickWnd::OnScriptPick(WPARAM wParam, LPARAM) {
+  if (scene_ == nullptr) return 0;
+  const auto name = static_cast<std::int32_t>(wParam);
+  const bool pickable = (name != 0 && static_cast<std::uint32_t>(name) <= pickLimit_) || (!limitOnly_ && name > 0);
+  if (!pickable) return 0;
+  bool shown = false;
+  for (std::int32_t i = 0; i < scene_->GetEntityCount() && !shown; ++i) {
+    const auto* entity = dynamic_cast<const GLName*>(scene_->GetEntity(i));
+    shown = entity != nullptr && entity->GetName() == name;
+  }
+  if (!shown) return 0;
+  TellParent(WM_PREVIEW_PICK, 0, name - 1);
+  return 1;
 }

@@ -22,7 +22,10 @@
 #include "win/gdi_resources.h"
 #include "win/resource.h"
 #include "win/input.h"
+#include "win/dialog.h"
 #include "win/module.h"
+#include "win/ui_driver.h"
+#include "win/ui_script.h"
 
 namespace {
 
@@ -170,6 +173,25 @@ TEST_F(RoutePreviewTest, AClearLeavesTheEntitiesToTheObjectsThatStillReferToThem
   pick_->Clear(false);
   EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0);
   pick_->ReleaseCleared();  // once the objects are gone
+}
+
+TEST_F(RoutePreviewTest, AScriptPicksByName) {
+  Line(-50, 1);
+  Line(0, 2);
+  Line(50, 12);
+  Fit();
+  pick_->SetPickRange(10, true);
+  qor::win::ScriptedDriver driver;
+  std::string error;
+  ASSERT_TRUE(driver.AppendScript("pickname 1056 2 ctrl\npickname 1056 12\npickname 1056 7\n", &error)) << error;
+  qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
+  qor::win::RunModalLoop(parent_.GetSafeHwnd());
+  qor::win::SetUiDriver(previous);
+  EXPECT_EQ(parent_.picks, (std::vector<LPARAM>{1}));
+  EXPECT_NE(driver.TranscriptText().find("step pickname 1056 2 ctrl"), std::string::npos) << driver.TranscriptText();
+  ASSERT_EQ(driver.Errors().size(), 2u) << driver.TranscriptText();
+  EXPECT_NE(driver.Errors()[0].find("picks no object named 12"), std::string::npos) << "above the limit";
+  EXPECT_NE(driver.Errors()[1].find("picks no object named 7"), std::string::npos) << "not in the scene";
 }
 
 resbuf_16* Polyline(const char* layer) {

@@ -137,6 +137,9 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
  protected:
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // A script's pick by name (qor::win::WM_SCRIPT_PICK_NAME): reported as a click right on the name would be,
+  // when the scene holds the name and a click could pick it. 1 when reported.
+  afx_msg LRESULT OnScriptPick(WPARAM name, LPARAM modifiers);
   DECLARE_MESSAGE_MAP()
 
  private:
