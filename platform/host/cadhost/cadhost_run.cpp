@@ -12,6 +12,9 @@
 #include "host/host_control.h"
 #include "host/host_prompts.h"
 #include "module_commands.h"
+#include "scene/host_binding.h"
+#include "scene/host_interface.h"
+#include "scene/item_recordset.h"
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
@@ -109,9 +112,47 @@ std::string ModuleFile(const HostModule& module, const std::string& named) {
   return ProgramFolder() + "/tests/" + named;
 }
 
-// Calls a command in its declared form.
-int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words) {
+// The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
+// through the host record and is released after the call.
+int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vector<std::string>& words,
+                   std::string& report) {
+  Export2D* host = GetHostExports();
+  ItemRecordset* database =
+      host != nullptr && host->OpenItemDatabase != nullptr ? host->OpenItemDatabase(words.front()[0]) : nullptr;
+  if (database == nullptr) {
+    report = "chosen: nothing (no item database for " + words.front() + ")\n";
+    return 0;
+  }
+  bool chosen = false;
+  std::string choice;
+  const HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
+  if (command.form == CallForm::kItemRecordIds) {
+    std::vector<int> ids;
+    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(std::atoi(words[i].c_str()));
+    int id = 0;
+    chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, int*, const int*, int)>(address)(
+        owner, "Items", database, &id, ids.data(), static_cast<int>(ids.size()));
+    choice = std::to_string(id);
+  } else {
+    std::vector<const char*> ids;
+    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(words[i].c_str());
+    char id[64] = {};
+    chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, char*, const char* const*, unsigned)>(
+        address)(owner, "Items", database, id, ids.data(), static_cast<unsigned>(ids.size()));
+    choice = id;
+  }
+  database->Release();
+  report = "chosen: " + (chosen ? choice : std::string("nothing")) + "\n";
+  return chosen ? 1 : 0;
+}
+
+// Calls a command in its declared form; `report` receives what the form prints after the result.
+int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words,
+                std::string& report) {
   switch (command.form) {
+    case CallForm::kItemRecordIds:
+    case CallForm::kItemTextIds:
+      return CallItemChoice(address, command, words, report);
     case CallForm::kNoArguments:
       return reinterpret_cast<int (*)()>(address)();
     case CallForm::kWords: {
@@ -170,6 +211,11 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, const 
   }
   if (command->form == CallForm::kNoArguments && !options.args.empty()) {
     return {kCadHostUsage, options.command + " takes no arguments"};
+  }
+  const bool itemChoice = command->form == CallForm::kItemRecordIds || command->form == CallForm::kItemTextIds;
+  if (itemChoice && (options.args.size() < 2 || options.args.front().size() != 1)) {
+    return {kCadHostUsage, options.command + " takes a discipline letter and what to offer: " +
+                               CallFormText(*command)};
   }
   if (!options.script.empty()) {
     if (auto why = CheckInputFile(options.script, false))
@@ -270,8 +316,9 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
 
   const Drawing before = host->drawing();
   int result = 0;
+  std::string report;
   try {
-    result = CallCommand(address, *command, options.args);
+    result = CallCommand(address, *command, options.args, report);
   } catch (const std::exception& e) {
     err << "cadhost: " << options.command << " failed: " << EscapeControls(e.what()) << "\n";
     return kCadHostFailed;
@@ -282,7 +329,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   bool discarded = host->EndCommand();
 
   out << "command: " << options.module << " " << options.command << "\n";
-  out << "result: " << result << " (" << command->result << ")\n";
+  out << "result: " << result << " (" << command->result << ")\n" << report;
   if (discarded) out << "discarded: changes the command left unfinished\n";
   PrintSection(out, "host", host->transcript());
   PrintSection(out, "ui", driver.Transcript());

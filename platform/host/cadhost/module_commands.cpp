@@ -34,7 +34,16 @@ std::vector<HostModule> MakeHostModules() {
   std::vector<HostModule> modules;
   modules.push_back(TableCommandLoader());
   // The route and info modules load and start up; their commands come with their dialogs.
-  modules.push_back({"QOR_ROUTEV.crx", "the route module: air-duct and heating-pipe routes", true, false, {}});
+  modules.push_back({"QOR_ROUTEV.crx",
+                     "the route module: air-duct and heating-pipe routes",
+                     true,
+                     false,
+                     {{"selectDBItem", CallForm::kItemRecordIds, "LETTER RECORD-ID...",
+                       "the item picker over the records of discipline LETTER's database; prints the record chosen",
+                       "1 when a record was chosen, else 0"},
+                      {"selectDBItemID", CallForm::kItemTextIds, "LETTER ITEM-ID...",
+                       "the item picker over the items of discipline LETTER's database; prints the item ID chosen",
+                       "1 when an item was chosen, else 0"}}});
   modules.push_back({"QOR_INFO.crx",
                      "the item annotation module: descriptions, item information, marks, the "
                      "sewer profile cut and the settings window",

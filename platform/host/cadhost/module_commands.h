@@ -17,6 +17,11 @@ namespace qor::host {
 enum class CallForm {
   kNoArguments,  // int COMMAND(void)
   kWords,        // int COMMAND(int argc, char** argv): the words typed after the command's name
+  // The item picker's exports, called on the database of the discipline whose letter is the first word (opened
+  // through the host record and released after the call); the choice is printed.
+  kItemRecordIds,  // bool COMMAND(HWND, const char* title, ItemRecordset*, int* chosen, const int* ids, int count)
+  kItemTextIds,    // bool COMMAND(HWND, const char* title, ItemRecordset*, char* chosen, const char* const* ids,
+                   //              unsigned count)
 };
 
 struct ModuleCommand {

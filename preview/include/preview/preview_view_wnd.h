@@ -106,7 +106,7 @@ class PreviewViewWnd : public CWnd {
   // Moves the view by window pixels so that the scene follows the mouse; redraws.
   void Pan(double dx, double dy);
   // Enlarges (d > 0) or shrinks the orthographic window by d pixels' worth on each side; redraws.
-  void Zoom(double d);
+  virtual void Zoom(double d);
   // Turns the view about the drawing's vertical axis (radians); no redraw.
   void Turn(double angle);
   // Tilts the view about its own horizontal axis (radians); no redraw.

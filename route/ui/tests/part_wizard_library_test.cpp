@@ -102,6 +102,8 @@ TEST_F(PartWizardLibraryTest, TheOtherWrappersPassTheirArgumentsThrough) {
 }
 
 TEST_F(PartWizardLibraryTest, WithoutTheLibraryEveryWrapperGivesZero) {
+  // A host in a folder without the wizard.
+  module_ = qor::win::RegisterModule("VELMORLT.EXE", "/nowhere/VELMORLT.EXE", {});
   Calls().clear();
   PartWizardLibrary wizard;
   ASSERT_FALSE(wizard.IsBound());

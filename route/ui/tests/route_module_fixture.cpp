@@ -1,6 +1,7 @@
 #include "route_module_fixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "win/module.h"
 #include "win/profile.h"
@@ -46,8 +47,10 @@ void RouteModuleTest::CopyResourceLibrary() {
   const std::string bytes = hostFolder.Read(qor::test::BinDir() + "/QOR_ROUTEV.vmr");
   ASSERT_FALSE(bytes.empty()) << "the resource library is built beside the tests";
   hostFolder.Write("QOR_ROUTEV.vmr", bytes);
-  for (const char* image : {"route_images/route.ico", "route_images/link.cur"}) {
-    hostFolder.Write(image, hostFolder.Read(qor::test::BinDir() + "/" + image));
+  // Every image the library names.
+  for (const auto& image : std::filesystem::directory_iterator(qor::test::BinDir() + "/route_images")) {
+    const std::string name = "route_images/" + image.path().filename().string();
+    hostFolder.Write(name, hostFolder.Read(image.path().string()));
   }
 }
 

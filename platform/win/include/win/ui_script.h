@@ -119,6 +119,12 @@ class ScriptedDriver : public UiDriver {
   std::atomic<bool> inputBefore_{false};  // an input step was carried out (the next one comes a gap later)
 };
 
+// The "pickname" step (ctl name [ctrl]): a window that shows named objects (a preview whose objects a click picks
+// by their selection name) lets a script pick one by its name instead of by a pixel. The control gets this
+// message with wParam the name and lParam the modifiers held (input::kControl with "ctrl"; the key is also held
+// down while the message is handled); it answers nonzero when it picked the name, else the step fails.
+constexpr UINT WM_SCRIPT_PICK_NAME = 0xBF40;
+
 // Helpers shared with the step kinds of other layers.
 // A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself).
 // Searches the target's descendants breadth first. Null (with *error) when none.

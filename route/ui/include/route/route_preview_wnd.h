@@ -1,0 +1,156 @@
+// The route module's preview windows: the entity preview (preview/) as the route dialogs use it.
+//
+// RoutePreviewViewWnd differs from PreviewViewWnd in that every drawing operation hands the entity it made back to
+// the caller (null when none was made), can place it with a transform and names it for picking; every entity it
+// makes gets the window's line width; a zoom step has the same size in world units whatever the zoom (it is
+// measured on the window fitted last); and the wheel zooms by its delta.
+//
+// RoutePreviewPickWnd adds picking by selection name: a left click on a name reports name - 1 (the index of the
+// object the caller named index + 1) to the parent with WM_PREVIEW_PICK, within a pick limit; the cursor shows
+// where a click would pick; and it loads item definitions for the item picker (never drawing what lies on
+// "DEFPOINTS").
+//
+// Ownership (the route model's rule, route/preview_entity.h): the scene owns every entity; the route objects that
+// show themselves through an entity borrow it. So a clear (ClearScene, Clear) takes the entities out of the scene
+// without deleting them: they live on in the window, still owned by it, until the dialog has dropped the objects
+// that refer to them and calls ReleaseCleared, or until the window is destroyed. Entities the window made for
+// itself (LoadEntities, ShowEmptyCross) are referred to by nothing: the next clear deletes them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "preview/preview_pick_wnd.h"
+#include "scene/matrix4x4.h"
+#include "scene/point3d.h"
+
+class GLEntity;
+class GLSelectPoint;
+class GLText;
+
+class RoutePreviewViewWnd : public PreviewViewWnd {
+  DECLARE_DYNAMIC(RoutePreviewViewWnd)
+
+ public:
+  RoutePreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass, float lineWidth);
+  ~RoutePreviewViewWnd() override;
+
+  // Fits the view to the scene (margin: the callers pass 1.25) and keeps the fitted orthographic window's size.
+  void ZoomExtents(bool redraw, double margin);
+  // Takes every entity out of the scene (see Ownership), resets the view axes and the camera angles, redraws.
+  void ClearScene() override;
+  // Deletes the entities the clears took out. Call only when no object refers to them any more.
+  void ReleaseCleared();
+  // Grows (d > 0) or shrinks the orthographic window by 2 * M * d / m on each side, m the smaller client side and M
+  // the larger side of the window fitted last; a side that would become negative takes its absolute value, and
+  // no side drops below kMinimumOrthoSide. Redraws.
+  void Zoom(double d) override;
+  void GetFittedWindow(double& width, double& height) const {
+    width = fittedWidth_;
+    height = fittedHeight_;
+  }
+
+  // ---- drawing: `entity` receives what was made and added (null when nothing was); name rules as noted ----
+  // A line, transformed before it is added; always named (also 0).
+  void AddLine(GLEntity*& entity, const Point3D& start, const Point3D& end, const Matrix4x4& transform, int colour,
+               int name);
+  // A circle about +Z of 64 segments, transformed once added; named when name is not 0.
+  void AddCircle(GLEntity*& entity, const Point3D& centre, double radius, const Matrix4x4& transform, int colour,
+                 int name);
+  // An arc of 32 segments (angles in radians), transformed once added; always named.
+  void AddArc(GLEntity*& entity, const Point3D& centre, double radius, double startAngle, double endAngle,
+              const Matrix4x4& transform, int colour, int name);
+  // An arc from two points and a bulge, transformed once added; named when name is not 0.
+  void AddBulgeArc(GLEntity*& entity, const Point3D& start, const Point3D& end, double bulge,
+                   const Matrix4x4& transform, int colour, int name);
+  // A pick point with the unit axes, hidden or shown; no line width; named when name is not 0.
+  GLSelectPoint* AddSelectPoint(const Point3D& point, int colour, int size, int name, int kind, bool hidden);
+  // A text of the style; an existing text passed in only takes the new colour, else a new one is made. Named when
+  // name is not 0; no line width.
+  void AddText(GLText*& text, int styleIndex, const char* value, const Point3D& insertion, int colour,
+               double rotation, double height, int name);
+  // An entity the caller made (the scene takes it): its colour through the colour rule, the line width; named
+  // when name is not 0.
+  GLEntity* AddSceneEntity(std::unique_ptr<GLEntity> entity, int name);
+  // The same, always named; nothing at all for null.
+  GLEntity* AddNamedEntity(std::unique_ptr<GLEntity> entity, int name);
+
+  // The width every entity made or added from now on gets.
+  float LineWidth;
+
+ protected:
+  // Adds the entity under the name (a GLName first when `named`), with the colour rule and, when `widthToo`, the
+  // line width. The entity added, or null.
+  GLEntity* Place(std::unique_ptr<GLEntity> entity, int colour, bool named, int name, bool widthToo);
+  // Entities the window made for itself: deleted by the next clear.
+  std::vector<const GLEntity*> ownEntities_;
+
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<std::unique_ptr<GLEntity>> cleared_;
+  double fittedWidth_ = 0.0;
+  double fittedHeight_ = 0.0;
+};
+
+class RoutePreviewPickWnd : public RoutePreviewViewWnd {
+  DECLARE_DYNAMIC(RoutePreviewPickWnd)
+
+ public:
+  // Resource ids of the module's cursors.
+  static constexpr int kPickCursorId = 1187;
+  static constexpr int kPanCursorId = 1026;
+  static constexpr int kZoomCursorId = 1025;
+
+  // Without frame and mouse navigation, set up when subclassed, line width 3.
+  RoutePreviewPickWnd();
+  ~RoutePreviewPickWnd() override;
+
+  // Names up to `limit` (compared unsigned) count for the near probes; with `limitOnly` also for the point itself.
+  void SetPickRange(std::uint32_t limit, bool limitOnly) {
+    pickLimit_ = limit;
+    limitOnly_ = limitOnly;
+  }
+  void SetDisplayMode(int mode) { displayMode_ = mode; }
+  int GetDisplayMode() const { return displayMode_; }
+  // The drag and idle cursors of mouse mode 1 (pan) and 2 (zoom) from the current resource library.
+  void SetPanCursors(int dragId, int idleId);
+  void SetZoomCursors(int dragId, int idleId);
+
+  // The name a click at the client point picks: the first probe 5 pixels left, right, above and below naming 1 to
+  // the pick limit, else the point itself when it names 1 to the limit or, without `limit only`, any name but 0 and
+  // -1. False when nothing is picked.
+  bool PickNear(int x, int y, std::int32_t& name) const;
+  // Clear, then redraw when asked.
+  void Clear(bool redraw);
+  // The placeholder picture: two crossed lines of colour 7, fitted.
+  void ShowEmptyCross();
+  // Replaces the scene by the chain's LINE, CIRCLE, ARC and LWPOLYLINE entities under name 1 (the window's own)
+  // and fits the view.
+  void LoadEntities(const resbuf_16* chain, bool redraw);
+  // Converts the entity whose type node `position` stands on (other types are skipped) and appends what it made to
+  // `made`; `position` moves to the next entity's type node (null at the end). Nothing on "DEFPOINTS" is drawn.
+  void AddEntity(const resbuf_16*& position, int name, std::vector<GLEntity*>& made);
+
+ protected:
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // A script's pick by name (qor::win::WM_SCRIPT_PICK_NAME): reported as a click right on the name would be,
+  // when the scene holds the name and a click could pick it. 1 when reported.
+  afx_msg LRESULT OnScriptPick(WPARAM name, LPARAM modifiers);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The cursor of the mouse mode, null for mode 0 or one not set.
+  HCURSOR ModeCursor(bool drag) const;
+
+  std::uint32_t pickLimit_ = 0;
+  bool limitOnly_ = false;
+  int displayMode_ = 0;
+  HCURSOR panCursors_[2] = {};   // drag, idle
+  HCURSOR zoomCursors_[2] = {};  // drag, idle
+  HCURSOR pickCursor_ = nullptr;
+  HCURSOR arrowCursor_ = nullptr;
+};

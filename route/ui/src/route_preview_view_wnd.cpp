@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "mfc/message_map.h"
+#include "mfc/module_state.h"
+#include "route/route_preview_wnd.h"
+#include "scene/gl_arc.h"
+#include "scene/gl_camera.h"
+#include "scene/gl_circle.h"
+#include "scene/gl_exception.h"
+#include "scene/gl_line.h"
+#include "scene/gl_name.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_select_point.h"
+#include "scene/gl_text.h"
+#include "scene/gl_viewport.h"
+
+namespace {
+
+constexpr std::int32_t kCircleSegments = 64;
+constexpr std::int32_t kArcSegments = 32;
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(RoutePreviewViewWnd, PreviewViewWnd)
+
+BEGIN_MESSAGE_MAP(RoutePreviewViewWnd, PreviewViewWnd)
+  ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+RoutePreviewViewWnd::RoutePreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass,
+                                         float lineWidth)
+    : PreviewViewWnd(drawFrame, mouseNavigation, setUpOnSubclass), LineWidth(lineWidth) {}
+
+RoutePreviewViewWnd::~RoutePreviewViewWnd() = default;
+
+void RoutePreviewViewWnd::ZoomExtents(bool redraw, double margin) {
+  GLCamera* camera = CurrentCamera();
+  if (camera == nullptr) return;
+  if (scene_->GetCurrentViewport() != nullptr) {
+    scene_->GetCurrentViewport()->MakeCurrent();
+    scene_->GetCurrentViewport()->UpdateViewport();
+  }
+  PreviewViewWnd::ZoomExtents(false, margin);
+  camera->GetOrthoWindow(fittedWidth_, fittedHeight_);
+  if (redraw) Redraw();
+}
+
+void RoutePreviewViewWnd::ClearScene() {
+  GLCamera* camera = CurrentCamera();
+  if (camera == nullptr) return;
+  for (std::unique_ptr<GLEntity>& entity : scene_->RemoveEntities()) {
+    const bool own = std::find(ownEntities_.begin(), ownEntities_.end(), entity.get()) != ownEntities_.end();
+    if (!own) cleared_.push_back(std::move(entity));
+  }
+  ownEntities_.clear();
+  scene_->RecomputeExtents();
+  viewAxisX_ = Vector3D(1.0, 0.0, 0.0);
+  viewAxisY_ = Vector3D(0.0, 1.0, 0.0);
+  viewAxisZ_ = Vector3D(0.0, 0.0, 1.0);
+  camera->SetAngles(0.0, 0.0, 0.0);
+  camera->UpdateViewMatrix();
+  Redraw();
+}
+
+void RoutePreviewViewWnd::ReleaseCleared() { cleared_.clear(); }
+
+void RoutePreviewViewWnd::Zoom(double d) {
+  GLCamera* camera = CurrentCamera();
+  if (camera == nullptr || m_hWnd == nullptr) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const double m = std::min(client.right - client.left, client.bottom - client.top);
+  if (m <= 0.0) return;
+  double w = 0.0, h = 0.0;
+  camera->GetOrthoWindow(w, h);
+  const double big = fittedWidth_ > 0.0 || fittedHeight_ > 0.0 ? std::max(fittedWidth_, fittedHeight_)
+                                                               : std::max(w, h);
+  const double grow = 2.0 * big * d / m;
+  // Each side stays positive: a side driven through zero turns round, and none gets thinner than the minimum.
+  const auto side = [](double s) { return std::max(std::fabs(s), kMinimumOrthoSide); };
+  camera->SetOrthoWindow(side(w + grow), side(h + grow));
+  Redraw();
+}
+
+BOOL RoutePreviewViewWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
+  if (!mouseNavigation_) return FALSE;
+  Zoom(-zDelta);
+  return TRUE;
+}
+
+GLEntity* RoutePreviewViewWnd::Place(std::unique_ptr<GLEntity> entity, int colour, bool named, int name,
+                                     bool widthToo) {
+  if (scene_ == nullptr || entity == nullptr) return nullptr;
+  try {
+    if (named && !scene_->AddEntity(std::make_unique<GLName>(name))) return nullptr;
+    entity->SetColor(PreviewColor(colour));
+    if (widthToo) entity->SetLineWidth(LineWidth);
+    GLEntity* placed = entity.get();
+    return scene_->AddEntity(std::move(entity)) ? placed : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  } catch (const GLException&) {
+    return nullptr;
+  }
+}
+
+void RoutePreviewViewWnd::AddLine(GLEntity*& entity, const Point3D& start, const Point3D& end,
+                                  const Matrix4x4& transform, int colour, int name) {
+  auto line = std::make_unique<GLLine>(start, end, colour);
+  line->Transform(transform);
+  entity = Place(std::move(line), colour, true, name, true);
+}
+
+void RoutePreviewViewWnd::AddCircle(GLEntity*& entity, const Point3D& centre, double radius,
+                                    const Matrix4x4& transform, int colour, int name) {
+  entity = Place(std::make_unique<GLCircle>(centre, Vector3D(0.0, 0.0, 1.0), radius, colour, kCircleSegments),
+                 colour, name != 0, name, true);
+  if (entity != nullptr) entity->Transform(transform);
+}
+
+void RoutePreviewViewWnd::AddArc(GLEntity*& entity, const Point3D& centre, double radius, double startAngle,
+                                 double endAngle, const Matrix4x4& transform, int colour, int name) {
+  entity = Place(std::make_unique<GLArc>(centre, radius, startAngle, endAngle, colour, kArcSegments), colour, true,
+                 name, true);
+  if (entity != nullptr) entity->Transform(transform);
+}
+
+void RoutePreviewViewWnd::AddBulgeArc(GLEntity*& entity, const Point3D& start, const Point3D& end, double bulge,
+                                      const Matrix4x4& transform, int colour, int name) {
+  entity = Place(std::make_unique<GLArc>(start, end, bulge, colour, kArcSegments), colour, name != 0, name, true);
+  if (entity != nullptr) entity->Transform(transform);
+}
+
+GLSelectPoint* RoutePreviewViewWnd::AddSelectPoint(const Point3D& point, int colour, int size, int name, int kind,
+                                                   bool hidden) {
+  auto marker = std::make_unique<GLSelectPoint>(point, colour, size, kind, Vector3D(1.0, 0.0, 0.0),
+                                                Vector3D(0.0, 1.0, 0.0), Vector3D(0.0, 0.0, 1.0));
+  marker->SetHidden(hidden);
+  return static_cast<GLSelectPoint*>(Place(std::move(marker), colour, name != 0, name, false));
+}
+
+void RoutePreviewViewWnd::AddText(GLText*& text, int styleIndex, const char* value, const Point3D& insertion,
+                                  int colour, double rotation, double height, int name) {
+  std::unique_ptr<GLText> made;
+  GLText* entity = text;
+  if (entity != nullptr) {
+    entity->SetColor(PreviewColor(colour));
+  } else {
+    made = std::make_unique<GLText>(value != nullptr ? value : "", PreviewColor(colour));
+    entity = made.get();
+  }
+  entity->SetStyleIndex(styleIndex);
+  entity->height = height;
+  entity->insertionPoint = insertion;
+  entity->rotation = rotation;
+  if (made == nullptr) return;  // an existing text is in its scene already
+  text = static_cast<GLText*>(Place(std::move(made), colour, name != 0, name, false));
+}
+
+GLEntity* RoutePreviewViewWnd::AddSceneEntity(std::unique_ptr<GLEntity> entity, int name) {
+  if (entity == nullptr) return nullptr;
+  const int colour = entity->GetColor();
+  return Place(std::move(entity), colour, name != 0, name, true);
+}
+
+GLEntity* RoutePreviewViewWnd::AddNamedEntity(std::unique_ptr<GLEntity> entity, int name) {
+  if (entity == nullptr) return nullptr;
+  const int colour = entity->GetColor();
+  return Place(std::move(entity), colour, true, name, true);
+}
