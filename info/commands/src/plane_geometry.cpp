@@ -105,6 +105,21 @@ void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoi
 
 Matrix4x4 CurrentTransform;
 
+void MatrixIdentity(Matrix4x4& out) { out.SetIdentity(); }
+
+void MatrixRotationZ(Matrix4x4& out, double angle) { out.SetIdentity().SetRotationZ(angle); }
+
+void MatrixTranslation(Matrix4x4& out, double tx, double ty, double tz) {
+  out.SetIdentity().SetTranslation(tx, ty, tz);
+}
+
+void MatrixScaling(Matrix4x4& out, double sx, double sy, double sz) {
+  out.SetIdentity();
+  out.At(0, 0) = sx;
+  out.At(1, 1) = sy;
+  out.At(2, 2) = sz;
+}
+
 void TransformPoint(InfoPoint& out, const InfoPoint& point, const Matrix4x4& matrix) {
   const double in[4] = {point.x, point.y, point.z, 1.0};
   double result[3] = {};

@@ -27,6 +27,9 @@ int ItemDataGetValue(const resbuf_16* chain, const char* key, std::string& value
 // The first 1000 node anywhere in the chain whose text equals the key: value := the next node's text ("" when it
 // has none). -1 null chain, 1 found, 0 not.
 int ResbufFindKeyValue(const resbuf_16* chain, const char* key, std::string& value);
+// Unlinks and frees the key's node and its value node in the chain's "QOR_DATA" block (the first occurrence at a
+// key position, found as ItemDataGetValue finds it). 1 removed, 0 not found, -1 null chain.
+int ItemDataRemoveValue(resbuf_16* chain, const char* key);
 // Unlinks and frees the "QOR_DATA" block (its 1001 node up to the next 1001 node or the end). 1 removed, 0 none
 // (or it is the first node), -1 null chain.
 int ItemDataRemove(resbuf_16* chain);

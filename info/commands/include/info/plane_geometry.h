@@ -28,6 +28,13 @@ int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double
 // The centre of the arc of a polyline segment with that bulge; nothing is written for bulge 0 or equal points.
 void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoint& end, double bulge);
 
+// The module's 4 x 4 transforms, each made whole (from the identity): a rotation about z, a translation (the last
+// column) and a scaling (the diagonal).
+void MatrixIdentity(Matrix4x4& out);
+void MatrixRotationZ(Matrix4x4& out, double angle);
+void MatrixTranslation(Matrix4x4& out, double tx, double ty, double tz);
+void MatrixScaling(Matrix4x4& out, double sx, double sy, double sz);
+
 // Points through 4 x 4 transforms: a point maps to row_i · (x, y, z, 1) for rows 0 to 2.
 void TransformPoint(InfoPoint& out, const InfoPoint& point, const Matrix4x4& matrix);
 // The module-wide transform the cut preview sets; the identity until then.
