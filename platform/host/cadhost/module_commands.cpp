@@ -44,12 +44,22 @@ std::vector<HostModule> MakeHostModules() {
   modules.push_back(TableCommandLoader());
   // The route and info modules load and start up; their commands come with their dialogs.
   modules.push_back({"QOR_ROUTEV.crx", "the route module: air-duct and heating-pipe routes", true, false, {}});
-  modules.push_back({"QOR_INFO.crx",
-                     "the item annotation module: descriptions, item information, marks, the "
-                     "sewer profile cut and the settings window",
-                     true,
-                     false,
-                     {}});
+  modules.push_back(
+      {"QOR_INFO.crx",
+       "the item annotation module: descriptions, item information, marks, the "
+       "sewer profile cut and the settings window",
+       true,
+       false,
+       {{"QOR_INFO", CallForm::kOwnerMode, "",
+         "reads the item the user picked (a \"selected\" step) and hands the host its follow-up command (mode 0 "
+         "information, 1 and 2 the item commands, 3 a description, 4 edit item, 5 route lines)",
+         "0 read and handed over, -1 refused or failed"},
+        {"QOR_SHOW_INFO", CallForm::kOwnerDatabase, "",
+         "shows the item QOR_INFO read last, with its name and properties from the database",
+         "1 closed, 2 cancelled, 11 the next item, 1400 edit item; -1 without a database"},
+        {"QorInfo", CallForm::kNoArguments, "", "asks for an item and shows its information, item after item",
+         "the last result of the information dialog other than 11; -1 when the user stopped selecting"},
+        {"QOR_INFO_MULTIPLE", CallForm::kNoArguments, "", "does nothing", "always 0"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
