@@ -109,6 +109,28 @@ int ItemDataRemoveValue(resbuf_16* chain, const char* key) {
   return 0;
 }
 
+int ItemDataSetValue(resbuf_16* chain, const char* key, const char* value) {
+  ItemDataRemoveValue(chain, key);
+  if (value == nullptr) return 2;
+  for (resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code != 1001 || !qor::win::EqualNoCase(TextOf(node), kItemDataApp)) continue;
+    resbuf_16* first = node->next;
+    if (first == nullptr || first->code != 1000 || (TextOf(first).size() > 1 && TextOf(first)[1] == '@')) continue;
+    resbuf_16* keyNode = ResbufNewString(1000, key);
+    resbuf_16* valueNode = ResbufNewString(1000, value);
+    if (keyNode == nullptr || valueNode == nullptr) {
+      ReleaseResbufs(keyNode);
+      ReleaseResbufs(valueNode);
+      return 0;
+    }
+    valueNode->next = first->next;
+    keyNode->next = valueNode;
+    first->next = keyNode;
+    return 1;
+  }
+  return 0;
+}
+
 int ItemDataRemove(resbuf_16* chain) {
   if (chain == nullptr) return -1;
   for (resbuf_16* before = chain; before->next != nullptr; before = before->next) {

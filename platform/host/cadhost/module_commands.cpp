@@ -59,7 +59,11 @@ std::vector<HostModule> MakeHostModules() {
          "1 closed, 2 cancelled, 11 the next item, 1400 edit item; -1 without a database"},
         {"QorInfo", CallForm::kNoArguments, "", "asks for an item and shows its information, item after item",
          "the last result of the information dialog other than 11; -1 when the user stopped selecting"},
-        {"QOR_INFO_MULTIPLE", CallForm::kNoArguments, "", "does nothing", "always 0"}}});
+        {"QOR_INFO_MULTIPLE", CallForm::kNoArguments, "", "does nothing", "always 0"},
+        {"QOR_PLEAT", CallForm::kOwner, "",
+         "joins the first two polylines the user picked (a \"selected\" step) at their nearest ends; the other "
+         "picked entities stay as they were",
+         "1 joined, -1 refused"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

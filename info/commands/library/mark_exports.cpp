@@ -1,0 +1,10 @@
+// The module's marking and polyline commands as the host calls them: each switches into the module's state first.
+#include "info/polyline_commands.h"
+#include "mfc/module_state.h"
+
+#define QOR_INFO_EXPORT extern "C" __attribute__((visibility("default")))
+
+QOR_INFO_EXPORT int QOR_PLEAT(HWND owner) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return JoinPickedPolylines(owner);
+}
