@@ -1,4 +1,5 @@
 // The module's marking and polyline commands as the host calls them: each switches into the module's state first.
+#include "info/height_marks.h"
 #include "info/polyline_commands.h"
 #include "mfc/module_state.h"
 
@@ -7,4 +8,9 @@
 QOR_INFO_EXPORT int QOR_PLEAT(HWND owner) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return JoinPickedPolylines(owner);
+}
+
+QOR_INFO_EXPORT int QOR_ZLEVEL1(HWND owner, int units, double scale) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return WriteHeightMark(owner, units, scale);
 }

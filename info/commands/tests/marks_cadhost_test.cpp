@@ -60,6 +60,23 @@ TEST_F(MarksCadHostTest, TwoRouteLinesBecomeOneAndTheOtherPickStays) {
   EXPECT_EQ(audit.report, "");
 }
 
+TEST_F(MarksCadHostTest, AHeightMarkAlongTheGuideLine) {
+  qor::test::ProgramRun run =
+      Run(qor::test::SourceDir() + "/samples/scripts/height-mark.txt", {"QOR_ZLEVEL1", "1000", "50"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("before:\n  drawn line 1500 1300 1900 1500 -> 102\n  selected handles 102 3A\n"
+                         "result: 0 (always 0)\nhost:\n  command: _erase\\n_L\\n\\n\n"
+                         "drawing: 2 added, 0 removed, 0 changed\n  + TEXT 103 layer 0\n  + TEXT 104 layer 0\n"),
+            std::string::npos)
+      << run.out;
+  qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_EQ(read.drawing->FindEntity(0x102), nullptr) << "the guide line is erased";
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
 TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {
   qor::test::ProgramRun run =
       Run(Script("selected handles 3E 3A\nmessagebox OK \"two polylines\"\n"), {"QOR_PLEAT"});

@@ -63,7 +63,11 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_PLEAT", CallForm::kOwner, "",
          "joins the first two polylines the user picked (a \"selected\" step) at their nearest ends; the other "
          "picked entities stay as they were",
-         "1 joined, -1 refused"}}});
+         "1 joined, -1 refused"},
+        {"QOR_ZLEVEL1", CallForm::kOwnerUnitsScale, "",
+         "writes the height mark of the item the user picked, along the guide line picked first (a \"drawn\" "
+         "line, then a \"selected\" step naming it and the item), and erases the guide line",
+         "always 0"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
