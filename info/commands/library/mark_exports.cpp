@@ -1,4 +1,5 @@
 // The module's marking and polyline commands as the host calls them: each switches into the module's state first.
+#include "info/flange_mark.h"
 #include "info/height_marks.h"
 #include "info/polyline_commands.h"
 #include "mfc/module_state.h"
@@ -13,4 +14,9 @@ QOR_INFO_EXPORT int QOR_PLEAT(HWND owner) {
 QOR_INFO_EXPORT int QOR_ZLEVEL1(HWND owner, int units, double scale) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return WriteHeightMark(owner, units, scale);
+}
+
+QOR_INFO_EXPORT int QOR_FLANGE(HWND owner, int units, double scale, const char* layer) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return WriteFlangeMark(owner, units, scale, layer);
 }

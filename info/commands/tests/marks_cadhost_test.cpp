@@ -77,6 +77,16 @@ TEST_F(MarksCadHostTest, AHeightMarkAlongTheGuideLine) {
   EXPECT_EQ(audit.report, "");
 }
 
+TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
+  qor::test::ProgramRun run =
+      Run(qor::test::SourceDir() + "/samples/scripts/flange-mark.txt", {"QOR_FLANGE", "1000", "50", "VZT_POPIS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 0 (0 after a mark"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"The item has no connection with a size.\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
+      << "the drawn guide line is erased: " << run.out;
+}
+
 TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {
   qor::test::ProgramRun run =
       Run(Script("selected handles 3E 3A\nmessagebox OK \"two polylines\"\n"), {"QOR_PLEAT"});

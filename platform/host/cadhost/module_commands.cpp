@@ -67,7 +67,11 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_ZLEVEL1", CallForm::kOwnerUnitsScale, "",
          "writes the height mark of the item the user picked, along the guide line picked first (a \"drawn\" "
          "line, then a \"selected\" step naming it and the item), and erases the guide line",
-         "always 0"}}});
+         "always 0"},
+        {"QOR_FLANGE", CallForm::kOwnerUnitsScaleText, "",
+         "writes a flange mark at the connection of the picked item nearest to the guide line picked last (a "
+         "\"drawn\" line, then a \"selected\" step naming the item and it); the guide line is erased",
+         "0 after a mark or the message that no connection has a size, -1 refused"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
