@@ -7,12 +7,17 @@
 #include "chain_fixture.h"
 #include "fake_host.h"
 #include "info/height_marks.h"
+#include "info/heights_dialog.h"
+#include "info/item_data.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
 #include "route/resbuf_chain.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
+#include "win/control_edit.h"
+#include "win/dialog.h"
 #include "win/ui_script.h"
+#include "win/window.h"
 
 namespace {
 
@@ -130,6 +135,71 @@ TEST_F(HeightMarkTest, RefusalsEraseTheGuideLine) {
     EXPECT_EQ(FakeHost::sent, std::vector<std::string>{"erase"});
   }
   EXPECT_TRUE(FakeHost::written.empty());
+}
+
+// What the heights dialog shows, taken by the script step "heights": the three edits (top, axis, bottom), the
+// remove button's state and the top edit's selection.
+std::vector<std::string> shown;
+
+bool TakeHeights(const qor::win::ScriptStep&, HWND target, std::string*) {
+  char text[64];
+  for (int id : {2005, 2007, 2006}) {
+    GetDlgItemTextA(target, id, text, sizeof text);
+    shown.push_back(text);
+  }
+  shown.push_back(IsWindowEnabled(GetDlgItem(target, 3013)) ? "remove on" : "remove off");
+  DWORD from = 0, to = 0;
+  SendMessageA(GetDlgItem(target, 2005), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  shown.push_back("selected " + std::to_string(from) + "-" + std::to_string(to));
+  return true;
+}
+
+TEST_F(HeightMarkTest, TheHeightsDialogCouplesTheLevelsThroughTheSize) {
+  qor::win::RegisterUiStepKind("heights", qor::win::UiStepKind{0, 0, TakeHeights});
+  struct Row {
+    const char* what;
+    const char* level;  // null: the item has none
+    const char* script;
+    std::vector<std::string> shown;
+    const char* written;  // the written item's "_ZLEVEL"; null: none written, "-": written without it
+  } rows[] = {
+      {"the top typed", "1", "dialog 1023\nset 2005 3.00\nheights\nclick IDOK\n",
+       {"3.00", "2.90", "2.80", "remove on", "selected 4-4"}, "2.9000"},
+      {"the bottom typed", "1", "dialog 1023\nset 2006 1,5\nheights\nclick IDOK\n",
+       {"1.70", "1.60", "1,5", "remove on", "selected 0-0"}, "1.6000"},
+      {"removed", "1", "dialog 1023\nclick 3013\n", {}, "-"},
+      {"no level yet: remove is off", nullptr, "dialog 1023\nheights\nclick IDCANCEL\n",
+       {"0.10", "0.00", "-0.10", "remove off", "selected 0-4"}, nullptr},
+      {"Enter selects the edit's text and keeps the dialog", "1",
+       "dialog 1023\nset 2005 3.00\nkey 2005 ENTER\nheights\nclick IDCANCEL\n",
+       {"3.00", "2.90", "2.80", "remove on", "selected 0-4"}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    FakeHost::pick.clear();
+    FakeHost::written.clear();
+    FakeHost::pick.push_back(MakeChain({{0, "LINE"}, {5, "10"}}));
+    FakeHost::pick.push_back(Item("400/200", row.level));
+    shown.clear();
+    qor::win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript(row.script));
+    qor::win::ScopedUiDriver scoped(driver);
+    EXPECT_EQ(EditItemHeights(nullptr), 0);
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+    EXPECT_EQ(shown, row.shown);
+    if (row.written == nullptr) {
+      EXPECT_TRUE(FakeHost::written.empty());
+      continue;
+    }
+    ASSERT_EQ(FakeHost::written.size(), 2u) << "the line and the item";
+    std::string level;
+    const int found = ItemDataGetValue(FakeHost::written[1].get(), "_ZLEVEL", level);
+    if (std::string(row.written) == "-") {
+      EXPECT_EQ(found, 0);
+    } else {
+      EXPECT_EQ(level, row.written);
+    }
+  }
 }
 
 }  // namespace

@@ -87,6 +87,18 @@ TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
       << "the drawn guide line is erased: " << run.out;
 }
 
+TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
+  qor::test::ProgramRun run = Run(qor::test::SourceDir() + "/samples/scripts/item-level.txt", {"QOR_ZLEVEL2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("ended 1023 1\ndrawing: 0 added, 0 removed, 1 changed\n"
+                         "  ~ INSERT 3A layer VZT_POTRUBI QOR_DATA VPH0000-0005 _ZLEVEL 3.0000 _TYPE 387"),
+            std::string::npos)
+      << run.out;
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
 TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {
   qor::test::ProgramRun run =
       Run(Script("selected handles 3E 3A\nmessagebox OK \"two polylines\"\n"), {"QOR_PLEAT"});

@@ -71,7 +71,10 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_FLANGE", CallForm::kOwnerUnitsScaleText, "",
          "writes a flange mark at the connection of the picked item nearest to the guide line picked last (a "
          "\"drawn\" line, then a \"selected\" step naming the item and it); the guide line is erased",
-         "0 after a mark or the message that no connection has a size, -1 refused"}}});
+         "0 after a mark or the message that no connection has a size, -1 refused"},
+        {"QOR_ZLEVEL2", CallForm::kOwner, "",
+         "sets the level of the item the user picked (a \"selected\" step) in the heights dialog, or removes it",
+         "always 0"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
