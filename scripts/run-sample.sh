@@ -26,3 +26,13 @@ echo "=== cadhost --script samples/scripts/evaluate-items.txt samples/drawings/r
 echo
 echo "=== $out/profile/DAT/Evaluation.txt (Windows-1250, fields separated by TAB; shown without the CR of its CR LF)"
 tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
+
+# The info module's item information on the info sample, in one session of the module: QOR_INFO reads the duct the
+# script picks and hands the host its follow-up command, QOR_SHOW_INFO shows the duct's drawing data and, in the
+# database view, its name and properties from QOR_V.MDB (the list's rows are in the report).
+echo
+echo "=== cadhost --script samples/scripts/item-info.txt samples/drawings/info-sample.dxf" \
+  "QOR_INFO.crx QOR_INFO 0 --then QOR_SHOW_INFO V"
+cp -r samples/profile "$out/info-profile"
+"$bin/cadhost" --profile "$out/info-profile" --script samples/scripts/item-info.txt \
+  samples/drawings/info-sample.dxf QOR_INFO.crx QOR_INFO 0 --then QOR_SHOW_INFO V

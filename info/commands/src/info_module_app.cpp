@@ -1,5 +1,6 @@
 #include "info/info_module_app.h"
 
+#include "info/item_info_dialogs.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
 #include "scene/host_binding.h"
@@ -21,6 +22,9 @@ std::string CInfoModuleApp::ResourceLibraryPath(const std::string& moduleFileNam
   if (moduleFileName.size() <= 8) return {};
   return moduleFileName.substr(0, moduleFileName.size() - 3) + "VMR";
 }
+
+CInfoModuleApp::CInfoModuleApp() = default;
+CInfoModuleApp::~CInfoModuleApp() = default;
 
 BOOL CInfoModuleApp::InitInstance() {
   HMODULE self = GetModuleHandleA(kModuleName);
@@ -48,6 +52,8 @@ BOOL CInfoModuleApp::InitInstance() {
 }
 
 int CInfoModuleApp::ExitInstance() {
+  m_infoDialog.reset();
+  m_keyValues.Clear();
   FreeResources();
   return CWinApp::ExitInstance();
 }

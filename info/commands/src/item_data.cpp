@@ -64,6 +64,18 @@ InfoPoint ToDrawing(const InfoPoint& p, double sx, double sy, double rotation, c
   return {sx * c * p.x - sy * s * p.y + origin.x, sx * s * p.x + sy * c * p.y + origin.y, p.z};
 }
 
+// Unlinks the node, which follows the chain's head somewhere, and frees it.
+void UnlinkAndFree(resbuf_16* chain, const resbuf_16* node) {
+  for (resbuf_16* before = chain; before != nullptr; before = before->next) {
+    if (before->next != node) continue;
+    resbuf_16* gone = before->next;
+    before->next = gone->next;
+    gone->next = nullptr;
+    ReleaseResbufs(gone);
+    return;
+  }
+}
+
 InfoPoint PointOf(const resbuf_16* node) {
   return {node->value.point[0], node->value.point[1], node->value.point[2]};
 }
@@ -79,6 +91,41 @@ int ResbufFindKeyValue(const resbuf_16* chain, const char* key, std::string& val
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     if (node->code != 1000 || key == nullptr || TextOf(node) != key) continue;
     value = std::string(TextOf(node->next));
+    return 1;
+  }
+  return 0;
+}
+
+int ItemDataRemoveValue(resbuf_16* chain, const char* key) {
+  if (chain == nullptr) return -1;
+  const std::string_view wanted = key != nullptr ? key : "";
+  for (const auto& [keyNode, valueNode] : ReadItemDataNodes(chain).pairs) {
+    if (!qor::win::EqualNoCase(TextOf(keyNode), wanted)) continue;
+    // Both lie after the chain's head (a 1001 node comes before them); the value after the key.
+    UnlinkAndFree(chain, valueNode);
+    UnlinkAndFree(chain, keyNode);
+    return 1;
+  }
+  return 0;
+}
+
+int ItemDataSetValue(resbuf_16* chain, const char* key, const char* value) {
+  ItemDataRemoveValue(chain, key);
+  if (value == nullptr) return 2;
+  for (resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code != 1001 || !qor::win::EqualNoCase(TextOf(node), kItemDataApp)) continue;
+    resbuf_16* first = node->next;
+    if (first == nullptr || first->code != 1000 || (TextOf(first).size() > 1 && TextOf(first)[1] == '@')) continue;
+    resbuf_16* keyNode = ResbufNewString(1000, key);
+    resbuf_16* valueNode = ResbufNewString(1000, value);
+    if (keyNode == nullptr || valueNode == nullptr) {
+      ReleaseResbufs(keyNode);
+      ReleaseResbufs(valueNode);
+      return 0;
+    }
+    valueNode->next = first->next;
+    keyNode->next = valueNode;
+    first->next = keyNode;
     return 1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "info/plane_geometry.h"
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -103,7 +104,44 @@ void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoi
   centre = {start.x + hx - hy / half * k, start.y + hy + hx / half * k, 0.0};
 }
 
+bool AlmostEqual(double a, double b) {
+  // The difference of two decimal values carries binary rounding (1.0 - 1.001 comes out just above -0.001): taken
+  // to 1e-12, a difference of exactly 0.001 is not below it.
+  const double difference = std::round((a - b) * 1e12) / 1e12;
+  return difference > -0.001 && difference < 0.001;
+}
+
+void IntersectPointDirection(const InfoPoint& p, const InfoPoint& d, const InfoPoint& q, const InfoPoint& e,
+                             InfoPoint& out) {
+  constexpr double kEpsilon = FLT_EPSILON;
+  double s = 0;
+  if (std::fabs(d.x) > kEpsilon && std::fabs(d.y * e.x / d.x - e.y) > kEpsilon) {
+    s = (q.y - p.y - d.y * (q.x - p.x) / d.x) / (d.y * e.x / d.x - e.y);
+  } else if (std::fabs(d.y) > kEpsilon && std::fabs(d.x * e.y / d.y - e.x) > kEpsilon) {
+    s = (q.x - p.x - d.x * (q.y - p.y) / d.y) / (d.x * e.y / d.y - e.x);
+  } else {
+    out = {DBL_MAX, DBL_MAX, DBL_MAX};
+    return;
+  }
+  out = {q.x + s * e.x, q.y + s * e.y, 0.0};
+}
+
 Matrix4x4 CurrentTransform;
+
+void MatrixIdentity(Matrix4x4& out) { out.SetIdentity(); }
+
+void MatrixRotationZ(Matrix4x4& out, double angle) { out.SetIdentity().SetRotationZ(angle); }
+
+void MatrixTranslation(Matrix4x4& out, double tx, double ty, double tz) {
+  out.SetIdentity().SetTranslation(tx, ty, tz);
+}
+
+void MatrixScaling(Matrix4x4& out, double sx, double sy, double sz) {
+  out.SetIdentity();
+  out.At(0, 0) = sx;
+  out.At(1, 1) = sy;
+  out.At(2, 2) = sz;
+}
 
 void TransformPoint(InfoPoint& out, const InfoPoint& point, const Matrix4x4& matrix) {
   const double in[4] = {point.x, point.y, point.z, 1.0};

@@ -13,6 +13,7 @@ std::vector<ResbufChain> FakeHost::pick;
 std::vector<ResbufChain> FakeHost::written;
 std::vector<bool> FakeHost::writtenBinary;
 unsigned char FakeHost::isLT = 1;
+std::vector<std::string> FakeHost::sent;
 
 namespace {
 
@@ -48,6 +49,31 @@ int AltEntMakeBin(const resbuf_16* chain, int) {
   return 5100;
 }
 
+int ExtSend(const char* text) {
+  FakeHost::sent.push_back(std::strcmp(text, "_erase\n_L\n\n") == 0 ? "erase" : std::string("send ") + text);
+  return 5100;
+}
+
+int WriteAcadEnvStr(const char* name, const char* value) {
+  FakeHost::sent.push_back(std::string(name) + " " + value);
+  return 5100;
+}
+
+int VMCommand(int code) {
+  FakeHost::sent.push_back("VMCommand " + std::to_string(code));
+  return 5100;
+}
+
+int DxfHeaderBin() {
+  FakeHost::sent.push_back("batch");
+  return 5100;
+}
+
+int DxfEofBin(int code) {
+  FakeHost::sent.push_back("batch end " + std::to_string(code));
+  return 5100;
+}
+
 }  // namespace
 
 FakeHost::FakeHost(const char* name, std::vector<std::string> leaveOut) {
@@ -57,6 +83,11 @@ FakeHost::FakeHost(const char* name, std::vector<std::string> leaveOut) {
       {"alt_entnext", reinterpret_cast<FARPROC>(&AltEntNext)},
       {"alt_entmake_txt", reinterpret_cast<FARPROC>(&AltEntMakeTxt)},
       {"alt_entmake_bin", reinterpret_cast<FARPROC>(&AltEntMakeBin)},
+      {"ext_send", reinterpret_cast<FARPROC>(&ExtSend)},
+      {"WriteAcadEnvStr", reinterpret_cast<FARPROC>(&WriteAcadEnvStr)},
+      {"VMCommand", reinterpret_cast<FARPROC>(&VMCommand)},
+      {"DXF_HEADER_BIN", reinterpret_cast<FARPROC>(&DxfHeaderBin)},
+      {"DXF_EOF_BIN", reinterpret_cast<FARPROC>(&DxfEofBin)},
   };
   std::erase_if(exports, [&](const qor::win::ModuleExport& e) {
     return std::find(leaveOut.begin(), leaveOut.end(), e.name) != leaveOut.end();
@@ -69,6 +100,7 @@ FakeHost::~FakeHost() {
   pick.clear();
   written.clear();
   writtenBinary.clear();
+  sent.clear();
   profile.clear();
   isLT = 1;
 }

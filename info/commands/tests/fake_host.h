@@ -31,6 +31,9 @@ class FakeHost {
   static std::vector<bool> writtenBinary;
   // The host record's flag: the LT host (nonzero) or the full one.
   static unsigned char isLT;
+  // What the module sent the host, in order: "erase" for the erase text, "IDCMD <value>", "VMCommand <code>",
+  // "batch" and "batch end <code>".
+  static std::vector<std::string> sent;
 
  private:
   qor::test::TempDir folder_;

@@ -73,6 +73,40 @@ TEST(ItemDataTest, TheBlockEndsAtTheNextApplication) {
   EXPECT_EQ(ItemDataCopy(removed.get()), nullptr);
 }
 
+// The texts of a chain's nodes joined by blanks.
+std::string Texts(const resbuf_16* chain) {
+  std::string texts;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (!texts.empty()) texts += ' ';
+    texts += node->value.text != nullptr ? node->value.text : "-";
+  }
+  return texts;
+}
+
+TEST(ItemDataTest, RemovingAKeyTakesItsValueAlong) {
+  auto chain = [] {
+    return MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "V010000-0001"}, {1000, "_SLOPE"},
+                      {1000, "_DIM"}, {1000, "_DIM"}, {1000, "200"}, {1001, "OTHER"}, {1000, "_TYPE"},
+                      {1000, "9"}});
+  };
+  struct Row {
+    const char* key;
+    int result;
+    const char* left;
+  } rows[] = {
+      {"_dim", 1, "LWPOLYLINE QOR_DATA V010000-0001 _SLOPE _DIM OTHER _TYPE 9"},
+      {"_SLOPE", 1, "LWPOLYLINE QOR_DATA V010000-0001 _DIM 200 OTHER _TYPE 9"},
+      {"_TYPE", 0, "LWPOLYLINE QOR_DATA V010000-0001 _SLOPE _DIM _DIM 200 OTHER _TYPE 9"},
+      {"V010000-0001", 0, "LWPOLYLINE QOR_DATA V010000-0001 _SLOPE _DIM _DIM 200 OTHER _TYPE 9"},
+  };
+  for (const Row& row : rows) {
+    ResbufChain removed = chain();
+    EXPECT_EQ(ItemDataRemoveValue(removed.get(), row.key), row.result) << row.key;
+    EXPECT_EQ(Texts(removed.get()), row.left) << row.key;
+  }
+  EXPECT_EQ(ItemDataRemoveValue(nullptr, "_DIM"), -1);
+}
+
 TEST(ItemDataTest, TableColumnsAndCatalogueValues) {
   ResbufChain table = MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "V@2x5"}, {1000, "a0"},
                                  {1000, "b0"}, {1000, "c0"}, {1000, "d0"}, {1000, "e0"}, {1000, "a1"},

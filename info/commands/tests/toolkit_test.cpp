@@ -8,6 +8,7 @@
 #include "info/desc_entry.h"
 #include "info/entity_chain.h"
 #include "info/plane_geometry.h"
+#include "info/pointer_arrays.h"
 #include "info/string_slots.h"
 #include "info/token_array.h"
 
@@ -91,6 +92,29 @@ TEST(PlaneGeometryTest, PointsThroughMatrices) {
   EXPECT_NEAR(point.x, 10.0, 1e-12);
   EXPECT_NEAR(point.y, 1.0, 1e-12);
   EXPECT_EQ(point.z, 3.0);
+
+  // Each maker starts from the identity, whatever the matrix held.
+  struct Row {
+    const char* what;
+    void (*make)(Matrix4x4&);
+    InfoPoint expected;
+  } rows[] = {
+      {"identity", [](Matrix4x4& m) { MatrixIdentity(m); }, {2, 3, 4}},
+      {"quarter turn", [](Matrix4x4& m) { MatrixRotationZ(m, std::numbers::pi / 2); }, {-3, 2, 4}},
+      {"translation", [](Matrix4x4& m) { MatrixTranslation(m, 1, -1, 0.5); }, {3, 2, 4.5}},
+      {"scaling", [](Matrix4x4& m) { MatrixScaling(m, 2, -1, 0); }, {4, -3, 0}},
+  };
+  for (const Row& row : rows) {
+    Matrix4x4 made;
+    made.SetRotationZ(1.0).SetTranslation(7, 7, 7);
+    row.make(made);
+    InfoPoint moved;
+    TransformPoint(moved, InfoPoint{2, 3, 4}, made);
+    EXPECT_NEAR(moved.x, row.expected.x, 1e-12) << row.what;
+    EXPECT_NEAR(moved.y, row.expected.y, 1e-12) << row.what;
+    EXPECT_NEAR(moved.z, row.expected.z, 1e-12) << row.what;
+  }
+
   double x = 1, y = 2, z = 3;
   TransformByCurrent(x, y, z);
   EXPECT_EQ(x, 1.0) << "the identity until the cut preview sets it";
@@ -197,6 +221,28 @@ TEST(StringSlotsTest, SlotsOutsideTheCountAreRefused) {
   EXPECT_TRUE(slots.SetAt(2, "c"));
   StringSlots none;
   EXPECT_FALSE(none.SetAt(0, "a"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContainersTest, OwningPointerArrays) {
+  CTypedPtrArray<CPtrArray, std::string*> array;
+  array.Add(new std::string("a"));
+  array.Add(new std::string("b"));
+  EXPECT_EQ(*PtrArrayGetAt(1, array), "b");
+  EXPECT_EQ(PtrArrayGetAt(2, array), nullptr);
+  EXPECT_EQ(PtrArrayGetAt(-1, array), nullptr);
+  FreePtrArray(array);  // the address sanitizer sees both freed
+  EXPECT_EQ(array.GetSize(), 0);
+  EXPECT_EQ(PtrArrayGetAt(0, array), nullptr);
+
+  BSTR text = SysAllocStringByteLen("ID", 2);
+  FreeBstr(&text);
+  EXPECT_EQ(text, nullptr);
+  FreeBstr(&text);
+  FreeBstr(nullptr);
 }
 
 }  // namespace

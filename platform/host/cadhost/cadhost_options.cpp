@@ -5,7 +5,7 @@
 namespace qor::host {
 
 const char kCadHostUsageText[] =
-    "usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...]\n"
+    "usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...] [--then COMMAND [ARGS...]]...\n"
     "       cadhost --list MODULE | --help | --version\n";
 
 std::string CadHostHelpText() {
@@ -16,7 +16,9 @@ std::string CadHostHelpText() {
       "\n"
       "  DRAWING.dxf      the drawing (a text DXF file); it is never written unless -o names it with --overwrite\n"
       "  MODULE COMMAND   a module beside cadhost and one of its commands (cadhost --list MODULE shows them)\n"
-      "  ARGS             the words handed to a command that takes them, as they stand\n"
+      "  ARGS             the command's arguments (cadhost --list MODULE shows each command's), as they stand\n"
+      "  --then COMMAND   runs another command of the module afterwards, in the same session: the module stays\n"
+      "                   loaded and keeps what it holds between commands\n"
       "\n"
       "Options (before MODULE):\n"
       "  --profile DIR    the profile folder: the settings, and the files the commands write (DIR/DAT/...);\n"
@@ -25,6 +27,7 @@ std::string CadHostHelpText() {
       "                   answers. Without one every prompt and dialog is cancelled\n"
       "  -o OUT.dxf       saves the drawing after the command to OUT.dxf (written through a symbolic link)\n"
       "  --overwrite      lets -o name the drawing itself\n"
+      "  --full-host      the host stands as the full program (\"VELMOR2D.ARX\", not the LT one)\n"
       "  --lenient        a script that was not followed (a step that failed or was never used, a message box\n"
       "                   answered by its default) is reported but does not fail the run\n"
       "  --list MODULE    lists the module's commands, how each is called and what its result means\n"
@@ -101,6 +104,8 @@ std::optional<CadHostOptions> ParseCadHostOptions(const std::vector<std::string>
       options.overwrite = true;
     } else if (word == "--lenient") {
       options.lenient = true;
+    } else if (word == "--full-host") {
+      options.fullHost = true;
     } else if (word.size() > 1 && word[0] == '-') {
       *error = word == "--list" || word == "--help" || word == "--version" ? word + " stands alone"
                                                                            : "unknown option " + word;
@@ -124,12 +129,26 @@ std::optional<CadHostOptions> ParseCadHostOptions(const std::vector<std::string>
                                       : "no command given";
     return std::nullopt;
   }
-  options.command = words[i++];
-  options.args.assign(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
-  if (options.command.empty()) {
-    *error = "empty command name";
-    return std::nullopt;
+  // The commands: the first, then one after each --then.
+  std::vector<CadHostOptions::Call> calls;
+  for (; i < words.size(); ++i) {
+    if (words[i] == kThenWord || calls.empty()) {
+      if (words[i] == kThenWord && ++i >= words.size()) {
+        *error = std::string(kThenWord) + " needs a command after it";
+        return std::nullopt;
+      }
+      if (words[i].empty()) {
+        *error = "empty command name";
+        return std::nullopt;
+      }
+      calls.push_back({words[i], {}});
+    } else {
+      calls.back().args.push_back(words[i]);
+    }
   }
+  options.command = calls.front().command;
+  options.args = calls.front().args;
+  options.then.assign(calls.begin() + 1, calls.end());
   return options;
 }
 

@@ -1,20 +1,28 @@
 #include "cadhost_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <locale>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "cadhost_files.h"
 #include "host/drawing_changes.h"
 #include "host/dxf.h"
 #include "host/host_control.h"
 #include "host/host_prompts.h"
+#include "scene/resbuf.h"
+#include "win/codepage.h"
+#include "win/control_header.h"
+#include "win/control_listbox.h"
+#include "win/control_listview.h"
+#include "win/ui_driver.h"
 #include "module_commands.h"
-#include "scene/host_binding.h"
-#include "scene/host_interface.h"
-#include "scene/item_recordset.h"
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
@@ -112,57 +120,153 @@ std::string ModuleFile(const HostModule& module, const std::string& named) {
   return ProgramFolder() + "/tests/" + named;
 }
 
-// The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
-// through the host record and is released after the call.
-int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vector<std::string>& words,
-                   std::string& report) {
-  Export2D* host = GetHostExports();
+// What a command's call needs of the host besides the words.
+struct CallContext {
+  HWND owner = nullptr;
+  Export2D* record = nullptr;  // the host record (the item databases)
+  HostControl* host = nullptr;
+  HostEntNextFn entNext = nullptr;  // alt_entnext of the host module (the entity of an item description)
+};
+
+struct CallResult {
+  int result = 0;
+  std::vector<std::string> said;  // what the call handed back besides its number (the report's "said:" lines)
+  std::string failure;            // not empty: the call could not be made (nothing was called)
+};
+
+// The item database a letter names, opened through the host record; null for "-", or when none opens (said).
+ItemRecordset* DatabaseOf(const CallContext& context, const std::string& letter, CallResult& call) {
+  if (letter == "-") return nullptr;
   ItemRecordset* database =
-      host != nullptr && host->OpenItemDatabase != nullptr ? host->OpenItemDatabase(words.front()[0]) : nullptr;
-  if (database == nullptr) {
-    report = "chosen: nothing (no item database for " + words.front() + ")\n";
-    return 0;
-  }
+      context.record != nullptr && context.record->OpenItemDatabase != nullptr
+          ? context.record->OpenItemDatabase(static_cast<unsigned char>(letter[0]))
+          : nullptr;
+  if (database == nullptr) call.said.push_back("database " + letter + ": none opens, the command gets none");
+  return database;
+}
+
+int WholeNumber(const std::string& word) { return static_cast<int>(std::strtol(word.c_str(), nullptr, 10)); }
+
+double Number(const std::string& word) {
+  std::istringstream in(word);
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  return value;
+}
+
+// The item picker's forms: the first word names the discipline, the rest are what to offer. The database comes
+// through the host record and is released after the call; the choice is said.
+int CallItemChoice(FARPROC address, const ModuleCommand& command, const std::vector<std::string>& words,
+                   const CallContext& context, CallResult& call) {
+  ItemRecordset* database = DatabaseOf(context, words.front(), call);
+  if (database == nullptr) return 0;
   bool chosen = false;
   std::string choice;
-  const HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
   if (command.form == CallForm::kItemRecordIds) {
     std::vector<int> ids;
-    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(std::atoi(words[i].c_str()));
+    for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(WholeNumber(words[i]));
     int id = 0;
     chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, int*, const int*, int)>(address)(
-        owner, "Items", database, &id, ids.data(), static_cast<int>(ids.size()));
+        context.owner, "Items", database, &id, ids.data(), static_cast<int>(ids.size()));
     choice = std::to_string(id);
   } else {
     std::vector<const char*> ids;
     for (std::size_t i = 1; i < words.size(); ++i) ids.push_back(words[i].c_str());
     char id[64] = {};
     chosen = reinterpret_cast<bool (*)(HWND, const char*, ItemRecordset*, char*, const char* const*, unsigned)>(
-        address)(owner, "Items", database, id, ids.data(), static_cast<unsigned>(ids.size()));
+        address)(context.owner, "Items", database, id, ids.data(), static_cast<unsigned>(ids.size()));
     choice = id;
   }
   database->Release();
-  report = "chosen: " + (chosen ? choice : std::string("nothing")) + "\n";
+  call.said.push_back("chosen: " + (chosen ? choice : std::string("nothing")));
   return chosen ? 1 : 0;
 }
 
-// Calls a command in its declared form; `report` receives what the form prints after the result.
-int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words,
-                std::string& report) {
+// Calls a command in its declared form (the words have been checked against it).
+CallResult CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words,
+                       const CallContext& context) {
+  using Owner = int (*)(HWND);
+  using OwnerMode = int (*)(HWND, unsigned);
+  using OwnerDatabase = int (*)(HWND, ItemRecordset*);
+  using OwnerUnitsScale = int (*)(HWND, int, double);
+  using OwnerUnitsScaleText = int (*)(HWND, int, double, const char*);
+  using OwnerDatabaseUnitsScale = int (*)(HWND, ItemRecordset*, int, double);
+  using OwnerDatabaseUnitsScaleText = int (*)(HWND, ItemRecordset*, int, double, const char*);
+  using ItemDescription = unsigned char (*)(char*, const resbuf_16*, const char*, char*, int, char**);
+  auto textAt = [&](std::size_t i) { return i < words.size() ? words[i].c_str() : nullptr; };
+  auto argv = [](std::vector<std::string>& from, std::size_t first) {
+    std::vector<char*> pointers;
+    for (std::size_t i = first; i < from.size(); ++i) pointers.push_back(from[i].data());
+    pointers.push_back(nullptr);
+    return pointers;
+  };
+  CallResult call;
+  HWND owner = context.owner;
   switch (command.form) {
     case CallForm::kItemRecordIds:
     case CallForm::kItemTextIds:
-      return CallItemChoice(address, command, words, report);
+      call.result = CallItemChoice(address, command, words, context, call);
+      break;
     case CallForm::kNoArguments:
-      return reinterpret_cast<int (*)()>(address)();
+      call.result = reinterpret_cast<int (*)()>(address)();
+      break;
     case CallForm::kWords: {
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      return reinterpret_cast<int (*)(int, char**)>(address)(static_cast<int>(words.size()), argv.data());
+      std::vector<char*> pointers = argv(words, 0);
+      call.result = reinterpret_cast<int (*)(int, char**)>(address)(static_cast<int>(words.size()), pointers.data());
+      break;
+    }
+    case CallForm::kOwner:
+      call.result = reinterpret_cast<Owner>(address)(owner);
+      break;
+    case CallForm::kOwnerMode:
+      call.result = reinterpret_cast<OwnerMode>(address)(owner, static_cast<unsigned>(WholeNumber(words[0])));
+      break;
+    case CallForm::kOwnerDatabase:
+      call.result = reinterpret_cast<OwnerDatabase>(address)(owner, DatabaseOf(context, words[0], call));
+      break;
+    case CallForm::kOwnerUnitsScale:
+      call.result = reinterpret_cast<OwnerUnitsScale>(address)(owner, WholeNumber(words[0]), Number(words[1]));
+      break;
+    case CallForm::kOwnerUnitsScaleText:
+      call.result =
+          reinterpret_cast<OwnerUnitsScaleText>(address)(owner, WholeNumber(words[0]), Number(words[1]), textAt(2));
+      break;
+    case CallForm::kOwnerDatabaseUnitsScale: {
+      ItemRecordset* database = DatabaseOf(context, words[0], call);
+      call.result =
+          reinterpret_cast<OwnerDatabaseUnitsScale>(address)(owner, database, WholeNumber(words[1]), Number(words[2]));
+      break;
+    }
+    case CallForm::kOwnerDatabaseUnitsScaleText: {
+      ItemRecordset* database = DatabaseOf(context, words[0], call);
+      call.result = reinterpret_cast<OwnerDatabaseUnitsScaleText>(address)(owner, database, WholeNumber(words[1]),
+                                                                         Number(words[2]), textAt(3));
+      break;
+    }
+    case CallForm::kItemDescription: {
+      // The entity as the host hands one out: a reference pick of it, read once.
+      const resbuf_16* entity = nullptr;
+      if (context.host != nullptr && context.entNext != nullptr &&
+          context.host->SetPick({*ParseHandle(words[0])}, PickUse::Reference)) {
+        entity = context.entNext(1);
+      }
+      if (entity == nullptr) {
+        call.failure = "the drawing has no entity " + words[0];
+        return call;
+      }
+      const char* mask = words.size() > 1 && words[1] != "-" ? words[1].c_str() : nullptr;
+      std::vector<char*> pointers = argv(words, 2);
+      char text[1024] = {};
+      char letter = 0;
+      call.result = reinterpret_cast<ItemDescription>(address)(
+          text, entity, mask, &letter, static_cast<int>(pointers.size() - 1), pointers.data());
+      call.said.push_back("text: " + std::string(text));
+      call.said.push_back("letter: " + (letter != 0 ? std::string(1, letter) : std::string("(none)")));
+      break;
     }
   }
-  return 0;
+  return call;
 }
 
 // What went wrong with the script, in the report's words: steps that could not be carried out, steps nothing
@@ -174,9 +278,8 @@ struct ScriptProblems {
   std::size_t count() const { return failed.size() + unused.size() + defaults.size(); }
 };
 
-ScriptProblems FindScriptProblems(const win::ScriptedDriver& driver) {
-  ScriptProblems problems;
-  problems.failed = driver.Errors();
+void AddScriptProblems(const win::ScriptedDriver& driver, ScriptProblems& problems) {
+  for (const std::string& error : driver.Errors()) problems.failed.push_back(error);
   for (const win::ScriptStep& step : driver.RemainingSteps()) {
     problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
   }
@@ -185,37 +288,184 @@ ScriptProblems FindScriptProblems(const win::ScriptedDriver& driver) {
     problems.defaults.push_back(box.caption + ": \"" + box.text +
                                 "\": no step answered it, its default button was taken");
   }
-  return problems;
 }
 
 std::string Counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Checks what the command line names before anything runs: the module and its command, the script, the drawing
+// The steps cadhost carries out itself, before a command: what the user did in the host just before calling it.
+constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 ...]: the host's pick
+constexpr const char kDrawnStep[] = "drawn";        // drawn line X1 Y1 X2 Y2 [LAYER]: a line the user drew
+constexpr const char kNextStep[] = "next";          // the steps after it belong to the next command
+constexpr const char kRowsStep[] = "rows";          // rows CTL: the rows a list shows, into the transcript
+
+// The rows of a list view (columns joined by " | ") or of a list box, one text each.
+std::vector<std::string> ListRows(HWND list) {
+  char className[64] = {};
+  GetClassNameA(list, className, sizeof className);
+  std::vector<std::string> rows;
+  if (win::EqualNoCase(className, "SysListView32")) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int columns = header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      std::string line;
+      for (int column = 0; column < std::max(columns, 1); ++column) {
+        char text[512] = {};
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        line += (column > 0 ? " | " : "") + std::string(text);
+      }
+      rows.push_back(line);
+    }
+  } else if (win::EqualNoCase(className, "LISTBOX")) {
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      std::string text(static_cast<std::size_t>(std::max<LRESULT>(SendMessageA(list, LB_GETTEXTLEN, row, 0), 0)), '\0');
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+      rows.push_back(text.c_str());
+    }
+  }
+  return rows;
+}
+
+void RegisterCadHostSteps() {
+  auto notHere = [](const win::ScriptStep& step, HWND, std::string* error) {
+    *error = step.kind + " is done before a command, not while one runs";
+    return false;
+  };
+  win::RegisterUiStepKind(kSelectedStep, win::UiStepKind{2, -1, notHere});
+  win::RegisterUiStepKind(kDrawnStep, win::UiStepKind{5, 6, notHere});
+  win::RegisterUiStepKind(kNextStep, win::UiStepKind{0, 0, notHere});
+  win::RegisterUiStepKind(kRowsStep, win::UiStepKind{1, 1, [](const win::ScriptStep& step, HWND target,
+                                                              std::string* error) {
+                            HWND list = win::FindScriptControl(target, step.args[0], error);
+                            if (list == nullptr) return false;
+                            for (const std::string& row : ListRows(list)) {
+                              win::CurrentUiDriver().Note("row " + step.args[0] + ": " + row);
+                            }
+                            return true;
+                          }});
+}
+
+bool IsStep(const win::ScriptStep& step, const char* kind) { return win::EqualNoCase(step.kind, kind); }
+
+// Why a step cadhost carries out cannot be ("" when it can).
+std::string CheckBeforeStep(const win::ScriptStep& step) {
+  if (IsStep(step, kSelectedStep)) {
+    if (!win::EqualNoCase(step.args[0], "handles")) return "selected takes handles H1 [H2 ...]";
+    for (std::size_t i = 1; i < step.args.size(); ++i) {
+      if (!ParseHandle(step.args[i])) return "selected: " + step.args[i] + " is not a handle";
+    }
+  } else if (IsStep(step, kDrawnStep)) {
+    if (!win::EqualNoCase(step.args[0], "line")) return "drawn takes line X1 Y1 X2 Y2 [LAYER]";
+    for (std::size_t i = 1; i < 5; ++i) {
+      std::istringstream in(step.args[i]);
+      in.imbue(std::locale::classic());
+      double value = 0;
+      in >> value;
+      if (in.fail() || !in.eof()) return "drawn: " + step.args[i] + " is not a number";
+    }
+  }
+  return "";
+}
+
+// One command's part of the script: what cadhost does before it, and the steps of the UI driver.
+struct ScriptPart {
+  std::vector<win::ScriptStep> before;
+  std::vector<win::ScriptStep> steps;
+};
+
+// The script cut into the commands' parts at its "next" steps. An error names the line.
+std::vector<ScriptPart> SplitScript(std::vector<win::ScriptStep> steps, std::size_t commands, std::string* error) {
+  std::vector<ScriptPart> parts(1);
+  for (win::ScriptStep& step : steps) {
+    if (IsStep(step, kNextStep)) {
+      if (parts.size() == commands) {
+        *error = "line " + std::to_string(step.line) + ": next: there is no next command";
+        return {};
+      }
+      parts.emplace_back();
+    } else if (IsStep(step, kSelectedStep) || IsStep(step, kDrawnStep)) {
+      if (std::string why = CheckBeforeStep(step); !why.empty()) {
+        *error = "line " + std::to_string(step.line) + ": " + why;
+        return {};
+      }
+      parts.back().before.push_back(std::move(step));
+    } else {
+      parts.back().steps.push_back(std::move(step));
+    }
+  }
+  parts.resize(commands);
+  return parts;
+}
+
+// Carries out a step done before a command; the report's line, or the failure in *error.
+std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2D& record, std::string* error) {
+  if (IsStep(step, kSelectedStep)) {
+    std::vector<Handle> handles;
+    for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
+    if (!host.SetPick(handles, PickUse::Bracketed)) {
+      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
+      return "";
+    }
+    return step.ToString();
+  }
+  // A line on the current layer (or the one named), written as the user's drawing writes one.
+  auto number = [&](std::size_t i) {
+    std::istringstream in(step.args[i]);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    in >> value;
+    return value;
+  };
+  const double start[3] = {number(1), number(2), 0}, end[3] = {number(3), number(4), 0};
+  const char* current = record.GetVarText != nullptr ? record.GetVarText("CLAYER") : nullptr;
+  const std::string layer = step.args.size() > 5 ? step.args[5] : (current != nullptr ? current : "0");
+  const std::int32_t mode = 1;
+  resbuf_16* line = BuildResbufs(&mode, 5020, "LINE", 8, layer.c_str(), 10, start, 11, end, 5000);
+  const std::size_t before = host.drawing().entities().size();
+  const int written = line != nullptr && record.EntMake != nullptr ? record.EntMake(line, 0) : kHostError;
+  ReleaseResbufs(line);
+  if (written != kHostOk || host.drawing().entities().size() != before + 1) {
+    *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the host refused the line";
+    return "";
+  }
+  return step.ToString() + " -> " + FormatHandle(host.drawing().entities().back().handle());
+}
+
+// Checks what the command line names before anything runs: the module and its commands, the script, the drawing
 // and the output file. The status and the message when something is wrong.
 struct Refusal {
   int status = kCadHostRan;
   std::string message;
 };
 
-Refusal CheckRun(const CadHostOptions& options, const HostModule* module, const ModuleCommand* command,
-                 std::string* outputFile) {
+// The commands of the run, in order.
+std::vector<CadHostOptions::Call> CallsOf(const CadHostOptions& options) {
+  std::vector<CadHostOptions::Call> calls{{options.command, options.args}};
+  calls.insert(calls.end(), options.then.begin(), options.then.end());
+  return calls;
+}
+
+Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::string* outputFile) {
   if (module == nullptr) {
     return {kCadHostFailed, options.module + " is not a module cadhost knows (cadhost --help lists them)"};
   }
   if (!module->built) return {kCadHostFailed, module->name + " is not part of the build yet"};
-  if (command == nullptr) {
-    return {kCadHostFailed, options.command + " is not a command of " + module->name + " (cadhost --list " +
-                                module->name + " lists them)"};
-  }
-  if (command->form == CallForm::kNoArguments && !options.args.empty()) {
-    return {kCadHostUsage, options.command + " takes no arguments"};
-  }
-  const bool itemChoice = command->form == CallForm::kItemRecordIds || command->form == CallForm::kItemTextIds;
-  if (itemChoice && (options.args.size() < 2 || options.args.front().size() != 1)) {
-    return {kCadHostUsage, options.command + " takes a discipline letter and what to offer: " +
-                               CallFormText(*command)};
+  for (const CadHostOptions::Call& call : CallsOf(options)) {
+    const ModuleCommand* command = FindModuleCommand(*module, call.command);
+    if (command == nullptr) {
+      return {kCadHostFailed, call.command + " is not a command of " + module->name + " (cadhost --list " +
+                                  module->name + " lists them)"};
+    }
+    if (std::string why = CheckCommandWords(*command, call.args); !why.empty()) {
+      return {kCadHostUsage, why};
+    }
   }
   if (!options.script.empty()) {
     if (auto why = CheckInputFile(options.script, false))
@@ -232,6 +482,32 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, const 
   return {};
 }
 
+// The host standing as the full program for the run: its record says so, and the module "VELMOR2D.ARX" is the
+// host module with its file beside it. Both undone when it goes.
+class FullHostEdition {
+ public:
+  FullHostEdition(HostControl& host, HMODULE hostModule) : host_(host) {
+    std::vector<win::ModuleExport> exports;
+    for (const char* name : kHostExportNames) exports.push_back({name, GetProcAddress(hostModule, name)});
+    char path[4096] = {};
+    GetModuleFileNameA(hostModule, path, sizeof path);
+    std::string folder = path;
+    folder.erase(folder.find_last_of("/\\") + 1);
+    registered_ = win::RegisterModule(kHostModuleFull, folder + kHostModuleFull, std::move(exports));
+    host_.SetEdition(false);
+  }
+  ~FullHostEdition() {
+    host_.SetEdition(true);
+    win::UnregisterModule(registered_);
+  }
+  FullHostEdition(const FullHostEdition&) = delete;
+  FullHostEdition& operator=(const FullHostEdition&) = delete;
+
+ private:
+  HostControl& host_;
+  HMODULE registered_ = nullptr;
+};
+
 }  // namespace
 
 int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& err) {
@@ -246,12 +522,12 @@ int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& 
 
 int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& err) {
   const HostModule* module = FindHostModule(options.module);
-  const ModuleCommand* command = module != nullptr ? FindModuleCommand(*module, options.command) : nullptr;
   std::string outputFile;
-  if (Refusal refusal = CheckRun(options, module, command, &outputFile); refusal.status != kCadHostRan) {
+  if (Refusal refusal = CheckRun(options, module, &outputFile); refusal.status != kCadHostRan) {
     err << "cadhost: " << EscapeControls(refusal.message) << "\n";
     return refusal.status;
   }
+  const std::vector<CadHostOptions::Call> calls = CallsOf(options);
 
   // The profile folder, before anything reads a setting.
   if (!options.profile.empty()) {
@@ -265,16 +541,19 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   }
 
   // The user's part, read before anything runs, so that a broken script stops the run with its line named.
-  win::ScriptedDriver driver;
+  std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
+    RegisterCadHostSteps();
     win::UiScript script = LoadHostScript(options.script);
-    if (!script.ok()) {
+    std::string error;
+    if (script.ok()) parts = SplitScript(std::move(script.steps), calls.size(), &error);
+    if (!script.ok() || !error.empty()) {
       err << "cadhost: script " << options.script << ": "
-          << (script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": " : std::string())
-          << EscapeControls(script.error) << "\n";
+          << (!script.ok() && script.errorLine > 0 ? "line " + std::to_string(script.errorLine) + ": "
+                                                    : std::string())
+          << EscapeControls(script.ok() ? error : script.error) << "\n";
       return kCadHostFailed;
     }
-    for (win::ScriptStep& step : script.steps) driver.Append(std::move(step));
   }
 
   DxfReadResult read = ReadDxf(options.drawing);
@@ -290,16 +569,26 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
     return kCadHostFailed;
   }
   auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule.get(), "QorHostControl"));
+  auto exports = reinterpret_cast<Export2D* (*)()>(GetProcAddress(hostModule.get(), "GetExport2D"));
   HostControl* host = control != nullptr ? control() : nullptr;
-  if (host == nullptr) {
-    err << "cadhost: " << kHostModuleLT << " is not the host stand-in (no QorHostControl)\n";
+  Export2D* record = exports != nullptr ? exports() : nullptr;
+  if (host == nullptr || record == nullptr) {
+    err << "cadhost: " << kHostModuleLT << " is not the host stand-in (no QorHostControl or GetExport2D)\n";
     return kCadHostFailed;
   }
   HostReset reset(*host);
   host->ResetDrawing(std::move(*read.drawing));
   host->ClearTranscript();
+  std::optional<FullHostEdition> fullHost;
+  if (options.fullHost) fullHost.emplace(*host, hostModule.get());
 
-  win::ScopedUiDriver installed(driver);
+  // The first command's driver is there while the module loads (its start-up may ask or tell something).
+  std::vector<std::unique_ptr<win::ScriptedDriver>> drivers;
+  for (ScriptPart& part : parts) {
+    drivers.push_back(std::make_unique<win::ScriptedDriver>());
+    for (win::ScriptStep& step : part.steps) drivers.back()->Append(std::move(step));
+  }
+  std::optional<win::ScopedUiDriver> installed(std::in_place, *drivers.front());
   HostWindow window(*host, std::filesystem::path(win::HostPath(options.drawing)).filename().string());
 
   LoadedModule loaded(LoadLibraryA(ModuleFile(*module, options.module).c_str()));
@@ -308,32 +597,64 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
         << (module->test ? " (test modules are built with the tests: scripts/build.sh)" : "") << "\n";
     return kCadHostFailed;
   }
-  FARPROC address = GetProcAddress(loaded.get(), command->name.c_str());
-  if (address == nullptr) {
-    err << "cadhost: module " << options.module << " does not export its command " << command->name << "\n";
-    return kCadHostFailed;
+  std::vector<std::pair<const ModuleCommand*, FARPROC>> commands;
+  for (const CadHostOptions::Call& call : calls) {
+    const ModuleCommand* command = FindModuleCommand(*module, call.command);
+    FARPROC address = GetProcAddress(loaded.get(), command->name.c_str());
+    if (address == nullptr) {
+      err << "cadhost: module " << options.module << " does not export its command " << command->name << "\n";
+      return kCadHostFailed;
+    }
+    commands.emplace_back(command, address);
   }
+
+  CallContext context;
+  context.owner = window.handle();
+  context.record = record;
+  context.host = host;
+  context.entNext = reinterpret_cast<HostEntNextFn>(GetProcAddress(hostModule.get(), "alt_entnext"));
 
   const Drawing before = host->drawing();
-  int result = 0;
-  std::string report;
-  try {
-    result = CallCommand(address, *command, options.args, report);
-  } catch (const std::exception& e) {
-    err << "cadhost: " << options.command << " failed: " << EscapeControls(e.what()) << "\n";
-    return kCadHostFailed;
-  } catch (...) {
-    err << "cadhost: " << options.command << " failed: it let an exception escape\n";
-    return kCadHostFailed;
-  }
-  bool discarded = host->EndCommand();
+  ScriptProblems problems;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const CadHostOptions::Call& call = calls[i];
+    const ModuleCommand& command = *commands[i].first;
+    if (i > 0) installed.emplace(*drivers[i]);
+    std::vector<std::string> done;
+    for (const win::ScriptStep& step : parts[i].before) {
+      std::string error;
+      std::string line = DoBeforeStep(step, *host, *record, &error);
+      if (!error.empty()) problems.failed.push_back(error);
+      if (!line.empty()) done.push_back(line);
+    }
+    CallResult result;
+    try {
+      result = CallCommand(commands[i].second, command, call.args, context);
+    } catch (const std::exception& e) {
+      err << "cadhost: " << call.command << " failed: " << EscapeControls(e.what()) << "\n";
+      return kCadHostFailed;
+    } catch (...) {
+      err << "cadhost: " << call.command << " failed: it let an exception escape\n";
+      return kCadHostFailed;
+    }
+    if (!result.failure.empty()) {
+      out.flush();
+      err << "cadhost: " << call.command << ": " << EscapeControls(result.failure) << "\n";
+      return kCadHostFailed;
+    }
+    bool discarded = host->EndCommand();
 
-  out << "command: " << options.module << " " << options.command << "\n";
-  out << "result: " << result << " (" << command->result << ")\n" << report;
-  if (discarded) out << "discarded: changes the command left unfinished\n";
-  PrintSection(out, "host", host->transcript());
-  PrintSection(out, "ui", driver.Transcript());
-  const ScriptProblems problems = FindScriptProblems(driver);
+    out << "command: " << options.module << " " << call.command << "\n";
+    PrintSection(out, "before", done);
+    out << "result: " << result.result << " (" << command.result << ")\n";
+    PrintSection(out, "said", result.said);
+    if (discarded) out << "discarded: changes the command left unfinished\n";
+    PrintSection(out, "host", host->transcript());
+    host->ClearTranscript();
+    PrintSection(out, "ui", drivers[i]->Transcript());
+    AddScriptProblems(*drivers[i], problems);
+  }
+  installed.reset();
   PrintSection(out, "failed steps", problems.failed);
   PrintSection(out, "unused steps", problems.unused);
   PrintSection(out, "default answers", problems.defaults);

@@ -1,7 +1,16 @@
 #include "module_commands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
 
+#include "host/chain.h"
 #include "table_commands.h"
 #include "win/codepage.h"
 
@@ -38,18 +47,43 @@ std::vector<HostModule> MakeHostModules() {
                      "the route module: air-duct and heating-pipe routes",
                      true,
                      false,
-                     {{"selectDBItem", CallForm::kItemRecordIds, "LETTER RECORD-ID...",
+                     {{"selectDBItem", CallForm::kItemRecordIds, "",
                        "the item picker over the records of discipline LETTER's database; prints the record chosen",
                        "1 when a record was chosen, else 0"},
-                      {"selectDBItemID", CallForm::kItemTextIds, "LETTER ITEM-ID...",
+                      {"selectDBItemID", CallForm::kItemTextIds, "",
                        "the item picker over the items of discipline LETTER's database; prints the item ID chosen",
                        "1 when an item was chosen, else 0"}}});
-  modules.push_back({"QOR_INFO.crx",
-                     "the item annotation module: descriptions, item information, marks, the "
-                     "sewer profile cut and the settings window",
-                     true,
-                     false,
-                     {}});
+  modules.push_back(
+      {"QOR_INFO.crx",
+       "the item annotation module: descriptions, item information, marks, the "
+       "sewer profile cut and the settings window",
+       true,
+       false,
+       {{"QOR_INFO", CallForm::kOwnerMode, "",
+         "reads the item the user picked (a \"selected\" step) and hands the host its follow-up command (mode 0 "
+         "information, 1 and 2 the item commands, 3 a description, 4 edit item, 5 route lines)",
+         "0 read and handed over, -1 refused or failed"},
+        {"QOR_SHOW_INFO", CallForm::kOwnerDatabase, "",
+         "shows the item QOR_INFO read last, with its name and properties from the database",
+         "1 closed, 2 cancelled, 11 the next item, 1400 edit item; -1 without a database"},
+        {"QorInfo", CallForm::kNoArguments, "", "asks for an item and shows its information, item after item",
+         "the last result of the information dialog other than 11; -1 when the user stopped selecting"},
+        {"QOR_INFO_MULTIPLE", CallForm::kNoArguments, "", "does nothing", "always 0"},
+        {"QOR_PLEAT", CallForm::kOwner, "",
+         "joins the first two polylines the user picked (a \"selected\" step) at their nearest ends; the other "
+         "picked entities stay as they were",
+         "1 joined, -1 refused"},
+        {"QOR_ZLEVEL1", CallForm::kOwnerUnitsScale, "",
+         "writes the height mark of the item the user picked, along the guide line picked first (a \"drawn\" "
+         "line, then a \"selected\" step naming it and the item), and erases the guide line",
+         "always 0"},
+        {"QOR_FLANGE", CallForm::kOwnerUnitsScaleText, "",
+         "writes a flange mark at the connection of the picked item nearest to the guide line picked last (a "
+         "\"drawn\" line, then a \"selected\" step naming the item and it); the guide line is erased",
+         "0 after a mark or the message that no connection has a size, -1 refused"},
+        {"QOR_ZLEVEL2", CallForm::kOwner, "",
+         "sets the level of the item the user picked (a \"selected\" step) in the heights dialog, or removes it",
+         "always 0"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
@@ -70,7 +104,25 @@ std::vector<HostModule> MakeHostModules() {
        {{"ProbeMark", CallForm::kWords, "[LAYER]",
          "asks for entities, asks whether to mark them and writes a label with item data for each, on LAYER (else "
          "the current layer)",
-         "the number of labels written; 0 when the user said No, -1 when nothing was selected"}}});
+         "the number of labels written; 0 when the user said No, -1 when nothing was selected"},
+        {"ProbeOwner", CallForm::kOwner, "", "tells whether its owner is the host window",
+         "how many times it was called in this session"},
+        {"ProbeMode", CallForm::kOwnerMode, "", "tells its owner and mode", "the mode"},
+        {"ProbeDatabase", CallForm::kOwnerDatabase, "", "tells its owner and whether it got a database",
+         "1 with a database, else 0"},
+        {"ProbeUnitsScale", CallForm::kOwnerUnitsScale, "", "tells its owner, units and scale", "the units"},
+        {"ProbeUnitsScaleLayer", CallForm::kOwnerUnitsScaleText, "", "tells its owner, units, scale and layer",
+         "the units"},
+        {"ProbeDatabaseUnitsScale", CallForm::kOwnerDatabaseUnitsScale, "",
+         "tells its owner, database, units and scale", "the units"},
+        {"ProbeDatabaseUnitsScaleLayer", CallForm::kOwnerDatabaseUnitsScaleText, "",
+         "tells its owner, database, units, scale and layer", "the units"},
+        {"ProbeDescribe", CallForm::kItemDescription, "",
+         "describes the entity by its type, the mask and the words; the letter is its layer's first", "1"},
+        {"ProbeEdition", CallForm::kNoArguments, "", "tells the host's edition and the names the host stands under",
+         "1 on the LT host, 0 on the full one"},
+        {"ProbePicked", CallForm::kNoArguments, "", "tells the entities of the host's current pick",
+         "their count"}}});
   return modules;
 }
 
@@ -103,8 +155,115 @@ const ModuleCommand* FindModuleCommand(const HostModule& module, std::string_vie
   return found != module.commands.end() ? &*found : nullptr;
 }
 
+std::string FormArguments(CallForm form) {
+  switch (form) {
+    case CallForm::kNoArguments:
+    case CallForm::kWords:
+    case CallForm::kOwner:
+      return "";
+    case CallForm::kOwnerMode:
+      return "MODE";
+    case CallForm::kOwnerDatabase:
+      return "LETTER";
+    case CallForm::kOwnerUnitsScale:
+      return "UNITS SCALE";
+    case CallForm::kOwnerUnitsScaleText:
+      return "UNITS SCALE [LAYER]";
+    case CallForm::kOwnerDatabaseUnitsScale:
+      return "LETTER UNITS SCALE";
+    case CallForm::kOwnerDatabaseUnitsScaleText:
+      return "LETTER UNITS SCALE [LAYER]";
+    case CallForm::kItemDescription:
+      return "HANDLE [MASK [WORDS...]]";
+    case CallForm::kItemRecordIds:
+      return "LETTER RECORD-ID...";
+    case CallForm::kItemTextIds:
+      return "LETTER ITEM-ID...";
+  }
+  return "";
+}
+
+namespace {
+
+bool IsWholeNumber(const std::string& word) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(word.c_str(), &end, 10);
+  return *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX;
+}
+
+bool IsNumber(const std::string& word) {
+  if (word.empty()) return false;
+  std::istringstream in(word);
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  return !in.fail() && in.eof() && std::isfinite(value);
+}
+
+bool IsLetter(const std::string& word) {
+  return word == "-" || (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])));
+}
+
+}  // namespace
+
+std::string CheckCommandWords(const ModuleCommand& command, const std::vector<std::string>& words) {
+  const std::string& name = command.name;
+  const std::size_t n = words.size();
+  auto count = [&](std::size_t least, std::size_t most) -> std::string {
+    if (n >= least && n <= most) return "";
+    if (most == 0) return name + " takes no arguments";
+    return name + " takes " + FormArguments(command.form);
+  };
+  auto letterAt = [&](std::size_t i) -> std::string {
+    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (or - for none), not " + words[i];
+  };
+  auto unitsScaleAt = [&](std::size_t i) -> std::string {
+    if (!IsWholeNumber(words[i])) return name + ": the units are a whole number, not " + words[i];
+    if (!IsNumber(words[i + 1])) return name + ": the scale is a number, not " + words[i + 1];
+    return "";
+  };
+  std::string why;
+  switch (command.form) {
+    case CallForm::kNoArguments:
+    case CallForm::kOwner:
+      return count(0, 0);
+    case CallForm::kWords:
+      return "";
+    case CallForm::kOwnerMode:
+      if (!(why = count(1, 1)).empty()) return why;
+      if (!IsWholeNumber(words[0]) || words[0][0] == '-') {
+        return name + ": the mode is a number from 0, not " + words[0];
+      }
+      return "";
+    case CallForm::kOwnerDatabase:
+      if (!(why = count(1, 1)).empty()) return why;
+      return letterAt(0);
+    case CallForm::kOwnerUnitsScale:
+    case CallForm::kOwnerUnitsScaleText:
+      if (!(why = count(2, command.form == CallForm::kOwnerUnitsScale ? 2 : 3)).empty()) return why;
+      return unitsScaleAt(0);
+    case CallForm::kOwnerDatabaseUnitsScale:
+    case CallForm::kOwnerDatabaseUnitsScaleText:
+      if (!(why = count(3, command.form == CallForm::kOwnerDatabaseUnitsScale ? 3 : 4)).empty()) return why;
+      if (!(why = letterAt(0)).empty()) return why;
+      return unitsScaleAt(1);
+    case CallForm::kItemDescription:
+      if (!(why = count(1, SIZE_MAX)).empty()) return why;
+      return ParseHandle(words[0]) ? "" : name + ": the entity is a handle (hexadecimal), not " + words[0];
+    case CallForm::kItemRecordIds:
+    case CallForm::kItemTextIds:
+      if (!(why = count(2, SIZE_MAX)).empty()) return why;
+      if (words[0] == "-") return name + " needs a discipline's database: a letter, not -";
+      return letterAt(0);
+  }
+  return "";
+}
+
 std::string CallFormText(const ModuleCommand& command) {
-  return command.arguments.empty() ? command.name : command.name + " " + command.arguments;
+  const std::string arguments = command.form == CallForm::kWords ? command.arguments : FormArguments(command.form);
+  return arguments.empty() ? command.name : command.name + " " + arguments;
 }
 
 std::string ListModule(const HostModule& module) {

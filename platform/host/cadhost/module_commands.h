@@ -14,9 +14,22 @@ namespace qor::host {
 
 // How the host calls a command. A new form adds a value here, its text in CallFormText and its call in
 // cadhost_run.cpp (CallCommand).
+// An owner is the host's main window; a database is the item database of the discipline whose letter is typed
+// (opened through the host record, owned by the command, which releases it; "-" hands none); units and scale are
+// typed as numbers, and a text that is left out is handed as null.
 enum class CallForm {
-  kNoArguments,  // int COMMAND(void)
-  kWords,        // int COMMAND(int argc, char** argv): the words typed after the command's name
+  kNoArguments,                   // int COMMAND(void)
+  kWords,                         // int COMMAND(int argc, char** argv): the words typed after the command's name
+  kOwner,                         // int COMMAND(HWND owner)
+  kOwnerMode,                     // int COMMAND(HWND owner, unsigned mode): MODE
+  kOwnerDatabase,                 // int COMMAND(HWND owner, ItemRecordset* database): LETTER
+  kOwnerUnitsScale,               // int COMMAND(HWND owner, int units, double scale): UNITS SCALE
+  kOwnerUnitsScaleText,           // int COMMAND(HWND, int units, double scale, const char* layer): ... [LAYER]
+  kOwnerDatabaseUnitsScale,       // int COMMAND(HWND, ItemRecordset*, int units, double scale): LETTER UNITS SCALE
+  kOwnerDatabaseUnitsScaleText,   // int COMMAND(HWND, ItemRecordset*, int, double, const char* layer): ... [LAYER]
+  kItemDescription,               // unsigned char COMMAND(char* text, const resbuf_16* entity, const char* mask,
+                                  // char* letter, int argc, char** argv): HANDLE [MASK [WORDS...]], the entity by
+                                  // its handle, "-" for no mask; the text and the letter are printed
   // The item picker's exports, called on the database of the discipline whose letter is the first word (opened
   // through the host record and released after the call); the choice is printed.
   kItemRecordIds,  // bool COMMAND(HWND, const char* title, ItemRecordset*, int* chosen, const int* ids, int count)
@@ -27,10 +40,17 @@ enum class CallForm {
 struct ModuleCommand {
   std::string name;  // the export, exactly as the module exports it
   CallForm form = CallForm::kNoArguments;
-  std::string arguments;  // what the words are, for a kWords command ("[LAYER]"); empty otherwise
+  std::string arguments;  // what the words are, for a kWords command ("[LAYER]"); empty otherwise (the form's)
   std::string does;       // one line: what the command does here
   std::string result;     // what the number it answers means
 };
+
+// The arguments a form takes as a user types them ("LETTER UNITS SCALE [LAYER]"); empty for kNoArguments and
+// kWords (whose words the command names).
+std::string FormArguments(CallForm form);
+// Why the words do not fit the command's form ("" when they do): a count outside the form's, a number that is
+// not one, a letter that is not one, a handle that is not one.
+std::string CheckCommandWords(const ModuleCommand& command, const std::vector<std::string>& words);
 
 struct HostModule {
   std::string name;   // as the host loads it ("QvItemsEvaluateLoader.crx")

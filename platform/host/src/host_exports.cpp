@@ -105,6 +105,10 @@ QOR_HOST_EXPORT Export2D* GetExport2D() {
   return &record;
 }
 
+// The edition lives in the host record, which modules read.
+void qor::host::HostSession::SetEdition(bool lt) { GetExport2D()->IsLT = lt ? 1 : 0; }
+bool qor::host::HostSession::IsLT() const { return GetExport2D()->IsLT != 0; }
+
 QOR_HOST_EXPORT int GetProfilePath(int, char* buffer, int size) {
   return Guarded(kHostError, [&] { return Host().ProfilePath(buffer, size); });
 }

@@ -600,6 +600,7 @@ int HostSession::SetEnv(const char* name, const char* value) {
     return kHostError;
   }
   environment_[name] = value;
+  Note("env " + std::string(name) + " = " + Escaped(value));
   return kHostOk;
 }
 

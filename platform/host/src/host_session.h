@@ -58,6 +58,8 @@ class HostSession final : public HostControl {
   void ResetDrawing(Drawing drawing) override;
   bool OpenDrawing(std::string_view path, std::string* error) override;
   bool SaveDrawing(std::string_view path, std::string* error) override;
+  void SetEdition(bool lt) override;
+  bool IsLT() const override;
   bool SetPick(const std::vector<Handle>& handles, PickUse use) override { return HandOver(handles, use); }
   void SetHostWindow(HWND window) override { window_ = window; }
   void SetItemDatabaseOpener(ItemDatabaseOpener opener) override { opener_ = std::move(opener); }

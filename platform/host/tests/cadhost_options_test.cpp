@@ -72,6 +72,15 @@ TEST(CadHostOptions, Parse) {
       {"no command", {"a.dxf", "-o", "o.dxf", "M"}, "no command given", {}},
       {"an option after the module belongs to the command", {"a.dxf", "M", "C", "--script"}, nullptr,
        RunOf("a.dxf", "M", "C", {"--script"})},
+      {"a session of three commands", {"--full-host", "a.dxf", "M", "C", "1", "--then", "D", "--then", "E", "x"},
+       nullptr,
+       With(RunOf("a.dxf", "M", "C", {"1"}),
+            [](CadHostOptions& o) {
+              o.fullHost = true;
+              o.then = {{"D", {}}, {"E", {"x"}}};
+            })},
+      {"--then without a command", {"a.dxf", "M", "C", "--then"}, "--then needs a command after it", {}},
+      {"--then with an empty command", {"a.dxf", "M", "C", "--then", ""}, "empty command name", {}},
       {"a value missing", {"--script"}, "--script needs a value", {}},
       {"an empty value", {"--profile", "", "a.dxf", "M", "C"}, "--profile needs a value", {}},
       {"an empty module", {"a.dxf", "", "C"}, "empty module name", {}},
@@ -98,6 +107,8 @@ TEST(CadHostOptions, Parse) {
     EXPECT_EQ(options->module, row.expected.module);
     EXPECT_EQ(options->command, row.expected.command);
     EXPECT_EQ(options->args, row.expected.args);
+    EXPECT_EQ(options->fullHost, row.expected.fullHost);
+    EXPECT_EQ(options->then, row.expected.then);
   }
 }
 

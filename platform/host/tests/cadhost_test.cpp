@@ -149,6 +149,116 @@ TEST_F(CadHostTest, PromptsWithoutAMatchingStepAreCancelled) {
   }
 }
 
+// Runs and the lines each report holds, in this order.
+struct FormRow {
+  const char* name;
+  const char* script;  // null: none
+  std::vector<std::string> args;
+  int exitCode;
+  std::vector<std::string> lines;
+};
+
+// The host's call forms of module commands, the steps it makes before a command, sessions of several commands
+// and the full host, each through the probe module.
+TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
+  const FormRow rows[] = {
+      {"an owner", nullptr, {"ProbeOwner"}, 0,
+       {"result: 1 (", "host:\n  prompt: owner: the host window\n"}},
+      {"a mode", nullptr, {"ProbeMode", "3"}, 0, {"result: 3 (the mode)", "prompt: owner: the host window, mode 3"}},
+      {"a database by its letter", nullptr, {"ProbeDatabase", "V"}, 0,
+       {"result: 1 (", "prompt: owner: the host window, database: given"}},
+      {"no database", nullptr, {"ProbeDatabase", "-"}, 0, {"result: 0 (", "database: none"}},
+      {"a letter without a database", nullptr, {"ProbeDatabase", "Q"}, 0,
+       {"result: 0 (", "said:\n  database Q: none opens, the command gets none\n", "database: none"}},
+      {"units and scale", nullptr, {"ProbeUnitsScale", "1000", "2.5"}, 0, {"result: 1000 (", "units 1000 scale 2.5"}},
+      {"units, scale and a layer", nullptr, {"ProbeUnitsScaleLayer", "1", "50", "VZT"}, 0,
+       {"result: 1 (", "units 1 scale 50, layer VZT"}},
+      {"units and scale without the layer", nullptr, {"ProbeUnitsScaleLayer", "1", "50"}, 0, {"no layer"}},
+      {"a database, units and scale", nullptr, {"ProbeDatabaseUnitsScale", "v", "1000", "100"}, 0,
+       {"database: given, units 1000 scale 100"}},
+      {"a database, units, scale and a layer", nullptr, {"ProbeDatabaseUnitsScaleLayer", "-", "1000", "100", "L"},
+       0, {"database: none, units 1000 scale 100, layer L"}},
+      {"an entity's description", nullptr, {"ProbeDescribe", "33", "%N", "a", "b"}, 0,
+       {"result: 1 (1)\nsaid:\n  text: LINE mask %N a b\n  letter: V\n"}},
+      {"a description without a mask", nullptr, {"ProbeDescribe", "34", "-"}, 0, {"text: LINE mask (none)\n"}},
+      {"an entity the drawing lacks", nullptr, {"ProbeDescribe", "FFFF"}, 1, {}},
+      {"the host's pick and a guide line before the command",
+       "selected handles 33 34\ndrawn line 0 0 10 10 GUIDE\n", {"ProbePicked"}, 0,
+       {"command: HOSTPROBE.crx ProbePicked\nbefore:\n  selected handles 33 34\n  drawn line 0 0 10 10 GUIDE -> ",
+        "result: 2 (", "prompt: picked LINE 33\n  prompt: picked LINE 34\n", "drawing: 1 added",
+        " LINE ", " layer GUIDE"}},
+      {"a pick of handles the drawing lacks", "selected handles FFFF\n", {"ProbePicked"}, 3,
+       {"result: 0 (", "failed steps:\n  line 1: selected handles FFFF: the drawing has none of them"}},
+      {"the LT host", nullptr, {"ProbeEdition"}, 0, {"result: 1 (", "prompt: LT host; VELMOR2D.ARX not loaded"}},
+      {"the full host", nullptr, {"--full-host", "ProbeEdition"}, 0,
+       {"result: 0 (", "prompt: full host; VELMOR2D.ARX with its exports at VELMOR2D.ARX"}},
+      {"a session keeps the module and gives each command its part of the script",
+       "selected handles 33\nnext\nnext\nselected handles 34\n",
+       {"ProbePicked", "--then", "ProbeOwner", "--then", "ProbePicked", "--then", "ProbeOwner"}, 0,
+       {"command: HOSTPROBE.crx ProbePicked\nbefore:\n  selected handles 33\nresult: 1 (",
+        "command: HOSTPROBE.crx ProbeOwner\nresult: 1 (", "command: HOSTPROBE.crx ProbePicked\nbefore:\n"
+        "  selected handles 34\nresult: 1 (", "prompt: picked LINE 34",
+        "command: HOSTPROBE.crx ProbeOwner\nresult: 2 (", "drawing: 0 added"}},
+  };
+  for (const FormRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args;
+    if (row.script != nullptr) args = {"--script", Script(row.script)};
+    std::size_t first = 0;
+    if (!row.args.empty() && row.args[0] == "--full-host") args.push_back(row.args[first++]);
+    args.insert(args.end(), {Sample(), "HOSTPROBE.crx"});
+    args.insert(args.end(), row.args.begin() + static_cast<std::ptrdiff_t>(first), row.args.end());
+    ProgramRun run = CadHost(args);
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.err << run.out;
+    std::size_t at = 0;
+    for (const std::string& line : row.lines) {
+      std::size_t found = run.out.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << run.out;
+      if (found != std::string::npos) at = found;
+    }
+  }
+}
+
+TEST_F(CadHostTest, WordsThatDoNotFitACommandsFormAndBrokenSessionScripts) {
+  const struct {
+    std::vector<std::string> words;
+    const char* script;
+    int exitCode;
+    const char* message;
+  } rows[] = {
+      {{"ProbeMode"}, nullptr, 2, "cadhost: ProbeMode takes MODE\n"},
+      {{"ProbeMode", "-1"}, nullptr, 2, "cadhost: ProbeMode: the mode is a number from 0, not -1\n"},
+      {{"ProbeOwner", "x"}, nullptr, 2, "cadhost: ProbeOwner takes no arguments\n"},
+      {{"ProbeDatabase", "VV"}, nullptr, 2,
+       "cadhost: ProbeDatabase: the database is a discipline's letter (or - for none), not VV\n"},
+      {{"ProbeUnitsScale", "1.5", "50"}, nullptr, 2,
+       "cadhost: ProbeUnitsScale: the units are a whole number, not 1.5\n"},
+      {{"ProbeUnitsScale", "1", "x"}, nullptr, 2, "cadhost: ProbeUnitsScale: the scale is a number, not x\n"},
+      {{"ProbeUnitsScaleLayer", "1", "2", "L", "M"}, nullptr, 2,
+       "cadhost: ProbeUnitsScaleLayer takes UNITS SCALE [LAYER]\n"},
+      {{"ProbeDatabaseUnitsScale", "V", "1"}, nullptr, 2,
+       "cadhost: ProbeDatabaseUnitsScale takes LETTER UNITS SCALE\n"},
+      {{"ProbeDescribe"}, nullptr, 2, "cadhost: ProbeDescribe takes HANDLE [MASK [WORDS...]]\n"},
+      {{"ProbeDescribe", "xyz"}, nullptr, 2, "cadhost: ProbeDescribe: the entity is a handle (hexadecimal), not xyz\n"},
+      {{"ProbeOwner", "--then", "ProbeNothing"}, nullptr, 1, "cadhost: ProbeNothing is not a command of HOSTPROBE.crx"},
+      {{"ProbeOwner"}, "next\n", 1, ": line 1: next: there is no next command\n"},
+      {{"ProbeOwner"}, "selected layer X\n", 1, ": line 1: selected takes handles H1 [H2 ...]\n"},
+      {{"ProbeOwner"}, "drawn line 0 0 1 y\n", 1, ": line 1: drawn: y is not a number\n"},
+      {{"ProbeOwner"}, "drawn circle 0 0 1 2\n", 1, ": line 1: drawn takes line X1 Y1 X2 Y2 [LAYER]\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    std::vector<std::string> args;
+    if (row.script != nullptr) args = {"--script", Script(row.script)};
+    args.insert(args.end(), {Sample(), "HOSTPROBE.crx"});
+    args.insert(args.end(), row.words.begin(), row.words.end());
+    ProgramRun run = CadHost(args);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 struct FailureRow {
   const char* name;
   std::vector<std::string> args;  // "{sample}", "{script}", "{broken}" and "{out}" stand for files
@@ -383,8 +493,11 @@ struct InfoRow {
 // What a user learns without running a command: the help, the version and each module's commands.
 TEST_F(CadHostTest, HelpVersionAndCommandListings) {
   const InfoRow rows[] = {
-      {"help", {"--help"}, {"usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...]", "--script FILE",
-                            "-o OUT.dxf", "--lenient", "The report goes to standard output", "Exit status:",
+      {"help",
+       {"--help"},
+       {"usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...] [--then COMMAND [ARGS...]]...",
+                            "--then COMMAND", "--script FILE", "-o OUT.dxf", "--full-host", "--lenient",
+                            "The report goes to standard output", "Exit status:",
                             "  3  the command ran but the script was not followed", "Modules:\n",
                             "  QvItemsEvaluateLoader.crx\n", "  QOR_ROUTEV.crx\n",
                             "Test modules (in the tests/ folder beside cadhost):\n  HOSTPROBE.crx\n"}},
@@ -392,7 +505,8 @@ TEST_F(CadHostTest, HelpVersionAndCommandListings) {
       {"version", {"--version"}, {"cadhost 0."}},
       {"a test module's commands", {"--list", "HOSTPROBE.crx"},
        {"HOSTPROBE.crx: a test module", "  ProbeMark [LAYER]\n",
-        "      result: the number of labels written; 0 when the user said No"}},
+        "      result: the number of labels written; 0 when the user said No", "  ProbeMode MODE\n",
+        "  ProbeDatabaseUnitsScaleLayer LETTER UNITS SCALE [LAYER]\n", "  ProbeDescribe HANDLE [MASK [WORDS...]]\n"}},
       {"the loader's commands, by a name without its extension", {"--list", "qvitemsevaluateloader"},
        {"QvItemsEvaluateLoader.crx: the table-command loader", "  TABS_QOR_Z\n", "  TABS_QOR_V\n",
         "      the ventilation table: asks for entities, evaluates their items",

@@ -156,6 +156,17 @@ TEST_F(HostTest, EnvironmentStringsFitTheCallersBuffer) {
   EXPECT_EQ(GetAcadEnvStr("FITS", buffer), kHostOk);
   EXPECT_EQ(std::strlen(buffer), 41u);
   EXPECT_EQ(host->EnvironmentValue("IDCMD"), "2149");
+  EXPECT_EQ(host->transcript(), (std::vector<std::string>{"env IDCMD = 2149", "env FITS = " + std::string(41, 'x')}))
+      << "only the values stored are recorded";
+}
+
+TEST_F(HostTest, TheEditionIsTheRecordsFlag) {
+  ASSERT_TRUE(host->IsLT());
+  host->SetEdition(false);
+  EXPECT_EQ(GetExport2D()->IsLT, 0);
+  EXPECT_FALSE(host->IsLT());
+  host->SetEdition(true);
+  EXPECT_EQ(GetExport2D()->IsLT, 1);
 }
 
 TEST_F(HostTest, ProfilePathFromTheSettingsRule) {

@@ -23,7 +23,7 @@ class CadHostItemChoice : public ::testing::Test {
 TEST_F(CadHostItemChoice, TheChosenItemIdIsPrinted) {
   const qor::test::ProgramRun run = Run({"selectDBItemID", "V", "VXX0000-0001", "VPH0000-0005", "VPS0000-0001"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("result: 1 (1 when an item was chosen, else 0)\nchosen: VPS0000-0001\n"), std::string::npos)
+  EXPECT_NE(run.out.find("result: 1 (1 when an item was chosen, else 0)\nsaid:\n  chosen: VPS0000-0001\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("  dialog 1039 Items\n  step select 1073 #1\n  step click IDOK\n"), std::string::npos)
       << run.out;
@@ -32,7 +32,7 @@ TEST_F(CadHostItemChoice, TheChosenItemIdIsPrinted) {
 TEST_F(CadHostItemChoice, TheChosenRecordIdIsPrinted) {
   const qor::test::ProgramRun run = Run({"selectDBItem", "V", "2", "3"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("result: 1 (1 when a record was chosen, else 0)\nchosen: 3\n"), std::string::npos)
+  EXPECT_NE(run.out.find("result: 1 (1 when a record was chosen, else 0)\nsaid:\n  chosen: 3\n"), std::string::npos)
       << run.out;
 }
 

@@ -2,14 +2,19 @@
 // line-type image lists, and the resource library that replaces the module's own resources while it is loaded.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "info/item_info.h"
 #include "mfc/app.h"
 #include "mfc/image_list.h"
 
+class ItemInfoDialog;
+
 class CInfoModuleApp : public CWinApp {
  public:
-  CInfoModuleApp() = default;
+  CInfoModuleApp();
+  ~CInfoModuleApp() override;
 
   // Finds the module as "QOR_INFO.CRX", chooses the registry roots by the host kind, loads the resource library
   // (the module's file name with "VMR" for its last three letters) and makes it the resource handle, then loads the
@@ -29,6 +34,9 @@ class CInfoModuleApp : public CWinApp {
   HICON m_moduleIcon = nullptr;
   CImageList m_colourImages;
   CImageList m_lineTypeImages;
+  // The item information: the data of the item read last, and its dialog, made on first use and kept.
+  KeyValueList m_keyValues;
+  std::unique_ptr<ItemInfoDialog> m_infoDialog;
   HMODULE m_resourceLibrary = nullptr;
   HINSTANCE m_previousResources = nullptr;
 

@@ -27,6 +27,13 @@ int ItemDataGetValue(const resbuf_16* chain, const char* key, std::string& value
 // The first 1000 node anywhere in the chain whose text equals the key: value := the next node's text ("" when it
 // has none). -1 null chain, 1 found, 0 not.
 int ResbufFindKeyValue(const resbuf_16* chain, const char* key, std::string& value);
+// Unlinks and frees the key's node and its value node in the chain's "QOR_DATA" block (the first occurrence at a
+// key position, found as ItemDataGetValue finds it). 1 removed, 0 not found, -1 null chain.
+int ItemDataRemoveValue(resbuf_16* chain, const char* key);
+// Removes the key and its value from the item data (as ItemDataRemoveValue); without a value that is all, and the
+// result is 2. Otherwise inserts the key and the value right after the first string of the first "QOR_DATA" block
+// whose first string is not a table marker: 1, or 0 when there is no such block (the key is gone then).
+int ItemDataSetValue(resbuf_16* chain, const char* key, const char* value);
 // Unlinks and frees the "QOR_DATA" block (its 1001 node up to the next 1001 node or the end). 1 removed, 0 none
 // (or it is the first node), -1 null chain.
 int ItemDataRemove(resbuf_16* chain);

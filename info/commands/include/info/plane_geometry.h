@@ -28,6 +28,20 @@ int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double
 // The centre of the arc of a polyline segment with that bulge; nothing is written for bulge 0 or equal points.
 void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoint& end, double bulge);
 
+// The module's 4 x 4 transforms, each made whole (from the identity): a rotation about z, a translation (the last
+// column) and a scaling (the diagonal).
+void MatrixIdentity(Matrix4x4& out);
+void MatrixRotationZ(Matrix4x4& out, double angle);
+void MatrixTranslation(Matrix4x4& out, double tx, double ty, double tz);
+void MatrixScaling(Matrix4x4& out, double sx, double sy, double sz);
+
+// -0.001 < a - b < 0.001, the difference taken to 1e-12 (so 1.0 and 1.001 are not almost equal).
+bool AlmostEqual(double a, double b);
+// The intersection (z 0) of the line through p along d with the line through q along e; every coordinate DBL_MAX
+// when they are parallel or a direction is degenerate.
+void IntersectPointDirection(const InfoPoint& p, const InfoPoint& d, const InfoPoint& q, const InfoPoint& e,
+                             InfoPoint& out);
+
 // Points through 4 x 4 transforms: a point maps to row_i · (x, y, z, 1) for rows 0 to 2.
 void TransformPoint(InfoPoint& out, const InfoPoint& point, const Matrix4x4& matrix);
 // The module-wide transform the cut preview sets; the identity until then.

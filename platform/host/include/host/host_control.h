@@ -40,7 +40,11 @@
 //  - DrawTemp(chain) highlights a copy of the chain; DrawTemp(null) ends the sequence, which becomes the current
 //    pick for reading in the order shown (a reference pick). Redraw clears the highlights.
 //  - ext_send erases the drawing's last entity for "_erase\n_L\n\n" (also without underscores or with "LAST");
-//    every text sent is kept in the transcript and otherwise not run. VMCommand only records its code.
+//    every text sent is kept in the transcript and otherwise not run. VMCommand only records its code, and
+//    WriteAcadEnvStr records the value it stores.
+//  - Edition. The host is the LT program (Export2D::IsLT 1, the module "VELMORLT.EXE") until SetEdition(false)
+//    makes it the full one (IsLT 0); a program that stands the host as the full one also registers it under
+//    "VELMOR2D.ARX" with the exports named by kHostExportNames.
 //  - GetAcadEnvStr copies at most 41 characters and a zero: the caller gives no size, and the smallest buffer a
 //    caller passes holds 42 bytes; WriteAcadEnvStr refuses longer values.
 //  - GetProfilePath(0, buffer, size) gives the settings folder (QOR_PROFILE, else $XDG_CONFIG_HOME/qor, else
@@ -89,6 +93,13 @@ enum class PickUse : int {
   Transfer = 4,
 };
 
+// The host module's exports (the control entry QorHostControl aside), for a program that registers the host under
+// another module name.
+inline constexpr const char* kHostExportNames[] = {
+    "GetExport2D", "GetProfilePath", "alt_entnext", "alt_blknext", "alt_entmake_txt", "alt_entmake_bin",
+    "DXF_HEADER", "DXF_EOF", "DXF_HEADER_BIN", "DXF_EOF_BIN", "unlink_DXF", "ext_send", "alt_blkmake",
+    "alt_prompt", "alt_makeblockdef", "GetAcadEnvStr", "WriteAcadEnvStr", "VMCommand"};
+
 using ItemDatabaseOpener = std::function<ItemRecordset*(char letter)>;
 
 class HostControl {
@@ -100,6 +111,10 @@ class HostControl {
   // Reads a drawing file (Windows-style path). On failure the drawing stays as it was and `error` says why.
   virtual bool OpenDrawing(std::string_view path, std::string* error) = 0;
   virtual bool SaveDrawing(std::string_view path, std::string* error) = 0;
+
+  // The LT program (true, the start) or the full one: what Export2D::IsLT says.
+  virtual void SetEdition(bool lt) = 0;
+  virtual bool IsLT() const = 0;
 
   // Makes these entities the current pick, as the host does before it calls a command on picked entities.
   // False when none of them is in the drawing.
@@ -125,7 +140,8 @@ class HostControl {
   virtual bool EndCommand() = 0;
 
   // What the host showed and was sent, one line each: "select: <prompt>", "point: <prompt>",
-  // "prompt: <text>", "command: <text>" (line breaks as "\n"), "VMCommand <code>", "redraw".
+  // "prompt: <text>", "command: <text>" (line breaks as "\n"), "VMCommand <code>", "env <name> = <value>",
+  // "redraw".
   virtual const std::vector<std::string>& transcript() const = 0;
   virtual void ClearTranscript() = 0;
   // The chains shown by Export2D::DrawTemp since the last Redraw or the end of a sequence.

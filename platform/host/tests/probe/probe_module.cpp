@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "scene/host_binding.h"
+#include "scene/host_interface.h"
+#include "scene/item_recordset.h"
+#include "win/module.h"
 #include "win/dialog.h"
 #include "win/message_box.h"
 
@@ -91,4 +94,117 @@ PROBE_EXPORT int ProbeMark(int argc, char** argv) {
   }
   host->EndChanges(1);
   return written;
+}
+
+// The host's call forms: each command tells the host's command line what it was handed (alt_prompt, bound by name
+// from the host module) and answers a number that shows it too.
+namespace {
+
+void Tell(const std::string& text) {
+  HMODULE host = GetModuleHandleA(kHostModuleLT);
+  if (host == nullptr) host = GetModuleHandleA(kHostModuleFull);
+  auto prompt = host != nullptr ? reinterpret_cast<AltPromptFn>(GetProcAddress(host, "alt_prompt")) : nullptr;
+  if (prompt != nullptr) prompt(text.c_str());
+}
+
+std::string OwnerText(HWND owner) {
+  Export2D* host = GetHostExports();
+  HWND window = host != nullptr && host->HostWindow != nullptr ? host->HostWindow() : nullptr;
+  return owner != nullptr && owner == window ? "owner: the host window" : "owner: another window";
+}
+
+// Tells whether a database was handed and releases it, as its receiver does.
+std::string DatabaseText(ItemRecordset* database) {
+  if (database == nullptr) return "database: none";
+  database->Release();
+  return "database: given";
+}
+
+std::string UnitsScaleText(int units, double scale) {
+  char text[64];
+  std::snprintf(text, sizeof text, "units %d scale %g", units, scale);
+  return text;
+}
+
+std::string LayerText(const char* layer) { return layer != nullptr ? std::string("layer ") + layer : "no layer"; }
+
+int calls = 0;
+
+}  // namespace
+
+PROBE_EXPORT int ProbeOwner(HWND owner) {
+  Tell(OwnerText(owner));
+  return ++calls;
+}
+PROBE_EXPORT int ProbeMode(HWND owner, unsigned mode) {
+  Tell(OwnerText(owner) + ", mode " + std::to_string(mode));
+  return static_cast<int>(mode);
+}
+PROBE_EXPORT int ProbeDatabase(HWND owner, ItemRecordset* database) {
+  Tell(OwnerText(owner) + ", " + DatabaseText(database));
+  return database != nullptr ? 1 : 0;
+}
+PROBE_EXPORT int ProbeUnitsScale(HWND owner, int units, double scale) {
+  Tell(OwnerText(owner) + ", " + UnitsScaleText(units, scale));
+  return units;
+}
+PROBE_EXPORT int ProbeUnitsScaleLayer(HWND owner, int units, double scale, const char* layer) {
+  Tell(OwnerText(owner) + ", " + UnitsScaleText(units, scale) + ", " + LayerText(layer));
+  return units;
+}
+PROBE_EXPORT int ProbeDatabaseUnitsScale(HWND owner, ItemRecordset* database, int units, double scale) {
+  Tell(OwnerText(owner) + ", " + DatabaseText(database) + ", " + UnitsScaleText(units, scale));
+  return units;
+}
+PROBE_EXPORT int ProbeDatabaseUnitsScaleLayer(HWND owner, ItemRecordset* database, int units, double scale,
+                                              const char* layer) {
+  Tell(OwnerText(owner) + ", " + DatabaseText(database) + ", " + UnitsScaleText(units, scale) + ", " +
+       LayerText(layer));
+  return units;
+}
+
+// An entity's description: its type, the mask and the words; the letter is its layer's first.
+PROBE_EXPORT unsigned char ProbeDescribe(char* text, const resbuf_16* entity, const char* mask, char* letter,
+                                         int argc, char** argv) {
+  std::string type, layer;
+  for (const resbuf_16* node = entity; node != nullptr; node = node->next) {
+    if (node->code == 0 && type.empty() && node->value.text != nullptr) type = node->value.text;
+    if (node->code == 8 && layer.empty() && node->value.text != nullptr) layer = node->value.text;
+  }
+  std::string description = type + " mask " + (mask != nullptr ? mask : "(none)");
+  for (int i = 0; i < argc; ++i) description += std::string(" ") + argv[i];
+  std::snprintf(text, 1024, "%s", description.c_str());
+  *letter = layer.empty() ? '\0' : layer[0];
+  return 1;
+}
+
+// The host's edition as the module finds it: the record's flag and the module names the host stands under.
+PROBE_EXPORT int ProbeEdition() {
+  Export2D* host = GetHostExports();
+  HMODULE full = GetModuleHandleA(kHostModuleFull);
+  const bool fullExports = full != nullptr && GetProcAddress(full, "GetExport2D") != nullptr &&
+                           GetProcAddress(full, "WriteAcadEnvStr") != nullptr;
+  char path[300] = {};
+  if (full != nullptr) GetModuleFileNameA(full, path, sizeof path);
+  const char* name = std::strrchr(path, '/');
+  Tell(std::string(host != nullptr && host->IsLT != 0 ? "LT" : "full") + " host; VELMOR2D.ARX " +
+       (full == nullptr ? "not loaded" : std::string(fullExports ? "with its exports" : "without exports") +
+                                             " at " + (name != nullptr ? name + 1 : path)));
+  return host != nullptr ? host->IsLT : -1;
+}
+
+// The entities of the host's current pick, each told with its type and handle; the count.
+PROBE_EXPORT int ProbePicked() {
+  Export2D* host = GetHostExports();
+  if (host == nullptr || host->EntNext == nullptr) return -1;
+  int count = 0;
+  for (const resbuf_16* chain = host->EntNext(1); chain != nullptr; chain = host->EntNext(0)) {
+    Picked picked = ReadPicked(chain);
+    const resbuf_16* type = chain;
+    while (type != nullptr && type->code != 0) type = type->next;
+    Tell("picked " + std::string(type != nullptr && type->value.text != nullptr ? type->value.text : "?") + " " +
+         picked.handle);
+    ++count;
+  }
+  return count;
 }

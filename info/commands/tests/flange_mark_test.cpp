@@ -1,0 +1,116 @@
+// Flange marks: the connection's size across the item's axis, at the connection or beside it on a leader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chain_fixture.h"
+#include "fake_host.h"
+#include "info/flange_mark.h"
+#include "info/module_context.h"
+#include "mfc/module_state.h"
+#include "route/resbuf_chain.h"
+#include "support/profile_folder.h"
+#include "support/temp_dir.h"
+#include "win/ui_script.h"
+
+namespace {
+
+using info_test::FakeHost;
+using info_test::MakeChain;
+
+// A duct from (0, 0) to (1000, 0): connection A at its start looking along -x, B at its end.
+ResbufChain Duct(const char* pts) {
+  return MakeChain({{0, "INSERT"}, {5, "3A"}, {10, InfoPoint{0, 0, 0}}, {1001, "QOR_DATA"}, {1000, "V010000-0001"},
+                    {1000, "_PTS"}, {1000, pts}, {1001, "QOR_INSPT"}, {1070, 2}, {1010, InfoPoint{0, 0, 0}},
+                    {1010, InfoPoint{-1, 0, 0}}, {1010, InfoPoint{1000, 0, 0}}, {1010, InfoPoint{1001, 0, 0}}});
+}
+constexpr char kSizes[] = "2\n400.0/200\n0\n0\nA\n400/200\n0\n0\nB";
+
+ResbufChain GuideLine(InfoPoint start, InfoPoint end) { return MakeChain({{0, "LINE"}, {10, start}, {11, end}}); }
+
+class FlangeMarkCommandTest : public ::testing::Test {
+ protected:
+  FlangeMarkCommandTest() {
+    FakeHost::profile = profile_.path() + "/";
+    profile_.folder().Write("DAT/QOR.INI", "[DESC]\nLAYER=POP1\nFLANGE_DIST=2.0\n");
+    theModuleContext.BindHostFunctions();
+    resources_ = LoadLibraryA((qor::test::BinDir() + "/QOR_INFO.vmr").c_str());
+    previous_ = AfxGetResourceHandle();
+    AfxSetResourceHandle(resources_);
+  }
+  ~FlangeMarkCommandTest() override {
+    AfxSetResourceHandle(previous_);
+    FreeLibrary(resources_);
+    theModuleContext.Release();
+    theModuleContext.units = 1;
+    theModuleContext.scale = 50.0;
+  }
+  static InfoPoint At(const resbuf_16* chain, int code) {
+    const resbuf_16* node = ResbufFindCode(chain, code);
+    return node != nullptr ? InfoPoint{node->value.point[0], node->value.point[1], node->value.point[2]}
+                           : InfoPoint{-1e9, -1e9, -1e9};
+  }
+
+  qor::test::ScopedProfileFolder profile_;
+  FakeHost host_{"VELMORLT.EXE"};
+  qor::win::ScriptedDriver driver_;
+  qor::win::ScopedUiDriver scoped_{driver_};
+
+ private:
+  HMODULE resources_ = nullptr;
+  HINSTANCE previous_ = nullptr;
+};
+
+TEST_F(FlangeMarkCommandTest, AGuideLineEndingOnTheAxisMarksTheConnectionItself) {
+  FakeHost::pick.push_back(Duct(kSizes));
+  FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 0, 0}));
+  EXPECT_EQ(WriteFlangeMark(nullptr, 0, 50, "VZT_POPIS"), 0);
+  EXPECT_EQ(FakeHost::sent, std::vector<std::string>{"erase"});
+  ASSERT_EQ(FakeHost::written.size(), 2u) << "two lines of text, no leader";
+  const resbuf_16* first = FakeHost::written[0].get();
+  EXPECT_STREQ(ResbufEntityType(first), "TEXT");
+  EXPECT_STREQ(ResbufFindCode(first, 1)->value.text, "400");
+  EXPECT_STREQ(ResbufFindCode(FakeHost::written[1].get(), 1)->value.text, "200");
+  EXPECT_STREQ(ResbufFindCode(first, 8)->value.text, "VZT_POPIS") << "the shipped layer gives way to the argument";
+  // Across the axis, read upright (90 degrees), half the spacing beside the connection.
+  EXPECT_NEAR(ResbufFindCode(first, 50)->value.real, std::acos(-1.0) / 2, 1e-12);
+  EXPECT_NEAR(At(first, 10).x, -25.0, 1e-9);
+  EXPECT_NEAR(At(first, 10).y, 0.0, 1e-9);
+}
+
+TEST_F(FlangeMarkCommandTest, AGuideLineOffTheAxisMovesTheMarkOutOnALeader) {
+  FakeHost::pick.push_back(Duct(kSizes));
+  FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 300, 0}));
+  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), 0);
+  ASSERT_EQ(FakeHost::written.size(), 3u);
+  const resbuf_16* leader = FakeHost::written[0].get();
+  EXPECT_STREQ(ResbufEntityType(leader), "LINE");
+  EXPECT_EQ(ResbufFindCode(leader, 62), nullptr) << "colour by layer";
+  // Three characters of 125 units, moved out by FLANGE_DIST 2 mm at 1:50 (100 units).
+  EXPECT_NEAR(At(leader, 10).y, 475.0, 1e-9);
+  EXPECT_NEAR(At(leader, 11).y, 100.0, 1e-9);
+  EXPECT_NEAR(At(leader, 10).x, 0.0, 1e-9);
+  const resbuf_16* text = FakeHost::written[1].get();
+  EXPECT_STREQ(ResbufFindCode(text, 8)->value.text, "POP1");
+  EXPECT_NEAR(At(text, 10).x, -25.0, 1e-9);
+  EXPECT_NEAR(At(text, 10).y, 287.5, 1e-9);
+}
+
+TEST_F(FlangeMarkCommandTest, Refusals) {
+  FakeHost::pick.push_back(Duct("0"));
+  FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 0, 0}));
+  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), 0) << "no connection with a size";
+  FakeHost::pick.push_back(Duct(kSizes));
+  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), -1) << "two items";
+  FakeHost::pick.clear();
+  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), -1) << "no item";
+  std::vector<std::string> texts;
+  for (const auto& box : driver_.MessageBoxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"The item has no connection with a size.", "Select one item only.",
+                                             "The item has no connection with a size."}));
+  EXPECT_TRUE(FakeHost::written.empty());
+}
+
+}  // namespace

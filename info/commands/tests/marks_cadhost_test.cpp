@@ -1,0 +1,110 @@
+// The polyline command as the CAD host runs it on the info sample: the joined drawing read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/dxf.h"
+#include "support/ezdxf.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class MarksCadHostTest : public ::testing::Test {
+ protected:
+  MarksCadHostTest() {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
+                          std::filesystem::copy_options::recursive);
+  }
+  qor::test::ProgramRun Run(const std::string& script, std::vector<std::string> command) {
+    std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", script, "-o", temp_ / "out.dxf",
+                                     qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", "QOR_INFO.crx"};
+    args.insert(args.end(), command.begin(), command.end());
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+  }
+  std::string Script(const std::string& text) { return temp_.Write("script.txt", text); }
+  qor::test::TempDir temp_;
+};
+
+TEST_F(MarksCadHostTest, TwoRouteLinesBecomeOneAndTheOtherPickStays) {
+  qor::test::ProgramRun run = Run(qor::test::SourceDir() + "/samples/scripts/join-route-lines.txt", {"QOR_PLEAT"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 (1 joined, -1 refused)\n"
+                         "drawing: 0 added, 1 removed, 1 changed\n"
+                         "  - LWPOLYLINE 3F layer VZT_POTRUBI\n"
+                         "  ~ LWPOLYLINE 3E layer VZT_POTRUBI QOR_DATA VPK0000-0001"),
+            std::string::npos)
+      << run.out;
+
+  qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  const qor::host::Entity* joined = read.drawing->FindEntity(0x3E);
+  ASSERT_NE(joined, nullptr);
+  std::vector<std::pair<double, double>> vertices;
+  int count = 0;
+  for (const resbuf_16* node = joined->chain(); node != nullptr; node = node->next) {
+    if (node->code == 10) vertices.emplace_back(node->value.point[0], node->value.point[1]);
+    if (node->code == 90) count = node->value.int32;
+  }
+  // The lines' nearest ends are 3E's last and 3F's last: 3E, then 3F backwards.
+  EXPECT_EQ(vertices, (std::vector<std::pair<double, double>>{
+                          {1000, 2000}, {3000, 2000}, {3000, 3500}, {2500, 4000}, {1000, 4000}}));
+  EXPECT_EQ(count, 5);
+  EXPECT_NE(read.drawing->FindEntity(0x3A), nullptr);
+  EXPECT_EQ(read.drawing->FindEntity(0x3F), nullptr);
+
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
+TEST_F(MarksCadHostTest, AHeightMarkAlongTheGuideLine) {
+  qor::test::ProgramRun run =
+      Run(qor::test::SourceDir() + "/samples/scripts/height-mark.txt", {"QOR_ZLEVEL1", "1000", "50"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("before:\n  drawn line 1500 1300 1900 1500 -> 102\n  selected handles 102 3A\n"
+                         "result: 0 (always 0)\nhost:\n  command: _erase\\n_L\\n\\n\n"
+                         "drawing: 2 added, 0 removed, 0 changed\n  + TEXT 103 layer 0\n  + TEXT 104 layer 0\n"),
+            std::string::npos)
+      << run.out;
+  qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_EQ(read.drawing->FindEntity(0x102), nullptr) << "the guide line is erased";
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
+TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
+  qor::test::ProgramRun run =
+      Run(qor::test::SourceDir() + "/samples/scripts/flange-mark.txt", {"QOR_FLANGE", "1000", "50", "VZT_POPIS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 0 (0 after a mark"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"The item has no connection with a size.\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
+      << "the drawn guide line is erased: " << run.out;
+}
+
+TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
+  qor::test::ProgramRun run = Run(qor::test::SourceDir() + "/samples/scripts/item-level.txt", {"QOR_ZLEVEL2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("ended 1023 1\ndrawing: 0 added, 0 removed, 1 changed\n"
+                         "  ~ INSERT 3A layer VZT_POTRUBI QOR_DATA VPH0000-0005 _ZLEVEL 3.0000 _TYPE 387"),
+            std::string::npos)
+      << run.out;
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
+TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {
+  qor::test::ProgramRun run =
+      Run(Script("selected handles 3E 3A\nmessagebox OK \"two polylines\"\n"), {"QOR_PLEAT"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: -1 ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
