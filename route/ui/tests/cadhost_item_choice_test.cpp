@@ -39,7 +39,7 @@ TEST_F(CadHostItemChoice, TheChosenRecordIdIsPrinted) {
 TEST_F(CadHostItemChoice, WithoutWhatToOfferTheRunIsRefused) {
   const qor::test::ProgramRun run = Run({"selectDBItem", "V"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("takes a discipline letter and what to offer"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("selectDBItem takes LETTER RECORD-ID..."), std::string::npos) << run.err;
 }
 
 }  // namespace
