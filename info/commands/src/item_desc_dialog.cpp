@@ -1,9 +1,9 @@
 #include "info/item_desc_dialog.h"
 
 #include <string>
-#include <string_view>
 
 #include "controls/settings_store_ini.h"
+#include "info/context_help.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
@@ -12,7 +12,6 @@
 #include "route/number_text.h"
 #include "scene/host_binding.h"
 #include "scene/host_interface.h"
-#include "win/codepage.h"
 #include "win/help.h"
 #include "win/module.h"
 #include "win/profile.h"
@@ -51,37 +50,14 @@ void WriteSetting(const char* key, const char* value) {
   WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str());
 }
 
-// The identifier of the dialog's control that holds the window (a combo box for its edit field); 0 for none.
-int DialogChildId(HWND dialog, HANDLE item) {
-  HWND window = static_cast<HWND>(item);
-  while (window != nullptr && GetParent(window) != dialog) window = GetParent(window);
-  return window != nullptr ? GetDlgCtrlID(window) : 0;
-}
-
-bool IsHtmlHelp(std::string_view file) {
-  return file.size() >= 3 && qor::win::EqualNoCase(file.substr(file.size() - 3), "CHM");
-}
+constexpr ControlHelpContext kHelpContexts[] = {
+    {CItemDescDlg::kHeightLabel, 312}, {CItemDescDlg::kHeightBox, 312}, {CItemDescDlg::kLayerBox, 313},
+    {CItemDescDlg::kLayerLabel, 313},  {CItemDescDlg::kTextBox, 311},   {CItemDescDlg::kNoDialogCheck, 314},
+};
 
 }  // namespace
 
 CItemDescDlg::CItemDescDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
-
-DWORD CItemDescDlg::ControlHelpContext(int controlId) {
-  switch (controlId) {
-    case kHeightLabel:
-    case kHeightBox:
-      return 312;
-    case kLayerBox:
-    case kLayerLabel:
-      return 313;
-    case kTextBox:
-      return 311;
-    case kNoDialogCheck:
-      return 314;
-    default:
-      return 0;
-  }
-}
 
 std::string CItemDescDlg::CurrentLayerName() {
   return ReadSetting("DESC_LAYERS", "0", "0", theModuleContext.setPath);
@@ -222,21 +198,13 @@ void CItemDescDlg::OnHelpButton() {
 BOOL CItemDescDlg::OnHelpInfo(HELPINFO* pHelpInfo) {
   const std::string& file = theModuleContext.helpPath;
   if (file.empty() || pHelpInfo == nullptr) return CDialog::OnHelpInfo(pHelpInfo);
-  const bool html = IsHtmlHelp(file);
   const DWORD context =
-      pHelpInfo->iContextType == HELPINFO_WINDOW ? ControlHelpContext(DialogChildId(m_hWnd, pHelpInfo->hItemHandle)) : 0;
-  if (context != 0 && html) {
-    HH_POPUP popup{};
-    popup.cbStruct = 52;
-    popup.idString = context;
-    popup.pt = pHelpInfo->MousePos;
-    popup.clrForeground = static_cast<COLORREF>(-1);
-    popup.clrBackground = static_cast<COLORREF>(-1);
-    popup.rcMargins = {-1, -1, -1, -1};
-    HtmlHelpA(m_hWnd, file.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
-  } else if (context != 0) {
-    WinHelpA(m_hWnd, file.c_str(), HELP_CONTEXTPOPUP, context);
-  } else if (html) {
+      pHelpInfo->iContextType == HELPINFO_WINDOW
+          ? FindHelpContext(kHelpContexts, std::size(kHelpContexts), DialogControlOf(m_hWnd, pHelpInfo->hItemHandle))
+          : 0;
+  if (context != 0) {
+    ShowHelpPopup(file, context, m_hWnd, static_cast<HWND>(pHelpInfo->hItemHandle), pHelpInfo->MousePos);
+  } else if (IsHtmlHelpFile(file)) {
     HtmlHelpA(m_hWnd, file.c_str(), HH_DISPLAY_TOPIC, 0);
   } else {
     WinHelpA(m_hWnd, file.c_str(), HELP_CONTEXT, kDialogContext);

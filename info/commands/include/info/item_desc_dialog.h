@@ -58,9 +58,6 @@ class CItemDescDlg : public CDialog {
                             comboLayerKeys::kDialogLayerFlags};
   CString m_heightOnFocus;
 
-  // The help context of a control's popup; 0 for a control without one.
-  static DWORD ControlHelpContext(int controlId);
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
