@@ -4,97 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "desc_fixture.h"
+#include "dialog_fixture.h"
 #include "fake_host.h"
-#include "host/host_control.h"
-#include "mfc/module_state.h"
-#include "support/profile_folder.h"
-#include "support/temp_dir.h"
-#include "win/module.h"
-#include "win/ui_script.h"
-#include "win/window.h"
 
 namespace {
 
 using info_test::DescItem;
 using info_test::FakeHost;
 
-class ItemDescDialogTest : public ::testing::Test {
+class ItemDescDialogTest : public info_test::InfoDialogTest {
  protected:
-  void SetUp() override {
-    savedIni_ = theModuleContext.iniPath;
-    savedSet_ = theModuleContext.setPath;
-    savedHelp_ = theModuleContext.helpPath;
-    profile_.folder().Write("DAT/QOR.INI", "");
-    theModuleContext.iniPath = ModuleContext::DataFilePath(profile_.path(), "QOR.INI");
-    theModuleContext.setPath = ModuleContext::DataFilePath(profile_.path(), "QOR_SET.DAT");
-    theModuleContext.helpPath.clear();
-    resources_ = LoadLibraryA((qor::test::BinDir() + "/QOR_INFO.vmr").c_str());
-    ASSERT_NE(resources_, nullptr) << qor::win::LastLoadError();
-    previousResources_ = AfxGetResourceHandle();
-    AfxSetResourceHandle(resources_);
-  }
-  void TearDown() override {
-    if (host_ != nullptr) FreeLibrary(host_);
-    AfxSetResourceHandle(previousResources_);
-    if (resources_ != nullptr) FreeLibrary(resources_);
-    theModuleContext.iniPath = savedIni_;
-    theModuleContext.setPath = savedSet_;
-    theModuleContext.helpPath = savedHelp_;
-  }
-
-  // The host stand-in beside the binaries, whose current layer is "WALLS".
-  void LoadHost() {
-    host_ = LoadLibraryA("VELMORLT.EXE");
-    ASSERT_NE(host_, nullptr) << qor::win::LastLoadError();
-    auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(host_, "QorHostControl"))();
-    control->drawing().SetCurrentLayer("WALLS");
-  }
-
-  INT_PTR Run(CItemDescDlg& dialog, const std::string& script) {
-    qor::win::ScriptedDriver driver;
-    EXPECT_TRUE(driver.AppendScript(script));
-    INT_PTR result = 0;
-    {
-      qor::win::ScopedUiDriver scoped(driver);
-      result = dialog.DoModal();
-    }
-    transcript_ = driver.TranscriptText();
-    EXPECT_TRUE(driver.RemainingSteps().empty()) << transcript_;
-    EXPECT_TRUE(driver.Errors().empty()) << transcript_;
-    return result;
-  }
-
-  static void WriteIni(const char* key, const char* value) {
-    WritePrivateProfileStringA("DESC", key, value, theModuleContext.iniPath.c_str());
-  }
-  static void WriteSet(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, theModuleContext.setPath.c_str());
-  }
-  static std::string ReadIni(const char* key) {
-    char value[256] = {};
-    GetPrivateProfileStringA("DESC", key, "<none>", value, sizeof value, theModuleContext.iniPath.c_str());
-    return value;
-  }
-  static std::string Text(const CWnd& window) {
-    CString text;
-    window.GetWindowText(text);
-    return static_cast<LPCSTR>(text);
-  }
-
-  qor::test::ScopedProfileFolder profile_;
-  HMODULE host_ = nullptr;
-  std::string transcript_;
-
- private:
-  HINSTANCE resources_ = nullptr;
-  HINSTANCE previousResources_ = nullptr;
-  std::string savedIni_;
-  std::string savedSet_;
-  std::string savedHelp_;
+  static void WriteIni(const char* key, const char* value) { InfoDialogTest::WriteIni("DESC", key, value); }
+  static std::string ReadIni(const char* key) { return InfoDialogTest::ReadIni("DESC", key); }
 };
 
 TEST_F(ItemDescDialogTest, OpensWithTheVariantsTheOfferedHeightsAndTheStoredHeight) {
