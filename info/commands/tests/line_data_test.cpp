@@ -103,3 +103,26 @@ TEST_F(LineDataTest, LongValuesAreCutAtTheReadLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleLineDataTest, EachDisciplineOffersItsLineItems) {
+  const std::string file = qor::test::SourceDir() + "/samples/profile/DAT/QOR_LIN.DAT";
+  for (char letter : {'V', 'T', 'Z'}) {
+    const LineDataFile data(file, letter);
+    const std::vector<LineListEntry> items = data.LineItems();
+    ASSERT_FALSE(items.empty()) << letter;
+    for (const LineListEntry& item : items) {
+      const LineRow row = data.ReadRow(item.key);
+      EXPECT_EQ(row.id.front(), letter) << row.id;
+      EXPECT_FALSE(row.layer.empty()) << row.id;
+    }
+    EXPECT_GT(data.UnitDimensions(1, "-").size(), 1u) << letter;
+  }
+  const LineDataFile electric(file, 'E');
+  EXPECT_EQ(electric.ElectricItems().size(), 3u);
+  EXPECT_EQ(electric.MaterialDimensions(1).size(), 3u);
+  EXPECT_EQ(LineDataFile::ElectricLayer(file), "E_KABELY");
+}
+
+}  // namespace
