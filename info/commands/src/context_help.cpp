@@ -1,5 +1,6 @@
 #include "info/context_help.h"
 
+#include "info/module_context.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/window.h"
@@ -34,4 +35,21 @@ void ShowHelpPopup(const std::string& helpFile, DWORD context, HWND owner, HWND 
   popup.clrBackground = static_cast<COLORREF>(-1);
   popup.rcMargins = {-1, -1, -1, -1};
   HtmlHelpA(owner, helpFile.c_str(), HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
+}
+
+bool ShowDialogHelp(HWND dialog, const HELPINFO* info, const ControlHelpContext* table, std::size_t count,
+                    DWORD otherContext) {
+  const std::string& file = theModuleContext.helpPath;
+  if (file.empty() || info == nullptr) return false;
+  const DWORD context = info->iContextType == HELPINFO_WINDOW
+                            ? FindHelpContext(table, count, DialogControlOf(dialog, info->hItemHandle))
+                            : 0;
+  if (context != 0) {
+    ShowHelpPopup(file, context, dialog, static_cast<HWND>(info->hItemHandle), info->MousePos);
+  } else if (IsHtmlHelpFile(file)) {
+    HtmlHelpA(dialog, file.c_str(), HH_HELP_CONTEXT, otherContext);
+  } else {
+    WinHelpA(nullptr, file.c_str(), HELP_CONTEXT, otherContext);
+  }
+  return true;
 }

@@ -184,20 +184,25 @@ void CQorLin1Dlg::OnUnitChange() {
 
 BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_CTRL_ENTER && pMsg->hwnd == m_heightBox.m_hWnd) {
-    FormatHeight();
+    FormatLineHeight(m_heightBox);
     SendMessage(WM_NEXTDLGCTL, 0, 0);
     return TRUE;
   }
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-void CQorLin1Dlg::OnHeightKillFocus() { FormatHeight(); }
+void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 
-void CQorLin1Dlg::FormatHeight() {
-  const std::string text =
-      qor::route::FormatFixed(qor::route::TextToDouble(static_cast<LPCSTR>(WindowText(m_heightBox))), 3);
-  m_heightBox.SetWindowText(text.c_str());
-  m_heightBox.InsertFirst(text.c_str(), 0);
+void FormatLineHeight(RegHistoryCombo& box) {
+  const std::string text = qor::route::FormatFixed(qor::route::TextToDouble(static_cast<LPCSTR>(WindowText(box))), 3);
+  box.SetWindowText(text.c_str());
+  box.InsertFirst(text.c_str(), 0);
+}
+
+bool AskRemoveDescription(HWND dialog) {
+  const CString question = ResourceText(kRemoveQuestion);
+  const CString caption = ResourceText(kQuestionCaption);
+  return AskYesNo(dialog, question, caption, false) == IDYES;
 }
 
 int CQorLin1Dlg::DroppedListWidth(CComboBox& box) {
@@ -210,9 +215,7 @@ void CQorLin1Dlg::OnBranchDropDown() { m_branchBox.SetDroppedWidth(static_cast<U
 void CQorLin1Dlg::OnUnitDropDown() { m_unitBox.SetDroppedWidth(static_cast<UINT>(DroppedListWidth(m_unitBox))); }
 
 void CQorLin1Dlg::OnLButtonDblClk(UINT, CPoint) {
-  const CString question = ResourceText(kRemoveQuestion);
-  const CString caption = ResourceText(kQuestionCaption);
-  if (AskYesNo(m_hWnd, question, caption, false) != IDYES) return;
+  if (!AskRemoveDescription(m_hWnd)) return;
   if (m_itemData != nullptr) m_itemData->reset();
   EndDialog(IDOK);
 }
@@ -276,6 +279,7 @@ void CQorLin1Dlg::BuildItemData() {
   }
   if (tail == nullptr) return;  // out of memory: the item data stays as it was
   *m_itemData = std::move(chain);
+  m_rowChosen = true;
 }
 
 void CQorLin1Dlg::OnHelpButton() {
@@ -284,18 +288,6 @@ void CQorLin1Dlg::OnHelpButton() {
 }
 
 BOOL CQorLin1Dlg::OnHelpInfo(HELPINFO* pHelpInfo) {
-  const std::string& file = theModuleContext.helpPath;
-  if (file.empty() || pHelpInfo == nullptr) return CDialog::OnHelpInfo(pHelpInfo);
-  const DWORD context =
-      pHelpInfo->iContextType == HELPINFO_WINDOW
-          ? FindHelpContext(kHelpContexts, std::size(kHelpContexts), DialogControlOf(m_hWnd, pHelpInfo->hItemHandle))
-          : 0;
-  if (context != 0) {
-    ShowHelpPopup(file, context, m_hWnd, static_cast<HWND>(pHelpInfo->hItemHandle), pHelpInfo->MousePos);
-  } else if (IsHtmlHelpFile(file)) {
-    HtmlHelpA(m_hWnd, file.c_str(), HH_HELP_CONTEXT, kDialogContext);
-  } else {
-    WinHelpA(nullptr, file.c_str(), HELP_CONTEXT, kDialogContext);
-  }
-  return TRUE;
+  if (ShowDialogHelp(m_hWnd, pHelpInfo, kHelpContexts, std::size(kHelpContexts), kDialogContext)) return TRUE;
+  return CDialog::OnHelpInfo(pHelpInfo);
 }

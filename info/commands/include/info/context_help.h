@@ -24,3 +24,8 @@ DWORD FindHelpContext(const ControlHelpContext* table, std::size_t count, int co
 // The popup of the context: an HTML help text popup at the point (the context as string id, default colours and
 // margins, no font), or a WinHelp context popup owned by `control`.
 void ShowHelpPopup(const std::string& helpFile, DWORD context, HWND owner, HWND control, POINT at);
+
+// The line dialogs' help: without a help file false (the window's own handling is to run); a control of the table
+// gets its popup, any other the help at `otherContext` (HTML help by context number, or WinHelp with no owner).
+bool ShowDialogHelp(HWND dialog, const HELPINFO* info, const ControlHelpContext* table, std::size_t count,
+                    DWORD otherContext);

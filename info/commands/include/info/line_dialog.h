@@ -62,6 +62,7 @@ class CQorLin1Dlg : public CDialog {
   NumberCombo m_itemBox;
   CString m_lengthText;
   comboEditBox m_underlineBox{100};
+  bool m_rowChosen = false;  // output: OK built the item data of a chosen row
 
   // Refills the dimension list for the unit box's selection.
   void OnUnitChange();
@@ -87,10 +88,14 @@ class CQorLin1Dlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The height box's number as "%.3f", also put at the top of its list.
-  void FormatHeight();
   // The item data's value of the key; false when the line has no item data or no such key.
   bool ItemValue(const char* key, std::string& value) const;
   char Discipline() const;
   LineDataFile DataFile() const;
 };
+
+// The height box of the line dialogs: its number (a decimal comma read as a point) as "%.3f", also put at the top of
+// its list unless listed.
+void FormatLineHeight(RegHistoryCombo& box);
+// The line dialogs' question whether the description is to be removed (string 30); true for Yes.
+bool AskRemoveDescription(HWND dialog);
