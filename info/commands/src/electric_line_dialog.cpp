@@ -176,7 +176,6 @@ BOOL CQorLin2Dlg::OnInitDialog() {
   m_lengthText = qor::route::FormatFixed(m_totalLength / units, 3).c_str();
   if (m_noGeometry) {
     m_value9Box.ShowWindow(SW_SHOW);
-    m_value9Box.SetFocus();
     GetDlgItem(kLengthDisplay)->ShowWindow(SW_HIDE);
   }
 
@@ -190,6 +189,10 @@ BOOL CQorLin2Dlg::OnInitDialog() {
   } else {
     AddEntry();
     m_itemBox.AttachHistory(theModuleContext.iniPath.c_str(), kHistorySection, "HIST1_", 0);
+    // A last item text the list does not hold leaves the new entry's item chosen.
+    if (m_itemBox.GetCurSel() < 0 && m_current >= 0) {
+      m_itemBox.SetCurSel(m_entries[static_cast<std::size_t>(m_current)]->itemPosition);
+    }
     OnItemChange(1);
   }
 
@@ -217,7 +220,10 @@ BOOL CQorLin2Dlg::OnInitDialog() {
     m_insulationBox.SetWindowText(insulation.c_str());
   }
   UpdateData(FALSE);
-  return m_noGeometry ? FALSE : TRUE;
+  // Without geometry the length box has the focus, whichever box the entries gave it meanwhile.
+  if (!m_noGeometry) return TRUE;
+  m_value9Box.SetFocus();
+  return FALSE;
 }
 
 void CQorLin2Dlg::LoadHistories() {
