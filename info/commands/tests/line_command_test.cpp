@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chain_fixture.h"
@@ -13,6 +14,8 @@
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "support/ezdxf.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -188,6 +191,74 @@ TEST_F(LineCommandTest, AnElectricItemWithoutGeometryGetsItsNewData) {
   const resbuf_16* radius = ResbufFindInEntity(board, 40);
   ASSERT_NE(radius, nullptr);
   EXPECT_EQ(radius->value.real, 100.0) << "the entity itself is written as it was";
+}
+
+}  // namespace
+
+namespace {
+
+// The command on the sample drawing with the sample profile's line data and databases; the saved drawings pass
+// ezdxf's audit.
+class SampleLineCommandTest : public LineCommandTest {
+ protected:
+  void SetUp() override {
+    LineCommandTest::SetUp();
+    profile_.folder().Write("DAT/QOR_LIN.DAT",
+                            qor::test::TempDir().Read(qor::test::SourceDir() + "/samples/profile/DAT/QOR_LIN.DAT"));
+    std::string error;
+    ASSERT_TRUE(control_->OpenDrawing(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", &error)) << error;
+  }
+  std::vector<qor::host::Handle> Handles(std::string_view type, std::string_view layer) const {
+    std::vector<qor::host::Handle> handles;
+    for (const qor::host::Entity& entity : control_->drawing().entities()) {
+      if (entity.type() == type && entity.layer() == layer) handles.push_back(entity.handle());
+    }
+    return handles;
+  }
+  void ExpectAuditedSave() {
+    const std::string path = profile_.folder() / "described.dxf";
+    std::string error;
+    ASSERT_TRUE(control_->SaveDrawing(path, &error)) << error;
+    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
+    if (!audit.available) GTEST_SKIP() << "ezdxf is not installed";
+    EXPECT_EQ(audit.exitCode, 0) << audit.report;
+    EXPECT_EQ(audit.report, "");
+  }
+};
+
+TEST_F(SampleLineCommandTest, AirDuctLines) {
+  const std::vector<qor::host::Handle> lines = Handles("LWPOLYLINE", "VZT_KRUH");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Describe('V', lines, "messagebox YES\ndialog 3000\nselect 3003 #0\nselect 3007 #0\nselect 3005 #4\n"
+                                 "click IDOK\n"),
+            1);
+  const std::vector<qor::host::Handle> rewritten = Handles("POLYLINE", "VZT_KRUH");
+  ASSERT_EQ(rewritten.size(), 2u);
+  std::string dimension;
+  ItemDataGetValue(control_->drawing().FindEntity(rewritten[0])->chain(), "_DIM", dimension);
+  EXPECT_EQ(dimension, "200");
+  ExpectAuditedSave();
+}
+
+TEST_F(SampleLineCommandTest, CableLinesAndABoard) {
+  const std::vector<qor::host::Handle> cables = Handles("LWPOLYLINE", "E_SILNO");
+  ASSERT_EQ(cables.size(), 2u);
+  EXPECT_EQ(Describe('E', cables, "messagebox YES\ndialog 3002\nclick IDOK\n"), 1);
+  const std::vector<qor::host::Handle> rewritten = Handles("POLYLINE", "E_KABELY");
+  ASSERT_EQ(rewritten.size(), 2u) << "the first line's table of two entries goes on the cables' layer";
+  std::string names;
+  EXPECT_EQ(TableColumnText(control_->drawing().FindEntity(rewritten[1])->chain(), 1, names, 0), 3);
+  EXPECT_EQ(names, "Power cable CYKY|Power cable CYKY|Data cable UTP");
+
+  const std::vector<qor::host::Handle> boards = Handles("INSERT", "E_ROZVADECE");
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(Describe('E', boards, "dialog 3002\nset 3024 1.2\nfocus 1057\nclick IDOK\n"), 1);
+  const std::vector<qor::host::Handle> board = Handles("INSERT", "E_ROZVADECE");
+  ASSERT_EQ(board.size(), 1u);
+  std::string type;
+  ItemDataGetValue(control_->drawing().FindEntity(board[0])->chain(), "_TYPE", type);
+  EXPECT_EQ(type, "197");
+  ExpectAuditedSave();
 }
 
 }  // namespace
