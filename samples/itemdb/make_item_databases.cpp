@@ -2,7 +2,8 @@
 //   QOR_V.MDB  air ducts: rectangular, round, spiral and flexible ducts with their bends, transitions, tees,
 //              offsets and dampers, and air terminals;
 //   QOR_T.MDB  heating pipes: steel pipes, bends, reducers, tees, offsets, valves and radiators;
-//   QOR_Z.MDB  sewer pipes: pipes, bends, junctions, reducers, manholes and gullies.
+//   QOR_Z.MDB  sewer pipes: pipes, bends, junctions, reducers, manholes and gullies;
+//   QOR_E.MDB  electrical: power and data cables and a distribution board.
 // Usage: make_item_databases <folder>. Each file is written beside its final name and renamed over it at the end.
 #include <cstdio>
 #include <cstdlib>
@@ -483,6 +484,39 @@ void SewerPipes(const std::string& path) {
   Check(db->CommitTrans(), "CommitTrans");
 }
 
+// ---- Electrical ('E') ----------------------------------------------------------------------------------------
+
+void Electrical(const std::string& path) {
+  auto db = NewFile(path, "QOR_E", "Electrical", "ECA", 8000);
+  Catalogue c(*db);
+  Check(db->BeginTrans(), "BeginTrans");
+  Lists lists = CommonLists(c);
+  int catalogue = c.Code("PROD", 1, "EL-A", "Electrical, catalogue A");
+  int diameter = c.Range("Outer diameter", 4, 60, "cables");
+  const std::string d = Part("D", "Outer diameter", diameter, "12");
+  const std::vector<std::string> copper = {"Cu", "Norvel", "IEC 60502-1", "", "PVC"};
+
+  int cables = c.Group(0, "Cables", "ECA", 8001);
+  int boards = c.Group(0, "Distribution boards", "ERO", 8001);
+  const Section cable{12, 0};
+  auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
+  int power = item(cables, "ECA",
+                   {"ECA0000-0001", "Power cable CYKY", 387, 8002, "3 x 1.5 mm\xB2", StraightPiece(1000, cable, "#D"),
+                    true, d, copper});
+  item(cables, "ECA",
+       {"ECA0000-0002", "Power cable CYKY 5-core", 387, 8002, "5 x 2.5 mm\xB2", StraightPiece(1000, cable, "#D"),
+        true, d, copper});
+  item(cables, "ECA",
+       {"ECA0000-0003", "Data cable UTP", 387, 8002, "Category 6", StraightPiece(1000, {7, 0}, "#D"), true, d,
+        {"Cu", "Norvel", "ISO/IEC 11801", "", "LSOH"}});
+  item(boards, "ERO",
+       {"ERO0000-0001", "Distribution board", 197, 8005, "Wall-mounted, 24 modules",
+        EndPiece(120, {400, 500}, "#D", false), true, d, {"Steel", "Norvel", "IEC 61439", "6.2", "RAL 7035"}});
+
+  c.Product(power, catalogue, lists.metre, lists.priceList1, 2024, 3, 1, 1.0, "Norvel\rCYKY-3x1.5\r0.95\r");
+  Check(db->CommitTrans(), "CommitTrans");
+}
+
 }  // namespace
 }  // namespace qor::samples
 
@@ -490,9 +524,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: make_item_databases FOLDER\n"
-    "Writes the sample item databases QOR_V.MDB (air ducts), QOR_T.MDB (heating pipes) and QOR_Z.MDB (sewer pipes)\n"
-    "into FOLDER, an existing folder, each replacing the file of its name. The build runs it for the folder of the\n"
-    "binaries.\n";
+    "Writes the sample item databases QOR_V.MDB (air ducts), QOR_T.MDB (heating pipes), QOR_Z.MDB (sewer pipes)\n"
+    "and QOR_E.MDB (electrical) into FOLDER, an existing folder, each replacing the file of its name. The build\n"
+    "runs it for the folder of the binaries.\n";
 
 }  // namespace
 
@@ -518,7 +552,8 @@ int main(int argc, char** argv) {
   };
   const Catalogue kCatalogues[] = {{"QOR_V.MDB", qor::samples::AirDucts},
                                    {"QOR_T.MDB", qor::samples::HeatingPipes},
-                                   {"QOR_Z.MDB", qor::samples::SewerPipes}};
+                                   {"QOR_Z.MDB", qor::samples::SewerPipes},
+                                   {"QOR_E.MDB", qor::samples::Electrical}};
   for (const Catalogue& c : kCatalogues) {
     std::string target = folder + "/" + c.file;
     std::string part = target + ".new";

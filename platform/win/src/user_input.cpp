@@ -328,12 +328,24 @@ void ReleaseAllKeys() {
   for (auto& k : keyState) k.store(static_cast<BYTE>(k.load() & 0x01));
 }
 
+namespace {
+
+// The button's release after a press. A press that destroyed or hid its window (a double click that closed a
+// dialog) was carried out all the same: with nothing under the point, the button is let go with nothing to tell.
+bool Release(HWND window, POINT point, MouseButton button) {
+  if (MouseEvent(window, point, MouseAction::kUp, button)) return true;
+  if (IsWindow(window) && IsWindowVisible(window)) return false;
+  SetKeyDown(ButtonKey(button), false);
+  return true;
+}
+
+}  // namespace
+
 bool Click(HWND window, POINT point, MouseButton button, unsigned modifiers) {
   if (modifiers & kControl) SetKeyDown(VK_CONTROL, true);
   if (modifiers & kShift) SetKeyDown(VK_SHIFT, true);
   bool ok = MouseEvent(window, point, MouseAction::kMove, button) &&
-            MouseEvent(window, point, MouseAction::kDown, button) &&
-            MouseEvent(window, point, MouseAction::kUp, button);
+            MouseEvent(window, point, MouseAction::kDown, button) && Release(window, point, button);
   if (!ok) SetKeyDown(ButtonKey(button), false);
   if (modifiers & kShift) SetKeyDown(VK_SHIFT, false);
   if (modifiers & kControl) SetKeyDown(VK_CONTROL, false);
@@ -346,8 +358,7 @@ bool DoubleClick(HWND window, POINT point, MouseButton button, unsigned modifier
   bool ok = MouseEvent(window, point, MouseAction::kMove, button) &&
             MouseEvent(window, point, MouseAction::kDown, button) &&
             MouseEvent(window, point, MouseAction::kUp, button) &&
-            MouseEvent(window, point, MouseAction::kDoubleDown, button) &&
-            MouseEvent(window, point, MouseAction::kUp, button);
+            MouseEvent(window, point, MouseAction::kDoubleDown, button) && Release(window, point, button);
   if (!ok) SetKeyDown(ButtonKey(button), false);
   if (modifiers & kShift) SetKeyDown(VK_SHIFT, false);
   if (modifiers & kControl) SetKeyDown(VK_CONTROL, false);

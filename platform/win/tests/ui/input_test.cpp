@@ -128,6 +128,28 @@ TEST_F(InputTest, DoubleClicksNeedTheClassStyle) {
   UnregisterClassA("QorNoDoubleClicks", nullptr);
 }
 
+TEST_F(InputTest, APressThatHidesOrDestroysItsWindowStillCounts) {
+  for (bool destroy : {false, true}) {
+    HWND top = MakeTop();
+    HWND child = MakeChild(top, 1);
+    SetTestHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (hwnd == child && message == WM_LBUTTONDBLCLK) {
+        if (destroy) {
+          DestroyWindow(top);
+        } else {
+          ShowWindow(top, SW_HIDE);
+        }
+      }
+      return std::nullopt;
+    });
+    EXPECT_TRUE(win::input::DoubleClick(child, {5, 5})) << destroy;
+    EXPECT_EQ(IsWindow(child) != FALSE, !destroy);
+    EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0) << "the button is up again";
+    SetTestHandler(nullptr);
+    if (!destroy) DestroyWindow(top);
+  }
+}
+
 TEST_F(InputTest, AClickOnAnInactiveWindowActivatesItUnlessItSaysNo) {
   HWND first = MakeTop("first");
   HWND second = CreateWindowExA(0, kTestClass, "second", WS_POPUP | WS_VISIBLE, 600, 100, 200, 100, nullptr,

@@ -1,0 +1,165 @@
+// CQorLin2Dlg: the line-description dialog of discipline E (template 3002). An electric line carries a table: each
+// row names a line item of "QOR_LIN.DAT" (info/line_data.h, section "MODULE_E") with its values, and equal rows are
+// entered once with a count. The dialog edits the table as a list of entries (list box 1000, its strings the entry
+// numbers), plus the height, the insulation and, for items edited without geometry (type 197), one more length; on
+// OK it replaces the item data with a "QOR_DATA" chain whose first string is the table marker "E@<rows>x10",
+// followed by ten strings per row.
+//
+// The caller sets the line layer, the item data (its own chain, replaced or emptied here), the total length, the
+// no-geometry flag and the let-layer switch (QOR.INI "DESC" "LET_LAYER"), runs the dialog modally and reads the
+// switch back: a table of one entry of count 1 switches it off (its line goes on the row's layer). The application
+// object gives the discipline and receives the layer of the lines (its short text).
+//
+// Counts are whole numbers from 1 to kMaxCount, and all entries' counts together stay within kMaxCount: a count
+// that is empty, 0 or beyond gives way to the one the box had before, and no entry is added beyond it.
+//
+// Kept in QOR.INI: the boxes' histories in section "LIN2" (written when the windows are destroyed, however the
+// dialog ended), the underline history ("DIM_DESC_" + letter, "UNDERLINE_DESC_SL") and the last values (section
+// "PROP_LIN_E_LASTS", "VAL1" .. "VAL8", "VAL10", "VAL11"), both by OK; in the registry under the module's root +
+// "CQorLin2Dlg", "ComboNumber" and "ComboHeight" (at most 4 entries each), when the dialog is destroyed.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/combo_edit_box.h"
+#include "controls/number_combo.h"
+#include "controls/profile_section.h"
+#include "mfc/dialog.h"
+#include "mfc/list_box.h"
+#include "mfc/string.h"
+#include "preview/reg_history_combo.h"
+#include "route/resbuf_chain.h"
+
+// One entry of the table: an item row (by its position in the item box) with its count and values 2 to 8 (value 3
+// is the material, value 4 the dimension) and the underline description.
+struct CableTableEntry {
+  static constexpr std::size_t kCountLength = 15;
+  static constexpr std::size_t kValueLength = 14;       // values 2 to 7
+  static constexpr std::size_t kLongValueLength = 126;  // value 8
+  static constexpr std::size_t kUnderlineLength = 127;
+
+  int itemPosition = 0;
+  std::string count = "1";
+  std::array<std::string, 7> values;  // values 2 to 8
+  std::string underline;
+
+  // Value n (2 to 8) cut to what its field holds.
+  void SetValue(int n, const std::string& text);
+  // The same item and values, compared without regard to case; the count is not compared.
+  bool SameRowAs(const CableTableEntry& other) const;
+};
+
+class CQorLin2Dlg : public CDialog {
+  DECLARE_DYNAMIC(CQorLin2Dlg)
+
+ public:
+  static constexpr UINT kTemplateId = 3002;
+  static constexpr int kHelpButton = 9;
+  static constexpr int kEntryList = 1000;
+  static constexpr int kValue9Box = 1026;
+  static constexpr int kLengthDisplay = 1035;
+  static constexpr int kUpButton = 1049;
+  static constexpr int kDownButton = 1050;
+  static constexpr int kInsulationBox = 1051;
+  static constexpr int kValue6Box = 1052;
+  static constexpr int kValue5Box = 1053;
+  static constexpr int kDimensionBox = 1054;
+  static constexpr int kMaterialBox = 1055;
+  static constexpr int kValue2Box = 1056;
+  static constexpr int kCountBox = 1057;
+  static constexpr int kItemBox = 1058;
+  static constexpr int kSwallowedButton = 1062;
+  static constexpr int kAddButton = 1066;
+  static constexpr int kUnderlineBox = 3013;
+  static constexpr int kRemoveButton = 3014;
+  static constexpr int kValue7Box = 3016;
+  static constexpr int kValue8Box = 3018;
+  static constexpr int kHeightBox = 3024;
+  static constexpr DWORD kDialogContext = 300;
+  static constexpr int kMaxCount = 9999;
+
+  explicit CQorLin2Dlg(CWnd* parent = nullptr);
+
+  profileSection m_descSettings;
+  bool m_noGeometry = false;
+  int m_current = -1;
+  const char* m_lineLayer = nullptr;  // borrowed
+  ResbufChain* m_itemData = nullptr;  // borrowed: the command's chain
+  double m_totalLength = 0.0;
+  int m_letLayer = 0;
+  CListBox m_entryList;
+  NumberCombo m_value9Box;
+  NumberCombo m_insulationBox;
+  NumberCombo m_value8Box;
+  NumberCombo m_value7Box;
+  NumberCombo m_value6Box;
+  NumberCombo m_value5Box;
+  NumberCombo m_dimensionBox;
+  NumberCombo m_materialBox;
+  NumberCombo m_value2Box;
+  NumberCombo m_itemBox;
+  RegHistoryCombo m_countBox{0, RegHistoryCombo::inputDigits};
+  RegHistoryCombo m_heightBox{0, RegHistoryCombo::inputSignedDecimal};
+  CString m_lengthText;
+  bool m_loadedFromData = false;
+  bool m_built = false;  // output: OK built the item data
+  CString m_lastValuesSection{"PROP_LIN_E_LASTS"};
+  CString m_rememberedCount;
+  comboEditBox m_underlineBox{100};
+  // The entries in list order (the list box shows their numbers).
+  std::vector<std::unique_ptr<CableTableEntry>> m_entries;
+
+  void AddEntry();
+  void RemoveEntry();
+  void MoveEntry(int step);
+  void SelectEntry();
+  // Fills the material and dimension boxes from the chosen row unless `keepValues`; the row number, -1 for none.
+  int OnItemChange(int keepValues);
+  void OnMaterialChange();
+  // The table of the item data as entries; false without item data.
+  bool LoadFromItemData();
+  void BuildItemData();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  afx_msg void OnDestroy();
+  afx_msg void OnEntrySelChange();
+  afx_msg void OnAddButton();
+  afx_msg void OnRemoveButton();
+  afx_msg void OnUpButton();
+  afx_msg void OnDownButton();
+  afx_msg void OnItemSelChange();
+  afx_msg void OnMaterialSelChange();
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+  afx_msg void OnHelpButton();
+  afx_msg void OnHeightKillFocus();
+  afx_msg void OnCountSetFocus();
+  afx_msg void OnCountKillFocus();
+  afx_msg LRESULT OnKeepFocus(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSwallowedButton();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void LoadHistories();
+  void StoreEntry(int index);
+  void ShowEntry(int index);
+  void ClearEntryBoxes();
+  void UpdateButtons();
+  void CheckCount();
+  void SaveLastValues();
+  void ReadLastValues(CableTableEntry& entry);
+  // The sum of the entries' counts, leaving out the entry at `except`.
+  long CountSum(int except) const;
+  // The boxes of values 2 to 8, in order.
+  std::array<NumberCombo*, 7> ValueBoxes();
+  std::string LastValue(const char* key, const char* fallback, std::size_t limit) const;
+};

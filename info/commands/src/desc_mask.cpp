@@ -1,0 +1,255 @@
+#include "info/desc_mask.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "info/entity_chain.h"
+#include "info/item_data.h"
+#include "info/module_context.h"
+#include "route/number_text.h"
+#include "win/codepage.h"
+#include "win/profile.h"
+
+namespace {
+
+constexpr const char* kDefaultMask = "#2-#1-#3";
+// A stored mask is read into 255 bytes, the alias of a key into 256.
+constexpr DWORD kStoredMaskSize = 255;
+constexpr DWORD kAliasSize = 256;
+
+// The item-data key of a mask code; null when the character is no code of the table.
+const char* CodeKey(char code) {
+  switch (code) {
+    case '1': return "_MATERIAL";
+    case '2': return "_LABEL";
+    case '3': return "_NAME";
+    case '4': return "_DIM";
+    case 'A': return "_ANGLE";
+    case 'C': return "_DESC";
+    case 'D': return "_DIAMETER";
+    case 'G': return "_GROUP";
+    case 'H': return "_HEIGHT";
+    case 'L': return "_LENGTH";
+    case 'M': return "_MEASUREMENT";
+    case 'O': return "_SLOPE";
+    case 'P': return "_QPROD";
+    case 'S': return "_SUBSCRIPT";
+    case 'T': return "_QTYPE";
+    case 'W': return "_WEIGHT";
+    default: return nullptr;
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string Cut(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+bool IsDigitsAndPoints(const std::string& value) {
+  for (char c : value) {
+    if (!IsDigit(c) && c != '.') return false;
+  }
+  return true;
+}
+
+std::string ReadStoredMask(const std::string& itemId) {
+  char mask[kStoredMaskSize] = {};
+  GetPrivateProfileStringA("DESC", DescMaskKey(itemId), kDefaultMask, mask, kStoredMaskSize,
+                           theModuleContext.iniPath.c_str());
+  return mask;
+}
+
+std::string ReadAlias(const std::string& key) {
+  char alias[kAliasSize] = {};
+  GetPrivateProfileStringA("INFO", key.c_str(), ".", alias, kAliasSize, theModuleContext.setPath.c_str());
+  return alias;
+}
+
+// The two forms differ in their limits, in #E and in how "&" values are reprinted.
+struct MaskForm {
+  bool entity;
+  std::size_t fieldLimit;  // mask, key names and values
+  int argc;
+  char** argv;
+};
+
+class MaskInterpreter {
+ public:
+  MaskInterpreter(const DescMaskRecord& values, const MaskForm& form) : values_(values), form_(form) {}
+
+  std::string Run(std::string_view mask) {
+    mask = mask.substr(0, std::min(mask.size(), form_.fieldLimit));
+    std::size_t at = 0;
+    while (at < mask.size() && result_.size() < kDescTextLimit) {
+      const char c = mask[at++];
+      if (c == '#') {
+        at = Code(mask, at);
+      } else if (c == '&') {
+        at = Ampersand(mask, at);
+      } else {
+        Append(std::string(1, c));
+      }
+    }
+    return Cut(result_, kDescTextLimit);
+  }
+
+ private:
+  // The mask text after "#" from `at`; the position after what the code took.
+  std::size_t Code(std::string_view mask, std::size_t at) {
+    if (at >= mask.size() || mask[at] == ' ') {
+      if (!lastKey_.empty()) LookUp(lastKey_, lastCode_);
+      return at;
+    }
+    const char code = mask[at];
+    if (const char* key = CodeKey(code)) {
+      Remember(key, code);
+      LookUp(key, code);
+      return at + 1;
+    }
+    if (code == 'R') return Pluvek(mask, at + 1);
+    if (code == 'E' && form_.entity) {
+      if (at + 1 >= mask.size() || !IsDigit(mask[at + 1])) {
+        if (!lastKey_.empty()) LookUp(lastKey_, lastCode_);
+        return at + 1;
+      }
+      std::size_t end = at + 1;
+      long long index = 0;
+      while (end < mask.size() && IsDigit(mask[end])) {
+        if (index < 1000000) index = index * 10 + (mask[end] - '0');
+        ++end;
+      }
+      if (index < form_.argc && form_.argv != nullptr && form_.argv[index] != nullptr) Append(form_.argv[index]);
+      return end;
+    }
+    const std::size_t space = mask.find(' ', at);
+    const std::size_t end = space == std::string_view::npos ? mask.size() : space;
+    const std::string key(mask.substr(at, end - at));
+    Remember(key, 0);
+    LookUp(key, 0);
+    return end;
+  }
+
+  std::size_t Pluvek(std::string_view mask, std::size_t at) {
+    int index = 0;
+    if (at < mask.size()) {
+      if (IsDigit(mask[at])) index = mask[at] - '0';
+      ++at;
+    }
+    std::string value;
+    if (values_.PluvekString(index, value)) Append(Cut(value, form_.fieldLimit));
+    return at;
+  }
+
+  std::size_t Ampersand(std::string_view mask, std::size_t at) {
+    std::size_t end = at;
+    while (end < mask.size() && IsIdentifierChar(mask[end])) ++end;
+    if (end == at) return at;
+    const std::string key = Cut(std::string(mask.substr(at, end - at)), form_.fieldLimit);
+    int decimals = 0;
+    if (form_.entity && end < mask.size() && mask[end] == '.') {
+      ++end;
+      while (end < mask.size() && IsDigit(mask[end])) {
+        if (decimals < 100) decimals = decimals * 10 + (mask[end] - '0');
+        ++end;
+      }
+    }
+    std::string value;
+    if (!values_.KeyValue(key, value)) value.clear();
+    value = Cut(value, form_.fieldLimit);
+    if (!value.empty()) {
+      if (!qor::win::EqualNoCase(key, "OZ") && IsDigitsAndPoints(value)) {
+        value = qor::route::FormatFixed(qor::route::TextToDouble(value), form_.entity ? decimals : 0);
+      }
+      Append(value);
+      return end;
+    }
+    if (end < mask.size()) ++end;
+    if (!result_.empty() && result_.back() == ' ') result_.pop_back();
+    return end;
+  }
+
+  // The value of the key, or of its alias; converted as the code asks; appended even when empty.
+  void LookUp(const std::string& key, char code) {
+    std::string value;
+    if (!values_.KeyValue(key, value)) {
+      value.clear();
+      if (!values_.KeyValue(Cut(ReadAlias(key), form_.fieldLimit), value)) value.clear();
+    }
+    value = Cut(value, form_.fieldLimit);
+    if (code == 'H' && values_.IsPolyline()) {
+      value = qor::route::FormatFixed(qor::route::TextToDouble(value) * 0.001, 2);
+    } else if (code == 'O') {
+      value = qor::route::FormatFixed(qor::route::TextToDouble(value), 2) + "%";
+    }
+    Append(value);
+  }
+
+  void Remember(const std::string& key, char code) {
+    lastKey_ = Cut(key, form_.fieldLimit);
+    lastCode_ = code;
+  }
+
+  void Append(const std::string& text) {
+    if (result_.size() < kDescTextLimit) result_.append(text, 0, kDescTextLimit - result_.size());
+  }
+
+  const DescMaskRecord& values_;
+  const MaskForm form_;
+  std::string result_;
+  std::string lastKey_;
+  char lastCode_ = 0;
+};
+
+// The entity form's values: the item data of the value entity, keys compared without regard to case.
+class EntityValues : public DescMaskRecord {
+ public:
+  EntityValues(const resbuf_16* typeEntity, const resbuf_16* valueEntity)
+      : typeEntity_(typeEntity), valueEntity_(valueEntity) {}
+
+  std::string ItemId() const override {
+    std::string id;
+    ItemDataGetValue(typeEntity_, "ID", id);
+    return id;
+  }
+  bool KeyValue(const std::string& key, std::string& value) const override {
+    return ItemDataGetValue(valueEntity_, key.c_str(), value) == 1;
+  }
+  bool PluvekString(int index, std::string& value) const override {
+    return PluvekValue(valueEntity_, index, value) == 1;
+  }
+  bool IsPolyline() const override {
+    const char* type = ResbufEntityType(typeEntity_);
+    return type != nullptr && qor::win::EqualNoCase(type, "LWPOLYLINE");
+  }
+
+ private:
+  const resbuf_16* typeEntity_;
+  const resbuf_16* valueEntity_;
+};
+
+}  // namespace
+
+const char* DescMaskKey(const std::string& itemId) {
+  switch (itemId.empty() ? '\0' : itemId.front()) {
+    case 'E': return "MASK_ELEKTRO";
+    case 'T': return "MASK_TOP";
+    case 'V': return "MASK_VZDUCH";
+    default: return "MASK_ZDRAVO";
+  }
+}
+
+std::string BuildItemDescText(const resbuf_16* typeEntity, const resbuf_16* valueEntity, std::string* itemId,
+                              const char* mask, int argc, char** argv) {
+  const EntityValues values(typeEntity, valueEntity);
+  const std::string id = values.ItemId();
+  if (itemId != nullptr) *itemId = id;
+  const std::string text = mask != nullptr ? std::string(mask) : ReadStoredMask(id);
+  return MaskInterpreter(values, {true, kDescTextLimit, argc, argv}).Run(text);
+}
+
+std::string BuildRecordDescText(const DescMaskRecord& record) {
+  return MaskInterpreter(record, {false, 255, 0, nullptr}).Run(ReadStoredMask(record.ItemId()));
+}

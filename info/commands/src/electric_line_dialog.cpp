@@ -1,0 +1,603 @@
+#include "info/electric_line_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "info/context_help.h"
+#include "info/entity_chain.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/line_data.h"
+#include "info/line_dialog.h"
+#include "info/module_context.h"
+#include "mfc/data_exchange.h"
+#include "preview/reg_key_helper.h"
+#include "route/item_data.h"
+#include "route/number_text.h"
+#include "scene/host_interface.h"
+#include "win/codepage.h"
+#include "win/help.h"
+#include "win/profile.h"
+
+IMPLEMENT_DYNAMIC(CQorLin2Dlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CQorLin2Dlg, CDialog)
+  ON_WM_DESTROY()
+  ON_LBN_SELCHANGE(CQorLin2Dlg::kEntryList, &CQorLin2Dlg::OnEntrySelChange)
+  ON_BN_CLICKED(CQorLin2Dlg::kAddButton, &CQorLin2Dlg::OnAddButton)
+  ON_BN_CLICKED(CQorLin2Dlg::kRemoveButton, &CQorLin2Dlg::OnRemoveButton)
+  ON_BN_CLICKED(CQorLin2Dlg::kUpButton, &CQorLin2Dlg::OnUpButton)
+  ON_BN_CLICKED(CQorLin2Dlg::kDownButton, &CQorLin2Dlg::OnDownButton)
+  ON_CBN_SELCHANGE(CQorLin2Dlg::kItemBox, &CQorLin2Dlg::OnItemSelChange)
+  ON_CBN_SELCHANGE(CQorLin2Dlg::kMaterialBox, &CQorLin2Dlg::OnMaterialSelChange)
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_HELPINFO()
+  ON_BN_CLICKED(CQorLin2Dlg::kHelpButton, &CQorLin2Dlg::OnHelpButton)
+  ON_CBN_KILLFOCUS(CQorLin2Dlg::kHeightBox, &CQorLin2Dlg::OnHeightKillFocus)
+  ON_CBN_SETFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountSetFocus)
+  ON_CBN_KILLFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountKillFocus)
+  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorLin2Dlg::OnKeepFocus)
+  ON_BN_CLICKED(CQorLin2Dlg::kSwallowedButton, &CQorLin2Dlg::OnSwallowedButton)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kHistorySection = "LIN2";
+constexpr const char* kRegistryKey = "CQorLin2Dlg";
+constexpr const char* kUnderlineHistory = "UNDERLINE_DESC_SL";
+constexpr UINT kHeightKey = 21;
+constexpr UINT kLengthKey = 27;
+constexpr int kHeightTextLength = 63;
+constexpr int kRegistryHistoryCount = 4;
+// The most characters each box of values 2 to 8 takes.
+constexpr int kValueBoxLengths[7] = {15, 15, 15, 15, 255, 15, 127};
+// The history prefixes and counts of the boxes of values 2 to 8.
+constexpr const char* kValuePrefixes[7] = {"HIST2_", "HIST3_", "HIST4_", "HIST5_", "HIST6_", "HIST7_", "HIST8_"};
+constexpr int kValueHistoryCounts[7] = {6, 0, 20, 6, 6, 6, 6};
+constexpr const char* kHelpTopic = "::/zdroje\\potrubi-prirazeni_vlastnosti.htm";
+
+constexpr ControlHelpContext kHelpContexts[] = {
+    {1000, 304}, {1023, 301}, {1052, 301}, {1053, 301}, {1054, 301}, {1055, 301}, {1056, 301}, {1057, 301},
+    {1058, 301}, {1059, 301}, {1060, 301}, {1061, 301}, {1062, 301}, {1063, 301}, {1064, 301}, {1065, 301},
+    {3016, 301}, {3017, 301}, {3018, 301}, {3019, 301}, {3024, 301}, {3020, 302}, {3021, 302}, {1066, 303},
+    {3014, 303},
+};
+
+std::string Cut(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+std::string WindowText(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return static_cast<LPCSTR>(text);
+}
+
+CString ResourceText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// A count the table takes: 1 to the most, as a whole number.
+long CountValue(const std::string& text) {
+  if (text.empty() || text.size() > CableTableEntry::kCountLength) return 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+  }
+  return std::strtol(text.c_str(), nullptr, 10);
+}
+
+LineDataFile ElectricData() {
+  const CInfoModuleApp* app = CInfoModuleApp::Current();
+  return LineDataFile(theModuleContext.linPath, app != nullptr ? app->m_discipline : 'E');
+}
+
+void SetShortText(const std::string& layer) {
+  CInfoModuleApp* app = CInfoModuleApp::Current();
+  if (app == nullptr) return;
+  const std::size_t length = std::min(layer.size(), sizeof app->m_layer - 1);
+  std::memcpy(app->m_layer, layer.data(), length);
+  app->m_layer[length] = '\0';
+}
+
+}  // namespace
+
+void CableTableEntry::SetValue(int n, const std::string& text) {
+  if (n < 2 || n > 8) return;
+  values[static_cast<std::size_t>(n - 2)] = Cut(text, n == 8 ? kLongValueLength : kValueLength);
+}
+
+bool CableTableEntry::SameRowAs(const CableTableEntry& other) const {
+  if (itemPosition != other.itemPosition || !qor::win::EqualNoCase(underline, other.underline)) return false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!qor::win::EqualNoCase(values[i], other.values[i])) return false;
+  }
+  return true;
+}
+
+CQorLin2Dlg::CQorLin2Dlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+  m_descSettings.flags = profileSection::kTextMode;
+  m_underlineBox.SetValueType(comboEditBox::kindText);
+  m_underlineBox.SetLengthLimits(0, static_cast<int>(CableTableEntry::kUnderlineLength));
+}
+
+std::array<NumberCombo*, 7> CQorLin2Dlg::ValueBoxes() {
+  return {&m_value2Box, &m_materialBox, &m_dimensionBox, &m_value5Box, &m_value6Box, &m_value7Box, &m_value8Box};
+}
+
+void CQorLin2Dlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kEntryList, m_entryList);
+  DDX_Control(pDX, kHeightBox, m_heightBox);
+  DDX_Control(pDX, kValue8Box, m_value8Box);
+  DDX_Control(pDX, kValue7Box, m_value7Box);
+  DDX_Control(pDX, kValue6Box, m_value6Box);
+  DDX_Control(pDX, kValue5Box, m_value5Box);
+  DDX_Control(pDX, kDimensionBox, m_dimensionBox);
+  DDX_Control(pDX, kMaterialBox, m_materialBox);
+  DDX_Control(pDX, kValue2Box, m_value2Box);
+  DDX_Control(pDX, kCountBox, m_countBox);
+  DDX_Control(pDX, kItemBox, m_itemBox);
+  DDX_Control(pDX, kValue9Box, m_value9Box);
+  DDX_Control(pDX, kInsulationBox, m_insulationBox);
+  DDX_Text(pDX, kLengthDisplay, m_lengthText);
+  DDX_Control(pDX, kUnderlineBox, m_underlineBox);
+}
+
+std::string CQorLin2Dlg::LastValue(const char* key, const char* fallback, std::size_t limit) const {
+  std::string value(limit + 1, '\0');
+  const DWORD length = GetPrivateProfileStringA(m_lastValuesSection, key, fallback, value.data(),
+                                                static_cast<DWORD>(value.size()), theModuleContext.iniPath.c_str());
+  value.resize(length);
+  return value;
+}
+
+BOOL CQorLin2Dlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const CInfoModuleApp* app = CInfoModuleApp::Current();
+  m_descSettings.file = theModuleContext.iniPath.c_str();
+  m_descSettings.section = (std::string("DIM_DESC_") + (app != nullptr ? app->m_discipline : 'E')).c_str();
+  CStringArray underlines;
+  m_descSettings.ReadStringArray(kUnderlineHistory, underlines);
+  m_underlineBox.SetHistory(underlines, true);
+  if (app != nullptr) {
+    SetIcon(app->m_moduleIcon, TRUE);
+    SetIcon(app->m_moduleIcon, FALSE);
+  }
+
+  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  m_lengthText = qor::route::FormatFixed(m_totalLength / units, 3).c_str();
+  if (m_noGeometry) {
+    m_value9Box.ShowWindow(SW_SHOW);
+    GetDlgItem(kLengthDisplay)->ShowWindow(SW_HIDE);
+  }
+
+  std::array<NumberCombo*, 7> boxes = ValueBoxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->maxLength = kValueBoxLengths[i];
+  LoadHistories();
+
+  if (m_itemData != nullptr && *m_itemData) {
+    LoadFromItemData();
+    m_loadedFromData = true;
+  } else {
+    AddEntry();
+    m_itemBox.AttachHistory(theModuleContext.iniPath.c_str(), kHistorySection, "HIST1_", 0);
+    // A last item text the list does not hold leaves the new entry's item chosen.
+    if (m_itemBox.GetCurSel() < 0 && m_current >= 0) {
+      m_itemBox.SetCurSel(m_entries[static_cast<std::size_t>(m_current)]->itemPosition);
+    }
+    OnItemChange(1);
+  }
+
+  if (!m_entries.empty()) {
+    m_entryList.SetCurSel(0);
+    m_current = 0;
+  }
+  UpdateButtons();
+  if (!m_loadedFromData && m_lineLayer != nullptr) {
+    const LineDataFile data = ElectricData();
+    for (int i = 0; i < m_itemBox.GetCount(); ++i) {
+      const LineRow row = data.ReadRow(static_cast<int>(m_itemBox.GetItemData(i)));
+      if (row.fieldCount >= 3 && qor::win::EqualNoCase(row.layer, m_lineLayer)) {
+        m_itemBox.SetCurSel(i);
+        OnItemChange(1);
+        break;
+      }
+    }
+  }
+
+  FillLineList(m_insulationBox, ElectricData().NumberedTexts("INSUL_"));
+  m_insulationBox.AttachHistory(theModuleContext.iniPath.c_str(), kHistorySection, "HISTINSUL_", 0);
+  std::string insulation;
+  if (m_itemData != nullptr && *m_itemData && ItemDataGetValue(m_itemData->get(), "IZ", insulation) == 1) {
+    m_insulationBox.SetWindowText(insulation.c_str());
+  }
+  UpdateData(FALSE);
+  // Without geometry the length box has the focus, whichever box the entries gave it meanwhile.
+  if (!m_noGeometry) return TRUE;
+  m_value9Box.SetFocus();
+  return FALSE;
+}
+
+void CQorLin2Dlg::LoadHistories() {
+  const char* ini = theModuleContext.iniPath.c_str();
+  const LineDataFile data = ElectricData();
+  FillLineList(m_itemBox, data.ElectricItems());
+  m_value2Box.AttachHistory(ini, kHistorySection, kValuePrefixes[0], kValueHistoryCounts[0]);
+  FillLineList(m_materialBox, data.NumberedTexts("MAT"));
+  std::array<NumberCombo*, 7> boxes = ValueBoxes();
+  for (std::size_t i = 2; i < boxes.size(); ++i) {
+    boxes[i]->AttachHistory(ini, kHistorySection, kValuePrefixes[i], kValueHistoryCounts[i]);
+  }
+  FillLineList(m_insulationBox, data.NumberedTexts("INSUL_"));
+  m_insulationBox.AttachHistory(ini, kHistorySection, "HISTINSUL_", 6);
+  m_itemBox.AttachHistory(ini, kHistorySection, "HIST1_", 0);
+  m_materialBox.AttachHistory(ini, kHistorySection, kValuePrefixes[1], kValueHistoryCounts[1]);
+  OnMaterialChange();
+
+  RegKeyHelper keys(theModuleContext.registryRoot.c_str());
+  if (keys.Open(kRegistryKey)) {
+    m_countBox.LoadHistory(keys, "ComboNumber");
+    m_heightBox.LoadHistory(keys, "ComboHeight");
+    keys.Close();
+    m_heightBox.SetWindowText(LastValue("VAL11", "", 127).c_str());
+    std::string count = LastValue("VAL10", "1", CableTableEntry::kCountLength);
+    if (count.empty() || count == "0") {
+      count = "1";
+      WritePrivateProfileStringA(m_lastValuesSection, "VAL10", "1", theModuleContext.iniPath.c_str());
+    }
+    m_countBox.SetWindowText(count.c_str());
+    m_rememberedCount = count.c_str();
+  }
+  m_value9Box.AttachHistory(ini, kHistorySection, "HIST19_", 4);
+}
+
+long CQorLin2Dlg::CountSum(int except) const {
+  long sum = 0;
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    if (static_cast<int>(i) != except) sum += std::strtol(m_entries[i]->count.c_str(), nullptr, 10);
+  }
+  return sum;
+}
+
+void CQorLin2Dlg::StoreEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(m_entries.size())) return;
+  CableTableEntry& entry = *m_entries[static_cast<std::size_t>(index)];
+  entry.itemPosition = m_itemBox.GetCurSel();
+  entry.count = Cut(WindowText(m_countBox), CableTableEntry::kCountLength);
+  std::array<NumberCombo*, 7> boxes = ValueBoxes();
+  for (int n = 2; n <= 8; ++n) entry.SetValue(n, WindowText(*boxes[static_cast<std::size_t>(n - 2)]));
+  entry.underline = Cut(WindowText(m_underlineBox), CableTableEntry::kUnderlineLength);
+}
+
+void CQorLin2Dlg::ShowEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(m_entries.size())) return;
+  const CableTableEntry& entry = *m_entries[static_cast<std::size_t>(index)];
+  m_itemBox.SetCurSel(entry.itemPosition);
+  m_countBox.SetWindowText(entry.count.c_str());
+  m_rememberedCount = entry.count.c_str();
+  std::array<NumberCombo*, 7> boxes = ValueBoxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetWindowText(entry.values[i].c_str());
+  m_underlineBox.AddToHistory(entry.underline.c_str(), false);
+}
+
+void CQorLin2Dlg::ClearEntryBoxes() {
+  m_itemBox.SetCurSel(0);
+  m_countBox.SetWindowText("1");
+  m_rememberedCount = "1";
+  for (NumberCombo* box : ValueBoxes()) box->SetWindowText("");
+}
+
+void CQorLin2Dlg::UpdateButtons() {
+  const int selected = m_entryList.GetCurSel();
+  const int count = m_entryList.GetCount();
+  GetDlgItem(kUpButton)->EnableWindow(selected > 0);
+  GetDlgItem(kDownButton)->EnableWindow(selected >= 0 && selected < count - 1);
+  GetDlgItem(kRemoveButton)->EnableWindow(count > 1);
+}
+
+void CQorLin2Dlg::ReadLastValues(CableTableEntry& entry) {
+  const std::string item = LastValue("VAL1", "", 255);
+  const int position = item.empty() ? -1 : m_itemBox.FindStringExact(-1, item.c_str());
+  entry.itemPosition = position >= 0 ? position : 0;
+  for (int n = 2; n <= 8; ++n) {
+    const std::string key = "VAL" + std::to_string(n);
+    entry.SetValue(n, LastValue(key.c_str(), "", static_cast<std::size_t>(kValueBoxLengths[n - 2])));
+  }
+  const std::string count = LastValue("VAL10", "1", CableTableEntry::kCountLength);
+  entry.count = CountValue(count) > 0 ? count : "1";
+}
+
+void CQorLin2Dlg::AddEntry() {
+  StoreEntry(m_current);
+  if (CountSum(-1) + 1 > kMaxCount) return;
+  auto entry = std::make_unique<CableTableEntry>();
+  if (m_current < 0) {
+    ReadLastValues(*entry);
+    if (CountSum(-1) + CountValue(entry->count) > kMaxCount) entry->count = "1";
+  } else {
+    *entry = *m_entries[static_cast<std::size_t>(m_current)];
+    entry->count = "1";
+  }
+  m_entries.push_back(std::move(entry));
+  const int index = m_entryList.AddString(std::to_string(m_entries.size()).c_str());
+  m_current = index;
+  m_entryList.SetCurSel(index);
+  UpdateButtons();
+  ShowEntry(m_current);
+  m_itemBox.SetFocus();
+}
+
+void CQorLin2Dlg::RemoveEntry() {
+  const int selected = m_entryList.GetCurSel();
+  if (selected < 0 || selected >= static_cast<int>(m_entries.size()) || m_entries.size() < 2) return;
+  m_entries.erase(m_entries.begin() + selected);
+  m_entryList.DeleteString(static_cast<UINT>(m_entryList.GetCount() - 1));
+  const int now = std::min(selected, static_cast<int>(m_entries.size()) - 1);
+  m_entryList.SetCurSel(now);
+  m_current = now;
+  UpdateButtons();
+  ShowEntry(m_current);
+  m_entryList.SetFocus();
+}
+
+void CQorLin2Dlg::MoveEntry(int step) {
+  const int selected = m_entryList.GetCurSel();
+  const int target = selected + step;
+  if (selected < 0 || target < 0 || target >= static_cast<int>(m_entries.size())) return;
+  StoreEntry(m_current);
+  CString text;
+  m_entryList.GetText(selected, text);
+  m_entryList.DeleteString(static_cast<UINT>(selected));
+  m_entryList.InsertString(target, text);
+  std::swap(m_entries[static_cast<std::size_t>(selected)], m_entries[static_cast<std::size_t>(target)]);
+  m_current = target;
+  m_entryList.SetCurSel(target);
+  UpdateButtons();
+  m_entryList.SetFocus();
+}
+
+void CQorLin2Dlg::SelectEntry() {
+  StoreEntry(m_current);
+  m_current = m_entryList.GetCurSel();
+  ShowEntry(m_current);
+  UpdateButtons();
+}
+
+int CQorLin2Dlg::OnItemChange(int keepValues) {
+  const int selected = m_itemBox.GetCurSel();
+  if (selected < 0) return -1;
+  const int rowNumber = static_cast<int>(m_itemBox.GetItemData(selected));
+  const LineRow row = ElectricData().ReadRow(rowNumber);
+  if (row.fieldCount > 3 && keepValues == 0) {
+    m_materialBox.SetWindowText(row.material.c_str());
+    if (row.fieldCount > 4) m_dimensionBox.SetWindowText(row.dimension.c_str());
+  }
+  return rowNumber;
+}
+
+void CQorLin2Dlg::OnMaterialChange() {
+  const int material = m_materialBox.GetCurSel();
+  if (material < 0) return;
+  for (int i = m_dimensionBox.GetCount() - 1; i >= 0; --i) {
+    if (m_dimensionBox.GetItemData(i) != 0) m_dimensionBox.DeleteString(static_cast<UINT>(i));
+  }
+  for (const LineListEntry& entry : ElectricData().MaterialDimensions(material)) {
+    const int index = m_dimensionBox.AddString(entry.text.c_str());
+    if (index >= 0) m_dimensionBox.SetItemData(index, 1);
+  }
+}
+
+void CQorLin2Dlg::CheckCount() {
+  const std::string text = WindowText(m_countBox);
+  const long count = CountValue(text);
+  if (count > 0 && count + CountSum(m_current) <= kMaxCount) {
+    m_rememberedCount = text.c_str();
+  } else {
+    m_countBox.SetWindowText(m_rememberedCount);
+  }
+}
+
+bool CQorLin2Dlg::LoadFromItemData() {
+  ClearEntryBoxes();
+  if (m_itemData == nullptr || !*m_itemData) return false;
+  const resbuf_16* node = m_itemData->get();
+  if (ResbufFindApp(node, "QOR_DATA") != 1) return false;
+  node = node->next;
+  while (node != nullptr && node->code != 1001 && node->code != 1000) node = node->next;
+  long rows = 0;
+  long columns = 0;
+  if (node != nullptr && node->code == 1000 && node->value.text != nullptr) {
+    const std::string marker = Cut(node->value.text, 15);
+    if (marker.rfind("E@", 0) == 0) {
+      rows = std::strtol(marker.c_str() + 2, nullptr, 10);
+      const std::size_t x = marker.find('x', 2);
+      columns = x != std::string::npos ? std::strtol(marker.c_str() + x + 1, nullptr, 10) : 0;
+    }
+    node = node->next;
+  }
+  m_entries.clear();
+  m_entryList.ResetContent();
+  m_current = -1;
+  if (rows > 0 && columns > 0) {
+    std::unique_ptr<CableTableEntry> record;
+    for (long cell = 0; cell < rows * columns && node != nullptr && node->code != 1001; node = node->next) {
+      if (node->code != 1000) continue;
+      const long column = cell % columns;
+      const std::string text = node->value.text != nullptr ? node->value.text : "";
+      if (column == 0) record = std::make_unique<CableTableEntry>();
+      if (column == 1) record->itemPosition = m_itemBox.FindStringExact(-1, text.c_str());
+      if (column >= 2 && column <= 8) record->SetValue(static_cast<int>(column), text);
+      if (column == 9) record->underline = Cut(text, CableTableEntry::kUnderlineLength);
+      if (column == columns - 1) {
+        // Rows equal to the last entry are that entry written count times; any other row is an entry of its own.
+        if (!m_entries.empty() && m_entries.back()->SameRowAs(*record) &&
+            CountValue(m_entries.back()->count) < kMaxCount) {
+          m_entries.back()->count = std::to_string(CountValue(m_entries.back()->count) + 1);
+        } else {
+          m_entries.push_back(std::move(record));
+          m_entryList.AddString(std::to_string(m_entries.size()).c_str());
+          m_current = static_cast<int>(m_entries.size()) - 1;
+        }
+        record.reset();
+      }
+      ++cell;
+    }
+  }
+  std::string value;
+  const std::string heightKey = static_cast<LPCSTR>(ResourceText(kHeightKey));
+  const std::string lengthKey = static_cast<LPCSTR>(ResourceText(kLengthKey));
+  m_heightBox.SetWindowText(ItemDataGetValue(m_itemData->get(), heightKey.c_str(), value) == 1
+                                ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1)
+                                : "0");
+  m_value9Box.SetWindowText(ItemDataGetValue(m_itemData->get(), lengthKey.c_str(), value) == 1
+                                ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1)
+                                : "0");
+  m_current = m_entries.empty() ? -1 : 0;
+  m_entryList.SetCurSel(m_current);
+  UpdateButtons();
+  ShowEntry(m_current);
+  m_itemBox.SetFocus();
+  return true;
+}
+
+void CQorLin2Dlg::BuildItemData() {
+  StoreEntry(m_current);
+  if (m_itemData == nullptr) return;
+  long total = 0;
+  for (const auto& entry : m_entries) total += CountValue(entry->count);
+  char marker[32];
+  std::snprintf(marker, sizeof marker, "E@%ldx10", total);
+
+  ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
+  resbuf_16* tail = chain.get();
+  auto append = [&tail](const char* text) {
+    if (tail == nullptr) return;
+    tail->next = ResbufNewString(1000, text);
+    tail = tail->next;
+  };
+  append(marker);
+  const LineDataFile data = ElectricData();
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    const CableTableEntry& entry = *m_entries[i];
+    const int position = entry.itemPosition;
+    const int rowNumber = position >= 0 && position < m_itemBox.GetCount()
+                              ? static_cast<int>(m_itemBox.GetItemData(position))
+                              : -1;
+    const LineRow row = data.ReadRow(rowNumber);
+    SetShortText(row.layer);
+    CString name;
+    if (position >= 0 && position < m_itemBox.GetCount()) m_itemBox.GetLBText(position, name);
+    const long count = CountValue(entry.count);
+    for (long n = 0; n < count; ++n) {
+      append(row.id.c_str());
+      append(name);
+      for (const std::string& value : entry.values) append(value.c_str());
+      append(entry.underline.c_str());
+    }
+    if (!(i == 0 && count == 1)) SetShortText(LineDataFile::ElectricLayer(theModuleContext.linPath));
+    if (count == 1 && m_entries.size() == 1) m_letLayer = 0;
+  }
+  const std::string height = Cut(WindowText(m_heightBox), kHeightTextLength);
+  append(ResourceText(kHeightKey));
+  append(theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000));
+  append("IZ");
+  append(WindowText(m_insulationBox).c_str());
+  if ((m_value9Box.GetStyle() & WS_VISIBLE) != 0) {
+    append(ResourceText(kLengthKey));
+    append(theModuleContext.FormatLength(ParseNumber(WindowText(m_value9Box).c_str()) * 1000.0, 1000));
+    append("_TYPE");
+    append("197");
+  } else {
+    append("_TYPE");
+    append("128");
+  }
+  if (tail == nullptr) return;  // out of memory: the item data stays as it was
+  *m_itemData = std::move(chain);
+  m_built = true;
+}
+
+void CQorLin2Dlg::SaveLastValues() {
+  const char* ini = theModuleContext.iniPath.c_str();
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL1", WindowText(m_itemBox).c_str(), ini);
+  std::array<NumberCombo*, 7> boxes = ValueBoxes();
+  for (int n = 2; n <= 8; ++n) {
+    const std::string key = "VAL" + std::to_string(n);
+    WritePrivateProfileStringA(m_lastValuesSection, key.c_str(), WindowText(*boxes[static_cast<std::size_t>(n - 2)]).c_str(),
+                               ini);
+  }
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL10", WindowText(m_countBox).c_str(), ini);
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL11", WindowText(m_heightBox).c_str(), ini);
+}
+
+void CQorLin2Dlg::OnOK() {
+  CStringArray underlines;
+  m_underlineBox.GetHistory(underlines);
+  m_descSettings.WriteStringArray(kUnderlineHistory, underlines);
+  SaveLastValues();
+  BuildItemData();
+  EndDialog(IDOK);
+}
+
+void CQorLin2Dlg::OnDestroy() {
+  CDialog::OnDestroy();
+  for (int i = m_dimensionBox.GetCount() - 1; i >= 0; --i) {
+    if (m_dimensionBox.GetItemData(i) != 0) m_dimensionBox.DeleteString(static_cast<UINT>(i));
+  }
+  RegKeyHelper keys(theModuleContext.registryRoot.c_str());
+  if (keys.Open(kRegistryKey)) {
+    m_heightBox.SaveHistory(keys, "ComboHeight", kRegistryHistoryCount);
+    m_countBox.SaveHistory(keys, "ComboNumber", kRegistryHistoryCount);
+    keys.Close();
+  }
+  m_entries.clear();
+}
+
+BOOL CQorLin2Dlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CTRL_ENTER && (pMsg->hwnd == m_heightBox.m_hWnd || pMsg->hwnd == m_countBox.m_hWnd)) {
+    if (pMsg->hwnd == m_heightBox.m_hWnd) {
+      FormatLineHeight(m_heightBox);
+    } else {
+      CheckCount();
+    }
+    SendMessage(WM_NEXTDLGCTL, 0, 0);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CQorLin2Dlg::OnEntrySelChange() { SelectEntry(); }
+void CQorLin2Dlg::OnAddButton() { AddEntry(); }
+void CQorLin2Dlg::OnRemoveButton() { RemoveEntry(); }
+void CQorLin2Dlg::OnUpButton() { MoveEntry(-1); }
+void CQorLin2Dlg::OnDownButton() { MoveEntry(1); }
+void CQorLin2Dlg::OnItemSelChange() { OnItemChange(0); }
+void CQorLin2Dlg::OnMaterialSelChange() { OnMaterialChange(); }
+void CQorLin2Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
+void CQorLin2Dlg::OnCountSetFocus() { m_countBox.GetWindowText(m_rememberedCount); }
+void CQorLin2Dlg::OnCountKillFocus() { CheckCount(); }
+LRESULT CQorLin2Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
+void CQorLin2Dlg::OnSwallowedButton() {}
+
+void CQorLin2Dlg::OnLButtonDblClk(UINT, CPoint) {
+  if (!AskRemoveDescription(m_hWnd)) return;
+  if (m_itemData != nullptr) m_itemData->reset();
+  EndDialog(IDOK);
+}
+
+void CQorLin2Dlg::OnHelpButton() {
+  const std::string topic = theModuleContext.helpPath + kHelpTopic;
+  HtmlHelpA(m_hWnd, topic.c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+BOOL CQorLin2Dlg::OnHelpInfo(HELPINFO* pHelpInfo) {
+  if (ShowDialogHelp(m_hWnd, pHelpInfo, kHelpContexts, std::size(kHelpContexts), kDialogContext)) return TRUE;
+  return CDialog::OnHelpInfo(pHelpInfo);
+}

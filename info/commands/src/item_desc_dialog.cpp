@@ -1,0 +1,213 @@
+#include "info/item_desc_dialog.h"
+
+#include <string>
+
+#include "controls/settings_store_ini.h"
+#include "info/context_help.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/module_context.h"
+#include "info/token_array.h"
+#include "mfc/data_exchange.h"
+#include "route/number_text.h"
+#include "scene/host_binding.h"
+#include "scene/host_interface.h"
+#include "win/help.h"
+#include "win/module.h"
+#include "win/profile.h"
+#include "win/window.h"
+#include "wizard/mask_def_preset.h"
+
+IMPLEMENT_DYNAMIC(CItemDescDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CItemDescDlg, CDialog)
+  ON_WM_HELPINFO()
+  ON_BN_CLICKED(CItemDescDlg::kHelpButton, &CItemDescDlg::OnHelpButton)
+  ON_CBN_SETFOCUS(CItemDescDlg::kHeightBox, &CItemDescDlg::OnHeightSetFocus)
+  ON_CBN_KILLFOCUS(CItemDescDlg::kHeightBox, &CItemDescDlg::OnHeightKillFocus)
+  ON_CBN_EDITCHANGE(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextEditChange)
+  ON_CBN_SELENDOK(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextSelEndOk)
+  ON_CBN_SETFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
+  ON_CBN_KILLFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
+  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CItemDescDlg::OnKeepFocus)
+  ON_BN_CLICKED(CItemDescDlg::kPresetButton, &CItemDescDlg::OnMaskPreset)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kSection = "DESC";
+constexpr int kOfferedHeights = 20;
+constexpr DWORD kSettingSize = 256;
+constexpr const char* kFallbackHeight = "2.5";
+
+std::string ReadSetting(const char* section, const char* key, const char* fallback, const std::string& file) {
+  char value[kSettingSize] = {};
+  GetPrivateProfileStringA(section, key, fallback, value, kSettingSize, file.c_str());
+  return value;
+}
+
+void WriteSetting(const char* key, const char* value) {
+  WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str());
+}
+
+constexpr ControlHelpContext kHelpContexts[] = {
+    {CItemDescDlg::kHeightLabel, 312}, {CItemDescDlg::kHeightBox, 312}, {CItemDescDlg::kLayerBox, 313},
+    {CItemDescDlg::kLayerLabel, 313},  {CItemDescDlg::kTextBox, 311},   {CItemDescDlg::kNoDialogCheck, 314},
+};
+
+}  // namespace
+
+CItemDescDlg::CItemDescDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+std::string CItemDescDlg::CurrentLayerName() {
+  return ReadSetting("DESC_LAYERS", "0", "0", theModuleContext.setPath);
+}
+
+void CItemDescDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_ok);
+  DDX_Control(pDX, kNoDialogCheck, m_noDialog);
+  DDX_Control(pDX, kTextBox, m_textBox);
+  DDX_Control(pDX, kHeightBox, m_heightBox);
+  DDX_Control(pDX, kLayerBox, m_layerBox);
+}
+
+BOOL CItemDescDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (const CInfoModuleApp* app = CInfoModuleApp::Current()) {
+    SetIcon(app->m_moduleIcon, TRUE);
+    SetIcon(app->m_moduleIcon, FALSE);
+  }
+
+  CTokenArray variants;
+  variants.Split(m_text, "\n");
+  for (int i = 0; i < variants.GetSize(); ++i) m_textBox.AddString(variants[i]);
+  if (variants.GetSize() > 0) m_textBox.SetWindowText(variants[variants.GetSize() - 1]);
+
+  for (int i = 0; i < kOfferedHeights; ++i) {
+    const std::string height = ReadSetting("TEXT_HEIGHTS", std::to_string(i).c_str(), "0", theModuleContext.setPath);
+    if (ParseNumber(height.c_str()) > 0.0) m_heightBox.AddString(height.c_str());
+  }
+  m_heightBox.SetWindowText(ReadSetting(kSection, "HEIGHT", kFallbackHeight, theModuleContext.iniPath).c_str());
+
+  settingsStoreIni store;
+  if (store.Open(theModuleContext.iniPath.c_str(), kSection)) m_layerBox.LoadHistory(store, "LAYERHISTORY", false);
+  const std::string layer = ReadSetting(kSection, "LAYER", "POP1", theModuleContext.iniPath);
+  if (layer != CurrentLayerName()) {
+    m_layerBox.SetValue(layer.c_str(), true);
+  } else {
+    m_layerBox.SelectCurrentLayer();
+  }
+
+  GetDlgItem(kPresetButton)
+      ->EnableWindow(m_record != nullptr || (m_typeEntity != nullptr && m_valueEntity != nullptr));
+  CString text;
+  m_textBox.GetWindowText(text);
+  UpdateOkState(text);
+  return TRUE;
+}
+
+void CItemDescDlg::OnOK() {
+  CString layer;
+  WORD code = 0;
+  if (!m_layerBox.GetValue(&layer, &code)) {
+    m_layerBox.SetFocus();
+    return;
+  }
+  if (m_noDialog.GetCheck() == BST_CHECKED) WriteSetting("DIALOG", "0");
+  settingsStoreIni store;
+  if (store.Open(theModuleContext.iniPath.c_str(), kSection)) m_layerBox.SaveHistory(store, "LAYERHISTORY", false);
+  if (code == comboLayerKeys::kCurrentLayerCode) layer = CurrentLayerName().c_str();
+  m_layer = layer;
+  WriteSetting("LAYER", m_layer);
+
+  CString height;
+  m_heightBox.GetWindowText(height);
+  m_height = ParseNumber(height) * 0.001;
+  WriteSetting("HEIGHT", height);
+
+  m_textBox.GetWindowText(m_text);
+  EndDialog(IDOK);
+}
+
+BOOL CItemDescDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CTRL_ENTER && pMsg->hwnd == m_heightBox.m_hWnd) {
+    ReformatHeight();
+    m_heightBox.SetEditSel(0, -1);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CItemDescDlg::OnHeightSetFocus() { m_heightBox.GetWindowText(m_heightOnFocus); }
+
+void CItemDescDlg::OnHeightKillFocus() { ReformatHeight(); }
+
+void CItemDescDlg::ReformatHeight() {
+  CString text;
+  m_heightBox.GetWindowText(text);
+  double height = ParseNumber(text);
+  if (height == 0.0) height = ParseNumber(m_heightOnFocus);
+  if (height == 0.0) height = ParseNumber(kFallbackHeight);
+  m_heightBox.SetWindowText(qor::route::FormatFixed(height, 1).c_str());
+}
+
+void CItemDescDlg::OnTextEditChange() {
+  CString text;
+  m_textBox.GetWindowText(text);
+  UpdateOkState(text);
+}
+
+void CItemDescDlg::OnTextSelEndOk() {
+  CString text;
+  const int selected = m_textBox.GetCurSel();
+  if (selected >= 0) m_textBox.GetLBText(selected, text);
+  UpdateOkState(text);
+}
+
+void CItemDescDlg::UpdateOkState(const CString& text) { m_ok.EnableWindow(!text.IsEmpty()); }
+
+void CItemDescDlg::OnLayerFocus() {}
+
+LRESULT CItemDescDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
+
+void CItemDescDlg::OnMaskPreset() {
+  HMODULE wizard = LoadModuleBesideHost("Wizard.dll");
+  if (wizard == nullptr) return;
+  const auto preset = reinterpret_cast<MaskDefPresetFn>(GetProcAddress(wizard, kMaskDefPresetName));
+  const int chosen = preset != nullptr ? preset(0, 1, static_cast<unsigned char>(m_letter), m_hWnd) : 0;
+  FreeLibrary(wizard);
+  if (chosen == 0) return;
+
+  std::string text;
+  if (m_record != nullptr) {
+    text = BuildRecordDescText(*m_record);
+  } else if (m_typeEntity != nullptr && m_valueEntity != nullptr) {
+    text = BuildItemDescText(m_typeEntity, m_valueEntity, nullptr, nullptr, 0, nullptr);
+  }
+  m_textBox.SetWindowText(text.c_str());
+  m_textBox.SetEditSel(0, -1);
+  UpdateOkState(text.c_str());
+}
+
+void CItemDescDlg::OnHelpButton() {
+  const std::string topic = theModuleContext.helpPath + kHelpTopic;
+  HtmlHelpA(m_hWnd, topic.c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+BOOL CItemDescDlg::OnHelpInfo(HELPINFO* pHelpInfo) {
+  const std::string& file = theModuleContext.helpPath;
+  if (file.empty() || pHelpInfo == nullptr) return CDialog::OnHelpInfo(pHelpInfo);
+  const DWORD context =
+      pHelpInfo->iContextType == HELPINFO_WINDOW
+          ? FindHelpContext(kHelpContexts, std::size(kHelpContexts), DialogControlOf(m_hWnd, pHelpInfo->hItemHandle))
+          : 0;
+  if (context != 0) {
+    ShowHelpPopup(file, context, m_hWnd, static_cast<HWND>(pHelpInfo->hItemHandle), pHelpInfo->MousePos);
+  } else if (IsHtmlHelpFile(file)) {
+    HtmlHelpA(m_hWnd, file.c_str(), HH_DISPLAY_TOPIC, 0);
+  } else {
+    WinHelpA(m_hWnd, file.c_str(), HELP_CONTEXT, kDialogContext);
+  }
+  return TRUE;
+}

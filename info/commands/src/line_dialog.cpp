@@ -1,0 +1,293 @@
+#include "info/line_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "controls/combo_list.h"
+#include "info/context_help.h"
+#include "info/entity_chain.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/module_context.h"
+#include "info/question_dialog.h"
+#include "mfc/data_exchange.h"
+#include "preview/reg_key_helper.h"
+#include "route/number_text.h"
+#include "scene/host_interface.h"
+#include "win/codepage.h"
+#include "win/help.h"
+#include "win/metrics.h"
+
+IMPLEMENT_DYNAMIC(CQorLin1Dlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CQorLin1Dlg, CDialog)
+  ON_CBN_SELCHANGE(CQorLin1Dlg::kUnitBox, &CQorLin1Dlg::OnUnitChange)
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_HELPINFO()
+  ON_BN_CLICKED(CQorLin1Dlg::kHelpButton, &CQorLin1Dlg::OnHelpButton)
+  ON_CBN_KILLFOCUS(CQorLin1Dlg::kHeightBox, &CQorLin1Dlg::OnHeightKillFocus)
+  ON_CBN_DROPDOWN(CQorLin1Dlg::kBranchBox, &CQorLin1Dlg::OnBranchDropDown)
+  ON_CBN_DROPDOWN(CQorLin1Dlg::kUnitBox, &CQorLin1Dlg::OnUnitDropDown)
+  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorLin1Dlg::OnKeepFocus)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kHistorySection = "LIN1";
+constexpr const char* kRegistryKey = "CQorLin1Dlg";
+constexpr const char* kHeightHistory = "ComboHeight";
+constexpr const char* kUnderlineHistory = "UNDERLINE_DESC_SL";
+constexpr const char* kUnderlineKey = "_UNDERLINE_DESC";
+constexpr UINT kQuestionCaption = 1;
+constexpr UINT kNoDimension = 20;
+constexpr UINT kHeightKey = 21;
+constexpr UINT kDimensionKey = 22;
+constexpr UINT kMaterialKey = 23;
+constexpr UINT kNameKey = 26;
+constexpr UINT kRemoveQuestion = 30;
+
+constexpr ControlHelpContext kHelpContexts[] = {
+    {1008, 60}, {3001, 60}, {3003, 61}, {3004, 61}, {3005, 62}, {3006, 62},
+    {3009, 63}, {5021, 63}, {3007, 64}, {3008, 64}, {3011, 65}, {3012, 65},
+};
+
+CString ResourceText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+CString WindowText(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return text;
+}
+
+CString SelectedText(const CComboBox& box) {
+  CString text;
+  const int selected = box.GetCurSel();
+  if (selected >= 0) box.GetLBText(selected, text);
+  return text;
+}
+
+void CopyCut(char* target, std::size_t size, const std::string& text) {
+  const std::size_t length = std::min(text.size(), size - 1);
+  std::memcpy(target, text.data(), length);
+  target[length] = '\0';
+}
+
+}  // namespace
+
+CQorLin1Dlg::CQorLin1Dlg(CWnd* parent) : CDialog(kTemplateId, parent) {
+  m_descSettings.flags = profileSection::kTextMode;
+  m_underlineBox.SetValueType(comboEditBox::kindText);
+  m_underlineBox.SetLengthLimits(0, -1);
+}
+
+char CQorLin1Dlg::Discipline() const {
+  const CInfoModuleApp* app = CInfoModuleApp::Current();
+  return app != nullptr ? app->m_discipline : 'X';
+}
+
+LineDataFile CQorLin1Dlg::DataFile() const { return LineDataFile(theModuleContext.linPath, Discipline()); }
+
+bool CQorLin1Dlg::ItemValue(const char* key, std::string& value) const {
+  return m_itemData != nullptr && *m_itemData && ItemDataGetValue(m_itemData->get(), key, value) == 1;
+}
+
+void CQorLin1Dlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kInsulationBox, m_insulationBox);
+  DDX_Control(pDX, kBranchBox, m_branchBox);
+  DDX_Control(pDX, kHeightBox, m_heightBox);
+  DDX_Control(pDX, kUnitBox, m_unitBox);
+  DDX_Control(pDX, kDimensionBox, m_dimensionBox);
+  DDX_Control(pDX, kMaterialBox, m_materialBox);
+  DDX_Control(pDX, kItemBox, m_itemBox);
+  DDX_Text(pDX, kLengthText, m_lengthText);
+  DDX_Control(pDX, kUnderlineBox, m_underlineBox);
+}
+
+BOOL CQorLin1Dlg::OnInitDialog() {
+  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  m_lengthText = qor::route::FormatFixed(m_totalLength / units, 3).c_str();
+  CDialog::OnInitDialog();
+  if (const CInfoModuleApp* app = CInfoModuleApp::Current()) {
+    SetIcon(app->m_moduleIcon, TRUE);
+    SetIcon(app->m_moduleIcon, FALSE);
+  }
+  const std::string ini = theModuleContext.iniPath;
+  const LineDataFile data = DataFile();
+  std::string value;
+
+  m_descSettings.file = ini.c_str();
+  m_descSettings.section = (std::string("DIM_DESC_") + Discipline()).c_str();
+  CStringArray underlines;
+  m_descSettings.ReadStringArray(kUnderlineHistory, underlines);
+  m_underlineBox.SetHistory(underlines, true);
+  if (ItemValue(kUnderlineKey, value)) m_underlineBox.AddToHistory(value.c_str(), false);
+
+  FillLineList(m_itemBox, data.LineItems());
+  m_itemBox.AttachHistory(ini.c_str(), kHistorySection, "HIST1_", 0);
+  if (ItemValue(ResourceText(kNameKey), value)) m_itemBox.SelectString(-1, value.c_str());
+
+  FillLineList(m_materialBox, data.NumberedTexts("MAT"));
+  m_materialBox.AttachHistory(ini.c_str(), kHistorySection, "HIST2_", 0);
+  if (ItemValue(ResourceText(kMaterialKey), value)) m_materialBox.SelectString(-1, value.c_str());
+
+  FillLineList(m_unitBox, data.NumberedTexts("MJ"));
+  m_unitBox.AttachHistory(ini.c_str(), kHistorySection, "HIST4_", 0);
+  FillLineList(m_insulationBox, data.NumberedTexts("INSUL_"));
+  m_insulationBox.AttachHistory(ini.c_str(), kHistorySection, "HISTINSUL_", 0);
+  if (ItemValue("_MJ", value)) m_unitBox.SelectString(-1, value.c_str());
+  if (ItemValue("IZ", value)) m_insulationBox.SetWindowText(value.c_str());
+
+  const int unitPosition = m_unitBox.GetCurSel();
+  if (CInfoModuleApp* app = CInfoModuleApp::Current()) app->m_lineState = unitPosition;
+  FillLineList(m_dimensionBox, data.UnitDimensions(unitPosition, static_cast<LPCSTR>(ResourceText(kNoDimension))));
+  m_dimensionBox.AttachHistory(ini.c_str(), kHistorySection, "HIST3_", 0);
+  if (ItemValue(ResourceText(kDimensionKey), value)) m_dimensionBox.SetWindowText(value.c_str());
+
+  RegKeyHelper keys(theModuleContext.registryRoot.c_str());
+  if (keys.Open(kRegistryKey)) {
+    m_heightBox.LoadHistory(keys, kHeightHistory);
+    keys.Close();
+  }
+  if (ItemValue(ResourceText(kHeightKey), value)) {
+    m_heightBox.SetWindowText(theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1));
+  }
+
+  m_branchBox.AttachHistory(ini.c_str(), kHistorySection, "HIST6_", kBranchHistoryCount);
+  if (ItemValue("_BRANCH", value)) m_branchBox.SetWindowText(value.c_str());
+
+  if (m_lineLayer != nullptr) {
+    for (int i = 0; i < m_itemBox.GetCount(); ++i) {
+      const LineRow row = data.ReadRow(static_cast<int>(m_itemBox.GetItemData(i)));
+      if (row.fieldCount >= 3 && qor::win::EqualNoCase(row.layer, m_lineLayer)) {
+        m_itemBox.SetCurSel(i);
+        break;
+      }
+    }
+  }
+  return TRUE;
+}
+
+void CQorLin1Dlg::OnUnitChange() {
+  const int unitPosition = m_unitBox.GetCurSel();
+  if (CInfoModuleApp* app = CInfoModuleApp::Current()) app->m_lineState = unitPosition;
+  FillLineList(m_dimensionBox,
+               DataFile().UnitDimensions(unitPosition, static_cast<LPCSTR>(ResourceText(kNoDimension))));
+}
+
+BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CTRL_ENTER && pMsg->hwnd == m_heightBox.m_hWnd) {
+    FormatLineHeight(m_heightBox);
+    SendMessage(WM_NEXTDLGCTL, 0, 0);
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
+
+void FormatLineHeight(RegHistoryCombo& box) {
+  const std::string text = qor::route::FormatFixed(qor::route::TextToDouble(static_cast<LPCSTR>(WindowText(box))), 3);
+  box.SetWindowText(text.c_str());
+  box.InsertFirst(text.c_str(), 0);
+}
+
+bool AskRemoveDescription(HWND dialog) {
+  const CString question = ResourceText(kRemoveQuestion);
+  const CString caption = ResourceText(kQuestionCaption);
+  return AskYesNo(dialog, question, caption, false) == IDYES;
+}
+
+int CQorLin1Dlg::DroppedListWidth(CComboBox& box) {
+  return qor::controls::WidestEntryWidth(box) + 5 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL) +
+         18;
+}
+
+void CQorLin1Dlg::OnBranchDropDown() { m_branchBox.SetDroppedWidth(static_cast<UINT>(DroppedListWidth(m_branchBox))); }
+
+void CQorLin1Dlg::OnUnitDropDown() { m_unitBox.SetDroppedWidth(static_cast<UINT>(DroppedListWidth(m_unitBox))); }
+
+void CQorLin1Dlg::OnLButtonDblClk(UINT, CPoint) {
+  if (!AskRemoveDescription(m_hWnd)) return;
+  if (m_itemData != nullptr) m_itemData->reset();
+  EndDialog(IDOK);
+}
+
+LRESULT CQorLin1Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
+
+void CQorLin1Dlg::OnOK() {
+  RegKeyHelper keys(theModuleContext.registryRoot.c_str());
+  if (keys.Open(kRegistryKey)) {
+    m_heightBox.SaveHistory(keys, kHeightHistory, kHeightHistoryCount);
+    keys.Close();
+  }
+  CStringArray underlines;
+  m_underlineBox.GetHistory(underlines);
+  m_descSettings.WriteStringArray(kUnderlineHistory, underlines);
+  BuildItemData();
+  EndDialog(IDOK);
+}
+
+void CQorLin1Dlg::BuildItemData() {
+  const int selected = m_itemBox.GetCurSel();
+  if (selected < 0 || m_itemData == nullptr) return;
+  const std::string rowText = DataFile().Row(static_cast<int>(m_itemBox.GetItemData(selected)));
+  if (rowText.empty()) return;
+  const LineRow row = LineDataFile::SplitRow(rowText);
+  if (CInfoModuleApp* app = CInfoModuleApp::Current()) {
+    CopyCut(app->m_itemId, sizeof app->m_itemId, row.id);
+    CopyCut(app->m_layer, sizeof app->m_layer, row.layer);
+  }
+
+  const std::string height = theModuleContext.FormatLength(ParseNumber(WindowText(m_heightBox)), 1);
+  m_heightBox.SetWindowText(height.c_str());
+  const std::string millimetres = theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000);
+
+  const CString pairs[][2] = {
+      {ResourceText(kNameKey), row.name.c_str()},
+      {ResourceText(kMaterialKey), SelectedText(m_materialBox)},
+      {"_MJ", SelectedText(m_unitBox)},
+      {"IZ", WindowText(m_insulationBox)},
+      {ResourceText(kDimensionKey), WindowText(m_dimensionBox)},
+      {"_TYPE", "128"},
+      {ResourceText(kHeightKey), millimetres.c_str()},
+      {"_BRANCH", WindowText(m_branchBox)},
+  };
+  ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
+  resbuf_16* tail = chain.get();
+  auto append = [&tail](const char* text) {
+    if (tail == nullptr) return;
+    tail->next = ResbufNewString(1000, text);
+    tail = tail->next;
+  };
+  append(row.id.c_str());
+  for (const auto& pair : pairs) {
+    append(pair[0]);
+    append(pair[1]);
+  }
+  const CString underline = WindowText(m_underlineBox);
+  if (!underline.IsEmpty()) {
+    append(kUnderlineKey);
+    append(underline);
+  }
+  if (tail == nullptr) return;  // out of memory: the item data stays as it was
+  *m_itemData = std::move(chain);
+  m_rowChosen = true;
+}
+
+void CQorLin1Dlg::OnHelpButton() {
+  const std::string topic = theModuleContext.helpPath + kHelpTopic;
+  HtmlHelpA(m_hWnd, topic.c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+BOOL CQorLin1Dlg::OnHelpInfo(HELPINFO* pHelpInfo) {
+  if (ShowDialogHelp(m_hWnd, pHelpInfo, kHelpContexts, std::size(kHelpContexts), kDialogContext)) return TRUE;
+  return CDialog::OnHelpInfo(pHelpInfo);
+}

@@ -1,0 +1,209 @@
+// The electric line dialog: the table of entries it builds and reads back, its boxes, counts and modes.
+#include "info/electric_line_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chain_fixture.h"
+#include "dialog_fixture.h"
+#include "info/info_module_app.h"
+#include "win/control_button.h"
+#include "win/control_listbox.h"
+#include "win/window.h"
+
+namespace {
+
+using info_test::MakeChain;
+
+const char* kLineData =
+    "[MODULE_E]\n"
+    "0=ECA0000-0001;Power cable;E_POWER;Cu;3x1.5\n"
+    "1=ECA0000-0002;Data cable;E_DATA\n"
+    "MAT0=Cu\n"
+    "MAT1=Al\n"
+    "DIM0=3x1.5;3x2.5\n"
+    "DIM1=4x16;;4x25\n"
+    "INSUL_0=none\n"
+    "LAYER=E_CABLES\n";
+
+// The 1000 strings of a chain after its "QOR_DATA" node.
+std::vector<std::string> Strings(const resbuf_16* chain) {
+  std::vector<std::string> strings;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 1000) strings.emplace_back(node->value.text);
+  }
+  return strings;
+}
+
+class ElectricLineDialogTest : public info_test::InfoDialogTest {
+ protected:
+  void SetUp() override {
+    InfoDialogTest::SetUp();
+    profile_.folder().Write("DAT/QOR_LIN.DAT", kLineData);
+    app_.m_discipline = 'E';
+  }
+
+  std::vector<std::string> ListStrings(CQorLin2Dlg& dialog) {
+    std::vector<std::string> strings;
+    for (int i = 0; i < dialog.m_entryList.GetCount(); ++i) {
+      CString text;
+      dialog.m_entryList.GetText(i, text);
+      strings.emplace_back(static_cast<LPCSTR>(text));
+    }
+    return strings;
+  }
+  static void Click(CDialog& dialog, int button) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(button)->m_hWnd));
+  }
+
+  CInfoModuleApp app_;
+  ResbufChain itemData_;
+};
+
+TEST_F(ElectricLineDialogTest, CountsMakeTheTableAndReadBackAsTheyWere) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  dialog.m_letLayer = 1;
+  const char* script =
+      "dialog 3002\nset 1057 2\nset 1056 A\nfocus 1056\nclick 1066\nselect 1058 \"Data cable\"\nclick IDOK\n";
+  ASSERT_EQ(Run(dialog, script), IDOK);
+  const std::vector<std::string> strings = Strings(itemData_.get());
+  ASSERT_EQ(strings.size(), 1u + 30u + 6u);
+  EXPECT_EQ(strings[0], "E@3x10");
+  const std::vector<std::string> first = {"ECA0000-0001", "Power cable", "A", "", "", "", "", "", "", ""};
+  const std::vector<std::string> second = {"ECA0000-0002", "Data cable", "A", "", "", "", "", "", "", ""};
+  EXPECT_EQ(std::vector<std::string>(strings.begin() + 1, strings.begin() + 11), first);
+  EXPECT_EQ(std::vector<std::string>(strings.begin() + 11, strings.begin() + 21), first);
+  EXPECT_EQ(std::vector<std::string>(strings.begin() + 21, strings.begin() + 31), second);
+  EXPECT_EQ(std::vector<std::string>(strings.begin() + 31, strings.end()),
+            (std::vector<std::string>{"_HEIGHT", "0", "IZ", "", "_TYPE", "128"}));
+  EXPECT_STREQ(app_.m_layer, "E_CABLES");
+  EXPECT_EQ(dialog.m_letLayer, 1);
+
+  CQorLin2Dlg reread;
+  reread.m_itemData = &itemData_;
+  ASSERT_TRUE(reread.Create(CQorLin2Dlg::kTemplateId));
+  ASSERT_EQ(reread.m_entries.size(), 2u);
+  EXPECT_EQ(reread.m_entries[0]->count, "2");
+  EXPECT_EQ(reread.m_entries[1]->count, "1");
+  EXPECT_EQ(reread.m_entries[1]->itemPosition, 1);
+  EXPECT_EQ(ListStrings(reread), (std::vector<std::string>{"1", "2"}));
+  reread.DestroyWindow();
+}
+
+TEST_F(ElectricLineDialogTest, EqualRowsApartStayEntriesOfTheirOwn) {
+  itemData_ = MakeChain({{1001, "QOR_DATA"}, {1000, "E@3x2"}, {1000, "ECA0000-0001"}, {1000, "Power cable"},
+                         {1000, "ECA0000-0002"}, {1000, "Data cable"}, {1000, "ECA0000-0001"},
+                         {1000, "power CABLE"}, {1000, "_HEIGHT"}, {1000, "2500"}});
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  ASSERT_TRUE(dialog.Create(CQorLin2Dlg::kTemplateId));
+  ASSERT_EQ(dialog.m_entries.size(), 3u);
+  for (const auto& entry : dialog.m_entries) EXPECT_EQ(entry->count, "1");
+  EXPECT_EQ(dialog.m_entries[2]->itemPosition, 0) << "item names compare without case";
+  EXPECT_EQ(Text(dialog.m_heightBox), "2.500");
+  dialog.DestroyWindow();
+}
+
+TEST_F(ElectricLineDialogTest, OneEntryOfCountOneTakesTheRowsLayer) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  dialog.m_letLayer = 1;
+  ASSERT_EQ(Run(dialog, "dialog 3002\nclick IDOK\n"), IDOK);
+  EXPECT_STREQ(app_.m_layer, "E_POWER");
+  EXPECT_EQ(dialog.m_letLayer, 0);
+  EXPECT_EQ(Strings(itemData_.get()).front(), "E@1x10");
+}
+
+TEST_F(ElectricLineDialogTest, WithoutDataOrLastValuesOneEntryOfTheFirstItem) {
+  WriteIni("PROP_LIN_E_LASTS", "VAL10", "0");
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  ASSERT_TRUE(dialog.Create(CQorLin2Dlg::kTemplateId));
+  ASSERT_EQ(dialog.m_entries.size(), 1u);
+  EXPECT_EQ(Text(dialog.m_countBox), "1");
+  EXPECT_EQ(dialog.m_itemBox.GetCurSel(), 0);
+  EXPECT_EQ(ReadIni("PROP_LIN_E_LASTS", "VAL10"), "1") << "\"0\" is read as 1 and written back";
+  EXPECT_FALSE(dialog.GetDlgItem(CQorLin2Dlg::kRemoveButton)->IsWindowEnabled());
+  EXPECT_EQ(dialog.GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(dialog.m_value9Box.GetStyle() & WS_VISIBLE, 0u) << "shown only without geometry";
+
+  // Two entries: one is removed, and the numbers stay 1 to n.
+  Click(dialog, CQorLin2Dlg::kAddButton);
+  Click(dialog, CQorLin2Dlg::kAddButton);
+  ASSERT_EQ(dialog.m_entries.size(), 3u);
+  EXPECT_TRUE(dialog.GetDlgItem(CQorLin2Dlg::kRemoveButton)->IsWindowEnabled());
+  dialog.m_entryList.SetCurSel(1);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CQorLin2Dlg::kEntryList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(dialog.m_entryList.m_hWnd));
+  Click(dialog, CQorLin2Dlg::kRemoveButton);
+  EXPECT_EQ(ListStrings(dialog), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(dialog.m_entryList.GetCurSel(), 1);
+  Click(dialog, CQorLin2Dlg::kRemoveButton);
+  EXPECT_EQ(ListStrings(dialog), (std::vector<std::string>{"1"}));
+  EXPECT_FALSE(dialog.GetDlgItem(CQorLin2Dlg::kRemoveButton)->IsWindowEnabled());
+  dialog.DestroyWindow();
+}
+
+TEST_F(ElectricLineDialogTest, WithoutGeometryTheLengthBoxTakesItsPlace) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  dialog.m_noGeometry = true;
+  // The length box has the focus: what is typed goes there.
+  ASSERT_EQ(Run(dialog, "dialog 3002\ntype focus 2.5\nclick IDOK\n"), IDOK);
+  const std::vector<std::string> strings = Strings(itemData_.get());
+  EXPECT_EQ(std::vector<std::string>(strings.end() - 4, strings.end()),
+            (std::vector<std::string>{"_LENGTH", "2500", "_TYPE", "197"}));
+
+  CQorLin2Dlg shown;
+  shown.m_itemData = &itemData_;
+  shown.m_noGeometry = true;
+  ASSERT_TRUE(shown.Create(CQorLin2Dlg::kTemplateId));
+  EXPECT_NE(shown.m_value9Box.GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_EQ(shown.GetDlgItem(CQorLin2Dlg::kLengthDisplay)->GetStyle() & WS_VISIBLE, 0u);
+  shown.DestroyWindow();
+}
+
+TEST_F(ElectricLineDialogTest, AMaterialChangeKeepsTheDimensionHistory) {
+  WriteIni("LIN2", "HIST4_1", "HX");
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  ASSERT_TRUE(dialog.Create(CQorLin2Dlg::kTemplateId));
+  dialog.m_materialBox.SetCurSel(1);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CQorLin2Dlg::kMaterialBox, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(dialog.m_materialBox.m_hWnd));
+  std::vector<std::string> entries;
+  for (int i = 0; i < dialog.m_dimensionBox.GetCount(); ++i) {
+    CString text;
+    dialog.m_dimensionBox.GetLBText(i, text);
+    entries.emplace_back(static_cast<LPCSTR>(text));
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"HX", "4x16", "4x25"}));
+  dialog.DestroyWindow();
+  EXPECT_EQ(ReadIni("LIN2", "HIST4_1"), "HX") << "the material's entries are not history";
+  EXPECT_EQ(ReadIni("LIN2", "HIST4_2"), "");
+}
+
+TEST_F(ElectricLineDialogTest, CountsOutsideTheBoundsAreRefused) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  const char* script =
+      "dialog 3002\nset 1057 5\nfocus 1056\nset 1057 0\nfocus 1056\nset 1057 10000\nfocus 1056\nclick IDOK\n";
+  ASSERT_EQ(Run(dialog, script), IDOK);
+  EXPECT_EQ(Strings(itemData_.get()).front(), "E@5x10");
+  EXPECT_EQ(ReadIni("PROP_LIN_E_LASTS", "VAL10"), "5");
+}
+
+TEST_F(ElectricLineDialogTest, CancelKeepsTheBoxHistoriesOnly) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  ASSERT_EQ(Run(dialog, "dialog 3002\nset 1056 V2\nfocus 1053\nclick IDCANCEL\n"), IDCANCEL);
+  EXPECT_EQ(ReadIni("LIN2", "HIST2_1"), "V2");
+  EXPECT_EQ(ReadIni("PROP_LIN_E_LASTS", "VAL2"), "<none>");
+  EXPECT_FALSE(itemData_);
+}
+
+}  // namespace

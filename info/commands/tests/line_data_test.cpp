@@ -1,0 +1,128 @@
+// The line-description data file and the lists both line dialogs build from it.
+#include "info/line_data.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+const char* kFixture =
+    "[MODULE_V]\n"
+    "0=VPO0000-0001;Round duct;VZT_ROUND\n"
+    "1=VPO0000-0002;Square duct;VZT_SQUARE\n"
+    "5=VPO0000-0005;Flexible duct;VZT_FLEX\n"
+    "MJ0=mm\n"
+    "MJ1=in\n"
+    "DIM0=100;200\n"
+    "DIM1=150\n"
+    "DIM2=;300\n"
+    "MAT0=Steel\n"
+    "MAT2=Plastic\n"
+    "INSUL_1=Wool 50\n"
+    "[MODULE_Z]\n"
+    "0=ZPO0000-0001 without a separator\n"
+    "1=ZPO0000-0002;;Z_EMPTY\n"
+    "2=ZPO0000-0003;Sewer\n"
+    "3=ZPO0000-00031234;Long;ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n"
+    "[MODULE_E]\n"
+    "0=ECA0000-0001;Cable CYKY;E_POWER;Cu;3x1.5\n"
+    "1=;Nameless ID\n"
+    "3=ECA0000-0003\n"
+    "DIM0=1;2\n"
+    "DIM1=10;;20\n"
+    "LAYER=E_CABLES\n";
+
+struct Entry {
+  std::string text;
+  int key;
+  bool operator==(const LineListEntry& entry) const { return text == entry.text && key == entry.key; }
+};
+
+void ExpectEntries(const std::vector<LineListEntry>& got, const std::vector<Entry>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(want[i] == got[i]) << what << " entry " << i;
+}
+
+class LineDataTest : public ::testing::Test {
+ protected:
+  qor::test::TempDir folder_;
+  std::string file_ = folder_.Write("QOR_LIN.DAT", kFixture);
+};
+
+TEST_F(LineDataTest, ListsFollowEachDialogsRules) {
+  const LineDataFile v(file_, 'V');
+  const LineDataFile z(file_, 'Z');
+  const LineDataFile e(file_, 'E');
+  EXPECT_EQ(v.Section(), "MODULE_V");
+  ExpectEntries(v.LineItems(), {{"Round duct", 0}, {"Square duct", 1}, {"Flexible duct", 5}}, "rows 0, 1 and 5");
+  EXPECT_EQ(v.ReadRow(v.LineItems()[2].key).id, "VPO0000-0005") << "the third entry reads row 5";
+  ExpectEntries(z.LineItems(), {{"", 1}, {"Sewer", 2}, {"Long", 3}}, "no separator: not listed; empty name: listed");
+  ExpectEntries(e.ElectricItems(), {{"Cable CYKY", 0}, {"", 3}}, "electric items need an ID");
+  ExpectEntries(v.NumberedTexts("MAT"), {{"Steel", 0}, {"Plastic", 2}}, "materials");
+  ExpectEntries(v.NumberedTexts("INSUL_"), {{"Wool 50", 1}}, "insulations");
+  ExpectEntries(v.UnitDimensions(1, "(none)"), {{"(none)", 0}, {"200", 0}, {"300", 2}}, "unit position 1");
+  ExpectEntries(v.UnitDimensions(0, "(none)"), {{"(none)", 0}, {"100", 0}, {"150", 1}}, "unit position 0");
+  ExpectEntries(v.UnitDimensions(-1, "(none)"), {{"(none)", 0}}, "no unit");
+  ExpectEntries(e.MaterialDimensions(1), {{"10", 1}, {"20", 1}}, "material position 1");
+  ExpectEntries(e.MaterialDimensions(7), {}, "a material without a series");
+}
+
+TEST_F(LineDataTest, RowsAreSplitAndCut) {
+  const LineRow cable = LineDataFile(file_, 'E').ReadRow(0);
+  EXPECT_EQ(cable.id, "ECA0000-0001");
+  EXPECT_EQ(cable.layer, "E_POWER");
+  EXPECT_EQ(cable.material, "Cu");
+  EXPECT_EQ(cable.dimension, "3x1.5");
+  EXPECT_EQ(cable.fieldCount, 5);
+  const LineRow longRow = LineDataFile(file_, 'Z').ReadRow(3);
+  EXPECT_EQ(longRow.id, "ZPO0000-0003") << "IDs hold 12 characters";
+  EXPECT_EQ(longRow.layer, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234") << "layers hold 31";
+  EXPECT_EQ(LineDataFile(file_, 'Z').ReadRow(9).fieldCount, 0);
+  EXPECT_EQ(LineDataFile::SplitRow("A;B").fieldCount, 2);
+  EXPECT_EQ(LineDataFile::SplitRow("A;B").layer, "");
+}
+
+TEST_F(LineDataTest, TheElectricLayer) {
+  EXPECT_EQ(LineDataFile::ElectricLayer(file_), "E_CABLES");
+  EXPECT_EQ(LineDataFile::ElectricLayer(folder_.Write("OTHER.DAT", "[MODULE_E]\n0=x;y\n")), "0");
+  EXPECT_EQ(LineDataFile::ElectricLayer(folder_ / "missing.dat"), "0");
+}
+
+TEST_F(LineDataTest, LongValuesAreCutAtTheReadLimit) {
+  const std::string longRow = "ID;" + std::string(300, 'n');
+  const std::string series = "DIM0=" + std::string(2100, '7') + "\n";
+  const std::string file = folder_.Write("LONG.DAT", "[MODULE_V]\n0=" + longRow + "\n[MODULE_E]\n" + series);
+  EXPECT_EQ(LineDataFile(file, 'V').Row(0).size(), 249u);
+  const std::vector<LineListEntry> dims = LineDataFile(file, 'E').MaterialDimensions(0);
+  ASSERT_EQ(dims.size(), 1u);
+  EXPECT_EQ(dims[0].text.size(), 2047u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleLineDataTest, EachDisciplineOffersItsLineItems) {
+  const std::string file = qor::test::SourceDir() + "/samples/profile/DAT/QOR_LIN.DAT";
+  for (char letter : {'V', 'T', 'Z'}) {
+    const LineDataFile data(file, letter);
+    const std::vector<LineListEntry> items = data.LineItems();
+    ASSERT_FALSE(items.empty()) << letter;
+    for (const LineListEntry& item : items) {
+      const LineRow row = data.ReadRow(item.key);
+      EXPECT_EQ(row.id.front(), letter) << row.id;
+      EXPECT_FALSE(row.layer.empty()) << row.id;
+    }
+    EXPECT_GT(data.UnitDimensions(1, "-").size(), 1u) << letter;
+  }
+  const LineDataFile electric(file, 'E');
+  EXPECT_EQ(electric.ElectricItems().size(), 3u);
+  EXPECT_EQ(electric.MaterialDimensions(1).size(), 3u);
+  EXPECT_EQ(LineDataFile::ElectricLayer(file), "E_KABELY");
+}
+
+}  // namespace
