@@ -110,10 +110,12 @@ std::string ModuleFile(const HostModule& module, const std::string& named) {
 }
 
 // Calls a command in its declared form.
-int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words) {
+int CallCommand(FARPROC address, const ModuleCommand& command, std::vector<std::string> words, HWND owner) {
   switch (command.form) {
     case CallForm::kNoArguments:
       return reinterpret_cast<int (*)()>(address)();
+    case CallForm::kOwnerWindow:
+      return reinterpret_cast<int (*)(HWND)>(address)(owner);
     case CallForm::kWords: {
       std::vector<char*> argv;
       for (std::string& word : words) argv.push_back(word.data());
@@ -168,7 +170,7 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, const 
     return {kCadHostFailed, options.command + " is not a command of " + module->name + " (cadhost --list " +
                                 module->name + " lists them)"};
   }
-  if (command->form == CallForm::kNoArguments && !options.args.empty()) {
+  if (command->form != CallForm::kWords && !options.args.empty()) {
     return {kCadHostUsage, options.command + " takes no arguments"};
   }
   if (!options.script.empty()) {
@@ -271,7 +273,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   const Drawing before = host->drawing();
   int result = 0;
   try {
-    result = CallCommand(address, *command, options.args);
+    result = CallCommand(address, *command, options.args, window.handle());
   } catch (const std::exception& e) {
     err << "cadhost: " << options.command << " failed: " << EscapeControls(e.what()) << "\n";
     return kCadHostFailed;

@@ -40,7 +40,10 @@ std::vector<HostModule> MakeHostModules() {
                      "sewer profile cut and the settings window",
                      true,
                      false,
-                     {}});
+                     {{"QOR_SET", CallForm::kOwnerWindow, "",
+                       "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT "
+                       "folder; OK writes them back, Cancel writes nothing",
+                       "1 OK, 2 Cancel, -1 when the window could not open"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

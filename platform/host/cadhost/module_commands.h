@@ -17,6 +17,7 @@ namespace qor::host {
 enum class CallForm {
   kNoArguments,  // int COMMAND(void)
   kWords,        // int COMMAND(int argc, char** argv): the words typed after the command's name
+  kOwnerWindow,  // int COMMAND(HWND owner): the host's window owns what the command shows
 };
 
 struct ModuleCommand {
