@@ -6,6 +6,8 @@
 #include "cut/color_number_dlg.h"
 #include "cut/context_help.h"
 #include "cut/settings_file.h"
+#include "cut/settings_history.h"
+#include "cut/qor_ini_keys.h"
 #include "cut/settings_lists.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -18,7 +20,6 @@
 #include "win/control_button.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"
-#include "win/registry.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ constexpr int kFirstNumber = 2006;
 constexpr int kEnterMovesOn[] = {1001, 1002, 5009, 5010, 5014};
 constexpr int kColourEntryText = 57;
 constexpr int kOtherColourImage = 8;
-constexpr const char* kHistoryKey = "CQorSetDlg";
+// The combos that show a key's text.
+constexpr std::pair<int, const IniKey*> kNumberTexts[] = {
+    {3002, &kDescHeight},     {3005, &kDescHeightTitle}, {3008, &kDescHeightPos},   {3011, &kDescHeightBranch},
+    {1036, &kDescTextBound},  {1034, &kPositionOffset},  {1040, &kDescFlangeDist},  {1026, &kDescFixedLine},
+};
+constexpr std::pair<int, const IniKey*> kLayerTexts[] = {
+    {3003, &kDescLayer}, {3006, &kDescLayerTitle}, {3009, &kDescLayerPos}, {3012, &kDescLayerBranch},
+    {3015, &kDescLayerPosLine},
+};
 
 constexpr HelpContextRange kHelp[] = {
     {1001, 1002, 21}, {1014, 1014, 21}, {1009, 1009, 20}, {3001, 3004, 20}, {3014, 3014, 20}, {3021, 3021, 20},
@@ -54,14 +63,6 @@ bool IsOneOf(int id, const int (&ids)[N]) {
 }
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
-
-// The registry key of the page's histories, opened for reading only: loading never creates it.
-HKEY OpenHistoryKeyForReading() {
-  HKEY key = nullptr;
-  const std::string path = theModuleContext.registryRoot + kHistoryKey;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
-}
 
 }  // namespace
 
@@ -138,69 +139,44 @@ BOOL CPage01::OnInitDialog() {
   CPropertyPage::OnInitDialog();
 
   FillLists();
-  const SettingsFile ini = QorIni();
-  struct Shown {
-    int id;
-    const char* section;
-    const char* key;
-    const char* defaultText;
-  };
-  static constexpr Shown kNumbers[] = {
-      {3002, "DESC", "HEIGHT", "2.5"},          {3005, "DESC", "HEIGHT_TITLE", "2.5"},
-      {3008, "DESC", "HEIGHT_POS", "2.5"},      {3011, "DESC", "HEIGHT_BRANCH", "2.5"},
-      {1036, "DESC", "TEXT_BOUND", "2.5"},      {1034, "POSITION", "OFFSET", "0.5"},
-      {1040, "DESC", "FLANGE_DIST", "0.0"},     {1026, "DESC", "FIXED_LINE", "10.0"},
-  };
-  for (const Shown& shown : kNumbers) SetDlgItemText(shown.id, ini.Text(shown.section, shown.key, shown.defaultText).c_str());
-  CheckDlgButton(1041, ini.Int("DESC", "USE_FIXED_LINE", 0) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  for (const auto& [id, key] : kNumberTexts) SetDlgItemText(id, ReadKey(*key).c_str());
+  CheckDlgButton(1041, ReadKeyInt(kDescUseFixedLine) != 0 ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(1026)->EnableWindow(Checked(1041));
-  if (HKEY key = OpenHistoryKeyForReading()) {
-    RegKeyHelper keys(nullptr);
-    keys.Attach(key);
-    Box(1040).LoadHistory(keys, "P1ComboDist");
-    Box(1026).LoadHistory(keys, "P1ComboLength");
-    keys.Detach();
-    RegCloseKey(key);
-  }
-  bubble_ = ini.Int("DESC", "NUM_BUBBLE", 0) != 0;
+  LoadSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}});
+  bubble_ = ReadKeyInt(kDescNumBubble) != 0;
   CheckDlgButton(1037, bubble_ ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemText(1039, ini.Text("DESC", "NUM_BUBBLE_DIA", "5.0").c_str());
+  SetDlgItemText(1039, ReadKey(kDescNumBubbleDia).c_str());
 
-  static constexpr Shown kLayers[] = {
-      {3003, "DESC", "LAYER", "POP1"},     {3006, "DESC", "LAYER_TITLE", "POP1"},
-      {3009, "DESC", "LAYER_POS", "POP1"}, {3012, "DESC", "LAYER_BRANCH", "POP1"},
-      {3015, "DESC", "LAYER_POS_LINE", "0"},
-  };
-  for (const Shown& shown : kLayers) SetDlgItemText(shown.id, ini.Text(shown.section, shown.key, shown.defaultText).c_str());
+  for (const auto& [id, key] : kLayerTexts) SetDlgItemText(id, ReadKey(*key).c_str());
 
-  SetDlgItemText(1030, ini.Text("DESC", "BUBBLE_DIAMETER", "2.0").c_str());
-  branchBubble_ = ini.Int("DESC", "BUBBLE_BRANCH", 0) != 0;
+  SetDlgItemText(1030, ReadKey(kDescBubbleDiameter).c_str());
+  branchBubble_ = ReadKeyInt(kDescBubbleBranch) != 0;
   CheckDlgButton(1029, branchBubble_ ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(1031)->EnableWindow(branchBubble_);
   GetDlgItem(1030)->EnableWindow(branchBubble_);
 
   mask_.AttachHistory(theModuleContext.iniPath.c_str(), "SET_POPIS", "HIST3_", 0);
 
-  CheckDlgButton(5010, ini.Int("DESC", "CENTRED", 0) != 0 ? BST_CHECKED : BST_UNCHECKED);
-  CheckDlgButton(5009, ini.Int("DESC", "DIALOG", 1) != 0 ? BST_CHECKED : BST_UNCHECKED);
-  const int rake = ini.Int("DESC", "RAKE", 0);
+  CheckDlgButton(5010, ReadKeyInt(kDescCentred) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(5009, ReadKeyInt(kDescDialog) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  const int rake = ReadKeyInt(kDescRake);
   CheckDlgButton(1001, rake == 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(1002, rake == 1 ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(1036)->EnableWindow(Checked(1001));
-  CheckDlgButton(5014, ini.Int("DESC", "NUM_VERT", 0) != 0 ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemText(kNumberPrefix, ini.Text("DESC", "NUM_TEXT", "S").c_str());
-  SetDlgItemText(kFirstNumber, ini.Text("DESC", "NUM", "1").c_str());
+  CheckDlgButton(5014, ReadKeyInt(kDescNumVert) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kNumberPrefix, ReadKey(kDescNumText).c_str());
+  SetDlgItemText(kFirstNumber, ReadKey(kDescNum).c_str());
 
   if (CInfoModuleApp* app = CInfoModuleApp::Current()) colour_.SetImageList(&app->m_colourImages);
   FillColorList(colour_, 2);
-  int colour = ini.Int("DESC", "COLOR_POS", 4);
+  int colour = ReadKeyInt(kDescColorPos);
   ShowColour(colour == -1 ? 4 : colour);
 
-  const int heights = ini.Int("DESC", "ZLEVEL", 3);
+  const int heights = ReadKeyInt(kDescZLevel);
   CheckDlgButton(5011, (heights & 1) != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(5012, (heights & 2) != 0 ? BST_CHECKED : BST_UNCHECKED);
   if (!bubble_) GetDlgItem(1039)->EnableWindow(FALSE);
-  CheckDlgButton(5016, ini.Int("POSITION", "OVAL", 0) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(5016, ReadKeyInt(kPositionOval) != 0 ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
 }
 
@@ -322,46 +298,40 @@ BOOL CPage01::OnHelpInfo(HELPINFO* info) {
 }
 
 void CPage01::Save() {
-  const SettingsFile ini = QorIni();
-  ini.Write("DESC", "DIALOG", Flag(Checked(5009)));
-  ini.Write("DESC", "CENTRED", Flag(Checked(5010)));
-  ini.Write("DESC", "ZLEVEL", std::to_string((Checked(5011) ? 1 : 0) + (Checked(5012) ? 2 : 0)));
-  static constexpr std::pair<const char*, int> kTexts[] = {
-      {"LAYER", 3003},  {"LAYER_TITLE", 3006},  {"LAYER_POS", 3009},  {"LAYER_POS_LINE", 3015},
-      {"LAYER_BRANCH", 3012}, {"HEIGHT", 3002}, {"HEIGHT_TITLE", 3005}, {"HEIGHT_POS", 3008},
-      {"HEIGHT_BRANCH", 3011},
+  WriteKey(kDescDialog, Flag(Checked(5009)));
+  WriteKey(kDescCentred, Flag(Checked(5010)));
+  WriteKey(kDescZLevel, std::to_string((Checked(5011) ? 1 : 0) + (Checked(5012) ? 2 : 0)));
+  static constexpr std::pair<const IniKey*, int> kTexts[] = {
+      {&kDescLayer, 3003},       {&kDescLayerTitle, 3006},  {&kDescLayerPos, 3009},    {&kDescLayerPosLine, 3015},
+      {&kDescLayerBranch, 3012}, {&kDescHeight, 3002},      {&kDescHeightTitle, 3005}, {&kDescHeightPos, 3008},
+      {&kDescHeightBranch, 3011},
   };
-  for (const auto& [key, id] : kTexts) ini.Write("DESC", key, TextOf(id));
+  for (const auto& [key, id] : kTexts) WriteKey(*key, TextOf(id));
   if (const int entry = mask_.GetCurSel(); entry >= 0) {
-    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) ini.Write("DESC", "MASK", *mask);
+    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) WriteKey(kDescMask, *mask);
   }
-  ini.Write("DESC", "RAKE", Checked(1001) ? "0" : "1");
-  ini.Write("DESC", "NUM_VERT", Flag(Checked(5014)));
+  WriteKey(kDescRake, Checked(1001) ? "0" : "1");
+  WriteKey(kDescNumVert, Flag(Checked(5014)));
   // Quoted, so that blanks around the prefix survive the reader, which takes the quotes off.
-  ini.Write("DESC", "NUM_TEXT", "\"" + TextOf(kNumberPrefix) + "\"");
-  ini.Write("DESC", "NUM", TextOf(kFirstNumber));
+  WriteKey(kDescNumText, "\"" + TextOf(kNumberPrefix) + "\"");
+  WriteKey(kDescNum, TextOf(kFirstNumber));
   const int entry = colour_.GetCurSel();
   const int colour = entry >= 0 ? static_cast<int>(colour_.GetItemData(entry)) : kNoColourNumber;
-  ini.Write("DESC", "COLOR_POS", colour == kNoColourNumber ? "4" : std::to_string(colour));
+  WriteKey(kDescColorPos, colour == kNoColourNumber ? "4" : std::to_string(colour));
   mask_.SaveHistory();
-  ini.Write("DESC", "BUBBLE_BRANCH", Flag(Checked(1029)));
-  ini.Write("DESC", "BUBBLE_DIAMETER", TextOf(1030));
-  ini.Write("DESC", "TEXT_BOUND", TextOf(1036));
-  ini.Write("DESC", "FLANGE_DIST", TextOf(1040));
-  ini.Write("DESC", "FIXED_LINE", TextOf(1026));
-  ini.Write("DESC", "USE_FIXED_LINE", Flag(Checked(1041)));
-  RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (keys.Open(kHistoryKey)) {
-    Box(1040).SaveHistory(keys, "P1ComboDist", 6);
-    Box(1026).SaveHistory(keys, "P1ComboLength", 6);
-    keys.Close();
-  }
-  ini.Write("POSITION", "OFFSET", TextOf(1034));
+  WriteKey(kDescBubbleBranch, Flag(Checked(1029)));
+  WriteKey(kDescBubbleDiameter, TextOf(1030));
+  WriteKey(kDescTextBound, TextOf(1036));
+  WriteKey(kDescFlangeDist, TextOf(1040));
+  WriteKey(kDescFixedLine, TextOf(1026));
+  WriteKey(kDescUseFixedLine, Flag(Checked(1041)));
+  SaveSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}}, 6);
+  WriteKey(kPositionOffset, TextOf(1034));
   if (Checked(1037)) {
-    ini.Write("DESC", "NUM_BUBBLE", "1");
-    ini.Write("DESC", "NUM_BUBBLE_DIA", TextOf(1039));
+    WriteKey(kDescNumBubble, "1");
+    WriteKey(kDescNumBubbleDia, TextOf(1039));
   } else {
-    ini.Write("DESC", "NUM_BUBBLE", "0");
+    WriteKey(kDescNumBubble, "0");
   }
-  ini.Write("POSITION", "OVAL", Flag(Checked(5016)));
+  WriteKey(kPositionOval, Flag(Checked(5016)));
 }

@@ -38,6 +38,9 @@ CQorSetDlg::~CQorSetDlg() = default;
 CPropertyPage* CQorSetDlg::Page(int index) const {
   switch (index) {
     case 0: return descriptions_.get();
+    case 1: return quantities_.get();
+    case 2: return lines_.get();
+    case 3: return view_.get();
     default: return nullptr;
   }
 }
@@ -62,7 +65,10 @@ BOOL CQorSetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetModuleIcon(*this);
   descriptions_ = std::make_unique<CPage01>();
-  AddPage(0, *descriptions_);
+  quantities_ = std::make_unique<CPage02>();
+  lines_ = std::make_unique<CPage3Set>();
+  view_ = std::make_unique<CPage4Set>();
+  for (int i = 0; i < kPageCount; ++i) AddPage(i, *Page(i));
   tabs_.SetCurSel(0);
   ShowPage(0);
   return TRUE;
@@ -77,6 +83,9 @@ void CQorSetDlg::ShowPage(int index) {
 
 void CQorSetDlg::SavePages() {
   if (descriptions_ != nullptr && descriptions_->m_hWnd != nullptr) descriptions_->Save();
+  if (quantities_ != nullptr && quantities_->m_hWnd != nullptr) quantities_->Save();
+  if (lines_ != nullptr && lines_->m_hWnd != nullptr) lines_->Save();
+  if (view_ != nullptr && view_->m_hWnd != nullptr) view_->Save();
 }
 
 void CQorSetDlg::FreeMaskData() {
@@ -101,6 +110,9 @@ void CQorSetDlg::OnDestroy() {
     if (CPropertyPage* page = Page(i); page != nullptr && page->m_hWnd != nullptr) page->DestroyWindow();
   }
   descriptions_.reset();
+  quantities_.reset();
+  lines_.reset();
+  view_.reset();
 }
 
 void CQorSetDlg::OnTabChanged(NMHDR*, LRESULT* result) {

@@ -2,9 +2,15 @@
 // Cancel leave in "QOR.INI" and the registry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 
+#include "cut/qor_ini_keys.h"
 #include "cut/settings_dlg.h"
+#include "scene/use_hardware.h"
+#include "win/profile.h"
+#include <filesystem>
 #include "info/module_context.h"
 #include "preview/reg_key_helper.h"
 #include "settings_fixture.h"
@@ -33,24 +39,54 @@ constexpr const char* kLists =
     "[DESC]\r\nMASK0=Short;%ID%\r\nMASK1=No separator\r\nMASK2=Long;%ID% %DN%;extra\r\n"
     "[BUBBLE_DIAMETER]\r\n0=2.0\r\n1=3.0\r\n";
 
+// The host's environment strings and profile folder, as the fixture's host gives them.
+std::map<std::string, std::string> environment;
+std::string hostProfile;
+
+int GetEnvironment(const char* name, char* buffer) {
+  auto found = environment.find(name);
+  if (found == environment.end()) return -5001;
+  std::snprintf(buffer, 42, "%s", found->second.c_str());
+  return 5100;
+}
+int WriteEnvironment(const char* name, const char* value) {
+  environment[name] = value;
+  return 5100;
+}
+int GetProfile(int, char* buffer, int size) {
+  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", hostProfile.c_str());
+  return 5100;
+}
+
 class SettingsWindowTest : public cut_test::SettingsTest {
  protected:
   SettingsWindowTest() {
     WriteIni(kSettings);
     WriteSet(kLists);
+    environment.clear();
+    hostProfile = profile_.path();
+    theModuleContext.GetAcadEnvStr = &GetEnvironment;
+    theModuleContext.WriteAcadEnvStr = &WriteEnvironment;
+    theModuleContext.GetProfilePath = &GetProfile;
   }
   ~SettingsWindowTest() override {
     if (dialog_ != nullptr && dialog_->m_hWnd != nullptr) dialog_->DestroyWindow();
+    theModuleContext.GetAcadEnvStr = nullptr;
+    theModuleContext.WriteAcadEnvStr = nullptr;
+    theModuleContext.GetProfilePath = nullptr;
   }
   // The window, made modeless.
   CPage01& Open() {
+    Use(nullptr);
     dialog_ = std::make_unique<CQorSetDlg>();
     EXPECT_TRUE(dialog_->Create(2000, nullptr));
     dialog_->ShowWindow(SW_SHOW);
     page_ = dialog_->descriptions();
-    return *page_;
+    return *dialog_->descriptions();
   }
   HWND Item(int id) const { return page_->GetDlgItem(id)->m_hWnd; }
+  // Works on another page of the window from now on.
+  void Use(CPropertyPage* page) { page_ = page; }
   std::string Text(int id) const {
     char text[128] = {};
     GetWindowTextA(Item(id), text, sizeof text);
@@ -78,7 +114,7 @@ class SettingsWindowTest : public cut_test::SettingsTest {
   LRESULT Selected(int id) const { return SendMessageA(Item(id), CB_GETCURSEL, 0, 0); }
 
   std::unique_ptr<CQorSetDlg> dialog_;
-  CPage01* page_ = nullptr;
+  CPropertyPage* page_ = nullptr;
 };
 
 TEST_F(SettingsWindowTest, TheFixturesSettingsAndLists) {
@@ -105,10 +141,10 @@ TEST_F(SettingsWindowTest, TheFixturesSettingsAndLists) {
   ASSERT_EQ(Count(1033), 9);
   EXPECT_EQ(Selected(1033), 7);
   EXPECT_EQ(ColourText(7), "Colour 7");
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "COLOR_POS"), "7");
   ChooseColour(6);  // the list's own colour 7
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "COLOR_POS"), "7");
   EXPECT_EQ(Ini("DESC", "MASK"), "%ID% %DN%");
 }
@@ -118,7 +154,7 @@ TEST_F(SettingsWindowTest, AColourOfZeroShowsNoSelectionAndSavesFour) {
   Open();
   EXPECT_EQ(Count(1033), 8);
   EXPECT_EQ(Selected(1033), -1);
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "COLOR_POS"), "4");
 }
 
@@ -139,7 +175,7 @@ TEST_F(SettingsWindowTest, AnotherColourChosenTwiceReplacesTheFirst) {
   EXPECT_EQ(Selected(1033), 7);
   ChooseColour(8);
   EXPECT_EQ(Selected(1033), 7) << "cancelled: the previous choice comes back";
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "COLOR_POS"), "99");
   EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
 }
@@ -147,7 +183,7 @@ TEST_F(SettingsWindowTest, AnotherColourChosenTwiceReplacesTheFirst) {
 TEST_F(SettingsWindowTest, ANumberingPrefixKeepsItsBlanks) {
   Open();
   SetText(2005, " N ");
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_NE(IniBytes().find("NUM_TEXT=\" N \""), std::string::npos) << IniBytes();
   EXPECT_EQ(Ini("DESC", "NUM_TEXT"), " N ");
 }
@@ -161,7 +197,7 @@ TEST_F(SettingsWindowTest, OneHeightMarkStaysTicked) {
   EXPECT_TRUE(Checked(5012));
   Click(5012);
   EXPECT_TRUE(Checked(5011));
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "ZLEVEL"), "1");
 }
 
@@ -170,7 +206,7 @@ TEST_F(SettingsWindowTest, WithoutTheBubbleItsDiameterIsLeftAsItWas) {
   Click(1037);
   EXPECT_FALSE(IsWindowEnabled(Item(1039)));
   SetText(1039, "9.0");
-  page_->Save();
+  dialog_->descriptions()->Save();
   EXPECT_EQ(Ini("DESC", "NUM_BUBBLE"), "0");
   EXPECT_EQ(Ini("DESC", "NUM_BUBBLE_DIA"), "6.0");
 }
@@ -204,7 +240,7 @@ TEST_F(SettingsWindowTest, LeaderHistoriesTakeNewTextsFirstAndKeepSix) {
   char first[32] = {};
   SendMessageA(Item(1040), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
   EXPECT_STREQ(first, "7.0");
-  page_->Save();
+  dialog_->descriptions()->Save();
   RegKeyHelper keys("Software\\Norvel\\Velmor lt");
   ASSERT_TRUE(keys.Open("CQorSetDlg"));
   for (const char* prefix : {"P1ComboDist", "P1ComboLength"}) {
@@ -302,6 +338,226 @@ TEST_F(SettingsWindowTest, TheHelpButtonByTheKindOfHelpFile) {
       << transcript;
   EXPECT_NE(transcript.find("help WinHelp C:\\QOR\\HELP\\QOR2D.HLP HELP_CONTEXT 27 window=none"), std::string::npos)
       << transcript;
+}
+
+// ---- The quantities, line-description and view pages ----------------------------------------------------------
+
+TEST_F(SettingsWindowTest, LengthAdditionShownAsAPercentage) {
+  struct Row {
+    const char* stored;
+    const char* shown;
+    const char* typed;
+    const char* saved;
+  } rows[] = {{"1.15", "15", "15", "1.15"}, {"1", "0", "0", "1.00"}, {"1,1", "10", "25", "1.25"}};
+  for (const Row& row : rows) {
+    WriteIni(std::string("[BUDGET]\r\nLengthAdd=") + row.stored + "\r\n");
+    Open();
+    Use(dialog_->quantities());
+    EXPECT_EQ(Text(3009), row.shown) << row.stored;
+    SetText(3009, row.typed);
+    dialog_->quantities()->Save();
+    EXPECT_EQ(Ini("BUDGET", "LengthAdd"), row.saved) << row.stored;
+    dialog_->DestroyWindow();
+  }
+}
+
+TEST_F(SettingsWindowTest, TheOfferedLengthAdditions) {
+  struct Row {
+    const char* set;
+    std::vector<std::string> entries;
+  } rows[] = {{"[BUDGET]\r\nDefLengthAdd=5,10,15\r\n", {"5", "10", "15"}},
+              {"[BUDGET]\r\nDefLengthAdd=\r\n", {""}},
+              {"", {"0"}}};
+  for (const Row& row : rows) {
+    WriteSet(row.set);
+    Open();
+    Use(dialog_->quantities());
+    std::vector<std::string> entries;
+    for (LRESULT i = 0; i < Count(3009); ++i) {
+      char text[32] = {};
+      SendMessageA(Item(3009), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      entries.push_back(text);
+    }
+    EXPECT_EQ(entries, row.entries) << row.set;
+    dialog_->DestroyWindow();
+  }
+}
+
+TEST_F(SettingsWindowTest, RoundingValuesAreWholeNumbersWithAHistoryOfFour) {
+  WriteIni("[BUDGET]\r\nLengthRound=5\r\n");
+  Open();
+  Use(dialog_->quantities());
+  EXPECT_EQ(Text(3005), "5");
+  SetFocus(Item(3005));
+  SetText(3005, "");
+  SetFocus(Item(3001));
+  EXPECT_EQ(Text(3005), "5") << "an empty text comes back";
+  for (const char* typed : {"1", "2", "3", "4", "5x"}) {
+    SetFocus(Item(3001));
+    SetText(3001, typed);
+    SetFocus(Item(3007));
+  }
+  EXPECT_EQ(Text(3001), "5");
+  EXPECT_GE(Count(3001), 5) << "each text left goes first into the list";
+  dialog_->quantities()->Save();
+  EXPECT_EQ(Ini("BUDGET", "UnitsRound"), "5");
+  RegKeyHelper keys("Software\\Norvel\\Velmor lt");
+  ASSERT_TRUE(keys.Open("CQorSetDlg"));
+  DWORD count = 0;
+  EXPECT_TRUE(keys.ReadDword("P2Combo1Count", &count));
+  EXPECT_EQ(count, 4u);
+  char first[16] = {};
+  EXPECT_TRUE(keys.ReadString("P2Combo10", first, sizeof first));
+  EXPECT_STREQ(first, "5");
+}
+
+TEST_F(SettingsWindowTest, TheDrawnPartOfADescription) {
+  struct Row {
+    const char* stored;
+    int checked;  // -1: none
+    const char* saved;
+  } rows[] = {{"0", 1050, "0"}, {"3", 1503, "3"}, {"7", -1, "-1"}};
+  for (const Row& row : rows) {
+    WriteIni(std::string("[DESC]\r\nONLY_NUMBER=") + row.stored + "\r\n");
+    Open();
+    Use(dialog_->lines());
+    for (int id : {1050, 1051, 1052, 1503}) EXPECT_EQ(Checked(id), id == row.checked) << row.stored << " " << id;
+    dialog_->lines()->Save();
+    EXPECT_EQ(Ini("DESC", "ONLY_NUMBER"), row.saved);
+    dialog_->DestroyWindow();
+  }
+}
+
+TEST_F(SettingsWindowTest, LineDescriptionColourByLayerIsSavedAs256) {
+  for (const char* stored : {"0", "256"}) {
+    WriteIni(std::string("[DESC]\r\nLineColorLinDesc=") + stored + "\r\n");
+    Open();
+    Use(dialog_->lines());
+    EXPECT_EQ(Selected(1012), 0) << stored;
+    dialog_->lines()->Save();
+    EXPECT_EQ(Ini("DESC", "LineColorLinDesc"), "256");
+    dialog_->DestroyWindow();
+  }
+}
+
+TEST_F(SettingsWindowTest, TheOffsetLivesInTheHostsEnvironment) {
+  WriteSet("[OBLIQUE_LENGTH]\r\n0=3.0\r\n1=4.5\r\n2=\r\n3=9\r\n[DEFAULTS]\r\nOBLIQUE_LENGTH=4.5\r\n");
+  Open();
+  Use(dialog_->lines());
+  EXPECT_EQ(Text(3001), "1.0") << "unset";
+  EXPECT_EQ(Count(1026), 2) << "up to the first empty value";
+  EXPECT_EQ(Text(1026), "4.5");
+  SetFocus(Item(3001));
+  SetText(3001, "0");
+  SetFocus(Item(1026));
+  EXPECT_EQ(Text(3001), "1.0") << "a 0 falls back to the text before the edit";
+  SetFocus(Item(3001));
+  SetText(3001, "2");
+  SetText(1026, "6.5");
+  dialog_->lines()->Save();
+  EXPECT_EQ(environment["QOR_OFFSET"], "2");
+  char oblique[32] = {};
+  GetPrivateProfileStringA("DEFAULTS", "OBLIQUE_LENGTH", "", oblique, sizeof oblique, theModuleContext.setPath.c_str());
+  EXPECT_STREQ(oblique, "6.5");
+  dialog_->DestroyWindow();
+  // A host without the environment functions: "1.0" shows and nothing is written.
+  theModuleContext.GetAcadEnvStr = nullptr;
+  theModuleContext.WriteAcadEnvStr = nullptr;
+  environment["QOR_OFFSET"] = "3";
+  Open();
+  Use(dialog_->lines());
+  EXPECT_EQ(Text(3001), "1.0");
+  SetText(3001, "4");
+  dialog_->lines()->Save();
+  EXPECT_EQ(environment["QOR_OFFSET"], "3");
+}
+
+TEST_F(SettingsWindowTest, TheViewPage) {
+  WriteIni("[OVER]\r\nLineType=bylayer\r\nLineColor=-1\r\n[VIEW]\r\nBGCOLOR=5\r\n[PLUVEK]\r\nPLUVEK_CAT=1\r\n");
+  WriteUseHardware(1);
+  Open();
+  Use(dialog_->view());
+  EXPECT_EQ(Selected(1013), 0);
+  EXPECT_EQ(Selected(1012), 8) << "no colour number";
+  EXPECT_EQ(Selected(1034), -1);
+  EXPECT_TRUE(Checked(1036));
+  EXPECT_TRUE(Checked(5009));
+  EXPECT_TRUE(Checked(1037)) << "SHOW_DIM_DLG absent reads as shown";
+  Click(5009);
+  Click(1037);
+  dialog_->view()->Save();
+  EXPECT_EQ(Ini("OVER", "LineType"), "ByLayer");
+  EXPECT_EQ(Ini("OVER", "LineColor"), "-1");
+  EXPECT_EQ(Ini("VIEW", "BGCOLOR"), "-1");
+  EXPECT_FALSE(ReadUseHardware());
+  char shown[8] = {};
+  GetPrivateProfileStringA("DIM_DLG", "SHOW_DIM_DLG", "", shown, sizeof shown,
+                           (profile_.path() + "/Dat/QOR.INI").c_str());
+  EXPECT_STREQ(shown, "0") << "in the profile's Dat folder: the module's DAT\\QOR.INI";
+  EXPECT_EQ(Ini("DIM_DLG", "SHOW_DIM_DLG"), "0");
+}
+
+TEST_F(SettingsWindowTest, ALineTypeNotInTheListIsKept) {
+  WriteIni("[OVER]\r\nLineType=Zigzag\r\n");
+  hostProfile.clear();
+  Open();
+  Use(dialog_->view());
+  EXPECT_EQ(Selected(1013), -1);
+  EXPECT_FALSE(Checked(1037)) << "no profile folder: the dimension-dialog switch stays off";
+  dialog_->view()->Save();
+  EXPECT_EQ(Ini("OVER", "LineType"), "Zigzag");
+  EXPECT_EQ(Ini("DIM_DLG", "SHOW_DIM_DLG"), "<none>");
+}
+
+TEST_F(SettingsWindowTest, EveryReaderHasItsDefaultWithoutTheFile) {
+  std::filesystem::remove(profile_.path() + "/DAT/QOR.INI");
+  for (const IniKey& key : QorIniKeys()) {
+    EXPECT_EQ(ReadKey(key), key.defaultText) << key.section << " " << key.key;
+    EXPECT_LE(std::string(key.defaultText).size(), static_cast<std::size_t>(key.limit));
+  }
+  WriteIni("[OVER]\r\nLineType=" + std::string(40, 'L') + "\r\nLineColor=-1\r\n[DESC]\r\nNUM_TEXT=\"  N  \"\r\n");
+  EXPECT_EQ(ReadKey(kOverLineType), std::string(31, 'L'));
+  EXPECT_EQ(ReadKeyInt(kOverLineColor), -1);
+  EXPECT_EQ(ReadKey(kDescNumText), "  N  ");
+  EXPECT_EQ(ReadKeyInt(kDescColorPos), 4);
+}
+
+TEST_F(SettingsWindowTest, OkSavesEveryPageAndCancelNothing) {
+  WriteIni("[DESC]\r\nNUM_TEXT=\" A \"\r\n");
+  WriteSet("[DEFAULTS]\r\nOBLIQUE_LENGTH=2.0\r\n");
+  const std::string set = profile_.folder().Read("DAT/QOR_SET.DAT");
+  const std::string ini = IniBytes();
+  const std::string registry = RegistryBytes();
+  {
+    qor::win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript("dialog 2000\nset 3002 7\nselect 5001 #3\nclick 5009\nselect 5001 Quantities\n"
+                                    "set 3001 4\nclick IDCANCEL\n"));
+    qor::win::ScopedUiDriver scope(driver);
+    EXPECT_EQ(RunSettingsWindow(nullptr), IDCANCEL);
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  }
+  EXPECT_EQ(IniBytes(), ini);
+  EXPECT_EQ(profile_.folder().Read("DAT/QOR_SET.DAT"), set);
+  EXPECT_EQ(RegistryBytes(), registry);
+  EXPECT_TRUE(environment.empty());
+  {
+    qor::win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript("dialog 2000\nclick IDOK\n"));
+    qor::win::ScopedUiDriver scope(driver);
+    EXPECT_EQ(RunSettingsWindow(nullptr), IDOK);
+  }
+  EXPECT_EQ(IniBytes(), profile_.folder().Read(qor::test::SourceDir() + "/info/cut/tests/data/settings-all-ok.ini"));
+  char oblique[32] = {};
+  GetPrivateProfileStringA("DEFAULTS", "OBLIQUE_LENGTH", "", oblique, sizeof oblique, theModuleContext.setPath.c_str());
+  EXPECT_STREQ(oblique, "2.0");
+  EXPECT_EQ(environment["QOR_OFFSET"], "1.0");
+  RegKeyHelper keys("Software\\Norvel\\Velmor lt");
+  ASSERT_TRUE(keys.Open("CQorSetDlg"));
+  DWORD count = 99;
+  EXPECT_TRUE(keys.ReadDword("P1ComboDistCount", &count));
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(keys.ReadDword("P2Combo3Count", &count));
+  EXPECT_EQ(count, 0u);
 }
 
 }  // namespace

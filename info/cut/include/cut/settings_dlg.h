@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "cut/page_descriptions.h"
+#include "cut/page_lines.h"
+#include "cut/page_quantities.h"
+#include "cut/page_view.h"
 #include "mfc/button.h"
 #include "mfc/dialog.h"
 #include "mfc/message_map.h"
@@ -16,7 +19,7 @@ class CQorSetDlg : public CDialog {
   explicit CQorSetDlg(CWnd* parent = nullptr) : CDialog(2000, parent) {}
   ~CQorSetDlg() override;
 
-  static constexpr int kPageCount = 1;
+  static constexpr int kPageCount = 4;
 
   // Hides every page, then shows the page of the index (none for an index outside the pages).
   void ShowPage(int index);
@@ -24,6 +27,9 @@ class CQorSetDlg : public CDialog {
   void SavePages();
 
   CPage01* descriptions() const { return descriptions_.get(); }
+  CPage02* quantities() const { return quantities_.get(); }
+  CPage3Set* lines() const { return lines_.get(); }
+  CPage4Set* view() const { return view_.get(); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -45,6 +51,9 @@ class CQorSetDlg : public CDialog {
   CButton ok_;
   CTabCtrl tabs_;
   std::unique_ptr<CPage01> descriptions_;
+  std::unique_ptr<CPage02> quantities_;
+  std::unique_ptr<CPage3Set> lines_;
+  std::unique_ptr<CPage4Set> view_;
 };
 
 // The body of the host's command QOR_SET (exported by the module in the module's framework state): keeps the owner
