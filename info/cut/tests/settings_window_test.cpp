@@ -8,6 +8,7 @@
 
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_dlg.h"
+#include "host/host_control.h"
 #include "scene/use_hardware.h"
 #include "win/profile.h"
 #include <filesystem>
@@ -523,6 +524,13 @@ TEST_F(SettingsWindowTest, EveryReaderHasItsDefaultWithoutTheFile) {
 }
 
 TEST_F(SettingsWindowTest, OkSavesEveryPageAndCancelNothing) {
+  // The offset goes to the host stand-in's environment.
+  HMODULE host = LoadLibraryA((qor::test::BinDir() + "/VELMORLT.so").c_str());
+  ASSERT_NE(host, nullptr);
+  auto control = reinterpret_cast<QorHostControlFn>(GetProcAddress(host, "QorHostControl"));
+  theModuleContext.GetAcadEnvStr = reinterpret_cast<GetAcadEnvStrFn>(GetProcAddress(host, "GetAcadEnvStr"));
+  theModuleContext.WriteAcadEnvStr = reinterpret_cast<WriteAcadEnvStrFn>(GetProcAddress(host, "WriteAcadEnvStr"));
+  ASSERT_TRUE(control != nullptr && theModuleContext.GetAcadEnvStr != nullptr);
   WriteIni("[DESC]\r\nNUM_TEXT=\" A \"\r\n");
   WriteSet("[DEFAULTS]\r\nOBLIQUE_LENGTH=2.0\r\n");
   const std::string set = profile_.folder().Read("DAT/QOR_SET.DAT");
@@ -539,7 +547,7 @@ TEST_F(SettingsWindowTest, OkSavesEveryPageAndCancelNothing) {
   EXPECT_EQ(IniBytes(), ini);
   EXPECT_EQ(profile_.folder().Read("DAT/QOR_SET.DAT"), set);
   EXPECT_EQ(RegistryBytes(), registry);
-  EXPECT_TRUE(environment.empty());
+  EXPECT_EQ(control()->EnvironmentValue("QOR_OFFSET"), "");
   {
     qor::win::ScriptedDriver driver;
     ASSERT_TRUE(driver.AppendScript("dialog 2000\nclick IDOK\n"));
@@ -550,7 +558,7 @@ TEST_F(SettingsWindowTest, OkSavesEveryPageAndCancelNothing) {
   char oblique[32] = {};
   GetPrivateProfileStringA("DEFAULTS", "OBLIQUE_LENGTH", "", oblique, sizeof oblique, theModuleContext.setPath.c_str());
   EXPECT_STREQ(oblique, "2.0");
-  EXPECT_EQ(environment["QOR_OFFSET"], "1.0");
+  EXPECT_EQ(control()->EnvironmentValue("QOR_OFFSET"), "1.0");
   RegKeyHelper keys("Software\\Norvel\\Velmor lt");
   ASSERT_TRUE(keys.Open("CQorSetDlg"));
   DWORD count = 99;
@@ -558,6 +566,9 @@ TEST_F(SettingsWindowTest, OkSavesEveryPageAndCancelNothing) {
   EXPECT_EQ(count, 0u);
   EXPECT_TRUE(keys.ReadDword("P2Combo3Count", &count));
   EXPECT_EQ(count, 0u);
+  theModuleContext.GetAcadEnvStr = nullptr;
+  theModuleContext.WriteAcadEnvStr = nullptr;
+  FreeLibrary(host);
 }
 
 }  // namespace
