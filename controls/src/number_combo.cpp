@@ -158,5 +158,5 @@ void NumberCombo::OnKillFocus() {
 
 void NumberCombo::OnDestroy() {
   CComboBox::OnDestroy();
-  SaveHistory();
+  if (saveOnDestroy) SaveHistory();
 }

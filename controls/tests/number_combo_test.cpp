@@ -72,6 +72,30 @@ TEST_F(NumberComboTest, TypedTextsGoToTheTopAndAreSavedWhateverClosesTheDialog) 
   }
 }
 
+TEST_F(NumberComboTest, WithoutSavingOnDestroyOnlyTheDialogSaves) {
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    std::remove(IniPath().c_str());
+    NumberCombo box;
+    box.saveOnDestroy = false;
+    TestDialog dialog(Record());
+    const std::string ini = IniPath();
+    dialog.onInit = [&](TestDialog& d) {
+      ASSERT_TRUE(box.SubclassDlgItem(kBox, &d));
+      ASSERT_TRUE(box.AttachHistory(ini.c_str(), "INFO", "HIST4_", 4));
+    };
+    dialog.onEnd = [&](TestDialog&, int button) {
+      if (button == IDOK) box.SaveHistory();
+    };
+    win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript(std::string("set 3001 a\nfocus 3002\nclick ") + (ok ? "IDOK" : "IDCANCEL") + "\n"));
+    win::ScopedUiDriver scoped(driver);
+    dialog.RunModal();
+    EXPECT_EQ(Read("HIST4_"), ok ? "a" : "<none>");
+    EXPECT_EQ(Read("HIST4_1"), ok ? "a" : "<none>");
+  }
+}
+
 TEST_F(NumberComboTest, LoadingKeepsTheStoredOrderAndSelectsTheCurrentText) {
   const std::string ini = IniPath();
   WritePrivateProfileStringA("INFO", "HIST4_1", "x", ini.c_str());

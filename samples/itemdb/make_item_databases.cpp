@@ -469,6 +469,10 @@ void SewerPipes(const std::string& path) {
        {"ZKA0000-0006", "Junction 87\xB0 DN 150/110", 3459, 5004, "",
         Branch(300, d160, {110, 0}, 90, "#DN", "#DN3", "C"), true,
         dn + Part("DN3", "Branch size", nominal, "100", kSizes), pvc});
+  // The replacement item drawn in place of a drop (bounce) in the sewer profile.
+  item(pipes, "ZKA",
+       {"ZKA0000-0007", "Drop pipe DN 150", 387, 5002, "", StraightPiece(1000, d160, "#DN"), true,
+        dn + Part("L", "Length", length, "1000"), pvc});
   int manhole = item(chambers, "ZSA",
                      {"ZSA0000-0001", "Manhole DN 1000", 4483, 5005, "Precast concrete, cover D400",
                       Chamber(1000, d160, "#DN", true), true, dn, {"Concrete", "Norvel", "EN 1917", "2400", ""}});

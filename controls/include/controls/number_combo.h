@@ -7,7 +7,8 @@
 //   m_height.AttachHistory("QOR.INI", "INFO", "HIST4_", 4);    // loads HIST4_1 .. HIST4_4 and HIST4_
 //
 // INI keys, plain texts: prefix + 1 .. N hold the list from the top (empty beyond its end), the prefix itself the
-// current text. The history is saved when the window is destroyed, whatever closed the dialog.
+// current text. The history is saved when the window is destroyed, whatever closed the dialog, unless the dialog
+// turns `saveOnDestroy` off and saves it itself (on OK only).
 //
 // Leaving the box checks and formats the number (the focus comes back when the check fails) and puts a typed
 // text that is not yet listed at the top, keeping at most N entries. Enter becomes Tab after a good check (the
@@ -38,6 +39,7 @@ class NumberCombo : public CComboBox {
   CString keyPrefix;
   Procedure fillProcedure = nullptr;   // not called by the box: the dialog calls it to fill the list
   Procedure enterProcedure = nullptr;  // called after a good Enter while the list is closed
+  bool saveOnDestroy = true;           // SaveHistory when the window is destroyed
 
   // The longest key name: prefix and number together.
   static constexpr int kMaxKeyLength = 63;

@@ -83,7 +83,11 @@ std::vector<HostModule> MakeHostModules() {
          "0 after a mark or the message that no connection has a size, -1 refused"},
         {"QOR_ZLEVEL2", CallForm::kOwner, "",
          "sets the level of the item the user picked (a \"selected\" step) in the heights dialog, or removes it",
-         "always 0"}}});
+         "always 0"},
+        {"QOR_SET", CallForm::kOwner, "",
+         "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT folder; OK "
+         "writes them back, Cancel writes nothing",
+         "1 OK, 2 Cancel, -1 when the window could not open"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

@@ -1,13 +1,16 @@
 // The tab control.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "user_controls.h"
+#include "win/codepage.h"
 #include "win/control_tab.h"
 #include "win/dialog.h"
 #include "win/input.h"
 #include "win/rect.h"
+#include "win/ui_script.h"
 
 namespace qor::win::user {
 namespace {
@@ -274,6 +277,29 @@ LRESULT TabWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case TCM_GETEXTENDEDSTYLE: return s->extendedStyle;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
+}
+
+// The "select" step: a tab by index ("#n") or by its text (compared without case), chosen as a user's click chooses
+// it (TCN_SELCHANGING, then TCN_SELCHANGE to the parent).
+void RegisterTabActions() {
+  ControlActions actions;
+  actions.select = [](HWND control, const std::string& entry, bool byIndex) {
+    WindowPtr w = Find(control);
+    if (!w) return false;
+    TabState* s = StateOf(w);
+    int index = -1;
+    if (byIndex) {
+      index = std::atoi(entry.c_str());
+    } else {
+      for (int i = 0; i < Count(*s) && index < 0; ++i) {
+        if (EqualNoCase(s->tabs[static_cast<size_t>(i)].text, entry)) index = i;
+      }
+    }
+    if (index < 0 || index >= Count(*s)) return false;
+    UserSelect(w, *s, index);
+    return StateOf(w)->selected == index;
+  };
+  RegisterControlActions(WC_TABCONTROLA, std::move(actions));
 }
 
 }  // namespace qor::win::user

@@ -1,10 +1,12 @@
 // Lines, shapes, filled and framed rectangles, edges and focus rectangles.
+#include <algorithm>
 #include <vector>
 
 #include "gdi_object_types.h"
 #include "gdi_paint.h"
 #include "gdi_record.h"
 #include "win/gdi.h"
+#include "win/rect.h"
 
 namespace qor::win::gdi {
 
@@ -263,6 +265,59 @@ BOOL DrawEdge(HDC handle, LPRECT rect, UINT edge, UINT flags) {
     POINT a = dc->ToLogical(r.left, r.top);
     POINT b = dc->ToLogical(r.right, r.bottom);
     *rect = RECT{a.x, a.y, b.x, b.y};
+  }
+  return TRUE;
+}
+
+BOOL DrawFrameControl(HDC handle, LPRECT rect, UINT type, UINT state) {
+  Lock lock(Mutex());
+  Dc* dc = FindDc(handle);
+  if (dc == nullptr) return FALSE;
+  if (rect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  dc->Record("DrawFrameControl " + RectText(*rect) + " " + FrameControlText(type, state));
+  if (type != DFC_BUTTON || (state & 0xFF) != DFCS_BUTTONCHECK) return FALSE;
+  std::optional<Canvas> canvas = CanvasOf(*dc, false);
+  RECT r = Normalised(dc->ToDevice(*rect));
+  // The box: the largest square, centred.
+  const int side = std::min(r.right - r.left, r.bottom - r.top);
+  if (!canvas || side <= 0) return TRUE;
+  const int left = r.left + (r.right - r.left - side) / 2;
+  const int top = r.top + (r.bottom - r.top - side) / 2;
+  RECT box{left, top, left + side, top + side};
+  auto paint = [](int sysColour) {
+    BrushPaint p;
+    p.none = false;
+    SysColor(sysColour, p.color);
+    return p;
+  };
+  if ((state & (DFCS_FLAT | DFCS_MONO)) != 0) {
+    const BrushPaint frame = paint((state & DFCS_MONO) != 0 ? COLOR_WINDOWFRAME : COLOR_3DSHADOW);
+    FillRectangle(*canvas, box, frame);
+    InflateRect(&box, -1, -1);
+  } else {
+    FillRectangle(*canvas, RECT{box.left, box.top, box.right, box.top + 1}, paint(COLOR_3DSHADOW));
+    FillRectangle(*canvas, RECT{box.left, box.top, box.left + 1, box.bottom}, paint(COLOR_3DSHADOW));
+    FillRectangle(*canvas, RECT{box.left, box.bottom - 1, box.right, box.bottom}, paint(COLOR_3DHIGHLIGHT));
+    FillRectangle(*canvas, RECT{box.right - 1, box.top, box.right, box.bottom}, paint(COLOR_3DHIGHLIGHT));
+    InflateRect(&box, -2, -2);
+  }
+  if (IsEmpty(box)) return TRUE;
+  FillRectangle(*canvas, box, paint((state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0 ? COLOR_3DFACE : COLOR_WINDOW));
+  if ((state & DFCS_CHECKED) == 0) return TRUE;
+  // The check mark: a short stroke down to the lowest point, then a long one up to the right, three pixels thick.
+  const BrushPaint mark = paint((state & DFCS_INACTIVE) != 0 ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  const int inner = box.right - box.left;
+  const int x0 = box.left + inner / 8;
+  const int x1 = box.right - inner / 8;
+  const int xLow = box.left + inner * 3 / 8;
+  const int yStart = box.top + inner / 2;
+  const int yLow = yStart + (xLow - x0);
+  for (int x = x0; x < x1; ++x) {
+    const int y = x <= xLow ? yStart + (x - x0) : yLow - (x - xLow);
+    FillRectangle(*canvas, RECT{x, std::max(y - 1, box.top), x + 1, std::min(y + 2, box.bottom)}, mark);
   }
   return TRUE;
 }

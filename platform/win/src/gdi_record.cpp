@@ -213,6 +213,26 @@ std::string EdgeText(UINT edge) {
   }
 }
 
+std::string FrameControlText(UINT type, UINT state) {
+  static const char* const kTypes[] = {"0", "DFC_CAPTION", "DFC_MENU", "DFC_SCROLL", "DFC_BUTTON"};
+  std::string text = type < std::size(kTypes) ? kTypes[type] : std::to_string(type);
+  const std::vector<FlagName> states = {{DFCS_INACTIVE, "DFCS_INACTIVE"}, {DFCS_PUSHED, "DFCS_PUSHED"},
+                                        {DFCS_CHECKED, "DFCS_CHECKED"},   {DFCS_ADJUSTRECT, "DFCS_ADJUSTRECT"},
+                                        {DFCS_FLAT, "DFCS_FLAT"},         {DFCS_MONO, "DFCS_MONO"}};
+  if (type != DFC_BUTTON) return text + " " + FlagsText(state, states, "0");
+  // A button's kind first (its first byte), then its state.
+  const UINT kind = state & 0xFF;
+  text += " " + FlagsText(kind,
+                          {{DFCS_BUTTONRADIOIMAGE, "DFCS_BUTTONRADIOIMAGE"},
+                           {DFCS_BUTTONRADIOMASK, "DFCS_BUTTONRADIOMASK"},
+                           {DFCS_BUTTONRADIO, "DFCS_BUTTONRADIO"},
+                           {DFCS_BUTTON3STATE, "DFCS_BUTTON3STATE"},
+                           {DFCS_BUTTONPUSH, "DFCS_BUTTONPUSH"}},
+                          "DFCS_BUTTONCHECK");
+  if ((state & ~0xFFu) != 0) text += "|" + FlagsText(state & ~0xFFu, states, "0");
+  return text;
+}
+
 std::string BorderFlagsText(UINT flags) {
   return FlagsText(flags,
                    {{BF_RECT, "BF_RECT"},

@@ -29,6 +29,7 @@ std::string TextAlignText(UINT align);
 std::string DrawTextFormatText(UINT format);
 std::string EdgeText(UINT edge);
 std::string BorderFlagsText(UINT flags);
+std::string FrameControlText(UINT type, UINT state);
 std::string ImageListStyleText(UINT style);
 std::string IconFlagsText(UINT flags);
 

@@ -47,6 +47,7 @@ void RegisterListViewActions();
 void RegisterTreeViewActions();
 void RegisterComboBoxExActions();
 void RegisterDateTimeActions();
+void RegisterTabActions();
 
 // A window's own scroll bars: the default window procedure's mouse messages over HTHSCROLL / HTVSCROLL (`hit` in
 // wParam, the screen point in lParam). Answers whether the message was taken.

@@ -34,6 +34,7 @@ void RegisterBuiltinControlActions() {
   RegisterTreeViewActions();
   RegisterComboBoxExActions();
   RegisterDateTimeActions();
+  RegisterTabActions();
 }
 
 }  // namespace qor::win::user

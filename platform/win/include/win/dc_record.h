@@ -16,6 +16,7 @@
 //   MoveToEx x,y    LineTo x,y    Rectangle l,t,r,b    Ellipse l,t,r,b    Polyline x,y x,y ...    Polygon x,y ...
 //   FillRect l,t,r,b <brush>    FrameRect l,t,r,b <brush>    DrawEdge l,t,r,b EDGE_RAISED BF_RECT|BF_ADJUST
 //   DrawFocusRect l,t,r,b       PatBlt x,y,w,h <rop>          SetPixel x,y #RRGGBB     SetPixelV x,y #RRGGBB
+//   DrawFrameControl l,t,r,b DFC_BUTTON DFCS_BUTTONCHECK|DFCS_CHECKED|DFCS_FLAT
 //   BitBlt x,y,w,h <source> sx,sy <rop>      StretchBlt x,y,w,h <source> sx,sy,sw,sh <rop>
 //     (source: "bitmap WxHxB" of a memory device context, "window", "surface" or "screen"; rop: SRCCOPY and the
 //      other named operations, else 0xXXXXXXXX)

@@ -94,6 +94,24 @@ constexpr UINT BF_ADJUST = 0x2000;
 constexpr UINT BF_FLAT = 0x4000;
 constexpr UINT BF_MONO = 0x8000;
 
+// DrawFrameControl: the kind of frame control, and its state (for DFC_BUTTON the first byte is the button's kind).
+constexpr UINT DFC_CAPTION = 1;
+constexpr UINT DFC_MENU = 2;
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIOIMAGE = 0x0001;
+constexpr UINT DFCS_BUTTONRADIOMASK = 0x0002;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_BUTTON3STATE = 0x0008;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+constexpr UINT DFCS_ADJUSTRECT = 0x2000;
+constexpr UINT DFCS_FLAT = 0x4000;
+constexpr UINT DFCS_MONO = 0x8000;
+
 // Raster operations of BitBlt, StretchBlt and PatBlt (any of the 256 ternary operations is accepted).
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;
@@ -246,6 +264,10 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 // Inverts every other pixel of the rectangle's border (drawing it twice removes it).
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Only DFC_BUTTON with DFCS_BUTTONCHECK is drawn: a square box centred in the rectangle, with a one-pixel frame
+// (DFCS_FLAT or DFCS_MONO) or a sunken edge, a window-coloured (face-coloured when DFCS_INACTIVE or DFCS_PUSHED)
+// inside and, with DFCS_CHECKED, a check mark. Other kinds are recorded and answer FALSE.
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);

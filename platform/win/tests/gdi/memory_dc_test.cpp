@@ -282,6 +282,25 @@ TEST_F(MemoryDc, HatchedBrushesDrawTheirPattern) {
   DeleteObject(hatch);
 }
 
+TEST_F(MemoryDc, FlatCheckBoxesAreCentredSquaresWithAMarkWhenChecked) {
+  const COLORREF frame = GetSysColor(COLOR_3DSHADOW);
+  const COLORREF mark = GetSysColor(COLOR_WINDOWTEXT);
+  RECT cell{0, 0, 30, 14};  // the box: 14 x 14 at x 8
+  ASSERT_TRUE(DrawFrameControl(dc_, &cell, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT));
+  EXPECT_EQ(GetPixel(dc_, 7, 5), kWhite) << "left of the box";
+  EXPECT_EQ(GetPixel(dc_, 8, 5), frame);
+  EXPECT_EQ(GetPixel(dc_, 21, 5), frame);
+  EXPECT_EQ(GetPixel(dc_, 22, 5), kWhite);
+  EXPECT_EQ(GetPixel(dc_, 15, 0), frame);
+  EXPECT_EQ(Count(mark), 0) << "unchecked: no mark";
+  PatBlt(dc_, 0, 0, 40, 30, WHITENESS);
+  ASSERT_TRUE(DrawFrameControl(dc_, &cell, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | DFCS_CHECKED));
+  EXPECT_GT(Count(mark), 10);
+  EXPECT_EQ(GetPixel(dc_, 8, 5), frame) << "the mark stays inside the frame";
+  RECT other{0, 0, 10, 10};
+  EXPECT_FALSE(DrawFrameControl(dc_, &other, DFC_CAPTION, 0)) << "only check boxes are drawn";
+}
+
 TEST_F(MemoryDc, EdgesAndFocusRectangles) {
   RECT r{2, 2, 12, 10};
   ASSERT_TRUE(DrawEdge(dc_, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));

@@ -80,10 +80,14 @@ const Row kRows[] = {
        DrawFocusRect(dc, &r);
        PatBlt(dc, 0, 0, 5, 5, PATINVERT);
        SetPixel(dc, 3, 4, RGB(1, 2, 3));
+       RECT check{40, 0, 60, 16};
+       DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | DFCS_CHECKED);
+       DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK);
      },
      {"FillRect 1,2,30,20 brush BS_SOLID #FFFFFF", "FrameRect 1,2,30,20 brush BS_SOLID #000000",
       "DrawEdge 1,2,30,20 EDGE_SUNKEN BF_RECT|BF_ADJUST", "DrawFocusRect 3,4,28,18", "PatBlt 0,0,5,5 PATINVERT",
-      "SetPixel 3,4 #010203"}},
+      "SetPixel 3,4 #010203", "DrawFrameControl 40,0,60,16 DFC_BUTTON DFCS_BUTTONCHECK|DFCS_CHECKED|DFCS_FLAT",
+      "DrawFrameControl 40,0,60,16 DFC_BUTTON DFCS_BUTTONCHECK"}},
     {"StateClippingAndOrigins",
      [](HDC dc) {
        int saved = SaveDC(dc);

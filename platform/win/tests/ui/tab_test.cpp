@@ -132,6 +132,21 @@ TEST_F(TabTest, AClickChangesTheSelectionUnlessTheParentRefuses) {
   EXPECT_EQ(notes_.size(), 1u);
 }
 
+TEST_F(TabTest, TheScriptChoosesATabByIndexOrText) {
+  SetWindowTextA(parent_, "Tabs");
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("window caption:Tabs\nselect 100 #2\nselect 100 losses\nselect 100 Volume\n"));
+  win::ScopedUiDriver scoped(driver);
+  MSG msg{};
+  while (GetMessageA(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  EXPECT_EQ(CurSel(), 1);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"changing from 0", "change to 2", "changing from 2", "change to 1"}));
+  EXPECT_EQ(driver.Errors().size(), 1u) << "no tab is called Volume";
+}
+
 TEST_F(TabTest, KeysMoveTheSelectionWithTheFocus) {
   res::DialogTemplate t = TemplateBuilder("Route")
                               .Control(WC_TABCONTROLA, "", kTabs, {5, 5, 190, 90}, WS_TABSTOP)

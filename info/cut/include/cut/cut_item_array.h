@@ -1,0 +1,94 @@
+// The items of a sewer profile in chain order, with the profile parameters the cut window reads and writes.
+//
+// The cut window makes two arrays: the profile items, and the rest (every other picked entity, kept as an item with
+// only its entity chain). It fills them with CollectFromSelection, OrderItems, ResolveItems and ComputeLevels(0, 1,
+// 1) in this order, then recomputes after each edit with the single-item ComputeLevels (start level: mode 1, end
+// level: mode 2, slope: mode 4).
+//
+// Ownership: the array owns its items. Items hold pointers into the host's chains, which stay valid until the
+// command ends.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cut/cut_item.h"
+
+struct ItemRecordset;
+
+// The entry point of one cut pass: set by the interactive entry for the duration of one cut.
+struct CutEntryPoint {
+  bool given = false;
+  InfoPoint point;
+};
+extern CutEntryPoint theCutEntryPoint;
+
+class CutItemArray {
+ public:
+  CutItemArray() = default;
+  virtual ~CutItemArray() = default;
+  CutItemArray(const CutItemArray&) = delete;
+  CutItemArray& operator=(const CutItemArray&) = delete;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Null outside the array.
+  CutItem* At(int index) const;
+  int IndexOf(const CutItem* item) const;
+  // Appends an item with that entity data (borrowed) and returns its index.
+  int Add(const resbuf_16* entityData);
+
+  // Reads the host's pick (alt_entnext): a leading POINT gives the start point; item blocks of the discipline
+  // become items; every other entity goes to `rest`. A first entity that is neither, outside the interactive entry,
+  // is reported (string 25, caption "QOR_CUT") and dropped. The item count.
+  int CollectFromSelection(CutItemArray& rest);
+  // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
+  // records the entry letters; items that join no chain move to `rest`. The item count.
+  int OrderItems(CutItemArray& rest);
+  // Completes every item from the item database (null: no definitions): bounce replacements, type flags, bounce
+  // groups, definition, its connectors and the bend flag. Always 0.
+  int ResolveItems(ItemRecordset* database);
+  // whole == 1: makes the chain's levels continuous after loading. Otherwise recomputes after an edit of item
+  // `index` (mode 1 start level, 2 end level, 4 slope; others count as 1): 3 for an index outside the items.
+  int ComputeLevels(int index, int mode, int whole);
+
+  // The absolute level where the profile starts (see the source).
+  double GetLevelAtSelection() const;
+  // Sum of the items' lengths from first to last (last clamped to the last item, also when below first); 0 for a
+  // negative first.
+  double SumLengths(int first, int last) const;
+  // Over the items between i and j (either order, clamped): the lengths of the non-bend items, and the bends' height
+  // differences in metres.
+  double SumStraightLengths(int i, int j) const;
+  double SumBendDrops(int i, int j) const;
+  // The item's size text: "DN" of a replacement item's entity data, else the size of its entry connector. The
+  // text's integer value; 0 for no item.
+  int GetItemDN(std::string& text, int index) const;
+
+  char discipline = 'Z';
+  int words[2] = {0, 0};
+  double scaleFactor = 1.0;
+  double baseLevel = 0.0;
+  int currentIndex = 0;
+  bool flag = false;
+  int word = 0;
+  bool startGiven = false;
+  InfoPoint startPoint;
+  // The profile's own parameters.
+  double absoluteLevel = 0.0;
+  double beddingDepth = 0.0;
+  std::string title;  // at most 7 characters
+  int tableRowMask = 0;
+  int textStyle = 0;
+  double textHeight = 1.0;
+
+ private:
+  void ReadItem(CutItem& item);
+  void ResolveItem(CutItem& item, ItemRecordset& database);
+  void InsertReplacement(int index);
+  int ComputeOne(int index, int mode);
+  void PropagateDown(int from, int to, const double* slope, int except);
+  void PropagateUp(int from, int to, const double* slope);
+
+  std::vector<std::unique_ptr<CutItem>> items_;
+};

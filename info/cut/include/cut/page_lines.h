@@ -1,0 +1,38 @@
+// The line-description settings page (template 1010): the oblique leader length (kept in "QOR_SET.DAT", the only
+// value of that file the module writes), the part of an item description that is drawn, the colour of line
+// descriptions, the empty-item-data switch and the CAD environment string "QOR_OFFSET".
+#pragma once
+
+#include <string>
+
+#include "controls/enter_tab_edit.h"
+#include "mfc/combo_box_ex.h"
+#include "mfc/message_map.h"
+#include "mfc/property_page.h"
+#include "preview/reg_history_combo.h"
+
+class CPage3Set : public CPropertyPage {
+ public:
+  CPage3Set() : CPropertyPage(1010) {}
+
+  void Save();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  afx_msg void OnEmptyItemData();
+  afx_msg void OnOffsetSetFocus();
+  afx_msg void OnOffsetKillFocus();
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  RegHistoryCombo obliqueLength_{0, RegHistoryCombo::inputAny};
+  RegHistoryCombo offset_{0, RegHistoryCombo::inputDigits};
+  CComboBoxEx colour_;
+  EnterTabEdit emptyItemDataBox_;
+  bool emptyItemData_ = false;
+  int onlyNumber_ = -1;
+  std::string focusText_;
+};

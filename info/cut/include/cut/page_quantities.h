@@ -1,0 +1,36 @@
+// The quantities settings page (template 2001): the three rounding values and the length addition of the bill of
+// quantities ("QOR.INI" section BUDGET), the rounding values with registry histories. The length addition is stored
+// as a factor (1.10) and shown as a whole percentage (10).
+#pragma once
+
+#include <memory>
+#include <vector>
+#include <string>
+
+#include "mfc/message_map.h"
+#include "mfc/property_page.h"
+#include "preview/reg_history_combo.h"
+
+class CPage02 : public CPropertyPage {
+ public:
+  CPage02();
+
+  void Save();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  afx_msg void OnComboSetFocus(UINT id);
+  afx_msg void OnComboKillFocus(UINT id);
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  RegHistoryCombo* Box(int id);
+  // An empty text comes back from before the edit; any other becomes a whole number, put first in the list.
+  void Normalise(int id);
+
+  std::vector<std::unique_ptr<RegHistoryCombo>> boxes_;  // in the order of the control ids
+  std::string focusText_;
+};

@@ -1,0 +1,355 @@
+#include "cut/cut_item_array.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "info/module_context.h"
+#include "info/plane_geometry.h"
+#include "mfc/module_state.h"
+#include "route/number_text.h"
+#include "win/codepage.h"
+#include "win/message_box.h"
+#include "win/resource.h"
+
+CutEntryPoint theCutEntryPoint;
+
+namespace {
+
+// Item-data keys named by the module's string resources.
+constexpr UINT kShortTextKey = 7;
+constexpr UINT kNameTextKey = 22;
+constexpr UINT kMiddleTextKey = 23;
+constexpr UINT kSubscriptKey = 24;
+constexpr UINT kNotAnItemText = 25;
+
+std::string ResourceString(UINT id) {
+  char text[256] = {};
+  const int length = LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string Cut(std::string text, std::size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+// The value of a key of the item's data: the "QOR_DATA" block first, then any key node of the chain.
+bool ReadValue(const resbuf_16* chain, const char* key, std::string& value) {
+  return ItemDataGetValue(chain, key, value) == 1 || ResbufFindKeyValue(chain, key, value) == 1;
+}
+
+const resbuf_16* FirstEntityNode(const resbuf_16* chain) {
+  const resbuf_16* node = chain;
+  ResbufSkipToType(node);
+  return node;
+}
+
+InfoPoint PointOf(const resbuf_16* node) {
+  return node == nullptr ? InfoPoint{} : InfoPoint{node->value.point[0], node->value.point[1], node->value.point[2]};
+}
+
+bool IsBranchType(int type) { return type == 1411 || type == 3459; }
+
+}  // namespace
+
+CutItem* CutItemArray::At(int index) const {
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+int CutItemArray::IndexOf(const CutItem* item) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (items_[static_cast<std::size_t>(i)].get() == item) return i;
+  }
+  return -1;
+}
+
+int CutItemArray::Add(const resbuf_16* entityData) {
+  auto item = std::make_unique<CutItem>();
+  item->entityData = entityData;
+  items_.push_back(std::move(item));
+  return Count() - 1;
+}
+
+void CutItemArray::ReadItem(CutItem& item) {
+  const resbuf_16* data = item.entityData;
+  if (const resbuf_16* layer = ResbufFindInEntity(data, 8); layer != nullptr && IsStringResbuf(layer)) {
+    item.layer = Cut(layer->value.text, 35);
+  }
+  ReadItemConnectors(data, item.connectors, &item.kindValue);
+  std::string value;
+  if (ReadValue(data, "_SLOPE", value)) {
+    item.slope = ParseNumber(value.c_str());
+    item.slopeGiven = true;
+  }
+  item.readSlope = item.slopeAtC = item.slope;
+  if (ReadValue(data, "_SLOPE_C", value)) {
+    item.slopeAtC = ParseNumber(value.c_str());
+    item.slopeAtCGiven = true;
+  }
+  if (ItemDataGetValue(data, "_TYPE", value) == 1) item.type = qor::route::TextToInt(value);
+  if (ItemDataGetValue(data, ResourceString(kShortTextKey).c_str(), value) == 1) item.shortText = Cut(value, 7);
+  if (ItemDataGetValue(data, ResourceString(kNameTextKey).c_str(), value) == 1) item.nameText = Cut(value, 31);
+  if (ItemDataGetValue(data, ResourceString(kMiddleTextKey).c_str(), value) == 1) item.middleText = Cut(value, 15);
+  if ((item.type == 899 || IsBranchType(item.type)) &&
+      ItemDataGetValue(data, ResourceString(kSubscriptKey).c_str(), value) == 1) {
+    item.nameText = Cut(item.nameText + (item.type == 899 ? "-" : " ") + value, 31);
+  }
+  if (ItemDataGetValue(data, "_BRANCH", value) == 1) item.branch = Cut(value, 8);
+  if (ItemDataGetValue(data, "_HEIGHT_START", value) == 1) {
+    item.startLevel = ParseNumber(value.c_str());
+    item.heightsGiven = true;
+  }
+  if (ItemDataGetValue(data, "_HEIGHT_END", value) == 1) {
+    item.endLevel = ParseNumber(value.c_str());
+    item.heightsGiven = true;
+  }
+  if (ItemDataGetValue(data, "_FIXED_LO", value) == 1) {
+    item.fixedLow = qor::route::TextToInt(value) != 0;
+    item.heightsGiven = true;
+  }
+  if (ItemDataGetValue(data, "_FIXED_HI", value) == 1) {
+    item.fixedHigh = qor::route::TextToInt(value) != 0;
+    item.heightsGiven = true;
+  }
+  if (ItemDataGetValue(data, "_BOUNCE_CODE", value) == 1) {
+    item.bounceCode = qor::route::TextToInt(value);
+    const bool hasLength = ItemDataGetValue(data, "_BOUNCE_LENGTH", value) == 1;
+    // The bounce length is read as atof reads it: a comma ends the number.
+    if (hasLength) item.bounceLength = qor::route::TextToDouble(value.substr(0, value.find(',')));
+    const bool hasReplacement = ItemDataGetValue(data, "_BOUNCE_REPLACE_ID", value) == 1;
+    if (hasReplacement) item.replacementId = value;
+    if ((item.bounceCode == kBounceTimesLength && !hasLength) ||
+        (item.bounceCode == kBounceToReplace && (!hasLength || !hasReplacement))) {
+      item.bounceCode = 0;
+    }
+  }
+}
+
+int CutItemArray::CollectFromSelection(CutItemArray& rest) {
+  const ModuleContext& context = theModuleContext;
+  if (context.alt_entnext == nullptr) return Count();
+  int number = 0;
+  for (const resbuf_16* chain = context.alt_entnext(1); chain != nullptr; chain = context.alt_entnext(0), ++number) {
+    const resbuf_16* data = FirstEntityNode(chain);
+    const char* type = ResbufEntityType(data);
+    if (number == 0 && type != nullptr && qor::win::EqualNoCase(type, "POINT")) {
+      startPoint = PointOf(ResbufFindInEntity(data, 10));
+      startGiven = true;
+      continue;
+    }
+    if (type == nullptr || !qor::win::EqualNoCase(type, "INSERT")) {
+      if (number == 0 && !theCutEntryPoint.given) {
+        const std::string text = ResourceString(kNotAnItemText);
+        MessageBoxA(context.ownerWindow, text.c_str(), "QOR_CUT", MB_OK);
+        continue;
+      }
+      rest.Add(data);
+      continue;
+    }
+    std::string id;
+    if (ItemDataGetValue(data, "ID", id) != 1 || id.empty() || id[0] != discipline || id.size() < 8 || id[7] != '-') {
+      rest.Add(data);
+      continue;
+    }
+    CutItem& item = *At(Add(data));
+    item.entity = chain;
+    ReadItem(item);
+  }
+  return Count();
+}
+
+int CutItemArray::OrderItems(CutItemArray& rest) {
+  const double tolerance = theModuleContext.units * 0.0001;
+  auto conn = [](const CutItem* item, char letter) { return ConnectorFind(letter, item->connectors); };
+  auto meets = [&](const ItemConnector* a, const ItemConnector* b) {
+    return a != nullptr && b != nullptr && PointsNear(a->point, b->point, tolerance);
+  };
+  std::vector<CutItem*> chain;
+  bool closed = false;
+
+  // The start pair: an item and the one whose B meets its A (or whose A meets its B); else one whose C meets its A,
+  // which closes the chain at its end. An item never pairs with itself.
+  for (const auto& owned : items_) {
+    CutItem* a = owned.get();
+    const ItemConnector* aA = conn(a, 'A');
+    if (aA == nullptr) continue;
+    for (const auto& other : items_) {
+      CutItem* e = other.get();
+      if (e == a) continue;
+      if (const ItemConnector* eB = conn(e, 'B'); meets(eB, aA)) {
+        chain = {a, e};
+        e->entryLetter = eB->letter;
+        break;
+      }
+      if (const ItemConnector* aB = conn(a, 'B'); meets(conn(e, 'A'), aB)) {
+        chain = {e, a};
+        a->entryLetter = aB->letter;
+        break;
+      }
+    }
+    if (chain.empty()) {
+      for (const auto& other : items_) {
+        CutItem* e = other.get();
+        if (e == a) continue;
+        if (const ItemConnector* eC = conn(e, 'C'); meets(eC, aA)) {
+          chain = {a, e};
+          e->entryLetter = eC->letter;
+          closed = true;
+          break;
+        }
+      }
+    }
+    if (!chain.empty()) break;
+  }
+  for (CutItem* item : chain) item->stateFlags |= kCutItemPlaced;
+  auto findUnplaced = [&](auto&& matches) -> CutItem* {
+    for (const auto& owned : items_) {
+      if ((owned->stateFlags & kCutItemPlaced) == 0 && matches(owned.get())) return owned.get();
+    }
+    return nullptr;
+  };
+
+  if (!chain.empty()) {
+    // Items in front: their A meets the first item's B.
+    while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, 'A'), conn(chain.front(), 'B')); })) {
+      chain.front()->entryLetter = conn(chain.front(), 'B')->letter;
+      e->stateFlags |= kCutItemPlaced;
+      chain.insert(chain.begin(), e);
+    }
+    if (!closed) {
+      for (char letter : {'B', 'C'}) {
+        while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, letter), conn(chain.back(), 'A')); })) {
+          e->entryLetter = conn(e, letter)->letter;
+          e->stateFlags |= kCutItemPlaced;
+          chain.push_back(e);
+        }
+      }
+    }
+  }
+
+  // The branch that joins each junction at its C: the name of the item met there, or of the item behind it.
+  for (CutItem* junction : chain) {
+    const ItemConnector* c = conn(junction, 'C');
+    if (!IsBranchType(junction->type) || c == nullptr) continue;
+    const ItemConnector* otherEnd = nullptr;
+    CutItem* d = findUnplaced([&](CutItem* x) {
+      if (meets(conn(x, 'A'), c)) {
+        otherEnd = conn(x, 'B');
+        return true;
+      }
+      if (meets(conn(x, 'B'), c)) {
+        otherEnd = conn(x, 'A');
+        return true;
+      }
+      return false;
+    });
+    if (d == nullptr) continue;
+    if (!d->branch.empty()) {
+      junction->branchAtC = d->branch;
+    } else if (CutItem* behind = findUnplaced([&](CutItem* x) {
+                 return x != d && (meets(conn(x, 'A'), otherEnd) || meets(conn(x, 'B'), otherEnd));
+               })) {
+      junction->branchAtC = behind->branch;
+    }
+  }
+
+  // The chain's first item is entered through its B (or its C). A chain whose first item has neither cannot be
+  // drawn: its items join the rest like every unplaced one, so that none of the picked entities is lost.
+  if (!chain.empty()) {
+    const ItemConnector* entry = conn(chain.front(), 'B');
+    if (entry == nullptr) entry = conn(chain.front(), 'C');
+    if (entry != nullptr) {
+      chain.front()->entryLetter = entry->letter;
+    } else {
+      chain.clear();
+    }
+  }
+  std::vector<std::unique_ptr<CutItem>> ordered;
+  ordered.reserve(chain.size());
+  for (CutItem* placed : chain) {
+    auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& owned) { return owned.get() == placed; });
+    ordered.push_back(std::move(*found));
+  }
+  for (auto& left : items_) {
+    if (left != nullptr) rest.Add(left->entityData);
+  }
+  items_ = std::move(ordered);
+  for (auto& item : items_) item->stateFlags = 0;
+
+  for (auto& item : items_) {
+    if (item->entryLetter == 'C' || item->entryLetter == 'c') item->slope = item->slopeAtC;
+  }
+  if (Count() > 1 && (items_.back()->entryLetter == 'C' || items_.back()->entryLetter == 'c')) {
+    for (int i = Count() - 2; i >= 0; --i) {
+      if (At(i)->bend == 0) {
+        items_.back()->slope = At(i)->slope;
+        break;
+      }
+    }
+  }
+  return Count();
+}
+
+double CutItemArray::GetLevelAtSelection() const {
+  if (currentIndex > 0 && currentIndex < Count()) {
+    const CutItem& previous = *At(currentIndex - 1);
+    const double theta = std::atan2(At(currentIndex)->slope, 100.0);
+    const double b = std::fabs(previous.dimension * 0.001);
+    double x = 0.0;
+    double y = previous.endLevel;
+    IntersectLines(b, previous.endLevel, b + std::cos(theta), previous.endLevel - std::sin(theta), 0.0, 0.0, 0.0,
+                   1.0, &x, &y, nullptr);
+    return y + baseLevel;
+  }
+  return Count() > 0 ? At(0)->startLevel + baseLevel : baseLevel;
+}
+
+double CutItemArray::SumLengths(int first, int last) const {
+  if (first < 0) return 0.0;
+  if (last < first || last >= Count()) last = Count() - 1;
+  double sum = 0.0;
+  for (int i = first; i <= last; ++i) sum += At(i)->length;
+  return sum;
+}
+
+namespace {
+
+// The index range between i and j, in order and clamped to the array.
+std::pair<int, int> ClampedRange(int i, int j, int count) {
+  if (i > j) std::swap(i, j);
+  return {std::max(i, 0), std::min(j, count - 1)};
+}
+
+}  // namespace
+
+double CutItemArray::SumStraightLengths(int i, int j) const {
+  const auto [from, to] = ClampedRange(i, j, Count());
+  double sum = 0.0;
+  for (int k = from; k <= to; ++k) {
+    if (At(k)->bend == 0) sum += At(k)->length;
+  }
+  return sum;
+}
+
+double CutItemArray::SumBendDrops(int i, int j) const {
+  const auto [from, to] = ClampedRange(i, j, Count());
+  double sum = 0.0;
+  for (int k = from; k <= to; ++k) {
+    if (At(k)->bend != 0) sum += At(k)->slope * 0.001;
+  }
+  return sum;
+}
+
+int CutItemArray::GetItemDN(std::string& text, int index) const {
+  const CutItem* item = At(index);
+  text.clear();
+  if (item == nullptr) return 0;
+  if (item->IsReplacement()) {
+    if (ItemDataGetValue(item->entityData, "DN", text) != 1) text.clear();
+  } else if (const ItemConnector* entry = ConnectorFind(item->entryLetter, item->connectors)) {
+    text = entry->size;
+  }
+  text = Cut(text, 31);
+  return qor::route::TextToInt(text);
+}

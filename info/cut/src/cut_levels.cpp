@@ -1,0 +1,219 @@
+// The levels of the profile chain: made continuous after loading, and kept consistent with the slopes and the fixed
+// levels after one edit.
+#include <algorithm>
+#include <cmath>
+
+#include "cut/cut_item_array.h"
+
+namespace {
+
+constexpr double kBreakTolerance = 0.0001;
+
+struct Anchor {
+  int index = 0;
+  bool found = false;
+};
+
+}  // namespace
+
+// Downstream from `from` to `to`: each item starts where the one before ends. With a slope, every non-bend item other
+// than `except` takes it first.
+void CutItemArray::PropagateDown(int from, int to, const double* slope, int except) {
+  for (int j = std::max(from, 1); j <= to && j < Count(); ++j) {
+    CutItem& item = *At(j);
+    if (slope != nullptr && item.bend == 0 && j != except) item.slope = *slope;
+    item.startLevel = At(j - 1)->endLevel;
+    item.endLevel = item.startLevel - item.HeightDrop();
+  }
+}
+
+// Upstream from `from` down to `to`: each item ends where the one after starts.
+void CutItemArray::PropagateUp(int from, int to, const double* slope) {
+  for (int j = std::min(from, Count() - 2); j >= to && j >= 0; --j) {
+    CutItem& item = *At(j);
+    if (slope != nullptr && item.bend == 0) item.slope = *slope;
+    item.endLevel = At(j + 1)->startLevel;
+    item.startLevel = item.endLevel + item.HeightDrop();
+  }
+}
+
+int CutItemArray::ComputeLevels(int index, int mode, int whole) {
+  auto broken = [&](int i) { return std::fabs(At(i - 1)->endLevel - At(i)->startLevel) > kBreakTolerance; };
+  auto anyBreak = [&] {
+    for (int i = 1; i < Count(); ++i) {
+      if (broken(i)) return true;
+    }
+    return false;
+  };
+  if (whole == 1) {
+    if (anyBreak()) {
+      for (int i = 0; i < Count(); ++i) {
+        const CutItem& item = *At(i);
+        if (item.heightsGiven && (item.fixedLow || item.fixedHigh)) ComputeOne(i, 2), ComputeOne(i, 1);
+      }
+      if (anyBreak()) {
+        for (int i = 0; i < Count(); ++i) {
+          if (At(i)->heightsGiven) ComputeOne(i, 2), ComputeOne(i, 1);
+        }
+      }
+      for (int i = 1; i < Count(); ++i) {
+        if (!broken(i)) continue;
+        At(i)->startLevel = At(i - 1)->endLevel;
+        ComputeOne(i - 1, 2);
+        ComputeOne(i, 1);
+      }
+    } else {
+      bool given = false;
+      for (int i = 0; i < Count(); ++i) given = given || At(i)->heightsGiven;
+      if (!given) ComputeOne(0, 1);
+    }
+    return 0;
+  }
+  if (Count() < 2) return 0;
+  if (index < 0 || index >= Count()) return 3;
+  return ComputeOne(index, mode == 1 || mode == 2 || mode == 4 ? mode : 1);
+}
+
+int CutItemArray::ComputeOne(int a, int mode) {
+  const int last = Count() - 1;
+  if (Count() < 2 || a < 0 || a > last) return 0;
+  auto lowOf = [&](int n) {
+    for (int i = std::min(n, last); i >= 0; --i) {
+      if (At(i)->fixedLow) return Anchor{i, true};
+    }
+    return Anchor{0, false};
+  };
+  auto highOf = [&](int n) {
+    for (int i = std::max(n, 0); i <= last; ++i) {
+      if (At(i)->fixedHigh) return Anchor{i, true};
+    }
+    return Anchor{last, false};
+  };
+  auto slopeOver = [&](double length, double h, double& s) {
+    bool ok = false;
+    s = SlopePercent(length, h, ok);
+    return ok;
+  };
+  CutItem& item = *At(a);
+  auto start = [&](int i) -> double& { return At(i)->startLevel; };
+  auto end = [&](int i) -> double& { return At(i)->endLevel; };
+  auto drop = [&](int i) { return At(i)->HeightDrop(); };
+  const int previous = a == 0 ? a : a - 1;
+  const int next = a == last ? a : a + 1;
+
+  if (mode == 4) {
+    const double s = item.slope;
+    const Anchor low = lowOf(a);
+    const Anchor high = highOf(a);
+    if (!high.found) {
+      end(a) = start(a) - drop(a);
+      PropagateDown(a + 1, last, &s, -1);
+      return 0;
+    }
+    if (!low.found) {
+      start(a) = end(a) + drop(a);
+      PropagateUp(a - 1, 0, &s);
+      return 0;
+    }
+    double s2 = 0.0;
+    if (low.index == a && high.index != a && a != last) {
+      const double length = SumStraightLengths(a + 1, high.index);
+      if (length != 0.0 &&
+          slopeOver(length, (start(a) - drop(a)) - end(high.index) - SumBendDrops(a + 1, high.index), s2)) {
+        end(a) = start(a) - drop(a);
+        PropagateDown(a + 1, high.index, &s2, -1);
+        return 0;
+      }
+    } else if (high.index == a && low.index != a && a != 0) {
+      const double length = SumStraightLengths(low.index, a - 1);
+      if (length != 0.0 &&
+          slopeOver(length, start(low.index) - (end(a) + drop(a)) - SumBendDrops(low.index, a), s2)) {
+        start(a) = end(a) + drop(a);
+        PropagateUp(a - 1, low.index, &s2);
+        return 0;
+      }
+    } else if (low.index < a && a < high.index) {
+      const double length = SumStraightLengths(low.index, high.index) - SumStraightLengths(a, a);
+      if (length != 0.0 && slopeOver(length,
+                                     start(low.index) - end(high.index) - drop(a) -
+                                         SumBendDrops(low.index, high.index),
+                                     s2)) {
+        CutItem& first = *At(low.index);
+        if (first.bend == 0) first.slope = s2;
+        end(low.index) = start(low.index) - drop(low.index);
+        PropagateDown(low.index + 1, high.index, &s2, a);
+        return 0;
+      }
+    }
+    end(a) = start(a) - drop(a);
+    PropagateDown(a + 1, last, nullptr, -1);
+    return 0;
+  }
+
+  Anchor low;
+  Anchor high;
+  if (mode == 1) {
+    low = lowOf(previous);
+    high = item.fixedLow ? highOf(next) : highOf(previous);
+  } else {
+    low = item.fixedHigh ? lowOf(previous) : lowOf(next);
+    high = highOf(next);
+  }
+  bool fixedAround = false;
+  for (int i = 0; i <= std::min(a + 1, last); ++i) fixedAround = fixedAround || At(i)->fixedLow;
+  for (int i = a + 1; i <= last; ++i) fixedAround = fixedAround || At(i)->fixedHigh;
+  if (!fixedAround) {
+    if (mode == 1) {
+      end(a) = start(a) - drop(a);
+    } else {
+      start(a) = end(a) + drop(a);
+    }
+    PropagateUp(a - 1, 0, nullptr);
+    PropagateDown(a + 1, last, nullptr, -1);
+    return 0;
+  }
+
+  // The edited item itself: a fixed other end keeps its level through the item's slope.
+  double s = 0.0;
+  if (mode == 1) {
+    if (item.fixedHigh && item.bend == 0) {
+      if (slopeOver(item.length, start(a) - end(a), s)) item.slope = s;
+    } else {
+      end(a) = start(a) - drop(a);
+    }
+  } else {
+    if (item.fixedLow && item.bend == 0) {
+      if (slopeOver(item.length, start(a) - end(a), s)) item.slope = s;
+    } else {
+      start(a) = end(a) + drop(a);
+    }
+  }
+  const double edited = mode == 1 ? start(a) : end(a);
+  // Upstream of the edit one common slope down to the fixed low level.
+  if (low.found) {
+    const int k = mode == 1 ? a - 1 : a;
+    const double length = k > 0 ? SumStraightLengths(low.index, k) : 0.0;
+    if (length != 0.0 &&
+        slopeOver(length, start(low.index) - edited - SumBendDrops(low.index, k), s)) {
+      for (int j = k; j >= low.index; --j) {
+        if (At(j)->bend == 0) At(j)->slope = s;
+      }
+      // The edited item's slope changed with the others: its start follows, keeping its end as edited.
+      if (mode == 2) start(a) = end(a) + drop(a);
+    }
+  }
+  // Downstream of the edit one common slope to the fixed high level.
+  if (high.found) {
+    const int k = mode == 1 ? a : a + 1;
+    const double length = k <= last ? SumStraightLengths(k, high.index) : 0.0;
+    if (length != 0.0 && slopeOver(length, edited - end(high.index) - SumBendDrops(k, high.index), s)) {
+      for (int j = k; j <= high.index; ++j) {
+        if (At(j)->bend == 0) At(j)->slope = s;
+      }
+      if (mode == 1) end(a) = start(a) - drop(a);
+    }
+  }
+  PropagateUp(a - 1, low.index, nullptr);
+  PropagateDown(a + 1, high.index, nullptr, -1);
+  return 0;
+}

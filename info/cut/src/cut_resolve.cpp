@@ -1,0 +1,262 @@
+// Completing the profile items from the item database: replacements of bounces, type flags, bounce groups, the
+// drawing definition each item is shown with, its connectors and whether it is a bend.
+#include <cstdio>
+#include <cstring>
+
+#include "cut/cut_item_array.h"
+#include "info/module_context.h"
+#include "route/number_text.h"
+#include "scene/item_recordset.h"
+#include "win/codepage.h"
+
+namespace {
+
+constexpr int kReplacementType = 387;
+
+// PPGetResbufEx of the part wizard as it is called (the module's slot is bound untyped): (item database, definition,
+// out entity chain, out item data, option block, its length, parameter ids, parameter values, 0, null, null) -> the
+// entity chain made, the wizard's until it frees it.
+using GetResbufExCall = resbuf_16* (*)(ItemRecordset* database, int definition, resbuf_16** entities,
+                                       resbuf_16** itemData, void* options, int optionsLength, const char* ids,
+                                       const char* values, int reserved, void* reserved2, void* reserved3);
+constexpr int kGroupLeader = 257;
+constexpr int kGroupOfReplaced = 258;
+constexpr int kGroupTakenOver = 4610;
+
+int TypeFlagsOf(int type) {
+  switch (type) {
+    case 899: return 5;
+    case 1411:
+    case 3459: return 35;
+    case 4483: return 9;
+    case 65825: return 145;
+    default: return 0;
+  }
+}
+
+// The definition an item is drawn with, by the letter through which the chain enters it and its kind value: the
+// preferred one, else the fallback (0 A, 1 B, 2 C); -1 for none.
+struct DefinitionChoice {
+  int preferred;
+  int fallback;
+};
+DefinitionChoice ChoiceFor(char entryLetter, int kind) {
+  static constexpr DefinitionChoice kUpper[] = {{1, 0}, {2, 1}, {0, 2}};
+  static constexpr DefinitionChoice kLower[] = {{2, 0}, {0, 1}, {1, 2}};
+  if (kind < 0 || kind > 2) return {-1, -1};
+  const bool lower = entryLetter >= 'a' && entryLetter <= 'c';
+  return lower ? kLower[kind] : kUpper[kind];
+}
+
+// The definition as a chain of one's own; empty when the item has none.
+ResbufChain FetchDefinition(ItemRecordset& database, int definition, int flags) {
+  if ((static_cast<std::uint32_t>(flags) & DefinitionFlag(definition)) == 0) return nullptr;
+  int (ItemRecordset::*getters[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
+                                            &ItemRecordset::GetDefinitionC};
+  BSTR block = nullptr;
+  const int result = (database.*getters[definition])(&block);
+  ResbufChain chain;
+  if (result == kItemDbOk && block != nullptr) chain = CopyChain(reinterpret_cast<const resbuf_16*>(block));
+  SysFreeString(block);
+  return chain;
+}
+
+std::string TextOf(BSTR text) {
+  std::string bytes;
+  if (text != nullptr) bytes.assign(reinterpret_cast<const char*>(text), SysStringByteLen(text));
+  SysFreeString(text);
+  return bytes;
+}
+
+// A copy of the entity chain whose item ID (the string after the "QOR_DATA" node, spelled exactly so) is replaced.
+ResbufChain WithItemId(const resbuf_16* entity, const std::string& itemId) {
+  ResbufChain copy = CopyChain(entity);
+  for (resbuf_16* node = copy.get(); node != nullptr; node = node->next) {
+    if (node->code != 1001 || !IsStringResbuf(node) || std::strcmp(node->value.text, "QOR_DATA") != 0) continue;
+    if (resbuf_16* id = node->next; id != nullptr && IsStringResbuf(id)) {
+      std::free(id->value.text);
+      id->value.text = DupString(itemId.c_str());
+    }
+    break;
+  }
+  return copy;
+}
+
+}  // namespace
+
+void CutItemArray::InsertReplacement(int index) {
+  CutItem& bounce = *At(index);
+  bounce.bounceCode = kBounceReplaced;
+  // The model: the nearest item with bounce code 1, looked for before and then after at growing distance.
+  const CutItem* model = &bounce;
+  for (int d = 1; d < Count() && model == &bounce; ++d) {
+    for (int i : {index - d, index + d}) {
+      if (const CutItem* candidate = At(i); candidate != nullptr && candidate->bounceCode == kBounceModel) {
+        model = candidate;
+        break;
+      }
+    }
+  }
+  auto replacement = std::make_unique<CutItem>();
+  CutItem& r = *replacement;
+  r.entryLetter = model->entryLetter;
+  r.bend = model->bend;
+  r.length = model->length;
+  r.readSlope = model->readSlope;
+  r.slopeAtC = model->slopeAtC;
+  r.slopeGiven = model->slopeGiven;
+  r.slopeAtCGiven = model->slopeAtCGiven;
+  r.dimension = model->dimension;
+  r.nameText = model->nameText;
+  r.shortText = model->shortText;
+  r.middleText = model->middleText;
+  r.layer = model->layer;
+  r.endStation = model->endStation;
+  r.labelAnchorX = model->labelAnchorX;
+  r.labelHeight = model->labelHeight;
+  r.rotation = model->rotation;
+  r.mirror = model->mirror;
+  r.branch = model->branch;
+  r.branchAtC = model->branchAtC;
+  r.startLevel = index > 0 ? At(index - 1)->endLevel : 0.0;
+  r.endLevel = bounce.startLevel;
+  r.slope = 0.0;
+  r.type = kReplacementType;
+  r.ownedEntity = WithItemId(model->entity != nullptr ? model->entity : model->entityData, bounce.replacementId);
+  r.entity = r.ownedEntity.get();
+  const resbuf_16* data = r.entity;
+  ResbufSkipToType(data);
+  r.entityData = data;
+  r.bounceCode = kBounceReplacement;
+  r.bounceLength = bounce.bounceLength;
+  r.itemId = bounce.replacementId.substr(0, 12);
+  items_.insert(items_.begin() + index, std::move(replacement));
+}
+
+int CutItemArray::ResolveItems(ItemRecordset* database) {
+  CutItem* leader = nullptr;    // the bounce group's first item
+  CutItem* previous = nullptr;  // the item resolved just before
+  for (int i = 0; i < Count(); ++i) {
+    if (At(i)->bounceCode == kBounceToReplace) InsertReplacement(i);
+    CutItem& item = *At(i);
+    item.typeFlags = TypeFlagsOf(item.type);
+
+    switch (item.bounceCode) {
+      case 0:
+        leader = nullptr;
+        break;
+      case kBounceReplacement:
+        if (leader != nullptr && (leader->bounceCode == kBounceGroup || leader->bounceCode == kBounceReplaced)) {
+          item.bounceGroupCode = kGroupTakenOver;
+          item.typeFlags = leader->typeFlags;
+          leader->bounceGroupCode = 0;
+          leader->typeFlags = 0;
+        }
+        leader = &item;
+        break;
+      case kBounceGroup:
+      case kBounceReplaced:
+        if (leader != nullptr && leader->bounceCode == kBounceReplacement) {
+          item.bounceGroupCount = item.bounceGroupCode = item.typeFlags = 0;
+        } else if (item.bounceCode == kBounceGroup) {
+          if (leader != nullptr && leader->bounceCode == kBounceGroup) {
+            ++leader->bounceGroupCount;
+            item.typeFlags = item.bounceGroupCount = 0;
+          } else {
+            leader = &item;
+            item.bounceGroupCode = kGroupLeader;
+            item.bounceGroupCount = 1;
+            item.typeFlags = 3;
+          }
+        } else {
+          item.typeFlags = 3;
+          item.bounceGroupCode = kGroupOfReplaced;
+          if (previous != nullptr && previous->bounceCode == kBounceReplaced) {
+            item.bounceGroupCount = previous->bounceGroupCount + 1;
+            previous->typeFlags = previous->bounceGroupCode = previous->bounceGroupCount = 0;
+          } else {
+            item.bounceGroupCount = 1;
+          }
+          // A replacement that follows takes the group over.
+          leader = &item;
+        }
+        break;
+      default:
+        leader = nullptr;
+        break;
+    }
+    if (i == Count() - 1 && (item.typeFlags & 0x20) == 0) item.typeFlags = (item.typeFlags + 64) | 2;
+    if (database != nullptr) ResolveItem(item, *database);
+    previous = &item;
+  }
+
+  // From the end: the items upstream of a bend up to the next bounce become bends too, and the current index is
+  // the item after the last bend of each run.
+  bool seen = false;
+  int r = 0;
+  for (int i = Count() - 1; i >= 0; --i) {
+    CutItem& item = *At(i);
+    if (seen) {
+      if (item.bounceCode != 0) {
+        r = 2;
+      } else if (r == 0) {
+        item.bend = 1;
+      } else if (item.bend == 0) {
+        ++r;
+      }
+    }
+    if (item.bend != 0) {
+      const CutItem* after = At(i + 1);
+      if (currentIndex == 0 || after == nullptr || after->bend == 0) currentIndex = i + 1;
+      seen = true;
+    }
+    if (r != 0) --r;
+  }
+  if (Count() == 0 || At(0)->bend == 0) currentIndex = 0;
+  if (currentIndex > Count() - 1) currentIndex = std::max(Count() - 1, 0);
+  if (database != nullptr) database->GoToRecord(-1);
+  return 0;
+}
+
+void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
+  std::string id;
+  if (ItemDataGetValue(item.entityData, "ID", id) != 1 || database.GoToItemById(id.c_str()) != kItemDbOk) return;
+  int flags = 0;
+  database.GetFlags(&flags);
+  const DefinitionChoice choice = ChoiceFor(item.entryLetter, item.kindValue);
+  if (choice.preferred < 0) return;
+  int taken = choice.preferred;
+  ResbufChain definition = FetchDefinition(database, taken, flags);
+  if (definition == nullptr) definition = FetchDefinition(database, taken = choice.fallback, flags);
+  if (definition == nullptr) return;
+  item.definitionChoice = taken;
+
+  BSTR parameterText = nullptr;
+  database.GetParameterTable(&parameterText);
+  const std::string parameters = TextOf(parameterText);
+  std::string length;
+  std::string size;
+  ItemDataGetValue(item.entityData, "L", length);
+  ItemDataGetValue(item.entityData, "DN", size);
+  char formatted[64];
+  if (item.bounceCode == kBounceTimesLength) {
+    std::snprintf(formatted, sizeof formatted, "%f", qor::route::TextToDouble(length) * item.bounceLength);
+    length = formatted;
+  } else if (item.bounceCode == kBounceReplacement) {
+    std::snprintf(formatted, sizeof formatted, "%f", item.bounceLength);
+    length = formatted;
+  }
+  resbuf_16* made = nullptr;
+  if (theModuleContext.PPGetResbufEx != nullptr) {
+    const auto getResbufEx = reinterpret_cast<GetResbufExCall>(reinterpret_cast<void (*)()>(theModuleContext.PPGetResbufEx));
+    resbuf_16* entities = nullptr;
+    resbuf_16* itemData = nullptr;
+    const std::string values = length + "/" + size;
+    made = getResbufEx(&database, item.definitionChoice, &entities, &itemData, nullptr, 0, "#L/#DN", values.c_str(),
+                       0, nullptr, nullptr);
+  }
+  item.derivedData = item.IsReplacement() ? CopyChain(made) : ResbufChain(ItemDataCopy(item.entityData));
+  ReadDefinitionConnectors(definition.get(), item.definitionConnectors, parameters.c_str(), item.definitionChoice);
+  item.definition = std::move(definition);
+  item.bend = item.IsStraight(0.001, true) ? 0 : 1;
+}

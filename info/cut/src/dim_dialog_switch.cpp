@@ -1,0 +1,27 @@
+#include "cut/dim_dialog_switch.h"
+
+#include "cut/settings_file.h"
+#include "route/number_text.h"
+
+namespace {
+
+constexpr std::size_t kFolderLimit = 259;
+
+}  // namespace
+
+void DimDialogSwitch::SetFolder(const char* path) {
+  folder_.clear();
+  if (path == nullptr || *path == '\0') return;
+  folder_ = std::string(path).substr(0, kFolderLimit);
+  if (folder_.back() != '\\') folder_ += '\\';
+}
+
+int DimDialogSwitch::IsShown() const {
+  if (folder_.empty()) return 0;
+  return qor::route::TextToInt(SettingsFile(folder_ + "QOR.INI").Text("DIM_DLG", "SHOW_DIM_DLG", "1", 255));
+}
+
+void DimDialogSwitch::SetShown(int value) const {
+  if (folder_.empty()) return;
+  SettingsFile(folder_ + "QOR.INI").Write("DIM_DLG", "SHOW_DIM_DLG", std::to_string(value));
+}

@@ -1,0 +1,337 @@
+#include "cut/page_descriptions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cut/color_number_dlg.h"
+#include "cut/context_help.h"
+#include "cut/settings_file.h"
+#include "cut/settings_history.h"
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_lists.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/module_context.h"
+#include "info/token_array.h"
+#include "mfc/data_exchange.h"
+#include "route/number_text.h"
+#include "scene/edit_list_messages.h"
+#include "win/codepage.h"
+#include "win/control_button.h"
+#include "win/control_combobox.h"
+#include "win/control_edit.h"
+
+namespace {
+
+// Combos with a history (id, input kind: 0 any text, 2 digits and '.', 4 digits, '.' and '-').
+constexpr std::array<std::pair<int, int>, 15> kHistoryBoxes = {{{3002, 4}, {3005, 4}, {3008, 4}, {3011, 4},
+                                                                {1036, 2}, {1034, 2}, {1039, 2}, {1040, 2},
+                                                                {1026, 2}, {1030, 4}, {3003, 0}, {3006, 0},
+                                                                {3009, 0}, {3012, 0}, {3015, 0}}};
+constexpr int kTextHeightBoxes[] = {3002, 3005, 3008, 3011, 1036, 1039, 1034};
+constexpr int kHeightBoxes[] = {3002, 3005, 3008, 3011};
+constexpr int kLayerBoxes[] = {3003, 3006, 3009, 3012, 3015};
+constexpr int kNumberBoxes[] = {1030, 1036, 1034, 1039};
+constexpr int kHistoryNumberBoxes[] = {1040, 1026};
+constexpr int kMaskBox = 3001;
+constexpr int kColourBox = 1033;
+constexpr int kNumberPrefix = 2005;
+constexpr int kFirstNumber = 2006;
+constexpr int kEnterMovesOn[] = {1001, 1002, 5009, 5010, 5014};
+constexpr int kColourEntryText = 57;
+constexpr int kOtherColourImage = 8;
+// The combos that show a key's text.
+constexpr std::pair<int, const IniKey*> kNumberTexts[] = {
+    {3002, &kDescHeight},     {3005, &kDescHeightTitle}, {3008, &kDescHeightPos},   {3011, &kDescHeightBranch},
+    {1036, &kDescTextBound},  {1034, &kPositionOffset},  {1040, &kDescFlangeDist},  {1026, &kDescFixedLine},
+};
+constexpr std::pair<int, const IniKey*> kLayerTexts[] = {
+    {3003, &kDescLayer}, {3006, &kDescLayerTitle}, {3009, &kDescLayerPos}, {3012, &kDescLayerBranch},
+    {3015, &kDescLayerPosLine},
+};
+
+constexpr HelpContextRange kHelp[] = {
+    {1001, 1002, 21}, {1014, 1014, 21}, {1009, 1009, 20}, {3001, 3004, 20}, {3014, 3014, 20}, {3021, 3021, 20},
+    {5009, 5010, 20}, {1011, 1011, 23}, {1016, 1016, 23}, {3005, 3007, 23}, {1012, 1012, 25}, {1018, 1018, 25},
+    {3008, 3010, 25}, {3015, 3016, 25}, {1013, 1013, 26}, {1019, 1019, 26}, {3011, 3013, 26}, {1015, 1015, 22},
+    {1020, 1021, 22}, {2005, 2006, 22}, {5014, 5014, 22}, {1017, 1017, 24}, {5011, 5012, 24},
+};
+
+template <std::size_t N>
+bool IsOneOf(int id, const int (&ids)[N]) {
+  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+const char* Flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPage01, CPropertyPage)
+  ON_CONTROL_RANGE(CBN_SETFOCUS, 3002, 3015, &CPage01::OnComboSetFocus)
+  ON_CONTROL_RANGE(CBN_KILLFOCUS, 1026, 3015, &CPage01::OnComboKillFocus)
+  ON_CONTROL_RANGE(BN_CLICKED, 1001, 1002, &CPage01::OnRake)
+  ON_BN_CLICKED(1037, &CPage01::OnBubble)
+  ON_BN_CLICKED(1029, &CPage01::OnBranchBubble)
+  ON_BN_CLICKED(1041, &CPage01::OnFixedLine)
+  ON_BN_CLICKED(5011, &CPage01::OnHeightAtStart)
+  ON_BN_CLICKED(5012, &CPage01::OnHeightAtEnd)
+  ON_CBN_SELENDOK(kColourBox, &CPage01::OnColourChosen)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CPage01::CPage01() : CPropertyPage(103) {
+  for (const auto& [id, kind] : kHistoryBoxes) boxes_.push_back({id, kind, std::make_unique<RegHistoryCombo>(0, kind)});
+  mask_.saveOnDestroy = false;
+}
+
+CPage01::~CPage01() { FreeMaskData(); }
+
+RegHistoryCombo& CPage01::Box(int id) {
+  return *std::find_if(boxes_.begin(), boxes_.end(), [id](const HistoryBox& b) { return b.id == id; })->box;
+}
+
+std::string CPage01::TextOf(int id) const {
+  CString text;
+  GetDlgItemText(id, text);
+  return static_cast<const char*>(text);
+}
+
+void CPage01::FillLists() {
+  const SettingsFile set = QorSetDat();
+  for (int i = 0; i < 20; ++i) {
+    const std::string height = set.Text("TEXT_HEIGHTS", std::to_string(i).c_str(), "0");
+    if (ParseNumber(height.c_str()) <= 0) continue;
+    for (int id : kTextHeightBoxes) Box(id).AddString(height.c_str());
+  }
+  auto fillLayers = [&](const char* section, std::initializer_list<int> ids) {
+    for (int i = 0; i < 30; ++i) {
+      const std::string layer = set.Text(section, std::to_string(i).c_str(), "0");
+      if (qor::win::EqualNoCase(layer, "0")) continue;
+      for (int id : ids) Box(id).AddString(layer.c_str());
+    }
+  };
+  fillLayers("DESC_LAYERS", {3003, 3006, 3009, 3012});
+  fillLayers("LINE_LAYERS", {3015});
+  for (int i = 0; i < 100; ++i) {
+    const std::string line = set.Text("DESC", ("MASK" + std::to_string(i)).c_str(), "0");
+    if (qor::win::EqualNoCase(line, "0")) continue;
+    CTokenArray parts;
+    if (parts.Split(line.c_str(), ";") < 2) continue;  // a line without ";" is no mask
+    const int entry = mask_.AddString(parts[0]);
+    if (entry < 0) continue;
+    masks_.push_back(std::make_unique<std::string>(static_cast<const char*>(parts[1])));
+    mask_.SetItemDataPtr(entry, masks_.back().get());
+  }
+  for (int i = 0; i < 20; ++i) {
+    const std::string diameter = set.Text("BUBBLE_DIAMETER", std::to_string(i).c_str(), "");
+    if (diameter.empty()) break;
+    Box(1030).AddString(diameter.c_str());
+  }
+}
+
+BOOL CPage01::OnInitDialog() {
+  for (HistoryBox& b : boxes_) b.box->SubclassDlgItem(b.id, this);
+  mask_.SubclassDlgItem(kMaskBox, this);
+  colour_.SubclassDlgItem(kColourBox, this);
+  numberPrefix_.SubclassDlgItem(kNumberPrefix, this);
+  firstNumber_.SubclassDlgItem(kFirstNumber, this);
+  for (std::size_t i = 0; i < std::size(kEnterMovesOn); ++i) enterMovesOn_[i].SubclassDlgItem(kEnterMovesOn[i], this);
+  CPropertyPage::OnInitDialog();
+
+  FillLists();
+  for (const auto& [id, key] : kNumberTexts) SetDlgItemText(id, ReadKey(*key).c_str());
+  CheckDlgButton(1041, ReadKeyInt(kDescUseFixedLine) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(1026)->EnableWindow(Checked(1041));
+  LoadSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}});
+  bubble_ = ReadKeyInt(kDescNumBubble) != 0;
+  CheckDlgButton(1037, bubble_ ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(1039, ReadKey(kDescNumBubbleDia).c_str());
+
+  for (const auto& [id, key] : kLayerTexts) SetDlgItemText(id, ReadKey(*key).c_str());
+
+  SetDlgItemText(1030, ReadKey(kDescBubbleDiameter).c_str());
+  branchBubble_ = ReadKeyInt(kDescBubbleBranch) != 0;
+  CheckDlgButton(1029, branchBubble_ ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(1031)->EnableWindow(branchBubble_);
+  GetDlgItem(1030)->EnableWindow(branchBubble_);
+
+  mask_.AttachHistory(theModuleContext.iniPath.c_str(), "SET_POPIS", "HIST3_", 0);
+
+  CheckDlgButton(5010, ReadKeyInt(kDescCentred) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(5009, ReadKeyInt(kDescDialog) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  const int rake = ReadKeyInt(kDescRake);
+  CheckDlgButton(1001, rake == 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(1002, rake == 1 ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(1036)->EnableWindow(Checked(1001));
+  CheckDlgButton(5014, ReadKeyInt(kDescNumVert) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(kNumberPrefix, ReadKey(kDescNumText).c_str());
+  SetDlgItemText(kFirstNumber, ReadKey(kDescNum).c_str());
+
+  if (CInfoModuleApp* app = CInfoModuleApp::Current()) colour_.SetImageList(&app->m_colourImages);
+  FillColorList(colour_, 2);
+  int colour = ReadKeyInt(kDescColorPos);
+  ShowColour(colour == -1 ? 4 : colour);
+
+  const int heights = ReadKeyInt(kDescZLevel);
+  CheckDlgButton(5011, (heights & 1) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(5012, (heights & 2) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  if (!bubble_) GetDlgItem(1039)->EnableWindow(FALSE);
+  CheckDlgButton(5016, ReadKeyInt(kPositionOval) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  return TRUE;
+}
+
+void CPage01::ShowColour(int colour) {
+  if (colour >= 1 && colour <= 6) {
+    colour_.SetCurSel(colour - 1);
+  } else if (colour >= 7) {
+    InsertColourNumber(colour);
+  }
+  colourIndex_ = colour_.GetCurSel();
+}
+
+void CPage01::InsertColourNumber(int colour) {
+  if (colour_.GetCount() == 9) colour_.DeleteItem(7);
+  const CString text = ModuleString(kColourEntryText) + CString(std::to_string(colour).c_str());
+  const int entry = InsertImageEntry(colour_, 7, text, kOtherColourImage, static_cast<DWORD_PTR>(colour));
+  colour_.SetCurSel(entry);
+}
+
+void CPage01::FreeMaskData() {
+  if (mask_.m_hWnd != nullptr) {
+    for (int i = 0; i < mask_.GetCount(); ++i) mask_.SetItemDataPtr(i, nullptr);
+  }
+  masks_.clear();
+}
+
+void CPage01::OnComboSetFocus(UINT id) {
+  if (IsOneOf(static_cast<int>(id), kHeightBoxes) || IsOneOf(static_cast<int>(id), kLayerBoxes)) {
+    focusText_ = TextOf(static_cast<int>(id));
+  }
+}
+
+void CPage01::OnComboKillFocus(UINT id) { Normalise(static_cast<int>(id)); }
+
+void CPage01::Normalise(int id) {
+  const std::string text = TextOf(id);
+  if (IsOneOf(id, kHeightBoxes)) {
+    if (AtofNumber(text) != 0) {
+      SetDlgItemText(id, OneDecimal(AtofNumber(text)).c_str());
+    } else {
+      SetDlgItemText(id, AtofNumber(focusText_) != 0 ? focusText_.c_str() : "2.5");
+    }
+  } else if (IsOneOf(id, kLayerBoxes)) {
+    if (text.empty()) SetDlgItemText(id, focusText_.empty() ? "0" : focusText_.c_str());
+  } else if (IsOneOf(id, kNumberBoxes)) {
+    SetDlgItemText(id, OneDecimal(AtofNumber(text)).c_str());
+  } else if (IsOneOf(id, kHistoryNumberBoxes)) {
+    const std::string number = OneDecimal(AtofNumber(text));
+    SetDlgItemText(id, number.c_str());
+    Box(id).InsertFirst(number.c_str(), 0);
+  }
+}
+
+BOOL CPage01::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CTRL_ENTER) {
+    const int id = ::GetDlgCtrlID(pMsg->hwnd);
+    static constexpr int kNormalised[] = {3002, 3005, 3008, 3011, 1036, 1040, 1034, 1039, 1030};
+    static constexpr int kSelected[] = {3002, 3005, 3008, 3011, 1036, 1040, 1034, 1039, 1030,
+                                        3003, 3006, 3009, 3012, 3015, 1026};
+    if (IsOneOf(id, kNormalised)) Normalise(id);
+    if (IsOneOf(id, kSelected)) Box(id).SetEditSel(0, -1);
+    return TRUE;
+  }
+  if (pMsg->message == kInPlaceEnter &&
+      (pMsg->hwnd == numberPrefix_.m_hWnd || pMsg->hwnd == firstNumber_.m_hWnd)) {
+    ::SendMessageA(pMsg->hwnd, EM_SETSEL, 0, -1);
+    ::SendMessageA(pMsg->hwnd, EM_SCROLLCARET, 0, 0);
+    return TRUE;
+  }
+  return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+void CPage01::OnRake(UINT id) {
+  CheckRadioButton(1001, 1002, static_cast<int>(id));
+  GetDlgItem(1036)->EnableWindow(id == 1001);
+}
+
+void CPage01::OnBubble() {
+  bubble_ = Checked(1037);
+  GetDlgItem(1039)->EnableWindow(bubble_);
+}
+
+void CPage01::OnBranchBubble() {
+  const bool on = Checked(1029);
+  GetDlgItem(1031)->EnableWindow(on);
+  GetDlgItem(1030)->EnableWindow(on);
+}
+
+void CPage01::OnFixedLine() { GetDlgItem(1026)->EnableWindow(Checked(1041)); }
+
+// At least one of the two height marks stays ticked.
+void CPage01::OnHeightAtStart() {
+  if (!Checked(5011) && !Checked(5012)) CheckDlgButton(5012, BST_CHECKED);
+}
+
+void CPage01::OnHeightAtEnd() {
+  if (!Checked(5011) && !Checked(5012)) CheckDlgButton(5011, BST_CHECKED);
+}
+
+void CPage01::OnColourChosen() {
+  const int selected = colour_.GetCurSel();
+  const int count = colour_.GetCount();
+  const int other = count == 8 ? 7 : count == 9 ? 8 : -1;
+  if (other < 0 || selected != other) {
+    colourIndex_ = selected;
+    return;
+  }
+  CColorNumberDlg dialog(this);
+  if (dialog.DoModal() == IDOK) {
+    InsertColourNumber(qor::route::TextToInt(static_cast<const char*>(dialog.m_text)));
+    colourIndex_ = colour_.GetCurSel();
+  } else {
+    colour_.SetCurSel(colourIndex_);
+  }
+}
+
+BOOL CPage01::OnHelpInfo(HELPINFO* info) {
+  return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
+}
+
+void CPage01::Save() {
+  WriteKey(kDescDialog, Flag(Checked(5009)));
+  WriteKey(kDescCentred, Flag(Checked(5010)));
+  WriteKey(kDescZLevel, std::to_string((Checked(5011) ? 1 : 0) + (Checked(5012) ? 2 : 0)));
+  static constexpr std::pair<const IniKey*, int> kTexts[] = {
+      {&kDescLayer, 3003},       {&kDescLayerTitle, 3006},  {&kDescLayerPos, 3009},    {&kDescLayerPosLine, 3015},
+      {&kDescLayerBranch, 3012}, {&kDescHeight, 3002},      {&kDescHeightTitle, 3005}, {&kDescHeightPos, 3008},
+      {&kDescHeightBranch, 3011},
+  };
+  for (const auto& [key, id] : kTexts) WriteKey(*key, TextOf(id));
+  if (const int entry = mask_.GetCurSel(); entry >= 0) {
+    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) WriteKey(kDescMask, *mask);
+  }
+  WriteKey(kDescRake, Checked(1001) ? "0" : "1");
+  WriteKey(kDescNumVert, Flag(Checked(5014)));
+  // Quoted, so that blanks around the prefix survive the reader, which takes the quotes off.
+  WriteKey(kDescNumText, "\"" + TextOf(kNumberPrefix) + "\"");
+  WriteKey(kDescNum, TextOf(kFirstNumber));
+  const int entry = colour_.GetCurSel();
+  const int colour = entry >= 0 ? static_cast<int>(colour_.GetItemData(entry)) : kNoColourNumber;
+  WriteKey(kDescColorPos, colour == kNoColourNumber ? "4" : std::to_string(colour));
+  mask_.SaveHistory();
+  WriteKey(kDescBubbleBranch, Flag(Checked(1029)));
+  WriteKey(kDescBubbleDiameter, TextOf(1030));
+  WriteKey(kDescTextBound, TextOf(1036));
+  WriteKey(kDescFlangeDist, TextOf(1040));
+  WriteKey(kDescFixedLine, TextOf(1026));
+  WriteKey(kDescUseFixedLine, Flag(Checked(1041)));
+  SaveSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}}, 6);
+  WriteKey(kPositionOffset, TextOf(1034));
+  if (Checked(1037)) {
+    WriteKey(kDescNumBubble, "1");
+    WriteKey(kDescNumBubbleDia, TextOf(1039));
+  } else {
+    WriteKey(kDescNumBubble, "0");
+  }
+  WriteKey(kPositionOval, Flag(Checked(5016)));
+}

@@ -1,0 +1,111 @@
+#include "cut/page_quantities.h"
+
+#include <cstdio>
+
+#include "cut/context_help.h"
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_file.h"
+#include "cut/settings_history.h"
+#include "info/item_data.h"
+#include "info/token_array.h"
+#include "route/number_text.h"
+#include "win/control_combobox.h"
+
+namespace {
+
+constexpr int kIds[] = {3001, 3005, 3007, 3009};  // the three rounding values, the length addition
+constexpr int kLengthAdd = 3009;
+
+constexpr HelpContextRange kHelp[] = {{1008, 1008, 30}, {3001, 3001, 30}, {3004, 3008, 30},
+                                      {3009, 3009, 31}, {3015, 3015, 31}, {5021, 5021, 31}};
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPage02, CPropertyPage)
+  ON_CONTROL_RANGE(CBN_SETFOCUS, 3001, 3009, &CPage02::OnComboSetFocus)
+  ON_CONTROL_RANGE(CBN_KILLFOCUS, 3001, 3009, &CPage02::OnComboKillFocus)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CPage02::CPage02() : CPropertyPage(2001) {
+  for (std::size_t i = 0; i < std::size(kIds); ++i) {
+    boxes_.push_back(std::make_unique<RegHistoryCombo>(0, RegHistoryCombo::inputDigits));
+  }
+}
+
+RegHistoryCombo* CPage02::Box(int id) {
+  for (std::size_t i = 0; i < std::size(kIds); ++i) {
+    if (kIds[i] == id) return boxes_[i].get();
+  }
+  return nullptr;
+}
+
+BOOL CPage02::OnInitDialog() {
+  for (std::size_t i = 0; i < std::size(kIds); ++i) boxes_[i]->SubclassDlgItem(kIds[i], this);
+  CPropertyPage::OnInitDialog();
+  LoadSettingsHistories({{Box(3001), "P2Combo1"}, {Box(3005), "P2Combo2"}, {Box(3007), "P2Combo3"}});
+  SetDlgItemText(3001, ReadKey(kBudgetUnitsRound).c_str());
+  SetDlgItemText(3005, ReadKey(kBudgetLengthRound).c_str());
+  SetDlgItemText(3007, ReadKey(kBudgetOtherRound).c_str());
+  CTokenArray parts;
+  parts.Split(QorSetDat().Text("BUDGET", "DefLengthAdd", "0", 255).c_str(), ",");
+  for (int i = 0; i < parts.GetSize(); ++i) Box(kLengthAdd)->AddString(parts[i]);
+  const double factor = ParseNumber(ReadKey(kBudgetLengthAdd).c_str());
+  SetDlgItemText(kLengthAdd, Format("%.0f", (factor - 1.0) * 100.0).c_str());
+  return TRUE;
+}
+
+void CPage02::OnComboSetFocus(UINT id) {
+  if (Box(static_cast<int>(id)) == nullptr) return;
+  CString text;
+  GetDlgItemText(static_cast<int>(id), text);
+  focusText_ = static_cast<const char*>(text);
+}
+
+void CPage02::OnComboKillFocus(UINT id) { Normalise(static_cast<int>(id)); }
+
+void CPage02::Normalise(int id) {
+  RegHistoryCombo* box = Box(id);
+  if (box == nullptr) return;
+  CString text;
+  GetDlgItemText(id, text);
+  std::string value = text.IsEmpty() ? focusText_ : std::string(static_cast<const char*>(text));
+  value = std::to_string(qor::route::TextToInt(value));
+  SetDlgItemText(id, value.c_str());
+  box->InsertFirst(value.c_str(), 0);
+}
+
+BOOL CPage02::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_CTRL_ENTER) {
+    const int id = ::GetDlgCtrlID(pMsg->hwnd);
+    if (RegHistoryCombo* box = Box(id)) {
+      Normalise(id);
+      box->SetEditSel(0, -1);
+    }
+    return TRUE;
+  }
+  return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CPage02::OnHelpInfo(HELPINFO* info) {
+  return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
+}
+
+void CPage02::Save() {
+  CString text;
+  GetDlgItemText(3001, text);
+  WriteKey(kBudgetUnitsRound, static_cast<const char*>(text));
+  GetDlgItemText(3005, text);
+  WriteKey(kBudgetLengthRound, static_cast<const char*>(text));
+  GetDlgItemText(3007, text);
+  WriteKey(kBudgetOtherRound, static_cast<const char*>(text));
+  GetDlgItemText(kLengthAdd, text);
+  WriteKey(kBudgetLengthAdd, Format("%.2f", ParseNumber(text) * 0.01 + 1.0));
+  SaveSettingsHistories({{Box(3001), "P2Combo1"}, {Box(3005), "P2Combo2"}, {Box(3007), "P2Combo3"}}, 4);
+}

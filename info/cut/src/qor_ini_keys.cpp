@@ -1,0 +1,27 @@
+#include "cut/qor_ini_keys.h"
+
+#include "cut/settings_file.h"
+#include "route/number_text.h"
+
+namespace {
+
+constexpr IniKey kKeys[] = {
+    kDescHeight,       kDescHeightTitle,    kDescHeightPos,       kDescHeightBranch,  kDescTextBound,
+    kDescFlangeDist,   kDescFixedLine,      kDescUseFixedLine,    kDescNumBubble,     kDescNumBubbleDia,
+    kDescBubbleDiameter, kDescBubbleBranch, kDescLayer,           kDescLayerTitle,    kDescLayerPos,
+    kDescLayerBranch,  kDescMask, kDescLayerPosLine,   kDescCentred,         kDescDialog,        kDescRake,
+    kDescNumVert,      kDescNumText,        kDescNum,             kDescColorPos,      kDescZLevel,
+    kDescOnlyNumber,   kDescLineColorLinDesc, kPositionOffset,    kPositionOval,      kBudgetUnitsRound,
+    kBudgetLengthRound, kBudgetOtherRound,  kBudgetLengthAdd,     k2LinEmptyXData,    kOverLineType,
+    kOverLineColor,    kViewBgColor,        kPluvekCat,           kDimDlgShow,
+};
+
+}  // namespace
+
+std::span<const IniKey> QorIniKeys() { return kKeys; }
+
+std::string ReadKey(const IniKey& key) { return QorIni().Text(key.section, key.key, key.defaultText, key.limit + 1); }
+
+int ReadKeyInt(const IniKey& key) { return qor::route::TextToInt(ReadKey(key)); }
+
+bool WriteKey(const IniKey& key, const std::string& value) { return QorIni().Write(key.section, key.key, value); }

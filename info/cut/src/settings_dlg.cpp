@@ -1,0 +1,143 @@
+#include "cut/settings_dlg.h"
+
+#include "cut/color_number_dlg.h"
+#include "cut/context_help.h"
+#include "info/module_context.h"
+#include "scene/host_interface.h"
+#include "win/codepage.h"
+#include "win/help.h"
+
+namespace {
+
+constexpr int kTabs = 5001;
+constexpr int kHelpButton = 1003;
+constexpr DWORD kWinHelpContext = 27;
+constexpr const char* kHtmlTopic = "::/zdroje\\nastaveni_velmoru.htm";
+
+constexpr HelpContextRange kHelp[] = {
+    {1014, 1014, 21}, {1015, 1015, 22}, {1016, 1016, 23}, {1017, 1017, 24},
+    {1018, 1018, 25}, {1019, 1019, 26}, {3021, 3021, 20},
+};
+
+bool IsHtmlHelp(const std::string& file) {
+  return file.size() >= 3 && qor::win::EqualNoCase(std::string_view(file).substr(file.size() - 3), "CHM");
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQorSetDlg, CDialog)
+  ON_WM_DESTROY()
+  ON_NOTIFY(TCN_SELCHANGE, kTabs, &CQorSetDlg::OnTabChanged)
+  ON_BN_CLICKED(kHelpButton, &CQorSetDlg::OnHelpButton)
+  ON_WM_HELPINFO()
+  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorSetDlg::OnKeepFocus)
+END_MESSAGE_MAP()
+
+CQorSetDlg::~CQorSetDlg() = default;
+
+CPropertyPage* CQorSetDlg::Page(int index) const {
+  switch (index) {
+    case 0: return descriptions_.get();
+    case 1: return quantities_.get();
+    case 2: return lines_.get();
+    case 3: return view_.get();
+    default: return nullptr;
+  }
+}
+
+void CQorSetDlg::AddPage(int index, CPropertyPage& page) {
+  if (!page.Create(this)) return;
+  page.ModifyStyle(WS_CAPTION, 0);
+  page.ModifyStyleEx(WS_EX_DLGMODALFRAME, 0);
+  CString caption;
+  page.GetWindowText(caption);
+  tabs_.InsertItem(index, caption);
+  CRect area;
+  tabs_.GetWindowRect(&area);
+  ScreenToClient(&area);
+  tabs_.AdjustRect(FALSE, &area);
+  page.MoveWindow(&area);
+}
+
+BOOL CQorSetDlg::OnInitDialog() {
+  ok_.SubclassDlgItem(IDOK, this);
+  tabs_.SubclassDlgItem(kTabs, this);
+  CDialog::OnInitDialog();
+  SetModuleIcon(*this);
+  descriptions_ = std::make_unique<CPage01>();
+  quantities_ = std::make_unique<CPage02>();
+  lines_ = std::make_unique<CPage3Set>();
+  view_ = std::make_unique<CPage4Set>();
+  for (int i = 0; i < kPageCount; ++i) AddPage(i, *Page(i));
+  tabs_.SetCurSel(0);
+  ShowPage(0);
+  return TRUE;
+}
+
+void CQorSetDlg::ShowPage(int index) {
+  for (int i = 0; i < kPageCount; ++i) {
+    if (CPropertyPage* page = Page(i); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_HIDE);
+  }
+  if (CPropertyPage* page = Page(index); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_SHOW);
+}
+
+void CQorSetDlg::SavePages() {
+  if (descriptions_ != nullptr && descriptions_->m_hWnd != nullptr) descriptions_->Save();
+  if (quantities_ != nullptr && quantities_->m_hWnd != nullptr) quantities_->Save();
+  if (lines_ != nullptr && lines_->m_hWnd != nullptr) lines_->Save();
+  if (view_ != nullptr && view_->m_hWnd != nullptr) view_->Save();
+}
+
+void CQorSetDlg::FreeMaskData() {
+  if (descriptions_ != nullptr) descriptions_->FreeMaskData();
+}
+
+void CQorSetDlg::OnOK() {
+  SavePages();
+  FreeMaskData();
+  EndDialog(IDOK);
+}
+
+void CQorSetDlg::OnCancel() {
+  FreeMaskData();
+  EndDialog(IDCANCEL);
+}
+
+void CQorSetDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  FreeMaskData();
+  for (int i = 0; i < kPageCount; ++i) {
+    if (CPropertyPage* page = Page(i); page != nullptr && page->m_hWnd != nullptr) page->DestroyWindow();
+  }
+  descriptions_.reset();
+  quantities_.reset();
+  lines_.reset();
+  view_.reset();
+}
+
+void CQorSetDlg::OnTabChanged(NMHDR*, LRESULT* result) {
+  ShowPage(tabs_.GetCurSel());
+  *result = 0;
+}
+
+void CQorSetDlg::OnHelpButton() {
+  const std::string& file = theModuleContext.helpPath;
+  if (file.empty()) return;
+  if (IsHtmlHelp(file)) {
+    HtmlHelpA(m_hWnd, (file + kHtmlTopic).c_str(), HH_DISPLAY_TOPIC, 0);
+  } else {
+    WinHelpA(nullptr, file.c_str(), HELP_CONTEXT, kWinHelpContext);
+  }
+}
+
+BOOL CQorSetDlg::OnHelpInfo(HELPINFO* info) {
+  return ShowContextHelp(info, kHelp, HelpPoint::kCursor, false) ? TRUE : CDialog::OnHelpInfo(info);
+}
+
+LRESULT CQorSetDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
+
+int RunSettingsWindow(HWND owner) {
+  theModuleContext.ownerWindow = owner;
+  CQorSetDlg dialog(CWnd::FromHandle(owner));
+  return static_cast<int>(dialog.DoModal());
+}

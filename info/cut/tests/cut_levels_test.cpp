@@ -1,0 +1,193 @@
+// Levels of the profile chain: slopes from falls, the whole chain after loading, and the chain after one edit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cut/cut_item_array.h"
+#include "sewer_fixture.h"
+
+namespace {
+
+using cut_test::MakeStraightItems;
+
+TEST(SlopePercentTest, FallsAndTheirLimits) {
+  struct Row {
+    double length, h, slope;
+    bool ok;
+  } rows[] = {
+      {10, 0, 0, true},
+      {10, 10, 1e8, false},  // a vertical item
+      {5, -3, -75, true},    // a rise gives a negative slope
+      {5, 3, 75, true},
+      {3, 5, 1e8, false},    // a fall longer than the item
+  };
+  for (const Row& row : rows) {
+    bool ok = !row.ok;
+    EXPECT_NEAR(SlopePercent(row.length, row.h, ok), row.slope, 1e-9) << row.length << " " << row.h;
+    EXPECT_EQ(ok, row.ok) << row.length << " " << row.h;
+  }
+}
+
+// Every neighbour pair meets: the end of one item is the start of the next.
+void ExpectContinuous(const CutItemArray& items) {
+  for (int i = 1; i < items.Count(); ++i) {
+    EXPECT_NEAR(items.At(i - 1)->endLevel, items.At(i)->startLevel, 1e-9) << "at item " << i;
+  }
+}
+
+// Each item falls by its slope over its length.
+void ExpectFallsFollowSlopes(const CutItemArray& items) {
+  for (int i = 0; i < items.Count(); ++i) {
+    const CutItem& item = *items.At(i);
+    EXPECT_NEAR(item.startLevel - item.endLevel, std::sin(std::atan2(item.slope, 100.0)) * item.length, 1e-9)
+        << "item " << i;
+  }
+}
+
+TEST(CutLevelsTest, AfterLoadingFreeItemsFallFromTheFirstStart) {
+  CutItemArray items;
+  MakeStraightItems(items, {10, 20, 10});
+  items.At(0)->startLevel = 5.0;
+  EXPECT_EQ(items.ComputeLevels(0, 1, 1), 0);
+  EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 5.0);
+  ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+TEST(CutLevelsTest, AfterLoadingABreakIsClosedFromTheFixedLevels) {
+  CutItemArray items;
+  MakeStraightItems(items, {10, 10, 10});
+  CutItem& first = *items.At(0);
+  first.startLevel = 10.0;
+  first.fixedLow = first.heightsGiven = true;
+  CutItem& last = *items.At(2);
+  last.endLevel = 9.0;
+  last.fixedHigh = last.heightsGiven = true;
+  items.ComputeLevels(0, 1, 1);
+  ExpectContinuous(items);
+  EXPECT_NEAR(items.At(0)->startLevel, 10.0, 1e-9);
+  EXPECT_NEAR(items.At(2)->endLevel, 9.0, 1e-9);
+}
+
+TEST(CutLevelsTest, SlopeOfTheMiddleOfThreeFreeItemsCarriesDownstream) {
+  CutItemArray items;
+  MakeStraightItems(items, {10, 10, 10});
+  items.At(0)->startLevel = 100.0;
+  items.ComputeLevels(0, 1, 1);
+  const double start0 = items.At(0)->startLevel;
+  const double end0 = items.At(0)->endLevel;
+  items.At(1)->slope = 5.0;
+  EXPECT_EQ(items.ComputeLevels(1, 4, 0), 0);
+  EXPECT_DOUBLE_EQ(items.At(0)->startLevel, start0) << "upstream stays";
+  EXPECT_DOUBLE_EQ(items.At(0)->endLevel, end0);
+  EXPECT_DOUBLE_EQ(items.At(2)->slope, 5.0) << "the third item takes the slope";
+  ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+class FixedEndsTest : public ::testing::Test {
+ protected:
+  // Four straight items of 10 m; item 0's start fixed at 100, item 3's end fixed where the 2 % slopes put it.
+  void SetUp() override {
+    MakeStraightItems(items, {10, 10, 10, 10});
+    items.At(0)->startLevel = 100.0;
+    items.ComputeLevels(0, 1, 1);
+    items.At(0)->fixedLow = true;
+    items.At(3)->fixedHigh = true;
+    fixedStart = items.At(0)->startLevel;
+    fixedEnd = items.At(3)->endLevel;
+  }
+  CutItemArray items;
+  double fixedStart = 0.0;
+  double fixedEnd = 0.0;
+};
+
+TEST_F(FixedEndsTest, AnEditedStartLevelGivesEachSideOneCommonSlope) {
+  items.At(2)->startLevel -= 0.5;
+  EXPECT_EQ(items.ComputeLevels(2, 1, 0), 0);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
+  EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
+  EXPECT_NEAR(items.At(0)->slope, items.At(1)->slope, 1e-12);
+  EXPECT_NEAR(items.At(2)->slope, items.At(3)->slope, 1e-12);
+  EXPECT_GT(items.At(0)->slope, 2.0) << "steeper down to the lowered level";
+  EXPECT_LT(items.At(2)->slope, 2.0);
+  ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+TEST_F(FixedEndsTest, AnEditedStartOfItemOneMovesItemZeroWithoutResloping) {
+  const double start1 = items.At(1)->startLevel - 0.3;
+  items.At(1)->startLevel = start1;
+  items.ComputeLevels(1, 1, 0);
+  EXPECT_DOUBLE_EQ(items.At(0)->slope, 2.0) << "the upstream re-slope needs an item before the edited one's neighbour";
+  EXPECT_NEAR(items.At(0)->endLevel, start1, 1e-9);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart - 0.3, 1e-9) << "item 0's levels move with the junction";
+  EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
+  ExpectContinuous(items);
+}
+
+TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
+  items.At(1)->endLevel += 0.2;
+  items.ComputeLevels(1, 2, 0);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
+  EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
+  ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+TEST_F(FixedEndsTest, ASlopeBetweenTheAnchorsIsKeptAndTheOthersShareTheRest) {
+  items.At(1)->slope = 1.0;
+  items.ComputeLevels(1, 4, 0);
+  EXPECT_DOUBLE_EQ(items.At(1)->slope, 1.0);
+  EXPECT_NEAR(items.At(0)->slope, items.At(2)->slope, 1e-12);
+  EXPECT_NEAR(items.At(2)->slope, items.At(3)->slope, 1e-12);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
+  EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
+  ExpectContinuous(items);
+}
+
+TEST(CutLevelsTest, SingleEditsOutsideTheItemsOrOnOneItem) {
+  CutItemArray one;
+  MakeStraightItems(one, {10});
+  EXPECT_EQ(one.ComputeLevels(5, 1, 0), 0) << "fewer than 2 items: nothing to do";
+  CutItemArray two;
+  MakeStraightItems(two, {10, 10});
+  EXPECT_EQ(two.ComputeLevels(2, 1, 0), 3);
+  EXPECT_EQ(two.ComputeLevels(-1, 4, 0), 3);
+  EXPECT_EQ(two.ComputeLevels(1, 7, 0), 0) << "an unknown mode counts as a start level";
+}
+
+TEST(CutLevelsTest, SumsOverTheChain) {
+  CutItemArray items;
+  MakeStraightItems(items, {1, 2, 4, 8});
+  items.At(2)->bend = 1;
+  items.At(2)->slope = 300;  // a bend's fall in millimetres
+  EXPECT_DOUBLE_EQ(items.SumLengths(1, 2), 6);
+  EXPECT_DOUBLE_EQ(items.SumLengths(1, 0), 14) << "a last index below the first runs to the end";
+  EXPECT_DOUBLE_EQ(items.SumLengths(2, 99), 12);
+  EXPECT_DOUBLE_EQ(items.SumLengths(-1, 3), 0);
+  EXPECT_DOUBLE_EQ(items.SumStraightLengths(3, 0), 11) << "either order; bends left out";
+  EXPECT_DOUBLE_EQ(items.SumStraightLengths(-5, 1), 3);
+  EXPECT_DOUBLE_EQ(items.SumBendDrops(0, 3), 0.3);
+  EXPECT_DOUBLE_EQ(items.At(2)->HeightDrop(), 0.3);
+}
+
+TEST(CutLevelsTest, LevelAtSelection) {
+  CutItemArray empty;
+  empty.baseLevel = 200;
+  EXPECT_DOUBLE_EQ(empty.GetLevelAtSelection(), 200);
+  CutItemArray items;
+  MakeStraightItems(items, {10, 10});
+  items.baseLevel = 200;
+  items.At(0)->startLevel = 3;
+  items.At(0)->endLevel = 2;
+  items.At(0)->dimension = 500;  // 0.5 m
+  items.At(1)->slope = 4;
+  EXPECT_DOUBLE_EQ(items.GetLevelAtSelection(), 203) << "current index 0: the first start";
+  items.currentIndex = 1;
+  EXPECT_NEAR(items.GetLevelAtSelection(), 200 + 2 + 0.5 * 0.04, 1e-12);
+  items.currentIndex = 2;
+  EXPECT_DOUBLE_EQ(items.GetLevelAtSelection(), 203) << "outside the items";
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Completing the profile items from the item database: replacements of drops, type flags, bounce groups, the
+// definition each item is drawn with, its connectors, bends and lengths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cut/cut_item_array.h"
+#include "info/module_context.h"
+#include "scene/item_recordset.h"
+#include "sewer_fixture.h"
+#include "support/temp_dir.h"
+#include "win/module.h"
+
+namespace {
+
+using cut_test::Pick;
+using cut_test::Pipe;
+using cut_test::SewerItem;
+
+// A copy of the sample sewer database, opened for writing and released at the end.
+class SewerDatabase {
+ public:
+  SewerDatabase() {
+    HMODULE library = LoadLibraryA("qorDBase");
+    auto open = reinterpret_cast<Qor7rsNewBFn>(GetProcAddress(library, "qor7rs_new_b"));
+    const std::string path = dir_.path() + "/QOR_Z.MDB";
+    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_Z.MDB", path);
+    if (open != nullptr) db_ = open(path.c_str(), nullptr, 0, 256);
+  }
+  ~SewerDatabase() {
+    if (db_ != nullptr) db_->Release();
+  }
+  ItemRecordset* get() const { return db_; }
+  // Sets the item's flags, which say which definitions it has.
+  void SetFlags(const char* itemId, std::uint32_t flags) {
+    ASSERT_EQ(db_->GoToItemById(itemId), kItemDbOk);
+    ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
+    ASSERT_EQ(db_->SetFlags(static_cast<int>(flags)), kItemDbOk);
+    ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
+  }
+
+ private:
+  qor::test::TempDir dir_;
+  ItemRecordset* db_ = nullptr;
+};
+
+// Items of the given types and bounce codes, made by hand.
+void MakeItems(CutItemArray& items, const std::vector<std::pair<int, int>>& typesAndCodes) {
+  for (const auto& [type, code] : typesAndCodes) {
+    CutItem& item = *items.At(items.Add(nullptr));
+    item.type = type;
+    item.bounceCode = code;
+  }
+}
+
+TEST(CutResolveTest, TypeFlagsByTypeAndForTheLastItem) {
+  struct Row {
+    int type;
+    int flags;      // as an inner item
+    int lastFlags;  // as the last one
+  } rows[] = {{899, 5, 71}, {1411, 35, 35}, {3459, 35, 35}, {4483, 9, 75}, {65825, 145, 211}, {387, 0, 66}};
+  for (const Row& row : rows) {
+    CutItemArray items;
+    MakeItems(items, {{row.type, 0}, {row.type, 0}});
+    EXPECT_EQ(items.ResolveItems(nullptr), 0);
+    EXPECT_EQ(items.At(0)->typeFlags, row.flags) << row.type;
+    EXPECT_EQ(items.At(1)->typeFlags, row.lastFlags) << row.type;
+  }
+}
+
+TEST(CutResolveTest, BounceGroups) {
+  struct Expected {
+    int code, count, flags;
+  };
+  struct Row {
+    const char* name;
+    std::vector<int> codes;
+    std::vector<Expected> expected;
+  } rows[] = {
+      {"a run of code 2 is led by its first item", {2, 2, 2, 0}, {{257, 3, 3}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+      {"a run of code 5 is counted on its last item", {5, 5, 0}, {{0, 0, 0}, {258, 2, 3}, {0, 0, 0}}},
+      {"a replacement after a group takes it over", {2, 100, 5, 0}, {{0, 1, 0}, {4610, 0, 3}, {0, 0, 0}, {0, 0, 0}}},
+      {"a replacement after replaced items takes them over", {5, 100, 0}, {{0, 1, 0}, {4610, 0, 3}, {0, 0, 0}}},
+      {"another code ends a group", {2, 1, 2, 0}, {{257, 1, 3}, {0, 0, 0}, {257, 1, 3}, {0, 0, 0}}},
+  };
+  for (const Row& row : rows) {
+    CutItemArray items;
+    for (int code : row.codes) MakeItems(items, {{0, code}});
+    items.ResolveItems(nullptr);
+    for (int i = 0; i + 1 < items.Count(); ++i) {
+      const CutItem& item = *items.At(i);
+      EXPECT_EQ(item.bounceGroupCode, row.expected[i].code) << row.name << ", item " << i;
+      EXPECT_EQ(item.bounceGroupCount, row.expected[i].count) << row.name << ", item " << i;
+      EXPECT_EQ(item.typeFlags, row.expected[i].flags) << row.name << ", item " << i;
+    }
+  }
+}
+
+TEST(CutResolveTest, ADropIsReplacedByAnInsertedItem) {
+  ResbufChain first = Pipe({6, 0, 0}, 3.0, {{"_HEIGHT_END", "4,5"}});
+  ResbufChain drop = Pipe({3, 0, 0}, 3.0,
+                          {{"DN", "150"}, {"_HEIGHT_START", "2.5"}, {"_BOUNCE_CODE", "4"}, {"_BOUNCE_LENGTH", "1,5"},
+                           {"_BOUNCE_REPLACE_ID", "ZKA0000-0007"}});
+  ResbufChain last = Pipe({0, 0, 0});
+  Pick pick({first.get(), drop.get(), last.get()});
+  CutItemArray items;
+  CutItemArray rest;
+  items.CollectFromSelection(rest);
+  ASSERT_EQ(items.OrderItems(rest), 3);
+  EXPECT_EQ(items.At(1)->bounceLength, 1.0) << "read as atof reads it: the comma ends the number";
+  EXPECT_EQ(items.ResolveItems(nullptr), 0);
+  ASSERT_EQ(items.Count(), 4);
+  const CutItem& inserted = *items.At(1);
+  EXPECT_TRUE(inserted.IsReplacement());
+  EXPECT_EQ(inserted.type, 387);
+  EXPECT_EQ(inserted.slope, 0.0);
+  EXPECT_EQ(inserted.itemId, "ZKA0000-0007");
+  EXPECT_EQ(inserted.startLevel, 4.5) << "where the item before ends";
+  EXPECT_EQ(inserted.endLevel, 2.5) << "where the drop starts";
+  EXPECT_EQ(inserted.bounceLength, 1.0);
+  EXPECT_EQ(inserted.entryLetter, 'B');
+  std::string id;
+  EXPECT_EQ(ItemDataGetValue(inserted.entityData, "ID", id), 1);
+  EXPECT_EQ(id, "ZKA0000-0007") << "its own copy of the model's entity, with the replacement's ID";
+  EXPECT_EQ(items.At(2)->bounceCode, 5);
+  EXPECT_EQ(items.IndexOf(&inserted), 1);
+  std::string dn;
+  EXPECT_EQ(items.GetItemDN(dn, 1), 150);
+  EXPECT_EQ(dn, "150") << "from the replacement's item data";
+  EXPECT_EQ(items.GetItemDN(dn, 0), 150) << "from the entry connection's size";
+  EXPECT_EQ(items.GetItemDN(dn, 9), 0);
+}
+
+TEST(CutResolveTest, TheDefinitionIsChosenByEntryLetterAndKind) {
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  constexpr std::uint32_t A = kItemHasDefinitionA, B = kItemHasDefinitionB, C = kItemHasDefinitionC;
+  struct Row {
+    char entry;
+    int kind;
+    std::uint32_t has;
+    int chosen;  // -1: no definition
+  } rows[] = {
+      {'B', 0, A | B | C, 1}, {'B', 0, A, 0},         {'B', 0, C, -1},        {'B', 1, A | B | C, 2},
+      {'B', 1, A | B, 1},     {'X', 2, A | B | C, 0}, {'A', 2, B | C, 2},     {'a', 0, A | B | C, 2},
+      {'a', 0, A | B, 0},     {'b', 1, A | B | C, 0}, {'c', 1, B | C, 1},     {'c', 2, A | B | C, 1},
+      {'c', 2, A | C, 2},     {'B', 3, A | B | C, -1},
+  };
+  ResbufChain pipe = Pipe({0, 0, 0});
+  for (const Row& row : rows) {
+    db.SetFlags("ZKA0000-0001", row.has);
+    CutItemArray items;
+    CutItem& item = *items.At(items.Add(pipe->next));
+    item.entryLetter = row.entry;
+    item.kindValue = row.kind;
+    items.ResolveItems(db.get());
+    const std::string name = std::string(1, row.entry) + " kind " + std::to_string(row.kind);
+    EXPECT_EQ(item.definition != nullptr, row.chosen >= 0) << name;
+    if (row.chosen >= 0) {
+      EXPECT_EQ(item.definitionChoice, row.chosen) << name;
+    }
+  }
+}
+
+TEST(CutResolveTest, DefinitionConnectorsAndBends) {
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  struct Row {
+    const char* id;
+    int bend;
+    double angle;
+  } rows[] = {{"ZKA0000-0001", 0, 0.0}, {"ZKA0000-0002", 1, 45.0}, {"ZKA0000-0003", 1, 87.0}};
+  for (const Row& row : rows) {
+    ResbufChain chain = SewerItem(row.id, {0, 0, 0}, {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}});
+    CutItemArray items;
+    CutItem& item = *items.At(items.Add(chain->next));
+    item.entryLetter = 'B';
+    items.ResolveItems(db.get());
+    ASSERT_EQ(item.definitionChoice, 1) << row.id;
+    ASSERT_EQ(item.definitionConnectors.size(), 2u) << row.id;
+    const ItemConnector& a = item.definitionConnectors[0];
+    EXPECT_EQ(a.letter, 'A');
+    EXPECT_STREQ(a.size, "#DN");
+    EXPECT_DOUBLE_EQ(a.point.x, 0.0);
+    EXPECT_DOUBLE_EQ(a.direction.x, -50.0) << "the connection line's end, 50 mm outward";
+    EXPECT_EQ(item.definitionConnectors[1].letter, 'B');
+    EXPECT_EQ(item.bend, row.bend) << row.id;
+    EXPECT_NEAR(item.bendAngle, row.angle, 1e-6) << row.id;
+    EXPECT_NE(item.derivedData, nullptr) << "a copy of the item data";
+  }
+}
+
+// The part wizard's call as the cut makes it.
+std::string wizardCall;
+resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16**, resbuf_16**, void*, int, const char* ids,
+                             const char* values, int, void*, void*) {
+  wizardCall = std::to_string(definition) + " " + ids + " " + values;
+  static ResbufChain made(ResbufNewString(0, "LINE"));
+  return made.get();
+}
+
+TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  const PPGetResbufExFn saved = theModuleContext.PPGetResbufEx;
+  theModuleContext.PPGetResbufEx = reinterpret_cast<PPGetResbufExFn>(reinterpret_cast<void (*)()>(&RecordGetResbufEx));
+  ResbufChain first = Pipe({3, 0, 0}, 3.0, {{"L", "3000"}, {"DN", "150"}});
+  ResbufChain drop = Pipe({0, 0, 0}, 3.0,
+                          {{"L", "3000"}, {"DN", "150"}, {"_BOUNCE_CODE", "4"}, {"_BOUNCE_LENGTH", "1.5"},
+                           {"_BOUNCE_REPLACE_ID", "ZKA0000-0007"}});
+  {
+    Pick pick({first.get(), drop.get()});
+    CutItemArray items;
+    CutItemArray rest;
+    items.CollectFromSelection(rest);
+    ASSERT_EQ(items.OrderItems(rest), 2);
+    items.ResolveItems(db.get());
+    ASSERT_EQ(items.Count(), 3);
+    EXPECT_EQ(wizardCall, "1 #L/#DN 3000/150") << "the last call: the drop itself";
+    const CutItem& inserted = *items.At(1);
+    ASSERT_NE(inserted.derivedData, nullptr);
+    EXPECT_STREQ(ResbufEntityType(inserted.derivedData.get()), "LINE") << "a copy of what the wizard made";
+    EXPECT_NE(inserted.definition, nullptr) << "the replacement's own definition";
+  }
+  theModuleContext.PPGetResbufEx = saved;
+}
+
+TEST(CutResolveTest, LengthsOfItems) {
+  CutItem entered;
+  entered.connectors = {{{0, 0, 0}, {-1, 0, 0}, "150", 0, 0, 'A'}, {{10, 0, 0}, {11, 0, 0}, "150", 0, 0, 'B'},
+                        {{4, 5, 0}, {4, 6, 0}, "100", 0, 0, 'C'}};
+  entered.entryLetter = 'C';
+  EXPECT_DOUBLE_EQ(entered.GetLength(false), 5.0) << "from C to the run's axis";
+  EXPECT_DOUBLE_EQ(entered.GetLength(true), 0.0);
+  CutItem drop;
+  drop.connectors = {{{0, 0, 0}, {-1, 0, 0}, "", 0, 0, 'A'}, {{3, 4, 0}, {3.6, 4.8, 0}, "", 0, 0, 'B'}};
+  drop.bounceCode = kBounceTimesLength;
+  drop.bounceLength = 1.5;
+  EXPECT_DOUBLE_EQ(drop.GetLength(false), 7.5);
+  CutItem turning;
+  turning.connectors = {{{0, 0, 0}, {-1, 0, 0}, "", 0, 0, 'A'}, {{10, 10, 0}, {10, 11, 0}, "", 0, 0, 'B'}};
+  EXPECT_DOUBLE_EQ(turning.GetLength(false), 20.0) << "through the point where the two axes meet";
+  CutItem open;
+  open.connectors = {{{0, 0, 0}, {-1, 0, 0}, "", 0, 0, 'A'}};
+  EXPECT_DOUBLE_EQ(open.GetLength(false), 0.0);
+}
+
+}  // namespace

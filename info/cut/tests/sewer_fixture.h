@@ -1,0 +1,47 @@
+// Sewer items for the cut's tests: item chains written as their connections and item data, and a pick that the
+// module reads through its bound alt_entnext.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cut/cut_item_array.h"
+#include "info/module_context.h"
+#include "route/resbuf_chain.h"
+
+namespace cut_test {
+
+struct Connection {
+  char letter;
+  InfoPoint at;         // in block coordinates
+  InfoPoint direction;  // outward
+};
+
+// An item INSERT at `origin`: a header node, the entity, "QOR_INSPT" with the connections (and a "_PTS" record naming
+// them, size "150"), then "QOR_DATA" with the ID and the key/value pairs.
+ResbufChain SewerItem(const char* id, InfoPoint origin, const std::vector<Connection>& connections,
+                      const std::vector<std::pair<std::string, std::string>>& data = {});
+// A straight pipe from A at the origin to B at origin + (length, 0).
+ResbufChain Pipe(InfoPoint origin, double length = 3.0,
+                 const std::vector<std::pair<std::string, std::string>>& data = {});
+// Any other entity with a header node.
+ResbufChain OtherEntity(const char* type, InfoPoint point);
+
+// Makes these chains the pick the module reads; restores the module's slots when it ends.
+class Pick {
+ public:
+  explicit Pick(std::vector<const resbuf_16*> chains);
+  ~Pick();
+  Pick(const Pick&) = delete;
+  Pick& operator=(const Pick&) = delete;
+
+ private:
+  decltype(ModuleContext::alt_entnext) savedEntNext_;
+  int savedUnits_;
+};
+
+// Items made by hand for the level tests: straight items of the lengths (metres), each with slope 2.
+void MakeStraightItems(CutItemArray& array, const std::vector<double>& lengths);
+
+}  // namespace cut_test
