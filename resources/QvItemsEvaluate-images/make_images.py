@@ -5,13 +5,14 @@ Run it again only to change the pictures; the files it wrote are kept with the s
 info module's (QOR_INFO-images/make_images.py).
  - 14006, 14007: the column grid's check box, off and on;
  - 14008, 14009: the same box greyed, off and on;
- - 14010: the sum-row button, a sum sign on a button face.
+ - 14010: the sum-row button, a sum sign on a button face;
+ - 2003 to 2009: the colour boxes' squares of the drawing colours 1 to 7, 2010 the square of every other entry.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'QOR_INFO-images'))
-from make_images import ico  # noqa: E402
+from make_images import ico, square  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 
@@ -56,6 +57,10 @@ if __name__ == '__main__':
     black, white, grey, light = (0, 0, 0), (255, 255, 255), (128, 128, 128), (224, 224, 224)
     pictures = {14006: box(False, black, white, black), 14007: box(True, black, white, black),
                 14008: box(False, grey, light, grey), 14009: box(True, grey, light, grey), 14010: sum_button()}
+    drawing_colours = [(255, 0, 0), (255, 255, 0), (0, 255, 0), (0, 255, 255), (0, 0, 255), (255, 0, 255),
+                       (255, 255, 255), (160, 160, 160)]
+    for ident, colour in zip(range(2003, 2011), drawing_colours):
+        pictures[ident] = square(16, colour)
     for ident, rows in pictures.items():
         with open('%d.ico' % ident, 'wb') as f:
             f.write(ico([(16, rows)]))

@@ -6,6 +6,7 @@
 #include "evaluate/library_functions.h"
 #include "evaluate/number_text.h"
 #include "evaluate/ui/column_grid.h"
+#include "combo_entries.h"
 #include "grid_texts.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"
@@ -25,21 +26,6 @@ bool IsComboKind(int kind) {
 }
 
 bool IsEditKind(int kind) { return kind == kGridCaption || kind == kGridWidth || kind == kGridRounding; }
-
-int AddEntry(CComboBox& box, const CString& text, DWORD_PTR data) {
-  const int index = box.AddString(text);
-  if (index >= 0) box.SetItemData(index, data);
-  return index;
-}
-
-void SelectByData(CComboBox& box, DWORD_PTR data) {
-  for (int i = 0; i < box.GetCount(); ++i) {
-    if (box.GetItemData(i) == data) {
-      box.SetCurSel(i);
-      return;
-    }
-  }
-}
 
 }  // namespace
 
@@ -94,21 +80,21 @@ void GridCellEditor::OpenCombo(int kind) {
     case kGridUnit:
       for (int i = 0; i < column_->GetColumnUnitsCount(); ++i) {
         const QvDatTableType::QvColumnUnit unit = column_->GetColumnUnits(i);
-        AddEntry(box, UnitText(unit, false), static_cast<DWORD_PTR>(unit));
+        AddEntryWithData(box, UnitText(unit, false), static_cast<DWORD_PTR>(unit));
       }
-      SelectByData(box, static_cast<DWORD_PTR>(column_->m_columnUnit));
+      SelectEntryWithData(box, static_cast<DWORD_PTR>(column_->m_columnUnit));
       break;
     case kGridDecimals:
       for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
-        AddEntry(box, ZeroWithDecimals(decimals), static_cast<DWORD_PTR>(decimals));
+        AddEntryWithData(box, ZeroWithDecimals(decimals), static_cast<DWORD_PTR>(decimals));
       }
-      SelectByData(box, column_->m_columnDimDec);
+      SelectEntryWithData(box, column_->m_columnDimDec);
       break;
     case kGridAlignment:
       for (int alignment = 0; alignment <= 2; ++alignment) {
-        AddEntry(box, AlignmentText(alignment), static_cast<DWORD_PTR>(alignment));
+        AddEntryWithData(box, AlignmentText(alignment), static_cast<DWORD_PTR>(alignment));
       }
-      SelectByData(box, static_cast<DWORD_PTR>(column_->m_alignment));
+      SelectEntryWithData(box, static_cast<DWORD_PTR>(column_->m_alignment));
       break;
     default:
       break;
