@@ -6,6 +6,7 @@ info module's (QOR_INFO-images/make_images.py).
  - 14006, 14007: the column grid's check box, off and on;
  - 14008, 14009: the same box greyed, off and on;
  - 14010: the sum-row button, a sum sign on a button face;
+ - 3006: the library icon on the dialogs' windows, a small table (16 x 16 and 32 x 32);
  - 2003 to 2009: the colour boxes' squares of the drawing colours 1 to 7, 2010 the square of every other entry.
 """
 import os
@@ -53,6 +54,19 @@ def sum_button():
     return rows
 
 
+def table_icon(size):
+    step = size // 4
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            line = x % step == 0 or y % step == 0 or x == size - 1 or y == size - 1
+            header = y < step
+            row.append((0, 0, 0, 255) if line else ((0, 64, 160, 255) if header else (255, 255, 255, 255)))
+        rows.append(row)
+    return rows
+
+
 if __name__ == '__main__':
     black, white, grey, light = (0, 0, 0), (255, 255, 255), (128, 128, 128), (224, 224, 224)
     pictures = {14006: box(False, black, white, black), 14007: box(True, black, white, black),
@@ -61,6 +75,8 @@ if __name__ == '__main__':
                        (255, 255, 255), (160, 160, 160)]
     for ident, colour in zip(range(2003, 2011), drawing_colours):
         pictures[ident] = square(16, colour)
+    with open('3006.ico', 'wb') as f:
+        f.write(ico([(16, table_icon(16)), (32, table_icon(32))]))
     for ident, rows in pictures.items():
         with open('%d.ico' % ident, 'wb') as f:
             f.write(ico([(16, rows)]))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "evaluate/number_text.h"
+#include "evaluate/ui/sum_row_dlg.h"
 #include "grid_texts.h"
 #include "list_cells.h"
 #include "mfc/dc.h"
@@ -238,7 +239,13 @@ void CColumnGrid::Toggle(bool& flag) {
   if (parent != nullptr) parent->PostMessage(kGridChanged);
 }
 
-bool CColumnGrid::RunSumRowDialog(CQvDatTableColumn&) { return false; }
+bool CColumnGrid::RunSumRowDialog(CQvDatTableColumn& column) {
+  CSumRowDlg dialog(this);
+  dialog.m_registryPath = m_registryPath;
+  dialog.m_table = m_table;
+  dialog.m_column = &column;
+  return dialog.DoModal() == IDOK;
+}
 
 void CColumnGrid::RedrawNow() { RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
 

@@ -440,6 +440,29 @@ TEST_F(ColumnGridTest, AClickWhileEditingOnlyCommits) {
   EXPECT_FALSE(name().m_enabled) << "a second click toggles";
 }
 
+TEST_F(ColumnGridTest, TheSumRowButtonOpensTheSumRowDialog) {
+  length().m_sum = true;
+  grid_.m_registryPath = "Software\\Norvel\\Velmor lt\\Evaluate\\";
+  ShowGrid();
+  std::string error;
+  ASSERT_TRUE(driver_.AppendScript(
+      "dialog 14005\nset 14004 Subtotal\nclick IDCANCEL\n"
+      "dialog 14005\nset 14004 Sum\nclick IDOK\n",
+      &error))
+      << error;
+  const std::string label = length().m_sumRowLabel;
+  ClickCell(0, kGridSum, 30);
+  EXPECT_EQ(length().m_sumRowLabel, label);
+  EXPECT_EQ(Count(kGridChanged), 0u) << "cancelled";
+  EXPECT_EQ(driver_.Transcript().size(), 4u);
+  ClickCell(0, kGridSum, 30);
+  EXPECT_EQ(Count(kGridChanged), 1u);
+  EXPECT_EQ(length().m_sumRowLabel, "Sum");
+  ClickCell(0, kGridSum, 44);
+  EXPECT_TRUE(driver_.RemainingSteps().empty());
+  EXPECT_EQ(driver_.Transcript().size(), 8u) << "right of the button nothing opens";
+}
+
 TEST_F(ColumnGridTest, DeleteIsToldToTheDialog) {
   ShowGrid();
   grid_.SetFocus();
