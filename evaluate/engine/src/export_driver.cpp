@@ -32,7 +32,7 @@ constexpr UINT kStringReportFirst = 16;
 constexpr UINT kStringReportSecond = 17;
 constexpr UINT kStringPluginTextFirst = 18;
 constexpr UINT kStringPluginTextSecond = 19;
-constexpr UINT kStringUnreadableFile = 85;
+constexpr UINT kStringUnreadableFile = 90;
 constexpr UINT kStringCannotLoadOffice = 71;
 
 constexpr const char* kSaveUnavailableText =

@@ -1,0 +1,37 @@
+// The second tab of the main dialogs (template 14014): the drawing-format page on the left and the export-format
+// page on its right, both child windows of this page, which forwards the main dialog's calls to both halves (the
+// drawing half first). The main dialog gives both halves their owner.
+#pragma once
+
+#include <memory>
+
+#include "evaluate/items_evaluate.h"
+#include "evaluate/ui/page_format.h"
+#include "evaluate/ui/page_format_dwg.h"
+#include "mfc/property_page.h"
+
+namespace qor::evaluate::ui {
+
+class CPageFormatDwgAndExp : public CPropertyPage {
+  DECLARE_DYNCREATE(CPageFormatDwgAndExp)
+
+ public:
+  static constexpr UINT IDD = 14014;
+
+  // Both halves made, no evaluation, no owner.
+  CPageFormatDwgAndExp();
+  ~CPageFormatDwgAndExp() override;
+
+  CQvDatItemsEvaluate* m_evaluate = nullptr;  // borrowed; handed to both halves when the window is made
+  CWnd* m_owner = nullptr;                    // borrowed: the main dialog
+  std::unique_ptr<CPageFormatDwg> m_pageDwg;
+  std::unique_ptr<CPageFormat> m_pageFormat;
+
+  // Makes both halves' windows and places them side by side; FALSE without either half.
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void LoadFromEvaluation();
+  void SetExportKind(QvDatTableType::QvTabExport kind);
+};
+
+}  // namespace qor::evaluate::ui
