@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_MESSAGE(WM_INITMENU, &CFrameWnd::OnInitMenu)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
   ON_WM_DROPFILES()
+  ON_WM_MENUSELECT()
+  ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 END_MESSAGE_MAP()
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
@@ -106,13 +108,7 @@ CDocument* CFrameWnd::GetActiveDocument() {
   return view != nullptr ? view->GetDocument() : nullptr;
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {
-  CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
-  if (pane == nullptr) return;
-  RECT client;
-  GetClientRect(&client);
-  pane->MoveWindow(&client);
-}
+void CFrameWnd::RecalcLayout(BOOL) { RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST); }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
   if (nCmdShow == -1) {

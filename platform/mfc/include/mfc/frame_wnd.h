@@ -21,8 +21,12 @@
 // Dropped files (WS_EX_ACCEPTFILES, DragAcceptFiles) are opened one after the other by the application
 // (OpenDocumentFile). A frame lives on the heap and deletes itself when its window is gone.
 //
-// Not done here: control bars and their layout, splitters, MDI, in-place frames, the status line's message
-// texts, context help mode.
+// Control bars (mfc/control_bar.h): RecalcLayout lays the frame's bars out along its top and bottom and gives the
+// view (or a splitter, mfc/splitter_wnd.h) what is left. The status line (the status bar AFX_IDW_STATUS_BAR) shows
+// the prompt of the menu item being chosen (WM_MENUSELECT; the string of its identifier up to its first '\n', through
+// WM_SETMESSAGESTRING) and the idle text AFX_IDS_IDLEMESSAGE once the menu is closed.
+//
+// Not done here: docking and floating bars, MDI, in-place frames, context help mode.
 #pragma once
 
 #include "mfc/framework_ids.h"
@@ -31,6 +35,7 @@
 #include "win/accelerator.h"
 #include "win/types.h"
 
+class CControlBar;
 class CDocTemplate;
 class CDocument;
 class CView;
@@ -73,6 +78,12 @@ class CFrameWnd : public CWnd {
   virtual CDocument* GetActiveDocument();
 
   virtual void RecalcLayout(BOOL bNotify = TRUE);
+  // The frame's control bars (frame_bars.cpp): a bar by identifier, showing or hiding one (a bar in a rebar by its
+  // band; bDelay leaves the layout for later), and the status line's text (a string's prompt, or a text).
+  CControlBar* GetControlBar(UINT nID);
+  void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  void SetMessageText(LPCTSTR lpszText);
+  void SetMessageText(UINT nID);
   // Shows the frame (nCmdShow -1: as it is, restored when minimised, shown when hidden) and brings it forward.
   virtual void ActivateFrame(int nCmdShow = -1);
   // Makes the first view active, runs the views' initial update and, with bMakeVisible, shows the frame (the
@@ -106,6 +117,8 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDropFiles(HDROP hDropInfo);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CString m_strTitle;

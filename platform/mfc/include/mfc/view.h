@@ -51,6 +51,8 @@ class CView : public CWnd {
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   // Stops being its frame's active view.
   afx_msg void OnDestroy();
+  // Makes the view its frame's active view (view_focus.cpp).
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
