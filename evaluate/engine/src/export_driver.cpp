@@ -11,11 +11,14 @@
 #include "evaluate/items_evaluate.h"
 #include "evaluate/items_evaluate_app.h"
 #include "evaluate/library_functions.h"
+#include "evaluate/ui/preview_dlg.h"
 #include "resource_text.h"
 #include "warning_box.h"
 #include "win/message_box.h"
+#include "win/message_queue.h"
 #include "win/module.h"
 #include "win/time.h"
+#include "win/window.h"
 
 namespace {
 
@@ -204,8 +207,10 @@ bool CQvDatItemsEvaluate::TestDwgOut(HWND parent, const QvExportBase* object, Qv
   return result;
 }
 
-int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window) {
-  if (evaluate == nullptr) return -1;
+namespace {
+
+// The drawing plug-in's preview run on `evaluate`: -1 when the plug-in cannot be loaded.
+int RunPreviewPlugin(CQvDatItemsEvaluate& evaluate, HWND window) {
   std::string folder;
   GetLibraryDirectory(folder);
   LoadedPlugin plugin(LoadLibraryA((folder + kDrawingPlugin).c_str()));
@@ -214,11 +219,23 @@ int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND wi
     return -1;
   }
   const PluginExports exports = FindExports(plugin.get());
-  if (exports.create == nullptr) return -1;
-  evaluate->RunPipeline();
-  ExportObject object(exports, evaluate);
-  if (object.get() == nullptr) return -1;
-  return RunExportObject(*object.get(), *evaluate, window, kPreviewMode);
+  if (exports.create == nullptr) return 1;
+  evaluate.RunPipeline();
+  ExportObject object(exports, &evaluate);
+  if (object.get() == nullptr) return 1;
+  return RunExportObject(*object.get(), evaluate, window, kPreviewMode);
+}
+
+}  // namespace
+
+int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window) {
+  if (evaluate == nullptr) return -1;
+  ev::ScopedLibraryResources resources;
+  const int result = RunPreviewPlugin(*evaluate, window);
+  // The preview window exists from before its worker starts until after the worker has ended.
+  const HWND preview = m_pDlgPreview != nullptr ? m_pDlgPreview->GetSafeHwnd() : nullptr;
+  if (preview != nullptr && IsWindow(preview)) PostMessageA(preview, CPreviewDlg::kPreviewReady, 0, 0);
+  return result;
 }
 
 bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app_texts.h"
+#include "mfc/doc_template.h"
+#include "mfc/recent_file_list.h"
 #include "mfc/exceptions.h"
 #include "win/module.h"
 

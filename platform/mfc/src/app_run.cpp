@@ -1,12 +1,14 @@
 // The application's message loop, idle processing and wait cursor.
 #include "mfc/app.h"
 #include "mfc/dc.h"
+#include "mfc/framework_ids.h"
 #include "mfc/gdi_object.h"
 #include "mfc/image_list.h"
 #include "mfc/menu.h"
 #include "mfc/scroll_bar.h"
 #include "mfc/wnd.h"
 #include "win/message_queue.h"
+#include "win/ui_driver.h"
 #include "control_temps.h"
 
 int CWinApp::Run() {
@@ -15,6 +17,8 @@ int CWinApp::Run() {
     for (LONG idle = 0; !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);) {
       if (!OnIdle(idle++)) break;
     }
+    // The UI driver acts one step at a time, with idle processing between its steps as between a person's actions.
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && qor::win::CurrentUiDriver().Idle(nullptr)) continue;
     // With nothing queued the window layer asks the UI driver; with nothing left to do it answers WM_QUIT.
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
@@ -37,6 +41,11 @@ void CWinApp::CloseMainWindow() {
 }
 
 BOOL CWinApp::OnIdle(LONG lCount) {
+  if (lCount == 0 && m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->GetSafeHwnd())) {
+    // Command states (a frame's menu items) are brought up to date while nothing else is to be done.
+    m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  }
   if (lCount == 0) AfxDeleteTempMaps();
   return FALSE;
 }

@@ -17,8 +17,16 @@ namespace {
 
 constexpr int kPreviewMode = 2;
 
+// Where the laid-out tables go: lines, and texts given by the left end of their baseline.
+class TableSink {
+ public:
+  virtual ~TableSink() = default;
+  virtual void Line(double x1, double y1, double x2, double y2) = 0;
+  virtual void Text(double x, double y, double height, const std::string& text) = 0;
+};
+
 // The entities of the drawn tables, as chains for EntMake (freed by the owner).
-class TableEntities {
+class TableEntities final : public TableSink {
  public:
   TableEntities() = default;
   TableEntities(const TableEntities&) = delete;
@@ -27,12 +35,12 @@ class TableEntities {
     for (resbuf_16* chain : chains_) ReleaseResbufs(chain);
   }
 
-  void Line(double x1, double y1, double x2, double y2) {
+  void Line(double x1, double y1, double x2, double y2) override {
     const std::int32_t mode = 1;
     const double start[3] = {x1, y1, 0}, end[3] = {x2, y2, 0};
     Add(BuildResbufs(&mode, 5020, "LINE", 10, start, 11, end, 5000));
   }
-  void Text(double x, double y, double height, const std::string& text) {
+  void Text(double x, double y, double height, const std::string& text) override {
     const std::int32_t mode = 1;
     const double at[3] = {x, y, 0};
     Add(BuildResbufs(&mode, 5020, "TEXT", 10, at, 40, height, 1, text.c_str(), 5000));
@@ -46,8 +54,34 @@ class TableEntities {
   std::vector<resbuf_16*> chains_;
 };
 
+// The preview window's picture, through the library's preview interface: white lines and texts (anchored at their
+// top left), the status flag held around the rebuild.
+class PreviewPicture final : public TableSink {
+ public:
+  PreviewPicture() {
+    CQvDatItemsEvaluate::setStatusPreviewDialog(false);
+    CQvDatItemsEvaluate::removeAllEntPreviewDialog();
+  }
+  ~PreviewPicture() override { CQvDatItemsEvaluate::setStatusPreviewDialog(true); }
+  PreviewPicture(const PreviewPicture&) = delete;
+  PreviewPicture& operator=(const PreviewPicture&) = delete;
+
+  void Line(double x1, double y1, double x2, double y2) override {
+    CQvDatItemsEvaluate::addLineToPreviewDialog(x1, y1, x2, y2, kSolidPen, kPenWidth, kWhite);
+  }
+  void Text(double x, double y, double height, const std::string& text) override {
+    CQvDatItemsEvaluate::addTextToPreviewDialog(x, y + height, text.c_str(), height, kCharWidth / kTextHeight,
+                                                kSolidPen, kPenWidth, kWhite, QvDatTableType::alignLeft);
+  }
+
+ private:
+  static constexpr int kSolidPen = 0;
+  static constexpr float kPenWidth = 1.0F;
+  static constexpr int kWhite = 7;
+};
+
 // Lays the evaluation's tables out downwards from the top left corner.
-void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], double scale, TableEntities& out) {
+void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], double scale, TableSink& out) {
   const double row = kRowHeight * scale, text = kTextHeight * scale, margin = kCellMargin * scale;
   double top = corner[1];
   for (const auto& table : evaluation.m_tables) {
@@ -93,18 +127,19 @@ class DrawingExport final : public QvExportBase {
 
   int DoExport(HWND, int mode) override {
     Export2D* host = GetHostExports();
-    if (host == nullptr || host->EntMake == nullptr || host->BeginChanges == nullptr ||
-        host->EndChanges == nullptr || host->GetPoint == nullptr || host->DrawTemp == nullptr) {
-      return -1;
-    }
-    const double scale = host->DrawingScale != nullptr && host->DrawingScale() > 0 ? host->DrawingScale() : 1.0;
+    const double scale =
+        host != nullptr && host->DrawingScale != nullptr && host->DrawingScale() > 0 ? host->DrawingScale() : 1.0;
     double corner[3] = {0, 0, 0};
-    TableEntities entities;
     if (mode == kPreviewMode) {
-      LayOut(m_evaluation, corner, scale, entities);
-      for (const resbuf_16* chain : entities.chains()) host->DrawTemp(chain);
+      PreviewPicture picture;
+      LayOut(m_evaluation, corner, scale, picture);
       return 1;
     }
+    if (host == nullptr || host->EntMake == nullptr || host->BeginChanges == nullptr ||
+        host->EndChanges == nullptr || host->GetPoint == nullptr) {
+      return -1;
+    }
+    TableEntities entities;
     if (host->GetPoint(nullptr, "Insertion point of the table:", corner) != kHostOk) return 0;
     LayOut(m_evaluation, corner, scale, entities);
     int refused = 0;

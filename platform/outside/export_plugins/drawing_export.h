@@ -11,11 +11,11 @@
 // Modes: 0 and 4 (export targets 4 and 6) write the entities inside one change bracket, kept when the host took
 // every entity, discarded otherwise; the first report value is the number of entities the host refused (the second
 // is always 0), and DoExport answers 1, 0 when nothing was written (a cancelled point), -1 without a host. Mode 2
-// (the preview) asks for no point: it shows the table at the origin as the host's temporary highlight and writes
-// nothing into the drawing.
+// (the preview) asks for no point and needs no host: it describes the table at the origin to the evaluation
+// library's preview window through the library's preview interface (status taken, all removed, lines and texts in
+// white, status given back), writes nothing into the drawing and answers 1. This plug-in links the library for it.
 //
-// Not done: fonts, the CAD table style, block or table entities, the dialog's drawing options (m_dwgOptions), the
-// preview window of the dialogs (its drawing interface is not there).
+// Not done: fonts, the CAD table style, block or table entities, the dialog's drawing options (m_dwgOptions).
 #pragma once
 
 namespace qor::outside {

@@ -94,6 +94,8 @@ std::string DescribeObject(const void* handle) {
       const LOGFONTA& f = static_cast<Font*>(object)->log;
       std::string face(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE));
       std::string text = "font " + QuoteText(face) + " " + std::to_string(f.lfHeight) + " " + std::to_string(f.lfWeight);
+      if (f.lfWidth != 0) text += " width " + std::to_string(f.lfWidth);
+      if (f.lfEscapement != 0) text += " escapement " + std::to_string(f.lfEscapement);
       if (f.lfItalic) text += " italic";
       if (f.lfUnderline) text += " underline";
       if (f.lfStrikeOut) text += " strikeout";

@@ -23,6 +23,9 @@ LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TreeViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DateTimeWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolbarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StatusBarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT RebarWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages between a combo box and its list (a list box with LBS_COMBOBOX, the combo's child). Never sent by
 // anything else.

@@ -22,6 +22,9 @@ const std::vector<SystemClass>& SystemClasses() {
       {"SysTreeView32", 0, TreeViewWndProc, CS_DBLCLKS, 0},
       {"ComboBoxEx32", 0, ComboBoxExWndProc, CS_DBLCLKS, 0},
       {"SysDateTimePick32", 0, DateTimeWndProc, 0, 0},
+      {"ToolbarWindow32", 0, ToolbarWndProc, CS_DBLCLKS, 0},
+      {"msctls_statusbar32", 0, StatusBarWndProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, 0},
+      {"ReBarWindow32", 0, RebarWndProc, CS_DBLCLKS, 0},
   };
   return classes;
 }

@@ -108,9 +108,34 @@ class QV_EXPORT CQvDatItemsEvaluate {
   int ItemsEvaluateExport(HWND parent, QvTabExport kind, const std::string& pluginFolder);
   // After a drawing export (kinds 4 and 6): shows each report value above 0 of the object; true when none was.
   bool TestDwgOut(HWND parent, const QvExportBase* object, QvTabExport kind) const;
-  // The preview run through the drawing plug-in in mode 2. The preview dialog is not available: -1 for a null
-  // evaluation, else the plug-in's answer as for an export (the evaluation stays the caller's).
+  // The preview run, on the preview worker: the pipeline on the given merged copy and the drawing plug-in in mode 2,
+  // with the library's resources current for the calling thread. -1 for a null evaluation or a plug-in that cannot
+  // be loaded (after a warning box), else the plug-in's answer as for an export; the preview window, when there is
+  // one, then gets CPreviewDlg::kPreviewReady posted, the failure included. The evaluation stays the caller's.
   static int reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window);
+
+  // The preview's drawing interface for the drawing plug-in in preview mode, and the preview window's switches for
+  // the main dialogs (evaluate/ui/preview_statics.cpp). Each does nothing (false, -1) while m_pDlgPreview is null.
+  // A rebuild takes the status (false), removes all, adds its lines and texts, and gives the status back (true);
+  // the adding members neither wait for nor change the status.
+  static void removeAllEntPreviewDialog();
+  // A line from the first point to the second.
+  static void addLineToPreviewDialog(double x1, double y1, double x2, double y2, int penStyle, float penWidth,
+                                     int colour);
+  // A text of weight 400 anchored at (x, y); a null text counts as empty.
+  static void addTextToPreviewDialog(double x, double y, const char* text, double textHeight, double widthFactor,
+                                     int penStyle, float penWidth, int colour,
+                                     QvDatTableType::QvTabAlignment alignment);
+  // false takes the preview's status flag (waiting while another thread holds it), true gives it back.
+  static void setStatusPreviewDialog(bool free);
+  // Whether the status flag is free.
+  static bool statusPreviewDialog();
+  // true makes the preview window (template 14017) with `parent` as its parent; false stops the preview worker
+  // under the wait cursor and destroys the window.
+  static void showPreviewDialog(HWND parent, bool show);
+  // Queues a rebuild of a merged copy of the evaluation, made here under the wait cursor: 1; -1 without an
+  // evaluation or when no merged copy could be made.
+  static int reloadPreviewDialog(CQvDatItemsEvaluate* evaluate);
   // Saving to and adding from an "itab" file through the file dialogs. The file dialogs are not available:
   // ItemsEvaluateSaveToTemp says so in a warning box owned by `parent` (so that an export that saves first tells
   // why nothing was exported) and returns false, as if cancelled; AddItemsEvaluateFromTemp returns true
@@ -256,7 +281,8 @@ class QV_EXPORT CQvDatItemsEvaluate {
   static void (*CallAcadTableStyleDlgB)();
   static const char* (*SetAcadTableStyleActualB)();
   static void (*CallBackHelp)(HWND dialog, QvTabHelp help, QvItemsEvaluateType type);
-  // The one preview window and the one wait window while they exist (made by the dialogs).
+  // The preview window object of the open main dialog (made, published and deleted by it), and the one wait window
+  // while it exists.
   static CPreviewDlg* m_pDlgPreview;
   static CDlgWait* m_pDlgWait;
 

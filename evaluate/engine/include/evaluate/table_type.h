@@ -142,6 +142,13 @@ struct QV_EXPORT QvDatTableType {
     caseUpper = 3,
   };
 
+  // Where a preview text stands against its anchor point, the top of the text at its left end, middle or right end.
+  enum QvTabAlignment : int {
+    alignLeft = 0,
+    alignCenter = 1,
+    alignRight = 2,
+  };
+
   // The value of a cell. Setting one kind of value writes m_type and that field only; the other two keep what they
   // held, invisible through the cell's accessors, and are copied with the cell all the same.
   struct QvCellVal {

@@ -86,11 +86,13 @@ TEST_F(DrawingExportTest, CancelledPointWritesNothing) {
   EXPECT_EQ(host_->drawing().entities().size(), before);
 }
 
-TEST_F(DrawingExportTest, PreviewRunHighlightsAndWritesNothing) {
+// The picture goes to the preview window (see the preview tests); the drawing is not touched.
+TEST_F(DrawingExportTest, PreviewRunWritesNothingIntoTheDrawing) {
   const std::size_t before = host_->drawing().entities().size();
   EXPECT_EQ(CQvDatItemsEvaluate::reloadPreviewDlg(&evaluation_, nullptr), 1);
   EXPECT_EQ(host_->drawing().entities().size(), before);
-  EXPECT_EQ(host_->highlightCount(), 11u);
+  EXPECT_EQ(host_->highlightCount(), 0u);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
   EXPECT_EQ(CQvDatItemsEvaluate::reloadPreviewDlg(nullptr, nullptr), -1);
 }
 

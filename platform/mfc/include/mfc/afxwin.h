@@ -1,7 +1,7 @@
 // The framework's window classes in one include: command targets and message maps, windows, dialogs, property
 // pages and sheets, data exchange, the standard controls, check list boxes, image combos, the list and tree views,
 // headers and date pickers, menus, the file and colour choosers, device contexts and drawing objects, image lists,
-// the wait cursor and the application.
+// the wait cursor, the application, and documents with their views, frames and templates.
 #pragma once
 
 #include "mfc/afx.h"
@@ -13,12 +13,18 @@
 #include "mfc/color_dialog.h"
 #include "mfc/combo_box.h"
 #include "mfc/combo_box_ex.h"
+#include "mfc/command_line_info.h"
+#include "mfc/ctrl_view.h"
 #include "mfc/data_exchange.h"
 #include "mfc/date_time_ctrl.h"
 #include "mfc/dc.h"
 #include "mfc/dialog.h"
+#include "mfc/doc_template.h"
+#include "mfc/document.h"
 #include "mfc/edit.h"
 #include "mfc/file_dialog.h"
+#include "mfc/frame_wnd.h"
+#include "mfc/framework_ids.h"
 #include "mfc/gdi_object.h"
 #include "mfc/geometry.h"
 #include "mfc/header_ctrl.h"
@@ -30,12 +36,14 @@
 #include "mfc/progress_ctrl.h"
 #include "mfc/property_page.h"
 #include "mfc/property_sheet.h"
+#include "mfc/recent_file_list.h"
 #include "mfc/scroll_bar.h"
 #include "mfc/spin_button_ctrl.h"
 #include "mfc/static.h"
 #include "mfc/tab_ctrl.h"
 #include "mfc/tool_tip_ctrl.h"
 #include "mfc/tree_ctrl.h"
+#include "mfc/view.h"
 #include "mfc/wait_cursor.h"
 #include "mfc/wnd.h"
 #include "win/user.h"

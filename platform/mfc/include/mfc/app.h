@@ -27,7 +27,10 @@
 //
 // The executable's message loop: Run pumps the thread's messages (through the framework's pre-translation and the
 // dialogs' keyboard handling) until WM_QUIT, calling OnIdle whenever the queue runs dry, and answers ExitInstance.
-// With the UI driver of the window layer the loop ends by itself when the driver has nothing left to do. When the
+// OnIdle's first call after a message brings the main window's command states up to date (WM_IDLEUPDATECMDUI to the
+// window and its descendants: a frame's menu items, mfc/frame_wnd.h). With the UI driver of the window layer, the
+// driver acts one step at a time when the queue is empty after idle processing, and the loop ends by itself when
+// the driver has nothing left to do. When the
 // loop ends with the main window still open, the window is closed as a person would close it (WM_CLOSE, then
 // DestroyWindow if it is still there), so that its close and destroy handlers always run before ExitInstance.
 //
@@ -37,10 +40,23 @@
 // never creates a key; a value of another type reads as missing. (win/profile.h's macros make the members'
 // names GetProfileStringA, GetProfileIntA and WriteProfileStringA wherever this header is seen, as on Windows.)
 //
+// Documents: the application owns its document templates (AddDocTemplate). ParseCommandLine reads m_lpCmdLine
+// (mfc/command_line_info.h); ProcessShellCommand opens the file named there (OpenDocumentFile) or, without one,
+// runs File New, and fails when that left no main window. OnFileNew opens a new document of the first template,
+// OnFileOpen asks for a file (DoPromptFileName) and opens it. CloseAllDocuments closes every document, and with
+// them their frames: closing the main window's document ends the loop. The application's own message map routes
+// the recent-file items (ID_FILE_MRU_FILE1 ...) and ID_APP_EXIT; a program maps ID_FILE_NEW and ID_FILE_OPEN to
+// OnFileNew and OnFileOpen itself. LoadStdProfileSettings reads the recent-file list (mfc/recent_file_list.h);
+// every file opened is added to it and the list is written back at once.
+//
 // Not done here: a CWinThread of its own (the application is the thread object of the executable), the
 // application title from the AFX_IDS_APP_TITLE string, binary profile
-// entries, help, document templates, the wait cursor's picture (the count is kept; nothing is shown).
+// entries, help, several templates to choose from (the first one serves File New), the wait cursor's picture
+// (the count is kept; nothing is shown).
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "mfc/cmd_target.h"
 #include "mfc/module_state.h"
@@ -53,7 +69,16 @@
 #include "win/types.h"
 #include "win/window.h"
 
+class CCmdUI;
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 class CWnd;
+
+// The framework's string ids for the file prompt's title.
+constexpr UINT AFX_IDS_OPENFILE = 0xF000;
+constexpr UINT AFX_IDS_SAVEFILE = 0xF001;
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -93,6 +118,35 @@ class CWinApp : public CCmdTarget {
   // A null value removes the entry; a null entry removes the whole section.
   BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
 
+  // ---- documents (see above) ----
+  // The application owns the template from now on; its document strings are read now.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  // Opens the path in the first template's document; null when it was not opened.
+  virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+  void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+  BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+  // Closes every document of every template.
+  void CloseAllDocuments(BOOL bEndSession);
+  BOOL SaveAllModified();
+  // The file prompt (open or save) with the title of string nIDSTitle (the framework's own texts for
+  // AFX_IDS_OPENFILE and AFX_IDS_SAVEFILE), the filter of the template's document strings (all templates' when
+  // null) and "All Files (*.*)". TRUE with the chosen path in fileName; FALSE when cancelled.
+  BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                        CDocTemplate* pTemplate);
+  // Reads the recent-file list of nMaxMRU entries (0: none is kept).
+  void LoadStdProfileSettings(UINT nMaxMRU = 4);
+  virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+  // The recent-file list, or null before LoadStdProfileSettings.
+  CRecentFileList* GetRecentFileList() const { return recentFiles_.get(); }
+
+  void OnFileNew();
+  void OnFileOpen();
+  // Opens recent file nID - ID_FILE_MRU_FILE1; a file that no longer opens leaves the list.
+  BOOL OnOpenRecentFile(UINT nID);
+  void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+  // Closes the main window as a user does (WM_CLOSE).
+  void OnAppExit();
+
   // The framework's message box (AfxMessageBox): owned by the active window or the main window, captioned with
   // the application's name.
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
@@ -127,6 +181,10 @@ class CWinApp : public CCmdTarget {
   // Fills the names above from the module's file name (those still null).
   void SetCurrentHandles(HINSTANCE instance);
 
+  DECLARE_MESSAGE_MAP()
+
+  std::vector<std::unique_ptr<CDocTemplate>> templates_;
+  std::unique_ptr<CRecentFileList> recentFiles_;
   AFX_MODULE_STATE* moduleState_;  // borrowed: the module's own state outlives its application
   bool running_ = false;           // InitInstance succeeded: ExitInstance is owed at the detach
 };

@@ -4,11 +4,10 @@
 // The thing is a control (m_pOther), as CWnd::UpdateDialogControls makes them, or the item at m_nIndex of a menu
 // (m_pMenu), as a frame makes them for a pop-up about to open: Enable greys or enables the item, SetCheck and
 // SetRadio check or uncheck it (a radio item shows as checked), SetText replaces its text keeping its identifier
-// and state. Layers that update other things (toolbar buttons) derive from CCmdUI and override the four virtual
-// members.
+// and state. Layers that update other things (toolbar buttons, status bar panes: mfc/tool_bar.h, mfc/status_bar.h)
+// derive from CCmdUI and override the four virtual members.
 //
-// Not done here: toolbars; m_pSubMenu is kept for callers but not used (an item that opens a pop-up is not
-// updated).
+// Not done here: m_pSubMenu is kept for callers but not used (an item that opens a pop-up is not updated).
 #pragma once
 
 #include "win/types.h"

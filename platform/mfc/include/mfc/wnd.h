@@ -167,6 +167,9 @@ class CWnd : public CCmdTarget {
   void GetDlgItem(int nID, HWND* phWnd) const;
   // The descendant with that identifier, breadth first; bOnlyPerm: only one bound to an object.
   CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+  // Lays the child control bars with identifiers nIDFirst..nIDLast out along the client area's top and bottom
+  // (mfc/control_bar.h); the child nIDLeftOver fills the rest.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver);
   int GetDlgCtrlID() const;
   int SetDlgCtrlID(int nID);
   CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;

@@ -5,8 +5,8 @@
 // control bytes (bytes above 0x7F are kept as they are, in Windows-1250). Objects are described, not named by
 // handle:
 //   pen PS_SOLID 1 #000000           brush BS_SOLID #FFFFFF      brush BS_HATCHED HS_CROSS #0000FF     brush BS_NULL
-//   font "Arial" -11 400 [italic] [underline] [strikeout]       bitmap 16x16x32                       region 0,0,10,10
-//   palette 256
+//   font "Arial" -11 400 [width 5] [escapement 900] [italic] [underline] [strikeout]   (width and escapement when
+//   not 0)          bitmap 16x16x32          region 0,0,10,10          palette 256
 // The lines:
 //   SelectObject <object>                    SelectClipRgn <region or null>      IntersectClipRect l,t,r,b
 //   SelectPalette <palette> [background]     RealizePalette

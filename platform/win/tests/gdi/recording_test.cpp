@@ -71,6 +71,14 @@ const Row kRows[] = {
       "SetBkColor #FFFFE1", "SetTextAlign TA_CENTER|TA_BASELINE", "TextOutA 5,6 \"Pr\xF9tok \\\"m\xB3\\\"\"",
       "ExtTextOutA 2,3 ETO_OPAQUE|ETO_CLIPPED 0,0,100,20 \"ab\"", "ExtTextOutA 2,3 ETO_OPAQUE - \"\"",
       "SelectObject font \"System\" 16 700"}},
+    {"FontWidthAndEscapementWhenSet",
+     [](HDC dc) {
+       HFONT turned = CreateFontA(12, 5, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
+       HGDIOBJ old = SelectObject(dc, turned);
+       SelectObject(dc, old);
+       DeleteObject(turned);
+     },
+     {"SelectObject font \"Courier New\" 12 400 width 5 escapement 900", "SelectObject font \"System\" 16 700"}},
     {"RectanglesEdgesAndFocus",
      [](HDC dc) {
        RECT r{1, 2, 30, 20};
