@@ -1,0 +1,3 @@
+#include "db_tree_view.h"
+
+IMPLEMENT_DYNCREATE(DbTreeView, CTreeView)
