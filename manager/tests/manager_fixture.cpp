@@ -39,6 +39,7 @@ void ManagerTest::BindDatabaseLibrary() {
   realNewB_ = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library_, "qor7rs_new_b"));
   realDelete_ = reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library_, "qor7rs_delete"));
   ASSERT_TRUE(realNewB_ && realDelete_);
+  app_.SmallImageList = reinterpret_cast<ItemImageListObject*>(::GetProcAddress(library_, "SmallImageList"));
   app_.qor7rs_new_b = &WrappedNewB;
   app_.qor7rs_delete = &WrappedDelete;
 }

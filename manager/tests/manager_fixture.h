@@ -23,6 +23,8 @@ class ManagerTest : public ::testing::Test {
  public:
   // qor7rs_new_b of the real library, its object wrapped (see below).
   static ItemRecordset* WrappedNewB(const char* path, const char* password, int mode, int reserved);
+  // Adds a line to the log the wrapped objects write.
+  static void Log(const std::string& line) { log_.push_back(line); }
 
  protected:
   ManagerTest();

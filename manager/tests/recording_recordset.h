@@ -22,6 +22,9 @@ class RecordingRecordset : public ItemRecordset {
   RecordingRecordset(const RecordingRecordset&) = delete;
   RecordingRecordset& operator=(const RecordingRecordset&) = delete;
 
+  // Calls of that name answer `result` from now on.
+  void Fail(const std::string& name, int result) { failures_[name] = result; }
+
   int Release() override;
   int CheckState(int level) override {
     if (std::optional<int> failure = Enter("CheckState")) return *failure;
