@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bstr_text.h"
 #include "busy_scope.h"
 #include "db_doc.h"
 #include "manager_app.h"
@@ -37,12 +38,6 @@ HKEY OpenManagerKey(REGSAM access) {
   HKEY key = nullptr;
   if (path.IsEmpty() || RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
   return key;
-}
-
-// The Windows-1250 bytes of a text the database library gave.
-std::string BytesOf(BSTR text) {
-  if (text == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(text), SysStringByteLen(text));
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void DbTreeView::OnInitialUpdate() {
 
   ItemRecordset* db = doc->m_pDatabase;
   int image = db != nullptr ? db->GetImageIndex(doc->m_defaultIcon == -1 ? 0x7FFF : doc->m_defaultIcon) : -1;
-  std::string caption = BytesOf(doc->m_rootCaption);
+  std::string caption = qor::manager::BstrBytes(doc->m_rootCaption);
   HTREEITEM root = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM,
                                    caption.c_str(), image, image, 0, 0, 0, TVI_ROOT, TVI_FIRST);
   TVITEM children{};

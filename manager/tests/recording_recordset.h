@@ -24,6 +24,8 @@ class RecordingRecordset : public ItemRecordset {
 
   // Calls of that name answer `result` from now on.
   void Fail(const std::string& name, int result) { failures_[name] = result; }
+  // Only the nth call of that name (from 1, counted from now) answers `result`.
+  void FailCall(const std::string& name, int nth, int result) { nthFailures_[name] = {calls_[name] + nth, result}; }
 
   int Release() override;
   int CheckState(int level) override {
@@ -527,6 +529,8 @@ class RecordingRecordset : public ItemRecordset {
   Qor7rsDeleteFn deleteInner_;
   std::vector<std::string>* log_;
   std::map<std::string, int> failures_;
+  std::map<std::string, int> calls_;
+  std::map<std::string, std::pair<int, int>> nthFailures_;  // the call number and its result
 };
 
 }  // namespace qor::test
