@@ -1,0 +1,129 @@
+// The manager's document (see db_doc.h).
+#include "db_doc.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "definition_choice.h"
+#include "manager_app.h"
+#include "manager_ids.h"
+#include "manager_settings.h"
+#include "user_code.h"
+#include "win/registry.h"
+
+IMPLEMENT_DYNCREATE(DbDoc, CDocument)
+
+namespace {
+
+// The user's code from the registry (the manager's key, string IDS_MANAGER_KEY, value "UserCode").
+qor::manager::UserCode ReadUserCode(std::uint32_t checkConstant) {
+  CString keyPath;
+  keyPath.LoadString(IDS_MANAGER_KEY);
+  HKEY key = nullptr;
+  if (keyPath.IsEmpty() || RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  unsigned char bytes[16] = {};
+  DWORD type = 0;
+  DWORD size = sizeof bytes;
+  LONG result = RegQueryValueExA(key, "UserCode", nullptr, &type, bytes, &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_BINARY) return {};
+  return qor::manager::DecodeUserCode(bytes, size, checkConstant);
+}
+
+}  // namespace
+
+DbDoc::~DbDoc() {
+  FreeDatabase();
+  SysFreeString(m_rootCaption);
+}
+
+BOOL DbDoc::OnNewDocument() {
+  CString path;
+  if (!AfxGetApp()->DoPromptFileName(path, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+    return FALSE;
+  return AfxGetApp()->OpenDocumentFile(path) != nullptr;
+}
+
+BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+  for (CView* view : GetViews()) ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, ID_MANAGER_CLOSE_EDITS, 0);
+
+  CManagerApp& app = ManagerApp();
+  qor::manager::ManagerSettings settings =
+      qor::manager::ReadManagerSettings(qor::manager::ManagerSettingsPath());
+  ItemRecordset* opened = nullptr;
+  int readOnly = 0;
+  for (int mode = 0; mode < 2 && opened == nullptr; ++mode) {
+    opened = app.qor7rs_new_b(lpszPathName, nullptr, mode, 256);
+    for (size_t i = 0; i < settings.passwords.size() && opened == nullptr; ++i) {
+      if (settings.passwords[i]) opened = app.qor7rs_new_b(lpszPathName, settings.passwords[i]->c_str(), mode, 256);
+    }
+    if (opened != nullptr) readOnly = mode;
+  }
+  if (opened == nullptr) {
+    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_OPENED, MB_ICONHAND);
+    return FALSE;
+  }
+  if (opened->CheckState(0) != 0) {
+    app.qor7rs_delete(opened);
+    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_UNUSABLE_STATE, MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  opened->SetSelectionPhase(0);
+  DeleteContents();
+  m_pDatabase = opened;
+  m_readOnly = readOnly;
+  ReadDatabaseValues();
+  qor::manager::UserCode user = ReadUserCode(settings.userCodeCheck);
+  m_userNumber = user.userNumber;
+  m_idSeries = user.idSeries;
+  if (m_userNumber != 0) m_pDatabase->SetMode(0);
+  SetCurrentItem(0);
+  return TRUE;
+}
+
+void DbDoc::ReadDatabaseValues() {
+  SysFreeString(m_rootCaption);
+  m_rootCaption = nullptr;
+  m_pDatabase->GetDatabaseDefaults(m_databaseCode.data(), &m_rootCaption, &m_defaultIcon);
+}
+
+BOOL DbDoc::OnSaveDocument(LPCTSTR) { return FALSE; }
+
+void DbDoc::SetModifiedFlag(BOOL bModified) { m_bModified = bModified; }
+
+void DbDoc::FreeDatabase() {
+  if (m_pDatabase == nullptr) return;
+  ManagerApp().qor7rs_delete(m_pDatabase);
+  m_pDatabase = nullptr;
+}
+
+void DbDoc::DeleteContents() {
+  FreeDatabase();
+  CDocument::DeleteContents();
+}
+
+int DbDoc::SetCurrentItem(int recordId) {
+  std::uint32_t flags = 0;
+  if (recordId != 0) {
+    int kind = 0;
+    if (m_pDatabase == nullptr || m_pDatabase->GoToRecord(recordId) != 0 || m_pDatabase->GetKind(&kind) != 0) {
+      m_currentRecord = 0;
+      return 0;
+    }
+    m_currentKind = kind;
+    if (kind >= 0) {
+      int itemFlags = 0;
+      if (m_pDatabase->GetFlags(&itemFlags) != 0) {
+        m_currentRecord = 0;
+        return 0;
+      }
+      flags = static_cast<std::uint32_t>(itemFlags);
+    }
+  }
+  m_currentFlags = flags;
+  m_previewState = 0;
+  m_currentDefinition = m_currentKind >= 0 ? qor::manager::ChooseDefinition(m_currentDefinition, flags) : 0;
+  m_currentRecord = recordId;
+  return recordId;
+}

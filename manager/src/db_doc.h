@@ -1,0 +1,60 @@
+// DbDoc: the manager's document, one open item database (an ItemRecordset of qorDBase) with the user's rights in
+// it and the record all views and dialogs work on. It never saves: every change goes into the database record by
+// record where it is made.
+//
+// Opening (OnOpenDocument): the views are told to let go of their edits (command 32784); then the database
+// library's qor7rs_new_b is tried up to ten times: without a password, then with each password of the manager's
+// settings (manager_settings.h; a missing one is skipped), in mode 0 (reading and writing), then the same in mode
+// 1 (reading only, and the document is read-only). The new database must answer CheckState(0); it replaces the
+// previous one only then, so on any failure the previous database, with its read-only flag, stays. Then the
+// database's defaults, the user's code (user_code.h: user number and ID series; SetMode(0) for a user other than
+// 0) and no current record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "mfc/afxwin.h"
+#include "scene/item_recordset.h"
+#include "win/ole.h"
+
+class DbDoc : public CDocument {
+  DECLARE_DYNCREATE(DbDoc)
+
+ public:
+  DbDoc() = default;
+  // Frees the database (if still held) and the root caption.
+  ~DbDoc() override;
+
+  // Asks for an existing database (the framework's open prompt) and opens it in this document.
+  BOOL OnNewDocument() override;
+  BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+  // Never saves.
+  BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+  // Frees the database with the library's qor7rs_delete.
+  void DeleteContents() override;
+  void SetModifiedFlag(BOOL bModified = TRUE) override;
+
+  // Makes a record current (0: none): its kind, flags and the definition shown (definition_choice.h); the
+  // preview state starts again. Answers the id, or 0 when the record cannot be made current (it is then 0).
+  int SetCurrentItem(int recordId);
+
+  int m_askBeforeStore = 1;
+  ItemRecordset* m_pDatabase = nullptr;  // owned: freed with the library's qor7rs_delete
+  int m_currentRecord = 0;
+  int m_currentKind = 0;
+  std::uint32_t m_currentFlags = 0;
+  int m_currentDefinition = 0;
+  int m_previewState = 0;
+  int m_readOnly = 0;
+  int m_userNumber = 1;
+  int m_idSeries = 9999;
+  int m_defaultIcon = -1;
+  std::array<char, 4> m_databaseCode{};
+  BSTR m_rootCaption = nullptr;  // owned
+
+ private:
+  // The database's defaults and the user's code, for a database just kept.
+  void ReadDatabaseValues();
+  void FreeDatabase();
+};

@@ -1,0 +1,88 @@
+// DbTreeView: the tree of the database's groups and items, the manager's main view. One root node stands for the
+// database (item data 0); groups carry their record id with bit 31 set, items their record id; the database
+// library inserts the nodes of a level (ItemRecordset::FillTree). The selection is the document's current record.
+//
+// The tree keeps the item property frame (property_frame_link.h): it asks the frame to store or discard its edits
+// before the selection moves (the user may refuse the move) and has it load the new current record afterwards.
+//
+// Settings: the registry value "Settings" (REG_DWORD) under the manager's key (string 61259): bit 0 ask before
+// storing item changes, bit 1 confirm deletes, bit 15 the property frame was open. Read when the view is made,
+// written back (those three bits only) when it is destroyed, and only when the key exists.
+//
+// A user other than user 0 loses the maintenance commands: from the main menu at each initial update, and from
+// every context menu.
+//
+// Busy: most handlers of the view run marked busy (BusyScope), so a request that arrives while a modal dialog of
+// one of them runs sees the view busy.
+#pragma once
+
+#include <cstdint>
+
+#include "mfc/afxwin.h"
+#include "property_frame_link.h"
+#include "win/ole.h"
+
+class DbDoc;
+
+class DbTreeView : public CTreeView {
+  DECLARE_DYNCREATE(DbTreeView)
+
+ public:
+  DbTreeView();
+  ~DbTreeView() override;
+
+  DbDoc* GetDocument() const;
+
+  // The node of the record (0: the root), expanding its parents on the way; null when the record or one of its
+  // parents cannot be read, or the chain is deeper than `depth` levels. Moves the database's current record.
+  HTREEITEM FindNodeById(int recordId, int depth = 50);
+  // Selects the record's node (and so makes it current); FALSE when it is not found.
+  BOOL SelectItemById(int recordId);
+  void SelectDefinitionInFrame(int definition);
+  void SelectParameterRow(int part);
+  void ToggleConfirmDelete() { m_confirmDelete = !m_confirmDelete; }
+  void ToggleAskBeforeStore();
+  // Enabled unless the document is read-only (shared with the main frame and the list view).
+  afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
+
+  // The maker of the property frame (see property_frame_link.h); null: the tree has none.
+  static PropertyFrameMaker s_makePropertyFrame;
+  // The "Settings" word of the process, and whether a selection change may ask the frame to store.
+  static std::uint32_t s_settings;
+  static bool s_mayAskFrame;
+
+  int m_confirmDelete = 1;
+  int m_askBeforeStore = 1;
+  SAFEARRAY* m_definitionClipboard = nullptr;  // owned
+  int m_lastDragKeys = 0;
+  int m_deleting = 0;
+  PropertyFrameLink* m_pPropertyFrame = nullptr;  // owned; its window is a child of the view
+  int m_busy = 0;
+  HTREEITEM m_draggedNode = nullptr;
+  CImageList* m_pDragImage = nullptr;
+  int m_dragging = 0;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnInitialUpdate() override;
+
+  afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSelChanging(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  afx_msg void OnPropertyFrame();
+  afx_msg void OnUpdatePropertyFrame(CCmdUI* pCmdUI);
+  afx_msg void OnRefreshFromFrame();
+  afx_msg void OnCloseFrame();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The context menu at a point of the screen ((-1, -1): at the selected node).
+  void ShowContextMenu(CPoint point);
+  bool FrameVisible();
+};

@@ -1,0 +1,3 @@
+#include "main_frame.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)

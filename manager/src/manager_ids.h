@@ -1,0 +1,23 @@
+// Resource and command identifiers of the item database manager, shared with its resource library qormgr.vmr.
+#pragma once
+
+// The document template: menu, accelerators, icon and document strings.
+#define IDR_MANAGER 128
+// The About box.
+#define IDD_ABOUTBOX 100
+
+// Commands.
+#define ID_MANAGER_CLOSE_EDITS 32784
+#define ID_MANAGER_HELP 32835
+#define ID_DEFINITION_A 32772
+#define ID_DEFINITION_B 32773
+#define ID_DEFINITION_C 32774
+#define ID_DEFINITION_D 32785
+
+// Strings.
+#define IDS_NOT_OPENED 61241
+#define IDS_UNUSABLE_STATE 61242
+#define IDS_NO_DATABASE_LIBRARY 61244
+#define IDS_DATABASE_LIBRARY_INCOMPLETE 61245
+#define IDS_MANAGER_KEY 61259
+#define IDS_MANAGER_CAPTION 61263

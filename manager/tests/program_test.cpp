@@ -1,0 +1,81 @@
+// qorMGR as a user runs it, scripted (QOR_UI_SCRIPT): a database from its command line, from File New's prompt and
+// dropped on its window; the program ends with a nonzero status when no database is opened at start-up. A file
+// opened shows in the recent-file list the program keeps in the registry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/profile_folder.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace qor::test {
+namespace {
+
+class ManagerProgramTest : public ::testing::Test {
+ protected:
+  std::string Copy(const std::string& as) {
+    std::string path = files_ / as;
+    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", path, std::filesystem::copy_options::overwrite_existing);
+    return path;
+  }
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& script) {
+    std::string scriptPath = scratch_.Write("run.ui", script);
+    ScopedVariable scriptVariable("QOR_UI_SCRIPT", scriptPath.c_str());
+    ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch_ / "run.txt").c_str());
+    ProgramRun run = RunProgram(BinDir() + "/qorMGR", args, scratch_);
+    transcript_ = scratch_.Read("run.txt");
+    return run;
+  }
+  // The recent-file entry as the registry file holds it.
+  std::string RecentEntry(int n, const std::string& path) const {
+    return "\"File" + std::to_string(n) + "\"=sz:\"" + path + "\\0\"";
+  }
+  std::string Registry() const { return profile_.folder().Read("HKCU.reg"); }
+
+  ScopedProfileFolder profile_;
+  TempDir files_;
+  TempDir scratch_;
+  std::string transcript_;
+};
+
+TEST_F(ManagerProgramTest, OpensTheDatabaseOnItsCommandLine) {
+  std::string database = Copy("items.mdb");
+  // The About box (ID_APP_ABOUT) and its help (F1).
+  ProgramRun run = Run({database}, "command 57664\ndialog 100\nkey IDOK F1\nclick IDOK\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_NE(Registry().find(RecentEntry(1, database)), std::string::npos) << Registry();
+  EXPECT_NE(transcript_.find("dialog 100 \"About the Item Database Manager\""), std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find("help HtmlHelp "), std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find("HELP\\qor2d.chm::/zdroje\\sd.htm"), std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find("ended 100 1"), std::string::npos) << transcript_;
+}
+
+TEST_F(ManagerProgramTest, OpensADatabaseChosenAtStartAndOneDroppedOnIt) {
+  std::string first = Copy("first.mdb");
+  std::string dropped = Copy("dropped.mdb");
+  ProgramRun run = Run({}, "file " + first + "\ndrop self " + dropped + "\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_NE(transcript_.find("prompt file Open -> " + first), std::string::npos) << transcript_;
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  std::string registry = Registry();
+  EXPECT_NE(registry.find(RecentEntry(1, dropped)), std::string::npos) << registry;
+  EXPECT_NE(registry.find(RecentEntry(2, first)), std::string::npos) << registry;
+}
+
+TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {
+  ProgramRun run = Run({}, "file cancel\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(transcript_.find("prompt file Open -> cancel"), std::string::npos) << transcript_;
+
+  // A file that is no item database: the open's message, then the end.
+  std::string broken = files_.Write("broken.mdb", "not a database");
+  run = Run({broken}, "");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(transcript_.find("could not be opened"), std::string::npos) << transcript_;
+}
+
+}  // namespace
+}  // namespace qor::test
