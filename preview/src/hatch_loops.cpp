@@ -70,7 +70,7 @@ class PathReader {
       const double bulge = Is(node, 42) ? node->value.real : 0.0;
       // A bulge with no segment to bend (the last vertex of an open path) leaves the vertex a plain corner.
       const bool arcEnds = Is(Is(node, 42) ? node->next : nullptr, 10) || closed;
-      if (bulge == 0.0 || !arcEnds) {
+      if (GLArc::IsStraightBulge(bulge) || !arcEnds) {
         if (!previousWasArc_) contour_->AddPoint(vertex);
         if (Is(node, 42)) node = node->next;
         previousWasArc_ = false;

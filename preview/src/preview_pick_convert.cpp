@@ -12,6 +12,7 @@
 #include "preview/hatch_loops.h"
 #include "preview/preview_part.h"
 #include "preview/preview_pick_wnd.h"
+#include "scene/gl_arc.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_contour.h"
 #include "scene/gl_polygon.h"
@@ -187,7 +188,7 @@ void PreviewPickWnd::AddPolylineEntity(const resbuf_16*& position) {
   std::int32_t flags = 0;
   auto segment = [&](const Point3D& from, const Point3D& to) {
     if (!Drawn(color)) return;
-    if (bulge != 0.0) {
+    if (!GLArc::IsStraightBulge(bulge)) {
       AddBulgeArc(from, to, bulge, color, 0);
     } else {
       AddLine(from, to, color, 0);

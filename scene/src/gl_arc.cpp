@@ -19,16 +19,27 @@ GLArc::GLArc(const Point3D& centre, double radius, double startAngle, double end
       segments_(segments),
       color_(color) {}
 
+namespace {
+
+double HalfSweepTangent(double bulge) { return std::tan(2.0 * std::atan(bulge)); }
+
+}  // namespace
+
+bool GLArc::IsStraightBulge(double bulge) {
+  // The centre lies (chord / 2) / tan(sweep / 2) from the chord: past a billion chords, points placed around it
+  // would carry the rounding of the centre instead of the arc.
+  const double halfTan = HalfSweepTangent(bulge);
+  return !(std::fabs(halfTan) >= 1e-9) || !std::isfinite(halfTan);
+}
+
 GLArc::GLArc(const Point3D& p1, const Point3D& p2, double bulge, std::int32_t color, std::int32_t segments)
     : segments_(segments), color_(color) {
   direction_ = bulge < 0.0 ? kClockwise : kCounterClockwise;
-  const double theta = 4.0 * std::atan(bulge);
-  const double halfTan = std::tan(theta / 2.0);
-  if (halfTan == 0.0 || !std::isfinite(halfTan)) {
+  if (IsStraightBulge(bulge)) {
     MidPoint(p1, p2, centre_);
     return;  // a straight segment: radius 0, nothing to draw
   }
-  const double h = (Distance(p1, p2) / 2.0) / halfTan;
+  const double h = (Distance(p1, p2) / 2.0) / HalfSweepTangent(bulge);
   Vector3D side = Vector3D::ZAxis.Cross(p2 - p1);
   side.Normalize();
   side *= h;

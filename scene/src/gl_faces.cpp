@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "scene/matrix4x4.h"
+#include "tess_input.h"
 #include "tess_vertex_store.h"
 
 void GLFaces::Transform(const Matrix4x4& matrix) {
@@ -53,8 +54,11 @@ bool TessellateContours(const std::vector<std::unique_ptr<GLContour>>& contours,
   gluTessBeginContour(tess);
   for (const auto& contour : contours) {
     if (!contour) continue;
-    gluNextContour(tess, GLU_UNKNOWN);
     const GLArray<Point3D>& points = contour->GetPoints();
+    bool tessellable = true;
+    for (std::int32_t i = 0; i < points.GetCount() && tessellable; ++i) tessellable = IsTessellable(points[i]);
+    if (!tessellable) continue;  // a contour with a point the tessellator cannot take is left out
+    gluNextContour(tess, GLU_UNKNOWN);
     for (std::int32_t i = 0; i < points.GetCount(); ++i) {
       auto* point = const_cast<Point3D*>(&points[i]);
       gluTessVertex(tess, &point->x, point);

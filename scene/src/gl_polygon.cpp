@@ -6,6 +6,7 @@
 #include "scene/gl_mat_lib.h"
 #include "scene/gl_model_transform.h"
 #include "scene/gl_object_init.h"
+#include "tess_input.h"
 #include "tess_vertex_store.h"
 
 namespace {
@@ -68,12 +69,19 @@ void GLPolygon::BuildDisplayList() {
   gluTessBeginPolygon(tess, &combined);
   gluTessBeginContour(tess);
   for (const auto& contour : contours_) {
-    gluNextContour(tess, contour->IsInterior() ? GLU_INTERIOR : GLU_EXTERIOR);
+    // A contour with a point the tessellator cannot take is left out.
+    const std::size_t first = points.size();
     const GLArray<Point3D>& source = contour->GetPoints();
-    for (std::int32_t i = 0; i < source.GetCount(); ++i) {
-      Point3D& point = points.emplace_back(ModelPoint(source[i], GetOwner()));
-      gluTessVertex(tess, &point.x, &point);
+    bool tessellable = true;
+    for (std::int32_t i = 0; i < source.GetCount() && tessellable; ++i) {
+      tessellable = IsTessellable(points.emplace_back(ModelPoint(source[i], GetOwner())));
     }
+    if (!tessellable) {
+      points.resize(first);
+      continue;
+    }
+    gluNextContour(tess, contour->IsInterior() ? GLU_INTERIOR : GLU_EXTERIOR);
+    for (std::size_t i = first; i < points.size(); ++i) gluTessVertex(tess, &points[i].x, &points[i]);
   }
   gluTessEndContour(tess);
   gluTessEndPolygon(tess);

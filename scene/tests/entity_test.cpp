@@ -74,6 +74,22 @@ TEST(Arc, ZeroBulgeDrawsAPointNotNoNumber) {
   EXPECT_TRUE(std::isfinite(arc.GetCentre().x));
 }
 
+TEST(Arc, ABulgeTooFlatOrTooRoundForItsCentreDrawsAsStraight) {
+  // Such a centre lies further out than a number can place the arc's points: they came out infinite or not a
+  // number, and reached the tessellator and the extents.
+  for (double bulge : {1e-300, -4.9e-324, 1e-12, 1e300, std::nan(""), 1e-10}) {
+    EXPECT_TRUE(GLArc::IsStraightBulge(bulge)) << bulge;
+    GLArc arc(Point3D(0, 0, 0), Point3D(1e6, 0, 0), bulge, 1, 8);
+    GLArray<Point3D> points;
+    arc.GetPoints(points);
+    for (std::int32_t i = 0; i < points.GetCount(); ++i) {
+      EXPECT_TRUE(std::isfinite(points[i].x) && std::isfinite(points[i].y)) << bulge;
+      EXPECT_LE(std::fabs(points[i].y), 1.0) << bulge;
+    }
+  }
+  for (double bulge : {1e-6, -0.01, 0.41421356, 1.0, 1e6}) EXPECT_FALSE(GLArc::IsStraightBulge(bulge)) << bulge;
+}
+
 TEST(Arc, CounterClockwiseAcrossZero) {
   GLArc arc(Point3D(0, 0, 0), 2.0, 3 * kPi / 2, kPi / 2, 0, 5);
   GLExtents box;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -129,6 +130,28 @@ TEST(Tessellation, SquareWithHoleGivesTheRingArea) {
   EXPECT_NEAR(TriangleArea(faces), 100.0 - 16.0, 1e-9);
 }
 
+// A contour the tessellator cannot take (a coordinate not a number, infinite or huge) crashed inside the
+// library; it is left out and the other contours are filled.
+std::unique_ptr<GLContour> SquareWithCorner(double x, double y) {
+  auto contour = Square(20, 20, 30, 30);
+  contour->AddPoint(Point3D(x, y, 0));
+  return contour;
+}
+
+TEST(Tessellation, ContoursWithCoordinatesNotFitForItAreLeftOut) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Point3D& bad : {Point3D(std::nan(""), 5, 0), Point3D(inf, 5, 0), Point3D(5, -inf, 0),
+                             Point3D(1e200, 1e-200, 0), Point3D(5, 5, 1e300)}) {
+    std::vector<std::unique_ptr<GLContour>> loops;
+    loops.push_back(Square(0, 0, 10, 10));
+    loops.push_back(SquareWithCorner(bad.x, bad.y));
+    loops.back()->AddPoint(Point3D(25, 25, bad.z));
+    GLFacesArray faces;
+    ASSERT_TRUE(TessellateContours(loops, faces));
+    EXPECT_NEAR(TriangleArea(faces), 100.0, 1e-9) << bad.x << " " << bad.y << " " << bad.z;
+  }
+}
+
 class PolygonGl : public scene_test::PixelScene {};
 
 TEST_F(PolygonGl, RingShowsTheClearColourInItsHole) {
@@ -165,6 +188,15 @@ TEST_F(PolygonGl, StarIsDrawnWithItsCentreFilled) {
   const qor::win::Image image = Frame();
   EXPECT_EQ(image.At(50, 50), ExpectedColor(3));  // winding number 5 at the centre
   EXPECT_EQ(image.At(2, 2), RGB(0, 0, 0));
+}
+
+TEST_F(PolygonGl, AContourNotFitForTheTessellatorIsLeftOut) {
+  auto polygon = std::make_unique<GLPolygon>(1);
+  polygon->AddContour(Square(10, 10, 40, 40));
+  polygon->AddContour(SquareWithCorner(std::nan(""), 1e300));
+  Add(std::move(polygon));
+  const qor::win::Image image = Frame();
+  EXPECT_EQ(image.At(25, 75), ExpectedColor(1));
 }
 
 TEST_F(PolygonGl, ListMadeAtTheFirstDrawingIsKept) {

@@ -1,6 +1,7 @@
 #include "evaluate/cell.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -96,9 +97,21 @@ CQvDatTableCell& CQvDatTableCell::operator+=(const CQvDatTableCell& other) {
   if (CellIsRealVal() && other.CellIsRealVal()) {
     m_val.m_real += other.m_val.m_real;
   } else if (CellIsIntVal() && other.CellIsIntVal()) {
-    m_val.m_int += other.m_val.m_int;
+    m_val.m_int = AddInts(m_val.m_int, other.m_val.m_int);
   }
   return *this;
+}
+
+int CQvDatTableCell::AddInts(int a, int b) {
+  int sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+  return sum;
+}
+
+int CQvDatTableCell::MultiplyInts(int a, int b) {
+  int product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return (a > 0) == (b > 0) ? INT_MAX : INT_MIN;
+  return product;
 }
 
 bool CQvDatTableCell::AddVal(QvCellVal& target, const QvCellVal& source) {
@@ -108,7 +121,7 @@ bool CQvDatTableCell::AddVal(QvCellVal& target, const QvCellVal& source) {
       target.m_real += source.m_real;
       return true;
     case QvDatTableType::cellInt:
-      target.m_int += source.m_int;
+      target.m_int = AddInts(target.m_int, source.m_int);
       return true;
     case QvDatTableType::cellText:
       return AddValStr(target.m_str, source.m_str);

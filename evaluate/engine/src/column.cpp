@@ -222,7 +222,7 @@ bool CQvDatTableColumn::getSumColumnInt(const CQvDatTable* table, int& sum) cons
     if (item == nullptr) continue;
     int itemSum = 0;
     item->getSumColumnInt(table, this, itemSum);
-    sum += itemSum;
+    sum = CQvDatTableCell::AddInts(sum, itemSum);
   }
   return true;
 }

@@ -34,7 +34,7 @@ bool Groups(const CQvDatTableItem& t, const CQvDatTableItem& r, const std::vecto
 
 void Multiply(CQvDatTableCell& cell, int factor) {
   if (cell.CellIsRealVal()) cell.SetCellReal(cell.GetCellReal() * factor);
-  if (cell.CellIsIntVal()) cell.SetCellInt(cell.GetCellInt() * factor);
+  if (cell.CellIsIntVal()) cell.SetCellInt(CQvDatTableCell::MultiplyInts(cell.GetCellInt(), factor));
 }
 
 }  // namespace

@@ -258,12 +258,12 @@ bool CQvDatTableItem::getSumColumnInt(const CQvDatTable* table, const CQvDatTabl
   if (table == nullptr || column == nullptr || !column->m_sum || column->m_cellType != QvDatTableType::cellInt) {
     return false;
   }
-  if (const CQvDatTableCell* cell = GetCellFromID(column->m_columnID)) sum += cell->GetCellInt();
+  if (const CQvDatTableCell* cell = GetCellFromID(column->m_columnID)) sum = cell->GetCellInt();
   for (const auto& sub : m_subItems) {
     if (sub == nullptr) continue;
     int subSum = 0;
     sub->getSumColumnInt(table, column, subSum);
-    sum += subSum;
+    sum = CQvDatTableCell::AddInts(sum, subSum);
   }
   return true;
 }

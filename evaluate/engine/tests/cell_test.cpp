@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine_fixture.h"
@@ -73,6 +74,27 @@ TEST(CellArithmetic, PlusAddsOnlyRealsToRealsAndIntegersToIntegers) {
   CQvDatTableCell integer = IntCell(2);
   integer += IntCell(3);
   EXPECT_EQ(integer.GetCellInt(), 5);
+}
+
+TEST(CellArithmetic, IntegersHoldAtTheLimitsInsteadOfWrapping) {
+  // A total of counts read from a damaged file went past INT_MAX and came out as a negative quantity.
+  struct Case {
+    int a, b, sum, product;
+  };
+  const Case kCases[] = {{INT_MAX, 1, INT_MAX, INT_MAX},          {INT_MIN, -1, INT_MIN, INT_MAX},
+                         {INT_MAX, INT_MIN, -1, INT_MIN},        {INT_MIN, INT_MIN, INT_MIN, INT_MAX},
+                         {2, 3, 5, 6},                           {-70000, 70000, 0, INT_MIN},
+                         {INT_MAX - 1, 1, INT_MAX, INT_MAX - 1}, {0, INT_MIN, INT_MIN, 0}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(CQvDatTableCell::AddInts(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(CQvDatTableCell::MultiplyInts(c.a, c.b), c.product) << c.a << " x " << c.b;
+    CQvDatTableCell cell = IntCell(c.a);
+    cell += IntCell(c.b);
+    EXPECT_EQ(cell.GetCellInt(), c.sum);
+    CQvDatTableCell::QvCellVal value = IntCell(c.a).m_val;
+    EXPECT_TRUE(CQvDatTableCell::AddVal(value, IntCell(c.b).m_val));
+    EXPECT_EQ(value.m_int, c.sum);
+  }
 }
 
 struct AddStrCase {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -110,6 +112,18 @@ TEST(Column, SumsLeaveOutLastItemsButIntegerSumsCountThem) {
   EXPECT_EQ(sum, 0.0);
   table.GetPtrFromColumnID(1)->m_sum = false;
   EXPECT_FALSE(table.GetPtrFromColumnID(1)->getSumColumn(&table, 0.0, false, sum));
+}
+
+TEST(Column, IntegerSumsHoldAtTheLimit) {
+  CQvDatTable table("t");
+  AddColumns(table, {{2, "Pieces", 0, T::cellInt}});
+  table.GetPtrFromColumnID(2)->m_sum = true;
+  AddItem(table, {{2, INT_MAX - 5}});
+  CQvDatTableItem* parent = AddItem(table, {{2, 3}});
+  AddSubItem(*parent, {{2, INT_MAX}});
+  int count = 0;
+  EXPECT_TRUE(table.GetPtrFromColumnID(2)->getSumColumnInt(&table, count));
+  EXPECT_EQ(count, INT_MAX) << "not wrapped round to a negative total";
 }
 
 TEST(Column, UnitFromTheCellsMovesIntoTheCaption) {

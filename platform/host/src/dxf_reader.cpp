@@ -419,7 +419,8 @@ class DxfParser {
         throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
       }
       if (group.code == 999 || (group.code != 9 && kept.empty())) continue;  // comments; values of no variable
-      kept.push_back({group.code, std::string(group.value)});
+      // A value ends at a zero byte, as the texts of entities do: kept whole, it was written back whole.
+      kept.push_back({group.code, std::string(group.value.substr(0, group.value.find('\0')))});
       lines.push_back(group.line + 1);
     }
     std::string variable, version, codePage;

@@ -466,6 +466,30 @@ TEST(DxfRoundTrip, HeaderVariablesAndClassesOfTheFileAreKept) {
                                                                 "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS", "$HANDSEED"}));
 }
 
+// A text of the file holds a zero byte: the text ends there, as every text of the drawing does. A header text was
+// kept whole and written with its zero byte, and the file written no longer read back.
+TEST(DxfRoundTrip, AHeaderTextEndsAtAZeroByte) {
+  std::string file = "  0\nSECTION\n  2\nHEADER\n  9\n$PROJECTNAME\n  1\nPlan|B\n  9\n$CLAYER\n  8\nVZT|X\n"
+                     "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+  std::replace(file.begin(), file.end(), '|', '\0');
+  DxfReadResult read = ParseDxf(file);
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_EQ(read.drawing->currentLayer(), "VZT");
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  EXPECT_EQ(written.find('\0'), std::string::npos);
+  std::vector<std::string> header = SectionLines(written, "HEADER");
+  auto name = std::find(header.begin(), header.end(), "$PROJECTNAME");
+  ASSERT_TRUE(name != header.end() && name + 2 < header.end());
+  EXPECT_EQ(*(name + 2), "Plan");
+  DxfReadResult back = ParseDxf(written);
+  ASSERT_TRUE(back) << back.error.ToString();
+  EXPECT_EQ(back.drawing->currentLayer(), "VZT");
+  std::string again;
+  ASSERT_FALSE(FormatDxf(*back.drawing, again));
+  EXPECT_EQ(HeaderVariables(again), HeaderVariables(written));
+}
+
 struct BrokenFile {
   std::string name;
   std::string find;     // text of the sample to replace (its first occurrence)

@@ -1,5 +1,6 @@
 #include "definition_codec.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -188,11 +189,11 @@ std::optional<Groups> DecodeGroups(const std::uint8_t* data, std::size_t size) {
       }
       case kResbufPoint:
         for (double& d : g.point) {
-          if (!r.Get(d)) return std::nullopt;
+          if (!r.Get(d) || !std::isfinite(d)) return std::nullopt;
         }
         break;
       case kResbufReal:
-        if (!r.Get(g.point[0])) return std::nullopt;
+        if (!r.Get(g.point[0]) || !std::isfinite(g.point[0])) return std::nullopt;
         break;
       case kResbufEntityName:
         if (!r.Get(g.name[0]) || !r.Get(g.name[1])) return std::nullopt;
@@ -234,9 +235,13 @@ std::optional<Groups> GroupsOfChain(const resbuf_16* chain) {
         break;
       }
       case kResbufPoint:
-        for (int k = 0; k < 3; ++k) g.point[k] = node->value.point[k];
+        for (int k = 0; k < 3; ++k) {
+          if (!std::isfinite(node->value.point[k])) return std::nullopt;
+          g.point[k] = node->value.point[k];
+        }
         break;
       case kResbufReal:
+        if (!std::isfinite(node->value.real)) return std::nullopt;
         g.point[0] = node->value.real;
         break;
       case kResbufEntityName:

@@ -5,7 +5,7 @@
 // Byte form, little-endian: "QDF1", a 32-bit group count, then per group its 16-bit code and its value by the
 // code's kind (DxfValueType): text: 32-bit length and the bytes (no zero byte, no terminator); 32-bit, 16-bit,
 // 64-bit integers; reals (8 bytes); points (three reals); binary chunks: 16-bit length (0..32767) and the bytes;
-// entity names: two 32-bit words. Nothing may follow the last group.
+// entity names: two 32-bit words. Nothing may follow the last group; every real is finite.
 #pragma once
 
 #include <array>
@@ -44,7 +44,8 @@ Bytes EncodeGroups(const Groups& groups);
 std::optional<Groups> DecodeGroups(const std::uint8_t* data, std::size_t size);
 inline std::optional<Groups> DecodeGroups(const Bytes& bytes) { return DecodeGroups(bytes.data(), bytes.size()); }
 
-// The groups of a chain; null when a node has a code of no known kind, a text with a zero byte, or a broken chunk.
+// The groups of a chain; null when a node has a code of no known kind, a text with a zero byte, a broken chunk, or
+// a real that is not finite.
 std::optional<Groups> GroupsOfChain(const resbuf_16* chain);
 
 struct ChainDeleter {

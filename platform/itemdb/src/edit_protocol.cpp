@@ -14,10 +14,13 @@ bool IsRecordTable(int table) {
          table == kItemTableWizard || table == kItemTableDefinitionsAndWizard;
 }
 
+// Edits are assigned rather than emplaced: inside the class that declares the optional edits, clang cannot yet tell
+// that its nested row types are default-constructible, and refuses emplace().
+
 // Opens an edit of a new code list entry, range or product; none is current until it is stored.
 template <typename Row>
 int OpenNewEntry(std::optional<EntryEdit<Row>>& edit, int& current) {
-  edit.emplace();
+  edit = EntryEdit<Row>{};
   edit->isNew = true;
   current = 0;
   return kItemDbOk;
@@ -29,7 +32,7 @@ template <typename Row>
 int OpenEntryEdit(std::optional<EntryEdit<Row>>& edit, const Row* current) {
   if (current == nullptr) return kItemDbNoCurrent;
   Row copy = *current;
-  edit.emplace();
+  edit = EntryEdit<Row>{};
   edit->row = copy;
   return kItemDbOk;
 }
@@ -40,7 +43,7 @@ int ItemDatabase::BeginRecordEdit(int id, bool isNew, unsigned parts, RecordRow 
   if (edit_ && edit_->id == id && !isNew && !edit_->isNew) {
     edit_->parts |= parts;
   } else {
-    edit_.emplace();
+    edit_ = RecordEdit{};
     edit_->id = id;
     edit_->isNew = isNew;
     edit_->parts = parts;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace qor::itemdb {
 namespace {
@@ -67,6 +68,23 @@ TEST(DefinitionBytes, ForeignBytesAreRefused) {
   };
   for (const Case& c : kCases) EXPECT_FALSE(DecodeGroups(c.bytes)) << c.what;
   EXPECT_FALSE(DecodeGroups(nullptr, 0));
+}
+
+TEST(DefinitionBytes, RealsThatAreNotFiniteAreRefused) {
+  // Such a coordinate passed on to the previews' tessellator and view extents.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Groups kBad[] = {{TextGroup(0, "LINE"), PointGroup(10, 0, nan, 0)},
+                         {TextGroup(0, "LINE"), PointGroup(11, -inf, 0, 0)},
+                         {TextGroup(0, "CIRCLE"), RealGroup(40, inf)},
+                         {TextGroup(0, "CIRCLE"), RealGroup(40, nan)}};
+  for (const Groups& groups : kBad) {
+    EXPECT_FALSE(DecodeGroups(EncodeGroups(groups))) << groups[1].code;
+    ChainPtr chain = ChainOfGroups(groups);
+    EXPECT_FALSE(GroupsOfChain(chain.get())) << groups[1].code;
+  }
+  const Groups huge = {TextGroup(0, "LINE"), PointGroup(10, 1e300, -1e300, 0)};
+  EXPECT_TRUE(DecodeGroups(EncodeGroups(huge))) << "finite values are the drawing's own business";
 }
 
 TEST(DefinitionChains, HeapChainAndBlockHoldTheSameNodes) {

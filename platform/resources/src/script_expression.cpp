@@ -75,7 +75,16 @@ class ExpressionParser {
     return r;
   }
 
+  // Brackets and unary operators nest by recursion through here: a damaged library must not run the stack out.
   Value Unary() {
+    if (nesting_ == kMaxNesting) FailAt(in_.Peek(), "expression nested too deeply");
+    ++nesting_;
+    Value v = UnaryOperation();
+    --nesting_;
+    return v;
+  }
+
+  Value UnaryOperation() {
     const Token& t = in_.Peek();
     if (t.IsPunct("-") || t.IsPunct("+") || t.IsPunct("~") || (mode_ == ExprMode::Preprocessor && t.IsPunct("!"))) {
       std::string op = in_.Next().text;
@@ -105,8 +114,10 @@ class ExpressionParser {
     FailAt(t, "expected a number but found " + t.Describe());
   }
 
+  static constexpr int kMaxNesting = 256;
   TokenCursor& in_;
   ExprMode mode_;
+  int nesting_ = 0;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxMacroDepth = 64;
+// A macro whose body names another several times doubles at every level: an expansion is bounded in tokens.
+constexpr std::size_t kMaxExpansion = 4096;
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
@@ -560,6 +562,7 @@ void Preprocessor::Expand(const Token& ident, std::vector<Token>& out, std::vect
   if (depth > kMaxMacroDepth) FailAt(ident, "macro '" + ident.text + "' nested too deeply");
   active.push_back(ident.text);
   for (const Token& body : m.body) {
+    if (out.size() >= kMaxExpansion) FailAt(ident, "macro '" + ident.text + "' expands to too many tokens");
     Token t = body;
     t.file = ident.file;
     t.line = ident.line;

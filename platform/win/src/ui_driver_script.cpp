@@ -132,12 +132,15 @@ std::string Validate(const ScriptStep& step) {
 
 std::string QuoteArgument(const std::string& arg) {
   if (!NeedsQuotes(arg)) return arg;
+  // A backslash before the closing quotation mark would escape it: trailing backslashes follow the quotes.
+  std::size_t quoted = arg.size();
+  while (quoted > 0 && arg[quoted - 1] == '\\') --quoted;
   std::string out = "\"";
-  for (char c : arg) {
-    if (c == '"') out += '\\';
-    out += c;
+  for (std::size_t i = 0; i < quoted; ++i) {
+    if (arg[i] == '"') out += '\\';
+    out += arg[i];
   }
-  return out + "\"";
+  return out + "\"" + arg.substr(quoted);
 }
 
 bool ButtonIdByName(const std::string& name, long* id) {

@@ -1,5 +1,6 @@
 #include "route/route_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -118,8 +119,6 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
 
 namespace {
 
-constexpr std::size_t kMaxCuts = 100000;  // a bound on the cuts of one check, against cycles of rounding
-
 void ReportPair(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, std::vector<AcGePoint3d>& problemPairs) {
   problemPairs.push_back(a.startPoint());
   problemPairs.push_back(a.endPoint());
@@ -132,6 +131,54 @@ bool Inside(const AcGeLineSeg3d& segment, const AcGePoint3d& point, double equal
   return std::fabs(fromStart - segment.length()) > equalPoint && fromStart > equalPoint;
 }
 
+// Cuts every segment where another one crosses its inside. The cuts are sought on the segments as given, once per
+// pair: cutting the pieces again would find new cuts wherever rounding moves the crossing of two nearly parallel
+// segments, without end. Each segment is replaced in place by its pieces from its start to its end.
+void CutAtCrossings(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3d>& problemPairs, int& result,
+                    const AcGeTol& pointTolerance) {
+  const double equalPoint = pointTolerance.equalPoint();
+  const std::size_t count = axisPoints.size() / 2;
+  std::vector<std::vector<AcGePoint3d>> cuts(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
+      const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
+      const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
+      AcGePoint3d cut;
+      if (!first.intersectWith(second, cut, pointTolerance)) continue;
+      const bool insideFirst = Inside(first, cut, equalPoint);
+      const bool insideSecond = Inside(second, cut, equalPoint);
+      if (!insideFirst && !insideSecond) continue;
+      double angle = 0.0;
+      if (!IsFittingAngle(first, second, angle, false)) {
+        ReportPair(first, second, problemPairs);
+        result = 0;
+      }
+      if (insideFirst) cuts[i].push_back(cut);
+      if (insideSecond) cuts[j].push_back(cut);
+    }
+  }
+  std::vector<AcGePoint3d> pieces;
+  pieces.reserve(axisPoints.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint3d start = axisPoints[2 * i];
+    std::vector<AcGePoint3d>& at = cuts[i];
+    std::sort(at.begin(), at.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+      return start.distanceTo(a) < start.distanceTo(b);
+    });
+    AcGePoint3d from = start;
+    for (const AcGePoint3d& cut : at) {
+      if (cut.isEqualTo(from, pointTolerance)) continue;  // two crossings at one point cut once
+      pieces.push_back(from);
+      pieces.push_back(cut);
+      from = cut;
+    }
+    pieces.push_back(from);
+    pieces.push_back(axisPoints[2 * i + 1]);
+  }
+  if (axisPoints.size() % 2 != 0) pieces.push_back(axisPoints.back());
+  axisPoints = std::move(pieces);
+}
+
 }  // namespace
 
 int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3d>& problemPairs,
@@ -139,47 +186,27 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
                              const AcGeTol& pointTolerance) {
   if (axisPoints.size() < 3) return 1;
   int result = 1;
-  const double equalPoint = pointTolerance.equalPoint();
-  std::size_t cuts = 0;
-  bool again = true;
-  while (again) {
-    again = false;
-    const std::size_t count = axisPoints.size() / 2;
-    for (std::size_t i = 0; i < count && !again; ++i) {
-      for (std::size_t j = i + 1; j < count && !again; ++j) {
-        const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
-        const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
-        AcGePoint3d cut;
-        if (!first.intersectWith(second, cut, pointTolerance)) continue;
-        double angle = 0.0;
-        const bool insideFirst = Inside(first, cut, equalPoint);
-        const bool insideSecond = Inside(second, cut, equalPoint);
-        if (!noCutting && (insideFirst || insideSecond) && cuts < kMaxCuts) {
-          if (!IsFittingAngle(first, second, angle, false)) {
-            ReportPair(first, second, problemPairs);
-            result = 0;
-          }
-          const std::size_t k = insideFirst ? i : j;
-          const AcGePoint3d end = axisPoints[2 * k + 1];
-          axisPoints[2 * k + 1] = cut;
-          axisPoints.insert(axisPoints.begin() + static_cast<std::ptrdiff_t>(2 * k + 2), {cut, end});
-          ++cuts;
-          again = true;
-          continue;
-        }
-        std::size_t meeting = 0;
-        for (const AcGePoint3d& p : axisPoints) {
-          if (p.isEqualTo(cut, pointTolerance)) ++meeting;
-        }
-        if (meeting > 4) {
-          bool known = false;
-          for (const AcGePoint3d& p : problemJunctions) known = known || p.isEqualTo(cut, pointTolerance);
-          if (!known) problemJunctions.push_back(cut);
-          result = 0;
-        } else if (meeting >= 3 && !IsFittingAngle(first, second, angle, false)) {
-          ReportPair(first, second, problemPairs);
-          result = 0;
-        }
+  if (!noCutting) CutAtCrossings(axisPoints, problemPairs, result, pointTolerance);
+  const std::size_t count = axisPoints.size() / 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
+      const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
+      const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
+      AcGePoint3d cut;
+      if (!first.intersectWith(second, cut, pointTolerance)) continue;
+      double angle = 0.0;
+      std::size_t meeting = 0;
+      for (const AcGePoint3d& p : axisPoints) {
+        if (p.isEqualTo(cut, pointTolerance)) ++meeting;
+      }
+      if (meeting > 4) {
+        bool known = false;
+        for (const AcGePoint3d& p : problemJunctions) known = known || p.isEqualTo(cut, pointTolerance);
+        if (!known) problemJunctions.push_back(cut);
+        result = 0;
+      } else if (meeting >= 3 && !IsFittingAngle(first, second, angle, false)) {
+        ReportPair(first, second, problemPairs);
+        result = 0;
       }
     }
   }

@@ -202,6 +202,19 @@ TEST(ArcCorner, UsesTheNeighbouringPointsForItsDirections) {
   EXPECT_TRUE(Near(out[3], {10, 20, 0}));
 }
 
+TEST(ArcCorner, ATinyBulgeGivesFinitePoints) {
+  // The radius of such an arc is too large for a number; the corner must still be a point of the plane.
+  for (double bulge : {1e-300, -1e-300, 1e-12, 4.9e-324}) {
+    std::vector<AcGePoint3d> out;
+    ArcCorner(nullptr, {0, 0, 0}, bulge, {10, 10, 0}, nullptr, out, PointTolerance(0.01));
+    ASSERT_FALSE(out.empty()) << bulge;
+    for (const AcGePoint3d& p : out) {
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << bulge;
+      EXPECT_LT(p.distanceTo({5, 5, 0}), 7.1) << "near the chord, bulge " << bulge;
+    }
+  }
+}
+
 // --- Cutting and checking ------------------------------------------------------------------------------------------
 
 std::vector<AcGePoint3d> Segments(const std::vector<Segment>& segments) {
@@ -258,6 +271,37 @@ TEST(SplitAxes, NoCuttingOnlyChecksTheJunctions) {
   std::vector<AcGePoint3d> junctions;
   EXPECT_EQ(SplitAxesAtIntersections(points, pairs, junctions, true, PointTolerance(0.01)), 1);
   EXPECT_EQ(points.size(), 4u);
+}
+
+TEST(SplitAxes, NearlyParallelOverlappingSegmentsAreCutOnce) {
+  // Two long segments at a hair's angle meet along a stretch as long as the tolerance allows: each cut piece met
+  // the other at a new point, moved by rounding, and the cuts never ended.
+  auto points = Segments({{{0, 0, 0}, {1000, 0, 0}},
+                          {{0, 0.004, 0}, {1000, -0.004, 0}},
+                          {{1000, 0.003, 0}, {0, -0.003, 0}},
+                          {{500, -10, 0}, {500, 10, 0}}});
+  std::vector<AcGePoint3d> pairs;
+  std::vector<AcGePoint3d> junctions;
+  SplitAxesAtIntersections(points, pairs, junctions, false, PointTolerance(0.01));
+  EXPECT_EQ(points.size() % 2, 0u);
+  EXPECT_LE(points.size(), 2u * (4 + 2 * 3)) << "at most one cut per crossing pair and segment";
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    EXPECT_GT(points[i].distanceTo(points[i + 1]), 0.01) << "no empty piece at " << i;
+  }
+}
+
+TEST(SplitAxes, CrossingsAlongOneSegmentCutItInOrder) {
+  auto points = Segments({{{0, 0, 0}, {30, 0, 0}}, {{20, -5, 0}, {20, 5, 0}}, {{10, -5, 0}, {10, 5, 0}}});
+  std::vector<AcGePoint3d> pairs;
+  std::vector<AcGePoint3d> junctions;
+  EXPECT_EQ(SplitAxesAtIntersections(points, pairs, junctions, false, PointTolerance(0.01)), 1);
+  EXPECT_TRUE(HasSegments(points, {{{0, 0, 0}, {10, 0, 0}},
+                                   {{10, 0, 0}, {20, 0, 0}},
+                                   {{20, 0, 0}, {30, 0, 0}},
+                                   {{20, -5, 0}, {20, 0, 0}},
+                                   {{20, 0, 0}, {20, 5, 0}},
+                                   {{10, -5, 0}, {10, 0, 0}},
+                                   {{10, 0, 0}, {10, 5, 0}}}));
 }
 
 struct JunctionCase {

@@ -21,6 +21,10 @@ class GLArc : public GLEntity {
   // a negative bulge. A bulge of 0 (a straight segment) has no centre: the arc then has radius 0 and draws
   // nothing.
   GLArc(const Point3D& p1, const Point3D& p2, double bulge, std::int32_t color, std::int32_t segments);
+  // True when a bulge bends nothing that can be drawn: 0, not a number, or an arc so flat (or so nearly a whole
+  // circle) that its centre lies further out than double precision can place points; the segment is straight and
+  // the arc made from it draws nothing.
+  static bool IsStraightBulge(double bulge);
 
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;

@@ -70,6 +70,10 @@ class QV_EXPORT CQvDatTableCell {
   bool operator==(const CQvDatTableCell& other) const;
   // real + real and integer + integer; any other pairing leaves the cell unchanged.
   CQvDatTableCell& operator+=(const CQvDatTableCell& other);
+  // Integer cell arithmetic: a result past the limits of int stays at the limit instead of wrapping round to a
+  // quantity of the other sign.
+  static int AddInts(int a, int b);
+  static int MultiplyInts(int a, int b);
   // Adds `source` to `target`: false when the types differ or cannot be added (texts by AddValStr).
   static bool AddVal(QvCellVal& target, const QvCellVal& source);
   // Adds two texts made of a number and a unit ("1.5 m" + "2.25 m" = "3.75 m"); an empty side takes the other.

@@ -363,6 +363,22 @@ TEST(ResourceScript, FaultsNameTheirFileAndLine) {
       {"standard type by number", "\n\n1 5 { 1 }\n", "test.rc", 3, "must be written with its keyword"},
       {"data items without comma", "1 RCDATA { 1 2 }\n", "test.rc", 1, "expected ',' between data items"},
       {"^ key as VIRTKEY", "1 ACCELERATORS\nBEGIN\n \"^C\", 5, VIRTKEY\nEND\n", "test.rc", 3, "cannot be VIRTKEY"},
+      // A damaged library must fail its load, not run the stack out or fill the memory.
+      {"brackets nested too deeply", "1 RCDATA { " + std::string(100000, '(') + "1 }\n", "test.rc", 1,
+       "nested too deeply"},
+      {"a long run of unary minus", "\n1 RCDATA { " + std::string(100000, '-') + "1 }\n", "test.rc", 2,
+       "nested too deeply"},
+      {"a macro that doubles at every level",
+       "#define A0 1+1\n#define A1 A0 A0\n#define A2 A1 A1\n#define A3 A2 A2\n#define A4 A3 A3\n#define A5 A4 A4\n"
+       "#define A6 A5 A5\n#define A7 A6 A6\n#define A8 A7 A7\n#define A9 A8 A8\n#define A10 A9 A9\n"
+       "#define A11 A10 A10\n#define A12 A11 A11\n#define A13 A12 A12\n#define A14 A13 A13\n#define A15 A14 A14\n"
+       "#define A16 A15 A15\n#define A17 A16 A16\n#define A18 A17 A17\n#define A19 A18 A18\n#define A20 A19 A19\n"
+       "#define A21 A20 A20\n#define A22 A21 A21\n#define A23 A22 A22\n#define A24 A23 A23\n#define A25 A24 A24\n"
+       "#define A26 A25 A25\n#define A27 A26 A26\n#define A28 A27 A27\n#define A29 A28 A28\n#define A30 A29 A29\n"
+       "#define A31 A30 A30\n#define A32 A31 A31\n#define A33 A32 A32\n#define A34 A33 A33\n#define A35 A34 A34\n"
+       "#define A36 A35 A35\n#define A37 A36 A36\n#define A38 A37 A37\n#define A39 A38 A38\n#define A40 A39 A39\n"
+       "1 RCDATA { A40 }\n#if A40\n#endif\n",
+       "test.rc", 42, "expands to too many tokens"},
   };
   std::map<std::string, std::string> files = {{"bad.ico", "not an icon"}, {"bad.rc2", "// fine\n@\n"}};
   for (const Row& r : rows) {

@@ -77,6 +77,18 @@ TEST(UiScriptParse, StepsPrintAsTheyAreWrittenAndParseBack) {
   EXPECT_EQ(parsed.steps[0].args, two.args);
 }
 
+TEST(UiScriptParse, ArgumentsEndingInABackslashPrintSoTheyParseBack) {
+  // Written inside the quotes, the last backslash escaped the closing quotation mark and the line no longer read.
+  const std::string kArgs[] = {"C:\\My Drawings\\", "a b\\\\", "\" \\", "tab\t\\", "q\\\"", "\\ x"};
+  for (const std::string& arg : kArgs) {
+    win::ScriptStep step{"set", {"1001", arg}, 0};
+    win::UiScript parsed = win::ParseUiScript(step.ToString());
+    ASSERT_TRUE(parsed.ok()) << step.ToString() << ": " << parsed.error;
+    EXPECT_EQ(parsed.steps[0].args, step.args) << step.ToString();
+  }
+  EXPECT_EQ((win::ScriptStep{"file", {"C:\\My Drawings\\"}, 0}.ToString()), "file \"C:\\My Drawings\"\\");
+}
+
 TEST(UiScriptParse, KeySpecs) {
   struct Row {
     const char* text;

@@ -1,0 +1,59 @@
+// Definition bytes and the chain walkers that read definitions: the bytes the item database stores decode to
+// groups that encode to the same bytes; the chain they make is walked as the previews walk it (every HATCH's
+// boundary paths, tessellated as the previews fill them) and as the route module reads item data.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "definition_codec.h"
+#include "fuzz_check.h"
+#include "preview/hatch_loops.h"
+#include "route/item_data.h"
+#include "scene/gl_faces.h"
+
+namespace {
+
+bool IsHatch(const resbuf_16* node) {
+  return node != nullptr && node->code == 0 && node->value.text != nullptr && std::strcmp(node->value.text, "HATCH") == 0;
+}
+
+void WalkHatches(const resbuf_16* chain) {
+  for (const resbuf_16* node = chain; node != nullptr;) {
+    if (!IsHatch(node)) {
+      node = node->next;
+      continue;
+    }
+    std::vector<std::unique_ptr<GLContour>> contours;
+    std::string layer;
+    std::int32_t color = 0;
+    const resbuf_16* next = HatchLoopsToContours(node->next, contours, &layer, &color);
+    FUZZ_CHECK(layer.size() <= kMaxLayerName);
+    GLFacesArray faces;
+    TessellateContours(contours, faces);
+    node = next;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace qor::itemdb;
+  const std::optional<Groups> groups = DecodeGroups(data, size);
+  if (!groups) return 0;
+  const Bytes encoded = EncodeGroups(*groups);
+  FUZZ_CHECK(encoded.size() == size && std::memcmp(encoded.data(), data, size) == 0);
+  const ChainPtr chain = ChainOfGroups(*groups);
+  const std::optional<Groups> fromChain = GroupsOfChain(chain.get());
+  FUZZ_CHECK(fromChain && *fromChain == *groups);
+
+  WalkHatches(chain.get());
+  ReadItemDataNodes(chain.get()).Keys();
+  std::string value;
+  XdataGetValue(chain.get(), "ID", value);
+  XdataGetValue(chain.get(), "_NRREQDOSE", value);
+  return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers (build-fuzz/: the
+# targets and the libraries they link, nothing else), then runs each target for the given seconds (default 60) on
+# its seeds, which the build writes from the samples, and on the inputs of fixed findings under fuzz/regressions/.
+# It stops at the first finding; libFuzzer names the saved input (build-fuzz/findings/<target>/). New inputs found
+# along the way stay in build-fuzz/corpus/<target>/ for the next run.
+# Usage: scripts/fuzz.sh [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+shift || true
+dir=build-fuzz
+# Optimised a little and with line tables only: the targets run fast enough and build in a fraction of the time.
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$dir" --target fuzz_targets
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+for t in "${targets[@]}"; do
+  corpus="$dir/corpus/$t"
+  findings="$dir/findings/$t"
+  mkdir -p "$corpus" "$findings" "$dir/fuzz/seeds/$t"
+  inputs=("$corpus" "$dir/fuzz/seeds/$t")
+  [ -d "fuzz/regressions/$t" ] && inputs+=("fuzz/regressions/$t")
+  echo "=== $t: $seconds s"
+  "$dir/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "${inputs[@]}"
+done
