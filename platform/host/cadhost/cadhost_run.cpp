@@ -16,6 +16,7 @@
 #include "host/dxf.h"
 #include "host/host_control.h"
 #include "host/host_prompts.h"
+#include "scene/item_recordset.h"
 #include "scene/resbuf.h"
 #include "win/codepage.h"
 #include "win/control_header.h"
