@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialog_support.h"
+#include "evaluate/ui/column_bar_order.h"
 #include "evaluate/library_functions.h"
 #include "evaluate/ui/table_sort_dlg.h"
 #include "grid_texts.h"
@@ -61,8 +62,6 @@ constexpr const char* kBrowseData = "...";
 constexpr const char* kComma = ", ";
 constexpr int kMaskLength = 249;
 constexpr int kFilterTextLength = 248;
-constexpr int kMergeFollowerOrder = 9000;
-constexpr int kDisabledOrder = 10000;
 
 CString Loaded(UINT id) {
   CString text;
@@ -169,14 +168,10 @@ bool CTableSetupDlg::IsType(std::initializer_list<int> types) const {
   return evaluate_ != nullptr && std::find(types.begin(), types.end(), evaluate_->m_type) != types.end();
 }
 
-bool CTableSetupDlg::IsMergeFollower(const CQvDatTableColumn& column) const {
-  return table_->m_mergeByLeader && column.m_mergeLeaderID != 0 && column.m_mergeLeaderID != column.m_columnID;
-}
-
 void CTableSetupDlg::FillGrid() {
   m_grid.DeleteAllItems();
   for (const auto& column : table_->m_columns) {
-    if (!column->m_listed || IsMergeFollower(*column)) continue;
+    if (!column->m_listed || IsMergeFollower(*table_, *column)) continue;
     const int row = m_grid.InsertItem(m_grid.GetItemCount(), Escaped(column->m_title));
     if (row < 0) continue;
     m_grid.SetItemData(row, reinterpret_cast<DWORD_PTR>(column.get()));
@@ -185,40 +180,7 @@ void CTableSetupDlg::FillGrid() {
   FillOrderBar();
 }
 
-void CTableSetupDlg::FillOrderBar() {
-  table_->checkColumnsOrder();
-  m_bar.Clear();
-  CStringArray captions;
-  CUIntArray ids;
-  for (const auto& column : table_->m_columns) {
-    if (!column->m_enabled || IsMergeFollower(*column)) continue;
-    ids.Add(static_cast<UINT>(captions.GetSize()));
-    captions.Add(column->m_caption.c_str());
-  }
-  m_bar.SetCaptions(captions);
-  m_bar.Fill(ids);
-}
-
-void CTableSetupDlg::ApplyOrderBar() {
-  CUIntArray order;
-  m_bar.GetOrder(order);
-  int shown = 0;
-  for (int i = 0; i < table_->GetColumnCount(); ++i) {
-    CQvDatTableColumn& column = *table_->GetColumn(i);
-    if (IsMergeFollower(column)) {
-      column.m_order = i + kMergeFollowerOrder;
-    } else if (!column.m_enabled) {
-      column.m_order = i + kDisabledOrder;
-    } else {
-      for (INT_PTR place = 0; place < order.GetSize(); ++place) {
-        if (order[place] == static_cast<UINT>(shown)) column.m_order = static_cast<int>(place);
-      }
-      ++shown;
-    }
-  }
-  table_->checkColumnsOrder();
-  FillOrderBar();
-}
+void CTableSetupDlg::FillOrderBar() { FillColumnBar(m_bar, *table_, true); }
 
 int CTableSetupDlg::InsertEntry(int index, const CString& text, const std::string& data) {
   const int at = m_templateBox.InsertString(index, text);
@@ -567,7 +529,7 @@ LRESULT CTableSetupDlg::OnButtonPressed(WPARAM wParam, LPARAM) {
 
 LRESULT CTableSetupDlg::OnOrderChanged(WPARAM, LPARAM) {
   if (table_ == nullptr || table_->GetEnabledColumnCount() <= 1) return 1;
-  ApplyOrderBar();
+  ApplyColumnBarOrder(m_bar, *table_, true);
   m_grid.SetFocus();
   MarkModified();
   return 1;

@@ -84,10 +84,8 @@ class CTableSetupDlg : public CDialog {
 
  private:
   bool IsType(std::initializer_list<int> types) const;
-  bool IsMergeFollower(const CQvDatTableColumn& column) const;
   void FillGrid();
   void FillOrderBar();
-  void ApplyOrderBar();
   void FillTemplateList();
   void FillKindList();
   void SelectKind();
