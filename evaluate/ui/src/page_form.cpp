@@ -41,6 +41,13 @@ void EnableTableListPage(CWnd& page, QvDatTableType::QvTabExport kind) {
   EnableControls(page, {kProjectData, kUseFloorName}, !spreadsheet);
 }
 
+void RunProjectDataDialog(CWnd& page, CQvDatItemsEvaluate* evaluate, CWnd* owner) {
+  if (evaluate == nullptr) return;
+  CCprojectDataDlg dialog(&page);
+  dialog.m_evaluate = evaluate;
+  if (dialog.DoModal() == IDOK) PostToOwner(owner, WM_EVAL_CHANGED);
+}
+
 IMPLEMENT_DYNCREATE(CPageForm, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CPageForm, CPropertyPage)
@@ -183,11 +190,6 @@ void CPageForm::OnTableDefinition() {
   PostColumnsChanged(m_owner);
 }
 
-void CPageForm::OnProjectData() {
-  if (m_evaluate == nullptr) return;
-  CCprojectDataDlg dialog(this);
-  dialog.m_evaluate = m_evaluate;
-  if (dialog.DoModal() == IDOK) PostToOwner(m_owner, WM_EVAL_CHANGED);
-}
+void CPageForm::OnProjectData() { RunProjectDataDialog(*this, m_evaluate, m_owner); }
 
 }  // namespace qor::evaluate::ui

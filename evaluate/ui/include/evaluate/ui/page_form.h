@@ -66,5 +66,7 @@ class CPageForm : public CPropertyPage {
 // 14006, 14009) off for the spreadsheets and the text targets, the project data (button 14012, switch 14044) off for
 // the spreadsheets only.
 void EnableTableListPage(CWnd& page, QvDatTableType::QvTabExport kind);
+// Runs the project-data dialog over the page; its OK is told to the owner (WM_EVAL_CHANGED, wParam 0).
+void RunProjectDataDialog(CWnd& page, CQvDatItemsEvaluate* evaluate, CWnd* owner);
 
 }  // namespace qor::evaluate::ui
