@@ -14,6 +14,7 @@
 #include "evaluate/item.h"
 #include "evaluate/reg_key_helper.h"
 #include "evaluate/ui/page_messages.h"
+#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
@@ -29,30 +30,6 @@ namespace qor::evaluate::ui {
 namespace {
 
 constexpr unsigned int kFloorId = 4;
-
-class OwnerDialog : public CDialog {
- public:
-  OwnerDialog() {
-    record_.caption = "Rooms";
-    record_.cx = 420;
-    record_.cy = 230;
-    record_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    record_.fontFace = "MS Shell Dlg";
-  }
-  BOOL Make() { return CreateIndirect(&record_); }
-  std::vector<std::pair<UINT, WPARAM>> posted;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message >= 0x8800 && message <= 0x88FF) posted.emplace_back(message, wParam);
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  void OnOK() override {}
-  void OnCancel() override {}
-
- private:
-  qor::res::DialogTemplate record_;
-};
 
 std::unique_ptr<CQvDatTableItem> Room(const char* floor) {
   auto item = std::make_unique<CQvDatTableItem>();
@@ -110,7 +87,7 @@ class PageFormRoomTest : public ::testing::Test {
   CQvDatItemsEvaluate evaluate_{QvDatTableType::evalRooms, "R", "Software\\Norvel\\Velmor lt\\Evaluate\\", "",
                                 "C:\\Tabs\\", "", ""};
   CQvDatTable* table_ = nullptr;
-  OwnerDialog owner_;
+  test::RecordingOwner owner_;
   std::unique_ptr<CPageFormRoom> page_;
 };
 
@@ -173,7 +150,7 @@ TEST_F(PageFormRoomTest, OnlyGroupLeadersAreOnTheBarAndMembersGoLast) {
   EXPECT_EQ(columns.back()->m_title, "Name") << "the hidden member behind every shown column";
   EXPECT_TRUE(table_->m_templateModified);
   ASSERT_EQ(owner_.posted.size(), 1u);
-  EXPECT_EQ(owner_.posted[0], (std::pair<UINT, WPARAM>{WM_EVAL_CHANGED, 1}));
+  EXPECT_EQ(owner_.posted[0], (test::Posted{WM_EVAL_CHANGED, 1}));
 }
 
 TEST_F(PageFormRoomTest, TheFloorColumnSwitchEnablesTheColumn) {

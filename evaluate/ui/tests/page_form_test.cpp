@@ -12,6 +12,7 @@
 #include "../../engine/tests/library_resources.h"
 #include "evaluate/reg_key_helper.h"
 #include "evaluate/ui/page_messages.h"
+#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
@@ -27,36 +28,6 @@ namespace qor::evaluate::ui {
 namespace {
 
 using Kind = QvDatTableType::QvTabExport;
-
-struct Posted {
-  UINT message;
-  WPARAM wParam;
-  bool operator==(const Posted&) const = default;
-};
-
-class OwnerDialog : public CDialog {
- public:
-  OwnerDialog() {
-    record_.caption = "Evaluation";
-    record_.cx = 420;
-    record_.cy = 230;
-    record_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    record_.fontFace = "MS Shell Dlg";
-  }
-  BOOL Make() { return CreateIndirect(&record_); }
-  std::vector<Posted> posted;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message >= 0x8800 && message <= 0x88FF) posted.push_back({message, wParam});
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  void OnOK() override {}
-  void OnCancel() override {}
-
- private:
-  qor::res::DialogTemplate record_;
-};
 
 std::unique_ptr<CQvDatTable> Table(const char* name, int kind, int enabledColumns) {
   auto table = std::make_unique<CQvDatTable>(name);
@@ -100,7 +71,7 @@ class PageFormTest : public ::testing::Test {
   qor::win::ScopedUiDriver scoped_{driver_};
   CQvDatItemsEvaluate evaluate_{QvDatTableType::evalBuildingServices, "V", "Software\\Norvel\\Velmor lt\\Evaluate\\",
                                 "", "C:\\Tabs\\", "", ""};
-  OwnerDialog owner_;
+  test::RecordingOwner owner_;
   std::unique_ptr<CPageForm> page_;
 };
 
@@ -120,7 +91,7 @@ TEST_F(PageFormTest, ADropReordersTheChosenTableOnlyWithMoreThanOneColumn) {
   for (int i = 0; i < 3; ++i) pipes.GetColumn(i)->m_order = 5 + 2 * i;
   page.SendMessage(kOrderChanged);  // a drop at the old place
   qor::win::PumpMessages();
-  EXPECT_EQ(owner_.posted, (std::vector<Posted>{{WM_EVAL_CHANGED, 1}}));
+  EXPECT_EQ(owner_.posted, (std::vector<test::Posted>{{WM_EVAL_CHANGED, 1}}));
   EXPECT_TRUE(pipes.m_templateModified);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pipes.GetColumn(i)->m_order, i) << "renumbered";
   CUIntArray order;
@@ -225,7 +196,7 @@ TEST_F(PageFormTest, ChecksAndTheDialogsAreToldToTheOwner) {
   page.SendMessage(WM_COMMAND, MAKEWPARAM(14012, BN_CLICKED), reinterpret_cast<LPARAM>(page.GetDlgItem(14012)->m_hWnd));
   qor::win::PumpMessages();
   EXPECT_EQ(owner_.posted,
-            (std::vector<Posted>{{WM_EVAL_CHANGED, 0}, {WM_EVAL_CHANGED, 1}, {WM_EVAL_CHANGED, 0}}));
+            (std::vector<test::Posted>{{WM_EVAL_CHANGED, 0}, {WM_EVAL_CHANGED, 1}, {WM_EVAL_CHANGED, 0}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
+#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "support/profile_folder.h"
@@ -29,14 +30,6 @@ namespace qor::evaluate::ui {
 namespace {
 
 using qor::win::input::PressKey;
-
-std::unique_ptr<CQvDatTableColumn> Column(unsigned int id, const char* title, QvDatTableType::QvCellType type) {
-  auto column = std::make_unique<CQvDatTableColumn>(id, 0);
-  column->m_title = title;
-  column->m_caption = title;
-  column->m_cellType = type;
-  return column;
-}
 
 std::string Saved(const CQvDatTable& table) {
   std::ostringstream out;
@@ -66,9 +59,9 @@ class TableSetupTest : public ::testing::Test {
     evaluate_ = std::make_unique<CQvDatItemsEvaluate>(QvDatTableType::evalBuildingServices, "V",
                                                       "Software\\Norvel\\Velmor lt\\Evaluate\\", "", folder_.c_str(),
                                                       "", "");
-    table_.AddColumn(Column(1, "Length", QvDatTableType::cellReal));
-    table_.AddColumn(Column(2, "Name", QvDatTableType::cellText));
-    table_.AddColumn(Column(3, "Count", QvDatTableType::cellInt));
+    table_.AddColumn(test::FixtureColumn(1, "Length", QvDatTableType::cellReal));
+    table_.AddColumn(test::FixtureColumn(2, "Name", QvDatTableType::cellText));
+    table_.AddColumn(test::FixtureColumn(3, "Count", QvDatTableType::cellInt));
   }
   void TearDown() override {
     dialog_.reset();
