@@ -106,7 +106,7 @@ BOOL CPageForm::OnInitDialog() {
     const int at = m_tableBox.AddString(table->m_name.c_str());
     if (at == CB_ERR || at == CB_ERRSPACE) continue;
     m_tableBox.SetItemData(at, reinterpret_cast<DWORD_PTR>(table));
-    if (i == 0 || (separate && table->m_tableKind == 0)) m_tableBox.SetCurSel(i);
+    if (i == 0 || (separate && table->m_tableKind == 0)) m_tableBox.SetCurSel(at);
   }
   if (separate) EnableControls(*this, {kMergeDirectItems, kLengthBox, kLengthLabel}, false);
   OnTableChosen();
