@@ -49,6 +49,12 @@ class TableLoaderModule : public ::testing::Test {
     if (std::filesystem::exists(resources) && !std::filesystem::exists(shipped)) {
       std::filesystem::create_symlink(resources, shipped);
     }
+    // The pictures the resource library names lie in a folder beside it.
+    const std::string images = std::filesystem::path(builtFile).stem().string() + "-images";
+    const std::filesystem::path builtImages = std::filesystem::path(qor::test::BinDir()) / images;
+    if (std::filesystem::exists(builtImages) && !std::filesystem::exists(hostFolder_ / images)) {
+      std::filesystem::create_directory_symlink(builtImages, hostFolder_ / images);
+    }
   }
   HostCommand Command(const char* name) const { return reinterpret_cast<HostCommand>(GetProcAddress(loader_, name)); }
   Lines Log() const { return ReadLines(logPath_); }

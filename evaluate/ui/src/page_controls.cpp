@@ -1,5 +1,6 @@
 #include "page_controls.h"
 
+#include "evaluate/ui/page_messages.h"
 #include "win/window.h"
 
 namespace qor::evaluate::ui {
@@ -20,6 +21,14 @@ void ShowControls(CWnd& page, std::initializer_list<int> ids, bool show) {
 
 void PostToOwner(CWnd* owner, UINT message) {
   if (owner != nullptr) owner->PostMessage(message, 0, 0);
+}
+
+}  // namespace qor::evaluate::ui
+
+namespace qor::evaluate::ui {
+
+void PostColumnsChanged(CWnd* owner) {
+  if (owner != nullptr) owner->PostMessage(WM_EVAL_CHANGED, 1, 0);
 }
 
 }  // namespace qor::evaluate::ui

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
+#include "page_owner.h"
 #include "evaluate/ui/sum_row_list.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
@@ -69,14 +70,6 @@ class ListDialog : public CDialog {
   qor::res::DialogTemplate record_;
 };
 
-std::unique_ptr<CQvDatTableColumn> Column(unsigned int id, const char* title, QvDatTableType::QvCellType type) {
-  auto column = std::make_unique<CQvDatTableColumn>(id, 0);
-  column->m_title = title;
-  column->m_caption = title;
-  column->m_cellType = type;
-  return column;
-}
-
 // The lines of a row drawn on a recording device context.
 std::vector<std::string> DrawnRow(CListCtrl& list, int row, bool selected) {
   HDC dc = qor::win::CreateRecordingDC(1200, 40);
@@ -112,11 +105,11 @@ class ColumnGridTest : public ::testing::Test {
   // Rows: 0 "Length" (real), 1 "Name" (text), 2 "Count" (integer), 3 "User" (a user column, text), 4 "Joined" (a
   // text column merged into Name).
   void SetUp() override {
-    table_.AddColumn(Column(1, "Length", QvDatTableType::cellReal));
-    table_.AddColumn(Column(2, "Name", QvDatTableType::cellText));
-    table_.AddColumn(Column(3, "Count", QvDatTableType::cellInt));
-    table_.AddColumn(Column(4, "User", QvDatTableType::cellText));
-    table_.AddColumn(Column(5, "Joined", QvDatTableType::cellText));
+    table_.AddColumn(test::FixtureColumn(1, "Length", QvDatTableType::cellReal));
+    table_.AddColumn(test::FixtureColumn(2, "Name", QvDatTableType::cellText));
+    table_.AddColumn(test::FixtureColumn(3, "Count", QvDatTableType::cellInt));
+    table_.AddColumn(test::FixtureColumn(4, "User", QvDatTableType::cellText));
+    table_.AddColumn(test::FixtureColumn(5, "Joined", QvDatTableType::cellText));
     length().m_columnDimDec = 3;
     length().m_columnDimRnd = 0.25;
     length().AddColumnUnits(QvDatTableType::unitMillimetre);

@@ -14,6 +14,7 @@
 #include "evaluate/ui/page_format_dwg_and_exp.h"
 #include "evaluate/ui/page_messages.h"
 #include "evaluate/ui/page_option_dwg.h"
+#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
@@ -35,31 +36,6 @@ using qor::win::input::Click;
 using qor::win::input::PressKey;
 using qor::win::input::TypeText;
 using Kind = QvDatTableType::QvTabExport;
-
-// The main dialog's stand-in: a window that records the messages posted to it.
-class OwnerDialog : public CDialog {
- public:
-  OwnerDialog() {
-    record_.caption = "Evaluation";
-    record_.cx = 500;
-    record_.cy = 260;
-    record_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    record_.fontFace = "MS Shell Dlg";
-  }
-  BOOL Make() { return CreateIndirect(&record_); }
-  std::vector<UINT> posted;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message >= 0x8800 && message <= 0x88FF) posted.push_back(message);
-    return CDialog::WindowProc(message, wParam, lParam);
-  }
-  void OnOK() override {}
-  void OnCancel() override {}
-
- private:
-  qor::res::DialogTemplate record_;
-};
 
 std::string TextOf(const CWnd& page, int id) {
   CString text;
@@ -120,7 +96,7 @@ class PageTest : public ::testing::Test {
   qor::win::ScopedUiDriver scoped_{driver_};
   CQvDatItemsEvaluate evaluate_{QvDatTableType::evalBuildingServices, "V", "Software\\Norvel\\Velmor lt\\Evaluate\\",
                                 "", "C:\\Tabs\\", "", ""};
-  OwnerDialog owner_;
+  test::RecordingOwner owner_;
   std::vector<std::unique_ptr<CWnd>> pages_;
 };
 
@@ -191,7 +167,7 @@ TEST_F(PageTest, ALetterCaseOutsideTheListIsKeptUntilTheUserPicks) {
   page.m_caseBox.SetFocus();
   ASSERT_TRUE(PressKey(VK_END));
   qor::win::PumpMessages();
-  EXPECT_EQ(owner_.posted, std::vector<UINT>{WM_EVAL_CHANGED});
+  EXPECT_EQ(owner_.Messages(), std::vector<UINT>{WM_EVAL_CHANGED});
   page.OnOK();
   EXPECT_EQ(evaluate_.m_charCaseType, QvDatTableType::caseUpper);
 }
@@ -204,7 +180,7 @@ TEST_F(PageTest, FormatChangesAreToldToTheOwner) {
   Type(page, 14022, "9");
   ASSERT_TRUE(PressKey(VK_RETURN));
   qor::win::PumpMessages();
-  EXPECT_EQ(owner_.posted, (std::vector<UINT>{WM_EVAL_CHANGED, WM_EVAL_CHANGED}));
+  EXPECT_EQ(owner_.Messages(), (std::vector<UINT>{WM_EVAL_CHANGED, WM_EVAL_CHANGED}));
   EXPECT_DOUBLE_EQ(evaluate_.m_fonts.PageHeader.m_size, 10.0) << "the evaluation changes only in OnOK";
 }
 
@@ -254,7 +230,7 @@ TEST_F(PageTest, AStandardSheetSetsItsSize) {
   qor::win::PumpMessages();
   EXPECT_EQ(TextOf(page, 14035), "400x297");
   EXPECT_FALSE(Enabled(page, 14035));
-  EXPECT_EQ(owner_.posted, std::vector<UINT>{WM_EVAL_CHANGED});
+  EXPECT_EQ(owner_.Messages(), std::vector<UINT>{WM_EVAL_CHANGED});
   page.OnOK();
   EXPECT_EQ(evaluate_.m_dwgOptions.m_paperFormat, 3);
   EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_paperWidth, 400);
@@ -279,7 +255,7 @@ TEST_F(PageTest, EachTargetKeepsItsOwnNumber) {
   Type(page, 14078, "60");
   ASSERT_TRUE(PressKey(VK_RETURN));
   qor::win::PumpMessages();
-  EXPECT_EQ(owner_.posted, std::vector<UINT>{WM_EVAL_CHANGED});
+  EXPECT_EQ(owner_.Messages(), std::vector<UINT>{WM_EVAL_CHANGED});
   Switch(page, QvDatTableType::exportDrawing);
   EXPECT_EQ(TextOf(page, 14078), "1");
   EXPECT_EQ(TextOf(page, 14079), "Scale");
@@ -425,7 +401,7 @@ TEST_F(PageTest, TheTableStyleNeedsTheTableObjectTargetAndVersion2005) {
   auto& page = dynamic_cast<CPageOptionDwg&>(*pages_.back());
   ASSERT_TRUE(Click(page.GetDlgItem(14098)->m_hWnd, qor::win::input::CenterOf(page.GetDlgItem(14098)->m_hWnd)));
   qor::win::PumpMessages();
-  EXPECT_EQ(owner_.posted, std::vector<UINT>{WM_EVAL_TABLE_STYLE});
+  EXPECT_EQ(owner_.Messages(), std::vector<UINT>{WM_EVAL_TABLE_STYLE});
 }
 
 // ---- the drawing-format page and the container ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
+#include "page_owner.h"
 #include "evaluate/reg_key_helper.h"
 #include "evaluate/sort.h"
 #include "evaluate/ui/project_data_dlg.h"
@@ -25,14 +26,6 @@ namespace qor::evaluate::ui {
 namespace {
 
 constexpr const char* kRegistryPath = "Software\\Norvel\\Velmor lt\\Evaluate\\";
-
-std::unique_ptr<CQvDatTableColumn> Column(unsigned int id, const char* title, QvDatTableType::QvCellType type) {
-  auto column = std::make_unique<CQvDatTableColumn>(id, 0);
-  column->m_title = title;
-  column->m_caption = title;
-  column->m_cellType = type;
-  return column;
-}
 
 struct Level {
   unsigned int id;
@@ -62,9 +55,9 @@ void RecordHelp(HWND, QvDatTableType::QvTabHelp help, QvDatTableType::QvItemsEva
 class TableDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    table_.AddColumn(Column(1, "Length", QvDatTableType::cellReal));
-    table_.AddColumn(Column(2, "Name", QvDatTableType::cellText));
-    table_.AddColumn(Column(3, "Count", QvDatTableType::cellInt));
+    table_.AddColumn(test::FixtureColumn(1, "Length", QvDatTableType::cellReal));
+    table_.AddColumn(test::FixtureColumn(2, "Name", QvDatTableType::cellText));
+    table_.AddColumn(test::FixtureColumn(3, "Count", QvDatTableType::cellInt));
     g_helpCalls = &helpCalls_;
   }
   void TearDown() override {
