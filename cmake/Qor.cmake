@@ -58,8 +58,10 @@ function(qor_test name)
     # so a test behaves the same under ctest, scripts/test.sh or by hand.
     target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
   endif()
+  # Listing a sanitizer build's tests on a busy machine can take longer than the 5 s CMake allows by default.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${A_LABEL}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()

@@ -1,6 +1,7 @@
 // Definition bytes and the chain walkers that read definitions: the bytes the item database stores decode to
 // groups that encode to the same bytes; the chain they make is walked as the previews walk it (every HATCH's
-// boundary paths, tessellated as the previews fill them) and as the route module reads item data.
+// boundary paths, tessellated as the previews fill them) and as the route module reads item data and route axes
+// (its LINE and LWPOLYLINE records, cut at their crossings).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include "definition_codec.h"
 #include "fuzz_check.h"
 #include "preview/hatch_loops.h"
+#include "acge/tol.h"
 #include "route/item_data.h"
+#include "route/route_axis.h"
 #include "scene/gl_faces.h"
 
 namespace {
@@ -38,6 +41,24 @@ void WalkHatches(const resbuf_16* chain) {
   }
 }
 
+// The route axes of the definition's lines and polylines, cut where they cross. The cutting compares every pair of
+// segments, so a few hundred segments are taken at most.
+void RouteAxes(const qor::itemdb::Groups& groups) {
+  AcGeTol tolerance;
+  tolerance.setEqualPoint(0.01);
+  std::vector<AcGePoint3d> points;
+  for (const qor::itemdb::Record& record : qor::itemdb::RecordsOf(groups)) {
+    const qor::itemdb::Groups one(groups.begin() + static_cast<std::ptrdiff_t>(record.begin),
+                                  groups.begin() + static_cast<std::ptrdiff_t>(record.end));
+    const qor::itemdb::ChainPtr chain = qor::itemdb::ChainOfGroups(one);
+    if (one[0].text == "LINE") LinePointsFromChain(chain.get(), points, tolerance);
+    if (one[0].text == "LWPOLYLINE") PolylinePointsFromChain(chain.get(), points, tolerance);
+    if (points.size() > 600) return;
+  }
+  std::vector<AcGePoint3d> pairs, junctions;
+  SplitAxesAtIntersections(points, pairs, junctions, false, tolerance);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string value;
   XdataGetValue(chain.get(), "ID", value);
   XdataGetValue(chain.get(), "_NRREQDOSE", value);
+  RouteAxes(*groups);
   return 0;
 }

@@ -1,12 +1,14 @@
 // Writes the fuzz targets' seed corpus from the project's samples and from what the project's own writers make,
 // one folder per target: fuzz_seed_writer <source folder> <seed folder>.
 // Targets that read a selector byte first get it in front of each seed.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definition_codec.h"
@@ -47,7 +49,13 @@ std::string Read(const fs::path& path) {
 // Every file below `folder` whose extension is one of `extensions` (lower case, with the dot).
 std::vector<fs::path> Files(const fs::path& folder, const std::vector<std::string>& extensions) {
   std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && (name.starts_with(".") || name.starts_with("build"))) {
+      it.disable_recursion_pending();  // the repository's own data and build folders
+      continue;
+    }
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,11 +83,10 @@ void FromFiles(const fs::path& source) {
   for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
   }
-  int kinds[] = {0, 1, 2};  // bitmap, icon, cursor
-  for (const fs::path& p : Files(source, {".bmp", ".ico", ".cur"})) {
-    const std::string ext = p.extension().string();
-    const int kind = ext == ".bmp" || ext == ".BMP" ? kinds[0] : ext == ".cur" || ext == ".CUR" ? kinds[2] : kinds[1];
-    Write("image_fuzz", p.filename().string(), Read(p), kind);
+  // The image decoder's selector: 0 bitmap, 1 icon, 2 cursor.
+  const std::pair<const char*, int> images[] = {{".bmp", 0}, {".ico", 1}, {".cur", 2}};
+  for (const auto& [extension, kind] : images) {
+    for (const fs::path& p : Files(source, {extension})) Write("image_fuzz", p.filename().string(), Read(p), kind);
   }
   for (const fs::path& p : Files(source / "samples" / "scripts", {".txt"})) {
     Write("ui_script_fuzz", p.filename().string(), Read(p));

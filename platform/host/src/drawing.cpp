@@ -226,7 +226,7 @@ Drawing::Settings Drawing::CurrentSettings() const {
 
 void Drawing::Mark() {
   if (mark_) return;
-  mark_.emplace();
+  mark_ = MarkLog{};  // assigned: clang cannot emplace the nested record into the optional the class declares
   mark_->firstAdded = nextPlace_;
   mark_->settings = CurrentSettings();
 }

@@ -29,6 +29,12 @@ class CComboBoxEx : public CComboBox {
   int InsertItem(const COMBOBOXEXITEM* pCBItem);
   // Answers the entries left, CB_ERR for an index outside the list.
   int DeleteItem(int iIndex);
+
+ private:
+  // The owner-drawn list's DeleteItem stays hidden from callers; declared here so that the hiding is plainly meant.
+  using CComboBox::DeleteItem;
+
+ public:
   BOOL GetItem(COMBOBOXEXITEM* pCBItem);
   BOOL SetItem(const COMBOBOXEXITEM* pCBItem);
   BOOL HasEditChanged();

@@ -44,6 +44,8 @@ class CDialog : public CWnd {
   // ---- modeless ----
   virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  // The window's own Create too (its six or seven arguments never meet these).
+  using CWnd::Create;
   // From a template record (borrowed for the call).
   virtual BOOL CreateIndirect(const qor::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd = nullptr);
 

@@ -61,10 +61,11 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
+// Every class that declares itself dynamic derives from CObject, which declares GetRuntimeClass.
 #define DECLARE_DYNAMIC(class_name)            \
  public:                                       \
   static CRuntimeClass class##class_name;      \
-  virtual CRuntimeClass* GetRuntimeClass() const;
+  CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \

@@ -75,6 +75,8 @@ class CPropertySheet : public CWnd {
   // A modeless sheet: a child of pParentWnd when dwStyle has WS_CHILD, else a popup it owns. dwStyle -1 is a
   // popup with a caption, a system menu and a modal frame, visible. FALSE without pages or when a window exists.
   virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
+  // The window's own Create too (its six or seven arguments never meet these).
+  using CWnd::Create;
   // A modal sheet with OK, Cancel and Apply; answers IDOK or IDCANCEL (-1 when it cannot be made).
   virtual INT_PTR DoModal();
   // Called once the sheet's window, its tabs and its start page exist; the framework's answers TRUE.

@@ -91,10 +91,10 @@ TEST_F(FontTest, ExtentsAreTheSumOfCharacterWidths) {
   TEXTMETRICA tm{};
   GetTextMetricsA(dc_, &tm);
   EXPECT_EQ(size.cy, tm.tmHeight);
-  EXPECT_GT(widths['W'], widths['i']);
+  EXPECT_GT(widths[static_cast<unsigned char>('W')], widths[static_cast<unsigned char>('i')]);
   ABC abc{};
   ASSERT_TRUE(GetCharABCWidthsA(dc_, 'W', 'W', &abc));
-  EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, widths['W']);
+  EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, widths[static_cast<unsigned char>('W')]);
   EXPECT_FALSE(GetCharWidth32A(dc_, 10, 300, widths));
 }
 
