@@ -6,6 +6,7 @@
 #include "info/entity_chain.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/texts.h"
 #include "route/number_text.h"
 #include "win/codepage.h"
 #include "win/profile.h"
@@ -42,11 +43,6 @@ const char* CodeKey(char code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-std::string Cut(std::string text, std::size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
-}
 
 bool IsDigitsAndPoints(const std::string& value) {
   for (char c : value) {
@@ -93,7 +89,7 @@ class MaskInterpreter {
         Append(std::string(1, c));
       }
     }
-    return Cut(result_, kDescTextLimit);
+    return CutText(result_, kDescTextLimit);
   }
 
  private:
@@ -139,7 +135,7 @@ class MaskInterpreter {
       ++at;
     }
     std::string value;
-    if (values_.PluvekString(index, value)) Append(Cut(value, form_.fieldLimit));
+    if (values_.PluvekString(index, value)) Append(CutText(value, form_.fieldLimit));
     return at;
   }
 
@@ -147,7 +143,7 @@ class MaskInterpreter {
     std::size_t end = at;
     while (end < mask.size() && IsIdentifierChar(mask[end])) ++end;
     if (end == at) return at;
-    const std::string key = Cut(std::string(mask.substr(at, end - at)), form_.fieldLimit);
+    const std::string key = CutText(std::string(mask.substr(at, end - at)), form_.fieldLimit);
     int decimals = 0;
     if (form_.entity && end < mask.size() && mask[end] == '.') {
       ++end;
@@ -158,7 +154,7 @@ class MaskInterpreter {
     }
     std::string value;
     if (!values_.KeyValue(key, value)) value.clear();
-    value = Cut(value, form_.fieldLimit);
+    value = CutText(value, form_.fieldLimit);
     if (!value.empty()) {
       if (!qor::win::EqualNoCase(key, "OZ") && IsDigitsAndPoints(value)) {
         value = qor::route::FormatFixed(qor::route::TextToDouble(value), form_.entity ? decimals : 0);
@@ -176,9 +172,9 @@ class MaskInterpreter {
     std::string value;
     if (!values_.KeyValue(key, value)) {
       value.clear();
-      if (!values_.KeyValue(Cut(ReadAlias(key), form_.fieldLimit), value)) value.clear();
+      if (!values_.KeyValue(CutText(ReadAlias(key), form_.fieldLimit), value)) value.clear();
     }
-    value = Cut(value, form_.fieldLimit);
+    value = CutText(value, form_.fieldLimit);
     if (code == 'H' && values_.IsPolyline()) {
       value = qor::route::FormatFixed(qor::route::TextToDouble(value) * 0.001, 2);
     } else if (code == 'O') {
@@ -188,7 +184,7 @@ class MaskInterpreter {
   }
 
   void Remember(const std::string& key, char code) {
-    lastKey_ = Cut(key, form_.fieldLimit);
+    lastKey_ = CutText(key, form_.fieldLimit);
     lastCode_ = code;
   }
 

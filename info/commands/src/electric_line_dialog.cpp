@@ -15,6 +15,7 @@
 #include "info/line_data.h"
 #include "info/line_dialog.h"
 #include "info/module_context.h"
+#include "info/texts.h"
 #include "mfc/data_exchange.h"
 #include "preview/reg_key_helper.h"
 #include "route/item_data.h"
@@ -68,23 +69,6 @@ constexpr ControlHelpContext kHelpContexts[] = {
     {3014, 303},
 };
 
-std::string Cut(std::string text, std::size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
-}
-
-std::string WindowText(const CWnd& window) {
-  CString text;
-  window.GetWindowText(text);
-  return static_cast<LPCSTR>(text);
-}
-
-CString ResourceText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 // A count the table takes: 1 to the most, as a whole number.
 long CountValue(const std::string& text) {
   if (text.empty() || text.size() > CableTableEntry::kCountLength) return 0;
@@ -111,7 +95,7 @@ void SetShortText(const std::string& layer) {
 
 void CableTableEntry::SetValue(int n, const std::string& text) {
   if (n < 2 || n > 8) return;
-  values[static_cast<std::size_t>(n - 2)] = Cut(text, n == 8 ? kLongValueLength : kValueLength);
+  values[static_cast<std::size_t>(n - 2)] = CutText(text, n == 8 ? kLongValueLength : kValueLength);
 }
 
 bool CableTableEntry::SameRowAs(const CableTableEntry& other) const {
@@ -271,10 +255,10 @@ void CQorLin2Dlg::StoreEntry(int index) {
   if (index < 0 || index >= static_cast<int>(m_entries.size())) return;
   CableTableEntry& entry = *m_entries[static_cast<std::size_t>(index)];
   entry.itemPosition = m_itemBox.GetCurSel();
-  entry.count = Cut(WindowText(m_countBox), CableTableEntry::kCountLength);
+  entry.count = CutText(ControlText(m_countBox), CableTableEntry::kCountLength);
   std::array<NumberCombo*, 7> boxes = ValueBoxes();
-  for (int n = 2; n <= 8; ++n) entry.SetValue(n, WindowText(*boxes[static_cast<std::size_t>(n - 2)]));
-  entry.underline = Cut(WindowText(m_underlineBox), CableTableEntry::kUnderlineLength);
+  for (int n = 2; n <= 8; ++n) entry.SetValue(n, ControlText(*boxes[static_cast<std::size_t>(n - 2)]));
+  entry.underline = CutText(ControlText(m_underlineBox), CableTableEntry::kUnderlineLength);
 }
 
 void CQorLin2Dlg::ShowEntry(int index) {
@@ -396,7 +380,7 @@ void CQorLin2Dlg::OnMaterialChange() {
 }
 
 void CQorLin2Dlg::CheckCount() {
-  const std::string text = WindowText(m_countBox);
+  const std::string text = ControlText(m_countBox);
   const long count = CountValue(text);
   if (count > 0 && count + CountSum(m_current) <= kMaxCount) {
     m_rememberedCount = text.c_str();
@@ -415,7 +399,7 @@ bool CQorLin2Dlg::LoadFromItemData() {
   long rows = 0;
   long columns = 0;
   if (node != nullptr && node->code == 1000 && node->value.text != nullptr) {
-    const std::string marker = Cut(node->value.text, 15);
+    const std::string marker = CutText(node->value.text, 15);
     if (marker.rfind("E@", 0) == 0) {
       rows = std::strtol(marker.c_str() + 2, nullptr, 10);
       const std::size_t x = marker.find('x', 2);
@@ -435,7 +419,7 @@ bool CQorLin2Dlg::LoadFromItemData() {
       if (column == 0) record = std::make_unique<CableTableEntry>();
       if (column == 1) record->itemPosition = m_itemBox.FindStringExact(-1, text.c_str());
       if (column >= 2 && column <= 8) record->SetValue(static_cast<int>(column), text);
-      if (column == 9) record->underline = Cut(text, CableTableEntry::kUnderlineLength);
+      if (column == 9) record->underline = CutText(text, CableTableEntry::kUnderlineLength);
       if (column == columns - 1) {
         // Rows equal to the last entry are that entry written count times; any other row is an entry of its own.
         if (!m_entries.empty() && m_entries.back()->SameRowAs(*record) &&
@@ -505,14 +489,14 @@ void CQorLin2Dlg::BuildItemData() {
     if (!(i == 0 && count == 1)) SetShortText(LineDataFile::ElectricLayer(theModuleContext.linPath));
     if (count == 1 && m_entries.size() == 1) m_letLayer = 0;
   }
-  const std::string height = Cut(WindowText(m_heightBox), kHeightTextLength);
+  const std::string height = CutText(ControlText(m_heightBox), kHeightTextLength);
   append(ResourceText(kHeightKey));
   append(theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000));
   append("IZ");
-  append(WindowText(m_insulationBox).c_str());
+  append(ControlText(m_insulationBox).c_str());
   if ((m_value9Box.GetStyle() & WS_VISIBLE) != 0) {
     append(ResourceText(kLengthKey));
-    append(theModuleContext.FormatLength(ParseNumber(WindowText(m_value9Box).c_str()) * 1000.0, 1000));
+    append(theModuleContext.FormatLength(ParseNumber(ControlText(m_value9Box).c_str()) * 1000.0, 1000));
     append("_TYPE");
     append("197");
   } else {
@@ -526,15 +510,15 @@ void CQorLin2Dlg::BuildItemData() {
 
 void CQorLin2Dlg::SaveLastValues() {
   const char* ini = theModuleContext.iniPath.c_str();
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL1", WindowText(m_itemBox).c_str(), ini);
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL1", ControlText(m_itemBox).c_str(), ini);
   std::array<NumberCombo*, 7> boxes = ValueBoxes();
   for (int n = 2; n <= 8; ++n) {
     const std::string key = "VAL" + std::to_string(n);
-    WritePrivateProfileStringA(m_lastValuesSection, key.c_str(), WindowText(*boxes[static_cast<std::size_t>(n - 2)]).c_str(),
+    WritePrivateProfileStringA(m_lastValuesSection, key.c_str(), ControlText(*boxes[static_cast<std::size_t>(n - 2)]).c_str(),
                                ini);
   }
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL10", WindowText(m_countBox).c_str(), ini);
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL11", WindowText(m_heightBox).c_str(), ini);
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL10", ControlText(m_countBox).c_str(), ini);
+  WritePrivateProfileStringA(m_lastValuesSection, "VAL11", ControlText(m_heightBox).c_str(), ini);
 }
 
 void CQorLin2Dlg::OnOK() {

@@ -185,9 +185,17 @@ void RewriteLines(const resbuf_16* templateData, LineLayer rule) {
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
 }
 
-void CloseCancelledBatch(int cancelClose) {
+// Runs the line dialog on the first line's layer, the item data and the total length; a cancelled dialog opens and
+// closes an empty binary batch.
+template <class LineDialog>
+bool Confirmed(LineDialog& dialog, const char* layer, ResbufChain& data, double totalLength, int cancelClose) {
+  dialog.m_lineLayer = layer;
+  dialog.m_itemData = &data;
+  dialog.m_totalLength = totalLength;
+  if (dialog.DoModal() == IDOK) return true;
   if (theModuleContext.DXF_HEADER_BIN != nullptr) theModuleContext.DXF_HEADER_BIN();
   CloseBinaryBatch(cancelClose);
+  return false;
 }
 
 }  // namespace
@@ -196,13 +204,7 @@ int RunLineDialog(HWND owner, const char*, const char* layer, ResbufChain& geome
                   double totalLength, int cancelClose) {
   geometry.reset();
   CQorLin1Dlg dialog(CWnd::FromHandle(owner));
-  dialog.m_lineLayer = layer;
-  dialog.m_itemData = &data;
-  dialog.m_totalLength = totalLength;
-  if (dialog.DoModal() != IDOK) {
-    CloseCancelledBatch(cancelClose);
-    return 0;
-  }
+  if (!Confirmed(dialog, layer, data, totalLength, cancelClose)) return 0;
   RewriteLines(data.get(), dialog.m_rowChosen ? LineLayer::kChosen : LineLayer::kOwnLayer);
   data.reset();
   return 1;
@@ -213,13 +215,7 @@ int RunElectricLineDialog(HWND owner, const char*, const char* layer, ResbufChai
   CQorLin2Dlg dialog(CWnd::FromHandle(owner));
   dialog.m_noGeometry = geometry == nullptr;
   dialog.m_letLayer = static_cast<int>(GetPrivateProfileIntA("DESC", "LET_LAYER", 0, theModuleContext.iniPath.c_str()));
-  dialog.m_lineLayer = layer;
-  dialog.m_itemData = &data;
-  dialog.m_totalLength = totalLength;
-  if (dialog.DoModal() != IDOK) {
-    CloseCancelledBatch(cancelClose);
-    return 0;
-  }
+  if (!Confirmed(dialog, layer, data, totalLength, cancelClose)) return 0;
   if (geometry == nullptr) {
     Export2D* record = GetHostExports();
     const auto next = theModuleContext.alt_entnext;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "info/texts.h"
 #include "win/profile.h"
 
 namespace {
@@ -20,11 +21,6 @@ std::vector<std::string> Fields(const std::string& text) {
     start = end + 1;
   }
   return fields;
-}
-
-std::string Cut(std::string text, std::size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
 }
 
 }  // namespace
@@ -48,9 +44,9 @@ LineRow LineDataFile::SplitRow(const std::string& text) {
   std::vector<std::string> fields = Fields(text);
   row.fieldCount = static_cast<int>(fields.size());
   fields.resize(std::max<std::size_t>(fields.size(), 5));
-  row.id = Cut(fields[0], kItemIdLength);
+  row.id = CutText(fields[0], kItemIdLength);
   row.name = fields[1];
-  row.layer = Cut(fields[2], kLayerLength);
+  row.layer = CutText(fields[2], kLayerLength);
   row.material = fields[3];
   row.dimension = fields[4];
   return row;

@@ -8,6 +8,7 @@
 
 #include "controls/combo_list.h"
 #include "info/context_help.h"
+#include "info/texts.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -53,18 +54,6 @@ constexpr ControlHelpContext kHelpContexts[] = {
     {1008, 60}, {3001, 60}, {3003, 61}, {3004, 61}, {3005, 62}, {3006, 62},
     {3009, 63}, {5021, 63}, {3007, 64}, {3008, 64}, {3011, 65}, {3012, 65},
 };
-
-CString ResourceText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-CString WindowText(const CWnd& window) {
-  CString text;
-  window.GetWindowText(text);
-  return text;
-}
 
 CString SelectedText(const CComboBox& box) {
   CString text;
@@ -194,7 +183,7 @@ BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
 void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 
 void FormatLineHeight(RegHistoryCombo& box) {
-  const std::string text = qor::route::FormatFixed(qor::route::TextToDouble(static_cast<LPCSTR>(WindowText(box))), 3);
+  const std::string text = qor::route::FormatFixed(qor::route::TextToDouble(ControlText(box)), 3);
   box.SetWindowText(text.c_str());
   box.InsertFirst(text.c_str(), 0);
 }
@@ -246,7 +235,7 @@ void CQorLin1Dlg::BuildItemData() {
     CopyCut(app->m_layer, sizeof app->m_layer, row.layer);
   }
 
-  const std::string height = theModuleContext.FormatLength(ParseNumber(WindowText(m_heightBox)), 1);
+  const std::string height = theModuleContext.FormatLength(ParseNumber(ControlText(m_heightBox).c_str()), 1);
   m_heightBox.SetWindowText(height.c_str());
   const std::string millimetres = theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000);
 
@@ -254,11 +243,11 @@ void CQorLin1Dlg::BuildItemData() {
       {ResourceText(kNameKey), row.name.c_str()},
       {ResourceText(kMaterialKey), SelectedText(m_materialBox)},
       {"_MJ", SelectedText(m_unitBox)},
-      {"IZ", WindowText(m_insulationBox)},
-      {ResourceText(kDimensionKey), WindowText(m_dimensionBox)},
+      {"IZ", ControlText(m_insulationBox).c_str()},
+      {ResourceText(kDimensionKey), ControlText(m_dimensionBox).c_str()},
       {"_TYPE", "128"},
       {ResourceText(kHeightKey), millimetres.c_str()},
-      {"_BRANCH", WindowText(m_branchBox)},
+      {"_BRANCH", ControlText(m_branchBox).c_str()},
   };
   ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
   resbuf_16* tail = chain.get();
@@ -272,10 +261,10 @@ void CQorLin1Dlg::BuildItemData() {
     append(pair[0]);
     append(pair[1]);
   }
-  const CString underline = WindowText(m_underlineBox);
-  if (!underline.IsEmpty()) {
+  const std::string underline = ControlText(m_underlineBox);
+  if (!underline.empty()) {
     append(kUnderlineKey);
-    append(underline);
+    append(underline.c_str());
   }
   if (tail == nullptr) return;  // out of memory: the item data stays as it was
   *m_itemData = std::move(chain);

@@ -1,0 +1,15 @@
+// Small text helpers of the info module: string resources, control texts and texts cut to their room.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "mfc/string.h"
+#include "mfc/wnd.h"
+
+// String resource `id` of the current resource library; empty when it has none.
+CString ResourceText(UINT id);
+// The window's text.
+std::string ControlText(const CWnd& window);
+// The text cut to at most `limit` characters.
+std::string CutText(std::string text, std::size_t limit);
