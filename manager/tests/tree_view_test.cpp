@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "busy_scope.h"
@@ -25,6 +26,7 @@ class RecordingFrame : public PropertyFrameLink {
   }
   int SyncItem(DbDoc*, int load) override {
     ManagerTest::Log("frame SyncItem " + std::to_string(load) + " busy " + std::to_string(view_->m_busy));
+    if (load == 0 && std::exchange(throwOnStore, false)) AfxThrowUserException();
     return load == 0 ? storeAnswer : 0;
   }
   void RequestListRefill() override { ManagerTest::Log("frame RequestListRefill"); }
@@ -36,6 +38,7 @@ class RecordingFrame : public PropertyFrameLink {
   int Icon() override { return 7002; }
 
   static inline int storeAnswer = 0;
+  static inline bool throwOnStore = false;
   static inline int made = 0;
   static PropertyFrameLink* Make(CWnd* view) {
     ++made;
@@ -254,6 +257,17 @@ TEST_F(TreeViewTest, RightClickOnEmptySpaceClearsTheCurrentItemAndKeepsTheSelect
   view_->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(empty.x, empty.y));  // the menu: no step, dismissed
   EXPECT_EQ(doc_->m_currentRecord, 0);
   EXPECT_EQ(Tree().GetSelectedItem(), selected);
+}
+
+TEST_F(TreeViewTest, BusyIsRestoredWhenAHandlerThrows) {
+  Open();
+  view_->SendMessage(WM_COMMAND, 32781);  // the frame, shown
+  RecordingFrame::throwOnStore = true;
+  log_.clear();
+  view_->SendMessage(WM_COMMAND, 32781);  // asked to store before it hides, the frame throws
+  EXPECT_EQ(log_, std::vector<std::string>{"frame SyncItem 0 busy 1"});
+  EXPECT_EQ(view_->m_busy, 0);
+  EXPECT_TRUE(view_->m_pPropertyFrame->Window()->IsWindowVisible());
 }
 
 TEST(BusyScope, PutsTheSavedValueBackOnEveryWayOut) {
