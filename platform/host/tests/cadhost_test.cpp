@@ -511,7 +511,9 @@ TEST_F(CadHostTest, HelpVersionAndCommandListings) {
        {"QvItemsEvaluateLoader.crx: the table-command loader", "  TABS_QOR_Z\n", "  TABS_QOR_V\n",
         "      the ventilation table: asks for entities, evaluates their items",
         "      result: always 0", "  Qv2dConcreteWallColumnView\n"}},
-      {"a module without commands yet", {"--list", "QOR_ROUTEV.crx"}, {"no commands the host calls\n"}},
+      {"the route module's item picker", {"--list", "QOR_ROUTEV.crx"},
+       {"QOR_ROUTEV.crx: the route module", "  selectDBItem LETTER RECORD-ID...\n",
+        "      result: 1 when a record was chosen, else 0", "  selectDBItemID LETTER ITEM-ID...\n"}},
       {"a library without commands", {"--list", "ENVLOADR.dll"}, {"no commands the host calls\n"}},
   };
   for (const InfoRow& row : rows) {
