@@ -74,7 +74,11 @@ std::vector<HostModule> MakeHostModules() {
          "0 after a mark or the message that no connection has a size, -1 refused"},
         {"QOR_ZLEVEL2", CallForm::kOwner, "",
          "sets the level of the item the user picked (a \"selected\" step) in the heights dialog, or removes it",
-         "always 0"}}});
+         "always 0"},
+        {"QOR_RASTR", CallForm::kOwnerUnitsScale, "",
+         "hands the second picked entity, a closed polyline (a room outline), to QORroom, which writes a raster "
+         "script, and runs that script",
+         "0 when a second entity was picked, else -1"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
