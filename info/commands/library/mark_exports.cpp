@@ -3,6 +3,7 @@
 #include "info/height_marks.h"
 #include "info/heights_dialog.h"
 #include "info/polyline_commands.h"
+#include "info/room_raster.h"
 #include "mfc/module_state.h"
 
 #define QOR_INFO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -25,4 +26,9 @@ QOR_INFO_EXPORT int QOR_FLANGE(HWND owner, int units, double scale, const char* 
 QOR_INFO_EXPORT int QOR_ZLEVEL2(HWND owner) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   return EditItemHeights(owner);
+}
+
+QOR_INFO_EXPORT int QOR_RASTR(HWND owner, int units, double scale) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return RasterRoom(owner, units, scale);
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 #include "host/dxf.h"
+#include "info/room_raster.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -97,6 +100,50 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
   if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
   EXPECT_EQ(audit.report, "");
+}
+
+TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
+  // The temporary folder of the run is the test's own.
+  const std::string tmp = temp_ / "tmp";
+  std::filesystem::create_directories(tmp);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string restore = saved != nullptr ? saved : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  std::vector<std::string> args = {"--profile", temp_ / "profile", "--script",
+                                   qor::test::SourceDir() + "/samples/scripts/room-raster.txt", "-o",
+                                   temp_ / "out.dxf", qor::test::SourceDir() + "/samples/drawings/entity-kinds.dxf",
+                                   "QOR_INFO.crx", "QOR_RASTR", "1", "50"};
+  qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+  // An open polyline (the route sample's 35, picked second) gets nothing.
+  qor::test::ProgramRun open = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--script", Script("selected handles 33 35\n"), qor::test::SourceDir() + "/samples/drawings/route-sample.dxf",
+       "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
+      temp_);
+  if (saved != nullptr) {
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("host:\n  command: FILEDIA\\n0\\n_script\\n\"" + tmp + "/rastr\"\\nFILEDIA\\n1\\n\n"
+                         "drawing: 10 added, 0 removed, 0 changed\n  + LINE "),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(std::filesystem::exists(tmp + "/rastr"));
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+  EXPECT_EQ(open.exitCode, 0) << open.err;
+  EXPECT_NE(open.out.find("result: 0 ("), std::string::npos) << open.out;
+  EXPECT_EQ(open.out.find("FILEDIA"), std::string::npos) << open.out;
+  EXPECT_NE(open.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << open.out;
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.report, "");
+}
+
+TEST(RoomRasterTest, AFolderThatWouldChangeTheCommandIsRefused) {
+  EXPECT_EQ(RasterScriptCommand("/tmp/"), "FILEDIA\n0\n_script\n\"/tmp/rastr\"\nFILEDIA\n1\n");
+  EXPECT_EQ(RasterScriptCommand("/tmp/a\"b/"), std::nullopt);
+  EXPECT_EQ(RasterScriptCommand("/tmp/a\nERASE\nALL\n/"), std::nullopt);
 }
 
 TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {

@@ -87,7 +87,11 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_SET", CallForm::kOwner, "",
          "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT folder; OK "
          "writes them back, Cancel writes nothing",
-         "1 OK, 2 Cancel, -1 when the window could not open"}}});
+         "1 OK, 2 Cancel, -1 when the window could not open"},
+        {"QOR_RASTR", CallForm::kOwnerUnitsScale, "",
+         "hands the second picked entity, a closed polyline (a room outline), to QORroom, which writes a raster "
+         "script, and runs that script",
+         "0 when a second entity was picked, else -1"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

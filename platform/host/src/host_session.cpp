@@ -1,12 +1,16 @@
 #include "host_session.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <unordered_set>
 
 #include "discipline_database.h"
 #include "host/dxf.h"
 #include "host/host_prompts.h"
+#include "win/path.h"
 #include "win/profile_folder.h"
 
 namespace qor::host {
@@ -569,15 +573,70 @@ int HostSession::ExtSend(const char* text) {
   std::string_view rest = text;
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
-    words.push_back(Upper(rest.substr(0, end)));
+    words.emplace_back(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
-  bool erase = words.size() >= 2 && (words[0] == "_ERASE" || words[0] == "ERASE") &&
-               (words[1] == "_L" || words[1] == "L" || words[1] == "_LAST" || words[1] == "LAST");
-  if (!erase) return kHostOk;
-  if (drawing_.entities().empty()) return kHostError;
-  drawing_.RemoveEntity(drawing_.entities().back().handle());
-  return kHostOk;
+  return RunCommandWords(words, 0);
+}
+
+int HostSession::RunCommandWords(const std::vector<std::string>& words, int depth) {
+  // A command's name with its underscore (the language-neutral form) or without, in any case.
+  auto name = [](const std::string& word) {
+    std::string upper = Upper(word);
+    return !upper.empty() && upper[0] == '_' ? upper.substr(1) : upper;
+  };
+  auto point = [](const std::string& word, double* xy) {
+    return std::sscanf(word.c_str(), "%lf,%lf", &xy[0], &xy[1]) == 2;
+  };
+  int result = kHostOk;
+  for (std::size_t i = 0; i < words.size();) {
+    const std::string command = name(words[i]);
+    const std::string argument = i + 1 < words.size() ? words[i + 1] : std::string();
+    if (command == "ERASE" && (name(argument) == "L" || name(argument) == "LAST")) {
+      if (drawing_.entities().empty()) {
+        result = kHostError;
+      } else {
+        drawing_.RemoveEntity(drawing_.entities().back().handle());
+      }
+      i += 2;
+    } else if (command == "FILEDIA" && i + 1 < words.size()) {
+      variables_["FILEDIA"] = argument;
+      i += 2;
+    } else if (command == "SCRIPT" && i + 1 < words.size()) {
+      // The file's lines, run as if typed; a script may run another, a few deep.
+      std::string path = argument;
+      if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+      std::ifstream file(win::HostPath(path), std::ios::binary);
+      std::vector<std::string> lines;
+      for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+      }
+      if (!file.eof() || depth >= kScriptDepth) {
+        result = kHostError;
+      } else if (RunCommandWords(lines, depth + 1) != kHostOk) {
+        result = kHostError;
+      }
+      i += 2;
+    } else if (command == "LINE") {
+      // Points "x,y" one after the other, each pair of neighbours a LINE, up to an empty line.
+      double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+      bool started = false;
+      for (++i; i < words.size() && point(words[i], to); ++i) {
+        if (started) {
+          const std::int32_t mode = 1;
+          resbuf_16* line = BuildResbufs(&mode, 5020, "LINE", 10, from, 11, to, 5000);
+          if (line == nullptr || Write(line, kToDrawing) != kHostOk) result = kHostError;
+          ReleaseResbufs(line);
+        }
+        std::copy(to, to + 3, from);
+        started = true;
+      }
+    } else {
+      ++i;  // recorded only
+    }
+  }
+  return result;
 }
 
 int HostSession::Prompt(const char* text) {

@@ -47,6 +47,10 @@ class HostSession final : public HostControl {
   int CloseBatch(bool binary, int code) { return Close(binary ? kBinaryBatch : kTextBatch, code == 1); }
   int UnlinkDxf();
   int ExtSend(const char* text);
+  // Runs command-line words (one a line): the erase of the last entity, FILEDIA, a script file's lines and the line
+  // command; every other word is passed over.
+  int RunCommandWords(const std::vector<std::string>& words, int depth);
+  static constexpr int kScriptDepth = 4;
   int Prompt(const char* text);
   int GetEnv(const char* name, char* buffer);
   int SetEnv(const char* name, const char* value);

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -195,6 +196,33 @@ TEST_F(HostTest, CommandLineAndHostCommandsAreRecorded) {
   EXPECT_EQ(host->transcript(),
             (std::vector<std::string>{"VMCommand 4003", "command: FILEDIA\\n0\\n", "prompt: Hello"}));
   EXPECT_EQ(DrawingHandles(), (std::vector<Handle>{line1, line2, line3}));
+}
+
+TEST_F(HostTest, ScriptsRunTheirLinesAndDrawLines) {
+  qor::test::TempDir folder;
+  const std::string script = folder.Write("rastr", "_line\n0,0\n10,0\n20,5\n\nline\n1.5,2\n3,4\n\n");
+  EXPECT_EQ(ext_send(("FILEDIA\n0\n_script\n\"" + script + "\"\nFILEDIA\n1\n").c_str()), kHostOk);
+  const std::vector<Handle> handles = DrawingHandles();
+  ASSERT_EQ(handles.size(), 6u) << "three lines more";
+  std::vector<std::string> lines;
+  for (std::size_t i = 3; i < handles.size(); ++i) {
+    const Entity* line = host->drawing().FindEntity(handles[i]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->type(), "LINE");
+    const resbuf_16* start = nullptr;
+    const resbuf_16* end = nullptr;
+    for (const resbuf_16* node = line->chain(); node != nullptr; node = node->next) {
+      if (node->code == 10) start = node;
+      if (node->code == 11) end = node;
+    }
+    ASSERT_TRUE(start != nullptr && end != nullptr);
+    char text[80];
+    std::snprintf(text, sizeof text, "%g,%g-%g,%g", start->value.point[0], start->value.point[1],
+                  end->value.point[0], end->value.point[1]);
+    lines.push_back(text);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"0,0-10,0", "10,0-20,5", "1.5,2-3,4"}));
+  EXPECT_EQ(ext_send("_script\n\"/no/such/file\"\n"), kHostError);
 }
 
 TEST_F(HostTest, EraseLastEntity) {

@@ -258,6 +258,15 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
   return ReturnText(path, bufferLength, buffer);
 }
 
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
+  if (longPath == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (GetFileAttributesA(longPath) == INVALID_FILE_ATTRIBUTES) return 0;
+  return ReturnText(longPath, bufferLength, shortPath);
+}
+
 UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR tempFileName) {
   if (pathName == nullptr || tempFileName == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -39,8 +39,11 @@
 //    INSERTs of the name written afterwards refer to it until the scopes of changes close (or the command ends).
 //  - DrawTemp(chain) highlights a copy of the chain; DrawTemp(null) ends the sequence, which becomes the current
 //    pick for reading in the order shown (a reference pick). Redraw clears the highlights.
-//  - ext_send erases the drawing's last entity for "_erase\n_L\n\n" (also without underscores or with "LAST");
-//    every text sent is kept in the transcript and otherwise not run. VMCommand only records its code, and
+//  - ext_send runs a few commands, one word a line, names with or without their underscore, in any case: "_erase",
+//    "_L" (or "LAST") erases the drawing's last entity; "FILEDIA", value sets that variable; "_script", "path" (in
+//    double quotes or not) runs the file's lines the same way (scripts nest four deep); "_line" followed by points
+//    "x,y" writes a LINE from each point to the next on the current layer, up to an empty line. Other words are passed
+//    over; every text sent is kept in the transcript. VMCommand only records its code, and
 //    WriteAcadEnvStr records the value it stores.
 //  - Edition. The host is the LT program (Export2D::IsLT 1, the module "VELMORLT.EXE") until SetEdition(false)
 //    makes it the full one (IsLT 0); a program that stands the host as the full one also registers it under

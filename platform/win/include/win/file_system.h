@@ -58,6 +58,9 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 // The folder for temporary files with a trailing '/': $TMPDIR, else "/tmp/". Returns the length without the
 // terminating null, or, when the buffer is too small, the size needed including it.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// The short form of an existing path. This file system has no short names: the path as given. Returns as
+// GetTempPathA does; 0 with ERROR_FILE_NOT_FOUND (or ERROR_PATH_NOT_FOUND) when nothing is there.
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength);
 // "<path>\<first three characters of prefix><hexadecimal number>.TMP" into a buffer of MAX_PATH characters. With
 // `unique` 0 it picks a number whose name does not exist yet, creates the empty file and returns the number;
 // otherwise it only forms the name with the low 16 bits of `unique` and returns them. 0 on failure: a path longer

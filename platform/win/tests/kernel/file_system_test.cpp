@@ -228,6 +228,17 @@ TEST(TempFiles, TheTemporaryFolder) {
   }
 }
 
+TEST(TempFiles, ShortPathsAreThePathsThemselves) {
+  qor::test::TempDir dir;
+  char buffer[MAX_PATH];
+  const std::string folder = dir.path() + "/";
+  EXPECT_EQ(GetShortPathNameA(folder.c_str(), buffer, MAX_PATH), folder.size());
+  EXPECT_EQ(std::string(buffer), folder);
+  EXPECT_EQ(GetShortPathNameA(folder.c_str(), buffer, 3), folder.size() + 1) << "too small: the size needed";
+  EXPECT_EQ(GetShortPathNameA((folder + "missing").c_str(), buffer, MAX_PATH), 0u);
+  EXPECT_EQ(GetShortPathNameA(nullptr, buffer, MAX_PATH), 0u);
+}
+
 TEST(TempFiles, NamesAndCreation) {
   qor::test::TempDir dir;
   char name[MAX_PATH];
