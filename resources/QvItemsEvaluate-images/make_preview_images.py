@@ -5,32 +5,25 @@ Run it again only to change the pictures; the files it wrote are kept with the s
  - 7064.ico to 7069.ico: the preview's tool buttons (zoom, -, zoom to extents, -, zoom to width, pan), 16x16;
  - 14018.cur (pan) and 14019.cur (zoom): the drawing window's cursors, 32x32.
 """
+import importlib.util
+import os
 import struct
 
-
-def image_blob(size, rows):
-    pixels = b''.join(struct.pack('<BBBB', b, g, r, a) for row in reversed(rows) for (r, g, b, a) in row)
-    mask_row = ((size + 31) // 32) * 4
-    mask = b''.join(
-        bytes(int(''.join('1' if row[x + i][3] == 0 else '0' for i in range(8) if x + i < size).ljust(8, '0'), 2)
-              for x in range(0, size, 8)).ljust(mask_row, b'\0')
-        for row in reversed(rows))
-    blob = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
-    return blob + pixels + mask
+# The icon writer of the info module's pictures.
+_HERE = os.path.dirname(os.path.abspath(__file__))
+_SPEC = importlib.util.spec_from_file_location(
+    'make_images', os.path.join(_HERE, '..', 'QOR_INFO-images', 'make_images.py'))
+_IMAGES = importlib.util.module_from_spec(_SPEC)
+_SPEC.loader.exec_module(_IMAGES)
+ico = _IMAGES.ico
 
 
-def directory(kind, images):
-    """kind 1: icon, images (size, rows); kind 2: cursor, images (size, rows, hotspot)."""
-    head = struct.pack('<HHH', 0, kind, len(images))
-    offset = 6 + 16 * len(images)
-    entries, blobs = b'', b''
-    for image in images:
-        size, rows = image[0], image[1]
-        blob = image_blob(size, rows)
-        planes, bits = (1, 32) if kind == 1 else image[2]
-        entries += struct.pack('<BBBBHHII', size, size, 0, 0, planes, bits, len(blob), offset + len(blobs))
-        blobs += blob
-    return head + entries + blobs
+def cur(size, rows, hotspot):
+    """A cursor file: an icon file of one image with the cursor type and the hot spot in place of planes and bits."""
+    data = bytearray(ico([(size, rows)]))
+    struct.pack_into('<H', data, 2, 2)
+    struct.pack_into('<HH', data, 6 + 4, *hotspot)
+    return bytes(data)
 
 
 def canvas(size, test, ink=(0, 0, 0)):
@@ -68,6 +61,6 @@ if __name__ == '__main__':
     pictures = {7064: magnifier(16, '+'), 7065: magnifier(16, ''), 7066: extents(16), 7067: extents(16),
                 7068: width(16), 7069: hand(16)}
     for ident, rows in pictures.items():
-        write('%d.ico' % ident, directory(1, [(16, rows)]))
-    write('14018.cur', directory(2, [(32, hand(32), (16, 16))]))
-    write('14019.cur', directory(2, [(32, magnifier(32, '+'), (12, 12))]))
+        write('%d.ico' % ident, ico([(16, rows)]))
+    write('14018.cur', cur(32, hand(32), (16, 16)))
+    write('14019.cur', cur(32, magnifier(32, '+'), (12, 12)))
