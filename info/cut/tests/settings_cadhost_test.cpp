@@ -21,7 +21,7 @@ TEST(SettingsCadHostTest, OkOnTheSampleProfileWritesThePage) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
   const std::string ini = temp.Read("profile/DAT/QOR.INI");
-  EXPECT_NE(ini.find("MASK_Z=#2 #O"), std::string::npos) << "the other keys stay";
+  EXPECT_NE(ini.find("MASK_ZDRAVO=#2 #O"), std::string::npos) << "the other keys stay";
   EXPECT_NE(ini.find("COLOR_POS=4"), std::string::npos) << ini;
   EXPECT_NE(ini.find("NUM_TEXT=\"S\""), std::string::npos) << ini;
   EXPECT_NE(ini.find("[POSITION]"), std::string::npos) << ini;
