@@ -41,7 +41,7 @@ function(qor_static_library name)
 endfunction()
 
 # qor_test(name LABEL area SOURCES ... [LINK libs...])
-# One GoogleTest executable per area; every test case carries the area's CTest label.
+# One GoogleTest executable per area; each of its suites is a CTest test carrying the area's label.
 function(qor_test name)
   if(NOT QOR_BUILD_TESTS)
     return()
@@ -58,10 +58,14 @@ function(qor_test name)
     # so a test behaves the same under ctest, scripts/test.sh or by hand.
     target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
   endif()
-  # Listing a sanitizer build's tests on a busy machine can take longer than the 5 s CMake allows by default.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # One CTest test per suite, listed from the program when ctest starts (cmake/QorTestSuites.cmake).
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${suites_file} CONTENT
+"set(QOR_TEST_PROGRAM \"$<TARGET_FILE:${name}>\")
+set(QOR_TEST_NAME \"${name}\")
+set(QOR_TEST_LABEL \"${A_LABEL}\")
+set(QOR_TEST_WORKDIR \"${CMAKE_BINARY_DIR}/bin\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/QorTestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_file})
 endfunction()
