@@ -1,6 +1,8 @@
 // Writes the fuzz targets' seed corpus from the project's samples and from what the project's own writers make,
 // one folder per target: fuzz_seed_writer <source folder> <seed folder>.
 // Targets that read a selector byte first get it in front of each seed.
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -13,10 +15,12 @@
 
 #include "definition_codec.h"
 #include "evaluate/items_evaluate.h"
+#include "evaluate/last_temp.h"
 #include "evaluate/table.h"
 #include "fuzz_profile.h"
 #include "host/dxf.h"
 #include "registry_tree.h"
+#include "variables_file.h"
 #include "scene/gl_class.h"
 #include "scene/gl_class_id.h"
 #include "scene/gl_entity.h"
@@ -126,6 +130,26 @@ void FromWriters() {
   if (evaluate.SaveObj(itab)) Write("evaluate_files_fuzz", "evaluation.itab", itab.str(), 0);
   if (evaluate.GetTable(0)->SaveTemplate(ttab)) Write("evaluate_files_fuzz", "template.ttab", ttab.str(), 1);
   if (evaluate.SaveLastToFile(stab)) Write("evaluate_files_fuzz", "last.stab", stab.str(), 2);
+
+  // The recent-files lists and the variables file as the modules write them, in a scratch folder.
+  const fs::path settings = fs::temp_directory_path() / ("qor-fuzz-seeds-" + std::to_string(::getpid()));
+  const std::string folder = settings.string() + "/";
+  fs::create_directories(settings / "DAT");
+  CQvDatLastTemp recent;
+  recent.AddPath((folder + "Template\\rooms.ttab").c_str());
+  recent.AddPath("C:\\Templates\\items.ttab");
+  recent.savePathArray(folder.c_str(), "Items");
+  Write("settings_files_fuzz", "templateInital.ini", Read(settings / "Template" / "templateInital.ini"), 0);
+  recent.m_selectedPath = folder + "chosen.stab";
+  recent.saveLastFilesName(folder.c_str());
+  Write("settings_files_fuzz", "lastSeting.ini", Read(settings / "lastSeting.ini"), 1);
+  const std::string variables = folder + "DAT/VARIABLE.DAT";
+  char first[] = "C:\\Projects\\";
+  char second[] = "1:50";
+  qor::entry::ReadOrWriteVariable(variables, "PROJECT", first, 0);
+  qor::entry::ReadOrWriteVariable(variables, "SCALE", second, 0);
+  Write("settings_files_fuzz", "VARIABLE.DAT", Read(variables), 2);
+  fs::remove_all(settings);
 
   // Filters as the modules write them.
   const char* filters[] = {"ID LIKE \"VZT*\" AND (Type=3)", "(Kind = 1 OR Kind = 2) AND NOT Name = 'x'",

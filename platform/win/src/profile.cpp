@@ -50,11 +50,15 @@ DWORD CopyText(std::string_view text, LPSTR returned, DWORD size) {
 // A list of null-terminated strings ending in an empty one. It counts as complete only when the buffer has room
 // beyond its final null (Windows reports an exact fit as cut); a cut list has its last string cut and two nulls
 // after it, returns nSize - 2 and sets ERROR_MORE_DATA. An empty list is a single null.
+// A string of a damaged file that holds a zero byte ends at it, and one that is then empty is left out: either
+// would end the list early and hide the strings after it.
 template <typename Strings>
 DWORD CopyList(const Strings& strings, LPSTR returned, DWORD size) {
   std::string list;
   for (const auto& text : strings) {
-    list.append(text.data(), text.size());
+    const std::string_view string(text.data(), std::min(text.size(), std::string_view(text).find('\0')));
+    if (string.empty()) continue;
+    list.append(string);
     list.push_back('\0');
   }
   if (list.empty()) {

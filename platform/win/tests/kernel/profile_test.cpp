@@ -151,6 +151,16 @@ TEST(PrivateProfileRead, ListsEveryNameAsItStandsInFileOrder) {
                                                      "Twice=first", "TWICE=second"}));
 }
 
+TEST(PrivateProfileRead, AZeroByteOrAnEmptyNameInADamagedFileHidesNothingAfterIt) {
+  TempDir dir;
+  const std::string file = dir.Write("d.ini", std::string("[A]\r\nfirst=a\0\0b\r\n=nameless\r\nlast=z\r\n", 36));
+  char buffer[256];
+  GetPrivateProfileSectionA("A", buffer, sizeof buffer, file.c_str());
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"first=a", "=nameless", "last=z"}));
+  GetPrivateProfileStringA("A", nullptr, "", buffer, sizeof buffer, file.c_str());
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"first", "last"}));
+}
+
 TEST(PrivateProfileRead, ValueIsCutToTheBufferWithSizeMinusOne) {
   TempDir dir;
   std::string file = dir.Write("s.ini", "[A]\r\nk=abcdef\r\n");
