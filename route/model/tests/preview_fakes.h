@@ -21,6 +21,7 @@ class FakeEntity final : public RoutePreviewEntity {
     if (journal_ != nullptr) journal_->push_back("suppress " + name_);
   }
   void SetHidden(bool hidden) override { this->hidden = hidden; }
+  bool IsHidden() const override { return hidden; }
   void Transform(const Matrix4x4& m) override {
     start.Transform(m);
     end.Transform(m);

@@ -84,16 +84,38 @@ class RecordingDisplay final : public ValueDisplay {
   std::string text = "(untouched)";
 };
 
-// The dialog's window side: records the page updates and recalculations, and owns a losses page whose controls
-// record what they show.
+// The dialog's window side: records the page updates, recalculations and messages, owns a losses page whose
+// controls record what they show, and makes position markers and source entities in a fake scene.
 class RecordingDialog final : public RouteDialogHooks, public RouteLossPage {
  public:
+  explicit RecordingDialog(FakeScene* scene = nullptr) : scene_(scene) {}
+
   void SectionToPage(RouteSegment& segment) override { journal.push_back("page " + std::to_string(segment.Index)); }
   std::int32_t RecalcSection(RouteSegment& segment, bool alone) override {
     journal.push_back("recalc " + std::to_string(segment.Index) + (alone ? " alone" : " with followers"));
     return 1;
   }
   RouteLossPage* LossPage() override { return pageExists ? this : nullptr; }
+  void ShowMessage(std::uint32_t id, std::uint32_t) override {
+    journal.push_back("message " + std::to_string(id));
+    messages.push_back(static_cast<int>(id));
+  }
+  RoutePreviewEntity* AddPositionMarker(const Point3D& point) override {
+    if (scene_ == nullptr) return nullptr;
+    FakeEntity* marker = scene_->Add("marker " + std::to_string(++markers_), RoutePreviewEntity::Shape::kPickPoint);
+    marker->start = point;
+    marker->size = 15;
+    marker->hidden = false;
+    return marker;
+  }
+  void FittingPositionsMade() override { journal.push_back("positions made"); }
+  // One scene entity for each entity of the chain.
+  std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) override {
+    std::int32_t made = 0;
+    for (const resbuf_16* node = chain; node != nullptr; node = node->next) made += node->code == 0 ? 1 : 0;
+    journal.push_back("source colour " + std::to_string(colour) + " width " + std::to_string(lineWidth));
+    return made;
+  }
 
   bool IsCurrentTab() const override { return pageCurrent; }
   ValueDisplay* Control(int id) override {
@@ -112,8 +134,11 @@ class RecordingDialog final : public RouteDialogHooks, public RouteLossPage {
   bool pageExists = true;
   bool pageCurrent = true;
   std::vector<std::string> journal;
+  std::vector<int> messages;
 
  private:
+  FakeScene* scene_;
+  int markers_ = 0;
   std::map<int, std::unique_ptr<RecordingDisplay>> controls_;
 };
 

@@ -1,12 +1,18 @@
 #include <cstring>
 #include <utility>
 
-#include "route/resbuf_chain.h"
+#include "acge/matrix3d.h"
 #include "mfc/message_map.h"
 #include "mfc/module_state.h"
+#include "route/geometry_conversions.h"
+#include "route/resbuf_chain.h"
+#include "route/route_module_app.h"
+#include "route/route_part.h"
 #include "route/route_preview_wnd.h"
+#include "scene/gl_line.h"
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
+#include "scene/point_functions.h"
 #include "win/codepage.h"
 #include "win/cursor.h"
 #include "win/input.h"
@@ -21,8 +27,75 @@ constexpr float kPickLineWidth = 3.0f;
 constexpr int kPickCursorSize = 64;
 constexpr int kColourByLayer = 256;
 constexpr int kForeground = 7;
+// What a placed fitting leaves out: lines, segments and radii shorter than this.
+constexpr double kShortest = 0.01;
+constexpr double kFitMargin = 1.25;
 
 Point3D PointOf(const resbuf_16* node) { return {node->value.point[0], node->value.point[1], node->value.point[2]}; }
+
+enum class EntityType { kLine, kCircle, kArc, kPolyline, kOther };
+
+// The groups of an entity of a drawing definition that the previews draw.
+struct EntityGroups {
+  EntityType type = EntityType::kOther;
+  bool onDefpoints = false;
+  int colour = kForeground;
+  Point3D p10, p11;
+  double radius = 0.0, startAngle = 0.0, endAngle = 0.0;
+  int flags = 0;
+  std::vector<std::pair<Point3D, double>> vertices;  // a polyline's points, each with the bulge that follows it
+
+  // A polyline's segments: the closing one too when flag bit 1 is set.
+  std::size_t SegmentCount() const {
+    const std::size_t count = vertices.size();
+    return (flags & 1) != 0 ? count : (count > 0 ? count - 1 : 0);
+  }
+  const Point3D& SegmentEnd(std::size_t i) const { return vertices[(i + 1) % vertices.size()].first; }
+};
+
+// Reads the entity whose type node `position` stands on (LINE, CIRCLE, ARC and LWPOLYLINE, compared exactly; the
+// groups of any other type are skipped) and leaves `position` on the next type node, null at the end.
+EntityGroups ReadEntityGroups(const resbuf_16*& position) {
+  EntityGroups groups;
+  const char* type = position->value.text != nullptr ? position->value.text : "";
+  if (std::strcmp(type, "LINE") == 0) groups.type = EntityType::kLine;
+  if (std::strcmp(type, "CIRCLE") == 0) groups.type = EntityType::kCircle;
+  if (std::strcmp(type, "ARC") == 0) groups.type = EntityType::kArc;
+  if (std::strcmp(type, "LWPOLYLINE") == 0) groups.type = EntityType::kPolyline;
+  const resbuf_16* node = position->next;
+  if (groups.type == EntityType::kOther) {
+    ResbufSkipToType(node);
+    position = node;
+    return groups;
+  }
+  const bool polyline = groups.type == EntityType::kPolyline;
+  for (; node != nullptr && node->code != 0; node = node->next) {
+    switch (node->code) {
+      case 8:
+        groups.onDefpoints = node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, "DEFPOINTS");
+        break;
+      case 62:
+        groups.colour =
+            node->value.int16 == 0 || node->value.int16 == kColourByLayer ? kForeground : node->value.int16;
+        break;
+      case 10:
+        if (polyline) groups.vertices.emplace_back(PointOf(node), 0.0);
+        groups.p10 = PointOf(node);
+        break;
+      case 11: groups.p11 = PointOf(node); break;
+      case 40: groups.radius = node->value.real; break;
+      case 42:
+        if (!groups.vertices.empty()) groups.vertices.back().second = node->value.real;
+        break;
+      case 50: groups.startAngle = node->value.real; break;
+      case 51: groups.endAngle = node->value.real; break;
+      case 70: groups.flags = node->value.int16; break;
+      default: break;
+    }
+  }
+  position = node;
+  return groups;
+}
 
 }  // namespace
 
@@ -30,7 +103,12 @@ IMPLEMENT_DYNAMIC(RoutePreviewPickWnd, RoutePreviewViewWnd)
 
 BEGIN_MESSAGE_MAP(RoutePreviewPickWnd, RoutePreviewViewWnd)
   ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
   ON_WM_SETCURSOR()
+  ON_COMMAND(RoutePreviewPickWnd::kCommandPan, &RoutePreviewPickWnd::OnPanMode)
+  ON_COMMAND(RoutePreviewPickWnd::kCommandZoom, &RoutePreviewPickWnd::OnZoomMode)
+  ON_COMMAND(RoutePreviewPickWnd::kCommandFit, &RoutePreviewPickWnd::OnFit)
+  ON_COMMAND(RoutePreviewPickWnd::kCommandNoMode, &RoutePreviewPickWnd::OnNoMode)
   ON_MESSAGE(qor::win::WM_SCRIPT_PICK_NAME, &RoutePreviewPickWnd::OnScriptPick)
 END_MESSAGE_MAP()
 
@@ -38,7 +116,9 @@ RoutePreviewPickWnd::RoutePreviewPickWnd()
     : RoutePreviewViewWnd(false, false, true, kPickLineWidth),
       pickCursor_(static_cast<HCURSOR>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kPickCursorId),
                                                   IMAGE_CURSOR, kPickCursorSize, kPickCursorSize, 0))),
-      arrowCursor_(LoadCursorA(nullptr, IDC_ARROW)) {}
+      arrowCursor_(LoadCursorA(nullptr, IDC_ARROW)) {
+  menu_.LoadMenu(static_cast<UINT>(kMenuId));
+}
 
 RoutePreviewPickWnd::~RoutePreviewPickWnd() = default;
 
@@ -89,7 +169,7 @@ void RoutePreviewPickWnd::ShowEmptyCross() {
   if (line != nullptr) ownEntities_.push_back(line);
   AddLine(line, Point3D(1, 1, 0), Point3D(-1, -1, 0), Matrix4x4::Identity, kForeground, 0);
   if (line != nullptr) ownEntities_.push_back(line);
-  ZoomExtents(true, 1.25);
+  ZoomExtents(true, kFitMargin);
 }
 
 void RoutePreviewPickWnd::LoadEntities(const resbuf_16* chain, bool redraw) {
@@ -99,81 +179,136 @@ void RoutePreviewPickWnd::LoadEntities(const resbuf_16* chain, bool redraw) {
   ResbufSkipToType(position);
   while (position != nullptr) AddEntity(position, 1, made);
   ownEntities_.insert(ownEntities_.end(), made.begin(), made.end());
-  ZoomExtents(redraw, 1.25);
+  ZoomExtents(redraw, kFitMargin);
 }
 
 void RoutePreviewPickWnd::AddEntity(const resbuf_16*& position, int name, std::vector<GLEntity*>& made) {
   if (position == nullptr) return;
-  const char* type = position->value.text != nullptr ? position->value.text : "";
-  const bool line = std::strcmp(type, "LINE") == 0;
-  const bool circle = std::strcmp(type, "CIRCLE") == 0;
-  const bool arc = std::strcmp(type, "ARC") == 0;
-  const bool polyline = std::strcmp(type, "LWPOLYLINE") == 0;
-  const resbuf_16* node = position->next;
-  if (!line && !circle && !arc && !polyline) {
-    position = node;
-    ResbufSkipToType(position);
-    return;
-  }
-
-  // The entity's groups, up to the next type node.
-  bool onDefpoints = false;
-  int colour = kForeground;
-  Point3D p10, p11;
-  double radius = 0.0, startAngle = 0.0, endAngle = 0.0;
-  int flags = 0;
-  std::vector<std::pair<Point3D, double>> vertices;  // point and the bulge that follows it
-  for (; node != nullptr && node->code != 0; node = node->next) {
-    switch (node->code) {
-      case 8:
-        onDefpoints = node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, "DEFPOINTS");
-        break;
-      case 62:
-        colour = node->value.int16 == 0 || node->value.int16 == kColourByLayer ? kForeground : node->value.int16;
-        break;
-      case 10:
-        if (polyline) vertices.emplace_back(PointOf(node), 0.0);
-        p10 = PointOf(node);
-        break;
-      case 11: p11 = PointOf(node); break;
-      case 40: radius = node->value.real; break;
-      case 42:
-        if (!vertices.empty()) vertices.back().second = node->value.real;
-        break;
-      case 50: startAngle = node->value.real; break;
-      case 51: endAngle = node->value.real; break;
-      case 70: flags = node->value.int16; break;
-      default: break;
-    }
-  }
-  position = node;
-  if (onDefpoints) return;
+  const EntityGroups groups = ReadEntityGroups(position);
+  if (groups.type == EntityType::kOther || groups.onDefpoints) return;
 
   GLEntity* entity = nullptr;
   const auto keep = [&made, &entity] {
     if (entity != nullptr) made.push_back(entity);
   };
-  if (line) {
-    AddLine(entity, p10, p11, Matrix4x4::Identity, colour, name);
-    keep();
-  } else if (circle) {
-    AddCircle(entity, p10, radius, Matrix4x4::Identity, colour, name);
-    keep();
-  } else if (arc) {
-    AddArc(entity, p10, radius, startAngle, endAngle, Matrix4x4::Identity, colour, name);
-    keep();
-  } else {
-    const std::size_t count = vertices.size();
-    const std::size_t segments = (flags & 1) != 0 ? count : (count > 0 ? count - 1 : 0);
-    for (std::size_t i = 0; i < segments; ++i) {
-      const auto& [from, bulge] = vertices[i];
-      const Point3D& to = vertices[(i + 1) % count].first;
-      if (bulge != 0.0) {
-        AddBulgeArc(entity, from, to, bulge, Matrix4x4::Identity, colour, name);
-      } else {
-        AddLine(entity, from, to, Matrix4x4::Identity, colour, name);
-      }
+  switch (groups.type) {
+    case EntityType::kLine:
+      AddLine(entity, groups.p10, groups.p11, Matrix4x4::Identity, groups.colour, name);
       keep();
+      break;
+    case EntityType::kCircle:
+      AddCircle(entity, groups.p10, groups.radius, Matrix4x4::Identity, groups.colour, name);
+      keep();
+      break;
+    case EntityType::kArc:
+      AddArc(entity, groups.p10, groups.radius, groups.startAngle, groups.endAngle, Matrix4x4::Identity,
+             groups.colour, name);
+      keep();
+      break;
+    case EntityType::kPolyline:
+      for (std::size_t i = 0; i < groups.SegmentCount(); ++i) {
+        const auto& [from, bulge] = groups.vertices[i];
+        const Point3D& to = groups.SegmentEnd(i);
+        if (bulge != 0.0) {
+          AddBulgeArc(entity, from, to, bulge, Matrix4x4::Identity, groups.colour, name);
+        } else {
+          AddLine(entity, from, to, Matrix4x4::Identity, groups.colour, name);
+        }
+        keep();
+      }
+      break;
+    case EntityType::kOther:
+      break;
+  }
+}
+
+void RoutePreviewPickWnd::AddToPart(RoutePart& part, GLEntity* entity) {
+  if (entity != nullptr) part.Entities.push_back(RouteEntity(entity));
+}
+
+bool RoutePreviewPickWnd::MeetsAttachedObject(const RoutePart& part, GLEntity* line) const {
+  const auto* drawn = dynamic_cast<const GLLine*>(line);
+  if (drawn == nullptr) return false;
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  const AcGeTol& tolerance = app != nullptr ? app->Context.PointTolerance : RouteContext::Default().PointTolerance;
+  const double reach = kAttachedReach * tolerance.equalPoint();
+  for (std::int32_t key : part.AttachedKeys) {
+    const RouteObject* object = FindRouteObject(key, part.OwnerList);
+    if (object == nullptr || object->Entity == nullptr || object->Entity->IsHidden()) continue;
+    Point3D middle;
+    MidPoint(drawn->GetPoint(0), drawn->GetPoint(1), middle);
+    middle.z = object->StartPoint.z;
+    if (Distance(middle, object->StartPoint) < reach) return true;
+  }
+  return false;
+}
+
+void RoutePreviewPickWnd::AddPartLine(RoutePart& part, const Point3D& start, const Point3D& end,
+                                      const Matrix4x4& transform, int colour, int name) {
+  GLEntity* line = nullptr;
+  AddLine(line, start, end, transform, colour, name);
+  if (line == nullptr) return;
+  if (MeetsAttachedObject(part, line)) {
+    line->Suppress(true);
+  } else {
+    AddToPart(part, line);
+  }
+}
+
+void RoutePreviewPickWnd::AddEntitiesMirrored(RoutePart& part, const resbuf_16* chain, int name, int colour) {
+  AddEntities(part, chain, part.MirrorMatrix, name, colour);
+}
+
+void RoutePreviewPickWnd::AddEntities(RoutePart& part, const resbuf_16* chain, const Matrix4x4& m, int name,
+                                      int colour) {
+  // Arcs and polylines are carried by m and the placement at once.
+  AcGeMatrix3d product = MatrixFromScene(m);
+  product.postMultBy(MatrixFromScene(part.Placement));
+  const Matrix4x4 both = MatrixToScene(product);
+
+  const resbuf_16* position = chain;
+  ResbufSkipToType(position);
+  while (position != nullptr) {
+    const EntityGroups groups = ReadEntityGroups(position);
+    if (groups.onDefpoints) continue;
+    GLEntity* entity = nullptr;
+    switch (groups.type) {
+      case EntityType::kLine: {
+        if (Distance(groups.p10, groups.p11) < kShortest) break;
+        Point3D start = groups.p10, end = groups.p11;
+        start.Transform(m);
+        end.Transform(m);
+        AddPartLine(part, start, end, part.Placement, colour, name);
+        break;
+      }
+      case EntityType::kCircle: {
+        if (groups.radius < kShortest) break;
+        Point3D centre = groups.p10;
+        centre.Transform(m);
+        AddCircle(entity, centre, groups.radius, part.Placement, colour, name);
+        AddToPart(part, entity);
+        break;
+      }
+      case EntityType::kArc:
+        if (groups.radius < kShortest) break;
+        AddArc(entity, groups.p10, groups.radius, groups.startAngle, groups.endAngle, both, colour, name);
+        AddToPart(part, entity);
+        break;
+      case EntityType::kPolyline:
+        for (std::size_t i = 0; i < groups.SegmentCount(); ++i) {
+          const auto& [from, bulge] = groups.vertices[i];
+          const Point3D& to = groups.SegmentEnd(i);
+          if (Distance(from, to) < kShortest) break;  // the rest of the polyline is not drawn
+          if (bulge != 0.0) {
+            AddBulgeArc(entity, from, to, bulge, both, colour, name);
+            AddToPart(part, entity);
+          } else {
+            AddPartLine(part, from, to, both, colour, name);
+          }
+        }
+        break;
+      case EntityType::kOther:
+        break;
     }
   }
 }
@@ -225,3 +360,30 @@ LRESULT RoutePreviewPickWnd::OnScriptPick(WPARAM wParam, LPARAM) {
   TellParent(WM_PREVIEW_PICK, 0, name - 1);
   return 1;
 }
+
+void RoutePreviewPickWnd::OnRButtonDown(UINT, CPoint point) {
+  CMenu* sub = menu_.GetSubMenu(0);
+  if (sub == nullptr) return;
+  const auto check = [sub](UINT id, bool checked) { sub->CheckMenuItem(id, checked ? MF_CHECKED : MF_UNCHECKED); };
+  check(kCommandPan, mouseMode_ == kMousePan);
+  check(kCommandZoom, mouseMode_ == kMouseZoom);
+  check(kCommandFit, false);
+  check(kCommandNoMode, mouseMode_ != kMousePan && mouseMode_ != kMouseZoom);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  sub->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+void RoutePreviewPickWnd::OnPanMode() {
+  SetMouseMode(kMousePan);
+  SetPanCursors(kPanCursorId, kPanCursorId);
+}
+
+void RoutePreviewPickWnd::OnZoomMode() {
+  SetMouseMode(kMouseZoom);
+  SetZoomCursors(kZoomCursorId, kZoomCursorId);
+}
+
+void RoutePreviewPickWnd::OnFit() { ZoomExtents(true, kFitMargin); }
+
+void RoutePreviewPickWnd::OnNoMode() { SetMouseMode(kMouseNone); }

@@ -6,6 +6,7 @@
 #include "mfc/message_map.h"
 #include "mfc/module_state.h"
 #include "route/route_preview_wnd.h"
+#include "route/route_scene_entity.h"
 #include "scene/gl_arc.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_circle.h"
@@ -53,7 +54,11 @@ void RoutePreviewViewWnd::ClearScene() {
   if (camera == nullptr) return;
   for (std::unique_ptr<GLEntity>& entity : scene_->RemoveEntities()) {
     const bool own = std::find(ownEntities_.begin(), ownEntities_.end(), entity.get()) != ownEntities_.end();
-    if (!own) cleared_.push_back(std::move(entity));
+    if (own) {
+      DropAdapter(entity.get());
+    } else {
+      cleared_.push_back(std::move(entity));
+    }
   }
   ownEntities_.clear();
   scene_->RecomputeExtents();
@@ -65,7 +70,19 @@ void RoutePreviewViewWnd::ClearScene() {
   Redraw();
 }
 
-void RoutePreviewViewWnd::ReleaseCleared() { cleared_.clear(); }
+void RoutePreviewViewWnd::ReleaseCleared() {
+  for (const std::unique_ptr<GLEntity>& entity : cleared_) DropAdapter(entity.get());
+  cleared_.clear();
+}
+
+void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.erase(entity); }
+
+RoutePreviewEntity* RoutePreviewViewWnd::RouteEntity(GLEntity* entity) {
+  if (entity == nullptr) return nullptr;
+  std::unique_ptr<RouteSceneEntity>& adapter = adapters_[entity];
+  if (adapter == nullptr) adapter = std::make_unique<RouteSceneEntity>(entity);
+  return adapter.get();
+}
 
 void RoutePreviewViewWnd::Zoom(double d) {
   GLCamera* camera = CurrentCamera();

@@ -1,6 +1,7 @@
 // The route preview windows: picks by name within the pick limit, the pick cursor, the wheel's zoom step measured
-// on the fitted window, clears that leave the entities to the objects still referring to them, and item
-// definitions loaded without their DEFPOINTS entities.
+// on the fitted window, clears that leave the entities to the objects still referring to them, item definitions
+// loaded without their DEFPOINTS entities, fittings placed in the route with the end lines where a route object
+// joins hidden, the route model's view of the scene entities, and the window's own popup menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,13 @@
 #include <vector>
 
 #include "mfc/module_state.h"
+#include "route/route_module_app.h"
+#include "route/route_object_lists.h"
+#include "route/route_part.h"
+#include "route/route_scene_entity.h"
+#include "scene/gl_arrow.h"
+#include "scene/gl_line.h"
+#include "scene/gl_text.h"
 #include "route/route_preview_wnd.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_entity.h"
@@ -37,6 +45,16 @@ class PickParent : public CWnd {
     return msg->message == WM_PREVIEW_PICK ? TRUE : CWnd::PreTranslateMessage(msg);
   }
   std::vector<LPARAM> picks;
+};
+
+// A scripted driver that also keeps the lines of every menu it was shown (an item's id, text and marks).
+class MenuRecorder : public qor::win::ScriptedDriver {
+ public:
+  qor::win::PromptAnswer Prompt(const qor::win::PromptRequest& request) override {
+    if (request.kind == "menu") menus.emplace_back(request.details.begin() + 1, request.details.end());
+    return ScriptedDriver::Prompt(request);
+  }
+  std::vector<std::vector<std::string>> menus;
 };
 
 class RoutePreviewTest : public ::testing::Test {
@@ -173,6 +191,221 @@ TEST_F(RoutePreviewTest, AClearLeavesTheEntitiesToTheObjectsThatStillReferToThem
   pick_->Clear(false);
   EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0);
   pick_->ReleaseCleared();  // once the objects are gone
+}
+
+TEST_F(RoutePreviewTest, AClearThenDeletingTheRouteObjectsDeletesNothingTwice) {
+  auto lists = std::make_unique<RouteObjectLists>();
+  for (int i = 0; i < 3; ++i) {
+    auto object = std::make_unique<RouteObject>(0);
+    object->Entity = pick_->RouteEntity(Line(10.0 * i, i + 1));
+    object->Label = pick_->RouteEntity(pick_->AddSelectPoint(Point3D(10.0 * i, 5, 0), 1, 8, i + 1, 0, false));
+    lists->Objects.AddTail(std::move(object));
+  }
+  pick_->Clear(false);
+  EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0);
+  lists.reset();  // every object suppresses its entity through the window's adapter
+  pick_->ReleaseCleared();
+  pick_->ShowEmptyCross();
+  pick_->Clear(false);
+  EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0);
+}
+
+TEST_F(RoutePreviewTest, EachCallOfTheRouteModelReachesItsSceneEntity) {
+  using Shape = RoutePreviewEntity::Shape;
+  GLEntity* made = Line(0, 1);
+  RoutePreviewEntity* line = pick_->RouteEntity(made);
+  EXPECT_EQ(pick_->RouteEntity(made), line) << "one adapter per entity";
+  EXPECT_EQ(pick_->RouteEntity(nullptr), nullptr);
+  ASSERT_EQ(line->GetShape(), Shape::kLine);
+  line->SetLinePoints(Point3D(1, 2, 3), Point3D(4, 5, 6));
+  EXPECT_EQ(static_cast<GLLine*>(made)->GetPoint(0), Point3D(1, 2, 3));
+  EXPECT_EQ(static_cast<GLLine*>(made)->GetPoint(1), Point3D(4, 5, 6));
+  Matrix4x4 shift;
+  shift.SetIdentity().SetTranslation(10, 0, 0);
+  line->Transform(shift);
+  Point3D from, to;
+  ASSERT_TRUE(line->GetLinePoints(from, to));
+  EXPECT_EQ(from, Point3D(11, 2, 3));
+  EXPECT_EQ(to, Point3D(14, 5, 6));
+  line->SetColor(5);
+  EXPECT_EQ(made->GetColor(), 5);
+  EXPECT_EQ(line->GetColor(), 5);
+  line->SetLineWidth(2.5);
+  EXPECT_EQ(made->GetLineWidth(), 2.5f);
+  line->SetHidden(true);
+  EXPECT_TRUE(made->IsHidden());
+  EXPECT_TRUE(line->IsHidden());
+  line->Suppress(true);
+  EXPECT_NE(made->GetFlags() & GLObject::kSuppressed, 0);
+  EXPECT_EQ(line->GetDirection(0), Vector3D()) << "only a pick point has directions";
+
+  GLSelectPoint* point = pick_->AddSelectPoint(Point3D(), 1, 8, 2, 0, false);
+  RoutePreviewEntity* marker = pick_->RouteEntity(point);
+  ASSERT_EQ(marker->GetShape(), Shape::kPickPoint);
+  EXPECT_FALSE(marker->GetLinePoints(from, to));
+  marker->SetPosition(Point3D(7, 8, 9));
+  marker->SetDirection(0, Vector3D(0, 1, 0));
+  marker->SetDirection(1, Vector3D(-1, 0, 0));
+  marker->SetDirection(2, Vector3D(5, 5, 5));  // no third direction: nothing changes
+  marker->SetSize(12);
+  EXPECT_EQ(point->GetPosition(), Point3D(7, 8, 9));
+  EXPECT_EQ(point->GetAxis(0), Vector3D(0, 1, 0));
+  EXPECT_EQ(point->GetAxis(1), Vector3D(-1, 0, 0));
+  EXPECT_EQ(point->GetAxis(2), Vector3D(0, 0, 1));
+  EXPECT_EQ(marker->GetDirection(1), Vector3D(-1, 0, 0));
+  EXPECT_EQ(marker->GetDirection(2), Vector3D());
+  EXPECT_EQ(point->GetSize(), 12.0);
+
+  auto arrowMade = std::make_unique<GLArrow>(Point3D(), 1, 20.0, Vector3D(1, 0, 0), Vector3D(0, 1, 0),
+                                             Vector3D(0, 0, 1), 0.0, 1);
+  auto* arrowEntity = static_cast<GLArrow*>(pick_->AddSceneEntity(std::move(arrowMade), 3));
+  RoutePreviewEntity* arrow = pick_->RouteEntity(arrowEntity);
+  ASSERT_EQ(arrow->GetShape(), Shape::kArrow);
+  EXPECT_EQ(arrow->GetLength(), 20.0);
+  arrow->SetLength(30.0);
+  arrow->SetPosition(Point3D(1, 1, 0));
+  EXPECT_EQ(arrowEntity->GetLength(), 30.0);
+  EXPECT_EQ(arrowEntity->GetPosition(), Point3D(1, 1, 0));
+  EXPECT_EQ(line->GetLength(), 0.0);
+
+  double height = 10.0;
+  const int style = pick_->AddFont(height, "Arial");
+  GLText* textEntity = nullptr;
+  pick_->AddText(textEntity, style, "old", Point3D(), 2, 0.0, 10.0, 4);
+  ASSERT_NE(textEntity, nullptr);
+  RoutePreviewEntity* text = pick_->RouteEntity(textEntity);
+  ASSERT_EQ(text->GetShape(), Shape::kText);
+  text->SetText("300.0\nm3/h");
+  EXPECT_EQ(textEntity->GetLines(), (std::vector<std::string>{"300.0", "m3/h"}));
+  EXPECT_TRUE(textEntity->HasGlyphs()) << "laid out again at once";
+
+  GLEntity* arc = nullptr;
+  pick_->AddArc(arc, Point3D(), 5.0, 0.0, 1.0, Matrix4x4::Identity, 1, 5);
+  EXPECT_EQ(pick_->RouteEntity(arc)->GetShape(), Shape::kArc);
+  GLEntity* circle = nullptr;
+  pick_->AddCircle(circle, Point3D(), 5.0, Matrix4x4::Identity, 1, 5);
+  EXPECT_EQ(pick_->RouteEntity(circle)->GetShape(), Shape::kOther);
+}
+
+// A fitting's definition: its end line across the route at x = 100, a side line, a line too short to draw, a
+// polyline whose second segment is too short (which ends it), an arc and a DEFPOINTS line.
+resbuf_16* FittingDefinition() {
+  const double end0[3] = {100, -10, 0}, end1[3] = {100, 10, 0};
+  const double side0[3] = {0, 10, 0}, side1[3] = {100, 10, 0};
+  const double tiny0[3] = {50, 0, 0}, tiny1[3] = {50.005, 0, 0};
+  const double a[3] = {0, -10, 0}, b[3] = {50, -10, 0}, c[3] = {50.004, -10, 0}, d[3] = {100, -10, 0};
+  const double centre[3] = {0, 0, 0};
+  return BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, end0, 11, end1,                  //
+                      0, "LINE", 8, "0", 10, side0, 11, side1,                         //
+                      0, "LINE", 8, "0", 10, tiny0, 11, tiny1,                         //
+                      0, "LWPOLYLINE", 8, "0", 90, 4, 70, 0, 10, a, 10, b, 10, c, 10, d,  //
+                      0, "ARC", 8, "0", 10, centre, 40, 10.0, 50, 0.0, 51, 1.0,        //
+                      0, "LINE", 8, "Defpoints", 10, side0, 11, end1, -9);
+}
+
+TEST_F(RoutePreviewTest, APlacedFittingHidesItsEndLineWhereAShownRouteObjectJoins) {
+  CRouteModuleApp app;  // the module's point tolerance: 0.01 at 1000 units per metre
+  app.Context = RouteContext::ForRoute(1000, "");
+  resbuf_16* definition = FittingDefinition();
+  RouteObjectLists lists;
+  auto duct = std::make_unique<RouteObject>(0);
+  duct->Key = 7;
+  duct->StartPoint = Point3D(1100, 0, 250);  // the fitting's end, at another level
+  duct->Entity = pick_->RouteEntity(Line(1100, 0));
+  RouteObject* attached = duct.get();
+  lists.Objects.AddTail(std::move(duct));
+
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "duct shown" : "duct hidden");
+    attached->Entity->SetHidden(!shown);
+    RoutePart part;
+    part.Placement.SetIdentity().SetTranslation(1000, 0, 0);
+    part.OwnerList = &lists.Objects;
+    part.AttachedKeys = {3, 7};  // 3 names no object
+    const std::int32_t before = pick_->GetScene()->GetEntityCount();
+    pick_->AddEntities(part, definition, Matrix4x4::Identity, 9, 4);
+
+    // Drawn: both lines, the polyline's first segment and the arc, each under its name.
+    EXPECT_EQ(pick_->GetScene()->GetEntityCount() - before, 8);
+    std::vector<std::pair<Point3D, Point3D>> lines;
+    int suppressed = 0;
+    for (std::int32_t i = before; i < pick_->GetScene()->GetEntityCount(); ++i) {
+      auto* line = dynamic_cast<GLLine*>(pick_->GetScene()->GetEntity(i));
+      if (line == nullptr) continue;
+      if ((line->GetFlags() & GLObject::kSuppressed) != 0) {
+        ++suppressed;
+        EXPECT_EQ(line->GetPoint(0), Point3D(1100, -10, 0)) << "the end line";
+      }
+      EXPECT_EQ(line->GetColor(), 4);
+    }
+    EXPECT_EQ(suppressed, shown ? 1 : 0);
+    EXPECT_EQ(part.Entities.size(), shown ? 3u : 4u) << "a hidden line stays out of the part's drawing";
+    Point3D from, to;
+    ASSERT_TRUE(part.Entities[shown ? 0 : 1]->GetLinePoints(from, to));
+    EXPECT_EQ(from, Point3D(1000, 10, 0)) << "placed";
+    EXPECT_EQ(part.Entities.back()->GetShape(), RoutePreviewEntity::Shape::kArc);
+    part.OwnerList = nullptr;  // the duct belongs to the test
+  }
+  ReleaseResbufs(definition);
+}
+
+TEST_F(RoutePreviewTest, AMirroredFittingIsCarriedByThePartsMirrorBeforeItsPlacement) {
+  const double p[3] = {0, 10, 0}, q[3] = {100, 10, 0};
+  resbuf_16* definition = BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, p, 11, q, -9);
+  RoutePart part;
+  part.Placement.SetIdentity().SetTranslation(0, 0, 5);
+  part.MirrorMatrix.SetIdentity().SetScaleX(-1.0);
+  pick_->AddEntitiesMirrored(part, definition, 1, 3);
+  ReleaseResbufs(definition);
+  ASSERT_EQ(part.Entities.size(), 1u);
+  Point3D from, to;
+  ASSERT_TRUE(part.Entities[0]->GetLinePoints(from, to));
+  EXPECT_EQ(from, Point3D(0, 10, 5));
+  EXPECT_EQ(to, Point3D(-100, 10, 5));
+}
+
+TEST_F(RoutePreviewTest, ThePopupMenuSetsTheMouseModeWithItsCheckMark) {
+  Line(-50, 1);
+  Line(50, 1);
+  Fit();
+  pick_->Zoom(500);
+  MenuRecorder driver;
+  std::string error;
+  ASSERT_TRUE(driver.AppendScript("menu 32772\nmenu Pan\nmenu 32775\nmenu 32776\n", &error)) << error;
+  qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
+  const auto rightClick = [this] {
+    pick_->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    qor::win::PumpMessages();
+    int mode = -1;
+    pick_->GetMouseMode(mode);
+    return mode;
+  };
+  EXPECT_EQ(rightClick(), 2);
+  EXPECT_EQ(rightClick(), 1);
+  GLCamera* camera = pick_->GetScene()->GetCurrentCamera();
+  double w = 0, h = 0, fw = 0, fh = 0;
+  pick_->GetFittedWindow(fw, fh);
+  camera->GetOrthoWindow(w, h);
+  ASSERT_NE(w, fw);
+  EXPECT_EQ(rightClick(), 1) << "fitting keeps the mode";
+  camera->GetOrthoWindow(w, h);
+  EXPECT_EQ(w, fw);
+  EXPECT_EQ(rightClick(), 0);
+  qor::win::SetUiDriver(previous);
+  EXPECT_TRUE(parent_.picks.empty());
+
+  const auto checked = [&driver](std::size_t menu) {
+    std::string marks;
+    for (const std::string& line : driver.menus.at(menu)) {
+      if (line.find("(checked)") != std::string::npos) marks += line.substr(0, line.find(' '));
+    }
+    return marks;
+  };
+  ASSERT_EQ(driver.menus.size(), 4u);
+  EXPECT_EQ(checked(0), "32776");
+  EXPECT_EQ(checked(1), "32772");
+  EXPECT_EQ(checked(2), "32771");
+  EXPECT_EQ(checked(3), "32771");
 }
 
 TEST_F(RoutePreviewTest, AScriptPicksByName) {

@@ -24,6 +24,11 @@ class GLLine : public GLEntity {
 
   void SetEndColors(std::int32_t color0, std::int32_t color1);
   const Point3D& GetPoint(int end) const { return point_[end == 0 ? 0 : 1]; }
+  // Moves both ends.
+  void SetPoints(const Point3D& p0, const Point3D& p1) {
+    point_[0] = p0;
+    point_[1] = p1;
+  }
 
   static GLClass* ClassRecord();
 

@@ -48,6 +48,9 @@ class GLSelectPoint : public GLEntity {
   void SetSize(double size) { size_ = size; }
   double GetSize() const { return size_; }
   std::int32_t GetKind() const { return kind_; }
+  // The marker's plane axes: 0 is X' (the direction of what it marks), 1 is Y', 2 is Z'; any other index is Z'.
+  const Vector3D& GetAxis(int index) const { return index == 0 ? axisX_ : index == 1 ? axisY_ : axisZ_; }
+  void SetAxis(int index, const Vector3D& axis) { (index == 0 ? axisX_ : index == 1 ? axisY_ : axisZ_) = axis; }
   // The extents flag: nonzero makes the marker count in the scene extents.
   void SetFlag(unsigned char flag) { countsInExtents_ = flag != 0; }
   bool CountsInExtents() const { return countsInExtents_; }

@@ -35,6 +35,7 @@ class RoutePreviewEntity {
   virtual void Suppress(bool suppressed) = 0;
   // Hides or shows the entity.
   virtual void SetHidden(bool hidden) = 0;
+  virtual bool IsHidden() const = 0;
   // Applies the transform to the entity's geometry.
   virtual void Transform(const Matrix4x4& m) = 0;
 

@@ -3,11 +3,17 @@
 // dialog runs on them: rounding to standard sizes, a segment's friction loss, the local loss coefficient of a fitting
 // and the route's loss totals.
 //
-// This is the computational side of the route dialog CQorRouteV, which inherits it; the dialog's window side reaches
-// the calculations through RouteDialogHooks (page updates, recalculation, the losses page).
+// It also checks the route's topology and groups its segments into runs, classifies the route's nodes and makes the
+// fitting positions, and walks the route to find positions, neighbours and the longest path and to move items.
 //
-// Ownership: Sections owns the route's segments; LongestPath refers to some of them. Hooks and Context are borrowed
-// and must outlive the design (a null context stands for RouteContext::Default()).
+// This is the computational side of the route dialog CQorRouteV, which inherits it; the dialog's window side reaches
+// the calculations through RouteDialogHooks (page updates, recalculation, the losses page, messages, markers).
+//
+// Ownership: Sections owns the route's segments; LongestPath refers to some of them. ObjectLists owns the route
+// objects (fitting positions, parts, air records), which refer to segments by index; it is declared after Sections,
+// so it dies first. The preview entities the objects show themselves through belong to the dialog's scene, which
+// must outlive the design. Hooks and Context are borrowed and must outlive the design (a null context stands for
+// RouteContext::Default()).
 #pragma once
 
 #include <cstdint>
@@ -18,10 +24,15 @@
 
 #include "route/route_context.h"
 #include "scene/host_interface.h"
+#include "route/resbuf_chain.h"
 #include "route/route_dialog_hooks.h"
+#include "route/route_object.h"
+#include "route/route_object_lists.h"
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
 #include "scene/resbuf.h"
+
+class RoutePart;
 
 class RouteDesign {
  public:
@@ -88,6 +99,109 @@ class RouteDesign {
   // The text style of labels: "STANDARD", or the host's TEXTSTYLE when the host gives one.
   static std::string GetTextStyle(const Export2D* host);
 
+  // --- Route check and runs --------------------------------------------------------------------------------
+  // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these
+  // three only with showMessages); 30 segments that contradict each other at a node, or a run that comes back to
+  // itself; 3 a branch node where no two segments run straight; 26 a cross whose branches leave at different
+  // angles. All with the error icon.
+
+  // Rebuilds every segment's Previous (segments touching its start) and Next (touching its end, unless already
+  // previous) lists, runs the whole-route tests (6, 7, 45; each sets RouteInvalid), then, unless RouteInvalid is
+  // set, the node direction test: a segment whose 1 to 3 neighbours on one side all have that many neighbours on
+  // the same side, itself among them, gives message 30, RouteInvalid and the result 1. The flow sense follows the
+  // single end (SystemIndex 0) or else the single start (1). The result is that of AnalyseBranchNodes.
+  std::int32_t CheckRouteGeometry(bool showMessages);
+  // Checks each branch node (two or more neighbours on a side) and records the end-side continuation
+  // (StraightNext), the branches (BranchNext1, BranchNext2) and the branches' MainRun. 1 when every node passed,
+  // else 0 after its message (3 or 26), or at a missing segment.
+  std::int32_t AnalyseBranchNodes();
+  // The cross test of a node side with three segments in the list: the run (a, b) and the two branches must meet a
+  // at angles within 1e-6 rad of each other. True for any other list length.
+  bool IsCrossSymmetric(std::int32_t segment, std::int32_t a, std::int32_t b, const RouteSegmentArray& list) const;
+  // The branches of a node side of two or three segments, besides the straight continuation: two segments give
+  // branch1 the one left (and branch2 the same when there is no continuation); three give branch1 the first left
+  // unless it holds one already, and branch2 the last left.
+  static void AssignBranches(const RouteSegmentArray& list, std::int32_t straight, std::int32_t& branch1,
+                             std::int32_t& branch2);
+  // Groups the segments into runs (SectionGroups): each run from its head forward through single continuations
+  // and, at branch nodes, the codirectional continuation. 1, or 0 after message 30 when a walk comes back to a
+  // segment it passed.
+  std::int32_t CheckSegments();
+
+  // --- Node kinds and fitting positions ----------------------------------------------------------------------
+  // Node kinds (a fitting position's TypeCode).
+  static constexpr std::int32_t kNodeBranch90 = 1;
+  static constexpr std::int32_t kNodeOpenEnd = 2;
+  static constexpr std::int32_t kNodeStraight = 3;
+  static constexpr std::int32_t kNodeElbow = 4;
+  static constexpr std::int32_t kNodeCross = 5;
+  static constexpr std::int32_t kNodeBranch45 = 6;
+  static constexpr std::int32_t kNodeBranch30 = 7;
+  static constexpr std::int32_t kNodeBranch15 = 8;
+  static constexpr std::int32_t kNodeSplit = 9;
+
+  // The kind of the node at the segment's start (side 1) or end (any other side). 0 for two neighbours whose
+  // branch leaves at an angle no fitting has; 1 otherwise, the kind unchanged for a missing segment or four or more
+  // neighbours. Two or three neighbours leave their continuation and branches in the segment's StraightNext and
+  // branch fields, from either side, until the next check.
+  std::int32_t ClassifyNode(std::int32_t index, int side, std::int32_t& kind);
+  // A fitting position at the segment's start (side 1) or end (0): its marker, the next object key, the segment's
+  // index, direction and dimension record (after its family filter), the flow label of an air record at its point,
+  // and the node kind. A node that cannot be classified gives message 46; the position stays.
+  void CreateFittingPosition(int side, RouteSegment& segment);
+  // The automatic fitting positions, once: the air records' markers hidden (route kind V, unless dimensions only),
+  // the runs rebuilt, then along every run a position at each route start, at each end with at most one next
+  // segment and at each straight-through node on the side the flow sense gives. AutoPositionCount then marks
+  // them. Nothing when the runs fail or positions exist.
+  void CreateFittingPositions();
+  // The segment's type match becomes the family filter of its pipe type: 2 "VPH*", 38 "VPS*", 54 "VPK*" ("TPT*"
+  // for route kind T), 70 "VPF*", else empty.
+  void BuildFamilyFilter(RouteSegment& segment) const;
+  // Draws every source entity in the preview at line width 0.5 in its own colour (7 without one), or 9 for all
+  // with BaseColor, and keeps that colour in SourceColours once for each scene entity it made.
+  void ShowSourceEntities();
+
+  // --- Route walks and item moves ----------------------------------------------------------------------------
+  // The far side of a segment is its Previous side for flow sense 0 and its Next side for flow sense 1.
+
+  // The first route object on the segment whose cross-section plane (through its start point, normal to its
+  // direction) lies closer to the point than the equal-point tolerance, with its marker shown: the marker is hidden
+  // (and appended to the part's entities when a part is given) and the object returned. Null when none.
+  RouteObject* FindPositionAtPoint(std::int32_t index, const Point3D& point, RoutePart* part);
+  // The first segment on the segment's previous (the direction negated) or next side whose unit direction equals
+  // the direction's, each coordinate within the equal-vector value; the direction is normalised (and negated) in
+  // place. -1 when none or the segment does not exist.
+  std::int32_t FindNeighbourByDirection(std::int32_t index, bool previousSide, Vector3D& direction) const;
+  // Where and at what angle a fitting goes on a position: its start point, for an automatic position moved to the
+  // duct's centre line (not at a straight joint or elbow); the angle of its segment's direction about Z.
+  void GetFittingPlacement(const RouteObject& object, double& angle, Point3D& point) const;
+  void GetFittingPlacementByKey(std::int32_t key, double& angle, Point3D& point, NodeList* list) const;
+  // The last automatic position on the segment at the side (0 or 1): moved by v with its marker when move is set,
+  // else its length sum set to the segment's length.
+  void UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool move, int side, const Vector3D& v);
+  // The first part standing on the segment's automatic position at the side, moved by v; null when none.
+  RoutePart* MoveItemAtPosition(const RouteSegment& segment, int side, const Vector3D& v);
+  // Moves the parts standing on the part's attached positions by v, each with its own attachments; with top, those
+  // running along the part's end vector stay, and the part itself moves as well.
+  void MoveItemWithAttached(RoutePart& part, const Vector3D& v, bool top);
+  // Moves the elbow part on the segment by v: the legs of the elbow (on the side the part's elbow value gives)
+  // shift, with the positions and parts at their ends. False when the part is not on an elbow position or the leg
+  // beyond branches.
+  bool ShiftAtElbow(RouteSegment& segment, RoutePart& part, const Vector3D& v);
+  // Gives back an elbow's shift v (moves the elbow by -v) when it is longer than 0.001; message 3 (warning icon)
+  // when the elbow cannot move.
+  void TryLinkReversed(RoutePart& part, const Vector3D& v, std::int32_t index);
+  // Shifts the route beyond the segment by v along the straight run on its far side, with the positions and parts
+  // on it; the branches at each node absorb the shift. Stops at a segment it already passed on this walk, so a
+  // looped route ends. Returns 1.
+  std::int32_t WalkRouteTree(RouteSegment& segment, RoutePart* part, Vector3D& v, bool first);
+  // LongestPath := the path with the most length from a leaf (a segment without previous segments for flow sense
+  // 0, without next ones for 1) along the flow; ties keep the earlier leaf.
+  void FindLongestPath();
+  // Adds the segment and its first continuation in the flow sense, and so on, to the path and their lengths to
+  // length; stops at a segment already on the path.
+  void WalkPathLength(RouteSegment& segment, RouteSegmentArray& path, double& length) const;
+
   // --- Members -----------------------------------------------------------------------------------------------
 
   // The route's segments, by index.
@@ -118,8 +232,31 @@ class RouteDesign {
   std::tm CreationStamp{};
   // The dialog's window side (borrowed); null while there is none.
   RouteDialogHooks* Hooks = nullptr;
+  // Set by the route check when the route cannot be designed; cleared only by its callers.
+  bool RouteInvalid = false;
+  // The runs of the last CheckSegments, each a list of segment indices.
+  std::vector<std::vector<std::int32_t>> SectionGroups;
+  // The route objects: fitting and connection positions, parts, air records (see route/route_object_lists.h).
+  RouteObjectLists ObjectLists;
+  // The key of the next route object; positions with keys below AutoPositionCount were made automatically.
+  std::int32_t ObjectKeyCounter = 1;
+  std::int32_t AutoPositionCount = 0;
+  // Route kind V (air ducts); false for kind T (heating pipes).
+  bool KindIsV = true;
+  // The source entities (copies of their chains after the header node) from which fittings may take geometry; the
+  // colours of their scene entities; whether they are shown in the base colour 9.
+  std::vector<ResbufChain> SourceEntities;
+  std::vector<std::int32_t> SourceColours;
+  bool BaseColor = false;
 
  private:
+  // The module's message through the hooks (nothing without them).
+  void ShowMessage(std::uint32_t id, std::uint32_t type) const;
+  // The route object on the segment that is an automatic position at the side; the last one when last is set,
+  // else the first. Null when none.
+  RouteObject* AutoPositionAt(std::int32_t index, int side, bool last) const;
+  bool IsAutomatic(const RouteObject& object) const { return object.Key < AutoPositionCount; }
+
   const RouteContext* context_;
   std::int32_t unitsPerMetre_;
 };

@@ -1,5 +1,6 @@
 // What the route's calculations ask of the route dialog's window side: the page updates that follow a changed flow,
-// the recalculation of a section's route objects, and the losses page that shows the hydraulic results.
+// the recalculation of a section's route objects, the losses page that shows the hydraulic results, and what the
+// route check, the fitting positions and the walks show: messages, position markers, the source entities.
 //
 // The dialog implements these and hands itself to its RouteDesign (RouteDesign::Hooks); without hooks the
 // calculations run all the same and show nothing. Every object reached here is borrowed from the dialog.
@@ -8,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/point3d.h"
+#include "scene/resbuf.h"
+
+class RoutePreviewEntity;
 class RouteSegment;
 
 // A control that shows one computed value as text.
@@ -57,6 +62,16 @@ class RouteDialogHooks {
   virtual std::int32_t RecalcSection(RouteSegment& segment, bool alone) = 0;
   // The losses page; null while it does not exist.
   virtual RouteLossPage* LossPage() = 0;
+  // Shows the module's message (string resource `id`) in a box of the type (icon) over the dialog.
+  virtual void ShowMessage(std::uint32_t id, std::uint32_t type) = 0;
+  // Adds a fitting position's marker to the end of the preview's scene: a pick point at the point with the unit
+  // axes, size 15, kind 501 (a disc). The scene owns it; null when none could be made.
+  virtual RoutePreviewEntity* AddPositionMarker(const Point3D& point) = 0;
+  // The automatic fitting positions were made: the dimensions page disables its button and the preview repaints.
+  virtual void FittingPositionsMade() = 0;
+  // Draws a source entity (a copy of its chain after the header node) in the preview under the name 10000, in
+  // the colour and at the line width; answers how many scene entities it made.
+  virtual std::int32_t AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) = 0;
 
  protected:
   RouteDialogHooks() = default;

@@ -71,6 +71,8 @@ class RouteSegment {
   // Moves the preview to a new axis: the axis line's points; the pick point to the midpoint; both markers to
   // start + 0.666 (end - start); the label anchor by the displacement of the start point.
   void SetAxis(const Point3D& start, const Point3D& end);
+  // The axis line's points, or AxisStart and AxisEnd without an axis line.
+  void CurrentAxis(Point3D& start, Point3D& end) const;
   // SetAxis(AxisStart, AxisEnd).
   void ResetGeometry();
   // ResetGeometry, then LengthSum := Length().
@@ -248,8 +250,6 @@ class RouteSegment {
   // Sides a (given or chosen width) and b of a segment with FixedSide 0 (width variant 0, height variant 1) or 1
   // (width variant 1, height variant 0); false for any other fixed side.
   bool RectangularSides(double& a, double& b) const;
-  // The axis line's points, or AxisStart and AxisEnd without an axis line.
-  void CurrentAxis(Point3D& start, Point3D& end) const;
   void Shift(const RouteSegment* other, Vector3D& v, double& out, bool move, bool second, bool atStart);
   // The flow becomes the sum of the neighbours' flows, the owner refreshes the section when it changed, and the
   // flow label shows it; nothing is carried on.

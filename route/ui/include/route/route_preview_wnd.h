@@ -15,12 +15,18 @@
 // without deleting them: they live on in the window, still owned by it, until the dialog has dropped the objects
 // that refer to them and calls ReleaseCleared, or until the window is destroyed. Entities the window made for
 // itself (LoadEntities, ShowEmptyCross) are referred to by nothing: the next clear deletes them.
+//
+// The route model sees an entity through its adapter (RouteEntity, route/route_scene_entity.h), which the window
+// makes once per entity and deletes together with the entity, so an object may keep either for as long as the
+// other.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "mfc/menu.h"
 #include "preview/preview_pick_wnd.h"
 #include "scene/matrix4x4.h"
 #include "scene/point3d.h"
@@ -28,6 +34,9 @@
 class GLEntity;
 class GLSelectPoint;
 class GLText;
+class RoutePart;
+class RoutePreviewEntity;
+class RouteSceneEntity;
 
 class RoutePreviewViewWnd : public PreviewViewWnd {
   DECLARE_DYNAMIC(RoutePreviewViewWnd)
@@ -40,8 +49,12 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   void ZoomExtents(bool redraw, double margin);
   // Takes every entity out of the scene (see Ownership), resets the view axes and the camera angles, redraws.
   void ClearScene() override;
-  // Deletes the entities the clears took out. Call only when no object refers to them any more.
+  // Deletes the entities the clears took out, with their adapters. Call only when no object refers to them any
+  // more.
   void ReleaseCleared();
+  // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
+  // for null.
+  RoutePreviewEntity* RouteEntity(GLEntity* entity);
   // Grows (d > 0) or shrinks the orthographic window by 2 * M * d / m on each side, m the smaller client side and M
   // the larger side of the window fitted last; a side that would become negative takes its absolute value, and
   // no side drops below kMinimumOrthoSide. Redraws.
@@ -85,12 +98,15 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   GLEntity* Place(std::unique_ptr<GLEntity> entity, int colour, bool named, int name, bool widthToo);
   // Entities the window made for itself: deleted by the next clear.
   std::vector<const GLEntity*> ownEntities_;
+  // Forgets the adapter of an entity about to be deleted.
+  void DropAdapter(const GLEntity* entity);
 
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
  private:
   std::vector<std::unique_ptr<GLEntity>> cleared_;
+  std::unordered_map<const GLEntity*, std::unique_ptr<RouteSceneEntity>> adapters_;
   double fittedWidth_ = 0.0;
   double fittedHeight_ = 0.0;
 };
@@ -103,6 +119,15 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   static constexpr int kPickCursorId = 1187;
   static constexpr int kPanCursorId = 1026;
   static constexpr int kZoomCursorId = 1025;
+  // The window's popup menu (its first submenu) and the commands the window handles itself.
+  static constexpr int kMenuId = 1014;
+  static constexpr UINT kCommandPan = 32771;
+  static constexpr UINT kCommandZoom = 32772;
+  static constexpr UINT kCommandFit = 32775;
+  static constexpr UINT kCommandNoMode = 32776;
+  // A line that ends this close to an attached route object's start point, measured in the plan at the object's
+  // level, in equal-point tolerances of the module, is where the object joins a fitting (its end line is hidden).
+  static constexpr double kAttachedReach = 3000.0;
 
   // Without frame and mouse navigation, set up when subclassed, line width 3.
   RoutePreviewPickWnd();
@@ -133,6 +158,14 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   // Converts the entity whose type node `position` stands on (other types are skipped) and appends what it made to
   // `made`; `position` moves to the next entity's type node (null at the end). Nothing on "DEFPOINTS" is drawn.
   void AddEntity(const resbuf_16*& position, int name, std::vector<GLEntity*>& made);
+  // Places a fitting's drawing definition (the chain's LINE, CIRCLE, ARC and LWPOLYLINE entities, DEFPOINTS left
+  // out) in the route under the name and colour: the geometry carried by m, then by the part's placement; a line,
+  // circle, arc or polyline segment shorter than 0.01 is left out (it ends a polyline). What is drawn goes into
+  // the part's Entities, except a line that meets an attached route object whose entity is shown: that line is
+  // suppressed and kept by the scene only. The module's point tolerance decides what meets (kAttachedReach).
+  void AddEntities(RoutePart& part, const resbuf_16* chain, const Matrix4x4& m, int name, int colour);
+  // The same with the part's mirror matrix as m.
+  void AddEntitiesMirrored(RoutePart& part, const resbuf_16* chain, int name, int colour);
 
  protected:
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -140,11 +173,27 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   // A script's pick by name (qor::win::WM_SCRIPT_PICK_NAME): reported as a click right on the name would be,
   // when the scene holds the name and a click could pick it. 1 when reported.
   afx_msg LRESULT OnScriptPick(WPARAM name, LPARAM modifiers);
+  // The popup menu's first submenu with the mode's check mark, its commands sent to this window; nothing goes to
+  // the parent.
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnPanMode();
+  afx_msg void OnZoomMode();
+  afx_msg void OnFit();
+  afx_msg void OnNoMode();
   DECLARE_MESSAGE_MAP()
 
  private:
   // The cursor of the mouse mode, null for mode 0 or one not set.
   HCURSOR ModeCursor(bool drag) const;
+  // Whether a line (scene coordinates) ends at an attached object of the part whose entity is shown.
+  bool MeetsAttachedObject(const RoutePart& part, GLEntity* line) const;
+  // AddLine, then the line goes into the part's drawing or, when it meets an attached object, is suppressed.
+  void AddPartLine(RoutePart& part, const Point3D& start, const Point3D& end, const Matrix4x4& transform,
+                   int colour, int name);
+  // Appends the entity's adapter to the part's drawing (nothing for null).
+  void AddToPart(RoutePart& part, GLEntity* entity);
+
+  CMenu menu_;
 
   std::uint32_t pickLimit_ = 0;
   bool limitOnly_ = false;

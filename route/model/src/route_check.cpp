@@ -1,0 +1,285 @@
+// The route check: topology, whole-route tests, node direction test and flow sense; the branch nodes with their
+// bookkeeping and cross test; the runs.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "route/geometry_conversions.h"
+#include "route/route_design.h"
+#include "win/message_box.h"
+
+namespace {
+
+constexpr std::uint32_t kNoRouteStart = 6;
+constexpr std::uint32_t kNoRouteEnd = 7;
+constexpr std::uint32_t kManyStartsAndEnds = 45;
+constexpr std::uint32_t kContradiction = 30;
+constexpr std::uint32_t kNoStraightRun = 3;
+constexpr std::uint32_t kCrossNotSymmetric = 26;
+// How close to a right angle a branch must leave to name its main run.
+constexpr double kRightAngleTolerance = 0.001;
+constexpr double kCrossAngleTolerance = 1e-6;
+
+std::vector<std::int32_t> Indices(const RouteSegmentArray& list) {
+  std::vector<std::int32_t> indices;
+  for (const RouteSegment* segment : list) {
+    if (segment != nullptr) indices.push_back(segment->Index);
+  }
+  return indices;
+}
+
+void Erase(std::vector<std::int32_t>& indices, std::int32_t index) {
+  const auto found = std::find(indices.begin(), indices.end(), index);
+  if (found != indices.end()) indices.erase(found);
+}
+
+bool Contains(const std::vector<std::int32_t>& indices, std::int32_t index) {
+  return std::find(indices.begin(), indices.end(), index) != indices.end();
+}
+
+bool Holds(const RouteSegmentArray& list, const RouteSegment* segment) {
+  return std::find(list.begin(), list.end(), segment) != list.end();
+}
+
+// Each of the 1 to 3 neighbours on one side has as many neighbours on that same side, this segment among them:
+// every segment at the node starts there, or every one ends there.
+bool SideContradicts(const RouteSegment& segment, bool previousSide) {
+  const RouteSegmentArray& list = previousSide ? segment.Previous : segment.Next;
+  const std::int32_t k = list.GetSize();
+  if (k < 1 || k > 3) return false;
+  for (const RouteSegment* neighbour : list) {
+    if (neighbour == nullptr) return false;
+    const RouteSegmentArray& theirs = previousSide ? neighbour->Previous : neighbour->Next;
+    if (theirs.GetSize() != k || !Holds(theirs, &segment)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type) const {
+  if (Hooks != nullptr) Hooks->ShowMessage(id, type);
+}
+
+std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
+  const AcGeTol& tolerance = Context().PointTolerance;
+  const auto same = [&tolerance](const Point3D& a, const Point3D& b) {
+    return PointFromCoords(a).isEqualTo(PointFromCoords(b), tolerance);
+  };
+  std::int32_t segments = 0, starts = 0, ends = 0;
+  for (RouteSegment* segment : Sections) {
+    if (segment == nullptr) continue;
+    ++segments;
+    segment->Previous.RemoveAll();
+    segment->Next.RemoveAll();
+    Point3D start, end;
+    segment->CurrentAxis(start, end);
+    for (RouteSegment* other : Sections) {
+      if (other == nullptr || other == segment) continue;
+      Point3D otherStart, otherEnd;
+      other->CurrentAxis(otherStart, otherEnd);
+      if (same(start, otherStart) || same(start, otherEnd)) {
+        segment->Previous.Add(other);
+      } else if (same(end, otherStart) || same(end, otherEnd)) {
+        segment->Next.Add(other);
+      }
+    }
+    if (segment->Previous.IsEmpty()) ++starts;
+    if (segment->Next.IsEmpty()) ++ends;
+  }
+
+  const auto fail = [this, showMessages](std::uint32_t id) {
+    RouteInvalid = true;
+    if (showMessages) ShowMessage(id, MB_ICONERROR);
+  };
+  if (segments == 0 || starts == 0) {
+    fail(kNoRouteStart);
+  } else if (ends == 0) {
+    fail(kNoRouteEnd);
+  } else if (starts > 1 && ends > 1) {
+    fail(kManyStartsAndEnds);
+  }
+
+  if (!RouteInvalid) {
+    for (const RouteSegment* segment : Sections) {
+      if (segment == nullptr) continue;
+      if (SideContradicts(*segment, true) || SideContradicts(*segment, false)) {
+        ShowMessage(kContradiction, MB_ICONERROR);
+        RouteInvalid = true;
+        return 1;
+      }
+    }
+  }
+
+  if (ends == 1) {
+    SystemIndex = 0;
+  } else if (starts == 1) {
+    SystemIndex = 1;
+  }
+  return AnalyseBranchNodes();
+}
+
+std::int32_t RouteDesign::AnalyseBranchNodes() {
+  const AcGeTol& tolerance = Context().VectorTolerance;
+  const auto direction = [this](std::int32_t index) {
+    const RouteSegment* segment = Sections.GetAt(index);
+    return segment != nullptr ? VectorFromCoords(segment->Direction()) : AcGeVector3d();
+  };
+  const auto parallel = [&](std::int32_t a, std::int32_t b) {
+    return direction(a).isParallelTo(direction(b), tolerance);
+  };
+  const auto fail = [this](std::uint32_t id) {
+    ShowMessage(id, MB_ICONERROR);
+    return 0;
+  };
+  // A node side with no collinear neighbour of the segment: its first two neighbours, or the first and the third,
+  // must run straight through; their cross test.
+  const auto runWithoutSegment = [&](const RouteSegment& segment, const RouteSegmentArray& list, bool& crossOk) {
+    const std::int32_t a = list.GetAt(0)->Index;
+    const std::int32_t b = list.GetAt(1)->Index;
+    if (parallel(a, b)) {
+      crossOk = IsCrossSymmetric(segment.Index, a, b, list);
+      return true;
+    }
+    if (list.GetSize() == 2 || list.GetAt(2) == nullptr) return false;
+    const std::int32_t c = list.GetAt(2)->Index;
+    if (!parallel(a, c)) return false;
+    crossOk = IsCrossSymmetric(segment.Index, a, c, list);
+    return true;
+  };
+
+  for (RouteSegment* segment : Sections) {
+    if (segment == nullptr) return 0;
+    const std::int32_t index = segment->Index;
+
+    if (segment->Previous.GetSize() >= 2) {
+      bool crossOk = true;
+      const std::int32_t k = segment->FindCollinearNeighbour(0, 1);
+      if (k != -1) {
+        crossOk = IsCrossSymmetric(index, index, k, segment->Previous);
+      } else if (!runWithoutSegment(*segment, segment->Previous, crossOk)) {
+        return fail(kNoStraightRun);
+      }
+      if (!crossOk) return fail(kCrossNotSymmetric);
+    }
+
+    if (segment->Next.GetSize() < 2) continue;
+    const std::int32_t k = segment->FindCollinearNeighbour(1, 1);
+    segment->StraightNext = k;
+    if (k != -1) {
+      if (!IsCrossSymmetric(index, index, k, segment->Next)) return fail(kCrossNotSymmetric);
+      segment->StraightNext = segment->FindCollinearNeighbour(1, 0);
+      if (segment->StraightNext == -1) continue;
+      AssignBranches(segment->Next, segment->StraightNext, segment->BranchNext1, segment->BranchNext2);
+      const auto perpendicular = [&](std::int32_t branch) {
+        return std::fabs(direction(index).angleTo(direction(branch)) - std::numbers::pi / 2) <=
+               kRightAngleTolerance;
+      };
+      if (RouteSegment* first = Sections.GetAt(segment->BranchNext1); first != nullptr && perpendicular(first->Index)) {
+        first->MainRun = index;
+        first->BranchNext1 = segment->BranchNext2;
+      }
+      if (RouteSegment* second = Sections.GetAt(segment->BranchNext2);
+          second != nullptr && perpendicular(second->Index)) {
+        second->MainRun = index;
+      }
+      continue;
+    }
+    bool crossOk = true;
+    const bool straightPair = parallel(segment->Next.GetAt(0)->Index, segment->Next.GetAt(1)->Index);
+    if (!runWithoutSegment(*segment, segment->Next, crossOk)) return fail(kNoStraightRun);
+    if (!crossOk) return fail(kCrossNotSymmetric);
+    if (straightPair) {
+      // A T reached from its stem: both halves of the bar are branches.
+      segment->StraightNext = segment->FindCollinearNeighbour(1, 0);
+      AssignBranches(segment->Next, segment->StraightNext, segment->BranchNext1, segment->BranchNext2);
+    }
+  }
+  return 1;
+}
+
+bool RouteDesign::IsCrossSymmetric(std::int32_t segment, std::int32_t a, std::int32_t b,
+                                   const RouteSegmentArray& list) const {
+  if (list.GetSize() != 3) return true;
+  std::vector<std::int32_t> rest = Indices(list);
+  Erase(rest, b);
+  std::int32_t first = -1, second = -1;
+  if (Contains(rest, a)) {
+    Erase(rest, a);
+    first = rest.empty() ? -1 : rest.front();
+    second = segment;
+  } else {
+    first = rest.empty() ? -1 : rest.front();
+    second = rest.empty() ? -1 : rest.back();
+  }
+  const RouteSegment* run = Sections.GetAt(a);
+  const RouteSegment* one = Sections.GetAt(first);
+  const RouteSegment* other = Sections.GetAt(second);
+  if (run == nullptr || one == nullptr || other == nullptr) return true;
+  const AcGeVector3d along = VectorFromCoords(run->Direction());
+  const double angleOne = along.angleTo(VectorFromCoords(one->Direction()));
+  const double angleOther = along.angleTo(VectorFromCoords(other->Direction()));
+  return std::fabs(angleOne - angleOther) <= kCrossAngleTolerance;
+}
+
+void RouteDesign::AssignBranches(const RouteSegmentArray& list, std::int32_t straight, std::int32_t& branch1,
+                                 std::int32_t& branch2) {
+  std::vector<std::int32_t> rest = Indices(list);
+  if (list.GetSize() == 2) {
+    Erase(rest, straight);
+    if (rest.empty()) return;
+    branch1 = rest.front();
+    if (straight == -1) branch2 = rest.back();
+  } else if (list.GetSize() == 3) {
+    Erase(rest, straight);
+    if (branch1 != -1) {
+      Erase(rest, branch1);
+    } else if (!rest.empty()) {
+      branch1 = rest.front();
+    }
+    if (!rest.empty()) branch2 = rest.back();
+  }
+}
+
+std::int32_t RouteDesign::CheckSegments() {
+  SectionGroups.clear();
+  std::vector<std::int32_t> pool(static_cast<std::size_t>(Sections.GetSize()));
+  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::int32_t>(i);
+
+  // The next segment of a run on one side: the only neighbour, or the codirectional one at a branch node.
+  const auto step = [](const RouteSegment& segment, bool forward) {
+    const RouteSegmentArray& list = forward ? segment.Next : segment.Previous;
+    if (list.GetSize() == 1) return list.GetAt(0) != nullptr ? list.GetAt(0)->Index : -1;
+    if (list.GetSize() >= 2) return segment.FindCollinearNeighbour(forward ? 1 : 0, 0);
+    return -1;
+  };
+
+  while (!pool.empty()) {
+    std::int32_t head = pool.front();
+    std::vector<std::int32_t> passed;
+    for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
+      if (Contains(passed, at)) {
+        ShowMessage(kContradiction, MB_ICONERROR);
+        return 0;
+      }
+      passed.push_back(at);
+      head = at;
+      at = step(*Sections.GetAt(at), false);
+    }
+
+    std::vector<std::int32_t> run;
+    for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
+      if (Contains(run, at)) {  // the head too: a run that closes on itself ends here
+        ShowMessage(kContradiction, MB_ICONERROR);
+        return 0;
+      }
+      Erase(pool, at);
+      run.push_back(at);
+      at = step(*Sections.GetAt(at), true);
+    }
+    if (run.empty()) Erase(pool, head);  // a missing segment makes no run
+    else SectionGroups.push_back(std::move(run));
+  }
+  return 1;
+}

@@ -1,0 +1,197 @@
+// The route check on small fixture routes: the neighbour lists, the branch bookkeeping, the flow sense, the whole
+// route and node tests with their messages, and the runs.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "route/route_design.h"
+#include "segment_fixtures.h"
+
+namespace qor::route::test {
+namespace {
+
+struct Segment {
+  Point3D start;
+  Point3D end;
+};
+
+struct CheckCase {
+  const char* name;
+  std::vector<Segment> segments;
+  bool showMessages;
+  std::string messages;  // the ids shown, in order
+  bool invalid;
+  std::int32_t result;
+  std::int32_t systemIndex;  // 7: left as it was
+  // Per segment: "index p[previous] n[next] straight branch1,branch2 main".
+  std::vector<std::string> topology;
+  std::string runs;  // runs separated by "|", or "message 30"
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Join(const RouteSegmentArray& list) {
+  std::string text;
+  for (const RouteSegment* segment : list) text += (text.empty() ? "" : ",") + std::to_string(segment->Index);
+  return text;
+}
+
+std::string Topology(const RouteSegment& s) {
+  std::ostringstream out;
+  out << s.Index << " p[" << Join(s.Previous) << "] n[" << Join(s.Next) << "] " << s.StraightNext << " "
+      << s.BranchNext1 << "," << s.BranchNext2 << " " << s.MainRun;
+  return out.str();
+}
+
+std::string Messages(const std::vector<int>& ids) {
+  std::string text;
+  for (int id : ids) text += (text.empty() ? "" : " ") + std::to_string(id);
+  return text;
+}
+
+std::string Runs(const RouteDesign& design) {
+  std::string text;
+  for (const std::vector<std::int32_t>& run : design.SectionGroups) {
+    if (!text.empty()) text += "|";
+    for (std::size_t i = 0; i < run.size(); ++i) text += (i == 0 ? "" : " ") + std::to_string(run[i]);
+  }
+  return text;
+}
+
+Point3D At(double x, double y) { return Point3D(x, y, 0); }
+// A point at a distance and angle (degrees) from another.
+Point3D Polar(const Point3D& from, double length, double degrees) {
+  const double a = degrees * M_PI / 180.0;
+  return Point3D(from.x + length * std::cos(a), from.y + length * std::sin(a), 0);
+}
+
+const std::vector<CheckCase>& Cases() {
+  static const std::vector<CheckCase> cases = {
+      {"one segment", {{At(0, 0), At(1000, 0)}}, true, "", false, 1, 0, {"0 p[] n[] -1 -1,-1 -1"}, "0"},
+      {"a branch at 90 degrees",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(2000, 0)}, {At(1000, 0), At(1000, 1000)}},
+       true, "", false, 1, 1,
+       {"0 p[] n[1,2] 1 2,-1 -1", "1 p[0,2] n[] -1 -1,-1 -1", "2 p[0,1] n[] -1 -1,-1 0"},
+       "0 1|2"},
+      {"a T reached from its stem",
+       {{At(1000, -1000), At(1000, 0)}, {At(1000, 0), At(0, 0)}, {At(1000, 0), At(2000, 0)}},
+       true, "", false, 1, 1,
+       {"0 p[] n[1,2] -1 1,2 -1", "1 p[0,2] n[] -1 -1,-1 -1", "2 p[0,1] n[] -1 -1,-1 -1"},
+       "0|1|2"},
+      {"three with no collinear pair",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}, {At(1000, 0), At(2000, 1000)}},
+       true, "3", false, 0, 1,
+       {"0 p[] n[1,2] -1 -1,-1 -1", "1 p[0,2] n[] -1 -1,-1 -1", "2 p[0,1] n[] -1 -1,-1 -1"},
+       "0|1|2"},
+      {"a cross at 90 and 60 degrees",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(2000, 0)}, {At(1000, 0), At(1000, 1000)},
+        {At(1000, 0), Polar(At(1000, 0), 1000, -60)}},
+       true, "26", false, 0, 1,
+       {"0 p[] n[1,2,3] 1 -1,-1 -1", "1 p[0,2,3] n[] -1 -1,-1 -1", "2 p[0,1,3] n[] -1 -1,-1 -1",
+        "3 p[0,1,2] n[] -1 -1,-1 -1"},
+       "0 1|2|3"},
+      {"a cross at 90 and 90 degrees",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(2000, 0)}, {At(1000, 0), At(1000, 1000)},
+        {At(1000, 0), At(1000, -1000)}},
+       true, "", false, 1, 1,
+       {"0 p[] n[1,2,3] 1 2,3 -1", "1 p[0,2,3] n[] -1 -1,-1 -1", "2 p[0,1,3] n[] -1 3,-1 0",
+        "3 p[0,1,2] n[] -1 -1,-1 0"},
+       "0 1|2|3"},
+      {"a middle segment drawn against the others, messages off",
+       {{At(0, 0), At(1000, 0)}, {At(2000, 0), At(1000, 0)}, {At(2000, 0), At(3000, 0)}},
+       false, "30", true, 1, 7,
+       {"0 p[] n[1] -1 -1,-1 -1", "1 p[2] n[0] -1 -1,-1 -1", "2 p[1] n[] -1 -1,-1 -1"},
+       "message 30"},
+      {"two segments sharing a start",
+       {{At(0, 0), At(1000, 0)}, {At(0, 0), At(0, 1000)}},
+       true, "6", true, 1, 7,
+       {"0 p[1] n[] -1 -1,-1 -1", "1 p[0] n[] -1 -1,-1 -1"},
+       "message 30"},
+      {"two segments sharing a start, messages off",
+       {{At(0, 0), At(1000, 0)}, {At(0, 0), At(0, 1000)}},
+       false, "", true, 1, 7,
+       {"0 p[1] n[] -1 -1,-1 -1", "1 p[0] n[] -1 -1,-1 -1"},
+       "message 30"},
+      {"two inlets and two outlets: the node analysis runs all the same",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)},
+        {At(1000, 0), At(1000, -1000)}},
+       true, "45", true, 1, 7,
+       {"0 p[] n[1,2,3] 2 1,3 -1", "1 p[] n[0,2,3] 3 3,2 0", "2 p[0,1,3] n[] -1 -1,-1 1",
+        "3 p[0,1,2] n[] -1 -1,-1 0"},
+       "0 2|1 3"},
+      {"both ends on one segment",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(0, 0)}},
+       true, "6", true, 1, 7,
+       {"0 p[1] n[] -1 -1,-1 -1", "1 p[0] n[] -1 -1,-1 -1"},
+       "message 30"},
+  };
+  return cases;
+}
+
+class RouteCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(RouteCheckTest, GivesTheTopologyFlowSenseMessagesAndRuns) {
+  const CheckCase& c = GetParam();
+  const RouteContext context = RouteContext::ForRoute(1000, "");
+  FakeScene scene;
+  RecordingDialog dialog(&scene);
+  RouteDesign design(1000, &context);
+  design.Hooks = &dialog;
+  design.SystemIndex = 7;
+  for (const Segment& segment : c.segments) AddSegment(design, scene, segment.start, segment.end);
+
+  EXPECT_EQ(design.CheckRouteGeometry(c.showMessages), c.result);
+  EXPECT_EQ(Messages(dialog.messages), c.messages);
+  EXPECT_EQ(design.RouteInvalid, c.invalid);
+  EXPECT_EQ(design.SystemIndex, c.systemIndex);
+  std::vector<std::string> topology;
+  for (const RouteSegment* segment : design.Sections) topology.push_back(Topology(*segment));
+  EXPECT_EQ(topology, c.topology);
+
+  dialog.messages.clear();
+  const std::int32_t runsMade = design.CheckSegments();
+  EXPECT_EQ(runsMade == 1 ? Runs(design) : "message " + Messages(dialog.messages), c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteCheckTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<CheckCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST(RouteCheck, AssignsTheBranchesOfTwoOrThreeNeighbours) {
+  const RouteContext context = RouteContext::ForRoute(1000, "");
+  FakeScene scene;
+  RouteDesign design(1000, &context);
+  for (int i = 0; i < 4; ++i) AddSegment(design, scene, At(0, i * 100.0), At(100, i * 100.0));
+  RouteSegmentArray two, three;
+  two.Add(design.Sections.GetAt(1));
+  two.Add(design.Sections.GetAt(2));
+  for (int i = 1; i <= 3; ++i) three.Add(design.Sections.GetAt(i));
+  struct {
+    const RouteSegmentArray* list;
+    std::int32_t straight, branch1, branch2, wantBranch1, wantBranch2;
+  } cases[] = {
+      {&two, 1, -1, 9, 2, 9},    // a continuation: branch2 keeps its value
+      {&two, -1, -1, 9, 1, 2},   // none: both halves
+      {&three, 2, -1, 9, 1, 3},  // the first and the last left
+      {&three, 2, 3, 9, 3, 1},   // branch1 held already: taken out, branch2 the last left
+  };
+  for (const auto& c : cases) {
+    std::int32_t b1 = c.branch1, b2 = c.branch2;
+    RouteDesign::AssignBranches(*c.list, c.straight, b1, b2);
+    EXPECT_EQ(b1, c.wantBranch1);
+    EXPECT_EQ(b2, c.wantBranch2);
+  }
+}
+
+}  // namespace
+}  // namespace qor::route::test

@@ -1,0 +1,47 @@
+// The scene side of RoutePreviewEntity: what the route model does to its preview entities, done to the scene
+// entity of a route preview window (a line, arc, text, pick point or arrow; any other entity answers as kOther and
+// takes only the calls every entity has).
+//
+// Ownership: the adapter borrows its scene entity. The route preview window that made the entity makes its adapter
+// (RoutePreviewViewWnd::RouteEntity) and owns both: the adapter lives exactly as long as its entity, through clears
+// (which only take the entity out of the scene) until the window deletes the entity (ReleaseCleared, or the window's
+// end). So a route object may hold the adapter for as long as it may hold the entity.
+#pragma once
+
+#include "route/preview_entity.h"
+
+class GLEntity;
+
+class RouteSceneEntity final : public RoutePreviewEntity {
+ public:
+  // The entity must not be null.
+  explicit RouteSceneEntity(GLEntity* entity);
+  ~RouteSceneEntity() = default;
+  RouteSceneEntity(const RouteSceneEntity&) = delete;
+  RouteSceneEntity& operator=(const RouteSceneEntity&) = delete;
+
+  GLEntity* Entity() const { return entity_; }
+
+  Shape GetShape() const override { return shape_; }
+  void Suppress(bool suppressed) override;
+  void SetHidden(bool hidden) override;
+  bool IsHidden() const override;
+  void Transform(const Matrix4x4& m) override;
+  std::int32_t GetColor() const override;
+  void SetColor(std::int32_t colour) override;
+  void SetLineWidth(double width) override;
+  bool GetLinePoints(Point3D& start, Point3D& end) const override;
+  void SetLinePoints(const Point3D& start, const Point3D& end) override;
+  void SetPosition(const Point3D& position) override;
+  Vector3D GetDirection(int index) const override;
+  void SetDirection(int index, const Vector3D& direction) override;
+  double GetLength() const override;
+  void SetLength(double length) override;
+  void SetSize(double size) override;
+  // The new text is laid out again at once when the text is in a scene.
+  void SetText(const std::string& text) override;
+
+ private:
+  GLEntity* entity_;  // borrowed
+  Shape shape_;
+};
