@@ -91,7 +91,16 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_RASTR", CallForm::kOwnerUnitsScale, "",
          "hands the second picked entity, a closed polyline (a room outline), to QORroom, which writes a raster "
          "script, and runs that script",
-         "0 when a second entity was picked, else -1"}}});
+         "0 when a second entity was picked, else -1"},
+        {"FormatItemDesc", CallForm::kItemDescription, "",
+         "the description of the item HANDLE by MASK (- or left out: the profile's mask of the item's discipline), "
+         "#E0, #E1 ... standing for the WORDS in order; prints the text and the item's discipline letter",
+         "1 for an item (an INSERT or LWPOLYLINE with item data), else 0 with the text and letter untouched"},
+        {"QOR_LIN", CallForm::kOwnerDatabaseUnitsScale, "",
+         "describes the route lines the user picked (a \"selected\" step): the first line's item data is offered "
+         "in the line dialog of discipline LETTER (the electric line dialog for E), and every picked line of the "
+         "discipline is written again as a 2D polyline with the data chosen",
+         "1 when a dialog ran, 0 nothing described or the warning declined, -1 refused or without a database"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",
