@@ -86,6 +86,8 @@ int ItemDataGetValue(const resbuf_16* chain, const char* key, std::string& value
   return XdataGetValue(chain, key != nullptr ? key : "", value);
 }
 
+std::string ItemDataFirstString(const resbuf_16* chain) { return std::string(TextOf(FirstString(chain))); }
+
 int ResbufFindKeyValue(const resbuf_16* chain, const char* key, std::string& value) {
   if (chain == nullptr) return -1;
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {

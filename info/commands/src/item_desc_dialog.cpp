@@ -7,6 +7,7 @@
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
 #include "route/number_text.h"
@@ -37,14 +38,7 @@ namespace {
 
 constexpr const char* kSection = "DESC";
 constexpr int kOfferedHeights = 20;
-constexpr DWORD kSettingSize = 256;
 constexpr const char* kFallbackHeight = "2.5";
-
-std::string ReadSetting(const char* section, const char* key, const char* fallback, const std::string& file) {
-  char value[kSettingSize] = {};
-  GetPrivateProfileStringA(section, key, fallback, value, kSettingSize, file.c_str());
-  return value;
-}
 
 void WriteSetting(const char* key, const char* value) {
   WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str());

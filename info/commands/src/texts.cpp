@@ -1,5 +1,9 @@
 #include "info/texts.h"
 
+#include <vector>
+
+#include "win/profile.h"
+
 CString ResourceText(UINT id) {
   CString text;
   text.LoadString(id);
@@ -15,4 +19,11 @@ std::string ControlText(const CWnd& window) {
 std::string CutText(std::string text, std::size_t limit) {
   if (text.size() > limit) text.resize(limit);
   return text;
+}
+
+std::string ReadSetting(const char* section, const char* key, const char* fallback, const std::string& file,
+                        std::size_t size) {
+  std::vector<char> value(size + 1, '\0');
+  GetPrivateProfileStringA(section, key, fallback, value.data(), static_cast<DWORD>(size), file.c_str());
+  return value.data();
 }

@@ -197,6 +197,73 @@ TEST_F(ElectricLineDialogTest, CountsOutsideTheBoundsAreRefused) {
   EXPECT_EQ(ReadIni("PROP_LIN_E_LASTS", "VAL10"), "5");
 }
 
+TEST_F(ElectricLineDialogTest, MovedEntriesTakeTheirNumbersAlongAndBuildTheTableInTheirNewOrder) {
+  CQorLin2Dlg dialog;
+  dialog.m_itemData = &itemData_;
+  ASSERT_TRUE(dialog.Create(CQorLin2Dlg::kTemplateId));
+  Click(dialog, CQorLin2Dlg::kAddButton);
+  dialog.m_itemBox.SetCurSel(1);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CQorLin2Dlg::kItemBox, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(dialog.m_itemBox.m_hWnd));
+  auto enabled = [&dialog](int button) { return dialog.GetDlgItem(button)->IsWindowEnabled() != FALSE; };
+  ASSERT_EQ(dialog.m_entryList.GetCurSel(), 1);
+  EXPECT_TRUE(enabled(CQorLin2Dlg::kUpButton));
+  EXPECT_FALSE(enabled(CQorLin2Dlg::kDownButton)) << "the last entry goes no lower";
+
+  Click(dialog, CQorLin2Dlg::kUpButton);
+  EXPECT_EQ(ListStrings(dialog), (std::vector<std::string>{"2", "1"})) << "the string moves with its entry";
+  EXPECT_EQ(dialog.m_entryList.GetCurSel(), 0);
+  EXPECT_EQ(dialog.m_current, 0);
+  EXPECT_EQ(dialog.m_entries[0]->itemPosition, 1) << "the entry shown was stored before it moved";
+  EXPECT_EQ(dialog.m_entries[1]->itemPosition, 0);
+  EXPECT_FALSE(enabled(CQorLin2Dlg::kUpButton)) << "the first entry goes no higher";
+  EXPECT_TRUE(enabled(CQorLin2Dlg::kDownButton));
+  Click(dialog, CQorLin2Dlg::kUpButton);
+  EXPECT_EQ(ListStrings(dialog), (std::vector<std::string>{"2", "1"})) << "nothing above the first";
+
+  Click(dialog, CQorLin2Dlg::kDownButton);
+  EXPECT_EQ(ListStrings(dialog), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(dialog.m_entryList.GetCurSel(), 1);
+  EXPECT_EQ(dialog.m_entries[1]->itemPosition, 1);
+  dialog.DestroyWindow();
+
+  // Under OK the moved entry's rows come first (the item box's history offers the data cable first now).
+  CQorLin2Dlg ordered;
+  ordered.m_itemData = &itemData_;
+  ASSERT_EQ(Run(ordered,
+                "dialog 3002\nselect 1058 \"Power cable\"\nclick 1066\nselect 1058 \"Data cable\"\nclick 1049\n"
+                "click IDOK\n"),
+            IDOK);
+  const std::vector<std::string> strings = Strings(itemData_.get());
+  ASSERT_GE(strings.size(), 21u);
+  EXPECT_EQ(strings[0], "E@2x10");
+  EXPECT_EQ(strings[1], "ECA0000-0002");
+  EXPECT_EQ(strings[11], "ECA0000-0001");
+}
+
+TEST_F(ElectricLineDialogTest, HelpForBothKindsOfHelpFile) {
+  // F1 on the entry list, a value box, the height box, the add button and the underline box (no context of its
+  // own: the dialog's), then the help button.
+  const char* script =
+      "dialog 3002\nkey 1000 F1\nkey 1056 F1\nkey 3024 F1\nkey 1066 F1\nkey 3013 F1\nclick 9\nclick IDCANCEL\n";
+  theModuleContext.helpPath = "C:\\QOR\\HELP\\QOR2D.CHM";
+  CQorLin2Dlg html;
+  html.m_itemData = &itemData_;
+  EXPECT_EQ(Run(html, script), IDCANCEL);
+  for (const char* line : {"id=304 ", "id=301 ", "id=303 ", "HH_HELP_CONTEXT 300",
+                           "QOR2D.CHM::/zdroje\\potrubi-prirazeni_vlastnosti.htm HH_DISPLAY_TOPIC"}) {
+    EXPECT_NE(transcript_.find(line), std::string::npos) << line << "\n" << transcript_;
+  }
+  theModuleContext.helpPath = "C:\\QOR\\HELP\\QOR2D.HLP";
+  CQorLin2Dlg winHelp;
+  winHelp.m_itemData = &itemData_;
+  EXPECT_EQ(Run(winHelp, script), IDCANCEL);
+  for (const char* line : {"HELP_CONTEXTPOPUP 304 ", "HELP_CONTEXTPOPUP 301 ", "HELP_CONTEXTPOPUP 303 ",
+                           "HELP_CONTEXT 300 window=none"}) {
+    EXPECT_NE(transcript_.find(line), std::string::npos) << line << "\n" << transcript_;
+  }
+}
+
 TEST_F(ElectricLineDialogTest, CancelKeepsTheBoxHistoriesOnly) {
   CQorLin2Dlg dialog;
   dialog.m_itemData = &itemData_;

@@ -297,7 +297,8 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 // The steps cadhost carries out itself, before a command: what the user did in the host just before calling it.
 constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 ...]: the host's pick
-constexpr const char kDrawnStep[] = "drawn";        // drawn line X1 Y1 X2 Y2 [LAYER]: a line the user drew
+constexpr const char kDrawnStep[] = "drawn";        // drawn line X1 Y1 X2 Y2 [LAYER]: a line the user drew;
+                                                    // drawn polyline X1 Y1 X2 Y2 ... [LAYER]: a polyline
 constexpr const char kNextStep[] = "next";          // the steps after it belong to the next command
 constexpr const char kRowsStep[] = "rows";          // rows CTL: the rows a list shows, into the transcript
 
@@ -340,7 +341,7 @@ void RegisterCadHostSteps() {
     return false;
   };
   win::RegisterUiStepKind(kSelectedStep, win::UiStepKind{2, -1, notHere});
-  win::RegisterUiStepKind(kDrawnStep, win::UiStepKind{5, 6, notHere});
+  win::RegisterUiStepKind(kDrawnStep, win::UiStepKind{5, -1, notHere});
   win::RegisterUiStepKind(kNextStep, win::UiStepKind{0, 0, notHere});
   win::RegisterUiStepKind(kRowsStep, win::UiStepKind{1, 1, [](const win::ScriptStep& step, HWND target,
                                                               std::string* error) {
@@ -363,8 +364,11 @@ std::string CheckBeforeStep(const win::ScriptStep& step) {
       if (!ParseHandle(step.args[i])) return "selected: " + step.args[i] + " is not a handle";
     }
   } else if (IsStep(step, kDrawnStep)) {
-    if (!win::EqualNoCase(step.args[0], "line")) return "drawn takes line X1 Y1 X2 Y2 [LAYER]";
-    for (std::size_t i = 1; i < 5; ++i) {
+    const bool line = win::EqualNoCase(step.args[0], "line");
+    if ((!line && !win::EqualNoCase(step.args[0], "polyline")) || (line && step.args.size() > 6)) {
+      return "drawn takes line X1 Y1 X2 Y2 [LAYER] or polyline X1 Y1 X2 Y2 ... [LAYER]";
+    }
+    for (std::size_t i = 1; i < (step.args.size() - 1) / 2 * 2 + 1; ++i) {
       std::istringstream in(step.args[i]);
       in.imbue(std::locale::classic());
       double value = 0;
@@ -424,16 +428,34 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
     in >> value;
     return value;
   };
-  const double start[3] = {number(1), number(2), 0}, end[3] = {number(3), number(4), 0};
+  // The coordinates come in pairs; an odd word at the end is the layer.
+  const std::size_t points = (step.args.size() - 1) / 2;
   const char* current = record.GetVarText != nullptr ? record.GetVarText("CLAYER") : nullptr;
-  const std::string layer = step.args.size() > 5 ? step.args[5] : (current != nullptr ? current : "0");
+  const std::string layer =
+      step.args.size() > points * 2 + 1 ? step.args.back() : (current != nullptr ? current : "0");
   const std::int32_t mode = 1;
-  resbuf_16* line = BuildResbufs(&mode, 5020, "LINE", 8, layer.c_str(), 10, start, 11, end, 5000);
+  resbuf_16* line = nullptr;
+  if (win::EqualNoCase(step.args[0], "line")) {
+    const double start[3] = {number(1), number(2), 0}, end[3] = {number(3), number(4), 0};
+    line = BuildResbufs(&mode, 5020, "LINE", 8, layer.c_str(), 10, start, 11, end, 5000);
+  } else {
+    line = BuildResbufs(&mode, 5020, "LWPOLYLINE", 8, layer.c_str(), 90, static_cast<int>(points), 70, 0, 5000);
+    for (std::size_t i = 0; i < points && line != nullptr; ++i) {
+      const double point[3] = {number(1 + 2 * i), number(2 + 2 * i), 0};
+      resbuf_16* vertex = BuildResbufs(&mode, 10, point, 5000);
+      if (vertex == nullptr) {
+        ReleaseResbufs(line);
+        line = nullptr;
+      } else {
+        ResbufTail(&line)->next = vertex;
+      }
+    }
+  }
   const std::size_t before = host.drawing().entities().size();
   const int written = line != nullptr && record.EntMake != nullptr ? record.EntMake(line, 0) : kHostError;
   ReleaseResbufs(line);
   if (written != kHostOk || host.drawing().entities().size() != before + 1) {
-    *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the host refused the line";
+    *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the host refused it";
     return "";
   }
   return step.ToString() + " -> " + FormatHandle(host.drawing().entities().back().handle());

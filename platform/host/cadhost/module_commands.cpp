@@ -91,7 +91,31 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_RASTR", CallForm::kOwnerUnitsScale, "",
          "hands the second picked entity, a closed polyline (a room outline), to QORroom, which writes a raster "
          "script, and runs that script",
-         "0 when a second entity was picked, else -1"}}});
+         "0 when a second entity was picked, else -1"},
+        {"FormatItemDesc", CallForm::kItemDescription, "",
+         "the description of the item HANDLE by MASK (- or left out: the profile's mask of the item's discipline), "
+         "#E0, #E1 ... standing for the WORDS in order; prints the text and the item's discipline letter",
+         "1 for an item (an INSERT or LWPOLYLINE with item data), else 0 with the text and letter untouched"},
+        {"QOR_LIN", CallForm::kOwnerDatabaseUnitsScale, "",
+         "describes the route lines the user picked (a \"selected\" step): the first line's item data is offered "
+         "in the line dialog of discipline LETTER (the electric line dialog for E), and every picked line of the "
+         "discipline is written again as a 2D polyline with the data chosen",
+         "1 when a dialog ran, 0 nothing described or the warning declined, -1 refused or without a database"},
+        {"QOR_DESC", CallForm::kOwnerDatabaseUnitsScaleText, "",
+         "labels the items the user picked with the guide line drawn first (a \"drawn\" line, then a \"selected\" "
+         "step naming it and the items): one item gets its description along the line, route lines crossed by it "
+         "a rake (a tick at every crossing and their texts at the line's end, on LAYER when the settings say \"*\")",
+         "1 written, 0 the description dialog cancelled, -1 nothing to describe or without a database"},
+        {"QOR_DESC_MULTIPLE", CallForm::kWords, "[LETTER [MODE]]",
+         "asks for items (a \"pick\" step) and the guide line's two points (\"point\" steps) and labels them as "
+         "QOR_DESC does, until a prompt is cancelled; LETTER names the item database, MODE 1 sets rakes of one line, "
+         "2 rakes of rows",
+         "0 when the user ended the loop, -1 when the picked items were refused"},
+        {"QOR_DESC_EX", CallForm::kOwnerUnitsScaleText, "",
+         "the description of the item the user picked after drawing a leader polyline to it (a \"drawn\" polyline, "
+         "then a \"selected\" step naming it and the item): the leader and shelf drawn as lines, the text above "
+         "the shelf",
+         "1 written, cancelled or an empty text told, -1 the pick refused"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

@@ -187,6 +187,8 @@ TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
        {"command: HOSTPROBE.crx ProbePicked\nbefore:\n  selected handles 33 34\n  drawn line 0 0 10 10 GUIDE -> ",
         "result: 2 (", "prompt: picked LINE 33\n  prompt: picked LINE 34\n", "drawing: 1 added",
         " LINE ", " layer GUIDE"}},
+      {"a polyline the user drew, on the current layer", "drawn polyline 0 0 5 5 0 5\n", {"ProbePicked"}, 0,
+       {"before:\n  drawn polyline 0 0 5 5 0 5 -> ", "drawing: 1 added", " LWPOLYLINE "}},
       {"a pick of handles the drawing lacks", "selected handles FFFF\n", {"ProbePicked"}, 3,
        {"result: 0 (", "failed steps:\n  line 1: selected handles FFFF: the drawing has none of them"}},
       {"the LT host", nullptr, {"ProbeEdition"}, 0, {"result: 1 (", "prompt: LT host; VELMOR2D.ARX not loaded"}},
@@ -244,7 +246,10 @@ TEST_F(CadHostTest, WordsThatDoNotFitACommandsFormAndBrokenSessionScripts) {
       {{"ProbeOwner"}, "next\n", 1, ": line 1: next: there is no next command\n"},
       {{"ProbeOwner"}, "selected layer X\n", 1, ": line 1: selected takes handles H1 [H2 ...]\n"},
       {{"ProbeOwner"}, "drawn line 0 0 1 y\n", 1, ": line 1: drawn: y is not a number\n"},
-      {{"ProbeOwner"}, "drawn circle 0 0 1 2\n", 1, ": line 1: drawn takes line X1 Y1 X2 Y2 [LAYER]\n"},
+      {{"ProbeOwner"}, "drawn circle 0 0 1 2\n", 1,
+       ": line 1: drawn takes line X1 Y1 X2 Y2 [LAYER] or polyline X1 Y1 X2 Y2 ... [LAYER]\n"},
+      {{"ProbeOwner"}, "drawn line 0 0 1 1 2 2\n", 1, ": line 1: drawn takes line X1 Y1 X2 Y2 [LAYER] or polyline"},
+      {{"ProbeOwner"}, "drawn polyline 0 0 1 1 2 z\n", 1, ": line 1: drawn: z is not a number\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.message);
@@ -281,8 +286,8 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
   const FailureRow rows[] = {
       {"a module the host does not know", {"{sample}", "-o", "{out}", "NO_SUCH_MODULE.crx", "ProbeMark"}, 1,
        "cadhost: NO_SUCH_MODULE.crx is not a module cadhost knows (cadhost --help lists them)\n"},
-      {"a command a module does not declare yet", {"{sample}", "QOR_INFO.crx", "QOR_DESC"}, 1,
-       "cadhost: QOR_DESC is not a command of QOR_INFO.crx (cadhost --list QOR_INFO.crx lists them)\n"},
+      {"a command a module does not declare", {"{sample}", "QOR_INFO.crx", "QOR_NOTHING"}, 1,
+       "cadhost: QOR_NOTHING is not a command of QOR_INFO.crx (cadhost --list QOR_INFO.crx lists them)\n"},
       {"a missing command", {"{sample}", "-o", "{out}", "HOSTPROBE.crx", "NoSuchCommand"}, 1,
        "cadhost: NoSuchCommand is not a command of HOSTPROBE.crx (cadhost --list HOSTPROBE.crx lists them)\n"},
       {"an export that is not a command", {"{sample}", "HOSTPROBE.crx", "ProbeWriteLine", "250"}, 1,

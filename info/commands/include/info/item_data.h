@@ -24,6 +24,8 @@ struct ItemConnector {
 // The key's value in the chain's "QOR_DATA" block ("ID" gives the first string). -1 null chain, 1 found, 0 not
 // (value untouched). The block ends at the next application's 1001 node.
 int ItemDataGetValue(const resbuf_16* chain, const char* key, std::string& value);
+// The first string of the "QOR_DATA" block: the item ID or a table marker ("E@3x10"); empty without one.
+std::string ItemDataFirstString(const resbuf_16* chain);
 // The first 1000 node anywhere in the chain whose text equals the key: value := the next node's text ("" when it
 // has none). -1 null chain, 1 found, 0 not.
 int ResbufFindKeyValue(const resbuf_16* chain, const char* key, std::string& value);

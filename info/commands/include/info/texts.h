@@ -11,5 +11,8 @@
 CString ResourceText(UINT id);
 // The window's text.
 std::string ControlText(const CWnd& window);
+// A settings file's value, read into a buffer of `size` bytes (so at most size - 1 characters).
+std::string ReadSetting(const char* section, const char* key, const char* fallback, const std::string& file,
+                        std::size_t size = 256);
 // The text cut to at most `limit` characters.
 std::string CutText(std::string text, std::size_t limit);

@@ -1,0 +1,523 @@
+#include "info/description_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "info/desc_entry.h"
+#include "info/desc_mask.h"
+#include "info/entity_chain.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/item_desc_dialog.h"
+#include "info/item_info.h"
+#include "info/module_context.h"
+#include "info/module_messages.h"
+#include "info/pick_items.h"
+#include "info/plane_geometry.h"
+#include "info/text_writer.h"
+#include "info/texts.h"
+#include "scene/host_binding.h"
+#include "win/codepage.h"
+
+namespace {
+
+constexpr UINT kEmptyDescription = 51;
+constexpr UINT kInsulationFormat = 83;
+constexpr UINT kSelectPrompt = 86;
+constexpr UINT kFirstPointPrompt = 87;
+constexpr UINT kSecondPointPrompt = 88;
+constexpr UINT kRakeLayer = 95;
+// The name of the current layer in the "LAYER" setting, as stored (Windows-1250).
+constexpr const char* kCurrentLayer = "Aktu\xe1ln\xed";
+
+std::string Desc(const char* key, const char* fallback, std::size_t size = 256) {
+  return ReadSetting("DESC", key, fallback, theModuleContext.iniPath, size);
+}
+
+double DescNumber(const char* key, const char* fallback) { return ParseNumber(Desc(key, fallback).c_str()); }
+double DescReal(const char* key, const char* fallback) { return std::atof(Desc(key, fallback).c_str()); }
+int DescInt(const char* key, int fallback) {
+  return static_cast<int>(GetPrivateProfileIntA("DESC", key, fallback, theModuleContext.iniPath.c_str()));
+}
+
+InfoPoint PointOf(const resbuf_16* node) {
+  return node != nullptr ? InfoPoint{node->value.point[0], node->value.point[1], node->value.point[2]} : InfoPoint{};
+}
+
+InfoPoint Plus(const InfoPoint& a, const InfoPoint& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+InfoPoint Times(const InfoPoint& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+bool SamePoint(const InfoPoint& a, const InfoPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The entity's handle (group 5), empty without one.
+std::string HandleOf(const resbuf_16* entity) {
+  const resbuf_16* handle = ResbufFindInEntity(entity, 5);
+  return handle != nullptr && handle->value.text != nullptr ? handle->value.text : "";
+}
+
+bool SameEntity(const resbuf_16* a, const resbuf_16* b) {
+  if (a == b) return true;
+  const std::string handle = HandleOf(a);
+  return !handle.empty() && handle == HandleOf(b);
+}
+
+std::string LayerThroughKeys(const char* key) {
+  const Export2D* host = GetHostExports();
+  if (key == nullptr) return "";
+  char layer[100] = {};
+  if (host == nullptr || host->LayerFromKey == nullptr || host->LayerFromKey(key, layer, sizeof layer, 0) == 0) {
+    return key;
+  }
+  return layer;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? separator : "") + parts[i];
+  return text;
+}
+
+// Line `index` of the item text: lines end at line feeds, carriage returns are dropped.
+std::string ItemTextLine(const std::string& text, int index) {
+  std::string clean;
+  for (char c : text) {
+    if (c != '\r') clean += c;
+  }
+  const std::vector<std::string> lines = Split(clean, '\n');
+  return index >= 0 && static_cast<std::size_t>(index) < lines.size() ? lines[static_cast<std::size_t>(index)] : "";
+}
+
+std::string TextStyle() {
+  const Export2D* host = GetHostExports();
+  const char* style = host != nullptr && host->GetVarText != nullptr ? host->GetVarText("TEXTSTYLE") : nullptr;
+  return style != nullptr ? style : "";
+}
+
+const char* StyleOrNull(const std::string& style) { return style.empty() ? nullptr : style.c_str(); }
+
+void Erase() {
+  if (theModuleContext.ext_send != nullptr) theModuleContext.ext_send(kEraseLast);
+}
+
+// A crossing of the guide line with a route line, with the repeat count and duplicate flag of electric rakes.
+struct Crossing : DescEntry {
+  using DescEntry::DescEntry;
+  int count = 1;
+  bool duplicate = false;
+};
+
+// What the walk collects for a rake.
+struct Rake {
+  DescEntryArray crossings;
+  char letter = 0;
+  int itemTextLine = 0;
+};
+
+void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoModuleApp& app, Rake& rake) {
+  // The item ID, or the marker of a cable table.
+  const std::string id = ItemDataFirstString(line);
+  const std::string& itemText = app.m_itemText;
+  const bool fromData = !id.empty() && !theItemInfo.missingDimension;
+  if (!fromData && itemText.empty()) return;
+  if (itemText.empty() || !id.empty()) {
+    if (rake.letter == 0 && !id.empty()) rake.letter = id[0];
+    if (id.empty() || id[0] != rake.letter) return;
+  }
+  double x = 0, y = 0, t = 0;
+  if (LineCrossesPolyline(guide, line, &x, &y, &t) != 1) return;
+
+  std::string text;
+  if (itemText.empty() || fromData) {
+    if (id.size() > 1 && id[1] == '@') {
+      text = CableTableText(line, DescInt("ONLY_NUMBER", 0));
+      if (text.empty()) return;
+      if (rake.letter != 'E') {
+        std::vector<std::string> rows = Split(text, '|');
+        for (std::string& row : rows) row = UniqueCommaList(row);
+        text = Join(rows, "|");
+      }
+    } else {
+      const std::string key = ReadSetting("INFO", "_DIM", ".", theModuleContext.setPath);
+      if (ItemDataGetValue(line, key.c_str(), text) != 1) return;
+      std::string insulation;
+      if (ItemDataGetValue(line, "_NUM_ISOL_THICKNESS", insulation) == 1 && !insulation.empty()) {
+        text += FormatMessageArg(static_cast<const char*>(ResourceText(kInsulationFormat)),
+                                 static_cast<int>(ParseNumber(insulation.c_str())), 255);
+      }
+    }
+  } else {
+    text = ItemTextLine(itemText, rake.itemTextLine++);
+  }
+  const InfoPoint point{x, y, 0.0};
+  for (const std::string& part : Split(text, '|')) {
+    rake.crossings.push_back(std::make_unique<Crossing>(point, t, part.c_str()));
+  }
+}
+
+std::string TextOf(const DescEntry& entry) { return entry.text.value_or(""); }
+
+// The rake of the sorted crossings along the guide line A -> B, in one text batch.
+void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, const std::string& style) {
+  ModuleContext& host = theModuleContext;
+  const double units = host.units;
+  const double scale = host.scale;
+  const double paper = 0.001 * units * scale;
+  std::string layer = ReadSetting("DESC", "DESC_LAYER", static_cast<const char*>(ResourceText(kRakeLayer)),
+                                  host.setPath);
+  if (layer == "*") layer = callerLayer != nullptr ? callerLayer : "";
+  const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5") * 0.001;
+  const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8");
+  const bool rows = DescInt("RAKE", 0) != 0;
+  const int lineColour = DescInt("LineColorLinDesc", 0);
+  const int crossColour = DescInt("CrossColorLinDesc", 0);
+  const double height = units * scale * h;
+
+  DescEntryArray& crossings = rake.crossings;
+  SortEntriesByKey(crossings);
+  auto crossing = [&crossings](std::size_t i) -> Crossing& { return static_cast<Crossing&>(*crossings[i]); };
+  std::size_t rowCount = 0;
+  const bool electric = rake.letter == 'E';
+  if (electric) {
+    for (std::size_t i = 0; i < crossings.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!crossing(j).duplicate && qor::win::EqualNoCase(TextOf(crossing(j)), TextOf(crossing(i)))) {
+          ++crossing(j).count;
+          crossing(i).duplicate = true;
+          break;
+        }
+      }
+      if (!crossing(i).duplicate) ++rowCount;
+    }
+  } else if (EntriesShareText(crossings)) {
+    ClearRepeatedTexts(crossings);
+    rowCount = 1;
+  } else {
+    rowCount = crossings.size();
+  }
+
+  const double gap = DescReal("TEXT_BOUND", "2.5") * paper;
+  const char* separator = rows ? "\n" : ", ";
+  InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
+  double theta = std::atan2(d.y, d.x);
+  NormalizeAngle(theta);
+  const double tickAngle = rows ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
+  const double halfTick =
+      std::atof(ReadSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath).c_str()) * 0.5 * paper;
+  const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
+  const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};
+
+  if (DescReal("USE_FIXED_LINE", "0") != 0) {
+    const double fixed = DescReal("FIXED_LINE", "10.0") * paper;
+    const double n = static_cast<double>(rowCount) - 1;
+    double leader = 0;
+    if (electric && rows) {
+      leader = (2 * gap + height) * n;
+    } else if (electric) {
+      double characters = 0;
+      for (std::size_t i = 0; i < crossings.size(); ++i) {
+        if (crossing(i).duplicate) continue;
+        characters += static_cast<double>(TextOf(crossing(i)).size()) + 2;
+        if (crossing(i).count >= 2) characters += 2;
+        if (crossing(i).count >= 10) characters += 1;
+      }
+      leader = (characters - 2) * height * 0.68;
+    } else {
+      leader = units * (h + 0.0006) * scale * n;
+    }
+    b = Plus(a, Times(unit, leader + fixed));
+  }
+
+  if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
+  WriteLine(layer.c_str(), a, b, lineColour);
+  double phi = rows ? theta - std::numbers::pi / 2 : theta;
+  const bool turned = ReadableTextAngle(phi);
+  const InfoPoint back = Times(unit, -1.0);
+  InfoPoint across{-unit.y, unit.x, 0.0};
+  if (std::fabs(unit.x) < 1.0 / 64 && std::fabs(unit.y) < 1.0 / 64) across = {unit.z, 0.0, -unit.x};
+  const double acrossLength = std::sqrt(across.x * across.x + across.y * across.y + across.z * across.z);
+  if (acrossLength > 0) across = Times(across, 1.0 / acrossLength);
+  const InfoPoint side = turned ? across : Times(across, -1.0);
+  const InfoPoint rowStep = Times(back, gap);
+
+  auto prefixOf = [&](std::size_t i) {
+    if (!electric || crossing(i).count < 2) return std::string();
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "%i%c", crossing(i).count, 'x');
+    return std::string(prefix);
+  };
+  auto written = [&](std::size_t i) { return !(electric && crossing(i).duplicate) && !TextOf(crossing(i)).empty(); };
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    if (written(i)) longest = std::max(longest, prefixOf(i).size() + TextOf(crossing(i)).size());
+  }
+
+  InfoPoint lastTick{1e40, 1e40, 1e40};
+  InfoPoint rowOrigin = Plus(b, Times(Plus(Times(rowStep, 2.0), Times(back, height)), -1.0));
+  std::string lineText;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    const InfoPoint& point = crossing(i).point;
+    if (!SamePoint(point, lastTick)) {
+      WriteLine(layer.c_str(), Plus(point, Times(tick, -1.0)), Plus(point, tick), crossColour);
+      lastTick = point;
+    }
+    if (!written(i)) continue;
+    const std::string text = prefixOf(i) + TextOf(crossing(i));
+    if (rows) {
+      rowOrigin = Plus(rowOrigin, Plus(Times(rowStep, 2.0), Times(back, height)));
+      const InfoPoint rowEnd = Plus(rowOrigin, Times(side, static_cast<double>(longest) * height * 0.72));
+      WriteLine(layer.c_str(), rowOrigin, rowEnd, lineColour);
+      InfoPoint at = Plus(rowOrigin, {gap * std::cos(phi), gap * std::sin(phi), 0.0});
+      at = turned ? Plus(at, rowStep) : Plus(Plus(at, Times(rowStep, -1.0)), Times(side, height * 0.24));
+      WriteText(layer.c_str(), text.c_str(), at, AngleOf(rowOrigin, rowEnd), h, widthFactor, 0, 0.0,
+                StyleOrNull(style), -1, false);
+    } else if (lineText.empty()) {
+      lineText = text;
+    } else {
+      lineText = turned ? lineText + separator + text : text + separator + lineText;
+    }
+  }
+  if (!rows) {
+    InfoPoint at = b;
+    OffsetPerpendicular(at, phi, gap);
+    WriteText(layer.c_str(), lineText.c_str(), at, phi, h, widthFactor, turned ? 0 : 2, 0.0,
+              turned ? StyleOrNull(style) : nullptr, -1, false);
+  }
+  if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
+}
+
+// The single label of the item along the guide line A -> B: 1 written (or the empty text told), 0 cancelled.
+int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, const InfoPoint& b,
+                     const std::string& style) {
+  ModuleContext& host = theModuleContext;
+  std::string id;
+  std::string text = BuildItemDescText(item, item, &id, nullptr, 0, nullptr);
+  double height = 0.0;
+  double widthFactor = 0.8;
+  if (Desc("DIALOG", "1", 2) == "1") {
+    CItemDescDlg dialog(CWnd::FromHandle(owner));
+    dialog.m_text = text.c_str();
+    dialog.m_typeEntity = item;
+    dialog.m_valueEntity = item;
+    dialog.m_letter = id.empty() ? '\0' : id[0];
+    if (dialog.DoModal() != IDOK) return 0;
+    text = static_cast<const char*>(dialog.m_text);
+    height = dialog.m_height;
+  } else {
+    height = DescNumber("HEIGHT", "2.5") * 0.001;
+    widthFactor = DescNumber("SCFACTOR", "0.8");
+  }
+  std::replace(text.begin(), text.end(), '\\', '\n');
+
+  if (host.DXF_HEADER_BIN != nullptr) host.DXF_HEADER_BIN();
+  if (text.empty()) {
+    ShowMessage(owner, ResourceText(kEmptyDescription), nullptr, 1);
+  } else {
+    const DescLayer layer = DescLayerRule(item);
+    WriteTextAlong(layer.EntityLayer().c_str(), text.c_str(), a, b, height, widthFactor, DescInt("CENTRED", 0),
+                   StyleOrNull(style), layer.colour, true);
+  }
+  if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(1);
+  return 1;
+}
+
+}  // namespace
+
+DescLayer DescLayerRule(const resbuf_16* entity) {
+  DescLayer rule;
+  rule.suffix = ReadSetting("TEXT_BEHIND", "HISTORY0", "", theModuleContext.iniPath, 21);
+  rule.colour = std::atoi(Desc("TEXT_BEHIND_COLOR", "4").c_str());
+  if (Desc("READLAYFROMENT", "0") == "1") {
+    const resbuf_16* layer = ResbufFindInEntity(entity, 8);
+    rule.layer = LayerThroughKeys(layer != nullptr && layer->value.text != nullptr ? layer->value.text : "");
+    return rule;
+  }
+  rule.layer = Desc("LAYER", "");
+  if (rule.layer == kCurrentLayer) {
+    const Export2D* host = GetHostExports();
+    const char* current = host != nullptr && host->GetVarText != nullptr ? host->GetVarText("CLAYER") : nullptr;
+    rule.layer = LayerThroughKeys(current != nullptr ? current : "0");
+  }
+  rule.suffix.clear();
+  rule.colour = -1;
+  return rule;
+}
+
+std::string TransposeRows(const std::string& text, int groups) {
+  if (groups <= 1) return text;
+  const std::vector<std::string> cells = Split(text, '|');
+  const std::size_t rows = cells.size() / static_cast<std::size_t>(groups);
+  std::vector<std::string> out;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::vector<std::string> line;
+    for (std::size_t group = 0; group < static_cast<std::size_t>(groups); ++group) {
+      line.push_back(cells[group * rows + row]);
+    }
+    out.push_back(Join(line, ","));
+  }
+  return Join(out, "|");
+}
+
+std::string UniqueCommaList(const std::string& cells) {
+  std::vector<std::string> kept;
+  for (const std::string& cell : Split(cells, ',')) {
+    const bool seen = std::any_of(kept.begin(), kept.end(),
+                                  [&cell](const std::string& earlier) { return qor::win::EqualNoCase(earlier, cell); });
+    if (!seen) kept.push_back(cell);
+  }
+  return Join(kept, ",");
+}
+
+std::string CableTableText(const resbuf_16* line, int mode) {
+  struct Column {
+    int column;
+    int withNext;
+  };
+  std::vector<Column> columns;
+  if (mode <= 0) {
+    columns = {{3, 2}};
+  } else if (mode == 1) {
+    columns = {{2, 0}};
+  } else if (mode == 2) {
+    columns = {{2, 0}, {3, 2}, {6, 0}};
+  } else {
+    columns = {{2, 0}, {6, 0}};
+  }
+  std::vector<std::string> groups;
+  for (const Column& column : columns) {
+    std::string text;
+    if (TableColumnText(line, column.column, text, column.withNext) <= 0) return "";
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == '|' || c == ' '; });
+    if (columns.size() == 1 || !blank) groups.push_back(text);
+  }
+  if (groups.empty()) return "";
+  return TransposeRows(Join(groups, "|"), static_cast<int>(groups.size()));
+}
+
+int RunDescription(HWND owner, ItemRecordset* database, int units, double scale, const char* layer, bool userDrawn) {
+  ModuleContext& host = theModuleContext;
+  host.ownerWindow = owner;
+  host.units = units;
+  host.scale = scale;
+  const std::string style = TextStyle();
+  if (database == nullptr) return -1;
+  CInfoModuleApp* app = CInfoModuleApp::Current();
+  int result = -1;
+  if (app != nullptr && host.alt_entnext != nullptr) {
+    const bool routeLines = app->m_commandMode == 5;
+    const resbuf_16* item = nullptr;
+    int countOrFlag = routeLines ? 0 : 1;
+    const int items = PickItems(&item, &countOrFlag, routeLines);
+    Rake rake;
+    const resbuf_16* guide = nullptr;
+    InfoPoint a, b;
+    int number = 0;
+    for (const resbuf_16* entity = host.alt_entnext(1); entity != nullptr;
+         entity = host.alt_entnext(0), ++number) {
+      const char* type = ResbufEntityType(entity);
+      if (type == nullptr) continue;
+      if (guide == nullptr) {
+        if (qor::win::EqualNoCase(type, "LINE")) {
+          guide = entity;
+          a = PointOf(ResbufFindInEntity(entity, 10));
+          b = PointOf(ResbufFindInEntity(entity, 11));
+          if (userDrawn) Erase();
+        }
+        continue;
+      }
+      if (items == 1 && item != nullptr && SameEntity(entity, item)) {
+        result = WriteSingleLabel(owner, entity, a, b, style);
+        break;
+      }
+      if (number > 0 && qor::win::EqualNoCase(type, "LWPOLYLINE")) CollectRakeLine(guide, entity, *app, rake);
+    }
+    if (result == -1 && !rake.crossings.empty()) {
+      DrawRake(rake, a, b, layer, style);
+      result = 1;
+    }
+  }
+  database->Release();
+  theItemInfo.missingDimension = false;
+  return result;
+}
+
+int DescribeRepeatedly(int argc, char** argv) {
+  Export2D* host = GetHostExports();
+  CInfoModuleApp* app = CInfoModuleApp::Current();
+  if (host == nullptr || app == nullptr || host->Select == nullptr || host->GetPoint == nullptr ||
+      host->EntNext == nullptr || host->DrawTemp == nullptr) {
+    return 0;
+  }
+  const char letter = argc >= 1 && argv[0] != nullptr ? argv[0][0] : '\0';
+  unsigned infoMode = 3;
+  int selectMode = 1;
+  if (argc >= 2) {
+    const long mode = argv[1] != nullptr ? std::atol(argv[1]) : 0;
+    if (mode == 1) WritePrivateProfileStringA("DESC", "RAKE", "0", theModuleContext.iniPath.c_str());
+    if (mode == 2) WritePrivateProfileStringA("DESC", "RAKE", "1", theModuleContext.iniPath.c_str());
+    infoMode = 5;
+    selectMode = 2;
+  }
+  const std::string prompt = static_cast<const char*>(ResourceText(kSelectPrompt));
+  const std::string firstPrompt = static_cast<const char*>(ResourceText(kFirstPointPrompt));
+  const std::string secondPrompt = static_cast<const char*>(ResourceText(kSecondPointPrompt));
+  for (;;) {
+    double first[3] = {};
+    double second[3] = {};
+    if (host->Select(prompt.c_str(), selectMode, 0, 0) != kHostOk ||
+        host->Select(prompt.c_str(), 0, 3, 0) != kHostOk ||
+        host->GetPoint(nullptr, firstPrompt.c_str(), first) != kHostOk ||
+        host->GetPoint(first, secondPrompt.c_str(), second) != kHostOk) {
+      return 0;
+    }
+    if (host->TransPoint != nullptr) {
+      host->TransPoint(first, 0);
+      host->TransPoint(second, 0);
+    }
+    std::vector<ResbufChain> picked;
+    for (const resbuf_16* entity = host->EntNext(1); entity != nullptr; entity = host->EntNext(0)) {
+      picked.emplace_back(CopyResbufs(entity));
+    }
+    if (picked.empty()) return 0;
+    ResbufChain guide(MakeLineChain("0", {first[0], first[1], first[2]}, {second[0], second[1], second[2]}, 256));
+    if (host->Redraw != nullptr) host->Redraw();
+    host->DrawTemp(guide.get());
+    guide.reset();
+    for (ResbufChain& chain : picked) {
+      host->DrawTemp(chain.get());
+      chain.reset();
+    }
+    host->DrawTemp(nullptr);
+
+    const HWND window = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
+    const bool wasQuiet = theItemInfo.quiet;
+    theItemInfo.quiet = true;
+    const int read = ReadItemInfo(*app, window, infoMode);
+    theItemInfo.quiet = wasQuiet;
+    if (read != 0) return -1;
+
+    const char* current = host->GetVarText != nullptr ? host->GetVarText("CLAYER") : nullptr;
+    const std::string layer = current != nullptr ? current : "0";
+    const double scale = host->DrawingScale != nullptr ? host->DrawingScale() : 0.0;
+    const int units = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0;
+    // The core releases the database of every pass: each pass opens its own.
+    ItemRecordset* database =
+        letter != '\0' && host->OpenItemDatabase != nullptr ? host->OpenItemDatabase(letter) : nullptr;
+    if (RunDescription(window, database, units, scale, layer.c_str(), false) != 1) return 0;
+  }
+}

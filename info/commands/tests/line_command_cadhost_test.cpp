@@ -1,0 +1,110 @@
+// The line-description command as the CAD host runs it on the line sample with the sample profile and item
+// databases: the scripted sessions of samples/scripts, their saved drawings read back and audited by ezdxf.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/dxf.h"
+#include "info/item_data.h"
+#include "support/ezdxf.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class LineCommandCadHostTest : public ::testing::Test {
+ protected:
+  LineCommandCadHostTest() {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
+                          std::filesystem::copy_options::recursive);
+  }
+  qor::test::ProgramRun Run(const std::string& script, std::vector<std::string> commands) {
+    std::vector<std::string> args = {"--profile", temp_ / "profile", "--script",
+                                     qor::test::SourceDir() + "/samples/scripts/" + script, "-o", Out(),
+                                     qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", "QOR_INFO.crx"};
+    args.insert(args.end(), commands.begin(), commands.end());
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+  }
+  std::string Out() const { return temp_ / "out.dxf"; }
+  // The saved drawing's entities of a type on a layer, in drawing order.
+  static std::vector<const qor::host::Entity*> Entities(const qor::host::Drawing& drawing, std::string_view type,
+                                                        std::string_view layer) {
+    std::vector<const qor::host::Entity*> found;
+    for (const qor::host::Entity& entity : drawing.entities()) {
+      if (entity.type() == type && entity.layer() == layer) found.push_back(&entity);
+    }
+    return found;
+  }
+  static std::string Value(const qor::host::Entity& entity, const char* key) {
+    std::string value = "<none>";
+    ItemDataGetValue(entity.chain(), key, value);
+    return value;
+  }
+  void ExpectAudited() {
+    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(Out());
+    if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+    EXPECT_EQ(audit.exitCode, 0) << audit.report;
+    EXPECT_EQ(audit.report, "");
+  }
+  qor::test::TempDir temp_;
+};
+
+TEST_F(LineCommandCadHostTest, TheHostListsTheCommand) {
+  qor::test::ProgramRun run =
+      qor::test::RunProgram(qor::test::BinDir() + "/cadhost", {"--list", "QOR_INFO.crx"}, temp_);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("  QOR_LIN LETTER UNITS SCALE\n"), std::string::npos) << run.out;
+}
+
+TEST_F(LineCommandCadHostTest, DuctLinesBecomePolylinesWithTheChosenData) {
+  qor::test::ProgramRun run = Run("describe-duct-lines.txt", {"QOR_LIN", "V", "1000", "50"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 (1 when a dialog ran"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ended 3000 1\ndrawing: 2 added, 2 removed, 0 changed\n"), std::string::npos) << run.out;
+
+  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_TRUE(Entities(*read.drawing, "LWPOLYLINE", "VZT_KRUH").empty());
+  const std::vector<const qor::host::Entity*> lines = Entities(*read.drawing, "POLYLINE", "VZT_KRUH");
+  ASSERT_EQ(lines.size(), 2u);
+  for (const qor::host::Entity* line : lines) {
+    EXPECT_EQ(Value(*line, "_DIM"), "200");
+    EXPECT_EQ(Value(*line, "_MATERIAL"), "Galvanised steel");
+    EXPECT_EQ(Value(*line, "_MJ"), "mm");
+  }
+  EXPECT_EQ(Entities(*read.drawing, "LWPOLYLINE", "VZT_SKICA").size(), 1u) << "the line not picked stays";
+  ExpectAudited();
+}
+
+TEST_F(LineCommandCadHostTest, CableLinesTakeTheReorderedTableAndTheBoardItsData) {
+  qor::test::ProgramRun run = Run("describe-cable-lines.txt", {"QOR_LIN", "E", "1000", "50", "--then", "QOR_LIN",
+                                                                "E", "1000", "50"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("drawing: 2 added, 2 removed, 1 changed\n"), std::string::npos) << run.out;
+
+  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_TRUE(Entities(*read.drawing, "LWPOLYLINE", "E_SILNO").empty());
+  const std::vector<const qor::host::Entity*> cables = Entities(*read.drawing, "POLYLINE", "E_KABELY");
+  ASSERT_EQ(cables.size(), 2u) << "a table of several entries goes on the cables' layer";
+  for (const qor::host::Entity* cable : cables) {
+    std::string names;
+    EXPECT_EQ(TableColumnText(cable->chain(), 1, names, 0), 3);
+    EXPECT_EQ(names, "Data cable UTP|Power cable CYKY|Power cable CYKY") << "the data cable was moved up";
+    EXPECT_EQ(Value(*cable, "_HEIGHT"), "2800");
+  }
+
+  const std::vector<const qor::host::Entity*> boards = Entities(*read.drawing, "INSERT", "E_ROZVADECE");
+  ASSERT_EQ(boards.size(), 1u);
+  std::string names;
+  EXPECT_EQ(TableColumnText(boards[0]->chain(), 1, names, 0), 1);
+  EXPECT_EQ(names, "Data cable UTP");
+  EXPECT_EQ(Value(*boards[0], "_LENGTH"), "1500");
+  EXPECT_EQ(Value(*boards[0], "_HEIGHT"), "1200");
+  EXPECT_EQ(Value(*boards[0], "_TYPE"), "197");
+  ExpectAudited();
+}
+
+}  // namespace
