@@ -323,8 +323,6 @@ void CQorCutDlg::SetUpPreview() {}
 
 void CQorCutDlg::BuildPreview(int, int) {}
 
-void CQorCutDlg::DrawProfile() {}
-
 void CQorCutDlg::OnOK() {
   ApplyPage(tabs_.GetCurSel());
   BuildPreview(1, 0);

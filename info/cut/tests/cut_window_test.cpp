@@ -27,7 +27,10 @@ class CountingCutDlg : public CQorCutDlg {
   CountingCutDlg() : CQorCutDlg("KAN", nullptr) {}
   void SetUpPreview() override { ++setUps; }
   void BuildPreview(int mode, int fit) override { builds.emplace_back(mode, fit); }
-  void DrawProfile() override { ++draws; }
+  int DrawProfile() override {
+    ++draws;
+    return 0;
+  }
 
   int setUps = 0;
   int draws = 0;

@@ -61,10 +61,10 @@ class CQorCutDlg : public CDialog {
 
   // The profile's preview and drawing. SetUpPreview prepares the preview window once; BuildPreview fills it (mode
   // 0 the plan, 1 the profile; fit: zoom to the extents) and a full profile build computes each item's place in
-  // the profile; DrawProfile writes the profile into the drawing.
+  // the profile; DrawProfile writes the profile into the drawing (0; -1 when no item lies in the profile).
   virtual void SetUpPreview();
   virtual void BuildPreview(int mode, int fit);
-  virtual void DrawProfile();
+  virtual int DrawProfile();
 
   CPage1* page1() const { return page1_.get(); }
   CPage2* page2() const { return page2_.get(); }
