@@ -5,7 +5,8 @@ Run it again only to change the pictures; the files it wrote are kept with the s
  - 1001.ico: the module icon (16x16 and 32x32);
  - the colour icons of the colour image list, 12x12 squares: 1025 to 1032 (the first eight drawing colours) and
    5006 to 5008 (by layer, by block, another colour);
- - linetypes.bmp: the line-type strip, images 48 pixels wide on pure red, which is the mask colour.
+ - linetypes.bmp: the line-type strip, images 48 pixels wide on pure red, which is the mask colour;
+ - 5004.ico and 5005.ico: the sewer profile's two orientations, a line falling to the right and to the left (32x32).
 """
 import struct
 
@@ -62,6 +63,23 @@ def module_icon(size):
     return rows
 
 
+def orientation_icon(size, to_right):
+    """A falling pipe line with an arrow at its low end, drawn on a transparent ground."""
+    rows = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for x in range(3, size - 3):
+        y = size // 3 + (x - 3) * (size // 3) // (size - 6)
+        for dy in (0, 1):
+            column = x if to_right else size - 1 - x
+            rows[y + dy][column] = (0, 0, 160, 255)
+    tip = size - 4 if to_right else 3
+    low = size // 3 + size // 3
+    for i in range(5):
+        for dy in range(-i, i + 1):
+            column = tip - (4 - i) if to_right else tip + (4 - i)
+            rows[low + dy][column] = (0, 0, 160, 255)
+    return rows
+
+
 def linetypes():
     """Four line types (continuous, dashed, dotted, dash-dot) 48 x 12 each, on red."""
     patterns = [[1] * 48, ([1] * 8 + [0] * 4) * 4, ([1] * 2 + [0] * 2) * 12, ([1] * 8 + [0] * 2 + [1] * 2 + [0] * 2) * 4]
@@ -86,5 +104,8 @@ if __name__ == '__main__':
     for ident, colour in COLOURS.items():
         with open('%d.ico' % ident, 'wb') as f:
             f.write(ico([(12, square(12, colour))]))
+    for ident, to_right in ((5004, True), (5005, False)):
+        with open('%d.ico' % ident, 'wb') as f:
+            f.write(ico([(32, orientation_icon(32, to_right))]))
     with open('linetypes.bmp', 'wb') as f:
         f.write(linetypes())

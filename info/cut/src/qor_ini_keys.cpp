@@ -13,7 +13,12 @@ constexpr IniKey kKeys[] = {
     kDescNumVert,      kDescNumText,        kDescNum,             kDescColorPos,      kDescZLevel,
     kDescOnlyNumber,   kDescLineColorLinDesc, kPositionOffset,    kPositionOval,      kBudgetUnitsRound,
     kBudgetLengthRound, kBudgetOtherRound,  kBudgetLengthAdd,     k2LinEmptyXData,    kOverLineType,
-    kOverLineColor,    kViewBgColor,        kPluvekCat,           kDimDlgShow,
+    kOverLineColor,    kViewBgColor,        kPluvekCat,           kDimDlgShow,        kCutTitle,
+    kCutHeight1,       kCutHeight2,         kCutBeddingDepth,     kCutAbsoluteLevel,  kCutStationAll,
+    kCutStation,       kCutStationPrecision, kCutLegend,          kCutTitleOn,        kCutTable,
+    kCutTableMaterial, kCutTableLength,     kCutTableSlope,       kCutExcavation,     kCutPipeInvert,
+    kCutTerrain,       kCutRelativeHeight,  kCutSigns,            kCutAltitude,       kCutLineColor,
+    kCutOrientation,   kCutTableSpace,      kCutTablePrecision,
 };
 
 }  // namespace

@@ -5,26 +5,20 @@
 #include "info/module_context.h"
 #include "win/registry.h"
 
-namespace {
-
-constexpr const char* kHistoryKey = "CQorSetDlg";
-
-}  // namespace
-
-void LoadSettingsHistories(std::initializer_list<HistoryOf> histories) {
-  HKEY key = nullptr;
-  const std::string path = theModuleContext.registryRoot + kHistoryKey;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+void LoadSettingsHistories(std::initializer_list<HistoryOf> histories, const char* key) {
+  HKEY opened = nullptr;
+  const std::string path = theModuleContext.registryRoot + key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
   RegKeyHelper keys(nullptr);
-  keys.Attach(key);
+  keys.Attach(opened);
   for (const auto& [combo, prefix] : histories) combo->LoadHistory(keys, prefix);
   keys.Detach();
-  RegCloseKey(key);
+  RegCloseKey(opened);
 }
 
-void SaveSettingsHistories(std::initializer_list<HistoryOf> histories, int maxCount) {
+void SaveSettingsHistories(std::initializer_list<HistoryOf> histories, int maxCount, const char* key) {
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (!keys.Open(kHistoryKey)) return;
+  if (!keys.Open(key)) return;
   for (const auto& [combo, prefix] : histories) combo->SaveHistory(keys, prefix, maxCount);
   keys.Close();
 }

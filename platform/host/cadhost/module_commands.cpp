@@ -88,6 +88,15 @@ std::vector<HostModule> MakeHostModules() {
          "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT folder; OK "
          "writes them back, Cancel writes nothing",
          "1 OK, 2 Cancel, -1 when the window could not open"},
+        {"QOR_CUT", CallForm::kOwnerDatabaseUnitsScaleText, "",
+         "the sewer profile cut of the picked sewer line (a \"selected\" step: the profile's POINT first, then the "
+         "items): the cut window; OK rewrites the sewer items and writes the profile, Cancel puts the picked "
+         "entities back; the POINT goes in both",
+         "1 OK, 2 Cancel, -1 when the window could not open"},
+        {"QOR_CUT_NEWENTRY", CallForm::kNoArguments, "",
+         "asks for the profile's insertion point and the sewer line's items (\"point\" and \"select\" steps) and "
+         "runs the cut on them, pass after pass, until a prompt is cancelled",
+         "always 0"},
         {"QOR_RASTR", CallForm::kOwnerUnitsScale, "",
          "hands the second picked entity, a closed polyline (a room outline), to QORroom, which writes a raster "
          "script, and runs that script",

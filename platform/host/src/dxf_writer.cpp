@@ -39,6 +39,24 @@ class Emitter {
     text_.append(value);
     text_ += "\r\n";
   }
+  // A line break in a text is written as the escape the reader turns back into it (a DXF value is one line).
+  void Text(int code, std::string_view value) {
+    if (value.find_first_of("\r\n") == std::string_view::npos) {
+      Group(code, value);
+      return;
+    }
+    std::string escaped;
+    for (char c : value) {
+      if (c == '\n') {
+        escaped += "\\U+000A";
+      } else if (c == '\r') {
+        escaped += "\\U+000D";
+      } else {
+        escaped += c;
+      }
+    }
+    Group(code, escaped);
+  }
   void Real(int code, double value) {
     CheckFinite(code, value);
     char buffer[dxf::kNumberSize];
@@ -64,7 +82,7 @@ class Emitter {
     int code = node->code;
     switch (ResbufKindOf(DxfValueType(code))) {
       case kResbufText:
-        Group(code, TextOf(node));
+        Text(code, TextOf(node));
         break;
       case kResbufPoint:
         Point(code, node->value.point, !twoD);

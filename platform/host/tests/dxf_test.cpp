@@ -615,16 +615,32 @@ TEST(DxfWrite, ValuesAFileCannotCarryAreRefusedAndTheOldFileStays) {
   qor::test::TempDir dir;
   std::string path = dir.Write("kept.dxf", "old contents");
   const double a[3] = {0, 0, 0}, bad[3] = {NAN, 0, 0};
-  for (int row = 0; row < 2; ++row) {
-    Drawing drawing;
-    resbuf_16* chain = row == 0 ? BuildResbufs(&kListMode, 0, "LINE", 5, "AB", 8, "0", 10, a, 11, bad, -9)
-                                : BuildResbufs(&kListMode, 0, "TEXT", 5, "AB", 8, "0", 10, a, 1, "two\r\nlines", -9);
-    ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
-    std::optional<DxfError> error = WriteDxf(drawing, path);
-    ASSERT_TRUE(error) << row;
-    EXPECT_NE(error->message.find("entity AB"), std::string::npos) << error->message;
-    EXPECT_EQ(dir.Read(path), "old contents");
-  }
+  Drawing drawing;
+  resbuf_16* chain = BuildResbufs(&kListMode, 0, "LINE", 5, "AB", 8, "0", 10, a, 11, bad, -9);
+  ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  std::optional<DxfError> error = WriteDxf(drawing, path);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->message.find("entity AB"), std::string::npos) << error->message;
+  EXPECT_EQ(dir.Read(path), "old contents");
+}
+
+TEST(DxfWrite, LineBreaksInTextsAreWrittenAsTheEscapesTheyWereReadFrom) {
+  // The sewer sample's connection records hold line feeds, read from "\U+000A".
+  DxfReadResult read = ReadDxf(qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  qor::test::TempDir dir;
+  const std::string path = dir / "written.dxf";
+  ASSERT_FALSE(WriteDxf(*read.drawing, path));
+  DxfReadResult back = ReadDxf(path);
+  ASSERT_TRUE(back) << back.error.ToString();
+  ExpectSameDrawings(*read.drawing, *back.drawing);
+
+  Drawing drawing;
+  const double a[3] = {0, 0, 0};
+  resbuf_16* chain = BuildResbufs(&kListMode, 0, "TEXT", 5, "AB", 8, "0", 10, a, 1, "two\r\nlines", -9);
+  ASSERT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  ASSERT_FALSE(WriteDxf(drawing, path));
+  EXPECT_NE(dir.Read(path).find("\r\ntwo\\U+000D\\U+000Alines\r\n"), std::string::npos);
 }
 
 TEST(DxfWrite, FailedWriteLeavesTheOldFile) {

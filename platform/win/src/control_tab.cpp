@@ -114,6 +114,13 @@ LRESULT TabWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         code |= DLGC_WANTTAB;
       return code;
     }
+    case WM_NCHITTEST: {
+      // Only the tabs take the mouse: the display area lets it through to the windows laid over it (a dialog's
+      // pages, which lie below the control when they were made after it).
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(hwnd, &p);
+      return HitTest(*w, *s, p) >= 0 ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if ((w->style & TCS_FOCUSONBUTTONDOWN) && !(w->style & TCS_FOCUSNEVER)) SetFocus(hwnd);

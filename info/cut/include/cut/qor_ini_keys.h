@@ -59,6 +59,33 @@ inline constexpr IniKey kViewBgColor{"VIEW", "BGCOLOR", "0", 119, ""};
 inline constexpr IniKey kPluvekCat{"PLUVEK", "PLUVEK_CAT", "0", 119, nullptr};
 inline constexpr IniKey kDimDlgShow{"DIM_DLG", "SHOW_DIM_DLG", "1", 254, nullptr};
 
+// Section CUT: the cut window and its options page. The title itself is only written (it is read back through the
+// title box's history C4P3H_).
+inline constexpr IniKey kCutTitle{"CUT", "TITLE", "", 59, nullptr};
+inline constexpr IniKey kCutHeight1{"CUT", "HEIGHT1", "0.000", 63, nullptr};
+inline constexpr IniKey kCutHeight2{"CUT", "HEIGHT2", "2.500", 63, nullptr};
+inline constexpr IniKey kCutBeddingDepth{"CUT", "HLOUBKA_PODSYPU", "100", 63, nullptr};
+inline constexpr IniKey kCutAbsoluteLevel{"CUT", "ABSOLUTNI_VYSKA", "2.500", 63, nullptr};
+inline constexpr IniKey kCutStationAll{"CUT", "IS_STANICENI_VSECH", "0", 119, nullptr};
+inline constexpr IniKey kCutStation{"CUT", "IS_STANICENI", "0", 119, nullptr};
+inline constexpr IniKey kCutStationPrecision{"CUT", "STANICENI_PRECISION", "0.0", 1023, nullptr};
+inline constexpr IniKey kCutLegend{"CUT", "IS_LEGENDA", "0", 119, nullptr};
+inline constexpr IniKey kCutTitleOn{"CUT", "IS_TITLE", "1", 119, nullptr};
+inline constexpr IniKey kCutTable{"CUT", "IS_TAB", "0", 119, nullptr};
+inline constexpr IniKey kCutTableMaterial{"CUT", "IS_TAB_MATERIAL", "0", 119, nullptr};
+inline constexpr IniKey kCutTableLength{"CUT", "IS_TAB_LENGTH", "0", 119, nullptr};
+inline constexpr IniKey kCutTableSlope{"CUT", "IS_TAB_SLOPE", "0", 119, nullptr};
+inline constexpr IniKey kCutExcavation{"CUT", "IS_HLOUBKA_VYKOPU", "0", 119, nullptr};
+inline constexpr IniKey kCutPipeInvert{"CUT", "IS_DNO_POTRUBI", "0", 119, nullptr};
+inline constexpr IniKey kCutTerrain{"CUT", "IS_TEREN", "0", 119, nullptr};
+inline constexpr IniKey kCutRelativeHeight{"CUT", "IS_RELATIVE_HEIGHT", "0", 119, nullptr};
+inline constexpr IniKey kCutSigns{"CUT", "IS_SIGNS", "0", 119, nullptr};
+inline constexpr IniKey kCutAltitude{"CUT", "IS_ALTITUDE", "0", 119, nullptr};
+inline constexpr IniKey kCutLineColor{"CUT", "LineColorCutDesc", "0", 119, nullptr};
+inline constexpr IniKey kCutOrientation{"CUT", "ORIENTATION", "0", 119, nullptr};
+inline constexpr IniKey kCutTableSpace{"CUT", "TAB_CUT_SPACE", "5.0", 249, nullptr};
+inline constexpr IniKey kCutTablePrecision{"CUT", "TAB_CUT_PRECISION", "3", 119, nullptr};
+
 // Every key above.
 std::span<const IniKey> QorIniKeys();
 

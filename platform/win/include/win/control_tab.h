@@ -9,7 +9,8 @@
 // and Ctrl+Tab / Ctrl+Shift+Tab (wrapping round). Each change first sends TCN_SELCHANGING (WM_NOTIFY to the
 // parent); a nonzero answer keeps the selection where it was. Otherwise the selection moves and TCN_SELCHANGE
 // follows. TCM_SETCURSEL notifies nothing. A click gives the control the focus only with TCS_FOCUSONBUTTONDOWN.
-// The first tab inserted becomes the selection; deleting the selected tab leaves none selected.
+// The first tab inserted becomes the selection; deleting the selected tab leaves none selected. Only the tabs take
+// the mouse: elsewhere WM_NCHITTEST answers HTTRANSPARENT, so clicks reach the pages laid over the display area.
 //
 // Not done: drawing, several rows (TCS_MULTILINE), vertical and bottom tabs, buttons (TCS_BUTTONS) and
 // multiple selection, the up-down arrows of a row too long, tooltips (TCM_GETTOOLTIPS answers null), images

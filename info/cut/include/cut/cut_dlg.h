@@ -1,0 +1,120 @@
+// The sewer cut window (template 5000): a resizable dialog whose tab control shows three pages (the preview, the
+// item list, the options of the drawn profile). It owns the cut's data: the ordered profile items and the other
+// picked entities, the second height, the ruler level, the dirty word and the selected item. It keeps its
+// placement in the registry (the module's cut key, value "Placement") and its options in "QOR.INI" section CUT,
+// and writes both, with the registry histories of its number boxes, only on OK.
+//
+// The dirty word: bit 0 the preview must be rebuilt, bit 1 the orientation changed (the next page switch also
+// returns the preview to its standard view). The pages set bits; a full preview build clears them.
+//
+// Ownership: the window owns both item arrays and its pages (made when the window initialises, destroyed with its
+// window). The item database and the layer name are the caller's and outlive the window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "controls/dialog_layout.h"
+#include "cut/cut_item_array.h"
+#include "mfc/button.h"
+#include "mfc/dialog.h"
+#include "mfc/message_map.h"
+#include "mfc/tab_ctrl.h"
+
+class CPage1;
+class CPage2;
+class CPage3;
+struct ItemRecordset;
+
+class CQorCutDlg : public CDialog {
+ public:
+  static constexpr int kTemplate = 5000;
+  static constexpr int kTabs = 5001;
+  static constexpr int kHelpButton = 9;
+  static constexpr int kPageCount = 3;
+  // Dirty bits.
+  static constexpr int kRebuild = 1;
+  static constexpr int kOrientationChanged = 2;
+  // The preview's popup commands.
+  static constexpr UINT kMouseNoneCommand = 32771;
+  static constexpr UINT kMousePanCommand = 32772;
+  static constexpr UINT kMouseZoomCommand = 32773;
+  static constexpr UINT kMouseTurnCommand = 32774;
+  static constexpr UINT kStandardViewCommand = 32775;
+
+  CQorCutDlg(const char* layerName, CWnd* parent);
+  ~CQorCutDlg() override;
+
+  // Inserts tab i with its caption (string 77 + i).
+  void AddTab(int index);
+  // Makes the page of tab i (-1: the tab control's selection) on first use, as a child laid over the tab's display
+  // area; false when the page object cannot be made. Other indexes do nothing.
+  bool ShowPage(int index);
+  // Takes the options page's values into the cut data (marking what changed), then shows page `selection`.
+  void ApplyPage(int selection);
+  // The items' flags word from the options page's two fixed-end boxes.
+  void UpdateEndFlags();
+  // Saves or restores the placement under the module's cut key.
+  void SavePlacement(bool save);
+  void LoadSettings();
+  void SaveSettings();
+
+  // The profile's preview and drawing. SetUpPreview prepares the preview window once; BuildPreview fills it (mode
+  // 0 the plan, 1 the profile; fit: zoom to the extents) and a full profile build computes each item's place in
+  // the profile; DrawProfile writes the profile into the drawing (0; -1 when no item lies in the profile).
+  virtual void SetUpPreview();
+  virtual void BuildPreview(int mode, int fit);
+  virtual int DrawProfile();
+
+  CPage1* page1() const { return page1_.get(); }
+  CPage2* page2() const { return page2_.get(); }
+  CPage3* page3() const { return page3_.get(); }
+  const dialogLayout& layout() const { return layout_; }
+
+  ItemRecordset* database = nullptr;  // borrowed; may be null
+  double height2 = 0.0;
+  double rulerLevel = 0.0;
+  int dirty = kRebuild;
+  int selectedItem = -1;
+  CutItemArray items;
+  CutItemArray rest;
+  int previewLineColour = 3;
+  int previewTextColour = 3;
+  int descriptionColour = 0;  // LineColorCutDesc of the colour list's selected entry
+  std::string layerName;      // the command's layer
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnDestroy();
+  afx_msg void OnTabChanged(NMHDR* header, LRESULT* result);
+  afx_msg void OnMouseNone();
+  afx_msg void OnMousePan();
+  afx_msg void OnMouseTurn();
+  afx_msg void OnMouseZoom();
+  afx_msg void OnStandardView();
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  afx_msg void OnHelpButton();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT OnKeepFocus(WPARAM, LPARAM);
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CDialog* Page(int index) const;
+  void SetMouseMode(int mode);
+  // The table-row mask of the options page's table boxes.
+  int TableRowMask() const;
+  // Stores a number box's value into `value`, marking the profile dirty when it changed.
+  void TakeNumber(int id, double& value);
+
+  dialogLayout layout_;
+  CButton ok_;
+  CButton help_;
+  CTabCtrl tabs_;
+  std::unique_ptr<CPage1> page1_;
+  std::unique_ptr<CPage2> page2_;
+  std::unique_ptr<CPage3> page3_;
+};

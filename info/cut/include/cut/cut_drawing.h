@@ -1,0 +1,14 @@
+// What the profile drawing writes back into the plan: each sewer item with its new levels, slopes and fixed-level
+// flags in its item data.
+#pragma once
+
+#include "route/resbuf_chain.h"
+
+struct CutItem;
+
+// A copy of the chain without the cut's own keys ("_SLOPE", "_SLOPE_C", "_HEIGHT_START", "_HEIGHT_END",
+// "_FIXED_LO", "_FIXED_HI", compared without regard to case) and the value after each; empty for null.
+ResbufChain StripCutKeys(const resbuf_16* chain);
+// The item's entity (without the host's header node) with its cut keys written anew at the end of its "QOR_DATA"
+// section, before the sections of other applications; empty for an item without an entity.
+ResbufChain RewriteCutItem(const CutItem& item);

@@ -1,0 +1,394 @@
+#include "cut/cut_dlg.h"
+
+#include <cstdio>
+
+#include "controls/settings_store_reg.h"
+#include "cut/color_number_dlg.h"
+#include "cut/cut_pages.h"
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_history.h"
+#include "cut/settings_lists.h"
+#include "info/info_module_app.h"
+#include "info/item_data.h"
+#include "info/module_context.h"
+#include "info/module_messages.h"
+#include "mfc/data_exchange.h"
+#include "scene/host_interface.h"
+#include "win/codepage.h"
+#include "win/help.h"
+
+namespace {
+
+constexpr int kTabCaption = 77;
+constexpr int kErrorCaption = 1;
+constexpr const char* kPlacement = "Placement";
+constexpr const char* kHelpTopic = "::/zdroje\\kanalizace-rez.htm";
+constexpr int kTitleLength = 7;
+constexpr int kHistoryEntries = 4;
+constexpr int kNumberBoxes[] = {CPage3::kHeight1, CPage3::kHeight2, CPage3::kBedding, CPage3::kAbsoluteLevel};
+constexpr const char* kNumberHistories[] = {"ComboHeight1", "ComboHeight2", "HloubkaPodsypu", "AbsolutniVyska"};
+
+// The options ticked by a key's flag, and written back as "%d" of their state.
+constexpr std::pair<const IniKey*, int> kOptionBoxes[] = {
+    {&kCutTitleOn, CPage3::kTitleOn},       {&kCutTable, CPage3::kTable},
+    {&kCutTableMaterial, CPage3::kTableMaterial}, {&kCutTableLength, CPage3::kTableLength},
+    {&kCutTableSlope, CPage3::kTableSlope}, {&kCutExcavation, CPage3::kExcavation},
+    {&kCutPipeInvert, CPage3::kPipeInvert}, {&kCutTerrain, CPage3::kTerrain},
+    {&kCutSigns, CPage3::kSigns},           {&kCutAltitude, CPage3::kAltitude},
+};
+
+// The same, in the order they are written, with the level kind (the radio pair's first button) among them.
+constexpr std::pair<const IniKey*, int> kSavedOptions[] = {
+    {&kCutTitleOn, CPage3::kTitleOn},       {&kCutTable, CPage3::kTable},
+    {&kCutTableMaterial, CPage3::kTableMaterial}, {&kCutTableLength, CPage3::kTableLength},
+    {&kCutTableSlope, CPage3::kTableSlope}, {&kCutExcavation, CPage3::kExcavation},
+    {&kCutPipeInvert, CPage3::kPipeInvert}, {&kCutTerrain, CPage3::kTerrain},
+    {&kCutRelativeHeight, CPage3::kRelative}, {&kCutSigns, CPage3::kSigns},
+    {&kCutAltitude, CPage3::kAltitude},
+};
+
+bool IsHtmlHelp(const std::string& file) {
+  return file.size() >= 3 && qor::win::EqualNoCase(std::string_view(file).substr(file.size() - 3), "CHM");
+}
+
+const char* Flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQorCutDlg, CDialog)
+  ON_WM_DESTROY()
+  ON_NOTIFY(TCN_SELCHANGE, CQorCutDlg::kTabs, &CQorCutDlg::OnTabChanged)
+  ON_COMMAND(CQorCutDlg::kMouseNoneCommand, &CQorCutDlg::OnMouseNone)
+  ON_COMMAND(CQorCutDlg::kMousePanCommand, &CQorCutDlg::OnMousePan)
+  ON_COMMAND(CQorCutDlg::kMouseTurnCommand, &CQorCutDlg::OnMouseTurn)
+  ON_COMMAND(CQorCutDlg::kMouseZoomCommand, &CQorCutDlg::OnMouseZoom)
+  ON_COMMAND(CQorCutDlg::kStandardViewCommand, &CQorCutDlg::OnStandardView)
+  ON_WM_HELPINFO()
+  ON_BN_CLICKED(CQorCutDlg::kHelpButton, &CQorCutDlg::OnHelpButton)
+  ON_WM_SIZE()
+  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorCutDlg::OnKeepFocus)
+  ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+CQorCutDlg::CQorCutDlg(const char* layer, CWnd* parent)
+    : CDialog(kTemplate, parent), layerName(layer != nullptr ? layer : "") {}
+
+CQorCutDlg::~CQorCutDlg() = default;
+
+void CQorCutDlg::DoDataExchange(CDataExchange* exchange) {
+  CDialog::DoDataExchange(exchange);
+  DDX_Control(exchange, IDOK, ok_);
+  DDX_Control(exchange, kHelpButton, help_);
+  DDX_Control(exchange, kTabs, tabs_);
+}
+
+CDialog* CQorCutDlg::Page(int index) const {
+  switch (index) {
+    case 0: return page1_.get();
+    case 1: return page2_.get();
+    case 2: return page3_.get();
+    default: return nullptr;
+  }
+}
+
+void CQorCutDlg::AddTab(int index) { tabs_.InsertItem(index, ModuleString(kTabCaption + index)); }
+
+bool CQorCutDlg::ShowPage(int index) {
+  if (index == -1) index = tabs_.GetCurSel();
+  CPropertyPage* page = nullptr;
+  switch (index) {
+    case 0:
+      if (page1_ == nullptr) (page1_ = std::make_unique<CPage1>())->SetWindow(this);
+      page = page1_.get();
+      break;
+    case 1:
+      if (page2_ == nullptr) (page2_ = std::make_unique<CPage2>())->SetWindow(this);
+      page = page2_.get();
+      break;
+    case 2:
+      if (page3_ == nullptr) (page3_ = std::make_unique<CPage3>())->SetWindow(this);
+      page = page3_.get();
+      break;
+    default: return true;
+  }
+  if (page->m_hWnd != nullptr) return true;
+  if (!page->Create(this)) return true;
+  page->ModifyStyle(WS_CAPTION, 0);
+  page->ModifyStyleEx(WS_EX_DLGMODALFRAME, 0);
+  CRect area;
+  tabs_.GetWindowRect(&area);
+  ScreenToClient(&area);
+  tabs_.AdjustRect(FALSE, &area);
+  page->MoveWindow(&area);
+  return true;
+}
+
+BOOL CQorCutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ok_.EnableWindow(items.startGiven);
+  if (const int error = items.ResolveItems(database); error != 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Error %d /GetIndexIDI (-1)/", error);
+    ShowMessage(m_hWnd, text, ModuleString(kErrorCaption), 0);
+  }
+  SetModuleIcon(*this);
+  for (int i = 0; i < kPageCount; ++i) {
+    AddTab(i);
+    ShowPage(i);
+  }
+  LoadSettings();
+  tabs_.SetCurSel(0);
+  ApplyPage(0);
+
+  layout_.CaptureInitialSize(this);
+  layout_.AddItem(&tabs_, anchorTop | anchorLeft | anchorBottom | anchorRight, false);
+  for (int id : {IDOK, IDCANCEL, kHelpButton}) layout_.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
+  for (int i = 0; i < kPageCount; ++i) {
+    if (CDialog* page = Page(i); page != nullptr && page->m_hWnd != nullptr) {
+      layout_.AddItem(page, anchorTop | anchorLeft | anchorBottom | anchorRight, false);
+    }
+  }
+  SavePlacement(false);
+
+  tabs_.SetCurSel(0);
+  ApplyPage(0);
+  SetUpPreview();
+  if (items.Count() > 0 && items.At(items.Count() - 1)->connectors.size() > 2 && page3_ != nullptr) {
+    page3_->SetEndFixed(1);
+  }
+  UpdateEndFlags();
+  return TRUE;
+}
+
+int CQorCutDlg::TableRowMask() const {
+  if (page3_ == nullptr || !page3_->Checked(CPage3::kTable)) return 0;
+  static constexpr std::pair<int, int> kRows[] = {
+      {CPage3::kTableMaterial, 2}, {CPage3::kTableSlope, 4},  {CPage3::kTableLength, 8},
+      {CPage3::kExcavation, 16},   {CPage3::kPipeInvert, 32}, {CPage3::kTerrain, 64},
+  };
+  int mask = 1;
+  for (const auto& [id, bit] : kRows) mask += page3_->Checked(id) ? bit : 0;
+  return mask;
+}
+
+void CQorCutDlg::TakeNumber(int id, double& value) {
+  const double number = ParseNumber(page3_->Text(id).c_str());
+  if (number != value) {
+    value = number;
+    dirty |= kRebuild;
+  }
+}
+
+void CQorCutDlg::ApplyPage(int selection) {
+  if (page2_ != nullptr && page2_->m_hWnd != nullptr && page2_->IsWindowVisible() && page2_->list().IsEditing()) {
+    page2_->list().EndEdit();
+  }
+  for (int i = 0; i < kPageCount; ++i) {
+    if (CDialog* page = Page(i); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_HIDE);
+  }
+  if (page3_ != nullptr && page3_->m_hWnd != nullptr) {
+    if (const int mask = TableRowMask(); mask != items.tableRowMask) {
+      items.tableRowMask = mask;
+      dirty |= kRebuild;
+    }
+    const std::string title = page3_->Text(CPage3::kTitle).substr(0, kTitleLength);
+    if (title != items.title) {
+      dirty |= kRebuild;
+      items.title = title;
+    }
+    TakeNumber(CPage3::kHeight2, height2);
+    TakeNumber(CPage3::kHeight1, items.baseLevel);
+    TakeNumber(CPage3::kBedding, items.beddingDepth);
+    TakeNumber(CPage3::kAbsoluteLevel, items.absoluteLevel);
+  }
+  const bool orientationChanged = (dirty & kOrientationChanged) != 0;
+  const bool profileShown = page1_ != nullptr && page1_->m_hWnd != nullptr && page1_->ProfileShown();
+  switch (selection) {
+    case 0:
+      if (page2_ != nullptr && page2_->m_hWnd != nullptr) selectedItem = page2_->list().GetNextItem(-1, LVNI_SELECTED);
+      if (profileShown && dirty != 0) BuildPreview(1, 0);
+      if (page1_ != nullptr && page1_->m_hWnd != nullptr) {
+        page1_->preview().HighlightName(selectedItem + 1, true);
+        if (orientationChanged) OnStandardView();
+        page1_->ShowWindow(SW_SHOW);
+      }
+      break;
+    case 1:
+      if (dirty != 0) {
+        BuildPreview(1, 0);
+        if (!profileShown) BuildPreview(0, 0);
+      }
+      if (orientationChanged) OnStandardView();
+      if (page2_ != nullptr && page2_->m_hWnd != nullptr) {
+        page2_->ShowWindow(SW_SHOW);
+        page2_->RefreshLevels();
+        CEditListCtrl& list = page2_->list();
+        if (list.SetItemState(selectedItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED)) {
+          list.EnsureVisible(selectedItem, FALSE);
+          list.RedrawItems(selectedItem, selectedItem);
+          list.UpdateWindow();
+        }
+      }
+      break;
+    case 2:
+      if (page3_ != nullptr && page3_->m_hWnd != nullptr) page3_->ShowWindow(SW_SHOW);
+      break;
+    default: break;
+  }
+}
+
+void CQorCutDlg::UpdateEndFlags() {
+  if (page3_ == nullptr || page3_->m_hWnd == nullptr) return;
+  items.word = (page3_->Checked(CPage3::kStartFixed) ? 1 : 0) + (page3_->Checked(CPage3::kEndFixed) ? 2 : 0);
+}
+
+void CQorCutDlg::SavePlacement(bool save) {
+  settingsStoreReg store;
+  if (!store.Open(HKEY_CURRENT_USER, theModuleContext.cutRegistryKey.c_str(), save)) return;
+  if (save) {
+    layout_.SaveWindowSize(this, store, kPlacement);
+  } else {
+    layout_.RestoreWindowSize(this, store, kPlacement);
+  }
+}
+
+void CQorCutDlg::LoadSettings() {
+  if (page3_ == nullptr || page3_->m_hWnd == nullptr) return;
+  CPage3& page = *page3_;
+  page.title().AttachHistory(theModuleContext.iniPath.c_str(), "CUT", "C4P3H_", kHistoryEntries);
+  page.Check(CPage3::kStationAll, ReadKeyInt(kCutStationAll) != 0);
+  page.Check(CPage3::kStation, ReadKeyInt(kCutStation) != 0);
+  page.ApplyEnableRules();
+  page.SelectStationFormat(ReadKey(kCutStationPrecision).c_str());
+  page.Check(CPage3::kLegend, ReadKeyInt(kCutLegend) != 0);
+  if (page1_ != nullptr && page1_->m_hWnd != nullptr) {
+    CString ruler;
+    page1_->GetDlgItemText(CPage1::kRuler, ruler);
+    rulerLevel = ParseNumber(ruler);
+    page1_->preview().SetBackgroundScheme(ReadKeyInt(kViewBgColor), false);
+  }
+  for (const auto& [key, id] : kOptionBoxes) page.Check(id, ReadKeyInt(*key) != 0);
+  const bool relative = (ReadKeyInt(kCutRelativeHeight) & 1) != 0;
+  page.Check(CPage3::kRelative, relative);
+  page.Check(CPage3::kAbsolute, !relative);
+  page.SetDlgItemText(CPage3::kHeight1, ReadKey(kCutHeight1).c_str());
+  page.SetDlgItemText(CPage3::kHeight2, ReadKey(kCutHeight2).c_str());
+  page.SetDlgItemText(CPage3::kBedding, ReadKey(kCutBeddingDepth).c_str());
+  page.SetDlgItemText(CPage3::kAbsoluteLevel, ReadKey(kCutAbsoluteLevel).c_str());
+
+  if (CInfoModuleApp* app = CInfoModuleApp::Current()) page.colour().SetImageList(&app->m_colourImages);
+  FillColorList(page.colour(), 0);
+  const int colour = ReadKeyInt(kCutLineColor);
+  page.colour().SetCurSel(colour == kColourByLayer ? 0 : colour);
+  if (const int entry = page.colour().GetCurSel(); entry >= 0) {
+    descriptionColour = static_cast<int>(page.colour().GetItemData(entry));
+  }
+  page.Check(CPage3::kOrientation0, ReadKeyInt(kCutOrientation) == 0);
+  page.ApplyEnableRules();
+
+  for (int i = items.Count() - 1; i >= 0; --i) {
+    std::string branch;
+    if (ItemDataGetValue(items.At(i)->entityData, "_BRANCH", branch) == 1) items.title = branch.substr(0, kTitleLength);
+  }
+  if (!items.title.empty()) page.SetDlgItemText(CPage3::kTitle, items.title.c_str());
+}
+
+void CQorCutDlg::SaveSettings() {
+  if (page3_ == nullptr || page3_->m_hWnd == nullptr) return;
+  CPage3& page = *page3_;
+  WriteKey(kCutTitle, page.Text(CPage3::kTitle).substr(0, kCutTitle.limit));
+  page.title().SaveHistory();
+  WriteKey(kCutHeight1, page.Text(CPage3::kHeight1).substr(0, kCutHeight1.limit));
+  WriteKey(kCutHeight2, page.Text(CPage3::kHeight2).substr(0, kCutHeight2.limit));
+  WriteKey(kCutBeddingDepth, page.Text(CPage3::kBedding).substr(0, kCutBeddingDepth.limit));
+  WriteKey(kCutAbsoluteLevel, page.Text(CPage3::kAbsoluteLevel).substr(0, kCutAbsoluteLevel.limit));
+  SaveSettingsHistories({{&page.heightBox(kNumberBoxes[0]), kNumberHistories[0]},
+                         {&page.heightBox(kNumberBoxes[1]), kNumberHistories[1]},
+                         {&page.heightBox(kNumberBoxes[2]), kNumberHistories[2]},
+                         {&page.heightBox(kNumberBoxes[3]), kNumberHistories[3]}},
+                        kHistoryEntries, kCutHistoryKey);
+  WriteKey(kCutStationAll, Flag(page.Checked(CPage3::kStationAll)));
+  WriteKey(kCutStation, Flag(page.Checked(CPage3::kStation)));
+  WriteKey(kCutStationPrecision, page.Text(CPage3::kStationSample));
+  WriteKey(kCutLegend, Flag(page.Checked(CPage3::kLegend)));
+  for (const auto& [key, id] : kSavedOptions) WriteKey(*key, Flag(page.Checked(id)));
+  WriteKey(kCutOrientation, Flag(page.Checked(CPage3::kOrientation1)));
+  const int entry = page.colour().GetCurSel();
+  WriteKey(kCutLineColor, std::to_string(static_cast<int>(page.colour().GetItemData(entry >= 0 ? entry : 0))));
+  page.SaveTableSettings();
+  SavePlacement(true);
+}
+
+void CQorCutDlg::SetUpPreview() {}
+
+void CQorCutDlg::BuildPreview(int, int) {}
+
+void CQorCutDlg::OnOK() {
+  ApplyPage(tabs_.GetCurSel());
+  BuildPreview(1, 0);
+  DrawProfile();
+  SaveSettings();
+  EndDialog(IDOK);
+}
+
+void CQorCutDlg::OnDestroy() {
+  for (int i = 0; i < kPageCount; ++i) {
+    if (CDialog* page = Page(i); page != nullptr && page->m_hWnd != nullptr) page->DestroyWindow();
+  }
+  page1_.reset();
+  page2_.reset();
+  page3_.reset();
+  CDialog::OnDestroy();
+}
+
+void CQorCutDlg::OnTabChanged(NMHDR*, LRESULT* result) {
+  ApplyPage(tabs_.GetCurSel());
+  *result = 0;
+}
+
+void CQorCutDlg::SetMouseMode(int mode) {
+  if (page1_ != nullptr) page1_->preview().SetMouseMode(mode);
+}
+
+void CQorCutDlg::OnMouseNone() { SetMouseMode(PreviewViewWnd::kMouseNone); }
+void CQorCutDlg::OnMousePan() { SetMouseMode(PreviewViewWnd::kMousePan); }
+void CQorCutDlg::OnMouseTurn() { SetMouseMode(PreviewViewWnd::kMouseTurn); }
+void CQorCutDlg::OnMouseZoom() { SetMouseMode(PreviewViewWnd::kMouseZoom); }
+
+void CQorCutDlg::OnStandardView() {
+  if (page1_ == nullptr) return;
+  PreviewPickWnd& preview = page1_->preview();
+  preview.SetViewAxes({1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0});
+  preview.ApplyViewAxes(false);
+  preview.ZoomExtents(true, 1.0);
+}
+
+BOOL CQorCutDlg::OnHelpInfo(HELPINFO* info) {
+  const std::string& file = theModuleContext.helpPath;
+  if (file.empty()) return CDialog::OnHelpInfo(info);
+  if (IsHtmlHelp(file)) {
+    HtmlHelpA(static_cast<HWND>(info->hItemHandle), file.c_str(), HH_DISPLAY_TOPIC, 0);
+  } else {
+    WinHelpA(m_hWnd, file.c_str(), HELP_FINDER, 0);
+  }
+  return TRUE;
+}
+
+// The cut's topic is in the HTML help; a WinHelp file gets the same request (and shows nothing of use).
+void CQorCutDlg::OnHelpButton() {
+  const std::string& file = theModuleContext.helpPath;
+  if (file.empty()) return;
+  HtmlHelpA(m_hWnd, (file + kHelpTopic).c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+void CQorCutDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  layout_.Resize(this, cx, cy, true, nullptr);
+}
+
+LRESULT CQorCutDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
+
+void CQorCutDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+  layout_.OnGetMinMaxInfo(info);
+  CDialog::OnGetMinMaxInfo(info);
+}

@@ -1,0 +1,362 @@
+// The sewer cut window and its pages: the settings it loads from section CUT, applying a page, the fixed-level
+// marks, the item list's edits and drawing, the options page's rules and number formats, and what OK and Cancel
+// leave in "QOR.INI" and the registry.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cut/cut_dlg.h"
+#include "cut/cut_pages.h"
+#include "info/module_context.h"
+#include "settings_fixture.h"
+#include "sewer_fixture.h"
+#include "win/control_combobox.h"
+#include "win/dc_record.h"
+#include "win/gdi.h"
+#include "win/ui_script.h"
+
+namespace {
+
+// The cut window with the preview and the drawing counted instead of made.
+class CountingCutDlg : public CQorCutDlg {
+ public:
+  CountingCutDlg() : CQorCutDlg("KAN", nullptr) {}
+  void SetUpPreview() override { ++setUps; }
+  void BuildPreview(int mode, int fit) override { builds.emplace_back(mode, fit); }
+  int DrawProfile() override {
+    ++draws;
+    return 0;
+  }
+
+  int setUps = 0;
+  int draws = 0;
+  std::vector<std::pair<int, int>> builds;
+};
+
+using Builds = std::vector<std::pair<int, int>>;
+
+class CutWindowTest : public cut_test::SettingsTest {
+ protected:
+  CutWindowTest() : savedCutKey_(theModuleContext.cutRegistryKey) {
+    theModuleContext.cutRegistryKey = "Software\\Norvel\\Velmor lt\\QOR_Cut";
+    theModuleContext.units = 1;
+    WriteSet("[TAB_CUT_SPACE]\r\n0=5.0\r\n1=7.5\r\n");
+  }
+  ~CutWindowTest() override {
+    if (dialog_ != nullptr && dialog_->m_hWnd != nullptr) dialog_->DestroyWindow();
+    dialog_.reset();
+    theModuleContext.cutRegistryKey = savedCutKey_;
+  }
+
+  // The window over straight items of the lengths (metres), made modeless.
+  CountingCutDlg& Open(const std::vector<double>& lengths = {3.0, 4.0, 5.0}) {
+    dialog_ = std::make_unique<CountingCutDlg>();
+    cut_test::MakeStraightItems(dialog_->items, lengths);
+    return Create();
+  }
+  CountingCutDlg& Create() {
+    EXPECT_TRUE(dialog_->Create(CQorCutDlg::kTemplate, nullptr));
+    dialog_->ShowWindow(SW_SHOW);
+    return *dialog_;
+  }
+  CPage2& Items() const { return *dialog_->page2(); }
+  CPage3& Options() const { return *dialog_->page3(); }
+  HWND Option(int id) const { return Options().GetDlgItem(id)->m_hWnd; }
+  void Tick(int id, bool on) const { Options().Check(id, on); }
+  void Click(int id) const { SendMessageA(Option(id), BM_CLICK, 0, 0); }
+  bool Enabled(int id) const { return IsWindowEnabled(Option(id)) != FALSE; }
+  std::string Cell(int row, int column) const {
+    return static_cast<const char*>(Items().list().GetItemText(row, column));
+  }
+  // The marks of the rows as "start end" pairs.
+  std::vector<std::string> Marks() const {
+    std::vector<std::string> marks;
+    for (int row = 0; row < Items().list().GetItemCount(); ++row) {
+      marks.push_back(Cell(row, CPage2::kStartColumn) + Cell(row, CPage2::kEndColumn));
+    }
+    return marks;
+  }
+
+  std::unique_ptr<CountingCutDlg> dialog_;
+
+ private:
+  std::string savedCutKey_;
+};
+
+TEST_F(CutWindowTest, SettingsOfTheCutSection) {
+  WriteIni("[CUT]\r\nLineColorCutDesc=256\r\nORIENTATION=1\r\nSTANICENI_PRECISION=0.0000\r\nIS_TAB=1\r\n"
+           "HEIGHT1=250,5\r\n");
+  dialog_ = std::make_unique<CountingCutDlg>();
+  const ResbufChain plain = cut_test::Pipe({0, 0, 0});
+  const ResbufChain branch = cut_test::Pipe({3, 0, 0}, 3.0, {{"_BRANCH", "Branch12"}});
+  const ResbufChain other = cut_test::Pipe({6, 0, 0}, 3.0, {{"_BRANCH", "B2"}});
+  for (const ResbufChain* chain : {&plain, &branch, &other}) dialog_->items.Add(chain->get());
+  Create();
+  EXPECT_TRUE(Options().Checked(CPage3::kTitleOn)) << "IS_TITLE missing reads as ticked";
+  EXPECT_TRUE(Options().Checked(CPage3::kTable));
+  for (int id : {5014, 5015, 5016, 1045, 1046, 1047, 1042, 1067, 1043, 1011, 5022, 1003}) {
+    EXPECT_FALSE(Options().Checked(id)) << id;
+  }
+  EXPECT_TRUE(Options().Checked(CPage3::kAbsolute));
+  EXPECT_EQ(Options().colour().GetCurSel(), 0) << "256 selects the first colour entry";
+  EXPECT_EQ(dialog_->descriptionColour, 256);
+  EXPECT_FALSE(Options().Checked(CPage3::kOrientation0));
+  EXPECT_TRUE(Options().Checked(CPage3::kOrientation1));
+  EXPECT_EQ(dialog_->items.title, "Branch1") << "the first item carrying a branch, cut to 7 characters";
+  EXPECT_EQ(Options().Text(CPage3::kTitle), "Branch1");
+  EXPECT_EQ(SendMessageA(Option(CPage3::kStationSample), CB_GETCOUNT, 0, 0), 6) << "the missing sample is added";
+  EXPECT_EQ(Options().Text(CPage3::kStationSample), "0.0000");
+  EXPECT_EQ(Options().Text(CPage3::kHeight1), "250,5");
+  EXPECT_DOUBLE_EQ(dialog_->items.baseLevel, 250.5) << "applied with a decimal comma";
+  EXPECT_EQ(Options().Text(CPage3::kTableSpace), "5.0");
+  EXPECT_EQ(Options().LayerText(), "PROFILE");
+  EXPECT_EQ(dialog_->setUps, 1);
+  EXPECT_FALSE(dialog_->GetDlgItem(IDOK)->IsWindowEnabled()) << "no start point";
+}
+
+TEST_F(CutWindowTest, TheTableRowMaskOfTheTickedOptions) {
+  Open();
+  struct Row {
+    std::set<int> ticked;
+    int mask;
+  };
+  const Row rows[] = {
+      {{}, 0},           {{5014, 5015}, 0},  {{5010}, 1},         {{5010, 5014}, 3},
+      {{5010, 5016}, 5}, {{5010, 5015}, 9},  {{5010, 1045}, 17},  {{5010, 1046}, 33},
+      {{5010, 1047}, 65}, {{5010, 5014, 5015, 5016, 1045, 1046, 1047}, 127},
+  };
+  for (const Row& row : rows) {
+    for (int id : {5010, 5014, 5015, 5016, 1045, 1046, 1047}) Tick(id, row.ticked.count(id) != 0);
+    dialog_->dirty = 0;
+    const int before = dialog_->items.tableRowMask;
+    dialog_->ApplyPage(2);
+    EXPECT_EQ(dialog_->items.tableRowMask, row.mask);
+    EXPECT_EQ(dialog_->dirty, before != row.mask ? 1 : 0) << row.mask;
+  }
+}
+
+TEST_F(CutWindowTest, ApplyingAPageRebuildsOnlyWhatChanged) {
+  CountingCutDlg& dialog = Open();
+  dialog.page1()->CheckRadioButton(CPage1::kPlan, CPage1::kProfile, CPage1::kPlan);
+  dialog.builds.clear();
+  dialog.dirty = 1;
+  dialog.ApplyPage(0);
+  EXPECT_EQ(dialog.builds, Builds{}) << "the plan shown: no profile build";
+  dialog.ApplyPage(1);
+  EXPECT_EQ(dialog.builds, (Builds{{1, 0}, {0, 0}})) << "the items page after a change";
+
+  dialog.page1()->CheckRadioButton(CPage1::kPlan, CPage1::kProfile, CPage1::kProfile);
+  dialog.builds.clear();
+  dialog.ApplyPage(0);
+  EXPECT_EQ(dialog.builds, (Builds{{1, 0}}));
+
+  // Numbers as they stand change nothing; "2.50" is the stored 2.5.
+  dialog.dirty = 0;
+  dialog.builds.clear();
+  SetWindowTextA(Option(CPage3::kHeight2), "2.50");
+  dialog.ApplyPage(2);
+  EXPECT_EQ(dialog.dirty, 0);
+  dialog.ApplyPage(0);
+  EXPECT_EQ(dialog.builds, Builds{});
+  SetWindowTextA(Option(CPage3::kAbsoluteLevel), "3,25");
+  dialog.ApplyPage(2);
+  EXPECT_EQ(dialog.dirty, 1);
+  EXPECT_DOUBLE_EQ(dialog.items.absoluteLevel, 3.25);
+  dialog.dirty = 0;
+  SetWindowTextA(Option(CPage3::kTitle), "TitleTooLong");
+  dialog.ApplyPage(2);
+  EXPECT_EQ(dialog.items.title, "TitleTo");
+  EXPECT_EQ(dialog.dirty, 1);
+  dialog.dirty = 0;
+  dialog.ApplyPage(2);
+  EXPECT_EQ(dialog.dirty, 0) << "the long title again";
+}
+
+TEST_F(CutWindowTest, AFixedLevelBelongsToAJoint) {
+  CountingCutDlg& dialog = Open();
+  Items().SetFixed(1, CPage2::kStart, 1);
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"01", "10", "00"}));
+  Items().SetFixed(1, CPage2::kEnd, 1);
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"00", "01", "10"}));
+  EXPECT_TRUE(dialog.items.At(1)->fixedHigh);
+  EXPECT_TRUE(dialog.items.At(2)->fixedLow);
+  EXPECT_FALSE(dialog.items.At(1)->fixedLow);
+  EXPECT_FALSE(dialog.items.At(0)->fixedHigh);
+  Items().SetFixed(5, CPage2::kEnd, 1);
+  Items().SetFixed(-1, CPage2::kStart, 1);
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"00", "01", "10"})) << "rows outside the list";
+
+  // The first start and the last end follow 5017 and 5018, both ways.
+  Items().SetFixed(0, CPage2::kStart, CPage2::kToggle);
+  EXPECT_TRUE(Options().Checked(CPage3::kStartFixed));
+  Click(CPage3::kStartFixed);
+  EXPECT_EQ(Cell(0, CPage2::kStartColumn), "0");
+  EXPECT_EQ(dialog.items.word, 0);
+  Click(CPage3::kEndFixed);
+  EXPECT_EQ(Cell(2, CPage2::kEndColumn), "1");
+  EXPECT_EQ(Cell(2, CPage2::kStartColumn), "0");
+  EXPECT_EQ(dialog.items.word, 2);
+  Items().SetFixed(2, CPage2::kEnd, CPage2::kToggle);
+  EXPECT_FALSE(Options().Checked(CPage3::kEndFixed));
+}
+
+TEST_F(CutWindowTest, OneItemHasOneFixedEnd) {
+  Open({2.0});
+  Items().SetFixed(0, CPage2::kStart, 1);
+  EXPECT_TRUE(Options().Checked(CPage3::kStartFixed));
+  Click(CPage3::kEndFixed);
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"01"}));
+  EXPECT_FALSE(Options().Checked(CPage3::kStartFixed));
+  EXPECT_TRUE(Options().Checked(CPage3::kEndFixed));
+  EXPECT_EQ(dialog_->items.word, 2);
+}
+
+TEST_F(CutWindowTest, ALevelTypedInTheList) {
+  CountingCutDlg& dialog = Open();
+  dialog.ApplyPage(1);
+  CEditListCtrl& list = Items().list();
+  EXPECT_EQ(Cell(1, 0), "2.");
+  EXPECT_EQ(Cell(1, 6), "2.000");
+  auto type = [&](int row, int column, const char* text) {
+    ASSERT_TRUE(list.BeginEdit(row, column, nullptr));
+    list.EditBox().SetWindowText(text);
+    list.EndEdit();
+  };
+  dialog.dirty = 0;
+  type(1, 4, "101,5");
+  EXPECT_EQ(Cell(1, 4), "101.500");
+  EXPECT_DOUBLE_EQ(dialog.items.At(1)->startLevel, 101.5) << "the base level is 0";
+  EXPECT_EQ(Cell(0, 5), "101.500") << "the levels recomputed from item 2 (mode 1): the joint follows";
+  EXPECT_EQ(dialog.dirty, 1);
+  dialog.dirty = 0;
+  const std::string before = Cell(2, 5);
+  type(1, 4, "101.500");
+  EXPECT_EQ(dialog.dirty, 0) << "the same number again";
+  EXPECT_EQ(Cell(2, 5), before);
+  type(1, 5, "abc");
+  EXPECT_EQ(Cell(1, 5), "0.000") << "a text without a number reads 0";
+
+  // Enter and Esc in the list are swallowed.
+  MSG enter{list.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  MSG escape{list.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  EXPECT_TRUE(Items().PreTranslateMessage(&enter));
+  EXPECT_TRUE(Items().PreTranslateMessage(&escape));
+}
+
+TEST_F(CutWindowTest, ARowDrawsItsTwoCheckBoxes) {
+  Open();
+  Items().SetFixed(0, CPage2::kEnd, 1);
+  HDC dc = qor::win::CreateRecordingDC(800, 40);
+  DRAWITEMSTRUCT draw{};
+  draw.CtlType = ODT_LISTVIEW;
+  draw.CtlID = CPage2::kList;
+  draw.itemID = 1;
+  draw.hwndItem = Items().list().m_hWnd;
+  draw.hDC = dc;
+  draw.rcItem = {0, 0, 600, 17};
+  SendMessageA(Items().m_hWnd, WM_DRAWITEM, CPage2::kList, reinterpret_cast<LPARAM>(&draw));
+  std::vector<std::string> boxes;
+  std::vector<std::string> texts;
+  for (const std::string& line : qor::win::Transcript(dc)) {
+    if (line.rfind("DrawFrameControl", 0) == 0) boxes.push_back(line);
+    if (line.rfind("DrawTextA", 0) == 0) texts.push_back(line);
+  }
+  DeleteDC(dc);
+  // Columns 32, 80, 72, 72, 88, 88, 72 wide: column 7 spans 504 to 554, its box 16 pixels square in the middle.
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "DrawFrameControl 521,0,537,16 DFC_BUTTON DFCS_BUTTONCHECK|DFCS_CHECKED|DFCS_FLAT",
+                       "DrawFrameControl 571,0,587,16 DFC_BUTTON DFCS_BUTTONCHECK|DFCS_FLAT"}));
+  ASSERT_EQ(texts.size(), 7u);
+  EXPECT_EQ(texts[0], "DrawTextA 4,0,28,17 DT_RIGHT|DT_VCENTER|DT_SINGLELINE|DT_NOPREFIX|DT_END_ELLIPSIS \"2.\"");
+}
+
+TEST_F(CutWindowTest, NumberFormatsOfTheOptionsPage) {
+  Open();
+  Options().SelectStationFormat("0,00");
+  EXPECT_EQ(Options().FormatNumber(12.5, kStationNumber), "12,50");
+  Options().SelectStationFormat("0");
+  EXPECT_EQ(Options().FormatNumber(12.5, kStationNumber), "12") << "a sample shorter than 3: no decimals";
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, 0, 0);
+  EXPECT_EQ(Options().FormatNumber(101.4, 2), "101");
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  EXPECT_EQ(Options().FormatNumber(101.4, 2), "101.400") << "none selected: three";
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, 5, 0);
+  EXPECT_EQ(Options().FormatNumber(1.0, 2), "1.00000");
+}
+
+TEST_F(CutWindowTest, TheOptionsPagesEnableRules) {
+  Open();
+  Tick(CPage3::kTitleOn, false);
+  Click(CPage3::kTitleOn);
+  EXPECT_TRUE(Enabled(CPage3::kTitle));
+  Click(CPage3::kTitleOn);
+  EXPECT_FALSE(Enabled(CPage3::kTitle));
+
+  Tick(CPage3::kTable, false);
+  Click(CPage3::kTable);
+  for (int id : {5014, 5015, 5016, 1042, 1043, 1045, 1046, 1047}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_FALSE(Enabled(CPage3::kStationSample)) << "stationing is off";
+  Click(CPage3::kStation);
+  for (int id : {1067, 1044, 1029}) EXPECT_TRUE(Enabled(id)) << id;
+  Click(CPage3::kTable);
+  for (int id : {5014, 5015, 5016, 1042, 1043, 1045, 1046, 1047, 1067, 1044, 1029}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Options().Checked(CPage3::kStation)) << "ticked, but disabled with the table";
+
+  dialog_->dirty = 0;
+  Click(CPage3::kOrientation1);
+  EXPECT_EQ(dialog_->dirty, 3);
+  EXPECT_FALSE(Options().Checked(CPage3::kOrientation0));
+}
+
+TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
+  Open();
+  SetWindowTextA(Option(CPage3::kTableSpace), "7.5");
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, 2, 0);
+  Options().layerBox().AddToHistory("KAN1", true);
+  Options().SaveTableSettings();
+  EXPECT_EQ(Ini("CUT", "TAB_CUT_SPACE"), "7.5");
+  EXPECT_EQ(Ini("CUT", "TAB_CUT_PRECISION"), "2");
+  EXPECT_NE(Ini("CUT", "#1030_CB_HST"), "<none>");
+  EXPECT_EQ(Ini("CUT", "#1030_CB_ACT"), "KAN1");
+  dialog_->DestroyWindow();
+  Open();
+  EXPECT_EQ(Options().Text(CPage3::kTableSpace), "7.5");
+  EXPECT_EQ(SendMessageA(Option(CPage3::kTablePrecision), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Options().Text(CPage3::kLayer), "KAN1");
+  EXPECT_EQ(Options().LayerText(), "KAN1");
+  EXPECT_EQ(SendMessageA(Option(CPage3::kTableSpace), CB_GETCOUNT, 0, 0), 2) << "the list of QOR_SET.DAT";
+}
+
+TEST_F(CutWindowTest, OkWritesTheSettingsAndCancelNothing) {
+  WriteIni("[CUT]\r\nHEIGHT1=100.000\r\n");
+  const std::string ini = IniBytes();
+  const std::string registry = RegistryBytes();
+  auto run = [&](const char* script) {
+    dialog_ = std::make_unique<CountingCutDlg>();
+    cut_test::MakeStraightItems(dialog_->items, {3.0, 4.0});
+    dialog_->items.startGiven = true;
+    qor::win::ScriptedDriver driver;
+    EXPECT_TRUE(driver.AppendScript(script));
+    qor::win::ScopedUiDriver scope(driver);
+    const INT_PTR result = dialog_->DoModal();
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+    return result;
+  };
+  EXPECT_EQ(run("dialog 5000\nselect 5001 #2\ncheck 5010\nset 3007 Main\ncheck 1043\nclick IDCANCEL\n"), IDCANCEL);
+  EXPECT_EQ(dialog_->draws, 0);
+  EXPECT_EQ(IniBytes(), ini) << "the title's history is saved on OK only";
+  EXPECT_EQ(RegistryBytes(), registry);
+
+  EXPECT_EQ(run("dialog 5000\nselect 5001 #2\ncheck 5010\nset 3007 Main\ncheck 1043\nset 3010 3.5\nclick IDOK\n"), IDOK);
+  EXPECT_EQ(dialog_->draws, 1);
+  EXPECT_EQ(dialog_->builds.back(), std::make_pair(1, 0));
+  const std::string data = qor::test::SourceDir() + "/info/cut/tests/data/";
+  EXPECT_EQ(IniBytes(), profile_.folder().Read(data + "cut-ok.ini"));
+  EXPECT_EQ(RegistryBytes(), profile_.folder().Read(data + "cut-ok.reg"));
+}
+
+}  // namespace
