@@ -7,7 +7,8 @@ info module's (QOR_INFO-images/make_images.py).
  - 14008, 14009: the same box greyed, off and on;
  - 14010: the sum-row button, a sum sign on a button face;
  - 3006: the library icon on the dialogs' windows, a small table (16 x 16 and 32 x 32);
- - 2003 to 2009: the colour boxes' squares of the drawing colours 1 to 7, 2010 the square of every other entry.
+ - 2003 to 2009: the colour boxes' squares of the drawing colours 1 to 7, 2010 the square of every other entry;
+ - 14013, 14014: the room table manager's move buttons, an arrow up and an arrow down.
 """
 import os
 import sys
@@ -54,6 +55,19 @@ def sum_button():
     return rows
 
 
+def arrow(up):
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            d = y if up else 15 - y
+            head = 2 <= d <= 8 and abs(x - 7.5) <= d - 1.5
+            shaft = 8 < d <= 13 and 6 <= x <= 9
+            row.append((0, 0, 0, 255) if head or shaft else CLEAR)
+        rows.append(row)
+    return rows
+
+
 def table_icon(size):
     step = size // 4
     rows = []
@@ -70,7 +84,8 @@ def table_icon(size):
 if __name__ == '__main__':
     black, white, grey, light = (0, 0, 0), (255, 255, 255), (128, 128, 128), (224, 224, 224)
     pictures = {14006: box(False, black, white, black), 14007: box(True, black, white, black),
-                14008: box(False, grey, light, grey), 14009: box(True, grey, light, grey), 14010: sum_button()}
+                14008: box(False, grey, light, grey), 14009: box(True, grey, light, grey), 14010: sum_button(),
+                14013: arrow(True), 14014: arrow(False)}
     drawing_colours = [(255, 0, 0), (255, 255, 0), (0, 255, 0), (0, 255, 255), (0, 0, 255), (255, 0, 255),
                        (255, 255, 255), (160, 160, 160)]
     for ident, colour in zip(range(2003, 2011), drawing_colours):

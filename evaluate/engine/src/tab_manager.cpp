@@ -6,6 +6,7 @@
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/reg_key_helper.h"
+#include "mfc/file_dialog.h"
 #include "resource_text.h"
 #include "scene/numbered_names.h"
 #include "warning_box.h"
@@ -123,11 +124,27 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::LoadItemsEvaluate(HWND pa
   return loaded;
 }
 
-void CQvDatTabManager::LoadItemsEvaluate(HWND, std::vector<CQvDatItemsEvaluate*>& loaded, bool& columnsAdded) {
+void CQvDatTabManager::LoadItemsEvaluate(HWND parent, std::vector<CQvDatItemsEvaluate*>& loaded, bool& columnsAdded) {
   if (m_owner == nullptr) return;
   loaded.clear();
   columnsAdded = false;
-  // The file dialog for choosing the files comes with the evaluation dialogs; until then nothing is chosen.
+  const char* extension = CQvDatItemsEvaluate::m_suffixFileSaveInside;
+  const std::string pattern = std::string("*.") + extension;
+  const std::string filter = pattern + "|" + pattern + "||";
+  CFileDialog dialog(TRUE, extension, pattern.c_str(), OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
+                     filter.c_str(), parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  if (dialog.DoModal() != IDOK) return;
+  std::vector<std::string> paths;
+  for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;) paths.emplace_back(dialog.GetNextPathName(pos));
+  // Handled from the last name chosen to the first.
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+    std::unique_ptr<CQvDatItemsEvaluate> evaluate = LoadItemsEvaluate(parent, path->c_str());
+    if (evaluate == nullptr) continue;
+    CQvDatItemsEvaluate* added = evaluate.get();
+    AddItemsEvaluate(std::move(evaluate));
+    if (AddColumnsToActualIE(added)) columnsAdded = true;
+    loaded.push_back(added);
+  }
 }
 
 void CQvDatTabManager::saveItemsEvaluateArray(HWND) const {

@@ -8,6 +8,7 @@
 #include "itab_golden.h"
 #include "shown_boxes.h"
 #include "win/module.h"
+#include "win/ui_script.h"
 
 namespace {
 
@@ -269,9 +270,12 @@ TEST_F(Collection, ListOps) {
 
   std::vector<CQvDatItemsEvaluate*> chosen{owner.get()};
   bool added = true;
+  qor::win::ScriptedDriver driver;
+  qor::win::ScopedUiDriver scoped(driver);
   manager.LoadItemsEvaluate(nullptr, chosen, added);
-  EXPECT_TRUE(chosen.empty()) << "the file dialog is not available yet";
+  EXPECT_TRUE(chosen.empty()) << "the file dialog was cancelled";
   EXPECT_FALSE(added);
+  EXPECT_EQ(manager.GetItemsEvaluateCount(), 1);
 
   CQvDatTabManager copy(manager);
   EXPECT_EQ(copy.m_owner, nullptr);
@@ -279,6 +283,37 @@ TEST_F(Collection, ListOps) {
   std::ostringstream out;
   EXPECT_TRUE(manager.SaveLastToFile(out));
   EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(Collection, ChosenFilesAreLoadedFromTheLastToTheFirst) {
+  SaveServicesFiles();
+  auto wider = NewEvaluation(T::evalBuildingServices, "V", Folder());
+  auto ducts = ServicesTable("Ducts", {"wide"});
+  AddColumns(*ducts, {{3, "Width"}});
+  wider->AddTable(std::move(ducts));
+  Save(*wider, "wider.itab");
+  auto other = NewEvaluation(T::evalBuildingServices, "E", Folder());
+  other->AddTable(ServicesTable("Ducts", {"x"}));
+  Save(*other, "other.itab");
+  auto owner = ServicesOwner();
+  LibraryResources resources;
+  qor::win::ScriptedDriver driver;
+  qor::win::ScopedUiDriver scoped(driver);
+  ASSERT_TRUE(driver.AppendScript("files \"" + folder_.path() + "\" first.itab other.itab wider.itab\n"));
+
+  std::vector<CQvDatItemsEvaluate*> loaded;
+  bool added = false;
+  owner->m_tabManager.LoadItemsEvaluate(nullptr, loaded, added);
+  ASSERT_EQ(loaded.size(), 2u) << "the file of another profession is refused";
+  EXPECT_EQ(loaded[0]->GetTable(0)->GetItemCount(), 1);
+  EXPECT_NE(loaded[0]->GetTable(0)->GetPtrFromColumnID(3), nullptr) << "the last file chosen comes first";
+  EXPECT_EQ(loaded[1]->GetTableCount(), 2);
+  EXPECT_EQ(owner->m_tabManager.GetItemsEvaluate(0), loaded[0]);
+  EXPECT_EQ(owner->m_tabManager.GetItemsEvaluate(1), loaded[1]);
+  EXPECT_TRUE(added);
+  EXPECT_NE(owner->GetTable(0)->GetPtrFromColumnID(3), nullptr) << "the owner takes the new column";
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].caption, "Evaluation");
 }
 
 TEST_F(Collection, RegistryListIsWrittenInSequenceOrderAndReadBack) {

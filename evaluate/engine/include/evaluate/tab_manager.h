@@ -60,9 +60,10 @@ class QV_EXPORT CQvDatTabManager {
   // code shows resource string 15 (owned by `parent`, titled with the owner's m_messageTitle) and gives null. An
   // accepted evaluation is included, named after the path and dated with the file's creation time.
   std::unique_ptr<CQvDatItemsEvaluate> LoadItemsEvaluate(HWND parent, const char* path);
-  // Lets the user choose several "itab" files and adds those accepted to the list, to the owner's columns and to
-  // `loaded` (borrowed pointers; `columnsAdded` tells whether the owner took columns). The file dialog is not
-  // available yet: `loaded` is emptied, `columnsAdded` cleared, and nothing is loaded.
+  // Lets the user choose several "itab" files (a file dialog owned by `parent`) and loads them from the last chosen
+  // to the first: each accepted evaluation is appended to the list, its columns added to the owner's, and it is
+  // appended to `loaded` (borrowed pointers, emptied first). `columnsAdded` tells whether the owner took columns.
+  // Nothing happens without owner; a cancelled dialog loads nothing.
   void LoadItemsEvaluate(HWND parent, std::vector<CQvDatItemsEvaluate*>& loaded, bool& columnsAdded);
 
   // Writes the list of files to the registry (sorted by sequence index), after deleting the key with its content.
