@@ -1,7 +1,7 @@
 // Definition bytes and the chain walkers that read definitions: the bytes the item database stores decode to
 // groups that encode to the same bytes; the chain they make is walked as the previews walk it (every HATCH's
-// boundary paths, tessellated as the previews fill them) and as the route module reads item data and route axes
-// (its LINE and LWPOLYLINE records, cut at their crossings).
+// boundary paths, tessellated as the previews fill them) and as the route module reads item data, route axes (its
+// LINE and LWPOLYLINE records, cut at their crossings) and a segment's item data (read, written, read again).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +15,9 @@
 #include "preview/hatch_loops.h"
 #include "acge/tol.h"
 #include "route/item_data.h"
+#include "route/qor_route_v.h"
 #include "route/route_axis.h"
+#include "route/route_segment.h"
 #include "scene/gl_faces.h"
 
 namespace {
@@ -59,6 +61,27 @@ void RouteAxes(const qor::itemdb::Groups& groups) {
   SplitAxesAtIntersections(points, pairs, junctions, false, tolerance);
 }
 
+// The item data of a route segment's drawing entity, read as the route module reads it; what it writes, read into a
+// fresh segment, writes the same chain again.
+ResbufChain SegmentItemData(const resbuf_16* chain) {
+  CQorRouteV owner(1000);
+  owner.RectSizes = {"100", "200", "300", "400", "500"};
+  owner.RoundSizes = {"100", "200", "315", "400"};
+  owner.Sections.Add(std::make_unique<RouteSegment>(&owner, 0, nullptr));
+  owner.Sections.GetAt(0)->ReadXdata(chain);
+  return owner.Sections.GetAt(0)->WriteXdata();
+}
+
+void SegmentItemDataRoundTrip(const resbuf_16* chain) {
+  const ResbufChain first = SegmentItemData(chain);
+  FUZZ_CHECK(first);
+  const ResbufChain second = SegmentItemData(first.get());
+  FUZZ_CHECK(second);
+  const std::optional<qor::itemdb::Groups> a = qor::itemdb::GroupsOfChain(first.get());
+  const std::optional<qor::itemdb::Groups> b = qor::itemdb::GroupsOfChain(second.get());
+  FUZZ_CHECK(a && b && *a == *b);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XdataGetValue(chain.get(), "ID", value);
   XdataGetValue(chain.get(), "_NRREQDOSE", value);
   RouteAxes(*groups);
+  SegmentItemDataRoundTrip(chain.get());
   return 0;
 }
