@@ -221,6 +221,30 @@ TEST_F(DescriptionTest, AnEmptyLabelIsToldAndANullDatabaseDoesNothing) {
   EXPECT_EQ(Erasures(), 1u) << "a null database stops before the guide line is touched";
 }
 
+TEST_F(DescriptionTest, TheEntitysLayerGivesTheLabelItsColourInTheBinaryForm) {
+  WriteIni("DESC", "READLAYFROMENT", "1");
+  WriteIni("DESC", "TEXT_BEHIND_COLOR", "5");
+  Add(DuctItem("20", "A1"));
+  Add(GuideLine("99", {0, 0}, {10, 0}));
+  EXPECT_EQ(Describe({0x99, 0x20}), 1);
+  ASSERT_EQ(Texts().size(), 1u);
+  const qor::host::Entity& label = control_->drawing().entities().back();
+  EXPECT_EQ(label.layer(), "VZT");
+  const resbuf_16* colour = ResbufFindInEntity(label.chain(), 62);
+  ASSERT_NE(colour, nullptr) << "only the binary form writes a colour";
+  EXPECT_EQ(colour->value.int16, 5);
+}
+
+TEST_F(DescriptionTest, OnlyTheText1RunsTheDialogOfTheLabel) {
+  // "2" is no "1" here (the shelf label takes any nonzero number).
+  WriteIni("DESC", "DIALOG", "2");
+  Add(DuctItem("20", "A1"));
+  Add(GuideLine("99", {0, 0}, {10, 0}));
+  EXPECT_EQ(Describe({0x99, 0x20}), 1);
+  EXPECT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(transcript_.find("dialog 1004"), std::string::npos) << transcript_;
+}
+
 // ---- Rakes ---------------------------------------------------------------------------------------------------
 
 TEST_F(DescriptionTest, RouteLinesOfOneTextGetTicksAndOneText) {
@@ -297,6 +321,34 @@ TEST_F(DescriptionTest, ALeaderDrawnRightToLeftTurnsTheTextUpright) {
   EXPECT_EQ(texts[0].justification, 0) << "turned: left-justified";
   // The crossings in the order of their keys, from the leader's end: turned, each text after the one before.
   EXPECT_EQ(texts[0].text, "250, 200");
+}
+
+TEST_F(DescriptionTest, TheLabelTextOfARouteLineWithItsInsulation) {
+  Add(RouteLine("21", 10, {"VPS0000-0001", "_DIM", "200", "_NUM_ISOL_THICKNESS", "30"}));
+  Add(RouteLine("22", 20, {"VPS0000-0001", "_DIM", "250"}));
+  Add(RouteLine("23", 30, {"VPS0000-0001", "_SIZE", "250"}));
+  Add(GuideLine("99", {50, 0}, {50, 100}));
+  EXPECT_EQ(Describe({0x99, 0x21, 0x22, 0x23}), 1);
+  const std::vector<TextSeen> texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "200, insulation 30 mm, 250") << "the line without the key is left out";
+  EXPECT_EQ(Lines().size(), 3u);
+}
+
+TEST_F(DescriptionTest, LinesWithoutDataTakeTheLinesOfTheChosenItemText) {
+  app_.m_commandMode = 5;
+  app_.m_itemText = "first\r\nsecond";
+  WriteIni("DESC", "RAKE", "1");
+  Add(RouteLine("21", 10, {}));
+  Add(RouteLine("22", 20, {}));
+  Add(RouteLine("23", 30, {}));
+  Add(GuideLine("99", {50, 0}, {50, 100}));
+  EXPECT_EQ(Describe({0x99, 0x21, 0x22, 0x23}), 1);
+  std::vector<std::string> texts;
+  for (const TextSeen& text : Texts()) texts.push_back(text.text);
+  // Line k of the text for the k-th line in pick order; the third has none. Rows go from the leader's end.
+  EXPECT_EQ(texts, (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(Lines().size(), 1u + 3u + 2u) << "the leader, three ticks and two rows";
 }
 
 TEST_F(DescriptionTest, ATableTakesItsTextByTheMode) {
