@@ -441,6 +441,23 @@ TEST_F(DescriptionTest, EachPassRunsTheCoreWithADatabaseOfItsOwn) {
   EXPECT_EQ(Erasures(), 0u) << "the guide lines were only shown";
 }
 
+TEST_F(DescriptionTest, ARefusedReadEndsTheRepeatedDescription) {
+  Add(RouteLine("21", 10, {}));
+  char letter[] = "V";
+  char* argv[] = {letter};
+  qor::win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("pick handles 21\npoint 0 0\npoint 10 0\nmessagebox OK\n"));
+  int result = 0;
+  {
+    qor::win::ScopedUiDriver scoped(driver);
+    result = DescribeRepeatedly(1, argv);
+  }
+  EXPECT_EQ(result, -1) << driver.TranscriptText();
+  EXPECT_TRUE(driver.RemainingSteps().empty()) << driver.TranscriptText();
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_EQ(ReadIni("DESC", "RAKE"), "<none>") << "without a mode the setting stays";
+}
+
 // ---- The description record and the label on a shelf ---------------------------------------------------------
 
 TEST(DescRecordTest, TablesAreSkippedOnlyForElectricMarkers) {
