@@ -36,3 +36,11 @@ echo "=== cadhost --script samples/scripts/item-info.txt samples/drawings/info-s
 cp -r samples/profile "$out/info-profile"
 "$bin/cadhost" --profile "$out/info-profile" --script samples/scripts/item-info.txt \
   samples/drawings/info-sample.dxf QOR_INFO.crx QOR_INFO 0 --then QOR_SHOW_INFO V
+
+# The info module's description on the info sample: the script draws a guide line above the duct 3A, picks it with
+# the duct and takes the description the dialog offers; QOR_DESC writes the label along the line and erases it.
+echo
+echo "=== cadhost --script samples/scripts/describe-item.txt samples/drawings/info-sample.dxf" \
+  "QOR_INFO.crx QOR_DESC V 1000 50"
+"$bin/cadhost" --profile "$out/info-profile" --script samples/scripts/describe-item.txt \
+  -o "$out/described.dxf" samples/drawings/info-sample.dxf QOR_INFO.crx QOR_DESC V 1000 50

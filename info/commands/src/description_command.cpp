@@ -1,6 +1,7 @@
 #include "info/description_command.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,8 +157,10 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
       if (ItemDataGetValue(line, key.c_str(), text) != 1) return;
       std::string insulation;
       if (ItemDataGetValue(line, "_NUM_ISOL_THICKNESS", insulation) == 1 && !insulation.empty()) {
+        // The thickness as a whole number, held within int.
+        const long thickness = std::clamp<long>(std::strtol(insulation.c_str(), nullptr, 10), INT_MIN, INT_MAX);
         text += FormatMessageArg(static_cast<const char*>(ResourceText(kInsulationFormat)),
-                                 static_cast<int>(ParseNumber(insulation.c_str())), 255);
+                                 static_cast<int>(thickness), 255);
       }
     }
   } else {
@@ -171,81 +174,87 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
 
 std::string TextOf(const DescEntry& entry) { return entry.text.value_or(""); }
 
-// The rake of the sorted crossings along the guide line A -> B, in one text batch.
+Crossing& CrossingAt(const Rake& rake, std::size_t i) { return static_cast<Crossing&>(*rake.crossings[i]); }
+
+// Sorts the crossings and marks their repeated texts: an electric text equal to an earlier one counts at the first
+// and is marked a duplicate; other rakes whose texts are all one keep it once. The number of rows.
+std::size_t MarkRepeats(Rake& rake) {
+  DescEntryArray& crossings = rake.crossings;
+  SortEntriesByKey(crossings);
+  if (rake.letter != 'E') {
+    if (!EntriesShareText(crossings)) return crossings.size();
+    ClearRepeatedTexts(crossings);
+    return 1;
+  }
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    Crossing& later = CrossingAt(rake, i);
+    for (std::size_t j = 0; j < i; ++j) {
+      Crossing& first = CrossingAt(rake, j);
+      if (!first.duplicate && qor::win::EqualNoCase(TextOf(first), TextOf(later))) {
+        ++first.count;
+        later.duplicate = true;
+        break;
+      }
+    }
+    if (!later.duplicate) ++rows;
+  }
+  return rows;
+}
+
+// The length of a fixed leader before its fixed part, in drawing units: the room of the rows (text height and
+// gaps, or the characters of one electric line of text).
+double FixedLeaderLength(const Rake& rake, bool rowPerText, std::size_t rows, double gap, double height,
+                         double paperHeight) {
+  const double n = static_cast<double>(rows) - 1;
+  if (rake.letter != 'E') return theModuleContext.units * (paperHeight + 0.0006) * theModuleContext.scale * n;
+  if (rowPerText) return (2 * gap + height) * n;
+  double characters = 0;
+  for (std::size_t i = 0; i < rake.crossings.size(); ++i) {
+    const Crossing& crossing = CrossingAt(rake, i);
+    if (crossing.duplicate) continue;
+    characters += static_cast<double>(TextOf(crossing).size()) + 2;
+    if (crossing.count >= 2) characters += 2;
+    if (crossing.count >= 10) characters += 1;
+  }
+  return (characters - 2) * height * 0.68;
+}
+
+// The rake of the crossings along the guide line A -> B, in one text batch.
 void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, const std::string& style) {
   ModuleContext& host = theModuleContext;
-  const double units = host.units;
-  const double scale = host.scale;
-  const double paper = 0.001 * units * scale;
+  const double paper = 0.001 * host.units * host.scale;
   std::string layer = ReadSetting("DESC", "DESC_LAYER", static_cast<const char*>(ResourceText(kRakeLayer)),
                                   host.setPath);
   if (layer == "*") layer = callerLayer != nullptr ? callerLayer : "";
   const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5") * 0.001;
   const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8");
-  const bool rows = DescInt("RAKE", 0) != 0;
+  const bool rowPerText = DescInt("RAKE", 0) != 0;
   const int lineColour = DescInt("LineColorLinDesc", 0);
   const int crossColour = DescInt("CrossColorLinDesc", 0);
-  const double height = units * scale * h;
+  const double height = host.units * host.scale * h;  // the text height in the drawing
 
-  DescEntryArray& crossings = rake.crossings;
-  SortEntriesByKey(crossings);
-  auto crossing = [&crossings](std::size_t i) -> Crossing& { return static_cast<Crossing&>(*crossings[i]); };
-  std::size_t rowCount = 0;
+  const std::size_t rows = MarkRepeats(rake);
   const bool electric = rake.letter == 'E';
-  if (electric) {
-    for (std::size_t i = 0; i < crossings.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!crossing(j).duplicate && qor::win::EqualNoCase(TextOf(crossing(j)), TextOf(crossing(i)))) {
-          ++crossing(j).count;
-          crossing(i).duplicate = true;
-          break;
-        }
-      }
-      if (!crossing(i).duplicate) ++rowCount;
-    }
-  } else if (EntriesShareText(crossings)) {
-    ClearRepeatedTexts(crossings);
-    rowCount = 1;
-  } else {
-    rowCount = crossings.size();
-  }
-
   const double gap = DescReal("TEXT_BOUND", "2.5") * paper;
-  const char* separator = rows ? "\n" : ", ";
-  InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
+  const char* separator = rowPerText ? "\n" : ", ";
+  const InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
   double theta = std::atan2(d.y, d.x);
   NormalizeAngle(theta);
-  const double tickAngle = rows ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
+  const double tickAngle = rowPerText ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
   const double halfTick =
       std::atof(ReadSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath).c_str()) * 0.5 * paper;
   const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
   const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};
-
   if (DescReal("USE_FIXED_LINE", "0") != 0) {
     const double fixed = DescReal("FIXED_LINE", "10.0") * paper;
-    const double n = static_cast<double>(rowCount) - 1;
-    double leader = 0;
-    if (electric && rows) {
-      leader = (2 * gap + height) * n;
-    } else if (electric) {
-      double characters = 0;
-      for (std::size_t i = 0; i < crossings.size(); ++i) {
-        if (crossing(i).duplicate) continue;
-        characters += static_cast<double>(TextOf(crossing(i)).size()) + 2;
-        if (crossing(i).count >= 2) characters += 2;
-        if (crossing(i).count >= 10) characters += 1;
-      }
-      leader = (characters - 2) * height * 0.68;
-    } else {
-      leader = units * (h + 0.0006) * scale * n;
-    }
-    b = Plus(a, Times(unit, leader + fixed));
+    b = Plus(a, Times(unit, FixedLeaderLength(rake, rowPerText, rows, gap, height, h) + fixed));
   }
 
   if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
   WriteLine(layer.c_str(), a, b, lineColour);
-  double phi = rows ? theta - std::numbers::pi / 2 : theta;
+  double phi = rowPerText ? theta - std::numbers::pi / 2 : theta;
   const bool turned = ReadableTextAngle(phi);
   const InfoPoint back = Times(unit, -1.0);
   InfoPoint across{-unit.y, unit.x, 0.0};
@@ -255,30 +264,36 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
   const InfoPoint side = turned ? across : Times(across, -1.0);
   const InfoPoint rowStep = Times(back, gap);
 
-  auto prefixOf = [&](std::size_t i) {
-    if (!electric || crossing(i).count < 2) return std::string();
+  // "3x" before an electric text counted three times.
+  auto prefixOf = [&](const Crossing& crossing) {
+    if (!electric || crossing.count < 2) return std::string();
     char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%i%c", crossing(i).count, 'x');
+    std::snprintf(prefix, sizeof prefix, "%i%c", crossing.count, 'x');
     return std::string(prefix);
   };
-  auto written = [&](std::size_t i) { return !(electric && crossing(i).duplicate) && !TextOf(crossing(i)).empty(); };
+  auto written = [&](const Crossing& crossing) {
+    return !(electric && crossing.duplicate) && !TextOf(crossing).empty();
+  };
   std::size_t longest = 0;
-  for (std::size_t i = 0; i < crossings.size(); ++i) {
-    if (written(i)) longest = std::max(longest, prefixOf(i).size() + TextOf(crossing(i)).size());
+  for (std::size_t i = 0; i < rake.crossings.size(); ++i) {
+    const Crossing& crossing = CrossingAt(rake, i);
+    if (written(crossing)) longest = std::max(longest, prefixOf(crossing).size() + TextOf(crossing).size());
   }
 
   InfoPoint lastTick{1e40, 1e40, 1e40};
+  // Set so that the first row written starts at B.
   InfoPoint rowOrigin = Plus(b, Times(Plus(Times(rowStep, 2.0), Times(back, height)), -1.0));
   std::string lineText;
-  for (std::size_t i = 0; i < crossings.size(); ++i) {
-    const InfoPoint& point = crossing(i).point;
+  for (std::size_t i = 0; i < rake.crossings.size(); ++i) {
+    const Crossing& crossing = CrossingAt(rake, i);
+    const InfoPoint& point = crossing.point;
     if (!SamePoint(point, lastTick)) {
       WriteLine(layer.c_str(), Plus(point, Times(tick, -1.0)), Plus(point, tick), crossColour);
       lastTick = point;
     }
-    if (!written(i)) continue;
-    const std::string text = prefixOf(i) + TextOf(crossing(i));
-    if (rows) {
+    if (!written(crossing)) continue;
+    const std::string text = prefixOf(crossing) + TextOf(crossing);
+    if (rowPerText) {
       rowOrigin = Plus(rowOrigin, Plus(Times(rowStep, 2.0), Times(back, height)));
       const InfoPoint rowEnd = Plus(rowOrigin, Times(side, static_cast<double>(longest) * height * 0.72));
       WriteLine(layer.c_str(), rowOrigin, rowEnd, lineColour);
@@ -292,7 +307,7 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
       lineText = turned ? lineText + separator + text : text + separator + lineText;
     }
   }
-  if (!rows) {
+  if (!rowPerText) {
     InfoPoint at = b;
     OffsetPerpendicular(at, phi, gap);
     WriteText(layer.c_str(), lineText.c_str(), at, phi, h, widthFactor, turned ? 0 : 2, 0.0,
@@ -467,7 +482,7 @@ int DescribeRepeatedly(int argc, char** argv) {
   unsigned infoMode = 3;
   int selectMode = 1;
   if (argc >= 2) {
-    const long mode = argv[1] != nullptr ? std::atol(argv[1]) : 0;
+    const long mode = argv[1] != nullptr ? std::strtol(argv[1], nullptr, 10) : 0;
     if (mode == 1) WritePrivateProfileStringA("DESC", "RAKE", "0", theModuleContext.iniPath.c_str());
     if (mode == 2) WritePrivateProfileStringA("DESC", "RAKE", "1", theModuleContext.iniPath.c_str());
     infoMode = 5;
