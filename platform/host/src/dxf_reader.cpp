@@ -409,7 +409,8 @@ class DxfParser {
   // decide how the file's texts read.
   void Header() {
     std::vector<FileGroup>& kept = keptParts_.header;
-    std::vector<int> lines;  // the line of each kept group's value
+    const std::size_t first = kept.size();  // a file may hold more than one HEADER section: this one's groups
+    std::vector<int> lines;                 // the line of the value of each of this section's groups
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "HEADER");
@@ -430,17 +431,23 @@ class DxfParser {
       if (variable == "$DWGCODEPAGE" && group.code == 3) codePage = Trim(group.value);
     }
     text_.SetEncoding(dxf::TextDecoder(version, codePage));
-    for (std::size_t i = 0; i < kept.size(); ++i) {
+    // This section's groups, each under the variable before it (which may be the previous section's last).
+    variable.clear();
+    for (std::size_t i = 0; i < first; ++i) {
+      if (kept[i].code == 9) variable = Upper(kept[i].value);
+    }
+    for (std::size_t i = first; i < kept.size(); ++i) {
       FileGroup& group = kept[i];
+      const int line = lines[i - first];
       if (group.code == 9) {
         variable = Upper(group.value);
         continue;
       }
       if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) group.value = std::string(text_(group.value));
-      Group read{group.code, group.value, lines[i] - 1};
+      Group read{group.code, group.value, line - 1};
       if (variable == "$HANDSEED" && group.code == 5) {
         auto handle = ParseHandle(Trim(group.value));
-        if (!handle) throw ParseFailure{lines[i], Quote(group.value) + " is not a handle"};
+        if (!handle) throw ParseFailure{line, Quote(group.value) + " is not a handle"};
         handseed_ = *handle;
       } else if (variable == "$CLAYER" && group.code == 8) {
         currentLayer_ = group.value;

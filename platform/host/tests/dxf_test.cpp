@@ -490,6 +490,27 @@ TEST(DxfRoundTrip, AHeaderTextEndsAtAZeroByte) {
   EXPECT_EQ(HeaderVariables(again), HeaderVariables(written));
 }
 
+// A file with two HEADER sections: the second's variables are taken too, the handle error names its own line, and
+// both are written back as one header.
+TEST(DxfRead, ASecondHeaderSectionIsReadWithItsOwnLines) {
+  const std::string start = "  0\nSECTION\n  2\nHEADER\n  9\n$PROJECTNAME\n  1\nPlan\n  9\n$CLAYER\n  8\nA\n"
+                            "  0\nENDSEC\n  0\nSECTION\n  2\nHEADER\n  9\n$TEXTSTYLE\n  7\nISO\n";
+  const std::string end = "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(start + end);
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_EQ(read.drawing->currentLayer(), "A");
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  const std::vector<std::string> names = HeaderVariables(written);
+  for (const char* name : {"$PROJECTNAME", "$CLAYER", "$TEXTSTYLE"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+
+  const DxfReadResult broken = ParseDxf(start + "  9\n$HANDSEED\n  5\nXYZ\n" + end);
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error.line, 26) << broken.error.ToString();
+}
+
 struct BrokenFile {
   std::string name;
   std::string find;     // text of the sample to replace (its first occurrence)
