@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,20 +11,9 @@
 namespace qor::route::test {
 namespace {
 
-Point3D At(double x, double y) { return Point3D(x, y, 0); }
-Point3D Polar(const Point3D& from, double length, double degrees) {
-  const double a = degrees * M_PI / 180.0;
-  return Point3D(from.x + length * std::cos(a), from.y + length * std::sin(a), 0);
-}
-
-struct Segment {
-  Point3D start;
-  Point3D end;
-};
-
 struct KindCase {
   const char* name;
-  std::vector<Segment> segments;
+  std::vector<SegmentEnds> segments;
   int segment;
   int side;
   std::int32_t result;
@@ -61,8 +49,7 @@ TEST(NodeKind, ClassifiesEachKindOfNode) {
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RouteFixture route;
-    for (const Segment& s : c.segments) route.Add(s.start, s.end);
+    RouteFixture route(c.segments);
     route.Check();
     std::int32_t kind = -1;
     EXPECT_EQ(route.design.ClassifyNode(c.segment, c.side, kind), c.result);

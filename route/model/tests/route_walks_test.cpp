@@ -12,8 +12,6 @@
 namespace qor::route::test {
 namespace {
 
-Point3D At(double x, double y) { return Point3D(x, y, 0); }
-
 // A part put by hand on the position with the key (nothing attached to it); owned by the design's part list.
 RoutePart& PlacePart(RouteFixture& route, int key) {
   auto part = std::make_unique<RoutePart>();
@@ -171,50 +169,39 @@ TEST(RouteWalks, AnElbowWhoseLegBranchesDoesNotMoveAndGivingItBackSaysSo) {
   EXPECT_EQ(route.dialog.messages, (std::vector<int>{3}));
 }
 
+struct WalkCase {
+  const char* name;
+  std::vector<SegmentEnds> segments;
+  int from;
+  Vector3D v;
+  std::vector<SegmentEnds> after;
+  int measured;  // the segment whose length sum is checked
+  double lengthSum;
+};
+
 TEST(RouteWalks, TheWalkShiftsTheRouteBeyondTheSegment) {
-  // An L in flow sense 0: the corner slides, the first leg lengthens.
-  {
-    RouteFixture route;
-    route.Add(At(0, 0), At(1000, 0));
-    route.Add(At(1000, 0), At(1000, 1000));
+  const std::vector<WalkCase> cases = {
+      {"an L in flow sense 0: the corner slides, the first leg lengthens",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, Vector3D(100, 0, 0),
+       {{At(0, 0), At(1100, 0)}, {At(1100, 0), At(1100, 1000)}}, 0, 1100},
+      {"a T of two inlets into a stem: the stem and the straight inlet move, the branch takes it up in length",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, Vector3D(100, 0, 0),
+       {{At(100, 0), At(1100, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1100, 0), At(2100, 0)}}, 1, 900},
+      {"a run of three: everything beyond moves with the segment",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(2000, 0)}, {At(2000, 0), At(3000, 0)}}, 2, Vector3D(-100, 0, 0),
+       {{At(-100, 0), At(900, 0)}, {At(900, 0), At(1900, 0)}, {At(1900, 0), At(2900, 0)}}, 0, 1000},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture route(c.segments);
     route.Check();
-    Vector3D v(100, 0, 0);
-    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(1), nullptr, v, true), 1);
-    EXPECT_TRUE(Near(route.Start(0), At(0, 0)));
-    EXPECT_TRUE(Near(route.End(0), At(1100, 0)));
-    EXPECT_TRUE(Near(route.Start(1), At(1100, 0)));
-    EXPECT_TRUE(Near(route.End(1), At(1100, 1000)));
-    EXPECT_NEAR(route.Segment(0).Dimensions->LengthSum, 1100, 1e-9);
-  }
-  // A T: two inlets into a stem. The stem and the straight inlet move; the branch takes up the shift in length.
-  {
-    RouteFixture route;
-    route.Add(At(0, 0), At(1000, 0));
-    route.Add(At(1000, 1000), At(1000, 0));
-    route.Add(At(1000, 0), At(2000, 0));
-    route.Check();
-    Vector3D v(100, 0, 0);
-    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(2), nullptr, v, true), 1);
-    EXPECT_TRUE(Near(route.Start(2), At(1100, 0)));
-    EXPECT_TRUE(Near(route.End(2), At(2100, 0)));
-    EXPECT_TRUE(Near(route.Start(0), At(100, 0)));
-    EXPECT_TRUE(Near(route.End(0), At(1100, 0)));
-    EXPECT_TRUE(Near(route.End(1), At(1000, 0)));
-    EXPECT_NEAR(route.Segment(1).Dimensions->LengthSum, 900, 1e-9);
-  }
-  // A run of three: everything beyond moves with the segment.
-  {
-    RouteFixture route;
-    route.Add(At(0, 0), At(1000, 0));
-    route.Add(At(1000, 0), At(2000, 0));
-    route.Add(At(2000, 0), At(3000, 0));
-    route.Check();
-    Vector3D v(-100, 0, 0);
-    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(2), nullptr, v, true), 1);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(Near(route.Start(i), At(i * 1000.0 - 100, 0))) << i;
-      EXPECT_TRUE(Near(route.End(i), At(i * 1000.0 + 900, 0))) << i;
+    Vector3D v = c.v;
+    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(c.from), nullptr, v, true), 1);
+    for (std::size_t i = 0; i < c.after.size(); ++i) {
+      EXPECT_TRUE(Near(route.Start(static_cast<int>(i)), c.after[i].start)) << i;
+      EXPECT_TRUE(Near(route.End(static_cast<int>(i)), c.after[i].end)) << i;
     }
+    EXPECT_NEAR(route.Segment(c.measured).Dimensions->LengthSum, c.lengthSum, 1e-9);
   }
 }
 
