@@ -128,6 +128,7 @@ TEST(FittingPositions, ANodeThatCannotBeClassifiedShowsMessage46AndItStaysInTheL
   route.Check();
   route.design.CreateFittingPosition(0, route.Segment(0));
   EXPECT_EQ(route.dialog.messages, (std::vector<int>{46}));
+  EXPECT_EQ(route.dialog.journal, (std::vector<std::string>{"rebuild preview", "message 46"}));
   EXPECT_EQ(route.design.ObjectLists.Objects.GetCount(), 1u);
 }
 
