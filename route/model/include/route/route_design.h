@@ -225,6 +225,17 @@ class RouteDesign {
   std::string LastLoss3;
   std::string LastLoss4;
   std::string LastLoss5;
+  // The roughness (mm), the label prefix and the own air flow (m3/h) typed last, and the fixed side last chosen
+  // (the side a rectangular duct is sized from).
+  std::string LastRough;
+  std::string LastPrefix;
+  std::string LastOwnQ;
+  std::int32_t LastAorB = 1;
+  // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
+  std::uint32_t DescFlags = 0;
+  // Switches of the dialog: write dimension texts, erase the route's polylines when it is written.
+  bool DrawDim = false;
+  bool DeletePline = false;
   // Standard sizes in the order of the settings text: sides of rectangular ducts, diameters of round ones. Empty
   // until loaded.
   std::vector<std::string> RectSizes;
