@@ -5,6 +5,7 @@
 #include <string>
 
 #include "route/number_text.h"
+#include "route/resbuf_chain.h"
 #include "win/codepage.h"
 
 namespace {
@@ -130,10 +131,7 @@ ResbufChain XdataSetValue(const resbuf_16* chain, std::string_view key, double v
     if (source->code != 1000 || !qor::win::EqualNoCase(TextOf(source), key)) continue;
     resbuf_16* target = node->next;
     if (!IsStringResbuf(target)) continue;
-    char* replaced = DupString(text.c_str());
-    if (replaced == nullptr) return {};
-    std::free(target->value.text);
-    target->value.text = replaced;
+    if (!ReplaceResbufText(target, text.c_str())) return {};
   }
   return copy;
 }

@@ -1,5 +1,7 @@
 #include "route/resbuf_chain.h"
 
+#include <cstdlib>
+
 ResbufChain CopyChain(const resbuf_16* chain) { return ResbufChain(chain != nullptr ? CopyResbufs(chain) : nullptr); }
 
 resbuf_16* ResbufFindCode(resbuf_16* chain, int code) {
@@ -11,6 +13,14 @@ resbuf_16* ResbufFindCode(resbuf_16* chain, int code) {
 
 const resbuf_16* ResbufFindCode(const resbuf_16* chain, int code) {
   return ResbufFindCode(const_cast<resbuf_16*>(chain), code);
+}
+
+bool ReplaceResbufText(resbuf_16* node, const char* text) {
+  char* copy = DupString(text);
+  if (copy == nullptr) return false;
+  std::free(node->value.text);
+  node->value.text = copy;
+  return true;
 }
 
 void ResbufSkipToType(const resbuf_16*& cursor) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "route/item_data.h"
+#include "route/resbuf_chain.h"
 #include "route/route_item.h"
 #include "win/codepage.h"
 
@@ -27,11 +28,7 @@ void RouteItem::UpdatePointsXdata(const resbuf_16* values, const resbuf_16* data
     std::string replacement = current;
     if (!StringArrayContains(KeptPointNames, name) && XdataFindValue(values, 1000, name, replacement) == 1 &&
         !qor::win::EqualNoCase(replacement, current)) {
-      char* text = DupString(replacement.c_str());
-      if (text != nullptr) {
-        std::free(value->value.text);
-        value->value.text = text;
-      }
+      ReplaceResbufText(value, replacement.c_str());
     }
     key = nextText(value->next);
   }

@@ -111,8 +111,10 @@ void RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
     }
   }
 
-  // The preview is rebuilt after this message by the dialog (its ClearPreview and preview drawing).
-  if (ClassifyNode(segment.Index, side, position.TypeCode) == 0) ShowMessage(kUnknownNode, MB_ICONERROR);
+  if (ClassifyNode(segment.Index, side, position.TypeCode) == 0) {
+    if (Hooks != nullptr) Hooks->RebuildPreview();
+    ShowMessage(kUnknownNode, MB_ICONERROR);
+  }
 }
 
 void RouteDesign::CreateFittingPositions() {

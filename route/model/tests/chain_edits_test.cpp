@@ -2,6 +2,7 @@
 // cursors, and the creation stamp.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,43 @@ TEST(TextStyle, IsStandardUnlessTheHostGivesOne) {
   gTextStyle = style.get();
   EXPECT_EQ(RouteDesign::GetTextStyle(&host), "ISO_3098");
   gTextStyle = nullptr;
+}
+
+// A host that keeps the layer and entity type of every entity written.
+std::vector<std::string> gWritten;
+int EntMakeRecorded(const resbuf_16* chain, int) {
+  const resbuf_16* layer = ResbufFindCode(chain, 8);
+  gWritten.push_back(std::string(chain->value.text) + " on " +
+                     (layer != nullptr && layer->value.text != nullptr ? layer->value.text : "(none)"));
+  return 5100;
+}
+
+TEST(RelayerEntities, WritesEveryEntityBackOnItsLayerOrTheDialogsLayerWithTheSuffix) {
+  RouteDesign design(1000);
+  design.LayerName = "DUCTS";
+  EntityDataArray entities;
+  const ResbufChain line(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+  const ResbufChain text(BuildResbufs(nullptr, 0, "TEXT", 1, "x", -9));
+  entities.Add(std::make_unique<EntityData>(line.get(), true));
+  entities.Add(std::make_unique<EntityData>(text.get(), true));
+  entities.Add(std::make_unique<EntityData>(nullptr, false));
+  EXPECT_EQ(design.RelayerEntities(&entities, "_LABELS"), 3) << "nothing is written without a host";
+  EXPECT_TRUE(gWritten.empty());
+
+  Export2D host{};
+  host.EntMake = &EntMakeRecorded;
+  design.Host = &host;
+  EXPECT_EQ(design.RelayerEntities(nullptr, "_LABELS"), 0);
+  for (const char* suffix : {"", static_cast<const char*>(nullptr)}) {
+    gWritten.clear();
+    EXPECT_EQ(design.RelayerEntities(&entities, suffix), 3);
+    EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE on AXES", "TEXT on (none)"})) << "unchanged";
+  }
+  gWritten.clear();
+  design.RelayerEntities(&entities, "_LABELS");
+  EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE on DUCTS_LABELS", "TEXT on (none)"}));
+  EXPECT_STREQ(ResbufFindCode(entities.GetAt(0)->GetChain(), 8)->value.text, "AXES") << "the array keeps its chain";
+  gWritten.clear();
 }
 
 }  // namespace

@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cmath>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "route/route_design.h"
-#include "segment_fixtures.h"
+#include "route_fixture.h"
 
 namespace qor::route::test {
 namespace {
 
-struct Segment {
-  Point3D start;
-  Point3D end;
-};
-
 struct CheckCase {
   const char* name;
-  std::vector<Segment> segments;
+  std::vector<SegmentEnds> segments;
   bool showMessages;
   std::string messages;  // the ids shown, in order
   bool invalid;
@@ -61,13 +55,6 @@ std::string Runs(const RouteDesign& design) {
     for (std::size_t i = 0; i < run.size(); ++i) text += (i == 0 ? "" : " ") + std::to_string(run[i]);
   }
   return text;
-}
-
-Point3D At(double x, double y) { return Point3D(x, y, 0); }
-// A point at a distance and angle (degrees) from another.
-Point3D Polar(const Point3D& from, double length, double degrees) {
-  const double a = degrees * M_PI / 180.0;
-  return Point3D(from.x + length * std::cos(a), from.y + length * std::sin(a), 0);
 }
 
 const std::vector<CheckCase>& Cases() {
@@ -137,13 +124,10 @@ class RouteCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(RouteCheckTest, GivesTheTopologyFlowSenseMessagesAndRuns) {
   const CheckCase& c = GetParam();
-  const RouteContext context = RouteContext::ForRoute(1000, "");
-  FakeScene scene;
-  RecordingDialog dialog(&scene);
-  RouteDesign design(1000, &context);
-  design.Hooks = &dialog;
+  RouteFixture route(c.segments);
+  RouteDesign& design = route.design;
+  RecordingDialog& dialog = route.dialog;
   design.SystemIndex = 7;
-  for (const Segment& segment : c.segments) AddSegment(design, scene, segment.start, segment.end);
 
   EXPECT_EQ(design.CheckRouteGeometry(c.showMessages), c.result);
   EXPECT_EQ(Messages(dialog.messages), c.messages);
@@ -168,10 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteCheckTest, ::testing::ValuesIn(Cases()),
                          });
 
 TEST(RouteCheck, AssignsTheBranchesOfTwoOrThreeNeighbours) {
-  const RouteContext context = RouteContext::ForRoute(1000, "");
-  FakeScene scene;
-  RouteDesign design(1000, &context);
-  for (int i = 0; i < 4; ++i) AddSegment(design, scene, At(0, i * 100.0), At(100, i * 100.0));
+  RouteFixture route;
+  RouteDesign& design = route.design;
+  for (int i = 0; i < 4; ++i) route.Add(At(0, i * 100.0), At(100, i * 100.0));
   RouteSegmentArray two, three;
   two.Add(design.Sections.GetAt(1));
   two.Add(design.Sections.GetAt(2));

@@ -18,6 +18,9 @@ ResbufChain CopyChain(const resbuf_16* chain);
 resbuf_16* ResbufFindCode(resbuf_16* chain, int code);
 const resbuf_16* ResbufFindCode(const resbuf_16* chain, int code);
 
+// Gives a text node a copy of the text in place of its own; false (the node as it was) when the copy cannot be made.
+bool ReplaceResbufText(resbuf_16* node, const char* text);
+
 // Advances the cursor to the first node from the cursor's node on whose group code is 0 (the entity type); the
 // cursor becomes null when there is none.
 void ResbufSkipToType(const resbuf_16*& cursor);

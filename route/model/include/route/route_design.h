@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "route/entity_data.h"
 #include "route/route_context.h"
 #include "scene/host_interface.h"
 #include "route/resbuf_chain.h"
@@ -98,6 +99,11 @@ class RouteDesign {
   resbuf_16* AppendAltitudeXdata(resbuf_16** chain) const;
   // The text style of labels: "STANDARD", or the host's TEXTSTYLE when the host gives one.
   static std::string GetTextStyle(const Export2D* host);
+  // Writes every entity of the array back into the drawing through the host (Export2D::EntMake); with a suffix
+  // that is not empty, an entity that names a layer goes to LayerName followed by the suffix (the array keeps its
+  // chains as they are). Answers the number of positions visited: the array's size, 0 for a null array. Nothing
+  // is written without the host or its slot.
+  std::int32_t RelayerEntities(const EntityDataArray* entities, const char* suffix) const;
 
   // --- Route check and runs --------------------------------------------------------------------------------
   // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these
@@ -219,6 +225,17 @@ class RouteDesign {
   std::string LastLoss3;
   std::string LastLoss4;
   std::string LastLoss5;
+  // The roughness (mm), the label prefix and the own air flow (m3/h) typed last, and the fixed side last chosen
+  // (the side a rectangular duct is sized from).
+  std::string LastRough;
+  std::string LastPrefix;
+  std::string LastOwnQ;
+  std::int32_t LastAorB = 1;
+  // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
+  std::uint32_t DescFlags = 0;
+  // Switches of the dialog: write dimension texts, erase the route's polylines when it is written.
+  bool DrawDim = false;
+  bool DeletePline = false;
   // Standard sizes in the order of the settings text: sides of rectangular ducts, diameters of round ones. Empty
   // until loaded.
   std::vector<std::string> RectSizes;
@@ -232,6 +249,10 @@ class RouteDesign {
   std::tm CreationStamp{};
   // The dialog's window side (borrowed); null while there is none.
   RouteDialogHooks* Hooks = nullptr;
+  // The host's record (borrowed); null without a host.
+  const Export2D* Host = nullptr;
+  // The host's current layer when the command started.
+  std::string LayerName;
   // Set by the route check when the route cannot be designed; cleared only by its callers.
   bool RouteInvalid = false;
   // The runs of the last CheckSegments, each a list of segment indices.

@@ -1,0 +1,253 @@
+// Route walks and item moves on small routes: positions found by point, neighbours by direction, the longest path,
+// where a fitting goes, an elbow moved, the route shifted beyond a segment, and a looped route that ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "route/route_part.h"
+#include "route_fixture.h"
+#include "route_test_support.h"
+
+namespace qor::route::test {
+namespace {
+
+// A part put by hand on the position with the key (nothing attached to it); owned by the design's part list.
+RoutePart& PlacePart(RouteFixture& route, int key) {
+  auto part = std::make_unique<RoutePart>();
+  RoutePart& placed = *part;
+  placed.Position = route.Object(key);
+  placed.StartPoint = placed.Position->StartPoint;
+  placed.Direction = placed.Position->Direction;
+  route.design.ObjectLists.Parts.AddTail(std::move(part));
+  return placed;
+}
+
+TEST(RouteWalks, APositionIsFoundByItsCrossSectionPlaneOnly) {
+  RouteFixture route;  // 1000 units per metre: the point tolerance is 0.01
+  route.Add(At(0, 0), At(1000, 0));
+  route.Check();
+  route.design.CreateFittingPositions();
+  EXPECT_EQ(route.design.FindPositionAtPoint(0, Point3D(1000.5, 0, 1), nullptr), nullptr) << "0.5 mm off the plane";
+  RoutePart part;
+  RouteObject* found = route.design.FindPositionAtPoint(0, Point3D(1000, 800, 1), &part);
+  ASSERT_EQ(found, route.Object(2)) << "on the plane, far from the axis";
+  EXPECT_TRUE(found->Entity->IsHidden());
+  EXPECT_EQ(part.HiddenEntities, (std::vector<RoutePreviewEntity*>{found->Entity}));
+  EXPECT_EQ(route.design.FindPositionAtPoint(0, Point3D(1000, 0, 1), nullptr), nullptr) << "its marker is hidden";
+  EXPECT_EQ(route.design.FindPositionAtPoint(1, Point3D(0, 0, 1), nullptr), nullptr) << "no such segment";
+}
+
+TEST(RouteWalks, ThePreviousSideFindsAPredecessorOfTheSameDirection) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(2000, 0));
+  route.Add(At(1000, 1000), At(1000, 0));
+  route.Check();
+  // The walks pass the segment's direction turned round: turned back, it is the predecessor's.
+  Vector3D direction(-2, 0, 0);
+  EXPECT_EQ(route.design.FindNeighbourByDirection(1, true, direction), 0);
+  EXPECT_EQ(direction, Vector3D(1, 0, 0)) << "normalised and negated in place";
+  direction = Vector3D(2, 0, 0);
+  EXPECT_EQ(route.design.FindNeighbourByDirection(1, true, direction), -1);
+  direction = Vector3D(0, -3, 0);
+  EXPECT_EQ(route.design.FindNeighbourByDirection(0, false, direction), 2) << "by direction, whichever end touches";
+  direction = Vector3D(1, 0, 0);
+  EXPECT_EQ(route.design.FindNeighbourByDirection(0, false, direction), 1);
+  EXPECT_EQ(route.design.FindNeighbourByDirection(7, false, direction), -1);
+}
+
+TEST(RouteWalks, TheLongestPathTakesTheLongerLegAndTheLowerIndexOnATie) {
+  for (const double second : {7000.0, 5000.0}) {
+    RouteFixture route;  // two legs flowing into a stem that ends the route: flow sense 0
+    route.Add(At(-5000, 0), At(0, 0));
+    route.Add(At(0, second), At(0, 0));
+    route.Add(At(0, 0), At(1000, 0));
+    route.Check();
+    ASSERT_EQ(route.design.SystemIndex, 0);
+    route.design.FindLongestPath();
+    ASSERT_EQ(route.design.LongestPath.GetSize(), 2);
+    EXPECT_EQ(route.design.LongestPath.GetAt(0)->Index, second > 5000.0 ? 1 : 0);
+    EXPECT_EQ(route.design.LongestPath.GetAt(1)->Index, 2);
+  }
+}
+
+TEST(RouteWalks, PlacementAndPositionUpdates) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(2000, 0));
+  route.Check();
+  route.design.CreateFittingPositions();
+  RouteObject* joint = route.Object(2);
+  ASSERT_EQ(joint->TypeCode, RouteDesign::kNodeStraight);
+  joint->Dimensions->Position = 0;  // an offset that a straight joint does not take
+  double angle = -1;
+  Point3D point;
+  route.design.GetFittingPlacement(*joint, angle, point);
+  EXPECT_EQ(point, joint->StartPoint);
+  EXPECT_EQ(angle, 0.0);
+  route.design.GetFittingPlacementByKey(99, angle, point, &route.design.ObjectLists.Objects);  // no such key
+  EXPECT_EQ(point, joint->StartPoint);
+
+  const Point3D before = route.Object(3)->StartPoint;
+  route.design.UpdatePositionAtSegmentEnd(route.Segment(1), true, 2, Vector3D(5, 5, 0));
+  EXPECT_EQ(route.Object(3)->StartPoint, before) << "side 2 does nothing";
+  route.design.UpdatePositionAtSegmentEnd(route.Segment(1), true, 0, Vector3D(5, 5, 0));
+  EXPECT_EQ(route.Object(3)->StartPoint, Point3D(before.x + 5, before.y + 5, before.z));
+  EXPECT_EQ(static_cast<FakeEntity*>(route.Object(3)->Entity)->start, route.Object(3)->StartPoint);
+}
+
+TEST(RouteWalks, AnElbowOfAnLMovesAlongItsFirstLeg) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(1000, 1000));
+  route.Check();
+  route.design.CreateFittingPositions();  // keys: 1 start of 0, 2 its end (the elbow), 3 end of 1
+  ASSERT_EQ(route.Object(2)->TypeCode, RouteDesign::kNodeElbow);
+  RoutePart& elbow = PlacePart(route, 2);
+  elbow.ShiftSegment[0] = 1;  // the elbow joins segment 0 to its next segment
+  RoutePart& end = PlacePart(route, 3);
+  const Point3D endBefore = end.StartPoint;
+
+  ASSERT_TRUE(route.design.ShiftAtElbow(route.Segment(0), elbow, Vector3D(100, 0, 0)));
+  EXPECT_TRUE(Near(route.End(0), At(1100, 0)));
+  EXPECT_TRUE(Near(route.Start(1), At(1100, 0)));
+  EXPECT_TRUE(Near(route.End(1), At(1100, 1000)));
+  EXPECT_TRUE(Near(route.Start(0), At(0, 0)));
+  EXPECT_TRUE(Near(elbow.Displacement, Vector3D(100, 0, 0)));
+  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 1)));
+  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 1)));
+  EXPECT_TRUE(Near(end.StartPoint, Point3D(endBefore.x + 100, endBefore.y, endBefore.z)));
+  EXPECT_NEAR(route.Segment(0).Dimensions->LengthSum, 1100, 1e-9);
+
+  RoutePart plain;
+  EXPECT_FALSE(route.design.ShiftAtElbow(route.Segment(0), plain, Vector3D(100, 0, 0))) << "not on an elbow";
+}
+
+TEST(RouteWalks, AnElbowInARunOfThreeSlidesTheMiddleLeg) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(1000, 1000));
+  route.Add(At(1000, 1000), At(2000, 1000));
+  route.Check();
+  route.design.CreateFittingPositions();  // keys: 1 start of 0, 2 end of 0, 3 end of 1, 4 end of 2
+  RoutePart& elbow = PlacePart(route, 3);
+  elbow.ShiftSegment[0] = 0;  // the elbow joins segment 2 to its previous segment
+  RoutePart& first = PlacePart(route, 2);
+  const Point3D firstBefore = first.StartPoint;
+
+  ASSERT_TRUE(route.design.ShiftAtElbow(route.Segment(2), elbow, Vector3D(100, 0, 0)));
+  EXPECT_TRUE(Near(route.Start(0), At(0, 0)));
+  EXPECT_TRUE(Near(route.End(0), At(1100, 0)));
+  EXPECT_TRUE(Near(route.Start(1), At(1100, 0)));
+  EXPECT_TRUE(Near(route.End(1), At(1100, 1000)));
+  EXPECT_TRUE(Near(route.Start(2), At(1100, 1000)));
+  EXPECT_TRUE(Near(route.End(2), At(2000, 1000)));
+  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 1)));
+  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 1)));
+  EXPECT_TRUE(Near(first.StartPoint, Point3D(firstBefore.x + 100, firstBefore.y, firstBefore.z)));
+  EXPECT_NEAR(route.Object(2)->Dimensions->LengthSum, 1100, 1e-9) << "re-measured";
+}
+
+TEST(RouteWalks, AnElbowWhoseLegBranchesDoesNotMoveAndGivingItBackSaysSo) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(1000, 1000));
+  route.Add(At(1000, 1000), At(2000, 1000));
+  route.Add(At(1000, 1000), At(1000, 2000));
+  route.Check();
+  route.design.CreateFittingPositions();
+  RoutePart& elbow = PlacePart(route, 2);
+  elbow.Position->TypeCode = RouteDesign::kNodeElbow;
+  elbow.ShiftSegment[0] = 1;
+  const Point3D end = route.End(0);
+  EXPECT_FALSE(route.design.ShiftAtElbow(route.Segment(0), elbow, Vector3D(100, 0, 0)));
+  EXPECT_EQ(route.End(0), end);
+  route.design.TryLinkReversed(elbow, Vector3D(0.0005, 0, 0), 0);
+  EXPECT_TRUE(route.dialog.messages.empty()) << "too short to give back";
+  route.design.TryLinkReversed(elbow, Vector3D(100, 0, 0), 0);
+  EXPECT_EQ(route.dialog.messages, (std::vector<int>{3}));
+}
+
+struct WalkCase {
+  const char* name;
+  std::vector<SegmentEnds> segments;
+  int from;
+  Vector3D v;
+  std::vector<SegmentEnds> after;
+  int measured;  // the segment whose length sum is checked
+  double lengthSum;
+};
+
+TEST(RouteWalks, TheWalkShiftsTheRouteBeyondTheSegment) {
+  const std::vector<WalkCase> cases = {
+      {"an L in flow sense 0: the corner slides, the first leg lengthens",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, Vector3D(100, 0, 0),
+       {{At(0, 0), At(1100, 0)}, {At(1100, 0), At(1100, 1000)}}, 0, 1100},
+      {"a T of two inlets into a stem: the stem and the straight inlet move, the branch takes it up in length",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, Vector3D(100, 0, 0),
+       {{At(100, 0), At(1100, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1100, 0), At(2100, 0)}}, 1, 900},
+      {"a run of three: everything beyond moves with the segment",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(2000, 0)}, {At(2000, 0), At(3000, 0)}}, 2, Vector3D(-100, 0, 0),
+       {{At(-100, 0), At(900, 0)}, {At(900, 0), At(1900, 0)}, {At(1900, 0), At(2900, 0)}}, 0, 1000},
+  };
+  for (const WalkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture route(c.segments);
+    route.Check();
+    Vector3D v = c.v;
+    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(c.from), nullptr, v, true), 1);
+    for (std::size_t i = 0; i < c.after.size(); ++i) {
+      EXPECT_TRUE(Near(route.Start(static_cast<int>(i)), c.after[i].start)) << i;
+      EXPECT_TRUE(Near(route.End(static_cast<int>(i)), c.after[i].end)) << i;
+    }
+    EXPECT_NEAR(route.Segment(c.measured).Dimensions->LengthSum, c.lengthSum, 1e-9);
+  }
+}
+
+TEST(RouteWalks, APartMovesWithTheItemsOnItsConnectionsUnlessTheyRunAlongItsEndVector) {
+  for (const bool along : {false, true}) {
+    RouteFixture route;
+    route.Add(At(0, 0), At(1000, 0));
+    route.Check();
+    route.design.CreateFittingPositions();
+    RoutePart& part = PlacePart(route, 1);
+    part.AttachedKeys = {2, 5};  // 5 names no position
+    part.Shift[0] = along ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
+    RoutePart& next = PlacePart(route, 2);
+    const Point3D partBefore = part.StartPoint;
+    const Point3D nextBefore = next.StartPoint;
+    route.design.MoveItemWithAttached(part, Vector3D(0, 50, 0), true);
+    EXPECT_TRUE(Near(part.StartPoint, Point3D(partBefore.x, partBefore.y + 50, partBefore.z)));
+    EXPECT_TRUE(Near(next.StartPoint, along ? nextBefore : Point3D(nextBefore.x, nextBefore.y + 50, nextBefore.z)))
+        << (along ? "runs along the end vector" : "moves with it");
+  }
+}
+
+TEST(RouteWalks, ALoopedRouteEnds) {
+  RouteFixture route;
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(2000, 0));
+  route.Add(At(2000, 0), At(3000, 0));
+  route.Check();
+  // Close the run on itself: the last segment's end is taken to touch the first one's start.
+  RouteSegment& first = route.Segment(0);
+  RouteSegment& last = route.Segment(2);
+  first.Previous.Add(&last);
+  last.Next.Add(&first);
+  last.EndNode = first.StartNode;
+
+  Vector3D v(100, 0, 0);
+  EXPECT_EQ(route.design.WalkRouteTree(last, nullptr, v, true), 1);
+  RouteSegmentArray path;
+  double length = 0;
+  route.design.SystemIndex = 0;
+  route.design.WalkPathLength(first, path, length);
+  EXPECT_EQ(path.GetSize(), 3);
+  EXPECT_NEAR(length, 3000, 1e-9);
+  route.design.FindLongestPath();
+  EXPECT_TRUE(route.design.LongestPath.IsEmpty()) << "no leaf";
+}
+
+}  // namespace
+}  // namespace qor::route::test

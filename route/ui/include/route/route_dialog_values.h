@@ -1,0 +1,17 @@
+// The values the route dialog remembers between runs, in [ROUTEV] of "QOR.INI" (each key through MakeRouteIniKey,
+// so a heating route reads its own): the air state, losses, roughness, label prefix and own flow typed last, the
+// fixed side, the label options and the dialog's switches. The remembered entries of its combo boxes are selected
+// by SelectIniValueInCombo (route/route_settings.h).
+#pragma once
+
+#include "route/route_design.h"
+
+// Reads them into the design, as the route dialog loads its settings:
+//  - always BASE_COLOR (0), DESC_CHECK1 to DESC_CHECK6 (0 each; the label options become exactly the bits read)
+//    and DRAW_DIM (the current switch);
+//  - DELETE_PLINE (0) only with dimensionsOnly;
+//  - for an air route (kindV) without dimensionsOnly: LAST_AORB (the current side) and the texts LAST_W ("5"),
+//    LAST_T ("20"), LAST_RO ("1.2"), LAST_ROUGH ("0.15"), LAST_PREFIX (""), LAST_LOSS1 to LAST_LOSS5 ("0.0") and
+//    LAST_OWNQ ("300.0"); a text read empty keeps the design's value. A heating route counts as dimensions only.
+// Defaults in brackets stand for missing keys.
+void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly);

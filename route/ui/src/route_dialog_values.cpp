@@ -1,0 +1,48 @@
+#include "route/route_dialog_values.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "route/route_module_app.h"
+
+namespace {
+
+// The longest remembered text, and its buffer.
+constexpr DWORD kTextSize = 256;
+constexpr int kLabelOptions = 6;
+
+int ReadInt(const char* key, int current) {
+  const std::string text = ReadRouteSetting(key, std::to_string(current).c_str(), kTextSize);
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void ReadText(const char* key, const char* defaultText, std::string& value) {
+  std::string text = ReadRouteSetting(key, defaultText, kTextSize);
+  if (!text.empty()) value = std::move(text);
+}
+
+}  // namespace
+
+void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) {
+  if (!kindV) dimensionsOnly = true;
+  design.BaseColor = ReadInt("BASE_COLOR", 0) != 0;
+  if (dimensionsOnly) design.DeletePline = ReadInt("DELETE_PLINE", 0) != 0;
+  if (!dimensionsOnly) {
+    design.LastAorB = ReadInt("LAST_AORB", design.LastAorB);
+    ReadText("LAST_W", "5", design.LastW);
+    ReadText("LAST_T", "20", design.LastT);
+    ReadText("LAST_RO", "1.2", design.LastRo);
+    ReadText("LAST_ROUGH", "0.15", design.LastRough);
+    ReadText("LAST_PREFIX", "", design.LastPrefix);
+    std::string* losses[] = {&design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
+                             &design.LastLoss5};
+    for (int i = 0; i < 5; ++i) ReadText(("LAST_LOSS" + std::to_string(i + 1)).c_str(), "0.0", *losses[i]);
+    ReadText("LAST_OWNQ", "300.0", design.LastOwnQ);
+  }
+  design.DescFlags = 0;
+  for (int bit = 0; bit < kLabelOptions; ++bit) {
+    const int value = ReadInt(("DESC_CHECK" + std::to_string(bit + 1)).c_str(), 0);
+    design.DescFlags |= static_cast<std::uint32_t>(value) << bit;
+  }
+  design.DrawDim = ReadInt("DRAW_DIM", design.DrawDim ? 1 : 0) != 0;
+}
