@@ -1,0 +1,53 @@
+// How the route editor turns a route item's block reference in the drawing into connectors: the connector records
+// of the item's "_PTS" text, the connector points its INSERT carries, and the edges computed from them.
+//
+// "_PTS" (a QOR_DATA value): lines separated by LF (a CR before it stays part of the line; at most 127 characters of
+// a line count). Blocks of a count line N followed by N records of four lines: the size text ("300/200"), two
+// integers kept as they are, and the connector name (its first character: "A", "B", "c", "C"; "X" for an empty
+// line). The editor reads block 0, whose count is also the item's connector count.
+//
+// Connector points: after the 1001 node "QOR_INSPT" of the INSERT a 1070 node of value 0, then 1010 points, two per
+// connector in connector order (2i and 2i+1 belong to connector i), local to the block; the INSERT's 10 (insertion
+// point), 41 and 42 (scales, default 1.0) and 50 (rotation, default 0) place them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "acge/point3d.h"
+#include "route/route_connector.h"
+#include "scene/resbuf.h"
+
+class RouteItem;
+
+namespace qor::route {
+
+// The value of the 1070 node that directly follows the 1001 node "QOR_INSPT"; 0 when there is none.
+int ReadInsertionMarker(const resbuf_16* chain);
+
+// Record `index` of block `block` of a "_PTS" text: fills the connector's ValueText, DefValue1, DefValue2 and Name
+// ("X" for an empty name line) and appends the first three lines (each followed by CR LF) and the name to `out`.
+// False, with nothing filled, when the text ends first.
+bool ReadConnectorRecord(const std::string& text, int block, int index, RouteConnector& connector, std::string& out);
+
+// Connector `index` of an item's INSERT chain: its points 2i and 2i+1 become the connector's P0 and P1 (DefFirst,
+// DefSecond); P0 scaled by the INSERT's scales and turned by its rotation (without the insertion point, z 0) is
+// appended to `points`; when the item's "_PTS" holds the connector's record (ReadConnectorRecord into `out`), P0
+// and P1 become drawing points. 1 when read; 0 when the chain is no INSERT, has no "QOR_INSPT" points, a nonzero
+// marker value, another group among the points or too few of them; -1 for no chain.
+int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
+                        std::vector<AcGePoint3d>& points, std::string& out, int unitsPerMetre);
+
+// The connector's direction (A, B, c: from P1 to P0; C: from P0 to P1, unit length) and its two edges: P0 moved to
+// either side, at right angles to the direction, by half the first number of its size text (millimetres).
+void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
+                    AcGePoint3d& second);
+
+// Gives a route item read from the drawing its connectors from its INSERT chain: the connector count from the
+// "_PTS" count line (the item's stored count when there is none), then for each connector its points, record and
+// name: "A" (its number + 1 becomes the item's AnchorLine), "B" when its size text is not empty, the first "c" or
+// "C" as c and a later one as C; "X" and any other name are skipped. Each kept connector replaces the item's one
+// of that slot and gets its direction and edges (RouteItem::SetConnectorEdges). The points go to the item's list.
+void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
+
+}  // namespace qor::route

@@ -1,0 +1,171 @@
+#include "route/route_edit_geometry.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "route/item_data.h"
+#include "route/number_text.h"
+#include "route/route_item.h"
+#include "win/codepage.h"
+
+namespace qor::route {
+namespace {
+
+constexpr std::size_t kLineLength = 127;
+
+// The lines of a "_PTS" text, one per call; false at the end of the text.
+class PointLines {
+ public:
+  explicit PointLines(std::string_view text) : text_(text) {}
+  bool Next(std::string& line) {
+    if (position_ >= text_.size()) return false;
+    const std::size_t end = text_.find('\n', position_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    line.assign(text_.substr(position_, std::min(stop - position_, kLineLength)));
+    position_ = end == std::string_view::npos ? text_.size() : end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+bool IsText(const resbuf_16* node, const char* text) {
+  return node->value.text != nullptr && qor::win::CompareNoCase(node->value.text, text) == 0;
+}
+
+// The placement of an INSERT: insertion point, scales and rotation.
+struct InsertPlacement {
+  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
+
+  // The block-local point scaled and turned, without the insertion point.
+  AcGePoint3d Turn(const Point3D& p) const {
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    return {scaleX * p.x * c - scaleY * p.y * s, scaleY * p.y * c + scaleX * p.x * s, 0.0};
+  }
+  Point3D Place(const Point3D& p) const {
+    const AcGePoint3d turned = Turn(p);
+    return {x + turned.x, y + turned.y, 0.0};
+  }
+};
+
+}  // namespace
+
+int ReadInsertionMarker(const resbuf_16* chain) {
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 1001 && IsText(node, "QOR_INSPT")) {
+      const resbuf_16* value = node->next;
+      return value != nullptr && value->code == 1070 ? value->value.int16 : 0;
+    }
+  }
+  return 0;
+}
+
+bool ReadConnectorRecord(const std::string& text, int block, int index, RouteConnector& connector,
+                         std::string& out) {
+  PointLines lines(text);
+  std::string line;
+  for (int b = 0;; ++b) {
+    if (!lines.Next(line)) return false;
+    const int count = TextToInt(line);
+    if (b == block && (index < 0 || index >= count)) return false;
+    const int skipped = 4 * (b == block ? index : count);
+    for (int i = 0; i < skipped; ++i) {
+      if (!lines.Next(line)) return false;
+    }
+    if (b < block) continue;
+    std::string record[4];
+    for (std::string& part : record) {
+      if (!lines.Next(part)) return false;
+    }
+    connector.ValueText = record[0];
+    connector.DefValue1 = TextToInt(record[1]);
+    connector.DefValue2 = TextToInt(record[2]);
+    connector.Name = record[3].empty() ? std::string("X") : record[3].substr(0, 1);
+    for (int i = 0; i < 3; ++i) out += record[i] + "\r\n";
+    out += connector.Name;
+    return true;
+  }
+}
+
+int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
+                        std::vector<AcGePoint3d>& points, std::string& out, int /*unitsPerMetre*/) {
+  if (chain == nullptr) return -1;
+  if (chain->code != 0 || !IsText(chain, "INSERT")) return 0;
+  InsertPlacement placement;
+  const resbuf_16* node = chain->next;
+  for (; node != nullptr && !(node->code == 1001 && IsText(node, "QOR_INSPT")); node = node->next) {
+    switch (node->code) {
+      case 10: placement.x = node->value.point[0], placement.y = node->value.point[1]; break;
+      case 41: placement.scaleX = node->value.real; break;
+      case 42: placement.scaleY = node->value.real; break;
+      case 50: placement.rotation = node->value.real; break;
+      default: break;
+    }
+  }
+  if (node == nullptr) return 0;
+  node = node->next;
+  if (node == nullptr || node->code != 1070 || node->value.int16 != 0) return 0;
+  Point3D found[2];
+  int seen = 0;
+  for (node = node->next; seen <= 2 * index + 1; node = node->next) {
+    if (node == nullptr || node->code != 1010) return 0;
+    if (seen >= 2 * index) found[seen - 2 * index] = Point3D(node->value.point[0], node->value.point[1],
+                                                             node->value.point[2]);
+    ++seen;
+  }
+  connector.DefFirst = found[0];
+  connector.DefSecond = found[1];
+  points.push_back(placement.Turn(found[0]));
+  std::string pointsText;
+  if (XdataGetValue(chain, "_PTS", pointsText) == 1 &&
+      ReadConnectorRecord(pointsText, 0, index, connector, out)) {
+    connector.DefFirst = placement.Place(found[0]);
+    connector.DefSecond = placement.Place(found[1]);
+  }
+  return 1;
+}
+
+void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
+                    AcGePoint3d& second) {
+  const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
+  const AcGePoint3d p1(connector.DefSecond.x, connector.DefSecond.y, connector.DefSecond.z);
+  connector.Direction = (secondBranch ? p1 - p0 : p0 - p1).normal();
+  const AcGeVector3d across(-connector.Direction.y, connector.Direction.x, 0.0);
+  const AcGeVector3d half =
+      across * (unitsPerMetre * TextToDouble(connector.GetDimensionPart(false)) * 0.0005);
+  first = p0 + half;
+  second = p0 - half;
+}
+
+void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
+  std::string pointsText;
+  if (XdataGetValue(insert, "_PTS", pointsText) == 1 && pointsText.find('\n') != std::string::npos) {
+    item.ConnectorCount = TextToInt(pointsText);
+  }
+  bool branchTaken = false;
+  for (int s = 0; s < item.ConnectorCount; ++s) {
+    auto connector = std::make_unique<RouteConnector>(s);
+    std::string out;
+    ConnectorFromInsert(insert, s, *connector, item.Points, out, item.UnitsPerMetre);
+    int slot = -1;
+    if (connector->Name == "A") {
+      slot = RouteItem::kA;
+      item.AnchorLine = s + 1;
+    } else if (connector->Name == "B") {
+      if (!connector->ValueText.empty()) slot = RouteItem::kB;
+    } else if (connector->Name == "c" || connector->Name == "C") {
+      slot = branchTaken ? RouteItem::kSecondBranch : RouteItem::kBranch;
+      branchTaken = true;
+    }
+    if (slot < 0) continue;
+    connector->Name = RouteItem::SlotName(slot);
+    AcGePoint3d first, second;
+    ConnectorEdges(*connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
+    item.Connector[slot] = std::move(connector);
+    item.SetConnectorEdges(first, second, slot);
+  }
+}
+
+}  // namespace qor::route
