@@ -111,6 +111,11 @@ void CPage2::AddRows() {
   }
 }
 
+void CPage2::Refill() {
+  list_.DeleteAllItems();
+  AddRows();
+}
+
 bool CPage2::IsFixed(int row, int end) {
   return ParseNumber(list_.GetItemText(row, end == kEnd ? kEndColumn : kStartColumn)) != 0;
 }
