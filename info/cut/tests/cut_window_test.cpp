@@ -360,3 +360,59 @@ TEST_F(CutWindowTest, OkWritesTheSettingsAndCancelNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ItemLabels) {
+  CountingCutDlg& dialog = Open({1.0, 1.0, 1.0, 1.0, 1.0});
+  auto item = [&](int i) -> CutItem& { return *dialog.items.At(i); };
+  for (int i = 0; i < 5; ++i) {
+    item(i).shortText = "K" + std::to_string(i + 1);
+    item(i).nameText = "DN150";
+  }
+  item(1).bounceGroupCode = 0x100;
+  item(1).bounceGroupCount = 2;
+  item(1).bendAngle = 44.6;
+  item(1).bounceCode = 2;
+  item(2).bounceCode = 2;
+  item(3).bounceGroupCode = 0x200;
+  item(4).bounceGroupCode = 0x300;
+  Tick(CPage3::kSigns, false);
+  struct Row {
+    int index;
+    const char* label;
+  };
+  const Row rows[] = {{0, "DN150"}, {1, "2xDN150-45\xB0"}, {3, "2xDN150-45\xB0"}, {4, ""}, {7, ""}};
+  for (const Row& row : rows) EXPECT_EQ(dialog.FormatStation(row.index), row.label) << row.index;
+  Tick(CPage3::kSigns, true);
+  EXPECT_EQ(dialog.FormatStation(0), "K1 DN150");
+  EXPECT_EQ(dialog.FormatStation(3), "K2 2xDN150-45\xB0") << "the first item of the run before";
+  item(1).bendAngle = 135.0;
+  EXPECT_EQ(dialog.FormatStation(1), "K2 2xDN150-45\xB0") << "above 90 degrees, 90 less";
+  item(2).bounceCode = 0;
+  EXPECT_EQ(dialog.FormatStation(3), "") << "no run before";
+}
+
+TEST_F(CutWindowTest, LevelLabels) {
+  CountingCutDlg& dialog = Open({1.0, 1.0, 1.0, 1.0});
+  dialog.items.baseLevel = 100.0;
+  for (int i = 0; i < 4; ++i) {
+    dialog.items.At(i)->startLevel = -0.1 * i;
+    dialog.items.At(i)->endLevel = -0.1 * i - 0.05;
+  }
+  dialog.items.At(1)->bounceGroupCode = 2;
+  EXPECT_EQ(dialog.FormatSlope(0, 0.0), "100.000") << "start level";
+  EXPECT_EQ(dialog.FormatSlope(1, 0.0), "99.850") << "label flag 2: end level";
+  EXPECT_EQ(dialog.FormatSlope(3, 0.0), "99.650") << "the last item: end level";
+  dialog.items.At(1)->bounceCode = 5;
+  dialog.items.At(2)->bounceCode = 5;
+  dialog.items.At(2)->bounceGroupCode = 0x1000;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  EXPECT_EQ(dialog.FormatSlope(2, 0.0), "-0.100/-0.250") << "the run's start and end, without the base level";
+  Tick(CPage3::kOrientation0, true);
+  Tick(CPage3::kOrientation1, false);
+  EXPECT_EQ(dialog.FormatSlope(2, 0.0), "-0.250/-0.100");
+}
+
+}  // namespace

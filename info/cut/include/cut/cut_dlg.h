@@ -66,6 +66,15 @@ class CQorCutDlg : public CDialog {
   virtual void BuildPreview(int mode, int fit);
   virtual int DrawProfile();
 
+  // The item's label by its label kind (label flags & 0xF00): its size text, after its name with the options page's
+  // item names ticked; a bend with its count of like items and its angle; after a bounce run, the run's label.
+  std::string FormatStation(int index);
+  // The item's level label by its level-label kind (label flags & 0xF000): its level, or the levels of the bounce
+  // run around it ("start/end", "end/start" in the first orientation). `station` is the label's place (mm).
+  std::string FormatSlope(int index, double station);
+  // The level the item's label shows: its start, its end (label flag 2, or the last item), plus the base level.
+  double GetLabelLevel(const CutItem& item, double baseLevel) const;
+
   CPage1* page1() const { return page1_.get(); }
   CPage2* page2() const { return page2_.get(); }
   CPage3* page3() const { return page3_.get(); }
@@ -104,6 +113,8 @@ class CQorCutDlg : public CDialog {
 
  private:
   CDialog* Page(int index) const;
+  // An item's label of kind 0, or of kind 0x100 with `bend`.
+  std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
   // The table-row mask of the options page's table boxes.
   int TableRowMask() const;
