@@ -1,5 +1,6 @@
 #include "cut/cut_drawing.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "cut/cut_dlg.h"
 #include "cut/cut_item.h"
 #include "info/entity_chain.h"
+#include "cut/cut_pages.h"
+#include "info/item_data.h"
 #include "info/module_context.h"
 #include "win/codepage.h"
 #include "win/window.h"
@@ -33,6 +36,21 @@ std::string Number(const char* format, double value) {
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
+
+// A copy of one entity: the nodes from its group-0 node up to the next one.
+ResbufChain CopyEntity(const resbuf_16* entity) {
+  resbuf_16* head = nullptr;
+  resbuf_16** tail = &head;
+  for (const resbuf_16* node = entity; node != nullptr && (node == entity || node->code != 0); node = node->next) {
+    resbuf_16* copy = CopyResbufChain(node, false, true, false);
+    if (copy == nullptr) break;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  return ResbufChain(head);
+}
+
+InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -112,16 +130,66 @@ int CQorCutDlg::DrawProfile() {
     if (chain != nullptr && host.alt_entmake_txt != nullptr) host.alt_entmake_txt(chain, 0);
   };
   write(profileMarker.get());
+  const double units = host.units;
+  const bool firstOrientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
+  double startStation = 0.0;
   for (int i = 0; i < items.Count(); ++i) {
     const CutItem& item = *items.At(i);
-    if (item.IsReplacement()) continue;
-    ResbufChain rewritten = RewriteCutItem(item);
-    if (rewritten == nullptr) continue;
-    write(planMarker.get());
-    write(rewritten.get());
-    write(profileMarker.get());
+    if (!item.IsReplacement()) {
+      if (ResbufChain rewritten = RewriteCutItem(item)) {
+        write(planMarker.get());
+        write(rewritten.get());
+        write(profileMarker.get());
+      }
+    }
+    WriteProfileBlock(item, {x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0}, firstOrientation);
+    startStation = item.endStation;
   }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   return 0;
+}
+
+void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation) {
+  ModuleContext& host = theModuleContext;
+  if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  ItemConnector entry;
+  const bool hasEntry = ConnectorCopyByLetter(item.definitionConnectors, entry, item.entryLetter) >= 0;
+  const InfoPoint base = hasEntry ? entry.point : InfoPoint{};
+  host.alt_blkmake(0, name, 1, base.x, base.y, base.z);
+  const resbuf_16* cursor = item.definition.get();
+  while (cursor != nullptr && cursor->code != 0) cursor = cursor->next;
+  while (cursor != nullptr) {
+    const resbuf_16* entity = cursor;
+    do cursor = cursor->next;
+    while (cursor != nullptr && cursor->code != 0);
+    if (IsOnDefpoints(entity)) continue;
+    if (ResbufChain copy = CopyEntity(entity)) host.alt_blkmake(1, copy.get());
+  }
+  host.alt_blkmake(2, name);
+
+  const double units = host.units;
+  const double mirrored = (item.typeFlags & 0x80) != 0 && firstOrientation ? -1.0 : 1.0;
+  const double scale = units * item.mirror * 0.001;
+  ResbufChain reference(MakeInsertChain(name, item.layer.c_str(), start, scale * mirrored, std::fabs(scale),
+                                        std::fabs(scale), item.rotation));
+  if (reference == nullptr) return;
+  resbuf_16* tail = ResbufChainEnd(reference.get());
+  auto append = [&](resbuf_16* node) {
+    if (node == nullptr) return;
+    tail->next = node;
+    tail = ResbufChainEnd(node);
+  };
+  if (hasEntry && !item.definitionConnectors.empty()) {
+    append(ResbufNewString(1001, "QOR_INSPT"));
+    append(ResbufNewInt(1070, item.definitionChoice));
+    for (const ItemConnector& connector : item.definitionConnectors) {
+      append(ResbufNewPoint(1010, Minus(connector.point, entry.point)));
+      append(ResbufNewPoint(1010, Minus(connector.direction, entry.point)));
+    }
+  }
+  append(CopyResbufs(item.derivedData.get()));
+  host.alt_entmake_txt(reference.get(), 0);
 }

@@ -113,6 +113,8 @@ class CQorCutDlg : public CDialog {
 
  private:
   CDialog* Page(int index) const;
+  // The item's profile symbol as an anonymous block and its reference at the item's start in the profile.
+  void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
   // An item's label of kind 0, or of kind 0x100 with `bend`.
   std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
