@@ -1,6 +1,7 @@
 #include "cut/cut_drawing.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -48,6 +49,14 @@ ResbufChain CopyEntity(const resbuf_16* entity) {
     tail = &copy->next;
   }
   return ResbufChain(head);
+}
+
+// The item's plan connector of the first letter found.
+const ItemConnector* PlanConnector(const CutItem& item, std::initializer_list<char> letters) {
+  for (char letter : letters) {
+    if (const ItemConnector* found = ConnectorFind(letter, item.connectors)) return found;
+  }
+  return nullptr;
 }
 
 InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -133,8 +142,12 @@ int CQorCutDlg::DrawProfile() {
   const double units = host.units;
   const bool firstOrientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
   double startStation = 0.0;
+  std::vector<double> strip;
   for (int i = 0; i < items.Count(); ++i) {
     const CutItem& item = *items.At(i);
+    const InfoPoint start{x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0};
+    const InfoPoint end{x0 + units * item.endStation * 0.001, y0 + units * item.endLevel, z0};
+    AppendStripValues(item, start, end, strip);
     if (!item.IsReplacement()) {
       if (ResbufChain rewritten = RewriteCutItem(item)) {
         write(planMarker.get());
@@ -142,10 +155,16 @@ int CQorCutDlg::DrawProfile() {
         write(profileMarker.get());
       }
     }
-    WriteProfileBlock(item, {x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0}, firstOrientation);
+    WriteProfileBlock(item, start, firstOrientation);
     startStation = item.endStation;
   }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
+  if (host.PAINT_STRIP_FOUNDATION != nullptr) {
+    if (host.DXF_HEADER_BIN != nullptr) host.DXF_HEADER_BIN();
+    if (host.alt_entmake_bin != nullptr) host.alt_entmake_bin(profileMarker.get(), 0);
+    host.PAINT_STRIP_FOUNDATION(strip.data(), static_cast<int>(strip.size()), items.At(0)->startLevel, 1);
+    if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(1);
+  }
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   return 0;
 }
@@ -192,4 +211,11 @@ void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, 
   }
   append(CopyResbufs(item.derivedData.get()));
   host.alt_entmake_txt(reference.get(), 0);
+}
+
+void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip) {
+  const ItemConnector* a = PlanConnector(item, {'A', 'a'});
+  const ItemConnector* entry = PlanConnector(item, {item.entryLetter, 'B', 'b', 'C', 'c'});
+  if (a == nullptr || entry == nullptr) return;
+  strip.insert(strip.end(), {entry->point.x, entry->point.y, start.x, start.y, a->point.x, a->point.y, end.x, end.y});
 }

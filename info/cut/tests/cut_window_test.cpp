@@ -416,3 +416,47 @@ TEST_F(CutWindowTest, LevelLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<double> paintedStrip;
+double paintedLevel = 0.0;
+int PaintStrip(double* values, int count, double level, int flag) {
+  paintedStrip.assign(values, values + count);
+  paintedLevel = level;
+  return flag;
+}
+
+TEST_F(CutWindowTest, TheStripPainterGetsEightValuesPerItem) {
+  CountingCutDlg& dialog = Open({1.0, 2.0, 1.0});
+  theModuleContext.units = 1000;
+  dialog.items.startPoint = {100.0, 200.0, 0.0};
+  for (int i = 0; i < 3; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.entryLetter = 'B';
+    item.startLevel = -0.1 * i;
+    item.endLevel = -0.1 * i - 0.1;
+    item.endStation = 1000.0 * (i + 1);
+    if (i == 1) continue;  // no plan connections: no values
+    ItemConnector a;
+    a.letter = 'A';
+    a.point = {10.0 * i, 1.0, 0.0};
+    ItemConnector b;
+    b.letter = 'b';
+    b.point = {10.0 * i + 5, 2.0, 0.0};
+    item.connectors = {a, b};
+  }
+  const auto saved = theModuleContext.PAINT_STRIP_FOUNDATION;
+  theModuleContext.PAINT_STRIP_FOUNDATION = &PaintStrip;
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+  theModuleContext.PAINT_STRIP_FOUNDATION = saved;
+  const std::vector<double> expected = {5, 2, 100, 200, 0, 1, 1100, 100,  // the first item
+                                        25, 2, 2100, 0, 20, 1, 3100, -100};  // the third
+  ASSERT_EQ(paintedStrip.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(paintedStrip[i], expected[i], 1e-9) << i;
+  EXPECT_EQ(paintedLevel, 0.0);
+  dialog.items.currentIndex = 3;
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), -1) << "no item in the profile";
+}
+
+}  // namespace
