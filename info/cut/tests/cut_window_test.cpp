@@ -3,7 +3,9 @@
 // leave in "QOR.INI" and the registry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "settings_fixture.h"
 #include "sewer_fixture.h"
@@ -457,6 +460,72 @@ TEST_F(CutWindowTest, TheStripPainterGetsEightValuesPerItem) {
   EXPECT_EQ(paintedLevel, 0.0);
   dialog.items.currentIndex = 3;
   EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), -1) << "no item in the profile";
+}
+
+}  // namespace
+
+namespace {
+
+ItemConnector Symbol(char letter, InfoPoint at, double angle) {
+  ItemConnector connector;
+  connector.letter = letter;
+  connector.point = at;
+  connector.direction = {at.x + std::cos(angle), at.y + std::sin(angle), 0.0};
+  return connector;
+}
+
+TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
+  CountingCutDlg& dialog = Open({3.0, 0.25});
+  CutItem& pipe = *dialog.items.At(0);
+  CutItem& bend = *dialog.items.At(1);
+  const double pi = std::numbers::pi;
+  pipe.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {3000, 0, 0}, 0.0)};
+  pipe.entryLetter = 'B';
+  pipe.slope = 0.0;
+  bend.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {176.7767, 73.2233, 0}, pi / 4)};
+  bend.entryLetter = 'B';
+  bend.bend = 1;
+  struct Row {
+    bool firstOrientation;
+    double pipeRotation, pipeEnd, bendRotation, bendMirror, bendEnd, bendDrop;
+  };
+  // The first orientation turns the pipe by 2π instead of π and the bend's turn the other way round.
+  const Row rows[] = {
+      {false, pi, 3000.0, 3 * pi / 4, 1.0, 3176.7767, 73.2233},
+      {true, 2 * pi, -3000.0, -3 * pi / 4, -1.0, -3176.7767, 73.2233},
+  };
+  for (const Row& row : rows) {
+    Tick(CPage3::kOrientation0, row.firstOrientation);
+    Tick(CPage3::kOrientation1, !row.firstOrientation);
+    dialog.CQorCutDlg::BuildPreview(1, 0);
+    EXPECT_NEAR(pipe.rotation, row.pipeRotation, 1e-9) << row.firstOrientation;
+    EXPECT_EQ(pipe.mirror, 1.0);
+    EXPECT_NEAR(pipe.endStation, row.pipeEnd, 1e-9);
+    EXPECT_NEAR(pipe.labelAnchorX, row.pipeEnd / 2, 1e-9) << "the middle of the item";
+    EXPECT_NEAR(pipe.labelHeight, -100.0, 1e-9);
+    EXPECT_NEAR(bend.rotation, row.bendRotation, 1e-9);
+    EXPECT_NEAR(bend.mirror, row.bendMirror, 1e-9);
+    EXPECT_NEAR(bend.endStation, row.bendEnd, 1e-4);
+    EXPECT_NEAR(bend.slope, row.bendDrop, 1e-4) << "the bend's drop";
+    EXPECT_EQ(dialog.dirty, 0);
+  }
+  // A bounce run turns by the sign of its reference's x scale instead.
+  const ResbufChain mirrored = cut_test::Pipe({0, 0, 0});
+  ResbufChain scaled(ResbufNewReal(41, -1.0));
+  scaled->next = CopyResbufs(mirrored.get()->next);
+  bend.entityData = scaled.get();
+  bend.bounceCode = 2;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  EXPECT_EQ(bend.mirror, -1.0) << "a negative x scale turns it where the bend does not";
+  bend.entityData = nullptr;
+
+  // Nothing from the first profile index on: nothing is laid out.
+  pipe.endStation = 7.0;
+  dialog.items.currentIndex = 2;
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  EXPECT_EQ(pipe.endStation, 7.0);
 }
 
 }  // namespace
