@@ -11,6 +11,9 @@
 #include "cut/cut_item.h"
 #include "info/entity_chain.h"
 #include "cut/cut_pages.h"
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_file.h"
+#include "info/text_writer.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "win/codepage.h"
@@ -58,6 +61,8 @@ const ItemConnector* PlanConnector(const CutItem& item, std::initializer_list<ch
   }
   return nullptr;
 }
+
+constexpr const char* kPlusMinus = "\xB1";  // Windows-1250
 
 InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
@@ -158,6 +163,9 @@ int CQorCutDlg::DrawProfile() {
     WriteProfileBlock(item, start, firstOrientation);
     startStation = item.endStation;
   }
+  if (page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kAltitude)) {
+    WriteLevelMark(items.startPoint, firstOrientation);
+  }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
   if (host.PAINT_STRIP_FOUNDATION != nullptr) {
     if (host.DXF_HEADER_BIN != nullptr) host.DXF_HEADER_BIN();
@@ -218,4 +226,53 @@ void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPo
   const ItemConnector* entry = PlanConnector(item, {item.entryLetter, 'B', 'b', 'C', 'c'});
   if (a == nullptr || entry == nullptr) return;
   strip.insert(strip.end(), {entry->point.x, entry->point.y, start.x, start.y, a->point.x, a->point.y, end.x, end.y});
+}
+
+std::string CQorCutDlg::ProfileLayer(const std::string& layer) const {
+  // The default description layer of the product data stands for the command's layer.
+  const std::string standard = QorSetDat().Text("DESC_LAYERS", "0", "POP1", 256);
+  return layer == standard ? layerName : layer;
+}
+
+void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation) {
+  ModuleContext& host = theModuleContext;
+  if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr || page3_ == nullptr) return;
+  const double base = ParseNumber(page3_->Text(CPage3::kHeight1).c_str());
+  std::string text = page3_->FormatNumber(base, 2);
+  if (base > 0) {
+    text = "+" + text;
+  } else if (base == 0) {
+    text = kPlusMinus + text;
+  }
+  if (page3_->Checked(CPage3::kAbsolute)) {
+    text += "=" + page3_->FormatNumber(ParseNumber(page3_->Text(CPage3::kAbsoluteLevel).c_str()), 2);
+  }
+  const std::string layer = ProfileLayer(page3_->LayerText().substr(0, 127));
+  const double size = host.units * host.scale;
+  const double o = (firstOrientation ? -1.0 : 1.0) * size;
+  const InfoPoint left{start.x - 0.02 * o, start.y, start.z};
+  const InfoPoint right{start.x - 0.01 * o, start.y, start.z};
+  const InfoPoint middle{(left.x + right.x) / 2, start.y, start.z};
+
+  char name[32];
+  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  host.alt_blkmake(0, name, 1, 0.0, 0.0, 0.0);
+  const double n = static_cast<double>(text.size());
+  const InfoPoint marks[][2] = {{{0, 0, 0}, {0, 1, 0}},
+                                {{0.27 * n, 1, 0}, {0, 1, 0}},
+                                {{0, 0, 0}, {-0.3, 0.3, 0}},
+                                {{0.3, 0.3, 0}, {-0.3, 0.3, 0}}};
+  for (const auto& [from, to] : marks) {
+    if (ResbufChain line{MakeLineChain(layer.c_str(), from, to, descriptionColour)}) host.alt_blkmake(1, line.get());
+  }
+  host.alt_blkmake(2, name);
+  const double scale = size * 0.005;
+  if (ResbufChain reference{MakeInsertChain(name, layer.c_str(), middle, scale, scale, scale, 0.0)}) {
+    host.alt_entmake_txt(reference.get(), 0);
+  }
+  WriteLine(layer.c_str(), left, right, descriptionColour);
+  const double height = ParseNumber(ReadKey(kDescHeight).c_str());
+  const double width = ParseNumber(QorIni().Text("DESC", "SCFACTOR", "0.8").c_str());
+  WriteText(layer.c_str(), text.c_str(), {middle.x, start.y + size * 0.0055, start.z}, 0.0, height * 0.001, width, 0,
+            0.0, nullptr, -1, false);
 }

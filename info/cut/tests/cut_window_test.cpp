@@ -529,3 +529,52 @@ TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> writtenTexts;
+int blockSteps = 0;
+int RecordEntity(const resbuf_16* chain, int) {
+  const char* type = ResbufEntityType(chain);
+  if (type != nullptr && std::string(type) == "TEXT") {
+    if (const resbuf_16* text = ResbufFindInEntity(chain, 1)) writtenTexts.emplace_back(text->value.text);
+  }
+  return kHostOk;
+}
+int RecordBlockStep(int, ...) {
+  ++blockSteps;
+  return kHostOk;
+}
+
+TEST_F(CutWindowTest, TheLevelMarkShowsTheBaseLevelWithItsSign) {
+  CountingCutDlg& dialog = Open({1.0});
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  const auto savedBlock = theModuleContext.alt_blkmake;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  theModuleContext.alt_blkmake = &RecordBlockStep;
+  Tick(CPage3::kAltitude, true);
+  struct Row {
+    const char* base;
+    bool absolute;
+    const char* text;
+  };
+  const Row rows[] = {{"0", false, "\xB1" "0.000"}, {"0", true, "\xB1" "0.000=2.500"}, {"1,5", false, "+1.500"},
+                      {"-2", false, "-2.000"}};
+  for (const Row& row : rows) {
+    SetWindowTextA(Option(CPage3::kHeight1), row.base);
+    Tick(CPage3::kAbsolute, row.absolute);
+    writtenTexts.clear();
+    blockSteps = 0;
+    EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+    EXPECT_EQ(writtenTexts, std::vector<std::string>{row.text}) << row.base;
+    EXPECT_EQ(blockSteps, 2 + 6) << "the item's block (no symbol) begun and ended; the mark's with its four lines";
+  }
+  Tick(CPage3::kAltitude, false);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(writtenTexts.empty());
+  theModuleContext.alt_entmake_txt = savedMake;
+  theModuleContext.alt_blkmake = savedBlock;
+}
+
+}  // namespace

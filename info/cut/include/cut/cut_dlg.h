@@ -115,6 +115,10 @@ class CQorCutDlg : public CDialog {
   CDialog* Page(int index) const;
   // The item's profile symbol as an anonymous block and its reference at the item's start in the profile.
   void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
+  // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
+  void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
+  // The layer, or the command's layer where it is the product data's default description layer.
+  std::string ProfileLayer(const std::string& layer) const;
   // An item's label of kind 0, or of kind 0x100 with `bend`.
   std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
