@@ -163,8 +163,26 @@ int CQorCutDlg::DrawProfile() {
     WriteProfileBlock(item, start, firstOrientation);
     startStation = item.endStation;
   }
-  if (page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kAltitude)) {
-    WriteLevelMark(items.startPoint, firstOrientation);
+  if (page3_ != nullptr && page3_->m_hWnd != nullptr && items.Count() > 0) {
+    const ProfileTexts texts = ProfileTexts::Read(ProfileLayer(ReadKey(kDescLayerBranch)),
+                                                  ProfileLayer(page3_->LayerText().substr(0, 127)));
+    const double k = units * host.scale * 0.001;
+    ProfileFrame frame{x0, y0, z0};
+    frame.yBase = y0 - units * height2;
+    frame.xEnd = x0 + units * items.At(items.Count() - 1)->endStation * 0.001;
+    frame.hT = k * texts.height;
+    frame.hB = k * texts.branchHeight;
+    frame.tb = page3_->GetTableSpace() * 0.001 * units * host.scale;
+    ProfileLegend legend;
+    if (items.tableRowMask != 0) {
+      WriteLine(texts.layerB.c_str(), {x0, frame.yBase, z0}, {frame.xEnd, frame.yBase, z0}, descriptionColour);
+      if (page3_->Checked(CPage3::kTitleOn) || page3_->Checked(CPage3::kStation)) {
+        WriteProfileEnds(frame, texts, legend);
+      }
+      WriteTable(frame, texts, legend);
+    }
+    if (page3_->Checked(CPage3::kAltitude)) WriteLevelMark(items.startPoint, firstOrientation);
+    if (page3_->Checked(CPage3::kLegend)) WriteLegend(frame, texts, legend);
   }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
   if (host.PAINT_STRIP_FOUNDATION != nullptr) {

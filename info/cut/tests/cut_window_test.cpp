@@ -578,3 +578,39 @@ TEST_F(CutWindowTest, TheLevelMarkShowsTheBaseLevelWithItsSign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, TheTableWritesARunForEachMaterialAndTheLegend) {
+  CountingCutDlg& dialog = Open({1.0, 2.0, 3.0, 4.0});
+  const char* materials[] = {"PVC", "PVC", "Stoneware", "PVC"};
+  for (int i = 0; i < 4; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.length = i + 1.0;
+    item.middleText = materials[i];
+    item.endStation = 1000.0 * (i + 1);
+  }
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  const auto savedBlock = theModuleContext.alt_blkmake;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  theModuleContext.alt_blkmake = &RecordBlockStep;
+  Tick(CPage3::kLegend, true);
+  dialog.items.tableRowMask = 0;
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(writtenTexts.empty()) << "without the table: no texts, and an empty legend";
+
+  dialog.items.tableRowMask = 1 + 2 + 8;
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, 1, 0);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  // The diameter row is one run (no sizes: a blank value writes nothing); the material row three, the last one its
+  // own sum.
+  EXPECT_EQ(writtenTexts, (std::vector<std::string>{"10.0", "3.0", "PVC", "3.0", "Stoneware", "4.0", "PVC",
+                                                    "10.0", "Diameter / length [m]", "Material / length [m]",
+                                                    "Total length [m]"}));
+  theModuleContext.alt_entmake_txt = savedMake;
+  theModuleContext.alt_blkmake = savedBlock;
+}
+
+}  // namespace

@@ -21,6 +21,33 @@
 #include "mfc/message_map.h"
 #include "mfc/tab_ctrl.h"
 
+// What the profile drawing measures by (drawing units): the start point, the comparison line, the profile's end,
+// the text heights and the band of station and title texts.
+struct ProfileFrame {
+  double x0 = 0.0, y0 = 0.0, z0 = 0.0;
+  double yBase = 0.0;
+  double xEnd = 0.0;
+  double hT = 0.0;  // text height
+  double hB = 0.0;  // branch text height
+  double tb = 0.0;  // band height
+};
+
+// The text settings of the drawing ("QOR.INI" section DESC) and its two layers: A for titles and junction names,
+// B for everything else of the bands, table, level mark and legend.
+struct ProfileTexts {
+  double height = 2.5, branchHeight = 2.5, width = 0.8, branchWidth = 0.8;  // mm and width factors
+  std::string layerA, layerB;
+  static ProfileTexts Read(const std::string& layerA, const std::string& layerB);
+};
+
+// The legend's rows: shown, and where, once their first text was written.
+struct ProfileLegend {
+  static constexpr int kRows = 10;
+  bool shown[kRows] = {};
+  double y[kRows] = {};
+  void Set(int row, double y);
+};
+
 class CPage1;
 class CPage2;
 class CPage3;
@@ -117,6 +144,9 @@ class CQorCutDlg : public CDialog {
   void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
   // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
   void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
+  void WriteProfileEnds(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
+  void WriteTable(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
+  void WriteLegend(const ProfileFrame& frame, const ProfileTexts& texts, const ProfileLegend& legend);
   // The layer, or the command's layer where it is the product data's default description layer.
   std::string ProfileLayer(const std::string& layer) const;
   // An item's label of kind 0, or of kind 0x100 with `bend`.
