@@ -35,12 +35,6 @@ bool IsApplication(const resbuf_16* node, const char* name) {
   return node->code == 1001 && node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, name);
 }
 
-std::string Number(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // A copy of one entity: the nodes from its group-0 node up to the next one.
 ResbufChain CopyEntity(const resbuf_16* entity) {
   resbuf_16* head = nullptr;
@@ -101,10 +95,10 @@ ResbufChain RewriteCutItem(const CutItem& item) {
 
   const bool enteredAtC = item.entryLetter == 'C' || item.entryLetter == 'c';
   std::vector<std::pair<std::string, std::string>> values;
-  if (enteredAtC) values.emplace_back("_SLOPE_C", Number("%f", item.slope));
-  values.emplace_back("_SLOPE", Number("%f", enteredAtC ? item.readSlope : item.slope));
-  values.emplace_back("_HEIGHT_START", Number("%f", item.startLevel));
-  values.emplace_back("_HEIGHT_END", Number("%f", item.endLevel));
+  if (enteredAtC) values.emplace_back("_SLOPE_C", FormattedNumber("%f", item.slope));
+  values.emplace_back("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
+  values.emplace_back("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
+  values.emplace_back("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
   values.emplace_back("_FIXED_LO", item.fixedLow ? "1" : "0");
   values.emplace_back("_FIXED_HI", item.fixedHigh ? "1" : "0");
   for (const auto& [key, value] : values) {
@@ -176,6 +170,7 @@ int CQorCutDlg::DrawProfile() {
     ProfileLegend legend;
     if (items.tableRowMask != 0) {
       WriteLine(texts.layerB.c_str(), {x0, frame.yBase, z0}, {frame.xEnd, frame.yBase, z0}, descriptionColour);
+      WriteColumns(frame, texts, legend);
       if (page3_->Checked(CPage3::kTitleOn) || page3_->Checked(CPage3::kStation)) {
         WriteProfileEnds(frame, texts, legend);
       }
@@ -235,7 +230,10 @@ void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, 
       append(ResbufNewPoint(1010, Minus(connector.direction, entry.point)));
     }
   }
-  append(CopyResbufs(item.derivedData.get()));
+  // The item data: the extended data of the item's data chain (a replacement's chain also holds its entities).
+  const resbuf_16* data = item.derivedData.get();
+  while (data != nullptr && data->code != 1001) data = data->next;
+  append(CopyResbufs(data));
   host.alt_entmake_txt(reference.get(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "cut/settings_file.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ std::string CQorCutDlg::FormatSlope(int index, double) {
   if (item == nullptr) return {};
   auto format = [&](double value) {
     if (page3_ != nullptr && page3_->m_hWnd != nullptr) return page3_->FormatNumber(value, 2);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return std::string(text);
+    return FormattedNumber("%.3f", value);
   };
   const int kind = item->bounceGroupCode & kLevelKind;
   if (kind == 0) return format(GetLabelLevel(*item, items.baseLevel));

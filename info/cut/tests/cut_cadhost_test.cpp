@@ -56,6 +56,18 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   EXPECT_NE(run.out.find("_SLOPE_C -84.852814 _SLOPE 3.000000"), std::string::npos)
       << "the junction entered through C gets both slopes";
   EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
+  // The profile's blocks hold the symbols without their construction entities.
+  const std::string written = temp_.Read("out.dxf");
+  const std::size_t section = written.find("\r\nBLOCKS\r\n");
+  const std::size_t sectionEnd = written.find("ENDSEC", section);
+  int blocks = 0;
+  for (std::size_t at = written.find("\r\n  2\r\n*UZBJ", section); at < sectionEnd;
+       at = written.find("\r\n  2\r\n*UZBJ", at + 1)) {
+    const std::string block = written.substr(at, written.find("ENDBLK", at) - at);
+    ++blocks;
+    EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
+  }
+  EXPECT_GE(blocks, 5);
   ExpectAudited();
 }
 

@@ -3,6 +3,7 @@
 // leave in "QOR.INI" and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -611,6 +612,41 @@ TEST_F(CutWindowTest, TheTableWritesARunForEachMaterialAndTheLegend) {
                                                     "Total length [m]"}));
   theModuleContext.alt_entmake_txt = savedMake;
   theModuleContext.alt_blkmake = savedBlock;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, PipeInvertTextsRelativeOrFromTheAbsoluteLevel) {
+  CountingCutDlg& dialog = Open({1.0, 1.0});
+  dialog.items.baseLevel = 100.0;
+  dialog.items.tableRowMask = 1;
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.slope = 2.0 + i;
+    item.startLevel = -0.1 * i;
+    item.endLevel = -0.1 * i - 0.1;
+    item.endStation = 1000.0 * (i + 1);
+  }
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  Tick(CPage3::kPipeInvert, true);
+  auto written = [&](const std::string& text) {
+    return std::find(writtenTexts.begin(), writtenTexts.end(), text) != writtenTexts.end();
+  };
+  Tick(CPage3::kRelative, true);
+  Tick(CPage3::kAbsolute, false);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(written("99.900")) << "the second item's start, as the level";
+  Tick(CPage3::kRelative, false);
+  Tick(CPage3::kAbsolute, true);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(written("-102.400")) << "-2.500 less the level as shown";
+  EXPECT_FALSE(written("99.900"));
+  theModuleContext.alt_entmake_txt = savedMake;
 }
 
 }  // namespace

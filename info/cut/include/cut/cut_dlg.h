@@ -144,6 +144,7 @@ class CQorCutDlg : public CDialog {
   void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
   // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
   void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
+  void WriteColumns(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
   void WriteProfileEnds(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
   void WriteTable(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
   void WriteLegend(const ProfileFrame& frame, const ProfileTexts& texts, const ProfileLegend& legend);
