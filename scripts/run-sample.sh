@@ -44,3 +44,18 @@ echo "=== cadhost --script samples/scripts/describe-item.txt samples/drawings/in
   "QOR_INFO.crx QOR_DESC V 1000 50"
 "$bin/cadhost" --profile "$out/info-profile" --script samples/scripts/describe-item.txt \
   -o "$out/described.dxf" samples/drawings/info-sample.dxf QOR_INFO.crx QOR_DESC V 1000 50
+
+# The info module's sewer profile cut on the sewer sample: QOR_CUT on the picked POINT and sewer line, confirmed as
+# it stands (the sewer items are written back with their levels, slopes and fixed-level flags, the POINT goes), then
+# QOR_CUT_NEWENTRY, which asks for the insertion point and the items and runs the cut until a prompt is cancelled.
+echo
+echo "=== cadhost --script samples/scripts/sewer-cut.txt samples/drawings/sewer-sample.dxf" \
+  "QOR_INFO.crx QOR_CUT Z 1000 50 KAN"
+cp -r samples/profile "$out/cut-profile"
+"$bin/cadhost" --profile "$out/cut-profile" --script samples/scripts/sewer-cut.txt -o "$out/sewer-cut.dxf" \
+  samples/drawings/sewer-sample.dxf QOR_INFO.crx QOR_CUT Z 1000 50 KAN
+echo
+echo "=== cadhost --script samples/scripts/sewer-cut-new-entry.txt samples/drawings/sewer-sample.dxf" \
+  "QOR_INFO.crx QOR_CUT_NEWENTRY"
+"$bin/cadhost" --profile "$out/cut-profile" --script samples/scripts/sewer-cut-new-entry.txt \
+  -o "$out/sewer-cut-new-entry.dxf" samples/drawings/sewer-sample.dxf QOR_INFO.crx QOR_CUT_NEWENTRY

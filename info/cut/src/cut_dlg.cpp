@@ -319,10 +319,6 @@ void CQorCutDlg::SaveSettings() {
   SavePlacement(true);
 }
 
-void CQorCutDlg::SetUpPreview() {}
-
-void CQorCutDlg::BuildPreview(int, int) {}
-
 void CQorCutDlg::OnOK() {
   ApplyPage(tabs_.GetCurSel());
   BuildPreview(1, 0);

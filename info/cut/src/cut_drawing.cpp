@@ -1,5 +1,7 @@
 #include "cut/cut_drawing.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -8,6 +10,11 @@
 #include "cut/cut_dlg.h"
 #include "cut/cut_item.h"
 #include "info/entity_chain.h"
+#include "cut/cut_pages.h"
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_file.h"
+#include "info/text_writer.h"
+#include "info/item_data.h"
 #include "info/module_context.h"
 #include "win/codepage.h"
 #include "win/window.h"
@@ -28,11 +35,30 @@ bool IsApplication(const resbuf_16* node, const char* name) {
   return node->code == 1001 && node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, name);
 }
 
-std::string Number(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
+// A copy of one entity: the nodes from its group-0 node up to the next one.
+ResbufChain CopyEntity(const resbuf_16* entity) {
+  resbuf_16* head = nullptr;
+  resbuf_16** tail = &head;
+  for (const resbuf_16* node = entity; node != nullptr && (node == entity || node->code != 0); node = node->next) {
+    resbuf_16* copy = CopyResbufChain(node, false, true, false);
+    if (copy == nullptr) break;
+    *tail = copy;
+    tail = &copy->next;
+  }
+  return ResbufChain(head);
 }
+
+// The item's plan connector of the first letter found.
+const ItemConnector* PlanConnector(const CutItem& item, std::initializer_list<char> letters) {
+  for (char letter : letters) {
+    if (const ItemConnector* found = ConnectorFind(letter, item.connectors)) return found;
+  }
+  return nullptr;
+}
+
+constexpr const char* kPlusMinus = "\xB1";  // Windows-1250
+
+InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -69,10 +95,10 @@ ResbufChain RewriteCutItem(const CutItem& item) {
 
   const bool enteredAtC = item.entryLetter == 'C' || item.entryLetter == 'c';
   std::vector<std::pair<std::string, std::string>> values;
-  if (enteredAtC) values.emplace_back("_SLOPE_C", Number("%f", item.slope));
-  values.emplace_back("_SLOPE", Number("%f", enteredAtC ? item.readSlope : item.slope));
-  values.emplace_back("_HEIGHT_START", Number("%f", item.startLevel));
-  values.emplace_back("_HEIGHT_END", Number("%f", item.endLevel));
+  if (enteredAtC) values.emplace_back("_SLOPE_C", FormattedNumber("%f", item.slope));
+  values.emplace_back("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
+  values.emplace_back("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
+  values.emplace_back("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
   values.emplace_back("_FIXED_LO", item.fixedLow ? "1" : "0");
   values.emplace_back("_FIXED_HI", item.fixedHigh ? "1" : "0");
   for (const auto& [key, value] : values) {
@@ -112,16 +138,157 @@ int CQorCutDlg::DrawProfile() {
     if (chain != nullptr && host.alt_entmake_txt != nullptr) host.alt_entmake_txt(chain, 0);
   };
   write(profileMarker.get());
+  const double units = host.units;
+  const bool firstOrientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
+  double startStation = 0.0;
+  std::vector<double> strip;
   for (int i = 0; i < items.Count(); ++i) {
     const CutItem& item = *items.At(i);
-    if (item.IsReplacement()) continue;
-    ResbufChain rewritten = RewriteCutItem(item);
-    if (rewritten == nullptr) continue;
-    write(planMarker.get());
-    write(rewritten.get());
-    write(profileMarker.get());
+    const InfoPoint start{x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0};
+    const InfoPoint end{x0 + units * item.endStation * 0.001, y0 + units * item.endLevel, z0};
+    AppendStripValues(item, start, end, strip);
+    if (!item.IsReplacement()) {
+      if (ResbufChain rewritten = RewriteCutItem(item)) {
+        write(planMarker.get());
+        write(rewritten.get());
+        write(profileMarker.get());
+      }
+    }
+    WriteProfileBlock(item, start, firstOrientation);
+    startStation = item.endStation;
+  }
+  if (page3_ != nullptr && page3_->m_hWnd != nullptr && items.Count() > 0) {
+    const ProfileTexts texts = ProfileTexts::Read(ProfileLayer(ReadKey(kDescLayerBranch)),
+                                                  ProfileLayer(page3_->LayerText().substr(0, 127)));
+    const double k = units * host.scale * 0.001;
+    ProfileFrame frame{x0, y0, z0};
+    frame.yBase = y0 - units * height2;
+    frame.xEnd = x0 + units * items.At(items.Count() - 1)->endStation * 0.001;
+    frame.hT = k * texts.height;
+    frame.hB = k * texts.branchHeight;
+    frame.tb = page3_->GetTableSpace() * 0.001 * units * host.scale;
+    ProfileLegend legend;
+    if (items.tableRowMask != 0) {
+      WriteLine(texts.layerB.c_str(), {x0, frame.yBase, z0}, {frame.xEnd, frame.yBase, z0}, descriptionColour);
+      WriteColumns(frame, texts, legend);
+      if (page3_->Checked(CPage3::kTitleOn) || page3_->Checked(CPage3::kStation)) {
+        WriteProfileEnds(frame, texts, legend);
+      }
+      WriteTable(frame, texts, legend);
+    }
+    if (page3_->Checked(CPage3::kAltitude)) WriteLevelMark(items.startPoint, firstOrientation);
+    if (page3_->Checked(CPage3::kLegend)) WriteLegend(frame, texts, legend);
   }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
+  if (host.PAINT_STRIP_FOUNDATION != nullptr) {
+    if (host.DXF_HEADER_BIN != nullptr) host.DXF_HEADER_BIN();
+    if (host.alt_entmake_bin != nullptr) host.alt_entmake_bin(profileMarker.get(), 0);
+    host.PAINT_STRIP_FOUNDATION(strip.data(), static_cast<int>(strip.size()), items.At(0)->startLevel, 1);
+    if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(1);
+  }
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   return 0;
+}
+
+void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation) {
+  ModuleContext& host = theModuleContext;
+  if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  ItemConnector entry;
+  const bool hasEntry = ConnectorCopyByLetter(item.definitionConnectors, entry, item.entryLetter) >= 0;
+  const InfoPoint base = hasEntry ? entry.point : InfoPoint{};
+  host.alt_blkmake(0, name, 1, base.x, base.y, base.z);
+  const resbuf_16* cursor = item.definition.get();
+  while (cursor != nullptr && cursor->code != 0) cursor = cursor->next;
+  while (cursor != nullptr) {
+    const resbuf_16* entity = cursor;
+    do cursor = cursor->next;
+    while (cursor != nullptr && cursor->code != 0);
+    if (IsOnDefpoints(entity)) continue;
+    if (ResbufChain copy = CopyEntity(entity)) host.alt_blkmake(1, copy.get());
+  }
+  host.alt_blkmake(2, name);
+
+  const double units = host.units;
+  const double mirrored = (item.typeFlags & 0x80) != 0 && firstOrientation ? -1.0 : 1.0;
+  const double scale = units * item.mirror * 0.001;
+  ResbufChain reference(MakeInsertChain(name, item.layer.c_str(), start, scale * mirrored, std::fabs(scale),
+                                        std::fabs(scale), item.rotation));
+  if (reference == nullptr) return;
+  resbuf_16* tail = ResbufChainEnd(reference.get());
+  auto append = [&](resbuf_16* node) {
+    if (node == nullptr) return;
+    tail->next = node;
+    tail = ResbufChainEnd(node);
+  };
+  if (hasEntry && !item.definitionConnectors.empty()) {
+    append(ResbufNewString(1001, "QOR_INSPT"));
+    append(ResbufNewInt(1070, item.definitionChoice));
+    for (const ItemConnector& connector : item.definitionConnectors) {
+      append(ResbufNewPoint(1010, Minus(connector.point, entry.point)));
+      append(ResbufNewPoint(1010, Minus(connector.direction, entry.point)));
+    }
+  }
+  // The item data: the extended data of the item's data chain (a replacement's chain also holds its entities).
+  const resbuf_16* data = item.derivedData.get();
+  while (data != nullptr && data->code != 1001) data = data->next;
+  append(CopyResbufs(data));
+  host.alt_entmake_txt(reference.get(), 0);
+}
+
+void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip) {
+  const ItemConnector* a = PlanConnector(item, {'A', 'a'});
+  const ItemConnector* entry = PlanConnector(item, {item.entryLetter, 'B', 'b', 'C', 'c'});
+  if (a == nullptr || entry == nullptr) return;
+  strip.insert(strip.end(), {entry->point.x, entry->point.y, start.x, start.y, a->point.x, a->point.y, end.x, end.y});
+}
+
+std::string CQorCutDlg::ProfileLayer(const std::string& layer) const {
+  // The default description layer of the product data stands for the command's layer.
+  const std::string standard = QorSetDat().Text("DESC_LAYERS", "0", "POP1", 256);
+  return layer == standard ? layerName : layer;
+}
+
+void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation) {
+  ModuleContext& host = theModuleContext;
+  if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr || page3_ == nullptr) return;
+  const double base = ParseNumber(page3_->Text(CPage3::kHeight1).c_str());
+  std::string text = page3_->FormatNumber(base, 2);
+  if (base > 0) {
+    text = "+" + text;
+  } else if (base == 0) {
+    text = kPlusMinus + text;
+  }
+  if (page3_->Checked(CPage3::kAbsolute)) {
+    text += "=" + page3_->FormatNumber(ParseNumber(page3_->Text(CPage3::kAbsoluteLevel).c_str()), 2);
+  }
+  const std::string layer = ProfileLayer(page3_->LayerText().substr(0, 127));
+  const double size = host.units * host.scale;
+  const double o = (firstOrientation ? -1.0 : 1.0) * size;
+  const InfoPoint left{start.x - 0.02 * o, start.y, start.z};
+  const InfoPoint right{start.x - 0.01 * o, start.y, start.z};
+  const InfoPoint middle{(left.x + right.x) / 2, start.y, start.z};
+
+  char name[32];
+  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  host.alt_blkmake(0, name, 1, 0.0, 0.0, 0.0);
+  const double n = static_cast<double>(text.size());
+  const InfoPoint marks[][2] = {{{0, 0, 0}, {0, 1, 0}},
+                                {{0.27 * n, 1, 0}, {0, 1, 0}},
+                                {{0, 0, 0}, {-0.3, 0.3, 0}},
+                                {{0.3, 0.3, 0}, {-0.3, 0.3, 0}}};
+  for (const auto& [from, to] : marks) {
+    if (ResbufChain line{MakeLineChain(layer.c_str(), from, to, descriptionColour)}) host.alt_blkmake(1, line.get());
+  }
+  host.alt_blkmake(2, name);
+  const double scale = size * 0.005;
+  if (ResbufChain reference{MakeInsertChain(name, layer.c_str(), middle, scale, scale, scale, 0.0)}) {
+    host.alt_entmake_txt(reference.get(), 0);
+  }
+  WriteLine(layer.c_str(), left, right, descriptionColour);
+  const double height = ParseNumber(ReadKey(kDescHeight).c_str());
+  const double width = ParseNumber(QorIni().Text("DESC", "SCFACTOR", "0.8").c_str());
+  WriteText(layer.c_str(), text.c_str(), {middle.x, start.y + size * 0.0055, start.z}, 0.0, height * 0.001, width, 0,
+            0.0, nullptr, -1, false);
 }

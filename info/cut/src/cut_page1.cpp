@@ -5,6 +5,7 @@
 #include "cut/context_help.h"
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "cut/settings_file.h"
 #include "cut/settings_history.h"
 #include "info/item_data.h"
 
@@ -16,12 +17,6 @@ constexpr int kAnchoredRight = 3004;
 
 // The window that had the focus before the mouse came over the preview; one for the module.
 HWND focusBeforePreview = nullptr;
-
-std::string Fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ BOOL CPage1::OnInitDialog() {
   for (int id : {kPlan, kProfile, kAnchoredRight}) layout_.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
   layout_.CaptureInitialSize(this);
   LoadSettingsHistories({{&ruler_, kRulerHistory}}, kCutHistoryKey);
-  SetDlgItemText(kRuler, Fixed3(window_ != nullptr ? window_->rulerLevel : 0.0).c_str());
+  SetDlgItemText(kRuler, FormattedNumber("%.3f", window_ != nullptr ? window_->rulerLevel : 0.0).c_str());
   CheckRadioButton(kPlan, kProfile, kProfile);
   return TRUE;
 }
@@ -86,7 +81,7 @@ void CPage1::OnRulerKillFocus() { TakeRuler(); }
 void CPage1::TakeRuler() {
   CString text;
   GetDlgItemText(kRuler, text);
-  const std::string shown = Fixed3(std::atof(text));
+  const std::string shown = FormattedNumber("%.3f", std::atof(text));
   SetDlgItemText(kRuler, shown.c_str());
   ruler_.InsertFirst(shown.c_str(), 0);
   if (window_ != nullptr) {

@@ -4,6 +4,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "cut/settings_file.h"
 #include "cut/settings_lists.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
@@ -38,12 +39,6 @@ class CutRow : public EditListCell {
   explicit CutRow(CutItem* item) : item(item) {}
   CutItem* item;  // borrowed from the cut window's items
 };
-
-std::string Fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
 
 std::string ItemValue(const CutItem& item, int keyString) {
   std::string value;
@@ -98,10 +93,10 @@ void CPage2::AddRows() {
     list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(record.release()));
     list_.SetItemText(row, 1, ItemValue(item, kLabelKey).c_str());
     list_.SetItemText(row, 2, ItemValue(item, kSizeKey).c_str());
-    list_.SetItemText(row, 3, Fixed3(item.length).c_str());
-    list_.SetItemText(row, 4, Fixed3(item.startLevel + items.baseLevel).c_str());
-    list_.SetItemText(row, 5, Fixed3(item.endLevel + items.baseLevel).c_str());
-    list_.SetItemText(row, 6, IsVertical(item) ? "" : Fixed3(item.slope).c_str());
+    list_.SetItemText(row, 3, FormattedNumber("%.3f", item.length).c_str());
+    list_.SetItemText(row, 4, FormattedNumber("%.3f", item.startLevel + items.baseLevel).c_str());
+    list_.SetItemText(row, 5, FormattedNumber("%.3f", item.endLevel + items.baseLevel).c_str());
+    list_.SetItemText(row, 6, IsVertical(item) ? "" : FormattedNumber("%.3f", item.slope).c_str());
     list_.SetItemText(row, kStartColumn, "0");
     list_.SetItemText(row, kEndColumn, "0");
     if (window_->page3() != nullptr && window_->page3()->m_hWnd != nullptr) {
@@ -109,6 +104,11 @@ void CPage2::AddRows() {
       if (item.fixedHigh) SetFixed(row, kEnd, 1);
     }
   }
+}
+
+void CPage2::Refill() {
+  list_.DeleteAllItems();
+  AddRows();
 }
 
 bool CPage2::IsFixed(int row, int end) {
@@ -156,9 +156,9 @@ void CPage2::RefreshLevels() {
     auto* record = reinterpret_cast<CutRow*>(list_.GetItemData(row));
     if (record == nullptr) continue;
     const CutItem& item = *record->item;
-    list_.SetItemText(row, 4, Fixed3(item.startLevel + base).c_str());
-    list_.SetItemText(row, 5, Fixed3(item.endLevel + base).c_str());
-    if (!IsVertical(item)) list_.SetItemText(row, 6, Fixed3(item.slope).c_str());
+    list_.SetItemText(row, 4, FormattedNumber("%.3f", item.startLevel + base).c_str());
+    list_.SetItemText(row, 5, FormattedNumber("%.3f", item.endLevel + base).c_str());
+    if (!IsVertical(item)) list_.SetItemText(row, 6, FormattedNumber("%.3f", item.slope).c_str());
     if (item.fixedLow) SetFixed(row, kStart, 1);
     if (item.fixedHigh) SetFixed(row, kEnd, 1);
   }
@@ -248,7 +248,7 @@ void CPage2::TakeEdit(int column, int row) {
   items.ComputeLevels(items.IndexOf(&item), kind, 0);
   RefreshLevels();
   window_->dirty = CQorCutDlg::kRebuild;
-  list_.SetItemText(row, column, Fixed3(after).c_str());
+  list_.SetItemText(row, column, FormattedNumber("%.3f", after).c_str());
 }
 
 BOOL CPage2::PreTranslateMessage(MSG* pMsg) {

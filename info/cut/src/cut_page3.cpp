@@ -47,12 +47,6 @@ constexpr HelpContextRange kHelp[] = {
     {5015, 5015, 84}, {5016, 5016, 85}, {5022, 5022, 87},
 };
 
-std::string Formatted(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPage3, CPropertyPage)
@@ -275,13 +269,13 @@ void CPage3::LeaveBox(int id) {
     return;
   }
   if (id == kTableSpace) {
-    SetDlgItemText(id, Formatted("%.1f", std::atof(Text(id).c_str())).c_str());
+    SetDlgItemText(id, FormattedNumber("%.1f", std::atof(Text(id).c_str())).c_str());
     MarkDirty(CQorCutDlg::kRebuild);
     return;
   }
   for (const NumberBox& box : kNumberBoxes) {
     if (box.id != id) continue;
-    const std::string shown = Formatted("%.3f", std::atof(Text(id).c_str()));
+    const std::string shown = FormattedNumber("%.3f", std::atof(Text(id).c_str()));
     SetDlgItemText(id, shown.c_str());
     heightBox(id).InsertFirst(shown.c_str(), 0);
     SaveSettingsHistories({{&heightBox(id), box.history}}, kHistoryEntries, kCutHistoryKey);

@@ -19,12 +19,6 @@ constexpr int kLengthAdd = 3009;
 constexpr HelpContextRange kHelp[] = {{1008, 1008, 30}, {3001, 3001, 30}, {3004, 3008, 30},
                                       {3009, 3009, 31}, {3015, 3015, 31}, {5021, 5021, 31}};
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPage02, CPropertyPage)
@@ -57,7 +51,7 @@ BOOL CPage02::OnInitDialog() {
   parts.Split(QorSetDat().Text("BUDGET", "DefLengthAdd", "0", 255).c_str(), ",");
   for (int i = 0; i < parts.GetSize(); ++i) Box(kLengthAdd)->AddString(parts[i]);
   const double factor = ParseNumber(ReadKey(kBudgetLengthAdd).c_str());
-  SetDlgItemText(kLengthAdd, Format("%.0f", (factor - 1.0) * 100.0).c_str());
+  SetDlgItemText(kLengthAdd, FormattedNumber("%.0f", (factor - 1.0) * 100.0).c_str());
   return TRUE;
 }
 
@@ -106,6 +100,6 @@ void CPage02::Save() {
   GetDlgItemText(3007, text);
   WriteKey(kBudgetOtherRound, static_cast<const char*>(text));
   GetDlgItemText(kLengthAdd, text);
-  WriteKey(kBudgetLengthAdd, Format("%.2f", ParseNumber(text) * 0.01 + 1.0));
+  WriteKey(kBudgetLengthAdd, FormattedNumber("%.2f", ParseNumber(text) * 0.01 + 1.0));
   SaveSettingsHistories({{Box(3001), "P2Combo1"}, {Box(3005), "P2Combo2"}, {Box(3007), "P2Combo3"}}, 4);
 }

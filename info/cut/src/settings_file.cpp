@@ -26,8 +26,10 @@ SettingsFile QorSetDat() { return SettingsFile(theModuleContext.setPath); }
 
 double AtofNumber(const std::string& text) { return qor::route::TextToDouble(text.substr(0, text.find(','))); }
 
-std::string OneDecimal(double value) {
+std::string FormattedNumber(const char* format, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  std::snprintf(text, sizeof text, format, value);
   return text;
 }
+
+std::string OneDecimal(double value) { return FormattedNumber("%.1f", value); }

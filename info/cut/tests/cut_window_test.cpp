@@ -3,7 +3,10 @@
 // leave in "QOR.INI" and the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "settings_fixture.h"
 #include "sewer_fixture.h"
@@ -357,6 +361,292 @@ TEST_F(CutWindowTest, OkWritesTheSettingsAndCancelNothing) {
   const std::string data = qor::test::SourceDir() + "/info/cut/tests/data/";
   EXPECT_EQ(IniBytes(), profile_.folder().Read(data + "cut-ok.ini"));
   EXPECT_EQ(RegistryBytes(), profile_.folder().Read(data + "cut-ok.reg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ItemLabels) {
+  CountingCutDlg& dialog = Open({1.0, 1.0, 1.0, 1.0, 1.0});
+  auto item = [&](int i) -> CutItem& { return *dialog.items.At(i); };
+  for (int i = 0; i < 5; ++i) {
+    item(i).shortText = "K" + std::to_string(i + 1);
+    item(i).nameText = "DN150";
+  }
+  item(1).bounceGroupCode = 0x100;
+  item(1).bounceGroupCount = 2;
+  item(1).bendAngle = 44.6;
+  item(1).bounceCode = 2;
+  item(2).bounceCode = 2;
+  item(3).bounceGroupCode = 0x200;
+  item(4).bounceGroupCode = 0x300;
+  Tick(CPage3::kSigns, false);
+  struct Row {
+    int index;
+    const char* label;
+  };
+  const Row rows[] = {{0, "DN150"}, {1, "2xDN150-45\xB0"}, {3, "2xDN150-45\xB0"}, {4, ""}, {7, ""}};
+  for (const Row& row : rows) EXPECT_EQ(dialog.FormatStation(row.index), row.label) << row.index;
+  Tick(CPage3::kSigns, true);
+  EXPECT_EQ(dialog.FormatStation(0), "K1 DN150");
+  EXPECT_EQ(dialog.FormatStation(3), "K2 2xDN150-45\xB0") << "the first item of the run before";
+  item(1).bendAngle = 135.0;
+  EXPECT_EQ(dialog.FormatStation(1), "K2 2xDN150-45\xB0") << "above 90 degrees, 90 less";
+  item(2).bounceCode = 0;
+  EXPECT_EQ(dialog.FormatStation(3), "") << "no run before";
+}
+
+TEST_F(CutWindowTest, LevelLabels) {
+  CountingCutDlg& dialog = Open({1.0, 1.0, 1.0, 1.0});
+  dialog.items.baseLevel = 100.0;
+  for (int i = 0; i < 4; ++i) {
+    dialog.items.At(i)->startLevel = -0.1 * i;
+    dialog.items.At(i)->endLevel = -0.1 * i - 0.05;
+  }
+  dialog.items.At(1)->bounceGroupCode = 2;
+  EXPECT_EQ(dialog.FormatSlope(0, 0.0), "100.000") << "start level";
+  EXPECT_EQ(dialog.FormatSlope(1, 0.0), "99.850") << "label flag 2: end level";
+  EXPECT_EQ(dialog.FormatSlope(3, 0.0), "99.650") << "the last item: end level";
+  dialog.items.At(1)->bounceCode = 5;
+  dialog.items.At(2)->bounceCode = 5;
+  dialog.items.At(2)->bounceGroupCode = 0x1000;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  EXPECT_EQ(dialog.FormatSlope(2, 0.0), "-0.100/-0.250") << "the run's start and end, without the base level";
+  Tick(CPage3::kOrientation0, true);
+  Tick(CPage3::kOrientation1, false);
+  EXPECT_EQ(dialog.FormatSlope(2, 0.0), "-0.250/-0.100");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<double> paintedStrip;
+double paintedLevel = 0.0;
+int PaintStrip(double* values, int count, double level, int flag) {
+  paintedStrip.assign(values, values + count);
+  paintedLevel = level;
+  return flag;
+}
+
+TEST_F(CutWindowTest, TheStripPainterGetsEightValuesPerItem) {
+  CountingCutDlg& dialog = Open({1.0, 2.0, 1.0});
+  theModuleContext.units = 1000;
+  dialog.items.startPoint = {100.0, 200.0, 0.0};
+  for (int i = 0; i < 3; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.entryLetter = 'B';
+    item.startLevel = -0.1 * i;
+    item.endLevel = -0.1 * i - 0.1;
+    item.endStation = 1000.0 * (i + 1);
+    if (i == 1) continue;  // no plan connections: no values
+    ItemConnector a;
+    a.letter = 'A';
+    a.point = {10.0 * i, 1.0, 0.0};
+    ItemConnector b;
+    b.letter = 'b';
+    b.point = {10.0 * i + 5, 2.0, 0.0};
+    item.connectors = {a, b};
+  }
+  const auto saved = theModuleContext.PAINT_STRIP_FOUNDATION;
+  theModuleContext.PAINT_STRIP_FOUNDATION = &PaintStrip;
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+  theModuleContext.PAINT_STRIP_FOUNDATION = saved;
+  const std::vector<double> expected = {5, 2, 100, 200, 0, 1, 1100, 100,  // the first item
+                                        25, 2, 2100, 0, 20, 1, 3100, -100};  // the third
+  ASSERT_EQ(paintedStrip.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(paintedStrip[i], expected[i], 1e-9) << i;
+  EXPECT_EQ(paintedLevel, 0.0);
+  dialog.items.currentIndex = 3;
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), -1) << "no item in the profile";
+}
+
+}  // namespace
+
+namespace {
+
+ItemConnector Symbol(char letter, InfoPoint at, double angle) {
+  ItemConnector connector;
+  connector.letter = letter;
+  connector.point = at;
+  connector.direction = {at.x + std::cos(angle), at.y + std::sin(angle), 0.0};
+  return connector;
+}
+
+TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
+  CountingCutDlg& dialog = Open({3.0, 0.25});
+  CutItem& pipe = *dialog.items.At(0);
+  CutItem& bend = *dialog.items.At(1);
+  const double pi = std::numbers::pi;
+  pipe.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {3000, 0, 0}, 0.0)};
+  pipe.entryLetter = 'B';
+  pipe.slope = 0.0;
+  bend.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {176.7767, 73.2233, 0}, pi / 4)};
+  bend.entryLetter = 'B';
+  bend.bend = 1;
+  struct Row {
+    bool firstOrientation;
+    double pipeRotation, pipeEnd, bendRotation, bendMirror, bendEnd, bendDrop;
+  };
+  // The first orientation turns the pipe by 2π instead of π and the bend's turn the other way round.
+  const Row rows[] = {
+      {false, pi, 3000.0, 3 * pi / 4, 1.0, 3176.7767, 73.2233},
+      {true, 2 * pi, -3000.0, -3 * pi / 4, -1.0, -3176.7767, 73.2233},
+  };
+  for (const Row& row : rows) {
+    Tick(CPage3::kOrientation0, row.firstOrientation);
+    Tick(CPage3::kOrientation1, !row.firstOrientation);
+    dialog.CQorCutDlg::BuildPreview(1, 0);
+    EXPECT_NEAR(pipe.rotation, row.pipeRotation, 1e-9) << row.firstOrientation;
+    EXPECT_EQ(pipe.mirror, 1.0);
+    EXPECT_NEAR(pipe.endStation, row.pipeEnd, 1e-9);
+    EXPECT_NEAR(pipe.labelAnchorX, row.pipeEnd / 2, 1e-9) << "the middle of the item";
+    EXPECT_NEAR(pipe.labelHeight, -100.0, 1e-9);
+    EXPECT_NEAR(bend.rotation, row.bendRotation, 1e-9);
+    EXPECT_NEAR(bend.mirror, row.bendMirror, 1e-9);
+    EXPECT_NEAR(bend.endStation, row.bendEnd, 1e-4);
+    EXPECT_NEAR(bend.slope, row.bendDrop, 1e-4) << "the bend's drop";
+    EXPECT_EQ(dialog.dirty, 0);
+  }
+  // A bounce run turns by the sign of its reference's x scale instead.
+  const ResbufChain mirrored = cut_test::Pipe({0, 0, 0});
+  ResbufChain scaled(ResbufNewReal(41, -1.0));
+  scaled->next = CopyResbufs(mirrored.get()->next);
+  bend.entityData = scaled.get();
+  bend.bounceCode = 2;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  EXPECT_EQ(bend.mirror, -1.0) << "a negative x scale turns it where the bend does not";
+  bend.entityData = nullptr;
+
+  // Nothing from the first profile index on: nothing is laid out.
+  pipe.endStation = 7.0;
+  dialog.items.currentIndex = 2;
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  EXPECT_EQ(pipe.endStation, 7.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> writtenTexts;
+int blockSteps = 0;
+int RecordEntity(const resbuf_16* chain, int) {
+  const char* type = ResbufEntityType(chain);
+  if (type != nullptr && std::string(type) == "TEXT") {
+    if (const resbuf_16* text = ResbufFindInEntity(chain, 1)) writtenTexts.emplace_back(text->value.text);
+  }
+  return kHostOk;
+}
+int RecordBlockStep(int, ...) {
+  ++blockSteps;
+  return kHostOk;
+}
+
+TEST_F(CutWindowTest, TheLevelMarkShowsTheBaseLevelWithItsSign) {
+  CountingCutDlg& dialog = Open({1.0});
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  const auto savedBlock = theModuleContext.alt_blkmake;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  theModuleContext.alt_blkmake = &RecordBlockStep;
+  Tick(CPage3::kAltitude, true);
+  struct Row {
+    const char* base;
+    bool absolute;
+    const char* text;
+  };
+  const Row rows[] = {{"0", false, "\xB1" "0.000"}, {"0", true, "\xB1" "0.000=2.500"}, {"1,5", false, "+1.500"},
+                      {"-2", false, "-2.000"}};
+  for (const Row& row : rows) {
+    SetWindowTextA(Option(CPage3::kHeight1), row.base);
+    Tick(CPage3::kAbsolute, row.absolute);
+    writtenTexts.clear();
+    blockSteps = 0;
+    EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+    EXPECT_EQ(writtenTexts, std::vector<std::string>{row.text}) << row.base;
+    EXPECT_EQ(blockSteps, 2 + 6) << "the item's block (no symbol) begun and ended; the mark's with its four lines";
+  }
+  Tick(CPage3::kAltitude, false);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(writtenTexts.empty());
+  theModuleContext.alt_entmake_txt = savedMake;
+  theModuleContext.alt_blkmake = savedBlock;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, TheTableWritesARunForEachMaterialAndTheLegend) {
+  CountingCutDlg& dialog = Open({1.0, 2.0, 3.0, 4.0});
+  const char* materials[] = {"PVC", "PVC", "Stoneware", "PVC"};
+  for (int i = 0; i < 4; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.length = i + 1.0;
+    item.middleText = materials[i];
+    item.endStation = 1000.0 * (i + 1);
+  }
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  const auto savedBlock = theModuleContext.alt_blkmake;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  theModuleContext.alt_blkmake = &RecordBlockStep;
+  Tick(CPage3::kLegend, true);
+  dialog.items.tableRowMask = 0;
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(writtenTexts.empty()) << "without the table: no texts, and an empty legend";
+
+  dialog.items.tableRowMask = 1 + 2 + 8;
+  SendMessageA(Option(CPage3::kTablePrecision), CB_SETCURSEL, 1, 0);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  // The diameter row is one run (no sizes: a blank value writes nothing); the material row three, the last one its
+  // own sum.
+  EXPECT_EQ(writtenTexts, (std::vector<std::string>{"10.0", "3.0", "PVC", "3.0", "Stoneware", "4.0", "PVC",
+                                                    "10.0", "Diameter / length [m]", "Material / length [m]",
+                                                    "Total length [m]"}));
+  theModuleContext.alt_entmake_txt = savedMake;
+  theModuleContext.alt_blkmake = savedBlock;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, PipeInvertTextsRelativeOrFromTheAbsoluteLevel) {
+  CountingCutDlg& dialog = Open({1.0, 1.0});
+  dialog.items.baseLevel = 100.0;
+  dialog.items.tableRowMask = 1;
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.slope = 2.0 + i;
+    item.startLevel = -0.1 * i;
+    item.endLevel = -0.1 * i - 0.1;
+    item.endStation = 1000.0 * (i + 1);
+  }
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  Tick(CPage3::kPipeInvert, true);
+  auto written = [&](const std::string& text) {
+    return std::find(writtenTexts.begin(), writtenTexts.end(), text) != writtenTexts.end();
+  };
+  Tick(CPage3::kRelative, true);
+  Tick(CPage3::kAbsolute, false);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(written("99.900")) << "the second item's start, as the level";
+  Tick(CPage3::kRelative, false);
+  Tick(CPage3::kAbsolute, true);
+  writtenTexts.clear();
+  dialog.CQorCutDlg::DrawProfile();
+  EXPECT_TRUE(written("-102.400")) << "-2.500 less the level as shown";
+  EXPECT_FALSE(written("99.900"));
+  theModuleContext.alt_entmake_txt = savedMake;
 }
 
 }  // namespace

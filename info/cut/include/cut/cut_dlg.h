@@ -21,6 +21,33 @@
 #include "mfc/message_map.h"
 #include "mfc/tab_ctrl.h"
 
+// What the profile drawing measures by (drawing units): the start point, the comparison line, the profile's end,
+// the text heights and the band of station and title texts.
+struct ProfileFrame {
+  double x0 = 0.0, y0 = 0.0, z0 = 0.0;
+  double yBase = 0.0;
+  double xEnd = 0.0;
+  double hT = 0.0;  // text height
+  double hB = 0.0;  // branch text height
+  double tb = 0.0;  // band height
+};
+
+// The text settings of the drawing ("QOR.INI" section DESC) and its two layers: A for titles and junction names,
+// B for everything else of the bands, table, level mark and legend.
+struct ProfileTexts {
+  double height = 2.5, branchHeight = 2.5, width = 0.8, branchWidth = 0.8;  // mm and width factors
+  std::string layerA, layerB;
+  static ProfileTexts Read(const std::string& layerA, const std::string& layerB);
+};
+
+// The legend's rows: shown, and where, once their first text was written.
+struct ProfileLegend {
+  static constexpr int kRows = 10;
+  bool shown[kRows] = {};
+  double y[kRows] = {};
+  void Set(int row, double y);
+};
+
 class CPage1;
 class CPage2;
 class CPage3;
@@ -66,6 +93,15 @@ class CQorCutDlg : public CDialog {
   virtual void BuildPreview(int mode, int fit);
   virtual int DrawProfile();
 
+  // The item's label by its label kind (label flags & 0xF00): its size text, after its name with the options page's
+  // item names ticked; a bend with its count of like items and its angle; after a bounce run, the run's label.
+  std::string FormatStation(int index);
+  // The item's level label by its level-label kind (label flags & 0xF000): its level, or the levels of the bounce
+  // run around it ("start/end", "end/start" in the first orientation). `station` is the label's place (mm).
+  std::string FormatSlope(int index, double station);
+  // The level the item's label shows: its start, its end (label flag 2, or the last item), plus the base level.
+  double GetLabelLevel(const CutItem& item, double baseLevel) const;
+
   CPage1* page1() const { return page1_.get(); }
   CPage2* page2() const { return page2_.get(); }
   CPage3* page3() const { return page3_.get(); }
@@ -104,6 +140,18 @@ class CQorCutDlg : public CDialog {
 
  private:
   CDialog* Page(int index) const;
+  // The item's profile symbol as an anonymous block and its reference at the item's start in the profile.
+  void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
+  // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
+  void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
+  void WriteColumns(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
+  void WriteProfileEnds(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
+  void WriteTable(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
+  void WriteLegend(const ProfileFrame& frame, const ProfileTexts& texts, const ProfileLegend& legend);
+  // The layer, or the command's layer where it is the product data's default description layer.
+  std::string ProfileLayer(const std::string& layer) const;
+  // An item's label of kind 0, or of kind 0x100 with `bend`.
+  std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
   // The table-row mask of the options page's table boxes.
   int TableRowMask() const;

@@ -2,6 +2,9 @@
 // flags in its item data.
 #pragma once
 
+#include <vector>
+
+#include "info/entity_chain.h"
 #include "route/resbuf_chain.h"
 
 struct CutItem;
@@ -12,3 +15,6 @@ ResbufChain StripCutKeys(const resbuf_16* chain);
 // The item's entity (without the host's header node) with its cut keys written anew at the end of its "QOR_DATA"
 // section, before the sections of other applications; empty for an item without an entity.
 ResbufChain RewriteCutItem(const CutItem& item);
+// The foundation strip's eight values of an item, when its plan has its A and its entry connection: the entry's
+// x and y, the profile start, A's x and y, the profile end.
+void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip);

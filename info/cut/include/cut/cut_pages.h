@@ -97,6 +97,8 @@ class CPage2 : public CPropertyPage {
   void SetFixed(int row, int end, int value);
   // Rewrites the levels and slopes of every row and sets the marks of the items' fixed flags.
   void RefreshLevels();
+  // Lists the window's items anew.
+  void Refill();
   // Whether the row's mark is set.
   bool IsFixed(int row, int end);
 

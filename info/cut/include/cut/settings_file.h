@@ -26,5 +26,7 @@ SettingsFile QorSetDat();
 
 // The leading number of the text as C's atof reads it: a comma ends the number.
 double AtofNumber(const std::string& text);
+// The value in a format of one double ("%.3f").
+std::string FormattedNumber(const char* format, double value);
 // "%.1f" of the value.
 std::string OneDecimal(double value);

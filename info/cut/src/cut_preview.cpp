@@ -1,0 +1,198 @@
+// The cut window's preview: the profile laid out item after item (each item's rotation, mirror, exit point, end
+// station and label anchor, which the drawing uses too) and the items' profile symbols shown in page 1's preview.
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cut/cut_dlg.h"
+#include "cut/cut_pages.h"
+#include "info/entity_chain.h"
+#include "info/item_data.h"
+#include "info/plane_geometry.h"
+#include "route/resbuf_chain.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kMenu = 1022;
+constexpr int kDrawLabelAtExit = 0x40;
+constexpr int kLabelAtStart = 1;
+constexpr int kLabelAtEnd = 2;
+constexpr double kAnchorDrop = 100.0;
+
+double Wrapped(double angle) {
+  NormalizeAngle(angle);
+  return angle;
+}
+
+double Real(const resbuf_16* entity, int code, double fallback) {
+  const resbuf_16* node = ResbufFindInEntity(entity, code);
+  return node != nullptr ? node->value.real : fallback;
+}
+
+InfoPoint PointAt(const resbuf_16* node) {
+  return node != nullptr ? InfoPoint{node->value.point[0], node->value.point[1], node->value.point[2]} : InfoPoint{};
+}
+
+Point3D Transformed(const InfoPoint& point, const Matrix4x4& transform) {
+  InfoPoint out;
+  TransformPoint(out, point, transform);
+  return {out.x, out.y, out.z};
+}
+
+bool IsBounceRun(int code) { return code == 2 || code == 5; }
+
+// The x scale of the item's block reference.
+double XScale(const CutItem& item) {
+  const resbuf_16* node = ResbufFindInEntity(item.entityData, 41);
+  return node != nullptr ? node->value.real : 1.0;
+}
+
+// The symbol's entities through the transform, with the part name; entities on "DEFPOINTS" are construction.
+void AddSymbol(PreviewPickWnd& preview, CutItem& item, const Matrix4x4& transform, double rotation, double mirror,
+               int part) {
+  const resbuf_16* cursor = item.definition.get();
+  ResbufSkipToType(cursor);
+  while (cursor != nullptr) {
+    const resbuf_16* entity = cursor;
+    cursor = cursor->next;
+    ResbufSkipToType(cursor);
+    if (IsOnDefpoints(entity)) continue;
+    const char* type = ResbufEntityType(entity);
+    if (type == nullptr) continue;
+    const int colour = GetEntityColor(entity);
+    const std::string kind = type;
+    if (kind == "LINE") {
+      preview.AddLine(Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform),
+                      Transformed(PointAt(ResbufFindInEntity(entity, 11)), transform), colour, part);
+    } else if (kind == "CIRCLE" || kind == "ARC") {
+      const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
+      const double radius = Real(entity, 40, 0.0) * std::fabs(mirror);
+      if (kind == "CIRCLE") {
+        preview.AddCircle(centre, radius, colour, part);
+        if ((item.typeFlags & 0x20) != 0) {
+          item.labelAnchorX = centre.x;
+          item.labelHeight = centre.y - 20.0 - radius;
+        }
+        continue;
+      }
+      const double start = Real(entity, 50, 0.0);
+      const double end = Real(entity, 51, 0.0);
+      if (mirror > 0) {
+        preview.AddArc(centre, radius, start + rotation, end + rotation, colour, part);
+      } else {
+        preview.AddArc(centre, radius, kPi - Wrapped(end - rotation), kPi - Wrapped(start - rotation), colour, part);
+      }
+    } else if (kind == "LWPOLYLINE") {
+      std::vector<std::pair<Point3D, double>> vertices;
+      for (const resbuf_16* node = entity->next; node != nullptr && node->code != 0; node = node->next) {
+        if (node->code == 10) vertices.emplace_back(Transformed(PointAt(node), transform), 0.0);
+        if (node->code == 42 && !vertices.empty()) vertices.back().second = node->value.real;
+      }
+      const resbuf_16* flags = ResbufFindInEntity(entity, 70);
+      const bool closed = flags != nullptr && flags->value.int32 == 1;
+      const std::size_t segments = closed ? vertices.size() : vertices.size() - (vertices.empty() ? 0 : 1);
+      for (std::size_t i = 0; i < segments; ++i) {
+        const auto& [from, bulge] = vertices[i];
+        const Point3D& to = vertices[(i + 1) % vertices.size()].first;
+        if (bulge != 0.0) {
+          preview.AddBulgeArc(from, to, bulge * mirror, colour, part);
+        } else {
+          preview.AddLine(from, to, colour, part);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CQorCutDlg::SetUpPreview() {
+  if (page1_ == nullptr || page1_->m_hWnd == nullptr) return;
+  PreviewPickWnd& preview = page1_->preview();
+  preview.Clear(false);
+  preview.EnableMouseNavigation(true);
+  preview.SetPopupMenu(kMenu, 0);
+  BuildPreview(1, 0);
+  items.ComputeLevels(0, 1, 1);
+  if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();
+  BuildPreview(1, 0);
+  preview.ZoomExtents(true, 1.0);
+}
+
+void CQorCutDlg::BuildPreview(int mode, int fit) {
+  PreviewPickWnd* preview = page1_ != nullptr && page1_->m_hWnd != nullptr ? &page1_->preview() : nullptr;
+  if (preview != nullptr) preview->Clear(false);
+  if (mode != 1) {
+    if (preview != nullptr) preview->ZoomExtents(true, 1.0);
+    return;
+  }
+  dirty = 0;
+  if (items.currentIndex >= items.Count()) return;
+  const int orientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
+  InfoPoint exit{0.0, 0.0, 0.0};
+  double direction = kPi / 2;
+  for (int i = 0; i < items.Count(); ++i) {
+    CutItem& item = *items.At(i);
+    double rotation = 0.0;
+    double mirror = 1.0;
+    ItemConnector a;
+    ItemConnector entry;
+    const bool hasA = ConnectorCopyByLetter(item.definitionConnectors, a, 'A') >= 0;
+    const bool hasEntry = ConnectorCopyByLetter(item.definitionConnectors, entry, item.entryLetter) >= 0;
+    if (hasEntry && item.bend == 0) {
+      rotation = (orientation == 0 ? 0.0 : kPi) - AngleOf(entry.point, entry.direction);
+      if (item.entryLetter != 'A' && item.entryLetter != 'a') rotation += kPi;
+      const double fall = std::atan2(item.slope, 100.0);
+      rotation += orientation == 0 ? -fall : fall;
+      direction = orientation == 0 ? kPi : 0.0;
+    } else if (hasEntry && hasA) {
+      ItemConnector b;
+      const bool hasB = ConnectorCopyByLetter(item.definitionConnectors, b, 'B') >= 0;
+      if (hasB) {
+        const double angleB = AngleOf(b.point, b.direction);
+        const double delta = AngleOf(a.point, a.direction) - angleB;
+        bool turn = (delta < 0 && orientation == 0) || (delta > 0 && orientation == 1);
+        if (IsBounceRun(item.bounceCode)) turn = (XScale(item) < 0) != (orientation == 1);
+        const double before = direction;
+        direction = Wrapped(turn ? direction - delta : direction + delta);
+        if (turn) mirror = -1.0;
+        rotation = turn ? before - (kPi - angleB) : before - angleB;
+      }
+    }
+    Matrix4x4 scaling;
+    Matrix4x4 turning;
+    MatrixScaling(scaling, mirror, 1.0, 1.0);
+    MatrixRotationZ(turning, rotation);
+    Matrix4x4 transform = scaling;
+    transform.Multiply(turning);
+    InfoPoint placedEntry;
+    TransformPoint(placedEntry, hasEntry ? entry.point : InfoPoint{}, transform);
+    Matrix4x4 moving;
+    MatrixTranslation(moving, exit.x - placedEntry.x, exit.y - placedEntry.y, exit.z - placedEntry.z);
+    transform.Multiply(moving);
+    CurrentTransform = transform;
+    item.rotation = rotation;
+    item.mirror = mirror;
+
+    InfoPoint itemExit = exit;
+    if (hasA) TransformPoint(itemExit, a.point, transform);
+    if (item.bend != 0) item.slope = exit.y - itemExit.y;
+    InfoPoint anchor{(exit.x + itemExit.x) / 2, itemExit.y, 0.0};
+    if ((item.typeFlags & kDrawLabelAtExit) != 0) {
+      anchor = itemExit;
+    } else if ((item.bounceGroupCode & kLabelAtStart) != 0) {
+      anchor = exit;
+    } else if ((item.bounceGroupCode & kLabelAtEnd) != 0) {
+      anchor = itemExit;
+    }
+    item.labelAnchorX = anchor.x;
+    item.labelHeight = anchor.y - kAnchorDrop;
+    item.endStation = itemExit.x;
+    exit = itemExit;
+    if (preview != nullptr) AddSymbol(*preview, item, transform, rotation, mirror, i + 1);
+  }
+  if (preview != nullptr && fit != 0) preview->ZoomExtents(true, 1.0);
+}

@@ -1,0 +1,111 @@
+// The cut commands as the host program runs them on the sewer sample: OK rewrites the sewer items and consumes the
+// POINT, Cancel consumes only the POINT, a pick without a POINT warns and allows only Cancel, and the interactive
+// entry runs passes until a prompt is cancelled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ezdxf.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class CutCadHostTest : public ::testing::Test {
+ protected:
+  CutCadHostTest() {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
+                          std::filesystem::copy_options::recursive);
+  }
+  qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command) {
+    std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", script, "-o", temp_ / "out.dxf",
+                                     qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", "QOR_INFO.crx"};
+    args.insert(args.end(), command.begin(), command.end());
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+  }
+  std::string Script(const std::string& name) const { return qor::test::SourceDir() + "/samples/scripts/" + name; }
+  void ExpectAudited() {
+    qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
+    if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+    EXPECT_EQ(audit.report, "");
+  }
+
+  qor::test::TempDir temp_;
+};
+
+const std::vector<std::string> kCut = {"QOR_CUT", "Z", "1000", "50", "KAN"};
+
+TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
+  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them).
+  EXPECT_NE(run.out.find("drawing: 5 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
+  for (const char* handle : {"37", "39", "3F", "45"}) {
+    const std::string line = std::string("  ~ INSERT ") + handle + " ";
+    const std::size_t at = run.out.find(line);
+    ASSERT_NE(at, std::string::npos) << handle << run.out;
+    EXPECT_EQ(run.out.find(line, at + 1), std::string::npos) << "once";
+    const std::string changed = run.out.substr(at, run.out.find('\n', at) - at);
+    EXPECT_NE(changed.find("_HEIGHT_START"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("_FIXED_HI"), std::string::npos) << changed;
+  }
+  EXPECT_NE(run.out.find("_SLOPE_C -84.852814 _SLOPE 3.000000"), std::string::npos)
+      << "the junction entered through C gets both slopes";
+  EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
+  // The profile's blocks hold the symbols without their construction entities.
+  const std::string written = temp_.Read("out.dxf");
+  const std::size_t section = written.find("\r\nBLOCKS\r\n");
+  const std::size_t sectionEnd = written.find("ENDSEC", section);
+  int blocks = 0;
+  for (std::size_t at = written.find("\r\n  2\r\n*UZBJ", section); at < sectionEnd;
+       at = written.find("\r\n  2\r\n*UZBJ", at + 1)) {
+    const std::string block = written.substr(at, written.find("ENDBLK", at) - at);
+    ++blocks;
+    EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
+  }
+  EXPECT_GE(blocks, 5);
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
+  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49\ndialog 5000\n"
+                                                       "click IDCANCEL\n");
+  const qor::test::ProgramRun run = Run(script, kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 1 removed, 0 changed\n  - POINT 32 layer KAN\n"), std::string::npos)
+      << run.out;
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, WithoutAPointOnlyCancelIsPossible) {
+  const std::string script = temp_.Write("no-point.txt", "selected handles 37 39 3F 45\nmessagebox OK\n"
+                                                         "dialog 5000\nclick IDOK\nclick IDCANCEL\n");
+  const qor::test::ProgramRun run = Run(script, kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("messagebox \"Sewer profile\" \"No start point of the profile was picked"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("result: 2"), std::string::npos) << "OK is disabled: " << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+}
+
+TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
+  const qor::test::ProgramRun run = Run(Script("sewer-cut-new-entry.txt"), {"QOR_CUT_NEWENTRY"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("prompt point \"Pick the insertion point of the profile:\" -> 0 -5000\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  dialog 5000 \"Sewer profile\"\n  step click IDOK\n  ended 5000 1\n"
+                         "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("drawing: 5 added, 0 removed, 4 changed"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
+  ExpectAudited();
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// What the profile drawing writes back into the plan: the cut's keys taken out of an item's chain and written anew
+// at the end of its item data, before another application's data.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cut/cut_drawing.h"
+#include "cut/cut_item.h"
+#include "info/entity_chain.h"
+#include "info/item_data.h"
+
+namespace {
+
+ResbufChain Chain(std::initializer_list<std::pair<int, const char*>> nodes) {
+  resbuf_16* head = nullptr;
+  resbuf_16** tail = &head;
+  for (const auto& [code, text] : nodes) {
+    *tail = ResbufNewString(code, text);
+    tail = &(*tail)->next;
+  }
+  return ResbufChain(head);
+}
+
+std::string Texts(const resbuf_16* chain) {
+  std::string out;
+  for (; chain != nullptr; chain = chain->next) out += std::to_string(chain->code) + ":" + chain->value.text + " ";
+  return out;
+}
+
+TEST(CutDrawingTest, StripCutKeysAsATable) {
+  struct Row {
+    const char* name;
+    ResbufChain chain;
+    const char* left;
+  };
+  Row rows[] = {
+      {"every key and its value", Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "_SLOPE"}, {1000, "2"},
+                                         {1000, "_slope_c"}, {1000, "1"}, {1000, "_HEIGHT_START"}, {1000, "0"},
+                                         {1000, "_HEIGHT_END"}, {1000, "0"}, {1000, "_FIXED_LO"}, {1000, "1"},
+                                         {1000, "_Fixed_Hi"}, {1000, "0"}, {1000, "DN"}, {1000, "150"}}),
+       "0:INSERT 1001:QOR_DATA 1000:DN 1000:150 "},
+      {"a key of another group stays", Chain({{1, "_SLOPE"}, {1000, "_SLOPES"}, {1000, "x"}}),
+       "1:_SLOPE 1000:_SLOPES 1000:x "},
+      {"a key at the end without a value", Chain({{1000, "DN"}, {1000, "_SLOPE"}}), "1000:DN "},
+  };
+  for (Row& row : rows) EXPECT_EQ(Texts(StripCutKeys(row.chain.get()).get()), row.left) << row.name;
+  EXPECT_EQ(StripCutKeys(nullptr), nullptr);
+}
+
+TEST(CutDrawingTest, AnItemEnteredThroughCGetsBothSlopesBeforeOtherApplications) {
+  ResbufChain entity = Chain({{0, "INSERT"}, {1001, "QOR_DATA"}, {1000, "ZKA0000-0004"}, {1000, "_SLOPE"},
+                              {1000, "9"}, {1001, "OTHER"}, {1000, "kept"}});
+  CutItem item;
+  item.entity = entity.get();
+  item.entryLetter = 'C';
+  item.slope = 4.0;
+  item.readSlope = 3.0;
+  item.startLevel = -0.5;
+  item.endLevel = -0.25;
+  item.fixedHigh = true;
+  ResbufChain written = RewriteCutItem(item);
+  EXPECT_EQ(Texts(written.get()),
+            "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0004 1000:_SLOPE_C 1000:4.000000 1000:_SLOPE 1000:3.000000 "
+            "1000:_HEIGHT_START 1000:-0.500000 1000:_HEIGHT_END 1000:-0.250000 1000:_FIXED_LO 1000:0 "
+            "1000:_FIXED_HI 1000:1 1001:OTHER 1000:kept ");
+  std::string value;
+  ASSERT_EQ(ItemDataGetValue(written.get(), "_SLOPE_C", value), 1);
+  EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 4.0);
+  ASSERT_EQ(ItemDataGetValue(written.get(), "_SLOPE", value), 1);
+  EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 3.0);
+  CutItem replacement;
+  EXPECT_EQ(RewriteCutItem(replacement), nullptr) << "no entity";
+}
+
+}  // namespace
