@@ -73,5 +73,3 @@ bool CQvDatItemsEvaluate::AddColumnsFrom(const CQvDatItemsEvaluate* other) {
 int CQvDatItemsEvaluate::RunDialog(HWND) { return -1; }
 int CQvDatItemsEvaluate::RunDialog_QOR(HWND) { return -1; }
 int CQvDatItemsEvaluate::RunDialog_Room(HWND) { return -1; }
-int CQvDatItemsEvaluate::callWait(HWND) { return 0; }
-bool CQvDatItemsEvaluate::InputItemsEvaluateDataDlg(HWND) { return false; }
