@@ -220,5 +220,19 @@ TEST_F(MainDialogTest, SettingsFilesAreSavedWithTheirEndingAndChangesMarkedOnce)
   EXPECT_TRUE(evaluate->m_lastTemp.m_saveLast);
 }
 
+TEST_F(MainDialogTest, AddingAnEvaluationFileAddsItsItems) {
+  auto evaluate = Evaluation(T::evalBuildingServices);
+  ASSERT_TRUE(Evaluation(T::evalBuildingServices)->SaveObj((folder_.path() + "/more.itab").c_str()));
+  ASSERT_TRUE(Evaluation(T::evalRooms)->SaveObj((folder_.path() + "/rooms.itab").c_str()));
+  auto& dialog = Make(*evaluate);
+  Script("file \"" + folder_.path() + "/more.itab\"\nfile \"" + folder_.path() + "/rooms.itab\"\n");
+  dialog.SendMessage(WM_COMMAND, 14015, 0);
+  EXPECT_EQ(evaluate->GetTable(0)->GetItemCount(), 2);
+  dialog.SendMessage(WM_COMMAND, 14015, 0);
+  EXPECT_EQ(evaluate->GetTable(0)->GetItemCount(), 2);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "The evaluation in this file is of another kind and cannot be added.");
+}
+
 }  // namespace
 }  // namespace qor::evaluate::ui
