@@ -330,21 +330,23 @@ void CEvaluateDlgBase::OnSaveSettings() {
 
 void CEvaluateDlgBase::OnSettingsChosen() {
   if (m_evaluate == nullptr) return;
-  const int old = m_settingsBox.GetCurSel();
+  const int chosen = m_settingsBox.GetCurSel();
   UpdateData(TRUE);
-  const std::string* data = EntryData(old);
+  const std::string* data = EntryData(chosen);
   if (data == nullptr || (!data->empty() && (*data)[0] == '*')) return;
   std::string path = *data;
   if (path == kBrowseEntry) {
     if (!AskSettingsFile(true, path)) {
-      // The selection returns to the file the settings came from.
+      // The selection returns to where it was: the changed marker when there is one, else the current file.
+      const std::string& current = m_evaluate->m_lastTemp.m_selectedPath;
       for (int i = 0; i < m_settingsBox.GetCount(); ++i) {
         const std::string* entry = EntryData(i);
-        if (entry != nullptr && (*entry == m_evaluate->m_lastTemp.m_selectedPath ||
-                                 *entry == "*" + m_evaluate->m_lastTemp.m_selectedPath)) {
+        if (entry == nullptr) continue;
+        if (*entry == "*" + current) {
           m_settingsBox.SetCurSel(i);
-          if ((*entry)[0] == '*') break;
+          break;
         }
+        if (SamePath(*entry, current)) m_settingsBox.SetCurSel(i);
       }
       return;
     }

@@ -234,5 +234,38 @@ TEST_F(MainDialogTest, AddingAnEvaluationFileAddsItsItems) {
   EXPECT_EQ(driver_.MessageBoxes()[0].text, "The evaluation in this file is of another kind and cannot be added.");
 }
 
+TEST_F(MainDialogTest, TheRoomDialogsNameBoxFollowsTheJoinChoice) {
+  auto evaluate = Evaluation(T::evalRooms);
+  evaluate->GetTable(0)->m_title = "Rooms list";
+  evaluate->m_tabManager.m_name = "Common";
+  auto& dialog = dynamic_cast<CEvaluateRoomMainDlg&>(Make(*evaluate));
+  CPageFormRoom& form = *dialog.m_pageForm;
+  auto text = [](CWnd& page, int id) {
+    CString value;
+    page.GetDlgItemText(id, value);
+    return std::string(value.GetString());
+  };
+  EXPECT_TRUE(form.m_commonNameMode) << "the tables are joined: the box edits the common name";
+  EXPECT_EQ(text(form, 14013), "Common");
+  EXPECT_EQ(text(form, 14068), "Table name:");
+
+  CPageTabManagerRoom& manager = *dialog.m_pageManager;
+  manager.CheckRadioButton(14049, 14050, 14049);
+  dialog.ShowPage(0);
+  EXPECT_FALSE(form.m_commonNameMode);
+  EXPECT_EQ(text(form, 14013), "Rooms list");
+
+  form.SetDlgItemText(14013, "Ground floor rooms");
+  dialog.ShowPage(3);
+  EXPECT_EQ(manager.m_list.GetItemText(0, 1), "Ground floor rooms");
+  dialog.ApplyControls();
+  EXPECT_EQ(evaluate->GetTable(0)->m_title, "Ground floor rooms");
+  EXPECT_EQ(evaluate->m_tabManager.m_name, "Common");
+
+  manager.m_list.SetCheck(0, FALSE);
+  dialog.ShowPage(0);
+  EXPECT_FALSE(form.GetDlgItem(14046)->IsWindowEnabled()) << "the floor belongs to the own evaluation";
+}
+
 }  // namespace
 }  // namespace qor::evaluate::ui
