@@ -11,6 +11,7 @@
 
 #include "../../engine/tests/library_resources.h"
 #include "evaluate/table.h"
+#include "evaluate/ui/colour_box.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/app.h"
 #include "page_owner.h"
@@ -232,6 +233,20 @@ TEST_F(MainDialogTest, AddingAnEvaluationFileAddsItsItems) {
   EXPECT_EQ(evaluate->GetTable(0)->GetItemCount(), 2);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver_.MessageBoxes()[0].text, "The evaluation in this file is of another kind and cannot be added.");
+}
+
+TEST_F(MainDialogTest, ADrawingPagesOtherColourEntryAsksTheColourDialog) {
+  auto evaluate = Evaluation(T::evalBuildingServices);
+  evaluate->m_exportKind = T::exportDrawing;
+  auto& dialog = Make(*evaluate);
+  CPageOptionDwg& page = *dialog.m_pageOption;
+  CComboBoxEx& box = page.m_colourBoxes[0];
+  ASSERT_GE(FindColourEntry(box, kColourOther), 0);
+  Script("dialog 2011\nset 2004 42\nclick IDOK\n");
+  box.SetCurSel(FindColourEntry(box, kColourOther));
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(14039, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box.m_hWnd));
+  EXPECT_EQ(GetSelectedColour(box), 42);
+  EXPECT_NE(driver_.TranscriptText().find("dialog 2011"), std::string::npos) << driver_.TranscriptText();
 }
 
 TEST_F(MainDialogTest, TheRoomDialogsNameBoxFollowsTheJoinChoice) {
