@@ -32,16 +32,23 @@ constexpr const char* kSettingsExtension = "stab";
 
 using T = QvDatTableType;
 
-// The export targets after the drawing targets, each with its text.
+// Every export target with its text, in list order; the dialogs leave out the drawing targets they do not offer.
 struct Target {
   UINT text;
   T::QvTabExport kind;
 };
-constexpr Target kOfficeTargets[] = {{42, T::exportExcel},      {43, T::exportWord}, {70, T::exportOpenOffice},
-                                     {44, T::exportText},       {45, T::exportTextMode1},
-                                     {46, T::exportItabOnly}};
-constexpr Target kDrawing{41, T::exportDrawing};
-constexpr Target kDrawingTable{47, T::exportDrawingMode4};
+constexpr Target kTargets[] = {{41, T::exportDrawing}, {47, T::exportDrawingMode4}, {42, T::exportExcel},
+                               {43, T::exportWord},    {70, T::exportOpenOffice},   {44, T::exportText},
+                               {45, T::exportTextMode1}, {46, T::exportItabOnly}};
+// The drawing table needs a CAD version above this one.
+constexpr int kLastVersionWithoutTables = 2004;
+
+UINT TargetText(T::QvTabExport kind) {
+  for (const Target& target : kTargets) {
+    if (target.kind == kind) return target.text;
+  }
+  return 0;
+}
 
 CString ResourceString(UINT id) {
   CString text;
@@ -110,11 +117,13 @@ void CEvaluateDlgBase::DoDataExchange(CDataExchange* pDX) {
 
 std::vector<QvDatTableType::QvTabExport> CEvaluateDlgBase::ExportTargets() const {
   std::vector<T::QvTabExport> kinds;
-  if (OffersDrawingTargets()) {
-    kinds.push_back(kDrawing.kind);
-    if (m_evaluate->m_cadVersion > 2004) kinds.push_back(kDrawingTable.kind);
+  for (const Target& target : kTargets) {
+    if (target.kind == T::exportDrawing && !OffersDrawingTargets()) continue;
+    if (target.kind == T::exportDrawingMode4 &&
+        (!OffersDrawingTargets() || m_evaluate->m_cadVersion <= kLastVersionWithoutTables))
+      continue;
+    kinds.push_back(target.kind);
   }
-  for (const Target& target : kOfficeTargets) kinds.push_back(target.kind);
   return kinds;
 }
 
@@ -133,11 +142,7 @@ BOOL CEvaluateDlgBase::OnInitDialog() {
   if (!CanInitialise()) return TRUE;
   SetLibraryIcon(*this);
   for (T::QvTabExport kind : ExportTargets()) {
-    UINT text = kind == kDrawing.kind ? kDrawing.text : kDrawingTable.text;
-    for (const Target& target : kOfficeTargets) {
-      if (target.kind == kind) text = target.text;
-    }
-    const int entry = m_exportBox.AddString(ResourceString(text));
+    const int entry = m_exportBox.AddString(ResourceString(TargetText(kind)));
     m_exportBox.SetItemData(entry, static_cast<DWORD_PTR>(kind));
   }
   for (int i = 0; i < kPageCount; ++i) m_tab.InsertItem(i, ResourceString(i == 0 ? FirstTabText() : kTabTexts[i]));
