@@ -16,7 +16,8 @@ mkdir -p "$out"
 
 # The table command TABS_QOR_V of the loader, run by the CAD host program on the route sample: the script picks
 # every entity of the drawing, the building-services table module evaluates the items among them (the entities
-# with item data) and the text export plug-in writes the table into the profile's DAT folder. cadhost prints its
+# with item data), the script walks through the evaluation dialog and confirms it, and the text export plug-in
+# writes the table into the profile's DAT folder. cadhost prints its
 # report (one line per event) and exits non-zero when the command could not run or the script was not followed.
 echo
 echo "=== cadhost --script samples/scripts/evaluate-items.txt samples/drawings/route-sample.dxf" \

@@ -1,15 +1,22 @@
-// The table command as a user runs it: cadhost loads the sample drawing, runs the loader's TABS_QOR_V, which
-// reaches the building-services table module with the evaluation library loaded; the items of the drawing are
-// evaluated and written as text into the profile's DAT folder.
+// The table commands as a user runs them: cadhost loads the sample drawing and runs a loader command, which reaches
+// its table module with the evaluation library loaded; the module evaluates the picked items and opens the
+// evaluation dialog, which the script walks through. TABS_QOR_V confirmed writes the items as text into the profile's
+// DAT folder and keeps the last settings and template.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "entry_test_support.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+constexpr const char* kPickAll = "pick window -1000000 -1000000 1000000 1000000\n";
 
 class CadHostTableCommand : public ::testing::Test {
  protected:
@@ -19,41 +26,124 @@ class CadHostTableCommand : public ::testing::Test {
     out_ = run.out + run.err;
     return run.exitCode;
   }
+  // Runs a loader command on the sample drawing with a script; cadhost's exit code.
+  int Command(const std::string& command, const std::string& script) {
+    const std::string path = temp_ / "script.txt";
+    std::ofstream(path) << script;
+    return CadHost({"--profile", temp_ / "profile", "--script", path, Sample(), "QvItemsEvaluateLoader.crx", command});
+  }
+  std::string CallLog() const { return temp_.Read(logPath_); }
+  bool Written(const std::string& relative) const { return std::filesystem::exists(temp_ / ("profile/" + relative)); }
+  bool Shown(const std::string& line) const { return out_.find(line) != std::string::npos; }
   static std::string Sample() { return qor::test::SourceDir() + "/samples/drawings/route-sample.dxf"; }
   static std::string SampleScript() { return qor::test::SourceDir() + "/samples/scripts/evaluate-items.txt"; }
 
   qor::test::TempDir temp_;
+  std::string logPath_ = temp_ / "calls.log";
+  qor::entry::test::ScopedEnvironment log_{"QOR_OUTSIDE_CALL_LOG", logPath_.c_str()};
   std::string out_;
 };
 
-TEST_F(CadHostTableCommand, SampleDrawingItemsAreExportedAsText) {
+TEST_F(CadHostTableCommand, TheSampleRunWalksTheDialogAndExportsTheItemsAsText) {
   ASSERT_EQ(CadHost({"--profile", temp_ / "profile", "--script", SampleScript(), Sample(),
                      "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}),
             0)
       << out_;
   const std::string exported = temp_ / "profile/DAT/Evaluation.txt";
-  // One line per event: the line break of the notice is shown as \n.
-  EXPECT_NE(out_.find("  messagebox Evaluation \"The evaluation was written to:\\n" + exported + "\" [OK] information "
-                      "default=OK -> OK\n"),
-            std::string::npos)
-      << out_;
-  EXPECT_NE(out_.find("result: 0 (always 0: table commands tell the host nothing; their messages say what happened)\n"),
-            std::string::npos)
-      << out_;
-  EXPECT_EQ(out_.find("unused steps"), std::string::npos) << out_;
-  EXPECT_NE(out_.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << out_;
+  for (const std::string& line :
+       {std::string("  dialog 14000 Evaluation\n"), std::string("  dialog 14003 \"Table definition\"\n"),
+        "  messagebox Evaluation \"The evaluation was written to:\\n" + exported +
+            "\" [OK] information default=OK -> OK\n",
+        std::string("  ended 14000 1\n"),
+        std::string("result: 0 (always 0: table commands tell the host nothing; their messages say what happened)\n"),
+        std::string("drawing: 0 added, 0 removed, 0 changed")}) {
+    EXPECT_TRUE(Shown(line)) << line << out_;
+  }
+  EXPECT_FALSE(Shown("unused steps")) << out_;
   EXPECT_EQ(temp_.Read(exported),
             "Items of the drawing\r\n"
             "ID\t_TYPE\t_SPEED\r\n"
             "VPH0000-0006\t387\t4,5\r\n"
             "VPK0100-0001\t12\t\r\n");
+  EXPECT_TRUE(Written("SetingAllTabs/LastSetting.stab"));
+  EXPECT_TRUE(Written("Template/QOR/TemplateLast.ttab"));
+  EXPECT_EQ(CallLog(),
+            "qor_ItemsEvaluate.crx: attach; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: TABS_QOR_V(0, 0); QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: current table style; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: detach; QvItemsEvaluate.dll loaded\n");
 }
 
-TEST_F(CadHostTableCommand, CancelledPickExportsNothing) {
-  ASSERT_EQ(CadHost({"--profile", temp_ / "profile", Sample(), "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}), 0)
+TEST_F(CadHostTableCommand, ACancelledDialogExportsAndWritesNothing) {
+  ASSERT_EQ(Command("TABS_QOR_V", kPickAll), 0) << out_;
+  EXPECT_TRUE(Shown("  cancel 14000\n")) << out_;
+  EXPECT_FALSE(Written("DAT/Evaluation.txt"));
+  EXPECT_FALSE(Written("SetingAllTabs/LastSetting.stab"));
+  EXPECT_FALSE(Written("Template/QOR/TemplateLast.ttab"));
+}
+
+TEST_F(CadHostTableCommand, ACancelledPickOpensNoDialog) {
+  ASSERT_EQ(Command("TABS_QOR_V", ""), 0) << out_;
+  EXPECT_FALSE(Written("DAT/Evaluation.txt"));
+  EXPECT_FALSE(Shown("messagebox")) << out_;
+  EXPECT_FALSE(Shown("dialog 14000")) << out_;
+}
+
+TEST_F(CadHostTableCommand, EveryTableCommandOpensTheDialogOfItsType) {
+  struct Case {
+    const char* command;
+    const char* dialog;
+  };
+  const Case cases[] = {
+      {"TABS_QOR_Z", "14000"},        {"TABS_QOR_E", "14000"},           {"TABS_QOR_T", "14000"},
+      {"TABS_ROOM_EX", "14007"},      {"TABS_BLOCKS_EX", "14007"},       {"TABS_MARKER_POINTS_EX", "14007"},
+      {"TABS_CEILING_BEAM", "14007"}, {"TABS_CEILING_FILLING", "14007"}, {"TABS_CEILING_PANEL", "14007"},
+      {"TABS_CEILING_EX", "14007"},   {"TABS_FLOOR_STRUCT_EX", "14007"}, {"TABS_BUBBLE_EX", "14007"},
+      {"TABS_LINTEL_EX", "14007"},    {"TABS_FACING_EX", "14007"},       {"TABS_2DCONCRETE_EX", "14007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove(logPath_);
+    ASSERT_EQ(Command(c.command, kPickAll + std::string("dialog ") + c.dialog + "\nselect 14005 #3\n"), 0) << out_;
+    EXPECT_TRUE(Shown(std::string("  dialog ") + c.dialog + " Evaluation\n")) << out_;
+    EXPECT_TRUE(Shown(std::string("  cancel ") + c.dialog + "\n")) << out_;
+    const std::string module = std::string(c.command).rfind("TABS_QOR", 0) == 0 ? "qor_ItemsEvaluate.crx" : "QvTableItems.crx";
+    const std::string log = CallLog();
+    EXPECT_EQ(log.rfind(module + ": attach; QvItemsEvaluate.dll loaded\n" + module + ": " + c.command + "(0, 0); ", 0),
+              0u)
+        << log;
+    EXPECT_NE(log.find(module + ": detach; QvItemsEvaluate.dll loaded\n"), std::string::npos) << log;
+  }
+}
+
+TEST_F(CadHostTableCommand, AConcreteWallCommandOnlyRecords) {
+  ASSERT_EQ(Command("Qv2dConcreteWallAdd", ""), 0) << out_;
+  EXPECT_FALSE(Shown("prompt")) << out_;
+  EXPECT_FALSE(Shown("dialog ")) << out_;
+  EXPECT_EQ(CallLog(),
+            "QvTableItems.crx: attach; QvItemsEvaluate.dll loaded\n"
+            "QvTableItems.crx: Qv2dConcreteWallAdd(0, 0); QvItemsEvaluate.dll loaded\n"
+            "QvTableItems.crx: detach; QvItemsEvaluate.dll loaded\n");
+}
+
+TEST_F(CadHostTableCommand, TheTableStyleAndHelpReachTheTableModule) {
+  // The drawing-table target offers the table style on the drawing options page; its button ends the dialog with
+  // the table-style request, after which the dialog opens again; Help asks the module.
+  ASSERT_EQ(Command("TABS_QOR_V", kPickAll + std::string("dialog 14000\nselect 14061 \"Drawing table\"\n"
+                                                         "select 14005 #2\nclick 14098\n"
+                                                         "dialog 14000\nclick 9\nclick IDCANCEL\n")),
+            0)
       << out_;
-  EXPECT_EQ(temp_.Read(temp_ / "profile/DAT/Evaluation.txt"), "");
-  EXPECT_EQ(out_.find("messagebox"), std::string::npos) << out_;
+  EXPECT_TRUE(Shown("  ended 14000 100\n")) << out_;
+  EXPECT_EQ(CallLog(),
+            "qor_ItemsEvaluate.crx: attach; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: TABS_QOR_V(0, 0); QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: current table style; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: table-style dialog; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: current table style; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: help 0 for type 0; QvItemsEvaluate.dll loaded\n"
+            "qor_ItemsEvaluate.crx: detach; QvItemsEvaluate.dll loaded\n");
+  EXPECT_FALSE(Written("DAT/Evaluation.txt"));
 }
 
 }  // namespace

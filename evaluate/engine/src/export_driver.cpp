@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -12,6 +13,7 @@
 #include "evaluate/items_evaluate_app.h"
 #include "evaluate/library_functions.h"
 #include "evaluate/ui/preview_dlg.h"
+#include "mfc/file_dialog.h"
 #include "resource_text.h"
 #include "warning_box.h"
 #include "win/message_box.h"
@@ -38,9 +40,6 @@ constexpr UINT kStringPluginTextSecond = 19;
 constexpr UINT kStringUnreadableFile = 90;
 constexpr UINT kStringCannotLoadOffice = 71;
 
-constexpr const char* kSaveUnavailableText =
-    "Error\nThe evaluation cannot be saved to an \"itab\" file: there is no save dialog.\n"
-    "Nothing was saved, and an export that saves first was not made.";
 
 // The plug-in file and mode of an export target; a null file for kind 3 and for kinds outside 0 .. 7.
 struct PluginChoice {
@@ -238,12 +237,42 @@ int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND wi
   return result;
 }
 
-bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {
-  ev::ShowWarningBox(parent, kSaveUnavailableText, m_messageTitle.c_str());
-  return false;
+namespace {
+
+// The chooser of one evaluation file ("*.itab" as name and filter), owned by the parent: the path confirmed (which
+// may be empty), nothing when cancelled.
+std::optional<std::string> ChooseEvaluationFile(HWND parent, bool open) {
+  const std::string pattern = std::string("*.") + CQvDatItemsEvaluate::m_suffixFileSaveInside;
+  const std::string filter = pattern + "|" + pattern + "||";
+  CFileDialog dialog(open ? TRUE : FALSE, nullptr, pattern.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     filter.c_str(), parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  if (dialog.DoModal() != IDOK) return std::nullopt;
+  return std::string(dialog.GetPathName().GetString());
 }
 
-bool CQvDatItemsEvaluate::AddItemsEvaluateFromTemp(HWND) { return true; }
+}  // namespace
+
+bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {
+  const std::optional<std::string> path = ChooseEvaluationFile(parent, false);
+  if (!path || !InputItemsEvaluateDataDlg(parent)) return false;
+  if (path->empty()) return true;
+  return ItemsEvaluateSaveToPath(path->c_str());
+}
+
+bool CQvDatItemsEvaluate::AddItemsEvaluateFromTemp(HWND parent) {
+  const std::optional<std::string> path = ChooseEvaluationFile(parent, true);
+  if (!path || path->empty()) return true;
+  CQvDatItemsEvaluate loaded(m_type, m_professionCode.c_str(), m_registryPath.c_str(), m_listRegistryPath.c_str(),
+                             m_filePath.c_str(), m_settingsPath.c_str(), m_filterPath.c_str());
+  if (!loaded.LoadObj(path->c_str())) return true;
+  if (loaded.m_type != m_type || loaded.m_professionCode != m_professionCode) {
+    const std::string text = LibraryText(kStringOtherKind, "The evaluation in this file is of another kind.");
+    ev::ShowWarningBox(parent, text.c_str(), m_messageTitle.c_str());
+    return true;
+  }
+  Increment(&loaded);
+  return true;
+}
 
 bool CQvDatItemsEvaluate::ItemsEvaluateSaveToPath(const char* path) const {
   if (path == nullptr || *path == '\0') return false;

@@ -68,10 +68,3 @@ bool CQvDatItemsEvaluate::AddColumnsFrom(const CQvDatItemsEvaluate* other) {
   return added;
 }
 
-// Dialog entry points: not available until the dialogs are part of the library.
-
-int CQvDatItemsEvaluate::RunDialog(HWND) { return -1; }
-int CQvDatItemsEvaluate::RunDialog_QOR(HWND) { return -1; }
-int CQvDatItemsEvaluate::RunDialog_Room(HWND) { return -1; }
-int CQvDatItemsEvaluate::callWait(HWND) { return 0; }
-bool CQvDatItemsEvaluate::InputItemsEvaluateDataDlg(HWND) { return false; }

@@ -74,18 +74,12 @@ TEST_F(ExportDriverTest, KindOutsideTheTargetsIsRefusedSilently) {
   EXPECT_EQ(boxes_.Take(), "");
 }
 
-// Until the evaluation dialogs give the save step its file dialog, an export that saves first says why it made
-// nothing.
-TEST_F(ExportDriverTest, AnExportThatSavesToAnItabFileFirstTellsWhyNothingWasExported) {
-  const std::string shown =
-      "Evaluation: Error\nThe evaluation cannot be saved to an \"itab\" file: there is no save dialog.\n"
-      "Nothing was saved, and an export that saves first was not made.\n";
-  evaluation_.m_messageTitle = "Evaluation";
+// The save step's file dialog cancelled (no script step): nothing is saved or exported, and nothing is shown.
+TEST_F(ExportDriverTest, AnExportThatSavesFirstStopsWhenTheSaveIsCancelled) {
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportItabOnly, PluginFolder()), -1);
-  EXPECT_EQ(boxes_.Take(), shown);
   evaluation_.m_saveToItab = true;
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
-  EXPECT_EQ(boxes_.Take(), shown);
+  EXPECT_EQ(boxes_.Take(), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.txt"));
 }
 

@@ -215,17 +215,6 @@ TEST(ItemsEvaluate, TableStyleCallbacksAreUsedFrom2005On) {
   CQvDatItemsEvaluate::SetAcadTableStyleActualB = nullptr;
 }
 
-TEST(ItemsEvaluate, DialogEntryPointsAreNotAvailableYet) {
-  auto evaluate = MakeGoldenEvaluation();
-  const std::string before = SaveBytes(*evaluate);
-  EXPECT_EQ(evaluate->RunDialog(nullptr), -1);
-  EXPECT_EQ(evaluate->RunDialog_QOR(nullptr), -1);
-  EXPECT_EQ(evaluate->RunDialog_Room(nullptr), -1);
-  EXPECT_EQ(CQvDatItemsEvaluate::callWait(nullptr), 0);
-  EXPECT_FALSE(evaluate->InputItemsEvaluateDataDlg(nullptr));
-  EXPECT_EQ(SaveBytes(*evaluate), before);
-}
-
 TEST(ItemsEvaluate, ColumnsFromAnotherEvaluationGoToTheTableOfTheSameName) {
   auto evaluate = NewEvaluation(T::evalBuildingServices, "V");
   auto ducts = std::make_unique<CQvDatTable>("Ducts");

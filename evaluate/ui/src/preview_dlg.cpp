@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialog_support.h"
 #include "evaluate/reg_key_helper.h"
 #include "mfc/app.h"
 #include "mfc/wait_cursor.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kLibraryIcon = 3006;
 // The tool buttons' icons, in the order of the buttons.
 constexpr int kButtonIcons[4] = {7069, 7064, 7066, 7068};
 constexpr int kButtonIds[4] = {CPreviewDlg::kIdPan, CPreviewDlg::kIdZoom, CPreviewDlg::kIdZoomExtents,
@@ -68,9 +68,7 @@ void CPreviewDlg::DestroyPreview() {
 BOOL CPreviewDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const HINSTANCE resources = AfxGetResourceHandle();
-  const HICON icon = LoadIconA(resources, MAKEINTRESOURCEA(kLibraryIcon));
-  SetIcon(icon, TRUE);
-  SetIcon(icon, FALSE);
+  qor::evaluate::ui::SetLibraryIcon(*this);
   CButton* buttons[4] = {&m_pan, &m_zoom, &m_zoomExtents, &m_zoomWidth};
   for (int i = 0; i < 4; ++i) {
     if (!buttons[i]->SubclassDlgItem(kButtonIds[i], this)) continue;

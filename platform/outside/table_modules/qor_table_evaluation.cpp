@@ -17,6 +17,13 @@ namespace qor::outside {
 namespace {
 
 constexpr const char* kMessageTitle = "Evaluation";
+constexpr const char* kRegistryPath = "Software\\Qor\\Tabs\\";
+constexpr const char* kListRegistryPath = "Software\\Qor\\Tabs\\List\\";
+constexpr int kCadVersion = 2005;
+constexpr int kUnitsPerMetre = 1000;
+// The duct share's rounding and the standard sizes rectangular ducts are raised to.
+constexpr double kDuctRounding = 0.05;
+constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000};
 
 struct DrawingItem {
   std::string id;
@@ -61,8 +68,8 @@ std::string SettingsFolder() {
   return folder;
 }
 
-std::unique_ptr<CQvDatTable> ItemTable(const std::vector<DrawingItem>& items) {
-  auto table = std::make_unique<CQvDatTable>("QOR");
+std::unique_ptr<CQvDatTable> ItemTable(const char* name, const std::vector<DrawingItem>& items) {
+  auto table = std::make_unique<CQvDatTable>(name);
   table->m_title = "Items of the drawing";
   std::vector<std::string> keys = {"ID"};
   for (const DrawingItem& item : items) {
@@ -102,7 +109,8 @@ struct EvaluationDelete {
 
 }  // namespace
 
-void EvaluateDrawingItems(const char* professionCode) {
+void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
+                          const TableModuleCallbacks& callbacks) {
   Export2D* host = GetHostExports();
   if (host == nullptr || host->Select == nullptr || host->EntNext == nullptr) return;
   HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
@@ -116,12 +124,23 @@ void EvaluateDrawingItems(const char* professionCode) {
   }
   const std::string settings = SettingsFolder();
   std::unique_ptr<CQvDatItemsEvaluate, EvaluationDelete> evaluation(
-      NewItemsEvaluate(QvDatTableType::evalBuildingServices, professionCode, "Software\\Qor\\Tabs\\", "",
-                       settings.c_str(), settings.c_str(), settings.c_str()));
+      NewItemsEvaluate(type, professionCode, kRegistryPath, kListRegistryPath, settings.c_str(), settings.c_str(),
+                       settings.c_str()));
   if (evaluation == nullptr) return;
+  CQvDatItemsEvaluate::m_dwgUnits = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : kUnitsPerMetre;
+  CQvDatItemsEvaluate::m_QorVztRoundingT = kDuctRounding;
+  CQvDatItemsEvaluate::m_tabQorVztFilterArray.RemoveAll();
+  for (UINT size : kDuctSizes) CQvDatItemsEvaluate::m_tabQorVztFilterArray.Add(size);
+  CQvDatItemsEvaluate::CallAcadTableStyleDlgB = callbacks.tableStyleDialog;
+  CQvDatItemsEvaluate::SetAcadTableStyleActualB = callbacks.currentTableStyle;
+  CQvDatItemsEvaluate::CallBackHelp = callbacks.help;
   evaluation->m_messageTitle = kMessageTitle;
-  evaluation->AddTable(ItemTable(items));
-  evaluation->ItemsEvaluateExport(owner, QvDatTableType::exportText);
+  evaluation->m_dialogTitle = kMessageTitle;
+  evaluation->m_cadVersion = kCadVersion;
+  evaluation->m_exportKind = QvDatTableType::exportText;
+  evaluation->AddTable(ItemTable(tableName, items));
+  evaluation->LoadInital();
+  evaluation->RunDialog(owner);
 }
 
 }  // namespace qor::outside

@@ -1,23 +1,62 @@
-// The evaluation a building-services table command builds from the drawing.
+// The evaluation a table command builds from the drawing, as an outside table module does with the evaluation
+// library: construct the evaluation, set the library's statics and the module's three callbacks, fill it, load the
+// last settings (LoadInital), open the evaluation dialogs (RunDialog) and delete it.
 //
 // The user picks the entities to evaluate (the host's prompt "Select items to evaluate:"); every picked entity that
 // carries extended data of the application "QOR_DATA" is an item: its first string (group 1000) is the item's ID,
-// the strings after it are pairs of key and value. The evaluation (type 0, the given profession code) gets one
-// table "QOR" with the column "ID" and a column per key, in the order the keys first occur, and one item per
-// entity with a text cell per value. It is exported with the text plug-in (export target 2) to the file that
-// plug-in chooses (see platform/outside/export_plugins/text_export.h): with the host's settings folder as the
-// evaluation's settings folder, "<settings folder>/DAT/Evaluation.txt".
+// the strings after it are pairs of key and value. The evaluation (the command's type and profession code) gets
+// one table with the column "ID" and a column per key, in the order the keys first occur, and one item per entity
+// with a text cell per value. Its export target is the text plug-in (target 2), unless the stored last settings
+// name another; the CAD version is 2005 (so the drawing-table target and the table style are offered) and the
+// drawing units are the host's units per metre.
 //
 // The evaluation library ("QvItemsEvaluate.dll") must be loaded, as the table-command loader does before it calls
-// the command; this stand-in is linked against it to construct the tables.
+// the command; the modules are linked against it.
 //
-// Not done: the evaluation dialogs (the export runs at once), the item database, templates, other table kinds.
+// Not done: the item database, the item kinds of each table type (every type gets the same table of the items).
 #pragma once
+
+#include <string>
+
+#include "evaluate/items_evaluate.h"
+#include "table_module_log.h"
 
 namespace qor::outside {
 
-// Builds the evaluation of the picked items and exports it. Without a host, with a cancelled pick or without any
-// item, nothing is exported; a pick without items is reported in a message box.
-void EvaluateDrawingItems(const char* professionCode);
+// The module's callbacks; each adds a line to the module's call log.
+struct TableModuleCallbacks {
+  void (*tableStyleDialog)();
+  const char* (*currentTableStyle)();
+  void (*help)(HWND dialog, QvDatTableType::QvTabHelp help, QvDatTableType::QvItemsEvaluateType type);
+};
+
+// Builds the evaluation of the picked items and runs its dialogs. Without a host or with a cancelled pick nothing
+// happens; a pick without items is reported in a message box.
+void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
+                          const TableModuleCallbacks& callbacks);
 
 }  // namespace qor::outside
+
+// The three callbacks of a module (after QOR_TABLE_MODULE), as kTableModuleCallbacks.
+#define QOR_TABLE_MODULE_CALLBACKS                                                                          \
+  namespace {                                                                                                \
+  void TableStyleDialog() { qor::outside::RecordTableEvent(kTableModuleName, "table-style dialog"); }       \
+  const char* CurrentTableStyle() {                                                                         \
+    qor::outside::RecordTableEvent(kTableModuleName, "current table style");                                \
+    return "Standard";                                                                                       \
+  }                                                                                                          \
+  void Help(HWND, QvDatTableType::QvTabHelp help, QvDatTableType::QvItemsEvaluateType type) {               \
+    qor::outside::RecordTableEvent(kTableModuleName,                                                        \
+                                   "help " + std::to_string(help) + " for type " + std::to_string(type));  \
+  }                                                                                                          \
+  constexpr qor::outside::TableModuleCallbacks kTableModuleCallbacks{&TableStyleDialog, &CurrentTableStyle, \
+                                                                      &Help};                                \
+  }
+
+// A command that evaluates the picked items as a table of `type`.
+#define QOR_TABLE_MODULE_EVALUATION(name, type, professionCode, tableName)                    \
+  QOR_OUTSIDE_EXPORT int name(int first, int second) {                                         \
+    const int answer = qor::outside::RecordTableCommand(kTableModuleName, #name, first, second); \
+    qor::outside::EvaluateDrawingItems(type, professionCode, tableName, kTableModuleCallbacks);  \
+    return answer;                                                                             \
+  }

@@ -27,6 +27,8 @@ int RecordTableCommand(const char* moduleName, const char* command, int first, i
   return kTableCommandAnswer;
 }
 
+void RecordTableEvent(const char* moduleName, const std::string& event) { Record(moduleName, event); }
+
 BOOL RecordEntryPoint(const char* moduleName, DWORD reason) {
   if (reason == DLL_PROCESS_ATTACH) Record(moduleName, "attach");
   if (reason == DLL_PROCESS_DETACH) Record(moduleName, "detach");

@@ -11,9 +11,12 @@
 // where <evaluation> is "QvItemsEvaluate.dll loaded" or "QvItemsEvaluate.dll not loaded" at that moment. Every
 // command answers 1 (the loader drops the answer).
 //
-// Not done: the tables, but for qor_ItemsEvaluate's TABS_QOR_V (which also evaluates the drawing's items, see
-// qor_table_evaluation.h). The commands open no dialog and ignore their arguments.
+//   "<module>: <event>; <evaluation>"      a callback the evaluation library called (qor_table_evaluation.h)
+// The table commands then evaluate the picked items and open the evaluation dialogs (qor_table_evaluation.h); the
+// 2-D concrete wall and column commands only record. The commands ignore their arguments.
 #pragma once
+
+#include <string>
 
 #include "win/module.h"
 #include "win/types.h"
@@ -25,6 +28,8 @@ inline constexpr int kTableCommandAnswer = 1;
 
 // Records a command call and answers kTableCommandAnswer.
 int RecordTableCommand(const char* moduleName, const char* command, int first, int second);
+// Records any other event of the module.
+void RecordTableEvent(const char* moduleName, const std::string& event);
 // Records an entry point call; TRUE.
 BOOL RecordEntryPoint(const char* moduleName, DWORD reason);
 

@@ -136,10 +136,10 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // Queues a rebuild of a merged copy of the evaluation, made here under the wait cursor: 1; -1 without an
   // evaluation or when no merged copy could be made.
   static int reloadPreviewDialog(CQvDatItemsEvaluate* evaluate);
-  // Saving to and adding from an "itab" file through the file dialogs. The file dialogs are not available:
-  // ItemsEvaluateSaveToTemp says so in a warning box owned by `parent` (so that an export that saves first tells
-  // why nothing was exported) and returns false, as if cancelled; AddItemsEvaluateFromTemp returns true
-  // (cancelled, nothing added).
+  // Saving to and adding from an "itab" file chosen in a file dialog owned by `parent`. Saving asks the name and
+  // note next (InputItemsEvaluateDataDlg) and gives false when either dialog is cancelled (true, saving nothing,
+  // for an empty path). Adding increments this evaluation by the file's of the same type and profession code; one
+  // of another kind shows resource string 4; it gives true in every case, a cancel or an unreadable file included.
   bool ItemsEvaluateSaveToTemp(HWND parent);
   bool AddItemsEvaluateFromTemp(HWND parent);
   // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the
@@ -204,9 +204,10 @@ class QV_EXPORT CQvDatItemsEvaluate {
   void LoadInitalTemplate();
   bool SaveTemplateLast();
 
-  // Dialog entry points. The dialogs are not available yet: RunDialog, RunDialog_QOR and RunDialog_Room return -1
-  // (no dialog could be created), callWait returns 0 (no wait window), InputItemsEvaluateDataDlg returns false
-  // (the name and note were not given); nothing is shown and the evaluation is not changed.
+  // Dialog entry points (defined with the dialogs, evaluate/ui). RunDialog runs the main dialog of the type and
+  // gives its end code (1 OK, 2 Cancel) or -1 without a dialog. callWait with a window opens the wait window (1);
+  // without one, or with one already open, it closes it (0). InputItemsEvaluateDataDlg asks the name and note of a
+  // saved evaluation: false when cancelled.
   int RunDialog(HWND parent);
   int RunDialog_QOR(HWND parent);
   int RunDialog_Room(HWND parent);

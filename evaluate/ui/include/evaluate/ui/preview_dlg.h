@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "evaluate/ui/page_messages.h"
 #include "evaluate/ui/preview_entities.h"
 #include "evaluate/ui/preview_window.h"
 #include "evaluate/ui/preview_worker.h"
@@ -31,7 +32,7 @@ class CPreviewDlg : public CDialog {
   static constexpr UINT IDD = 14017;
   static constexpr UINT kPreviewClosed = 0x880C;     // to the owner: the user closed the preview
   static constexpr UINT kPreviewReady = 0x880D;      // to the preview: a rebuild is done
-  static constexpr UINT kOwnerEvalChanged = 0x8834;  // to the owner: the settings changed (F5)
+  static constexpr UINT kOwnerEvalChanged = qor::evaluate::ui::WM_EVAL_CHANGED;  // to the owner: F5
   static constexpr int kIdPreview = 14071;
   static constexpr int kIdPan = 14078;
   static constexpr int kIdZoom = 14077;
