@@ -8,6 +8,7 @@
 #include "definition_choice.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "manager_key.h"
 #include "manager_settings.h"
 #include "user_code.h"
 #include "win/registry.h"
@@ -18,10 +19,8 @@ namespace {
 
 // The user's code from the registry (the manager's key, string IDS_MANAGER_KEY, value "UserCode").
 qor::manager::UserCode ReadUserCode(std::uint32_t checkConstant) {
-  CString keyPath;
-  keyPath.LoadString(IDS_MANAGER_KEY);
-  HKEY key = nullptr;
-  if (keyPath.IsEmpty() || RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  HKEY key = qor::manager::OpenManagerKey(KEY_READ);
+  if (key == nullptr) return {};
   unsigned char bytes[16] = {};
   DWORD type = 0;
   DWORD size = sizeof bytes;

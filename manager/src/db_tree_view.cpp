@@ -6,8 +6,12 @@
 #include "bstr_text.h"
 #include "busy_scope.h"
 #include "db_doc.h"
+#include "db_list_view.h"
+#include "find_item_dlg.h"
+#include "main_frame.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "manager_key.h"
 #include "win/ole.h"
 #include "win/registry.h"
 
@@ -31,16 +35,9 @@ constexpr UINT kMainMenuToolsCommands[] = {32803, 32804, 32836, 32837, 32838, 32
 constexpr UINT kMainMenuFileCommand = 32840;
 constexpr UINT kContextMenuCommands[] = {32834, 32836, 32837, 32838, 32839, 32841, 32842, 32843, 32844, 32845};
 
-// The manager's registry key (string IDS_MANAGER_KEY), opened as asked; null when it is not there.
-HKEY OpenManagerKey(REGSAM access) {
-  CString path;
-  path.LoadString(IDS_MANAGER_KEY);
-  HKEY key = nullptr;
-  if (path.IsEmpty() || RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, access, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
-}
-
 }  // namespace
+
+using qor::manager::OpenManagerKey;
 
 BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &DbTreeView::OnItemExpanding)
@@ -50,6 +47,7 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &DbTreeView::OnDblClk)
   ON_WM_CONTEXTMENU()
   ON_WM_KEYDOWN()
+  ON_WM_MOUSEMOVE()
   ON_WM_DESTROY()
   ON_WM_HELPINFO()
   ON_COMMAND(32781, &DbTreeView::OnPropertyFrame)
@@ -323,7 +321,26 @@ void DbTreeView::OnRefreshFromFrame() {
 
 void DbTreeView::OnCloseFrame() {
   BusyScope busy(m_busy);
-  if (m_pPropertyFrame == nullptr) return;
-  m_pPropertyFrame->SyncItem(GetDocument(), 0);
-  m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
+  if (m_pPropertyFrame != nullptr) {
+    m_pPropertyFrame->SyncItem(GetDocument(), 0);
+    m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
+  }
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+    FindItemDlg* find = frame->GetFindWindow();
+    if (find != nullptr && find->GetSafeHwnd() != nullptr) find->Reset();
+  }
+}
+
+void DbTreeView::OnMouseMove(UINT nFlags, CPoint point) {
+  BusyScope busy(m_busy);
+  if (!m_dragging) {
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    DbListView* list = frame != nullptr ? frame->GetListView() : nullptr;
+    CWnd* focus = CWnd::GetFocus();
+    if (list != nullptr && focus != nullptr &&
+        (focus->GetSafeHwnd() == list->GetSafeHwnd() || focus->GetSafeHwnd() == list->Preview().GetSafeHwnd())) {
+      SetFocus();
+    }
+  }
+  CTreeView::OnMouseMove(nFlags, point);
 }

@@ -12,6 +12,9 @@
 // A user other than user 0 loses the maintenance commands: from the main menu at each initial update, and from
 // every context menu.
 //
+// The mouse over the tree takes the focus from the list or its preview. The code-list and range-list commands (32803,
+// 32804) are not handled yet: their menu items stay greyed.
+//
 // Busy: most handlers of the view run marked busy (BusyScope), so a request that arrives while a modal dialog of
 // one of them runs sees the view busy.
 #pragma once
@@ -41,6 +44,8 @@ class DbTreeView : public CTreeView {
   void SelectDefinitionInFrame(int definition);
   void SelectParameterRow(int part);
   void ToggleConfirmDelete() { m_confirmDelete = !m_confirmDelete; }
+  // Whether the property frame exists and shows.
+  bool FrameVisible();
   void ToggleAskBeforeStore();
   // Enabled unless the document is read-only (shared with the main frame and the list view).
   afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
@@ -73,6 +78,7 @@ class DbTreeView : public CTreeView {
   afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
   afx_msg void OnPropertyFrame();
@@ -84,5 +90,4 @@ class DbTreeView : public CTreeView {
  private:
   // The context menu at a point of the screen ((-1, -1): at the selected node).
   void ShowContextMenu(CPoint point);
-  bool FrameVisible();
 };

@@ -4,6 +4,7 @@
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "enter_id_dlg.h"
+#include "main_frame.h"
 #include "manager_app.h"
 
 IMPLEMENT_DYNAMIC(FindItemDlg, CDialog)
@@ -85,7 +86,10 @@ void FindItemDlg::Find(int direction) {
     default: return;
   }
   if (result != 0) return;  // nothing found: nothing shown
-  if (auto* tree = dynamic_cast<DbTreeView*>(m_pMainFrame->GetActiveView())) tree->SelectItemById(record);
+  auto* mainFrame = dynamic_cast<CMainFrame*>(m_pMainFrame);
+  DbTreeView* tree = mainFrame != nullptr ? mainFrame->GetTreeView()
+                                          : dynamic_cast<DbTreeView*>(m_pMainFrame->GetActiveView());
+  if (tree != nullptr) tree->SelectItemById(record);
 }
 
 void FindItemDlg::OnCancel() { ShowWindow(SW_HIDE); }

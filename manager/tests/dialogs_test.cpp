@@ -256,15 +256,61 @@ TEST_F(ManagerDialogsTest, FindSearchesByKindAndSelectsTheRecordInTheTree) {
   frame->DestroyWindow();
 }
 
-TEST_F(ManagerDialogsTest, DumpDialogShowsTheChainAsATree) {
-  Chain chain;
-  chain.Text(0, "LINE").Text(8, "0").Text(1001, "APP1").Text(1000, "note");
-  ASSERT_TRUE(driver_.AppendScript("dialog 185\nclick IDOK\n"));
+// The tree control's nodes as indented text, two blanks a level.
+void FlattenTree(HWND tree, HTREEITEM first, int depth, std::string* out) {
+  for (HTREEITEM node = first; node != nullptr;
+       node = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(node)))) {
+    char text[256] = {};
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = node;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    *out += std::string(static_cast<size_t>(depth) * 2, ' ') + text + "\n";
+    FlattenTree(tree,
+                reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node))),
+                depth + 1, out);
+  }
+}
+
+TEST_F(ManagerDialogsTest, DumpDialogShowsItsChainsAsATreeThatGrowsWithIt) {
+  Chain first;
+  first.Text(0, "LINE").Text(8, "0").Text(1001, "APP1").Text(1000, "note");
+  Chain second;
+  second.Text(8, "PIPES").Int16(62, 3);
   DefinitionDumpDlg dialog;
-  dialog.AddChain(chain.Head());
-  dialog.AddChain(nullptr);
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_GT(dialog.m_lastWidth, 0);
+  dialog.AddChain(first.Head());
+  dialog.AddChain(nullptr);  // skipped
+  dialog.AddChain(second.Head());
+  ASSERT_TRUE(dialog.Create(MAKEINTRESOURCEA(185), nullptr));
+  HWND tree = dialog.GetDlgItem(1103)->GetSafeHwnd();
+  std::string text;
+  FlattenTree(tree, reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, &text);
+  EXPECT_EQ(text,
+            "LINE\n"
+            "  0 -> \"LINE\"\n"
+            "  8 -> \"0\"\n"
+            "  XData\n"
+            "    1001 -> \"APP1\"\n"
+            "    1000 -> \"note\"\n"
+            "8 -> \"PIPES\"\n"
+            "62 -> 3\n");
+
+  CRect client, before, after, dialogRect;
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(dialog.m_lastWidth, client.Width());
+  EXPECT_EQ(dialog.m_lastHeight, client.Height());
+  ::GetWindowRect(tree, &before);
+  dialog.GetWindowRect(&dialogRect);
+  dialog.SetWindowPos(nullptr, 0, 0, dialogRect.Width() + 40, dialogRect.Height() - 30, SWP_NOMOVE | SWP_NOZORDER);
+  ::GetWindowRect(tree, &after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft());
+  EXPECT_EQ(after.Width(), before.Width() + 40);
+  EXPECT_EQ(after.Height(), before.Height() - 30);
+  dialog.GetClientRect(&client);
+  EXPECT_EQ(dialog.m_lastWidth, client.Width());
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -65,6 +65,24 @@ TEST_F(ManagerProgramTest, OpensADatabaseChosenAtStartAndOneDroppedOnIt) {
   EXPECT_NE(registry.find(RecentEntry(2, first)), std::string::npos) << registry;
 }
 
+// The main window's commands as a user chooses them: the details view, the find window shown and hidden; the
+// window's placement, the tree's width and the list's style are remembered for the next run.
+TEST_F(ManagerProgramTest, RemembersThePlacementAndTheListStyle) {
+  std::string database = Copy("items.mdb");
+  ProgramRun run = Run({database}, "command 59411\ncommand 32828\ncommand 32828\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  std::string registry = Registry();
+  EXPECT_NE(registry.find("\"ListMode\"=dword:00000001"), std::string::npos) << registry;
+  const std::string framePos = "\"FramePos\"=hex:2c,00,00,00,";
+  size_t at = registry.find(framePos);
+  ASSERT_NE(at, std::string::npos) << registry;
+  // 52 bytes: the tree's width (300, the first run's) and a last word of 0 end it.
+  std::string line = registry.substr(at, registry.find('\n', at) - at);
+  EXPECT_EQ(line.size(), std::string("\"FramePos\"=hex:").size() + 52 * 3 - 1) << line;
+  EXPECT_EQ(line.substr(line.size() - 23), "2c,01,00,00,00,00,00,00") << line;
+}
+
 TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {
   ProgramRun run = Run({}, "file cancel\n");
   EXPECT_NE(run.exitCode, 0);

@@ -11,14 +11,26 @@
 #include "win/ui_driver.h"
 #include "control_temps.h"
 
+namespace {
+
+constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER: the caret's blink
+
+}  // namespace
+
 int CWinApp::Run() {
+  bool idle = true;
+  LONG idleCount = 0;
   for (;;) {
     MSG msg{};
-    for (LONG idle = 0; !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);) {
-      if (!OnIdle(idle++)) break;
+    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(idleCount++)) idle = false;
     }
     // The UI driver acts one step at a time, with idle processing between its steps as between a person's actions.
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && qor::win::CurrentUiDriver().Idle(nullptr)) continue;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && qor::win::CurrentUiDriver().Idle(nullptr)) {
+      idle = true;
+      idleCount = 0;
+      continue;
+    }
     // With nothing queued the window layer asks the UI driver; with nothing left to do it answers WM_QUIT.
     BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0 || got == -1) {
@@ -26,7 +38,17 @@ int CWinApp::Run() {
       return ExitInstance();
     }
     qor::win::PumpOne(msg);
+    if (IsIdleMessage(&msg)) {
+      idle = true;
+      idleCount = 0;
+    }
   }
+}
+
+BOOL CWinApp::IsIdleMessage(MSG* pMsg) {
+  // A repaint or a system timer tick changes no command state; idle processing after it would only invalidate
+  // the bars again and so never let the loop rest.
+  return pMsg->message != WM_PAINT && pMsg->message != kSystemTimer;
 }
 
 void CWinApp::CloseMainWindow() {

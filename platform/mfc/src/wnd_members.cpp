@@ -90,7 +90,20 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
     pending.pop_front();
     for (HWND child : ChildrenOf(parent)) {
       if (::GetDlgCtrlID(child) == nID) {
-        CWnd* wnd = bOnlyPerm ? FromHandlePermanent(child) : FromHandle(child);
+        // A child of the same identifier as its parent comes first: a splitter's first pane before the splitter.
+        HWND found = child;
+        for (bool deeper = true; deeper;) {
+          deeper = false;
+          for (HWND inner : ChildrenOf(found)) {
+            if (::GetDlgCtrlID(inner) == nID) {
+              found = inner;
+              deeper = true;
+              break;
+            }
+          }
+        }
+        CWnd* wnd = bOnlyPerm ? FromHandlePermanent(found) : FromHandle(found);
+        if (wnd == nullptr && found != child) wnd = bOnlyPerm ? FromHandlePermanent(child) : FromHandle(child);
         if (wnd != nullptr) return wnd;
       }
       pending.push_back(child);

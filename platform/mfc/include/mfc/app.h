@@ -27,6 +27,8 @@
 //
 // The executable's message loop: Run pumps the thread's messages (through the framework's pre-translation and the
 // dialogs' keyboard handling) until WM_QUIT, calling OnIdle whenever the queue runs dry, and answers ExitInstance.
+// Idle processing starts again after each message that IsIdleMessage accepts (all but WM_PAINT and the system
+// timer), so repainting what idle processing invalidated does not start it again.
 // OnIdle's first call after a message brings the main window's command states up to date (WM_IDLEUPDATECMDUI to the
 // window and its descendants: a frame's menu items, mfc/frame_wnd.h). With the UI driver of the window layer, the
 // driver acts one step at a time when the queue is empty after idle processing, and the loop ends by itself when
@@ -99,6 +101,8 @@ class CWinApp : public CCmdTarget {
   // Idle processing, lCount counting the calls since the last message; answers whether more is wanted. The
   // framework's own frees the thread's temporary objects at the first call and wants no more.
   virtual BOOL OnIdle(LONG lCount);
+  // Whether idle processing runs again after the message (see above).
+  virtual BOOL IsIdleMessage(MSG* pMsg);
   // Counts the wait cursor's users (nCode 1: one more, -1: one less, 0: show it again).
   virtual void DoWaitCursor(int nCode);
 

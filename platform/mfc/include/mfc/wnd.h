@@ -165,7 +165,8 @@ class CWnd : public CCmdTarget {
   BOOL SetMenu(CMenu* pMenu);
   CWnd* GetDlgItem(int nID) const;
   void GetDlgItem(int nID, HWND* phWnd) const;
-  // The descendant with that identifier, breadth first; bOnlyPerm: only one bound to an object.
+  // The descendant with that identifier, breadth first, except that a child with the identifier of its matching parent
+  // comes before the parent (a splitter's first pane before the splitter); bOnlyPerm: only one bound to an object.
   CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
   // Lays the child control bars with identifiers nIDFirst..nIDLast out along the client area's top and bottom
   // (mfc/control_bar.h); the child nIDLeftOver fills the rest.

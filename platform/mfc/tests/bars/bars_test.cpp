@@ -242,6 +242,14 @@ TEST_F(BarsTest, AMenuItemsPromptShowsAndTheIdleTextReturnsWhenTheMenuCloses) {
   DestroyMenu(menu);
 }
 
+TEST_F(BarsTest, TheSplittersFirstPaneIsTheFramesFirstView) {
+  CWnd* tree = frame_->m_splitter.GetPane(0, 0);
+  EXPECT_EQ(frame_->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE), tree) << "the pane, not the splitter of its id";
+  frame_->SetActiveView(nullptr, FALSE);
+  frame_->InitialUpdateFrame(nullptr, FALSE);
+  EXPECT_EQ(frame_->GetActiveView(), tree);
+}
+
 TEST_F(BarsTest, TheFocusedPaneBecomesTheActiveViewAndGetsCommandsFirst) {
   CWnd* tree = frame_->m_splitter.GetPane(0, 0);
   CWnd* list = frame_->m_splitter.GetPane(0, 1);

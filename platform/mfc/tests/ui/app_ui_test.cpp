@@ -181,6 +181,42 @@ TEST_F(ApplicationWindowTest, TheMessageLoopPumpsThroughPreTranslationUntilNothi
   EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+// A window that idle processing invalidates, as a toolbar whose buttons are updated: its repaint is no reason for
+// more idle processing, so the loop comes to rest and ends.
+class CRepaintedFrame : public CWnd {
+ public:
+  int paints = 0;
+
+ protected:
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    Invalidate(FALSE);
+    return 0;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRepaintedFrame, CWnd)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, &CRepaintedFrame::OnIdleUpdateCmdUI)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(ApplicationWindowTest, ARepaintDoesNotStartIdleProcessingAgain) {
+  CLoopApp app;
+  CRepaintedFrame frame;
+  MakeFrame(frame);
+  app.m_pMainWnd = &frame;
+  win::ScriptedDriver driver;
+  win::ScopedUiDriver scoped(driver);
+  ASSERT_TRUE(driver.AppendScript("command 100\ncommand 101\n"));
+  EXPECT_EQ(app.Run(), 7);
+  EXPECT_GE(frame.paints, 1);
+  EXPECT_LE(frame.paints, 4) << "one repaint after each idle pass, not one after each repaint";
+}
+
 TEST_F(ApplicationWindowTest, TheWaitCursorCountsItsUsers) {
   {
     CWaitCursor outer;
