@@ -54,6 +54,8 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_UPDATE_COMMAND_UI(32781, &DbTreeView::OnUpdatePropertyFrame)
   ON_COMMAND(32783, &DbTreeView::OnRefreshFromFrame)
   ON_COMMAND(ID_MANAGER_CLOSE_EDITS, &DbTreeView::OnCloseFrame)
+  ON_COMMAND(32803, &DbTreeView::OnCodeLists)
+  ON_COMMAND(32804, &DbTreeView::OnRangeLists)
 END_MESSAGE_MAP()
 
 DbTreeView::DbTreeView() {

@@ -85,6 +85,9 @@ class DbTreeView : public CTreeView {
   afx_msg void OnUpdatePropertyFrame(CCmdUI* pCmdUI);
   afx_msg void OnRefreshFromFrame();
   afx_msg void OnCloseFrame();
+  // The code-list and range-list editors on the document (db_tree_view_lists.cpp).
+  afx_msg void OnCodeLists();
+  afx_msg void OnRangeLists();
   DECLARE_MESSAGE_MAP()
 
  private:

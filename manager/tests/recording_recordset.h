@@ -72,8 +72,11 @@ class RecordingRecordset : public ItemRecordset {
     if (std::optional<int> failure = Enter("GetTransferContext")) return *failure;
     return inner_->GetTransferContext(mode, size);
   }
+  // The module GetResourceModule answers from now on instead of the database's (null: the database's again).
+  void UseResourceModule(HMODULE module) { resourceModule_ = module; }
   HMODULE GetResourceModule() override {
     Enter("GetResourceModule");
+    if (resourceModule_ != nullptr) return resourceModule_;
     return inner_->GetResourceModule();
   }
   int GoToRecord(int recordId) override {
@@ -531,6 +534,7 @@ class RecordingRecordset : public ItemRecordset {
   std::map<std::string, int> failures_;
   std::map<std::string, int> calls_;
   std::map<std::string, std::pair<int, int>> nthFailures_;  // the call number and its result
+  HMODULE resourceModule_ = nullptr;                         // borrowed
 };
 
 }  // namespace qor::test

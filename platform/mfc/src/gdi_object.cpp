@@ -179,7 +179,12 @@ BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName) {
   return Take(*this, LoadImageA(AfxGetResourceHandle(), lpszResourceName, IMAGE_BITMAP, 0, 0, 0));
 }
 
-BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(static_cast<WORD>(nIDResource))); }
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+  if (LoadBitmap(MAKEINTRESOURCE(static_cast<WORD>(nIDResource)))) return TRUE;
+  // The framework's own bitmaps, which the program's resources do not hold, come with the system's.
+  if (nIDResource != AFX_IDB_CHECKLISTBOX_95) return FALSE;
+  return Take(*this, LoadImageA(nullptr, MAKEINTRESOURCE(static_cast<WORD>(nIDResource)), IMAGE_BITMAP, 0, 0, 0));
+}
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
   return Take(*this, ::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));

@@ -67,9 +67,12 @@ CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::SetParent(CWnd* pWndNewParent) { return FromHandle(::SetParent(m_hWnd, HandleOf(pWndNewParent))); }
 
 CWnd* CWnd::GetOwner() const {
+  if (owner_ != nullptr) return FromHandle(owner_);
   HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
   return FromHandle(owner != nullptr ? owner : ::GetParent(m_hWnd));
 }
+
+void CWnd::SetOwner(CWnd* pOwnerWnd) { owner_ = HandleOf(pOwnerWnd); }
 
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(GetAncestor(m_hWnd, GA_ROOT)); }
 

@@ -21,6 +21,8 @@ namespace qor::win::user {
 namespace {
 
 constexpr int kDefaultItemHeight = 13;
+// A multi-column list box's column width until LB_SETCOLUMNWIDTH.
+constexpr int kDefaultColumnWidth = 120;
 constexpr DWORD kTypeAheadMilliseconds = 1000;
 
 struct ListItem {
@@ -39,6 +41,7 @@ struct ListBoxState : WindowExtension {
   bool scrollBar = false;  // created with WS_VSCROLL: the window's bar follows the items
   HFONT font = nullptr;
   int horizontalExtent = 0;
+  int columnWidth = kDefaultColumnWidth;  // LBS_MULTICOLUMN
   bool pressing = false;       // the left button went down on the list and is not yet released
   bool pressChanged = false;   // the selection changed during the press
   bool dropped = false;        // a combo box's list shown as its drop-down list
@@ -65,7 +68,34 @@ int ClientHeight(HWND hwnd) {
   return r.bottom;
 }
 
-int Visible(HWND hwnd, const ListBoxState& s) { return std::max(1, ClientHeight(hwnd) / std::max(1, s.itemHeight)); }
+bool MultiColumn(const Window& w) { return (w.style & LBS_MULTICOLUMN) != 0; }
+
+// The items of one column (a multi-column list box) or of the whole visible height.
+int Rows(HWND hwnd, const ListBoxState& s) { return std::max(1, ClientHeight(hwnd) / std::max(1, s.itemHeight)); }
+
+// Whole columns in view of a multi-column list box, at least one.
+int VisibleColumns(HWND hwnd, const ListBoxState& s) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return std::max(1, static_cast<int>(r.right) / std::max(1, s.columnWidth));
+}
+
+bool IsMultiColumn(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  return w && MultiColumn(*w);
+}
+
+// The items wholly in view.
+int Visible(HWND hwnd, const ListBoxState& s) {
+  return IsMultiColumn(hwnd) ? Rows(hwnd, s) * VisibleColumns(hwnd, s) : Rows(hwnd, s);
+}
+
+// The items at least partly in view: one more row, or one more column.
+int Shown(HWND hwnd, const ListBoxState& s) {
+  return Visible(hwnd, s) + (IsMultiColumn(hwnd) ? Rows(hwnd, s) : 1);
+}
+
+RECT ItemRect(HWND hwnd, const ListBoxState& s, int index);
 
 // The parent's WM_CTLCOLORLISTBOX brush fills the list; the visible items' texts are drawn over it in the colours
 // set, selected items in the highlight colours.
@@ -75,10 +105,10 @@ void PaintItems(const WindowPtr& w, const ListBoxState& s, HDC dc) {
   RECT client{};
   GetClientRect(hwnd, &client);
   if (s.font) SelectObject(dc, s.font);
-  int last = std::min(Count(s), s.top + Visible(hwnd, s) + 1);
+  int last = std::min(Count(s), s.top + Shown(hwnd, s));
   for (int i = s.top; i < last; ++i) {
     const ListItem& item = s.items[static_cast<size_t>(i)];
-    RECT line{0, (i - s.top) * s.itemHeight, client.right, (i - s.top + 1) * s.itemHeight};
+    RECT line = ItemRect(hwnd, s, i);
     COLORREF text = 0;
     COLORREF back = 0;
     if (item.selected) {
@@ -101,9 +131,18 @@ int CurSel(const ListBoxState& s) {
   return -1;
 }
 
+// A multi-column list box places its items column by column, each column as many items as the client area is
+// high; the others one under the other.
 RECT ItemRect(HWND hwnd, const ListBoxState& s, int index) {
   RECT client{};
   GetClientRect(hwnd, &client);
+  if (IsMultiColumn(hwnd)) {
+    const int rows = Rows(hwnd, s);
+    const int offset = index - s.top;
+    const int column = offset >= 0 ? offset / rows : -((-offset + rows - 1) / rows);
+    const int row = offset - column * rows;
+    return {column * s.columnWidth, row * s.itemHeight, (column + 1) * s.columnWidth, (row + 1) * s.itemHeight};
+  }
   int top = (index - s.top) * s.itemHeight;
   return {0, top, client.right, top + s.itemHeight};
 }
@@ -126,7 +165,7 @@ void SendDrawItem(const WindowPtr& w, ListBoxState& s, int index, UINT action, H
 }
 
 bool IsShown(const WindowPtr& w, const ListBoxState& s, int index) {
-  return IsVisibleWindow(*w) && index >= s.top && index < s.top + Visible(w->handle, s) + 1;
+  return IsVisibleWindow(*w) && index >= s.top && index < s.top + Shown(w->handle, s);
 }
 
 // An item's look changed: an owner-drawn item is drawn at once, any other is left to the next paint.
@@ -150,6 +189,19 @@ void SetSelected(const WindowPtr& w, ListBoxState& s, int index, bool selected) 
 }
 
 void UpdateScrollBar(const WindowPtr& w, ListBoxState& s) {
+  if (MultiColumn(*w)) {
+    // Columns on the horizontal bar.
+    if (!(w->style & WS_HSCROLL)) return;
+    const int rows = Rows(w->handle, s);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = std::max(0, (Count(s) + rows - 1) / rows - 1);
+    info.nPage = static_cast<UINT>(VisibleColumns(w->handle, s));
+    info.nPos = s.top / rows;
+    SetScrollInfo(w->handle, SB_HORZ, &info, TRUE);
+    return;
+  }
   if (!s.scrollBar) return;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
@@ -163,7 +215,13 @@ void UpdateScrollBar(const WindowPtr& w, ListBoxState& s) {
 
 void SetTop(const WindowPtr& w, ListBoxState& s, int top) {
   int highest = std::max(0, Count(s) - Visible(w->handle, s));
-  top = std::clamp(top, 0, highest);
+  if (MultiColumn(*w)) {
+    // Whole columns: the top is a column's first item.
+    const int rows = Rows(w->handle, s);
+    highest = (highest + rows - 1) / rows * rows;
+    top = std::clamp(top, 0, highest) / rows * rows;
+  }
+  top = std::clamp(top, 0, std::max(highest, 0));
   if (top == s.top) return;
   s.top = top;
   InvalidateRect(w->handle, nullptr, TRUE);
@@ -172,6 +230,15 @@ void SetTop(const WindowPtr& w, ListBoxState& s, int top) {
 
 void EnsureVisible(const WindowPtr& w, ListBoxState& s, int index) {
   if (index < 0) return;
+  if (MultiColumn(*w)) {
+    const int rows = Rows(w->handle, s);
+    const int columns = VisibleColumns(w->handle, s);
+    const int column = index / rows;
+    const int first = s.top / rows;
+    if (column < first) SetTop(w, s, column * rows);
+    if (column >= first + columns) SetTop(w, s, (column - columns + 1) * rows);
+    return;
+  }
   int visible = Visible(w->handle, s);
   if (index < s.top) {
     SetTop(w, s, index);
@@ -341,6 +408,20 @@ LRESULT ItemFromPoint(HWND hwnd, const ListBoxState& s, POINT p) {
   RECT client{};
   GetClientRect(hwnd, &client);
   bool outside = !PtInRect(&client, p);
+  if (IsMultiColumn(hwnd)) {
+    // The column under x, the row under y, each kept within the list.
+    const int rows = Rows(hwnd, s);
+    int column = p.x < 0 ? -1 : p.x / std::max(1, s.columnWidth);
+    int row = p.y < 0 ? -1 : p.y / std::max(1, s.itemHeight);
+    if (row < 0 || row >= rows || column < 0) outside = true;
+    row = std::clamp(row, 0, rows - 1);
+    int index = s.top + std::max(column, 0) * rows + row;
+    if (index >= Count(s)) {
+      outside = true;
+      index = Count(s) - 1;
+    }
+    return MAKELONG(static_cast<WORD>(index), outside ? 1 : 0);
+  }
   int row = p.y < 0 ? -1 : p.y / std::max(1, s.itemHeight);
   int index = s.top + row;
   if (p.y < 0) index = s.top - 1;
@@ -591,7 +672,7 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps{};
       BeginPaint(hwnd, &ps);
       if (OwnerDrawn(*w)) {
-        int last = std::min(Count(*s), s->top + Visible(hwnd, *s) + 1);
+        int last = std::min(Count(*s), s->top + Shown(hwnd, *s));
         for (int i = s->top; i < last && Find(hwnd); ++i) SendDrawItem(w, *s, i, ODA_DRAWENTIRE, ps.hdc);
       } else {
         PaintItems(w, *s, ps.hdc);
@@ -633,10 +714,33 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEWHEEL: {
       int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      if (notches) SetTop(w, *s, s->top - 3 * notches);
+      if (notches) SetTop(w, *s, s->top - (MultiColumn(*w) ? Rows(hwnd, *s) : 3) * notches);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      if (!MultiColumn(*w)) return 0;
+      const int rows = Rows(hwnd, *s);
+      const int page = VisibleColumns(hwnd, *s) * rows;
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT: SetTop(w, *s, s->top - rows); break;
+        case SB_LINERIGHT: SetTop(w, *s, s->top + rows); break;
+        case SB_PAGELEFT: SetTop(w, *s, s->top - page); break;
+        case SB_PAGERIGHT: SetTop(w, *s, s->top + page); break;
+        case SB_LEFT: SetTop(w, *s, 0); break;
+        case SB_RIGHT: SetTop(w, *s, Count(*s)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+          int pos = GetScrollInfo(hwnd, SB_HORZ, &info) ? info.nTrackPos : HIWORD(wParam);
+          SetTop(w, *s, pos * rows);
+          break;
+        }
+        default: break;
+      }
       return 0;
     }
     case WM_VSCROLL: {
+      if (MultiColumn(*w)) return 0;
       int visible = Visible(hwnd, *s);
       switch (LOWORD(wParam)) {
         case SB_LINEUP: SetTop(w, *s, s->top - 1); break;
@@ -802,7 +906,12 @@ LRESULT ListBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_GETANCHORINDEX: return s->anchor;
     case LB_SETHORIZONTALEXTENT: s->horizontalExtent = static_cast<int>(wParam); return 0;
     case LB_GETHORIZONTALEXTENT: return s->horizontalExtent;
-    case LB_SETCOLUMNWIDTH: return 0;
+    case LB_SETCOLUMNWIDTH:
+      if (static_cast<int>(wParam) <= 0) return LB_ERR;
+      s->columnWidth = static_cast<int>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      UpdateScrollBar(w, *s);
+      return LB_OKAY;
     case LB_SETTABSTOPS: return TRUE;
     case LB_INITSTORAGE:
       s->items.reserve(s->items.size() + wParam);

@@ -21,6 +21,8 @@ namespace {
 // Threads made here whose function has not returned yet, and whether the calling thread is one of them.
 std::atomic<int> aliveThreads{0};
 thread_local bool madeHere = false;
+class ThreadObject;
+thread_local ThreadObject* ownObject = nullptr;  // the object of a thread made here, while its function runs
 
 class ThreadObject : public Waitable {
  public:
@@ -30,6 +32,8 @@ class ThreadObject : public Waitable {
       : Waitable(kType), routine_(routine), parameter_(parameter), suspendCount_(suspended ? 1 : 0) {}
 
   bool IsSignalledFor(DWORD) const override { return ended_; }
+  // Lock held.
+  int priority = THREAD_PRIORITY_NORMAL;
   bool Acquire(DWORD) override { return false; }
 
   // What runs on the new thread. `self` keeps the object alive until the thread ends.
@@ -45,7 +49,9 @@ class ThreadObject : public Waitable {
       while (self->suspendCount_ > 0) dispatcher.AwaitChange(held);
     }
     madeHere = true;
+    ownObject = self.get();
     DWORD result = self->routine_(self->parameter_);
+    ownObject = nullptr;
     aliveThreads.fetch_sub(1);
     AbandonMutexesOf(self->id_);
     std::lock_guard<std::mutex> guard(dispatcher.lock());
@@ -166,6 +172,49 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
   std::lock_guard<std::mutex> guard(Dispatcher::Instance().lock());
   *exitCode = object->ExitCode();
   return TRUE;
+}
+
+namespace {
+
+const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2));
+// The priority of a thread not made here (the main thread, say); a thread made here keeps it in its object.
+thread_local int ownPriority = THREAD_PRIORITY_NORMAL;
+
+bool ValidPriority(int priority) {
+  return (priority >= THREAD_PRIORITY_LOWEST && priority <= THREAD_PRIORITY_HIGHEST) ||
+         priority == THREAD_PRIORITY_IDLE || priority == THREAD_PRIORITY_TIME_CRITICAL;
+}
+
+}  // namespace
+
+HANDLE GetCurrentThread() { return kCurrentThread; }
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+  using namespace qor::win::kernel;
+  if (!ValidPriority(priority)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (thread == kCurrentThread && ownObject == nullptr) {
+    ownPriority = priority;
+    return TRUE;
+  }
+  std::shared_ptr<ThreadObject> held = thread == kCurrentThread ? nullptr : Lookup<ThreadObject>(thread);
+  ThreadObject* object = thread == kCurrentThread ? ownObject : held.get();
+  if (object == nullptr) return FALSE;
+  std::lock_guard<std::mutex> guard(Dispatcher::Instance().lock());
+  object->priority = priority;
+  return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+  using namespace qor::win::kernel;
+  if (thread == kCurrentThread && ownObject == nullptr) return ownPriority;
+  std::shared_ptr<ThreadObject> held = thread == kCurrentThread ? nullptr : Lookup<ThreadObject>(thread);
+  ThreadObject* object = thread == kCurrentThread ? ownObject : held.get();
+  if (object == nullptr) return THREAD_PRIORITY_ERROR_RETURN;
+  std::lock_guard<std::mutex> guard(Dispatcher::Instance().lock());
+  return object->priority;
 }
 
 // Not cached: a forked child's thread has a new identifier.

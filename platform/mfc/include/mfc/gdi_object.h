@@ -104,7 +104,8 @@ class CBitmap : public CGdiObject {
   CBitmap() = default;
   static CBitmap* FromHandle(HBITMAP hBitmap);
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
-  // From the current module's resources (AfxGetResourceHandle).
+  // From the current module's resources (AfxGetResourceHandle); by number also the framework's own bitmap
+  // (AFX_IDB_CHECKLISTBOX_95), which the system's stock holds.
   BOOL LoadBitmap(LPCTSTR lpszResourceName);
   BOOL LoadBitmap(UINT nIDResource);
   BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);

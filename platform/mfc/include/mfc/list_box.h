@@ -49,6 +49,10 @@ class CListBox : public CWnd {
   UINT ItemFromPoint(CPoint pt, BOOL& bOutside) const;
   int SetItemHeight(int nIndex, UINT cyItemHeight);
   int GetItemHeight(int nIndex) const;
+  // A multi-column list box's column width (LB_SETCOLUMNWIDTH).
+  void SetColumnWidth(int cxWidth);
+  // Room for nItems more items of nBytes text in all; answers the items the list can hold, or LB_ERRSPACE.
+  int InitStorage(int nItems, UINT nBytes);
 
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);

@@ -151,7 +151,10 @@ class CWnd : public CCmdTarget {
   // ---- the tree ----
   CWnd* GetParent() const;
   CWnd* SetParent(CWnd* pWndNewParent);
+  // The framework's owner of the window: the one SetOwner gave, else the window's owner, else its parent.
   CWnd* GetOwner() const;
+  // Names the owner GetOwner answers (null: back to the window's own); the window itself is not changed.
+  void SetOwner(CWnd* pOwnerWnd);
   CWnd* GetTopLevelParent() const;
   CWnd* GetWindow(UINT nCmd) const;
   CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const { return GetWindow(nFlag); }
@@ -352,6 +355,7 @@ class CWnd : public CCmdTarget {
   explicit CWnd(HWND insertAfter);
 
   AFX_MODULE_STATE* moduleState_ = nullptr;  // borrowed: the state current when the object was bound
+  HWND owner_ = nullptr;                      // SetOwner's window, not owned
 };
 
 // The framework's window procedure, put in front of the procedure of every window bound to an object.

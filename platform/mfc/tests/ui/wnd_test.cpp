@@ -303,6 +303,22 @@ TEST_F(WindowObjectTest, AFrameworkExceptionLeavingAHandlerIsReportedAndStopsThe
   EXPECT_EQ(driver.MessageBoxes().size(), 1u) << "a user exception was reported already: no second box";
 }
 
+TEST_F(WindowObjectTest, SetOwnerNamesTheOwnerGetOwnerAnswersWithoutChangingTheWindow) {
+  CWnd frame;
+  MakeFrame(frame, "Frame");
+  CWnd other;
+  MakeFrame(other, "Other");
+  CWnd child;
+  ASSERT_TRUE(child.Create(nullptr, "Child", WS_CHILD, CRect(0, 0, 10, 10), &frame, 7));
+  EXPECT_EQ(child.GetOwner(), &frame) << "a child without an owner: its parent";
+  child.SetOwner(&other);
+  EXPECT_EQ(child.GetOwner(), &other);
+  EXPECT_EQ(child.GetParent(), &frame);
+  EXPECT_EQ(::GetWindow(child.m_hWnd, GW_OWNER), nullptr) << "the window itself is unchanged";
+  child.SetOwner(nullptr);
+  EXPECT_EQ(child.GetOwner(), &frame);
+}
+
 TEST_F(WindowObjectTest, ThinMembersActOnTheWindow) {
   CWnd frame;
   MakeFrame(frame, "Frame");

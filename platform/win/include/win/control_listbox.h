@@ -28,8 +28,13 @@
 // changes it). With WS_VSCROLL the window's vertical bar follows the items (range 0..count-1, page the visible
 // count, position the top index) and scrolls it.
 //
-// Not done: drawing items that are not owner-drawn, LBS_OWNERDRAWVARIABLE (taken as fixed), multiple columns
-// (LBS_MULTICOLUMN), horizontal scrolling, tab stops in texts (LB_SETTABSTOPS is accepted and ignored), LB_DIR
+// LBS_MULTICOLUMN: items stand column by column, each column as many items as the client area holds whole rows and
+// LB_SETCOLUMNWIDTH wide (120 pixels until set); the first visible item is always a column's first. Hit tests and
+// LB_ITEMFROMPOINT go by column and row; WM_HSCROLL (and the wheel) scroll by columns, and with WS_HSCROLL the
+// window's horizontal bar follows the columns.
+//
+// Not done: drawing items that are not owner-drawn, LBS_OWNERDRAWVARIABLE (taken as fixed), the keyboard's column
+// moves of a multi-column list box (Left and Right), horizontal scrolling of a single column, tab stops in texts (LB_SETTABSTOPS is accepted and ignored), LB_DIR
 // and DlgDirList, locales (LB_SETLOCALE), drag lists, LBS_NOINTEGRALHEIGHT's sizing (the height is never
 // rounded), LBN_ERRSPACE.
 #pragma once

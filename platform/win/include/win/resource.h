@@ -13,8 +13,8 @@
 // resources), ERROR_RESOURCE_TYPE_NOT_FOUND, ERROR_RESOURCE_NAME_NOT_FOUND.
 //
 // Not done: languages (LANGUAGE statements are read and ignored; FindResourceExA is absent); LR_LOADFROMFILE; the
-// system's bitmaps other than OBM_COMBO (LoadImageA with no module gives the stock icons and cursors and that
-// bitmap); sizing of images (the caller picks a frame of the file); the platform's binary dialog and menu
+// system's bitmaps other than OBM_COMBO (LoadImageA with no module gives the stock icons and cursors, that bitmap
+// and the framework's check-list images, AFX_IDB_CHECKLISTBOX_95); sizing of images (the caller picks a frame of the file); the platform's binary dialog and menu
 // templates.
 #pragma once
 
@@ -66,6 +66,9 @@
 
 // The system's bitmaps (LoadImageA with a null module and IMAGE_BITMAP): the combo box's drop-down arrow, 16 by 16.
 constexpr UINT OBM_COMBO = 32738;
+// The class framework's own bitmap of check-list images, here among the system's: three 11 by 11 images (empty, ticked,
+// greyed) on white.
+constexpr UINT AFX_IDB_CHECKLISTBOX_95 = 30996;
 
 // LoadImageA.
 constexpr UINT IMAGE_BITMAP = 0;

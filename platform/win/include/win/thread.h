@@ -4,8 +4,10 @@
 // when its handle is closed. Thread identifiers are the operating system's thread ids, unique among the threads
 // alive in the system; process identifiers are the operating system's.
 //
+// Thread priorities are kept per thread and answered by GetThreadPriority, but change nothing in how threads run.
+//
 // Not done: ExitThread / _endthreadex, TerminateThread, SuspendThread (a thread can only start suspended),
-// thread priorities and affinity, GetCurrentThread, security attributes. A C++ exception leaving a thread's
+// affinity, security attributes. A C++ exception leaving a thread's
 // function ends the process, as an unhandled exception does on Windows.
 #pragma once
 
@@ -38,6 +40,22 @@ DWORD ResumeThread(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 
 DWORD GetCurrentThreadId();
+// The calling thread's pseudo handle ((HANDLE)-2): names whichever thread uses it; never closed.
+HANDLE GetCurrentThread();
+
+constexpr int THREAD_PRIORITY_IDLE = -15;
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
+constexpr int THREAD_PRIORITY_ERROR_RETURN = 0x7FFFFFFF;
+// Keeps the priority of the thread (its handle or the pseudo handle); other values fail with
+// ERROR_INVALID_PARAMETER, an unknown handle with ERROR_INVALID_HANDLE. Threads start at THREAD_PRIORITY_NORMAL.
+BOOL SetThreadPriority(HANDLE thread, int priority);
+// THREAD_PRIORITY_ERROR_RETURN for an unknown handle.
+int GetThreadPriority(HANDLE thread);
 DWORD GetCurrentProcessId();
 
 // Sleep(0) gives up the rest of the time slice; INFINITE sleeps for good.

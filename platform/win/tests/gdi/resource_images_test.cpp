@@ -211,6 +211,29 @@ TEST(ResourcePicturesStock, TheComboArrowIsASystemBitmapOfAnArrowPointingDown) {
   EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(32739), IMAGE_BITMAP, 0, 0, 0), nullptr) << "no other system bitmap";
 }
 
+TEST(ResourcePicturesStock, TheFrameworksCheckListImagesAreThreeElevenPixelBoxesOnWhite) {
+  auto boxes = static_cast<HBITMAP>(LoadImageA(nullptr, MAKEINTRESOURCE(AFX_IDB_CHECKLISTBOX_95), IMAGE_BITMAP, 0, 0,
+                                               0));
+  ASSERT_NE(boxes, nullptr);
+  BITMAP bm{};
+  ASSERT_EQ(GetObjectA(boxes, sizeof bm, &bm), static_cast<int>(sizeof bm));
+  EXPECT_EQ(bm.bmWidth, 33);
+  EXPECT_EQ(bm.bmHeight, 11);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, boxes);
+  const COLORREF frame = RGB(128, 128, 128);
+  for (int box = 0; box < 3; ++box) {
+    EXPECT_EQ(GetPixel(dc, box * 11, 0), frame) << box;
+    EXPECT_EQ(GetPixel(dc, box * 11 + 10, 10), frame) << box;
+  }
+  EXPECT_EQ(GetPixel(dc, 4, 6), RGB(255, 255, 255)) << "the first box is empty";
+  EXPECT_EQ(GetPixel(dc, 11 + 4, 6), RGB(0, 0, 0)) << "the second holds a tick";
+  EXPECT_EQ(GetPixel(dc, 22 + 4, 6), frame) << "the third a greyed tick";
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_TRUE(DeleteObject(boxes));
+}
+
 TEST(ResourcePicturesDecoding, DamagedRecordsAreRefused) {
   qor::res::ImageResource image;
   image.kind = qor::res::ImageKind::Bitmap;

@@ -136,3 +136,37 @@ TEST(Threads, ProcessAndThreadIdentifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Threads, PrioritiesAreKeptPerThreadWithoutEffect) {
+  HANDLE self = GetCurrentThread();
+  EXPECT_EQ(self, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2)));
+  EXPECT_EQ(GetThreadPriority(self), THREAD_PRIORITY_NORMAL);
+  EXPECT_TRUE(SetThreadPriority(self, THREAD_PRIORITY_TIME_CRITICAL));
+  EXPECT_EQ(GetThreadPriority(self), THREAD_PRIORITY_TIME_CRITICAL);
+  EXPECT_FALSE(SetThreadPriority(self, 7));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  // A thread made here: its handle and, inside it, its pseudo handle name one priority; the caller's stays its own.
+  static std::atomic<int> seen{0};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        seen = GetThreadPriority(GetCurrentThread());
+        return 0;
+      },
+      nullptr, CREATE_SUSPENDED, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_NORMAL);
+  EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_LOWEST));
+  ResumeThread(thread);
+  EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(seen.load(), THREAD_PRIORITY_LOWEST);
+  EXPECT_EQ(GetThreadPriority(self), THREAD_PRIORITY_TIME_CRITICAL);
+  CloseHandle(thread);
+  EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_ERROR_RETURN);
+  EXPECT_TRUE(SetThreadPriority(self, THREAD_PRIORITY_NORMAL));
+}
+
+}  // namespace

@@ -152,6 +152,37 @@ TEST_F(FocusTest, APopupWithTheChildStyleIsATopLevelWindowOwnedByTheParentsTopLe
   EXPECT_FALSE(IsWindow(popup));
 }
 
+// A grid's drop list lent to a pop-up: re-parented into the top-level pop-up it is the pop-up's child, placed in its
+// client area; handed back it is the grid's child again.
+TEST_F(FocusTest, AChildLentToAPopupAndHandedBackChangesItsParentBothWays) {
+  HWND top = MakeTop();
+  SetWindowPos(top, nullptr, 100, 100, 400, 300, SWP_NOZORDER);
+  HWND grid = MakeChild(top, 1, WS_CHILD | WS_VISIBLE, kTestClass, "", {10, 10, 300, 200});
+  HWND list = MakeChild(grid, 4, WS_CHILD, "LISTBOX", "", {20, 40, 120, 140});
+  HWND popup = CreateWindowExA(0, kTestClass, "", WS_POPUP | WS_CHILD, 0, 0, 0, 0, grid, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  RECT screen{};
+  GetWindowRect(list, &screen);
+  SetWindowPos(popup, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+               SWP_SHOWWINDOW);
+  EXPECT_EQ(SetParent(list, popup), grid);
+  SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  EXPECT_TRUE(IsChild(popup, list));
+  EXPECT_FALSE(IsChild(grid, list));
+  EXPECT_EQ(GetAncestor(list, GA_ROOT), popup);
+  RECT lent{};
+  GetWindowRect(list, &lent);
+  EXPECT_EQ(lent.left, screen.left) << "the pop-up stands where the list stood";
+  EXPECT_EQ(lent.bottom - lent.top, 100);
+
+  EXPECT_EQ(SetParent(list, grid), popup);
+  ShowWindow(list, SW_HIDE);
+  EXPECT_TRUE(IsChild(grid, list));
+  EXPECT_EQ(GetAncestor(list, GA_ROOT), top);
+  DestroyWindow(popup);
+  EXPECT_TRUE(IsWindow(list)) << "handed back before the pop-up went";
+}
+
 // A click on another window moves the activation: the pop-up that had it hears WM_NCACTIVATE and WM_ACTIVATE
 // (WA_INACTIVE), the clicked window's top-level window gets them with WA_CLICKACTIVE.
 TEST_F(FocusTest, AClickOnAnotherWindowDeactivatesThePopupAndActivatesThatWindowByClick) {

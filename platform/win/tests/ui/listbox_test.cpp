@@ -364,3 +364,73 @@ TEST_F(ListBoxTest, TheScriptSelectsEntries) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Ten rows of 13 pixels in 130; columns of 50 pixels, three whole ones in 150.
+class MultiColumnListBoxTest : public ListBoxTest {
+ protected:
+  HWND MakeColumns(int count) {
+    std::vector<std::string> items;
+    for (int i = 0; i < count; ++i) items.push_back("i" + std::to_string(i));
+    HWND list = MakeList(LBS_MULTICOLUMN | LBS_NOTIFY, items);
+    EXPECT_EQ(SendMessageA(list, LB_SETCOLUMNWIDTH, 50, 0), LB_OKAY);
+    return list;
+  }
+  static RECT RectOf(HWND list, int index) {
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+};
+
+TEST_F(MultiColumnListBoxTest, ItemsStandColumnByColumnAndAreHitByColumn) {
+  HWND list = MakeColumns(35);
+  struct Place {
+    int index;
+    RECT rect;
+  } const places[] = {{0, {0, 0, 50, 13}}, {9, {0, 117, 50, 130}}, {10, {50, 0, 100, 13}}, {25, {100, 65, 150, 78}}};
+  for (const Place& p : places) {
+    const RECT r = RectOf(list, p.index);
+    EXPECT_EQ(r.left, p.rect.left) << p.index;
+    EXPECT_EQ(r.top, p.rect.top) << p.index;
+    EXPECT_EQ(r.right, p.rect.right) << p.index;
+    EXPECT_EQ(r.bottom, p.rect.bottom) << p.index;
+  }
+  struct Hit {
+    POINT at;
+    int index;
+    bool outside;
+  } const hits[] = {{{55, 20}, 11, false}, {{120, 125}, 29, false}, {{140, 5}, 20, false},
+                    {{60, 135}, 19, true},  {{10, -3}, 0, true}};
+  for (const Hit& h : hits) {
+    const LRESULT r = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(h.at.x, h.at.y));
+    EXPECT_EQ(LOWORD(r), h.index) << h.at.x << "," << h.at.y;
+    EXPECT_EQ(HIWORD(r) != 0, h.outside) << h.at.x << "," << h.at.y;
+  }
+  ASSERT_TRUE(win::input::Click(list, OnItem(list, 12)));
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 12);
+  EXPECT_EQ(SendMessageA(list, LB_SETCOLUMNWIDTH, 0, 0), LB_ERR);
+}
+
+TEST_F(MultiColumnListBoxTest, ScrollingMovesWholeColumns) {
+  HWND list = MakeColumns(35);  // four columns, three in view
+  SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10);
+  EXPECT_EQ(RectOf(list, 10).left, 0);
+  EXPECT_EQ(RectOf(list, 5).left, -50) << "a column left of the view";
+  SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10) << "the last column is in view already";
+  SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+  SendMessageA(list, LB_SETCURSEL, 34, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10) << "the selection's column scrolled into view";
+  SendMessageA(list, LB_SETTOPINDEX, 3, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0) << "the top is a column's first item";
+  SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);  // one notch back
+  EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 10);
+}
+
+}  // namespace
+}  // namespace qor::test

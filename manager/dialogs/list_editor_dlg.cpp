@@ -1,0 +1,125 @@
+#include "list_editor_dlg.h"
+
+#include "db_doc.h"
+#include "dialog_icon.h"
+#include "manager_app.h"
+#include "mfc/data_exchange.h"
+#include "win/control_edit.h"
+#include "win/message_box.h"
+
+namespace {
+
+constexpr int kGridId = 1069;
+constexpr int kNewButton = 1070;
+constexpr int kDeleteButton = 1071;
+constexpr UINT kNumberBoxId = 1000;
+constexpr UINT kCommentBoxId = 1001;
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(ListEditorDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(ListEditorDlg, CDialog)
+  ON_BN_CLICKED(kNewButton, &ListEditorDlg::OnNewEntry)
+  ON_BN_CLICKED(kDeleteButton, &ListEditorDlg::OnDeleteEntry)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+ListEditorDlg::ListEditorDlg(UINT nIDTemplate, CWnd* pParentWnd, int tableCode)
+    : CDialog(MAKEINTRESOURCEA(nIDTemplate), pParentWnd), m_tableCode(tableCode) {}
+
+ItemRecordset* ListEditorDlg::Database() const {
+  return m_pDocument != nullptr ? m_pDocument->m_pDatabase : nullptr;
+}
+
+void ListEditorDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kGridId, m_grid);
+}
+
+BOOL ListEditorDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  qor::manager::SetManagerDialogIcon(*this);
+  m_numberBox.Create(WS_CHILD | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kNumberBoxId);
+  m_commentBox.Create(WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this,
+                      kCommentBoxId);
+  InsertColumns();
+  PrepareRows();
+  if (Database() != nullptr) LoadRows();
+  return TRUE;
+}
+
+void ListEditorDlg::AddColumn(int index, const char* caption, int width, unsigned type, CWnd* editor) {
+  GridColumnRecord record;
+  record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  record.column.fmt = LVCFMT_LEFT;
+  record.column.cx = width;
+  record.column.pszText = const_cast<char*>(caption);
+  record.column.iSubItem = index;
+  record.type = type;
+  record.control = editor;
+  m_grid.InsertColumn(index, record);
+}
+
+int ListEditorDlg::AddRow(const char* text, int recordId) {
+  const int row = m_grid.InsertItem(0, text);
+  if (row >= 0) m_grid.SetItemData(row, static_cast<DWORD_PTR>(recordId));
+  return row;
+}
+
+bool ListEditorDlg::StoreRows() {
+  ItemRecordset* database = Database();
+  if (database == nullptr) return false;
+  for (int row = m_grid.GetItemCount() - 1; row >= 0; --row) {
+    const int recordId = static_cast<int>(m_grid.GetItemData(row));
+    int result = recordId != 0 ? GoToRecord(recordId) : AddNewRecord();
+    if (result == 0 && recordId != 0) result = database->Edit(m_tableCode);
+    if (result == 0) result = SetFields(row);
+    if (result == 0) result = database->Update(m_tableCode);
+    if (result != 0) return false;
+  }
+  return true;
+}
+
+bool ListEditorDlg::StoreInTransaction() {
+  ItemRecordset* database = Database();
+  if (database == nullptr) return false;
+  database->BeginTrans();
+  if (StoreRows()) {
+    database->CommitTrans();
+    return true;
+  }
+  AfxMessageBox("Can`t store data", MB_ICONHAND);
+  database->Rollback();
+  return false;
+}
+
+void ListEditorDlg::OnOK() {
+  // A cell being edited is stored with what was typed into it.
+  m_grid.EndEdit(TRUE);
+  StoreInTransaction();
+  EndDialog(IDOK);
+}
+
+void ListEditorDlg::OnNewEntry() {
+  m_grid.EndEdit(TRUE);
+  const int row = m_grid.InsertItem(m_grid.GetItemCount(), kNewEntry);
+  if (row >= 0) m_grid.SetItemData(row, 0);
+}
+
+void ListEditorDlg::OnDeleteEntry() {
+  m_grid.EndEdit(TRUE);
+  const int row = m_grid.GetNextItem(-1, LVNI_FOCUSED);
+  if (row < 0) return;
+  const int recordId = static_cast<int>(m_grid.GetItemData(row));
+  if (recordId != 0) {
+    ItemRecordset* database = Database();
+    if (database == nullptr || GoToRecord(recordId) != 0 || database->Delete(m_tableCode) != 0) {
+      AfxMessageBox("Can`t delete that item", MB_ICONHAND);
+      return;
+    }
+  }
+  m_grid.DeleteItem(row);
+}
+
+BOOL ListEditorDlg::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }
