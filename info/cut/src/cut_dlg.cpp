@@ -28,17 +28,9 @@ constexpr int kHistoryEntries = 4;
 constexpr int kNumberBoxes[] = {CPage3::kHeight1, CPage3::kHeight2, CPage3::kBedding, CPage3::kAbsoluteLevel};
 constexpr const char* kNumberHistories[] = {"ComboHeight1", "ComboHeight2", "HloubkaPodsypu", "AbsolutniVyska"};
 
-// The options ticked by a key's flag, and written back as "%d" of their state.
+// The options ticked by a key's flag and written back as "%d" of their state, in the order they are written. The
+// level kind (the first button of its radio pair) is read by its lowest bit apart.
 constexpr std::pair<const IniKey*, int> kOptionBoxes[] = {
-    {&kCutTitleOn, CPage3::kTitleOn},       {&kCutTable, CPage3::kTable},
-    {&kCutTableMaterial, CPage3::kTableMaterial}, {&kCutTableLength, CPage3::kTableLength},
-    {&kCutTableSlope, CPage3::kTableSlope}, {&kCutExcavation, CPage3::kExcavation},
-    {&kCutPipeInvert, CPage3::kPipeInvert}, {&kCutTerrain, CPage3::kTerrain},
-    {&kCutSigns, CPage3::kSigns},           {&kCutAltitude, CPage3::kAltitude},
-};
-
-// The same, in the order they are written, with the level kind (the radio pair's first button) among them.
-constexpr std::pair<const IniKey*, int> kSavedOptions[] = {
     {&kCutTitleOn, CPage3::kTitleOn},       {&kCutTable, CPage3::kTable},
     {&kCutTableMaterial, CPage3::kTableMaterial}, {&kCutTableLength, CPage3::kTableLength},
     {&kCutTableSlope, CPage3::kTableSlope}, {&kCutExcavation, CPage3::kExcavation},
@@ -267,7 +259,9 @@ void CQorCutDlg::LoadSettings() {
     rulerLevel = ParseNumber(ruler);
     page1_->preview().SetBackgroundScheme(ReadKeyInt(kViewBgColor), false);
   }
-  for (const auto& [key, id] : kOptionBoxes) page.Check(id, ReadKeyInt(*key) != 0);
+  for (const auto& [key, id] : kOptionBoxes) {
+    if (key != &kCutRelativeHeight) page.Check(id, ReadKeyInt(*key) != 0);
+  }
   const bool relative = (ReadKeyInt(kCutRelativeHeight) & 1) != 0;
   page.Check(CPage3::kRelative, relative);
   page.Check(CPage3::kAbsolute, !relative);
@@ -311,7 +305,7 @@ void CQorCutDlg::SaveSettings() {
   WriteKey(kCutStation, Flag(page.Checked(CPage3::kStation)));
   WriteKey(kCutStationPrecision, page.Text(CPage3::kStationSample));
   WriteKey(kCutLegend, Flag(page.Checked(CPage3::kLegend)));
-  for (const auto& [key, id] : kSavedOptions) WriteKey(*key, Flag(page.Checked(id)));
+  for (const auto& [key, id] : kOptionBoxes) WriteKey(*key, Flag(page.Checked(id)));
   WriteKey(kCutOrientation, Flag(page.Checked(CPage3::kOrientation1)));
   const int entry = page.colour().GetCurSel();
   WriteKey(kCutLineColor, std::to_string(static_cast<int>(page.colour().GetItemData(entry >= 0 ? entry : 0))));
