@@ -376,6 +376,47 @@ TEST_F(GridTest, ComboCellAsksTheOwnerToFillItsList) {
   EXPECT_EQ(host_.values.back(), reinterpret_cast<LPARAM>(grid_.GetColumnList(0)));
 }
 
+TEST_F(GridTest, RowsAreDrawnCellByCellWithTheCheckImage) {
+  Column("Name", kGridText, 100);
+  Column("On", kGridCheck, 100);
+  Rows(1);
+  grid_.SetItemText(0, 1, "heated");
+  grid_.SetCellValue(1, 0, 1);
+  auto draw = [&](UINT state) {
+    return Recorded([&](HDC dc) {
+      DRAWITEMSTRUCT item{};
+      item.CtlType = ODT_LISTVIEW;
+      item.itemID = 0;
+      item.itemAction = ODA_DRAWENTIRE;
+      item.itemState = state;
+      item.hwndItem = grid_.m_hWnd;
+      item.hDC = dc;
+      item.rcItem = {0, 0, 200, 16};
+      grid_.DrawItem(&item);
+    });
+  };
+  const auto lines = draw(ODS_SELECTED);
+  const auto texts = Starting(lines, "DrawTextA");
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("DrawTextA 3,0,100,16 ", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find("\"row 0\""), std::string::npos);
+  const auto images = Starting(lines, "ImageList_DrawEx");
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].rfind("ImageList_DrawEx 1 105,2,11,11 ", 0), 0u) << images[0];  // "-": image 1, centred
+  EXPECT_EQ(texts[1].rfind("DrawTextA 119,0,200,16 ", 0), 0u) << texts[1];  // after the image + 3
+  const std::string highlight = "#0A246A";
+  auto filledWith = [&](const std::vector<std::string>& drawn, const std::string& colour) {
+    for (const std::string& line : Starting(drawn, "FillRect")) {
+      if (line.find(colour) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(filledWith(lines, highlight)) << "no highlight by default";
+  grid_.m_noHighlight = 0;
+  EXPECT_TRUE(filledWith(draw(ODS_SELECTED), highlight));
+  EXPECT_EQ(Starting(draw(ODS_FOCUS), "DrawFocusRect").size(), 1u);
+}
+
 // ---- the rules without a window ----
 
 struct DropCase {
