@@ -256,21 +256,11 @@ TEST_F(ManagerDialogsTest, FindSearchesByKindAndSelectsTheRecordInTheTree) {
   frame->DestroyWindow();
 }
 
-// The tree control's nodes as indented text, two blanks a level.
-void FlattenTree(HWND tree, HTREEITEM first, int depth, std::string* out) {
-  for (HTREEITEM node = first; node != nullptr;
-       node = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(node)))) {
-    char text[256] = {};
-    TVITEMA item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = node;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    *out += std::string(static_cast<size_t>(depth) * 2, ' ') + text + "\n";
-    FlattenTree(tree,
-                reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node))),
-                depth + 1, out);
+// The tree control's nodes from `first` on as indented text, two blanks a level.
+void FlattenTree(CTreeCtrl& tree, HTREEITEM first, int depth, std::string* out) {
+  for (HTREEITEM node = first; node != nullptr; node = tree.GetNextSiblingItem(node)) {
+    *out += std::string(static_cast<size_t>(depth) * 2, ' ') + static_cast<const char*>(tree.GetItemText(node)) + "\n";
+    FlattenTree(tree, tree.GetChildItem(node), depth + 1, out);
   }
 }
 
@@ -285,8 +275,10 @@ TEST_F(ManagerDialogsTest, DumpDialogShowsItsChainsAsATreeThatGrowsWithIt) {
   dialog.AddChain(second.Head());
   ASSERT_TRUE(dialog.Create(MAKEINTRESOURCEA(185), nullptr));
   HWND tree = dialog.GetDlgItem(1103)->GetSafeHwnd();
+  auto* control = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(tree));  // the dialog's own
+  ASSERT_NE(control, nullptr);
   std::string text;
-  FlattenTree(tree, reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, &text);
+  FlattenTree(*control, control->GetRootItem(), 0, &text);
   EXPECT_EQ(text,
             "LINE\n"
             "  0 -> \"LINE\"\n"

@@ -19,7 +19,7 @@
 #include "main_frame.h"
 #include "manager_fixture.h"
 #include "manager_ids.h"
-#include "recording_frame.h"
+#include "manager_window_test.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_viewport.h"
 #include "scene/vector3d.h"
@@ -94,59 +94,31 @@ class MenuCatcher : public win::UiDriver {
   std::vector<std::vector<std::string>> menus;
 };
 
-class MainFrameTest : public ManagerTest {
+class MainFrameTest : public ManagerWindowTest {
  protected:
-  void SetUp() override {
-    LoadResources();
-    BindDatabaseLibrary();
-    RecordingFrame::storeAnswer = 0;
-    DbTreeView::s_makePropertyFrame = &RecordingFrame::Make;
-  }
-  void TearDown() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
-    delete doc_;
-    DbTreeView::s_makePropertyFrame = nullptr;
-  }
-  // The main frame on an open copy of the sample, shown as the program shows it.
   void Open(bool readOnly = false) {
-    doc_ = new DbDoc;
-    doc_->m_bAutoDelete = FALSE;  // the test owns it
-    ASSERT_TRUE(doc_->OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
-    doc_->m_readOnly = readOnly ? 1 : 0;
-    frame_ = new CMainFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(DbTreeView);
-    context.m_pCurrentDoc = doc_;
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MANAGER, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    app_.m_pMainWnd = frame_;
-    app_.m_nCmdShow = SW_SHOWNORMAL;
-    frame_->InitialUpdateFrame(doc_, TRUE);
-    tree_ = frame_->GetTreeView();
-    list_ = frame_->GetListView();
+    main_ = OpenIn<CMainFrame>(readOnly);
+    tree_ = main_->GetTreeView();
+    list_ = main_->GetListView();
     ASSERT_NE(tree_, nullptr);
     ASSERT_NE(list_, nullptr);
   }
-  void CloseFrame() {
-    frame_->DestroyWindow();
-    frame_ = nullptr;
-  }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_->m_pDatabase); }
-  int ItemId(const char* filter) {
-    int id = 0;
-    EXPECT_EQ(Database().FindFirst(filter), 0);
-    Database().GetRecordId(&id);
-    return id;
+  WINDOWPLACEMENT Placement() const {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(frame_->GetSafeHwnd(), &placement);
+    return placement;
   }
   UpdateState Update(UINT id) {
     UpdateState state;
     state.m_nID = id;
-    frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    main_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
     return state;
   }
   void Command(UINT id) { frame_->SendMessage(WM_COMMAND, id); }
   int TreeWidth() const {
     int current = 0, minimum = 0;
-    frame_->m_wndSplitter.GetColumnInfo(0, current, minimum);
+    main_->m_wndSplitter.GetColumnInfo(0, current, minimum);
     return current;
   }
   // The first group under the root, selected in the tree (the list shows its records).
@@ -159,8 +131,7 @@ class MainFrameTest : public ManagerTest {
     ASSERT_GT(list_->GetListCtrl().GetItemCount(), 0);
   }
 
-  DbDoc* doc_ = nullptr;
-  CMainFrame* frame_ = nullptr;
+  CMainFrame* main_ = nullptr;
   DbTreeView* tree_ = nullptr;
   DbListView* list_ = nullptr;
 };
@@ -170,21 +141,17 @@ TEST_F(MainFrameTest, StoredPlacementRestoresTheTreeWidthAndSwallowsTheSecondAct
   WriteValue("FramePos", REG_BINARY, stored.data(), 52);
   Open();
   EXPECT_EQ(TreeWidth(), 220);
-  EXPECT_EQ(frame_->m_placementState, CMainFrame::kPlacementSwallowNext);
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  ::GetWindowPlacement(frame_->GetSafeHwnd(), &placement);
+  EXPECT_EQ(main_->m_placementState, CMainFrame::kPlacementSwallowNext);
+  WINDOWPLACEMENT placement = Placement();
   EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED)) << "the stored show command, not the program's";
   EXPECT_EQ(placement.rcNormalPosition.left, 40);
   EXPECT_EQ(placement.rcNormalPosition.bottom, 630);
 
-  frame_->ActivateFrame(SW_SHOWNORMAL);  // swallowed
-  ::GetWindowPlacement(frame_->GetSafeHwnd(), &placement);
-  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
-  EXPECT_EQ(frame_->m_placementState, CMainFrame::kPlacementNormal);
-  frame_->ActivateFrame(SW_SHOWNORMAL);  // the one after is not
-  ::GetWindowPlacement(frame_->GetSafeHwnd(), &placement);
-  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  main_->ActivateFrame(SW_SHOWNORMAL);  // swallowed
+  EXPECT_EQ(Placement().showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(main_->m_placementState, CMainFrame::kPlacementNormal);
+  main_->ActivateFrame(SW_SHOWNORMAL);  // the one after is not
+  EXPECT_EQ(Placement().showCmd, static_cast<UINT>(SW_SHOWNORMAL));
 
   CloseFrame();
   std::optional<std::vector<std::uint8_t>> written = ReadValue("FramePos");
@@ -200,12 +167,9 @@ TEST_F(MainFrameTest, PlacementOfAnotherSizeGivesTheDefaultsAndSwallowsNothing) 
   WriteValue("FramePos", REG_BINARY, stored.data(), 51);
   Open();
   EXPECT_EQ(TreeWidth(), 300);
-  EXPECT_EQ(frame_->m_placementState, CMainFrame::kPlacementNormal);
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  ::GetWindowPlacement(frame_->GetSafeHwnd(), &placement);
-  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
-  EXPECT_FALSE(frame_->m_wndDlgBar.IsWindowVisible()) << "the dialog bar is created hidden";
+  EXPECT_EQ(main_->m_placementState, CMainFrame::kPlacementNormal);
+  EXPECT_EQ(Placement().showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_FALSE(main_->m_wndDlgBar.IsWindowVisible()) << "the dialog bar is created hidden";
 }
 
 TEST_F(MainFrameTest, ListModeOfFourBytesSetsTheListsStyleAndIsWrittenBack) {
@@ -264,7 +228,7 @@ TEST_F(MainFrameTest, FindWindowIsPlacedAtTheFramesCornerOnceThenHiddenAndShownI
   Open();
   EXPECT_EQ(Update(ID_FIND_WINDOW).checked, 0);
   Command(ID_FIND_WINDOW);
-  FindItemDlg* find = frame_->GetFindWindow();
+  FindItemDlg* find = main_->GetFindWindow();
   ASSERT_NE(find, nullptr);
   ASSERT_TRUE(find->IsWindowVisible());
   CRect frameRect, findRect;
@@ -279,7 +243,7 @@ TEST_F(MainFrameTest, FindWindowIsPlacedAtTheFramesCornerOnceThenHiddenAndShownI
   find->SetWindowPos(nullptr, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Command(ID_FIND_WINDOW);
   EXPECT_TRUE(find->IsWindowVisible());
-  EXPECT_EQ(frame_->GetFindWindow(), find);
+  EXPECT_EQ(main_->GetFindWindow(), find);
   find->GetWindowRect(&findRect);
   EXPECT_EQ(findRect.TopLeft(), CPoint(5, 6)) << "shown where it was";
 
@@ -601,7 +565,7 @@ TEST_F(MainFrameTest, MouseOverAPaneTakesTheFocus) {
   EXPECT_EQ(::GetFocus(), tree_->GetSafeHwnd());
 
   Command(ID_FIND_WINDOW);  // the focus elsewhere stays there
-  CWnd* text = frame_->GetFindWindow()->GetDlgItem(1004);
+  CWnd* text = main_->GetFindWindow()->GetDlgItem(1004);
   text->SetFocus();
   tree_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   list_->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));

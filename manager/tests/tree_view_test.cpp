@@ -12,7 +12,7 @@
 #include "db_tree_view.h"
 #include "manager_fixture.h"
 #include "manager_ids.h"
-#include "recording_frame.h"
+#include "manager_window_test.h"
 #include "win/registry.h"
 
 namespace qor::test {
@@ -24,50 +24,16 @@ class RecordingView : public CView {
   void OnUpdate(CView*, LPARAM, CObject*) override { ManagerTest::Log("view update"); }
 };
 
-class TreeViewTest : public ManagerTest {
+class TreeViewTest : public ManagerWindowTest {
  protected:
-  void SetUp() override {
-    LoadResources();
-    BindDatabaseLibrary();
-    RecordingFrame::storeAnswer = 0;
-    RecordingFrame::made = 0;
-    DbTreeView::s_makePropertyFrame = &RecordingFrame::Make;
-  }
-  void TearDown() override {
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
-    delete doc_;
-    DbTreeView::s_makePropertyFrame = nullptr;
-  }
   // The main frame with the tree on an open copy of the sample.
   void Open() {
-    doc_ = new DbDoc;
-    doc_->m_bAutoDelete = FALSE;  // the test owns it
-    ASSERT_TRUE(doc_->OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
-    frame_ = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(DbTreeView);
-    context.m_pCurrentDoc = doc_;
-    ASSERT_TRUE(frame_->LoadFrame(IDR_MANAGER, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    app_.m_pMainWnd = frame_;
-    frame_->InitialUpdateFrame(doc_, TRUE);
+    OpenIn<CFrameWnd>();
     view_ = static_cast<DbTreeView*>(frame_->GetActiveView());
     ASSERT_NE(view_, nullptr);
   }
-  // Destroys the main frame (the frame object deletes itself).
-  void CloseFrame() {
-    frame_->DestroyWindow();
-    frame_ = nullptr;
-  }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_->m_pDatabase); }
   CTreeCtrl& Tree() { return view_->GetTreeCtrl(); }
   int RecordOf(HTREEITEM node) { return static_cast<int>(Tree().GetItemData(node) & 0x7FFFFFFF); }
-  // The first item whose text ID matches.
-  int ItemId(const char* filter) {
-    int id = 0;
-    EXPECT_EQ(Database().FindFirst(filter), 0);
-    Database().GetRecordId(&id);
-    return id;
-  }
   static void WriteSettingsValue(DWORD value) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Qor\\Item Database Manager", 0, nullptr, 0, KEY_WRITE,
@@ -86,8 +52,6 @@ class TreeViewTest : public ManagerTest {
     return result == ERROR_SUCCESS;
   }
 
-  DbDoc* doc_ = nullptr;
-  CFrameWnd* frame_ = nullptr;
   DbTreeView* view_ = nullptr;
 };
 
