@@ -312,7 +312,9 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 
 namespace {
 
-// The deepest window under `screen` inside `parent` (which contains the point), or the parent itself.
+// The deepest window under `screen` inside `parent` (which contains the point), or the parent itself. A child's
+// own children are tried before the child is asked (WM_NCHITTEST), so a window that lets the mouse through where it
+// has no child of its own (HTTRANSPARENT: a tab control's display area) still passes it to those children.
 HWND DescendFromPoint(HWND parent, POINT screen) {
   for (HWND child : ChildrenOf(parent)) {
     WindowPtr c = Find(child);
@@ -320,11 +322,13 @@ HWND DescendFromPoint(HWND parent, POINT screen) {
     RECT r = WindowRectOnScreen(*c);
     if (!PtInRect(&r, screen)) continue;
     if (c->style & WS_DISABLED) return parent;
+    const HWND deeper = DescendFromPoint(child, screen);
+    if (deeper != child) return deeper;
     if (OnCurrentThread(*c) &&
         Send(child, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))) ==
             HTTRANSPARENT)
       continue;
-    return DescendFromPoint(child, screen);
+    return child;
   }
   return parent;
 }

@@ -4,6 +4,18 @@
 
 #include <cstring>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_LEAK_CHECKED 1
+#endif
+#ifdef QOR_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qor::win::wgl {
 
 namespace {
@@ -28,6 +40,11 @@ EGLDisplay SoftwareDeviceDisplay(PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisp
 }  // namespace
 
 std::shared_ptr<Display> Display::Open() {
+#ifdef QOR_LEAK_CHECKED
+  // The display lives as long as the process. What Mesa allocates while opening it is Mesa's own, and once its
+  // vendor library is unloaded at exit the leak checker can no longer tell where that memory came from.
+  __lsan::ScopedDisabler mesaOwnsItsDisplay;
+#endif
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay == nullptr) return nullptr;
