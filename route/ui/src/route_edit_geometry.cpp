@@ -127,6 +127,24 @@ int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& conne
   return 1;
 }
 
+int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConnector& connector,
+                      const resbuf_16* part, int index, std::string& out, AcGePoint3d& turned) {
+  if (insert == nullptr || part == nullptr) return -1;
+  std::string pointsText;
+  XdataGetValue(insert, "_PTS", pointsText);
+  if (!ReadConnectorRecord(pointsText, 0, index, connector, out)) return 0;
+  InsertPlacement placement;
+  placement.x = item.StartPoint.x;
+  placement.y = item.StartPoint.y;
+  placement.scaleX = item.ScaleX;
+  placement.scaleY = item.ScaleY;
+  placement.rotation = item.Rotation;
+  turned = placement.Turn(connector.DefFirst);
+  connector.DefFirst = placement.Place(connector.DefFirst);
+  connector.DefSecond = placement.Place(connector.DefSecond);
+  return 1;
+}
+
 void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
                     AcGePoint3d& second) {
   const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);

@@ -124,6 +124,11 @@ class RouteEditTest : public RouteControlsTest {
     EXPECT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
     return *dialog_;
   }
+  static int MouseMode(const CRouteEditDlg& dialog) {
+    int mode = -1;
+    dialog.preview.GetMouseMode(mode);
+    return mode;
+  }
   int Colour(int key) {
     const RouteItem* item = dialog_->FindItemByKey(key);
     return item != nullptr ? item->GetColor() : -1;
@@ -288,6 +293,52 @@ TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
   for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h));
   EXPECT_EQ(control_->drawing().entities().size(), 7u);
   dialog.DestroyWindow();
+}
+
+TEST_F(RouteEditTest, StartsWithHistoriesLastValuesAndSettings) {
+  for (int i = 1; i <= 17; ++i) Store("HIST_DIAM" + std::to_string(i), std::to_string(i * 1000).c_str());
+  Store("HIST_DIVIDE1", "1000");
+  Store("HIST_DIVIDE2", "2000");
+  Store("LAST_DIVIDE", "2000");
+  Store("DRAW_DIM", "1");
+  CRouteEditDlg& dialog = Open();
+  EXPECT_GE(dialog.diameterCombo.FindStringExact(-1, "16000"), 0);
+  EXPECT_LT(dialog.diameterCombo.FindStringExact(-1, "17000"), 0) << "the diameter history holds 16";
+  EXPECT_EQ(dialog.divisionCombo.GetCurSel(), dialog.divisionCombo.FindStringExact(-1, "2000"));
+  EXPECT_EQ(dialog.drawDim, 1);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(CRouteEditDlg::kDrawDim), 1u);
+  dialog.CheckDlgButton(CRouteEditDlg::kDrawDim, 0);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kDrawDim, BN_CLICKED), 0);
+  EXPECT_EQ(Stored("DRAW_DIM"), "0");
+  EXPECT_TRUE(KillTimer(dialog.GetSafeHwnd(), 1)) << "the 200 ms timer runs";
+  EXPECT_EQ(dialog.SendMessage(WM_HOST_KEEPFOCUS, 0, 0), 1);
+}
+
+TEST_F(RouteEditTest, HelpShowsTheEditorsTopicWholeBehindALongPath) {
+  routeApp.HelpPath = "C:\\" + std::string(300, 'h') + "\\QOR2D.CHM";
+  CRouteEditDlg& dialog = Open();
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+  EXPECT_NE(driver_.TranscriptText().find(std::string(300, 'h') + "\\QOR2D.CHM::/zdroje/vzt-trasa_editace.htm"),
+            std::string::npos)
+      << driver_.TranscriptText();
+}
+
+TEST_F(RouteEditTest, AClickOnNoNameStartsARectangleTheNextEndsIt) {
+  CRouteEditDlg& dialog = Open();
+  dialog.OnSelectNone();
+  POINT a{}, c{};
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(0, 0, 0), a));
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(2000, 0, 0), c));
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x + 20, a.y + 40));
+  EXPECT_EQ(MouseMode(dialog), RoutePreviewPickWnd::kMouseRectangle);
+  EXPECT_TRUE(dialog.selection.empty());
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x - 20, a.y - 40));
+  EXPECT_EQ(MouseMode(dialog), 0);
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+  // A click on a piece's line picks it as before.
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((a.x + c.x) / 4, a.y));
+  EXPECT_EQ(MouseMode(dialog), 0);
+  EXPECT_EQ(dialog.selection, std::vector<int>{1});
 }
 
 TEST(RouteEditPickingTest, SizesOfSeveralPiecesJoinToOneText) {

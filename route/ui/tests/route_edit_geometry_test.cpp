@@ -114,6 +114,32 @@ TEST(ConnectorFromInsertTest, RefusesWhatIsNotItsPoints) {
   EXPECT_EQ(ConnectorFromInsert(mixed.get(), 0, connector, points, out, kUnits), 0);
 }
 
+TEST(ConnectorFromPartTest, PlacesThePartsPointsByTheItem) {
+  const RouteContext context = RouteContext::ForEditor(kUnits, "");
+  RouteItem item(kUnits, 0, &context);
+  item.SetStartXY(1000, 2000);
+  item.ScaleX = -1.0;
+  item.Rotation = std::numbers::pi / 2;
+  const ResbufChain insert = Insert(1.0, 0.0, "1\n" + Record("160", "A"), {});
+  const ResbufChain part(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", -9));
+  RouteConnector connector(0);
+  connector.DefFirst = Point3D(10, 20, 0);
+  connector.DefSecond = Point3D(30, 20, 0);
+  std::string out;
+  AcGePoint3d turned;
+  ASSERT_EQ(ConnectorFromPart(insert.get(), item, connector, part.get(), 0, out, turned), 1);
+  // (10, 20) mirrored to (-10, 20), then turned a quarter: (-20, -10).
+  EXPECT_NEAR(turned.x, -20, 1e-9);
+  EXPECT_NEAR(turned.y, -10, 1e-9);
+  EXPECT_NEAR(connector.DefFirst.x, 980, 1e-9);
+  EXPECT_NEAR(connector.DefFirst.y, 1990, 1e-9);
+  EXPECT_NEAR(connector.DefSecond.y, 1970, 1e-9);
+  EXPECT_EQ(connector.Name, "A");
+  EXPECT_EQ(ConnectorFromPart(insert.get(), item, connector, part.get(), 1, out, turned), 0) << "no record 1";
+  EXPECT_EQ(ConnectorFromPart(nullptr, item, connector, part.get(), 0, out, turned), -1);
+  EXPECT_EQ(ConnectorFromPart(insert.get(), item, connector, nullptr, 0, out, turned), -1);
+}
+
 class ItemConnectorsTest : public ::testing::Test {
  protected:
   RouteContext context = RouteContext::ForEditor(kUnits, "");

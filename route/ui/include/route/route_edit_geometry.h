@@ -38,6 +38,14 @@ bool ReadConnectorRecord(const std::string& text, int block, int index, RouteCon
 int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
                         std::vector<AcGePoint3d>& points, std::string& out, int unitsPerMetre);
 
+// Connector `index` of an item re-made by the part wizard: the connector's P0 and P1 (DefFirst, DefSecond) hold
+// points of the new part; when the item's "_PTS" (of its INSERT chain) holds the connector's record (read into the
+// connector and `out`), both are scaled by the item's ScaleX and ScaleY, turned by its Rotation and moved by its
+// start point, and `turned` is P0 scaled and turned only (z 0). Whether the record was found; -1 without either
+// chain.
+int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConnector& connector,
+                      const resbuf_16* part, int index, std::string& out, AcGePoint3d& turned);
+
 // The connector's direction (A, B, c: from P1 to P0; C: from P0 to P1, unit length) and its two edges: P0 moved to
 // either side, at right angles to the direction, by half the first number of its size text (millimetres).
 void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
