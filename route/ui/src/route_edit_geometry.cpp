@@ -5,6 +5,7 @@
 
 #include "route/item_data.h"
 #include "route/number_text.h"
+#include "route/part_connections.h"
 #include "route/route_item.h"
 #include "win/codepage.h"
 
@@ -157,31 +158,104 @@ void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMe
   second = p0 - half;
 }
 
-void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
+namespace {
+
+// The connector count of the item's "_PTS" (its count line), else the item's stored count, which it becomes.
+int ConnectorCountOf(const resbuf_16* insert, RouteItem& item) {
   std::string pointsText;
   if (XdataGetValue(insert, "_PTS", pointsText) == 1 && pointsText.find('\n') != std::string::npos) {
     item.ConnectorCount = TextToInt(pointsText);
   }
+  return item.ConnectorCount;
+}
+
+// The slot a connector of that name takes: "A", "B" with a size, the first "c" or "C" as c and a later one as C;
+// -1 for any other. Connector A's number + 1 becomes the item's AnchorLine.
+int SlotOf(const RouteConnector& connector, int number, bool& branchTaken, RouteItem& item) {
+  if (connector.Name == "A") {
+    item.AnchorLine = number + 1;
+    return RouteItem::kA;
+  }
+  if (connector.Name == "B") return connector.ValueText.empty() ? -1 : RouteItem::kB;
+  if (connector.Name == "c" || connector.Name == "C") {
+    const int slot = branchTaken ? RouteItem::kSecondBranch : RouteItem::kBranch;
+    branchTaken = true;
+    return slot;
+  }
+  return -1;
+}
+
+// The connection's two points in drawing units (z 0); the origin for a connection the part does not have.
+void ConnectionPoints(const PartConnectionArray& connections, int index, int unitsPerMetre, RouteConnector& c) {
+  if (index < 0 || static_cast<std::size_t>(index) >= connections.GetCount()) return;
+  const double unit = unitsPerMetre * 0.001;
+  const PartConnection& connection = connections[static_cast<std::size_t>(index)];
+  c.DefFirst = Point3D(connection.start.x * unit, connection.start.y * unit, 0.0);
+  c.DefSecond = Point3D(connection.end.x * unit, connection.end.y * unit, 0.0);
+}
+
+bool MovesItsEndPoint(std::int32_t type) {
+  for (std::int32_t t : {1411, 3459, 5507, 8579, 132483, 263555, 1073807489}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
+  const int count = ConnectorCountOf(insert, item);
   bool branchTaken = false;
-  for (int s = 0; s < item.ConnectorCount; ++s) {
+  for (int s = 0; s < count; ++s) {
     auto connector = std::make_unique<RouteConnector>(s);
     std::string out;
     ConnectorFromInsert(insert, s, *connector, item.Points, out, item.UnitsPerMetre);
-    int slot = -1;
-    if (connector->Name == "A") {
-      slot = RouteItem::kA;
-      item.AnchorLine = s + 1;
-    } else if (connector->Name == "B") {
-      if (!connector->ValueText.empty()) slot = RouteItem::kB;
-    } else if (connector->Name == "c" || connector->Name == "C") {
-      slot = branchTaken ? RouteItem::kSecondBranch : RouteItem::kBranch;
-      branchTaken = true;
-    }
+    const int slot = SlotOf(*connector, s, branchTaken, item);
     if (slot < 0) continue;
     connector->Name = RouteItem::SlotName(slot);
     AcGePoint3d first, second;
     ConnectorEdges(*connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
     item.Connector[slot] = std::move(connector);
+    item.SetConnectorEdges(first, second, slot);
+  }
+}
+
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item) {
+  PartConnectionArray connections;
+  CollectDefpointsConnections(part, connections);
+  const int count = ConnectorCountOf(insert, item);
+  const bool anchored = item.IsRectangular() && item.TypeCode != RouteItem::kStraightDuct &&
+                        item.TypeCode != RouteItem::kBend;
+  const Point3D end = item.GetEndPoint();
+  if (anchored) {
+    const int a = item.InsertionConnection;
+    if (a < 0 || static_cast<std::size_t>(a) >= item.Points.size()) return;
+    RouteConnector anchor(a);
+    ConnectionPoints(connections, a, item.UnitsPerMetre, anchor);
+    std::string out;
+    AcGePoint3d q;
+    ConnectorFromPart(insert, item, anchor, part, a, out, q);
+    AcGeVector3d d = q - item.Points[static_cast<std::size_t>(a)];
+    if (MovesItsEndPoint(item.TypeCode)) d -= AcGeVector3d(end.x, end.y, end.z);
+    item.OffsetStart(d.x, d.y);
+    item.Placement.SetTranslation(item.StartPoint);
+    item.Points.clear();
+  }
+  bool branchTaken = false;
+  for (int s = 0; s < count; ++s) {
+    RouteConnector made(s);
+    ConnectionPoints(connections, s, item.UnitsPerMetre, made);
+    std::string out;
+    AcGePoint3d q;
+    ConnectorFromPart(insert, item, made, part, s, out, q);
+    if (anchored) item.Points.push_back(q - AcGeVector3d(end.x, end.y, end.z));
+    const int slot = SlotOf(made, s, branchTaken, item);
+    if (slot < 0 || item.Connector[slot] == nullptr) continue;
+    RouteConnector& connector = *item.Connector[slot];
+    connector.DefFirst = made.DefFirst;
+    connector.DefSecond = made.DefSecond;
+    AcGePoint3d first, second;
+    ConnectorEdges(connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
     item.SetConnectorEdges(first, second, slot);
   }
 }

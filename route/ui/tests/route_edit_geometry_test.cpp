@@ -198,3 +198,58 @@ TEST_F(ItemConnectorsTest, WithoutACountLineTheStoredCountHolds) {
 
 }  // namespace
 }  // namespace qor::route::test
+
+namespace qor::route::test {
+namespace {
+
+// An item read from its INSERT at (1000, 2000) with connectors A (local x 0) and B (local x 500), then re-made by
+// the part wizard as a part whose connection lines on DEFPOINTS put A at local x `a` and B at local x `b`.
+class RebuildTest : public ItemConnectorsTest {
+ protected:
+  void SetUp() override {
+    insert_ = Insert(1.0, 0.0, "2\n" + Record("200/100", "A") + Record("200/100", "B"),
+                     {0, 0, -10, 0, 500, 0, 510, 0});
+    ReadItemConnectors(insert_.get(), item);
+    item.SetStartXY(1000, 2000);
+  }
+  void Rebuild(double a, double b) {
+    const double a0[3] = {a, 0, 0}, a1[3] = {a - 10, 0, 0}, b0[3] = {b, 0, 0}, b1[3] = {b + 10, 0, 0};
+    const ResbufChain part(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", 10, a0, 11, a1, 0, "LINE", 8,
+                                        "DEFPOINTS", 62, 7, 10, b0, 11, b1, 0, "LINE", 8, "0", 10, a0, 11, b0, -9));
+    RebuildItemConnectors(part.get(), insert_.get(), item);
+  }
+  double AxisX(int slot) const { return item.Connector[slot]->GetAxisPoint().x; }
+
+  ResbufChain insert_;
+};
+
+TEST_F(RebuildTest, TheNewPartsConnectionsPlaceTheConnectors) {
+  Rebuild(0, 700);
+  EXPECT_NEAR(AxisX(RouteItem::kA), 1000, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1700, 1e-9);
+  EXPECT_NEAR(item.Connector[RouteItem::kB]->GetFirstEdgePoint().y, 2000 - 100, 1e-9);
+  EXPECT_NEAR(item.Connector[RouteItem::kB]->Direction.x, -1.0, 1e-12);
+}
+
+TEST_F(RebuildTest, ARectangularFittingKeepsItsAnchorInPlace) {
+  item.Dimensions->PipeType = 2;
+  item.TypeCode = 1411;
+  ASSERT_EQ(item.Points.size(), 2u);
+  Rebuild(50, 700);
+  EXPECT_NEAR(item.GetStartPoint().x, 950, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kA), 1000, 1e-9) << "the anchor stays";
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1650, 1e-9);
+  EXPECT_EQ(item.Points.size(), 2u);
+}
+
+TEST_F(RebuildTest, WithoutTheAnchorsPointNothingIsRebuilt) {
+  item.Dimensions->PipeType = 2;
+  item.TypeCode = 1411;
+  item.Points.clear();
+  Rebuild(50, 700);
+  EXPECT_NEAR(item.GetStartPoint().x, 1000, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1500, 1e-9);
+}
+
+}  // namespace
+}  // namespace qor::route::test

@@ -58,4 +58,12 @@ void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMe
 // of that slot and gets its direction and edges (RouteItem::SetConnectorEdges). The points go to the item's list.
 void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
 
+// Gives a route item re-made by the part wizard its new connector points: `part` is the new part's drawing (its
+// connection lines on "DEFPOINTS" give each connector's P0 and P1, in millimetres), `insert` the item's INSERT
+// chain with its "_PTS". A rectangular fitting (neither a straight piece nor a bend) is first moved so that its
+// anchor connection (InsertionConnection) stays where its point list has it; without that point nothing at all
+// is rebuilt. Then each connector of the count is placed (ConnectorFromPart) and named as ReadItemConnectors
+// does; its points, direction and edges go to the item's connector of that name, when it has one.
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item);
+
 }  // namespace qor::route
