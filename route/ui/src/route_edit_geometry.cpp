@@ -201,6 +201,16 @@ bool MovesItsEndPoint(std::int32_t type) {
   return false;
 }
 
+// Whether a straight neighbour at the slot follows a re-made item of the type.
+bool FollowsTheFitting(std::int32_t type, int slot) {
+  const bool branch = slot == RouteItem::kBranch || slot == RouteItem::kSecondBranch;
+  if (type == 129) return !branch;
+  for (std::int32_t t : {1411, 3459, 5507, 132483, 263555, 1073807489}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
@@ -220,7 +230,8 @@ void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
   }
 }
 
-void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item) {
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
+                           const std::function<void(RouteItem&)>& redrawNeighbour) {
   PartConnectionArray connections;
   CollectDefpointsConnections(part, connections);
   const int count = ConnectorCountOf(insert, item);
@@ -252,10 +263,28 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     const int slot = SlotOf(made, s, branchTaken, item);
     if (slot < 0 || item.Connector[slot] == nullptr) continue;
     RouteConnector& connector = *item.Connector[slot];
+    const AcGePoint3d previousEdge = connector.GetFirstEdgePoint();
+    const AcGePoint3d previousAxis = connector.GetAxisPoint();
     connector.DefFirst = made.DefFirst;
     connector.DefSecond = made.DefSecond;
     AcGePoint3d first, second;
     ConnectorEdges(connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
+    RouteItem* neighbour = item.Neighbour[slot];
+    if (neighbour != nullptr && neighbour->TypeCode == RouteItem::kStraightDuct &&
+        FollowsTheFitting(item.TypeCode, slot)) {
+      const bool onAxis = slot == RouteItem::kB && neighbour->Alignment == RouteConnector::kAxis;
+      const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
+      const AcGeVector3d move = onAxis ? p0 - previousAxis : first - previousEdge;
+      const double tolerance = item.GetContext().VectorTolerance.equalVector();
+      if (move.length() > tolerance) {
+        RouteConnector* opposite = nullptr;
+        RouteConnector* facing = neighbour->ConnectorToward(&item, &opposite);
+        const AcGeVector3d edge = (second - first).normal();
+        const AcGeVector3d across = move - edge * move.dotProduct(edge);
+        neighbour->AdjustStraightLength(across.length() > tolerance ? facing : opposite, move);
+        if (redrawNeighbour) redrawNeighbour(*neighbour);
+      }
+    }
     item.SetConnectorEdges(first, second, slot);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -212,11 +213,11 @@ class RebuildTest : public ItemConnectorsTest {
     ReadItemConnectors(insert_.get(), item);
     item.SetStartXY(1000, 2000);
   }
-  void Rebuild(double a, double b) {
+  void Rebuild(double a, double b, const std::function<void(RouteItem&)>& redraw = nullptr) {
     const double a0[3] = {a, 0, 0}, a1[3] = {a - 10, 0, 0}, b0[3] = {b, 0, 0}, b1[3] = {b + 10, 0, 0};
     const ResbufChain part(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", 10, a0, 11, a1, 0, "LINE", 8,
                                         "DEFPOINTS", 62, 7, 10, b0, 11, b1, 0, "LINE", 8, "0", 10, a0, 11, b0, -9));
-    RebuildItemConnectors(part.get(), insert_.get(), item);
+    RebuildItemConnectors(part.get(), insert_.get(), item, redraw);
   }
   double AxisX(int slot) const { return item.Connector[slot]->GetAxisPoint().x; }
 
@@ -249,6 +250,39 @@ TEST_F(RebuildTest, WithoutTheAnchorsPointNothingIsRebuilt) {
   Rebuild(50, 700);
   EXPECT_NEAR(item.GetStartPoint().x, 1000, 1e-9);
   EXPECT_NEAR(AxisX(RouteItem::kB), 1500, 1e-9);
+}
+
+TEST_F(RebuildTest, AStraightNeighbourFollowsAGrowingFitting) {
+  item.TypeCode = 1411;
+  // A straight piece from B (x 1500) to x 2500, its connectors facing the item's B.
+  RouteItem neighbour(kUnits, 0, &context);
+  neighbour.TypeCode = RouteItem::kStraightDuct;
+  for (int slot : {RouteItem::kA, RouteItem::kB}) {
+    neighbour.Connector[slot] = std::make_unique<RouteConnector>(slot);
+    neighbour.Connector[slot]->Name = RouteItem::SlotName(slot);
+    neighbour.Connector[slot]->ValueText = "200/100";
+  }
+  const RouteConnector& b = *item.Connector[RouteItem::kB];
+  neighbour.SetConnectorEdges(b.GetSecondEdgePoint(), b.GetFirstEdgePoint(), RouteItem::kA);
+  neighbour.SetConnectorEdges(AcGePoint3d(2500, 2100, 0), AcGePoint3d(2500, 1900, 0), RouteItem::kB);
+  neighbour.SetStartXY(1500, 2000);
+  item.LinkNeighbour(&neighbour);
+  ASSERT_EQ(item.Neighbour[RouteItem::kB], &neighbour);
+  std::vector<RouteItem*> redrawn;
+  const auto redraw = [&redrawn](RouteItem& n) { redrawn.push_back(&n); };
+
+  Rebuild(0, 500, redraw);  // the same place: nothing follows
+  EXPECT_TRUE(redrawn.empty());
+  Rebuild(0, 700, redraw);  // B moved 200 along the duct: the facing end follows
+  ASSERT_EQ(redrawn.size(), 1u);
+  EXPECT_EQ(redrawn[0], &neighbour);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kA]->GetAxisPoint().x, 1700, 1e-9);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kB]->GetAxisPoint().x, 2500, 1e-9);
+  // A fitting of another type leaves its neighbour alone.
+  item.TypeCode = 16771;
+  Rebuild(0, 900, redraw);
+  EXPECT_EQ(redrawn.size(), 1u);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kA]->GetAxisPoint().x, 1700, 1e-9);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // point), 41 and 42 (scales, default 1.0) and 50 (rotation, default 0) place them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
 // anchor connection (InsertionConnection) stays where its point list has it; without that point nothing at all
 // is rebuilt. Then each connector of the count is placed (ConnectorFromPart) and named as ReadItemConnectors
 // does; its points, direction and edges go to the item's connector of that name, when it has one.
-void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item);
+// A straight neighbour follows a fitting that grew (types 129 (not at c or C), 1411, 3459, 5507, 132483, 263555,
+// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (at B, toward
+// a neighbour kept on its axis: the axis point), the neighbour's facing end moves by as much when the move leaves
+// the connector's edge line, else its far end does (RouteItem::AdjustStraightLength); `redrawNeighbour` is then
+// called with the neighbour.
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
+                           const std::function<void(RouteItem&)>& redrawNeighbour = nullptr);
 
 }  // namespace qor::route
