@@ -189,6 +189,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
   preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   preview.EnableMouseNavigation(true);
 
+  undoSteps = std::make_unique<UndoStepArray>();
   undoButton.EnableWindow(FALSE);
   undoText = "Steps for Undo: 0";
   undoCountStatic.ShowWindow(SW_HIDE);
@@ -216,6 +217,7 @@ void CRouteEditDlg::SavePlacement() { SaveWindowPlacement(m_hWnd, kPlacementKey)
 
 BOOL CRouteEditDlg::DestroyWindow() {
   routeLayer.reset();
+  undoSteps.reset();
   routeEntities.reset();
   textEntities.reset();
   underlayEntities.reset();
@@ -277,11 +279,7 @@ void CRouteEditDlg::OnDivisionChange() { ApplyEdit(6, nullptr); }
 
 void CRouteEditDlg::OnLayerChange() { ApplyEdit(7, nullptr); }
 
-void CRouteEditDlg::OnUndo() {}
+void CRouteEditDlg::OnUndo() { Undo(); }
 
 LRESULT CRouteEditDlg::OnQuery7101(WPARAM, LPARAM) { return 1; }
 
-int CRouteEditDlg::ApplyEdit(int, const char*) {
-  addStep = 0;
-  return 0;
-}

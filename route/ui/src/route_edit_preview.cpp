@@ -47,14 +47,7 @@ void CRouteEditDlg::BuildPreview() {
       continue;
     }
     usable->Add(CopyEntityData(data));
-    preview.AddEntitiesMirrored(*item, item->DefinitionChain.get(), 0, kNotPicked);
-    const RouteConnector* a = item->Connector[RouteItem::kA].get();
-    const RouteConnector* b = item->Connector[RouteItem::kB].get();
-    if (item->TypeCode == RouteItem::kStraightDuct && a != nullptr && b != nullptr) {
-      AddItemLine(*item, a->GetAxisPoint(), b->GetAxisPoint(), 2);
-      AddItemLine(*item, a->GetFirstEdgePoint(), b->GetFirstEdgePoint(), 0);
-      AddItemLine(*item, a->GetSecondEdgePoint(), b->GetSecondEdgePoint(), 1);
-    }
+    ShowItem(*item, 0, kNotPicked);
     LinkNeighbours(*item, false);
     routeItems.AddTail(std::move(item));
   }

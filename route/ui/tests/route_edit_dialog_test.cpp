@@ -341,6 +341,80 @@ TEST_F(RouteEditTest, AClickOnNoNameStartsARectangleTheNextEndsIt) {
   EXPECT_EQ(dialog.selection, std::vector<int>{1});
 }
 
+class RouteEditEditsTest : public RouteEditTest {
+ protected:
+  void SetUp() override {
+    RouteEditTest::SetUp();
+    const char* sizes[] = {"100", "125", "160", "200", "250", "315", "400"};
+    for (int i = 0; i < 7; ++i) Store("HIST_DIAM" + std::to_string(i + 1), sizes[i]);
+    Store("HIST_DIVIDE1", "1000");
+  }
+  void Edit(CRouteEditDlg& dialog, int kind, const char* typed) {
+    dialog.addStep = kind <= 2 ? 1 : 0;
+    dialog.ApplyEdit(kind, typed);
+  }
+  std::string Diameter(int key) { return dialog_->FindItemByKey(key)->Dimensions->GetDiameter(0); }
+};
+
+TEST_F(RouteEditEditsTest, FiveUndoStepsGiveBackTheRouteBeforeTheSecondEdit) {
+  CRouteEditDlg& dialog = Open();
+  const std::string unedited = Diameter(4);
+  const char* edits[] = {"100", "125", "160", "250", "315", "400"};
+  for (const char* d : edits) Edit(dialog, 0, d);
+  EXPECT_EQ(Diameter(1), "400");
+  EXPECT_EQ(Diameter(4), unedited) << "only the picked piece";
+  ASSERT_EQ(dialog.undoSteps->GetSize(), 5u);
+  EXPECT_TRUE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(Stored("LAST_DIAM"), "400");
+  for (int i = 0; i < 5; ++i) dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kUndo, BN_CLICKED), 0);
+  EXPECT_EQ(Diameter(1), "100") << "as after the first edit";
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(dialog.currentKey, 1);
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kPicked);
+  EXPECT_EQ(Colour(4), CRouteEditDlg::kNotPicked);
+  EXPECT_EQ(dialog.routeItems.GetCount(), 3u);
+  // The restored route is picked and edited as before.
+  dialog.PickByKey(3);
+  Edit(dialog, 0, "250");
+  EXPECT_EQ(Diameter(4), "250");
+}
+
+TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
+  CRouteEditDlg& dialog = Open();
+  dialog.divisionCombo.SetCurSel(0);
+  Edit(dialog, 6, nullptr);
+  Edit(dialog, 7, nullptr);
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(Stored("LAST_DIVIDE"), "1000");
+}
+
+TEST_F(RouteEditEditsTest, AllPickedPiecesTakeOneEditInOneStep) {
+  CRouteEditDlg& dialog = Open();
+  const std::string unedited = Diameter(1);
+  dialog.OnSelectAll();
+  Edit(dialog, 0, "315");
+  EXPECT_EQ(Diameter(1), "315");
+  EXPECT_EQ(Diameter(4), "315");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+  dialog.Undo();
+  EXPECT_EQ(Diameter(1), unedited);
+  EXPECT_EQ(Diameter(4), unedited);
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+  EXPECT_EQ(dialog.FindItemByKey(1)->Neighbour[RouteItem::kB], dialog.FindItemByKey(4)) << "linked again";
+  EXPECT_EQ(dialog.FindItemByKey(4)->Neighbour[RouteItem::kB], dialog.FindItemByKey(10007));
+}
+
+TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
+  CRouteEditDlg& dialog = Open();
+  dialog.diameterCombo.SetCurSel(-1);
+  Edit(dialog, 0, "355");
+  EXPECT_EQ(Diameter(1), "355");
+  EXPECT_EQ(dialog.diameterCombo.GetCurSel(), -1);
+  Edit(dialog, 0, "250");
+  EXPECT_EQ(dialog.diameterCombo.GetCurSel(), dialog.diameterCombo.FindStringExact(-1, "250"));
+}
+
 TEST(RouteEditPickingTest, SizesOfSeveralPiecesJoinToOneText) {
   struct Case {
     std::vector<std::string> texts;

@@ -39,6 +39,7 @@
 #include "route/route_number_combo.h"
 #include "route/route_preview_wnd.h"
 #include "route/route_small_controls.h"
+#include "route/route_undo_steps.h"
 #include "route/route_value_targets.h"
 #include "scene/host_interface.h"
 #include "scene/node_list.h"
@@ -127,10 +128,28 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   afx_msg void OnSelectAll();
   afx_msg void OnSelectNone();
 
-  // RouteEditTarget: the size combos' hand-over. The edits themselves are still to come: the pending edit is
-  // dropped and nothing changes (0).
+  // ---- Edits and undo ---------------------------------------------------------------------------------------
+  // RouteEditTarget: the size combos' hand-over (kinds 0 diameter, 1 width, 2 height; 6 division and 7 layer
+  // from their combos). The value of the combo (or the typed text) goes to the picked pieces, each rebuilt with its
+  // neighbours; with addStep set the route as it was becomes an undo step (one per edit at most). The result is
+  // not used (0).
   void MarkEditPending() override { addStep = 1; }
   int ApplyEdit(int kind, const char* text) override;
+  // Applies the combo's value (or the typed text, selected when listed) to the item by the key: LAST_DIAM (with
+  // the kind's suffix) the diameter at A and B, LAST_WIDTH and LAST_HEIGHT (as they stand) side A at A and B and
+  // side B; the value is stored under the key. Whether the item took it; false for an empty combo or value.
+  bool ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed);
+  // Rebuilds the changed item and lets its neighbours follow.
+  void ApplyItemEdit(RouteItem& item, int colour);
+  // The item made again by the part wizard, its connectors rebuilt and its drawing shown again in the colour.
+  void RebuildItemPart(RouteItem& item, int colour);
+  // The neighbours at A and B follow the item's new size: fittings take it, a bend is re-shaped and what lies
+  // beyond it moved; the links are made again. False without connector A.
+  bool AdaptNeighbours(RouteItem& item, int colour, const AcGeVector3d& offset, int flag);
+  // Takes the item's drawing out of the preview and releases its chains.
+  void RemoveItemFromPreview(RouteItem& item);
+  // Gives the route back as the newest undo step holds it.
+  void Undo();
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL DestroyWindow() override;
@@ -163,6 +182,7 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   ItemRecordset* recordset;
   NodeList routeItems;
   std::unique_ptr<PartList> partList;
+  std::unique_ptr<UndoStepArray> undoSteps;
   double drawingScale;
   int unitsPerMetre;
   int ctrlHeld = 0;
@@ -205,6 +225,13 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   static const char* KindLetter();
   // Fetches every picked entity's chain (without its header node) into new entity data, in order.
   std::vector<std::unique_ptr<EntityData>> FetchPicked();
+  // Applies the edit of the kind to one picked item; the step goes to the undo steps when this is the first item
+  // that took a size.
+  void ApplyEditToItem(int kind, const char* typed, RouteItem& item, std::unique_ptr<UndoStep>& step);
+  // Shows the item in the preview: its drawing under the name and colour and, for a straight piece, its three
+  // lines (colour 7, named by the item's key).
+  void ShowItem(RouteItem& item, int name, int colour);
+  bool IsPicked(int key) const;
   // Saves the dialog's WINDOWPLACEMENT under the editor's registry key.
   void SavePlacement();
   // The route item of an entity data, its drawing and its three lines.
