@@ -341,6 +341,35 @@ TEST_F(RouteEditTest, AClickOnNoNameStartsARectangleTheNextEndsIt) {
   EXPECT_EQ(dialog.selection, std::vector<int>{1});
 }
 
+TEST_F(RouteEditTest, RectangularPiecesShowDifferentWidthsAsNoChoice) {
+  CRouteEditDlg& dialog = Open();
+  for (int key : {1, 4}) {
+    RouteItem& item = *dialog.FindItemByKey(key);
+    item.Dimensions->PipeType = 2;
+    item.Dimensions->SetWidth(key == 1 ? "200" : "250", 0);
+    item.Dimensions->SetHeight("100", 0);
+  }
+  dialog.OnSelectAll();
+  EXPECT_TRUE(dialog.widthCombo.IsWindowEnabled());
+  EXPECT_FALSE(dialog.diameterCombo.IsWindowEnabled());
+  CString width, height;
+  dialog.widthCombo.GetWindowText(width);
+  dialog.heightCombo.GetWindowText(height);
+  EXPECT_STREQ(width, LoadResString(CRouteEditDlg::kDifferentSizes));
+  EXPECT_STREQ(height, "100");
+
+  // A single pick takes the no-choice text out again; a click on another line of the picked piece only moves the
+  // side that stays.
+  dialog.PickByKey(3);
+  EXPECT_LT(dialog.widthCombo.FindStringExact(-1, LoadResString(CRouteEditDlg::kDifferentSizes)), 0);
+  EXPECT_EQ(dialog.lastWidth, "250");
+  dialog.FindItemByKey(4)->Dimensions->SetWidth("315", 0);
+  dialog.PickByKey(4);
+  EXPECT_EQ(dialog.FindItemByKey(4)->Alignment, RouteConnector::kSecondEdge);
+  EXPECT_EQ(dialog.lastWidth, "250") << "the combos are not filled again";
+  EXPECT_EQ(dialog.currentKey, 4);
+}
+
 class RouteEditEditsTest : public RouteEditTest {
  protected:
   void SetUp() override {
