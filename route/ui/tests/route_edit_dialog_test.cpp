@@ -42,6 +42,10 @@ class RouteEditTest : public RouteControlsTest {
     std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", copies_.path() + "/QOR_V.MDB");
     db_ = ItemDatabase::Open(copies_.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
+    MakeBlock();
+  }
+  // The block of every route item: one line.
+  void MakeBlock() {
     record_->BlkMake(0, "PIECE", 1, 0.0, 0.0, 0.0);
     ResbufChain line(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, Origin(), 11, At(1000, 0), -9));
     record_->BlkMake(1, line.get());
@@ -288,11 +292,17 @@ TEST_F(RouteEditTest, BasisColourRecoloursTheUnderlay) {
 }
 
 TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
-  CRouteEditDlg& dialog = Open();
-  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h));
-  EXPECT_EQ(control_->drawing().entities().size(), 7u);
-  dialog.DestroyWindow();
+  for (int button : {IDCANCEL, IDOK}) {
+    CRouteEditDlg& dialog = Open();
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h)) << button;
+    EXPECT_EQ(control_->drawing().entities().size(), 7u) << button;
+    dialog.DestroyWindow();
+    dialog_.reset();
+    control_->EndCommand();
+    control_->ResetDrawing(qor::host::Drawing());
+    MakeBlock();
+  }
 }
 
 TEST_F(RouteEditTest, StartsWithHistoriesLastValuesAndSettings) {

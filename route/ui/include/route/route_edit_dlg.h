@@ -204,6 +204,8 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // The route is not written yet on OK: OK gives the drawing back as it was, as Cancel does.
+  void OnOK() override { OnCancel(); }
   void OnCancel() override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnDestroy();
