@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "route/item_query_text.h"
 #include "route/text_lines.h"
 #include "scene/item_recordset.h"
 #include "scene/resbuf.h"
 #include "win/codepage.h"
+
+using qor::route::TakeText;
 
 namespace {
 
@@ -15,15 +18,6 @@ constexpr int kColourByLayer = 256;
 constexpr int kConnectionColour = 7;
 
 Point3D PointOf(const resbuf_16* node) { return {node->value.point[0], node->value.point[1], node->value.point[2]}; }
-
-// Takes over a text the database handed out; the pointer is left null.
-std::string TakeText(BSTR& text) {
-  std::string result;
-  if (text != nullptr) result.assign(reinterpret_cast<const char*>(text), SysStringByteLen(text));
-  SysFreeString(text);
-  text = nullptr;
-  return result;
-}
 
 // A connection line: on "DEFPOINTS" in colour 7, BYLAYER or no colour. `entity` stands on its type node.
 bool IsConnectionLine(const resbuf_16* entity) {

@@ -8,6 +8,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/item_ids.h"
+#include "route/item_query_text.h"
 #include "route/part_connections.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -16,6 +17,9 @@
 #include "win/control_button.h"
 #include "win/profile.h"
 
+using qor::route::QuotedPattern;
+using qor::route::TakeText;
+
 namespace {
 
 constexpr char kSeparatorName[] = "------------------------------------";
@@ -23,24 +27,6 @@ constexpr char kSeparatorName[] = "------------------------------------";
 constexpr UINT kNothingFitsId = 8;
 constexpr UINT kTitleBase = 31;
 constexpr double kPi = 3.14159265358979323846;
-
-std::string TakeText(BSTR& text) {
-  std::string result;
-  if (text != nullptr) result.assign(reinterpret_cast<const char*>(text), SysStringByteLen(text));
-  SysFreeString(text);
-  text = nullptr;
-  return result;
-}
-
-// The pattern as one double-quoted text, its quotes doubled: a pattern from the drawing stays one text.
-std::string QuotedPattern(const std::string& pattern) {
-  std::string quoted = "\"";
-  for (char c : pattern) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
 
 // The direction of the first connection of that name: its first point minus its second.
 bool ConnectionDirection(const PartConnectionArray& connections, const char* name, Vector3D& direction) {

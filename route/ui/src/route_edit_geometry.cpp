@@ -5,6 +5,7 @@
 
 #include "route/item_data.h"
 #include "route/number_text.h"
+#include "route/part_connections.h"
 #include "route/route_item.h"
 #include "win/codepage.h"
 
@@ -127,6 +128,24 @@ int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& conne
   return 1;
 }
 
+int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConnector& connector,
+                      const resbuf_16* part, int index, std::string& out, AcGePoint3d& turned) {
+  if (insert == nullptr || part == nullptr) return -1;
+  std::string pointsText;
+  XdataGetValue(insert, "_PTS", pointsText);
+  if (!ReadConnectorRecord(pointsText, 0, index, connector, out)) return 0;
+  InsertPlacement placement;
+  placement.x = item.StartPoint.x;
+  placement.y = item.StartPoint.y;
+  placement.scaleX = item.ScaleX;
+  placement.scaleY = item.ScaleY;
+  placement.rotation = item.Rotation;
+  turned = placement.Turn(connector.DefFirst);
+  connector.DefFirst = placement.Place(connector.DefFirst);
+  connector.DefSecond = placement.Place(connector.DefSecond);
+  return 1;
+}
+
 void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
                     AcGePoint3d& second) {
   const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
@@ -139,31 +158,133 @@ void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMe
   second = p0 - half;
 }
 
-void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
+namespace {
+
+// The connector count of the item's "_PTS" (its count line), else the item's stored count, which it becomes.
+int ConnectorCountOf(const resbuf_16* insert, RouteItem& item) {
   std::string pointsText;
   if (XdataGetValue(insert, "_PTS", pointsText) == 1 && pointsText.find('\n') != std::string::npos) {
     item.ConnectorCount = TextToInt(pointsText);
   }
+  return item.ConnectorCount;
+}
+
+// The slot a connector of that name takes: "A", "B" with a size, the first "c" or "C" as c and a later one as C;
+// -1 for any other. Connector A's number + 1 becomes the item's AnchorLine.
+int SlotOf(const RouteConnector& connector, int number, bool& branchTaken, RouteItem& item) {
+  if (connector.Name == "A") {
+    item.AnchorLine = number + 1;
+    return RouteItem::kA;
+  }
+  if (connector.Name == "B") return connector.ValueText.empty() ? -1 : RouteItem::kB;
+  if (connector.Name == "c" || connector.Name == "C") {
+    const int slot = branchTaken ? RouteItem::kSecondBranch : RouteItem::kBranch;
+    branchTaken = true;
+    return slot;
+  }
+  return -1;
+}
+
+// The connection's two points in drawing units (z 0); the origin for a connection the part does not have.
+void ConnectionPoints(const PartConnectionArray& connections, int index, int unitsPerMetre, RouteConnector& c) {
+  if (index < 0 || static_cast<std::size_t>(index) >= connections.GetCount()) return;
+  const double unit = unitsPerMetre * 0.001;
+  const PartConnection& connection = connections[static_cast<std::size_t>(index)];
+  c.DefFirst = Point3D(connection.start.x * unit, connection.start.y * unit, 0.0);
+  c.DefSecond = Point3D(connection.end.x * unit, connection.end.y * unit, 0.0);
+}
+
+bool MovesItsEndPoint(std::int32_t type) {
+  for (std::int32_t t : {1411, 3459, 5507, 8579, 132483, 263555, 1073807489}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+// Whether a straight neighbour at the slot follows a re-made item of the type.
+bool FollowsTheFitting(std::int32_t type, int slot) {
+  const bool branch = slot == RouteItem::kBranch || slot == RouteItem::kSecondBranch;
+  if (type == 129) return !branch;
+  for (std::int32_t t : {1411, 3459, 5507, 132483, 263555, 1073807489}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
+  const int count = ConnectorCountOf(insert, item);
   bool branchTaken = false;
-  for (int s = 0; s < item.ConnectorCount; ++s) {
+  for (int s = 0; s < count; ++s) {
     auto connector = std::make_unique<RouteConnector>(s);
     std::string out;
     ConnectorFromInsert(insert, s, *connector, item.Points, out, item.UnitsPerMetre);
-    int slot = -1;
-    if (connector->Name == "A") {
-      slot = RouteItem::kA;
-      item.AnchorLine = s + 1;
-    } else if (connector->Name == "B") {
-      if (!connector->ValueText.empty()) slot = RouteItem::kB;
-    } else if (connector->Name == "c" || connector->Name == "C") {
-      slot = branchTaken ? RouteItem::kSecondBranch : RouteItem::kBranch;
-      branchTaken = true;
-    }
+    const int slot = SlotOf(*connector, s, branchTaken, item);
     if (slot < 0) continue;
     connector->Name = RouteItem::SlotName(slot);
     AcGePoint3d first, second;
     ConnectorEdges(*connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
     item.Connector[slot] = std::move(connector);
+    item.SetConnectorEdges(first, second, slot);
+  }
+}
+
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
+                           const std::function<void(RouteItem&)>& redrawNeighbour) {
+  PartConnectionArray connections;
+  CollectDefpointsConnections(part, connections);
+  const int count = ConnectorCountOf(insert, item);
+  const bool anchored = item.IsRectangular() && item.TypeCode != RouteItem::kStraightDuct &&
+                        item.TypeCode != RouteItem::kBend;
+  const Point3D end = item.GetEndPoint();
+  if (anchored) {
+    const int a = item.InsertionConnection;
+    if (a < 0 || static_cast<std::size_t>(a) >= item.Points.size()) return;
+    RouteConnector anchor(a);
+    ConnectionPoints(connections, a, item.UnitsPerMetre, anchor);
+    std::string out;
+    AcGePoint3d q;
+    ConnectorFromPart(insert, item, anchor, part, a, out, q);
+    AcGeVector3d d = q - item.Points[static_cast<std::size_t>(a)];
+    if (MovesItsEndPoint(item.TypeCode)) d -= AcGeVector3d(end.x, end.y, end.z);
+    item.OffsetStart(d.x, d.y);
+    item.Placement.SetTranslation(item.StartPoint);
+    item.Points.clear();
+  }
+  bool branchTaken = false;
+  for (int s = 0; s < count; ++s) {
+    RouteConnector made(s);
+    ConnectionPoints(connections, s, item.UnitsPerMetre, made);
+    std::string out;
+    AcGePoint3d q;
+    ConnectorFromPart(insert, item, made, part, s, out, q);
+    if (anchored) item.Points.push_back(q - AcGeVector3d(end.x, end.y, end.z));
+    const int slot = SlotOf(made, s, branchTaken, item);
+    if (slot < 0 || item.Connector[slot] == nullptr) continue;
+    RouteConnector& connector = *item.Connector[slot];
+    const AcGePoint3d previousEdge = connector.GetFirstEdgePoint();
+    const AcGePoint3d previousAxis = connector.GetAxisPoint();
+    connector.DefFirst = made.DefFirst;
+    connector.DefSecond = made.DefSecond;
+    AcGePoint3d first, second;
+    ConnectorEdges(connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
+    RouteItem* neighbour = item.Neighbour[slot];
+    if (neighbour != nullptr && neighbour->TypeCode == RouteItem::kStraightDuct &&
+        FollowsTheFitting(item.TypeCode, slot)) {
+      const bool onAxis = slot == RouteItem::kB && neighbour->Alignment == RouteConnector::kAxis;
+      const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
+      const AcGeVector3d move = onAxis ? p0 - previousAxis : first - previousEdge;
+      const double tolerance = item.GetContext().VectorTolerance.equalVector();
+      if (move.length() > tolerance) {
+        RouteConnector* opposite = nullptr;
+        RouteConnector* facing = neighbour->ConnectorToward(&item, &opposite);
+        const AcGeVector3d edge = (second - first).normal();
+        const AcGeVector3d across = move - edge * move.dotProduct(edge);
+        neighbour->AdjustStraightLength(across.length() > tolerance ? facing : opposite, move);
+        if (redrawNeighbour) redrawNeighbour(*neighbour);
+      }
+    }
     item.SetConnectorEdges(first, second, slot);
   }
 }

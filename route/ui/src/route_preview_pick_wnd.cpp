@@ -9,9 +9,11 @@
 #include "route/route_module_app.h"
 #include "route/route_part.h"
 #include "route/route_preview_wnd.h"
+#include "scene/gl_camera.h"
 #include "scene/gl_line.h"
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
+#include "scene/gl_viewport.h"
 #include "scene/point_functions.h"
 #include "win/codepage.h"
 #include "win/cursor.h"
@@ -315,6 +317,14 @@ void RoutePreviewPickWnd::AddEntities(RoutePart& part, const resbuf_16* chain, c
 
 void RoutePreviewPickWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   SetFocus();
+  auto* rectangleTarget = dynamic_cast<RouteRectangleTarget*>(GetParent());
+  if (mouseMode_ == kMouseRectangle) {
+    mouseMode_ = kMouseNone;
+    if (rectangleTarget != nullptr) {
+      rectangleTarget->SelectByRectangle(rectangleStart_.x, rectangleStart_.y, point.x, point.y);
+    }
+    return;
+  }
   if (mouseMode_ != kMouseNone) {
     PreviewViewWnd::OnLButtonDown(nFlags, point);
     if (HCURSOR drag = ModeCursor(true)) ::SetCursor(drag);
@@ -324,8 +334,30 @@ void RoutePreviewPickWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   GetClientRect(&client);
   if (!client.PtInRect(point)) return;
   std::int32_t name = 0;
-  if (PickNear(point.x, point.y, name)) TellParent(WM_PREVIEW_PICK, 0, name - 1);
+  if (PickNear(point.x, point.y, name)) {
+    TellParent(WM_PREVIEW_PICK, 0, name - 1);
+  } else if (rectangleTarget != nullptr) {
+    mouseMode_ = kMouseRectangle;
+    rectangleStart_ = POINT{point.x, point.y};
+    return;
+  }
   PreviewViewWnd::OnLButtonDown(nFlags, point);
+}
+
+bool RoutePreviewPickWnd::WorldToWindow(const Point3D& p, POINT& out) const {
+  GLCamera* camera = CurrentCamera();
+  GLViewport* viewport = scene_ != nullptr ? scene_->GetCurrentViewport() : nullptr;
+  if (camera == nullptr || viewport == nullptr || camera->IsPerspective()) return false;
+  camera->UpdateViewMatrix();
+  Point3D eye = p;
+  eye.Transform(camera->GetViewMatrix());
+  const GLProjection projection = camera->GetProjection(*viewport);
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+  viewport->GetRect(left, right, top, bottom);
+  if (projection.right == projection.left || projection.top == projection.bottom) return false;
+  out.x = static_cast<LONG>((eye.x - projection.left) / (projection.right - projection.left) * (right - left));
+  out.y = static_cast<LONG>((projection.top - eye.y) / (projection.top - projection.bottom) * (bottom - top));
+  return true;
 }
 
 BOOL RoutePreviewPickWnd::OnSetCursor(CWnd*, UINT nHitTest, UINT) {

@@ -8,6 +8,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
+#include "route/window_placement.h"
 #include "scene/host_interface.h"
 #include "win/profile.h"
 #include "win/registry.h"
@@ -93,18 +94,7 @@ BOOL CRouteVErr::DestroyWindow() {
   return CDialog::DestroyWindow();
 }
 
-void CRouteVErr::SavePlacement() {
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  if (m_hWnd == nullptr || !::GetWindowPlacement(m_hWnd, &placement)) return;
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kPlacementKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
-    return;
-  }
-  RegSetValueExA(key, "Placement", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&placement), sizeof placement);
-  RegCloseKey(key);
-}
+void CRouteVErr::SavePlacement() { SaveWindowPlacement(m_hWnd, kPlacementKey); }
 
 void CRouteVErr::SaveRestoreLayout(bool save) {
   if (m_hWnd == nullptr) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -114,6 +115,32 @@ TEST(ConnectorFromInsertTest, RefusesWhatIsNotItsPoints) {
   EXPECT_EQ(ConnectorFromInsert(mixed.get(), 0, connector, points, out, kUnits), 0);
 }
 
+TEST(ConnectorFromPartTest, PlacesThePartsPointsByTheItem) {
+  const RouteContext context = RouteContext::ForEditor(kUnits, "");
+  RouteItem item(kUnits, 0, &context);
+  item.SetStartXY(1000, 2000);
+  item.ScaleX = -1.0;
+  item.Rotation = std::numbers::pi / 2;
+  const ResbufChain insert = Insert(1.0, 0.0, "1\n" + Record("160", "A"), {});
+  const ResbufChain part(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", -9));
+  RouteConnector connector(0);
+  connector.DefFirst = Point3D(10, 20, 0);
+  connector.DefSecond = Point3D(30, 20, 0);
+  std::string out;
+  AcGePoint3d turned;
+  ASSERT_EQ(ConnectorFromPart(insert.get(), item, connector, part.get(), 0, out, turned), 1);
+  // (10, 20) mirrored to (-10, 20), then turned a quarter: (-20, -10).
+  EXPECT_NEAR(turned.x, -20, 1e-9);
+  EXPECT_NEAR(turned.y, -10, 1e-9);
+  EXPECT_NEAR(connector.DefFirst.x, 980, 1e-9);
+  EXPECT_NEAR(connector.DefFirst.y, 1990, 1e-9);
+  EXPECT_NEAR(connector.DefSecond.y, 1970, 1e-9);
+  EXPECT_EQ(connector.Name, "A");
+  EXPECT_EQ(ConnectorFromPart(insert.get(), item, connector, part.get(), 1, out, turned), 0) << "no record 1";
+  EXPECT_EQ(ConnectorFromPart(nullptr, item, connector, part.get(), 0, out, turned), -1);
+  EXPECT_EQ(ConnectorFromPart(insert.get(), item, connector, nullptr, 0, out, turned), -1);
+}
+
 class ItemConnectorsTest : public ::testing::Test {
  protected:
   RouteContext context = RouteContext::ForEditor(kUnits, "");
@@ -168,6 +195,94 @@ TEST_F(ItemConnectorsTest, WithoutACountLineTheStoredCountHolds) {
   ReadItemConnectors(insert.get(), item);
   EXPECT_EQ(item.ConnectorCount, 0);
   EXPECT_EQ(item.Connector[RouteItem::kA], nullptr);
+}
+
+}  // namespace
+}  // namespace qor::route::test
+
+namespace qor::route::test {
+namespace {
+
+// An item read from its INSERT at (1000, 2000) with connectors A (local x 0) and B (local x 500), then re-made by
+// the part wizard as a part whose connection lines on DEFPOINTS put A at local x `a` and B at local x `b`.
+class RebuildTest : public ItemConnectorsTest {
+ protected:
+  void SetUp() override {
+    insert_ = Insert(1.0, 0.0, "2\n" + Record("200/100", "A") + Record("200/100", "B"),
+                     {0, 0, -10, 0, 500, 0, 510, 0});
+    ReadItemConnectors(insert_.get(), item);
+    item.SetStartXY(1000, 2000);
+  }
+  void Rebuild(double a, double b, const std::function<void(RouteItem&)>& redraw = nullptr) {
+    const double a0[3] = {a, 0, 0}, a1[3] = {a - 10, 0, 0}, b0[3] = {b, 0, 0}, b1[3] = {b + 10, 0, 0};
+    const ResbufChain part(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", 10, a0, 11, a1, 0, "LINE", 8,
+                                        "DEFPOINTS", 62, 7, 10, b0, 11, b1, 0, "LINE", 8, "0", 10, a0, 11, b0, -9));
+    RebuildItemConnectors(part.get(), insert_.get(), item, redraw);
+  }
+  double AxisX(int slot) const { return item.Connector[slot]->GetAxisPoint().x; }
+
+  ResbufChain insert_;
+};
+
+TEST_F(RebuildTest, TheNewPartsConnectionsPlaceTheConnectors) {
+  Rebuild(0, 700);
+  EXPECT_NEAR(AxisX(RouteItem::kA), 1000, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1700, 1e-9);
+  EXPECT_NEAR(item.Connector[RouteItem::kB]->GetFirstEdgePoint().y, 2000 - 100, 1e-9);
+  EXPECT_NEAR(item.Connector[RouteItem::kB]->Direction.x, -1.0, 1e-12);
+}
+
+TEST_F(RebuildTest, ARectangularFittingKeepsItsAnchorInPlace) {
+  item.Dimensions->PipeType = 2;
+  item.TypeCode = 1411;
+  ASSERT_EQ(item.Points.size(), 2u);
+  Rebuild(50, 700);
+  EXPECT_NEAR(item.GetStartPoint().x, 950, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kA), 1000, 1e-9) << "the anchor stays";
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1650, 1e-9);
+  EXPECT_EQ(item.Points.size(), 2u);
+}
+
+TEST_F(RebuildTest, WithoutTheAnchorsPointNothingIsRebuilt) {
+  item.Dimensions->PipeType = 2;
+  item.TypeCode = 1411;
+  item.Points.clear();
+  Rebuild(50, 700);
+  EXPECT_NEAR(item.GetStartPoint().x, 1000, 1e-9);
+  EXPECT_NEAR(AxisX(RouteItem::kB), 1500, 1e-9);
+}
+
+TEST_F(RebuildTest, AStraightNeighbourFollowsAGrowingFitting) {
+  item.TypeCode = 1411;
+  // A straight piece from B (x 1500) to x 2500, its connectors facing the item's B.
+  RouteItem neighbour(kUnits, 0, &context);
+  neighbour.TypeCode = RouteItem::kStraightDuct;
+  for (int slot : {RouteItem::kA, RouteItem::kB}) {
+    neighbour.Connector[slot] = std::make_unique<RouteConnector>(slot);
+    neighbour.Connector[slot]->Name = RouteItem::SlotName(slot);
+    neighbour.Connector[slot]->ValueText = "200/100";
+  }
+  const RouteConnector& b = *item.Connector[RouteItem::kB];
+  neighbour.SetConnectorEdges(b.GetSecondEdgePoint(), b.GetFirstEdgePoint(), RouteItem::kA);
+  neighbour.SetConnectorEdges(AcGePoint3d(2500, 2100, 0), AcGePoint3d(2500, 1900, 0), RouteItem::kB);
+  neighbour.SetStartXY(1500, 2000);
+  item.LinkNeighbour(&neighbour);
+  ASSERT_EQ(item.Neighbour[RouteItem::kB], &neighbour);
+  std::vector<RouteItem*> redrawn;
+  const auto redraw = [&redrawn](RouteItem& n) { redrawn.push_back(&n); };
+
+  Rebuild(0, 500, redraw);  // the same place: nothing follows
+  EXPECT_TRUE(redrawn.empty());
+  Rebuild(0, 700, redraw);  // B moved 200 along the duct: the facing end follows
+  ASSERT_EQ(redrawn.size(), 1u);
+  EXPECT_EQ(redrawn[0], &neighbour);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kA]->GetAxisPoint().x, 1700, 1e-9);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kB]->GetAxisPoint().x, 2500, 1e-9);
+  // A fitting of another type leaves its neighbour alone.
+  item.TypeCode = 16771;
+  Rebuild(0, 900, redraw);
+  EXPECT_EQ(redrawn.size(), 1u);
+  EXPECT_NEAR(neighbour.Connector[RouteItem::kA]->GetAxisPoint().x, 1700, 1e-9);
 }
 
 }  // namespace

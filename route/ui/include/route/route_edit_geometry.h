@@ -11,6 +11,7 @@
 // point), 41 and 42 (scales, default 1.0) and 50 (rotation, default 0) place them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ bool ReadConnectorRecord(const std::string& text, int block, int index, RouteCon
 int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
                         std::vector<AcGePoint3d>& points, std::string& out, int unitsPerMetre);
 
+// Connector `index` of an item re-made by the part wizard: the connector's P0 and P1 (DefFirst, DefSecond) hold
+// points of the new part; when the item's "_PTS" (of its INSERT chain) holds the connector's record (read into the
+// connector and `out`), both are scaled by the item's ScaleX and ScaleY, turned by its Rotation and moved by its
+// start point, and `turned` is P0 scaled and turned only (z 0). Whether the record was found; -1 without either
+// chain.
+int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConnector& connector,
+                      const resbuf_16* part, int index, std::string& out, AcGePoint3d& turned);
+
 // The connector's direction (A, B, c: from P1 to P0; C: from P0 to P1, unit length) and its two edges: P0 moved to
 // either side, at right angles to the direction, by half the first number of its size text (millimetres).
 void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
@@ -49,5 +58,19 @@ void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMe
 // "C" as c and a later one as C; "X" and any other name are skipped. Each kept connector replaces the item's one
 // of that slot and gets its direction and edges (RouteItem::SetConnectorEdges). The points go to the item's list.
 void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
+
+// Gives a route item re-made by the part wizard its new connector points: `part` is the new part's drawing (its
+// connection lines on "DEFPOINTS" give each connector's P0 and P1, in millimetres), `insert` the item's INSERT
+// chain with its "_PTS". A rectangular fitting (neither a straight piece nor a bend) is first moved so that its
+// anchor connection (InsertionConnection) stays where its point list has it; without that point nothing at all
+// is rebuilt. Then each connector of the count is placed (ConnectorFromPart) and named as ReadItemConnectors
+// does; its points, direction and edges go to the item's connector of that name, when it has one.
+// A straight neighbour follows a fitting that grew (types 129 (not at c or C), 1411, 3459, 5507, 132483, 263555,
+// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (at B, toward
+// a neighbour kept on its axis: the axis point), the neighbour's facing end moves by as much when the move leaves
+// the connector's edge line, else its far end does (RouteItem::AdjustStraightLength); `redrawNeighbour` is then
+// called with the neighbour.
+void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
+                           const std::function<void(RouteItem&)>& redrawNeighbour = nullptr);
 
 }  // namespace qor::route

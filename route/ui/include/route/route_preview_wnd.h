@@ -111,6 +111,16 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   double fittedHeight_ = 0.0;
 };
 
+// A parent that picks by rectangle: a left click of its pick window on no pickable name starts a rectangle (mouse
+// mode 5), the next left click ends it with both click points (client pixels of the window).
+class RouteRectangleTarget {
+ public:
+  virtual void SelectByRectangle(int x0, int y0, int x1, int y1) = 0;
+
+ protected:
+  ~RouteRectangleTarget() = default;
+};
+
 class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   DECLARE_DYNAMIC(RoutePreviewPickWnd)
 
@@ -150,6 +160,11 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   bool PickNear(int x, int y, std::int32_t& name) const;
   // Clear, then redraw when asked.
   void Clear(bool redraw);
+  // Where the world point shows in the window (client pixels, truncated) through the current camera's view and
+  // the orthographic window of its viewport; false without a scene, camera or viewport, or for a perspective view.
+  bool WorldToWindow(const Point3D& p, POINT& out) const;
+  // The mouse mode of a rectangle pick whose first click is kept.
+  static constexpr int kMouseRectangle = 5;
   // The placeholder picture: two crossed lines of colour 7, fitted.
   void ShowEmptyCross();
   // Replaces the scene by the chain's LINE, CIRCLE, ARC and LWPOLYLINE entities under name 1 (the window's own)
@@ -195,6 +210,7 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
 
   CMenu menu_;
 
+  POINT rectangleStart_{};
   std::uint32_t pickLimit_ = 0;
   bool limitOnly_ = false;
   int displayMode_ = 0;

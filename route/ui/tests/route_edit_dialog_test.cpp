@@ -1,0 +1,492 @@
+// The route editor over the CAD host stand-in and the sample air-duct catalogue: reading the picked route, giving
+// entities back, the preview keys, picking by key, with Ctrl, by rectangle, all and none, and the underlay colour.
+#include "route/route_edit_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host_control.h"
+#include "item_database.h"
+#include "route/resbuf_chain.h"
+#include "route_controls_fixture.h"
+#include "support/temp_dir.h"
+#include "win/module.h"
+
+namespace qor::route::test {
+namespace {
+
+using qor::host::Handle;
+using qor::host::PickUse;
+using qor::itemdb::ItemDatabase;
+
+constexpr int kUnits = 1000;
+constexpr const char* kStraight = "VPS0000-0001";
+constexpr const char* kBend = "VPS0000-0034";
+// Two connectors A and B of diameter 200.
+constexpr const char* kTwoEnds = "2\n200\n0\n0\nA\n200\n0\n0\nB\n";
+
+class RouteEditTest : public RouteControlsTest {
+ protected:
+  void SetUp() override {
+    RouteControlsTest::SetUp();
+    hostModule_ = LoadLibraryA("VELMORLT.EXE");
+    ASSERT_NE(hostModule_, nullptr) << qor::win::LastLoadError();
+    control_ = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule_, "QorHostControl"))();
+    record_ = reinterpret_cast<GetExport2DFn>(GetProcAddress(hostModule_, "GetExport2D"))();
+    ASSERT_NE(record_, nullptr);
+    control_->ResetDrawing(qor::host::Drawing());
+    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", copies_.path() + "/QOR_V.MDB");
+    db_ = ItemDatabase::Open(copies_.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    ASSERT_NE(db_, nullptr);
+    MakeBlock();
+  }
+  // The block of every route item: one line.
+  void MakeBlock() {
+    record_->BlkMake(0, "PIECE", 1, 0.0, 0.0, 0.0);
+    ResbufChain line(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, Origin(), 11, At(1000, 0), -9));
+    record_->BlkMake(1, line.get());
+    record_->BlkMake(2, "PIECE");
+  }
+  void TearDown() override {
+    dialog_.reset();
+    db_.reset();
+    if (control_ != nullptr) {
+      control_->EndCommand();
+      control_->ResetDrawing(qor::host::Drawing());
+    }
+    if (hostModule_ != nullptr) FreeLibrary(hostModule_);
+    RouteControlsTest::TearDown();
+  }
+
+  static const double* Origin() { return At(0, 0); }
+  static const double* At(double x, double y) {
+    static double points[16][3];
+    static int next = 0;
+    double* p = points[next++ % 16];
+    p[0] = x, p[1] = y, p[2] = 0.0;
+    return p;
+  }
+
+  // Writes the chain and answers the new entity's handle.
+  Handle Write(const resbuf_16* chain) {
+    EXPECT_EQ(record_->EntMake(chain, 0), kHostOk);
+    return control_->drawing().entities().back().handle();
+  }
+  // A route item at (x, 0): its ID and type, its QOR_INSPT marker and the block-local points of its connectors.
+  Handle Item(const char* id, int type, double x, int marker = 0, const char* pts = kTwoEnds,
+              std::vector<double> points = {0, 0, -10, 0, 1000, 0, 1010, 0}) {
+    ResbufChain chain(BuildResbufs(nullptr, 0, "INSERT", 8, "DUCTS", 2, "PIECE", 10, At(x, 0), 41, 1.0, 42, 1.0,
+                                   50, 0.0, 1001, "QOR_DATA", 1000, id, 1000, "_TYPE", 1000,
+                                   std::to_string(type).c_str(), 1000, "_PTS", 1000, pts, 1001, "QOR_INSPT",
+                                   1070, marker, -9));
+    resbuf_16* last = chain.get();
+    while (last->next != nullptr) last = last->next;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+      last->next = BuildResbufs(nullptr, 1010, At(points[i], points[i + 1]), -9);
+      last = last->next;
+    }
+    return Write(chain.get());
+  }
+  Handle Text() {
+    ResbufChain chain(BuildResbufs(nullptr, 0, "TEXT", 8, "0", 10, At(0, 500), 40, 100.0, 1, "d200", -9));
+    return Write(chain.get());
+  }
+  Handle Line(int colour) {
+    ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 8, "0", 62, colour, 10, At(0, -500), 11, At(2000, -500),
+                                   -9));
+    return Write(chain.get());
+  }
+
+  // The route: two straight pieces (keys 1 and 4) and a bend (10007), a text, a line, and an insert with a
+  // marker. The pick takes them out of the drawing.
+  void PickRoute() {
+    route_ = {Item(kStraight, 387, 0), Item(kStraight, 387, 1000), Item(kBend, 899, 2000)};
+    text_ = Text();
+    line_ = Line(3);
+    marked_ = Item(kStraight, 387, 3000, 5);
+    ASSERT_TRUE(control_->SetPick({route_[0], route_[1], route_[2], text_, line_, marked_}, PickUse::Transfer));
+  }
+  std::vector<std::string> DrawingTypes() const {
+    std::vector<std::string> types;
+    for (const auto& entity : control_->drawing().entities()) types.emplace_back(entity.type());
+    return types;
+  }
+  bool InDrawing(Handle handle) const { return control_->drawing().FindEntity(handle) != nullptr; }
+
+  // The dialog read, underlay read and shown (modeless).
+  CRouteEditDlg& Open() {
+    PickRoute();
+    dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+    EXPECT_EQ(dialog_->ReadRouteFromDrawing(6), 1);
+    underlay_ = Line(3);
+    EXPECT_TRUE(control_->SetPick({underlay_}, PickUse::Reference));
+    EXPECT_EQ(dialog_->ReadUnderlay(), 1);
+    EXPECT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+    return *dialog_;
+  }
+  static int MouseMode(const CRouteEditDlg& dialog) {
+    int mode = -1;
+    dialog.preview.GetMouseMode(mode);
+    return mode;
+  }
+  int Colour(int key) {
+    const RouteItem* item = dialog_->FindItemByKey(key);
+    return item != nullptr ? item->GetColor() : -1;
+  }
+
+  HMODULE hostModule_ = nullptr;
+  qor::host::HostControl* control_ = nullptr;
+  Export2D* record_ = nullptr;
+  qor::test::TempDir copies_;
+  std::unique_ptr<ItemDatabase> db_;
+  std::unique_ptr<CRouteEditDlg> dialog_;
+  std::vector<Handle> route_;
+  Handle text_ = 0, line_ = 0, marked_ = 0, underlay_ = 0;
+};
+
+TEST_F(RouteEditTest, ReadingKeepsTheRouteAndTextsAndGivesBackTheRest) {
+  PickRoute();
+  CRouteEditDlg dialog(nullptr, db_.get(), kUnits, 1.0);
+  ASSERT_EQ(dialog.ReadRouteFromDrawing(6), 1);
+  ASSERT_EQ(dialog.routeEntities->GetSize(), 3);
+  EXPECT_EQ(dialog.textEntities->GetSize(), 1);
+  EXPECT_EQ(DrawingTypes(), (std::vector<std::string>{"LINE", "INSERT"})) << "the line and the marked insert";
+  EXPECT_FALSE(InDrawing(route_[0]));
+  EXPECT_FALSE(InDrawing(text_));
+  // Each item carries its block: BLOCK, the line, ENDBLK.
+  const EntityData& first = *dialog.routeEntities->GetAt(0);
+  ASSERT_EQ(first.MoreChains().size(), 3u);
+  EXPECT_STREQ(first.MoreChains()[0]->value.text, "BLOCK");
+  EXPECT_STREQ(first.MoreChains()[2]->value.text, "ENDBLK");
+
+  // Keys: pieces 1 and 4, the bend 10007.
+  std::vector<int> keys;
+  for (int i = 0; i < 3; ++i) {
+    RouteItem item(kUnits);
+    EXPECT_TRUE(dialog.LoadItemFromInsert(dialog.routeEntities->GetAt(i)->GetChain(), item)) << i;
+    keys.push_back(item.Key);
+  }
+  EXPECT_EQ(keys, (std::vector<int>{1, 4, 10007}));
+  EXPECT_EQ(dialog.nextKey, 10);
+}
+
+TEST_F(RouteEditTest, ItemsOfTheOtherKindAreGivenBackAndTheRouteRefused) {
+  routeApp.KindIsV = false;
+  PickRoute();
+  CRouteEditDlg dialog(nullptr, db_.get(), kUnits, 1.0);
+  EXPECT_EQ(dialog.ReadRouteFromDrawing(6), 0);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(CRouteEditDlg::kNoPipeMessage));
+  EXPECT_EQ(control_->drawing().entities().size(), 6u) << "every entity back";
+  for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h));
+}
+
+TEST_F(RouteEditTest, WithoutTheHostNothingIsReadAndTheRouteRefused) {
+  CRouteEditDlg dialog(nullptr, db_.get(), kUnits, 1.0);
+  dialog.host = nullptr;
+  EXPECT_EQ(dialog.ReadRouteFromDrawing(6), 0);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(CRouteEditDlg::kNoDuctMessage));
+}
+
+TEST_F(RouteEditTest, StartsWithTheFirstPiecePickedAndFittingsNeverPicked) {
+  CRouteEditDlg& dialog = Open();
+  EXPECT_EQ(dialog.currentKey, 1);
+  EXPECT_EQ(dialog.selection, std::vector<int>{1});
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kPicked);
+  EXPECT_EQ(Colour(4), CRouteEditDlg::kNotPicked);
+  EXPECT_EQ(dialog.routeItems.GetCount(), 3u);
+  EXPECT_TRUE(dialog.diameterCombo.IsWindowEnabled());
+  EXPECT_FALSE(dialog.widthCombo.IsWindowEnabled());
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_FALSE(dialog.undoCountStatic.IsWindowVisible());
+
+  dialog.PickByKey(4);
+  EXPECT_EQ(dialog.currentKey, 4);
+  EXPECT_EQ(dialog.selection, std::vector<int>{4});
+  EXPECT_EQ(Colour(4), CRouteEditDlg::kPicked);
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kNotPicked);
+  EXPECT_EQ(dialog.FindItemByKey(4)->Alignment, RouteConnector::kAxis) << "a round piece stays on its axis";
+
+  // The bend's lines and the underlay lie beyond the pick limit.
+  dialog.PickByKey(10006);
+  EXPECT_EQ(dialog.selection, std::vector<int>{4});
+  EXPECT_EQ(dialog.FindItemByKey(10007)->GetColor(), CRouteEditDlg::kNotPicked);
+}
+
+TEST_F(RouteEditTest, CtrlClicksAddAndDropPieces) {
+  CRouteEditDlg& dialog = Open();
+  MSG down{dialog.GetSafeHwnd(), WM_KEYDOWN, VK_CONTROL, 0, 0, {}};
+  EXPECT_TRUE(dialog.PreTranslateMessage(&down));
+  EXPECT_EQ(dialog.ctrlHeld, 1);
+  MSG other{dialog.GetSafeHwnd(), WM_KEYDOWN, 'A', 0, 0, {}};
+  dialog.PreTranslateMessage(&other);
+  EXPECT_EQ(dialog.selection, std::vector<int>{1}) << "keys pick nothing";
+
+  struct Click {
+    int k;
+    std::vector<int> selection;
+    int colour1, colour4;
+  };
+  const Click clicks[] = {
+      {4, {1, 4}, 6, 6},  // piece 4 joins
+      {0, {4}, 7, 6},     // piece 1 leaves
+      {5, {}, 7, 6},      // the only picked piece leaves the selection but keeps its colour
+      {3, {}, 7, 6},      // still coloured as picked, a click on it again only drops it again
+  };
+  for (const Click& c : clicks) {
+    dialog.PickByKey(c.k);
+    EXPECT_EQ(dialog.selection, c.selection) << c.k;
+    EXPECT_EQ(Colour(1), c.colour1) << c.k;
+    EXPECT_EQ(Colour(4), c.colour4) << c.k;
+  }
+  MSG up{dialog.GetSafeHwnd(), WM_KEYUP, VK_CONTROL, 0, 0, {}};
+  EXPECT_TRUE(dialog.PreTranslateMessage(&up));
+  EXPECT_EQ(dialog.ctrlHeld, 0);
+}
+
+TEST_F(RouteEditTest, AllNoneAndRectangle) {
+  CRouteEditDlg& dialog = Open();
+  dialog.OnSelectAll();
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+  EXPECT_EQ(dialog.currentKey, -1);
+  EXPECT_TRUE(dialog.diameterCombo.IsWindowEnabled()) << "both pieces are round";
+  dialog.OnSelectNone();
+  EXPECT_TRUE(dialog.selection.empty());
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kNotPicked);
+  EXPECT_FALSE(dialog.diameterCombo.IsWindowEnabled());
+
+  // Piece 1 runs from x 0 to 1000, piece 4 from 1000 to 2000 (on y 0).
+  POINT a{}, b{}, c{};
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(0, 0, 0), a));
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(1000, 0, 0), b));
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(2000, 0, 0), c));
+  ASSERT_LT(a.x, b.x);
+  ASSERT_LT(b.x, c.x);
+  // Dragged right to left over piece 1 and half of piece 4: only piece 1 lies wholly inside.
+  const int right = (b.x + c.x) / 2;
+  dialog.SelectByRectangle(right, a.y + 5, a.x - 5, a.y - 5);
+  EXPECT_EQ(dialog.selection, std::vector<int>{1});
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kPicked);
+  // Dragged left to right the crossed piece comes too.
+  dialog.SelectByRectangle(a.x - 5, a.y - 5, right, a.y + 5);
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+}
+
+TEST_F(RouteEditTest, BasisColourRecoloursTheUnderlay) {
+  CRouteEditDlg& dialog = Open();
+  ASSERT_FALSE(dialog.underlayGL.empty());
+  EXPECT_EQ(dialog.underlayColours[0], 3);
+  dialog.CheckDlgButton(CRouteEditDlg::kBasisColour, 1);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kBasisColour, BN_CLICKED), 0);
+  EXPECT_EQ(dialog.preview.RouteEntity(dialog.underlayGL[0])->GetColor(), 9);
+  EXPECT_EQ(Stored("BASIS_COLOR"), "1");
+  dialog.CheckDlgButton(CRouteEditDlg::kBasisColour, 0);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kBasisColour, BN_CLICKED), 0);
+  EXPECT_EQ(dialog.preview.RouteEntity(dialog.underlayGL[0])->GetColor(), 3);
+  EXPECT_EQ(Stored("BASIS_COLOR"), "0");
+}
+
+TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
+  for (int button : {IDCANCEL, IDOK}) {
+    CRouteEditDlg& dialog = Open();
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h)) << button;
+    EXPECT_EQ(control_->drawing().entities().size(), 7u) << button;
+    dialog.DestroyWindow();
+    dialog_.reset();
+    control_->EndCommand();
+    control_->ResetDrawing(qor::host::Drawing());
+    MakeBlock();
+  }
+}
+
+TEST_F(RouteEditTest, StartsWithHistoriesLastValuesAndSettings) {
+  for (int i = 1; i <= 17; ++i) Store("HIST_DIAM" + std::to_string(i), std::to_string(i * 1000).c_str());
+  Store("HIST_DIVIDE1", "1000");
+  Store("HIST_DIVIDE2", "2000");
+  Store("LAST_DIVIDE", "2000");
+  Store("DRAW_DIM", "1");
+  CRouteEditDlg& dialog = Open();
+  EXPECT_GE(dialog.diameterCombo.FindStringExact(-1, "16000"), 0);
+  EXPECT_LT(dialog.diameterCombo.FindStringExact(-1, "17000"), 0) << "the diameter history holds 16";
+  EXPECT_EQ(dialog.divisionCombo.GetCurSel(), dialog.divisionCombo.FindStringExact(-1, "2000"));
+  EXPECT_EQ(dialog.drawDim, 1);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(CRouteEditDlg::kDrawDim), 1u);
+  dialog.CheckDlgButton(CRouteEditDlg::kDrawDim, 0);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kDrawDim, BN_CLICKED), 0);
+  EXPECT_EQ(Stored("DRAW_DIM"), "0");
+  EXPECT_TRUE(KillTimer(dialog.GetSafeHwnd(), 1)) << "the 200 ms timer runs";
+  EXPECT_EQ(dialog.SendMessage(WM_HOST_KEEPFOCUS, 0, 0), 1);
+}
+
+TEST_F(RouteEditTest, HelpShowsTheEditorsTopicWholeBehindALongPath) {
+  routeApp.HelpPath = "C:\\" + std::string(300, 'h') + "\\QOR2D.CHM";
+  CRouteEditDlg& dialog = Open();
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+  EXPECT_NE(driver_.TranscriptText().find(std::string(300, 'h') + "\\QOR2D.CHM::/zdroje/vzt-trasa_editace.htm"),
+            std::string::npos)
+      << driver_.TranscriptText();
+}
+
+TEST_F(RouteEditTest, AClickOnNoNameStartsARectangleTheNextEndsIt) {
+  CRouteEditDlg& dialog = Open();
+  dialog.OnSelectNone();
+  POINT a{}, c{};
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(0, 0, 0), a));
+  ASSERT_TRUE(dialog.preview.WorldToWindow(Point3D(2000, 0, 0), c));
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x + 20, a.y + 40));
+  EXPECT_EQ(MouseMode(dialog), RoutePreviewPickWnd::kMouseRectangle);
+  EXPECT_TRUE(dialog.selection.empty());
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x - 20, a.y - 40));
+  EXPECT_EQ(MouseMode(dialog), 0);
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+  // A click on a piece's line picks it as before.
+  dialog.preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((a.x + c.x) / 4, a.y));
+  EXPECT_EQ(MouseMode(dialog), 0);
+  EXPECT_EQ(dialog.selection, std::vector<int>{1});
+}
+
+TEST_F(RouteEditTest, RectangularPiecesShowDifferentWidthsAsNoChoice) {
+  CRouteEditDlg& dialog = Open();
+  for (int key : {1, 4}) {
+    RouteItem& item = *dialog.FindItemByKey(key);
+    item.Dimensions->PipeType = 2;
+    item.Dimensions->SetWidth(key == 1 ? "200" : "250", 0);
+    item.Dimensions->SetHeight("100", 0);
+  }
+  dialog.OnSelectAll();
+  EXPECT_TRUE(dialog.widthCombo.IsWindowEnabled());
+  EXPECT_FALSE(dialog.diameterCombo.IsWindowEnabled());
+  CString width, height;
+  dialog.widthCombo.GetWindowText(width);
+  dialog.heightCombo.GetWindowText(height);
+  EXPECT_STREQ(width, LoadResString(CRouteEditDlg::kDifferentSizes));
+  EXPECT_STREQ(height, "100");
+
+  // A single pick takes the no-choice text out again; a click on another line of the picked piece only moves the
+  // side that stays.
+  dialog.PickByKey(3);
+  EXPECT_LT(dialog.widthCombo.FindStringExact(-1, LoadResString(CRouteEditDlg::kDifferentSizes)), 0);
+  EXPECT_EQ(dialog.lastWidth, "250");
+  dialog.FindItemByKey(4)->Dimensions->SetWidth("315", 0);
+  dialog.PickByKey(4);
+  EXPECT_EQ(dialog.FindItemByKey(4)->Alignment, RouteConnector::kSecondEdge);
+  EXPECT_EQ(dialog.lastWidth, "250") << "the combos are not filled again";
+  EXPECT_EQ(dialog.currentKey, 4);
+}
+
+class RouteEditEditsTest : public RouteEditTest {
+ protected:
+  void SetUp() override {
+    RouteEditTest::SetUp();
+    const char* sizes[] = {"100", "125", "160", "200", "250", "315", "400"};
+    for (int i = 0; i < 7; ++i) Store("HIST_DIAM" + std::to_string(i + 1), sizes[i]);
+    Store("HIST_DIVIDE1", "1000");
+  }
+  void Edit(CRouteEditDlg& dialog, int kind, const char* typed) {
+    dialog.addStep = kind <= 2 ? 1 : 0;
+    dialog.ApplyEdit(kind, typed);
+  }
+  std::string Diameter(int key) { return dialog_->FindItemByKey(key)->Dimensions->GetDiameter(0); }
+};
+
+TEST_F(RouteEditEditsTest, FiveUndoStepsGiveBackTheRouteBeforeTheSecondEdit) {
+  CRouteEditDlg& dialog = Open();
+  const std::string unedited = Diameter(4);
+  const char* edits[] = {"100", "125", "160", "250", "315", "400"};
+  for (const char* d : edits) Edit(dialog, 0, d);
+  EXPECT_EQ(Diameter(1), "400");
+  EXPECT_EQ(Diameter(4), unedited) << "only the picked piece";
+  ASSERT_EQ(dialog.undoSteps->GetSize(), 5u);
+  EXPECT_TRUE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(Stored("LAST_DIAM"), "400");
+  for (int i = 0; i < 5; ++i) dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kUndo, BN_CLICKED), 0);
+  EXPECT_EQ(Diameter(1), "100") << "as after the first edit";
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(dialog.currentKey, 1);
+  EXPECT_EQ(Colour(1), CRouteEditDlg::kPicked);
+  EXPECT_EQ(Colour(4), CRouteEditDlg::kNotPicked);
+  EXPECT_EQ(dialog.routeItems.GetCount(), 3u);
+  // The restored route is picked and edited as before.
+  dialog.PickByKey(3);
+  Edit(dialog, 0, "250");
+  EXPECT_EQ(Diameter(4), "250");
+}
+
+TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
+  CRouteEditDlg& dialog = Open();
+  dialog.divisionCombo.SetCurSel(0);
+  Edit(dialog, 6, nullptr);
+  Edit(dialog, 7, nullptr);
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+  EXPECT_EQ(Stored("LAST_DIVIDE"), "1000");
+}
+
+TEST_F(RouteEditEditsTest, AllPickedPiecesTakeOneEditInOneStep) {
+  CRouteEditDlg& dialog = Open();
+  const std::string unedited = Diameter(1);
+  dialog.OnSelectAll();
+  Edit(dialog, 0, "315");
+  EXPECT_EQ(Diameter(1), "315");
+  EXPECT_EQ(Diameter(4), "315");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+  dialog.Undo();
+  EXPECT_EQ(Diameter(1), unedited);
+  EXPECT_EQ(Diameter(4), unedited);
+  EXPECT_EQ(dialog.selection, (std::vector<int>{1, 4}));
+  EXPECT_EQ(dialog.FindItemByKey(1)->Neighbour[RouteItem::kB], dialog.FindItemByKey(4)) << "linked again";
+  EXPECT_EQ(dialog.FindItemByKey(4)->Neighbour[RouteItem::kB], dialog.FindItemByKey(10007));
+}
+
+TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
+  CRouteEditDlg& dialog = Open();
+  dialog.diameterCombo.SetCurSel(-1);
+  Edit(dialog, 0, "355");
+  EXPECT_EQ(Diameter(1), "355");
+  EXPECT_EQ(dialog.diameterCombo.GetCurSel(), -1);
+  Edit(dialog, 0, "250");
+  EXPECT_EQ(dialog.diameterCombo.GetCurSel(), dialog.diameterCombo.FindStringExact(-1, "250"));
+}
+
+TEST(RouteEditPickingTest, SizesOfSeveralPiecesJoinToOneText) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::string joined;
+  };
+  const Case cases[] = {
+      {{"200", "250"}, "(none)"},
+      {{"200", "200.00005"}, "200"},
+      {{"200", "200", "250"}, "(none)"},
+      {{"160"}, "160"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinSizeTexts(c.texts, "(none)"), c.joined) << c.texts.size();
+}
+
+TEST(RouteEditPickingTest, ARectangleTakesByItsDragDirection) {
+  const POINT inside{10, 10}, inside2{20, 10}, outside{200, 10};
+  struct Case {
+    int x0, y0, x1, y1;
+    POINT p, q;
+    bool taken;
+  };
+  const Case cases[] = {
+      {0, 0, 100, 50, inside, outside, true},     // to the right: crossing is enough
+      {100, 50, 0, 0, inside, outside, false},    // to the left: wholly inside only
+      {100, 50, 0, 0, inside, inside2, true},
+      {0, 50, 100, 0, outside, outside, false},
+      {100, 0, 0, 50, inside, inside2, true},     // normalised whichever corner comes first
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RectangleTakes(c.x0, c.y0, c.x1, c.y1, c.p, c.q), c.taken) << c.x0 << "," << c.y0;
+  }
+}
+
+}  // namespace
+}  // namespace qor::route::test
