@@ -1,0 +1,214 @@
+#include "route/qor_route_v.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "controls/settings_store_ini.h"
+#include "mfc/data_exchange.h"
+#include "mfc/message_map.h"
+#include "route/route_dialog_values.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "route/route_settings.h"
+#include "route/route_window_position.h"
+#include "scene/gl_select_point.h"
+#include "scene/host_binding.h"
+#include "win/control_button.h"
+#include "win/module.h"
+#include "win/resource.h"
+
+namespace {
+
+constexpr char kPointsModuleName[] = "VM_9_ms.CRX";
+constexpr UINT kQuery7101 = 0x7101;
+constexpr int kMarkerSize = 15;
+constexpr int kMarkerKind = 501;
+constexpr int kMarkerColour = 2;
+constexpr int kHistoryCount = 10;
+
+bool RouteKindIsV() {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app == nullptr || app->KindIsV;
+}
+
+const RouteContext* ContextOrModule(const RouteContext* context) {
+  if (context != nullptr) return context;
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app != nullptr ? &app->Context : nullptr;
+}
+
+void EnableControl(CWnd& dialog, int id, bool enable) {
+  if (CWnd* control = dialog.GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CQorRouteV, CDialog)
+
+BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_GETMINMAXINFO()
+  ON_MESSAGE(kQuery7101, &CQorRouteV::OnQuery7101)
+END_MESSAGE_MAP()
+
+CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
+                       const char* currentLayer, const RouteContext* context)
+    : CDialog(kTemplateId, parent),
+      RouteDesign(unitsPerMetre, ContextOrModule(context)),
+      Recordset(recordset),
+      DrawingScale(drawingScale) {
+  Hooks = this;
+  KindIsV = RouteKindIsV();
+  // A heating route has no air side: it is always sized only.
+  DimensionsOnly = !KindIsV;
+  if (currentLayer != nullptr) LayerName = currentLayer;
+  NoChoiceText = LoadResString(kNoChoice);
+  TextHeight = ReadDescTextHeight(drawingScale, unitsPerMetre);
+  Icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kIconId));
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &CreationStamp);
+  PointsModule = LoadModuleBesideHost(kPointsModuleName);
+  Host = GetHostExports();
+}
+
+CQorRouteV::~CQorRouteV() {
+  // The route objects borrow the preview's entities: they go first, whatever way the dialog ended.
+  ReleaseModel();
+  if (PointsModule != nullptr) FreeLibrary(PointsModule);
+}
+
+void CQorRouteV::ReleaseModel() {
+  ObjectLists.Clear();
+  SourceEntities.clear();
+  SourceColours.clear();
+  SelectedSections.clear();
+  CurrentSection = -1;
+  LongestPath.RemoveAll();
+  Sections.RemoveAll();
+  AxisEntities.RemoveAll();
+  RouteEntities.RemoveAll();
+}
+
+void CQorRouteV::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kPreview, Preview);
+  DDX_Control(pDX, kSystemCombo, SystemCombo);
+  DDX_Control(pDX, kTypeCombo, TypeCombo);
+  DDX_Control(pDX, kLayerCombo, LayerCombo);
+  DDX_Control(pDX, kAppLayerCombo, AppLayerCombo);
+  DDX_Control(pDX, kDivideCombo, DivideCombo);
+}
+
+BOOL CQorRouteV::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(Icon, TRUE);
+  SetIcon(Icon, FALSE);
+  Layout.CaptureInitialSize(this);
+  Layout.AddItem(&Preview, anchorTop | anchorLeft | anchorBottom | anchorRight, false);
+  for (int id : {IDOK, IDCANCEL, IDHELP}) Layout.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
+  SaveRestoreLayout(false);
+  const bool dimensionsTitle = DimensionsOnly || !KindIsV;
+  SetWindowText(LoadResString(!dimensionsTitle ? kTitle : KindIsV ? kDimensionsTitle : kHeatingTitle));
+  return LoadSettings();
+}
+
+int CQorRouteV::LoadSettings() {
+  const bool dimensionsOnly = DimensionsOnly || !KindIsV;
+  const std::string settings = GetSettingsPath();
+  AppLayerCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_APP_LAYER").c_str(), kHistoryCount);
+  SelectIniValueInCombo("LAST_APP_LAYER", AppLayerCombo);
+  DivideCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_DIVIDE").c_str(), kHistoryCount);
+  SelectIniValueInCombo("LAST_DIVIDE", DivideCombo);
+  LoadRememberedValues(*this, KindIsV, DimensionsOnly);
+  EnableControl(*this, kDeletePline, dimensionsOnly);
+  EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
+  EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);
+  SelectIniValueInCombo("LAST_TYPE", TypeCombo);
+  LoadLayerCombo();
+  CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kBaseColor, BaseColor ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kDeletePline, DeletePline ? BST_CHECKED : BST_UNCHECKED);
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  if (PickMode == 0 && app != nullptr) LoadStandardSizes(app->RouteIniPath);
+  FirstShow = false;
+  PickMode = 0;
+  return TRUE;
+}
+
+void CQorRouteV::LoadLayerCombo() {
+  settingsStoreIni store;
+  const std::string settings = GetSettingsPath();
+  const bool opened = !settings.empty() && store.Open(settings.c_str(), "ROUTEV");
+  if (opened) LayerCombo.LoadHistory(store, KindIsV ? "LAYERV" : "LAYERT", true);
+  CString text;
+  LayerCombo.GetWindowText(text);
+  if (text.IsEmpty()) LayerCombo.AddToHistory(LoadResString(KindIsV ? kAirLayer : kHeatingLayer), true);
+  LayerCombo.GetWindowText(text);
+  LayerKey = static_cast<LPCSTR>(text);
+}
+
+void CQorRouteV::OnCancel() {
+  SavePlacement();
+  EndDialog(IDCANCEL);
+  RelayerEntities(&AxisEntities, nullptr);
+  RelayerEntities(&RouteEntities, nullptr);
+}
+
+void CQorRouteV::OnDestroy() {
+  CDialog::OnDestroy();
+  if (PickMode == 0) {
+    ReleaseModel();
+    if (PointsModule != nullptr) FreeLibrary(PointsModule);
+    PointsModule = nullptr;
+  }
+  SaveRestoreLayout(true);
+}
+
+void CQorRouteV::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  Layout.Resize(this, cx, cy, true, nullptr);
+  if (GetDlgItem(IDHELP) != nullptr && Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::OnGetMinMaxInfo(MINMAXINFO* info) {
+  Layout.OnGetMinMaxInfo(info);
+  info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, kMinimumWidth);
+  info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, kMinimumHeight);
+}
+
+LRESULT CQorRouteV::OnQuery7101(WPARAM, LPARAM) { return 1; }
+
+void CQorRouteV::SavePlacement() { SaveRoutePlacement(*this, kPlacementKey); }
+
+void CQorRouteV::SaveRestoreLayout(bool save) { SaveRestoreRouteLayout(*this, Layout, save); }
+
+// ---- The design's window side -----------------------------------------------------------------------------------
+
+void CQorRouteV::SectionToPage(RouteSegment&) {}
+
+std::int32_t CQorRouteV::RecalcSection(RouteSegment&, bool) { return 0; }
+
+RouteLossPage* CQorRouteV::LossPage() { return nullptr; }
+
+void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type) {
+  HWND owner = m_hWnd;
+  if (owner == nullptr && CRouteModuleApp::Current() != nullptr) owner = CRouteModuleApp::Current()->HostWindow;
+  ShowResMessage(owner, id, type);
+}
+
+RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
+  if (Preview.m_hWnd == nullptr) return nullptr;
+  GLSelectPoint* marker = Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, 0, kMarkerKind, false);
+  return Preview.RouteEntity(marker);
+}
+
+void CQorRouteV::RebuildPreview() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::FittingPositionsMade() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16*, std::int32_t, double) { return 0; }

@@ -1,0 +1,165 @@
+// The route dialog's life cycle: the settings it starts from, Cancel, and keeping the route over a pick.
+#include "route/qor_route_v.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "route/route_segment.h"
+#include "route_controls_fixture.h"
+#include "scene/host_interface.h"
+#include "route/resbuf_chain.h"
+#include "scene/resbuf.h"
+#include "win/registry.h"
+
+namespace qor::route::test {
+namespace {
+
+std::vector<std::string> gWritten;
+int EntMakeRecorded(const resbuf_16* chain, int) {
+  const resbuf_16* layer = ResbufFindCode(chain, 8);
+  gWritten.push_back(std::string(chain->value.text) + " on " +
+                     (layer != nullptr && layer->value.text != nullptr ? layer->value.text : "(none)"));
+  return 5100;
+}
+
+// The dialog as a command runs it; Cancel may stand in for a page's pick button (result 4) and the state of the
+// window's controls is noted as it closes.
+class TestRouteDialog : public CQorRouteV {
+ public:
+  TestRouteDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  bool pickOnCancel = false;
+  bool appLayerEnabled = false;
+  bool deletePlineEnabled = false;
+  std::string title;
+
+ protected:
+  void OnCancel() override {
+    appLayerEnabled = GetDlgItem(kAppLayerCombo)->IsWindowEnabled() != FALSE;
+    deletePlineEnabled = GetDlgItem(kDeletePline)->IsWindowEnabled() != FALSE;
+    CString text;
+    GetWindowText(text);
+    title = static_cast<LPCSTR>(text);
+    if (!pickOnCancel) return CQorRouteV::OnCancel();
+    PickMode = 1;
+    SavePlacement();
+    EndDialog(4);
+  }
+};
+
+class QorRouteVTest : public RouteControlsTest {
+ protected:
+  int Run(TestRouteDialog& dialog) {
+    std::string error;
+    EXPECT_TRUE(driver_.AppendScript("dialog 1050\nclick IDCANCEL\n", &error)) << error;
+    return static_cast<int>(dialog.DoModal());
+  }
+  static void AddSection(RouteDesign& design) {
+    design.Sections.Add(std::make_unique<RouteSegment>(&design, design.Sections.GetSize(), nullptr));
+  }
+  static bool PlacementWritten() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, CQorRouteV::kPlacementKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD size = 0;
+    const bool found = RegQueryValueExA(key, "Placement", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found && size == sizeof(WINDOWPLACEMENT);
+  }
+};
+
+TEST_F(QorRouteVTest, AnEmptySettingsFileGivesTheDefaults) {
+  TestRouteDialog dialog;
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(dialog.LastW, "5");
+  EXPECT_EQ(dialog.LastT, "20");
+  EXPECT_EQ(dialog.LastRo, "1.2");
+  EXPECT_EQ(dialog.LastRough, "0.15");
+  EXPECT_EQ(dialog.LastOwnQ, "300.0");
+  for (const std::string* loss : {&dialog.LastLoss1, &dialog.LastLoss2, &dialog.LastLoss3, &dialog.LastLoss4,
+                                  &dialog.LastLoss5}) {
+    EXPECT_EQ(*loss, "0.0");
+  }
+  EXPECT_EQ(dialog.LayerKey, "ROUTE_V") << "string 25";
+  EXPECT_EQ(dialog.title, "Air duct route");
+  EXPECT_TRUE(dialog.appLayerEnabled);
+  EXPECT_FALSE(dialog.deletePlineEnabled);
+  EXPECT_EQ(dialog.NoChoiceText, "(none)");
+  EXPECT_EQ(dialog.DescFlags, 0u);
+}
+
+TEST_F(QorRouteVTest, AHeatingRouteReadsNoLastValuesAndDisablesTheLabelLayer) {
+  routeApp.KindIsV = false;
+  Store("LAST_WT", "9");
+  Store("LAST_W", "8");
+  TestRouteDialog dialog;
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_NE(dialog.LastW, "9");
+  EXPECT_NE(dialog.LastW, "8");
+  EXPECT_EQ(dialog.LayerKey, "ROUTE_T") << "string 49";
+  EXPECT_FALSE(dialog.appLayerEnabled);
+  EXPECT_TRUE(dialog.deletePlineEnabled);
+  EXPECT_EQ(dialog.title, "Heating pipe route") << "string 48";
+}
+
+TEST_F(QorRouteVTest, TheLabelOptionsAreTheBitsRead) {
+  Store("DESC_CHECK2", "1");
+  Store("DESC_CHECK5", "1");
+  TestRouteDialog dialog;
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(dialog.DescFlags, 18u);
+}
+
+TEST_F(QorRouteVTest, CancelHandsTheAxisAndRouteEntitiesBackUnchangedAndWritesThePlacement) {
+  RegDeleteKeyA(HKEY_CURRENT_USER, CQorRouteV::kPlacementKey);
+  TestRouteDialog dialog;
+  Export2D host{};
+  host.EntMake = &EntMakeRecorded;
+  dialog.Host = &host;
+  const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+  const ResbufChain label(BuildResbufs(nullptr, 0, "TEXT", 8, "LABELS", -9));
+  const ResbufChain block(BuildResbufs(nullptr, 0, "INSERT", 8, "PARTS", -9));
+  dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+  dialog.RouteEntities.Add(std::make_unique<EntityData>(label.get(), true));
+  dialog.RouteEntities.Add(std::make_unique<EntityData>(block.get(), true));
+  gWritten.clear();
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE on AXES", "TEXT on LABELS", "INSERT on PARTS"}));
+  EXPECT_TRUE(PlacementWritten());
+  EXPECT_EQ(dialog.AxisEntities.GetSize(), 0) << "freed with the window";
+  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+}
+
+TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
+  RegDeleteKeyA(HKEY_CURRENT_USER, CQorRouteV::kPlacementKey);
+  TestRouteDialog dialog;
+  AddSection(dialog);
+  AddSection(dialog);
+  dialog.SelectedSections = {1};
+  const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+  dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+  dialog.pickOnCancel = true;
+  EXPECT_EQ(Run(dialog), 4) << driver_.TranscriptText();
+  EXPECT_TRUE(PlacementWritten()) << "before the pick";
+  EXPECT_EQ(dialog.Sections.GetSize(), 2);
+  EXPECT_EQ(dialog.SelectedSections, std::vector<std::int32_t>{1});
+  EXPECT_EQ(dialog.AxisEntities.GetSize(), 1);
+
+  dialog.pickOnCancel = false;
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(dialog.PickMode, 0) << "the next opening applies the pick";
+  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+  EXPECT_TRUE(dialog.SelectedSections.empty());
+  EXPECT_EQ(dialog.AxisEntities.GetSize(), 0);
+}
+
+TEST_F(QorRouteVTest, TheDialogIsItsDesignsWindowSide) {
+  TestRouteDialog dialog;
+  EXPECT_EQ(dialog.Hooks, static_cast<RouteDialogHooks*>(&dialog));
+  EXPECT_EQ(dialog.AddPositionMarker(Point3D{}), nullptr) << "no preview without a window";
+  EXPECT_EQ(dialog.LossPage(), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::route::test
