@@ -9,11 +9,14 @@
 #include "route/route_dialog_values.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
+#include "route/route_segment.h"
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
 #include "scene/gl_select_point.h"
 #include "scene/host_binding.h"
 #include "win/control_button.h"
+#include "win/help.h"
+#include "win/messages.h"
 #include "win/module.h"
 #include "win/resource.h"
 
@@ -25,6 +28,8 @@ constexpr int kMarkerSize = 15;
 constexpr int kMarkerKind = 501;
 constexpr int kMarkerColour = 2;
 constexpr int kHistoryCount = 10;
+// SetPosition's guard: only the selected sections (colour 6) change.
+constexpr std::int32_t kSelectedGuard = 6;
 
 bool RouteKindIsV() {
   const CRouteModuleApp* app = CRouteModuleApp::Current();
@@ -50,6 +55,13 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_WM_SIZE()
   ON_WM_GETMINMAXINFO()
   ON_MESSAGE(kQuery7101, &CQorRouteV::OnQuery7101)
+  ON_BN_CLICKED(IDHELP, &CQorRouteV::OnHelp)
+  ON_BN_CLICKED(CQorRouteV::kSelectAll, &CQorRouteV::OnSelectAll)
+  ON_BN_CLICKED(CQorRouteV::kSelectNone, &CQorRouteV::OnSelectNone)
+  ON_BN_CLICKED(CQorRouteV::kPosition0, &CQorRouteV::OnPosition0)
+  ON_BN_CLICKED(CQorRouteV::kPosition1, &CQorRouteV::OnPosition1)
+  ON_BN_CLICKED(CQorRouteV::kPosition2, &CQorRouteV::OnPosition2)
+  ON_BN_CLICKED(CQorRouteV::kReverse, &CQorRouteV::OnReverseSelected)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
@@ -175,6 +187,100 @@ void CQorRouteV::OnGetMinMaxInfo(MINMAXINFO* info) {
   Layout.OnGetMinMaxInfo(info);
   info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, kMinimumWidth);
   info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, kMinimumHeight);
+}
+
+BOOL CQorRouteV::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == VK_CONTROL) {
+    CtrlDown = pMsg->message == WM_KEYDOWN;
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CQorRouteV::SelectSection(std::int32_t index) {
+  if (PickMode == 0) {
+    RouteSegment* segment = Sections.GetAt(index);
+    if (!CtrlDown) {
+      for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+    } else if (segment != nullptr && !RouteInvalid && segment->Dimensions->PipeType != CurrentItemType) {
+      return;
+    }
+    CurrentSection = index;
+    if (segment != nullptr) {
+      if (CtrlDown) {
+        segment->ToggleColor();
+        CurrentSection = -1;
+        const auto found = std::find(SelectedSections.begin(), SelectedSections.end(), index);
+        if (found != SelectedSections.end()) {
+          SelectedSections.erase(found);
+        } else {
+          SelectedSections.push_back(index);
+        }
+        if (SelectedSections.size() == 1) CurrentSection = SelectedSections.front();
+      } else {
+        segment->SetColor(RouteSegment::kColourSelected);
+        SelectedSections = {index};
+      }
+    }
+  }
+  EnableControl(*this, kApplyToSelection, CurrentSection >= 0);
+  EnableControl(*this, kApplyToPath, CurrentSection >= 0);
+  RepaintPreview();
+}
+
+void CQorRouteV::RepaintPreview() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::OnHelp() {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  if (app == nullptr) return;
+  HtmlHelpA(m_hWnd, (app->HelpPath + kHelpTopic).c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+void CQorRouteV::OnSelectAll() {
+  if (DimensionsOnly) {
+    SelectedSections.clear();
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) SelectedSections.push_back(k);
+  }
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
+  CurrentSection = -1;
+  RepaintPreview();
+  EnableControl(*this, kApplyToPath, false);
+}
+
+void CQorRouteV::OnSelectNone() {
+  if (DimensionsOnly) SelectedSections.clear();
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+  CurrentSection = -1;
+  RepaintPreview();
+  EnableControl(*this, kApplyToPath, false);
+}
+
+void CQorRouteV::SetRectangularPosition(std::int32_t position) {
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Sections.GetAt(k);
+    if (segment.Dimensions->PipeType == 2) segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+  }
+  RepaintPreview();
+}
+
+void CQorRouteV::OnPosition0() { SetRectangularPosition(0); }
+
+void CQorRouteV::OnPosition2() { SetRectangularPosition(2); }
+
+void CQorRouteV::OnPosition1() {
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, kSelectedGuard);
+  }
+  RepaintPreview();
+}
+
+void CQorRouteV::OnReverseSelected() {
+  for (std::int32_t index : SelectedSections) {
+    if (RouteSegment* segment = Sections.GetAt(index)) segment->Reverse();
+  }
+  RepaintPreview();
 }
 
 LRESULT CQorRouteV::OnQuery7101(WPARAM, LPARAM) { return 1; }

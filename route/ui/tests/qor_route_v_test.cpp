@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +32,22 @@ class TestRouteDialog : public CQorRouteV {
  public:
   TestRouteDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
   bool pickOnCancel = false;
+  // Run while the window is still there, before Cancel does its work.
+  std::function<void(TestRouteDialog&)> whileOpen;
+  BOOL Key(UINT message, WPARAM key) {
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = message;
+    msg.wParam = key;
+    return PreTranslateMessage(&msg);
+  }
   bool appLayerEnabled = false;
   bool deletePlineEnabled = false;
   std::string title;
 
  protected:
   void OnCancel() override {
+    if (whileOpen) whileOpen(*this);
     appLayerEnabled = GetDlgItem(kAppLayerCombo)->IsWindowEnabled() != FALSE;
     deletePlineEnabled = GetDlgItem(kDeletePline)->IsWindowEnabled() != FALSE;
     CString text;
@@ -51,13 +62,14 @@ class TestRouteDialog : public CQorRouteV {
 
 class QorRouteVTest : public RouteControlsTest {
  protected:
-  int Run(TestRouteDialog& dialog) {
+  int Run(TestRouteDialog& dialog, const char* steps = "") {
     std::string error;
-    EXPECT_TRUE(driver_.AppendScript("dialog 1050\nclick IDCANCEL\n", &error)) << error;
+    EXPECT_TRUE(driver_.AppendScript(std::string("dialog 1050\n") + steps + "click IDCANCEL\n", &error)) << error;
     return static_cast<int>(dialog.DoModal());
   }
-  static void AddSection(RouteDesign& design) {
+  static void AddSection(RouteDesign& design, std::int32_t pipeType = 2) {
     design.Sections.Add(std::make_unique<RouteSegment>(&design, design.Sections.GetSize(), nullptr));
+    design.Sections.GetAt(design.Sections.GetSize() - 1)->Dimensions->PipeType = pipeType;
   }
   static bool PlacementWritten() {
     HKEY key = nullptr;
@@ -152,6 +164,68 @@ TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   EXPECT_EQ(dialog.Sections.GetSize(), 0);
   EXPECT_TRUE(dialog.SelectedSections.empty());
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 0);
+}
+
+TEST_F(QorRouteVTest, CtrlTogglesSectionsInAndOutOfTheSelectionAndOtherKeysSelectNothing) {
+  TestRouteDialog dialog;
+  for (int k = 0; k < 3; ++k) AddSection(dialog);
+  AddSection(dialog, 38);
+  using Selection = std::vector<std::int32_t>;
+  struct Seen {
+    Selection selection;
+    std::int32_t current;
+  };
+  std::vector<Seen> seen;
+  dialog.whileOpen = [&seen](TestRouteDialog& d) {
+    const auto note = [&] { seen.push_back({d.SelectedSections, d.CurrentSection}); };
+    d.SelectSection(0);
+    note();
+    EXPECT_TRUE(d.Key(WM_KEYDOWN, VK_CONTROL)) << "eaten";
+    d.SelectSection(2);
+    note();
+    d.SelectSection(3);  // another pipe type: refused
+    note();
+    d.SelectSection(0);
+    note();
+    EXPECT_TRUE(d.Key(WM_KEYUP, VK_CONTROL));
+    EXPECT_FALSE(d.CtrlDown);
+    d.Key(WM_KEYDOWN, VK_SHIFT);
+    EXPECT_FALSE(d.CtrlDown) << "only Ctrl selects more";
+    d.SelectSection(1);
+    note();
+    d.Key(WM_KEYUP, VK_SHIFT);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].selection, Selection{0});
+  EXPECT_EQ(seen[0].current, 0);
+  EXPECT_EQ(seen[1].selection, (Selection{0, 2}));
+  EXPECT_EQ(seen[1].current, -1) << "two sections: none is current";
+  EXPECT_EQ(seen[2].selection, (Selection{0, 2}));
+  EXPECT_EQ(seen[3].selection, Selection{2});
+  EXPECT_EQ(seen[3].current, 2) << "the last one left becomes current";
+  EXPECT_EQ(seen[4].selection, Selection{1});
+  EXPECT_EQ(seen[4].current, 1);
+}
+
+TEST_F(QorRouteVTest, SelectAllAndNoneRebuildTheSelectionOfAHeatingRoute) {
+  routeApp.KindIsV = false;
+  TestRouteDialog dialog;
+  for (int k = 0; k < 3; ++k) AddSection(dialog);
+  std::vector<std::vector<std::int32_t>> seen;
+  dialog.whileOpen = [&seen](TestRouteDialog& d) { seen.push_back(d.SelectedSections); };
+  EXPECT_EQ(Run(dialog, "click 1037\n"), 2) << driver_.TranscriptText();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], (std::vector<std::int32_t>{0, 1, 2}));
+}
+
+TEST_F(QorRouteVTest, HelpShowsTheRouteTopic) {
+  routeApp.HelpPath = "/q/HELP\\QOR2D.CHM";
+  TestRouteDialog dialog;
+  EXPECT_EQ(Run(dialog, "click IDHELP\n"), 2);
+  EXPECT_NE(driver_.TranscriptText().find("help HtmlHelp /q/HELP\\QOR2D.CHM::/zdroje/vzt-trasa.htm"),
+            std::string::npos)
+      << driver_.TranscriptText();
 }
 
 TEST_F(QorRouteVTest, TheDialogIsItsDesignsWindowSide) {

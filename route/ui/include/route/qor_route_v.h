@@ -49,6 +49,13 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   static constexpr int kTabControl = 1131;
   static constexpr int kAppLayerCombo = 1153;
   static constexpr int kOwnFlowSwitch = 1167;
+  static constexpr int kApplyToPath = 1016;
+  static constexpr int kPosition0 = 1034;
+  static constexpr int kPosition1 = 1035;
+  static constexpr int kPosition2 = 1036;
+  static constexpr int kSelectAll = 1037;
+  static constexpr int kSelectNone = 1038;
+  static constexpr int kReverse = 1186;
   static constexpr int kDrawDim = 1046;
   static constexpr int kBaseColor = 1084;
   // Titles: the air route, the dimensions only of an air route, a heating route.
@@ -81,6 +88,12 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
 
   // Reads the remembered values and fills the controls from them (on opening and after a pick); 1.
   int LoadSettings();
+  // Selects the section: alone, or with Ctrl held toggled in and out of the selection (a section of a pipe type
+  // other than the route's cannot join while the route has no problem). The last section left selected is shown;
+  // it becomes the current one when it is the only one.
+  void SelectSection(std::int32_t index);
+  // The help topic of the route dialog.
+  static constexpr char kHelpTopic[] = "::/zdroje/vzt-trasa.htm";
   void SavePlacement();
   void SaveRestoreLayout(bool save);
 
@@ -115,7 +128,16 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
+  // Ctrl down and up set CtrlDown and are eaten; every other key goes its way.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   afx_msg void OnDestroy();
+  afx_msg void OnHelp();
+  afx_msg void OnSelectAll();
+  afx_msg void OnSelectNone();
+  afx_msg void OnPosition0();
+  afx_msg void OnPosition1();
+  afx_msg void OnPosition2();
+  afx_msg void OnReverseSelected();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg LRESULT OnQuery7101(WPARAM, LPARAM);
@@ -126,4 +148,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // the longest path and the entity lists.
   void ReleaseModel();
   void LoadLayerCombo();
+  // Every section of pipe type 2 (rectangular) takes the position, the selected ones only.
+  void SetRectangularPosition(std::int32_t position);
+  void RepaintPreview();
 };
