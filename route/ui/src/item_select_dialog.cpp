@@ -7,6 +7,7 @@
 
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
+#include "route/bstr_text.h"
 #include "route/item_ids.h"
 #include "route/part_connections.h"
 #include "route/route_messages.h"
@@ -23,14 +24,6 @@ constexpr char kSeparatorName[] = "------------------------------------";
 constexpr UINT kNothingFitsId = 8;
 constexpr UINT kTitleBase = 31;
 constexpr double kPi = 3.14159265358979323846;
-
-std::string TakeText(BSTR& text) {
-  std::string result;
-  if (text != nullptr) result.assign(reinterpret_cast<const char*>(text), SysStringByteLen(text));
-  SysFreeString(text);
-  text = nullptr;
-  return result;
-}
 
 // The pattern as one double-quoted text, its quotes doubled: a pattern from the drawing stays one text.
 std::string QuotedPattern(const std::string& pattern) {
@@ -255,12 +248,12 @@ int CItemSelectDlg::CollectFittingItems(const std::string& pattern, int& presele
     int type = 0;
     recordset_->GoToRecord(id);
     recordset_->GetName(&text);
-    names[i] = TakeText(text);
+    names[i] = TakeBstrText(text);
     recordset_->GetType(&type);
     bool keep = true;
     if (type == 8579) {
       recordset_->GetItemId(&text);
-      keep = IsRoundDuctId(TakeText(text)) == (roundOnly != 0);
+      keep = IsRoundDuctId(TakeBstrText(text)) == (roundOnly != 0);
     } else if (type == 1411 || type == 3459 || type == 1073807489) {
       keep = BranchFits(id);
     }
@@ -290,7 +283,7 @@ int SelectDatabaseItem(HWND parent, const char* title, ItemRecordset* recordset,
     BSTR name = nullptr;
     if (recordset->GoToRecord(ids[i]) == kItemDbOk && recordset->GetName(&name) == kItemDbOk) {
       dialog.recordIds.push_back(ids[i]);
-      dialog.names.push_back(TakeText(name));
+      dialog.names.push_back(TakeBstrText(name));
     }
     SysFreeString(name);
   }
@@ -319,7 +312,7 @@ bool SelectDatabaseItemId(HWND parent, const char* title, ItemRecordset* records
     SysFreeString(text);
     return false;
   }
-  const std::string id = TakeText(text);
+  const std::string id = TakeBstrText(text);
   // The caller's buffer holds an item text ID: a longer one is not copied.
   if (id.size() >= kItemIdSize) return false;
   std::memcpy(textId, id.c_str(), id.size() + 1);

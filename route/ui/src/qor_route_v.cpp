@@ -6,6 +6,7 @@
 #include "controls/settings_store_ini.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
+#include "route/bstr_text.h"
 #include "route/route_dialog_values.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -13,6 +14,7 @@
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
 #include "scene/gl_select_point.h"
+#include "scene/item_recordset.h"
 #include "scene/host_binding.h"
 #include "win/control_button.h"
 #include "win/help.h"
@@ -28,6 +30,12 @@ constexpr int kMarkerSize = 15;
 constexpr int kMarkerKind = 501;
 constexpr int kMarkerColour = 2;
 constexpr int kHistoryCount = 10;
+// The heating route's single type: string 43 with its item type; the rectangular duct's item type.
+constexpr UINT kPipeName = 43;
+constexpr DWORD_PTR kPipeType = 54;
+constexpr std::int32_t kRectangularType = 2;
+// The catalogue record whose children are the route types.
+constexpr int kTypeGroup = 1;
 // SetPosition's guard: only the selected sections (colour 6) change.
 constexpr std::int32_t kSelectedGuard = 6;
 
@@ -47,6 +55,26 @@ void EnableControl(CWnd& dialog, int id, bool enable) {
 }
 
 }  // namespace
+
+int AddItemNameToCombo(ItemRecordset* database, void* combo) {
+  BSTR name = nullptr;
+  const int result = database->GetName(&name);
+  const std::string text = TakeBstrText(name);
+  if (result != kItemDbOk) return result;
+  if (text.empty()) return 3;
+  struct Kind {
+    UINT name;
+    DWORD_PTR itemType;
+  };
+  static constexpr Kind kKinds[] = {{42, 38}, {43, 54}, {44, 70}};
+  DWORD_PTR itemType = 2;
+  for (const Kind& kind : kKinds) {
+    if (text == LoadResString(kind.name)) itemType = kind.itemType;
+  }
+  auto& list = *static_cast<CComboBox*>(combo);
+  list.SetItemData(list.AddString(text.c_str()), itemType);
+  return 0;
+}
 
 IMPLEMENT_DYNAMIC(CQorRouteV, CDialog)
 
@@ -136,7 +164,7 @@ int CQorRouteV::LoadSettings() {
   EnableControl(*this, kDeletePline, dimensionsOnly);
   EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
   EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);
-  SelectIniValueInCombo("LAST_TYPE", TypeCombo);
+  LoadTypeCombo();
   LoadLayerCombo();
   CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kBaseColor, BaseColor ? BST_CHECKED : BST_UNCHECKED);
@@ -146,6 +174,40 @@ int CQorRouteV::LoadSettings() {
   FirstShow = false;
   PickMode = 0;
   return TRUE;
+}
+
+void CQorRouteV::LoadTypeCombo() {
+  TypeCombo.ResetContent();
+  if (KindIsV) {
+    if (Recordset != nullptr) Recordset->EnumerateItems(kTypeGroup, &AddItemNameToCombo, &TypeCombo, 0, 0);
+  } else {
+    TypeCombo.SetItemData(TypeCombo.AddString(LoadResString(kPipeName)), kPipeType);
+  }
+  SelectIniValueInCombo("LAST_TYPE", TypeCombo);
+  ApplyTypeSelection(false);
+}
+
+void CQorRouteV::ApplyTypeSelection(bool apply) {
+  const int selected = TypeCombo.GetCurSel();
+  if (selected >= 0) {
+    CString text;
+    TypeCombo.GetLBText(selected, text);
+    if (!text.IsEmpty()) {
+      CurrentItemType = static_cast<std::int32_t>(TypeCombo.GetItemData(selected));
+      if (apply) {
+        for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPipeType(CurrentItemType);
+      }
+    }
+  }
+  const bool rectangular = CurrentItemType == kRectangularType;
+  EnablePositionButtons(rectangular);
+  if (!rectangular) {
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, -1);
+  }
+}
+
+void CQorRouteV::EnablePositionButtons(bool enable) {
+  for (int id : {kPosition0, kPosition1, kPosition2, kSelectAll, kSelectNone}) EnableControl(*this, id, enable);
 }
 
 void CQorRouteV::LoadLayerCombo() {

@@ -11,8 +11,10 @@
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "scene/host_interface.h"
+#include "item_database.h"
 #include "route/resbuf_chain.h"
 #include "scene/resbuf.h"
+#include "support/temp_dir.h"
 #include "win/registry.h"
 
 namespace qor::route::test {
@@ -30,7 +32,7 @@ int EntMakeRecorded(const resbuf_16* chain, int) {
 // window's controls is noted as it closes.
 class TestRouteDialog : public CQorRouteV {
  public:
-  TestRouteDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  explicit TestRouteDialog(ItemRecordset* recordset = nullptr) : CQorRouteV(nullptr, recordset, 1000, 1.0, "0") {}
   bool pickOnCancel = false;
   // Run while the window is still there, before Cancel does its work.
   std::function<void(TestRouteDialog&)> whileOpen;
@@ -43,6 +45,7 @@ class TestRouteDialog : public CQorRouteV {
   }
   bool appLayerEnabled = false;
   bool deletePlineEnabled = false;
+  bool positionButtonsEnabled = false;
   std::string title;
 
  protected:
@@ -50,6 +53,7 @@ class TestRouteDialog : public CQorRouteV {
     if (whileOpen) whileOpen(*this);
     appLayerEnabled = GetDlgItem(kAppLayerCombo)->IsWindowEnabled() != FALSE;
     deletePlineEnabled = GetDlgItem(kDeletePline)->IsWindowEnabled() != FALSE;
+    positionButtonsEnabled = GetDlgItem(kPosition0)->IsWindowEnabled() != FALSE;
     CString text;
     GetWindowText(text);
     title = static_cast<LPCSTR>(text);
@@ -226,6 +230,42 @@ TEST_F(QorRouteVTest, HelpShowsTheRouteTopic) {
   EXPECT_NE(driver_.TranscriptText().find("help HtmlHelp /q/HELP\\QOR2D.CHM::/zdroje/vzt-trasa.htm"),
             std::string::npos)
       << driver_.TranscriptText();
+}
+
+// The type combo's entries with their item data, as the dialog closes.
+using TypeEntries = std::vector<std::pair<std::string, DWORD_PTR>>;
+void NoteTypes(TestRouteDialog& dialog, TypeEntries& entries) {
+  dialog.whileOpen = [&entries](TestRouteDialog& d) {
+    for (int k = 0; k < d.TypeCombo.GetCount(); ++k) {
+      CString text;
+      d.TypeCombo.GetLBText(k, text);
+      entries.emplace_back(static_cast<LPCSTR>(text), d.TypeCombo.GetItemData(k));
+    }
+  };
+}
+
+TEST_F(QorRouteVTest, TheTypeComboNamesTheCataloguesTypesWithTheirItemTypes) {
+  auto db = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr,
+                                             qor::itemdb::OpenMode::ReadOnly);
+  ASSERT_NE(db, nullptr);
+  Store("LAST_TYPE", "Flexible ducts");
+  TestRouteDialog dialog(db.get());
+  TypeEntries entries;
+  NoteTypes(dialog, entries);
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(entries, (TypeEntries{{"Rectangular ducts", 2}, {"Round ducts", 38}, {"Spiral ducts", 2},
+                                  {"Flexible ducts", 70}}));
+  EXPECT_EQ(dialog.CurrentItemType, 70) << "the remembered type";
+  EXPECT_FALSE(dialog.positionButtonsEnabled) << "positions are for rectangular ducts";
+}
+
+TEST_F(QorRouteVTest, AHeatingRouteHasThePipeTypeAlone) {
+  routeApp.KindIsV = false;
+  TestRouteDialog dialog;
+  TypeEntries entries;
+  NoteTypes(dialog, entries);
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(entries, (TypeEntries{{"Pipe", 54}}));
 }
 
 TEST_F(QorRouteVTest, TheDialogIsItsDesignsWindowSide) {

@@ -33,6 +33,11 @@
 
 struct ItemRecordset;
 
+// The item walk's callback that fills the route type combo box (the context): the current item's name, with the
+// item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round duct, pipe, flexible duct), else 2 (a
+// rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
+int AddItemNameToCombo(ItemRecordset* database, void* combo);
+
 class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   DECLARE_DYNAMIC(CQorRouteV)
 
@@ -92,6 +97,12 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // other than the route's cannot join while the route has no problem). The last section left selected is shown;
   // it becomes the current one when it is the only one.
   void SelectSection(std::int32_t index);
+  // CurrentItemType := the item data of the type combo's selected entry (when it has a non-empty one); with apply
+  // every section takes it. The position buttons are for rectangular ducts (2) only; other types put every
+  // section in position 1.
+  void ApplyTypeSelection(bool apply);
+  // Enables or disables the position and selection buttons 1034 to 1038.
+  void EnablePositionButtons(bool enable);
   // The help topic of the route dialog.
   static constexpr char kHelpTopic[] = "::/zdroje/vzt-trasa.htm";
   void SavePlacement();
@@ -148,6 +159,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // the longest path and the entity lists.
   void ReleaseModel();
   void LoadLayerCombo();
+  void LoadTypeCombo();
   // Every section of pipe type 2 (rectangular) takes the position, the selected ones only.
   void SetRectangularPosition(std::int32_t position);
   void RepaintPreview();
