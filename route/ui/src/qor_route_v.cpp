@@ -90,6 +90,9 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kPosition1, &CQorRouteV::OnPosition1)
   ON_BN_CLICKED(CQorRouteV::kPosition2, &CQorRouteV::OnPosition2)
   ON_BN_CLICKED(CQorRouteV::kReverse, &CQorRouteV::OnReverseSelected)
+  ON_BN_CLICKED(CQorRouteV::kDrawDim, &CQorRouteV::OnDrawDim)
+  ON_BN_CLICKED(CQorRouteV::kBaseColor, &CQorRouteV::OnBaseColor)
+  ON_BN_CLICKED(CQorRouteV::kDeletePline, &CQorRouteV::OnDeletePline)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
@@ -344,6 +347,25 @@ void CQorRouteV::OnReverseSelected() {
   }
   RepaintPreview();
 }
+
+namespace {
+
+bool TakeSwitch(CWnd& dialog, int id, const char* key) {
+  const bool on = dialog.IsDlgButtonChecked(id) == BST_CHECKED;
+  WriteRouteSetting(key, on ? "1" : "0");
+  return on;
+}
+
+}  // namespace
+
+void CQorRouteV::OnDrawDim() { DrawDim = TakeSwitch(*this, kDrawDim, "DRAW_DIM"); }
+
+void CQorRouteV::OnBaseColor() {
+  BaseColor = TakeSwitch(*this, kBaseColor, "BASE_COLOR");
+  RepaintPreview();
+}
+
+void CQorRouteV::OnDeletePline() { DeletePline = TakeSwitch(*this, kDeletePline, "DELETE_PLINE"); }
 
 LRESULT CQorRouteV::OnQuery7101(WPARAM, LPARAM) { return 1; }
 

@@ -127,6 +127,19 @@ TEST_F(QorRouteVTest, TheLabelOptionsAreTheBitsRead) {
   EXPECT_EQ(dialog.DescFlags, 18u);
 }
 
+TEST_F(QorRouteVTest, TheSwitchesAreRememberedAsTheyChange) {
+  Store("DRAW_DIM", "1");
+  TestRouteDialog dialog;
+  dialog.DimensionsOnly = true;  // DELETE_PLINE is offered
+  EXPECT_EQ(Run(dialog, "check 1046 off\ncheck 1084\ncheck 1052\n"), 2) << driver_.TranscriptText();
+  EXPECT_FALSE(dialog.DrawDim);
+  EXPECT_TRUE(dialog.BaseColor);
+  EXPECT_TRUE(dialog.DeletePline);
+  EXPECT_EQ(Stored("DRAW_DIM"), "0");
+  EXPECT_EQ(Stored("BASE_COLOR"), "1");
+  EXPECT_EQ(Stored("DELETE_PLINE"), "1");
+}
+
 TEST_F(QorRouteVTest, CancelHandsTheAxisAndRouteEntitiesBackUnchangedAndWritesThePlacement) {
   RegDeleteKeyA(HKEY_CURRENT_USER, CQorRouteV::kPlacementKey);
   TestRouteDialog dialog;

@@ -149,6 +149,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   afx_msg void OnPosition1();
   afx_msg void OnPosition2();
   afx_msg void OnReverseSelected();
+  // The switches: each takes its check box and is remembered (DRAW_DIM, BASE_COLOR, DELETE_PLINE).
+  afx_msg void OnDrawDim();
+  afx_msg void OnBaseColor();
+  afx_msg void OnDeletePline();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg LRESULT OnQuery7101(WPARAM, LPARAM);
