@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 
 namespace {
@@ -53,7 +53,7 @@ struct Route {
     return segment;
   }
 
-  CQorRouteV dialog;
+  RouteDesign dialog;
   RouteSegment* first = nullptr;
 };
 

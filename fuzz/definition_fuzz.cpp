@@ -15,7 +15,7 @@
 #include "preview/hatch_loops.h"
 #include "acge/tol.h"
 #include "route/item_data.h"
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_axis.h"
 #include "route/route_segment.h"
 #include "scene/gl_faces.h"
@@ -64,7 +64,7 @@ void RouteAxes(const qor::itemdb::Groups& groups) {
 // The item data of a route segment's drawing entity, read as the route module reads it; what it writes, read into a
 // fresh segment, writes the same chain again.
 ResbufChain SegmentItemData(const resbuf_16* chain) {
-  CQorRouteV owner(1000);
+  RouteDesign owner(1000);
   owner.RectSizes = {"100", "200", "300", "400", "500"};
   owner.RoundSizes = {"100", "200", "315", "400"};
   owner.Sections.Add(std::make_unique<RouteSegment>(&owner, 0, nullptr));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
 
@@ -41,7 +41,7 @@ class FlowSum : public ::testing::Test {
 
   FakeScene scene;
   RecordingDialog window;
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
 };
 
 // Two leaves a and b join at a node from which c and then d lead to the route's single end.

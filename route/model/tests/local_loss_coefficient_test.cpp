@@ -11,7 +11,7 @@
 
 #include "route/item_data.h"
 #include "route/number_text.h"
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
 
@@ -71,7 +71,7 @@ ResbufChain ParameterChain(const Parameters& parameters) {
 void Check(const Case& row, double incoming = kIncoming) {
   SCOPED_TRACE(row.name);
   FakeScene scene;
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   RouteSegment segment(&dialog, 0, nullptr);
   AttachPreview(segment, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   segment.Dimensions->TypeMatch = row.typeMatch;

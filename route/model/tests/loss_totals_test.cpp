@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
 #include "support/temp_dir.h"
@@ -15,7 +15,7 @@ using qor::route::test::RecordingDialog;
 
 // Adds a segment with a loss per metre (text), a length in drawing units, straight ducts in millimetres and a sum
 // of local losses.
-RouteSegment& Add(CQorRouteV& dialog, const char* lossPerMetre, double length, double extra, double local) {
+RouteSegment& Add(RouteDesign& dialog, const char* lossPerMetre, double length, double extra, double local) {
   dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
   RouteSegment& segment = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
   segment.SetLossPerMetreText(lossPerMetre);
@@ -40,7 +40,7 @@ TEST(LossTotals, FrictionIsRTimesTheLengthInMetres) {
       {"metre drawing: 5 units", 1, 5, 0},
   };
   for (const Row& row : rows) {
-    CQorRouteV dialog(row.unitsPerMetre);
+    RouteDesign dialog(row.unitsPerMetre);
     Add(dialog, "1.25", row.length, row.extra, 3.5);
     double friction = 0;
     double local = 0;
@@ -51,7 +51,7 @@ TEST(LossTotals, FrictionIsRTimesTheLengthInMetres) {
 }
 
 TEST(LossTotals, SumsAddToWhatTheCallerStartedWith) {
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   Add(dialog, "2", 1000, 0, 1);
   dialog.Sections.Add(std::unique_ptr<RouteSegment>());  // an index without a segment is passed over
   Add(dialog, "0.5", 2000, 2000, 0.25);
@@ -78,7 +78,7 @@ class FillLossTotals : public ::testing::Test {
   }
 
   RecordingDialog window;
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
   RouteSegment* a = nullptr;
   RouteSegment* b = nullptr;
 };
@@ -157,7 +157,7 @@ TEST_F(FillLossTotals, NothingChangesBeforeTheLossesPageExists) {
 TEST(StandardSizes, ListsComeFromTheRouteSettings) {
   qor::test::TempDir dir;
   const std::string path = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,125,160\r\nHranate=100,150,200,\r\n");
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   dialog.LoadStandardSizes(path);
   EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
   EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"100", "150", "200"}));

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "route/entity_data.h"
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
 #include "route_test_support.h"
@@ -20,7 +20,7 @@ using qor::route::test::Near;
 using qor::route::test::SegmentPreview;
 
 TEST(RouteSegmentArrays, LookupsOutsideTheArrayGiveNull) {
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   RouteSegment* first = dialog.Sections.GetAt(dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, 0, nullptr)));
   dialog.Sections.Add(std::unique_ptr<RouteSegment>());  // an index without a segment
   EXPECT_EQ(dialog.Sections.GetSize(), 2);
@@ -64,7 +64,7 @@ TEST(RouteSegmentArrays, EntityDataOwnsOnlyWhatItCopied) {
 }
 
 TEST(RouteSegment, ConstructsEmptyWithItsOwnCopyOfTheChain) {
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   resbuf_16* chain = BuildResbufs(nullptr, 0, "LINE", -9);
   RouteSegment segment(&dialog, 7, chain);
   ReleaseResbufs(chain);
@@ -124,7 +124,7 @@ class SegmentPreviewTest : public ::testing::Test {
   }
 
   FakeScene scene;  // declared first: outlives the segment
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
   RouteSegment segment;
   SegmentPreview preview;
 };
@@ -322,7 +322,7 @@ TEST_F(SegmentPreviewTest, AirTextsFollowTheFieldNumbers) {
 // A tee: a straight run 0 -> 1 with a branch 2 leaving at the node, and a segment 3 that ends there too.
 TEST(RouteSegmentNeighbours, FindsFollowersAndStraightRuns) {
   FakeScene scene;
-  CQorRouteV dialog(1000);
+  RouteDesign dialog(1000);
   RouteSegment& main = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   RouteSegment& straight = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
   RouteSegment& branch = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
@@ -341,7 +341,7 @@ TEST(RouteSegmentNeighbours, FindsFollowersAndStraightRuns) {
 
   // A tee whose stem ends where two opposite segments start: parallel and opposite counts as straight.
   FakeScene scene2;
-  CQorRouteV dialog2(1000);
+  RouteDesign dialog2(1000);
   RouteSegment& stem = AddSegment(dialog2, scene2, Point3D(0, -1000, 0), Point3D(0, 0, 0));
   RouteSegment& east = AddSegment(dialog2, scene2, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   RouteSegment& west = AddSegment(dialog2, scene2, Point3D(0, 0, 0), Point3D(-1000, 0, 0));

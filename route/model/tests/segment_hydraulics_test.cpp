@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
 
@@ -27,7 +27,7 @@ class SegmentSizing : public ::testing::Test {
     segment->Air->Flow = 3600;
   }
 
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
   std::unique_ptr<RouteSegment> segment;
 };
 
@@ -170,7 +170,7 @@ class SegmentHydraulics : public ::testing::Test {
     segment.Dimensions->SetHeight(b, 1);
   }
 
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
   RouteSegment segment;
   RecordingDisplay control;
 };

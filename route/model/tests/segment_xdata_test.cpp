@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "route/item_data.h"
-#include "route/qor_route_v.h"
+#include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
 
@@ -60,12 +60,12 @@ class SegmentXdata : public ::testing::Test {
     dialog.RoundSizes = {"100", "200", "315", "400", "500"};
   }
 
-  RouteSegment& Segment(CQorRouteV& owner) {
+  RouteSegment& Segment(RouteDesign& owner) {
     owner.Sections.Add(std::make_unique<RouteSegment>(&owner, owner.Sections.GetSize(), nullptr));
     return *owner.Sections.GetAt(owner.Sections.GetSize() - 1);
   }
 
-  CQorRouteV dialog{1000};
+  RouteDesign dialog{1000};
 };
 
 TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
@@ -178,7 +178,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
     const ResbufChain chain = written.WriteXdata();
 
     qor::route::test::FakeScene scene;
-    CQorRouteV other(1000);
+    RouteDesign other(1000);
     RouteSegment& read = Segment(other);
     const auto preview = qor::route::test::AttachPreview(read, scene, Point3D(0, 0, 0), Point3D(10, 0, 0));
     read.ReadXdata(chain.get());

@@ -8,7 +8,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
-#include "route/window_placement.h"
+#include "route/route_window_position.h"
 #include "scene/host_binding.h"
 #include "win/control_combobox.h"
 #include "win/help.h"
@@ -213,7 +213,7 @@ void CRouteEditDlg::OnCancel() {
   WriteBackEntities(routeEntities.get());
 }
 
-void CRouteEditDlg::SavePlacement() { SaveWindowPlacement(m_hWnd, kPlacementKey); }
+void CRouteEditDlg::SavePlacement() { SaveRoutePlacement(*this, kPlacementKey); }
 
 BOOL CRouteEditDlg::DestroyWindow() {
   routeLayer.reset();

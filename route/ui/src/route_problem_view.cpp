@@ -4,19 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
-#include "route/window_placement.h"
+#include "route/route_window_position.h"
 #include "scene/host_interface.h"
 #include "win/profile.h"
-#include "win/registry.h"
 #include "win/resource.h"
 
 namespace {
 
-constexpr char kLayoutName[] = "windowPosition";
 constexpr char kPlacementKey[] = "Software\\Norvel\\VELMOR LT\\RouteVErr";
 constexpr int kProblemColour = 1;
 constexpr int kRouteColour = 4;
@@ -94,19 +91,9 @@ BOOL CRouteVErr::DestroyWindow() {
   return CDialog::DestroyWindow();
 }
 
-void CRouteVErr::SavePlacement() { SaveWindowPlacement(m_hWnd, kPlacementKey); }
+void CRouteVErr::SavePlacement() { SaveRoutePlacement(*this, kPlacementKey); }
 
-void CRouteVErr::SaveRestoreLayout(bool save) {
-  if (m_hWnd == nullptr) return;
-  settingsStoreIni store;
-  const std::string settings = GetSettingsPath();
-  if (settings.empty() || !store.Open(settings.c_str(), "ROUTEV")) return;
-  if (save) {
-    Layout.SaveWindowSize(this, store, kLayoutName);
-  } else {
-    Layout.RestoreWindowSize(this, store, kLayoutName);
-  }
-}
+void CRouteVErr::SaveRestoreLayout(bool save) { SaveRestoreRouteLayout(*this, Layout, save); }
 
 void CRouteVErr::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);

@@ -1,0 +1,404 @@
+#include "route/qor_route_v.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "controls/settings_store_ini.h"
+#include "mfc/data_exchange.h"
+#include "mfc/message_map.h"
+#include "route/item_query_text.h"
+#include "route/route_dialog_values.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "route/route_segment.h"
+#include "route/route_settings.h"
+#include "route/route_window_position.h"
+#include "scene/gl_select_point.h"
+#include "scene/item_recordset.h"
+#include "scene/host_binding.h"
+#include "win/control_button.h"
+#include "win/help.h"
+#include "win/messages.h"
+#include "win/module.h"
+#include "win/resource.h"
+
+namespace {
+
+constexpr char kPointsModuleName[] = "VM_9_ms.CRX";
+constexpr UINT kQuery7101 = 0x7101;
+constexpr int kMarkerSize = 15;
+constexpr int kMarkerKind = 501;
+constexpr int kMarkerColour = 2;
+constexpr int kHistoryCount = 10;
+// The heating route's single type: string 43 with its item type; the rectangular duct's item type.
+constexpr UINT kPipeName = 43;
+constexpr DWORD_PTR kPipeType = 54;
+constexpr std::int32_t kRectangularType = 2;
+// The catalogue record whose children are the route types.
+constexpr int kTypeGroup = 1;
+// SetPosition's guard: only the selected sections (colour 6) change.
+constexpr std::int32_t kSelectedGuard = 6;
+
+bool RouteKindIsV() {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app == nullptr || app->KindIsV;
+}
+
+const RouteContext* ContextOrModule(const RouteContext* context) {
+  if (context != nullptr) return context;
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app != nullptr ? &app->Context : nullptr;
+}
+
+void EnableControl(CWnd& dialog, int id, bool enable) {
+  if (CWnd* control = dialog.GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+}  // namespace
+
+int AddItemNameToCombo(ItemRecordset* database, void* combo) {
+  BSTR name = nullptr;
+  const int result = database->GetName(&name);
+  const std::string text = qor::route::TakeText(name);
+  if (result != kItemDbOk) return result;
+  if (text.empty()) return 3;
+  struct Kind {
+    UINT name;
+    DWORD_PTR itemType;
+  };
+  static constexpr Kind kKinds[] = {{42, 38}, {43, 54}, {44, 70}};
+  DWORD_PTR itemType = 2;
+  for (const Kind& kind : kKinds) {
+    if (text == LoadResString(kind.name)) itemType = kind.itemType;
+  }
+  auto& list = *static_cast<CComboBox*>(combo);
+  list.SetItemData(list.AddString(text.c_str()), itemType);
+  return 0;
+}
+
+IMPLEMENT_DYNAMIC(CQorRouteV, CDialog)
+
+BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_GETMINMAXINFO()
+  ON_MESSAGE(kQuery7101, &CQorRouteV::OnQuery7101)
+  ON_BN_CLICKED(IDHELP, &CQorRouteV::OnHelp)
+  ON_BN_CLICKED(CQorRouteV::kSelectAll, &CQorRouteV::OnSelectAll)
+  ON_BN_CLICKED(CQorRouteV::kSelectNone, &CQorRouteV::OnSelectNone)
+  ON_BN_CLICKED(CQorRouteV::kPosition0, &CQorRouteV::OnPosition0)
+  ON_BN_CLICKED(CQorRouteV::kPosition1, &CQorRouteV::OnPosition1)
+  ON_BN_CLICKED(CQorRouteV::kPosition2, &CQorRouteV::OnPosition2)
+  ON_BN_CLICKED(CQorRouteV::kReverse, &CQorRouteV::OnReverseSelected)
+  ON_BN_CLICKED(CQorRouteV::kDrawDim, &CQorRouteV::OnDrawDim)
+  ON_BN_CLICKED(CQorRouteV::kBaseColor, &CQorRouteV::OnBaseColor)
+  ON_BN_CLICKED(CQorRouteV::kDeletePline, &CQorRouteV::OnDeletePline)
+END_MESSAGE_MAP()
+
+CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
+                       const char* currentLayer, const RouteContext* context)
+    : CDialog(kTemplateId, parent),
+      RouteDesign(unitsPerMetre, ContextOrModule(context)),
+      Recordset(recordset),
+      DrawingScale(drawingScale) {
+  Hooks = this;
+  KindIsV = RouteKindIsV();
+  // A heating route has no air side: it is always sized only.
+  DimensionsOnly = !KindIsV;
+  if (currentLayer != nullptr) LayerName = currentLayer;
+  NoChoiceText = LoadResString(kNoChoice);
+  TextHeight = ReadDescTextHeight(drawingScale, unitsPerMetre);
+  Icon = LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kIconId));
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &CreationStamp);
+  PointsModule = LoadModuleBesideHost(kPointsModuleName);
+  Host = GetHostExports();
+}
+
+CQorRouteV::~CQorRouteV() {
+  // The route objects borrow the preview's entities: they go first, whatever way the dialog ended.
+  ReleaseModel();
+  if (PointsModule != nullptr) FreeLibrary(PointsModule);
+}
+
+void CQorRouteV::ReleaseModel() {
+  ObjectLists.Clear();
+  SourceEntities.clear();
+  SourceColours.clear();
+  SelectedSections.clear();
+  CurrentSection = -1;
+  LongestPath.RemoveAll();
+  Sections.RemoveAll();
+  AxisEntities.RemoveAll();
+  RouteEntities.RemoveAll();
+}
+
+void CQorRouteV::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kPreview, Preview);
+  DDX_Control(pDX, kSystemCombo, SystemCombo);
+  DDX_Control(pDX, kTypeCombo, TypeCombo);
+  DDX_Control(pDX, kLayerCombo, LayerCombo);
+  DDX_Control(pDX, kAppLayerCombo, AppLayerCombo);
+  DDX_Control(pDX, kDivideCombo, DivideCombo);
+}
+
+BOOL CQorRouteV::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(Icon, TRUE);
+  SetIcon(Icon, FALSE);
+  Layout.CaptureInitialSize(this);
+  Layout.AddItem(&Preview, anchorTop | anchorLeft | anchorBottom | anchorRight, false);
+  for (int id : {IDOK, IDCANCEL, IDHELP}) Layout.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
+  SaveRestoreLayout(false);
+  const bool dimensionsTitle = DimensionsOnly || !KindIsV;
+  SetWindowText(LoadResString(!dimensionsTitle ? kTitle : KindIsV ? kDimensionsTitle : kHeatingTitle));
+  return LoadSettings();
+}
+
+int CQorRouteV::LoadSettings() {
+  const bool dimensionsOnly = DimensionsOnly || !KindIsV;
+  const std::string settings = GetSettingsPath();
+  AppLayerCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_APP_LAYER").c_str(), kHistoryCount);
+  SelectIniValueInCombo("LAST_APP_LAYER", AppLayerCombo);
+  DivideCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_DIVIDE").c_str(), kHistoryCount);
+  SelectIniValueInCombo("LAST_DIVIDE", DivideCombo);
+  LoadRememberedValues(*this, KindIsV, DimensionsOnly);
+  EnableControl(*this, kDeletePline, dimensionsOnly);
+  EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
+  EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);
+  LoadTypeCombo();
+  LoadLayerCombo();
+  CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kBaseColor, BaseColor ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kDeletePline, DeletePline ? BST_CHECKED : BST_UNCHECKED);
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  if (PickMode == 0 && app != nullptr) LoadStandardSizes(app->RouteIniPath);
+  FirstShow = false;
+  PickMode = 0;
+  return TRUE;
+}
+
+void CQorRouteV::LoadTypeCombo() {
+  TypeCombo.ResetContent();
+  if (KindIsV) {
+    if (Recordset != nullptr) Recordset->EnumerateItems(kTypeGroup, &AddItemNameToCombo, &TypeCombo, 0, 0);
+  } else {
+    TypeCombo.SetItemData(TypeCombo.AddString(LoadResString(kPipeName)), kPipeType);
+  }
+  SelectIniValueInCombo("LAST_TYPE", TypeCombo);
+  ApplyTypeSelection(false);
+}
+
+void CQorRouteV::ApplyTypeSelection(bool apply) {
+  const int selected = TypeCombo.GetCurSel();
+  if (selected >= 0) {
+    CString text;
+    TypeCombo.GetLBText(selected, text);
+    if (!text.IsEmpty()) {
+      CurrentItemType = static_cast<std::int32_t>(TypeCombo.GetItemData(selected));
+      if (apply) {
+        for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPipeType(CurrentItemType);
+      }
+    }
+  }
+  const bool rectangular = CurrentItemType == kRectangularType;
+  EnablePositionButtons(rectangular);
+  if (!rectangular) {
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, -1);
+  }
+}
+
+void CQorRouteV::EnablePositionButtons(bool enable) {
+  for (int id : {kPosition0, kPosition1, kPosition2, kSelectAll, kSelectNone}) EnableControl(*this, id, enable);
+}
+
+void CQorRouteV::LoadLayerCombo() {
+  settingsStoreIni store;
+  const std::string settings = GetSettingsPath();
+  const bool opened = !settings.empty() && store.Open(settings.c_str(), "ROUTEV");
+  if (opened) LayerCombo.LoadHistory(store, KindIsV ? "LAYERV" : "LAYERT", true);
+  CString text;
+  LayerCombo.GetWindowText(text);
+  if (text.IsEmpty()) LayerCombo.AddToHistory(LoadResString(KindIsV ? kAirLayer : kHeatingLayer), true);
+  LayerCombo.GetWindowText(text);
+  LayerKey = static_cast<LPCSTR>(text);
+}
+
+void CQorRouteV::OnCancel() {
+  SavePlacement();
+  EndDialog(IDCANCEL);
+  RelayerEntities(&AxisEntities, nullptr);
+  RelayerEntities(&RouteEntities, nullptr);
+}
+
+void CQorRouteV::OnDestroy() {
+  CDialog::OnDestroy();
+  if (PickMode == 0) {
+    ReleaseModel();
+    if (PointsModule != nullptr) FreeLibrary(PointsModule);
+    PointsModule = nullptr;
+  }
+  SaveRestoreLayout(true);
+}
+
+void CQorRouteV::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  Layout.Resize(this, cx, cy, true, nullptr);
+  if (GetDlgItem(IDHELP) != nullptr && Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::OnGetMinMaxInfo(MINMAXINFO* info) {
+  Layout.OnGetMinMaxInfo(info);
+  info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, kMinimumWidth);
+  info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, kMinimumHeight);
+}
+
+BOOL CQorRouteV::PreTranslateMessage(MSG* pMsg) {
+  if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam == VK_CONTROL) {
+    CtrlDown = pMsg->message == WM_KEYDOWN;
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CQorRouteV::SelectSection(std::int32_t index) {
+  if (PickMode == 0) {
+    RouteSegment* segment = Sections.GetAt(index);
+    if (!CtrlDown) {
+      for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+    } else if (segment != nullptr && !RouteInvalid && segment->Dimensions->PipeType != CurrentItemType) {
+      return;
+    }
+    CurrentSection = index;
+    if (segment != nullptr) {
+      if (CtrlDown) {
+        segment->ToggleColor();
+        CurrentSection = -1;
+        const auto found = std::find(SelectedSections.begin(), SelectedSections.end(), index);
+        if (found != SelectedSections.end()) {
+          SelectedSections.erase(found);
+        } else {
+          SelectedSections.push_back(index);
+        }
+        if (SelectedSections.size() == 1) CurrentSection = SelectedSections.front();
+      } else {
+        segment->SetColor(RouteSegment::kColourSelected);
+        SelectedSections = {index};
+      }
+    }
+  }
+  EnableControl(*this, kApplyToSelection, CurrentSection >= 0);
+  EnableControl(*this, kApplyToPath, CurrentSection >= 0);
+  RepaintPreview();
+}
+
+void CQorRouteV::RepaintPreview() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::OnHelp() {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  if (app == nullptr) return;
+  HtmlHelpA(m_hWnd, (app->HelpPath + kHelpTopic).c_str(), HH_DISPLAY_TOPIC, 0);
+}
+
+void CQorRouteV::OnSelectAll() {
+  if (DimensionsOnly) {
+    SelectedSections.clear();
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) SelectedSections.push_back(k);
+  }
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
+  CurrentSection = -1;
+  RepaintPreview();
+  EnableControl(*this, kApplyToPath, false);
+}
+
+void CQorRouteV::OnSelectNone() {
+  if (DimensionsOnly) SelectedSections.clear();
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+  CurrentSection = -1;
+  RepaintPreview();
+  EnableControl(*this, kApplyToPath, false);
+}
+
+void CQorRouteV::SetRectangularPosition(std::int32_t position) {
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Sections.GetAt(k);
+    if (segment.Dimensions->PipeType == 2) segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+  }
+  RepaintPreview();
+}
+
+void CQorRouteV::OnPosition0() { SetRectangularPosition(0); }
+
+void CQorRouteV::OnPosition2() { SetRectangularPosition(2); }
+
+void CQorRouteV::OnPosition1() {
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    Sections.GetAt(k)->SetPosition(1, &ObjectLists.Objects, kSelectedGuard);
+  }
+  RepaintPreview();
+}
+
+void CQorRouteV::OnReverseSelected() {
+  for (std::int32_t index : SelectedSections) {
+    if (RouteSegment* segment = Sections.GetAt(index)) segment->Reverse();
+  }
+  RepaintPreview();
+}
+
+namespace {
+
+bool TakeSwitch(CWnd& dialog, int id, const char* key) {
+  const bool on = dialog.IsDlgButtonChecked(id) == BST_CHECKED;
+  WriteRouteSetting(key, on ? "1" : "0");
+  return on;
+}
+
+}  // namespace
+
+void CQorRouteV::OnDrawDim() { DrawDim = TakeSwitch(*this, kDrawDim, "DRAW_DIM"); }
+
+void CQorRouteV::OnBaseColor() {
+  BaseColor = TakeSwitch(*this, kBaseColor, "BASE_COLOR");
+  RepaintPreview();
+}
+
+void CQorRouteV::OnDeletePline() { DeletePline = TakeSwitch(*this, kDeletePline, "DELETE_PLINE"); }
+
+LRESULT CQorRouteV::OnQuery7101(WPARAM, LPARAM) { return 1; }
+
+void CQorRouteV::SavePlacement() { SaveRoutePlacement(*this, kPlacementKey); }
+
+void CQorRouteV::SaveRestoreLayout(bool save) { SaveRestoreRouteLayout(*this, Layout, save); }
+
+// ---- The design's window side -----------------------------------------------------------------------------------
+
+void CQorRouteV::SectionToPage(RouteSegment&) {}
+
+std::int32_t CQorRouteV::RecalcSection(RouteSegment&, bool) { return 0; }
+
+RouteLossPage* CQorRouteV::LossPage() { return nullptr; }
+
+void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type) {
+  HWND owner = m_hWnd;
+  if (owner == nullptr && CRouteModuleApp::Current() != nullptr) owner = CRouteModuleApp::Current()->HostWindow;
+  ShowResMessage(owner, id, type);
+}
+
+RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
+  if (Preview.m_hWnd == nullptr) return nullptr;
+  GLSelectPoint* marker = Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, 0, kMarkerKind, false);
+  return Preview.RouteEntity(marker);
+}
+
+void CQorRouteV::RebuildPreview() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+void CQorRouteV::FittingPositionsMade() {
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16*, std::int32_t, double) { return 0; }
