@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and one helper per kind of target.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The framework's bar and list classes declare their own Create and CreateEx, hiding the window's overloads, as the
+# framework they stand in for does; callers rely on exactly those signatures.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-Wno-overloaded-virtual)
+endif()
 # GCC 12 reports overlaps that cannot happen inside the standard library's string concatenation when optimising
 # (GCC bug 105651, fixed in 13); the sanitizer build checks real overlaps.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

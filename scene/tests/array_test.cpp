@@ -99,7 +99,8 @@ TEST(GLArray, AssignmentTakesTheOthersElements) {
   large = source;
   EXPECT_EQ(large.GetCapacity(), 10);
   EXPECT_EQ(large.GetCount(), 3);
-  large = large;
+  PointArray& same = large;  // assigned to itself through another name
+  large = same;
   EXPECT_EQ(large.GetCount(), 3);
   const PointArray copy(source);
   EXPECT_EQ(copy[1].x, 2);
