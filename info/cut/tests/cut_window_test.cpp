@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -647,6 +648,122 @@ TEST_F(CutWindowTest, PipeInvertTextsRelativeOrFromTheAbsoluteLevel) {
   EXPECT_TRUE(written("-102.400")) << "-2.500 less the level as shown";
   EXPECT_FALSE(written("99.900"));
   theModuleContext.alt_entmake_txt = savedMake;
+}
+
+}  // namespace
+
+namespace {
+
+// What the drawing wrote, one line per text ("TEXT <text> <x> <alignment>") and reference ("INSERT <x scale>").
+std::vector<std::string> drawn;
+int RecordDrawn(const resbuf_16* chain, int) {
+  const char* type = ResbufEntityType(chain);
+  if (type == nullptr) return kHostOk;
+  char line[256];
+  if (std::string(type) == "TEXT") {
+    const resbuf_16* text = ResbufFindInEntity(chain, 1);
+    const resbuf_16* at = ResbufFindInEntity(chain, 10);
+    const resbuf_16* alignment = ResbufFindInEntity(chain, 72);
+    std::snprintf(line, sizeof line, "TEXT %s %.3f %d", text->value.text, at->value.point[0],
+                  alignment != nullptr ? alignment->value.int16 : 0);
+    drawn.emplace_back(line);
+  } else if (std::string(type) == "INSERT") {
+    std::snprintf(line, sizeof line, "INSERT %.3f", ResbufFindInEntity(chain, 41)->value.real);
+    drawn.emplace_back(line);
+  }
+  return kHostOk;
+}
+
+class CutDrawingRecordTest : public CutWindowTest {
+ protected:
+  CutDrawingRecordTest() : savedMake_(theModuleContext.alt_entmake_txt), savedBlock_(theModuleContext.alt_blkmake) {
+    theModuleContext.alt_entmake_txt = &RecordDrawn;
+    theModuleContext.alt_blkmake = &RecordBlockStep;
+  }
+  ~CutDrawingRecordTest() override {
+    theModuleContext.alt_entmake_txt = savedMake_;
+    theModuleContext.alt_blkmake = savedBlock_;
+  }
+  std::vector<std::string> Draw(CQorCutDlg& dialog) {
+    drawn.clear();
+    EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+    return drawn;
+  }
+  void Orient(bool first) const {
+    Tick(CPage3::kOrientation0, first);
+    Tick(CPage3::kOrientation1, !first);
+  }
+
+ private:
+  decltype(theModuleContext.alt_entmake_txt) savedMake_;
+  decltype(theModuleContext.alt_blkmake) savedBlock_;
+};
+
+TEST_F(CutDrawingRecordTest, TheFirstOrientationMirrorsFlaggedItemsFlipsTheEndsAndMovesTheLegend) {
+  CountingCutDlg& dialog = Open({1.0, 2.0});
+  dialog.items.At(1)->typeFlags = 0x80;
+  dialog.items.title = "S1";
+  dialog.items.tableRowMask = 1;
+  for (int id : {CPage3::kTitleOn, CPage3::kStation, CPage3::kLegend}) Tick(id, true);
+  for (int id : {CPage3::kStationAll, CPage3::kTerrain, CPage3::kPipeInvert, CPage3::kExcavation}) Tick(id, false);
+  auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  struct Row {
+    bool first;
+    const char* plainReference;
+    const char* flaggedReference;
+    std::vector<std::string> ends;
+    const char* legend;
+  };
+  // The profile starts at x 0 and ends at x 3, or at x -3 in the first orientation, which runs it leftwards: the
+  // texts at both ends keep standing inside the profile and the legend stays left of it.
+  const Row rows[] = {
+      {false, "INSERT 0.001", "INSERT 0.001",
+       {"TEXT 3.0 0.000 0", "TEXT 0 3.000 2", "TEXT S1 0.000 0", "TEXT S1' 3.000 2"},
+       "TEXT Diameter / length [m] -0.200 2"},
+      {true, "INSERT 0.001", "INSERT -0.001",
+       {"TEXT 3.0 0.000 2", "TEXT 0 -3.000 0", "TEXT S1 0.000 2", "TEXT S1' -3.000 0"},
+       "TEXT Diameter / length [m] -3.200 2"},
+  };
+  for (const Row& row : rows) {
+    Orient(row.first);
+    dialog.items.At(0)->endStation = row.first ? -1000.0 : 1000.0;
+    dialog.items.At(1)->endStation = row.first ? -3000.0 : 3000.0;
+    const std::vector<std::string> lines = Draw(dialog);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], row.plainReference) << row.first;
+    EXPECT_EQ(lines[1], row.flaggedReference) << row.first << ": only an item flagged 0x80 is mirrored";
+    for (const std::string& end : row.ends) EXPECT_TRUE(has(lines, end)) << row.first << ": " << end;
+    EXPECT_TRUE(has(lines, row.legend)) << row.first;
+  }
+}
+
+TEST_F(CutDrawingRecordTest, TheFirstItemsLabelCountsALikeNeighbourInTheDrawingOnly) {
+  CountingCutDlg& dialog = Open({1.0, 1.0});
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.endStation = 1000.0 * (i + 1);
+    item.nameText = "DN150";
+    item.bounceGroupCode = 0x100;
+    item.bendAngle = 45.0;
+  }
+  dialog.items.tableRowMask = 1;
+  Tick(CPage3::kSigns, false);
+  auto labels = [&] {
+    std::vector<std::string> found;
+    for (const std::string& line : Draw(dialog)) {
+      // The text between "TEXT " and its last two fields.
+      const std::size_t end = line.rfind(' ', line.rfind(' ') - 1);
+      if (line.find("DN150") != std::string::npos) found.push_back(line.substr(5, end - 5));
+    }
+    return found;
+  };
+  EXPECT_EQ(dialog.FormatStation(0), "DN150-45\xB0") << "the label itself carries no count";
+  EXPECT_EQ(labels(), std::vector<std::string>{"2x DN150-45\xB0"}) << "one text for the two like items";
+  drawn.clear();
+  dialog.items.At(1)->bendAngle = 30.0;
+  EXPECT_EQ(labels(), std::vector<std::string>{"DN150-45\xB0"}) << "a neighbour with another label";
 }
 
 }  // namespace
