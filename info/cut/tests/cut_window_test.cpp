@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <numbers>
@@ -19,6 +20,9 @@
 #include "info/module_context.h"
 #include "settings_fixture.h"
 #include "sewer_fixture.h"
+#include "scene/gl_extents.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_text.h"
 #include "win/control_combobox.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
@@ -764,6 +768,141 @@ TEST_F(CutDrawingRecordTest, TheFirstItemsLabelCountsALikeNeighbourInTheDrawingO
   drawn.clear();
   dialog.items.At(1)->bendAngle = 30.0;
   EXPECT_EQ(labels(), std::vector<std::string>{"DN150-45\xB0"}) << "a neighbour with another label";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ThePreviewsTextStyleIsTheScenesFirstOrANewArial) {
+  CountingCutDlg& dialog = Open({1.0});
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  ASSERT_NE(scene, nullptr);
+  const std::int32_t styles = scene->GetTextStyleCount();
+  dialog.CQorCutDlg::SetUpPreview();
+  ASSERT_EQ(scene->GetTextStyleCount(), styles == 0 ? 1 : styles) << "Arial only when the scene has no style";
+  EXPECT_EQ(dialog.items.textStyle, 0);
+  const double corrected = dialog.items.textHeight;
+  EXPECT_GT(corrected, 0.0);
+  dialog.items.textHeight = 1.0;
+  dialog.CQorCutDlg::SetUpPreview();
+  EXPECT_EQ(scene->GetTextStyleCount(), styles == 0 ? 1 : styles) << "the style made before is taken";
+  EXPECT_DOUBLE_EQ(dialog.items.textHeight, corrected) << "corrected by the same style";
+}
+
+}  // namespace
+
+namespace {
+
+// The preview's texts in scene order, each with its insertion point.
+std::vector<std::string> PreviewTexts(CQorCutDlg& dialog) {
+  std::vector<std::string> texts;
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  for (std::int32_t i = 0; i < scene->GetEntityCount(); ++i) {
+    if (const auto* text = dynamic_cast<const GLText*>(scene->GetEntity(i))) {
+      for (const std::string& line : text->GetLines()) {
+        char at[64];
+        std::snprintf(at, sizeof at, " %.1f %.1f", text->insertionPoint.x, text->insertionPoint.y);
+        texts.push_back(line + at);
+      }
+    }
+  }
+  return texts;
+}
+
+TEST_F(CutWindowTest, ThePreviewsLabelsStandOverTheComparisonLine) {
+  CountingCutDlg& dialog = Open({3.0, 4.0});
+  dialog.CQorCutDlg::SetUpPreview();
+  dialog.items.textHeight = 1.0;
+  const double savedScale = theModuleContext.scale;
+  theModuleContext.scale = 2.0;
+  const double pi = std::numbers::pi;
+  const char* materials[] = {"PVC", "Stoneware"};
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    const double length = 3000.0 + 1000.0 * i;
+    item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
+    item.entryLetter = 'B';
+    item.length = length / 1000.0;
+    item.middleText = materials[i];
+    item.slope = i;
+    item.nameText = "DN150";
+  }
+  dialog.items.title = "S1";
+  dialog.items.tableRowMask = 2 + 4 + 8;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  for (int id : {CPage3::kTitleOn, CPage3::kStation}) Tick(id, true);
+  Tick(CPage3::kStationAll, false);
+  Tick(CPage3::kSigns, false);
+  // The comparison line 2 m under item 0's start (y -2000); the profile ends at x 6999.8 and y -40, its last
+  // anchor 100 lower. Texts are 2 x s x t = 4 high, the table's space 5.0 x s = 10.
+  dialog.height2 = 2.0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  const std::vector<std::string> ends = {"7.0 0.0 -2004.8", "0 6999.8 -2004.8", "S1 0.0 -2008.4",
+                                         "S1' 6999.8 -2008.4", "7.000 3499.9 -2021.2"};
+  std::vector<std::string> expected = {
+      "0.000 0.0 -1900.0",     // row 0's level, the gap of 100 above the comparison line
+      "DN150 1.0 -970.0",      // item 0's label (no "2x" in the preview), 100 above the middle
+      "0.000 3000.0 -1900.0",  // the slope changes: row 1's level and station
+      "4.0 3000.0 -2004.8",
+      "0.000 7000.8 -1900.0",  // the last item's level label at its end
+  };
+  expected.insert(expected.end(), ends.begin(), ends.end());
+  EXPECT_EQ(PreviewTexts(dialog), expected);
+  dialog.height2 = 0.0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  EXPECT_EQ(PreviewTexts(dialog), (std::vector<std::string>{"7.0 0.0 -4.8", "0 6999.8 -4.8", "S1 0.0 -8.4",
+                                                            "S1' 6999.8 -8.4", "7.000 3499.9 -21.2"}))
+      << "the comparison line above the profile's end: every column is left out";
+  dialog.items.tableRowMask = 0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  EXPECT_TRUE(PreviewTexts(dialog).empty()) << "no table rows: no labels";
+  theModuleContext.scale = savedScale;
+}
+
+}  // namespace
+
+namespace {
+
+// The host's block table: one block "PIPE" with its base point at (10, 0), a line and a DEFPOINTS point.
+std::vector<ResbufChain> blockTable;
+std::size_t blockCursor = 0;
+resbuf_16* NextBlockRecord(int first) {
+  if (first != 0) blockCursor = 0;
+  return blockCursor < blockTable.size() ? blockTable[blockCursor++].get() : nullptr;
+}
+
+TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
+  CountingCutDlg& dialog = Open({1.0});
+  const int mode = 1;
+  const double origin[3] = {10.0, 0.0, 0.0};
+  const double from[3] = {10.0, 0.0, 0.0};
+  const double to[3] = {11.0, 0.0, 0.0};
+  const double far[3] = {500.0, 500.0, 0.0};
+  blockTable.clear();
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "BLOCK", 2, "PIPE", 10, origin, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "POINT", 8, "DEFPOINTS", 10, far, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
+  const InfoPoint at{100.0, 200.0, 0.0};
+  ResbufChain reference(MakeInsertChain("PIPE", "KAN", at, 2.0, 2.0, 2.0, std::numbers::pi / 2));
+  dialog.items.At(0)->entity = reference.get();
+  const auto saved = theModuleContext.alt_blknext;
+  theModuleContext.alt_blknext = &NextBlockRecord;
+  dialog.CQorCutDlg::BuildPreview(0, 1);
+  theModuleContext.alt_blknext = saved;
+  dialog.items.At(0)->entity = nullptr;
+  GLExtents box;
+  dialog.page1()->preview().GetScene()->GetExtents(box);
+  Point3D low, high;
+  box.GetMin(low);
+  box.GetMax(high);
+  // (11, 0) less the base point, doubled and turned a quarter: (0, 2) from the insertion point.
+  EXPECT_NEAR(low.x, 100.0, 1e-9);
+  EXPECT_NEAR(low.y, 200.0, 1e-9);
+  EXPECT_NEAR(high.x, 100.0, 1e-9);
+  EXPECT_NEAR(high.y, 202.0, 1e-9) << "the DEFPOINTS point is left out";
 }
 
 }  // namespace
