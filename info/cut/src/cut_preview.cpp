@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kMenu = 1022;
+constexpr int kPanCursor = 1013;
+constexpr int kZoomCursor = 1014;
+constexpr int kIdleCursor = 1015;
 constexpr int kDrawLabelAtExit = 0x40;
 constexpr int kLabelAtStart = 1;
 constexpr int kLabelAtEnd = 2;
@@ -176,6 +179,9 @@ void CQorCutDlg::SetUpPreview() {
   }
   preview.EnableMouseNavigation(true);
   preview.SetPopupMenu(kMenu, 0);
+  preview.SetPanCursors(kPanCursor, kPanCursor);
+  preview.SetDefaultCursor(kIdleCursor);
+  preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   BuildPreview(1, 0);
   items.ComputeLevels(0, 1, 1);
   if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();

@@ -26,6 +26,8 @@
 #include "win/control_combobox.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
+#include "win/menu.h"
+#include "win/resource.h"
 #include "win/ui_script.h"
 
 namespace {
@@ -903,6 +905,26 @@ TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
   EXPECT_NEAR(low.y, 200.0, 1e-9);
   EXPECT_NEAR(high.x, 100.0, 1e-9);
   EXPECT_NEAR(high.y, 202.0, 1e-9) << "the DEFPOINTS point is left out";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ThePreviewsCursorsAndMenuAreInTheModulesResources) {
+  Open({1.0});
+  HINSTANCE resources = AfxGetResourceHandle();
+  for (int id : {1013, 1014, 1015}) EXPECT_NE(LoadCursorA(resources, MAKEINTRESOURCEA(id)), nullptr) << id;
+  HMENU menu = LoadMenuA(resources, MAKEINTRESOURCEA(1022));
+  ASSERT_NE(menu, nullptr);
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_NE(popup, nullptr);
+  const UINT commands[] = {CQorCutDlg::kMouseNoneCommand, CQorCutDlg::kMousePanCommand,
+                           CQorCutDlg::kMouseZoomCommand, CQorCutDlg::kMouseTurnCommand, 0,
+                           CQorCutDlg::kStandardViewCommand};
+  ASSERT_EQ(GetMenuItemCount(popup), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(GetMenuItemID(popup, i), commands[i] == 0 ? 0u : commands[i]) << i;
+  DestroyMenu(menu);
 }
 
 }  // namespace
