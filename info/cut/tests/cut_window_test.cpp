@@ -20,7 +20,9 @@
 #include "info/module_context.h"
 #include "settings_fixture.h"
 #include "sewer_fixture.h"
+#include "scene/gl_circle.h"
 #include "scene/gl_extents.h"
+#include "scene/gl_name.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_text.h"
 #include "win/control_combobox.h"
@@ -925,6 +927,57 @@ TEST_F(CutWindowTest, ThePreviewsCursorsAndMenuAreInTheModulesResources) {
   ASSERT_EQ(GetMenuItemCount(popup), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(GetMenuItemID(popup, i), commands[i] == 0 ? 0u : commands[i]) << i;
   DestroyMenu(menu);
+}
+
+}  // namespace
+
+namespace {
+
+// A symbol of a line, a circle and a construction line on DEFPOINTS, as a definition chain.
+ResbufChain SymbolDefinition(double length) {
+  const int mode = 1;
+  const double from[3] = {0.0, 0.0, 0.0};
+  const double to[3] = {length, 0.0, 0.0};
+  const double centre[3] = {length / 2, 0.0, 0.0};
+  return ResbufChain(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 5020, "CIRCLE", 8, "0", 10, centre,
+                                  40, 50.0, 5020, "LINE", 8, "DEFPOINTS", 10, from, 11, centre, 0));
+}
+
+TEST_F(CutWindowTest, ThePreviewNamesEachSymbolAfterItsRowAndAFlaggedCircleCarriesTheLabel) {
+  CountingCutDlg& dialog = Open({3.0, 2.0});
+  const double pi = std::numbers::pi;
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    const double length = i == 0 ? 3000.0 : 2000.0;
+    item.definition = SymbolDefinition(length);
+    item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
+    item.entryLetter = 'B';
+    item.slope = 0.0;
+  }
+  dialog.items.At(1)->typeFlags = 0x20;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  std::vector<std::string> parts;
+  for (std::int32_t i = 0; i < scene->GetEntityCount(); ++i) {
+    const GLEntity* entity = scene->GetEntity(i);
+    if (const auto* name = dynamic_cast<const GLName*>(entity)) {
+      parts.push_back(std::to_string(name->GetName()));
+    } else if (dynamic_cast<const GLCircle*>(entity) != nullptr) {
+      parts.push_back("circle");
+    } else if (dynamic_cast<const GLText*>(entity) == nullptr) {
+      parts.push_back("line");
+    }
+  }
+  // Each entity follows its part name; the DEFPOINTS line is left out.
+  EXPECT_EQ(parts, (std::vector<std::string>{"1", "line", "1", "circle", "2", "line", "2", "circle"}));
+  const CutItem& plain = *dialog.items.At(0);
+  const CutItem& flagged = *dialog.items.At(1);
+  EXPECT_NEAR(plain.labelAnchorX, 1500.0, 1e-9) << "the middle of the item";
+  EXPECT_NEAR(plain.labelHeight, -100.0, 1e-9);
+  EXPECT_NEAR(flagged.labelAnchorX, 4000.0, 1e-9) << "the circle's centre";
+  EXPECT_NEAR(flagged.labelHeight, -70.0, 1e-9) << "20 under the circle of radius 50";
 }
 
 }  // namespace
