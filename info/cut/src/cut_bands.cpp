@@ -22,6 +22,22 @@ constexpr int kLevelLabelAtEnd = 2;  // label flag: the item ends with its own l
 
 }  // namespace
 
+bool CQorCutDlg::IsStationMark(int j) const {
+  const CutItem* b = items.At(j);
+  const CutItem* previous = items.At(j - 1);
+  if (b == nullptr) return false;
+  if (previous != nullptr && (previous->bounceGroupCode & kLevelLabelAtEnd) != 0) return false;
+  return j == 0 || j == items.currentIndex ||
+         (j > items.currentIndex && previous != nullptr && b->bend == 0 && previous->bend == 0 &&
+          b->slope != previous->slope);
+}
+
+std::string CQorCutDlg::MarkLevel(int j) {
+  const CutItem* b = items.At(j);
+  if (b == nullptr || page3_ == nullptr) return {};
+  return page3_->FormatNumber(j > 0 ? items.baseLevel + b->startLevel : items.GetLevelAtSelection(), kLevelKind);
+}
+
 void CQorCutDlg::WriteColumns(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend) {
   CPage3& page = *page3_;
   const double u = theModuleContext.units;
@@ -98,16 +114,10 @@ void CQorCutDlg::WriteColumns(const ProfileFrame& frame, const ProfileTexts& tex
   int previousMark = -1;
   for (int j = 0; j <= last; ++j) {
     const CutItem& b = *items.At(j);
-    const CutItem* previous = items.At(j - 1);
-    bool mark = j == 0 || j == items.currentIndex ||
-                (j > items.currentIndex && previous != nullptr && b.bend == 0 && previous->bend == 0 &&
-                 b.slope != previous->slope);
-    if (j > 0 && previous != nullptr && (previous->bounceGroupCode & kLevelLabelAtEnd) != 0) mark = false;
-    if (mark) {
+    if (IsStationMark(j)) {
       const double xs = frame.x0 + u * startStation * 0.001;
       const double top = frame.y0 + u * (level0 + b.labelHeight * 0.001);
-      const std::string level = page.FormatNumber(j > 0 ? items.baseLevel + b.startLevel : items.GetLevelAtSelection(),
-                                                  kLevelKind);
+      const std::string level = MarkLevel(j);
       double y = frame.yBase;
       levelRows(xs, y, level);
       if (j == 0) {

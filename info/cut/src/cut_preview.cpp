@@ -1,6 +1,8 @@
 // The cut window's preview: the profile laid out item after item (each item's rotation, mirror, exit point, end
-// station and label anchor, which the drawing uses too) and the items' profile symbols shown in page 1's preview.
+// station and label anchor, which the drawing uses too) and the items' profile symbols shown in page 1's preview;
+// or the plan view of the picked block references as they lie in the drawing.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -10,13 +12,20 @@
 #include "cut/cut_pages.h"
 #include "info/entity_chain.h"
 #include "info/item_data.h"
+#include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "route/resbuf_chain.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_text_style.h"
+#include "win/codepage.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kMenu = 1022;
+constexpr int kPanCursor = 1013;
+constexpr int kZoomCursor = 1014;
+constexpr int kIdleCursor = 1015;
 constexpr int kDrawLabelAtExit = 0x40;
 constexpr int kLabelAtStart = 1;
 constexpr int kLabelAtEnd = 2;
@@ -50,7 +59,53 @@ double XScale(const CutItem& item) {
   return node != nullptr ? node->value.real : 1.0;
 }
 
-// The symbol's entities through the transform, with the part name; entities on "DEFPOINTS" are construction.
+// One entity through the transform, with the part name: the mirror factor's size scales radii, its sign turns arcs.
+void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4& transform, double rotation,
+              double mirror, int part) {
+  const char* type = ResbufEntityType(entity);
+  if (type == nullptr) return;
+  const int colour = GetEntityColor(entity);
+  const std::string kind = type;
+  if (kind == "LINE") {
+    preview.AddLine(Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform),
+                    Transformed(PointAt(ResbufFindInEntity(entity, 11)), transform), colour, part);
+  } else if (kind == "CIRCLE" || kind == "ARC") {
+    const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
+    const double radius = Real(entity, 40, 0.0) * std::fabs(mirror);
+    if (kind == "CIRCLE") {
+      preview.AddCircle(centre, radius, colour, part);
+      return;
+    }
+    const double start = Real(entity, 50, 0.0);
+    const double end = Real(entity, 51, 0.0);
+    if (mirror > 0) {
+      preview.AddArc(centre, radius, start + rotation, end + rotation, colour, part);
+    } else {
+      preview.AddArc(centre, radius, kPi - Wrapped(end - rotation), kPi - Wrapped(start - rotation), colour, part);
+    }
+  } else if (kind == "LWPOLYLINE") {
+    std::vector<std::pair<Point3D, double>> vertices;
+    for (const resbuf_16* node = entity->next; node != nullptr && node->code != 0; node = node->next) {
+      if (node->code == 10) vertices.emplace_back(Transformed(PointAt(node), transform), 0.0);
+      if (node->code == 42 && !vertices.empty()) vertices.back().second = node->value.real;
+    }
+    const resbuf_16* flags = ResbufFindInEntity(entity, 70);
+    const bool closed = flags != nullptr && flags->value.int32 == 1;
+    const std::size_t segments = closed ? vertices.size() : vertices.size() - (vertices.empty() ? 0 : 1);
+    for (std::size_t i = 0; i < segments; ++i) {
+      const auto& [from, bulge] = vertices[i];
+      const Point3D& to = vertices[(i + 1) % vertices.size()].first;
+      if (bulge != 0.0) {
+        preview.AddBulgeArc(from, to, mirror < 0 ? -bulge : bulge, colour, part);
+      } else {
+        preview.AddLine(from, to, colour, part);
+      }
+    }
+  }
+}
+
+// The symbol's entities through the transform, with the part name; entities on "DEFPOINTS" are construction. An
+// item with drawing flag 0x20 takes its label anchor 20 mm under its symbol's circle.
 void AddSymbol(PreviewPickWnd& preview, CutItem& item, const Matrix4x4& transform, double rotation, double mirror,
                int part) {
   const resbuf_16* cursor = item.definition.get();
@@ -61,48 +116,44 @@ void AddSymbol(PreviewPickWnd& preview, CutItem& item, const Matrix4x4& transfor
     ResbufSkipToType(cursor);
     if (IsOnDefpoints(entity)) continue;
     const char* type = ResbufEntityType(entity);
-    if (type == nullptr) continue;
-    const int colour = GetEntityColor(entity);
-    const std::string kind = type;
-    if (kind == "LINE") {
-      preview.AddLine(Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform),
-                      Transformed(PointAt(ResbufFindInEntity(entity, 11)), transform), colour, part);
-    } else if (kind == "CIRCLE" || kind == "ARC") {
+    if ((item.typeFlags & 0x20) != 0 && type != nullptr && std::string(type) == "CIRCLE") {
       const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
-      const double radius = Real(entity, 40, 0.0) * std::fabs(mirror);
-      if (kind == "CIRCLE") {
-        preview.AddCircle(centre, radius, colour, part);
-        if ((item.typeFlags & 0x20) != 0) {
-          item.labelAnchorX = centre.x;
-          item.labelHeight = centre.y - 20.0 - radius;
-        }
-        continue;
-      }
-      const double start = Real(entity, 50, 0.0);
-      const double end = Real(entity, 51, 0.0);
-      if (mirror > 0) {
-        preview.AddArc(centre, radius, start + rotation, end + rotation, colour, part);
-      } else {
-        preview.AddArc(centre, radius, kPi - Wrapped(end - rotation), kPi - Wrapped(start - rotation), colour, part);
-      }
-    } else if (kind == "LWPOLYLINE") {
-      std::vector<std::pair<Point3D, double>> vertices;
-      for (const resbuf_16* node = entity->next; node != nullptr && node->code != 0; node = node->next) {
-        if (node->code == 10) vertices.emplace_back(Transformed(PointAt(node), transform), 0.0);
-        if (node->code == 42 && !vertices.empty()) vertices.back().second = node->value.real;
-      }
-      const resbuf_16* flags = ResbufFindInEntity(entity, 70);
-      const bool closed = flags != nullptr && flags->value.int32 == 1;
-      const std::size_t segments = closed ? vertices.size() : vertices.size() - (vertices.empty() ? 0 : 1);
-      for (std::size_t i = 0; i < segments; ++i) {
-        const auto& [from, bulge] = vertices[i];
-        const Point3D& to = vertices[(i + 1) % vertices.size()].first;
-        if (bulge != 0.0) {
-          preview.AddBulgeArc(from, to, bulge * mirror, colour, part);
-        } else {
-          preview.AddLine(from, to, colour, part);
-        }
-      }
+      item.labelAnchorX = centre.x;
+      item.labelHeight = centre.y - 20.0 - Real(entity, 40, 0.0) * std::fabs(mirror);
+    }
+    AddShape(preview, entity, transform, rotation, mirror, part);
+  }
+}
+
+// The plan view: each item's block definition as its reference places it in the drawing (base point, scales,
+// rotation, insertion point), part names numbered from 1 in list order.
+void AddPlan(PreviewPickWnd& preview, const CutItemArray& items) {
+  const AltBlkNextFn next = theModuleContext.alt_blknext;
+  for (int i = 0; i < items.Count(); ++i) {
+    const CutItem& item = *items.At(i);
+    const resbuf_16* reference = item.entity != nullptr ? item.entity : item.entityData;
+    if (reference != nullptr && reference->code == -1) reference = reference->next;
+    const resbuf_16* name = ResbufFindInEntity(reference, 2);
+    if (name == nullptr || name->value.text == nullptr || next == nullptr) continue;
+    InfoPoint base;
+    if (FindBlockDefinition(base, name->value.text) == nullptr) continue;
+    const double sx = Real(reference, 41, 1.0);
+    const double rotation = Real(reference, 50, 0.0);
+    const InfoPoint at = PointAt(ResbufFindInEntity(reference, 10));
+    Matrix4x4 transform;
+    Matrix4x4 step;
+    MatrixTranslation(transform, -base.x, -base.y, -base.z);
+    MatrixScaling(step, sx, Real(reference, 42, 1.0), Real(reference, 43, 1.0));
+    transform.Multiply(step);
+    MatrixRotationZ(step, rotation);
+    transform.Multiply(step);
+    MatrixTranslation(step, at.x, at.y, at.z);
+    transform.Multiply(step);
+    for (const resbuf_16* entity = next(0); entity != nullptr; entity = next(0)) {
+      const char* type = ResbufEntityType(entity);
+      if (type != nullptr && (qor::win::EqualNoCase(type, "ENDBLK") || qor::win::EqualNoCase(type, "BLOCK"))) break;
+      if (IsOnDefpoints(entity)) continue;
+      AddShape(preview, entity, transform, rotation, sx, i + 1);
     }
   }
 }
@@ -113,8 +164,24 @@ void CQorCutDlg::SetUpPreview() {
   if (page1_ == nullptr || page1_->m_hWnd == nullptr) return;
   PreviewPickWnd& preview = page1_->preview();
   preview.Clear(false);
+  // The preview's text style: the scene's first style, its height corrected so that capitals are as high as asked;
+  // without styles a new Arial style.
+  GLScene* scene = preview.GetScene();
+  GLTextStyle* style = nullptr;
+  for (std::int32_t i = 0; scene != nullptr && style == nullptr && i < scene->GetTextStyleCount(); ++i) {
+    style = scene->GetTextStyle(i);
+    if (style != nullptr) items.textStyle = i;
+  }
+  if (style != nullptr) {
+    items.textHeight = PreviewViewWnd::CapitalHeight(*style, items.textHeight);
+  } else {
+    items.textStyle = preview.AddFont(items.textHeight, "Arial", 400);
+  }
   preview.EnableMouseNavigation(true);
   preview.SetPopupMenu(kMenu, 0);
+  preview.SetPanCursors(kPanCursor, kPanCursor);
+  preview.SetDefaultCursor(kIdleCursor);
+  preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   BuildPreview(1, 0);
   items.ComputeLevels(0, 1, 1);
   if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();
@@ -126,7 +193,10 @@ void CQorCutDlg::BuildPreview(int mode, int fit) {
   PreviewPickWnd* preview = page1_ != nullptr && page1_->m_hWnd != nullptr ? &page1_->preview() : nullptr;
   if (preview != nullptr) preview->Clear(false);
   if (mode != 1) {
-    if (preview != nullptr) preview->ZoomExtents(true, 1.0);
+    if (preview != nullptr) {
+      AddPlan(*preview, items);
+      preview->ZoomExtents(true, 1.0);
+    }
     return;
   }
   dirty = 0;
@@ -194,5 +264,8 @@ void CQorCutDlg::BuildPreview(int mode, int fit) {
     exit = itemExit;
     if (preview != nullptr) AddSymbol(*preview, item, transform, rotation, mirror, i + 1);
   }
-  if (preview != nullptr && fit != 0) preview->ZoomExtents(true, 1.0);
+  if (preview == nullptr) return;
+  if (fit != 0) preview->ZoomExtents(false, 1.0);
+  AddPreviewLabels(*preview);
+  if (fit != 0) preview->ZoomExtents(true, 1.0);
 }

@@ -96,14 +96,19 @@ TEST_F(CutCadHostTest, WithoutAPointOnlyCancelIsPossible) {
 
 TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut-new-entry.txt"), {"QOR_CUT_NEWENTRY"});
+  // Each pass opens the sewer database; one left unreleased fails the sanitizer build's run with its leak report.
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("prompt point \"Pick the insertion point of the profile:\" -> 0 -5000\n"
                          "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
                          "  dialog 5000 \"Sewer profile\"\n  step click IDOK\n  ended 5000 1\n"
+                         "  prompt point \"Pick the insertion point of the profile:\" -> 0 -10000\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  dialog 5000 \"Sewer profile\"\n  step click IDCANCEL\n  ended 5000 2\n"
                          "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("drawing: 5 added, 0 removed, 4 changed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 5 added, 0 removed, 4 changed"), std::string::npos)
+      << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
   ExpectAudited();
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -18,9 +20,16 @@
 #include "info/module_context.h"
 #include "settings_fixture.h"
 #include "sewer_fixture.h"
+#include "scene/gl_circle.h"
+#include "scene/gl_extents.h"
+#include "scene/gl_name.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_text.h"
 #include "win/control_combobox.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
+#include "win/menu.h"
+#include "win/resource.h"
 #include "win/ui_script.h"
 
 namespace {
@@ -647,6 +656,328 @@ TEST_F(CutWindowTest, PipeInvertTextsRelativeOrFromTheAbsoluteLevel) {
   EXPECT_TRUE(written("-102.400")) << "-2.500 less the level as shown";
   EXPECT_FALSE(written("99.900"));
   theModuleContext.alt_entmake_txt = savedMake;
+}
+
+}  // namespace
+
+namespace {
+
+// What the drawing wrote, one line per text ("TEXT <text> <x> <alignment>") and reference ("INSERT <x scale>").
+std::vector<std::string> drawn;
+int RecordDrawn(const resbuf_16* chain, int) {
+  const char* type = ResbufEntityType(chain);
+  if (type == nullptr) return kHostOk;
+  char line[256];
+  if (std::string(type) == "TEXT") {
+    const resbuf_16* text = ResbufFindInEntity(chain, 1);
+    const resbuf_16* at = ResbufFindInEntity(chain, 10);
+    const resbuf_16* alignment = ResbufFindInEntity(chain, 72);
+    std::snprintf(line, sizeof line, "TEXT %s %.3f %d", text->value.text, at->value.point[0],
+                  alignment != nullptr ? alignment->value.int16 : 0);
+    drawn.emplace_back(line);
+  } else if (std::string(type) == "INSERT") {
+    std::snprintf(line, sizeof line, "INSERT %.3f", ResbufFindInEntity(chain, 41)->value.real);
+    drawn.emplace_back(line);
+  }
+  return kHostOk;
+}
+
+class CutDrawingRecordTest : public CutWindowTest {
+ protected:
+  CutDrawingRecordTest() : savedMake_(theModuleContext.alt_entmake_txt), savedBlock_(theModuleContext.alt_blkmake) {
+    theModuleContext.alt_entmake_txt = &RecordDrawn;
+    theModuleContext.alt_blkmake = &RecordBlockStep;
+  }
+  ~CutDrawingRecordTest() override {
+    theModuleContext.alt_entmake_txt = savedMake_;
+    theModuleContext.alt_blkmake = savedBlock_;
+  }
+  std::vector<std::string> Draw(CQorCutDlg& dialog) {
+    drawn.clear();
+    EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+    return drawn;
+  }
+  void Orient(bool first) const {
+    Tick(CPage3::kOrientation0, first);
+    Tick(CPage3::kOrientation1, !first);
+  }
+
+ private:
+  decltype(theModuleContext.alt_entmake_txt) savedMake_;
+  decltype(theModuleContext.alt_blkmake) savedBlock_;
+};
+
+TEST_F(CutDrawingRecordTest, TheFirstOrientationMirrorsFlaggedItemsFlipsTheEndsAndMovesTheLegend) {
+  CountingCutDlg& dialog = Open({1.0, 2.0});
+  dialog.items.At(1)->typeFlags = 0x80;
+  dialog.items.title = "S1";
+  dialog.items.tableRowMask = 1;
+  for (int id : {CPage3::kTitleOn, CPage3::kStation, CPage3::kLegend}) Tick(id, true);
+  for (int id : {CPage3::kStationAll, CPage3::kTerrain, CPage3::kPipeInvert, CPage3::kExcavation}) Tick(id, false);
+  auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  struct Row {
+    bool first;
+    const char* plainReference;
+    const char* flaggedReference;
+    std::vector<std::string> ends;
+    const char* legend;
+  };
+  // The profile starts at x 0 and ends at x 3, or at x -3 in the first orientation, which runs it leftwards: the
+  // texts at both ends keep standing inside the profile and the legend stays left of it.
+  const Row rows[] = {
+      {false, "INSERT 0.001", "INSERT 0.001",
+       {"TEXT 3.0 0.000 0", "TEXT 0 3.000 2", "TEXT S1 0.000 0", "TEXT S1' 3.000 2"},
+       "TEXT Diameter / length [m] -0.200 2"},
+      {true, "INSERT 0.001", "INSERT -0.001",
+       {"TEXT 3.0 0.000 2", "TEXT 0 -3.000 0", "TEXT S1 0.000 2", "TEXT S1' -3.000 0"},
+       "TEXT Diameter / length [m] -3.200 2"},
+  };
+  for (const Row& row : rows) {
+    Orient(row.first);
+    dialog.items.At(0)->endStation = row.first ? -1000.0 : 1000.0;
+    dialog.items.At(1)->endStation = row.first ? -3000.0 : 3000.0;
+    const std::vector<std::string> lines = Draw(dialog);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], row.plainReference) << row.first;
+    EXPECT_EQ(lines[1], row.flaggedReference) << row.first << ": only an item flagged 0x80 is mirrored";
+    for (const std::string& end : row.ends) EXPECT_TRUE(has(lines, end)) << row.first << ": " << end;
+    EXPECT_TRUE(has(lines, row.legend)) << row.first;
+  }
+}
+
+TEST_F(CutDrawingRecordTest, TheFirstItemsLabelCountsALikeNeighbourInTheDrawingOnly) {
+  CountingCutDlg& dialog = Open({1.0, 1.0});
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    item.endStation = 1000.0 * (i + 1);
+    item.nameText = "DN150";
+    item.bounceGroupCode = 0x100;
+    item.bendAngle = 45.0;
+  }
+  dialog.items.tableRowMask = 1;
+  Tick(CPage3::kSigns, false);
+  auto labels = [&] {
+    std::vector<std::string> found;
+    for (const std::string& line : Draw(dialog)) {
+      // The text between "TEXT " and its last two fields.
+      const std::size_t end = line.rfind(' ', line.rfind(' ') - 1);
+      if (line.find("DN150") != std::string::npos) found.push_back(line.substr(5, end - 5));
+    }
+    return found;
+  };
+  EXPECT_EQ(dialog.FormatStation(0), "DN150-45\xB0") << "the label itself carries no count";
+  EXPECT_EQ(labels(), std::vector<std::string>{"2x DN150-45\xB0"}) << "one text for the two like items";
+  drawn.clear();
+  dialog.items.At(1)->bendAngle = 30.0;
+  EXPECT_EQ(labels(), std::vector<std::string>{"DN150-45\xB0"}) << "a neighbour with another label";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ThePreviewsTextStyleIsTheScenesFirstOrANewArial) {
+  CountingCutDlg& dialog = Open({1.0});
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  ASSERT_NE(scene, nullptr);
+  const std::int32_t styles = scene->GetTextStyleCount();
+  dialog.CQorCutDlg::SetUpPreview();
+  ASSERT_EQ(scene->GetTextStyleCount(), styles == 0 ? 1 : styles) << "Arial only when the scene has no style";
+  EXPECT_EQ(dialog.items.textStyle, 0);
+  const double corrected = dialog.items.textHeight;
+  EXPECT_GT(corrected, 0.0);
+  dialog.items.textHeight = 1.0;
+  dialog.CQorCutDlg::SetUpPreview();
+  EXPECT_EQ(scene->GetTextStyleCount(), styles == 0 ? 1 : styles) << "the style made before is taken";
+  EXPECT_DOUBLE_EQ(dialog.items.textHeight, corrected) << "corrected by the same style";
+}
+
+}  // namespace
+
+namespace {
+
+// The preview's texts in scene order, each with its insertion point.
+std::vector<std::string> PreviewTexts(CQorCutDlg& dialog) {
+  std::vector<std::string> texts;
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  for (std::int32_t i = 0; i < scene->GetEntityCount(); ++i) {
+    if (const auto* text = dynamic_cast<const GLText*>(scene->GetEntity(i))) {
+      for (const std::string& line : text->GetLines()) {
+        char at[64];
+        std::snprintf(at, sizeof at, " %.1f %.1f", text->insertionPoint.x, text->insertionPoint.y);
+        texts.push_back(line + at);
+      }
+    }
+  }
+  return texts;
+}
+
+TEST_F(CutWindowTest, ThePreviewsLabelsStandOverTheComparisonLine) {
+  CountingCutDlg& dialog = Open({3.0, 4.0});
+  dialog.CQorCutDlg::SetUpPreview();
+  dialog.items.textHeight = 1.0;
+  const double savedScale = theModuleContext.scale;
+  theModuleContext.scale = 2.0;
+  const double pi = std::numbers::pi;
+  const char* materials[] = {"PVC", "Stoneware"};
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    const double length = 3000.0 + 1000.0 * i;
+    item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
+    item.entryLetter = 'B';
+    item.length = length / 1000.0;
+    item.middleText = materials[i];
+    item.slope = i;
+    item.nameText = "DN150";
+  }
+  dialog.items.title = "S1";
+  dialog.items.tableRowMask = 2 + 4 + 8;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  for (int id : {CPage3::kTitleOn, CPage3::kStation}) Tick(id, true);
+  Tick(CPage3::kStationAll, false);
+  Tick(CPage3::kSigns, false);
+  // The comparison line 2 m under item 0's start (y -2000); the profile ends at x 6999.8 and y -40, its last
+  // anchor 100 lower. Texts are 2 x s x t = 4 high, the table's space 5.0 x s = 10.
+  dialog.height2 = 2.0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  const std::vector<std::string> ends = {"7.0 0.0 -2004.8", "0 6999.8 -2004.8", "S1 0.0 -2008.4",
+                                         "S1' 6999.8 -2008.4", "7.000 3499.9 -2021.2"};
+  std::vector<std::string> expected = {
+      "0.000 0.0 -1900.0",     // row 0's level, the gap of 100 above the comparison line
+      "DN150 1.0 -970.0",      // item 0's label (no "2x" in the preview), 100 above the middle
+      "0.000 3000.0 -1900.0",  // the slope changes: row 1's level and station
+      "4.0 3000.0 -2004.8",
+      "0.000 7000.8 -1900.0",  // the last item's level label at its end
+  };
+  expected.insert(expected.end(), ends.begin(), ends.end());
+  EXPECT_EQ(PreviewTexts(dialog), expected);
+  dialog.height2 = 0.0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  EXPECT_EQ(PreviewTexts(dialog), (std::vector<std::string>{"7.0 0.0 -4.8", "0 6999.8 -4.8", "S1 0.0 -8.4",
+                                                            "S1' 6999.8 -8.4", "7.000 3499.9 -21.2"}))
+      << "the comparison line above the profile's end: every column is left out";
+  dialog.items.tableRowMask = 0;
+  dialog.CQorCutDlg::BuildPreview(1, 1);
+  EXPECT_TRUE(PreviewTexts(dialog).empty()) << "no table rows: no labels";
+  theModuleContext.scale = savedScale;
+}
+
+}  // namespace
+
+namespace {
+
+// The host's block table: one block "PIPE" with its base point at (10, 0), a line and a DEFPOINTS point.
+std::vector<ResbufChain> blockTable;
+std::size_t blockCursor = 0;
+resbuf_16* NextBlockRecord(int first) {
+  if (first != 0) blockCursor = 0;
+  return blockCursor < blockTable.size() ? blockTable[blockCursor++].get() : nullptr;
+}
+
+TEST_F(CutWindowTest, ThePlanViewPlacesEachBlockAsItsReferenceDoes) {
+  CountingCutDlg& dialog = Open({1.0});
+  const int mode = 1;
+  const double origin[3] = {10.0, 0.0, 0.0};
+  const double from[3] = {10.0, 0.0, 0.0};
+  const double to[3] = {11.0, 0.0, 0.0};
+  const double far[3] = {500.0, 500.0, 0.0};
+  blockTable.clear();
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "BLOCK", 2, "PIPE", 10, origin, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "POINT", 8, "DEFPOINTS", 10, far, 0));
+  blockTable.emplace_back(BuildResbufs(&mode, 5020, "ENDBLK", 0));
+  const InfoPoint at{100.0, 200.0, 0.0};
+  ResbufChain reference(MakeInsertChain("PIPE", "KAN", at, 2.0, 2.0, 2.0, std::numbers::pi / 2));
+  dialog.items.At(0)->entity = reference.get();
+  const auto saved = theModuleContext.alt_blknext;
+  theModuleContext.alt_blknext = &NextBlockRecord;
+  dialog.CQorCutDlg::BuildPreview(0, 1);
+  theModuleContext.alt_blknext = saved;
+  dialog.items.At(0)->entity = nullptr;
+  GLExtents box;
+  dialog.page1()->preview().GetScene()->GetExtents(box);
+  Point3D low, high;
+  box.GetMin(low);
+  box.GetMax(high);
+  // (11, 0) less the base point, doubled and turned a quarter: (0, 2) from the insertion point.
+  EXPECT_NEAR(low.x, 100.0, 1e-9);
+  EXPECT_NEAR(low.y, 200.0, 1e-9);
+  EXPECT_NEAR(high.x, 100.0, 1e-9);
+  EXPECT_NEAR(high.y, 202.0, 1e-9) << "the DEFPOINTS point is left out";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ThePreviewsCursorsAndMenuAreInTheModulesResources) {
+  Open({1.0});
+  HINSTANCE resources = AfxGetResourceHandle();
+  for (int id : {1013, 1014, 1015}) EXPECT_NE(LoadCursorA(resources, MAKEINTRESOURCEA(id)), nullptr) << id;
+  HMENU menu = LoadMenuA(resources, MAKEINTRESOURCEA(1022));
+  ASSERT_NE(menu, nullptr);
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_NE(popup, nullptr);
+  const UINT commands[] = {CQorCutDlg::kMouseNoneCommand, CQorCutDlg::kMousePanCommand,
+                           CQorCutDlg::kMouseZoomCommand, CQorCutDlg::kMouseTurnCommand, 0,
+                           CQorCutDlg::kStandardViewCommand};
+  ASSERT_EQ(GetMenuItemCount(popup), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(GetMenuItemID(popup, i), commands[i] == 0 ? 0u : commands[i]) << i;
+  DestroyMenu(menu);
+}
+
+}  // namespace
+
+namespace {
+
+// A symbol of a line, a circle and a construction line on DEFPOINTS, as a definition chain.
+ResbufChain SymbolDefinition(double length) {
+  const int mode = 1;
+  const double from[3] = {0.0, 0.0, 0.0};
+  const double to[3] = {length, 0.0, 0.0};
+  const double centre[3] = {length / 2, 0.0, 0.0};
+  return ResbufChain(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 5020, "CIRCLE", 8, "0", 10, centre,
+                                  40, 50.0, 5020, "LINE", 8, "DEFPOINTS", 10, from, 11, centre, 0));
+}
+
+TEST_F(CutWindowTest, ThePreviewNamesEachSymbolAfterItsRowAndAFlaggedCircleCarriesTheLabel) {
+  CountingCutDlg& dialog = Open({3.0, 2.0});
+  const double pi = std::numbers::pi;
+  for (int i = 0; i < 2; ++i) {
+    CutItem& item = *dialog.items.At(i);
+    const double length = i == 0 ? 3000.0 : 2000.0;
+    item.definition = SymbolDefinition(length);
+    item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
+    item.entryLetter = 'B';
+    item.slope = 0.0;
+  }
+  dialog.items.At(1)->typeFlags = 0x20;
+  Tick(CPage3::kOrientation0, false);
+  Tick(CPage3::kOrientation1, true);
+  dialog.CQorCutDlg::BuildPreview(1, 0);
+  GLScene* scene = dialog.page1()->preview().GetScene();
+  std::vector<std::string> parts;
+  for (std::int32_t i = 0; i < scene->GetEntityCount(); ++i) {
+    const GLEntity* entity = scene->GetEntity(i);
+    if (const auto* name = dynamic_cast<const GLName*>(entity)) {
+      parts.push_back(std::to_string(name->GetName()));
+    } else if (dynamic_cast<const GLCircle*>(entity) != nullptr) {
+      parts.push_back("circle");
+    } else if (dynamic_cast<const GLText*>(entity) == nullptr) {
+      parts.push_back("line");
+    }
+  }
+  // Each entity follows its part name; the DEFPOINTS line is left out.
+  EXPECT_EQ(parts, (std::vector<std::string>{"1", "line", "1", "circle", "2", "line", "2", "circle"}));
+  const CutItem& plain = *dialog.items.At(0);
+  const CutItem& flagged = *dialog.items.At(1);
+  EXPECT_NEAR(plain.labelAnchorX, 1500.0, 1e-9) << "the middle of the item";
+  EXPECT_NEAR(plain.labelHeight, -100.0, 1e-9);
+  EXPECT_NEAR(flagged.labelAnchorX, 4000.0, 1e-9) << "the circle's centre";
+  EXPECT_NEAR(flagged.labelHeight, -70.0, 1e-9) << "20 under the circle of radius 50";
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ class PreviewViewWnd : public CWnd {
   // accepted for the callers' sake and have no effect.
   int AddFont(double& height, const char* face, int unused1 = 0, int unused2 = 0, int unused3 = 0,
               int unused4 = 0);
+  // The height a text of the style is given so that its capital letters are `height` high: scaled by the style's
+  // text height over the height of its "B" (unchanged for a face without an outline for "B").
+  static double CapitalHeight(GLTextStyle& style, double height);
 
  protected:
   // The colour rule (see the top of this file).
@@ -149,9 +152,6 @@ class PreviewViewWnd : public CWnd {
   // A private message to the parent through a direct call of its PreTranslateMessage (the message's window is this
   // window); the parent's answer, FALSE without a parent.
   BOOL TellParent(UINT message, WPARAM wParam, LPARAM lParam);
-  // The height a text of the style is given so that its capital letters are `height` high: scaled by the style's
-  // text height over the height of its "B" (unchanged for a face without an outline for "B").
-  static double CapitalHeight(GLTextStyle& style, double height);
 
   void PreSubclassWindow() override;
 

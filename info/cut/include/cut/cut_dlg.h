@@ -49,6 +49,7 @@ struct ProfileLegend {
 };
 
 class CPage1;
+class PreviewPickWnd;
 class CPage2;
 class CPage3;
 struct ItemRecordset;
@@ -150,6 +151,15 @@ class CQorCutDlg : public CDialog {
   void WriteLegend(const ProfileFrame& frame, const ProfileTexts& texts, const ProfileLegend& legend);
   // The layer, or the command's layer where it is the product data's default description layer.
   std::string ProfileLayer(const std::string& layer) const;
+  // Whether row j begins a column at its start station: the first row, the first profile row, and after it a
+  // straight item whose slope differs from the straight item before it; never after an item labelled at its end.
+  bool IsStationMark(int j) const;
+  // The level text of row j's station mark: its start level with the base level (row 0: the level at the
+  // selection), in the table precision.
+  std::string MarkLevel(int j);
+  // The preview's labels over the laid-out profile: ruler and base lines, the columns, the comparison line, the
+  // ends and the table's lines (mm, relative to item 0's start level).
+  void AddPreviewLabels(PreviewPickWnd& preview);
   // An item's label of kind 0, or of kind 0x100 with `bend`.
   std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
