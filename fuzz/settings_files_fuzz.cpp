@@ -30,10 +30,14 @@ void Put(const std::string& path, std::string_view bytes) {
 }
 
 // A list the INI file can hold again: a value with a line break inside (a damaged file's stray carriage return) is
-// refused by the writer, which the lists ignore.
+// refused by the writer, which the lists ignore; one with blanks at either end, or in quotes, reads back without them.
 bool Writable(const std::vector<std::string>& paths) {
+  using qor::win::profile::IsBlank;
   for (const std::string& path : paths) {
     if (path.find_first_of("\r\n") != std::string::npos) return false;
+    if (path.empty()) continue;
+    if (IsBlank(path.front()) || IsBlank(path.back())) return false;
+    if (qor::win::profile::StripQuotes(path).size() != path.size()) return false;
   }
   return true;
 }
