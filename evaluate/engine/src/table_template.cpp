@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "byte_stream.h"
 #include "evaluate/library_functions.h"
@@ -330,6 +332,7 @@ bool CQvDatTable::LoadTemplate(std::istream& in) {
   applyOrders();
 
   int k = 0;
+  std::vector<std::pair<CQvDatTableColumn*, const ColumnTemplateRecord*>> applied;
   for (const ColumnTemplateRecord& columnRecord : record.columns) {
     ++k;
     CQvDatTableColumn templ(0, 0);
@@ -348,6 +351,16 @@ bool CQvDatTable::LoadTemplate(std::istream& in) {
     column->m_order = k;
     column->SetFromTemplate(&templ);
     named.push_back(column);
+    applied.emplace_back(column, &columnRecord);
+  }
+  // The sum lists may name user columns the template adds further on (or the column itself): they are matched
+  // again once every column is there.
+  for (const auto& [column, columnRecord] : applied) {
+    if (columnRecord->version >= 1) {
+      column->m_sumGroupBy = IdsOfTitles(columnRecord->sumGroupBy, *this);
+      column->m_sumShown = IdsOfTitles(columnRecord->sumShown, *this);
+    }
+    if (columnRecord->version >= 2) column->m_sumAdded = IdsOfTitles(columnRecord->sumAdded, *this);
   }
 
   if (record.version >= 1) {

@@ -167,6 +167,32 @@ TEST(TtabFile, UserColumnPresentTakesTheTemplatesSettings) {
   EXPECT_DOUBLE_EQ(table->GetPtrFromStrTitle("Note")->m_width, 123.457);
 }
 
+// A user column's sum lists that name user columns the template adds (itself, and one further on) keep them
+// through a save and a load into a table without them.
+TEST(TtabFile, SumListsNamingUserColumnsOfTheTemplateSurviveTheRoundTrip) {
+  auto author = MakeOtherSetup();
+  CQvDatTableColumn* first = author->AddUserColumn("First");
+  CQvDatTableColumn* second = author->AddUserColumn("Second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->m_sum = true;
+  first->m_sumGroupBy = {second->GetColumnID()};
+  first->m_sumShown = {first->GetColumnID()};
+  first->m_sumAdded = {second->GetColumnID(), 2};
+  const std::string text = SaveTemplateText(*author);
+
+  auto reader = MakeOtherSetup();
+  ASSERT_TRUE(LoadTemplateText(*reader, text));
+  const CQvDatTableColumn* readFirst = reader->GetPtrFromStrTitle("First");
+  const CQvDatTableColumn* readSecond = reader->GetPtrFromStrTitle("Second");
+  ASSERT_NE(readFirst, nullptr);
+  ASSERT_NE(readSecond, nullptr);
+  EXPECT_EQ(readFirst->m_sumGroupBy, (std::vector<unsigned int>{readSecond->GetColumnID()}));
+  EXPECT_EQ(readFirst->m_sumShown, (std::vector<unsigned int>{readFirst->GetColumnID()}));
+  EXPECT_EQ(readFirst->m_sumAdded, (std::vector<unsigned int>{readSecond->GetColumnID(), 2}));
+  EXPECT_EQ(SaveTemplateText(*reader), text);
+}
+
 struct RejectCase {
   const char* name;
   std::string text;
