@@ -1,5 +1,6 @@
 // Adding, inserting, removing and exchanging a table's columns, items and charts, and the user columns.
 #include <algorithm>
+#include <string_view>
 
 #include "evaluate/table.h"
 #include "resource_text.h"
@@ -97,6 +98,10 @@ void CQvDatTable::SwitchChart(int a, int b) { Switch(m_charts, a, b); }
 CQvDatTableColumn* CQvDatTable::AddUserColumn(const char* title) {
   if (title == nullptr || title[0] == '\0') return nullptr;
   if (CQvDatTableColumn* existing = GetPtrFromStrTitle(title)) return existing;
+  // A template marks a user column's title with a closing "$$", and a title that ends in it already is written
+  // without a second mark: such a column would come back under another name, so none is made.
+  const std::string_view text(title);
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "$$") return nullptr;
   auto column = std::make_unique<CQvDatTableColumn>(GenerateNewColumnID(true), 0);
   column->m_title = title;
   column->m_caption = title;

@@ -275,6 +275,7 @@ TEST(Table, UserColumns) {
   AddColumn(table, {1, "Name"});
   EXPECT_EQ(table.AddUserColumn(""), nullptr);
   EXPECT_EQ(table.AddUserColumn(nullptr), nullptr);
+  EXPECT_EQ(table.AddUserColumn("Cost$$"), nullptr) << "a template could not carry the title";
   EXPECT_EQ(table.AddUserColumn("Name"), table.GetPtrFromColumnID(1));
   CQvDatTableColumn* note = table.AddUserColumn("Note");
   ASSERT_NE(note, nullptr);

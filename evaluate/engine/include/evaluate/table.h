@@ -146,7 +146,8 @@ class QV_EXPORT CQvDatTable {
   void SwitchItem(int a, int b);
   void SwitchChart(int a, int b);
 
-  // User columns (type 10).
+  // User columns (type 10). AddUserColumn gives the column of that title when there is one; otherwise it makes a
+  // user column, except for an empty title or one ending in "$$" (the mark of a user column in a template): null.
   CQvDatTableColumn* AddUserColumn(const char* title);
   std::string GetNewUserColumnName() const;
   void RemoveUserColumn(const CQvDatTableColumn* column);
