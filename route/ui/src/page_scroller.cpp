@@ -134,6 +134,8 @@ int PageScroller::GetTrackPos(int bar, CScrollBar* scrollBar) const {
   return info.nTrackPos;
 }
 
+IMPLEMENT_DYNAMIC(RouteScrolledPage, CPropertyPage)
+
 BEGIN_MESSAGE_MAP(RouteScrolledPage, CPropertyPage)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()

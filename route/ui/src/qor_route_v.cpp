@@ -13,6 +13,9 @@
 #include "route/route_segment.h"
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
+#include "route/tab_dim.h"
+#include "route/tab_loss.h"
+#include "route/tab_q.h"
 #include "scene/gl_select_point.h"
 #include "scene/item_recordset.h"
 #include "scene/host_binding.h"
@@ -93,6 +96,17 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kDrawDim, &CQorRouteV::OnDrawDim)
   ON_BN_CLICKED(CQorRouteV::kBaseColor, &CQorRouteV::OnBaseColor)
   ON_BN_CLICKED(CQorRouteV::kDeletePline, &CQorRouteV::OnDeletePline)
+  // The pages and the value transfer.
+  ON_NOTIFY(TCN_SELCHANGE, CQorRouteV::kTabControl, &CQorRouteV::OnTabSelChange)
+  ON_CBN_SELCHANGE(CQorRouteV::kSystemCombo, &CQorRouteV::OnRouteKindChange)
+  ON_CBN_SELCHANGE(CQorRouteV::kTypeCombo, &CQorRouteV::OnTypeChange)
+  ON_CBN_SELCHANGE(CQorRouteV::kAppLayerCombo, &CQorRouteV::OnAppLayerChange)
+  ON_CBN_SELCHANGE(CQorRouteV::kDivideCombo, &CQorRouteV::OnDivideChange)
+  ON_CBN_SETFOCUS(CQorRouteV::kAppLayerCombo, &CQorRouteV::OnAppLayerFocus)
+  ON_CBN_SETFOCUS(CQorRouteV::kDivideCombo, &CQorRouteV::OnDivideFocus)
+  ON_BN_CLICKED(CQorRouteV::kDescButton, &CQorRouteV::OnDescSettings)
+  ON_BN_CLICKED(CQorRouteV::kApplyToSelection, &CQorRouteV::OnApplyToSelection)
+  ON_BN_CLICKED(CQorRouteV::kApplyToPath, &CQorRouteV::OnApplyToPath)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
@@ -141,6 +155,7 @@ void CQorRouteV::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kLayerCombo, LayerCombo);
   DDX_Control(pDX, kAppLayerCombo, AppLayerCombo);
   DDX_Control(pDX, kDivideCombo, DivideCombo);
+  DDX_Control(pDX, kTabControl, TabControl);
 }
 
 BOOL CQorRouteV::OnInitDialog() {
@@ -150,6 +165,7 @@ BOOL CQorRouteV::OnInitDialog() {
   Layout.CaptureInitialSize(this);
   Layout.AddItem(&Preview, anchorTop | anchorLeft | anchorBottom | anchorRight, false);
   for (int id : {IDOK, IDCANCEL, IDHELP}) Layout.AddItem(GetDlgItem(id), anchorBottom | anchorRight, false);
+  Layout.AddItem(GetDlgItem(kTabControl), anchorBottom | anchorLeft | anchorRight, false);
   SaveRestoreLayout(false);
   const bool dimensionsTitle = DimensionsOnly || !KindIsV;
   SetWindowText(LoadResString(!dimensionsTitle ? kTitle : KindIsV ? kDimensionsTitle : kHeatingTitle));
@@ -172,8 +188,14 @@ int CQorRouteV::LoadSettings() {
   CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kBaseColor, BaseColor ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kDeletePline, DeletePline ? BST_CHECKED : BST_UNCHECKED);
+  FillFlowSenseCombo();
+  EnableControl(*this, IDOK, false);
+  EnableControl(*this, kTableButton, false);
+  EnableControl(*this, kDescButton, !dimensionsOnly);
   const CRouteModuleApp* app = CRouteModuleApp::Current();
   if (PickMode == 0 && app != nullptr) LoadStandardSizes(app->RouteIniPath);
+  if (!LoadPages()) return TRUE;
+  ApplyRoomPick();
   FirstShow = false;
   PickMode = 0;
   return TRUE;
@@ -233,6 +255,7 @@ void CQorRouteV::OnCancel() {
 }
 
 void CQorRouteV::OnDestroy() {
+  DestroyPages();
   CDialog::OnDestroy();
   if (PickMode == 0) {
     ReleaseModel();
@@ -245,7 +268,9 @@ void CQorRouteV::OnDestroy() {
 void CQorRouteV::OnSize(UINT nType, int cx, int cy) {
   CDialog::OnSize(nType, cx, cy);
   Layout.Resize(this, cx, cy, true, nullptr);
-  if (GetDlgItem(IDHELP) != nullptr && Preview.m_hWnd != nullptr) Preview.Invalidate();
+  if (GetDlgItem(IDHELP) == nullptr) return;
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+  PlacePages();
 }
 
 void CQorRouteV::OnGetMinMaxInfo(MINMAXINFO* info) {
@@ -375,12 +400,6 @@ void CQorRouteV::SaveRestoreLayout(bool save) { SaveRestoreRouteLayout(*this, La
 
 // ---- The design's window side -----------------------------------------------------------------------------------
 
-void CQorRouteV::SectionToPage(RouteSegment&) {}
-
-std::int32_t CQorRouteV::RecalcSection(RouteSegment&, bool) { return 0; }
-
-RouteLossPage* CQorRouteV::LossPage() { return nullptr; }
-
 void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type) {
   HWND owner = m_hWnd;
   if (owner == nullptr && CRouteModuleApp::Current() != nullptr) owner = CRouteModuleApp::Current()->HostWindow;
@@ -398,6 +417,7 @@ void CQorRouteV::RebuildPreview() {
 }
 
 void CQorRouteV::FittingPositionsMade() {
+  if (PageDim && PageDim->m_hWnd != nullptr) EnableControl(*PageDim, CTabDim::kFittingPositions, false);
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
 }
 

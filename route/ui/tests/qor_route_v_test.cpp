@@ -107,12 +107,12 @@ TEST_F(QorRouteVTest, AnEmptySettingsFileGivesTheDefaults) {
 
 TEST_F(QorRouteVTest, AHeatingRouteReadsNoLastValuesAndDisablesTheLabelLayer) {
   routeApp.KindIsV = false;
-  Store("LAST_WT", "9");
-  Store("LAST_W", "8");
+  // (The dimensions page reads its own velocity, LAST_WT; the settings read none of these.)
+  for (const char* key : {"LAST_TT", "LAST_T", "LAST_OWNQT", "LAST_OWNQ"}) Store(key, "9");
   TestRouteDialog dialog;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_NE(dialog.LastW, "9");
-  EXPECT_NE(dialog.LastW, "8");
+  EXPECT_NE(dialog.LastT, "9");
+  EXPECT_NE(dialog.LastOwnQ, "9");
   EXPECT_EQ(dialog.LayerKey, "ROUTE_T") << "string 49";
   EXPECT_FALSE(dialog.appLayerEnabled);
   EXPECT_TRUE(dialog.deletePlineEnabled);

@@ -51,6 +51,8 @@ struct PageScroller {
 // handling; the wheel is the scroller's; a new size updates the bars; a click gives the page the focus (so the wheel
 // reaches it); the page detaches when its window goes.
 class RouteScrolledPage : public CPropertyPage {
+  DECLARE_DYNAMIC(RouteScrolledPage)
+
  public:
   explicit RouteScrolledPage(UINT templateId) : CPropertyPage(templateId) { Scroller.Attach(this); }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,20 +26,26 @@
 #include "controls/dialog_layout.h"
 #include "mfc/combo_box.h"
 #include "mfc/dialog.h"
+#include "mfc/tab_ctrl.h"
 #include "route/entity_data.h"
 #include "route/route_design.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_number_combo.h"
 #include "route/route_preview_wnd.h"
+#include "route/route_value_targets.h"
 
 struct ItemRecordset;
+class CPropertyPage;
+class CTabDim;
+class CTabLoss;
+class CTabQ;
 
 // The item walk's callback that fills the route type combo box (the context): the current item's name, with the
 // item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round duct, pipe, flexible duct), else 2 (a
 // rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
-class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
+class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
 
  public:
@@ -135,6 +142,98 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   RoutePreviewPickWnd Preview;
   dialogLayout Layout;
 
+  // ---- The pages and the value transfer --------------------------------------------------------------------
+  // The pages of tab control 1131: 0 the air quantity (CTabQ), 1 the dimensions (CTabDim), 2 the losses
+  // (CTabLoss), each made when its tab is inserted. A sizing route starts with page 0 alone and gets pages 1 and
+  // 2 once every air terminal has a flow (UpdateOkState); a dimensions-only route has page 1 alone. CurrentTab is
+  // the page shown. The pages live as long as the window: OnDestroy destroys them.
+  static constexpr int kPageQ = 0;
+  static constexpr int kPageDim = 1;
+  static constexpr int kPageLoss = 2;
+  static constexpr int kTableButton = 1168;
+  static constexpr int kDescButton = 1169;
+  // The tabs' titles are strings 51 + the page index; the message when the pages cannot be made.
+  static constexpr UINT kFirstTabTitle = 51;
+  static constexpr UINT kPagesFailed = 31;
+  // The flow sense combo's entries: toward one end (0), from one start (1).
+  static constexpr UINT kFlowSenseNames[2] = {58, 59};
+
+  // Appends the page's tab and makes the page; false when it cannot be made.
+  bool InsertTab(int index);
+  // Makes the page of the index when it is missing and places it when it has no window.
+  virtual bool CreateTabPage(int index);
+  // Makes the page's window (a child of the dialog) when needed and moves it onto the tab control's display area.
+  bool PlacePage(CPropertyPage& page);
+  // Shows the page of the index (0 to 2) and hides the others; other indices do nothing.
+  void ShowPage(int index);
+  CPropertyPage* Page(int index) const;
+  // OK and the table button are enabled exactly when every air terminal has a flow method and a flow; the first
+  // time they do, the dimensions and losses tabs are added.
+  void UpdateOkState();
+  // Fill a page from the selected sections: a field with one value among them shows it, with more the no-choice
+  // entry.
+  void SelectionToPageQ();
+  void SelectionToPageDim();
+  void SelectionToPageLoss();
+  // The air quantity page, the dimensions page's side and the section's sizes take the section; then OK's state.
+  void RefreshSectionInPages(RouteSegment& section);
+  // SectionToPage for the section (null: the last selected one).
+  void ShowSectionInPages(RouteSegment* section);
+  // SectionToPage for every section, the current one last, each with its losses.
+  void SectionsToPages();
+  // The index of the type combo's entry with the section's pipe type; -1 when none.
+  int FindTypeEntry(const RouteSegment& section) const;
+  // LAST_QBY := the method; every selected section whose air is not continued takes it.
+  void ApplyFlowMethod(int method);
+  // Every section takes the dimensions page's sizes and the roughness.
+  void ApplyPageDefaults();
+  // The runs (SectionGroups) that hold the current section, when the route check and the runs succeed.
+  void CollectRunsOfCurrent(std::vector<std::vector<std::int32_t>>& runs);
+  // text := the combo's selected text; 0 when it is the no-choice text, else the combo loses its no-choice entry
+  // (the result of the deletion: -1 when it had none).
+  int TakeComboSelection(CComboBox& combo, CString& text);
+  // Adds the no-choice entry when missing and selects it; text (when given) takes it.
+  void SelectNoChoice(CComboBox& combo, CString* text);
+  // Put the page's remembered value for the key back into the control and warn with the key's message; false.
+  // True for a key they do not know.
+  bool RejectLastValue(CWnd& control, const char* key);
+  bool RejectLastSize(CWnd& control, const char* key);
+
+  // Values from the pages and the dialog's combos (codes: route/route_value_targets.h's receivers).
+  int OnValueChanged(int code, const char* text) override;
+  // The combo applier: the combo's selected text (or the typed text) to the section (or to the dialog) by key;
+  // false when refused.
+  bool ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text);
+  // The edit applier: the edit's text to the section by key; false when refused.
+  bool ApplyEditValue(CWnd& edit, RouteSegment& section, const char* key);
+  // An edit lost the focus: its value to every section drawn as selected.
+  int OnEditKillFocus(int code);
+  void ApplyVelocityToAll(const char* text);
+  void ApplyTemperatureToAll(const char* text);
+  void ApplyDensityToAll(const char* text);
+  // Sets the fixed side of the selected sections; a side that does not fit a section's shape is refused.
+  void ApplyFixedSide(int side);
+  // Shows the section's type in the type combo and its values on the pages.
+  void ShowSectionType(RouteSegment& section);
+  // The remembered value of the key, as the pages keep it ("" for a key they do not keep).
+  CString PageValue(const char* key) const;
+
+  std::unique_ptr<CTabQ> PageQ;
+  std::unique_ptr<CTabDim> PageDim;
+  std::unique_ptr<CTabLoss> PageLoss;
+  CTabCtrl TabControl;
+  // The route was read from the drawing: its sections keep their values.
+  bool EditMode = false;
+  // The text a value control held when it got the focus: confirming it again changes nothing.
+  CString FocusText;
+  // The room area and height picked in the drawing, applied on the next opening.
+  std::string LastRoomA;
+  std::string LastRoomH;
+  // The air quantity page's pick buttons: PickMode 1 (area) or 2 (height), the sections' route points kept from
+  // their axes, the placement saved, the dialog ended with 4.
+  void RequestRoomAreaPick();
+  void RequestRoomHeightPick();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -156,6 +255,17 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg LRESULT OnQuery7101(WPARAM, LPARAM);
+  // The pages' handlers (qor_route_v_pages.cpp).
+  afx_msg void OnTabSelChange(NMHDR* header, LRESULT* result);
+  afx_msg void OnRouteKindChange();
+  afx_msg void OnTypeChange();
+  afx_msg void OnDescSettings();
+  afx_msg void OnAppLayerFocus();
+  afx_msg void OnDivideFocus();
+  afx_msg void OnAppLayerChange();
+  afx_msg void OnDivideChange();
+  afx_msg void OnApplyToSelection();
+  afx_msg void OnApplyToPath();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -167,4 +277,17 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // Every section of pipe type 2 (rectangular) takes the position, the selected ones only.
   void SetRectangularPosition(std::int32_t position);
   void RepaintPreview();
+  // The pages' part of LoadSettings: the first tab, or message 31 and the end (the entities handed back); false
+  // when the pages could not be made.
+  bool LoadPages();
+  // The tab part of OnSize: every page onto the tab control's display area, the page of the mode shown.
+  void PlacePages();
+  void FillFlowSenseCombo();
+  // Destroys the pages' windows and drops them.
+  void DestroyPages();
+  void RequestRoomPick(int mode);
+  // A pending room pick: every selected section takes the picked area (1) or height (2) and its flow again.
+  void ApplyRoomPick();
+  // The groups the page values go to by 1015 and 1016, and applying them.
+  void ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>& groups, bool withType);
 };

@@ -1,0 +1,398 @@
+// The route dialog's value pipeline: a value chosen or typed on a page (or in the dialog's own combos) goes to the
+// selected sections and is remembered in [ROUTEV] of "QOR.INI"; the buttons that apply the pages to groups of
+// sections (1015) and along the current path (1016).
+//
+// Value codes: 0 diameter, 1 width, 2 height, 3 type, 4 and 5 refresh only, 6 division, 7 label layer, 8 room
+// area, 9 room height, 10 air changes, 11 persons, 12 air per person, 13 side, 14 velocity, 15 temperature,
+// 16 density, 17 roughness. Edit codes: 0 diameter, 1 width, 2 height (standard sizes), 18 to 22 the extra losses,
+// 23 the own flow.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <strings.h>
+
+#include "controls/combo_list.h"
+#include "page_controls.h"
+#include "route/number_text.h"
+#include "route/qor_route_v.h"
+#include "route/route_module_app.h"
+#include "route/route_segment.h"
+#include "route/tab_dim.h"
+#include "route/tab_loss.h"
+#include "route/tab_q.h"
+
+namespace {
+
+constexpr double kZero = 1e-4;
+
+bool SameKey(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+bool IsZero(const std::string& text) { return std::fabs(qor::route::TextToDouble(text)) < kZero; }
+
+// A section drawn as selected (its axis line in colour 6).
+bool DrawnSelected(const RouteSegment& section) {
+  return section.AxisLine != nullptr && section.AxisLine->GetColor() == RouteSegment::kColourSelected;
+}
+
+}  // namespace
+
+int CQorRouteV::OnValueChanged(int code, const char* text) {
+  UpdateData(TRUE);
+  switch (code) {
+    case 14:
+      ApplyVelocityToAll(text);
+      return 1;
+    case 15:
+    case 16:
+      if (CurrentTab == kPageLoss) {
+        if (code == 15) ApplyTemperatureToAll(text);
+        if (code == 16) ApplyDensityToAll(text);
+      }
+      return 1;
+    case 6:
+      return ApplyComboValue(DivideCombo, nullptr, "LAST_DIVIDE", text) ? 1 : 0;
+    case 7:
+      return ApplyComboValue(AppLayerCombo, nullptr, "LAST_APP_LAYER", text) ? 1 : 0;
+    default:
+      break;
+  }
+  CComboBox* combo = nullptr;
+  const char* key = nullptr;
+  if (code >= 0 && code <= 2 && PageDim) {
+    static constexpr const char* kSizeKeys[] = {"LAST_DIAM", "LAST_WIDTH", "LAST_HEIGHT"};
+    CComboBox* sizes[] = {&PageDim->DiameterCombo, &PageDim->WidthCombo, &PageDim->HeightCombo};
+    combo = sizes[code];
+    key = kSizeKeys[code];
+  } else if (code == 3) {
+    combo = &TypeCombo;
+    key = "LAST_TYPE";
+  } else if (code >= 8 && code <= 12 && PageQ) {
+    static constexpr const char* kAirKeys[] = {"LAST_ROOMA", "LAST_ROOMH", "LAST_NEXCH", "LAST_NPERSON",
+                                               "LAST_QPERSON"};
+    CComboBox* air[] = {&PageQ->RoomAreaCombo, &PageQ->RoomHeightCombo, &PageQ->AirChangesCombo,
+                        &PageQ->PersonsCombo, &PageQ->PersonFlowCombo};
+    combo = air[code - 8];
+    key = kAirKeys[code - 8];
+  } else if (code == 13 && PageDim) {
+    combo = &PageDim->SideCombo;
+    key = "LAST_AORB";
+  } else if (code == 17 && PageLoss) {
+    combo = &PageLoss->RoughnessCombo;
+    key = "LAST_ROUGH";
+  }
+  const std::vector<std::int32_t> selection = SelectedSections;
+  for (std::int32_t index : selection) {
+    RouteSegment* section = Sections.GetAt(index);
+    if (section == nullptr) continue;
+    if (combo != nullptr) {
+      const bool taken = ApplyComboValue(*combo, section, key, text);
+      if (!taken && code != 3 && code != 13) return 0;
+    }
+    RepaintPreview();
+  }
+  return 1;
+}
+
+bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text) {
+  if (combo.m_hWnd == nullptr || combo.GetCount() <= 0) return true;
+  std::string value;
+  if (combo.GetCurSel() >= 0) {
+    value = qor::route::SelectedText(combo);
+  } else if (text != nullptr) {
+    value = text;
+    const int equal = qor::controls::FindEntryExact(combo, text);
+    if (equal >= 0) combo.SetCurSel(equal);
+  }
+  if (value.empty()) return true;
+  // The no-choice entry stands for differing sections: it is no value.
+  if (value == NoChoiceText) return false;
+  if (text != nullptr) {
+    if (value == static_cast<LPCSTR>(FocusText)) return false;
+    if (IsZero(value) && !RejectLastValue(combo, key)) return false;
+  }
+  const int sizeVariant = DimensionsOnly ? 1 : 0;
+  const bool bulk = PageDim && PageDim->ApplyingDefaults;
+  if (SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT")) {
+    if (section == nullptr) return true;
+    const bool width = SameKey(key, "LAST_WIDTH");
+    if (!bulk) (width ? section->HeightByUser : section->WidthByUser) = false;
+    if (width) {
+      section->SizeFromWidth(value.c_str(), LastW, sizeVariant);
+    } else {
+      section->SizeFromHeight(value.c_str(), LastW, sizeVariant);
+    }
+    SectionToPage(*section);
+    RecalcSection(*section, false);
+  } else if (SameKey(key, "LAST_DIAM")) {
+    if (section == nullptr) return true;
+    section->SizeDiameter(value.c_str(), LastW, 1);
+    SectionToPage(*section);
+    RecalcSection(*section, false);
+  } else if (SameKey(key, "LAST_ROUGH")) {
+    LastRough = value;
+    if (section != nullptr) {
+      section->SetRoughness(value.c_str());
+      FillLossTotals(section);
+    }
+  } else if (SameKey(key, "LAST_TYPE")) {
+    const int selected = combo.GetCurSel();
+    const auto type = static_cast<std::int32_t>(selected >= 0 ? combo.GetItemData(selected) : CurrentItemType);
+    if (section != nullptr && section->SetPipeType(type)) {
+      if (type == 2 && PageDim) {
+        const bool byHeight = section->Dimensions->FixedSide == 1;
+        ApplyComboValue(byHeight ? static_cast<CComboBox&>(PageDim->HeightCombo) : PageDim->WidthCombo, section,
+                        byHeight ? "LAST_HEIGHT" : "LAST_WIDTH", nullptr);
+      }
+      BuildFamilyFilter(*section);
+      if (PageDim && PageDim->m_hWnd != nullptr) PageDim->SyncSectionSide(*section);
+      RecalcSection(*section, false);
+      FillLossTotals(section);
+    }
+    CurrentItemType = type;
+    if (!FirstShow) {
+      EnablePositionButtons(type == 2);
+      if (type != 2) OnPosition1();
+    }
+  } else if (SameKey(key, "LAST_ROOMA") || SameKey(key, "LAST_ROOMH") || SameKey(key, "LAST_NEXCH") ||
+             SameKey(key, "LAST_NPERSON") || SameKey(key, "LAST_QPERSON")) {
+    if (section == nullptr) return true;
+    static constexpr const char* kAirKeys[] = {"LAST_ROOMA", "LAST_ROOMH", "LAST_NEXCH", "LAST_NPERSON",
+                                               "LAST_QPERSON"};
+    int field = 5;
+    while (!SameKey(key, kAirKeys[field - 5])) ++field;
+    section->SetAirText(field, value.c_str());
+    if (!FirstShow && section->Air) section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
+  } else if (SameKey(key, "LAST_W")) {
+    LastW = value;
+  } else if (SameKey(key, "LAST_T")) {
+    LastT = value;
+  } else if (SameKey(key, "LAST_RO")) {
+    LastRo = value;
+  }
+  WriteRouteSetting(key, value.c_str());
+  return true;
+}
+
+bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* key) {
+  const std::string text = qor::route::ItemText(edit);
+  if (edit.m_hWnd == nullptr || text.empty()) {
+    UpdateData(FALSE);
+    return true;
+  }
+  if (text == static_cast<LPCSTR>(FocusText) || text == NoChoiceText) return false;
+  const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
+  if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
+  if (size) {
+    CString* pageText = nullptr;
+    if (PageDim) {
+      pageText = SameKey(key, "LAST_WIDTH")    ? &PageDim->StdWidthText
+                 : SameKey(key, "LAST_HEIGHT") ? &PageDim->StdHeightText
+                                               : &PageDim->StdDiamText;
+    }
+    const bool diameter = SameKey(key, "LAST_DIAM");
+    if (diameter || pageText == nullptr || text != static_cast<LPCSTR>(*pageText)) {
+      if (diameter) {
+        section.SizeDiameter(text.c_str(), LastW, 1);
+      } else if (SameKey(key, "LAST_WIDTH")) {
+        section.SizeFromWidth(text.c_str(), LastW, 1);
+      } else {
+        section.SizeFromHeight(text.c_str(), LastW, 1);
+      }
+      if (!FirstShow) {
+        section.ComputeVelocity(nullptr);
+        section.ComputeHydraulicDiameter(nullptr);
+        FillLossTotals(&section);
+        if (pageText != nullptr) *pageText = text.c_str();
+      }
+      RecalcSection(section, true);
+    }
+  } else if (strncasecmp(key, "LAST_LOSS", 9) == 0) {
+    std::string* losses[] = {&LastLoss1, &LastLoss2, &LastLoss3, &LastLoss4, &LastLoss5};
+    const int number = key[9] - '1';
+    if (number >= 0 && number < 5) {
+      *losses[number] = text;
+      FillLossTotals(&section);
+      WriteRouteSetting(key, text.c_str());
+    }
+  } else if (SameKey(key, "LAST_OWNQ")) {
+    // Every section of the selection takes the flow; it is remembered once.
+    const bool changed = text != LastOwnQ;
+    LastOwnQ = text;
+    if (section.Air) {
+      section.Air->SetOwnFlow(text.c_str());
+      if (!FirstShow) section.SetFlowMethod(SystemIndex, section.Air->FlowMethod);
+    }
+    if (changed) WriteRouteSetting(key, text.c_str());
+  }
+  UpdateData(FALSE);
+  return true;
+}
+
+int CQorRouteV::OnEditKillFocus(int code) {
+  UpdateData(TRUE);
+  CWnd* edit = nullptr;
+  std::string key;
+  if (code >= 0 && code <= 2 && PageDim) {
+    static constexpr const char* kKeys[] = {"LAST_DIAM", "LAST_WIDTH", "LAST_HEIGHT"};
+    CWnd* edits[] = {&PageDim->StdDiameterEdit, &PageDim->StdWidthEdit, &PageDim->StdHeightEdit};
+    edit = edits[code];
+    key = kKeys[code];
+  } else if (code >= 18 && code <= 22 && PageLoss) {
+    edit = &PageLoss->ExtraLossEdits[code - 18];
+    key = "LAST_LOSS" + std::to_string(code - 17);
+  } else if (code == 23 && PageQ) {
+    edit = &PageQ->OwnFlowEdit;
+    key = "LAST_OWNQ";
+  }
+  if (edit == nullptr) return 1;
+  const bool stopsOnRefusal = code <= 2 || code == 23;
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& section = *Sections.GetAt(k);
+    if (!DrawnSelected(section)) continue;
+    if (!ApplyEditValue(*edit, section, key.c_str()) && stopsOnRefusal) return 0;
+  }
+  return 1;
+}
+
+void CQorRouteV::ApplyVelocityToAll(const char* text) {
+  if (PageDim) ApplyComboValue(PageDim->VelocityCombo, nullptr, "LAST_W", text);
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& section = *Sections.GetAt(k);
+    if (section.Dimensions->FixedSide == -1) continue;
+    SectionToPage(section);
+    ComputeSegmentLosses(&section);
+  }
+  SelectionToPageDim();
+}
+
+void CQorRouteV::ApplyTemperatureToAll(const char* text) {
+  if (PageLoss) ApplyComboValue(PageLoss->TemperatureCombo, nullptr, "LAST_T", text);
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& section = *Sections.GetAt(k);
+    if (section.Dimensions->FixedSide != -1) ComputeSegmentLosses(&section);
+  }
+  SelectionToPageLoss();
+}
+
+void CQorRouteV::ApplyDensityToAll(const char* text) {
+  if (PageLoss) ApplyComboValue(PageLoss->DensityCombo, nullptr, "LAST_RO", text);
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& section = *Sections.GetAt(k);
+    if (section.Dimensions->FixedSide != -1) ComputeSegmentLosses(&section);
+  }
+  SelectionToPageLoss();
+}
+
+void CQorRouteV::ApplyFixedSide(int side) {
+  const std::vector<std::int32_t> selection = SelectedSections;
+  for (std::int32_t index : selection) {
+    RouteSegment* section = Sections.GetAt(index);
+    if (section == nullptr) continue;
+    const bool rectangular = section->Dimensions->PipeType == 2;
+    const bool fits = rectangular ? side == 0 || side == 1 : side == 2;
+    if (!fits) {
+      if (PageDim) {
+        PageDim->FixedSide = section->Dimensions->FixedSide;
+        PageDim->SideCombo.SetCurSel(PageDim->FixedSide);
+      }
+      return;
+    }
+    if (section->Dimensions->FixedSide != side) {
+      section->Dimensions->FixedSide = side;
+      section->ApplyDimensionText(LastW, 0);
+      RecalcSection(*section, false);
+    }
+    ShowSectionType(*section);
+  }
+  SelectionToPageDim();
+  SelectionToPageLoss();
+  if (side == 0 || side == 1) WriteRouteSetting("LAST_AORB", std::to_string(side).c_str());
+}
+
+void CQorRouteV::ShowSectionType(RouteSegment& section) {
+  if (section.Dimensions->PipeType == -1) {
+    ApplyComboValue(TypeCombo, &section, "LAST_TYPE", nullptr);
+  } else if (const int entry = FindTypeEntry(section); entry >= 0) {
+    TypeCombo.SetCurSel(entry);
+    CurrentItemType = section.Dimensions->PipeType;
+  }
+  if (PageQ && PageQ->m_hWnd != nullptr) PageQ->ShowSection(section);
+  if (PageDim && PageDim->m_hWnd != nullptr) PageDim->ShowSection(section);
+  if (PageLoss && PageLoss->m_hWnd != nullptr) PageLoss->ShowSection(section);
+}
+
+// Nothing to do while the route has no objects. The copying of the section's dimension record to its route objects
+// (and to those of the sections after it, unless alone) comes with the placing of fittings.
+std::int32_t CQorRouteV::RecalcSection(RouteSegment&, bool) { return 0; }
+
+RouteLossPage* CQorRouteV::LossPage() {
+  return PageLoss && PageLoss->m_hWnd != nullptr ? static_cast<RouteLossPage*>(PageLoss.get()) : nullptr;
+}
+
+void CQorRouteV::ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>& groups, bool withType) {
+  UpdateData(TRUE);
+  const RouteSegment* current = Sections.GetAt(CurrentSection);
+  const std::int32_t side = current != nullptr ? current->Dimensions->FixedSide : -1;
+  bool keeps = false;
+  if (current != nullptr) {
+    keeps = side == 0 ? current->HeightByUser : side == 1 ? current->WidthByUser : current->DiameterByUser;
+  }
+  if (PageDim) PageDim->ApplyingDefaults = true;
+  if (PageLoss) PageLoss->SkipAirState = true;
+  for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+    std::vector<std::int32_t> order = *group;
+    if (SystemIndex == 0) std::reverse(order.begin(), order.end());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      RouteSegment* section = Sections.GetAt(order[k]);
+      if (section == nullptr) continue;
+      if (withType) {
+        section->SetPipeType(CurrentItemType);
+        BuildFamilyFilter(*section);
+      }
+      if (PageDim) {
+        if (side != -1) {
+          section->Dimensions->FixedSide = side;
+          (side == 0 ? section->HeightByUser : side == 1 ? section->WidthByUser : section->DiameterByUser) = keeps;
+        }
+        PageDim->ApplyToSection(*section);
+        if (k + 1 == order.size()) {
+          SectionToPage(*section);
+          RecalcSection(*section, false);
+        }
+      } else if (PageLoss) {
+        PageLoss->ApplyToSection(*section);
+      }
+    }
+  }
+  if (PageDim) PageDim->ApplyingDefaults = false;
+  if (PageLoss) PageLoss->SkipAirState = false;
+  if (CurrentTab == kPageDim && CurrentSection >= 0) SelectSection(CurrentSection);
+  RepaintPreview();
+}
+
+void CQorRouteV::OnApplyToSelection() {
+  ApplyTypeSelection(false);
+  std::vector<std::vector<std::int32_t>> groups;
+  for (const std::vector<std::int32_t>& run : SectionGroups) {
+    std::vector<std::int32_t> selected;
+    for (std::int32_t index : run) {
+      if (std::find(SelectedSections.begin(), SelectedSections.end(), index) != SelectedSections.end()) {
+        selected.push_back(index);
+      }
+    }
+    if (!selected.empty()) groups.push_back(std::move(selected));
+  }
+  // Without runs (the route was not checked yet) the selection is one group.
+  if (SectionGroups.empty() && !SelectedSections.empty()) groups.push_back(SelectedSections);
+  ApplyPagesToGroups(groups, false);
+}
+
+void CQorRouteV::OnApplyToPath() {
+  std::vector<std::vector<std::int32_t>> runs;
+  CollectRunsOfCurrent(runs);
+  if (runs.empty()) {
+    RepaintPreview();
+    return;
+  }
+  ApplyPagesToGroups(runs, true);
+}
