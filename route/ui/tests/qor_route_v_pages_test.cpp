@@ -1,0 +1,369 @@
+// The route dialog's pages: which pages a route gets and when, OK's state, filling the pages from the selection,
+// the flow sense and the refusals of the values the pages hand on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preview_fakes.h"
+#include "route/qor_route_v.h"
+#include "route/resbuf_chain.h"
+#include "route/route_segment.h"
+#include "route/tab_dim.h"
+#include "route/tab_loss.h"
+#include "route/tab_q.h"
+#include "route_controls_fixture.h"
+#include "scene/host_interface.h"
+#include "scene/resbuf.h"
+
+namespace qor::route::test {
+namespace {
+
+std::vector<std::string> gWritten;
+int EntMakeRecorded(const resbuf_16* chain, int) {
+  gWritten.push_back(chain->value.text);
+  return 5100;
+}
+
+// The dialog as a command runs it; `whileOpen` runs as Cancel is pressed, while every window is still there.
+class PagesDialog : public CQorRouteV {
+ public:
+  PagesDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  std::function<void(PagesDialog&)> whileOpen;
+  bool pagesFail = false;
+  // Run as the dialog has opened.
+  std::function<void(PagesDialog&)> onOpen;
+  bool CreateTabPage(int index) override { return !pagesFail && CQorRouteV::CreateTabPage(index); }
+
+  // The tab control's titles.
+  std::vector<std::string> TabTitles() {
+    std::vector<std::string> titles;
+    for (int k = 0; k < TabControl.GetItemCount(); ++k) {
+      char text[64] = {};
+      TCITEM item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      TabControl.GetItem(k, &item);
+      titles.emplace_back(text);
+    }
+    return titles;
+  }
+  bool Enabled(int id) { return GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CQorRouteV::OnInitDialog();
+    if (onOpen) onOpen(*this);
+    return result;
+  }
+  void OnCancel() override {
+    if (whileOpen) whileOpen(*this);
+    CQorRouteV::OnCancel();
+  }
+};
+
+// Every air terminal has its flow (there are none): the tabs of all three pages are there.
+void Complete(PagesDialog& dialog) { dialog.UpdateOkState(); }
+
+class RoutePagesTest : public RouteControlsTest {
+ protected:
+  int Run(PagesDialog& dialog, const std::string& steps = "", bool cancel = true) {
+    std::string error;
+    const std::string script = "dialog 1050\n" + steps + (cancel ? "click IDCANCEL\n" : "");
+    EXPECT_TRUE(driver_.AppendScript(script, &error)) << error;
+    return static_cast<int>(dialog.DoModal());
+  }
+  // A section along x from x0 to x0 + 1000, rectangular (pipe type 2) or round, with an axis line that shows its
+  // selection.
+  RouteSegment& AddSection(RouteDesign& design, std::int32_t pipeType = 2, std::int32_t side = 0) {
+    const std::int32_t index = design.Sections.GetSize();
+    design.Sections.Add(std::make_unique<RouteSegment>(&design, index, nullptr));
+    RouteSegment& section = *design.Sections.GetAt(index);
+    section.Dimensions->PipeType = pipeType;
+    section.Dimensions->FixedSide = side;
+    const Point3D start{1000.0 * index, 0, 0};
+    const Point3D end{1000.0 * index + 1000.0, 0, 0};
+    section.AxisLine = scene_.Line("axis" + std::to_string(index), start, end, RouteSegment::kColourNormal);
+    section.StartNode = section.AxisStart = start;
+    section.EndNode = section.AxisEnd = end;
+    return section;
+  }
+  static void Select(CQorRouteV& dialog, std::vector<std::int32_t> indices) {
+    for (std::int32_t k = 0; k < dialog.Sections.GetSize(); ++k) {
+      dialog.Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+    }
+    for (std::int32_t index : indices) dialog.Sections.GetAt(index)->SetColor(RouteSegment::kColourSelected);
+    dialog.SelectedSections = std::move(indices);
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& box : driver_.MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  FakeScene scene_;  // outlives the dialogs' sections
+};
+
+TEST_F(RoutePagesTest, TheFirstPageFollowsTheRoutesMode) {
+  struct Case {
+    bool dimensionsOnly;
+    std::vector<std::string> titles;
+    int shown;
+  };
+  for (const Case& c : {Case{false, {"Air quantity"}, CQorRouteV::kPageQ},
+                        Case{true, {"Dimensions"}, CQorRouteV::kPageDim}}) {
+    PagesDialog dialog;
+    dialog.DimensionsOnly = c.dimensionsOnly;
+    std::vector<std::string> titles;
+    int shown = -1;
+    bool onlyThatPage = false;
+    dialog.whileOpen = [&](PagesDialog& d) {
+      titles = d.TabTitles();
+      shown = d.CurrentTab;
+      onlyThatPage = (d.PageQ != nullptr) == (c.shown == CQorRouteV::kPageQ) &&
+                     (d.PageDim != nullptr) == (c.shown == CQorRouteV::kPageDim) && d.PageLoss == nullptr;
+    };
+    EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(onlyThatPage);
+    EXPECT_EQ(dialog.PageQ, nullptr) << "the pages go with the window";
+  }
+}
+
+TEST_F(RoutePagesTest, PagesThatCannotBeMadeEndTheDialogAndHandTheEntitiesBack) {
+  PagesDialog dialog;
+  dialog.pagesFail = true;
+  Export2D host{};
+  host.EntMake = &EntMakeRecorded;
+  dialog.Host = &host;
+  const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+  const ResbufChain label(BuildResbufs(nullptr, 0, "TEXT", 8, "LABELS", -9));
+  dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+  dialog.RouteEntities.Add(std::make_unique<EntityData>(label.get(), true));
+  gWritten.clear();
+  EXPECT_EQ(Run(dialog, "", false), 2) << driver_.TranscriptText();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The dialog pages cannot be created."});
+  EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE", "TEXT"}));
+}
+
+TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsOnce) {
+  struct Case {
+    double secondFlow;
+    bool complete;
+  };
+  for (const Case& c : {Case{0.0, false}, Case{250.0, true}}) {
+    PagesDialog dialog;
+    for (double flow : {100.0, c.secondFlow}) {
+      auto air = std::make_unique<RouteAirData>();
+      air->FlowMethod = RouteAirData::kOwnFlow;
+      air->Flow = flow;
+      dialog.ObjectLists.AirData.AddTail(std::move(air));
+    }
+    bool okBefore = true;
+    bool ok = false;
+    bool table = false;
+    std::vector<std::string> titles;
+    dialog.whileOpen = [&](PagesDialog& d) {
+      okBefore = d.Enabled(IDOK);
+      d.UpdateOkState();
+      d.UpdateOkState();
+      ok = d.Enabled(IDOK);
+      table = d.Enabled(CQorRouteV::kTableButton);
+      titles = d.TabTitles();
+    };
+    EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(ok, c.complete);
+    EXPECT_EQ(table, c.complete);
+    if (c.complete) {
+      EXPECT_EQ(titles, (std::vector<std::string>{"Air quantity", "Dimensions", "Losses"}));
+    } else {
+      EXPECT_EQ(titles, std::vector<std::string>{"Air quantity"});
+    }
+  }
+}
+
+TEST_F(RoutePagesTest, EachTabShowsItsPageAlone) {
+  for (int tab : {2, 1, 0}) {
+    PagesDialog dialog;
+    dialog.onOpen = &Complete;
+    int shown = -1;
+    std::vector<bool> visible;
+    dialog.whileOpen = [&](PagesDialog& d) {
+      shown = d.CurrentTab;
+      for (int k = 0; k < 3; ++k) visible.push_back(d.Page(k)->IsWindowVisible() != FALSE);
+    };
+    EXPECT_EQ(Run(dialog, "select 1131 #" + std::to_string(tab) + "\n"), 2) << driver_.TranscriptText();
+    EXPECT_EQ(shown, tab);
+    std::vector<bool> expected(3, false);
+    expected[tab] = true;
+    EXPECT_EQ(visible, expected) << "tab " << tab;
+  }
+}
+
+TEST_F(RoutePagesTest, TheSameFlowSenseChangesNothingAndTheOtherReversesEverySectionOnce) {
+  PagesDialog dialog;
+  AddSection(dialog);
+  AddSection(dialog);
+  struct Seen {
+    std::int32_t sense;
+    double firstStart;
+  };
+  std::vector<Seen> seen;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    seen.push_back({d.SystemIndex, d.Sections.GetAt(0)->StartNode.x});
+    seen.push_back({d.SystemIndex, d.Sections.GetAt(1)->StartNode.x});
+  };
+  EXPECT_EQ(Run(dialog, "select 1054 #0\n"), 2) << driver_.TranscriptText();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].sense, 0);
+  EXPECT_EQ(seen[0].firstStart, 0.0);
+  EXPECT_EQ(seen[1].firstStart, 1000.0);
+
+  PagesDialog reversed;
+  AddSection(reversed);
+  AddSection(reversed);
+  seen.clear();
+  reversed.whileOpen = dialog.whileOpen;
+  EXPECT_EQ(Run(reversed, "select 1054 #1\n"), 2) << driver_.TranscriptText();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].sense, 1);
+  EXPECT_EQ(seen[0].firstStart, 1000.0) << "each section reversed once";
+  EXPECT_EQ(seen[1].firstStart, 2000.0);
+}
+
+TEST_F(RoutePagesTest, TwoSelectedWidthsShowTheNoChoiceEntryAndOneWidthShowsItself) {
+  struct Case {
+    std::vector<std::int32_t> selection;
+    std::string width;
+  };
+  for (const Case& c : {Case{{0, 1}, "(none)"}, Case{{1}, "500"}}) {
+    PagesDialog dialog;
+    dialog.onOpen = &Complete;
+    AddSection(dialog);
+    AddSection(dialog);
+    std::string width;
+    dialog.whileOpen = [&](PagesDialog& d) {
+      for (std::int32_t k = 0; k < 2; ++k) {
+        d.Sections.GetAt(k)->Dimensions->FixedSide = 0;
+        d.Sections.GetAt(k)->Dimensions->SetWidth(k == 0 ? "400" : "500", 0);
+      }
+      Select(d, c.selection);
+      d.SelectionToPageDim();
+      width = qor::test::WindowText(d.PageDim->WidthCombo.m_hWnd);
+    };
+    EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+    EXPECT_EQ(width, c.width);
+  }
+}
+
+TEST_F(RoutePagesTest, EachRefusedValueShowsItsMessageAndPutsTheRememberedValueBack) {
+  struct Case {
+    const char* key;
+    bool size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"LAST_WIDTH", false, "The width must not be zero."},
+      {"LAST_HEIGHT", false, "The height must not be zero."},
+      {"LAST_DIAM", false, "The diameter must not be zero."},
+      {"LAST_ROUGH", false, "The roughness must not be zero."},
+      {"LAST_ROOMA", false, "The room area must not be zero."},
+      {"LAST_ROOMH", false, "The room height must not be zero."},
+      {"LAST_NEXCH", false, "The number of air changes must not be zero."},
+      {"LAST_NPERSON", false, "The number of persons must not be zero."},
+      {"LAST_QPERSON", false, "The air per person must not be zero."},
+      {"LAST_W", false, "The velocity must not be zero."},
+      {"LAST_T", false, "The temperature must not be zero."},
+      {"LAST_RO", false, "The density must not be zero."},
+      {"LAST_WIDTH", true, "The width must not be zero."},
+      {"LAST_HEIGHT", true, "The height must not be zero."},
+      {"LAST_DIAM", true, "The standard diameter must not be zero."},
+      {"LAST_OWNQ", true, "The air flow must not be zero."},
+  };
+  PagesDialog dialog;
+  std::vector<bool> results;
+  std::string velocityShown;
+  bool unknownPasses = false;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.LastW = "4";
+    CWnd& control = *d.GetDlgItem(1018);  // a static of the dialog
+    for (const Case& c : cases) {
+      results.push_back(c.size ? d.RejectLastSize(control, c.key) : d.RejectLastValue(control, c.key));
+      if (std::string(c.key) == "LAST_W") {
+        CString text;
+        control.GetWindowText(text);
+        velocityShown = static_cast<LPCSTR>(text);
+      }
+    }
+    unknownPasses = d.RejectLastValue(control, "LAST_OWNQ") && d.RejectLastSize(control, "LAST_ROUGH");
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(results, std::vector<bool>(std::size(cases), false));
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.emplace_back(c.message);
+  EXPECT_EQ(Messages(), expected);
+  EXPECT_EQ(velocityShown, "4") << "the remembered velocity back in the control";
+  EXPECT_TRUE(unknownPasses) << "a key without a message is no refusal";
+}
+
+TEST_F(RoutePagesTest, TheLabelLayerAndDivisionGetTheirValueKindsAgainWithTheFocus) {
+  PagesDialog dialog;
+  std::vector<int> kinds;
+  dialog.whileOpen = [&](PagesDialog& d) { kinds = {d.AppLayerCombo.ValueKind, d.DivideCombo.ValueKind}; };
+  dialog.onOpen = [](PagesDialog& d) {
+    d.AppLayerCombo.ValueKind = 99;
+    d.DivideCombo.ValueKind = 99;
+  };
+  EXPECT_EQ(Run(dialog, "focus 1153\nfocus 1112\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(kinds, (std::vector<int>{7, 6}));
+}
+
+TEST_F(RoutePagesTest, TheLabelSettingsTakeTheirFlagsBackOnOk) {
+  struct Case {
+    const char* end;
+    std::uint32_t flags;
+  };
+  for (const Case& c : {Case{"IDCANCEL", 0u}, Case{"IDOK", 2u}}) {
+    PagesDialog dialog;
+    EXPECT_EQ(Run(dialog, std::string("click 1169\ndialog 105\ncheck 1172\nclick ") + c.end + "\ndialog 1050\n"), 2)
+        << driver_.TranscriptText();
+    EXPECT_EQ(dialog.DescFlags, c.flags) << c.end;
+  }
+}
+
+TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelection) {
+  PagesDialog dialog;
+  RouteSegment& first = AddSection(dialog);
+  AddSection(dialog);
+  first.Air->FlowMethod = RouteAirData::kRoom;
+  first.Air->SetRoomHeight("3");
+  first.Air->SetAirChanges("2");
+  dialog.SelectedSections = {0};
+  EXPECT_EQ(Run(dialog, "click 1158\n", false), 4) << driver_.TranscriptText();
+  EXPECT_EQ(dialog.PickMode, 1);
+  EXPECT_EQ(dialog.Sections.GetSize(), 2) << "kept for the next opening";
+  EXPECT_EQ(dialog.Sections.GetAt(1)->RouteEnd.x, 2000.0) << "the route points from the axes";
+
+  dialog.LastRoomA = "50";
+  std::string area;
+  double flow = 0.0;
+  std::int32_t colour = 0;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    const RouteSegment& section = *d.Sections.GetAt(0);
+    area = section.Air->GetRoomArea();
+    flow = section.Air->Flow;
+    colour = section.AxisLine->GetColor();
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(dialog.PickMode, 0);
+  EXPECT_EQ(area, "50");
+  EXPECT_DOUBLE_EQ(flow, 300.0) << "50 m2 x 3 m x 2 changes";
+  EXPECT_EQ(colour, RouteSegment::kColourSelected);
+}
+}  // namespace
+}  // namespace qor::route::test
