@@ -1,0 +1,246 @@
+// The route dialog's value pipeline: what the pages hand on reaches the selected sections and "QOR.INI", what is
+// refused reaches neither; the dimensions and losses pages show the results.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "route/tab_dim.h"
+#include "route/tab_loss.h"
+#include "route_pages_fixture.h"
+#include "win/profile.h"
+
+namespace qor::route::test {
+namespace {
+
+class RouteValuesTest : public RoutePagesTest {
+ protected:
+  // Whether the key of [ROUTEV] exists (empty or not).
+  bool IniHas(const std::string& key) const {
+    char value[64] = {};
+    GetPrivateProfileStringA("ROUTEV", key.c_str(), "<missing>", value, sizeof value, IniPath().c_str());
+    return std::string(value) != "<missing>";
+  }
+  // A sizing route with its three pages and the sections selected.
+  void OpenSizing(PagesDialog& dialog, std::vector<std::int32_t> selection) {
+    dialog.onOpen = [selection](PagesDialog& d) {
+      d.UpdateOkState();
+      Select(d, selection);
+    };
+  }
+};
+
+TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
+  PagesDialog dialog;
+  AddSection(dialog);
+  OpenSizing(dialog, {0});
+  int refused = -1;
+  int taken = -1;
+  std::string widthAfterRefusal;
+  std::string width;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.PageDim->WidthCombo.AddString("500");
+    d.FocusText = "500";
+    refused = d.OnValueChanged(1, "500");
+    widthAfterRefusal = d.Sections.GetAt(0)->Dimensions->GetWidth(0);
+    d.FocusText = "450";
+    taken = d.OnValueChanged(1, "500");
+    width = d.Sections.GetAt(0)->Dimensions->GetWidth(0);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(refused, 0);
+  EXPECT_NE(widthAfterRefusal, "500");
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(width, "500");
+  EXPECT_EQ(Stored("LAST_WIDTH"), "500");
+}
+
+TEST_F(RouteValuesTest, AZeroDiameterIsRefusedAndAZeroExtraLossIsTaken) {
+  PagesDialog diameters;
+  diameters.DimensionsOnly = true;
+  AddSection(diameters, 38, 2);
+  diameters.onOpen = [](PagesDialog& d) { Select(d, {0}); };
+  int refused = -1;
+  diameters.whileOpen = [&](PagesDialog& d) {
+    d.PageDim->DiameterCombo.AddString("0");
+    refused = d.OnValueChanged(0, "0");
+  };
+  EXPECT_EQ(Run(diameters), 2) << driver_.TranscriptText();
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The diameter must not be zero."});
+  EXPECT_FALSE(IniHas("LAST_DIAM"));
+
+  PagesDialog losses;
+  AddSection(losses);
+  OpenSizing(losses, {0});
+  losses.whileOpen = [](PagesDialog& d) {
+    d.ShowPage(CQorRouteV::kPageLoss);
+    d.PageLoss->ExtraLossEdits[0].SetWindowText("0");
+    d.OnEditKillFocus(18);
+  };
+  EXPECT_EQ(Run(losses), 2) << driver_.TranscriptText();
+  EXPECT_EQ(Stored("LAST_LOSS1"), "0");
+  EXPECT_EQ(losses.LastLoss1, "0.00") << "shown again with the totals";
+}
+
+TEST_F(RouteValuesTest, AnExtraLossTypedWithNothingSelectedIsNeitherAppliedNorStored) {
+  PagesDialog dialog;
+  AddSection(dialog);
+  OpenSizing(dialog, {});
+  dialog.whileOpen = [](PagesDialog& d) {
+    d.ShowPage(CQorRouteV::kPageLoss);
+    d.PageLoss->ExtraLossEdits[2].SetWindowText("12");
+    d.OnEditKillFocus(20);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_FALSE(IniHas("LAST_LOSS3"));
+  EXPECT_EQ(dialog.LastLoss3, "0.00") << "the remembered loss, as the totals show it";
+}
+
+TEST_F(RouteValuesTest, TheVelocityIsRememberedUnderTheRouteKindsKey) {
+  struct Case {
+    bool kindV;
+    const char* key;
+    const char* other;
+  };
+  for (const Case& c : {Case{true, "LAST_W", "LAST_WT"}, Case{false, "LAST_WT", "LAST_W"}}) {
+    routeApp.KindIsV = c.kindV;
+    WritePrivateProfileStringA("ROUTEV", nullptr, nullptr, IniPath().c_str());
+    PagesDialog dialog;
+    dialog.onOpen = &Complete;
+    dialog.whileOpen = [](PagesDialog& d) {
+      d.PageDim->VelocityCombo.AddString("7");
+      d.ApplyVelocityToAll("7");
+    };
+    EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+    EXPECT_EQ(dialog.LastW, "7");
+    EXPECT_EQ(Stored(c.key), "7") << c.key;
+    EXPECT_FALSE(IniHas(c.other)) << c.other;
+  }
+}
+
+TEST_F(RouteValuesTest, ARoundSideForARectangularSectionPutsThePageBackAndWritesNothing) {
+  PagesDialog dialog;
+  AddSection(dialog, 2, 0);
+  OpenSizing(dialog, {0});
+  int side = -1;
+  int shown = -1;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
+    d.ApplyFixedSide(2);
+    side = d.PageDim->FixedSide;
+    shown = d.PageDim->SideCombo.GetCurSel();
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(side, 0);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(dialog.Sections.GetSize(), 0);
+  EXPECT_FALSE(IniHas("LAST_AORB"));
+}
+
+TEST_F(RouteValuesTest, TheTemperatureIsTakenOnlyWhileTheLossesPageIsShown) {
+  PagesDialog dialog;
+  AddSection(dialog);
+  OpenSizing(dialog, {0});
+  std::string before;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.PageLoss->TemperatureCombo.AddString("25");
+    d.OnValueChanged(15, "25");
+    before = d.LastT;
+    d.ShowPage(CQorRouteV::kPageLoss);
+    d.OnValueChanged(15, "25");
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(before, "20");
+  EXPECT_EQ(dialog.LastT, "25");
+  EXPECT_EQ(Stored("LAST_T"), "25");
+}
+
+TEST_F(RouteValuesTest, AGivenWidthShowsTheComputedHeightAndItsStandardSize) {
+  PagesDialog dialog;
+  RouteSegment& section = AddSection(dialog, 2, 0);
+  section.Air->Flow = 3600.0;
+  OpenSizing(dialog, {0});
+  std::string computed;
+  std::string standard;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.RectSizes = {"300", "400", "450", "500"};
+    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
+    d.LastW = "5";
+    d.ShowPage(CQorRouteV::kPageDim);
+    d.PageDim->WidthCombo.AddString("500");
+    d.OnValueChanged(1, "500");
+    computed = qor::test::WindowText(d.PageDim->GetDlgItem(CTabDim::kComputedHeight)->m_hWnd);
+    standard = qor::test::WindowText(d.PageDim->StdHeightEdit.m_hWnd);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(computed, "400") << "3600 m3/h at 5 m/s through a width of 500 mm";
+  EXPECT_EQ(standard, "400");
+}
+
+TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotals) {
+  PagesDialog dialog;
+  RouteSegment& first = AddSection(dialog, 2, 0);
+  RouteSegment& second = AddSection(dialog, 2, 0);
+  first.Air->Flow = 3600.0;
+  OpenSizing(dialog, {0});
+  std::vector<std::string> shown;
+  bool lossPage = false;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    d.ShowPage(CQorRouteV::kPageLoss);
+    RouteSegment& a = *d.Sections.GetAt(0);
+    RouteSegment& b = *d.Sections.GetAt(1);
+    for (RouteSegment* s : {&a, &b}) {
+      s->Dimensions->FixedSide = 0;
+      s->Dimensions->SetWidth("500", 0);
+      s->Dimensions->SetHeight("400", 1);
+      s->SetRoughness("0.15");
+      s->Dimensions->LengthSum = 2000.0;
+    }
+    b.SetLossPerMetreText("2.00");
+    d.LongestPath.Add(&a);
+    d.LastT = "20";
+    d.LastRo = "1.2";
+    d.LastLoss1 = "10";
+    lossPage = d.LossPage() == static_cast<RouteLossPage*>(d.PageLoss.get());
+    a.ComputeVelocity(nullptr);
+    a.ComputeHydraulicDiameter(nullptr);
+    d.FillLossTotals(&a);
+    for (int id : {RouteLossPage::kViscosity, RouteLossPage::kReynolds, RouteLossPage::kLambda,
+                   RouteLossPage::kLambdaCorrected, RouteLossPage::kLossPerMetre, RouteLossPage::kFrictionPath,
+                   RouteLossPage::kFrictionRoute, RouteLossPage::kExtraLoss1, RouteLossPage::kTotalPath,
+                   RouteLossPage::kTotalRoute}) {
+      shown.push_back(qor::test::WindowText(d.PageLoss->GetDlgItem(id)->m_hWnd));
+    }
+  };
+  (void)second;
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_TRUE(lossPage);
+  // 3600 m3/h through 500 x 400 mm: 5 m/s, dh 444.44 mm; at 20 C and 1.2 kg/m3 nu = 18.14e-6 / 1.2; path 2 m at
+  // 0.64 Pa/m, the route adds 2 m at 2.00 Pa/m; the extra loss 10 Pa.
+  EXPECT_EQ(shown, (std::vector<std::string>{"0.00001512", "147004.78", "0.01857300", "0.01894446", "0.64", "1.28",
+                                             "5.28", "10.00", "11.28", "15.28"}));
+}
+
+TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlow) {
+  PagesDialog dialog;
+  for (int k = 0; k < 4; ++k) AddSection(dialog, 2, 1);
+  dialog.onOpen = [](PagesDialog& d) {
+    d.UpdateOkState();
+    Select(d, {0, 1, 2, 3});
+    d.GetDlgItem(CQorRouteV::kApplyToSelection)->EnableWindow(TRUE);
+    d.SectionGroups = {{0, 1}, {2, 3}};
+    d.CurrentSection = 0;
+    d.PageDim->HeightCombo.AddString("300");
+    d.PageDim->HeightCombo.SetCurSel(0);
+    d.PageDim->FixedSide = 1;
+    d.recalculated.clear();
+  };
+  EXPECT_EQ(Run(dialog, "click 1015\n"), 2) << driver_.TranscriptText();
+  // Each section as it takes the height and with its linked sections, the group's last one once more: group
+  // {2, 3} first, each group against the flow in flow sense 0.
+  EXPECT_EQ(dialog.recalculated, (std::vector<std::int32_t>{3, 3, 2, 2, 2, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace qor::route::test
