@@ -284,5 +284,24 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
   EXPECT_DOUBLE_EQ(flow, 300.0) << "50 m2 x 3 m x 2 changes";
   EXPECT_EQ(colour, RouteSegment::kColourSelected);
 }
+TEST_F(RoutePagesTest, PositionZeroMovesTheSelectedRectangularSectionsAndPositionOneEverySelectedOne) {
+  PagesDialog dialog;
+  AddSection(dialog, 2);
+  AddSection(dialog, 38, 2);
+  AddSection(dialog, 2);
+  dialog.EditMode = true;
+  dialog.onOpen = [](PagesDialog& d) {
+    for (std::int32_t k = 0; k < 3; ++k) d.Sections.GetAt(k)->Dimensions->Position = 2;
+    Select(d, {0, 1});
+  };
+  std::vector<std::int32_t> afterZero;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Sections.GetAt(k)->Dimensions->Position);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(CQorRouteV::kPosition1, BN_CLICKED), 0);
+    for (std::int32_t k = 0; k < 3; ++k) afterZero.push_back(d.Sections.GetAt(k)->Dimensions->Position);
+  };
+  EXPECT_EQ(Run(dialog, "click 1034\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(afterZero, (std::vector<std::int32_t>{0, 2, 2, 1, 1, 2}));
+}
 }  // namespace
 }  // namespace qor::route::test
