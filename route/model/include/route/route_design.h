@@ -208,6 +208,35 @@ class RouteDesign {
   // length; stops at a segment already on the path.
   void WalkPathLength(RouteSegment& segment, RouteSegmentArray& path, double& length) const;
 
+  // --- Fitting bookkeeping (part_bookkeeping.cpp) -----------------------------------------------------------
+  // Item types the bookkeeping tells apart: a straight duct, and an item whose "L" also counts as its length.
+  static constexpr std::int32_t kStraightDuct = 387;
+
+  // What an inserted part adds to its segment, by its item data: a straight duct (type 387) its "L" to the
+  // segment's ExtraLength; any other item Z = zeta x rho x v^2 / 2 to its LocalLossSum, zeta derived from its "VO"
+  // (LocalLossCoefficient), rho the density text LastRo and v the segment's velocity, Z taken as its "%.4f" text.
+  // The part keeps what was added; the loss totals are refreshed. False, with nothing added, when the item data
+  // have no such parameter or there is no segment.
+  bool AddPartLoss(RoutePart& part, RouteSegment* segment, const resbuf_16* itemData, std::string_view itemId,
+                   std::int32_t type);
+  // Gives back what AddPartLoss added for the part (to the segment of its SegmentIndex) and refreshes the totals.
+  void GiveBackPartLoss(RoutePart& part);
+  // Takes a placed part off the route: its loss given back; with releasePosition its drawing hidden and its
+  // fitting position shown again; with removeFromList the part leaves Parts and is deleted (which removes its
+  // attached positions). The fittings beside it are left to the dialog (RebuildItemFittings).
+  void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);
+  // Removes the items standing on the part's attached positions, and theirs, (with parallelOnly only those whose
+  // direction runs along the part's end vector), then, with removeThis, the part itself. Straight ducts
+  // "VPH0000-0006" behind the part stay; the items behind them go.
+  void RemoveItemChain(RoutePart& part, bool removeThis, bool parallelOnly);
+  // Takes off every item standing on one of the part's attached positions.
+  void RemoveAttachedItems(RoutePart& part);
+  // The segment's sizes changed: every route object of the segment takes its fixed side, effective sizes, pipe
+  // type and type match, and the items standing on it are removed with those behind them.
+  void PropagateSegmentDims(const RouteSegment& segment);
+  // The part of Parts standing on the route object (its fitting position); null when none.
+  RoutePart* PartStandingOn(const RouteObject& object);
+
   // --- Members -----------------------------------------------------------------------------------------------
 
   // The route's segments, by index.
