@@ -33,7 +33,10 @@
 #include "route/route_segment_array.h"
 #include "scene/resbuf.h"
 
+class PartConnectionArray;
+class PartList;
 class RoutePart;
+struct ItemRecordset;
 
 class RouteDesign {
  public:
@@ -236,6 +239,23 @@ class RouteDesign {
   void PropagateSegmentDims(const RouteSegment& segment);
   // The part of Parts standing on the route object (its fitting position); null when none.
   RoutePart* PartStandingOn(const RouteObject& object);
+
+  // --- Part parameters (part_parameters.cpp) ---------------------------------------------------------------
+  // An item type whose "L" counts like a straight duct's.
+  static constexpr std::int32_t kLongStraightDuct = 65923;
+
+  // Fills the part list of the database's current item (the item being inserted) with the values the route gives
+  // it at a fitting position: the list is loaded with the item's last values, then the sizes behind connection "A"
+  // (from the route object with the key, else from the segment), the angle "U" ("90", or at a segment's end with a
+  // next segment the angle to it in degrees, "%.1f"), and by item type: a straight duct's length "L" (the division
+  // text when the segment is longer than it; a division below the vector tolerance sets no maximum), a bend's or
+  // transition's "B" and an end piece's "A" from the segments there. The values are applied and stored as the
+  // item's last values; a straight duct's "L" is then the segment's whole length ("%f", mm). side, pipeType and
+  // typeMatch receive the route object's (side 1 and the segment's without one). Answers 1.
+  int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
+                            std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
+                            const PartConnectionArray& connections, const std::string& itemId,
+                            const std::string& divisionText);
 
   // --- Members -----------------------------------------------------------------------------------------------
 
