@@ -277,6 +277,7 @@ BOOL CQorRouteV::PreTranslateMessage(MSG* pMsg) {
     CtrlDown = pMsg->message == WM_KEYDOWN;
     return TRUE;
   }
+  if (pMsg->message == WM_PREVIEW_PICK) OnSelectionChanged(static_cast<std::int32_t>(pMsg->lParam));
   return CDialog::PreTranslateMessage(pMsg);
 }
 

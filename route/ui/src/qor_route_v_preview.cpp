@@ -92,6 +92,8 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
     MakeSectionEntities(*segment, points[2 * i], points[2 * i + 1]);
     Sections.Add(std::move(segment));
   }
+  // The preview names sections 1 to the section count; route objects come after them.
+  if (!pick) ObjectKeyCounter = Sections.GetSize() + 1;
 }
 
 void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start, const Point3D& end) {

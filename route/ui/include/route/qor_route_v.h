@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "mfc/combo_box.h"
 #include "mfc/dialog.h"
 #include "route/entity_data.h"
+#include "route/part_connections.h"
+#include "route/part_list.h"
 #include "route/route_air_data.h"
 #include "route/route_design.h"
 #include "route/route_dialog_hooks.h"
@@ -140,7 +143,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // read before the window exists). Without a pending pick, section i is made from the points 2i and 2i + 1 and
   // appended; with a pick pending the existing sections get new entities along their axes. With edit, section i
   // takes a copy of the chain of axis entity i. A section is drawn selected (6) when SelectedSections holds it,
-  // else 4; its length sum becomes its axis length.
+  // else 4; its length sum becomes its axis length. New sections set the route objects' keys to follow theirs.
   void BuildPreviewEntities(const std::vector<Point3D>& points, bool edit);
   // Puts the whole route into the preview: the source entities, every section (named by its index + 1) with, on a
   // valid route, its label anchor and position arrows; for an air route that is valid, the air terminals at its
@@ -176,6 +179,45 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks {
   // The source entities' preview entities (borrowed from the preview), in the order of SourceColours.
   std::vector<RoutePreviewEntity*> SourcePreview;
   // ---- end of the route preview's members ----
+
+  // ---- Placing fittings (qor_route_v_fittings.cpp) ----
+  // The preview's pick (index = the picked name - 1): a section other than the current one is selected; a fitting
+  // position or a placed part offers the items of its kind in the item picker and inserts the one chosen (a part
+  // may also be taken off again). Picking the current section does nothing at all.
+  void OnSelectionChanged(std::int32_t index);
+  // Inserts the item (record id) at the route object with the key, in place of the part when one is given: the
+  // part dialog of the wizard makes it, it is placed and its loss added to the section. 1 placed; 0 nothing placed
+  // (the part dialog cancelled, no connection "A" (message 3), no connections); -1 the placement failed.
+  int InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId, int definition,
+                    double& angle, Point3D& point, std::int32_t kind);
+  // What placing one part needs: where and how it goes, what it is.
+  struct PartPlacement {
+    double* angle = nullptr;       // in/out: the part's rotation about Z
+    Point3D* routePoint = nullptr; // in/out: the route's point the part is attached to; its placement point
+    std::int32_t positionKey = 0;
+    const resbuf_16* partChain = nullptr;  // the wizard's entity chain (copied)
+    const resbuf_16* itemData = nullptr;   // the wizard's item data (copied)
+    RouteSegment* segment = nullptr;
+    int connectionVariant = 0;
+    int insertionConnection = 0;  // the connection line (from 1) that is the part's base point
+    PartConnectionArray connections;
+    std::string itemId;
+    int recordId = -1;
+    std::int32_t type = 0;
+    std::int32_t nodeKind = 0;
+    int side = 1;
+    std::string typeMatch;
+    std::int32_t pipeType = 2;
+    double signX = 1.0;
+    double signY = 1.0;
+    std::int32_t segmentIndex = -1;
+  };
+  // Makes the part, mirrored, turned and moved so that its base point lies on the route point, draws it and adds it
+  // to Parts under the next part key. 1 when placed.
+  int PlacePart(PartPlacement& request);
+  // The part list of the item being inserted (remade for each insertion).
+  std::unique_ptr<PartList> Parameters;
+  // ---- end of the fitting members ----
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};
