@@ -4,6 +4,7 @@
 // nothing, an item without connection "A" is refused with message 3, and picking the current section does nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
+#include "support/temp_dir.h"
 
 namespace qor::route::test {
 namespace {
@@ -50,19 +52,21 @@ class FittingInsertionTest : public RouteControlsTest {
     db_ = ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadOnly);
     ASSERT_NE(db_, nullptr);
   }
-  // An L route of rectangular ducts 400 x 250 at 5 m/s: along X, then up along Y.
-  std::unique_ptr<FittingRoute> LRoute() {
+  // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
+  // of diameter 250.
+  std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
     dialog->BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)},
                                  false);
     dialog->CheckRouteGeometry(false);
     for (std::int32_t k = 0; k < 2; ++k) {
       RouteSegment& segment = *dialog->Sections.GetAt(k);
-      segment.Dimensions->PipeType = 2;
-      segment.Dimensions->FixedSide = 0;
+      segment.Dimensions->PipeType = pipeType;
+      segment.Dimensions->FixedSide = pipeType == 2 ? 0 : 2;
       for (int variant : {0, 1}) {
         segment.Dimensions->SetWidth("400", variant);
         segment.Dimensions->SetHeight("250", variant);
+        segment.Dimensions->SetDiameter("250", variant);
       }
       segment.Dimensions->Velocity = 5.0;
     }
@@ -144,6 +148,44 @@ TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) 
   EXPECT_EQ(parts, 0u);
   EXPECT_EQ(loss, 0.0);
   EXPECT_TRUE(driver_.MessageBoxes().empty()) << driver_.TranscriptText();
+}
+
+TEST_F(FittingInsertionTest, ASingleCandidateIsInsertedWithoutThePicker) {
+  auto dialog = LRoute(54);  // spiral ducts: one bend in the catalogue
+  std::string placed;
+  dialog->whileOpen = [&placed](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    if (RoutePart* part = d.Part(10000)) placed = part->ItemId;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nclick IDOK\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(placed, "VPK0000-0004");
+  EXPECT_EQ(driver_.TranscriptText().find("dialog 1039"), std::string::npos) << driver_.TranscriptText();
+}
+
+TEST_F(FittingInsertionTest, AnItemWithoutConnectionAIsRefusedAfterThePartDialog) {
+  // A catalogue whose spiral bend names its connections otherwise.
+  qor::test::TempDir folder;
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder.path() + "/QOR_V.MDB");
+  db_ = ItemDatabase::Open(folder.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  ASSERT_NE(db_, nullptr);
+  ASSERT_EQ(db_->GoToItemById("VPK0000-0004"), kItemDbOk);
+  ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
+  ASSERT_EQ(db_->SetParameterTable("2\r\n#d\r\n0\r\n0\r\nE\r\n#d\r\n0\r\n0\r\nB\r\n"), kItemDbOk);
+  ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
+  auto dialog = LRoute(54);
+  std::uint32_t parts = 9;
+  dialog->whileOpen = [&parts](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    parts = d.ObjectLists.Parts.GetCount();
+  };
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nclick IDOK\nmessagebox OK\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(parts, 0u);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(3));
+  dialog.reset();
+  db_.reset();
 }
 
 TEST_F(FittingInsertionTest, PickingTheCurrentSectionDoesNothingAndDoesNotRepaint) {
