@@ -29,7 +29,9 @@ RoutePart::RoutePart(const RoutePart& source, bool bothVariants)
       EndLength(source.EndLength),
       Shift{source.Shift[0], Vector3D(), Vector3D(), Vector3D()},
       ShiftSegment{source.ShiftSegment[0], -1, -1, -1},
-      Displacement(source.Displacement) {}
+      Displacement(source.Displacement),
+      AddedExtraLength(source.AddedExtraLength),
+      AddedLocalLoss(source.AddedLocalLoss) {}
 
 RoutePart::~RoutePart() {
   if (IsSnapshot() || OwnerList == nullptr) return;

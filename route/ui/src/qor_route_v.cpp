@@ -107,6 +107,7 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kDescButton, &CQorRouteV::OnDescSettings)
   ON_BN_CLICKED(CQorRouteV::kApplyToSelection, &CQorRouteV::OnApplyToSelection)
   ON_BN_CLICKED(CQorRouteV::kApplyToPath, &CQorRouteV::OnApplyToPath)
+  ON_BN_CLICKED(CQorRouteV::kCheckRoute, &CQorRouteV::OnCheckRoute)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
@@ -139,6 +140,7 @@ void CQorRouteV::ReleaseModel() {
   ObjectLists.Clear();
   SourceEntities.clear();
   SourceColours.clear();
+  SourcePreview.clear();
   SelectedSections.clear();
   CurrentSection = -1;
   LongestPath.RemoveAll();
@@ -169,11 +171,21 @@ BOOL CQorRouteV::OnInitDialog() {
   SaveRestoreLayout(false);
   const bool dimensionsTitle = DimensionsOnly || !KindIsV;
   SetWindowText(LoadResString(!dimensionsTitle ? kTitle : KindIsV ? kDimensionsTitle : kHeatingTitle));
+  Preview.SetPanCursors(RoutePreviewPickWnd::kPanCursorId, RoutePreviewPickWnd::kPanCursorId);
+  Preview.SetZoomCursors(RoutePreviewPickWnd::kZoomCursorId, RoutePreviewPickWnd::kZoomCursorId);
+  Preview.EnableMouseNavigation(true);
+  if (RouteInvalid) {
+    EnableFromApply(false);
+    DrawPreview();
+    return TRUE;
+  }
   return LoadSettings();
 }
 
 int CQorRouteV::LoadSettings() {
   const bool dimensionsOnly = DimensionsOnly || !KindIsV;
+  EnableFromApply(true);
+  ShowProblemIndicators();
   const std::string settings = GetSettingsPath();
   AppLayerCombo.AttachHistory(settings.c_str(), MakeRouteIniKey("HIST_APP_LAYER").c_str(), kHistoryCount);
   SelectIniValueInCombo("LAST_APP_LAYER", AppLayerCombo);
@@ -183,6 +195,7 @@ int CQorRouteV::LoadSettings() {
   EnableControl(*this, kDeletePline, dimensionsOnly);
   EnableControl(*this, kAppLayerCombo, !dimensionsOnly);
   EnableControl(*this, kOwnFlowSwitch, !dimensionsOnly);
+  DrawPreview();
   LoadTypeCombo();
   LoadLayerCombo();
   CheckDlgButton(kDrawDim, DrawDim ? BST_CHECKED : BST_UNCHECKED);
@@ -195,6 +208,7 @@ int CQorRouteV::LoadSettings() {
   const CRouteModuleApp* app = CRouteModuleApp::Current();
   if (PickMode == 0 && app != nullptr) LoadStandardSizes(app->RouteIniPath);
   if (!LoadPages()) return TRUE;
+  RereadSections();
   ApplyRoomPick();
   FirstShow = false;
   PickMode = 0;
@@ -257,6 +271,9 @@ void CQorRouteV::OnCancel() {
 void CQorRouteV::OnDestroy() {
   DestroyPages();
   CDialog::OnDestroy();
+  // The next opening makes a new scene: the entities the route refers to are kept out of this one, owned by the
+  // preview, so that they outlive it.
+  Preview.ClearScene();
   if (PickMode == 0) {
     ReleaseModel();
     if (PointsModule != nullptr) FreeLibrary(PointsModule);
@@ -284,6 +301,7 @@ BOOL CQorRouteV::PreTranslateMessage(MSG* pMsg) {
     CtrlDown = pMsg->message == WM_KEYDOWN;
     return TRUE;
   }
+  if (pMsg->message == WM_PREVIEW_PICK) OnSelectionChanged(static_cast<std::int32_t>(pMsg->lParam));
   return CDialog::PreTranslateMessage(pMsg);
 }
 
@@ -387,7 +405,7 @@ void CQorRouteV::OnDrawDim() { DrawDim = TakeSwitch(*this, kDrawDim, "DRAW_DIM")
 
 void CQorRouteV::OnBaseColor() {
   BaseColor = TakeSwitch(*this, kBaseColor, "BASE_COLOR");
-  RepaintPreview();
+  RecolourSourceEntities();
 }
 
 void CQorRouteV::OnDeletePline() { DeletePline = TakeSwitch(*this, kDeletePline, "DELETE_PLINE"); }
@@ -412,13 +430,7 @@ RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
   return Preview.RouteEntity(marker);
 }
 
-void CQorRouteV::RebuildPreview() {
-  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
-}
-
 void CQorRouteV::FittingPositionsMade() {
   if (PageDim && PageDim->m_hWnd != nullptr) EnableControl(*PageDim, CTabDim::kFittingPositions, false);
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
 }
-
-std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16*, std::int32_t, double) { return 0; }

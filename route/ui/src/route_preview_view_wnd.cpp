@@ -57,7 +57,8 @@ void RoutePreviewViewWnd::ClearScene() {
     if (own) {
       DropAdapter(entity.get());
     } else {
-      cleared_.push_back(std::move(entity));
+      const GLEntity* key = entity.get();
+      cleared_.emplace(key, std::move(entity));
     }
   }
   ownEntities_.clear();
@@ -71,8 +72,30 @@ void RoutePreviewViewWnd::ClearScene() {
 }
 
 void RoutePreviewViewWnd::ReleaseCleared() {
-  for (const std::unique_ptr<GLEntity>& entity : cleared_) DropAdapter(entity.get());
+  for (const auto& [entity, owned] : cleared_) DropAdapter(entity);
   cleared_.clear();
+}
+
+RoutePreviewEntity* RoutePreviewViewWnd::KeepOutOfScene(std::unique_ptr<GLEntity> entity) {
+  if (entity == nullptr) return nullptr;
+  GLEntity* kept = entity.get();
+  cleared_.emplace(kept, std::move(entity));
+  return RouteEntity(kept);
+}
+
+bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, int name) {
+  const auto* view = dynamic_cast<RouteSceneEntity*>(entity);
+  if (scene_ == nullptr || view == nullptr) return false;
+  const auto kept = cleared_.find(view->Entity());
+  if (kept == cleared_.end()) return false;
+  try {
+    if (named && !scene_->AddEntity(std::make_unique<GLName>(name))) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::unique_ptr<GLEntity> owned = std::move(kept->second);
+  cleared_.erase(kept);
+  return scene_->AddEntity(std::move(owned));
 }
 
 void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.erase(entity); }

@@ -165,7 +165,8 @@ TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   TestRouteDialog dialog;
   AddSection(dialog);
   AddSection(dialog);
-  dialog.SelectedSections = {1};
+  // The first opening selects the first section with an air input of its own; the user then picks another.
+  dialog.whileOpen = [](TestRouteDialog& d) { d.SelectSection(1); };
   const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
   dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
   dialog.pickOnCancel = true;
@@ -176,6 +177,7 @@ TEST_F(QorRouteVTest, APickKeepsTheRouteForTheNextRunAndTheEndFreesIt) {
   EXPECT_EQ(dialog.AxisEntities.GetSize(), 1);
 
   dialog.pickOnCancel = false;
+  dialog.whileOpen = nullptr;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 0) << "the next opening applies the pick";
   EXPECT_EQ(dialog.Sections.GetSize(), 0);

@@ -7,6 +7,7 @@
 // pieces, as the line reader gives them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ class PartConnectionArray {
   const PartConnection& operator[](std::size_t i) const { return connections_[i]; }
   // The first connection of that name, null when none has it.
   const PartConnection* Find(const std::string& name) const;
+  // Puts a copy of the record at the index (at most the count), the records from there on moving up by one.
+  void InsertAt(std::size_t index, const PartConnection& connection) {
+    connections_.insert(connections_.begin() + static_cast<std::ptrdiff_t>(std::min(index, connections_.size())),
+                        connection);
+  }
 
  private:
   std::vector<PartConnection> connections_;
@@ -57,3 +63,22 @@ void CollectDefpointsConnections(const resbuf_16* chain, PartConnectionArray& co
 // has no parameter table (or an empty one). Records are appended to `connections`.
 bool ReadPartConnections(ItemRecordset* database, int variant, const resbuf_16* chain,
                          PartConnectionArray& connections);
+
+// ---- Connection names and sizes ----------------------------------------------------------------------------
+
+// out := the start point (group 10) of the n-th connection line of the chain, counted from 1; the origin when the
+// chain has fewer. A connection line here is a LINE (type case ignored) whose last layer entry named "DEFPOINTS"
+// (case ignored) and whose colour, when given after that layer, is 7 or 256.
+void GetConnectionPoint(const resbuf_16* chain, int n, Point3D& out);
+
+// index := the position, counted from 1, of the first connection of that name; unchanged when none has it.
+void FindConnectionByName(const PartConnectionArray& connections, const std::string& name, int& index);
+
+// The name of the part parameter that a connection's size text refers to. The text's first character is a marker.
+// On a rectangular item (pipe kind 2) a text with "d" or "D" gives the rest in lower case, one with "/" gives the
+// name before it for side 0 and the name after it (past its marker) for any other side, any other text the rest
+// as it is. On other items the rest in lower case. "" for an empty size text.
+std::string ParseConnectionSize(const PartConnection& connection, int pipeKind, int side);
+// ParseConnectionSize of the first connection of that name; "" when none has it.
+std::string ConnectionParameterName(const PartConnectionArray& connections, const std::string& name, int pipeKind,
+                                    int side);

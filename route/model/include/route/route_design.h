@@ -33,7 +33,10 @@
 #include "route/route_segment_array.h"
 #include "scene/resbuf.h"
 
+class PartConnectionArray;
+class PartList;
 class RoutePart;
+struct ItemRecordset;
 
 class RouteDesign {
  public:
@@ -207,6 +210,52 @@ class RouteDesign {
   // Adds the segment and its first continuation in the flow sense, and so on, to the path and their lengths to
   // length; stops at a segment already on the path.
   void WalkPathLength(RouteSegment& segment, RouteSegmentArray& path, double& length) const;
+
+  // --- Fitting bookkeeping (part_bookkeeping.cpp) -----------------------------------------------------------
+  // Item types the bookkeeping tells apart: a straight duct, and an item whose "L" also counts as its length.
+  static constexpr std::int32_t kStraightDuct = 387;
+
+  // What an inserted part adds to its segment, by its item data: a straight duct (type 387) its "L" to the
+  // segment's ExtraLength; any other item Z = zeta x rho x v^2 / 2 to its LocalLossSum, zeta derived from its "VO"
+  // (LocalLossCoefficient), rho the density text LastRo and v the segment's velocity, Z taken as its "%.4f" text.
+  // The part keeps what was added; the loss totals are refreshed. False, with nothing added, when the item data
+  // have no such parameter or there is no segment.
+  bool AddPartLoss(RoutePart& part, RouteSegment* segment, const resbuf_16* itemData, std::string_view itemId,
+                   std::int32_t type);
+  // Gives back what AddPartLoss added for the part (to the segment of its SegmentIndex) and refreshes the totals.
+  void GiveBackPartLoss(RoutePart& part);
+  // Takes a placed part off the route: its loss given back; with releasePosition its drawing hidden and its
+  // fitting position shown again; with removeFromList the part leaves Parts and is deleted (which removes its
+  // attached positions). The fittings beside it are left to the dialog (RebuildItemFittings).
+  void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);
+  // Removes the items standing on the part's attached positions, and theirs, (with parallelOnly only those whose
+  // direction runs along the part's end vector), then, with removeThis, the part itself. Straight ducts
+  // "VPH0000-0006" behind the part stay; the items behind them go.
+  void RemoveItemChain(RoutePart& part, bool removeThis, bool parallelOnly);
+  // Takes off every item standing on one of the part's attached positions.
+  void RemoveAttachedItems(RoutePart& part);
+  // The segment's sizes changed: every route object of the segment takes its fixed side, effective sizes, pipe
+  // type and type match, and the items standing on it are removed with those behind them.
+  void PropagateSegmentDims(const RouteSegment& segment);
+  // The part of Parts standing on the route object (its fitting position); null when none.
+  RoutePart* PartStandingOn(const RouteObject& object);
+
+  // --- Part parameters (part_parameters.cpp) ---------------------------------------------------------------
+  // An item type whose "L" counts like a straight duct's.
+  static constexpr std::int32_t kLongStraightDuct = 65923;
+
+  // Fills the part list of the database's current item (the item being inserted) with the values the route gives
+  // it at a fitting position: the list is loaded with the item's last values, then the sizes behind connection "A"
+  // (from the route object with the key, else from the segment), the angle "U" ("90", or at a segment's end with a
+  // next segment the angle to it in degrees, "%.1f"), and by item type: a straight duct's length "L" (the division
+  // text when the segment is longer than it; a division below the vector tolerance sets no maximum), a bend's or
+  // transition's "B" and an end piece's "A" from the segments there. The values are applied and stored as the
+  // item's last values; a straight duct's "L" is then the segment's whole length ("%f", mm). side, pipeType and
+  // typeMatch receive the route object's (side 1 and the segment's without one). Answers 1.
+  int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
+                            std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
+                            const PartConnectionArray& connections, const std::string& itemId,
+                            const std::string& divisionText);
 
   // --- Members -----------------------------------------------------------------------------------------------
 

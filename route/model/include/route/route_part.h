@@ -91,6 +91,10 @@ class RoutePart : public RouteObject {
   std::array<std::int32_t, 4> ShiftSegment{-1, -1, -1, -1};
   // Accumulated displacement.
   Vector3D Displacement;
+  // What inserting the part added to its segment: a straight duct's length "L" to ExtraLength (mm), a fitting's
+  // pressure loss Z to LocalLossSum (Pa). Taking the part off gives back exactly these.
+  double AddedExtraLength = 0.0;
+  double AddedLocalLoss = 0.0;
 
  protected:
   RoutePart(const RoutePart& source, bool bothVariants);

@@ -28,6 +28,9 @@
 #include "mfc/dialog.h"
 #include "mfc/tab_ctrl.h"
 #include "route/entity_data.h"
+#include "route/part_connections.h"
+#include "route/part_list.h"
+#include "route/route_air_data.h"
 #include "route/route_design.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_number_combo.h"
@@ -136,6 +139,89 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
 
   CComboBox SystemCombo;
   CComboBox TypeCombo;
+  // ---- The route preview, the problem indicators and the route check (qor_route_v_preview.cpp) ----
+  // Pick kinds of the preview's markers: a section's select point, an air terminal, a section's label anchor.
+  static constexpr int kSectionPoint = 3;
+  static constexpr int kTerminalPoint = 501;
+  static constexpr int kLabelAnchor = 503;
+  static constexpr int kCheckRoute = 1185;
+  // Makes the sections' preview entities, kept out of the scene until DrawPreview puts them in (so a route can be
+  // read before the window exists). Without a pending pick, section i is made from the points 2i and 2i + 1 and
+  // appended; with a pick pending the existing sections get new entities along their axes. With edit, section i
+  // takes a copy of the chain of axis entity i. A section is drawn selected (6) when SelectedSections holds it,
+  // else 4; its length sum becomes its axis length. New sections set the route objects' keys to follow theirs.
+  void BuildPreviewEntities(const std::vector<Point3D>& points, bool edit);
+  // Puts the whole route into the preview: the source entities, every section (named by its index + 1) with, on a
+  // valid route, its label anchor and position arrows; for an air route that is valid, the air terminals at its
+  // ends; after a pick, the route objects and parts. Without a pick the first section with an air input of its own
+  // becomes the current and only selected one (section 0 on an invalid route). Fits the view.
+  void DrawPreview();
+  // Drops the parts and the route objects with their preview entities, then sets the buttons that depend on them.
+  void ClearPreview();
+  // The label anchor of a section whose size differs from its previous section's of the same pipe type is shown
+  // (size 20), else not (0).
+  void MarkSizeChange(std::int32_t index);
+  // Shows the reverse and check buttons while the route has a problem, hides them otherwise.
+  void ShowProblemIndicators();
+  // The source entities in the base colour 9 while BaseColor is set, else each in its own colour.
+  void RecolourSourceEntities();
+  // After the pages exist: the sections of a route read from the drawing take the type combo's entry and their
+  // stored values again (from the last to the first); an end section whose air input was continued gets an own
+  // flow.
+  void RereadSections();
+  // The route was read from the drawing (its sections carry stored values); set by the reader.
+  bool EditMode = false;
+  // The room area (m2) and height (m) the last pick in the drawing gave.
+  std::string LastRoomA;
+  std::string LastRoomH;
+  // The flow method the air-quantity page shows (-1 while there is none); a new air terminal takes it.
+  std::int32_t PageFlowMethod = RouteAirData::kNoMethod;
+  // The preview's text style and the height its texts are given (DrawPreview).
+  int TextStyle = -1;
+  double LabelHeight = 0.0;
+  // The source entities' preview entities (borrowed from the preview), in the order of SourceColours.
+  std::vector<RoutePreviewEntity*> SourcePreview;
+  // ---- end of the route preview's members ----
+
+  // ---- Placing fittings (qor_route_v_fittings.cpp) ----
+  // The preview's pick (index = the picked name - 1): a section other than the current one is selected; a fitting
+  // position or a placed part offers the items of its kind in the item picker and inserts the one chosen (a part
+  // may also be taken off again). Picking the current section does nothing at all.
+  void OnSelectionChanged(std::int32_t index);
+  // Inserts the item (record id) at the route object with the key, in place of the part when one is given: the
+  // part dialog of the wizard makes it, it is placed and its loss added to the section. 1 placed; 0 nothing placed
+  // (the part dialog cancelled, no connection "A" (message 3), no connections); -1 the placement failed.
+  int InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId, int definition,
+                    double& angle, Point3D& point, std::int32_t kind);
+  // What placing one part needs: where and how it goes, what it is.
+  struct PartPlacement {
+    double* angle = nullptr;       // in/out: the part's rotation about Z
+    Point3D* routePoint = nullptr; // in/out: the route's point the part is attached to; its placement point
+    std::int32_t positionKey = 0;
+    const resbuf_16* partChain = nullptr;  // the wizard's entity chain (copied)
+    const resbuf_16* itemData = nullptr;   // the wizard's item data (copied)
+    RouteSegment* segment = nullptr;
+    int connectionVariant = 0;
+    int insertionConnection = 0;  // the connection line (from 1) that is the part's base point
+    PartConnectionArray connections;
+    std::string itemId;
+    int recordId = -1;
+    std::int32_t type = 0;
+    std::int32_t nodeKind = 0;
+    int side = 1;
+    std::string typeMatch;
+    std::int32_t pipeType = 2;
+    double signX = 1.0;
+    double signY = 1.0;
+    std::int32_t segmentIndex = -1;
+  };
+  // Makes the part, mirrored, turned and moved so that its base point lies on the route point, draws it and adds it
+  // to Parts under the next part key. 1 when placed.
+  int PlacePart(PartPlacement& request);
+  // The part list of the item being inserted (remade for each insertion).
+  std::unique_ptr<PartList> Parameters;
+  // ---- end of the fitting members ----
+
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};
   RouteNumberCombo DivideCombo{6, 0};
@@ -266,6 +352,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   afx_msg void OnDivideChange();
   afx_msg void OnApplyToSelection();
   afx_msg void OnApplyToPath();
+  // The route check with its messages; a route that passes it and its runs is loaded again (LoadSettings).
+  afx_msg void OnCheckRoute();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -290,4 +378,13 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void ApplyRoomPick();
   // The groups the page values go to by 1015 and 1016, and applying them.
   void ApplyPagesToGroups(const std::vector<std::vector<std::int32_t>>& groups, bool withType);
+  // The preview: one section's entities, its air terminals, the route objects and parts after a pick.
+  void MakeSectionEntities(RouteSegment& segment, const Point3D& start, const Point3D& end);
+  void DrawSection(RouteSegment& segment, std::int32_t name);
+  void DrawTerminals(RouteSegment& segment, std::int32_t name);
+  void DrawObjectsAndParts();
+  void PrepareTextStyle();
+  // Control 1015 and every control after it enabled; or all of them disabled but those usable on a route with a
+  // problem (reverse, check, Cancel, Help).
+  void EnableFromApply(bool enable);
 };

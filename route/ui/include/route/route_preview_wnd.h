@@ -52,6 +52,13 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // Deletes the entities the clears took out, with their adapters. Call only when no object refers to them any
   // more.
   void ReleaseCleared();
+  // Keeps an entity the caller made out of the scene, owned by the window like a cleared one (it needs no scene,
+  // so a route can be built before its window exists); answers its route model view. Null for null.
+  RoutePreviewEntity* KeepOutOfScene(std::unique_ptr<GLEntity> entity);
+  // Puts an entity the window keeps out of its scene (made by KeepOutOfScene or taken out by a clear) back into
+  // the scene, under a GLName first when named. False, with nothing changed, without a scene or when the window
+  // keeps no such entity out of the scene.
+  bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
   // for null.
   RoutePreviewEntity* RouteEntity(GLEntity* entity);
@@ -105,7 +112,7 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  std::vector<std::unique_ptr<GLEntity>> cleared_;
+  std::unordered_map<const GLEntity*, std::unique_ptr<GLEntity>> cleared_;
   std::unordered_map<const GLEntity*, std::unique_ptr<RouteSceneEntity>> adapters_;
   double fittedWidth_ = 0.0;
   double fittedHeight_ = 0.0;

@@ -1,0 +1,168 @@
+// The values a part takes from the route where it is inserted: sizes, angle and length.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "acge/vector3d.h"
+#include "route/geometry_conversions.h"
+#include "route/item_ids.h"
+#include "route/number_text.h"
+#include "route/part_connections.h"
+#include "route/part_list.h"
+#include "route/route_design.h"
+#include "route/route_segment.h"
+#include "scene/item_recordset.h"
+#include "win/ole.h"
+
+using qor::route::TextToDouble;
+
+namespace {
+
+constexpr std::int32_t kRectangular = 2;
+constexpr std::int32_t kOpenEnd = 2;
+constexpr std::int32_t kElbow = 4;
+constexpr std::int32_t kBend = 899;
+constexpr std::int32_t kTransition = 8579;
+constexpr std::int32_t kEndPiece = 33155;
+
+std::string Fixed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+BSTR Bstr(const std::string& text) { return SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size())); }
+
+// The names and values collected for the part list: a name the list has, once.
+class Collected {
+ public:
+  Collected(PartList& list, const PartConnectionArray& connections) : list_(list), connections_(connections) {}
+
+  bool Add(const std::string& name, const std::string& value) {
+    if (name.empty() || list_.Find(name) == nullptr) return false;
+    for (const std::string& known : names) {
+      if (known == name) return true;
+    }
+    names.push_back(name);
+    values.push_back(value);
+    return true;
+  }
+  // The parameters behind the connection take the segment's sizes: side 0 its width and side 1 its height, or its
+  // diameter when round. Side 1 only with bothSides.
+  void TakeSizes(const RouteSegment& from, const std::string& connection, bool bothSides) {
+    const std::int32_t kind = from.Dimensions->PipeType;
+    const bool round = kind != kRectangular;
+    Add(ConnectionParameterName(connections_, connection, kind, 0),
+        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
+    if (!bothSides) return;
+    Add(ConnectionParameterName(connections_, connection, kind, 1),
+        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetHeight(RouteSegment::kEffective));
+  }
+  std::string Name(const std::string& connection, std::int32_t kind, int side) const {
+    return ConnectionParameterName(connections_, connection, kind, side);
+  }
+
+  std::vector<std::string> names;
+  std::vector<std::string> values;
+
+ private:
+  PartList& list_;
+  const PartConnectionArray& connections_;
+};
+
+}  // namespace
+
+int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
+                                       std::int32_t segmentIndex, int& side, std::int32_t& pipeType,
+                                       std::string& typeMatch, const PartConnectionArray& connections,
+                                       const std::string& itemId, const std::string& divisionText) {
+  list.RemoveAll();
+  list.Load();
+  list.LoadLast(Bstr(itemId));
+  Collected collected(list, connections);
+  RouteSegment* segment = Sections.GetAt(segmentIndex);
+  const RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects);
+
+  side = 1;
+  if (object != nullptr) {
+    pipeType = object->Dimensions->PipeType;
+    typeMatch = object->GetTypeMatch();
+    side = object->Side;
+    if (pipeType == kRectangular) {
+      collected.Add(collected.Name("A", pipeType, 0), object->GetWidthText());
+      collected.Add(collected.Name("A", pipeType, 1), object->GetHeightText());
+      if (!object->GetDiameterText().empty()) collected.Add("d", object->GetDiameterText());
+    } else {
+      collected.Add(collected.Name("A", pipeType, 0), object->GetDiameterText());
+    }
+  } else if (segment != nullptr) {
+    pipeType = segment->Dimensions->PipeType;
+    typeMatch = segment->Dimensions->TypeMatch;
+    collected.TakeSizes(*segment, "A", true);
+  }
+
+  if (list.Find("U") != nullptr) {
+    std::string angle = "90";
+    if (segment != nullptr && side == 0 && !segment->Next.IsEmpty()) {
+      const double radians = VectorFromCoords(segment->Direction())
+                                 .angleTo(VectorFromCoords(segment->Next.GetAt(0)->Direction()));
+      // pi as the angle between the X axis and its negation.
+      const double pi = AcGeVector3d(1.0, 0.0, 0.0).angleTo(AcGeVector3d(-1.0, 0.0, 0.0));
+      angle = Fixed("%.1f", radians / pi * 180.0);
+    }
+    collected.Add("U", angle);
+  }
+
+  int type = 0;
+  if (database != nullptr) database->GetType(&type);
+  const std::int32_t nodeKind = object != nullptr ? object->TypeCode : 0;
+  const bool automatic = object != nullptr && positionKey < AutoPositionCount;
+  double length = 0.0;
+  if (segment != nullptr) {
+    switch (type) {
+      case kStraightDuct:
+      case kLongStraightDuct: {
+        length = segment->Dimensions->LengthSum * 1000.0 / UnitsPerMetre();
+        const double maximum = TextToDouble(divisionText);
+        const bool limited = maximum >= Context().VectorTolerance.equalVector();
+        collected.Add("L", limited && length > maximum ? divisionText : Fixed("%f", length));
+        break;
+      }
+      case kBend:
+        if (nodeKind == kElbow) {
+          const RouteSegmentArray& beside = side == 0 ? segment->Next : segment->Previous;
+          if (!beside.IsEmpty()) collected.TakeSizes(*beside.GetAt(0), "B", false);
+        } else if (nodeKind == kOpenEnd) {
+          collected.TakeSizes(*segment, "B", false);
+        }
+        break;
+      case kTransition: {
+        const RouteSegmentArray& beside = side == 1 ? segment->Previous : segment->Next;
+        if (automatic && !beside.IsEmpty()) {
+          if (!segment->Next.IsEmpty()) collected.TakeSizes(*segment->Next.GetAt(0), "B", true);
+          break;
+        }
+        const std::int32_t kind = segment->Dimensions->PipeType;
+        collected.TakeSizes(*segment, "B", collected.Name("B", kind, 1) != collected.Name("B", kind, 0));
+        if (IsRoundDuctId(itemId) || pipeType != kRectangular || nodeKind != kOpenEnd) break;
+        const bool ownSides = itemId == "VPH0000-0009" || itemId == "VPH0000-0010";
+        collected.Add(ownSides ? "A" : "A1", segment->GetWidth(RouteSegment::kEffective));
+        collected.Add(ownSides ? "B" : "B1", segment->GetHeight(RouteSegment::kEffective));
+        break;
+      }
+      case kEndPiece:
+        collected.TakeSizes(*segment, "A", false);
+        break;
+      default:
+        break;
+    }
+  }
+
+  list.SetValues(collected.names, collected.values);
+  list.SaveLast(Bstr(itemId));
+  if (segment != nullptr && (type == kStraightDuct || type == kLongStraightDuct)) {
+    list.SetValue("L", Fixed("%f", length).c_str());
+  }
+  return 1;
+}

@@ -1,0 +1,311 @@
+// Placing fittings from the route dialog: the preview's pick dispatch, the insertion of a chosen item through the
+// part wizard's dialog, and the placement of the part on the route.
+#include <cmath>
+#include <numbers>
+
+#include "route/item_ids.h"
+#include "route/item_query_text.h"
+#include "route/item_select_dialog.h"
+#include "route/number_text.h"
+#include "route/part_placement.h"
+#include "route/qor_route_v.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "scene/item_recordset.h"
+#include "win/message_box.h"
+
+namespace {
+
+constexpr UINT kNoInsertionConnection = 3;
+constexpr UINT kPartInUse = 22;
+constexpr std::int32_t kRectangular = 2;
+constexpr std::int32_t kRound = 38;
+constexpr int kPartColour = 7;
+// The part dialog's options: only the last byte is set.
+constexpr unsigned char kDialogOptions[5] = {0, 0, 0, 0, 1};
+
+const PartWizardLibrary* Wizard() {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app != nullptr ? &app->PartWizard : nullptr;
+}
+
+// The chains the wizard handed out, freed by it when the insertion ends, whatever way it ends.
+struct WizardChains {
+  ~WizardChains() {
+    if (const PartWizardLibrary* wizard = Wizard()) wizard->Free();
+  }
+  resbuf_16* entities = nullptr;
+  resbuf_16* itemData = nullptr;
+};
+
+// 0 when one of the part's attached route objects holds an inserted item (its marker hidden) that is not a
+// continuation of this part.
+bool PartIsFree(const RoutePart& part, NodeList& objects) {
+  for (std::int32_t key : part.AttachedKeys) {
+    const RouteObject* object = FindRouteObject(key, &objects);
+    if (object != nullptr && object->Entity != nullptr && object->Entity->IsHidden() && object->HideValue == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+double Parameter(const resbuf_16* itemData, const std::string& name) {
+  std::string text;
+  return RouteDesign::GetPartParameter(itemData, name, text) ? qor::route::TextToDouble(text) : 0.0;
+}
+
+}  // namespace
+
+// ---- The pick ----------------------------------------------------------------------------------------------------
+
+void CQorRouteV::OnSelectionChanged(std::int32_t index) {
+  const std::int32_t key = index + 1;
+  if (key >= 1 && key <= Sections.GetSize()) {
+    if (key - 1 == CurrentSection) return;
+    SelectSection(key - 1);
+  } else if (key >= kFirstPartKey) {
+    auto* part = dynamic_cast<RoutePart*>(FindRouteObject(key, &ObjectLists.Parts));
+    if (part != nullptr) {
+      if (!PartIsFree(*part, ObjectLists.Objects)) {
+        if (ShowResMessage(m_hWnd, kPartInUse, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        RemoveAttachedItems(*part);
+      }
+      CItemSelectDlg picker(this, Recordset, part->TypeCode, true);
+      picker.roundOnly = IsRoundDuctId(part->ItemId) ? 1 : 0;
+      int choice = part->RecordId;
+      if (picker.CollectFittingItems(part->GetTypeMatch(), choice, true) == 1) choice = static_cast<int>(picker.DoModal());
+      if (choice == CItemSelectDlg::kNoFitting) {
+        TakeItemOffRoute(*part, true, true);
+      } else if (choice > CItemSelectDlg::kChosen) {
+        RouteObject* position = part->Position;
+        double angle = 0.0;
+        Point3D point = part->StartPoint;
+        if (position != nullptr) GetFittingPlacement(*position, angle, point);
+        const std::int32_t positionKey = position != nullptr ? position->Key : 0;
+        if (InsertFitting(part, positionKey, part->SegmentIndex, choice - CItemSelectDlg::kChosen,
+                          picker.definitionIndex, angle, point, part->TypeCode) == -1) {
+          if (RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects); object && object->Entity) {
+            object->Entity->SetHidden(false);
+          }
+        }
+      }
+    }
+  } else if (RouteObject* object = FindRouteObject(key, &ObjectLists.Objects); object != nullptr) {
+    const std::int32_t kind = object->TypeCode;
+    if (kind != 0) {
+      CItemSelectDlg picker(this, Recordset, kind, false);
+      if (kind == kNodeStraight && EditMode && object->Key < AutoPositionCount) {
+        // A joint read from the drawing: a rectangular section may go on round, never a round one rectangular.
+        const RouteSegment* segment = Sections.GetAt(object->SegmentIndex);
+        if (segment == nullptr) return;
+        if (segment->Next.GetSize() == 1) {
+          const std::int32_t here = segment->Dimensions->PipeType;
+          const std::int32_t next = segment->Next.GetAt(0)->Dimensions->PipeType;
+          if (here == kRectangular && next == kRound) picker.roundOnly = 1;
+          if (here == kRound && next == kRectangular) {
+            ShowMessage(kNoInsertionConnection, MB_ICONERROR);
+            return;
+          }
+        }
+      }
+      int choice = 0;
+      if (picker.CollectFittingItems(object->GetTypeMatch(), choice, false) == 1) {
+        choice = static_cast<int>(picker.DoModal());
+      }
+      if (choice > CItemSelectDlg::kChosen) {
+        double angle = 0.0;
+        Point3D point;
+        GetFittingPlacement(*object, angle, point);
+        if (InsertFitting(nullptr, key, object->SegmentIndex, choice - CItemSelectDlg::kChosen,
+                          picker.definitionIndex, angle, point, kind) == 1) {
+          if (RouteObject* placed = FindRouteObject(key, &ObjectLists.Objects); placed && placed->Entity) {
+            placed->Entity->SetHidden(true);
+            placed->HideValue = 1;
+          }
+        }
+      }
+    }
+  }
+  const bool noParts = ObjectLists.Parts.GetCount() == 0;
+  EnablePositionButtons(noParts && CurrentItemType == kRectangular);
+  RepaintPreview();
+  if (DimensionsOnly) {
+    if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(noParts ? FALSE : TRUE);
+  }
+}
+
+// ---- Insertion ---------------------------------------------------------------------------------------------------
+
+int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId,
+                              int definition, double& angle, Point3D& point, std::int32_t kind) {
+  const PartWizardLibrary* wizard = Wizard();
+  if (Recordset == nullptr || wizard == nullptr || Recordset->GoToRecord(recordId) != kItemDbOk) return 0;
+  int type = 0;
+  Recordset->GetType(&type);
+  const RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
+
+  PartPlacement request;
+  if (!ReadPartConnections(Recordset, definition, nullptr, request.connections)) return 0;
+  BSTR id = nullptr;
+  Recordset->GetItemId(&id);
+  request.itemId = qor::route::TakeText(id);
+
+  // The sizes for this position: the route object's direction along its section, and the part's parameters.
+  RouteSegment* segment = Sections.GetAt(segmentIndex);
+  int directionFlag = 1;
+  if (object != nullptr && segment != nullptr) {
+    const Vector3D along = segment->Direction();
+    directionFlag = object->Direction.x * along.x + object->Direction.y * along.y >= 0.0 ? 1 : 0;
+  }
+  Parameters = std::make_unique<PartList>(Recordset, Context());
+  CString division;
+  if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(division);
+  CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
+                        request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division));
+
+  if (UsesWizardMirror(kind, type, request.itemId)) {
+    const std::int32_t mirrored = part != nullptr && part->Mirrored ? 1 : 0;
+    wizard->SetMirror(part != nullptr ? &mirrored : nullptr);
+  }
+  int insertion = 0;
+  FindConnectionByName(request.connections, "A", insertion);
+
+  WizardChains chains;
+  auto* options = const_cast<unsigned char*>(kDialogOptions);
+  int result = wizard->ShowDialog(m_hWnd, Recordset, definition, &chains.entities, &chains.itemData, options,
+                                  static_cast<int>(sizeof kDialogOptions), UnitsPerMetre(), insertion, 0, 0, 0, 0,
+                                  0, 0, 0);
+  if (chains.entities == nullptr) result = 2;
+  wizard->SetData(0, 0, 0);
+  if (result != 1) return 0;
+  if (insertion == 0) {
+    ShowMessage(kNoInsertionConnection, MB_ICONEXCLAMATION);
+    return 0;
+  }
+
+  if (part != nullptr) {
+    TakeItemOffRoute(*part, true, false);
+    part = nullptr;
+    GetFittingPlacementByKey(key, angle, point, &ObjectLists.Objects);
+  }
+
+  // An end piece at an open end is not aligned by its ends: it stands off by half its B size.
+  const bool offset = SkipsEndAlignment(kind, type, request.itemId);
+  if (offset) {
+    const double half = Parameter(chains.itemData, ConnectionParameterName(request.connections, "B", request.pipeType,
+                                                                             0)) / 2.0 * UnitsPerMetre() * 0.001;
+    const double sign = directionFlag == 0 ? -1.0 : 1.0;
+    point.x += std::cos(angle) * half * sign;
+    point.y += std::sin(angle) * half * sign;
+  }
+  if ((directionFlag == 0 && kind == kNodeOpenEnd) || (directionFlag == 1 && kind != kNodeOpenEnd)) {
+    angle -= std::numbers::pi;
+  }
+  const PartConnection& base = request.connections[static_cast<std::size_t>(insertion - 1)];
+  Vector3D line = offset ? base.end - base.start : base.start - base.end;
+  angle -= Vector3D::XAxis.AngleAround(line, Vector3D::ZAxis);
+  if (angle < 0.0) angle += 2.0 * std::numbers::pi;
+
+  request.connections.Clear();
+  if (!ReadPartConnections(Recordset, definition, chains.entities, request.connections)) return 0;
+  request.angle = &angle;
+  request.routePoint = &point;
+  request.positionKey = key;
+  request.partChain = chains.entities;
+  request.itemData = chains.itemData;
+  request.segment = segment;
+  request.connectionVariant = definition;
+  request.insertionConnection = insertion;
+  request.recordId = recordId;
+  request.type = type;
+  request.nodeKind = kind;
+  request.segmentIndex = segmentIndex;
+  const std::int32_t partKey = PartKeyCounter;
+  const int placed = PlacePart(request);
+  if (placed == 1) {
+    if (auto* made = dynamic_cast<RoutePart*>(FindRouteObject(partKey, &ObjectLists.Parts))) {
+      AddPartLoss(*made, segment, chains.itemData, request.itemId, type);
+    }
+  }
+  FillLossTotals(segment);
+  return placed;
+}
+
+// ---- Placement ---------------------------------------------------------------------------------------------------
+
+int CQorRouteV::PlacePart(PartPlacement& request) {
+  auto made = std::make_unique<RoutePart>();
+  RoutePart& part = *made;
+  part.Side = request.side;
+  double& angle = *request.angle;
+  Point3D& routePoint = *request.routePoint;
+
+  if (UsesWizardMirror(request.nodeKind, request.type, request.itemId)) {
+    if (const PartWizardLibrary* wizard = Wizard()) {
+      part.Mirrored = wizard->GetMirror();
+      if (part.Mirrored) MirrorSignsOfWizard(request.connections, request.itemId, request.signX, request.signY);
+      wizard->SetMirror(reinterpret_cast<const void*>(-1));
+    }
+  }
+  // Aligning the part's connections to the segments there (bends, branches, transitions, end pieces) is not built
+  // yet: the part is placed by its base point alone.
+  Vector3D offset;
+  Vector3D shift;
+
+  RouteObject* position = FindRouteObject(request.positionKey, &ObjectLists.Objects);
+  if (position != nullptr && position->Key >= AutoPositionCount && request.connectionVariant == 0 &&
+      (position->Direction.x != 0.0 || position->Direction.y != 0.0)) {
+    angle = Vector3D::XAxis.AngleAround(position->Direction, Vector3D::ZAxis);
+  }
+  part.SegmentIndex = request.segmentIndex;
+  part.Key = PartKeyCounter;
+  part.ItemId = request.itemId;
+  part.RecordId = request.recordId;
+  const double k = UnitsPerMetre() * 0.001;
+  part.Placement = PartPlacementMatrix(k, angle);
+  part.Direction = Vector3D(1.0, 0.0, 0.0);
+  part.Direction.Transform(part.Placement);
+  part.TypeCode = request.nodeKind;
+  part.InsertionConnection = request.insertionConnection;
+  part.OwnerList = &ObjectLists.Objects;
+  part.DefinitionChain = CopyChain(request.partChain);
+  part.DataChain = CopyChain(request.itemData);
+  part.ConnectionVariant = request.connectionVariant;
+  part.Dimensions->PipeType = request.pipeType;
+  part.Dimensions->TypeMatch = request.typeMatch;
+  part.Position = position;
+
+  Point3D base;
+  GetConnectionPoint(request.partChain, request.insertionConnection, base);
+  base = MirroredBasePoint(base, offset, request.nodeKind, request.type, request.itemId, request.signX,
+                           request.signY);
+  part.DirectionSignX = request.signX;
+  part.DirectionSignY = request.signY;
+  Point3D placedBase(base.x - offset.x, base.y - offset.y, base.z - offset.z);
+  placedBase.Transform(part.Placement);
+  routePoint = Point3D(routePoint.x - placedBase.x + shift.x, routePoint.y - placedBase.y + shift.y,
+                       routePoint.z - placedBase.z + shift.z);
+  part.StartPoint = routePoint;
+  part.Placement.SetTranslation(routePoint);
+  part.MirrorMatrix = PartMirrorMatrix(request.signX, request.signY);
+
+  // The key counter grows before the route is continued at the part's other connections; the part keeps its key.
+  ++PartKeyCounter;
+  // Continuing the route at the part's other connections (ContinueAtConnections, PlaceConnectedObject) is not built
+  // yet; the rectangular-to-round transition it places there belongs to the route writer (PlaceRoundTransition).
+  const int result = 1;
+  if (result == 1) {
+    Preview.LineWidth = 1.0f;
+    if (Preview.GetScene() != nullptr) {
+      Preview.AddEntitiesMirrored(part, part.DefinitionChain.get(), part.Key, kPartColour);
+    }
+    ObjectLists.Parts.AddTail(std::move(made));
+    part.MoveBy(part.Displacement);
+    part.Displacement = Vector3D();
+  }
+  RepaintPreview();
+  return result;
+}

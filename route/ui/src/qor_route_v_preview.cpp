@@ -1,0 +1,381 @@
+// The route dialog's preview: the sections with their markers and arrows, the air terminals, the route objects and
+// parts after a pick, the source entities; the problem indicators, the route check and what the settings load does
+// to a read route and to a pending pick.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+
+#include "route/qor_route_v.h"
+#include "route/route_module_app.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "scene/gl_arrow.h"
+#include "scene/gl_line.h"
+#include "scene/gl_scene.h"
+#include "scene/gl_select_point.h"
+#include "scene/gl_text.h"
+#include "win/profile.h"
+
+namespace {
+
+constexpr double kSectionPointSize = 20.0;
+constexpr double kMarkerSize = 15.0;
+constexpr double kArrowLength = 15.0;
+constexpr double kSizeMarked = 20.0;
+constexpr double kSizeTolerance = 1e-4;
+// Route objects drawn after a pick lie above the route, at this level.
+constexpr double kObjectLevel = 2.0;
+constexpr double kObjectLineWidth = 5.0;
+constexpr float kConvertedLineWidth = 3.0f;
+constexpr float kPartLineWidth = 1.0f;
+constexpr int kObjectColour = 1;
+constexpr int kTextColour = 7;
+constexpr int kPartColour = 7;
+constexpr int kSourceName = 10000;
+constexpr std::int32_t kBaseColour = 9;
+// Terminal colours: an air input still to give, one given (or read from the drawing), an end where the route goes
+// on.
+constexpr std::int32_t kTerminalOpen = 2;
+constexpr std::int32_t kTerminalGiven = 3;
+constexpr std::int32_t kTerminalContinued = 4;
+// The controls that stay usable on a route with a problem.
+constexpr int kUsableWithProblem[] = {CQorRouteV::kReverse, CQorRouteV::kCheckRoute, IDCANCEL, IDHELP};
+
+Vector3D TurnedInPlan(const Vector3D& v, bool left) {
+  return left ? Vector3D(-v.y, v.x, 0.0) : Vector3D(v.y, -v.x, 0.0);
+}
+
+Vector3D Unit(const Vector3D& v) {
+  const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return length > 0.0 ? Vector3D(v.x / length, v.y / length, v.z / length) : Vector3D(1.0, 0.0, 0.0);
+}
+
+std::unique_ptr<GLSelectPoint> SelectPoint(const Point3D& at, std::int32_t colour, double size, int kind,
+                                           const Vector3D& direction) {
+  const Vector3D x = Unit(direction);
+  return std::make_unique<GLSelectPoint>(at, colour, size, kind, x, TurnedInPlan(x, true), Vector3D(0.0, 0.0, 1.0));
+}
+
+std::unique_ptr<GLArrow> Arrow(const Point3D& at, std::int32_t colour, double length, const Vector3D& direction) {
+  const Vector3D x = Unit(direction);
+  return std::make_unique<GLArrow>(at, colour, length, x, TurnedInPlan(x, true), Vector3D(0.0, 0.0, 1.0), 0.0, 0);
+}
+
+Point3D Along(const Point3D& start, const Point3D& end, double t) {
+  return Point3D(start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t, start.z + (end.z - start.z) * t);
+}
+
+double Number(const std::string& text) { return std::atof(text.c_str()); }
+
+}  // namespace
+
+// ---- Sections ---------------------------------------------------------------------------------------------------
+
+void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool edit) {
+  const bool pick = PickMode != 0;
+  const std::int32_t count = pick ? Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const EntityData* axis = edit ? AxisEntities.GetAt(i) : nullptr;
+    if (pick) {
+      RouteSegment& segment = *Sections.GetAt(i);
+      Point3D start, end;
+      segment.CurrentAxis(start, end);
+      if (axis != nullptr) segment.EntityChain = CopyChain(axis->GetChain());
+      MakeSectionEntities(segment, start, end);
+      continue;
+    }
+    auto segment = std::make_unique<RouteSegment>(this, i, axis != nullptr ? axis->GetChain() : nullptr);
+    MakeSectionEntities(*segment, points[2 * i], points[2 * i + 1]);
+    Sections.Add(std::move(segment));
+  }
+  // The preview names sections 1 to the section count; route objects come after them.
+  if (!pick) ObjectKeyCounter = Sections.GetSize() + 1;
+}
+
+void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start, const Point3D& end) {
+  const bool selected = std::find(SelectedSections.begin(), SelectedSections.end(), segment.Index) !=
+                        SelectedSections.end();
+  const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
+  const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
+  const Point3D third = Along(start, end, 1.0 / 3.0);
+  const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
+  const Vector3D unit = Unit(direction);
+  const double reach = 0.1 * UnitsPerMetre();
+  const Point3D anchor(third.x + unit.x * reach, third.y + unit.y * reach, third.z + unit.z * reach);
+  const std::int32_t position = segment.Dimensions->Position;
+
+  segment.AxisLine = Preview.KeepOutOfScene(std::make_unique<GLLine>(start, end, colour));
+  segment.PickPoint = Preview.KeepOutOfScene(SelectPoint(third, colour, kSectionPointSize, kSectionPoint, direction));
+  segment.LabelPoint = Preview.KeepOutOfScene(SelectPoint(anchor, colour, 0.0, kLabelAnchor, direction));
+  segment.MarkerLeft = Preview.KeepOutOfScene(
+      Arrow(twoThirds, colour, position == 2 ? 0.0 : kArrowLength, TurnedInPlan(direction, true)));
+  segment.MarkerRight = Preview.KeepOutOfScene(
+      Arrow(twoThirds, colour, position == 0 ? 0.0 : kArrowLength, TurnedInPlan(direction, false)));
+  segment.AxisStart = segment.RouteStart = segment.StartNode = start;
+  segment.AxisEnd = segment.RouteEnd = segment.EndNode = end;
+  segment.Dimensions->LengthSum = segment.Length();
+}
+
+void CQorRouteV::MarkSizeChange(std::int32_t index) {
+  RouteSegment* segment = Sections.GetAt(index);
+  if (segment == nullptr || segment->Previous.IsEmpty()) return;
+  const RouteSegment* previous = segment->FindPrevious();
+  if (previous == nullptr || previous->Dimensions->PipeType != segment->Dimensions->PipeType) return;
+  const auto same = [](const std::string& a, const std::string& b) {
+    return std::fabs(Number(a) - Number(b)) < kSizeTolerance;
+  };
+  constexpr int kChosen = 1;
+  const bool equal = segment->Dimensions->PipeType == 2
+                         ? same(segment->GetWidth(kChosen), previous->GetWidth(kChosen)) &&
+                               same(segment->GetHeight(kChosen), previous->GetHeight(kChosen))
+                         : same(segment->GetDiameter(kChosen), previous->GetDiameter(kChosen));
+  segment->SetLabelSize(equal ? 0.0 : kSizeMarked);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------------------------
+
+void CQorRouteV::PrepareTextStyle() {
+  GLScene* scene = Preview.GetScene();
+  if (scene == nullptr) return;
+  if (scene->GetTextStyleCount() == 0) {
+    LabelHeight = TextHeight;
+    TextStyle = Preview.AddFont(LabelHeight, "Arial");
+  } else {
+    TextStyle = 0;
+    LabelHeight = PreviewViewWnd::CapitalHeight(*scene->GetTextStyle(0), TextHeight);
+  }
+}
+
+void CQorRouteV::DrawPreview() {
+  const bool pick = PickMode != 0;
+  PrepareTextStyle();
+  char scheme[21] = {};
+  GetPrivateProfileStringA("VIEW", "BGCOLOR", "0", scheme, sizeof scheme, GetSettingsPath().c_str());
+  const int background = std::atoi(scheme);
+  if (background >= 0 && background <= 2) Preview.SetBackgroundScheme(background, false);
+  Preview.ClearScene();
+  Preview.LineWidth = kConvertedLineWidth;
+
+  SourcePreview.clear();
+  SourceColours.clear();
+  ShowSourceEntities();
+
+  if (pick) BuildPreviewEntities({}, false);
+  if (!pick) CurrentSection = -1;
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Sections.GetAt(k);
+    DrawSection(segment, k + 1);
+    if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
+  }
+  if (RouteInvalid) CurrentSection = 0;
+
+  if (!RouteInvalid && pick) {
+    DrawObjectsAndParts();
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) MarkSizeChange(k);
+  }
+  if (!pick) {
+    SelectedSections.clear();
+    if (CurrentSection >= 0) SelectedSections.push_back(CurrentSection);
+  }
+  Preview.SetPickRange(static_cast<std::uint32_t>(Sections.GetSize()), false);
+  Preview.ZoomExtents(true, 1.25);
+}
+
+void CQorRouteV::DrawSection(RouteSegment& segment, std::int32_t name) {
+  if (segment.AxisLine == nullptr) MakeSectionEntities(segment, segment.AxisStart, segment.AxisEnd);
+  Preview.ReturnToScene(segment.AxisLine, true, name);
+  Preview.ReturnToScene(segment.PickPoint, true, name);
+  if (!RouteInvalid) {
+    Preview.ReturnToScene(segment.LabelPoint, true, name);
+    Preview.ReturnToScene(segment.MarkerLeft, false, 0);
+    Preview.ReturnToScene(segment.MarkerRight, false, 0);
+  }
+  Point3D start, end;
+  segment.CurrentAxis(start, end);
+  segment.AxisStart = segment.StartNode = start;
+  segment.AxisEnd = segment.EndNode = end;
+}
+
+void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
+  const bool pick = PickMode != 0;
+  const bool hidden = (DimensionsOnly && !pick) || !(ObjectLists.Objects.GetCount() == 0);
+  const bool towardEnd = SystemIndex == 0;
+  const std::int32_t flowSide = towardEnd ? 1 : 0;
+
+  // One terminal: its marker and its label at the end, the record taking them.
+  const auto show = [&](RouteAirData& air, const Point3D& at, std::int32_t colour, std::int32_t side) {
+    if (colour == kTerminalContinued) air.FlowMethod = RouteAirData::kContinued;
+    if (pick && air.FlowMethod != RouteAirData::kContinued && air.FlowMethod != RouteAirData::kNoMethod) {
+      colour = kTerminalGiven;
+    }
+    GLSelectPoint* marker = Preview.AddSelectPoint(at, colour, static_cast<int>(kMarkerSize), name, kTerminalPoint,
+                                                   hidden);
+    air.Entity = Preview.RouteEntity(marker);
+    air.Key = name;
+    air.SegmentIndex = name - 1;
+    air.StartPoint = at;
+    air.Side = side;
+    char flow[40] = {};
+    if (pick && air.Flow > 0.0) std::snprintf(flow, sizeof flow, "%.0fm3/h", air.Flow);
+    GLText* label = nullptr;
+    const Point3D labelAt(at.x - LabelHeight / 2.0, at.y + LabelHeight / 2.0, at.z);
+    Preview.AddText(label, TextStyle, flow, labelAt, kTextColour, 0.0, LabelHeight, 0);
+    air.FlowLabel = Preview.RouteEntity(label);
+  };
+
+  Point3D start, end;
+  segment.CurrentAxis(start, end);
+  const RouteSegmentArray& before = towardEnd ? segment.Previous : segment.Next;
+  const RouteSegmentArray& after = towardEnd ? segment.Next : segment.Previous;
+  const std::int32_t colour = !before.IsEmpty() ? kTerminalContinued : EditMode ? kTerminalGiven : kTerminalOpen;
+  show(*segment.Air.Get(), towardEnd ? start : end, colour, flowSide);
+  if (!pick) {
+    segment.Air.AdoptInto(ObjectLists.AirData);
+    if (colour == kTerminalContinued || CurrentSection >= 0) {
+      segment.SetColor(RouteSegment::kColourNormal);
+    } else {
+      CurrentSection = segment.Index;
+      segment.Air->FlowMethod = PageFlowMethod;
+      segment.SetColor(RouteSegment::kColourSelected);
+    }
+  }
+
+  if (!after.IsEmpty()) return;
+  if (!segment.Terminal) {
+    if (pick) return;
+    segment.Terminal.Reset(std::make_unique<RouteAirData>());
+  }
+  show(*segment.Terminal.Get(), towardEnd ? end : start, kTerminalContinued, 1 - flowSide);
+  if (!pick) segment.Terminal.AdoptInto(ObjectLists.AirData);
+}
+
+void CQorRouteV::DrawObjectsAndParts() {
+  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* object = dynamic_cast<RouteObject*>(node);
+    if (object == nullptr) continue;
+    Point3D at = object->StartPoint;
+    at.z = kObjectLevel;
+    if (object->Description == "x") {
+      object->Entity = Preview.RouteEntity(
+          Preview.AddSelectPoint(at, kObjectColour, static_cast<int>(kMarkerSize), object->Key, kTerminalPoint, false));
+      continue;
+    }
+    const bool rectangular = object->Dimensions->PipeType == 2;
+    const double size = Number(rectangular ? object->GetWidthText() : object->GetDiameterText());
+    const double half = size * UnitsPerMetre() * 0.001 * 2.0 / 3.0;
+    const Vector3D across = TurnedInPlan(Unit(object->Direction), true);
+    Preview.LineWidth = static_cast<float>(kObjectLineWidth);
+    GLEntity* line = nullptr;
+    Preview.AddLine(line, Point3D(at.x - across.x * half, at.y - across.y * half, at.z),
+                    Point3D(at.x + across.x * half, at.y + across.y * half, at.z), Matrix4x4::Identity,
+                    kObjectColour, object->Key);
+    object->Entity = Preview.RouteEntity(line);
+  }
+  Preview.LineWidth = kPartLineWidth;
+  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* part = dynamic_cast<RoutePart*>(node);
+    if (part == nullptr || part->DefinitionChain == nullptr) continue;
+    part->Entities.clear();
+    Preview.AddEntitiesMirrored(*part, part->DefinitionChain.get(), part->Key, kPartColour);
+  }
+}
+
+void CQorRouteV::ClearPreview() {
+  // A part's drawing is its own to hide; the objects suppress their markers as they go.
+  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    if (auto* part = dynamic_cast<RoutePart*>(node)) {
+      for (RoutePreviewEntity* entity : part->Entities) entity->Suppress(true);
+    }
+  }
+  ObjectLists.Parts.RemoveAll();
+  ObjectLists.Objects.RemoveAll();
+  const int type = TypeCombo.m_hWnd != nullptr ? TypeCombo.GetCurSel() : -1;
+  EnablePositionButtons(type >= 0 && TypeCombo.GetItemData(type) == 2);
+  if (CWnd* labels = GetDlgItem(1169)) labels->EnableWindow(DimensionsOnly ? FALSE : TRUE);
+  // Without dimensions only, OK and the table button follow the air terminals (the pages' UpdateOkState).
+  if (DimensionsOnly) {
+    if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow((ObjectLists.Parts.GetCount() == 0) ? FALSE : TRUE);
+  }
+  RepaintPreview();
+}
+
+void CQorRouteV::RebuildPreview() {
+  for (NodeList* list : {&ObjectLists.Parts, &ObjectLists.Objects}) {
+    for (NodeList* node = list->GetHead(); node != nullptr; node = node->GetNext()) {
+      auto* object = dynamic_cast<RouteObject*>(node);
+      if (object == nullptr) continue;
+      if (object->Entity != nullptr) object->Entity->SetHidden(true);
+      if (auto* part = dynamic_cast<RoutePart*>(object)) {
+        for (RoutePreviewEntity* entity : part->Entities) entity->SetHidden(true);
+      }
+    }
+  }
+  if (Preview.GetScene() != nullptr) DrawPreview();
+  RepaintPreview();
+}
+
+// ---- Source entities --------------------------------------------------------------------------------------------
+
+std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) {
+  if (Preview.GetScene() == nullptr) return 0;
+  const float width = Preview.LineWidth;
+  Preview.LineWidth = static_cast<float>(lineWidth);
+  std::vector<GLEntity*> made;
+  for (const resbuf_16* position = chain; position != nullptr;) Preview.AddEntity(position, kSourceName, made);
+  Preview.LineWidth = width;
+  for (GLEntity* entity : made) {
+    RoutePreviewEntity* view = Preview.RouteEntity(entity);
+    view->SetColor(colour);
+    SourcePreview.push_back(view);
+  }
+  return static_cast<std::int32_t>(made.size());
+}
+
+void CQorRouteV::RecolourSourceEntities() {
+  for (std::size_t k = 0; k < SourcePreview.size() && k < SourceColours.size(); ++k) {
+    SourcePreview[k]->SetColor(BaseColor ? kBaseColour : SourceColours[k]);
+  }
+  RepaintPreview();
+}
+
+// ---- Problem indicators, the route check, a read route and a pending pick ---------------------------------------
+
+void CQorRouteV::ShowProblemIndicators() {
+  for (int id : {kReverse, kCheckRoute}) {
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(RouteInvalid ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CQorRouteV::EnableFromApply(bool enable) {
+  for (CWnd* control = GetDlgItem(kApplyToSelection); control != nullptr; control = control->GetNextWindow()) {
+    control->EnableWindow(enable ? TRUE : FALSE);
+  }
+  if (enable) return;
+  for (int id : kUsableWithProblem) {
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(TRUE);
+  }
+}
+
+void CQorRouteV::OnCheckRoute() {
+  RouteInvalid = false;
+  CheckRouteGeometry(true);
+  if (RouteInvalid) return;
+  if (CheckSegments() != 0) LoadSettings();
+}
+
+void CQorRouteV::RereadSections() {
+  if (!EditMode) return;
+  for (std::int32_t k = Sections.GetSize() - 1; k >= 0; --k) {
+    RouteSegment& segment = *Sections.GetAt(k);
+    segment.SetPipeType(CurrentItemType);
+    segment.ReadXdata(segment.EntityChain.get());
+    const RouteSegmentArray& upstream = SystemIndex == 1 ? segment.Next : segment.Previous;
+    if (segment.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
+      segment.Air->ComputeFlow(RouteAirData::kOwnFlow);
+    }
+    SectionToPage(segment);
+  }
+}
+

@@ -1,0 +1,209 @@
+// Placing fittings from the route dialog on the sample catalogue: the preview's pick of a fitting position offers
+// the items of its kind, the part dialog makes the chosen one and it is placed with the next part key, its loss
+// added to its section; picked again it can be taken off, giving the loss back. A cancelled part dialog changes
+// nothing, an item without connection "A" is refused with message 3, and picking the current section does nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "item_database.h"
+#include "route/qor_route_v.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "route_controls_fixture.h"
+#include "support/temp_dir.h"
+
+namespace qor::route::test {
+namespace {
+
+using qor::itemdb::ItemDatabase;
+
+class FittingRoute : public CQorRouteV {
+ public:
+  explicit FittingRoute(ItemRecordset* db) : CQorRouteV(nullptr, db, 1000, 1.0, "0") {}
+  std::function<void(FittingRoute&)> whileOpen;
+
+  // The automatic fitting position of the node kind; 0 when none.
+  std::int32_t PositionOfKind(std::int32_t kind) {
+    for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+      auto* object = dynamic_cast<RouteObject*>(node);
+      if (object != nullptr && object->TypeCode == kind) return object->Key;
+    }
+    return 0;
+  }
+  RoutePart* Part(std::int32_t key) { return dynamic_cast<RoutePart*>(FindRouteObject(key, &ObjectLists.Parts)); }
+  void Pick(std::int32_t key) { OnSelectionChanged(key - 1); }
+
+ protected:
+  void OnCancel() override {
+    if (whileOpen) whileOpen(*this);
+    CQorRouteV::OnCancel();
+  }
+};
+
+class FittingInsertionTest : public RouteControlsTest {
+ protected:
+  void SetUp() override {
+    RouteControlsTest::SetUp();
+    db_ = ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadOnly);
+    ASSERT_NE(db_, nullptr);
+  }
+  // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
+  // of diameter 250.
+  std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2) {
+    auto dialog = std::make_unique<FittingRoute>(db_.get());
+    dialog->BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)},
+                                 false);
+    dialog->CheckRouteGeometry(false);
+    for (std::int32_t k = 0; k < 2; ++k) {
+      RouteSegment& segment = *dialog->Sections.GetAt(k);
+      segment.Dimensions->PipeType = pipeType;
+      segment.Dimensions->FixedSide = pipeType == 2 ? 0 : 2;
+      for (int variant : {0, 1}) {
+        segment.Dimensions->SetWidth("400", variant);
+        segment.Dimensions->SetHeight("250", variant);
+        segment.Dimensions->SetDiameter("250", variant);
+      }
+      segment.Dimensions->Velocity = 5.0;
+    }
+    return dialog;
+  }
+  // Runs the dialog; `inside` are the steps of the dialogs opened while it closes.
+  int Run(FittingRoute& dialog, const std::string& inside) {
+    std::string error;
+    EXPECT_TRUE(driver_.AppendScript("dialog 1050\nclick IDCANCEL\n" + inside, &error)) << error;
+    return static_cast<int>(dialog.DoModal());
+  }
+
+  std::unique_ptr<ItemDatabase> db_;
+};
+
+TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGivesTheLossBack) {
+  auto dialog = LRoute();
+  struct Seen {
+    std::uint32_t parts = 0;
+    std::int32_t key = 0;
+    std::string itemId;
+    bool positionHidden = false;
+    double added = 0.0;
+    double lossAfterInsert = 0.0;
+    double lossAfterRemoval = 0.0;
+    std::uint32_t partsAfterRemoval = 9;
+    bool positionShown = false;
+    std::int32_t nextKey = 0;
+  } seen;
+  dialog->whileOpen = [&seen](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    ASSERT_NE(elbow, 0);
+    RouteSegment& first = *d.Sections.GetAt(0);
+    const double before = first.Dimensions->LocalLossSum;
+    d.Pick(elbow);
+    seen.parts = d.ObjectLists.Parts.GetCount();
+    RoutePart* part = d.Part(10000);
+    ASSERT_NE(part, nullptr);
+    seen.key = part->Key;
+    seen.itemId = part->ItemId;
+    seen.positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    seen.added = part->AddedLocalLoss;
+    seen.lossAfterInsert = first.Dimensions->LocalLossSum - before;
+    d.Pick(10000);  // the none button: the bend comes off
+    seen.lossAfterRemoval = first.Dimensions->LocalLossSum - before;
+    seen.partsAfterRemoval = d.ObjectLists.Parts.GetCount();
+    seen.positionShown = !FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    seen.nextKey = d.PartKeyCounter;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
+                         "dialog 1039\nclick 1057\n"),
+            2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(seen.parts, 1u) << driver_.TranscriptText();
+  EXPECT_EQ(seen.key, 10000);
+  EXPECT_EQ(seen.itemId, "VPH0000-0001");
+  EXPECT_TRUE(seen.positionHidden);
+  EXPECT_GT(seen.added, 0.0);
+  EXPECT_DOUBLE_EQ(seen.lossAfterInsert, seen.added);
+  EXPECT_DOUBLE_EQ(seen.lossAfterRemoval, 0.0);
+  EXPECT_EQ(seen.partsAfterRemoval, 0u);
+  EXPECT_TRUE(seen.positionShown);
+  EXPECT_EQ(seen.nextKey, 10001) << "the next part gets the next key";
+}
+
+TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) {
+  auto dialog = LRoute();
+  std::uint32_t parts = 9;
+  double loss = -1.0;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    parts = d.ObjectLists.Parts.GetCount();
+    loss = d.Sections.GetAt(0)->Dimensions->LocalLossSum;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDCANCEL\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(parts, 0u);
+  EXPECT_EQ(loss, 0.0);
+  EXPECT_TRUE(driver_.MessageBoxes().empty()) << driver_.TranscriptText();
+}
+
+TEST_F(FittingInsertionTest, ASingleCandidateIsInsertedWithoutThePicker) {
+  auto dialog = LRoute(54);  // spiral ducts: one bend in the catalogue
+  std::string placed;
+  dialog->whileOpen = [&placed](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    if (RoutePart* part = d.Part(10000)) placed = part->ItemId;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nclick IDOK\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(placed, "VPK0000-0004");
+  EXPECT_EQ(driver_.TranscriptText().find("dialog 1039"), std::string::npos) << driver_.TranscriptText();
+}
+
+TEST_F(FittingInsertionTest, AnItemWithoutConnectionAIsRefusedAfterThePartDialog) {
+  // A catalogue whose spiral bend names its connections otherwise.
+  qor::test::TempDir folder;
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder.path() + "/QOR_V.MDB");
+  db_ = ItemDatabase::Open(folder.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  ASSERT_NE(db_, nullptr);
+  ASSERT_EQ(db_->GoToItemById("VPK0000-0004"), kItemDbOk);
+  ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
+  ASSERT_EQ(db_->SetParameterTable("2\r\n#d\r\n0\r\n0\r\nE\r\n#d\r\n0\r\n0\r\nB\r\n"), kItemDbOk);
+  ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
+  auto dialog = LRoute(54);
+  std::uint32_t parts = 9;
+  dialog->whileOpen = [&parts](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    parts = d.ObjectLists.Parts.GetCount();
+  };
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nclick IDOK\nmessagebox OK\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(parts, 0u);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(3));
+  dialog.reset();
+  db_.reset();
+}
+
+TEST_F(FittingInsertionTest, PickingTheCurrentSectionDoesNothingAndDoesNotRepaint) {
+  auto dialog = LRoute();
+  bool repainted = true;
+  std::int32_t current = -2;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    ASSERT_EQ(d.CurrentSection, 0);
+    d.Preview.ValidateRect(nullptr);
+    d.Pick(1);
+    RECT dirty{};
+    repainted = GetUpdateRect(d.Preview.m_hWnd, &dirty, FALSE) != FALSE;
+    current = d.CurrentSection;
+  };
+  EXPECT_EQ(Run(*dialog, ""), 2) << driver_.TranscriptText();
+  EXPECT_FALSE(repainted);
+  EXPECT_EQ(current, 0);
+}
+
+}  // namespace
+}  // namespace qor::route::test
