@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "route/entity_data.h"
+#include "route/part_connections.h"
 #include "route/route_context.h"
 #include "scene/host_interface.h"
 #include "route/resbuf_chain.h"
@@ -104,6 +105,46 @@ class RouteDesign {
   // chains as they are). Answers the number of positions visited: the array's size, 0 for a null array. Nothing
   // is written without the host or its slot.
   std::int32_t RelayerEntities(const EntityDataArray* entities, const char* suffix) const;
+
+  // --- Writing the route (route_design_writing.cpp) ---------------------------------------------------------
+  // Parts are written as anonymous blocks named kPartBlockPrefix followed by a counter that starts at 0 on every
+  // write of a route (the host gives each its own "*U<n>" name). All writing goes through Host (Export2D::BlkMake
+  // and EntMake); a missing record or slot skips the call.
+
+  static constexpr char kPartBlockPrefix[] = "*UMC10102000";
+  // kPartBlockPrefix followed by the counter in decimal.
+  static std::string PartBlockName(long counter);
+  // Defines the block `name` with its base point at `base` from a part's drawing: every entity of the chain except
+  // those on the layer "DEFPOINTS" (any case). A DEFPOINTS entity of colour 7 or BYLAYER (or without a colour) is a
+  // connection line: its start and end are appended to `connections` (CollectConnectionPoint); other DEFPOINTS
+  // entities go nowhere. The chain is cut after each entity for the host and joined again: it is the caller's as
+  // it was when the call returns.
+  void FilterDefpoints(const char* name, const Point3D& base, resbuf_16* chain,
+                       PartConnectionArray& connections) const;
+  // Inserts the block `name` for the part: at the base point carried through the part's mirror and placement
+  // matrices, turned by the angle from X to the part's Direction about Z, scaled by units per metre x 0.001 with
+  // the part's mirror signs, colour BYLAYER, on `layer`. Its data: "QOR_INSPT" (1070 the variant, then each
+  // connection's start and end as 1010 pairs, relative to the base point: the records of `connections` are moved
+  // there in place; none without connections), a copy of the part's item data, the creation stamp.
+  void WriteInsertionData(const char* name, const Point3D& base, PartConnectionArray& connections,
+                          std::int32_t variant, const RoutePart& part, const char* layer) const;
+  // How a flexible duct is drawn: the layer of its three lines, the linetype of its centre line and the drawing
+  // scale that the linetype scale is reckoned against (0 counts as 1).
+  struct FlexibleDuctStyle {
+    std::string Layer;
+    std::string Linetype;
+    double DrawingScale = 1.0;
+  };
+  // Writes a route object of pipe type 70 as three lines: the centre line from its start point along the
+  // direction of the route object with its key (its segment's length sum long, with the linetype) and the two edges
+  // half its diameter to either side. Nothing without its segment, with a length below the equal-vector tolerance,
+  // or without a direction.
+  void WriteFlexibleDuct(const RouteObject& object, const FlexibleDuctStyle& style);
+  // The length of the straight duct that starts a section, in drawing units: the division (drawing units; below the
+  // equal-vector tolerance it counts as the whole section) when the duct runs along the section, and when it runs
+  // against it the rest the divisions leave at the section's far end (a whole division when they leave none).
+  // `position` is the section's alignment position, mirrored (0 and 2 swap) when the duct runs against it.
+  double StraightDuctLength(double sectionLength, double division, bool against, std::int32_t& position) const;
 
   // --- Route check and runs --------------------------------------------------------------------------------
   // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these
