@@ -10,6 +10,7 @@
 
 #include "chain_dump.h"
 #include "route/resbuf_chain.h"
+#include "route/route_air_data.h"
 #include "route/route_part.h"
 #include "route_fixture.h"
 #include "route_test_support.h"
@@ -249,6 +250,108 @@ INSTANTIATE_TEST_SUITE_P(
                       DuctLengthCase{"NoDivisionAgainstGivesTheWholeSection", 12.5, 0, true, 12.5, 2},
                       DuctLengthCase{"AShortSectionIsOnePart", 3, 5, false, 3, 0}),
     [](const ::testing::TestParamInfo<DuctLengthCase>& info) { return std::string(info.param.name); });
+
+// Without the sign of a negative zero.
+double Tidy(double v) { return std::fabs(v) < 0.05 ? 0.0 : v; }
+
+// The texts written, as "text @x,y rot° h<horizontal> v<vertical> on <layer>".
+std::vector<std::string> Texts(const HostRecord& record) {
+  std::vector<std::string> texts;
+  for (const ResbufChain& entity : record.entities) {
+    if (Rows(entity.get(), 0) != std::vector<std::string>{"TEXT"}) continue;
+    const resbuf_16* at = ResbufFindCode(entity.get(), 10);
+    const resbuf_16* rotation = ResbufFindCode(entity.get(), 50);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s @%.1f,%.1f %.0f h%s v%s on %s", Rows(entity.get(), 1)[0].c_str(),
+                  Tidy(at->value.point[0]), Tidy(at->value.point[1]), rotation->value.real * 180 / M_PI,
+                  Rows(entity.get(), 72)[0].c_str(), Rows(entity.get(), 73)[0].c_str(),
+                  Rows(entity.get(), 8)[0].c_str());
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+class LabelTest : public RouteWritingTest {
+ protected:
+  // A segment with an air record of its own flow at the side.
+  RouteSegment& Segment(const Point3D& start, const Point3D& end, double flow, std::int32_t side) {
+    RouteSegment& segment = route.Add(start, end);
+    segment.Dimensions->Velocity = 3.456;
+    auto air = std::make_unique<RouteAirData>();
+    air->FlowMethod = RouteAirData::kOwnFlow;
+    air->Flow = flow;
+    air->Side = side;
+    segment.Air.Reset(std::move(air));
+    return segment;
+  }
+  RouteDesign::LabelStyle style{10.0, 0.8, "LABELS", 4, "STANDARD"};
+};
+
+TEST_F(LabelTest, ARightToLeftSegmentReadsLeftToRightWithItsFlowRightAligned) {
+  Segment(At(1000, 0), At(0, 0), 250, 0);
+  route.design.DescFlags = RouteDesign::kLabelOwnFlow | RouteDesign::kLabelVelocity;
+  route.design.SystemIndex = 1;
+  route.design.WriteSegmentLabels(style, "AXES");
+  ASSERT_GE(record.entities.size(), 1u);
+  EXPECT_EQ(Rows(record.entities[0].get(), 0), std::vector<std::string>{"LINE"});
+  EXPECT_EQ(Rows(record.entities[0].get(), 8), std::vector<std::string>{"AXES"});
+  EXPECT_EQ(Rows(record.entities[0].get(), 1001).back(), "VM_LT_ALTITUDEPARS");
+  EXPECT_EQ(Texts(record), (std::vector<std::string>{"3.46 m/s @500.0,15.0 0 h1 v0 on LABELS",
+                                                     "+250m3/h @-20.0,0.0 0 h2 v2 on LABELS"}));
+}
+
+TEST_F(LabelTest, TheNumberStandsOneAndAHalfHeightsAboveTheAxisAndTheVelocityThree) {
+  Segment(At(0, 0), At(1000, 0), 250, 0);
+  route.design.LastPrefix = "S";
+  route.design.DescFlags = RouteDesign::kLabelNumber | RouteDesign::kLabelVelocity;
+  route.design.WriteSegmentLabels(style, "AXES");
+  EXPECT_EQ(Texts(record), (std::vector<std::string>{"S1 @500.0,15.0 0 h1 v0 on V-trasa_cislo_useku",
+                                                     "3.46 m/s @500.0,30.0 0 h1 v0 on LABELS"}));
+}
+
+TEST_F(LabelTest, FlowSenseZeroGivesAMinusAndSideOneStandsBeyondTheStart) {
+  Segment(At(0, 0), At(1000, 0), 250, 1);
+  route.design.DescFlags = RouteDesign::kLabelOwnFlow;
+  route.design.SystemIndex = 0;
+  route.design.WriteSegmentLabels(style, "AXES");
+  EXPECT_EQ(Texts(record), std::vector<std::string>{"-250m3/h @-20.0,0.0 0 h2 v2 on LABELS"});
+}
+
+TEST_F(LabelTest, TotalsComeOnlyOncePartsWerePlaced) {
+  RouteSegment& segment = Segment(At(0, 0), At(1000, 0), 250, 0);
+  segment.Terminal.Reset(std::make_unique<RouteAirData>());
+  segment.Terminal->Side = 0;
+  route.design.DescFlags = RouteDesign::kLabelRouteTotal | RouteDesign::kLabelPathTotal;
+  route.design.LastLoss1 = "10";
+  route.design.WriteSegmentLabels(style, "AXES");
+  EXPECT_TRUE(Texts(record).empty());
+
+  record.entities.clear();
+  route.design.ObjectLists.Parts.AddTail(std::make_unique<RoutePart>());
+  route.design.WriteSegmentLabels(style, "AXES");
+  EXPECT_EQ(Texts(record), (std::vector<std::string>{"10.00Pa @1020.0,2.0 0 h0 v0 on LABELS",
+                                                     "10.00Pa @1020.0,-2.0 0 h0 v3 on LABELS"}));
+}
+
+TEST_F(LabelTest, ARoundPartGetsItsDiameterSignAndARectangularOneWidthAboveHeightBelow) {
+  route.Add(At(0, 0), At(1000, 0));
+  for (const bool rectangular : {false, true}) {
+    auto object = std::make_unique<RouteObject>(0);
+    object->Key = 100 + rectangular;
+    object->SegmentIndex = 0;
+    object->PlacedFlag = 1;
+    object->Direction = Vector3D(1, 0, 0);
+    object->StartPoint = Point3D(rectangular ? 500 : 0, 0, 0);
+    object->Dimensions->PipeType = rectangular ? 2 : 38;
+    object->SetSizeTexts("200", "400", "200");
+    route.design.ObjectLists.Objects.AddTail(std::move(object));
+  }
+  route.design.ObjectLists.Objects.AddTail(std::make_unique<RouteObject>(0));  // no part placed: no text
+  route.design.WriteDimensionTexts(style);
+  EXPECT_EQ(Texts(record), (std::vector<std::string>{"%%c200 @-2.0,0.0 90 h1 v0 on LABELS",
+                                                     "400 @498.0,0.0 90 h1 v0 on LABELS",
+                                                     "200 @502.0,0.0 90 h1 v3 on LABELS"}));
+}
 
 }  // namespace
 }  // namespace qor::route::test

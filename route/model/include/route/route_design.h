@@ -146,6 +146,34 @@ class RouteDesign {
   // `position` is the section's alignment position, mirrored (0 and 2 swap) when the duct runs against it.
   double StraightDuctLength(double sectionLength, double division, bool against, std::int32_t& position) const;
 
+  // --- Labels and dimension texts (route_labels.cpp) ----------------------------------------------------------
+  // Label bits of DescFlags.
+  static constexpr std::uint32_t kLabelOwnFlow = 0x01;
+  static constexpr std::uint32_t kLabelSummedFlow = 0x02;
+  static constexpr std::uint32_t kLabelVelocity = 0x04;
+  static constexpr std::uint32_t kLabelRouteTotal = 0x08;
+  static constexpr std::uint32_t kLabelPathTotal = 0x10;
+  static constexpr std::uint32_t kLabelNumber = 0x20;
+  // The layer of section numbers.
+  static constexpr char kNumberLayer[] = "V-trasa_cislo_useku";
+  // How labels and dimension texts are written: text height and width factor (drawing units), the layer (with the
+  // behind-text already appended), the colour (-1 none) and the text style.
+  struct LabelStyle {
+    double Height = 1.0;
+    double WidthFactor = 1.0;
+    std::string Layer = "0";
+    std::int32_t Colour = -1;
+    std::string Style = "STANDARD";
+  };
+  // Every segment's axis as a LINE on axisLayer carrying its item data and the stamp, and beside it the labels that
+  // DescFlags asks for: number and velocity above the axis, the flow beyond the end where the air comes in, a
+  // summed flow at its air record, and the loss totals beyond the last segment with a terminal (only once parts
+  // were placed). Texts read from left to right: an angle the host's view would show upside down is turned by pi.
+  void WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer);
+  // The size of every route object where a part was placed (PlacedFlag 1), across the duct: a round one "%%c" and
+  // its diameter, a rectangular one its width on the one side and its height (top-aligned) on the other.
+  void WriteDimensionTexts(const LabelStyle& style);
+
   // --- Route check and runs --------------------------------------------------------------------------------
   // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these
   // three only with showMessages); 30 segments that contradict each other at a node, or a run that comes back to
