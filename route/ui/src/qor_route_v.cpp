@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kDrawDim, &CQorRouteV::OnDrawDim)
   ON_BN_CLICKED(CQorRouteV::kBaseColor, &CQorRouteV::OnBaseColor)
   ON_BN_CLICKED(CQorRouteV::kDeletePline, &CQorRouteV::OnDeletePline)
+  ON_BN_CLICKED(CQorRouteV::kCalculationTable, &CQorRouteV::OnCalculationTable)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
