@@ -2,8 +2,10 @@
 // dimension texts, labels or source axes, and the drawing saved as DXF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,8 @@
 
 #include "../../model/tests/preview_fakes.h"
 #include "host/host_control.h"
+#include "item_database.h"
+#include "route/part_wizard_library.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route/route_part.h"
@@ -299,6 +303,60 @@ TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAu
   if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
   EXPECT_EQ(audit.report, "");
+}
+
+// The item data of an entity as key and value texts after its item ID.
+std::vector<std::string> ItemData(const qor::host::Entity& entity) {
+  std::vector<std::string> data;
+  bool inData = false;
+  for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) {
+    if (node->code == 1001) inData = std::string(node->value.text) == "QOR_DATA";
+    if (inData && node->code == 1000) data.emplace_back(node->value.text);
+  }
+  return data;
+}
+
+TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
+  qor::test::TempDir folder;
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder / "QOR_V.MDB");
+  auto db = qor::itemdb::ItemDatabase::Open(folder / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  ASSERT_NE(db, nullptr);
+  const PartWizardLibrary wizard;
+  ASSERT_TRUE(wizard.IsBound());
+  CQorRouteV dialog(nullptr, db.get(), 1000, 1.0, "0");
+  dialog.Host = &host_;
+  dialog.Wizard = &wizard;
+  RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
+  section.Dimensions->LengthSum = 3200;
+  section.Dimensions->SetDiameter("200", 1);
+  auto object = std::make_unique<RouteObject>(0);
+  object->Key = 3;
+  object->SegmentIndex = 0;
+  object->Direction = Vector3D(1, 0, 0);
+  object->Dimensions->PipeType = 38;
+  object->Dimensions->TypeMatch = "VPS*";
+  object->SetDiameterText("200");
+  dialog.ObjectLists.Objects.AddTail(std::move(object));
+  dialog.CommandFlag = true;
+  dialog.DeletePline = true;
+
+  Store("LAST_DIVIDE", "1500");  // the division combo opens with it
+  ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
+  EXPECT_EQ(gBlockNames, std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
+  const auto inserts = Entities("INSERT");
+  ASSERT_EQ(inserts.size(), 1u);
+  const std::vector<std::string> data = ItemData(*inserts[0]);
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(data[0], "VPS0000-0001");
+  const auto length = std::find(data.begin(), data.end(), "L");
+  ASSERT_NE(length, data.end());
+  EXPECT_EQ(*(length + 1), "1500.00");
+  const auto position = std::find(data.begin(), data.end(), "_POSITION");
+  ASSERT_NE(position, data.end());
+  EXPECT_EQ(*(position + 1), "1");
+  EXPECT_EQ(Count(*inserts[0], 1010), 4) << "connections A and B";
+  const resbuf_16* at = ResbufFindCode(inserts[0]->chain(), 10);
+  EXPECT_NEAR(at->value.point[0], 0.0, 1e-9) << "connection A on the object's start";
 }
 
 }  // namespace
