@@ -108,6 +108,7 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kApplyToSelection, &CQorRouteV::OnApplyToSelection)
   ON_BN_CLICKED(CQorRouteV::kApplyToPath, &CQorRouteV::OnApplyToPath)
   ON_BN_CLICKED(CQorRouteV::kCheckRoute, &CQorRouteV::OnCheckRoute)
+  ON_BN_CLICKED(CQorRouteV::kTableButton, &CQorRouteV::OnCalculationTable)
 END_MESSAGE_MAP()
 
 CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,

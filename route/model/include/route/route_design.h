@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "route/entity_data.h"
+#include "route/part_connections.h"
 #include "route/route_context.h"
 #include "scene/host_interface.h"
 #include "route/resbuf_chain.h"
@@ -107,6 +108,74 @@ class RouteDesign {
   // chains as they are). Answers the number of positions visited: the array's size, 0 for a null array. Nothing
   // is written without the host or its slot.
   std::int32_t RelayerEntities(const EntityDataArray* entities, const char* suffix) const;
+
+  // --- Writing the route (route_design_writing.cpp) ---------------------------------------------------------
+  // Parts are written as anonymous blocks named kPartBlockPrefix followed by a counter that starts at 0 on every
+  // write of a route (the host gives each its own "*U<n>" name). All writing goes through Host (Export2D::BlkMake
+  // and EntMake); a missing record or slot skips the call.
+
+  static constexpr char kPartBlockPrefix[] = "*UMC10102000";
+  // kPartBlockPrefix followed by the counter in decimal.
+  static std::string PartBlockName(long counter);
+  // Defines the block `name` with its base point at `base` from a part's drawing: every entity of the chain except
+  // those on the layer "DEFPOINTS" (any case). A DEFPOINTS entity of colour 7 or BYLAYER (or without a colour) is a
+  // connection line: its start and end are appended to `connections` (CollectConnectionPoint); other DEFPOINTS
+  // entities go nowhere. The chain is cut after each entity for the host and joined again: it is the caller's as
+  // it was when the call returns.
+  void FilterDefpoints(const char* name, const Point3D& base, resbuf_16* chain,
+                       PartConnectionArray& connections) const;
+  // Inserts the block `name` for the part: at the base point carried through the part's mirror and placement
+  // matrices, turned by the angle from X to the part's Direction about Z, scaled by units per metre x 0.001 with
+  // the part's mirror signs, colour BYLAYER, on `layer`. Its data: "QOR_INSPT" (1070 the variant, then each
+  // connection's start and end as 1010 pairs, relative to the base point: the records of `connections` are moved
+  // there in place; none without connections), a copy of the part's item data, the creation stamp.
+  void WriteInsertionData(const char* name, const Point3D& base, PartConnectionArray& connections,
+                          std::int32_t variant, const RoutePart& part, const char* layer) const;
+  // How a flexible duct is drawn: the layer of its three lines, the linetype of its centre line and the drawing
+  // scale that the linetype scale is reckoned against (0 counts as 1).
+  struct FlexibleDuctStyle {
+    std::string Layer;
+    std::string Linetype;
+    double DrawingScale = 1.0;
+  };
+  // Writes a route object of pipe type 70 as three lines: the centre line from its start point along the
+  // direction of the route object with its key (its segment's length sum long, with the linetype) and the two edges
+  // half its diameter to either side. Nothing without its segment, with a length below the equal-vector tolerance,
+  // or without a direction.
+  void WriteFlexibleDuct(const RouteObject& object, const FlexibleDuctStyle& style);
+  // The length of the straight duct that starts a section, in drawing units: the division (drawing units; below the
+  // equal-vector tolerance it counts as the whole section) when the duct runs along the section, and when it runs
+  // against it the rest the divisions leave at the section's far end (a whole division when they leave none).
+  // `position` is the section's alignment position, mirrored (0 and 2 swap) when the duct runs against it.
+  double StraightDuctLength(double sectionLength, double division, bool against, std::int32_t& position) const;
+
+  // --- Labels and dimension texts (route_labels.cpp) ----------------------------------------------------------
+  // Label bits of DescFlags.
+  static constexpr std::uint32_t kLabelOwnFlow = 0x01;
+  static constexpr std::uint32_t kLabelSummedFlow = 0x02;
+  static constexpr std::uint32_t kLabelVelocity = 0x04;
+  static constexpr std::uint32_t kLabelRouteTotal = 0x08;
+  static constexpr std::uint32_t kLabelPathTotal = 0x10;
+  static constexpr std::uint32_t kLabelNumber = 0x20;
+  // The layer of section numbers.
+  static constexpr char kNumberLayer[] = "V-trasa_cislo_useku";
+  // How labels and dimension texts are written: text height and width factor (drawing units), the layer (with the
+  // behind-text already appended), the colour (-1 none) and the text style.
+  struct LabelStyle {
+    double Height = 1.0;
+    double WidthFactor = 1.0;
+    std::string Layer = "0";
+    std::int32_t Colour = -1;
+    std::string Style = "STANDARD";
+  };
+  // Every segment's axis as a LINE on axisLayer carrying its item data and the stamp, and beside it the labels that
+  // DescFlags asks for: number and velocity above the axis, the flow beyond the end where the air comes in, a
+  // summed flow at its air record, and the loss totals beyond the last segment with a terminal (only once parts
+  // were placed). Texts read from left to right: an angle the host's view would show upside down is turned by pi.
+  void WriteSegmentLabels(const LabelStyle& style, const std::string& axisLayer);
+  // The size of every route object where a part was placed (PlacedFlag 1), across the duct: a round one "%%c" and
+  // its diameter, a rectangular one its width on the one side and its height (top-aligned) on the other.
+  void WriteDimensionTexts(const LabelStyle& style);
 
   // --- Route check and runs --------------------------------------------------------------------------------
   // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these

@@ -42,6 +42,7 @@ class CPropertyPage;
 class CTabDim;
 class CTabLoss;
 class CTabQ;
+class PartWizardLibrary;
 
 // The item walk's callback that fills the route type combo box (the context): the current item's name, with the
 // item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round duct, pipe, flexible duct), else 2 (a
@@ -308,17 +309,37 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::unique_ptr<CTabDim> PageDim;
   std::unique_ptr<CTabLoss> PageLoss;
   CTabCtrl TabControl;
-  // The route was read from the drawing: its sections keep their values.
-  bool EditMode = false;
   // The text a value control held when it got the focus: confirming it again changes nothing.
   CString FocusText;
-  // The room area and height picked in the drawing, applied on the next opening.
-  std::string LastRoomA;
-  std::string LastRoomH;
   // The air quantity page's pick buttons: PickMode 1 (area) or 2 (height), the sections' route points kept from
   // their axes, the placement saved, the dialog ended with 4.
   void RequestRoomAreaPick();
   void RequestRoomHeightPick();
+  // ---- Writing the route and the calculation table (qor_route_v_ok.cpp, qor_route_v_ducts.cpp,
+  // qor_route_v_table.cpp) ------------------------------------------------------------------------------------
+  // The layer of the route's parts, taken from the layer combo by the last OK.
+  std::string LayerCopy;
+  // 1 for RouteT and for RouteV called with a positive first argument: OK then writes no labels; it gives the
+  // source axes back (DELETE_PLINE off) or drops them (on).
+  bool CommandFlag = false;
+  // The wizard that draws the parts (borrowed; null: parts cannot be made).
+  const PartWizardLibrary* Wizard = nullptr;
+  // OK: the layer combo must hold a layer (else it takes the focus and nothing happens); then the new route
+  // objects become straight ducts or flexible ducts, every part with a drawing is written as a block reference,
+  // the dimension texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
+  void OnOK() override;
+  // The straight duct at the start of a new route object: the first item of its family (Type 387) drawn by the
+  // wizard as long as the division allows (see RouteDesign::StraightDuctLength), put at the object's start and
+  // joined to the part list under the next part key. Nothing when any step fails.
+  void PlaceStraightDuct(RouteObject& object);
+  // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
+  // get "/#d" and the object's diameter. Joined to the part list and shown in the preview under the next part key.
+  void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
+  // The text height, width factor, layer, colour and style of labels from the settings.
+  LabelStyle ReadLabelStyle() const;
+  // Button 1168: the calculation table through the table module; a message when the module or one of its
+  // functions is missing.
+  afx_msg void OnCalculationTable();
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -1,0 +1,233 @@
+// The parts that the route dialog makes itself: the straight duct at the start of a new route object (made on
+// OK) and the rectangular-to-round transition.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "route/item_data.h"
+#include "route/item_query_text.h"
+#include "route/number_text.h"
+#include "route/part_connections.h"
+#include "route/part_wizard_library.h"
+#include "route/qor_route_v.h"
+#include "route/resbuf_chain.h"
+#include "route/route_item.h"
+#include "route/route_module_app.h"
+#include "route/route_segment.h"
+#include "scene/item_recordset.h"
+
+using qor::route::QuotedPattern;
+using qor::route::TextToDouble;
+
+namespace {
+
+constexpr std::int32_t kStraightDuctType = 387;
+constexpr char kTransitionFilter[] = "ID LIKE \"VPH0000-0006\" ";
+
+const PartWizardLibrary* WizardOf(const PartWizardLibrary* own) {
+  if (own != nullptr) return own;
+  CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app != nullptr ? &app->PartWizard : nullptr;
+}
+
+// Makes the first record the filter finds the current one; false when there is none.
+bool GoToFirst(ItemRecordset* recordset, const std::string& filter) {
+  if (recordset == nullptr) return false;
+  if (recordset->FindFirst(filter.c_str()) != kItemDbOk) return false;
+  int id = 0;
+  return recordset->GetRecordId(&id) == kItemDbOk && recordset->GoToRecord(id) == kItemDbOk;
+}
+
+// The wizard's drawing and item data of the current item for the names and values; freed by the wizard's Free.
+struct WizardPart {
+  resbuf_16* entities = nullptr;
+  resbuf_16* itemData = nullptr;
+};
+
+WizardPart DrawPart(const PartWizardLibrary& wizard, ItemRecordset* recordset, const std::string& names,
+                    const std::string& values) {
+  WizardPart part;
+  unsigned char options[5] = {0, 0, 0, 0, 1};
+  wizard.GetResbufEx(recordset, 0, &part.entities, &part.itemData, options, sizeof options, names.c_str(),
+                     values.c_str(), 0, nullptr, nullptr);
+  return part;
+}
+
+// The 1-based number of the first connection named "A"; 0 when none is.
+std::int32_t ConnectionA(const PartConnectionArray& connections) {
+  for (std::size_t i = 0; i < connections.GetCount(); ++i) {
+    if (connections[i].name == "A") return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
+std::string Fixed2(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// A part of the route dialog made from the wizard's drawing: along `direction` (the X axis of its drawing, scaled
+// from millimetres to drawing units), placed so that its connection A lies on `start`.
+std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectionArray& connections,
+                                    std::int32_t insertion, const Vector3D& direction, const Point3D& start,
+                                    std::int32_t unitsPerMetre, const RouteContext& context) {
+  auto part = std::make_unique<RouteItem>(1, 0, &context);
+  const double angle = Vector3D::XAxis.AngleAround(direction, Vector3D::ZAxis);
+  Matrix4x4 scale;
+  scale.SetScale(unitsPerMetre * 0.001);
+  Matrix4x4 rotation;
+  rotation.SetRotationZ(angle);
+  part->Placement = scale;
+  part->Placement.Multiply(rotation);
+  part->MirrorMatrix.SetIdentity();
+  part->Direction = Vector3D::XAxis;
+  part->Direction.Transform(part->Placement);
+  part->InsertionConnection = insertion;
+  part->DefinitionChain = CopyChain(drawn.entities);
+  part->DataChain = CopyChain(drawn.itemData);
+  // Connection A on the start point.
+  Vector3D a(connections[static_cast<std::size_t>(insertion - 1)].start);
+  a.Transform(part->Placement);
+  part->StartPoint = Point3D(start.x - a.x, start.y - a.y, start.z);
+  part->Placement.SetTranslation(part->StartPoint);
+  return part;
+}
+
+}  // namespace
+
+void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
+  const PartWizardLibrary* wizard = WizardOf(Wizard);
+  RouteSegment* section = Sections.GetAt(object.SegmentIndex);
+  const double tolerance = Context().VectorTolerance.equalVector();
+  if (wizard == nullptr || section == nullptr) return;
+  char filter[512];
+  std::snprintf(filter, sizeof filter, "ID LIKE %s AND (Type=%d)", QuotedPattern(object.GetTypeMatch()).c_str(),
+                kStraightDuctType);
+  if (!GoToFirst(Recordset, filter)) return;
+  RouteDimensions& record = *section->Dimensions;
+  if (std::fabs(record.LengthSum) < tolerance) return;
+  record.ExtraLength = record.LengthSum;
+
+  // The division is typed in millimetres; the section's length is in drawing units.
+  CString divisionText;
+  if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(divisionText);
+  const double division = TextToDouble(static_cast<LPCSTR>(divisionText)) * UnitsPerMetre() * 0.001;
+
+  const RouteObject* keyed = FindRouteObject(object.Key, &ObjectLists.Objects);
+  if (keyed == nullptr || keyed->Direction.Length() == 0.0) return;
+  Vector3D direction = keyed->Direction;
+  direction.Normalize();
+  Vector3D along = section->Direction();
+  along.Normalize();
+  const bool against = direction.Dot(along) < 0.0 && std::fabs(std::fabs(direction.Dot(along)) - 1.0) < tolerance;
+  const double length = StraightDuctLength(record.LengthSum, division, against, record.Position);
+  // The wizard's length is in millimetres.
+  const double lengthMm = length * 1000.0 / UnitsPerMetre();
+
+  const bool rectangular = record.PipeType == RouteDimensions::kRectangular;
+  const std::string names = rectangular ? "#A/#B/#L" : "#d/#L";
+  const std::string values = rectangular ? section->GetWidth(RouteSegment::kEffective) + "/" +
+                                               section->GetHeight(RouteSegment::kEffective) + "/" + Fixed2(lengthMm)
+                                         : section->GetDiameter(RouteSegment::kEffective) + "/" + Fixed2(lengthMm);
+  const WizardPart drawn = DrawPart(*wizard, Recordset, names, values);
+  PartConnectionArray connections;
+  const std::int32_t insertion =
+      drawn.entities != nullptr && ReadPartConnections(Recordset, 0, drawn.entities, connections)
+          ? ConnectionA(connections)
+          : 0;
+  if (insertion == 0) {
+    wizard->Free();
+    return;
+  }
+
+  std::unique_ptr<RouteItem> part = MakePart(drawn, connections, insertion, direction, object.StartPoint,
+                                             UnitsPerMetre(), Context());
+  resbuf_16* cursor = part->DataChain.get();
+  while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
+  if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
+  part->SegmentIndex = object.SegmentIndex;
+  part->Side = against ? 0 : 1;
+  part->Dimensions->PipeType = object.Dimensions->PipeType;
+  part->Dimensions->TypeMatch = object.GetTypeMatch();
+  part->TypeCode = kStraightDuctType;
+  part->Kind = 3;
+
+  // The far end: a position there on the same section takes the duct's size as its dimension text when the duct
+  // ends the route there.
+  Vector3D reach = part->Direction;
+  reach.Normalize();
+  const Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length,
+                    part->StartPoint.z + reach.z * length);
+  if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+    const bool routeEnds = against ? section->Previous.IsEmpty() : section->Next.IsEmpty();
+    if (routeEnds && end->Entity != nullptr && end->Entity->GetShape() == RoutePreviewEntity::Shape::kPickPoint) {
+      end->PlacedFlag = 1;
+      end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
+    }
+  }
+
+  // Joining the part into the route's fittings is the fitting placement's; the duct joins the part list.
+  part->Key = PartKeyCounter++;
+  ObjectLists.Parts.AddTail(std::move(part));
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+  wizard->Free();
+}
+
+void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
+  const PartWizardLibrary* wizard = WizardOf(Wizard);
+  RouteSegment* section = Sections.GetAt(object.SegmentIndex);
+  if (wizard == nullptr || section == nullptr || !GoToFirst(Recordset, kTransitionFilter)) return;
+  int recordId = -1;
+  Recordset->GetRecordId(&recordId);
+  BSTR idText = nullptr;
+  Recordset->GetItemId(&idText);
+  const std::string itemId = qor::route::TakeText(idText);
+
+  names += "/#d";
+  values += "/" + object.GetDiameterText();
+  const WizardPart drawn = DrawPart(*wizard, Recordset, names, values);
+  PartConnectionArray connections;
+  const std::int32_t insertion =
+      drawn.entities != nullptr && ReadPartConnections(Recordset, 0, drawn.entities, connections)
+          ? ConnectionA(connections)
+          : 0;
+  const RouteObject* keyed = FindRouteObject(object.Key, &ObjectLists.Objects);
+  if (insertion == 0 || keyed == nullptr || keyed->Direction.Length() == 0.0) {
+    wizard->Free();
+    return;
+  }
+  Vector3D direction = keyed->Direction;
+  direction.Normalize();
+  std::unique_ptr<RouteItem> part = MakePart(drawn, connections, insertion, direction, object.StartPoint,
+                                             UnitsPerMetre(), Context());
+  part->SegmentIndex = object.SegmentIndex;
+  part->Key = PartKeyCounter;
+  part->RecordId = recordId;
+  part->ItemId = itemId;
+  part->Dimensions->PipeType = object.Dimensions->PipeType;
+  part->Dimensions->TypeMatch = object.GetTypeMatch();
+
+  // The far end at the transition's own length, or the section's end when it reaches that far.
+  std::string lengthText;
+  const double lengthMm =
+      GetPartParameter(drawn.itemData, "L", lengthText) ? TextToDouble(lengthText) : 0.0;
+  const double length = lengthMm * UnitsPerMetre() * 0.001;
+  Vector3D reach = part->Direction;
+  reach.Normalize();
+  Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length, part->StartPoint.z);
+  const bool shorter = length < section->Dimensions->LengthSum;
+  if (!shorter) {
+    Point3D start, end;
+    section->CurrentAxis(start, end);
+    far = SystemIndex == 1 ? end : start;
+  }
+  if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
+    end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
+  }
+  ++PartKeyCounter;
+  ObjectLists.Parts.AddTail(std::move(part));
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+  wizard->Free();
+}

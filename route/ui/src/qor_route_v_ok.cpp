@@ -1,0 +1,94 @@
+// OK of the route dialog: the designed route leaves the dialog for the drawing.
+#include <vector>
+
+#include "controls/settings_store_ini.h"
+#include "route/part_connections.h"
+#include "route/qor_route_v.h"
+#include "route/route_part.h"
+#include "route/route_module_app.h"
+#include "route/route_segment.h"
+
+namespace {
+
+// The linetype of a flexible duct's centre line.
+constexpr UINT kFlexibleLinetype = 16;
+
+// The start of the part's insertion connection line (1-based); the origin when the chain has no such line.
+Point3D InsertionPoint(const resbuf_16* chain, std::int32_t connection) {
+  PartConnectionArray lines;
+  CollectDefpointsConnections(chain, lines);
+  if (connection < 1 || static_cast<std::size_t>(connection) > lines.GetCount()) return Point3D();
+  return lines[static_cast<std::size_t>(connection - 1)].start;
+}
+
+}  // namespace
+
+RouteDesign::LabelStyle CQorRouteV::ReadLabelStyle() const {
+  LabelStyle style;
+  style.Height = ReadDescTextHeight(DrawingScale, UnitsPerMetre());
+  style.WidthFactor = ReadDescScaleFactor();
+  const DescLayerSettings layer = ReadDescLayerSettings(Host, LayerName.c_str());
+  style.Layer = (layer.Layer.empty() ? std::string("0") : layer.Layer) + layer.BehindText;
+  style.Colour = layer.BehindColour;
+  style.Style = GetTextStyle(Host);
+  return style;
+}
+
+void CQorRouteV::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  CString layer;
+  if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
+    if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();
+    return;
+  }
+  settingsStoreIni store;
+  const std::string settings = GetSettingsPath();
+  if (!settings.empty() && store.Open(settings.c_str(), "ROUTEV")) {
+    LayerCombo.SaveHistory(store, KindIsV ? "LAYERV" : "LAYERT", true);
+  }
+  LayerCopy = static_cast<LPCSTR>(layer);
+
+  // The route objects made since the route was read; a duct can take over (hide) a later object of its run, so
+  // each is looked at when the walk reaches it.
+  const FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
+  std::vector<std::int32_t> newKeys;
+  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* object = dynamic_cast<const RouteObject*>(node);
+    if (object != nullptr && object->Key >= AutoPositionCount) newKeys.push_back(object->Key);
+  }
+  for (const std::int32_t key : newKeys) {
+    RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
+    if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
+    if (object->Dimensions->PipeType == 70) {
+      WriteFlexibleDuct(*object, flexible);
+    } else {
+      PlaceStraightDuct(*object);
+    }
+  }
+
+  long counter = 0;
+  for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* part = dynamic_cast<RoutePart*>(node);
+    if (part == nullptr || part->DefinitionChain == nullptr) continue;
+    const Point3D base = InsertionPoint(part->DefinitionChain.get(), part->InsertionConnection);
+    const std::string name = PartBlockName(counter++);
+    PartConnectionArray connections;
+    FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
+    WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
+  }
+
+  const LabelStyle labels = ReadLabelStyle();
+  if (DrawDim) WriteDimensionTexts(labels);
+  SavePlacement();
+  EndDialog(IDOK);
+  if (!CommandFlag) {
+    // The axes go to the layer of the application-layer combo.
+    CString axisLayer;
+    if (AppLayerCombo.m_hWnd != nullptr) AppLayerCombo.GetWindowText(axisLayer);
+    LayerKey = static_cast<LPCSTR>(axisLayer);
+    WriteSegmentLabels(labels, LayerKey);
+  } else if (!DeletePline) {
+    // The source axes go back as they were read (an empty suffix changes no layer).
+    RelayerEntities(&AxisEntities, nullptr);
+  }
+}

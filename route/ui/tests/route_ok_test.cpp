@@ -1,0 +1,363 @@
+// OK of the route dialog over the CAD host stand-in: the parts' blocks and block references, the new route objects,
+// dimension texts, labels or source axes, and the drawing saved as DXF.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../model/tests/preview_fakes.h"
+#include "host/host_control.h"
+#include "item_database.h"
+#include "route/part_wizard_library.h"
+#include "route/qor_route_v.h"
+#include "route/resbuf_chain.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "route_controls_fixture.h"
+#include "support/ezdxf.h"
+#include "support/temp_dir.h"
+#include "win/module.h"
+
+namespace qor::route::test {
+namespace {
+
+// The block names the dialog began, before the host renames them.
+std::vector<std::string> gBlockNames;
+HostBlkMakeFn gHostBlkMake = nullptr;
+
+int RecordingBlkMake(int step, ...) {
+  va_list args;
+  va_start(args, step);
+  int result = 0;
+  if (step == 0) {
+    const char* name = va_arg(args, const char*);
+    const int flag = va_arg(args, int);
+    const double x = va_arg(args, double), y = va_arg(args, double), z = va_arg(args, double);
+    gBlockNames.emplace_back(name);
+    result = gHostBlkMake(0, name, flag, x, y, z);
+  } else if (step == 1) {
+    result = gHostBlkMake(1, va_arg(args, const resbuf_16*));
+  } else {
+    result = gHostBlkMake(2, va_arg(args, const char*));
+  }
+  va_end(args);
+  return result;
+}
+
+const double* P(double x, double y) {
+  static double points[32][3];
+  static int next = 0;
+  double* p = points[next++ % 32];
+  p[0] = x, p[1] = y, p[2] = 0.0;
+  return p;
+}
+
+// A straight piece 1000 long at x along X: its drawing with two connection lines and one DEFPOINTS line of
+// another colour, and its item data.
+std::unique_ptr<RoutePart> Part(double x, bool withDrawing = true) {
+  auto part = std::make_unique<RoutePart>();
+  part->Direction = Vector3D(1, 0, 0);
+  part->MirrorMatrix.SetIdentity();
+  part->Placement.SetIdentity();
+  part->Placement.SetTranslation(x, 0, 0);
+  part->InsertionConnection = 1;
+  if (withDrawing) {
+    part->DefinitionChain.reset(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, P(0, 100), 11, P(1000, 100),  //
+                                             0, "LINE", 8, "DEFPOINTS", 62, 7, 10, P(0, 0), 11, P(-50, 0),
+                                             0, "LINE", 8, "DEFPOINTS", 10, P(1000, 0), 11, P(1050, 0),
+                                             0, "LINE", 8, "DEFPOINTS", 62, 1, 10, P(500, 0), 11, P(500, 50), -9));
+  }
+  part->DataChain.reset(BuildResbufs(nullptr, 1001, "QOR_DATA", 1000, "VPS0000-0001", -9));
+  return part;
+}
+
+class RouteOkTest : public RouteControlsTest {
+ protected:
+  void SetUp() override {
+    RouteControlsTest::SetUp();
+    hostModule_ = LoadLibraryA("VELMORLT.EXE");
+    ASSERT_NE(hostModule_, nullptr) << qor::win::LastLoadError();
+    control_ = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule_, "QorHostControl"))();
+    record_ = reinterpret_cast<GetExport2DFn>(GetProcAddress(hostModule_, "GetExport2D"))();
+    ASSERT_NE(record_, nullptr);
+    control_->ResetDrawing(qor::host::Drawing());
+    host_ = *record_;
+    gHostBlkMake = record_->BlkMake;
+    host_.BlkMake = &RecordingBlkMake;
+    gBlockNames.clear();
+  }
+  void TearDown() override {
+    if (control_ != nullptr) {
+      control_->EndCommand();
+      control_->ResetDrawing(qor::host::Drawing());
+    }
+    if (hostModule_ != nullptr) FreeLibrary(hostModule_);
+    RouteControlsTest::TearDown();
+  }
+
+  std::unique_ptr<CQorRouteV> Dialog() {
+    auto dialog = std::make_unique<CQorRouteV>(nullptr, nullptr, 1000, 1.0, "0");
+    dialog->Host = &host_;
+    return dialog;
+  }
+  // Opens the dialog and presses OK (after the steps given).
+  int RunOk(CQorRouteV& dialog, const std::string& steps = "") {
+    std::string error;
+    EXPECT_TRUE(driver_.AppendScript("dialog 1050\n" + steps + "click IDOK\n", &error)) << error;
+    return static_cast<int>(dialog.DoModal());
+  }
+  static RouteSegment& AddSection(CQorRouteV& dialog, const Point3D& start, const Point3D& end) {
+    dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
+    RouteSegment& section = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+    section.AxisStart = section.StartNode = start;
+    section.AxisEnd = section.EndNode = end;
+    section.Dimensions->PipeType = 38;
+    return section;
+  }
+
+  std::vector<const qor::host::Entity*> Entities(std::string_view type) const {
+    std::vector<const qor::host::Entity*> found;
+    for (const qor::host::Entity& entity : control_->drawing().entities()) {
+      if (entity.type() == type) found.push_back(&entity);
+    }
+    return found;
+  }
+  static std::vector<std::string> Texts(const std::vector<const qor::host::Entity*>& entities, int code) {
+    std::vector<std::string> texts;
+    for (const auto* entity : entities) {
+      for (const resbuf_16* node = entity->chain(); node != nullptr; node = node->next) {
+        if (node->code == code && node->value.text != nullptr) texts.emplace_back(node->value.text);
+      }
+    }
+    return texts;
+  }
+  static int Count(const qor::host::Entity& entity, int code) {
+    int count = 0;
+    for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) count += node->code == code;
+    return count;
+  }
+
+  HMODULE hostModule_ = nullptr;
+  qor::host::HostControl* control_ = nullptr;
+  Export2D* record_ = nullptr;
+  Export2D host_{};
+};
+
+TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpointsLines) {
+  auto dialog = Dialog();
+  dialog->ObjectLists.Parts.AddTail(Part(0));
+  dialog->ObjectLists.Parts.AddTail(Part(1000));
+  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  dialog->ObjectLists.Parts.AddTail(Part(2000));
+  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  EXPECT_EQ(gBlockNames, (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
+
+  const auto inserts = Entities("INSERT");
+  ASSERT_EQ(inserts.size(), 3u);
+  EXPECT_EQ(Count(*inserts[0], 1010), 4) << "two connection lines, two points each";
+  EXPECT_EQ(Texts(inserts, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the layer combo's";
+  const auto blocks = control_->drawing().blocks();
+  ASSERT_EQ(blocks.size(), 3u);
+  for (const auto& block : blocks) EXPECT_EQ(block.name().substr(0, 2), "*U");
+  EXPECT_TRUE(Entities("LINE").empty()) << "the parts' lines are in their blocks";
+}
+
+TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabelsStillCome) {
+  auto dialog = Dialog();
+  dialog->DrawDim = true;
+  AddSection(*dialog, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  dialog->ObjectLists.Parts.AddTail(Part(0, false));
+  auto end = std::make_unique<RouteObject>(0);
+  end->PlacedFlag = 1;
+  end->Dimensions->PipeType = 38;
+  end->Direction = Vector3D(1, 0, 0);
+  end->SetDiameterText("200");
+  dialog->ObjectLists.Objects.AddTail(std::move(end));
+  dialog->AutoPositionCount = 1;  // the object is an automatic position, not a new one
+  ASSERT_EQ(RunOk(*dialog, "check 1046\n"), IDOK) << driver_.TranscriptText();
+  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(Entities("INSERT").empty());
+  EXPECT_EQ(Texts(Entities("TEXT"), 1), std::vector<std::string>{"%%c200"});
+  const auto axes = Entities("LINE");
+  ASSERT_EQ(axes.size(), 1u) << "the section's axis";
+  EXPECT_EQ(Count(*axes[0], 1001), 2) << "its item data and the stamp";
+}
+
+TEST_F(RouteOkTest, OnlyVisibleObjectsMadeSinceTheRouteWasReadAreWritten) {
+  FakeScene scene;
+  auto dialog = Dialog();
+  AddSection(*dialog, Point3D(0, 0, 0), Point3D(2000, 0, 0)).Dimensions->LengthSum = 2000;
+  dialog->AutoPositionCount = 5;
+  for (const int key : {2, 6, 7}) {
+    auto object = std::make_unique<RouteObject>(0);
+    object->Key = key;
+    object->SegmentIndex = 0;
+    object->Direction = Vector3D(1, 0, 0);
+    object->Dimensions->PipeType = 70;
+    object->SetDiameterText("200");
+    object->Entity = scene.Add("marker " + std::to_string(key), RoutePreviewEntity::Shape::kPickPoint);
+    object->Entity->SetHidden(key == 7);
+    dialog->ObjectLists.Objects.AddTail(std::move(object));
+  }
+  dialog->CommandFlag = true;
+  dialog->DeletePline = true;
+  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  const auto lines = Entities("LINE");
+  EXPECT_EQ(lines.size(), 3u) << "the flexible duct of object 6 only";
+  EXPECT_EQ(Texts(lines, 8), (std::vector<std::string>{"ROUTE_V", "ROUTE_V", "ROUTE_V"})) << "the route's layer";
+  EXPECT_EQ(Texts(lines, 6), std::vector<std::string>{"DASHED"}) << "the centre line's linetype";
+}
+
+struct EndingCase {
+  const char* name;
+  bool commandFlag;
+  bool deletePline;
+  std::vector<std::string> written;
+};
+
+class RouteOkEndingTest : public RouteOkTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(RouteOkEndingTest, TheFlagAndDeletePlineChooseLabelsSourceAxesOrNothing) {
+  const EndingCase& c = GetParam();
+  auto dialog = Dialog();
+  AddSection(*dialog, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  const ResbufChain axis(BuildResbufs(nullptr, 0, "LWPOLYLINE", 8, "SOURCE", 90, 2, 10, P(0, 0), 10, P(1000, 0), -9));
+  dialog->AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+  dialog->CommandFlag = c.commandFlag;
+  dialog->DeletePline = c.deletePline;
+  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  std::vector<std::string> written;
+  for (const qor::host::Entity& entity : control_->drawing().entities()) {
+    written.push_back(std::string(entity.type()) + " on " + std::string(entity.layer()));
+  }
+  EXPECT_EQ(written, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RouteOkEndingTest,
+                         ::testing::Values(EndingCase{"Labels", false, false, {"LINE on 0"}},
+                                           EndingCase{"SourceAxesBack", true, false, {"LWPOLYLINE on SOURCE"}},
+                                           EndingCase{"Nothing", true, true, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A dialog whose layer combo opens empty.
+class NoLayerDialog : public CQorRouteV {
+ public:
+  NoLayerDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CQorRouteV::OnInitDialog();
+    LayerCombo.ResetContent();
+    LayerCombo.SetWindowText("");
+    return result;
+  }
+};
+
+TEST_F(RouteOkTest, WithoutALayerOkIsRefusedAndNothingWritten) {
+  NoLayerDialog dialog;
+  dialog.Host = &host_;
+  dialog.ObjectLists.Parts.AddTail(Part(0));
+  EXPECT_EQ(RunOk(dialog), IDCANCEL) << driver_.TranscriptText();
+  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(control_->drawing().entities().empty());
+}
+
+TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAudit) {
+  auto dialog = Dialog();
+  auto part = Part(500);
+  part->Direction = Vector3D(0, 1, 0);
+  dialog->ObjectLists.Parts.AddTail(std::move(part));
+  ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
+  ASSERT_EQ(control_->EndCommand(), false);
+
+  qor::test::TempDir folder;
+  const std::string path = folder / "routed.dxf";
+  std::string error;
+  ASSERT_TRUE(control_->SaveDrawing(path, &error)) << error;
+  std::ifstream file(path);
+  std::string code, value;
+  bool inInsert = false, saved = false;
+  while (std::getline(file, code) && std::getline(file, value)) {
+    if (!code.empty() && code.back() == '\r') code.pop_back();
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    if (code.find_first_not_of(' ') != std::string::npos) code = code.substr(code.find_first_not_of(' '));
+    if (code == "0") inInsert = value == "INSERT";
+    if (inInsert && code == "50") saved = std::atof(value.c_str()) == 90.0;
+  }
+  EXPECT_TRUE(saved) << "group 50 of the INSERT in degrees";
+  ASSERT_TRUE(control_->OpenDrawing(path, &error)) << error;
+  const auto inserts = Entities("INSERT");
+  ASSERT_EQ(inserts.size(), 1u);
+  const resbuf_16* rotation = ResbufFindCode(inserts[0]->chain(), 50);
+  ASSERT_NE(rotation, nullptr);
+  EXPECT_NEAR(rotation->value.real, M_PI / 2, 1e-12);
+
+  const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  EXPECT_EQ(audit.report, "");
+}
+
+// The item data of an entity as key and value texts after its item ID.
+std::vector<std::string> ItemData(const qor::host::Entity& entity) {
+  std::vector<std::string> data;
+  bool inData = false;
+  for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) {
+    if (node->code == 1001) inData = std::string(node->value.text) == "QOR_DATA";
+    if (inData && node->code == 1000) data.emplace_back(node->value.text);
+  }
+  return data;
+}
+
+TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
+  qor::test::TempDir folder;
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder / "QOR_V.MDB");
+  auto db = qor::itemdb::ItemDatabase::Open(folder / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  ASSERT_NE(db, nullptr);
+  const PartWizardLibrary wizard;
+  ASSERT_TRUE(wizard.IsBound());
+  CQorRouteV dialog(nullptr, db.get(), 1000, 1.0, "0");
+  dialog.Host = &host_;
+  dialog.Wizard = &wizard;
+  RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
+  section.Dimensions->LengthSum = 3200;
+  section.Dimensions->SetDiameter("200", 1);
+  auto object = std::make_unique<RouteObject>(0);
+  object->Key = 3;
+  object->SegmentIndex = 0;
+  object->Direction = Vector3D(1, 0, 0);
+  object->Dimensions->PipeType = 38;
+  object->Dimensions->TypeMatch = "VPS*";
+  object->SetDiameterText("200");
+  dialog.ObjectLists.Objects.AddTail(std::move(object));
+  dialog.CommandFlag = true;
+  dialog.DeletePline = true;
+
+  Store("LAST_DIVIDE", "1500");  // the division combo opens with it
+  ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
+  EXPECT_EQ(gBlockNames, std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
+  const auto inserts = Entities("INSERT");
+  ASSERT_EQ(inserts.size(), 1u);
+  const std::vector<std::string> data = ItemData(*inserts[0]);
+  ASSERT_FALSE(data.empty());
+  EXPECT_EQ(data[0], "VPS0000-0001");
+  const auto length = std::find(data.begin(), data.end(), "L");
+  ASSERT_NE(length, data.end());
+  EXPECT_EQ(*(length + 1), "1500.00");
+  const auto position = std::find(data.begin(), data.end(), "_POSITION");
+  ASSERT_NE(position, data.end());
+  EXPECT_EQ(*(position + 1), "1");
+  EXPECT_EQ(Count(*inserts[0], 1010), 4) << "connections A and B";
+  const resbuf_16* at = ResbufFindCode(inserts[0]->chain(), 10);
+  EXPECT_NEAR(at->value.point[0], 0.0, 1e-9) << "connection A on the object's start";
+}
+
+}  // namespace
+}  // namespace qor::route::test
