@@ -25,12 +25,6 @@ namespace {
 constexpr std::int32_t kStraightDuctType = 387;
 constexpr char kTransitionFilter[] = "ID LIKE \"VPH0000-0006\" ";
 
-const PartWizardLibrary* WizardOf(const PartWizardLibrary* own) {
-  if (own != nullptr) return own;
-  CRouteModuleApp* app = CRouteModuleApp::Current();
-  return app != nullptr ? &app->PartWizard : nullptr;
-}
-
 // Makes the first record the filter finds the current one; false when there is none.
 bool GoToFirst(ItemRecordset* recordset, const std::string& filter) {
   if (recordset == nullptr) return false;
@@ -97,8 +91,14 @@ std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectio
 
 }  // namespace
 
+const PartWizardLibrary* CQorRouteV::ActiveWizard() const {
+  if (Wizard != nullptr) return Wizard;
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  return app != nullptr ? &app->PartWizard : nullptr;
+}
+
 void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
-  const PartWizardLibrary* wizard = WizardOf(Wizard);
+  const PartWizardLibrary* wizard = ActiveWizard();
   RouteSegment* section = Sections.GetAt(object.SegmentIndex);
   const double tolerance = Context().VectorTolerance.equalVector();
   if (wizard == nullptr || section == nullptr) return;
@@ -176,7 +176,7 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
 }
 
 void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {
-  const PartWizardLibrary* wizard = WizardOf(Wizard);
+  const PartWizardLibrary* wizard = ActiveWizard();
   RouteSegment* section = Sections.GetAt(object.SegmentIndex);
   if (wizard == nullptr || section == nullptr || !GoToFirst(Recordset, kTransitionFilter)) return;
   int recordId = -1;

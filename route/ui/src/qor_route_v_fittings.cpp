@@ -26,16 +26,13 @@ constexpr int kPartColour = 7;
 // The part dialog's options: only the last byte is set.
 constexpr unsigned char kDialogOptions[5] = {0, 0, 0, 0, 1};
 
-const PartWizardLibrary* Wizard() {
-  const CRouteModuleApp* app = CRouteModuleApp::Current();
-  return app != nullptr ? &app->PartWizard : nullptr;
-}
-
 // The chains the wizard handed out, freed by it when the insertion ends, whatever way it ends.
 struct WizardChains {
+  explicit WizardChains(const PartWizardLibrary* wizard) : wizard(wizard) {}
   ~WizardChains() {
-    if (const PartWizardLibrary* wizard = Wizard()) wizard->Free();
+    if (wizard != nullptr) wizard->Free();
   }
+  const PartWizardLibrary* wizard;
   resbuf_16* entities = nullptr;
   resbuf_16* itemData = nullptr;
 };
@@ -141,7 +138,7 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
 
 int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId,
                               int definition, double& angle, Point3D& point, std::int32_t kind) {
-  const PartWizardLibrary* wizard = Wizard();
+  const PartWizardLibrary* wizard = ActiveWizard();
   if (Recordset == nullptr || wizard == nullptr || Recordset->GoToRecord(recordId) != kItemDbOk) return 0;
   int type = 0;
   Recordset->GetType(&type);
@@ -173,7 +170,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   int insertion = 0;
   FindConnectionByName(request.connections, "A", insertion);
 
-  WizardChains chains;
+  WizardChains chains(wizard);
   auto* options = const_cast<unsigned char*>(kDialogOptions);
   int result = wizard->ShowDialog(m_hWnd, Recordset, definition, &chains.entities, &chains.itemData, options,
                                   static_cast<int>(sizeof kDialogOptions), UnitsPerMetre(), insertion, 0, 0, 0, 0,
@@ -244,7 +241,7 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   Point3D& routePoint = *request.routePoint;
 
   if (UsesWizardMirror(request.nodeKind, request.type, request.itemId)) {
-    if (const PartWizardLibrary* wizard = Wizard()) {
+    if (const PartWizardLibrary* wizard = ActiveWizard()) {
       part.Mirrored = wizard->GetMirror();
       if (part.Mirrored) MirrorSignsOfWizard(request.connections, request.itemId, request.signX, request.signY);
       wizard->SetMirror(reinterpret_cast<const void*>(-1));

@@ -257,12 +257,13 @@ TEST_F(RoutePagesTest, TheLabelSettingsTakeTheirFlagsBackOnOk) {
 
 TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelection) {
   PagesDialog dialog;
-  RouteSegment& first = AddSection(dialog);
+  // The second section ends the route: the first one's end is continued by it and carries no air of its own.
   AddSection(dialog);
-  first.Air->FlowMethod = RouteAirData::kRoom;
-  first.Air->SetRoomHeight("3");
-  first.Air->SetAirChanges("2");
-  dialog.SelectedSections = {0};
+  RouteSegment& last = AddSection(dialog);
+  last.Air->FlowMethod = RouteAirData::kRoom;
+  last.Air->SetRoomHeight("3");
+  last.Air->SetAirChanges("2");
+  dialog.SelectedSections = {1};
   EXPECT_EQ(Run(dialog, "click 1158\n", false), 4) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 1);
   EXPECT_EQ(dialog.Sections.GetSize(), 2) << "kept for the next opening";
@@ -273,7 +274,7 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
   double flow = 0.0;
   std::int32_t colour = 0;
   dialog.whileOpen = [&](PagesDialog& d) {
-    const RouteSegment& section = *d.Sections.GetAt(0);
+    const RouteSegment& section = *d.Sections.GetAt(1);
     area = section.Air->GetRoomArea();
     flow = section.Air->Flow;
     colour = section.AxisLine->GetColor();
@@ -291,6 +292,9 @@ TEST_F(RoutePagesTest, PositionZeroMovesTheSelectedRectangularSectionsAndPositio
   AddSection(dialog, 2);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
+    // Sections read from a drawing take their types from their item data, which these have none of.
+    d.Sections.GetAt(1)->Dimensions->PipeType = 38;
+    d.Sections.GetAt(1)->Dimensions->FixedSide = 2;
     for (std::int32_t k = 0; k < 3; ++k) d.Sections.GetAt(k)->Dimensions->Position = 2;
     Select(d, {0, 1});
   };

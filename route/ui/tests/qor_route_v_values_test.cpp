@@ -24,7 +24,7 @@ class RouteValuesTest : public RoutePagesTest {
   // A sizing route with its three pages and the sections selected.
   void OpenSizing(PagesDialog& dialog, std::vector<std::int32_t> selection) {
     dialog.onOpen = [selection](PagesDialog& d) {
-      d.UpdateOkState();
+      Complete(d);
       Select(d, selection);
     };
   }

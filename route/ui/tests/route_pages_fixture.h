@@ -58,8 +58,16 @@ class PagesDialog : public CQorRouteV {
   }
 };
 
-// Every air terminal has its flow (there are none): the tabs of all three pages are there.
-inline void Complete(PagesDialog& dialog) { dialog.UpdateOkState(); }
+// Every air terminal the preview made gets an own flow: the tabs of all three pages are there.
+inline void Complete(PagesDialog& dialog) {
+  for (NodeList* node = dialog.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
+    if (auto* air = dynamic_cast<RouteAirData*>(node)) {
+      air->FlowMethod = RouteAirData::kOwnFlow;
+      air->Flow = 100.0;
+    }
+  }
+  dialog.UpdateOkState();
+}
 
 class RoutePagesTest : public RouteControlsTest {
  protected:

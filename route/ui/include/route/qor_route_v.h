@@ -324,6 +324,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   bool CommandFlag = false;
   // The wizard that draws the parts (borrowed; null: parts cannot be made).
   const PartWizardLibrary* Wizard = nullptr;
+  // Wizard when set, else the module's own part wizard (null when neither is there).
+  const PartWizardLibrary* ActiveWizard() const;
   // OK: the layer combo must hold a layer (else it takes the focus and nothing happens); then the new route
   // objects become straight ducts or flexible ducts, every part with a drawing is written as a block reference,
   // the dimension texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
