@@ -92,6 +92,12 @@ BEGIN_MESSAGE_MAP(DbListView, CListView)
   ON_COMMAND(kDeleteItem, &DbListView::OnDeleteItem)
   ON_UPDATE_COMMAND_UI(kDeleteItem, &DbListView::OnUpdateDeleteItem)
   ON_COMMAND(kProperties, &DbListView::OnItemProperties)
+  ON_COMMAND(kNewGroup, &DbListView::OnNewGroup)
+  ON_UPDATE_COMMAND_UI(kNewGroup, &DbListView::OnUpdateRights)
+  ON_COMMAND(kNewItem, &DbListView::OnNewItem)
+  ON_UPDATE_COMMAND_UI(kNewItem, &DbListView::OnUpdateRights)
+  ON_COMMAND(kWizard, &DbListView::OnWizard)
+  ON_UPDATE_COMMAND_UI(kWizard, &DbListView::OnUpdateWizard)
 END_MESSAGE_MAP()
 
 DbListView::DbListView() : m_preview(1, false, kMenu, kPreviewSubMenu) {}
@@ -313,6 +319,34 @@ void DbListView::OnDeleteItem() {
 void DbListView::OnUpdateDeleteItem(CCmdUI* pCmdUI) {
   DbDoc* doc = GetDocument();
   pCmdUI->Enable(doc != nullptr && doc->m_currentRecord != 0 && !doc->m_readOnly);
+}
+
+void DbListView::OnNewGroup() {
+  if (DbTreeView* tree = TreeView()) tree->SendMessage(WM_COMMAND, kNewGroup);
+}
+
+void DbListView::OnNewItem() {
+  if (DbTreeView* tree = TreeView()) tree->SendMessage(WM_COMMAND, kNewItem);
+}
+
+void DbListView::OnWizard() {
+  if (DbTreeView* tree = TreeView()) tree->SendMessage(WM_COMMAND, kWizard);
+}
+
+void DbListView::OnUpdateRights(CCmdUI* pCmdUI) {
+  if (DbTreeView* tree = TreeView()) {
+    tree->OnUpdateRights(pCmdUI);
+  } else {
+    pCmdUI->Enable(FALSE);
+  }
+}
+
+void DbListView::OnUpdateWizard(CCmdUI* pCmdUI) {
+  if (DbTreeView* tree = TreeView()) {
+    tree->OnUpdateWizard(pCmdUI);
+  } else {
+    pCmdUI->Enable(FALSE);
+  }
 }
 
 void DbListView::OnItemProperties() {

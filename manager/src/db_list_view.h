@@ -85,6 +85,12 @@ class DbListView : public CListView {
   afx_msg void OnDeleteItem();
   afx_msg void OnUpdateDeleteItem(CCmdUI* pCmdUI);
   afx_msg void OnItemProperties();
+  // New group, new item and the part wizard: the tree view's commands on its own selection, with its rules.
+  afx_msg void OnNewGroup();
+  afx_msg void OnNewItem();
+  afx_msg void OnWizard();
+  afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateWizard(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  public:

@@ -47,7 +47,11 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &DbTreeView::OnDblClk)
   ON_WM_CONTEXTMENU()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_TIMER()
+  ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &DbTreeView::OnBeginDrag)
   ON_WM_DESTROY()
   ON_WM_HELPINFO()
   ON_COMMAND(32781, &DbTreeView::OnPropertyFrame)
@@ -56,6 +60,14 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_COMMAND(ID_MANAGER_CLOSE_EDITS, &DbTreeView::OnCloseFrame)
   ON_COMMAND(32803, &DbTreeView::OnCodeLists)
   ON_COMMAND(32804, &DbTreeView::OnRangeLists)
+  ON_COMMAND(32776, &DbTreeView::OnDeleteItem)
+  ON_UPDATE_COMMAND_UI(32776, &DbTreeView::OnUpdateDeleteItem)
+  ON_COMMAND(32778, &DbTreeView::OnNewGroup)
+  ON_UPDATE_COMMAND_UI(32778, &DbTreeView::OnUpdateRights)
+  ON_COMMAND(32779, &DbTreeView::OnNewItem)
+  ON_UPDATE_COMMAND_UI(32779, &DbTreeView::OnUpdateRights)
+  ON_COMMAND(32782, &DbTreeView::OnWizard)
+  ON_UPDATE_COMMAND_UI(32782, &DbTreeView::OnUpdateWizard)
 END_MESSAGE_MAP()
 
 DbTreeView::DbTreeView() {
@@ -261,6 +273,14 @@ void DbTreeView::OnDblClk(NMHDR*, LRESULT* pResult) {
 
 void DbTreeView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   BusyScope busy(m_busy);
+  if (m_dragging) {
+    switch (nChar) {
+      case VK_CONTROL: DragFeedback(MK_CONTROL, CursorInClient()); return;
+      case VK_ESCAPE: EndDrag(); return;
+      case VK_DELETE: case VK_INSERT: return;
+      default: CTreeView::OnKeyDown(nChar, nRepCnt, nFlags); return;
+    }
+  }
   DbDoc* doc = GetDocument();
   if (nChar == VK_DELETE && doc->m_currentRecord != 0 && !doc->m_readOnly) SendMessage(WM_COMMAND, 32776);
   if (nChar == VK_INSERT && !doc->m_readOnly) SendMessage(WM_COMMAND, 32779);
@@ -268,6 +288,7 @@ void DbTreeView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void DbTreeView::OnDestroy() {
+  if (m_dragging) EndDrag();
   CTreeView::OnDestroy();
   if (m_definitionClipboard != nullptr) {
     SafeArrayDestroy(m_definitionClipboard);
@@ -335,7 +356,9 @@ void DbTreeView::OnCloseFrame() {
 
 void DbTreeView::OnMouseMove(UINT nFlags, CPoint point) {
   BusyScope busy(m_busy);
-  if (!m_dragging) {
+  if (m_dragging) {
+    DragFeedback(nFlags, point);
+  } else {
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
     DbListView* list = frame != nullptr ? frame->GetListView() : nullptr;
     CWnd* focus = CWnd::GetFocus();

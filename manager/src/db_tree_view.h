@@ -12,14 +12,26 @@
 // A user other than user 0 loses the maintenance commands: from the main menu at each initial update, and from
 // every context menu.
 //
-// The mouse over the tree takes the focus from the list or its preview. The code-list and range-list commands (32803,
-// 32804) are not handled yet: their menu items stay greyed.
+// The mouse over the tree takes the focus from the list or its preview.
+//
+// Group and item commands (db_tree_view_records.cpp): delete (32776), new group (32778), new item (32779) and the
+// part wizard's edit of the current item's definition (32782). A new record takes its parent, icon and owner code
+// from the selected node: a group holds it; an item gives its own group (or the top level); the root gives the
+// top level with the database's default icon and the database code with its second byte 0. Its node is added as
+// the last child of the parent's node (filled first, so a later first opening does not add it twice) and selected.
+//
+// Drag and drop (db_tree_view_drag.cpp): in a writable document a node dragged onto another is moved there by the
+// database library, or copied (new text IDs of the user's ID series) when Ctrl is held at the drop; Shift at the
+// drop hands the library 4. The cursor shows the copy cursor (157), the arrow or the "no" cursor as the keys and
+// the node under the mouse change; Esc cancels. Timer 8192 scrolls the tree every 100 ms while the cursor is above
+// or below it (two lines) or in its 20-pixel edge zones (one line; half the height when it is under 40 pixels).
 //
 // Busy: most handlers of the view run marked busy (BusyScope), so a request that arrives while a modal dialog of
 // one of them runs sees the view busy.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "mfc/afxwin.h"
 #include "property_frame_link.h"
@@ -49,6 +61,11 @@ class DbTreeView : public CTreeView {
   void ToggleAskBeforeStore();
   // Enabled unless the document is read-only (shared with the main frame and the list view).
   afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
+  // 32776: enabled when something is current in a writable document. 32782: enabled for a current item with a
+  // definition (flag bits 31-28), in a read-only document only when the part wizard edited it before (bit 27).
+  // Shared with the list view.
+  afx_msg void OnUpdateDeleteItem(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateWizard(CCmdUI* pCmdUI);
 
   // The maker of the property frame (see property_frame_link.h); null: the tree has none.
   static PropertyFrameMaker s_makePropertyFrame;
@@ -64,7 +81,7 @@ class DbTreeView : public CTreeView {
   PropertyFrameLink* m_pPropertyFrame = nullptr;  // owned; its window is a child of the view
   int m_busy = 0;
   HTREEITEM m_draggedNode = nullptr;
-  CImageList* m_pDragImage = nullptr;
+  std::unique_ptr<CImageList> m_pDragImage;  // during a drag
   int m_dragging = 0;
 
  protected:
@@ -78,6 +95,7 @@ class DbTreeView : public CTreeView {
   afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
@@ -88,9 +106,36 @@ class DbTreeView : public CTreeView {
   // The code-list and range-list editors on the document (db_tree_view_lists.cpp).
   afx_msg void OnCodeLists();
   afx_msg void OnRangeLists();
+  // Group and item commands (db_tree_view_records.cpp).
+  afx_msg void OnDeleteItem();
+  afx_msg void OnNewGroup();
+  afx_msg void OnNewItem();
+  afx_msg void OnWizard();
+  // Drag and drop (db_tree_view_drag.cpp).
+  afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Where a new record goes, from the selected node (db_tree_view_records.cpp).
+  struct NewRecordPlace {
+    int parent = 0;             // the parent group's record id, 0: the top level
+    HTREEITEM node = nullptr;   // its node
+    int icon = 0x7FFF;          // -1 already made 0x7FFF
+    char ownerCode[5] = {};     // 4 bytes and an end
+  };
+  // False when the command ends here: on a failing read of a new item's place (after the message) or of a new
+  // group's own record (silently).
+  bool FindNewRecordPlace(bool item, NewRecordPlace& place);
+  // The new record's node, last under the place's node, selected.
+  void AddRecordNode(const NewRecordPlace& place, bool group, const char* name, int recordId);
+  // The drag's feedback at a client point with the mouse-key flags; its end (the drop or Esc); the cursor at a
+  // client point (db_tree_view_drag.cpp).
+  void DragFeedback(UINT flags, CPoint point);
+  void EndDrag();
+  CPoint CursorInClient();
+
   // The context menu at a point of the screen ((-1, -1): at the selected node).
   void ShowContextMenu(CPoint point);
 };

@@ -38,6 +38,7 @@ class CManagerApp : public CWinApp {
   std::string m_helpPath;
   HMODULE m_hDatabaseLibrary = nullptr;  // owned: freed by ExitInstance
   HMODULE m_hResourceLibrary = nullptr;  // owned: freed by ExitInstance
+  HMODULE m_hWizardLibrary = nullptr;    // the part wizard (wizard_library.h): loaded on first use, stays loaded
   ItemImageListObject* SmallImageList = nullptr;  // the library's data
   ItemImageListObject* LargeImageList = nullptr;
   Qor7rsDeleteFn qor7rs_delete = nullptr;

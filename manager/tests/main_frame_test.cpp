@@ -74,16 +74,6 @@ std::vector<std::uint8_t> FramePosBytes(std::uint32_t showCmd, int treeWidth, si
   return bytes;
 }
 
-// A command's update as a menu item would get it.
-struct UpdateState : public CCmdUI {
-  std::optional<bool> enabled;
-  std::optional<int> checked;
-  void Enable(BOOL on) override { enabled = on != FALSE; }
-  void SetCheck(int check) override { checked = check; }
-  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
-  void SetText(LPCTSTR) override {}
-};
-
 // The tracked pop-up menus' descriptions (where and what), every one cancelled.
 class MenuCatcher : public win::UiDriver {
  public:

@@ -3,6 +3,8 @@
 // the tree's property frame.
 #pragma once
 
+#include <optional>
+
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "manager_fixture.h"
@@ -10,6 +12,16 @@
 #include "recording_frame.h"
 
 namespace qor::test {
+
+// A command's update as a menu item would get it.
+struct UpdateState : public CCmdUI {
+  std::optional<bool> enabled;
+  std::optional<int> checked;
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  void SetCheck(int check) override { checked = check; }
+  void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+  void SetText(LPCTSTR) override {}
+};
 
 class ManagerWindowTest : public ManagerTest {
  protected:

@@ -1,6 +1,7 @@
 // qorMGR as a user runs it, scripted (QOR_UI_SCRIPT): a database from its command line, from File New's prompt and
 // dropped on its window; the program ends with a nonzero status when no database is opened at start-up. A file
-// opened shows in the recent-file list the program keeps in the registry.
+// opened shows in the recent-file list the program keeps in the registry. New groups and items made from the menu
+// are in the database after the run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include "support/profile_folder.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "bstr_text.h"
+#include "scene/item_recordset.h"
+#include "win/module.h"
 
 namespace qor::test {
 namespace {
@@ -81,6 +85,38 @@ TEST_F(ManagerProgramTest, RemembersThePlacementAndTheListStyle) {
   std::string line = registry.substr(at, registry.find('\n', at) - at);
   EXPECT_EQ(line.size(), std::string("\"FramePos\"=hex:").size() + 52 * 3 - 1) << line;
   EXPECT_EQ(line.substr(line.size() - 23), "2c,01,00,00,00,00,00,00") << line;
+}
+
+// New group (32778) with the database chosen, then new item (32779) in the group just made, which is selected.
+TEST_F(ManagerProgramTest, NewGroupAndItemAreStoredWhereTheSelectionIs) {
+  std::string database = Copy("items.mdb");
+  ProgramRun run = Run({database}, "command 32778\ncommand 32779\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  EXPECT_EQ(transcript_.find("messagebox"), std::string::npos) << transcript_;
+
+  HMODULE library = ::LoadLibraryA("qorDBase.dll");
+  ASSERT_NE(library, nullptr);
+  auto open = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library, "qor7rs_new_b"));
+  auto close = reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library, "qor7rs_delete"));
+  ItemRecordset* db = open(database.c_str(), "", 1, 0);
+  ASSERT_NE(db, nullptr);
+  int item = 0, group = 0, parentOfGroup = -1, kind = 0;
+  BSTR name = nullptr;
+  EXPECT_EQ(db->FindFirst("ID LIKE \"*\" AND (Type=129)"), 0);
+  db->GetRecordId(&item);
+  db->GetParentId(&group);
+  db->GetName(&name);
+  EXPECT_EQ(manager::TakeBstr(name), "New item");
+  ASSERT_EQ(db->GoToRecord(group), 0);
+  db->GetParentId(&parentOfGroup);
+  db->GetKind(&kind);
+  db->GetName(&name);
+  EXPECT_EQ(manager::TakeBstr(name), "New group");
+  EXPECT_LT(kind, 0);
+  EXPECT_EQ(parentOfGroup, 0);
+  close(db);
+  ::FreeLibrary(library);
 }
 
 TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {

@@ -5,6 +5,8 @@
 #include "mfc/dc.h"
 #include "mfc/gdi_object.h"
 #include "temp_map.h"
+#include "mfc/wnd.h"
+#include "win/imagelist_drag.h"
 #include "win/resource.h"
 
 IMPLEMENT_DYNCREATE(CImageList, CObject)
@@ -108,3 +110,21 @@ BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle) {
 BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle) {
   return ImageList_DrawEx(m_hImageList, nImage, pDC->m_hDC, pt.x, pt.y, sz.cx, sz.cy, clrBk, clrFg, nStyle);
 }
+
+BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot) {
+  return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y);
+}
+
+BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point) {
+  return ImageList_DragEnter(pWndLock != nullptr ? pWndLock->GetSafeHwnd() : nullptr, point.x, point.y);
+}
+
+BOOL CImageList::DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
+
+BOOL CImageList::DragShowNolock(BOOL bShow) { return ImageList_DragShowNolock(bShow); }
+
+BOOL CImageList::DragLeave(CWnd* pWndLock) {
+  return ImageList_DragLeave(pWndLock != nullptr ? pWndLock->GetSafeHwnd() : nullptr);
+}
+
+void CImageList::EndDrag() { ImageList_EndDrag(); }

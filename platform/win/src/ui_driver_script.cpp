@@ -27,6 +27,7 @@ const std::map<std::string, Arity>& BuiltinKinds() {
       {"dialog", {1, 1}},     {"window", {1, 1}}, {"set", {2, 2}},   {"type", {2, 2}},  {"select", {2, 2}},
       {"check", {1, 2}},      {"click", {1, 3}},  {"dblclick", {1, 3}}, {"key", {2, 2}}, {"focus", {1, 1}},
       {"wait", {0, 1}},       {"close", {0, 0}},  {"drag", {5, 5}},  {"wheel", {2, 2}}, {"messagebox", {1, 2}},
+      {"press", {3, 3}},      {"move", {3, 3}},   {"release", {1, 1}}, {"keydown", {1, 1}}, {"keyup", {1, 1}},
   };
   return kinds;
 }
@@ -110,6 +111,16 @@ std::string Validate(const ScriptStep& step) {
   }
   if ((step.kind == "click" || step.kind == "dblclick") && args.size() == 2) return "a point needs x and y";
   if ((step.kind == "click" || step.kind == "dblclick") && args.size() == 3) {
+    long x = 0, y = 0;
+    if (!ParseInt(args[1], &x) || !ParseInt(args[2], &y)) return "x and y must be numbers";
+  }
+  if (step.kind == "keydown" || step.kind == "keyup") {
+    UINT vk = 0;
+    unsigned mods = 0;
+    if (!ParseKeySpec(args[0], &vk, &mods)) return "unknown key " + args[0];
+    if (mods != 0) return step.kind + " takes one key without modifiers";
+  }
+  if (step.kind == "press" || step.kind == "move") {
     long x = 0, y = 0;
     if (!ParseInt(args[1], &x) || !ParseInt(args[2], &y)) return "x and y must be numbers";
   }

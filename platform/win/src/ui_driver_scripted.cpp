@@ -57,6 +57,12 @@ bool IsInputStep(const std::string& kind) {
   return std::any_of(std::begin(kInput), std::end(kInput), [&](const char* k) { return kind == k; });
 }
 
+// Steps that make up one gesture of a held button or key: time passes between them only by `wait`.
+bool IsGestureStep(const std::string& kind) {
+  static const char* const kGesture[] = {"press", "move", "release", "keydown", "keyup"};
+  return std::any_of(std::begin(kGesture), std::end(kGesture), [&](const char* k) { return kind == k; });
+}
+
 std::once_flag builtinActions;
 
 }  // namespace
@@ -183,6 +189,7 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
   if (IsInputStep(kind)) {
     if (inputBefore_.exchange(true)) AdvanceVirtualClock(kInputStepGap);
   }
+  if (IsGestureStep(kind)) inputBefore_ = true;
   if (kind == "wait") {
     RunFor(args.empty() ? 0 : static_cast<DWORD>(Number(args[0])));
     return true;
@@ -193,6 +200,13 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
       return false;
     }
     SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  if (kind == "keydown" || kind == "keyup") {
+    UINT vk = 0;
+    unsigned mods = 0;
+    ParseKeySpec(args[0], &vk, &mods);
+    if (!(kind == "keydown" ? input::KeyDown(vk) : input::KeyUp(vk))) Fail(step, "nothing takes the keys");
     return true;
   }
   if (UiStepKind registered; LookUpStepKind(kind, &registered) && registered.act) {
@@ -274,6 +288,19 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     POINT from{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))};
     POINT to{static_cast<LONG>(Number(args[3])), static_cast<LONG>(Number(args[4]))};
     if (!input::Drag(control, from, to)) Fail(step, "nothing to drag there");
+    return true;
+  }
+  if (kind == "press" || kind == "move") {
+    POINT point{static_cast<LONG>(Number(args[1])), static_cast<LONG>(Number(args[2]))};
+    bool ok = kind == "press" ? input::MouseDown(control, point) : input::MoveMouse(control, point);
+    if (!ok) Fail(step, "nothing under the mouse there");
+    return ok;
+  }
+  if (kind == "release") {
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(control, &point);
+    if (!input::MouseUp(control, point)) Fail(step, "nothing under the mouse there");
     return true;
   }
   if (kind == "wheel") {

@@ -391,6 +391,15 @@ bool MoveMouse(HWND window, POINT point, unsigned modifiers) {
   return ok;
 }
 
+bool MouseDown(HWND window, POINT point, MouseButton button) {
+  bool ok = MouseEvent(window, point, MouseAction::kMove, button) &&
+            MouseEvent(window, point, MouseAction::kDown, button);
+  if (!ok) SetKeyDown(ButtonKey(button), false);
+  return ok;
+}
+
+bool MouseUp(HWND window, POINT point, MouseButton button) { return Release(window, point, button); }
+
 bool TurnWheel(HWND window, POINT point, int delta, unsigned modifiers) {
   if (!Find(window)) return false;
   POINT screen = point;

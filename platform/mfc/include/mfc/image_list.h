@@ -5,8 +5,11 @@
 // caller's. FromHandle answers a temporary object of the calling thread that owns nothing (freed with the
 // thread's other temporary objects, AfxDeleteTempMaps).
 //
-// Not done here: what the platform's image lists do not do (win/imagelist.h): Remove, overlays, drag images,
-// reading and writing lists to archives.
+// The drag members are the platform's image-list drag (win/imagelist_drag.h): one drag per process, so all but
+// BeginDrag are static; points are relative to the locked window's top-left corner.
+//
+// Not done here: what the platform's image lists do not do (win/imagelist.h): Remove, overlays, the drag cursor
+// image, reading and writing lists to archives.
 #pragma once
 
 #include "mfc/geometry.h"
@@ -16,6 +19,7 @@
 
 class CBitmap;
 class CDC;
+class CWnd;
 
 class CImageList : public CObject {
   DECLARE_DYNCREATE(CImageList)
@@ -53,4 +57,13 @@ class CImageList : public CObject {
   COLORREF GetBkColor() const;
   BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
   BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+
+  // Begins dragging image nImage of this list with its hot spot at ptHotSpot of the image; FALSE while a drag runs.
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+  // Locks the drag to the window (null: the desktop) and shows the image at the point.
+  static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+  static BOOL DragMove(CPoint pt);
+  static BOOL DragShowNolock(BOOL bShow);
+  static BOOL DragLeave(CWnd* pWndLock);
+  static void EndDrag();
 };

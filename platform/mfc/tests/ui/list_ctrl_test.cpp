@@ -7,6 +7,8 @@
 
 #include "mfc_ui_fixture.h"
 #include "resources/dialog_template.h"
+#include "win/dc_record.h"
+#include "win/imagelist_drag.h"
 
 namespace qor::test {
 namespace {
@@ -278,6 +280,37 @@ TEST_F(TreeCtrlTest, TheTreesObjectMayRefuseASelection) {
   tree_.refuseSelection = FALSE;
   EXPECT_TRUE(tree_.SelectItem(b));
   EXPECT_EQ(tree_.selections, (std::vector<HTREEITEM>{a, b}));
+}
+
+TEST_F(TreeCtrlTest, ANodesDragImageFollowsTheMouseOverTheLockedTree) {
+  HTREEITEM node = tree_.InsertItem("Pipes");
+  std::unique_ptr<CImageList> image(tree_.CreateDragImage(node));
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(CImageList::DragEnter(&tree_, CPoint(1, 1)));  // nothing begun
+  HDC dc = ::GetDC(tree_.m_hWnd);
+  win::TakeTranscript(dc);
+  ASSERT_TRUE(image->BeginDrag(0, CPoint(3, 4)));
+  EXPECT_FALSE(image->BeginDrag(0, CPoint(3, 4)));  // one drag at a time
+  image.reset();                                    // the drag keeps its own copy
+  EXPECT_TRUE(CImageList::DragEnter(&tree_, CPoint(10, 12)));
+  EXPECT_TRUE(CImageList::DragShowNolock(FALSE));
+  EXPECT_TRUE(CImageList::DragMove(CPoint(20, 30)));
+  EXPECT_TRUE(CImageList::DragShowNolock(TRUE));
+  win::DragImageState state = win::CurrentDragImage();
+  EXPECT_EQ(state.lock, tree_.m_hWnd);
+  EXPECT_EQ(state.hotspot.x, 3);
+  EXPECT_EQ(state.hotspot.y, 4);
+  EXPECT_TRUE(CImageList::DragLeave(&tree_));
+  CImageList::EndDrag();
+  EXPECT_FALSE(win::CurrentDragImage().dragging);
+  std::vector<std::string> lines;
+  for (const std::string& line : win::TakeTranscript(dc)) {
+    if (line.rfind("ImageList_Drag", 0) == 0) lines.push_back(line);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"ImageList_DragEnter 10,12", "ImageList_DragShowNolock hide",
+                                             "ImageList_DragMove 20,30", "ImageList_DragShowNolock show",
+                                             "ImageList_DragLeave"}));
+  ::ReleaseDC(tree_.m_hWnd, dc);
 }
 
 }  // namespace

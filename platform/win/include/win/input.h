@@ -57,6 +57,10 @@ bool DoubleClick(HWND window, POINT point, MouseButton button = MouseButton::kLe
 bool Drag(HWND window, POINT from, POINT to, MouseButton button = MouseButton::kLeft, unsigned modifiers = 0,
           int steps = 4);
 bool MoveMouse(HWND window, POINT point, unsigned modifiers = 0);
+// Moves to the point and presses the button, which stays down (moves then carry it in their key flags) until
+// MouseUp lets it go at a point; the keys held meanwhile are those of KeyDown.
+bool MouseDown(HWND window, POINT point, MouseButton button = MouseButton::kLeft);
+bool MouseUp(HWND window, POINT point, MouseButton button = MouseButton::kLeft);
 // One wheel turn of `delta` (WHEEL_DELTA is one notch away from the user) with the cursor at the point.
 bool TurnWheel(HWND window, POINT point, int delta, unsigned modifiers = 0);
 // The centre of a window's client area, in its client coordinates.

@@ -1,9 +1,12 @@
 // The input helpers: key state while messages are handled, routing of mouse messages, double clicks, capture,
 // activation by a click and the wheel.
+#include <string>
 #include <vector>
 
 #include "support/message_log.h"
 #include "ui_fixture.h"
+#include "win/timer.h"
+#include "win/ui_script.h"
 
 namespace qor::test {
 namespace {
@@ -213,6 +216,71 @@ TEST_F(InputTest, F1AsksForHelpUpTheParents) {
   EXPECT_EQ(seen.hItemHandle, child);
   EXPECT_EQ(seen.iCtrlId, 9);
   EXPECT_EQ(seen.dwContextId, 123u);
+}
+
+// A held button is a gesture of several steps: the keys held meanwhile show in the moves' flags, and only `wait`
+// lets time pass, so a timer runs exactly as often as the script waits.
+TEST_F(InputTest, ScriptedPressMoveAndReleaseHoldTheButtonWhileKeysAndTimersCome) {
+  HWND w = MakeTop("Gesture", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  SetFocus(w);
+  std::vector<std::string> seen;
+  SetTestHandler([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    auto at = [&] {
+      return " " + std::to_string(GET_X_LPARAM(lParam)) + "," + std::to_string(GET_Y_LPARAM(lParam)) + " flags " +
+             std::to_string(wParam);
+    };
+    switch (message) {
+      case WM_LBUTTONDOWN:
+        seen.push_back("down" + at());
+        SetCapture(hwnd);
+        SetTimer(hwnd, 7, 100, nullptr);
+        return 0;
+      case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd) seen.push_back("move" + at());
+        return 0;
+      case WM_LBUTTONUP:
+        seen.push_back("up" + at());
+        KillTimer(hwnd, 7);
+        ReleaseCapture();
+        return 0;
+      case WM_KEYDOWN: seen.push_back("keydown " + std::to_string(wParam)); return 0;
+      case WM_KEYUP: seen.push_back("keyup " + std::to_string(wParam)); return 0;
+      case WM_TIMER: seen.push_back("timer " + std::to_string(wParam)); return 0;
+      default: return std::nullopt;
+    }
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("press self 10 12\nwait 250\nkeydown ctrl\nmove self 30 40\nkeyup ctrl\n"
+                                  "move self 31 41\nrelease self\nwait 300\n"));
+  win::ScopedUiDriver scoped(driver);
+  DWORD start = win::VirtualClockNow();
+  while (driver.Idle(nullptr)) {
+  }
+  EXPECT_EQ(win::VirtualClockNow() - start, 550u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"down 10,12 flags 1", "timer 7", "timer 7", "keydown 17",
+                                            "move 30,40 flags 9", "keyup 17", "move 31,41 flags 1",
+                                            "up 31,41 flags 0"}));
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+}
+
+TEST(UiScriptParse, GestureStepsCheckTheirArguments) {
+  struct Row {
+    const char* text;
+    const char* error;
+  } rows[] = {
+      {"press 1 5\n", "press takes 3 arguments"},
+      {"move 1 a 5\n", "x and y must be numbers"},
+      {"release\n", "release takes 1 arguments"},
+      {"keydown ctrl+A\n", "keydown takes one key without modifiers"},
+      {"keyup HYPER\n", "unknown key HYPER"},
+  };
+  for (const Row& r : rows) {
+    win::UiScript script = win::ParseUiScript(r.text);
+    EXPECT_FALSE(script.ok()) << r.text;
+    EXPECT_EQ(script.error, r.error) << r.text;
+  }
+  EXPECT_TRUE(win::ParseUiScript("press 1 5 6\nmove self 0 0\nrelease focus\nkeydown ESC\nkeyup ctrl\n").ok());
 }
 
 }  // namespace

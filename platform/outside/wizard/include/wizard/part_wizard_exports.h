@@ -37,4 +37,9 @@ using SetSlopeFn = void (*)(int slope);
 // Releases everything the library handed out.
 using PPFreeFn = void (*)();
 
+// The item database manager's edit of the current item's part-wizard record: (owner window, item database whose
+// current record is the item, definition 0..3 (A..D), read-only 0 or 1) -> 1 when the user changed the record. A
+// writable call needs AddNew or Edit of the part-wizard table (4) open; the caller stores it.
+using WizardDialogFn = int (*)(HWND owner, ItemRecordset* database, int definition, int readOnly);
+
 }  // extern "C"
