@@ -56,6 +56,8 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_COMMAND(ID_MANAGER_CLOSE_EDITS, &DbTreeView::OnCloseFrame)
   ON_COMMAND(32803, &DbTreeView::OnCodeLists)
   ON_COMMAND(32804, &DbTreeView::OnRangeLists)
+  ON_REGISTERED_MESSAGE(RM_IS_SERVER_WINDOW, &DbTreeView::OnIsServerWindow)
+  ON_WM_COPYDATA()
 END_MESSAGE_MAP()
 
 DbTreeView::DbTreeView() {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "mfc/afxwin.h"
 #include "property_frame_link.h"
@@ -88,9 +89,19 @@ class DbTreeView : public CTreeView {
   // The code-list and range-list editors on the document (db_tree_view_lists.cpp).
   afx_msg void OnCodeLists();
   afx_msg void OnRangeLists();
+  // The window-message protocol (db_tree_view_protocol.cpp, server_broadcast.h): the tree's own handle for the
+  // questions (0, 0) and (0xF1A7E, 1), else 0; the requests of other windows, answered as the request codes say.
+  afx_msg LRESULT OnIsServerWindow(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data);
   DECLARE_MESSAGE_MAP()
 
  private:
   // The context menu at a point of the screen ((-1, -1): at the selected node).
   void ShowContextMenu(CPoint point);
+  // The window-message protocol's helpers (db_tree_view_protocol.cpp).
+  bool IsOpenDatabase(const std::string& path);
+  // A definition request: the bytes become the definition clipboard (none: it is emptied); false when busy or
+  // when no copy can be made (the clipboard is then kept).
+  bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
+  void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
 };
