@@ -58,6 +58,8 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_COMMAND(32804, &DbTreeView::OnRangeLists)
   ON_REGISTERED_MESSAGE(RM_IS_SERVER_WINDOW, &DbTreeView::OnIsServerWindow)
   ON_WM_COPYDATA()
+  ON_COMMAND(32830, &DbTreeView::OnMacroEditor)
+  ON_UPDATE_COMMAND_UI(32830, &DbTreeView::OnUpdateMacroEditor)
 END_MESSAGE_MAP()
 
 DbTreeView::DbTreeView() {

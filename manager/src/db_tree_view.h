@@ -48,6 +48,8 @@ class DbTreeView : public CTreeView {
   // Whether the property frame exists and shows.
   bool FrameVisible();
   void ToggleAskBeforeStore();
+  // Hands an item's text ID to the CAD's macro editor (macro_editor.h); 1 when handed over, else 0.
+  static int SendToMacroEditor(const std::string& itemId);
   // Enabled unless the document is read-only (shared with the main frame and the list view).
   afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
 
@@ -93,6 +95,11 @@ class DbTreeView : public CTreeView {
   // questions (0, 0) and (0xF1A7E, 1), else 0; the requests of other windows, answered as the request codes say.
   afx_msg LRESULT OnIsServerWindow(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data);
+  // Command 32830: the current item to the CAD's macro editor (db_tree_view_macro.cpp). A record that cannot be
+  // read is told (caption 61263, text 61235); the hand-over's own result is not. Enabled for an item while the
+  // product key names a host ("VMLTDir", else "VM2DDir", not empty).
+  afx_msg void OnMacroEditor();
+  afx_msg void OnUpdateMacroEditor(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
