@@ -68,6 +68,10 @@ BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_UPDATE_COMMAND_UI(32779, &DbTreeView::OnUpdateRights)
   ON_COMMAND(32782, &DbTreeView::OnWizard)
   ON_UPDATE_COMMAND_UI(32782, &DbTreeView::OnUpdateWizard)
+  ON_REGISTERED_MESSAGE(RM_IS_SERVER_WINDOW, &DbTreeView::OnIsServerWindow)
+  ON_WM_COPYDATA()
+  ON_COMMAND(32830, &DbTreeView::OnMacroEditor)
+  ON_UPDATE_COMMAND_UI(32830, &DbTreeView::OnUpdateMacroEditor)
 END_MESSAGE_MAP()
 
 DbTreeView::DbTreeView() {

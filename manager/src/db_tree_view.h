@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "mfc/afxwin.h"
 #include "property_frame_link.h"
@@ -59,6 +60,8 @@ class DbTreeView : public CTreeView {
   // Whether the property frame exists and shows.
   bool FrameVisible();
   void ToggleAskBeforeStore();
+  // Hands an item's text ID to the CAD's macro editor (macro_editor.h); 1 when handed over, else 0.
+  static int SendToMacroEditor(const std::string& itemId);
   // Enabled unless the document is read-only (shared with the main frame and the list view).
   afx_msg void OnUpdateRights(CCmdUI* pCmdUI);
   // 32776: enabled when something is current in a writable document. 32782: enabled for a current item with a
@@ -115,6 +118,15 @@ class DbTreeView : public CTreeView {
   afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // The window-message protocol (db_tree_view_protocol.cpp, server_broadcast.h): the tree's own handle for the
+  // questions (0, 0) and (0xF1A7E, 1), else 0; the requests of other windows, answered as the request codes say.
+  afx_msg LRESULT OnIsServerWindow(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data);
+  // Command 32830: the current item to the CAD's macro editor (db_tree_view_macro.cpp). A record that cannot be
+  // read is told (caption 61263, text 61235); the hand-over's own result is not. Enabled for an item while the
+  // product key names a host ("VMLTDir", else "VM2DDir", not empty).
+  afx_msg void OnMacroEditor();
+  afx_msg void OnUpdateMacroEditor(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -138,4 +150,10 @@ class DbTreeView : public CTreeView {
 
   // The context menu at a point of the screen ((-1, -1): at the selected node).
   void ShowContextMenu(CPoint point);
+  // The window-message protocol's helpers (db_tree_view_protocol.cpp).
+  bool IsOpenDatabase(const std::string& path);
+  // A definition request: the bytes become the definition clipboard (none: it is emptied); false when busy or
+  // when no copy can be made (the clipboard is then kept).
+  bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
+  void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
 };

@@ -1,6 +1,7 @@
 // cadhost: runs one command of a module in the CAD host stand-in on a drawing file, driven by a UI script.
 #include <iostream>
 
+#include "cadhost_desktop.h"
 #include "cadhost_run.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
       return qor::host::kCadHostRan;
     case CadHostOptions::Action::kList:
       return qor::host::ListCadHostModule(options->module, std::cout, std::cerr);
+    case CadHostOptions::Action::kDdeServe:
+      return qor::host::ServeCadDde(*options, std::cout, std::cerr);
+    case CadHostOptions::Action::kRegister:
+      return qor::host::RegisterCadHost(*options, std::cout, std::cerr);
     case CadHostOptions::Action::kRun:
       break;
   }

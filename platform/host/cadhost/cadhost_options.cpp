@@ -6,7 +6,8 @@ namespace qor::host {
 
 const char kCadHostUsageText[] =
     "usage: cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...] [--then COMMAND [ARGS...]]...\n"
-    "       cadhost --list MODULE | --help | --version\n";
+    "       cadhost --list MODULE | --help | --version\n"
+    "       cadhost --dde-serve SERVICE [--profile DIR] | --register [--full-host] [--profile DIR]\n";
 
 std::string CadHostHelpText() {
   std::string text = kCadHostUsageText;
@@ -32,6 +33,11 @@ std::string CadHostHelpText() {
       "                   answered by its default) is reported but does not fail the run\n"
       "  --list MODULE    lists the module's commands, how each is called and what its result means\n"
       "  --help, --version\n"
+      "  --dde-serve SERVICE  serves one DDE conversation of the CAD's service (\"AutoCAD.r16.DDE\",\n"
+      "                   \"AutoCAD.LT.DDE\") on the topic \"System\": each execute string is printed as command\n"
+      "                   input, with the macro editor's \"ItemID\" it finds in the registry\n"
+      "  --register       writes the registry values of an installed host: \"VMLTDir\" (\"VM2DDir\" with\n"
+      "                   --full-host), the macro editor's key and the LT's \"CurVer\" chain and profile key\n"
       "\n"
       "The report goes to standard output, one line per event: the command and its result with what the number\n"
       "means, what the host was asked, the UI transcript (line breaks in texts shown as \\n), what went wrong with\n"
@@ -75,6 +81,33 @@ std::optional<CadHostOptions> ParseCadHostOptions(const std::vector<std::string>
     }
     options.action = CadHostOptions::Action::kList;
     options.module = words[1];
+    return options;
+  }
+
+  // The desktop forms: the CAD's DDE service and the registry values of an installed host.
+  if (!words.empty() && (words[0] == "--dde-serve" || words[0] == "--register")) {
+    std::size_t at = 1;
+    if (words[0] == "--dde-serve") {
+      if (words.size() < 2 || words[1].empty() || words[1][0] == '-') {
+        *error = "--dde-serve takes a service name";
+        return std::nullopt;
+      }
+      options.action = CadHostOptions::Action::kDdeServe;
+      options.ddeService = words[1];
+      at = 2;
+    } else {
+      options.action = CadHostOptions::Action::kRegister;
+    }
+    for (; at < words.size(); ++at) {
+      if (words[at] == "--profile" && at + 1 < words.size() && !words[at + 1].empty() && options.profile.empty()) {
+        options.profile = words[++at];
+      } else if (words[at] == "--full-host" && options.action == CadHostOptions::Action::kRegister) {
+        options.fullHost = true;
+      } else {
+        *error = words[0] + " does not take " + words[at];
+        return std::nullopt;
+      }
+    }
     return options;
   }
 

@@ -1,6 +1,8 @@
 // The command line of the host program:
 //   cadhost [OPTIONS] DRAWING.dxf MODULE COMMAND [ARGS...] [--then COMMAND [ARGS...]]...
 //   cadhost --list MODULE | --help | --version
+//   cadhost --dde-serve SERVICE [--profile DIR]
+//   cadhost --register [--full-host] [--profile DIR]
 // Options (--profile DIR, --script FILE, -o OUT.dxf, --overwrite, --lenient, --full-host) come before MODULE,
 // before or after the drawing; everything from MODULE on belongs to the commands (ARGS are handed to them as they
 // stand, options included), which run one after the other in one session of the module, each after the word
@@ -14,7 +16,7 @@
 namespace qor::host {
 
 struct CadHostOptions {
-  enum class Action { kRun, kHelp, kVersion, kList };
+  enum class Action { kRun, kHelp, kVersion, kList, kDdeServe, kRegister };
   Action action = Action::kRun;
   std::string profile;  // empty: the profile folder is left as the environment gives it
   std::string script;   // empty: no script (every prompt and dialog is cancelled)
@@ -33,6 +35,7 @@ struct CadHostOptions {
     bool operator==(const Call&) const = default;
   };
   std::vector<Call> then;
+  std::string ddeService;  // --dde-serve
 };
 
 // The word that starts the next command of a session.

@@ -86,6 +86,19 @@ TEST(CadHostOptions, Parse) {
       {"an empty module", {"a.dxf", "", "C"}, "empty module name", {}},
       {"given twice", {"-o", "x", "a.dxf", "-o", "y", "M", "C"}, "-o given twice", {}},
       {"an unknown option", {"--verbose", "a.dxf", "M", "C"}, "unknown option --verbose", {}},
+      {"a DDE service", {"--dde-serve", "AutoCAD.r16.DDE", "--profile", "P"}, nullptr,
+       With(CadHostOptions{}, [](CadHostOptions& o) {
+         o.action = Action::kDdeServe;
+         o.ddeService = "AutoCAD.r16.DDE";
+         o.profile = "P";
+       })},
+      {"a DDE service missing", {"--dde-serve"}, "--dde-serve takes a service name", {}},
+      {"a DDE service with a drawing", {"--dde-serve", "S", "a.dxf"}, "--dde-serve does not take a.dxf", {}},
+      {"registered as the full host", {"--register", "--full-host"}, nullptr,
+       With(CadHostOptions{}, [](CadHostOptions& o) {
+         o.action = Action::kRegister;
+         o.fullHost = true;
+       })},
   };
   for (const OptionsRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -109,6 +122,7 @@ TEST(CadHostOptions, Parse) {
     EXPECT_EQ(options->args, row.expected.args);
     EXPECT_EQ(options->fullHost, row.expected.fullHost);
     EXPECT_EQ(options->then, row.expected.then);
+    EXPECT_EQ(options->ddeService, row.expected.ddeService);
   }
 }
 

@@ -116,6 +116,10 @@ void ReleaseFocusFrom(HWND hwnd) {
 using namespace qor::win::user;
 
 HWND SetFocus(HWND hwnd) {
+  if (IsForeign(hwnd)) {
+    qor::win::ForeignWindowTransport* transport = Transport();
+    return transport ? transport->SetFocus(hwnd) : nullptr;
+  }
   ThreadState& t = Current();
   HWND previous = t.focus;
   if (hwnd) {
@@ -154,12 +158,25 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND GetActiveWindow() { return Current().active; }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (IsForeign(hwnd)) {
+    qor::win::ForeignWindowTransport* transport = Transport();
+    if (!transport || !transport->SetForeground(hwnd)) return FALSE;
+    Current().foreignForeground = hwnd;
+    return TRUE;
+  }
   if (!Require(hwnd)) return FALSE;
   SetActiveWindow(hwnd);
+  Current().foreignForeground = nullptr;
   return Current().active == RootOf(hwnd) ? TRUE : FALSE;
 }
 
-HWND GetForegroundWindow() { return Current().active; }
+HWND GetForegroundWindow() {
+  ThreadState& t = Current();
+  if (t.foreignForeground && ForeignIsWindow(t.foreignForeground)) return t.foreignForeground;
+  return t.active;
+}
+
+BOOL AllowSetForegroundWindow(DWORD) { return TRUE; }
 
 HWND SetCapture(HWND hwnd) {
   ThreadState& t = Current();

@@ -154,6 +154,8 @@ struct ThreadState {
   std::vector<CbtHook> cbtHooks;  // newest last
   MSG lastMessage{};
   int handlingForeignSend = 0;
+  // The peer's window this thread last brought to the foreground, until it brings one of its own.
+  HWND foreignForeground = nullptr;
 };
 ThreadState& Current();
 std::shared_ptr<ThreadState> CurrentShared();
@@ -165,6 +167,8 @@ void ReceiveSentMessages(ThreadState& thread);
 void DropPostedMessages(HWND hwnd);
 // Windows of other processes, through the installed transport.
 bool ForeignIsWindow(HWND hwnd);
+// The installed transport (null: none); borrowed.
+ForeignWindowTransport* Transport();
 
 // ---- delivery ----
 // The window procedure call of SendMessageA for a window of this thread (observer, then the procedure).

@@ -186,6 +186,8 @@ void DropPostedMessages(HWND hwnd) {
   std::erase_if(t.posted, [&](const MSG& m) { return m.hwnd == hwnd; });
 }
 
+ForeignWindowTransport* Transport() { return foreignTransport.load(); }
+
 bool ForeignIsWindow(HWND hwnd) {
   ForeignWindowTransport* transport = foreignTransport.load();
   return transport && transport->IsWindow(hwnd);

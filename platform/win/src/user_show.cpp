@@ -6,6 +6,10 @@
 using namespace qor::win::user;
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
+  if (IsForeign(hwnd)) {
+    qor::win::ForeignWindowTransport* transport = Transport();
+    return transport && transport->Show(hwnd, cmd) ? TRUE : FALSE;
+  }
   WindowPtr w = Require(hwnd);
   if (!w) return FALSE;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -91,6 +95,10 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL IsIconic(HWND hwnd) {
+  if (IsForeign(hwnd)) {
+    qor::win::ForeignWindowTransport* transport = Transport();
+    return transport && transport->IsIconic(hwnd) ? TRUE : FALSE;
+  }
   WindowPtr w = Find(hwnd);
   return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }

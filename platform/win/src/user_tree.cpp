@@ -56,6 +56,10 @@ HWND SetParent(HWND child, HWND newParent) {
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
+  if (IsForeign(hwnd)) {
+    qor::win::ForeignWindowTransport* transport = Transport();
+    return transport ? transport->Ancestor(hwnd, flags) : nullptr;
+  }
   std::lock_guard lock(TableMutex());
   WindowPtr w = Require(hwnd);
   if (!w) return nullptr;
@@ -123,7 +127,30 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
-  if (!parent || IsDesktop(parent)) return EnumWindows(proc, param);
+  qor::win::ForeignWindowTransport* transport = Transport();
+  if (!parent || IsDesktop(parent)) {
+    for (HWND top : TopLevelWindows()) {
+      WindowPtr w = Find(top);
+      if (!w || w->messageOnly) continue;
+      if (!proc(top, param) || !EnumTree(top, proc, param)) return FALSE;
+    }
+    if (transport) {
+      for (HWND peer : transport->PeerWindows()) {
+        if (!proc(peer, param)) return FALSE;
+      }
+    }
+    return TRUE;
+  }
+  if (IsForeign(parent)) {
+    if (!transport || !transport->IsWindow(parent)) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    for (HWND child : transport->Descendants(parent)) {
+      if (!proc(child, param)) return FALSE;
+    }
+    return TRUE;
+  }
   if (!Require(parent)) return FALSE;
   return EnumTree(parent, proc, param) ? TRUE : FALSE;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "win/messages.h"
 #include "win/types.h"
@@ -95,12 +96,24 @@ MessageObserver* SetMessageObserver(MessageObserver* observer);
 
 // Windows of other processes (a handle whose upper half is another process id) are reached through a transport
 // that the cross-process layer installs; without one they are not windows. The transport is borrowed.
+// EnumChildWindows, GetAncestor, IsIconic, ShowWindow, SetFocus and SetForegroundWindow hand a peer's window to
+// it; a transport that does not answer one of them leaves the default (nothing there, nothing done).
 class ForeignWindowTransport {
  public:
   virtual ~ForeignWindowTransport() = default;
   virtual bool IsWindow(HWND hwnd) = 0;
   virtual LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Every peer's top-level windows, each followed by its descendants (depth first), as the desktop's walk takes
+  // them after this process's own.
+  virtual std::vector<HWND> PeerWindows() { return {}; }
+  // A peer window's descendants, depth first.
+  virtual std::vector<HWND> Descendants(HWND) { return {}; }
+  virtual HWND Ancestor(HWND, UINT) { return nullptr; }
+  virtual bool IsIconic(HWND) { return false; }
+  virtual bool Show(HWND, int) { return false; }
+  virtual HWND SetFocus(HWND) { return nullptr; }
+  virtual bool SetForeground(HWND) { return false; }
 };
 ForeignWindowTransport* SetForeignWindowTransport(ForeignWindowTransport* transport);
 // The process id carried by a window handle (0 for the desktop and for null).

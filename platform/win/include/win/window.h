@@ -147,7 +147,9 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 // Top-level windows of this process in z-order (message-only windows excluded).
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param);
-// All descendants, depth first, each window before its children.
+// All descendants, depth first, each window before its children. The desktop's (a null parent's) are the
+// top-level windows of this process, each followed by its descendants, then those of every peer process that the
+// installed transport reaches (win/message_queue.h); a peer's window gives the descendants the transport reports.
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param);
 // Top-level windows of this process; a null name or class matches any.
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
@@ -327,8 +329,14 @@ HWND GetFocus();
 // WM_ACTIVATE (WA_ACTIVE) to the new one; the default handling of WM_ACTIVATE gives the window the focus.
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
+// A peer's window (win/message_queue.h) is brought forward in its own process; it then stays this thread's
+// foreground window, while it lives, until the thread brings one of its own forward. Otherwise the foreground
+// window is the thread's active window.
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+// Every process of the layer may set the foreground window: answers TRUE for any process id (ASFW_ANY included).
+constexpr DWORD ASFW_ANY = 0xFFFFFFFFu;
+BOOL AllowSetForegroundWindow(DWORD processId);
 // Mouse messages go to the capture window; a change sends WM_CAPTURECHANGED (lParam: the new window) to the old.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

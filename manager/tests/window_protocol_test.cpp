@@ -1,0 +1,190 @@
+// The window-message protocol in one process: the tree's answers to the server question and to each request, busy
+// and not, and the broadcast that walks the desktop's windows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "db_tree_view.h"
+#include "manager_window_test.h"
+#include "server_broadcast.h"
+#include "win/ole.h"
+
+namespace qor::test {
+namespace {
+
+using namespace qor::manager;
+
+class WindowProtocolTest : public ManagerWindowTest {
+ protected:
+  void Open() {
+    OpenIn<CFrameWnd>();
+    doc_->SetPathName(std::string(scratch_ / "v.mdb").c_str(), FALSE);  // as the framework's open does
+    view_ = static_cast<DbTreeView*>(frame_->GetActiveView());
+    ASSERT_NE(view_, nullptr);
+  }
+  LRESULT Request(std::uint32_t code, const void* data, DWORD size) {
+    COPYDATASTRUCT record{code, size, const_cast<void*>(data)};
+    return view_->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+  }
+  // The clipboard's bytes (empty: no clipboard).
+  std::string Clipboard() {
+    SAFEARRAY* array = view_->m_definitionClipboard;
+    if (array == nullptr) return {};
+    void* data = nullptr;
+    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
+    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
+    SafeArrayUnaccessData(array);
+    return bytes;
+  }
+  int Selected() {
+    CTreeCtrl& tree = view_->GetTreeCtrl();
+    HTREEITEM node = tree.GetSelectedItem();
+    return node ? static_cast<int>(tree.GetItemData(node) & 0x7FFFFFFF) : -1;
+  }
+
+  DbTreeView* view_ = nullptr;
+};
+
+TEST_F(WindowProtocolTest, TheTreeAnswersTwoQuestionsWithItsHandle) {
+  Open();
+  const LRESULT mine = reinterpret_cast<LRESULT>(view_->GetSafeHwnd());
+  struct Case {
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT answer;
+  } cases[] = {{0, 0, mine}, {0xF1A7E, 1, mine}, {0xF1A7E, 2, 0}, {0, 1, 0}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view_->SendMessage(RM_IS_SERVER_WINDOW, c.wParam, c.lParam), c.answer) << c.wParam << "," << c.lParam;
+  }
+}
+
+// Each request, busy and not: its answer and what it left behind.
+TEST_F(WindowProtocolTest, RequestsAnsweredBusyAndNot) {
+  Open();
+  const std::string path = doc_->GetPathName().GetString();
+  std::string upper = path;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string other = path + ".other";
+  const int item = ItemId("ID LIKE \"VPH*\"");
+  const std::int32_t missing = 0x7FFFFFF0;
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+    std::string data;  // bytes as sent (a path's NUL included where it is sent)
+    bool nullData;
+    bool busy;
+    LRESULT answer;
+    const char* clipboardAfter;  // null: not looked at
+  };
+  const std::string itemBytes(reinterpret_cast<const char*>(&item), 4);
+  const std::string missingBytes(reinterpret_cast<const char*>(&missing), 4);
+  const Case cases[] = {
+      {"is-open, same path in other case", kRequestIsOpen, upper + '\0', false, false, 1, nullptr},
+      {"is-open, another path", kRequestIsOpen, other + '\0', false, false, 0, nullptr},
+      {"is-open, a path without its NUL", kRequestIsOpen, path, false, false, 0, nullptr},
+      {"open, already open, busy", kRequestOpen, path + '\0', false, true, 1, nullptr},
+      {"open, another, busy", kRequestOpen, other + '\0', false, true, 0, nullptr},
+      {"open, no data", kRequestOpen, "", true, false, 0, nullptr},
+      {"open, a path without its NUL", kRequestOpen, other, false, false, 0, nullptr},
+      {"copy, 3 bytes", kRequestDefinitionCopy, "abc", false, false, 1, "abc"},
+      {"copy, busy", kRequestDefinitionCopy, "xyz", false, true, 0, "abc"},
+      {"copy, without data empties", kRequestDefinitionCopy, "", true, false, 1, ""},
+      {"copy, 3 bytes again", kRequestDefinitionCopy, "def", false, false, 1, "def"},
+      {"copy, size 0 empties", kRequestDefinitionCopy, "", false, false, 1, ""},
+      {"select, busy", kRequestSelect, missingBytes, false, true, 1, nullptr},
+      {"select, 3 bytes", kRequestSelect, itemBytes.substr(0, 3), false, false, 0, nullptr},
+      {"select, a record not there", kRequestSelect, missingBytes, false, false, 0, nullptr},
+      {"select, the item", kRequestSelect, itemBytes, false, false, 1, nullptr},
+      {"bring forward", kRequestBringForward, "", true, false, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->m_busy = c.busy ? 1 : 0;
+    EXPECT_EQ(Request(c.code, c.nullData ? nullptr : c.data.data(), static_cast<DWORD>(c.data.size())), c.answer);
+    EXPECT_EQ(view_->m_busy, c.busy ? 1 : 0);
+    if (c.clipboardAfter != nullptr) {
+      EXPECT_EQ(Clipboard(), c.clipboardAfter);
+    }
+  }
+  view_->m_busy = 0;
+  EXPECT_EQ(Selected(), item);
+  EXPECT_EQ(doc_->GetPathName().GetString(), path);
+  EXPECT_EQ(view_->SendMessage(WM_COPYDATA, 0, 0), 0) << "a null record";
+}
+
+TEST_F(WindowProtocolTest, OpenRequestOpensAnotherDatabaseThroughTheApplication) {
+  Open();
+  const std::string other = SampleCopy("QOR_V.MDB", "other.mdb");
+  // The application's normal open path: its template, made here as start-up makes it.
+  auto* docTemplate = new CSingleDocTemplate(IDR_MANAGER, RUNTIME_CLASS(DbDoc), RUNTIME_CLASS(CFrameWnd),
+                                             RUNTIME_CLASS(DbTreeView));
+  app_.AddDocTemplate(docTemplate);
+  EXPECT_EQ(Request(kRequestOpen, "\0", 1), 0) << "an empty path";
+  EXPECT_EQ(Request(kRequestOpen, "missing.mdb", 12), 0) << "an open that fails";
+  EXPECT_EQ(Request(kRequestOpen, (other + '\0').c_str(), static_cast<DWORD>(other.size() + 1)), 1);
+  ASSERT_NE(docTemplate->GetOnlyDocument(), nullptr);
+  EXPECT_EQ(std::string(docTemplate->GetOnlyDocument()->GetPathName().GetString()), other);
+}
+
+TEST_F(WindowProtocolTest, BringForwardRestoresTheRememberedWindow) {
+  Open();
+  frame_->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(frame_->IsIconic());
+  app_.m_pWindowToBringForward = frame_;
+  EXPECT_EQ(Request(kRequestBringForward, nullptr, 0), 1);
+  EXPECT_FALSE(frame_->IsIconic());
+  EXPECT_EQ(::GetForegroundWindow(), frame_->GetSafeHwnd());
+}
+
+// The broadcast over this process's windows: the records reach the tree in order; a server that answers 0 gets
+// none of the later records; a question the tree does not answer sends nothing.
+TEST_F(WindowProtocolTest, BroadcastReachesTheTreeAndStopsAtARefusal) {
+  Open();
+  const int item = ItemId("ID LIKE \"VPH*\"");
+  CopyDataNode select;
+  select.data = {kRequestSelect, 4, const_cast<int*>(&item)};
+  CopyDataNode copy;
+  copy.data = {kRequestDefinitionCopy, 3, const_cast<char*>("abc")};
+  select.next = &copy;
+  BroadcastRequest request{&select, frame_->GetSafeHwnd(), kServerQuery, 1};
+  int accepted = ServerBroadcast(&request);
+  EXPECT_GE(accepted, 1);
+  EXPECT_EQ(select.accepted, accepted);
+  EXPECT_EQ(Selected(), item);
+  EXPECT_EQ(Clipboard(), "abc");
+
+  // (0xF1A7E, 2): no server answers it.
+  copy.data.lpData = const_cast<char*>("xyz");
+  request.queryLParam = 2;
+  EXPECT_EQ(ServerBroadcast(&request), 0);
+  EXPECT_EQ(Clipboard(), "abc");
+
+  // The first record refused (3 bytes for a record id): the copy after it is not sent.
+  select.data.cbData = 3;
+  request.queryLParam = 1;
+  EXPECT_EQ(ServerBroadcast(&request), 0);
+  EXPECT_EQ(select.accepted, 0);
+  EXPECT_EQ(Clipboard(), "abc");
+
+  BroadcastRequest empty{nullptr, nullptr, kServerQuery, 1};
+  EXPECT_EQ(ServerBroadcast(&empty), 0);
+}
+
+// The desktop's walk reaches the tree inside the frame, and the frame's own walk reaches it again: each answer
+// counts.
+TEST_F(WindowProtocolTest, NestedServerIsAskedOnceForEveryWalkThatReachesIt) {
+  Open();
+  std::vector<HWND> path;  // the tree's ancestors below the desktop
+  for (HWND w = ::GetParent(view_->GetSafeHwnd()); w != nullptr; w = ::GetParent(w)) path.push_back(w);
+  CopyDataNode copy;
+  copy.data = {kRequestDefinitionCopy, 3, const_cast<char*>("abc")};
+  BroadcastRequest request{&copy, nullptr, 0, 0};
+  // The desktop's walk, then one walk for each ancestor.
+  EXPECT_EQ(ServerBroadcast(&request), static_cast<int>(path.size()) + 1);
+}
+
+}  // namespace
+}  // namespace qor::test
