@@ -41,8 +41,10 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them).
-  EXPECT_NE(run.out.find("drawing: 5 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them), and the
+  // foundation strip the host's extension module paints under it.
+  EXPECT_NE(run.out.find("drawing: 6 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  + LWPOLYLINE "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
   for (const char* handle : {"37", "39", "3F", "45"}) {
     const std::string line = std::string("  ~ INSERT ") + handle + " ";
@@ -107,7 +109,7 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
                          "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("drawing: 5 added, 0 removed, 4 changed"), std::string::npos)
+  EXPECT_NE(run.out.find("drawing: 6 added, 0 removed, 4 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
   ExpectAudited();
