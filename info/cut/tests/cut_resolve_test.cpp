@@ -15,34 +15,8 @@ namespace {
 
 using cut_test::Pick;
 using cut_test::Pipe;
+using cut_test::SewerDatabase;
 using cut_test::SewerItem;
-
-// A copy of the sample sewer database, opened for writing and released at the end.
-class SewerDatabase {
- public:
-  SewerDatabase() {
-    HMODULE library = LoadLibraryA("qorDBase");
-    auto open = reinterpret_cast<Qor7rsNewBFn>(GetProcAddress(library, "qor7rs_new_b"));
-    const std::string path = dir_.path() + "/QOR_Z.MDB";
-    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_Z.MDB", path);
-    if (open != nullptr) db_ = open(path.c_str(), nullptr, 0, 256);
-  }
-  ~SewerDatabase() {
-    if (db_ != nullptr) db_->Release();
-  }
-  ItemRecordset* get() const { return db_; }
-  // Sets the item's flags, which say which definitions it has.
-  void SetFlags(const char* itemId, std::uint32_t flags) {
-    ASSERT_EQ(db_->GoToItemById(itemId), kItemDbOk);
-    ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
-    ASSERT_EQ(db_->SetFlags(static_cast<int>(flags)), kItemDbOk);
-    ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
-  }
-
- private:
-  qor::test::TempDir dir_;
-  ItemRecordset* db_ = nullptr;
-};
 
 // Items of the given types and bounce codes, made by hand.
 void MakeItems(CutItemArray& items, const std::vector<std::pair<int, int>>& typesAndCodes) {
