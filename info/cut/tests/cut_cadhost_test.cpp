@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/chain.h"
+#include "host/dxf.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -58,6 +60,19 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   EXPECT_NE(run.out.find("_SLOPE_C -84.852814 _SLOPE 3.000000"), std::string::npos)
       << "the junction entered through C gets both slopes";
   EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
+  EXPECT_EQ(run.out.find("TEXT 49"), std::string::npos) << "so does the text";
+  // The profile starts at the POINT (0, -5000): the first item's reference stands there.
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  const resbuf_16* first = nullptr;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() == "INSERT" && qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 2)) == "*UZBJ1") {
+      first = qor::host::FindInRecord(entity.chain(), 10);
+    }
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->value.point[0], 0.0);
+  EXPECT_EQ(first->value.point[1], -5000.0);
   // The profile's blocks hold the symbols without their construction entities.
   const std::string written = temp_.Read("out.dxf");
   const std::size_t section = written.find("\r\nBLOCKS\r\n");
