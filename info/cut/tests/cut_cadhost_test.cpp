@@ -47,6 +47,8 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   // foundation strip the host's extension module paints under it.
   EXPECT_NE(run.out.find("drawing: 6 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  + LWPOLYLINE "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" layer KAN QOR_DATA ZKA0000i0007 _TYPE 387 DN 150 L 1.500000 "), std::string::npos)
+      << "the drop's replacement carries the item data of the pipe made for it, marked as derived: " << run.out;
   EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
   for (const char* handle : {"37", "39", "3F", "45"}) {
     const std::string line = std::string("  ~ INSERT ") + handle + " ";

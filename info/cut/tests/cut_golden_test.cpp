@@ -205,6 +205,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
     }
     host_ = LoadLibraryA("VELMORLT.EXE");
     extension_ = LoadLibraryA("VM_9_MS.crx");
+    wizard_ = LoadLibraryA("Wizard.dll");
     if (host_ == nullptr) return;
     session_ = Export<QorHostControlFn>(host_, "QorHostControl")();
     std::string error;
@@ -226,6 +227,8 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
     context.unlink_DXF = &RecordUnlink;
     context.alt_blkmake = &RecordBlkMake;
     context.PAINT_STRIP_FOUNDATION = &RecordPaint;
+    // The part wizard makes the pipe that stands in for the drop.
+    context.PPGetResbufEx = Export<PPGetResbufExFn>(wizard_, "PPGetResbufEx");
     context.units = 1000;
     context.scale = 50.0;
     context.ownerWindow = nullptr;
@@ -242,6 +245,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
       session_->ResetDrawing(qor::host::Drawing());
     }
     if (extension_ != nullptr) FreeLibrary(extension_);
+    if (wizard_ != nullptr) FreeLibrary(wizard_);
     if (host_ != nullptr) FreeLibrary(host_);
   }
 
@@ -252,7 +256,8 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
             reinterpret_cast<void*>(c.alt_entmake_bin), reinterpret_cast<void*>(c.DXF_HEADER),
             reinterpret_cast<void*>(c.DXF_EOF),         reinterpret_cast<void*>(c.DXF_HEADER_BIN),
             reinterpret_cast<void*>(c.DXF_EOF_BIN),     reinterpret_cast<void*>(c.unlink_DXF),
-            reinterpret_cast<void*>(c.alt_blkmake),     reinterpret_cast<void*>(c.PAINT_STRIP_FOUNDATION)};
+            reinterpret_cast<void*>(c.alt_blkmake),     reinterpret_cast<void*>(c.PAINT_STRIP_FOUNDATION),
+            reinterpret_cast<void*>(c.PPGetResbufEx)};
   }
   static void Restore(const std::vector<void*>& slots) {
     ModuleContext& c = theModuleContext;
@@ -266,6 +271,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
     c.unlink_DXF = reinterpret_cast<UnlinkDxfFn>(slots[7]);
     c.alt_blkmake = reinterpret_cast<AltBlkMakeFn>(slots[8]);
     c.PAINT_STRIP_FOUNDATION = reinterpret_cast<PaintStripFoundationFn>(slots[9]);
+    c.PPGetResbufEx = reinterpret_cast<PPGetResbufExFn>(slots[10]);
   }
 
   // Opens the cut window on the sample's pick with these keys of section CUT, takes the options page into the cut
@@ -360,6 +366,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
   } junction_;
   HMODULE host_ = nullptr;
   HMODULE extension_ = nullptr;
+  HMODULE wizard_ = nullptr;
   qor::host::HostControl* session_ = nullptr;
   qor::win::ScriptedDriver driver_;
   qor::win::ScopedUiDriver driverScope_{driver_};
@@ -389,6 +396,11 @@ TEST_F(DrawProfileGoldenTest, WithoutTheTableOnlyItemsBlocksReferencesLevelMarkA
     if (record.find(" 2=*UZBJ") != std::string::npos) ++references;
   }
   EXPECT_EQ(references, 6) << "one per item, the replacement's too, and the level mark's";
+  for (const std::string& record : OfType(written, "INSERT")) {
+    if (record.find(" 2=*UZBJ2 ") == std::string::npos) continue;
+    EXPECT_NE(record.find(" 1001=QOR_DATA 1000=ZKA0000i0007 "), std::string::npos)
+        << "the replacement's reference carries the data of the pipe made for it: " << record;
+  }
   for (const std::string& record : Written(lines, "alt_blkmake(1)")) {
     EXPECT_EQ(record.find("DEFPOINTS"), std::string::npos) << "no construction entity in a profile block: " << record;
   }

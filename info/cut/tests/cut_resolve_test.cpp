@@ -164,12 +164,21 @@ TEST(CutResolveTest, DefinitionConnectorsAndBends) {
   }
 }
 
-// The part wizard's call as the cut makes it.
+// The part wizard's call as the cut makes it: the part's entities are its result, its item data goes out beside.
 std::string wizardCall;
-resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16**, resbuf_16**, void*, int, const char* ids,
-                             const char* values, int, void*, void*) {
+resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16** entities, resbuf_16** itemData, void*, int,
+                             const char* ids, const char* values, int, void*, void*) {
   wizardCall = std::to_string(definition) + " " + ids + " " + values;
   static ResbufChain made(ResbufNewString(0, "LINE"));
+  static ResbufChain data = [] {
+    ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
+    chain.get()->next = ResbufNewString(1000, "ZKA0000-0007");
+    chain.get()->next->next = ResbufNewString(1000, "DN");
+    chain.get()->next->next->next = ResbufNewString(1000, "150");
+    return chain;
+  }();
+  *entities = made.get();
+  *itemData = data.get();
   return made.get();
 }
 
@@ -193,7 +202,12 @@ TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
     EXPECT_EQ(wizardCall, "1 #L/#DN 3000/150") << "the last call: the drop itself";
     const CutItem& inserted = *items.At(1);
     ASSERT_NE(inserted.derivedData, nullptr);
-    EXPECT_STREQ(ResbufEntityType(inserted.derivedData.get()), "LINE") << "a copy of what the wizard made";
+    std::string id;
+    for (const resbuf_16* node = inserted.derivedData.get(); node != nullptr; node = node->next) {
+      id += std::to_string(node->code) + ":" + node->value.text + " ";
+    }
+    EXPECT_EQ(id, "1001:QOR_DATA 1000:ZKA0000i0007 1000:DN 1000:150 ")
+        << "a copy of the item data the wizard made, marked as derived";
     EXPECT_NE(inserted.definition, nullptr) << "the replacement's own definition";
   }
   theModuleContext.PPGetResbufEx = saved;
