@@ -912,6 +912,14 @@ TEST_F(CutWindowTest, ThePreviewsLabelsStandOverTheComparisonLine) {
   EXPECT_EQ(PreviewTexts(dialog), (std::vector<std::string>{"7.0 0.0 -4.8", "0 6999.8 -4.8", "S1 0.0 -8.4",
                                                             "S1' 6999.8 -8.4", "7.000 3499.9 -21.2"}))
       << "the comparison line above the profile's end: every column is left out";
+  // The drawing still writes the columns the preview leaves out: item 0's label among them.
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  writtenTexts.clear();
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+  theModuleContext.alt_entmake_txt = savedMake;
+  EXPECT_NE(std::find(writtenTexts.begin(), writtenTexts.end(), "2x DN150"), writtenTexts.end())
+      << "item 0's label, counting its like neighbour";
   dialog.items.tableRowMask = 0;
   dialog.CQorCutDlg::BuildPreview(1, 1);
   EXPECT_TRUE(PreviewTexts(dialog).empty()) << "no table rows: no labels";
