@@ -214,6 +214,16 @@ void CPage3::SetEndFixed(int value) {
   }
 }
 
+void CPage3::Refresh() {
+  if (m_hWnd == nullptr || window_ == nullptr) return;
+  const CutItemArray& items = window_->items;
+  const CutItem* first = items.At(0);
+  const CutItem* last = items.At(items.Count() - 1);
+  Check(kStartFixed, first != nullptr && first->fixedLow);
+  Check(kEndFixed, last != nullptr && last->fixedHigh);
+  Invalidate();
+}
+
 void CPage3::OnTitleOn() {
   GetDlgItem(kTitle)->EnableWindow(Checked(kTitleOn));
   MarkDirty(CQorCutDlg::kRebuild);

@@ -185,6 +185,7 @@ void CQorCutDlg::SetUpPreview() {
   BuildPreview(1, 0);
   items.ComputeLevels(0, 1, 1);
   if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();
+  if (page3_ != nullptr) page3_->Refresh();
   BuildPreview(1, 0);
   preview.ZoomExtents(true, 1.0);
 }

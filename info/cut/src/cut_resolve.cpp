@@ -247,15 +247,19 @@ void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
     length = formatted;
   }
   resbuf_16* made = nullptr;
+  resbuf_16* madeData = nullptr;
   if (theModuleContext.PPGetResbufEx != nullptr) {
     const auto getResbufEx = reinterpret_cast<GetResbufExCall>(reinterpret_cast<void (*)()>(theModuleContext.PPGetResbufEx));
     resbuf_16* entities = nullptr;
-    resbuf_16* itemData = nullptr;
     const std::string values = length + "/" + size;
-    made = getResbufEx(&database, item.definitionChoice, &entities, &itemData, nullptr, 0, "#L/#DN", values.c_str(),
+    made = getResbufEx(&database, item.definitionChoice, &entities, &madeData, nullptr, 0, "#L/#DN", values.c_str(),
                        0, nullptr, nullptr);
   }
-  item.derivedData = item.IsReplacement() ? CopyChain(made) : ResbufChain(ItemDataCopy(item.entityData));
+  // A replacement's profile reference carries the item data of the part made for it (the wizard hands it out
+  // beside the part's entities), marked as derived as every other item's is, so that a later cut never takes the
+  // profile's reference for an item of the plan.
+  item.derivedData = ResbufChain(ItemDataCopy(item.IsReplacement() ? (madeData != nullptr ? madeData : made)
+                                                                   : item.entityData));
   ReadDefinitionConnectors(definition.get(), item.definitionConnectors, parameters.c_str(), item.definitionChoice);
   item.definition = std::move(definition);
   item.bend = item.IsStraight(0.001, true) ? 0 : 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/chain.h"
+#include "host/dxf.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -41,8 +43,12 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them).
-  EXPECT_NE(run.out.find("drawing: 5 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them), and the
+  // foundation strip the host's extension module paints under it.
+  EXPECT_NE(run.out.find("drawing: 6 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  + LWPOLYLINE "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" layer KAN QOR_DATA ZKA0000i0007 _TYPE 387 DN 150 L 1.500000 "), std::string::npos)
+      << "the drop's replacement carries the item data of the pipe made for it, marked as derived: " << run.out;
   EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
   for (const char* handle : {"37", "39", "3F", "45"}) {
     const std::string line = std::string("  ~ INSERT ") + handle + " ";
@@ -56,6 +62,19 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   EXPECT_NE(run.out.find("_SLOPE_C -84.852814 _SLOPE 3.000000"), std::string::npos)
       << "the junction entered through C gets both slopes";
   EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
+  EXPECT_EQ(run.out.find("TEXT 49"), std::string::npos) << "so does the text";
+  // The profile starts at the POINT (0, -5000): the first item's reference stands there.
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  const resbuf_16* first = nullptr;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() == "INSERT" && qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 2)) == "*UZBJ1") {
+      first = qor::host::FindInRecord(entity.chain(), 10);
+    }
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->value.point[0], 0.0);
+  EXPECT_EQ(first->value.point[1], -5000.0);
   // The profile's blocks hold the symbols without their construction entities.
   const std::string written = temp_.Read("out.dxf");
   const std::size_t section = written.find("\r\nBLOCKS\r\n");
@@ -107,7 +126,7 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
                          "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("drawing: 5 added, 0 removed, 4 changed"), std::string::npos)
+  EXPECT_NE(run.out.find("drawing: 6 added, 0 removed, 4 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
   ExpectAudited();

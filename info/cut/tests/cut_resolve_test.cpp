@@ -15,34 +15,8 @@ namespace {
 
 using cut_test::Pick;
 using cut_test::Pipe;
+using cut_test::SewerDatabase;
 using cut_test::SewerItem;
-
-// A copy of the sample sewer database, opened for writing and released at the end.
-class SewerDatabase {
- public:
-  SewerDatabase() {
-    HMODULE library = LoadLibraryA("qorDBase");
-    auto open = reinterpret_cast<Qor7rsNewBFn>(GetProcAddress(library, "qor7rs_new_b"));
-    const std::string path = dir_.path() + "/QOR_Z.MDB";
-    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_Z.MDB", path);
-    if (open != nullptr) db_ = open(path.c_str(), nullptr, 0, 256);
-  }
-  ~SewerDatabase() {
-    if (db_ != nullptr) db_->Release();
-  }
-  ItemRecordset* get() const { return db_; }
-  // Sets the item's flags, which say which definitions it has.
-  void SetFlags(const char* itemId, std::uint32_t flags) {
-    ASSERT_EQ(db_->GoToItemById(itemId), kItemDbOk);
-    ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
-    ASSERT_EQ(db_->SetFlags(static_cast<int>(flags)), kItemDbOk);
-    ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
-  }
-
- private:
-  qor::test::TempDir dir_;
-  ItemRecordset* db_ = nullptr;
-};
 
 // Items of the given types and bounce codes, made by hand.
 void MakeItems(CutItemArray& items, const std::vector<std::pair<int, int>>& typesAndCodes) {
@@ -190,12 +164,21 @@ TEST(CutResolveTest, DefinitionConnectorsAndBends) {
   }
 }
 
-// The part wizard's call as the cut makes it.
+// The part wizard's call as the cut makes it: the part's entities are its result, its item data goes out beside.
 std::string wizardCall;
-resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16**, resbuf_16**, void*, int, const char* ids,
-                             const char* values, int, void*, void*) {
+resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16** entities, resbuf_16** itemData, void*, int,
+                             const char* ids, const char* values, int, void*, void*) {
   wizardCall = std::to_string(definition) + " " + ids + " " + values;
   static ResbufChain made(ResbufNewString(0, "LINE"));
+  static ResbufChain data = [] {
+    ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
+    chain.get()->next = ResbufNewString(1000, "ZKA0000-0007");
+    chain.get()->next->next = ResbufNewString(1000, "DN");
+    chain.get()->next->next->next = ResbufNewString(1000, "150");
+    return chain;
+  }();
+  *entities = made.get();
+  *itemData = data.get();
   return made.get();
 }
 
@@ -219,7 +202,12 @@ TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
     EXPECT_EQ(wizardCall, "1 #L/#DN 3000/150") << "the last call: the drop itself";
     const CutItem& inserted = *items.At(1);
     ASSERT_NE(inserted.derivedData, nullptr);
-    EXPECT_STREQ(ResbufEntityType(inserted.derivedData.get()), "LINE") << "a copy of what the wizard made";
+    std::string id;
+    for (const resbuf_16* node = inserted.derivedData.get(); node != nullptr; node = node->next) {
+      id += std::to_string(node->code) + ":" + node->value.text + " ";
+    }
+    EXPECT_EQ(id, "1001:QOR_DATA 1000:ZKA0000i0007 1000:DN 1000:150 ")
+        << "a copy of the item data the wizard made, marked as derived";
     EXPECT_NE(inserted.definition, nullptr) << "the replacement's own definition";
   }
   theModuleContext.PPGetResbufEx = saved;

@@ -484,56 +484,109 @@ ItemConnector Symbol(char letter, InfoPoint at, double angle) {
   return connector;
 }
 
+// A symbol of a line and a circle round (x, 0), with a construction line on DEFPOINTS, as a definition chain.
+ResbufChain CircleSymbol(double length, double x, double radius) {
+  const int mode = 1;
+  const double from[3] = {0.0, 0.0, 0.0};
+  const double to[3] = {length, 0.0, 0.0};
+  const double centre[3] = {x, 0.0, 0.0};
+  return ResbufChain(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 5020, "CIRCLE", 8, "0", 10, centre,
+                                  40, radius, 5020, "LINE", 8, "DEFPOINTS", 10, from, 11, centre, 0));
+}
+
+// Five items laid out in both orientations: a straight pipe entered at B with a 2 % fall, a bend, a straight item
+// entered at its C branch, a bounce run's bend whose reference has a negative x scale, and an item flagged 0x20
+// whose circle carries its label. The bends' points are chosen so that each bend moves the exit by 100 in x and y.
 TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
-  CountingCutDlg& dialog = Open({3.0, 0.25});
-  CutItem& pipe = *dialog.items.At(0);
-  CutItem& bend = *dialog.items.At(1);
+  CountingCutDlg& dialog = Open({3.0, 0.25, 1.0, 0.25, 2.0});
   const double pi = std::numbers::pi;
+  const double bendB = 100.0 * std::sqrt(2.0);
+  CutItem* items[5];
+  for (int i = 0; i < 5; ++i) {
+    items[i] = dialog.items.At(i);
+    items[i]->entryLetter = 'B';
+    items[i]->slope = 0.0;
+  }
+  CutItem& pipe = *items[0];
   pipe.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {3000, 0, 0}, 0.0)};
-  pipe.entryLetter = 'B';
-  pipe.slope = 0.0;
-  bend.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {176.7767, 73.2233, 0}, pi / 4)};
-  bend.entryLetter = 'B';
+  pipe.slope = 2.0;
+  CutItem& bend = *items[1];
+  bend.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {bendB, 0, 0}, pi / 4)};
   bend.bend = 1;
+  CutItem& junction = *items[2];
+  junction.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {1000, 0, 0}, 0.0),
+                                   Symbol('C', {0, -1000, 0}, -pi / 2)};
+  junction.entryLetter = 'C';
+  CutItem& bounce = *items[3];
+  bounce.definitionConnectors = bend.definitionConnectors;
+  bounce.bend = 1;
+  bounce.bounceCode = 2;
+  const int mode = 1;
+  const ResbufChain reference(BuildResbufs(&mode, 5020, "INSERT", 41, -1.0, 0));
+  bounce.entityData = reference.get();
+  CutItem& circle = *items[4];
+  circle.definition = CircleSymbol(2000.0, 1000.0, 300.0);
+  circle.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {2000, 0, 0}, 0.0)};
+  circle.typeFlags = 0x20;
+
+  // The pipe's 2 % fall turns it by a = atan2(2, 100): it ends at 3000 cos a, 3000 sin a lower.
+  const double fall = std::atan2(2.0, 100.0);
+  const double x = 3000.0 * std::cos(fall);
+  const double y = -3000.0 * std::sin(fall);
+  struct Layout {
+    double rotation, mirror, endStation, anchorX, anchorHeight, drop;
+  };
   struct Row {
     bool firstOrientation;
-    double pipeRotation, pipeEnd, bendRotation, bendMirror, bendEnd, bendDrop;
+    Layout items[5];
   };
-  // The first orientation turns the pipe by 2π instead of π and the bend's turn the other way round.
+  // The first orientation runs the profile leftwards: the straight items turn by π more, the bend turns the other
+  // way (mirrored), the bounce run not, as its negative x scale already turns it.
   const Row rows[] = {
-      {false, pi, 3000.0, 3 * pi / 4, 1.0, 3176.7767, 73.2233},
-      {true, 2 * pi, -3000.0, -3 * pi / 4, -1.0, -3176.7767, 73.2233},
+      {false,
+       {{pi - fall, 1, x, x / 2, y - 100, 0.0},
+        {3 * pi / 4, 1, x + 100, x + 50, y - 200, 100.0},
+        {3 * pi / 2, 1, x + 1100, x + 600, y - 200, 0.0},
+        {pi / 4, -1, x + 1200, x + 1150, y - 100, -100.0},
+        {pi, 1, x + 3200, x + 2200, y - 320, 0.0}}},
+      {true,
+       {{2 * pi + fall, 1, -x, -x / 2, y - 100, 0.0},
+        {-3 * pi / 4, -1, -x - 100, -x - 50, y - 200, 100.0},
+        {5 * pi / 2, 1, -x - 1100, -x - 600, y - 200, 0.0},
+        {-pi / 4, 1, -x - 1200, -x - 1150, y - 100, -100.0},
+        {2 * pi, 1, -x - 3200, -x - 2200, y - 320, 0.0}}},
   };
   for (const Row& row : rows) {
     Tick(CPage3::kOrientation0, row.firstOrientation);
     Tick(CPage3::kOrientation1, !row.firstOrientation);
+    pipe.slope = 2.0;
     dialog.CQorCutDlg::BuildPreview(1, 0);
-    EXPECT_NEAR(pipe.rotation, row.pipeRotation, 1e-9) << row.firstOrientation;
-    EXPECT_EQ(pipe.mirror, 1.0);
-    EXPECT_NEAR(pipe.endStation, row.pipeEnd, 1e-9);
-    EXPECT_NEAR(pipe.labelAnchorX, row.pipeEnd / 2, 1e-9) << "the middle of the item";
-    EXPECT_NEAR(pipe.labelHeight, -100.0, 1e-9);
-    EXPECT_NEAR(bend.rotation, row.bendRotation, 1e-9);
-    EXPECT_NEAR(bend.mirror, row.bendMirror, 1e-9);
-    EXPECT_NEAR(bend.endStation, row.bendEnd, 1e-4);
-    EXPECT_NEAR(bend.slope, row.bendDrop, 1e-4) << "the bend's drop";
+    for (int i = 0; i < 5; ++i) {
+      const Layout& expected = row.items[i];
+      const CutItem& item = *items[i];
+      const std::string where = (row.firstOrientation ? "first orientation, item " : "item ") + std::to_string(i);
+      EXPECT_NEAR(item.rotation, expected.rotation, 1e-9) << where;
+      EXPECT_EQ(item.mirror, expected.mirror) << where;
+      EXPECT_NEAR(item.endStation, expected.endStation, 1e-9) << where;
+      EXPECT_NEAR(item.labelAnchorX, expected.anchorX, 1e-9) << where;
+      EXPECT_NEAR(item.labelHeight, expected.anchorHeight, 1e-9) << where;
+      if (item.bend != 0) {
+        EXPECT_NEAR(item.slope, expected.drop, 1e-9) << where << ": the bend's drop";
+      }
+    }
     EXPECT_EQ(dialog.dirty, 0);
   }
-  // A bounce run turns by the sign of its reference's x scale instead.
-  const ResbufChain mirrored = cut_test::Pipe({0, 0, 0});
-  ResbufChain scaled(ResbufNewReal(41, -1.0));
-  scaled->next = CopyResbufs(mirrored.get()->next);
-  bend.entityData = scaled.get();
-  bend.bounceCode = 2;
+  // The bounce run's bend without its negative x scale turns as the bend does.
+  bounce.entityData = nullptr;
   Tick(CPage3::kOrientation0, false);
   Tick(CPage3::kOrientation1, true);
   dialog.CQorCutDlg::BuildPreview(1, 0);
-  EXPECT_EQ(bend.mirror, -1.0) << "a negative x scale turns it where the bend does not";
-  bend.entityData = nullptr;
+  EXPECT_EQ(bounce.mirror, 1.0);
+  EXPECT_NEAR(bounce.rotation, 3 * pi / 4, 1e-9);
 
   // Nothing from the first profile index on: nothing is laid out.
   pipe.endStation = 7.0;
-  dialog.items.currentIndex = 2;
+  dialog.items.currentIndex = 5;
   dialog.CQorCutDlg::BuildPreview(1, 0);
   EXPECT_EQ(pipe.endStation, 7.0);
 }
@@ -859,6 +912,14 @@ TEST_F(CutWindowTest, ThePreviewsLabelsStandOverTheComparisonLine) {
   EXPECT_EQ(PreviewTexts(dialog), (std::vector<std::string>{"7.0 0.0 -4.8", "0 6999.8 -4.8", "S1 0.0 -8.4",
                                                             "S1' 6999.8 -8.4", "7.000 3499.9 -21.2"}))
       << "the comparison line above the profile's end: every column is left out";
+  // The drawing still writes the columns the preview leaves out: item 0's label among them.
+  const auto savedMake = theModuleContext.alt_entmake_txt;
+  theModuleContext.alt_entmake_txt = &RecordEntity;
+  writtenTexts.clear();
+  EXPECT_EQ(dialog.CQorCutDlg::DrawProfile(), 0);
+  theModuleContext.alt_entmake_txt = savedMake;
+  EXPECT_NE(std::find(writtenTexts.begin(), writtenTexts.end(), "2x DN150"), writtenTexts.end())
+      << "item 0's label, counting its like neighbour";
   dialog.items.tableRowMask = 0;
   dialog.CQorCutDlg::BuildPreview(1, 1);
   EXPECT_TRUE(PreviewTexts(dialog).empty()) << "no table rows: no labels";
@@ -933,23 +994,13 @@ TEST_F(CutWindowTest, ThePreviewsCursorsAndMenuAreInTheModulesResources) {
 
 namespace {
 
-// A symbol of a line, a circle and a construction line on DEFPOINTS, as a definition chain.
-ResbufChain SymbolDefinition(double length) {
-  const int mode = 1;
-  const double from[3] = {0.0, 0.0, 0.0};
-  const double to[3] = {length, 0.0, 0.0};
-  const double centre[3] = {length / 2, 0.0, 0.0};
-  return ResbufChain(BuildResbufs(&mode, 5020, "LINE", 8, "0", 10, from, 11, to, 5020, "CIRCLE", 8, "0", 10, centre,
-                                  40, 50.0, 5020, "LINE", 8, "DEFPOINTS", 10, from, 11, centre, 0));
-}
-
 TEST_F(CutWindowTest, ThePreviewNamesEachSymbolAfterItsRowAndAFlaggedCircleCarriesTheLabel) {
   CountingCutDlg& dialog = Open({3.0, 2.0});
   const double pi = std::numbers::pi;
   for (int i = 0; i < 2; ++i) {
     CutItem& item = *dialog.items.At(i);
     const double length = i == 0 ? 3000.0 : 2000.0;
-    item.definition = SymbolDefinition(length);
+    item.definition = CircleSymbol(length, length / 2, 50.0);
     item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
     item.entryLetter = 'B';
     item.slope = 0.0;
@@ -978,6 +1029,28 @@ TEST_F(CutWindowTest, ThePreviewNamesEachSymbolAfterItsRowAndAFlaggedCircleCarri
   EXPECT_NEAR(plain.labelHeight, -100.0, 1e-9);
   EXPECT_NEAR(flagged.labelAnchorX, 4000.0, 1e-9) << "the circle's centre";
   EXPECT_NEAR(flagged.labelHeight, -70.0, 1e-9) << "20 under the circle of radius 50";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CutWindowTest, ThePreviewSetUpShowsTheFixedEndsOnTheOptionsPage) {
+  CountingCutDlg& dialog = Open({1.0, 2.0});
+  dialog.items.At(0)->fixedLow = true;
+  struct Row {
+    const char* name;
+    bool startBox, endBox;
+  };
+  // Whatever the boxes showed, they show the items afterwards.
+  const Row rows[] = {{"both boxes unticked", false, false}, {"both ticked", true, true}};
+  for (const Row& row : rows) {
+    Options().Check(CPage3::kStartFixed, row.startBox);
+    Options().Check(CPage3::kEndFixed, row.endBox);
+    dialog.CQorCutDlg::SetUpPreview();
+    EXPECT_TRUE(Options().Checked(CPage3::kStartFixed)) << row.name << ": the first item's start is fixed";
+    EXPECT_FALSE(Options().Checked(CPage3::kEndFixed)) << row.name << ": the last item's end is not";
+  }
 }
 
 }  // namespace

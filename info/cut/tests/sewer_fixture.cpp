@@ -1,5 +1,12 @@
 #include "sewer_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scene/item_recordset.h"
+#include "win/module.h"
+
 namespace cut_test {
 namespace {
 
@@ -79,6 +86,25 @@ Pick::~Pick() {
   picked.clear();
   theModuleContext.alt_entnext = savedEntNext_;
   theModuleContext.units = savedUnits_;
+}
+
+SewerDatabase::SewerDatabase() {
+  HMODULE library = LoadLibraryA("qorDBase");
+  auto open = reinterpret_cast<Qor7rsNewBFn>(GetProcAddress(library, "qor7rs_new_b"));
+  const std::string path = dir_.path() + "/QOR_Z.MDB";
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_Z.MDB", path);
+  if (open != nullptr) db_ = open(path.c_str(), nullptr, 0, 256);
+}
+
+SewerDatabase::~SewerDatabase() {
+  if (db_ != nullptr) db_->Release();
+}
+
+void SewerDatabase::SetFlags(const char* itemId, std::uint32_t flags) {
+  ASSERT_EQ(db_->GoToItemById(itemId), kItemDbOk);
+  ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);
+  ASSERT_EQ(db_->SetFlags(static_cast<int>(flags)), kItemDbOk);
+  ASSERT_EQ(db_->Update(kItemTableItem), kItemDbOk);
 }
 
 void MakeStraightItems(CutItemArray& array, const std::vector<double>& lengths) {

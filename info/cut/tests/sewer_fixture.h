@@ -2,6 +2,7 @@
 // module reads through its bound alt_entnext.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "cut/cut_item_array.h"
 #include "info/module_context.h"
 #include "route/resbuf_chain.h"
+#include "support/temp_dir.h"
+
+struct ItemRecordset;
 
 namespace cut_test {
 
@@ -39,6 +43,22 @@ class Pick {
  private:
   decltype(ModuleContext::alt_entnext) savedEntNext_;
   int savedUnits_;
+};
+
+// A copy of the sample sewer database, opened for writing and released at the end.
+class SewerDatabase {
+ public:
+  SewerDatabase();
+  ~SewerDatabase();
+  SewerDatabase(const SewerDatabase&) = delete;
+  SewerDatabase& operator=(const SewerDatabase&) = delete;
+  ItemRecordset* get() const { return db_; }
+  // Sets the item's flags, which say which definitions it has.
+  void SetFlags(const char* itemId, std::uint32_t flags);
+
+ private:
+  qor::test::TempDir dir_;
+  ItemRecordset* db_ = nullptr;
 };
 
 // Items made by hand for the level tests: straight items of the lengths (metres), each with slope 2.

@@ -101,6 +101,7 @@ int HostSession::Close(unsigned scope, bool keep) {
       FinishComplexes(true);
       drawing_.DropMark();
       renames_.clear();
+      placement_.Reset();
     }
     return kHostOk;
   }
@@ -110,6 +111,7 @@ int HostSession::Close(unsigned scope, bool keep) {
   if (open_ == 0) {
     drawing_.DropMark();
     renames_.clear();
+    placement_.Reset();
   }
   return kHostOk;
 }
@@ -137,6 +139,7 @@ bool HostSession::EndCommand() {
   complex_[kToBlock].reset();
   draft_.reset();
   renames_.clear();
+  placement_.Reset();
   pick_.reset();
   lastSelection_.reset();
   highlights_.clear();
@@ -383,7 +386,10 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
   std::string child = complex_[target] ? complex_[target]->child : std::string();
   for (const Chain& record : records) {
     std::string type = Upper(RecordType(record.get()));
-    if (type == "TRANSFORM") continue;
+    if (type == "TRANSFORM") {
+      if (!Placement::Accepts(record.get())) return kHostError;
+      continue;
+    }
     if (!child.empty()) {
       if (type == child) continue;
       child.clear();
@@ -399,7 +405,11 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   for (Chain& record : records) {
     std::string type = Upper(RecordType(record.get()));
-    if (type == "TRANSFORM") continue;
+    if (type == "TRANSFORM") {
+      if (target == kToDrawing) placement_.Take(record.get());
+      continue;
+    }
+    if (target == kToDrawing) placement_.Apply(record.get());
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
       if (type == complex->child || type == "SEQEND") {

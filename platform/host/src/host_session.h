@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_control.h"
+#include "placement.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -131,6 +132,7 @@ class HostSession final : public HostControl {
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;
   std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
+  Placement placement_;  // of entities written after a TRANSFORM record
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;
   bool blockWalkStarted_ = false;

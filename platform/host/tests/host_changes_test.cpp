@@ -174,6 +174,51 @@ TEST_F(HostTest, CutWritesItsProfileThenPutsTheRestBack) {
   EXPECT_FALSE(host->EndCommand());
 }
 
+// A TRANSFORM record places the entities after it: a point p of the first system lies at q in the second.
+TEST_F(HostTest, ATransformRecordPlacesWhatFollowsUntilTheWorldMarker) {
+  const double p[3] = {5, 7, 0}, q[3] = {105, 57, 0}, origin[3] = {0, 0, 0}, axis[3] = {10, 0, 0};
+  Chain toProfile(BuildResbufs(&kListMode, 0, "TRANSFORM", 1, "WCS", 2, "UCS_2D", 10, p, 15, p, -9));
+  Chain moving(BuildResbufs(&kListMode, 0, "TRANSFORM", 1, "WCS", 2, "ucs_2d", 10, p, 15, q, -9));
+  Chain toWorld(BuildResbufs(&kListMode, 0, "TRANSFORM", 1, "WCS", 2, "WCS", -9));
+  Chain ellipse(BuildResbufs(&kListMode, 0, "ELLIPSE", 8, "0", 10, origin, 11, axis, 40, 0.5, 1001, "QOR_DATA", 1010,
+                             axis, 1011, axis, -9));
+  Chain line = LineChain("0", 1, 2, 3, 4);
+  auto lastPoint = [&](int code) {
+    const resbuf_16* node = FindInRecord(host->drawing().entities().back().chain(), code);
+    return std::to_string(node->value.point[0]) + " " + std::to_string(node->value.point[1]);
+  };
+  DXF_HEADER();
+  ASSERT_EQ(alt_entmake_txt(toProfile.get(), 0), kHostOk);
+  alt_entmake_txt(line.get(), 0);
+  EXPECT_EQ(lastPoint(10), "1.000000 2.000000") << "the cut's marker: the point lies where it lay";
+  alt_entmake_txt(moving.get(), 0);
+  alt_entmake_txt(line.get(), 0);
+  EXPECT_EQ(lastPoint(10), "101.000000 52.000000");
+  EXPECT_EQ(lastPoint(11), "103.000000 54.000000");
+  alt_entmake_txt(ellipse.get(), 0);
+  EXPECT_EQ(lastPoint(10), "100.000000 50.000000");
+  EXPECT_EQ(lastPoint(11), "10.000000 0.000000") << "the major axis is a direction";
+  EXPECT_EQ(lastPoint(1010), "10.000000 0.000000") << "a plain extended-data point stays";
+  EXPECT_EQ(lastPoint(1011), "110.000000 50.000000") << "a world-space position moves";
+  // A block's own entities are never moved.
+  alt_blkmake(0, "MARK", 1, 0.0, 0.0, 0.0);
+  alt_blkmake(1, line.get());
+  alt_blkmake(2, "MARK");
+  EXPECT_EQ(FindInRecord(host->drawing().FindBlock("MARK")->entities[0].chain(), 10)->value.point[0], 1.0);
+  alt_entmake_txt(toWorld.get(), 0);
+  alt_entmake_txt(line.get(), 0);
+  EXPECT_EQ(lastPoint(10), "1.000000 2.000000") << "back in the world system";
+  alt_entmake_txt(moving.get(), 0);
+  DXF_EOF(1);
+  alt_entmake_txt(line.get(), 0);
+  EXPECT_EQ(lastPoint(10), "1.000000 2.000000") << "the placement ends with the batch";
+
+  Chain unknown(BuildResbufs(&kListMode, 0, "TRANSFORM", 1, "WCS", 2, "OCS", 0, "LINE", 10, p, 11, q, -9));
+  const std::size_t count = host->drawing().entities().size();
+  EXPECT_EQ(alt_entmake_txt(unknown.get(), 0), kHostError) << "a system this host does not know";
+  EXPECT_EQ(host->drawing().entities().size(), count);
+}
+
 TEST_F(HostTest, EndCommandDiscardsWhatWasLeftOpen) {
   Pick({line1}, 4);
   record->BeginChanges();

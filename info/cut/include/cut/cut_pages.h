@@ -173,6 +173,9 @@ class CPage3 : public CPropertyPage {
   // Tick or untick 5017 / 5018 and pass the value to the item list's first start or last end.
   void SetStartFixed(int value);
   void SetEndFixed(int value);
+  // Shows the items as they stand after the levels were recomputed: 5017 ticked when the first item's start is
+  // fixed, 5018 when the last item's end is; the page is repainted.
+  void Refresh();
   void ApplyEnableRules();
   void UpdateStationControls();
   // Selects the station sample, appending it when it is not listed.

@@ -65,8 +65,14 @@
 //    blocks are left out; null after the last. A caller that stops at ENDBLK and one that stops at the next BLOCK
 //    both find the block's entities.
 //  - TransPoint, TransVector and TransOrigin: this host's user coordinate system is the world system, so both
-//    directions (0 user to world, 1 world to user) leave the point as it is and answer 5100. TRANSFORM records
-//    written through alt_entmake_txt are accepted and not drawn; entities after them are placed as given.
+//    directions (0 user to world, 1 world to user) leave the point as it is and answer 5100.
+//  - TRANSFORM records (alt_entmake_txt or _bin) are not drawn: (1 from) (2 to) name the systems ("WCS", "UCS",
+//    "UCS_2D"; any other name refuses the chain) and (10 p) (15 q) a point of the first and where it lies in the
+//    second; the entities written after it are placed at q + (their points - p), until the next TRANSFORM (the
+//    marker back to "WCS" has no points: no move) or until the scopes of changes close. The profile cut writes
+//    (2 "UCS_2D") (10 P) (15 P), so its profile stays where it computed it. Block definitions are never moved; their
+//    references are. Direction vectors (group 11 of ELLIPSE, MTEXT, RAY, XLINE) and extended data other than 1011
+//    are not moved (src/placement.h).
 //
 // Not done: real coordinate systems; command-line commands other than erasing the last entity; host commands by
 // number; alt_makeblockdef (answers -5001); more than one thread (the host runs on one user-interface thread);

@@ -1,0 +1,67 @@
+// PAINT_STRIP_FOUNDATION: the foundation strip under a sewer profile, one polyline a fixed depth under the profile
+// points (include/vm_9_ms/vm_9_ms_exports.h).
+#include <cmath>
+#include <vector>
+
+#include "scene/host_binding.h"
+#include "scene/resbuf.h"
+#include "vm_9_ms/vm_9_ms_exports.h"
+#include "win/module.h"
+
+namespace {
+
+struct Vertex {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The profile points of the items: each start that is not the previous end, and each end.
+std::vector<Vertex> ProfilePoints(const double* values, int count) {
+  std::vector<Vertex> points;
+  for (int i = 0; i + 8 <= count; i += 8) {
+    const Vertex start{values[i + 2], values[i + 3]};
+    const Vertex end{values[i + 6], values[i + 7]};
+    if (points.empty() || points.back().x != start.x || points.back().y != start.y) points.push_back(start);
+    points.push_back(end);
+  }
+  return points;
+}
+
+// The host's binary writer, and its units per metre (1000 when the host does not say).
+AltEntMakeFn HostWriter(int& unitsPerMetre) {
+  HMODULE host = GetModuleHandleA(kHostModuleLT);
+  if (host == nullptr) host = GetModuleHandleA(kHostModuleFull);
+  if (host == nullptr) return nullptr;
+  Export2D* exports = GetHostExports();
+  unitsPerMetre = exports != nullptr && exports->UnitsPerMetre != nullptr ? exports->UnitsPerMetre() : 0;
+  if (unitsPerMetre <= 0) unitsPerMetre = 1000;
+  return reinterpret_cast<AltEntMakeFn>(GetProcAddress(host, "alt_entmake_bin"));
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int PAINT_STRIP_FOUNDATION(double* values, int count, double,
+                                                                             int) {
+  if (values == nullptr || count < 8) return 0;
+  int units = 0;
+  const AltEntMakeFn write = HostWriter(units);
+  if (write == nullptr) return 0;
+  const std::vector<Vertex> points = ProfilePoints(values, count);
+  const double depth = kStripDepthMetres * units;
+  const int mode = 1;
+  resbuf_16* chain = BuildResbufs(&mode, 5020, "LWPOLYLINE", 100, "AcDbEntity", 100, "AcDbPolyline", 90,
+                                  static_cast<int>(points.size()), 70, 0, 0);
+  if (chain == nullptr) return 0;
+  for (const Vertex& point : points) {
+    const double at[3] = {point.x, point.y - depth, 0.0};
+    resbuf_16* node = BuildResbufs(&mode, 10, at, 0);
+    if (node == nullptr) {
+      ReleaseResbufs(chain);
+      return 0;
+    }
+    ResbufTail(&chain)->next = node;
+  }
+  const int result = write(chain, 0);
+  ReleaseResbufs(chain);
+  return result == kHostOk ? 1 : 0;
+}
