@@ -84,6 +84,11 @@ void FromFiles(const fs::path& source) {
     }
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("definition_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    // The pick window's selector: the display mode.
+    for (int mode = 0; mode < 5; ++mode) {
+      Write("pick_window_fuzz", p.filename().string() + "-" + std::to_string(mode) + ".qdf",
+            std::string(bytes.begin(), bytes.end()), mode);
+    }
   }
   for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
