@@ -5,13 +5,9 @@
 // - A value put under a key (longer, shorter, a new key, a deletion) reads back as put, and every other key keeps
 //   its value.
 // - A part list loads the record of an item ID into its parts; what it saves, it loads again.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,7 +111,7 @@ void Parts(const std::string& path, std::string_view bytes) {
     part->RangeStatus = key[0] == 'x' ? PartItem::kNotRemembered : 0;
     list.AddTail(std::move(part));
   }
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  qor::fuzz::PutFile(path, bytes);
   list.LoadLast(Id(id));
   FUZZ_CHECK(ValueOf(list, "x") == "1");
   if (!list.SaveLast(Id(id))) return;
@@ -132,8 +128,7 @@ void Parts(const std::string& path, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
-  std::string folder = "/tmp/qor-fuzz-keyed-XXXXXX";
-  if (::mkdtemp(folder.data()) != nullptr) scratch = folder + "/";
+  scratch = qor::fuzz::ScratchFolder("keyed");
   return 0;
 }
 
@@ -141,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (scratch.empty()) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = scratch + "PP_LastV.dat";
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
+  qor::fuzz::PutFile(path, bytes);
   Records(path, bytes);
   Parts(path, bytes);
   return 0;

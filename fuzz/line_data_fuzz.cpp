@@ -4,12 +4,9 @@
 // a list takes exactly the rows, texts and fields it names, each within its limit. Every list reads up to 256 keys,
 // each a read of the whole file: inputs over 8 KB only slow the target down (the profile reader's own target takes
 // long files).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,8 +113,7 @@ void CheckMaterialDimensions(const LineDataFile& file, const Document& document)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
-  std::string folder = "/tmp/qor-fuzz-lines-XXXXXX";
-  if (::mkdtemp(folder.data()) != nullptr) scratch = folder + "/";
+  scratch = qor::fuzz::ScratchFolder("lines");
   return 0;
 }
 
@@ -125,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0 || size > kMaxInput || scratch.empty()) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string path = scratch + "QOR_LIN.DAT";
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  qor::fuzz::PutFile(path, bytes);
   const Document document(bytes);
   const LineDataFile file(path, "VTZE"[data[0] % 4]);
   CheckRows(file, document);
