@@ -1,15 +1,30 @@
-// A profile folder of the target's own, so that nothing a reader touches in the registry or the profile reaches the
-// user's: made once in a fresh temporary folder and named by QOR_PROFILE.
+// Scratch places of the target's own, so that nothing a reader touches reaches the user's files, registry or
+// profile: fresh temporary folders, and a profile folder named by QOR_PROFILE.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace qor::fuzz {
 
+// A fresh temporary folder "/tmp/qor-fuzz-<name>-XXXXXX", with a closing "/"; empty when none can be made.
+inline std::string ScratchFolder(const std::string& name) {
+  std::string folder = "/tmp/qor-fuzz-" + name + "-XXXXXX";
+  return ::mkdtemp(folder.data()) != nullptr ? folder + "/" : std::string();
+}
+
 inline void UseScratchProfile() {
-  std::string folder = "/tmp/qor-fuzz-profile-XXXXXX";
-  if (::mkdtemp(folder.data()) != nullptr) ::setenv("QOR_PROFILE", folder.c_str(), 1);
+  const std::string folder = ScratchFolder("profile");
+  if (!folder.empty()) ::setenv("QOR_PROFILE", folder.c_str(), 1);
+}
+
+// The bytes as the whole file, its folder made when missing.
+inline void PutFile(const std::string& path, std::string_view bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace qor::fuzz

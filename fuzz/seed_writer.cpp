@@ -20,6 +20,7 @@
 #include "fuzz_profile.h"
 #include "host/dxf.h"
 #include "registry_tree.h"
+#include "route/keyed_record_file.h"
 #include "variables_file.h"
 #include "scene/gl_class.h"
 #include "scene/gl_class_id.h"
@@ -83,6 +84,11 @@ void FromFiles(const fs::path& source) {
     }
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("definition_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    // The pick window's selector: the display mode.
+    for (int mode = 0; mode < 5; ++mode) {
+      Write("pick_window_fuzz", p.filename().string() + "-" + std::to_string(mode) + ".qdf",
+            std::string(bytes.begin(), bytes.end()), mode);
+    }
   }
   for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
@@ -98,6 +104,13 @@ void FromFiles(const fs::path& source) {
   }
   for (const fs::path& p : Files(source / "samples", {".ini", ".dat"})) {
     Write("profile_files_fuzz", p.filename().string(), Read(p), 0);
+  }
+  // The line-description file, once for each discipline's section and list.
+  for (const fs::path& p : Files(source / "samples", {".dat"})) {
+    if (p.filename() != "QOR_LIN.DAT") continue;
+    for (int selector = 0; selector < 20; ++selector) {
+      Write("line_data_fuzz", p.filename().string() + "-" + std::to_string(selector), Read(p), selector);
+    }
   }
 }
 
@@ -149,6 +162,19 @@ void FromWriters() {
   qor::entry::ReadOrWriteVariable(variables, "PROJECT", first, 0);
   qor::entry::ReadOrWriteVariable(variables, "SCALE", second, 0);
   Write("settings_files_fuzz", "VARIABLE.DAT", Read(variables), 2);
+
+  // A parametric part's last-used file: two items, one rewritten shorter (slack left) and one longer (moved).
+  const std::string lastUsed = folder + "PP_LastV.dat";
+  {
+    KeyedRecordFile file;
+    if (file.Open(lastUsed)) {
+      file.WriteText("VPH0000-0006", "d|160|L|500|a|45|");
+      file.WriteText("VPS0100-0001", "d|100|");
+      file.WriteText("VPH0000-0006", "d|1|");
+      file.WriteText("VPS0100-0001", "d|1000|L|2500|");
+    }
+  }
+  Write("keyed_record_fuzz", "PP_LastV.dat", Read(lastUsed));
   fs::remove_all(settings);
 
   // Filters as the modules write them.

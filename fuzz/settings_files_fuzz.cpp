@@ -3,13 +3,9 @@
 //   chosen one): the list read, written to the same folder and read again, is the same list;
 // - "VARIABLE.DAT" (the user's variables): every variable reads within the caller's buffer, closed with a zero
 //   byte, and a variable written reads back as written.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +19,6 @@
 namespace {
 
 std::string scratch;  // a folder of this run's own, with a closing "/"
-
-void Put(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A list the INI file can hold again: a value with a line break inside (a damaged file's stray carriage return) is
 // refused by the writer, which the lists ignore; one with blanks at either end, or in quotes, reads back without them.
@@ -43,7 +34,7 @@ bool Writable(const std::vector<std::string>& paths) {
 }
 
 void RecentTemplates(std::string_view bytes) {
-  Put(scratch + "Template/templateInital.ini", bytes);
+  qor::fuzz::PutFile(scratch + "Template/templateInital.ini", bytes);
   CQvDatLastTemp read;
   read.loadPathArray(scratch.c_str(), "Items");
   if (!Writable(read.m_paths)) return;
@@ -54,7 +45,7 @@ void RecentTemplates(std::string_view bytes) {
 }
 
 void LastSettings(std::string_view bytes) {
-  Put(scratch + "lastSeting.ini", bytes);
+  qor::fuzz::PutFile(scratch + "lastSeting.ini", bytes);
   CQvDatLastTemp read;
   FUZZ_CHECK(read.loadLastFilesName(scratch.c_str()));
   if (!Writable(read.m_paths) || !Writable({read.m_selectedPath})) return;
@@ -68,7 +59,7 @@ void LastSettings(std::string_view bytes) {
 void Variables(std::string_view bytes) {
   using qor::entry::kVariableBufferSize;
   const std::string path = scratch + "DAT/VARIABLE.DAT";
-  Put(path, bytes);
+  qor::fuzz::PutFile(path, bytes);
   const qor::win::profile::Document document(bytes);
   std::vector<std::string> keys;
   for (std::string_view key : document.KeyNames(qor::entry::kVariablesSection)) {
@@ -94,8 +85,7 @@ void Variables(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
-  std::string folder = "/tmp/qor-fuzz-settings-XXXXXX";
-  if (::mkdtemp(folder.data()) != nullptr) scratch = folder + "/";
+  scratch = qor::fuzz::ScratchFolder("settings");
   return 0;
 }
 

@@ -224,7 +224,8 @@ TEST(Table, CopyOwnsItsSortAndSortsByItsOwnColumns) {
   CQvDatTable assigned("other");
   assigned = copy;
   EXPECT_EQ(assigned.m_sort.m_table, &assigned);
-  assigned = assigned;
+  const CQvDatTable& self = assigned;  // self-assignment, through a reference
+  assigned = self;
   EXPECT_EQ(assigned.GetItemCount(), 2);
 }
 

@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxMacroDepth = 64;
-// A macro whose body names another several times doubles at every level: an expansion is bounded in tokens.
+// A macro whose body names another several times doubles at every level: an expansion is bounded in tokens, and in
+// the body tokens it visits (macros that expand to nothing double the work without adding a token).
 constexpr std::size_t kMaxExpansion = 4096;
+constexpr std::size_t kMaxExpansionSteps = 16 * kMaxExpansion;
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
@@ -135,7 +137,8 @@ void Preprocessor::Fill() {
     if (t.kind == TokenKind::Identifier && macros_.count(t.text)) {
       std::vector<Token> expanded;
       std::vector<std::string> active;
-      Expand(t, expanded, active, 0);
+      std::size_t steps = 0;
+      Expand(t, expanded, active, 0, steps);
       for (Token& e : expanded) pending_.push_back(std::move(e));
     } else {
       pending_.push_back(std::move(t));
@@ -542,7 +545,8 @@ bool Preprocessor::EvaluateCondition(const std::vector<Token>& tokens, const Tok
       i = nameAt + (paren ? 1 : 0);
     } else if (tk.kind == TokenKind::Identifier && macros_.count(tk.text)) {
       std::vector<std::string> active;
-      Expand(tk, resolved, active, 0);
+      std::size_t steps = 0;
+      Expand(tk, resolved, active, 0, steps);
     } else {
       resolved.push_back(tk);
     }
@@ -556,19 +560,22 @@ bool Preprocessor::EvaluateCondition(const std::vector<Token>& tokens, const Tok
   return v.value != 0;
 }
 
-void Preprocessor::Expand(const Token& ident, std::vector<Token>& out, std::vector<std::string>& active, int depth) {
+void Preprocessor::Expand(const Token& ident, std::vector<Token>& out, std::vector<std::string>& active, int depth,
+                          std::size_t& steps) {
   const Macro& m = macros_.at(ident.text);
   if (!m.unusable.empty()) FailAt(ident, "macro '" + ident.text + "' cannot be used here: " + m.unusable);
   if (depth > kMaxMacroDepth) FailAt(ident, "macro '" + ident.text + "' nested too deeply");
   active.push_back(ident.text);
   for (const Token& body : m.body) {
-    if (out.size() >= kMaxExpansion) FailAt(ident, "macro '" + ident.text + "' expands to too many tokens");
+    if (out.size() >= kMaxExpansion || ++steps > kMaxExpansionSteps) {
+      FailAt(ident, "macro '" + ident.text + "' expands to too many tokens");
+    }
     Token t = body;
     t.file = ident.file;
     t.line = ident.line;
     if (t.kind == TokenKind::Identifier && macros_.count(t.text) &&
         std::find(active.begin(), active.end(), t.text) == active.end()) {
-      Expand(t, out, active, depth + 1);
+      Expand(t, out, active, depth + 1, steps);
     } else {
       out.push_back(std::move(t));
     }

@@ -65,7 +65,10 @@ class Preprocessor {
   std::vector<Token> RestOfLine(Source& s);
   bool EvaluateCondition(const std::vector<Token>& tokens, const Token& at);
   void Include(Source& s, const Token& at);
-  void Expand(const Token& ident, std::vector<Token>& out, std::vector<std::string>& active, int depth);
+  // Appends the macro's expansion; `steps` counts the body tokens visited by the whole expansion, macro names
+  // included (start it at 0).
+  void Expand(const Token& ident, std::vector<Token>& out, std::vector<std::string>& active, int depth,
+              std::size_t& steps);
   [[noreturn]] void FailAtSource(const Source& s, const std::string& message) const;
 
   const FileReader& readFile_;

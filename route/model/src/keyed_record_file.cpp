@@ -40,8 +40,8 @@ bool SameKey(const std::vector<char>& bytes, const Record& record, const char* k
 }
 
 struct Scan {
-  std::optional<Record> match;
-  std::size_t end = 0;  // where the valid records end: the file's end, or the first invalid header
+  std::vector<Record> matches;  // every record of the key, the one that counts first
+  std::size_t end = 0;          // where the valid records end: the file's end, or the first invalid header
 };
 
 Scan Find(const std::vector<char>& bytes, const char* key, std::size_t keyLength) {
@@ -49,12 +49,8 @@ Scan Find(const std::vector<char>& bytes, const char* key, std::size_t keyLength
   std::size_t offset = 0;
   while (offset < bytes.size()) {
     const std::optional<Record> record = RecordAt(bytes, offset);
-    if (!record || record->whole == 0) break;
-    if (SameKey(bytes, *record, key, keyLength)) {
-      scan.match = record;
-      scan.end = bytes.size();
-      return scan;
-    }
+    if (!record) break;
+    if (SameKey(bytes, *record, key, keyLength)) scan.matches.push_back(*record);
     offset += record->whole;
   }
   scan.end = offset;
@@ -93,11 +89,19 @@ std::vector<char> NewRecord(const char* key, std::size_t keyLength, const char* 
   return record;
 }
 
-// Takes the record out: what follows it moves forward and the file ends sooner. `bytes` is the file as it is now.
-bool Remove(HANDLE file, const std::vector<char>& bytes, const Record& record) {
-  const std::size_t rest = record.offset + record.whole;
-  return WriteAt(file, record.offset, bytes.data() + rest, bytes.size() - rest) &&
-         CutAt(file, bytes.size() - record.whole);
+// Takes the records (in file order) out: what follows each moves forward and the file ends sooner. `bytes` is the
+// file as it is now.
+bool Remove(HANDLE file, const std::vector<char>& bytes, const std::vector<Record>& records) {
+  std::vector<char> rest;
+  std::size_t from = records.front().offset;
+  for (const Record& record : records) {
+    rest.insert(rest.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                bytes.begin() + static_cast<std::ptrdiff_t>(record.offset));
+    from = record.offset + record.whole;
+  }
+  rest.insert(rest.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+  return WriteAt(file, records.front().offset, rest.data(), rest.size()) &&
+         CutAt(file, records.front().offset + rest.size());
 }
 
 }  // namespace
@@ -119,8 +123,8 @@ bool KeyedRecordFile::Get(const char* key, std::size_t keyLength, char* buffer, 
   std::vector<char> bytes;
   if (!ReadAll(handle_, bytes)) return false;
   const Scan scan = Find(bytes, key, keyLength);
-  if (!scan.match) return false;
-  const Record& record = *scan.match;
+  if (scan.matches.empty()) return false;
+  const Record& record = scan.matches.front();
   if (buffer != nullptr) {
     std::memcpy(buffer, bytes.data() + record.offset + 4 + record.keyLength, std::min(*length, record.dataLength));
   }
@@ -135,14 +139,16 @@ bool KeyedRecordFile::Put(const char* key, std::size_t keyLength, const char* da
   std::vector<char> bytes;
   if (!ReadAll(handle_, bytes)) return false;
   const Scan scan = Find(bytes, key, keyLength);
-  if (!scan.match && scan.end < bytes.size()) {
-    // A damaged record ends the file.
+  if (scan.end < bytes.size()) {
+    // A damaged record ends the file: what is written goes where the next read finds it.
     if (!CutAt(handle_, scan.end)) return false;
     bytes.resize(scan.end);
   }
-  if (scan.match) {
-    const Record& record = *scan.match;
-    if (data == nullptr) return Remove(handle_, bytes, record);
+  if (!scan.matches.empty()) {
+    // Later records of the key (a damaged file's) are taken out with the one that counts, so that none of them
+    // comes to count in its place.
+    const Record& record = scan.matches.front();
+    if (data == nullptr) return Remove(handle_, bytes, scan.matches);
     if (dataLength <= record.dataLength) {
       std::vector<char> head(bytes.begin() + static_cast<std::ptrdiff_t>(record.offset),
                              bytes.begin() + static_cast<std::ptrdiff_t>(record.offset + 4 + keyLength));
@@ -155,9 +161,9 @@ bool KeyedRecordFile::Put(const char* key, std::size_t keyLength, const char* da
   // Append; a longer value then takes its old record out, so a failed append leaves the old value.
   const std::vector<char> record = NewRecord(key, keyLength, data, dataLength);
   if (!WriteAt(handle_, bytes.size(), record.data(), record.size())) return false;
-  if (!scan.match) return true;
+  if (scan.matches.empty()) return true;
   bytes.insert(bytes.end(), record.begin(), record.end());
-  return Remove(handle_, bytes, *scan.match);
+  return Remove(handle_, bytes, scan.matches);
 }
 
 bool KeyedRecordFile::ReadText(const char* key, char* buffer, std::size_t capacity) const {

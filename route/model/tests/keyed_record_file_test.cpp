@@ -80,6 +80,37 @@ TEST_F(KeyedRecordFileTest, ADamagedRecordAndEverythingAfterItIsCutByTheNextPut)
   EXPECT_EQ(Bytes(), RecordBytes("A", "aa") + RecordBytes("C", "cc"));
 }
 
+// A value written to a damaged file reads back as written: a moved record goes before the damage, not after it, and
+// no later record of the key comes to count in place of the one rewritten or deleted.
+TEST_F(KeyedRecordFileTest, AValuePutIntoADamagedFileReadsBackAsPut) {
+  const std::string damage("\xFF\xFF\xFF\xFF", 4);
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* value;  // null: a deletion
+    std::string bytes;  // the file after the put
+  };
+  const Case cases[] = {
+      {"longer value before the damage", RecordBytes("A", "aa") + damage + RecordBytes("B", "bb"), "aaaa",
+       RecordBytes("A", "aaaa")},
+      {"shorter value before the damage", RecordBytes("A", "aa") + damage, "a",
+       RecordBytes("A", "a", 1).substr(0, 6) + "a"},  // the slack keeps its old byte
+      {"longer value of a key recorded twice", RecordBytes("A", "aa") + RecordBytes("A", "old"), "aaaa",
+       RecordBytes("A", "aaaa")},
+      {"deletion of a key recorded twice", RecordBytes("A", "aa") + RecordBytes("B", "b") + RecordBytes("A", "old"),
+       nullptr, RecordBytes("B", "b")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder_.Write("PP_LastV.dat", c.file);
+    ASSERT_TRUE(file_.Open(Path()));
+    ASSERT_TRUE(file_.WriteText("A", c.value));
+    EXPECT_EQ(Text("A"), c.value != nullptr ? c.value : "(none)");
+    EXPECT_EQ(Bytes(), c.bytes);
+    file_.Close();
+  }
+}
+
 TEST_F(KeyedRecordFileTest, AnInvalidFirstHeaderFindsNothingAndTheNextPutLeavesOneRecord) {
   folder_.Write("PP_LastV.dat", RecordBytes("A", "aa").substr(0, 5));  // runs past the end
   ASSERT_TRUE(file_.Open(Path()));

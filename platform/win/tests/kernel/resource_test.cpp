@@ -330,6 +330,14 @@ qor::res::ResourceLibrary Parse(const std::string& text, std::map<std::string, s
   });
 }
 
+// Macros E (empty), A0 = E E, and A<n> = A<n-1> A<n-1> up to A<levels>: an expansion of A<levels> gives no token.
+std::string DoublingToNothing(int levels) {
+  std::string script = "#define E\n#define A0 E E\n";
+  for (int n = 1; n <= levels; ++n) {
+    script += "#define A" + std::to_string(n) + " A" + std::to_string(n - 1) + " A" + std::to_string(n - 1) + "\n";
+  }
+  return script;
+}
 TEST(ResourceScript, FaultsNameTheirFileAndLine) {
   struct Row {
     const char* what;
@@ -379,6 +387,8 @@ TEST(ResourceScript, FaultsNameTheirFileAndLine) {
        "#define A36 A35 A35\n#define A37 A36 A36\n#define A38 A37 A37\n#define A39 A38 A38\n#define A40 A39 A39\n"
        "1 RCDATA { A40 }\n#if A40\n#endif\n",
        "test.rc", 42, "expands to too many tokens"},
+      {"a macro that doubles at every level down to nothing", DoublingToNothing(40) + "1 RCDATA { A40 }\n", "test.rc",
+       43, "expands to too many tokens"},
   };
   std::map<std::string, std::string> files = {{"bad.ico", "not an icon"}, {"bad.rc2", "// fine\n@\n"}};
   for (const Row& r : rows) {

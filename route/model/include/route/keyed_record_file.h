@@ -10,7 +10,8 @@
 // Reading stops at the first invalid header; the next Put cuts the file there (the records from it onward are lost,
 // those before it kept). Put with data no longer than the record's rewrites it in place (the slack keeps its old
 // bytes); longer data append a new record first and only then take the old one out, so a failed write leaves the
-// old value; a deletion (absent data) of a key that is missing appends a record without data. Keys over 255 bytes
+// old value; a move or a deletion takes the key's later records (a damaged file's) out with it, so that none of them
+// comes to count; a deletion (absent data) of a key that is missing appends a record without data. Keys over 255 bytes
 // and records over 4095 bytes, which the header cannot describe, are refused.
 //
 // The file is open without sharing from Open to Close: a second Open of the same path fails meanwhile. Every call
