@@ -3,8 +3,13 @@
 // is rectangular.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
+#include <vector>
+
+#include "bench_ratio.h"
 
 #include "route/route_design.h"
 #include "route/route_segment.h"
@@ -57,29 +62,87 @@ struct Route {
   RouteSegment* first = nullptr;
 };
 
+// The baseline of sizing: the same arithmetic on plain numbers, sizes and standard sizes as doubles, no texts.
+struct PlainSegment {
+  double flow = 0;
+  double length = 0;
+  bool rectangular = false;
+  double lossPerMetre = 0;
+};
+
+double PlainSizeAndCompute(std::vector<PlainSegment>& segments, const std::vector<double>& roundSizes,
+                           const std::vector<double>& rectSizes, double w, double t, double rho, double k,
+                           double unitsPerMetre) {
+  const auto standard = [](const std::vector<double>& sizes, double value) {
+    for (double size : sizes) {
+      if (!(size < value)) return size;
+    }
+    return sizes.back();
+  };
+  double friction = 0;
+  for (PlainSegment& segment : segments) {
+    const double q = segment.flow / 3600.0;
+    double a = 0, b = 0, dh = 0, v = 0;
+    if (segment.rectangular) {
+      a = 500.0;
+      b = standard(rectSizes, (segment.flow * 1000.0 / 3600.0) / (w * 0.001 * a));
+      dh = 2.0 * a * b / (a + b);
+      v = q / (a * b * 1e-6);
+    } else {
+      dh = standard(roundSizes, 1000.0 * std::sqrt(4.0 * q / (std::numbers::pi * w)));
+      v = q / ((dh * 0.001) * (dh * 0.001) * std::numbers::pi * 0.25);
+    }
+    const double viscosity = (17.2 + 0.047 * t) * 1e-6 / rho;
+    const double re = dh * v * 0.001 / viscosity;
+    const double logarithm = std::log(5.74 / std::pow(re, 0.9) + k / (3.7 * dh));
+    double lambda = 1.318 / (logarithm * logarithm);
+    if (segment.rectangular) lambda *= 1.1 - 0.1 * b / a;
+    segment.lossPerMetre = lambda / (dh * 0.001) * rho * v * v / 2.0;
+    friction += segment.lossPerMetre * segment.length / unitsPerMetre;
+  }
+  return friction;
+}
+
 // Every segment sized from its flow at the design velocity, then its hydraulic diameter, velocity, viscosity,
-// Reynolds number and friction, then the route's loss sums.
+// Reynolds number and friction, then the route's loss sums; beside the same arithmetic on plain numbers.
 void BM_SizeAndComputeRoute(benchmark::State& state) {
   Route route;
+  std::vector<PlainSegment> plain;
+  for (const RouteSegment* segment : route.dialog.Sections) {
+    plain.push_back({segment->Air->Flow, segment->Dimensions->LengthSum, segment->Dimensions->PipeType == 2});
+  }
+  const auto numbers = [](const std::vector<std::string>& texts) {
+    std::vector<double> values;
+    for (const std::string& text : texts) values.push_back(std::stod(text));
+    return values;
+  };
+  const std::vector<double> roundSizes = numbers(route.dialog.RoundSizes);
+  const std::vector<double> rectSizes = numbers(route.dialog.RectSizes);
+  qor::bench::BesideBaseline timing(state);
   for (auto _ : state) {
-    for (RouteSegment* segment : route.dialog.Sections) {
-      if (segment->Dimensions->PipeType == 2) {
-        segment->SizeFromWidth("500", route.dialog.LastW, 0);
-      } else {
-        segment->SizeDiameter(nullptr, route.dialog.LastW, 0);
+    timing.Work([&] {
+      for (RouteSegment* segment : route.dialog.Sections) {
+        if (segment->Dimensions->PipeType == 2) {
+          segment->SizeFromWidth("500", route.dialog.LastW, 0);
+        } else {
+          segment->SizeDiameter(nullptr, route.dialog.LastW, 0);
+        }
+        segment->ComputeHydraulicDiameter(nullptr);
+        segment->ComputeVelocity(nullptr);
+        route.dialog.ComputeSegmentLosses(segment);
       }
-      segment->ComputeHydraulicDiameter(nullptr);
-      segment->ComputeVelocity(nullptr);
-      route.dialog.ComputeSegmentLosses(segment);
-    }
-    double friction = 0;
-    double local = 0;
-    route.dialog.SumSectionLosses(&route.dialog.Sections, friction, local);
-    benchmark::DoNotOptimize(friction);
+      double friction = 0;
+      double local = 0;
+      route.dialog.SumSectionLosses(&route.dialog.Sections, friction, local);
+      benchmark::DoNotOptimize(friction);
+    });
+    timing.Baseline([&] {
+      benchmark::DoNotOptimize(PlainSizeAndCompute(plain, roundSizes, rectSizes, 5.0, 20.0, 1.2, 0.15, 1000.0));
+    });
   }
   state.SetItemsProcessed(state.iterations() * route.dialog.Sections.GetSize());
 }
-BENCHMARK(BM_SizeAndComputeRoute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizeAndComputeRoute)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A changed flow at the far branch, carried along the whole main run to the route's end.
 void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {

@@ -23,39 +23,53 @@ void PutEntry(std::vector<TableEntry>& table, TableEntry entry) {
     table.push_back(std::move(entry));
 }
 
+// Calls `visit` with the handle of each record of the chain (group 5 of each group-0 node), in order; 0 for a
+// record without a valid one.
+template <typename Visit>
+void ForEachRecordHandle(const resbuf_16* chain, Visit visit) {
+  const resbuf_16* node = chain;
+  while (node != nullptr && node->code != 0) node = node->next;
+  while (node != nullptr) {
+    const resbuf_16* handle = nullptr;
+    for (node = node->next; node != nullptr && node->code != 0; node = node->next) {
+      if (handle == nullptr && node->code == 5) handle = node;
+    }
+    visit(handle != nullptr ? ParseHandle(TextOf(handle)).value_or(0) : Handle{0});
+  }
+}
+
 }  // namespace
 
 // --- Entity ---
 
-Entity::Entity(Chain records)
-    : chain_(std::move(records)), handle_(ParseHandle(TextOf(FindInRecord(chain_.get(), 5))).value_or(0)) {}
-Entity::Entity(const Entity& other) : chain_(CopyChain(other.chain_.get())), handle_(other.handle_) {}
+Entity::Entity(Chain records) : Entity(PackedChain(records.get())) {}
+Entity::Entity(PackedChain records)
+    : records_(std::move(records)), handle_(ParseHandle(TextOf(FindInRecord(records_.get(), 5))).value_or(0)) {}
+Entity::Entity(const Entity& other) : records_(other.records_.get()), handle_(other.handle_) {}
 Entity& Entity::operator=(const Entity& other) {
   if (this != &other) {
-    chain_ = CopyChain(other.chain_.get());
+    records_ = PackedChain(other.records_.get());
     handle_ = other.handle_;
   }
   return *this;
 }
 
-std::string_view Entity::type() const { return RecordType(chain_.get()); }
+std::string_view Entity::type() const { return RecordType(records_.get()); }
 
 std::string_view Entity::layer() const {
-  const resbuf_16* node = FindInRecord(chain_.get(), 8);
+  const resbuf_16* node = FindInRecord(records_.get(), 8);
   return node != nullptr ? TextOf(node) : std::string_view("0");
 }
 
 std::vector<Handle> Entity::RecordHandles() const {
-  std::vector<Handle> handles = RecordHandlesOf(chain_.get());
+  std::vector<Handle> handles = RecordHandlesOf(records_.get());
   handles.erase(std::remove(handles.begin(), handles.end(), Handle{0}), handles.end());
   return handles;
 }
 
 std::vector<Handle> RecordHandlesOf(const resbuf_16* chain) {
   std::vector<Handle> handles;
-  for (const resbuf_16* record : Records(chain)) {
-    handles.push_back(ParseHandle(TextOf(FindInRecord(record, 5))).value_or(0));
-  }
+  ForEachRecordHandle(chain, [&](Handle handle) { handles.push_back(handle); });
   return handles;
 }
 
@@ -165,22 +179,29 @@ void Drawing::Reindex() const {
   }
 }
 
-bool Drawing::HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const {
-  for (Handle handle : RecordHandlesOf(chain)) {
-    if (handle == 0 || HandleInUse(handle) || !seen.insert(handle).second) return false;
-  }
-  return true;
+bool Drawing::HandlesFree(const resbuf_16* chain) const {
+  bool free = true;
+  std::size_t records = 0;
+  ForEachRecordHandle(chain, [&](Handle handle) {
+    free = free && handle != 0 && !HandleInUse(handle);
+    ++records;
+  });
+  if (!free || records < 2) return free;
+  // A complex entity: no two of its records share a handle.
+  std::vector<Handle> handles = RecordHandlesOf(chain);
+  std::sort(handles.begin(), handles.end());
+  return std::adjacent_find(handles.begin(), handles.end()) == handles.end();
 }
 
 void Drawing::Track(const resbuf_16* chain) {
-  for (Handle handle : RecordHandlesOf(chain)) {
+  ForEachRecordHandle(chain, [&](Handle handle) {
     handles_.insert(handle);
     ReserveHandle(handle);
-  }
+  });
 }
 
 void Drawing::Untrack(const resbuf_16* chain) {
-  for (Handle handle : RecordHandlesOf(chain)) handles_.erase(handle);
+  ForEachRecordHandle(chain, [&](Handle handle) { handles_.erase(handle); });
 }
 
 void Drawing::NoteReferences(const resbuf_16* chain) {
@@ -190,10 +211,15 @@ void Drawing::NoteReferences(const resbuf_16* chain) {
   }
 }
 
+void Drawing::ReserveEntities(std::size_t count) {
+  entities_.reserve(entities_.size() + count);
+  places_.reserve(places_.size() + count);
+  index_.reserve(index_.size() + count);
+  handles_.reserve(handles_.size() + count);
+}
+
 bool Drawing::AddEntity(Entity entity) {
-  if (entity.chain() == nullptr) return false;
-  std::unordered_set<Handle> seen;
-  if (!HandlesFree(entity.chain(), seen)) return false;
+  if (entity.chain() == nullptr || !HandlesFree(entity.chain())) return false;
   Track(entity.chain());
   NoteReferences(entity.chain());
   index_.emplace(entity.handle(), entities_.size());

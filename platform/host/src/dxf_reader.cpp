@@ -20,6 +20,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "host/packed_chain.h"
 #include "win/codepage.h"
 #include "win/path.h"
 
@@ -67,18 +68,14 @@ class GroupReader {
       std::string_view codeLine;
       if (!ReadLine(codeLine)) return nullptr;
       int codeLineNumber = line_;
-      std::string_view digits = Trim(codeLine);
-      int code = 0;
-      auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code);
-      if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
-        throw ParseFailure{codeLineNumber, "group code expected, found " + Quote(codeLine)};
-      }
+      std::optional<int> code = GroupCode(codeLine);
+      if (!code) throw ParseFailure{codeLineNumber, "group code expected, found " + Quote(codeLine)};
       std::string_view value;
       if (!ReadLine(value)) {
         throw ParseFailure{codeLineNumber,
-                           "the file ends after group code " + std::to_string(code) + " without its value"};
+                           "the file ends after group code " + std::to_string(*code) + " without its value"};
       }
-      peeked_ = Group{code, value, codeLineNumber};
+      peeked_ = Group{*code, value, codeLineNumber};
     }
     return &*peeked_;
   }
@@ -93,13 +90,25 @@ class GroupReader {
   int line() const { return line_; }
 
  private:
+  // A group code: an integer with blanks around it allowed.
+  static std::optional<int> GroupCode(std::string_view line) {
+    std::string_view digits = Trim(line);
+    int code = 0;
+    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+    return code;
+  }
+
   bool ReadLine(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
-    std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
+    // Lines are short: a plain scan finds their ends faster than a library search set up for each.
+    const char* const start = text_.data() + pos_;
+    const char* const stop = text_.data() + text_.size();
+    const char* end = start;
+    while (end != stop && *end != '\n') ++end;
+    line = std::string_view(start, static_cast<std::size_t>(end - start));
+    pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos_ = end + 1;
     ++line_;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return true;
@@ -115,7 +124,7 @@ class GroupReader {
     released_ = pos_ - kReleaseStep;
   }
 
-  static constexpr std::size_t kReleaseStep = 1 << 18;
+  static constexpr std::size_t kReleaseStep = 1 << 20;
 
   std::string_view text_;
   bool mapped_ = false;
@@ -159,16 +168,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Appends nodes at the end of a chain it owns.
+// Appends chains at the end of a chain it owns.
 class ChainBuilder {
  public:
-  resbuf_16* Append(int code) {
-    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
-    if (node == nullptr) throw std::bad_alloc();
-    node->code = static_cast<std::int16_t>(code);
-    Link(node);
-    return node;
-  }
   void Link(resbuf_16* chain) {
     if (chain == nullptr) return;
     if (tail_ == nullptr)
@@ -189,14 +191,6 @@ class ChainBuilder {
   resbuf_16* tail_ = nullptr;
 };
 
-void SetText(resbuf_16* node, std::string_view text) {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  node->value.text = copy;
-}
-
 // Texts of the file in the host's code page.
 class TextReader {
  public:
@@ -209,16 +203,16 @@ class TextReader {
 };
 
 // Converts one group (and, for a point, the groups of its other coordinates) into a node.
-void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in, TextReader& text) {
+void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text) {
   std::uint32_t type = DxfValueType(group.code);
   unsigned kind = ResbufKindOf(type);
   if (group.code < 0 || group.code > 1071 || kind == kResbufUnknown || kind == kResbufEntityName) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
-  resbuf_16* node = out.Append(group.code);
+  resbuf_16* node = &out.Append(group.code);
   switch (kind) {
     case kResbufText:
-      SetText(node, text(group.value));
+      out.SetText(text(group.value));
       break;
     case kResbufPoint: {
       node->value.point[0] = ParseReal(group, group.value);
@@ -260,7 +254,7 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in, TextRea
         throw ParseFailure{group.line + 1,
                            "binary data of group " + std::to_string(group.code) + " is not whole bytes"};
       }
-      std::string bytes(hex.size() / 2, '\0');
+      std::basic_string<unsigned char> bytes(hex.size() / 2, 0);
       for (std::size_t i = 0; i < bytes.size(); ++i) {
         int high = HexDigit(hex[2 * i]);
         int low = HexDigit(hex[2 * i + 1]);
@@ -268,11 +262,9 @@ void AppendGroup(ChainBuilder& out, const Group& group, GroupReader& in, TextRea
           throw ParseFailure{group.line + 1, Quote(group.value) + " is not hexadecimal data (group " +
                                                  std::to_string(group.code) + ")"};
         }
-        bytes[i] = static_cast<char>(high * 16 + low);
+        bytes[i] = static_cast<unsigned char>(high * 16 + low);
       }
-      node->value.binary.length = static_cast<std::int16_t>(bytes.size());
-      node->value.binary.bytes = DupBytes(bytes.data(), static_cast<int>(bytes.size()));
-      if (node->value.binary.bytes == nullptr) throw std::bad_alloc();
+      out.SetBytes(bytes.data(), static_cast<std::int16_t>(bytes.size()));
       break;
     }
     default:
@@ -332,13 +324,13 @@ class HandleLines {
 };
 
 struct ParsedEntity {
-  Chain chain;
+  PackedChain chain;
   int line = 0;  // line of its first record
 };
 
 struct ParsedBlock {
-  Chain begin;
-  Chain end;
+  PackedChain begin;
+  PackedChain end;
   int line = 0;
   std::vector<ParsedEntity> entities;
 };
@@ -389,16 +381,20 @@ class DxfParser {
   }
 
  private:
-  // The record whose group 0 is `first`: its groups up to the next group 0.
-  Chain ReadRecord(const Group& first) {
-    ChainBuilder out;
-    SetText(out.Append(0), Trim(first.value));
+  // Appends the record whose group 0 is `first` to the records being built: its groups up to the next group 0.
+  void AppendRecord(const Group& first) {
+    records_.Append(0);
+    records_.SetText(Trim(first.value));
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
       Group group = in_.Take("a record");
-      AppendGroup(out, group, in_, text_);
+      AppendGroup(records_, group, in_, text_);
     }
-    return out.Take();
+  }
+  // The record whose group 0 is `first`, alone.
+  PackedChain ReadRecord(const Group& first) {
+    AppendRecord(first);
+    return records_.Take();
   }
 
   void ExpectEndOfSection(const Group* next, std::string_view section) {
@@ -532,7 +528,7 @@ class DxfParser {
       if (head.code != 0 || !Is(head.value, "TABLE")) {
         throw ParseFailure{head.line, "TABLE expected in the TABLES section, found " + Quote(head.value)};
       }
-      Chain tableHead = ReadRecord(head);
+      PackedChain tableHead = ReadRecord(head);
       ReserveRecordHandle(tableHead.get(), 5);
       std::string table = Upper(TextOf(FindInRecord(tableHead.get(), 2)));
       for (;;) {
@@ -541,7 +537,7 @@ class DxfParser {
         Group first = in_.Take("a table");
         if (first.code == 999) continue;
         if (Is(first.value, "ENDTAB")) break;
-        Chain entry = ReadRecord(first);
+        PackedChain entry = ReadRecord(first);
         ReserveRecordHandle(entry.get(), 5);
         ReserveRecordHandle(entry.get(), 105);
         if (table == "BLOCK_RECORD") {
@@ -586,23 +582,21 @@ class DxfParser {
       if (Is(first.value, "VERTEX") || Is(first.value, "ATTRIB") || Is(first.value, "SEQEND")) {
         throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
-      ChainBuilder out;
-      Chain record = ReadRecord(first);
+      AppendRecord(first);
       const char* child = nullptr;
       if (Is(first.value, "POLYLINE")) {
         child = "VERTEX";
       } else if (Is(first.value, "INSERT")) {
-        const resbuf_16* follows = FindInRecord(record.get(), 66);
+        const resbuf_16* follows = records_.Find(66);
         if (follows != nullptr && follows->value.int16 == 1) child = "ATTRIB";
       }
-      out.Link(std::move(record));
-      if (child != nullptr) ReadSubRecords(out, Upper(first.value), child, first.line, endMarker);
-      entities.push_back({out.Take(), first.line});
+      if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
+      entities.push_back({records_.Take(), first.line});
     }
   }
 
-  void ReadSubRecords(ChainBuilder& out, const std::string& type, const char* child, int startLine,
-                      std::string_view endMarker) {
+  // Appends the records that belong to the entity being built.
+  void ReadSubRecords(const std::string& type, const char* child, int startLine, std::string_view endMarker) {
     std::string unfinished = type + " that starts at line " + std::to_string(startLine) + " ends without SEQEND";
     for (;;) {
       const Group* next = in_.Peek();
@@ -617,7 +611,7 @@ class DxfParser {
       Group first = in_.Take(type);
       bool last = Is(first.value, "SEQEND");
       if (!last && !Is(first.value, child)) throw ParseFailure{first.line, unfinished};
-      out.Link(ReadRecord(first));
+      AppendRecord(first);
       if (last) return;
     }
   }
@@ -663,12 +657,12 @@ class DxfParser {
     }
   }
 
-  // Checks the handles of the entity-like records and gives one to every record that lacks it.
-  void CheckHandles(Chain& chain, int line, HandleLines& seen, std::vector<resbuf_16*>& unnamed) {
-    for (resbuf_16* record = chain.get(); record != nullptr; record = NextRecord(record)) {
+  // Checks the handles of the entity-like records; a chain with records that lack one joins `unnamed`.
+  void CheckHandles(PackedChain& chain, int line, HandleLines& seen, std::vector<PackedChain*>& unnamed) {
+    for (const resbuf_16* record = chain.get(); record != nullptr; record = NextRecord(record)) {
       const resbuf_16* node = FindInRecord(record, 5);
       if (node == nullptr) {
-        unnamed.push_back(record);
+        if (unnamed.empty() || unnamed.back() != &chain) unnamed.push_back(&chain);
         continue;
       }
       auto handle = ParseHandle(Trim(TextOf(node)));
@@ -689,7 +683,7 @@ class DxfParser {
 
   void Finish() {
     HandleLines seen;
-    std::vector<resbuf_16*> unnamed;
+    std::vector<PackedChain*> unnamed;
     for (ParsedBlock& block : blocks_) {
       CheckHandles(block.begin, block.line, seen, unnamed);
       for (ParsedEntity& entity : block.entities) CheckHandles(entity.chain, entity.line, seen, unnamed);
@@ -721,17 +715,23 @@ class DxfParser {
       drawing_.SetLayoutRecords(modelSpace, drawing_.NewHandle());
     }
     // Records written without handles (files of older releases) get fresh ones after the 0 group.
-    for (resbuf_16* record : unnamed) {
-      if (!NewResbuf(record, 5, FormatHandle(drawing_.NewHandle()).c_str())) throw std::bad_alloc();
+    for (PackedChain* chain : unnamed) {
+      Chain named = CopyChain(chain->get());
+      for (resbuf_16* record = named.get(); record != nullptr; record = NextRecord(record)) {
+        if (FindInRecord(record, 5) != nullptr) continue;
+        if (!NewResbuf(record, 5, FormatHandle(drawing_.NewHandle()).c_str())) throw std::bad_alloc();
+      }
+      *chain = PackedChain(named.get());
     }
 
     for (ParsedBlock& parsed : blocks_) {
-      Block block(std::move(parsed.begin), std::move(parsed.end));
+      Block block(CopyChain(parsed.begin.get()), CopyChain(parsed.end.get()));
       block.record = recordOf(std::string(block.name()));
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
+    drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
     for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) {
         if (!drawing_.AddEntity(Entity(std::move(entity.chain)))) {
@@ -748,6 +748,7 @@ class DxfParser {
 
   GroupReader in_;
   TextReader text_;
+  PackedChainBuilder records_;  // the records of the entity or entry being read
   Drawing drawing_;
   KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;

@@ -598,6 +598,34 @@ TEST(DxfRead, HandWrittenFileWithoutHandlesOrTables) {
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
 }
 
+TEST(DxfRead, RecordsOfAComplexEntityWithoutHandlesGetFreshOnesInTheirOrder) {
+  const char* text =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nLINE\n  5\n2A\n  8\nVZT\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+      "  0\nPOLYLINE\n  8\nVZT\n 66\n1\n"
+      "  0\nVERTEX\n  8\nVZT\n 10\n0\n 20\n0\n"
+      "  0\nVERTEX\n  5\n2B\n  8\nVZT\n 10\n5\n 20\n0\n"
+      "  0\nVERTEX\n  8\nVZT\n 10\n5\n 20\n5\n"
+      "  0\nSEQEND\n  8\nVZT\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(text);
+  ASSERT_TRUE(read) << read.error.ToString();
+  ASSERT_EQ(read.drawing->entities().size(), 2u);
+  const Entity& polyline = read.drawing->entities()[1];
+  std::vector<Handle> handles = polyline.RecordHandles();
+  ASSERT_EQ(handles.size(), 5u) << DescribeChain(polyline.chain());
+  EXPECT_EQ(handles[2], 0x2Bu) << "a handle the file gave stays";
+  EXPECT_GT(handles[0], 0x2Bu) << "fresh handles lie above the file's";
+  EXPECT_LT(handles[0], handles[1]);
+  EXPECT_LT(handles[1], handles[3]);
+  EXPECT_LT(handles[3], handles[4]);
+  EXPECT_EQ(polyline.handle(), handles[0]);
+  EXPECT_EQ(read.drawing->FindEntity(handles[0]), &polyline);
+  for (const resbuf_16* record : Records(polyline.chain())) {
+    EXPECT_EQ(record->next->code, 5) << "the handle follows the type of " << RecordType(record);
+  }
+}
+
 TEST(DxfRead, EveryTruncationIsRefused) {
   std::string text = kHandWritten;
   std::size_t lastLineStart = text.rfind('\n', text.size() - 2) + 1;  // the start of the line "EOF"

@@ -2,6 +2,7 @@
 // in the route's flow sense, and shown where the route ends.
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "route/number_text.h"
 #include "route/route_design.h"
@@ -16,6 +17,36 @@ void ShowFlow(RoutePreviewEntity* label, double flow) {
   label->SetHidden(false);
   label->SetText(FlowLabelText(flow));
 }
+
+// The segments a walk along the route has reached: those of the route's sections marked by their place there, in a
+// table of one bit per section, any other in a set, so that a long walk allocates once rather than once per
+// segment reached.
+class ReachedSegments {
+ public:
+  explicit ReachedSegments(const RouteSegment& first)
+      : sections_(first.Owner != nullptr ? &first.Owner->Sections : nullptr) {
+    if (sections_ != nullptr) marks_.resize(static_cast<std::size_t>(sections_->GetSize()));
+    Insert(&first);
+  }
+
+  // False when the segment was reached before.
+  bool Insert(const RouteSegment* segment) {
+    if (sections_ != nullptr && sections_->GetAt(segment->Index) == segment) {
+      const auto place = static_cast<std::size_t>(segment->Index);
+      if (place < marks_.size()) {
+        if (marks_[place]) return false;
+        marks_[place] = true;
+        return true;
+      }
+    }
+    return others_.insert(segment).second;
+  }
+
+ private:
+  const RouteSegmentArray* sections_;
+  std::vector<bool> marks_;
+  std::unordered_set<const RouteSegment*> others_;
+};
 
 }  // namespace
 
@@ -64,7 +95,7 @@ void RouteSegment::ShowTerminalFlow() {
 void RouteSegment::PropagateFlow(int sense) {
   // Walked segment by segment rather than by recursion, so that a long route needs no deep stack; the segments
   // reached are marked, so that a route that closes on itself ends.
-  std::unordered_set<const RouteSegment*> reached{this};
+  ReachedSegments reached(*this);
   RouteSegment* current = this;
   for (;;) {
     RouteSegment* following = sense == 0 ? current->FindNext() : current->FindPrevious();
@@ -72,7 +103,7 @@ void RouteSegment::PropagateFlow(int sense) {
       current->ShowTerminalFlow();
       return;
     }
-    if (!reached.insert(following).second) return;
+    if (!reached.Insert(following)) return;
     following->SumNeighbourFlows(sense);
     current = following;
   }

@@ -137,6 +137,22 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
   }
 }
 
+// The walk knows the segments it reached by their places in the route; a segment whose number names another place
+// (or none) is still known by itself.
+TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
+  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  for (std::int32_t bIndex : {a.Index, 99, -1}) {
+    b.Index = bIndex;
+    window.journal.clear();
+    SetOwnFlow(a, 0, bIndex == 99 ? "300" : bIndex == -1 ? "400" : "200");
+    EXPECT_EQ(c.Air->Flow, a.Air->Flow) << bIndex;
+    EXPECT_EQ(window.journal.size(), 6u) << "a, then b and c once each; b numbered " << bIndex;
+  }
+}
+
 TEST_F(FlowSum, ATerminalWithoutItsLabelIsLeftAlone) {
   RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   a.Terminal.Reset(std::make_unique<RouteAirData>());

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "route/number_text.h"
+#include "scene/decimal_text.h"
 
 namespace {
 
@@ -27,6 +30,33 @@ TEST(NumberText, ReadsTheLeadingNumberAsAtofAndAtoi) {
   for (const Row& r : rows) {
     EXPECT_DOUBLE_EQ(TextToDouble(r.text), r.asDouble) << r.text;
     EXPECT_EQ(TextToInt(r.text), r.asInt) << r.text;
+  }
+}
+
+// Reading takes a quicker way for plain decimals: every text reads bit for bit as the shared decimal reader reads
+// it, edge cases and random texts alike.
+TEST(NumberText, ReadsEveryTextBitForBitAsTheSharedDecimalReader) {
+  const auto same = [](const std::string& text) {
+    const double quick = TextToDouble(text);
+    const double shared = ReadDecimal(text);
+    EXPECT_EQ(std::memcmp(&quick, &shared, sizeof quick), 0) << '"' << text << "\" " << quick << " " << shared;
+  };
+  using namespace std::string_literals;  // "7\0 8"s keeps its zero byte
+  const std::string edgeCases[] = {
+      ""s, " "s, "-"s, "+"s, "."s, ","s, "-."s, "+-5"s, "-+5"s, "--5"s, "- 5"s, "0"s, "-0"s, "+0"s, "-0.0"s,
+      "0x10"s, "-0X1p4"s, "0x"s, "inf"s, "-infinity"s, "nan"s, "-nan"s, "NAN(1)"s, "1e"s, "1e+"s, "1e-3"s,
+      "1E+3x"s, ".e5"s, "5."s, "5,"s, "1,5,3"s, "1.5.3"s, "1e400"s, "-1e400"s, "1e-400"s, "4.9e-324"s,
+      "2.2250738585072011e-308"s, "9007199254740993"s, "0.1"s, "  \v\f\r\n 7"s, "\x01 7"s, "7\0 8"s,
+      "1.7976931348623157e308"s, "1.7976931348623159e308"s, std::string(70, '0') + "1.5",
+  };
+  for (const std::string& text : edgeCases) same(text);
+  std::mt19937 random(28);
+  const std::string alphabet = "0123456789012345678901234567890123456789..,,eE+-  x";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int length = static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+    same(text);
   }
 }
 

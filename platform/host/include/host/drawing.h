@@ -13,21 +13,24 @@
 #include <vector>
 
 #include "host/chain.h"
+#include "host/packed_chain.h"
 
 namespace qor::host {
 
 // One entity: a record, or the records of a complex entity (POLYLINE with its VERTEX records and SEQEND, INSERT
 // with its ATTRIB records and SEQEND) as one chain. Every record carries its handle (group 5); the first record's
-// handle names the entity.
+// handle names the entity. The records are held packed (one block of memory) and never change.
 class Entity {
  public:
+  // Packs the records (a copy; the chain is freed).
   explicit Entity(Chain records);
+  explicit Entity(PackedChain records);
   Entity(const Entity& other);
   Entity& operator=(const Entity& other);
   Entity(Entity&&) noexcept = default;
   Entity& operator=(Entity&&) noexcept = default;
 
-  const resbuf_16* chain() const { return chain_.get(); }
+  const resbuf_16* chain() const { return records_.get(); }
   // The handle of the first record, 0 when it has none.
   Handle handle() const { return handle_; }
   // The type of the first record ("LINE", "POLYLINE", ...).
@@ -38,7 +41,7 @@ class Entity {
   std::vector<Handle> RecordHandles() const;
 
  private:
-  Chain chain_;
+  PackedChain records_;
   Handle handle_;  // read once: the records do not change
 };
 
@@ -109,6 +112,8 @@ class Drawing {
   // Appends the entity. Refused (false, nothing changes) when a record lacks a handle or uses one already in use.
   // The entity's layers join the layer table and its extended-data applications the application table.
   bool AddEntity(Entity entity);
+  // Makes room for `count` more entities, so that adding them grows no table on the way.
+  void ReserveEntities(std::size_t count);
   // False when no entity has the handle. Taking out entity after entity costs each one step: the list closes its
   // gaps when it is next read.
   bool RemoveEntity(Handle handle);
@@ -175,7 +180,7 @@ class Drawing {
   void SetKeptFileParts(KeptFileParts parts) { keptFileParts_ = std::move(parts); }
 
  private:
-  bool HandlesFree(const resbuf_16* chain, std::unordered_set<Handle>& seen) const;
+  bool HandlesFree(const resbuf_16* chain) const;
   void Track(const resbuf_16* chain);
   void Untrack(const resbuf_16* chain);
   void NoteReferences(const resbuf_16* chain);

@@ -1,0 +1,66 @@
+// Chains held in one block of memory each: the nodes side by side, their texts and byte chunks after them, linked
+// as any chain is, so that whoever reads one walks it as usual. The drawing holds its entities' records this way:
+// one allocation per entity instead of one per node and per text, which makes reading a large drawing and giving
+// it back several times cheaper and its records about a third smaller. A packed chain is read only; whoever needs
+// to change a chain, or to hand it to a module, takes a copy (CopyChain).
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/chain.h"
+
+namespace qor::host {
+
+class PackedChain {
+ public:
+  // No chain.
+  PackedChain() = default;
+  // A packed copy of `chain` (null for null). Throws std::bad_alloc when memory runs out and std::runtime_error
+  // for a node whose group code is unknown (its value's form is unknown, so it cannot be copied).
+  explicit PackedChain(const resbuf_16* chain);
+
+  const resbuf_16* get() const { return block_.get(); }
+  explicit operator bool() const { return block_ != nullptr; }
+
+ private:
+  friend class PackedChainBuilder;
+  struct FreeBlock {
+    void operator()(resbuf_16* block) const { std::free(block); }
+  };
+  std::unique_ptr<resbuf_16, FreeBlock> block_;
+};
+
+// Collects the nodes of a chain, then packs them. The builder keeps its memory from chain to chain, so that a
+// reader building many chains allocates only their blocks.
+class PackedChainBuilder {
+ public:
+  // A new zeroed node at the end with the group code. The node is valid until the next Append or Take; a text or
+  // byte chunk is given to it through SetText or SetBytes, never through its value.
+  resbuf_16& Append(int code);
+  // Appends a node with the code and value of `node`, its text or bytes copied; throws std::runtime_error for an
+  // unknown group code.
+  void AppendCopy(const resbuf_16& node);
+  // The text of the last node appended (a zero byte is added after it).
+  void SetText(std::string_view text);
+  // The bytes of the last node appended, a binary chunk of `length` bytes.
+  void SetBytes(const unsigned char* bytes, std::int16_t length);
+
+  // The first node appended since the last Take with the code, null when none; its text or bytes are not in it.
+  const resbuf_16* Find(int code) const;
+  bool empty() const { return nodes_.empty(); }
+  // The nodes appended since the last Take, as one chain; the builder is empty again.
+  PackedChain Take();
+
+ private:
+  static constexpr std::size_t kNoBytes = static_cast<std::size_t>(-1);
+  std::vector<resbuf_16> nodes_;
+  std::vector<std::size_t> bytesAt_;  // per node: where its text or chunk starts in bytes_, kNoBytes for none
+  std::string bytes_;
+};
+
+}  // namespace qor::host

@@ -1,0 +1,81 @@
+#include "host/packed_chain.h"
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace qor::host {
+
+PackedChain::PackedChain(const resbuf_16* chain) {
+  if (chain == nullptr) return;
+  PackedChainBuilder builder;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) builder.AppendCopy(*node);
+  *this = builder.Take();
+}
+
+resbuf_16& PackedChainBuilder::Append(int code) {
+  resbuf_16& node = nodes_.emplace_back();
+  node.code = static_cast<std::int16_t>(code);
+  bytesAt_.push_back(kNoBytes);
+  return node;
+}
+
+void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
+  const unsigned kind = ResbufKindOf(DxfValueType(source.code));
+  if (kind == kResbufUnknown) throw std::runtime_error("a chain with a node of unknown group code cannot be copied");
+  resbuf_16& node = Append(source.code);
+  if (kind == kResbufText) {
+    if (source.value.text != nullptr) SetText(source.value.text);
+  } else if (kind == kResbufBinary) {
+    node.value.binary.length = source.value.binary.length;
+    if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
+  } else {
+    node.value = source.value;
+  }
+}
+
+void PackedChainBuilder::SetText(std::string_view text) {
+  bytesAt_.back() = bytes_.size();
+  bytes_.append(text);
+  bytes_.push_back('\0');
+}
+
+void PackedChainBuilder::SetBytes(const unsigned char* bytes, std::int16_t length) {
+  nodes_.back().value.binary.length = length;
+  bytesAt_.back() = bytes_.size();
+  if (length > 0) bytes_.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+const resbuf_16* PackedChainBuilder::Find(int code) const {
+  for (const resbuf_16& node : nodes_) {
+    if (node.code == code) return &node;
+  }
+  return nullptr;
+}
+
+PackedChain PackedChainBuilder::Take() {
+  PackedChain packed;
+  if (nodes_.empty()) return packed;
+  const std::size_t count = nodes_.size();
+  void* memory = std::malloc(count * sizeof(resbuf_16) + bytes_.size());
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* block = static_cast<resbuf_16*>(memory);
+  packed.block_.reset(block);
+  char* bytes = reinterpret_cast<char*>(block + count);
+  if (!bytes_.empty()) std::memcpy(bytes, bytes_.data(), bytes_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    resbuf_16* node = new (block + i) resbuf_16(nodes_[i]);
+    node->next = i + 1 < count ? block + i + 1 : nullptr;
+    if (bytesAt_[i] == kNoBytes) continue;
+    if (IsStringResbuf(node))
+      node->value.text = bytes + bytesAt_[i];
+    else
+      node->value.binary.bytes = reinterpret_cast<unsigned char*>(bytes + bytesAt_[i]);
+  }
+  nodes_.clear();
+  bytesAt_.clear();
+  bytes_.clear();
+  return packed;
+}
+
+}  // namespace qor::host
