@@ -257,6 +257,24 @@ class RouteDesign {
                             const PartConnectionArray& connections, const std::string& itemId,
                             const std::string& divisionText);
 
+  // --- Aligning a part to the route (part_alignment.cpp) -----------------------------------------------------
+  // Where a part's two orienting connections (named first and second) meet the segments at its position. The
+  // first's direction runs from its end to its start, the second's from its start to its end; their plan lines cut
+  // at C: offset := first's start - C (where they do not cut: second's start - first's start, and nothing more
+  // but for type 8579). Then by type, with k = units per metre x 0.001:
+  // - 899 at a segment's end (side 0) with one next segment Y: sign X := -1 when the route turns (s, from the
+  //   segment to Y about Z) by another angle than the part; shift := Y's unit direction x half the segment's cross
+  //   size / sin s x k (+ for position 0, - for 2) plus the segment's unit direction x half Y's cross size / sin s
+  //   x k (- for 0, + for 2); angle += s - 3 pi / 2;
+  // - branch types with two segments on the upstream side (Previous for flow sense 0, Next for 1): the one that
+  //   does not run on (h) decides the mirroring when it leaves at another angle (sign Y when the first
+  //   connection runs along X, else sign X), and shift := h's axis offset;
+  // - 3459 and 1073807489: shift := the axis offset of the segment's second branch;
+  // - 8579: offset := 0, shift := the segment's own axis offset.
+  void AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex, const PartConnectionArray& connections,
+                        std::string_view first, std::string_view second, double& signX, double& signY,
+                        Vector3D& offset, Vector3D& shift, double& angle, int side);
+
   // --- Members -----------------------------------------------------------------------------------------------
 
   // The route's segments, by index.
