@@ -249,9 +249,10 @@ class RouteDesign {
   // (from the route object with the key, else from the segment), the angle "U" ("90", or at a segment's end with a
   // next segment the angle to it in degrees, "%.1f"), and by item type: a straight duct's length "L" (the division
   // text when the segment is longer than it; a division below the vector tolerance sets no maximum), a bend's or
-  // transition's "B" and an end piece's "A" from the segments there. The values are applied and stored as the
-  // item's last values; a straight duct's "L" is then the segment's whole length ("%f", mm). side, pipeType and
-  // typeMatch receive the route object's (side 1 and the segment's without one). Answers 1.
+  // transition's "B", an end piece's "A" and a branch fitting's run and branch sizes from the segments there.
+  // The values are applied and stored as the item's last values; a straight duct's "L" is then the segment's
+  // whole length ("%f", mm). side, pipeType and typeMatch receive the route object's (side 1 and the segment's
+  // without one). Answers 1.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
