@@ -20,6 +20,7 @@ using qor::route::TextToDouble;
 namespace {
 
 constexpr std::int32_t kRectangular = 2;
+constexpr std::int32_t kRound = 38;
 constexpr std::int32_t kOpenEnd = 2;
 constexpr std::int32_t kElbow = 4;
 constexpr std::int32_t kBend = 899;
@@ -49,9 +50,10 @@ class Collected {
     return true;
   }
   // The parameters behind the connection take the segment's sizes: side 0 its width and side 1 its height, or its
-  // diameter when round. Side 1 only with bothSides.
-  void TakeSizes(const RouteSegment& from, const std::string& connection, bool bothSides) {
-    const std::int32_t kind = from.Dimensions->PipeType;
+  // diameter when round (taken as rectangular with asRectangular). Side 1 only with bothSides.
+  void TakeSizes(const RouteSegment& from, const std::string& connection, bool bothSides,
+                 bool asRectangular = false) {
+    const std::int32_t kind = asRectangular ? kRectangular : from.Dimensions->PipeType;
     const bool round = kind != kRectangular;
     Add(ConnectionParameterName(connections_, connection, kind, 0),
         round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
@@ -70,6 +72,53 @@ class Collected {
   PartList& list_;
   const PartConnectionArray& connections_;
 };
+
+// A branch fitting's sizes (types 1411, 5507, 132483, 263555): "B" from the run that goes on straight (at a
+// segment's start the collinear previous one), the branch connection "c" (else "C") from the first branch, or "d"
+// when the list has no parameter behind it. A round run or branch met by a rectangular part is sized as a
+// rectangular one first, from the segment's given side.
+void CollectBranchSizes(RouteDesign& design, Collected& collected, RouteSegment& segment, int side,
+                        std::int32_t pipeType) {
+  RouteSectionArray& Sections = design.Sections;
+  const std::string& LastW = design.LastW;
+  // A round segment met by a rectangular part is sized as a rectangular one from the segment's given side first.
+  const auto rectangularFor = [&](RouteSegment* other) {
+    const bool convert = other != nullptr && pipeType == kRectangular && other->Dimensions->PipeType == kRound;
+    if (!convert) return false;
+    other->Dimensions->FixedSide = segment.Dimensions->FixedSide;
+    if (segment.Dimensions->FixedSide == 1) {
+      other->SizeFromHeight(segment.GetHeight(RouteSegment::kEffective).c_str(), LastW, 0);
+    } else {
+      other->SizeFromWidth(segment.GetWidth(RouteSegment::kEffective).c_str(), LastW, 0);
+    }
+    return true;
+  };
+  RouteSegment* run = side == 1 ? Sections.GetAt(segment.FindCollinearNeighbour(0, 1))
+                                : Sections.GetAt(segment.StraightNext);
+  if (run != nullptr) {
+    const bool asRectangular = rectangularFor(run);
+    collected.TakeSizes(*run, "B", true, asRectangular);
+  }
+  RouteSegment* branch = Sections.GetAt(segment.BranchNext1);
+  if (branch == nullptr) return;
+  const bool asRectangular = rectangularFor(branch);
+  const std::int32_t kind = asRectangular ? kRectangular : branch->Dimensions->PipeType;
+  std::string name = collected.Name("c", kind, 0);
+  std::string connection = "c";
+  if (name.empty()) {
+    connection = "C";
+    name = collected.Name("C", kind, 0);
+  }
+  const bool round = kind != kRectangular;
+  const std::string& size = round ? branch->GetDiameter(RouteSegment::kEffective)
+                                  : branch->GetWidth(RouteSegment::kEffective);
+  if (!collected.Add(name, size)) {
+    collected.Add("d", size);
+    return;
+  }
+  collected.Add(collected.Name(connection, kind, 1),
+                round ? branch->GetDiameter(RouteSegment::kEffective) : branch->GetHeight(RouteSegment::kEffective));
+}
 
 }  // namespace
 
@@ -153,6 +202,12 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
       }
       case kEndPiece:
         collected.TakeSizes(*segment, "A", false);
+        break;
+      case 1411:
+      case 5507:
+      case 132483:
+      case 263555:
+        CollectBranchSizes(*this, collected, *segment, side, pipeType);
         break;
       default:
         break;

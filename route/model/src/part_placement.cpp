@@ -5,7 +5,9 @@
 #include "acge/vector3d.h"
 #include "route/geometry_conversions.h"
 #include "route/item_ids.h"
+#include "route/number_text.h"
 #include "route/part_connections.h"
+#include "route/route_design.h"
 #include "win/codepage.h"
 
 namespace {
@@ -78,4 +80,112 @@ Matrix4x4 PartPlacementMatrix(double k, double angle) {
   rotation.SetRotationZ(-angle);
   placement.Multiply(rotation);
   return placement;
+}
+
+// ---- Edge offsets -----------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kTransitionType = 8579;
+constexpr std::int32_t kTwoBranchType = 1073807489;
+
+// One end of an edge offset: the connection's point, its unit direction from end to start, half its size.
+struct Edge {
+  Point3D point;
+  Vector3D direction;
+  double half = 0.0;
+  bool found = false;
+};
+
+Edge EdgeOf(const EdgeOffsetInput& input, std::string_view name, std::int32_t pipe) {
+  Edge edge;
+  const PartConnection* connection = input.connections->Find(std::string(name));
+  if (connection == nullptr) return edge;
+  edge.found = true;
+  edge.point = connection->start;
+  edge.direction = connection->start - connection->end;
+  if (edge.direction.Length() > 0.0) edge.direction.Normalize();
+  std::string text;
+  const std::string parameter = ParseConnectionSize(*connection, pipe, 0);
+  if (!parameter.empty() && RouteDesign::GetPartParameter(input.parameters, parameter, text)) {
+    edge.half = qor::route::TextToDouble(text) / 2.0;
+  }
+  return edge;
+}
+
+bool Mirrored(const Matrix4x4& m) { return m.At(0, 0) == -1.0 || m.At(1, 1) == -1.0; }
+
+Vector3D Turned(const Vector3D& v, int quarter) {
+  return quarter > 0 ? Vector3D(-v.y, v.x, v.z) : Vector3D(v.y, -v.x, v.z);
+}
+
+// v turned a quarter about Z by the alignment position: `leftTurn` for position 0, the other way for 2, zero for
+// 1; any other position leaves it.
+Vector3D ByPosition(const Vector3D& v, int position, int quarterForZero) {
+  switch (position) {
+    case 0: return Turned(v, quarterForZero);
+    case 1: return Vector3D();
+    case 2: return Turned(v, -quarterForZero);
+    default: return v;
+  }
+}
+
+Vector3D Scaled(Vector3D v, double factor) {
+  v *= factor;
+  return v;
+}
+
+Vector3D Projected(const Vector3D& v, const Vector3D& normal) {
+  const double length = normal.Length();
+  if (length == 0.0) return v;
+  const double along = v.Dot(normal) / (length * length);
+  return Vector3D(v.x - normal.x * along, v.y - normal.y * along, v.z - normal.z * along);
+}
+
+Vector3D Between(const Point3D& from, const Vector3D& w1, const Point3D& to, const Vector3D& w2) {
+  return Vector3D(to.x + w2.x - from.x - w1.x, to.y + w2.y - from.y - w1.y, to.z + w2.z - from.z - w1.z);
+}
+
+}  // namespace
+
+void EdgeOffset(const EdgeOffsetInput& input, Vector3D& offset) {
+  const Edge a = EdgeOf(input, input.first, input.firstPipe);
+  const Edge b = EdgeOf(input, input.second, input.secondPipe);
+  if (!a.found && !b.found) return;
+  const double sign = Mirrored(input.mirror) ? -1.0 : 1.0;
+  const Vector3D w1 = ByPosition(Scaled(a.direction, sign * a.half), input.firstPosition, -1);
+  const Vector3D w2 = ByPosition(Scaled(b.direction, sign * b.half), input.secondPosition, 1);
+  offset = Projected(Between(a.point, w1, b.point, w2), a.direction);
+}
+
+void EdgeOffsetByFlow(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued, int flowSense,
+                      bool project, Vector3D& offset) {
+  const Edge a = EdgeOf(input, input.first, input.firstPipe);
+  const Edge b = EdgeOf(input, input.second, input.secondPipe);
+  if (!a.found && !b.found) return;
+  Vector3D w1;
+  Vector3D w2;
+  const bool through = continued == "B";
+  if (through) {
+    const double mirror = Mirrored(input.mirror) ? -1.0 : 1.0;
+    const bool transition = type == kTransitionType;
+    const double sign1 = mirror * (!transition && flowSense == 1 ? -1.0 : 1.0);
+    const double sign2 = mirror * (!transition && flowSense == 0 ? -1.0 : 1.0);
+    w1 = ByPosition(Scaled(a.direction, sign1 * a.half), input.firstPosition, 1);
+    w2 = ByPosition(Scaled(b.direction, sign2 * b.half), input.secondPosition, transition ? -1 : 1);
+  } else {
+    const auto side = [&](const Edge& edge, int position) {
+      if (position == 1) return Vector3D();
+      Vector3D w = edge.direction;
+      w.Transform(input.mirror);
+      w = Scaled(w.Perpendicular(), edge.half);
+      const bool turned = (position == 0 && flowSense == 0) || (position == 2 && flowSense == 1);
+      return turned ? Scaled(w, -1.0) : w;
+    };
+    w1 = side(a, input.firstPosition);
+    w2 = side(b, input.secondPosition);
+  }
+  const bool firstMinusSecond = type == kTwoBranchType || (!through && input.mirror.At(0, 0) != -1.0);
+  offset = firstMinusSecond ? Between(b.point, w2, a.point, w1) : Between(a.point, w1, b.point, w2);
+  if (project) offset = Projected(offset, a.direction);
 }

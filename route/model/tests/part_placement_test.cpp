@@ -8,6 +8,8 @@
 #include <numbers>
 
 #include "route/part_connections.h"
+#include "route/resbuf_chain.h"
+#include "scene/resbuf.h"
 
 namespace {
 
@@ -88,6 +90,65 @@ TEST(PartMirror, ThePlacementScalesAndTurnsByMinusTheAngle) {
   p.Transform(PartPlacementMatrix(0.5, std::numbers::pi / 2));
   EXPECT_NEAR(p.x, 0.0, 1e-9);
   EXPECT_NEAR(p.y, -500.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A 400 wide duct at A (from the origin, leaving along -X) continued by a 300 wide one at B, 1000 further on.
+class EdgeOffsetTest : public ::testing::Test {
+ protected:
+  EdgeOffsetTest() : parameters_(BuildResbufs(nullptr, 1000, "A", 1000, "400", 1000, "A2", 1000, "300", -9)) {
+    connections_.Add({Point3D(0, 0, 0), Point3D(-1, 0, 0), "#A/#B", "A"});
+    connections_.Add({Point3D(1000, 0, 0), Point3D(1001, 0, 0), "#A2/#B2", "B"});
+    input_.connections = &connections_;
+    input_.parameters = parameters_.get();
+    input_.first = "A";
+    input_.second = "B";
+  }
+  EdgeOffsetInput Aligned(int first, int second, bool mirrored) const {
+    EdgeOffsetInput input = input_;
+    input.firstPosition = first;
+    input.secondPosition = second;
+    if (mirrored) input.mirror = PartMirrorMatrix(-1.0, 1.0);
+    return input;
+  }
+
+  PartConnectionArray connections_;
+  ResbufChain parameters_;
+  EdgeOffsetInput input_;
+};
+
+TEST_F(EdgeOffsetTest, ATransitionStandsOffByTheDifferenceOfTheEdgesItIsAlignedTo) {
+  struct Case {
+    int first;
+    int second;
+    bool mirrored;
+    double y;
+  } cases[] = {{0, 0, false, 50}, {1, 1, false, 0}, {0, 0, true, -50}, {2, 2, false, -50}, {0, 1, false, 200}};
+  for (const Case& c : cases) {
+    Vector3D offset(9, 9, 9);
+    EdgeOffset(Aligned(c.first, c.second, c.mirrored), offset);
+    EXPECT_NEAR(offset.x, 0.0, 1e-9) << "projected across the duct";
+    EXPECT_NEAR(offset.y, c.y, 1e-9) << c.first << " " << c.second << (c.mirrored ? " mirrored" : "");
+  }
+}
+
+TEST_F(EdgeOffsetTest, OtherPartsStandOffByTheFlowSenseAndTheConnectionContinued) {
+  Vector3D offset;
+  EdgeOffsetByFlow(Aligned(0, 0, false), 899, "B", 0, true, offset);
+  EXPECT_NEAR(offset.y, -50.0, 1e-9);
+  EdgeOffsetByFlow(Aligned(0, 2, false), 1411, "C", 0, true, offset);
+  EXPECT_NEAR(offset.y, -50.0, 1e-9);
+  EdgeOffsetByFlow(Aligned(0, 2, false), 1411, "C", 0, false, offset);
+  EXPECT_NEAR(offset.x, -1000.0, 1e-9) << "not projected";
+  Vector3D untouched(7, 7, 7);
+  EdgeOffsetInput none = input_;
+  none.first = "x";
+  none.second = "y";
+  EdgeOffsetByFlow(none, 899, "B", 0, true, untouched);
+  EXPECT_EQ(untouched.x, 7.0) << "neither connection: the offset stays";
 }
 
 }  // namespace

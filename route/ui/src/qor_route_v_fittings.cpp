@@ -23,6 +23,9 @@ constexpr UINT kPartInUse = 22;
 constexpr std::int32_t kRectangular = 2;
 constexpr std::int32_t kRound = 38;
 constexpr int kPartColour = 7;
+constexpr std::int32_t kBendType = 899;
+constexpr std::int32_t kTransitionType = 8579;
+constexpr std::int32_t kEndType = 33155;
 // The part dialog's options: only the last byte is set.
 constexpr unsigned char kDialogOptions[5] = {0, 0, 0, 0, 1};
 
@@ -247,12 +250,35 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
       wizard->SetMirror(reinterpret_cast<const void*>(-1));
     }
   }
-  // Aligning the part's connections to the segments there (bends, branches, transitions, end pieces) is not built
-  // yet: the part is placed by its base point alone.
+  // The part's orienting connections laid onto the segments there.
   Vector3D offset;
   Vector3D shift;
-
   RouteObject* position = FindRouteObject(request.positionKey, &ObjectLists.Objects);
+  const char* second = nullptr;
+  switch (request.type) {
+    case kBendType:
+      second = "B";
+      break;
+    case kEndType:
+      if (!SkipsEndAlignment(request.nodeKind, request.type, request.itemId)) second = "B";
+      break;
+    case kTransitionType:
+      if (request.positionKey < AutoPositionCount && request.nodeKind != kNodeOpenEnd) second = "B";
+      break;
+    case 3459:
+    case 1073807489:
+      second = "C";
+      break;
+    default:
+      if (IsPlacedBranchType(request.type)) second = "c";
+      break;
+  }
+  if (second != nullptr) {
+    AlignPartToRoute(request.type, request.segmentIndex, request.connections, "A", second, request.signX,
+                     request.signY, offset, shift, angle, request.side);
+    if ((request.type == 3459 || request.type == 1073807489) && request.signY == -1.0) offset *= -1.0;
+  }
+
   if (position != nullptr && position->Key >= AutoPositionCount && request.connectionVariant == 0 &&
       (position->Direction.x != 0.0 || position->Direction.y != 0.0)) {
     angle = Vector3D::XAxis.AngleAround(position->Direction, Vector3D::ZAxis);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "item_database.h"
+#include "route/part_connections.h"
 #include "route/qor_route_v.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
@@ -95,6 +96,8 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     std::uint32_t partsAfterRemoval = 9;
     bool positionShown = false;
     std::int32_t nextKey = 0;
+    Point3D start;
+    Point3D connectionB;
   } seen;
   dialog->whileOpen = [&seen](FittingRoute& d) {
     d.CreateFittingPositions();
@@ -107,6 +110,15 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     RoutePart* part = d.Part(10000);
     ASSERT_NE(part, nullptr);
     seen.key = part->Key;
+    seen.start = part->StartPoint;
+    // Where the bend's connection B lies in the drawing.
+    PartConnectionArray connections;
+    CollectDefpointsConnections(part->DefinitionChain.get(), connections);
+    if (connections.GetCount() == 2) {
+      seen.connectionB = connections[1].start;
+      seen.connectionB.Transform(part->MirrorMatrix);
+      seen.connectionB.Transform(part->Placement);
+    }
     seen.itemId = part->ItemId;
     seen.positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
     seen.added = part->AddedLocalLoss;
@@ -123,6 +135,12 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
       << driver_.TranscriptText();
   EXPECT_EQ(seen.parts, 1u) << driver_.TranscriptText();
   EXPECT_EQ(seen.key, 10000);
+  // The bend (radius r = 400) is laid into the elbow at (3000, 0): A 400 before it on the first leg, B 400 up the
+  // second.
+  EXPECT_NEAR(seen.start.x, 2600.0, 1e-6);
+  EXPECT_NEAR(seen.start.y, 0.0, 1e-6);
+  EXPECT_NEAR(seen.connectionB.x, 3000.0, 1e-6);
+  EXPECT_NEAR(seen.connectionB.y, 400.0, 1e-6);
   EXPECT_EQ(seen.itemId, "VPH0000-0001");
   EXPECT_TRUE(seen.positionHidden);
   EXPECT_GT(seen.added, 0.0);

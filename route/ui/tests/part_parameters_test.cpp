@@ -122,3 +122,35 @@ TEST_F(PartParametersTest, ABendTakesTheAngleOfTheTurnAtASegmentsEndAndNinetyEls
 
 }  // namespace
 }  // namespace qor::route::test
+
+namespace qor::route::test {
+namespace {
+
+TEST_F(PartParametersTest, ATeeTakesItsRunFromTheStraightSegmentAndItsBranchFromTheBranch) {
+  // A duct 600 x 300 splitting at (3000, 0) into a run on along X and a branch up along Y.
+  Read({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0), Point3D(3000, 0, 0),
+        Point3D(3000, 2000, 0)});
+  ASSERT_FALSE(dialog_->RouteInvalid);
+  RouteSegment& main = *dialog_->Sections.GetAt(0);
+  ASSERT_EQ(main.StraightNext, 1);
+  ASSERT_EQ(main.BranchNext1, 2);
+  const struct {
+    int index;
+    const char* width;
+    const char* height;
+  } sizes[] = {{0, "600", "300"}, {1, "500", "300"}, {2, "300", "200"}};
+  for (const auto& size : sizes) {
+    for (int variant : {0, 1}) {
+      dialog_->Sections.GetAt(size.index)->Dimensions->SetWidth(size.width, variant);
+      dialog_->Sections.GetAt(size.index)->Dimensions->SetHeight(size.height, variant);
+    }
+  }
+  PartList& tee = Collect("VPH0000-0008", Position(0), "0");
+  EXPECT_EQ(Value(tee, "A"), "630") << "the position's sizes behind A (and B, which names the same)";
+  EXPECT_EQ(Value(tee, "B"), "315");
+  EXPECT_EQ(Value(tee, "A3"), "300") << "the branch's width behind connection c";
+  EXPECT_EQ(Value(tee, "B3"), "200");
+}
+
+}  // namespace
+}  // namespace qor::route::test

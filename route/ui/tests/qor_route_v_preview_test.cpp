@@ -284,3 +284,47 @@ TEST_F(RoutePreviewSceneTest, TheSizeMarkShowsWhereTheSizeChangesAlongTheRoute) 
 
 }  // namespace
 }  // namespace qor::route::test
+
+namespace qor::route::test {
+namespace {
+
+TEST_F(RoutePreviewSceneTest, ARouteReadFromTheDrawingTakesItsStoredValuesAgainOnOpening) {
+  // The stored values of a section: an own flow of 450 m3/h.
+  ResbufChain stored;
+  {
+    PreviewedRoute writer;
+    Read(writer, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
+    RouteSegment& section = *writer.Sections.GetAt(0);
+    section.Air->SetOwnFlow("450");
+    section.Air->ComputeFlow(RouteAirData::kOwnFlow);
+    stored = section.WriteXdata();
+  }
+  const ResbufChain line(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+  resbuf_16* head = line.get();
+  ResbufTail(&head)->next = CopyResbufs(stored.get());
+  PreviewedRoute dialog;
+  dialog.EditMode = true;
+  dialog.AxisEntities.Add(std::make_unique<EntityData>(line.get(), true));
+  dialog.BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0)}, true);
+  dialog.CheckRouteGeometry(false);
+  struct Seen {
+    std::int32_t method = -9;
+    std::string ownFlow;
+    double flow = 0.0;
+  } seen;
+  Lines scene;
+  dialog.whileOpen = [&](PreviewedRoute& d) {
+    const RouteSegment& section = *d.Sections.GetAt(0);
+    seen = {section.Air->FlowMethod, section.Air->GetOwnFlow(), section.Air->Flow};
+    scene = d.Scene();
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(seen.method, RouteAirData::kOwnFlow);
+  EXPECT_EQ(seen.ownFlow, "450");
+  EXPECT_EQ(seen.flow, 450.0);
+  EXPECT_EQ(Having(scene, "point 501").front(), "1 point 501 size 15 at 0,0 colour 3")
+      << "a read route's terminal has its air input";
+}
+
+}  // namespace
+}  // namespace qor::route::test

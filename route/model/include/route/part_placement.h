@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "scene/matrix4x4.h"
@@ -31,3 +32,29 @@ Point3D MirroredBasePoint(Point3D base, Vector3D& offset, std::int32_t nodeKind,
 
 // Scaling by k (drawing units per millimetre) about the origin, then the rotation by minus the angle about Z.
 Matrix4x4 PartPlacementMatrix(double k, double angle);
+
+struct resbuf_16;
+
+// How far a side-aligned rectangular part's next connection stands off the one it continues from, measured
+// between the duct edges the alignment positions (0 left, 1 centred, 2 right) put them on. The connection named
+// first gives P1 (its start), W1 (its unit direction from end to start) and h1 (half the size behind it for side 0,
+// read from the parameter chain with pipe type pipe1; 0 when missing); the one named second P2, W2, h2 likewise.
+// Without either the offset stays as it was. A mirror matrix whose first or second diagonal element is -1 turns W1
+// and W2 round.
+struct EdgeOffsetInput {
+  const PartConnectionArray* connections = nullptr;
+  const resbuf_16* parameters = nullptr;
+  std::string_view first;
+  std::string_view second;
+  int firstPosition = 1;
+  int secondPosition = 1;
+  std::int32_t firstPipe = 2;
+  std::int32_t secondPipe = 2;
+  Matrix4x4 mirror;
+};
+// The offset of a transition (type 8579): W1 x h1 turned -90 degrees about Z for position 0, +90 for 2 (zero for
+// 1), W2 x h2 turned the other way; offset := (P2 + W2) - (P1 + W1), projected onto the plane normal to W1.
+void EdgeOffset(const EdgeOffsetInput& input, Vector3D& offset);
+// The offset of other types, by the flow sense (0 or 1) and the connection continued: see the source.
+void EdgeOffsetByFlow(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued, int flowSense,
+                      bool project, Vector3D& offset);

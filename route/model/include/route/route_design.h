@@ -318,13 +318,32 @@ class RouteDesign {
   // (from the route object with the key, else from the segment), the angle "U" ("90", or at a segment's end with a
   // next segment the angle to it in degrees, "%.1f"), and by item type: a straight duct's length "L" (the division
   // text when the segment is longer than it; a division below the vector tolerance sets no maximum), a bend's or
-  // transition's "B" and an end piece's "A" from the segments there. The values are applied and stored as the
-  // item's last values; a straight duct's "L" is then the segment's whole length ("%f", mm). side, pipeType and
-  // typeMatch receive the route object's (side 1 and the segment's without one). Answers 1.
+  // transition's "B", an end piece's "A" and a branch fitting's run and branch sizes from the segments there.
+  // The values are applied and stored as the item's last values; a straight duct's "L" is then the segment's
+  // whole length ("%f", mm). side, pipeType and typeMatch receive the route object's (side 1 and the segment's
+  // without one). Answers 1.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
                             const std::string& divisionText);
+
+  // --- Aligning a part to the route (part_alignment.cpp) -----------------------------------------------------
+  // Where a part's two orienting connections (named first and second) meet the segments at its position. The
+  // first's direction runs from its end to its start, the second's from its start to its end; their plan lines cut
+  // at C: offset := first's start - C (where they do not cut: second's start - first's start, and nothing more
+  // but for type 8579). Then by type, with k = units per metre x 0.001:
+  // - 899 at a segment's end (side 0) with one next segment Y: sign X := -1 when the route turns (s, from the
+  //   segment to Y about Z) by another angle than the part; shift := Y's unit direction x half the segment's cross
+  //   size / sin s x k (+ for position 0, - for 2) plus the segment's unit direction x half Y's cross size / sin s
+  //   x k (- for 0, + for 2); angle += s - 3 pi / 2;
+  // - branch types with two segments on the upstream side (Previous for flow sense 0, Next for 1): the one that
+  //   does not run on (h) decides the mirroring when it leaves at another angle (sign Y when the first
+  //   connection runs along X, else sign X), and shift := h's axis offset;
+  // - 3459 and 1073807489: shift := the axis offset of the segment's second branch;
+  // - 8579: offset := 0, shift := the segment's own axis offset.
+  void AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex, const PartConnectionArray& connections,
+                        std::string_view first, std::string_view second, double& signX, double& signY,
+                        Vector3D& offset, Vector3D& shift, double& angle, int side);
 
   // --- Members -----------------------------------------------------------------------------------------------
 
