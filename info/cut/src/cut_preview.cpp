@@ -228,7 +228,9 @@ void CQorCutDlg::BuildPreview(int mode, int fit) {
         bool turn = (delta < 0 && orientation == 0) || (delta > 0 && orientation == 1);
         if (IsBounceRun(item.bounceCode)) turn = (XScale(item) < 0) != (orientation == 1);
         const double before = direction;
-        direction = Wrapped(turn ? direction - delta : direction + delta);
+        // The running direction is where the next item's entry points: back along this item's exit, A's direction
+        // turned by δ, and half a turn more (without it a second bend in a row would enter forwards and double back).
+        direction = Wrapped((turn ? direction - delta : direction + delta) + kPi);
         if (turn) mirror = -1.0;
         rotation = turn ? before - (kPi - angleB) : before - angleB;
       }

@@ -59,7 +59,7 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     EXPECT_NE(changed.find("_HEIGHT_START"), std::string::npos) << changed;
     EXPECT_NE(changed.find("_FIXED_HI"), std::string::npos) << changed;
   }
-  EXPECT_NE(run.out.find("_SLOPE_C -84.852814 _SLOPE 3.000000"), std::string::npos)
+  EXPECT_NE(run.out.find("_SLOPE_C 84.852814 _SLOPE 3.000000"), std::string::npos)
       << "the junction entered through C gets both slopes";
   EXPECT_EQ(run.out.find("INSERT 47"), std::string::npos) << "the pipe that joins nothing stays as it was";
   EXPECT_EQ(run.out.find("TEXT 49"), std::string::npos) << "so does the text";

@@ -484,6 +484,42 @@ ItemConnector Symbol(char letter, InfoPoint at, double angle) {
   return connector;
 }
 
+// Two 45-degree bends in a row turn the line by 90 degrees: the second enters where the first leaves, and the line
+// goes straight down after it.
+TEST_F(CutWindowTest, TwoBendsInARowTurnOnwards) {
+  CountingCutDlg& dialog = Open({3.0, 0.25, 0.25});
+  const double pi = std::numbers::pi;
+  CutItem& pipe = *dialog.items.At(0);
+  pipe.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {3000, 0, 0}, 0.0)};
+  pipe.entryLetter = 'B';
+  pipe.slope = 0.0;
+  for (int i = 1; i < 3; ++i) {
+    CutItem& bend = *dialog.items.At(i);
+    bend.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {100.0 * std::sqrt(2.0), 0, 0}, pi / 4)};
+    bend.entryLetter = 'B';
+    bend.bend = 1;
+  }
+  struct Row {
+    bool firstOrientation;
+    double firstRotation, secondRotation, firstEnd, secondEnd;
+  };
+  const Row rows[] = {{false, 3 * pi / 4, pi / 2, 3100.0, 3100.0}, {true, -3 * pi / 4, -pi / 2, -3100.0, -3100.0}};
+  for (const Row& row : rows) {
+    Tick(CPage3::kOrientation0, row.firstOrientation);
+    Tick(CPage3::kOrientation1, !row.firstOrientation);
+    dialog.CQorCutDlg::BuildPreview(1, 0);
+    const CutItem& first = *dialog.items.At(1);
+    const CutItem& second = *dialog.items.At(2);
+    EXPECT_NEAR(first.rotation, row.firstRotation, 1e-9) << row.firstOrientation;
+    EXPECT_NEAR(first.endStation, row.firstEnd, 1e-9);
+    EXPECT_NEAR(first.slope, 100.0, 1e-9);
+    EXPECT_NEAR(second.rotation, row.secondRotation, 1e-9) << row.firstOrientation;
+    EXPECT_EQ(second.mirror, first.mirror) << "both turn the same way";
+    EXPECT_NEAR(second.endStation, row.secondEnd, 1e-9) << "straight down: no step along the profile";
+    EXPECT_NEAR(second.slope, 100.0 * std::sqrt(2.0), 1e-9) << "the second bend's drop";
+  }
+}
+
 // A symbol of a line and a circle round (x, 0), with a construction line on DEFPOINTS, as a definition chain.
 ResbufChain CircleSymbol(double length, double x, double radius) {
   const int mode = 1;
