@@ -15,6 +15,7 @@
 #include "host/host_control.h"
 #include "item_database.h"
 #include "route/item_data.h"
+#include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
@@ -430,6 +431,50 @@ TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
   EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
   EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
   EXPECT_EQ(Stored("LAST_DIVIDE"), "1000");
+}
+
+TEST_F(RouteEditEditsTest, ALayerEditGoesToTheLayerHistoryThatTheRouteDialogLoads) {
+  CRouteEditDlg& dialog = Open();
+  dialog.layerCombo.AddToHistory("DUCTS_2", true);
+  Edit(dialog, 7, nullptr);
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+
+  CQorRouteV route(nullptr, nullptr, kUnits, 1.0, "0");
+  std::string error;
+  ASSERT_TRUE(driver_.AppendScript("dialog 1050\nclick IDCANCEL\n", &error)) << error;
+  EXPECT_EQ(route.DoModal(), IDCANCEL);
+  EXPECT_EQ(route.LayerKey, "DUCTS_2");
+}
+
+TEST_F(RouteEditEditsTest, AfterAnUndoTheCombosShowTheStepsSizesOnlyWhenListed) {
+  CRouteEditDlg& dialog = Open();
+  Edit(dialog, 0, "315");
+  Edit(dialog, 0, "400");
+  dialog.Undo();
+  CString shown;
+  dialog.diameterCombo.GetWindowText(shown);
+  EXPECT_STREQ(shown, "315") << "listed: the step's size";
+  EXPECT_EQ(dialog.lastDiameter, "315");
+
+  Edit(dialog, 0, "355");  // typed, not listed
+  Edit(dialog, 0, "250");
+  dialog.Undo();
+  EXPECT_EQ(Diameter(1), "355") << "the route is the step's";
+  dialog.diameterCombo.GetWindowText(shown);
+  EXPECT_STREQ(shown, "250") << "not listed: the combo stays";
+  EXPECT_EQ(dialog.lastDiameter, "250");
+}
+
+TEST_F(RouteEditEditsTest, ASizeComboHandsItsValueOverWhenItLosesTheFocus) {
+  CRouteEditDlg& dialog = Open();
+  dialog.diameterCombo.SetFocus();
+  dialog.diameterCombo.SetWindowText("250");
+  dialog.diameterCombo.Changed = 1;
+  dialog.GetDlgItem(IDCANCEL)->SetFocus();
+  EXPECT_EQ(Diameter(1), "250");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u) << "the hand-over marks the edit as a step";
+  EXPECT_TRUE(dialog.undoButton.IsWindowEnabled());
 }
 
 TEST_F(RouteEditEditsTest, AllPickedPiecesTakeOneEditInOneStep) {
