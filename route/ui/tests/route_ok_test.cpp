@@ -15,6 +15,7 @@
 #include "../../model/tests/preview_fakes.h"
 #include "host/host_control.h"
 #include "item_database.h"
+#include "route/item_data.h"
 #include "route/part_wizard_library.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
@@ -316,27 +317,50 @@ std::vector<std::string> ItemData(const qor::host::Entity& entity) {
   return data;
 }
 
-TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
-  qor::test::TempDir folder;
-  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder / "QOR_V.MDB");
-  auto db = qor::itemdb::ItemDatabase::Open(folder / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
-  ASSERT_NE(db, nullptr);
-  const PartWizardLibrary wizard;
-  ASSERT_TRUE(wizard.IsBound());
-  CQorRouteV dialog(nullptr, db.get(), 1000, 1.0, "0");
-  dialog.Host = &host_;
-  dialog.Wizard = &wizard;
+// The route dialog with the sample air-duct catalogue and the part wizard.
+class RoutePartsTest : public RouteOkTest {
+ protected:
+  void SetUp() override {
+    RouteOkTest::SetUp();
+    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder_ / "QOR_V.MDB");
+    db_ = qor::itemdb::ItemDatabase::Open(folder_ / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    ASSERT_NE(db_, nullptr);
+    ASSERT_TRUE(wizard_.IsBound());
+    dialog_ = std::make_unique<CQorRouteV>(nullptr, db_.get(), 1000, 1.0, "0");
+    dialog_->Host = &host_;
+    dialog_->Wizard = &wizard_;
+  }
+  void TearDown() override {
+    dialog_.reset();
+    db_.reset();
+    RouteOkTest::TearDown();
+  }
+  // A new route object at the origin along X on section 0.
+  RouteObject& AddObject(std::int32_t pipeType, const char* typeMatch) {
+    auto object = std::make_unique<RouteObject>(0);
+    object->Key = 3;
+    object->SegmentIndex = 0;
+    object->Direction = Vector3D(1, 0, 0);
+    object->Dimensions->PipeType = pipeType;
+    object->Dimensions->TypeMatch = typeMatch;
+    object->SetDiameterText("200");
+    RouteObject& added = *object;
+    dialog_->ObjectLists.Objects.AddTail(std::move(object));
+    return added;
+  }
+
+  qor::test::TempDir folder_;
+  std::unique_ptr<qor::itemdb::ItemDatabase> db_;
+  const PartWizardLibrary wizard_;
+  std::unique_ptr<CQorRouteV> dialog_;
+};
+
+TEST_F(RoutePartsTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
+  CQorRouteV& dialog = *dialog_;
   RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
   section.Dimensions->LengthSum = 3200;
   section.Dimensions->SetDiameter("200", 1);
-  auto object = std::make_unique<RouteObject>(0);
-  object->Key = 3;
-  object->SegmentIndex = 0;
-  object->Direction = Vector3D(1, 0, 0);
-  object->Dimensions->PipeType = 38;
-  object->Dimensions->TypeMatch = "VPS*";
-  object->SetDiameterText("200");
-  dialog.ObjectLists.Objects.AddTail(std::move(object));
+  AddObject(38, "VPS*");
   dialog.CommandFlag = true;
   dialog.DeletePline = true;
 
@@ -357,6 +381,27 @@ TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
   EXPECT_EQ(Count(*inserts[0], 1010), 4) << "connections A and B";
   const resbuf_16* at = ResbufFindCode(inserts[0]->chain(), 10);
   EXPECT_NEAR(at->value.point[0], 0.0, 1e-9) << "connection A on the object's start";
+}
+
+TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartList) {
+  AddSection(*dialog_, Point3D(0, 0, 0), Point3D(3000, 0, 0)).Dimensions->LengthSum = 3000;
+  RouteObject& object = AddObject(2, "VPH*");
+  std::string names = "#A/#B";
+  std::string values = "400/200";
+  dialog_->PlaceRoundTransition(object, names, values);
+  EXPECT_EQ(names, "#A/#B/#d");
+  EXPECT_EQ(values, "400/200/200");
+  ASSERT_EQ(dialog_->ObjectLists.Parts.GetCount(), 1u);
+  const auto* part = dynamic_cast<const RoutePart*>(dialog_->ObjectLists.Parts.GetHead());
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->ItemId, "VPH0000-0006");
+  EXPECT_EQ(part->Key, CQorRouteV::kFirstPartKey);
+  EXPECT_EQ(dialog_->PartKeyCounter, CQorRouteV::kFirstPartKey + 1);
+  EXPECT_EQ(part->InsertionConnection, 1) << "connection A";
+  ASSERT_NE(part->DefinitionChain, nullptr);
+  std::string diameter;
+  ASSERT_EQ(XdataGetValue(part->DataChain.get(), "d", diameter), 1);
+  EXPECT_EQ(diameter, "200");
 }
 
 }  // namespace
