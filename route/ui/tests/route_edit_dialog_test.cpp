@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "route/item_data.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
+#include "recording_blocks.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
@@ -505,38 +505,15 @@ TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
 
 // ---- Output ----------------------------------------------------------------------------------------------------
 
-std::vector<std::string> gBlocks;
-HostBlkMakeFn gRealBlkMake = nullptr;
-
-// The host's BlkMake, noting the names of the blocks begun.
-int RecordingBlkMake(int step, ...) {
-  va_list args;
-  va_start(args, step);
-  int result = 0;
-  if (step == 0) {
-    const char* name = va_arg(args, const char*);
-    const int flag = va_arg(args, int);
-    const double x = va_arg(args, double), y = va_arg(args, double), z = va_arg(args, double);
-    gBlocks.emplace_back(name);
-    result = gRealBlkMake(0, name, flag, x, y, z);
-  } else if (step == 1) {
-    result = gRealBlkMake(1, va_arg(args, const resbuf_16*));
-  } else {
-    result = gRealBlkMake(2, va_arg(args, const char*));
-  }
-  va_end(args);
-  return result;
-}
-
 class RouteEditOutputTest : public RouteEditTest {
  protected:
   void SetUp() override {
     RouteEditTest::SetUp();
     Store("HIST_DIVIDE1", "1000");
     recording_ = *record_;
-    gRealBlkMake = record_->BlkMake;
+    RealBlkMake() = record_->BlkMake;
     recording_.BlkMake = &RecordingBlkMake;
-    gBlocks.clear();
+    BlockNamesBegun().clear();
   }
   // The editor opened on the route, writing through the recording host.
   CRouteEditDlg& OpenWriting() {
@@ -598,7 +575,7 @@ TEST_P(RouteEditDivisionTest, APieceIsWrittenInWholePiecesAndALastPiece) {
   long counter = 0;
   dialog.DivideAndWrite(*dialog.FindItemByKey(1), writer, counter);
   EXPECT_EQ(counter, 2) << "two block names, whole pieces or not";
-  EXPECT_EQ(gBlocks, (std::vector<std::string>{"*UMC101020000", "*UMC101020001"}));
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001"}));
   EXPECT_EQ(WrittenLengths(), c.written);
 }
 
@@ -627,7 +604,7 @@ TEST_F(RouteEditOutputTest, OkWritesThePiecesFirstThenTheFittingsAndNotTheRouteR
   CRouteEditDlg& dialog = OpenWriting();
   SelectDivision(dialog, nullptr);
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  EXPECT_EQ(gBlocks, (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020002", "*UMC101020003",
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020002", "*UMC101020003",
                                                "*UMC101020004"}))
       << driver_.TranscriptText();
   EXPECT_EQ(WrittenLengths(), (std::vector<std::string>{"1000.000 @0", "1000.000 @1000", "- @2000"}));
@@ -670,7 +647,7 @@ TEST_F(RouteEditOutputTest, OkIsRefusedWhenTheWizardCannotDrawEveryItem) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(CRouteEditDlg::kWizardMissing));
-  EXPECT_TRUE(gBlocks.empty());
+  EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_EQ(control_->drawing().entities().size(), before);
   EXPECT_EQ(dialog.IsWindowVisible(), shown) << "the editor stays open";
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "route/resbuf_chain.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
+#include "recording_blocks.h"
 #include "route_controls_fixture.h"
 #include "support/ezdxf.h"
 #include "support/temp_dir.h"
@@ -28,29 +28,6 @@
 
 namespace qor::route::test {
 namespace {
-
-// The block names the dialog began, before the host renames them.
-std::vector<std::string> gBlockNames;
-HostBlkMakeFn gHostBlkMake = nullptr;
-
-int RecordingBlkMake(int step, ...) {
-  va_list args;
-  va_start(args, step);
-  int result = 0;
-  if (step == 0) {
-    const char* name = va_arg(args, const char*);
-    const int flag = va_arg(args, int);
-    const double x = va_arg(args, double), y = va_arg(args, double), z = va_arg(args, double);
-    gBlockNames.emplace_back(name);
-    result = gHostBlkMake(0, name, flag, x, y, z);
-  } else if (step == 1) {
-    result = gHostBlkMake(1, va_arg(args, const resbuf_16*));
-  } else {
-    result = gHostBlkMake(2, va_arg(args, const char*));
-  }
-  va_end(args);
-  return result;
-}
 
 const double* P(double x, double y) {
   static double points[32][3];
@@ -90,9 +67,9 @@ class RouteOkTest : public RouteControlsTest {
     ASSERT_NE(record_, nullptr);
     control_->ResetDrawing(qor::host::Drawing());
     host_ = *record_;
-    gHostBlkMake = record_->BlkMake;
+    RealBlkMake() = record_->BlkMake;
     host_.BlkMake = &RecordingBlkMake;
-    gBlockNames.clear();
+    BlockNamesBegun().clear();
   }
   void TearDown() override {
     if (control_ != nullptr) {
@@ -158,7 +135,7 @@ TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpoint
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   dialog->ObjectLists.Parts.AddTail(Part(2000));
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
-  EXPECT_EQ(gBlockNames, (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
 
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), 3u);
@@ -183,7 +160,7 @@ TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabels
   dialog->ObjectLists.Objects.AddTail(std::move(end));
   dialog->AutoPositionCount = 1;  // the object is an automatic position, not a new one
   ASSERT_EQ(RunOk(*dialog, "check 1046\n"), IDOK) << driver_.TranscriptText();
-  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(Entities("INSERT").empty());
   EXPECT_EQ(Texts(Entities("TEXT"), 1), std::vector<std::string>{"%%c200"});
   const auto axes = Entities("LINE");
@@ -266,7 +243,7 @@ TEST_F(RouteOkTest, WithoutALayerOkIsRefusedAndNothingWritten) {
   dialog.Host = &host_;
   dialog.ObjectLists.Parts.AddTail(Part(0));
   EXPECT_EQ(RunOk(dialog), IDCANCEL) << driver_.TranscriptText();
-  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(control_->drawing().entities().empty());
 }
 
@@ -366,7 +343,7 @@ TEST_F(RoutePartsTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
 
   Store("LAST_DIVIDE", "1500");  // the division combo opens with it
   ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
-  EXPECT_EQ(gBlockNames, std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
+  EXPECT_EQ(BlockNamesBegun(), std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), 1u);
   const std::vector<std::string> data = ItemData(*inserts[0]);
