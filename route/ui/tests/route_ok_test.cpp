@@ -381,5 +381,33 @@ TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartL
   EXPECT_EQ(diameter, "200");
 }
 
+TEST_F(RoutePartsTest, TheEndOfTheRouteAtAStraightDuctsFarEndGetsItsSizeAsADimensionText) {
+  FakeScene scene;
+  RouteSegment& section = AddSection(*dialog_, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  section.Dimensions->LengthSum = 1000;
+  section.Dimensions->SetDiameter("200", 1);
+  // The automatic position at the route's end, shown as a pick point.
+  auto end = std::make_unique<RouteObject>(0);
+  end->Key = 1;
+  end->SegmentIndex = 0;
+  end->Direction = Vector3D(1, 0, 0);
+  end->StartPoint = Point3D(1000, 0, 0);
+  end->Dimensions->PipeType = 38;
+  end->Entity = scene.Add("end", RoutePreviewEntity::Shape::kPickPoint);
+  end->Entity->SetHidden(false);
+  dialog_->ObjectLists.Objects.AddTail(std::move(end));
+  dialog_->AutoPositionCount = 2;
+  AddObject(38, "VPS*");
+  dialog_->CommandFlag = true;
+  dialog_->DeletePline = true;
+  ASSERT_EQ(RunOk(*dialog_, "check 1046\n"), IDOK) << driver_.TranscriptText();
+  EXPECT_EQ(Entities("INSERT").size(), 1u);
+  const auto texts = Entities("TEXT");
+  ASSERT_EQ(texts.size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(Texts(texts, 1), std::vector<std::string>{"%%c200"});
+  const resbuf_16* at = ResbufFindCode(texts[0]->chain(), 10);
+  EXPECT_NEAR(at->value.point[0], 1000.0, 1.0) << "at the far end";
+}
+
 }  // namespace
 }  // namespace qor::route::test
