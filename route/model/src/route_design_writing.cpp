@@ -87,6 +87,13 @@ std::string RouteDesign::PartBlockName(long counter) {
   return name;
 }
 
+Point3D RouteDesign::InsertionBase(const resbuf_16* chain, std::int32_t connection) {
+  PartConnectionArray lines;
+  CollectDefpointsConnections(chain, lines);
+  if (connection < 1 || static_cast<std::size_t>(connection) > lines.GetCount()) return Point3D();
+  return lines[static_cast<std::size_t>(connection - 1)].start;
+}
+
 void RouteDesign::FilterDefpoints(const char* name, const Point3D& base, resbuf_16* chain,
                                   PartConnectionArray& connections) const {
   const bool blocks = Host != nullptr && Host->BlkMake != nullptr;

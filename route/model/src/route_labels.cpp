@@ -167,38 +167,41 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
   }
 }
 
-void RouteDesign::WriteDimensionTexts(const LabelStyle& style) {
+void RouteDesign::WriteSizeTexts(const Point3D& at, const Vector3D& along, const std::string& first,
+                                 const std::string& second, const LabelStyle& style) const {
   const TextWriter writer(*this, style);
   const double h = style.Height;
   const double view = ViewRotation(Host);
+  double m = AngleAboutZ(ToView(Host, along.Perpendicular()));
+  double offset = m + M_PI / 2;
+  if (m > M_PI / 2 && m <= 3 * M_PI / 2) {
+    m += M_PI;
+    offset -= M_PI;
+  }
+  if (m > kTwoPi) m -= kTwoPi;
+  if (offset < 0) offset += kTwoPi;
+  m -= view;
+  offset -= view;
+  const Vector3D u = Turned(offset);
+  writer.Write(first, Moved(at, u, 0.2 * h), m, kCentre, kBaseline);
+  if (!second.empty()) writer.Write(second, Moved(at, u, -0.2 * h), m, kCentre, kTop);
+}
+
+void RouteDesign::WriteDimensionTexts(const LabelStyle& style) {
   for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
     if (object == nullptr || object->PlacedFlag != 1) continue;
     const RouteDimensions& record = *object->Dimensions;
     const bool rectangular = record.PipeType == RouteDimensions::kRectangular;
-    const std::string first =
-        rectangular ? Format("%.0f", TextToDouble(record.GetWidth(1)))
-                    : "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(1)));
-
-    double m = AngleAboutZ(ToView(Host, object->Direction.Perpendicular()));
-    double offset = m + M_PI / 2;
-    if (m > M_PI / 2 && m <= 3 * M_PI / 2) {
-      m += M_PI;
-      offset -= M_PI;
-    }
-    if (m > kTwoPi) m -= kTwoPi;
-    if (offset < 0) offset += kTwoPi;
-    m -= view;
-    offset -= view;
-    const Vector3D u = Turned(offset);
-
     Vector3D g;
     const RouteSegment* segment = Sections.GetAt(object->SegmentIndex);
     if (segment != nullptr && object->Key < AutoPositionCount) segment->AxisOffset(g, UnitsPerMetre());
-    const Point3D base(object->StartPoint.x + g.x, object->StartPoint.y + g.y, object->StartPoint.z + g.z);
-    writer.Write(first, Moved(base, u, 0.2 * h), m, kCentre, kBaseline);
+    const Point3D at(object->StartPoint.x + g.x, object->StartPoint.y + g.y, object->StartPoint.z + g.z);
     if (rectangular) {
-      writer.Write(Format("%.0f", TextToDouble(record.GetHeight(1))), Moved(base, u, -0.2 * h), m, kCentre, kTop);
+      WriteSizeTexts(at, object->Direction, Format("%.0f", TextToDouble(record.GetWidth(1))),
+                     Format("%.0f", TextToDouble(record.GetHeight(1))), style);
+    } else {
+      WriteSizeTexts(at, object->Direction, "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(1))), "", style);
     }
   }
 }

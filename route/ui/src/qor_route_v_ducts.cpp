@@ -148,11 +148,9 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
   part->SegmentIndex = object.SegmentIndex;
-  part->Side = against ? 0 : 1;
   part->Dimensions->PipeType = object.Dimensions->PipeType;
   part->Dimensions->TypeMatch = object.GetTypeMatch();
   part->TypeCode = kStraightDuctType;
-  part->Kind = 3;
 
   // The far end: a position there on the same section takes the duct's size as its dimension text when the duct
   // ends the route there.

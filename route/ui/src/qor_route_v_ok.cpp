@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "controls/settings_store_ini.h"
-#include "route/part_connections.h"
+#include "route/label_style.h"
 #include "route/qor_route_v.h"
 #include "route/route_part.h"
 #include "route/route_module_app.h"
@@ -13,26 +13,7 @@ namespace {
 // The linetype of a flexible duct's centre line.
 constexpr UINT kFlexibleLinetype = 16;
 
-// The start of the part's insertion connection line (1-based); the origin when the chain has no such line.
-Point3D InsertionPoint(const resbuf_16* chain, std::int32_t connection) {
-  PartConnectionArray lines;
-  CollectDefpointsConnections(chain, lines);
-  if (connection < 1 || static_cast<std::size_t>(connection) > lines.GetCount()) return Point3D();
-  return lines[static_cast<std::size_t>(connection - 1)].start;
-}
-
 }  // namespace
-
-RouteDesign::LabelStyle CQorRouteV::ReadLabelStyle() const {
-  LabelStyle style;
-  style.Height = ReadDescTextHeight(DrawingScale, UnitsPerMetre());
-  style.WidthFactor = ReadDescScaleFactor();
-  const DescLayerSettings layer = ReadDescLayerSettings(Host, LayerName.c_str());
-  style.Layer = (layer.Layer.empty() ? std::string("0") : layer.Layer) + layer.BehindText;
-  style.Colour = layer.BehindColour;
-  style.Style = GetTextStyle(Host);
-  return style;
-}
 
 void CQorRouteV::OnOK() {
   if (!UpdateData(TRUE)) return;
@@ -70,14 +51,14 @@ void CQorRouteV::OnOK() {
   for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
     auto* part = dynamic_cast<RoutePart*>(node);
     if (part == nullptr || part->DefinitionChain == nullptr) continue;
-    const Point3D base = InsertionPoint(part->DefinitionChain.get(), part->InsertionConnection);
+    const Point3D base = InsertionBase(part->DefinitionChain.get(), part->InsertionConnection);
     const std::string name = PartBlockName(counter++);
     PartConnectionArray connections;
     FilterDefpoints(name.c_str(), base, part->DefinitionChain.get(), connections);
     WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
   }
 
-  const LabelStyle labels = ReadLabelStyle();
+  const LabelStyle labels = ReadLabelStyle(Host, DrawingScale, UnitsPerMetre(), LayerName);
   if (DrawDim) WriteDimensionTexts(labels);
   SavePlacement();
   EndDialog(IDOK);

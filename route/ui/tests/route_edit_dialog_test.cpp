@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,7 +13,10 @@
 
 #include "host/host_control.h"
 #include "item_database.h"
+#include "route/item_data.h"
+#include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
+#include "recording_blocks.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
@@ -26,6 +31,8 @@ using qor::itemdb::ItemDatabase;
 constexpr int kUnits = 1000;
 constexpr const char* kStraight = "VPS0000-0001";
 constexpr const char* kBend = "VPS0000-0034";
+// A text pair that BuildResbufs leaves out.
+const char* const kLeaveOut = reinterpret_cast<const char*>(-1);
 // Two connectors A and B of diameter 200.
 constexpr const char* kTwoEnds = "2\n200\n0\n0\nA\n200\n0\n0\nB\n";
 
@@ -79,10 +86,13 @@ class RouteEditTest : public RouteControlsTest {
   // A route item at (x, 0): its ID and type, its QOR_INSPT marker and the block-local points of its connectors.
   Handle Item(const char* id, int type, double x, int marker = 0, const char* pts = kTwoEnds,
               std::vector<double> points = {0, 0, -10, 0, 1000, 0, 1010, 0}) {
+    // A straight piece carries its length "L" when the test gives one.
+    const bool length = type == 387 && !pieceLength.empty();
     ResbufChain chain(BuildResbufs(nullptr, 0, "INSERT", 8, "DUCTS", 2, "PIECE", 10, At(x, 0), 41, 1.0, 42, 1.0,
                                    50, 0.0, 1001, "QOR_DATA", 1000, id, 1000, "_TYPE", 1000,
-                                   std::to_string(type).c_str(), 1000, "_PTS", 1000, pts, 1001, "QOR_INSPT",
-                                   1070, marker, -9));
+                                   std::to_string(type).c_str(), 1000, length ? "L" : kLeaveOut, 1000,
+                                   length ? pieceLength.c_str() : kLeaveOut, 1000, "_PTS", 1000, pts, 1001,
+                                   "QOR_INSPT", 1070, marker, -9));
     resbuf_16* last = chain.get();
     while (last->next != nullptr) last = last->next;
     for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
@@ -145,6 +155,8 @@ class RouteEditTest : public RouteControlsTest {
   std::unique_ptr<ItemDatabase> db_;
   std::unique_ptr<CRouteEditDlg> dialog_;
   std::vector<Handle> route_;
+  // "L" of the straight pieces; none when empty.
+  std::string pieceLength;
   Handle text_ = 0, line_ = 0, marked_ = 0, underlay_ = 0;
 };
 
@@ -292,17 +304,10 @@ TEST_F(RouteEditTest, BasisColourRecoloursTheUnderlay) {
 }
 
 TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
-  for (int button : {IDCANCEL, IDOK}) {
-    CRouteEditDlg& dialog = Open();
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-    for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h)) << button;
-    EXPECT_EQ(control_->drawing().entities().size(), 7u) << button;
-    dialog.DestroyWindow();
-    dialog_.reset();
-    control_->EndCommand();
-    control_->ResetDrawing(qor::host::Drawing());
-    MakeBlock();
-  }
+  CRouteEditDlg& dialog = Open();
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_TRUE(InDrawing(h));
+  EXPECT_EQ(control_->drawing().entities().size(), 7u);
 }
 
 TEST_F(RouteEditTest, StartsWithHistoriesLastValuesAndSettings) {
@@ -428,6 +433,50 @@ TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
   EXPECT_EQ(Stored("LAST_DIVIDE"), "1000");
 }
 
+TEST_F(RouteEditEditsTest, ALayerEditGoesToTheLayerHistoryThatTheRouteDialogLoads) {
+  CRouteEditDlg& dialog = Open();
+  dialog.layerCombo.AddToHistory("DUCTS_2", true);
+  Edit(dialog, 7, nullptr);
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+  EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+
+  CQorRouteV route(nullptr, nullptr, kUnits, 1.0, "0");
+  std::string error;
+  ASSERT_TRUE(driver_.AppendScript("dialog 1050\nclick IDCANCEL\n", &error)) << error;
+  EXPECT_EQ(route.DoModal(), IDCANCEL);
+  EXPECT_EQ(route.LayerKey, "DUCTS_2");
+}
+
+TEST_F(RouteEditEditsTest, AfterAnUndoTheCombosShowTheStepsSizesOnlyWhenListed) {
+  CRouteEditDlg& dialog = Open();
+  Edit(dialog, 0, "315");
+  Edit(dialog, 0, "400");
+  dialog.Undo();
+  CString shown;
+  dialog.diameterCombo.GetWindowText(shown);
+  EXPECT_STREQ(shown, "315") << "listed: the step's size";
+  EXPECT_EQ(dialog.lastDiameter, "315");
+
+  Edit(dialog, 0, "355");  // typed, not listed
+  Edit(dialog, 0, "250");
+  dialog.Undo();
+  EXPECT_EQ(Diameter(1), "355") << "the route is the step's";
+  dialog.diameterCombo.GetWindowText(shown);
+  EXPECT_STREQ(shown, "250") << "not listed: the combo stays";
+  EXPECT_EQ(dialog.lastDiameter, "250");
+}
+
+TEST_F(RouteEditEditsTest, ASizeComboHandsItsValueOverWhenItLosesTheFocus) {
+  CRouteEditDlg& dialog = Open();
+  dialog.diameterCombo.SetFocus();
+  dialog.diameterCombo.SetWindowText("250");
+  dialog.diameterCombo.Changed = 1;
+  dialog.GetDlgItem(IDCANCEL)->SetFocus();
+  EXPECT_EQ(Diameter(1), "250");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u) << "the hand-over marks the edit as a step";
+  EXPECT_TRUE(dialog.undoButton.IsWindowEnabled());
+}
+
 TEST_F(RouteEditEditsTest, AllPickedPiecesTakeOneEditInOneStep) {
   CRouteEditDlg& dialog = Open();
   const std::string unedited = Diameter(1);
@@ -452,6 +501,155 @@ TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
   EXPECT_EQ(dialog.diameterCombo.GetCurSel(), -1);
   Edit(dialog, 0, "250");
   EXPECT_EQ(dialog.diameterCombo.GetCurSel(), dialog.diameterCombo.FindStringExact(-1, "250"));
+}
+
+// ---- Output ----------------------------------------------------------------------------------------------------
+
+class RouteEditOutputTest : public RouteEditTest {
+ protected:
+  void SetUp() override {
+    RouteEditTest::SetUp();
+    Store("HIST_DIVIDE1", "1000");
+    recording_ = *record_;
+    RealBlkMake() = record_->BlkMake;
+    recording_.BlkMake = &RecordingBlkMake;
+    BlockNamesBegun().clear();
+  }
+  // The editor opened on the route, writing through the recording host.
+  CRouteEditDlg& OpenWriting() {
+    CRouteEditDlg& dialog = Open();
+    dialog.host = &recording_;
+    dialog.layerCombo.AddToHistory("DUCTS", true);
+    return dialog;
+  }
+  void SelectDivision(CRouteEditDlg& dialog, const char* division) {
+    dialog.divisionCombo.SetCurSel(division != nullptr ? dialog.divisionCombo.FindStringExact(-1, division) : -1);
+  }
+  // The inserts written since the route was read: "L" of each, and its x.
+  std::vector<std::string> WrittenLengths() const {
+    std::vector<std::string> lengths;
+    for (const auto& entity : control_->drawing().entities()) {
+      if (entity.type() != "INSERT" || entity.handle() == marked_) continue;
+      std::string length = "-";
+      XdataGetValue(entity.chain(), "L", length);
+      lengths.push_back(length + " @" + std::to_string(static_cast<int>(ResbufFindCode(entity.chain(), 10)->value.point[0])));
+    }
+    return lengths;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& entity : control_->drawing().entities()) {
+      if (entity.type() != "TEXT") continue;
+      const resbuf_16* text = ResbufFindCode(entity.chain(), 1);
+      const resbuf_16* at = ResbufFindCode(entity.chain(), 10);
+      const resbuf_16* vertical = ResbufFindCode(entity.chain(), 73);
+      char row[160];
+      const auto tidy = [](double v) { return std::fabs(v) < 0.5 ? 0.0 : v; };  // no "-0"
+      std::snprintf(row, sizeof row, "%s @%.0f,%.0f v%d", text->value.text, tidy(at->value.point[0]),
+                    tidy(at->value.point[1]), vertical != nullptr ? vertical->value.int32 : -1);
+      texts.emplace_back(row);
+    }
+    return texts;
+  }
+
+  Export2D recording_{};
+};
+
+struct DivisionCase {
+  const char* name;
+  const char* length;
+  const char* division;  // the selected entry; null: none
+  std::vector<std::string> written;
+};
+
+class RouteEditDivisionTest : public RouteEditOutputTest, public ::testing::WithParamInterface<DivisionCase> {};
+
+TEST_P(RouteEditDivisionTest, APieceIsWrittenInWholePiecesAndALastPiece) {
+  const DivisionCase& c = GetParam();
+  pieceLength = c.length;
+  CRouteEditDlg& dialog = OpenWriting();
+  SelectDivision(dialog, c.division);
+  dialog.routeLayer = "DUCTS";
+  RouteDesign writer(kUnits, &dialog.context);
+  writer.Host = &recording_;
+  long counter = 0;
+  dialog.DivideAndWrite(*dialog.FindItemByKey(1), writer, counter);
+  EXPECT_EQ(counter, 2) << "two block names, whole pieces or not";
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001"}));
+  EXPECT_EQ(WrittenLengths(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RouteEditDivisionTest,
+    ::testing::Values(
+        DivisionCase{"ThreeWholeDivisions", "3000", "1000", {"1000.000 @0", "1000.000 @1000", "1000.000 @2000"}},
+        DivisionCase{"TwoWholeAndARest", "2500", "1000", {"1000.000 @0", "1000.000 @1000", "500.000 @2000"}},
+        DivisionCase{"ShorterThanTheDivision", "800", "1000", {"800.000 @0"}},
+        DivisionCase{"NoDivision", "800", nullptr, {"800.000 @0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RouteEditOutputTest, APieceWithoutALengthIsNotWritten) {
+  pieceLength = "0";
+  CRouteEditDlg& dialog = OpenWriting();
+  RouteDesign writer(kUnits, &dialog.context);
+  writer.Host = &recording_;
+  long counter = 0;
+  dialog.DivideAndWrite(*dialog.FindItemByKey(1), writer, counter);
+  EXPECT_EQ(counter, 0);
+  EXPECT_TRUE(WrittenLengths().empty());
+}
+
+TEST_F(RouteEditOutputTest, OkWritesThePiecesFirstThenTheFittingsAndNotTheRouteRead) {
+  pieceLength = "1000";
+  CRouteEditDlg& dialog = OpenWriting();
+  SelectDivision(dialog, nullptr);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020002", "*UMC101020003",
+                                               "*UMC101020004"}))
+      << driver_.TranscriptText();
+  EXPECT_EQ(WrittenLengths(), (std::vector<std::string>{"1000.000 @0", "1000.000 @1000", "- @2000"}));
+  for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_FALSE(InDrawing(h));
+  EXPECT_TRUE(Texts().empty()) << "no dimension texts without DRAW_DIM";
+}
+
+TEST_F(RouteEditOutputTest, WithDrawDimOnlyOpenEndsOfPiecesGetTheirSize) {
+  pieceLength = "1000";
+  CRouteEditDlg& dialog = OpenWriting();
+  dialog.CheckDlgButton(CRouteEditDlg::kDrawDim, 1);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.size(), 1u) << "piece 1 at its open end A; piece 4 is joined at both ends, the bend has none";
+  EXPECT_EQ(texts[0].substr(0, texts[0].find(' ')), "%%c200");
+}
+
+TEST_F(RouteEditOutputTest, ARectangularEndHasItsWidthOnTheBaselineAndItsHeightTopAlignedAcross) {
+  CRouteEditDlg& dialog = OpenWriting();
+  RouteDesign writer(kUnits, &dialog.context);
+  writer.Host = &recording_;
+  RouteConnector end(0);
+  end.ValueText = "400/200";
+  end.SetAxisPoint(AcGePoint3d(100, 0, 0));
+  end.Direction = AcGeVector3d(1, 0, 0);
+  RouteDesign::LabelStyle style;
+  style.Height = 10;
+  dialog.WriteDimensionText(writer, end, style);
+  end.ValueText = "160";
+  dialog.WriteDimensionText(writer, end, style);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"400 @98,0 v0", "200 @102,0 v3", "%%c160 @98,0 v0"}));
+}
+
+TEST_F(RouteEditOutputTest, OkIsRefusedWhenTheWizardCannotDrawEveryItem) {
+  pieceLength = "1000";
+  CRouteEditDlg& dialog = OpenWriting();
+  dialog.FindItemByKey(10007)->RecordId = -5;  // the bend's record is gone
+  const std::size_t before = control_->drawing().entities().size();
+  const BOOL shown = dialog.IsWindowVisible();
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(CRouteEditDlg::kWizardMissing));
+  EXPECT_TRUE(BlockNamesBegun().empty());
+  EXPECT_EQ(control_->drawing().entities().size(), before);
+  EXPECT_EQ(dialog.IsWindowVisible(), shown) << "the editor stays open";
 }
 
 TEST(RouteEditPickingTest, SizesOfSeveralPiecesJoinToOneText) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,11 +14,13 @@
 #include "../../model/tests/preview_fakes.h"
 #include "host/host_control.h"
 #include "item_database.h"
+#include "route/item_data.h"
 #include "route/part_wizard_library.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
+#include "recording_blocks.h"
 #include "route_controls_fixture.h"
 #include "support/ezdxf.h"
 #include "support/temp_dir.h"
@@ -27,29 +28,6 @@
 
 namespace qor::route::test {
 namespace {
-
-// The block names the dialog began, before the host renames them.
-std::vector<std::string> gBlockNames;
-HostBlkMakeFn gHostBlkMake = nullptr;
-
-int RecordingBlkMake(int step, ...) {
-  va_list args;
-  va_start(args, step);
-  int result = 0;
-  if (step == 0) {
-    const char* name = va_arg(args, const char*);
-    const int flag = va_arg(args, int);
-    const double x = va_arg(args, double), y = va_arg(args, double), z = va_arg(args, double);
-    gBlockNames.emplace_back(name);
-    result = gHostBlkMake(0, name, flag, x, y, z);
-  } else if (step == 1) {
-    result = gHostBlkMake(1, va_arg(args, const resbuf_16*));
-  } else {
-    result = gHostBlkMake(2, va_arg(args, const char*));
-  }
-  va_end(args);
-  return result;
-}
 
 const double* P(double x, double y) {
   static double points[32][3];
@@ -89,9 +67,9 @@ class RouteOkTest : public RouteControlsTest {
     ASSERT_NE(record_, nullptr);
     control_->ResetDrawing(qor::host::Drawing());
     host_ = *record_;
-    gHostBlkMake = record_->BlkMake;
+    RealBlkMake() = record_->BlkMake;
     host_.BlkMake = &RecordingBlkMake;
-    gBlockNames.clear();
+    BlockNamesBegun().clear();
   }
   void TearDown() override {
     if (control_ != nullptr) {
@@ -157,7 +135,7 @@ TEST_F(RouteOkTest, EveryOkStartsItsBlockNamesAtZeroAndBlocksLeaveOutTheDefpoint
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
   dialog->ObjectLists.Parts.AddTail(Part(2000));
   ASSERT_EQ(RunOk(*dialog), IDOK) << driver_.TranscriptText();
-  EXPECT_EQ(gBlockNames, (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
+  EXPECT_EQ(BlockNamesBegun(), (std::vector<std::string>{"*UMC101020000", "*UMC101020001", "*UMC101020000"}));
 
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), 3u);
@@ -182,7 +160,7 @@ TEST_F(RouteOkTest, PartsWithoutDrawingsWriteNoBlockWhileDimensionTextsAndLabels
   dialog->ObjectLists.Objects.AddTail(std::move(end));
   dialog->AutoPositionCount = 1;  // the object is an automatic position, not a new one
   ASSERT_EQ(RunOk(*dialog, "check 1046\n"), IDOK) << driver_.TranscriptText();
-  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(Entities("INSERT").empty());
   EXPECT_EQ(Texts(Entities("TEXT"), 1), std::vector<std::string>{"%%c200"});
   const auto axes = Entities("LINE");
@@ -265,7 +243,7 @@ TEST_F(RouteOkTest, WithoutALayerOkIsRefusedAndNothingWritten) {
   dialog.Host = &host_;
   dialog.ObjectLists.Parts.AddTail(Part(0));
   EXPECT_EQ(RunOk(dialog), IDCANCEL) << driver_.TranscriptText();
-  EXPECT_TRUE(gBlockNames.empty());
+  EXPECT_TRUE(BlockNamesBegun().empty());
   EXPECT_TRUE(control_->drawing().entities().empty());
 }
 
@@ -316,33 +294,56 @@ std::vector<std::string> ItemData(const qor::host::Entity& entity) {
   return data;
 }
 
-TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
-  qor::test::TempDir folder;
-  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder / "QOR_V.MDB");
-  auto db = qor::itemdb::ItemDatabase::Open(folder / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
-  ASSERT_NE(db, nullptr);
-  const PartWizardLibrary wizard;
-  ASSERT_TRUE(wizard.IsBound());
-  CQorRouteV dialog(nullptr, db.get(), 1000, 1.0, "0");
-  dialog.Host = &host_;
-  dialog.Wizard = &wizard;
+// The route dialog with the sample air-duct catalogue and the part wizard.
+class RoutePartsTest : public RouteOkTest {
+ protected:
+  void SetUp() override {
+    RouteOkTest::SetUp();
+    std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder_ / "QOR_V.MDB");
+    db_ = qor::itemdb::ItemDatabase::Open(folder_ / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    ASSERT_NE(db_, nullptr);
+    ASSERT_TRUE(wizard_.IsBound());
+    dialog_ = std::make_unique<CQorRouteV>(nullptr, db_.get(), 1000, 1.0, "0");
+    dialog_->Host = &host_;
+    dialog_->Wizard = &wizard_;
+  }
+  void TearDown() override {
+    dialog_.reset();
+    db_.reset();
+    RouteOkTest::TearDown();
+  }
+  // A new route object at the origin along X on section 0.
+  RouteObject& AddObject(std::int32_t pipeType, const char* typeMatch) {
+    auto object = std::make_unique<RouteObject>(0);
+    object->Key = 3;
+    object->SegmentIndex = 0;
+    object->Direction = Vector3D(1, 0, 0);
+    object->Dimensions->PipeType = pipeType;
+    object->Dimensions->TypeMatch = typeMatch;
+    object->SetDiameterText("200");
+    RouteObject& added = *object;
+    dialog_->ObjectLists.Objects.AddTail(std::move(object));
+    return added;
+  }
+
+  qor::test::TempDir folder_;
+  std::unique_ptr<qor::itemdb::ItemDatabase> db_;
+  const PartWizardLibrary wizard_;
+  std::unique_ptr<CQorRouteV> dialog_;
+};
+
+TEST_F(RoutePartsTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
+  CQorRouteV& dialog = *dialog_;
   RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
   section.Dimensions->LengthSum = 3200;
   section.Dimensions->SetDiameter("200", 1);
-  auto object = std::make_unique<RouteObject>(0);
-  object->Key = 3;
-  object->SegmentIndex = 0;
-  object->Direction = Vector3D(1, 0, 0);
-  object->Dimensions->PipeType = 38;
-  object->Dimensions->TypeMatch = "VPS*";
-  object->SetDiameterText("200");
-  dialog.ObjectLists.Objects.AddTail(std::move(object));
+  AddObject(38, "VPS*");
   dialog.CommandFlag = true;
   dialog.DeletePline = true;
 
   Store("LAST_DIVIDE", "1500");  // the division combo opens with it
   ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
-  EXPECT_EQ(gBlockNames, std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
+  EXPECT_EQ(BlockNamesBegun(), std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
   const auto inserts = Entities("INSERT");
   ASSERT_EQ(inserts.size(), 1u);
   const std::vector<std::string> data = ItemData(*inserts[0]);
@@ -357,6 +358,55 @@ TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
   EXPECT_EQ(Count(*inserts[0], 1010), 4) << "connections A and B";
   const resbuf_16* at = ResbufFindCode(inserts[0]->chain(), 10);
   EXPECT_NEAR(at->value.point[0], 0.0, 1e-9) << "connection A on the object's start";
+}
+
+TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartList) {
+  AddSection(*dialog_, Point3D(0, 0, 0), Point3D(3000, 0, 0)).Dimensions->LengthSum = 3000;
+  RouteObject& object = AddObject(2, "VPH*");
+  std::string names = "#A/#B";
+  std::string values = "400/200";
+  dialog_->PlaceRoundTransition(object, names, values);
+  EXPECT_EQ(names, "#A/#B/#d");
+  EXPECT_EQ(values, "400/200/200");
+  ASSERT_EQ(dialog_->ObjectLists.Parts.GetCount(), 1u);
+  const auto* part = dynamic_cast<const RoutePart*>(dialog_->ObjectLists.Parts.GetHead());
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->ItemId, "VPH0000-0006");
+  EXPECT_EQ(part->Key, CQorRouteV::kFirstPartKey);
+  EXPECT_EQ(dialog_->PartKeyCounter, CQorRouteV::kFirstPartKey + 1);
+  EXPECT_EQ(part->InsertionConnection, 1) << "connection A";
+  ASSERT_NE(part->DefinitionChain, nullptr);
+  std::string diameter;
+  ASSERT_EQ(XdataGetValue(part->DataChain.get(), "d", diameter), 1);
+  EXPECT_EQ(diameter, "200");
+}
+
+TEST_F(RoutePartsTest, TheEndOfTheRouteAtAStraightDuctsFarEndGetsItsSizeAsADimensionText) {
+  FakeScene scene;
+  RouteSegment& section = AddSection(*dialog_, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  section.Dimensions->LengthSum = 1000;
+  section.Dimensions->SetDiameter("200", 1);
+  // The automatic position at the route's end, shown as a pick point.
+  auto end = std::make_unique<RouteObject>(0);
+  end->Key = 1;
+  end->SegmentIndex = 0;
+  end->Direction = Vector3D(1, 0, 0);
+  end->StartPoint = Point3D(1000, 0, 0);
+  end->Dimensions->PipeType = 38;
+  end->Entity = scene.Add("end", RoutePreviewEntity::Shape::kPickPoint);
+  end->Entity->SetHidden(false);
+  dialog_->ObjectLists.Objects.AddTail(std::move(end));
+  dialog_->AutoPositionCount = 2;
+  AddObject(38, "VPS*");
+  dialog_->CommandFlag = true;
+  dialog_->DeletePline = true;
+  ASSERT_EQ(RunOk(*dialog_, "check 1046\n"), IDOK) << driver_.TranscriptText();
+  EXPECT_EQ(Entities("INSERT").size(), 1u);
+  const auto texts = Entities("TEXT");
+  ASSERT_EQ(texts.size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(Texts(texts, 1), std::vector<std::string>{"%%c200"});
+  const resbuf_16* at = ResbufFindCode(texts[0]->chain(), 10);
+  EXPECT_NEAR(at->value.point[0], 1000.0, 1.0) << "at the far end";
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ class RouteDesign {
   static constexpr char kPartBlockPrefix[] = "*UMC10102000";
   // kPartBlockPrefix followed by the counter in decimal.
   static std::string PartBlockName(long counter);
+  // The base point of a part's block: the start of its connection line with the 1-based number (the lines as
+  // CollectDefpointsConnections finds them); the origin when there is no such line.
+  static Point3D InsertionBase(const resbuf_16* chain, std::int32_t connection);
   // Defines the block `name` with its base point at `base` from a part's drawing: every entity of the chain except
   // those on the layer "DEFPOINTS" (any case). A DEFPOINTS entity of colour 7 or BYLAYER (or without a colour) is a
   // connection line: its start and end are appended to `connections` (CollectConnectionPoint); other DEFPOINTS
@@ -176,6 +179,11 @@ class RouteDesign {
   // The size of every route object where a part was placed (PlacedFlag 1), across the duct: a round one "%%c" and
   // its diameter, a rectangular one its width on the one side and its height (top-aligned) on the other.
   void WriteDimensionTexts(const LabelStyle& style);
+  // The size texts across a duct end at `at` (the duct running along `along`): turned to read from left to right,
+  // the first text 0.2 h to the one side on its baseline, the second (when not empty) 0.2 h to the other side,
+  // top-aligned.
+  void WriteSizeTexts(const Point3D& at, const Vector3D& along, const std::string& first, const std::string& second,
+                      const LabelStyle& style) const;
 
   // --- Route check and runs --------------------------------------------------------------------------------
   // Messages: 6 no segment or no route start, 7 no route end, 45 more than one start and more than one end (these

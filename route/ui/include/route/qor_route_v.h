@@ -335,10 +335,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // joined to the part list under the next part key. Nothing when any step fails.
   void PlaceStraightDuct(RouteObject& object);
   // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
-  // get "/#d" and the object's diameter. Joined to the part list and shown in the preview under the next part key.
+  // get "/#d" and the object's diameter. Joined to the part list under the next part key.
   void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
-  // The text height, width factor, layer, colour and style of labels from the settings.
-  LabelStyle ReadLabelStyle() const;
   // Button 1168: the calculation table through the table module; a message when the module or one of its
   // functions is missing.
   afx_msg void OnCalculationTable();

@@ -35,6 +35,7 @@
 #include "route/part_connections.h"
 #include "route/part_list.h"
 #include "route/route_context.h"
+#include "route/route_design.h"
 #include "route/route_item.h"
 #include "route/route_number_combo.h"
 #include "route/route_preview_wnd.h"
@@ -151,6 +152,27 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // Gives the route back as the newest undo step holds it.
   void Undo();
 
+  // ---- Output (route_edit_output.cpp) -------------------------------------------------------------------------
+  // Message: the part wizard cannot draw every item of the route.
+  static constexpr UINT kWizardMissing = 93;
+  // Block names are RouteDesign::PartBlockName(counter), counted from 0 on each OK over the straight pieces first,
+  // then the other items.
+  //
+  // Writes a straight piece divided by the division w (the selected entry of the division combo in millimetres;
+  // none, or not above 0, is no division) into whole pieces of w and a last piece, each a block reference through
+  // the writer; a piece whose "L" is not positive is not written. The whole pieces' block is defined even when
+  // none is written, so each piece takes two block names. The item is left at its last piece, with "L" of it.
+  void DivideAndWrite(RouteItem& item, RouteDesign& writer, long& counter);
+  // The dimension texts of the route: straight pieces at their open ends; branch fittings at A, B, c and C;
+  // transitions and offsets at A and B; inline pieces at A.
+  void WriteDimensions(const RouteDesign& writer);
+  // The size of the connector across its end: "%%c" and the diameter for a round end, else the first size on the
+  // baseline and the second, top-aligned, on the other side.
+  void WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
+                          const RouteDesign::LabelStyle& style);
+  // Whether the part wizard draws every item as its parameters stand (what is drawn is freed at once).
+  bool WizardDrawsEveryItem();
+
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL DestroyWindow() override;
 
@@ -204,8 +226,11 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // The route is not written yet on OK: OK gives the drawing back as it was, as Cancel does.
-  void OnOK() override { OnCancel(); }
+  // OK: the layer combo must hold a layer (else it takes the focus), and the part wizard must draw every item
+  // (else message kWizardMissing): in either case the dialog stays open and the drawing is untouched. Then the
+  // straight pieces (divided), the other items and, with DRAW_DIM, the dimension texts are written, the placement
+  // saved and the dialog ended with IDOK. The route read at the start is not written back.
+  void OnOK() override;
   void OnCancel() override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnDestroy();

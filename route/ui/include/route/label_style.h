@@ -1,0 +1,13 @@
+// How the route module writes labels and dimension texts, from the description settings of "QOR.INI" (text
+// height and width factor, the label layer with its behind-text and colour) and the host's text style.
+#pragma once
+
+#include <string>
+
+#include "route/route_design.h"
+#include "scene/host_interface.h"
+
+// The style for a drawing of the scale and units per metre whose route lies on routeLayer (the layer key the
+// layer rules start from). A label layer the settings leave empty is "0".
+RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale, int unitsPerMetre,
+                                       const std::string& routeLayer);
