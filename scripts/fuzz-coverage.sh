@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# The fuzz targets' coverage of the readers they fuzz: builds the targets with clang's source-based coverage
-# (build-fuzz-cov/), runs each once over what scripts/fuzz.sh left (build-fuzz/corpus/<target>/), its seeds and
-# fuzz/regressions/<target>/, and prints per target the line and region coverage of the reader's own source files.
+# The fuzz targets' coverage of the readers they fuzz: runs each target of build-fuzz/ (scripts/fuzz.sh builds it)
+# once over what scripts/fuzz.sh left (build-fuzz/corpus/<target>/), its seeds and fuzz/regressions/<target>/, and
+# prints per target the share of the edges covered in the reader's own source files, as libFuzzer counts them: the
+# sanitizers' checks count as edges too (their failure branches are never taken), so the figure runs lower than a
+# line coverage would.
 # Usage: scripts/fuzz-coverage.sh [target...]   (run scripts/fuzz.sh first: without a corpus only the seeds count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-dir=build-fuzz-cov
-flags="-O1 -fprofile-instr-generate -fcoverage-mapping"
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate \
-  -DCMAKE_SHARED_LINKER_FLAGS=-fprofile-instr-generate -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_BUILD_TESTS=OFF >/dev/null
-CCACHE_DISABLE=1 cmake --build "$dir" --target fuzz_targets >/dev/null
-
+dir=build-fuzz
 # The reader's source files of each target (a pattern of paths).
 declare -A readers=(
   [codepage_fuzz]='platform/win/src/codepage\.cpp'
@@ -37,27 +33,27 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
-printf '%-22s %8s %8s  %s\n' target lines regions "reader files"
+printf '%-22s %8s %8s  %s\n' target edges covered "reader functions"
 for t in "${targets[@]}"; do
-  profiles="$dir/profiles/$t"
-  rm -rf "$profiles"
-  mkdir -p "$profiles"
   inputs=()
-  for d in "build-fuzz/corpus/$t" "$dir/fuzz/seeds/$t" "fuzz/regressions/$t"; do
+  for d in "$dir/corpus/$t" "$dir/fuzz/seeds/$t" "fuzz/regressions/$t"; do
     [ -d "$d" ] && inputs+=("$d")
   done
-  LLVM_PROFILE_FILE="$profiles/%p.profraw" "$dir/bin/$t" -runs=0 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" \
-    >/dev/null 2>&1 || true
-  llvm-profdata merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
-  objects=()
-  for lib in "$dir"/bin/*.so; do objects+=(-object "$lib"); done
-  # The report's rows: file, regions, missed regions, cover, functions, missed, executed, lines, missed lines, ...
-  llvm-cov report "$dir/bin/$t" "${objects[@]}" -instr-profile="$profiles/merged.profdata" 2>/dev/null |
+  # Lines "COVERED_FUNC: hits: N edges: X/Y <function> <file>:<line>" (UNCOVERED_FUNC for those never entered). A
+  # function linked into two modules (a static library in the program and in a shared one) counts once, with its
+  # better copy.
+  "$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
     awk -v t="$t" -v pattern="${readers[$t]}" '
-      $1 ~ pattern && NF >= 10 { files++; regions += $2; missedRegions += $3; lines += $8; missedLines += $9 }
+      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern {
+        split($5, e, "/")
+        key = $0
+        sub(/^.*edges: [0-9]+\/[0-9]+ /, "", key)
+        sub(/ [^ ]*\/\.\.\//, " ", key)  # the build folder the object was compiled in
+        if (!(key in edges) || e[1] + 0 > covered[key]) { covered[key] = e[1] + 0; edges[key] = e[2] + 0 }
+      }
       END {
-        if (files == 0) { printf "%-22s %8s %8s  %s\n", t, "-", "-", "(no reader files matched)"; exit }
-        printf "%-22s %7.1f%% %7.1f%%  %d\n", t, 100 * (lines - missedLines) / lines,
-               100 * (regions - missedRegions) / regions, files
+        for (k in edges) { c += covered[k]; n += edges[k]; functions++ }
+        if (n == 0) { printf "%-22s %8s %8s  %s\n", t, "-", "-", "(no reader functions matched)"; exit }
+        printf "%-22s %8d %7.1f%%  %d\n", t, n, 100 * c / n, functions
       }'
 done

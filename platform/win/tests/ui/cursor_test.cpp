@@ -20,7 +20,8 @@ TEST_F(CursorTest, SetCursorAnswersThePreviousShape) {
   HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
   ASSERT_NE(arrow, nullptr);
   ASSERT_NE(wait, nullptr);
-  EXPECT_EQ(SetCursor(wait), GetCursor());
+  HCURSOR before = GetCursor();  // read first: the order in which a call's arguments are evaluated is not fixed
+  EXPECT_EQ(SetCursor(wait), before);
   EXPECT_EQ(GetCursor(), wait);
   EXPECT_EQ(SetCursor(nullptr), wait);
   EXPECT_EQ(GetCursor(), nullptr);
