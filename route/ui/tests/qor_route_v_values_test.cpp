@@ -45,6 +45,8 @@ TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
   std::string widthAfterRefusal;
   std::string width;
   dialog.whileOpen = [&](PagesDialog& d) {
+    // The width is the given side (the pages start each section with the remembered side).
+    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
     d.PageDim->WidthCombo.AddString("500");
     d.FocusText = "500";
     refused = d.OnValueChanged(1, "500");
