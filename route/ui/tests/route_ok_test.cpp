@@ -21,6 +21,7 @@
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
+#include "route_pages_fixture.h"
 #include "support/ezdxf.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
@@ -78,6 +79,20 @@ std::unique_ptr<RoutePart> Part(double x, bool withDrawing = true) {
   return part;
 }
 
+// The dialog as OK finds it once every air terminal the preview made at the route's open ends has its flow: OK is
+// enabled only then.
+class FlowsGivenDialog : public CQorRouteV {
+ public:
+  using CQorRouteV::CQorRouteV;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CQorRouteV::OnInitDialog();
+    Complete(*this);
+    return result;
+  }
+};
+
 class RouteOkTest : public RouteControlsTest {
  protected:
   void SetUp() override {
@@ -103,7 +118,7 @@ class RouteOkTest : public RouteControlsTest {
   }
 
   std::unique_ptr<CQorRouteV> Dialog() {
-    auto dialog = std::make_unique<CQorRouteV>(nullptr, nullptr, 1000, 1.0, "0");
+    auto dialog = std::make_unique<FlowsGivenDialog>(nullptr, nullptr, 1000, 1.0, "0");
     dialog->Host = &host_;
     return dialog;
   }
@@ -247,13 +262,13 @@ INSTANTIATE_TEST_SUITE_P(Endings, RouteOkEndingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A dialog whose layer combo opens empty.
-class NoLayerDialog : public CQorRouteV {
+class NoLayerDialog : public FlowsGivenDialog {
  public:
-  NoLayerDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  NoLayerDialog() : FlowsGivenDialog(nullptr, nullptr, 1000, 1.0, "0") {}
 
  protected:
   BOOL OnInitDialog() override {
-    const BOOL result = CQorRouteV::OnInitDialog();
+    const BOOL result = FlowsGivenDialog::OnInitDialog();
     LayerCombo.ResetContent();
     LayerCombo.SetWindowText("");
     return result;
@@ -323,7 +338,7 @@ TEST_F(RouteOkTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
   ASSERT_NE(db, nullptr);
   const PartWizardLibrary wizard;
   ASSERT_TRUE(wizard.IsBound());
-  CQorRouteV dialog(nullptr, db.get(), 1000, 1.0, "0");
+  FlowsGivenDialog dialog(nullptr, db.get(), 1000, 1.0, "0");
   dialog.Host = &host_;
   dialog.Wizard = &wizard;
   RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
