@@ -257,18 +257,24 @@ TEST_F(RoutePagesTest, TheLabelSettingsTakeTheirFlagsBackOnOk) {
 
 TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelection) {
   PagesDialog dialog;
-  // The second section ends the route: the first one's end is continued by it and carries no air of its own.
+  // The second section ends the route (the flow runs toward the start): the first one's end is continued by it and
+  // carries no air of its own. The second one is chosen and given the room method with its height and changes.
   AddSection(dialog);
-  RouteSegment& last = AddSection(dialog);
-  last.Air->FlowMethod = RouteAirData::kRoom;
-  last.Air->SetRoomHeight("3");
-  last.Air->SetAirChanges("2");
-  dialog.SelectedSections = {1};
+  AddSection(dialog);
+  dialog.SystemIndex = 1;
+  dialog.onOpen = [](PagesDialog& d) {
+    Select(d, {1});
+    RouteAirData& air = *d.Sections.GetAt(1)->Air.Get();
+    air.FlowMethod = RouteAirData::kRoom;
+    air.SetRoomHeight("3");
+    air.SetAirChanges("2");
+  };
   EXPECT_EQ(Run(dialog, "click 1158\n", false), 4) << driver_.TranscriptText();
   EXPECT_EQ(dialog.PickMode, 1);
   EXPECT_EQ(dialog.Sections.GetSize(), 2) << "kept for the next opening";
   EXPECT_EQ(dialog.Sections.GetAt(1)->RouteEnd.x, 2000.0) << "the route points from the axes";
 
+  dialog.onOpen = nullptr;
   dialog.LastRoomA = "50";
   std::string area;
   double flow = 0.0;

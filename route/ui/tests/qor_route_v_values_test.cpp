@@ -21,10 +21,16 @@ class RouteValuesTest : public RoutePagesTest {
     GetPrivateProfileStringA("ROUTEV", key.c_str(), "<missing>", value, sizeof value, IniPath().c_str());
     return std::string(value) != "<missing>";
   }
-  // A sizing route with its three pages and the sections selected.
-  void OpenSizing(PagesDialog& dialog, std::vector<std::int32_t> selection) {
-    dialog.onOpen = [selection](PagesDialog& d) {
+  // A sizing route with its three pages and the sections selected; with `firstFlow`, the first section's air
+  // terminal takes that flow of its own, carried on along the route in its flow sense.
+  void OpenSizing(PagesDialog& dialog, std::vector<std::int32_t> selection, const char* firstFlow = nullptr) {
+    dialog.onOpen = [selection, firstFlow](PagesDialog& d) {
       Complete(d);
+      if (firstFlow != nullptr) {
+        RouteSegment& first = *d.Sections.GetAt(0);
+        first.Air->SetOwnFlow(firstFlow);
+        first.SetFlowMethod(d.SystemIndex, RouteAirData::kOwnFlow);
+      }
       Select(d, selection);
     };
   }
@@ -39,6 +45,8 @@ TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
   std::string widthAfterRefusal;
   std::string width;
   dialog.whileOpen = [&](PagesDialog& d) {
+    // The width is the given side (the pages start each section with the remembered side).
+    d.Sections.GetAt(0)->Dimensions->FixedSide = 0;
     d.PageDim->WidthCombo.AddString("500");
     d.FocusText = "500";
     refused = d.OnValueChanged(1, "500");
@@ -158,9 +166,8 @@ TEST_F(RouteValuesTest, TheTemperatureIsTakenOnlyWhileTheLossesPageIsShown) {
 
 TEST_F(RouteValuesTest, AGivenWidthShowsTheComputedHeightAndItsStandardSize) {
   PagesDialog dialog;
-  RouteSegment& section = AddSection(dialog, 2, 0);
-  section.Air->Flow = 3600.0;
-  OpenSizing(dialog, {0});
+  AddSection(dialog, 2, 0);
+  OpenSizing(dialog, {0}, "3600");
   std::string computed;
   std::string standard;
   dialog.whileOpen = [&](PagesDialog& d) {
@@ -180,10 +187,9 @@ TEST_F(RouteValuesTest, AGivenWidthShowsTheComputedHeightAndItsStandardSize) {
 
 TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotals) {
   PagesDialog dialog;
-  RouteSegment& first = AddSection(dialog, 2, 0);
-  RouteSegment& second = AddSection(dialog, 2, 0);
-  first.Air->Flow = 3600.0;
-  OpenSizing(dialog, {0});
+  AddSection(dialog, 2, 0);
+  AddSection(dialog, 2, 0);
+  OpenSizing(dialog, {0}, "3600");
   std::vector<std::string> shown;
   bool lossPage = false;
   dialog.whileOpen = [&](PagesDialog& d) {
@@ -213,7 +219,6 @@ TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotal
       shown.push_back(qor::test::WindowText(d.PageLoss->GetDlgItem(id)->m_hWnd));
     }
   };
-  (void)second;
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_TRUE(lossPage);
   // 3600 m3/h through 500 x 400 mm: 5 m/s, dh 444.44 mm; at 20 C and 1.2 kg/m3 nu = 18.14e-6 / 1.2; path 2 m at
@@ -226,7 +231,7 @@ TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlo
   PagesDialog dialog;
   for (int k = 0; k < 4; ++k) AddSection(dialog, 2, 1);
   dialog.onOpen = [](PagesDialog& d) {
-    d.UpdateOkState();
+    Complete(d);
     Select(d, {0, 1, 2, 3});
     d.GetDlgItem(CQorRouteV::kApplyToSelection)->EnableWindow(TRUE);
     d.SectionGroups = {{0, 1}, {2, 3}};

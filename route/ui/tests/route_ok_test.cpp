@@ -22,6 +22,7 @@
 #include "route/route_segment.h"
 #include "recording_blocks.h"
 #include "route_controls_fixture.h"
+#include "route_pages_fixture.h"
 #include "support/ezdxf.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
@@ -56,6 +57,20 @@ std::unique_ptr<RoutePart> Part(double x, bool withDrawing = true) {
   return part;
 }
 
+// The dialog as OK finds it once every air terminal the preview made at the route's open ends has its flow: OK is
+// enabled only then.
+class FlowsGivenDialog : public CQorRouteV {
+ public:
+  using CQorRouteV::CQorRouteV;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CQorRouteV::OnInitDialog();
+    Complete(*this);
+    return result;
+  }
+};
+
 class RouteOkTest : public RouteControlsTest {
  protected:
   void SetUp() override {
@@ -81,7 +96,7 @@ class RouteOkTest : public RouteControlsTest {
   }
 
   std::unique_ptr<CQorRouteV> Dialog() {
-    auto dialog = std::make_unique<CQorRouteV>(nullptr, nullptr, 1000, 1.0, "0");
+    auto dialog = std::make_unique<FlowsGivenDialog>(nullptr, nullptr, 1000, 1.0, "0");
     dialog->Host = &host_;
     return dialog;
   }
@@ -225,13 +240,13 @@ INSTANTIATE_TEST_SUITE_P(Endings, RouteOkEndingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A dialog whose layer combo opens empty.
-class NoLayerDialog : public CQorRouteV {
+class NoLayerDialog : public FlowsGivenDialog {
  public:
-  NoLayerDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  NoLayerDialog() : FlowsGivenDialog(nullptr, nullptr, 1000, 1.0, "0") {}
 
  protected:
   BOOL OnInitDialog() override {
-    const BOOL result = CQorRouteV::OnInitDialog();
+    const BOOL result = FlowsGivenDialog::OnInitDialog();
     LayerCombo.ResetContent();
     LayerCombo.SetWindowText("");
     return result;
@@ -303,7 +318,7 @@ class RoutePartsTest : public RouteOkTest {
     db_ = qor::itemdb::ItemDatabase::Open(folder_ / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
     ASSERT_TRUE(wizard_.IsBound());
-    dialog_ = std::make_unique<CQorRouteV>(nullptr, db_.get(), 1000, 1.0, "0");
+    dialog_ = std::make_unique<FlowsGivenDialog>(nullptr, db_.get(), 1000, 1.0, "0");
     dialog_->Host = &host_;
     dialog_->Wizard = &wizard_;
   }

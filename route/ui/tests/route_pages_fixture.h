@@ -59,7 +59,7 @@ class PagesDialog : public CQorRouteV {
 };
 
 // Every air terminal the preview made gets an own flow: the tabs of all three pages are there.
-inline void Complete(PagesDialog& dialog) {
+inline void Complete(CQorRouteV& dialog) {
   for (NodeList* node = dialog.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
     if (auto* air = dynamic_cast<RouteAirData*>(node)) {
       air->FlowMethod = RouteAirData::kOwnFlow;

@@ -93,7 +93,7 @@ TEST_F(TabDimTest, TheNoChoiceSideIsNeverChosenAndGoesOnceAnotherSideIs) {
   AddSection(dialog, 2, 1);
   dialog.EditMode = true;  // the sections keep their sides
   dialog.onOpen = [](PagesDialog& d) {
-    d.UpdateOkState();
+    Complete(d);
     Select(d, {0, 1});
   };
   std::vector<int> seen;
@@ -124,7 +124,7 @@ TEST_F(TabDimTest, EnterInAStandardSizeAppliesItAndKeepsItsTextSelected) {
   AddSection(dialog, 2, 0);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
-    d.UpdateOkState();
+    Complete(d);
     Select(d, {0});
   };
   std::string height;
