@@ -37,7 +37,8 @@ LRESULT DbTreeView::OnIsServerWindow(WPARAM wParam, LPARAM lParam) {
 bool DbTreeView::IsOpenDatabase(const std::string& path) {
   DbDoc* doc = GetDocument();
   if (doc == nullptr || doc->m_pDatabase == nullptr) return false;
-  return ::lstrcmpiA(path.c_str(), doc->GetPathName().GetString()) == 0;
+  // Paths compare as names do: byte by byte after the code page's case fold.
+  return qor::win::EqualNoCase(path, doc->GetPathName().GetString());
 }
 
 BOOL DbTreeView::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data) {

@@ -2,15 +2,24 @@
 // and not, and the broadcast that walks the desktop's windows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db_tree_view.h"
 #include "manager_window_test.h"
 #include "server_broadcast.h"
+#include "support/background_program.h"
+#include "support/profile_folder.h"
+#include "win/message_queue.h"
 #include "win/ole.h"
+#include "win/thread.h"
 
 namespace qor::test {
 namespace {
@@ -46,6 +55,9 @@ class WindowProtocolTest : public ManagerWindowTest {
   }
 
   DbTreeView* view_ = nullptr;
+  // A desktop of its own: no other process's windows are walked.
+  TempDir runtime_;
+  ScopedVariable runtimeFolder_{"QOR_RUNTIME_DIR", runtime_.path().c_str()};
 };
 
 TEST_F(WindowProtocolTest, TheTreeAnswersTwoQuestionsWithItsHandle) {
@@ -184,6 +196,103 @@ TEST_F(WindowProtocolTest, NestedServerIsAskedOnceForEveryWalkThatReachesIt) {
   BroadcastRequest request{&copy, nullptr, 0, 0};
   // The desktop's walk, then one walk for each ancestor.
   EXPECT_EQ(ServerBroadcast(&request), static_cast<int>(path.size()) + 1);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+using namespace qor::manager;
+
+// A second manager, qorMGR on a copy of the sample, serving for a while (its script's "serve" step): this process
+// reaches its tree through the desktop's window transport.
+class PeerManagerTest : public ManagerTest {
+ protected:
+  PeerManagerTest() {
+    ::mkdir(runtime_.c_str(), 0700);
+  }
+  // The peer's windows, once it shows them (empty after the wait).
+  std::vector<HWND> PeerWindows(int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      std::vector<HWND> windows;
+      ::EnumChildWindows(
+          nullptr,
+          [](HWND hwnd, LPARAM p) {
+            if (win::ProcessIdOfWindow(hwnd) != ::GetCurrentProcessId()) {
+              reinterpret_cast<std::vector<HWND>*>(p)->push_back(hwnd);
+            }
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&windows));
+      if (!windows.empty() || std::chrono::steady_clock::now() >= deadline) return windows;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
+  std::string runtime_ = scratch_ / "run";
+  ScopedVariable runtimeFolder_{"QOR_RUNTIME_DIR", runtime_.c_str()};
+};
+
+TEST_F(PeerManagerTest, BroadcastFillsTheClipboardOfASecondManagerAndSelectsARecordThere) {
+  const std::string database = SampleCopy("QOR_V.MDB", "peer.mdb");
+  // The record to select: the first duct item of the sample, found in a database of this process.
+  BindDatabaseLibrary();
+  ItemRecordset* db = app_.qor7rs_new_b(database.c_str(), "", 1, 0);
+  ASSERT_NE(db, nullptr);
+  int item = 0;
+  ASSERT_EQ(db->FindFirst("ID LIKE \"VPH*\""), 0);
+  db->GetRecordId(&item);
+  app_.qor7rs_delete(db);
+
+  ScopedVariable script("QOR_UI_SCRIPT", scratch_.Write("serve.ui", "serve 30000\n").c_str());
+  BackgroundProgram peer(BinDir() + "/qorMGR", {database}, scratch_, "qorMGR");
+  HWND own = ::CreateWindowExA(0, "STATIC", "sender", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(own, nullptr);  // this process listens too
+  ASSERT_FALSE(PeerWindows(30000).empty()) << peer.Err();
+
+  CopyDataNode isOpen;
+  std::string path = database + '\0';
+  isOpen.data = {kRequestIsOpen, static_cast<DWORD>(path.size()), path.data()};
+  CopyDataNode select;
+  select.data = {kRequestSelect, 4, &item};
+  CopyDataNode copy;
+  copy.data = {kRequestDefinitionCopy, 3, const_cast<char*>("abc")};
+  isOpen.next = &select;
+  select.next = &copy;
+  BroadcastRequest request{&isOpen, own, kServerQuery, 1};
+  EXPECT_GE(ServerBroadcast(&request), 1) << "the peer's clipboard took the bytes";
+  EXPECT_GE(isOpen.accepted, 1) << "the peer has the database open";
+  EXPECT_EQ(select.accepted, isOpen.accepted) << "and found the record";
+
+  // A record it does not have is refused, and the copy after it is not sent.
+  const int missing = 0x7FFFFFF0;
+  select.data.lpData = const_cast<int*>(&missing);
+  EXPECT_EQ(ServerBroadcast(&request), 0);
+  EXPECT_GE(isOpen.accepted, 1);
+  EXPECT_EQ(select.accepted, 0);
+
+  // (0xF1A7E, 2) is no question the peer answers.
+  request.queryLParam = 2;
+  EXPECT_EQ(ServerBroadcast(&request), 0);
+  EXPECT_EQ(isOpen.accepted, 0);
+
+  // Brought forward: the peer's main window becomes the foreground window.
+  CopyDataNode forward;
+  forward.data = {kRequestBringForward, 0, nullptr};
+  BroadcastRequest bring{&forward, own, 0, 0};
+  EXPECT_GE(ServerBroadcast(&bring), 1);
+  HWND foreground = ::GetForegroundWindow();
+  EXPECT_EQ(win::ProcessIdOfWindow(foreground), win::ProcessIdOfWindow(PeerWindows(0).front()));
+
+  // Closed through the transport (a plain message): the peer ends.
+  for (HWND w : PeerWindows(0)) {
+    if (::GetAncestor(w, GA_ROOT) == w) ::PostMessageA(w, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(peer.Wait(30000), 0) << peer.Err();
+  ::DestroyWindow(own);
 }
 
 }  // namespace

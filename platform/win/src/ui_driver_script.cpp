@@ -26,7 +26,7 @@ const std::map<std::string, Arity>& BuiltinKinds() {
   static const std::map<std::string, Arity> kinds = {
       {"dialog", {1, 1}},     {"window", {1, 1}}, {"set", {2, 2}},   {"type", {2, 2}},  {"select", {2, 2}},
       {"check", {1, 2}},      {"click", {1, 3}},  {"dblclick", {1, 3}}, {"key", {2, 2}}, {"focus", {1, 1}},
-      {"wait", {0, 1}},       {"close", {0, 0}},  {"drag", {5, 5}},  {"wheel", {2, 2}}, {"messagebox", {1, 2}},
+      {"wait", {0, 1}},       {"serve", {1, 1}},  {"close", {0, 0}},  {"drag", {5, 5}},  {"wheel", {2, 2}}, {"messagebox", {1, 2}},
       {"press", {3, 3}},      {"move", {3, 3}},   {"release", {1, 1}}, {"keydown", {1, 1}}, {"keyup", {1, 1}},
   };
   return kinds;
@@ -104,6 +104,7 @@ std::string Validate(const ScriptStep& step) {
   long number = 0;
   if (step.kind == "wait" && !args.empty() && (!ParseInt(args[0], &number) || number < 0))
     return "wait takes milliseconds";
+  if (step.kind == "serve" && (!ParseInt(args[0], &number) || number < 0)) return "serve takes milliseconds";
   if (step.kind == "key") {
     UINT vk = 0;
     unsigned mods = 0;

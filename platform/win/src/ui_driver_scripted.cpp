@@ -1,5 +1,6 @@
 // The scripted UI driver: carries out script steps when loops are idle and keeps a transcript.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
@@ -192,6 +193,17 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
   if (IsGestureStep(kind)) inputBefore_ = true;
   if (kind == "wait") {
     RunFor(args.empty() ? 0 : static_cast<DWORD>(Number(args[0])));
+    return true;
+  }
+  if (kind == "serve") {
+    // Real time: the requests of other threads and of peer processes are taken as they come.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Number(args[0]));
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+      WaitForOtherThreads(static_cast<DWORD>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1));
+      PumpMessages();
+      if (user::Current().quitPosted) break;  // the program is ending
+    }
     return true;
   }
   if (kind == "close") {

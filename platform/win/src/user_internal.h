@@ -127,6 +127,8 @@ struct SentMessage {
   bool done = false;
   bool abandoned = false;
   std::shared_ptr<ThreadState> sender;
+  // Set: run on the receiving thread in place of the window procedure (the desktop transport's requests).
+  std::function<LRESULT()> call;
 };
 
 struct CbtHook {
@@ -161,6 +163,9 @@ ThreadState& Current();
 std::shared_ptr<ThreadState> CurrentShared();
 bool OnCurrentThread(const Window& window);
 
+// Runs a call on the window's thread as a send from another thread (at once on this one); waits at most
+// `timeout` ms of real time (then *timedOut and 0).
+LRESULT RunOnThreadOf(const WindowPtr& window, std::function<LRESULT()> call, DWORD timeout, bool* timedOut);
 // Handles messages other threads have sent to this one.
 void ReceiveSentMessages(ThreadState& thread);
 // Drops posted messages for a window (when it is destroyed).

@@ -34,13 +34,8 @@ bool InRange(UINT message, UINT low, UINT high) {
   return message >= low || message <= high;
 }
 
-LRESULT SendToOtherThread(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout,
-                          bool* timedOut) {
-  auto sent = std::make_shared<SentMessage>();
-  sent->hwnd = w->handle;
-  sent->message = message;
-  sent->wParam = wParam;
-  sent->lParam = lParam;
+LRESULT SendAndWait(const WindowPtr& w, const std::shared_ptr<SentMessage>& sent, DWORD timeout,
+                           bool* timedOut) {
   sent->sender = CurrentShared();
   ThreadState& target = *w->thread;
   {
@@ -64,6 +59,16 @@ LRESULT SendToOtherThread(const WindowPtr& w, UINT message, WPARAM wParam, LPARA
       return 0;
     }
   }
+}
+
+LRESULT SendToOtherThread(const WindowPtr& w, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout,
+                          bool* timedOut) {
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = w->handle;
+  sent->message = message;
+  sent->wParam = wParam;
+  sent->lParam = lParam;
+  return SendAndWait(w, sent, timeout, timedOut);
 }
 
 LRESULT SendInternal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout, bool* timedOut) {
@@ -148,6 +153,14 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendInternal(hwnd, message, wParam, lParam, INFINITE, nullptr);
 }
 
+LRESULT RunOnThreadOf(const WindowPtr& w, std::function<LRESULT()> call, DWORD timeout, bool* timedOut) {
+  if (OnCurrentThread(*w)) return call();
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = w->handle;
+  sent->call = std::move(call);
+  return SendAndWait(w, sent, timeout, timedOut);
+}
+
 void NotifyParent(HWND control, WORD code) {
   WindowPtr w = Find(control);
   if (!w || !w->parent) return;
@@ -166,7 +179,7 @@ void ReceiveSentMessages(ThreadState& t) {
     LRESULT result = 0;
     if (WindowPtr w = Find(sent->hwnd); w && !sent->abandoned) {
       t.handlingForeignSend++;
-      result = Deliver(w, sent->message, sent->wParam, sent->lParam);
+      result = sent->call ? sent->call() : Deliver(w, sent->message, sent->wParam, sent->lParam);
       t.handlingForeignSend--;
     }
     {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "desktop_transport.h"
 #include "user_internal.h"
 #include "win/thread.h"
 
@@ -75,10 +76,13 @@ WindowPtr Require(HWND hwnd) {
 
 HWND Insert(const WindowPtr& window) {
   Table& t = TheTable();
-  std::lock_guard lock(t.mutex);
-  std::uintptr_t value = (static_cast<std::uintptr_t>(CurrentProcessId()) << 32) | t.nextSerial++;
-  window->handle = reinterpret_cast<HWND>(value);
-  t.windows.emplace(value, window);
+  {
+    std::lock_guard lock(t.mutex);
+    std::uintptr_t value = (static_cast<std::uintptr_t>(CurrentProcessId()) << 32) | t.nextSerial++;
+    window->handle = reinterpret_cast<HWND>(value);
+    t.windows.emplace(value, window);
+  }
+  EnsureDesktopTransport();  // a process with windows is reached by its peers
   return window->handle;
 }
 

@@ -64,7 +64,13 @@ class DesktopListener {
   // readable or at the timeout (negative: none).
   DesktopConnection Accept(int stopFd, int timeoutMs = -1);
   void Close();
+  // Forgets the socket without closing or removing it (a forked child leaves its parent's socket alone).
+  void Release() {
+    fd_ = -1;
+    path_.clear();
+  }
   bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
   const std::string& Path() const { return path_; }
 
  private:
