@@ -47,7 +47,7 @@ constexpr int kOwnFlowCode = 23;
 CTabQ::CTabQ() : RouteScrolledPage(kTemplateId) {}
 
 void CTabQ::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText);
+  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
 }
 
 void CTabQ::DoDataExchange(CDataExchange* pDX) {

@@ -181,6 +181,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void ShowSectionInPages(RouteSegment* section);
   // SectionToPage for every section, the current one last, each with its losses.
   void SectionsToPages();
+  // After a selection: the pages show the last selected section and are filled from the selection.
+  void ShowSelectionInPages();
   // The index of the type combo's entry with the section's pipe type; -1 when none.
   int FindTypeEntry(const RouteSegment& section) const;
   // LAST_QBY := the method; every selected section whose air is not continued takes it.
@@ -224,8 +226,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   CTabCtrl TabControl;
   // The route was read from the drawing: its sections keep their values.
   bool EditMode = false;
-  // The text a value control held when it got the focus: confirming it again changes nothing.
+  // The value control that got the focus last and the text it held then: confirming that text again in that
+  // control changes nothing.
   CString FocusText;
+  HWND FocusWindow = nullptr;
+  bool IsFocusText(const CWnd& control, const std::string& text) const;
   // The room area and height picked in the drawing, applied on the next opening.
   std::string LastRoomA;
   std::string LastRoomH;
