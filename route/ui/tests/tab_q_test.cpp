@@ -7,6 +7,7 @@
 
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
+#include "win/profile.h"
 
 namespace qor::route::test {
 namespace {
@@ -128,5 +129,34 @@ TEST_F(TabQTest, ASectionReadFromTheDrawingKeepsTheInputsOfItsOwnMethod) {
   EXPECT_EQ(values, (std::vector<std::string>{"4", "30", "40", "700"}));
 }
 
+TEST_F(TabQTest, ThePersonTypeRowsGoToASectionAndComeBackFromIt) {
+  routeApp.RouteIniPath = folder_.path() + "/ROUTEV.INI";
+  WritePrivateProfileStringA("ROUTEV", "Value.0", "office;2;50", routeApp.RouteIniPath.c_str());
+  WritePrivateProfileStringA("ROUTEV", "Value.1", "", routeApp.RouteIniPath.c_str());
+  PagesDialog dialog;
+  AddSection(dialog);
+  AddSection(dialog).Air->FlowMethod = RouteAirData::kPersonTypes;
+  int firstFree = -1;
+  double flow = 0.0;
+  std::vector<std::string> rebuilt;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    CTabQ& page = *d.PageQ;
+    firstFree = page.FirstFreeRow;
+    RouteSegment& first = *d.Sections.GetAt(0);
+    page.ApplyTypeRows(first);
+    first.Air->ComputeFlow(RouteAirData::kPersonTypes);
+    flow = first.Air->Flow;
+    RouteSegment& second = *d.Sections.GetAt(1);
+    second.Air->AppendListEntry("lab", "3", "80");
+    page.ShowSection(second);
+    for (const TypeRow& row : page.PersonTypes.Rows) {
+      rebuilt.push_back(row.Texts[0] + "/" + row.Texts[1] + "/" + row.Texts[2]);
+    }
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(firstFree, 1);
+  EXPECT_DOUBLE_EQ(flow, 100.0) << "2 persons of 50 m3/h";
+  EXPECT_EQ(rebuilt, std::vector<std::string>{"lab/3/80"});
+}
 }  // namespace
 }  // namespace qor::route::test
