@@ -240,6 +240,38 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNot
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(86));
 }
 
+TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {
+  auto dialog = LRoute();
+  std::uint32_t partsPlaced = 0;
+  std::uint32_t partsAfter = 9;
+  std::string elbowWidth;
+  double loss = -1.0;
+  double length = -1.0;
+  double lengthBefore = 0.0;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    RouteSegment& first = *d.Sections.GetAt(0);
+    lengthBefore = first.Dimensions->LengthSum;
+    d.Pick(elbow);
+    partsPlaced = d.ObjectLists.Parts.GetCount();
+    first.Dimensions->SetWidth("630", 0);
+    first.Dimensions->SetWidth("630", 1);
+    d.RecalcSection(first, true);
+    partsAfter = d.ObjectLists.Parts.GetCount();
+    elbowWidth = FindRouteObject(elbow, &d.ObjectLists.Objects)->GetWidthText();
+    loss = first.Dimensions->LocalLossSum;
+    length = first.Dimensions->LengthSum;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(partsPlaced, 1u);
+  EXPECT_EQ(partsAfter, 0u);
+  EXPECT_EQ(elbowWidth, "630");
+  EXPECT_DOUBLE_EQ(loss, 0.0);
+  EXPECT_DOUBLE_EQ(length, lengthBefore);
+}
+
 TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) {
   auto dialog = LRoute();
   std::uint32_t parts = 9;
