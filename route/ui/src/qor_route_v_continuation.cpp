@@ -99,9 +99,10 @@ int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16
 
   // The section the connection leads into.
   const bool openEnd = part.TypeCode == kNodeOpenEnd;
-  const bool drawnPosition = part.Position != nullptr && part.Position->Key < AutoPositionCount;
+  // A joint of a route read from the drawing: its "B" goes on in the section given.
+  const bool readJoint = EditMode && part.Position != nullptr && part.Position->Key < AutoPositionCount;
   std::int32_t index = segmentIndex;
-  if (!(connector == "A" || openEnd || (connector == "B" && part.TypeCode == kNodeStraight && !drawnPosition))) {
+  if (!(connector == "A" || openEnd || (connector == "B" && part.TypeCode == kNodeStraight && readJoint))) {
     index = FindSectionAt(segmentIndex, part.Side, direction);
     if (index < 0) return 1;
   }
