@@ -52,6 +52,14 @@ void RouteDesign::GiveBackPartLoss(RoutePart& part) {
   FillLossTotals(segment);
 }
 
+void RouteDesign::GiveBackPartReach(RoutePart& part) {
+  part.AddEndLengthsToSegments([this](std::int32_t index) {
+    RouteSegment* segment = Sections.GetAt(index);
+    return segment != nullptr ? segment->Dimensions.get() : nullptr;
+  });
+  part.EndSegment.fill(-1);
+}
+
 void RouteDesign::TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition) {
   GiveBackPartLoss(part);
   if (releasePosition) {
@@ -60,6 +68,7 @@ void RouteDesign::TakeItemOffRoute(RoutePart& part, bool removeFromList, bool re
     if (part.Position != nullptr && part.Position->Entity != nullptr) part.Position->Entity->SetHidden(false);
   }
   if (!removeFromList) return;
+  GiveBackPartReach(part);
   // The part's attached positions die with it: a part kept standing on one of them loses its position.
   for (std::int32_t key : part.AttachedKeys) {
     const RouteObject* position = FindRouteObject(key, &ObjectLists.Objects);

@@ -317,10 +317,12 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
 
   // The key counter grows before the route is continued at the part's other connections; the part keeps its key.
   ++PartKeyCounter;
-  // Continuing the route at the part's other connections (ContinueAtConnections, PlaceConnectedObject) is not built
-  // yet; the rectangular-to-round transition it places there belongs to the route writer (PlaceRoundTransition).
-  const int result = 1;
-  if (result == 1) {
+  const int result = ContinueAtConnections(request.connections, request.partChain, request.itemData, part,
+                                           request.type, request.segmentIndex, part.MirrorMatrix, true);
+  if (result != 1) {
+    // The part does not stand: the sections get back what it took of them; its connection positions go with it.
+    GiveBackPartReach(part);
+  } else {
     Preview.LineWidth = 1.0f;
     if (Preview.GetScene() != nullptr) {
       Preview.AddEntitiesMirrored(part, part.DefinitionChain.get(), part.Key, kPartColour);

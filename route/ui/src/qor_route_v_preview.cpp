@@ -262,16 +262,7 @@ void CQorRouteV::DrawObjectsAndParts() {
           Preview.AddSelectPoint(at, kObjectColour, static_cast<int>(kMarkerSize), object->Key, kTerminalPoint, false));
       continue;
     }
-    const bool rectangular = object->Dimensions->PipeType == 2;
-    const double size = Number(rectangular ? object->GetWidthText() : object->GetDiameterText());
-    const double half = size * UnitsPerMetre() * 0.001 * 2.0 / 3.0;
-    const Vector3D across = TurnedInPlan(Unit(object->Direction), true);
-    Preview.LineWidth = static_cast<float>(kObjectLineWidth);
-    GLEntity* line = nullptr;
-    Preview.AddLine(line, Point3D(at.x - across.x * half, at.y - across.y * half, at.z),
-                    Point3D(at.x + across.x * half, at.y + across.y * half, at.z), Matrix4x4::Identity,
-                    kObjectColour, object->Key);
-    object->Entity = Preview.RouteEntity(line);
+    object->Entity = DrawConnectionMarker(*object);
   }
   Preview.LineWidth = kPartLineWidth;
   for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
@@ -280,6 +271,23 @@ void CQorRouteV::DrawObjectsAndParts() {
     part->Entities.clear();
     Preview.AddEntitiesMirrored(*part, part->DefinitionChain.get(), part->Key, kPartColour);
   }
+}
+
+RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) {
+  Point3D at = object.StartPoint;
+  at.z = kObjectLevel;
+  const bool rectangular = object.Dimensions->PipeType == 2;
+  const double size = Number(rectangular ? object.GetWidthText() : object.GetDiameterText());
+  const double half = size * UnitsPerMetre() * 0.001 * 2.0 / 3.0;
+  const Vector3D across = TurnedInPlan(Unit(object.Direction), true);
+  const float width = Preview.LineWidth;
+  Preview.LineWidth = static_cast<float>(kObjectLineWidth);
+  GLEntity* line = nullptr;
+  Preview.AddLine(line, Point3D(at.x - across.x * half, at.y - across.y * half, at.z),
+                  Point3D(at.x + across.x * half, at.y + across.y * half, at.z), Matrix4x4::Identity, kObjectColour,
+                  object.Key);
+  Preview.LineWidth = width;
+  return Preview.RouteEntity(line);
 }
 
 void CQorRouteV::ClearPreview() {

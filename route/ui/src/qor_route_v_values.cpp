@@ -325,9 +325,18 @@ void CQorRouteV::ShowSectionType(RouteSegment& section) {
   if (PageLoss && PageLoss->m_hWnd != nullptr) PageLoss->ShowSection(section);
 }
 
-// Nothing to do while the route has no objects. The copying of the section's dimension record to its route objects
-// (and to those of the sections after it, unless alone) comes with the placing of fittings.
-std::int32_t CQorRouteV::RecalcSection(RouteSegment&, bool) { return 0; }
+// Nothing to do while the route has no objects. Otherwise the section's sizes go to its route objects (the items
+// standing on them come off), and unless alone to those of the sections after it in the flow sense.
+std::int32_t CQorRouteV::RecalcSection(RouteSegment& segment, bool alone) {
+  if (ObjectLists.Objects.GetCount() == 0) return 0;
+  PropagateSegmentDims(segment);
+  if (alone) return 1;
+  const RouteSegmentArray& after = SystemIndex == 0 ? segment.Next : segment.Previous;
+  for (std::int32_t i = 0; i < after.GetSize(); ++i) {
+    if (RouteSegment* next = after.GetAt(i)) PropagateSegmentDims(*next);
+  }
+  return 1;
+}
 
 RouteLossPage* CQorRouteV::LossPage() {
   return PageLoss && PageLoss->m_hWnd != nullptr ? static_cast<RouteLossPage*>(PageLoss.get()) : nullptr;

@@ -55,10 +55,10 @@ class FittingInsertionTest : public RouteControlsTest {
   }
   // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
   // of diameter 250.
-  std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2) {
+  std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2, double firstLeg = 3000.0) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
-    dialog->BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)},
-                                 false);
+    dialog->BuildPreviewEntities(
+        {Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)}, false);
     dialog->CheckRouteGeometry(false);
     for (std::int32_t k = 0; k < 2; ++k) {
       RouteSegment& segment = *dialog->Sections.GetAt(k);
@@ -72,6 +72,22 @@ class FittingInsertionTest : public RouteControlsTest {
       segment.Dimensions->Velocity = 5.0;
     }
     return dialog;
+  }
+  // The connection positions the part's continuation made: their names, points and sections, in key order.
+  struct Connection {
+    std::string name;
+    Point3D point;
+    std::int32_t segment = -1;
+    std::string width;
+  };
+  static std::vector<Connection> Connections(FittingRoute& d, const RoutePart& part) {
+    std::vector<Connection> found;
+    for (std::int32_t key : part.AttachedKeys) {
+      if (const RouteObject* object = FindRouteObject(key, &d.ObjectLists.Objects)) {
+        found.push_back({object->Description, object->StartPoint, object->SegmentIndex, object->GetWidthText()});
+      }
+    }
+    return found;
   }
   // Runs the dialog; `inside` are the steps of the dialogs opened while it closes.
   int Run(FittingRoute& dialog, const std::string& inside) {
@@ -98,13 +114,25 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     std::int32_t nextKey = 0;
     Point3D start;
     Point3D connectionB;
+    double firstShortened = 0.0;
+    double secondShortened = 0.0;
+    std::vector<Connection> connections;
+    std::string widthAtA;
+    double firstAfterRemoval = -1.0;
+    double secondAfterRemoval = -1.0;
+    std::uint32_t objectsAfterRemoval = 0;
+    std::uint32_t objectsBefore = 9;
   } seen;
   dialog->whileOpen = [&seen](FittingRoute& d) {
     d.CreateFittingPositions();
     const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
     ASSERT_NE(elbow, 0);
     RouteSegment& first = *d.Sections.GetAt(0);
+    RouteSegment& second = *d.Sections.GetAt(1);
     const double before = first.Dimensions->LocalLossSum;
+    const double firstLength = first.Dimensions->LengthSum;
+    const double secondLength = second.Dimensions->LengthSum;
+    seen.objectsBefore = d.ObjectLists.Objects.GetCount();
     d.Pick(elbow);
     seen.parts = d.ObjectLists.Parts.GetCount();
     RoutePart* part = d.Part(10000);
@@ -119,6 +147,12 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
       seen.connectionB.Transform(part->MirrorMatrix);
       seen.connectionB.Transform(part->Placement);
     }
+    seen.firstShortened = firstLength - first.Dimensions->LengthSum;
+    seen.secondShortened = secondLength - second.Dimensions->LengthSum;
+    seen.connections = Connections(d, *part);
+    PartConnectionArray named;
+    ReadPartConnections(d.Recordset, 0, part->DefinitionChain.get(), named);
+    RouteDesign::GetPartParameter(part->DataChain.get(), ConnectionParameterName(named, "A", 2, 0), seen.widthAtA);
     seen.itemId = part->ItemId;
     seen.positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
     seen.added = part->AddedLocalLoss;
@@ -126,6 +160,9 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
     d.Pick(10000);  // the none button: the bend comes off
     seen.lossAfterRemoval = first.Dimensions->LocalLossSum - before;
     seen.partsAfterRemoval = d.ObjectLists.Parts.GetCount();
+    seen.firstAfterRemoval = first.Dimensions->LengthSum - firstLength;
+    seen.secondAfterRemoval = second.Dimensions->LengthSum - secondLength;
+    seen.objectsAfterRemoval = d.ObjectLists.Objects.GetCount();
     seen.positionShown = !FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
     seen.nextKey = d.PartKeyCounter;
   };
@@ -141,6 +178,25 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
   EXPECT_NEAR(seen.start.y, 0.0, 1e-6);
   EXPECT_NEAR(seen.connectionB.x, 3000.0, 1e-6);
   EXPECT_NEAR(seen.connectionB.y, 400.0, 1e-6);
+  // The route goes on at A and B: each leg is shortened by the 400 the bend reaches into it, and a connection
+  // position of the duct's size stands where the bend ends.
+  EXPECT_NEAR(seen.firstShortened, 400.0, 1e-6);
+  EXPECT_NEAR(seen.secondShortened, 400.0, 1e-6);
+  ASSERT_EQ(seen.connections.size(), 2u);
+  EXPECT_EQ(seen.connections[0].name, "A");
+  EXPECT_EQ(seen.connections[0].segment, 0);
+  EXPECT_NEAR(seen.connections[0].point.x, 2600.0, 1e-6);
+  EXPECT_NEAR(seen.connections[0].point.y, 0.0, 1e-6);
+  EXPECT_EQ(seen.connections[1].name, "B");
+  EXPECT_EQ(seen.connections[1].segment, 1);
+  EXPECT_NEAR(seen.connections[1].point.x, 3000.0, 1e-6);
+  EXPECT_NEAR(seen.connections[1].point.y, 400.0, 1e-6);
+  EXPECT_FALSE(seen.widthAtA.empty());
+  EXPECT_EQ(seen.connections[0].width, seen.widthAtA) << "the size the bend has at A";
+  // Taking the bend off gives both legs their lengths back and removes its connection positions.
+  EXPECT_NEAR(seen.firstAfterRemoval, 0.0, 1e-9);
+  EXPECT_NEAR(seen.secondAfterRemoval, 0.0, 1e-9);
+  EXPECT_EQ(seen.objectsAfterRemoval, seen.objectsBefore);
   EXPECT_EQ(seen.itemId, "VPH0000-0001");
   EXPECT_TRUE(seen.positionHidden);
   EXPECT_GT(seen.added, 0.0);
@@ -149,6 +205,71 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
   EXPECT_EQ(seen.partsAfterRemoval, 0u);
   EXPECT_TRUE(seen.positionShown);
   EXPECT_EQ(seen.nextKey, 10001) << "the next part gets the next key";
+}
+
+TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNotContinuedBeyondA) {
+  // The first leg is 300 long: the bend's A lies 400 before the elbow, off the leg.
+  auto dialog = LRoute(2, 300.0);
+  std::uint32_t parts = 9;
+  std::uint32_t objects = 0;
+  std::uint32_t objectsBefore = 9;
+  double first = -1.0;
+  double second = -1.0;
+  bool positionShown = false;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    const double firstLength = d.Sections.GetAt(0)->Dimensions->LengthSum;
+    const double secondLength = d.Sections.GetAt(1)->Dimensions->LengthSum;
+    objectsBefore = d.ObjectLists.Objects.GetCount();
+    d.Pick(elbow);
+    parts = d.ObjectLists.Parts.GetCount();
+    objects = d.ObjectLists.Objects.GetCount();
+    first = d.Sections.GetAt(0)->Dimensions->LengthSum - firstLength;
+    second = d.Sections.GetAt(1)->Dimensions->LengthSum - secondLength;
+    positionShown = !FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\nmessagebox OK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(parts, 0u);
+  EXPECT_EQ(objects, objectsBefore) << "no connection position at A, none at B";
+  EXPECT_EQ(first, 0.0);
+  EXPECT_EQ(second, 0.0) << "B is not continued";
+  EXPECT_TRUE(positionShown);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(86));
+}
+
+TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {
+  auto dialog = LRoute();
+  std::uint32_t partsPlaced = 0;
+  std::uint32_t partsAfter = 9;
+  std::string elbowWidth;
+  double loss = -1.0;
+  double length = -1.0;
+  double lengthBefore = 0.0;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    RouteSegment& first = *d.Sections.GetAt(0);
+    lengthBefore = first.Dimensions->LengthSum;
+    d.Pick(elbow);
+    partsPlaced = d.ObjectLists.Parts.GetCount();
+    first.Dimensions->SetWidth("630", 0);
+    first.Dimensions->SetWidth("630", 1);
+    d.RecalcSection(first, true);
+    partsAfter = d.ObjectLists.Parts.GetCount();
+    elbowWidth = FindRouteObject(elbow, &d.ObjectLists.Objects)->GetWidthText();
+    loss = first.Dimensions->LocalLossSum;
+    length = first.Dimensions->LengthSum;
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(partsPlaced, 1u);
+  EXPECT_EQ(partsAfter, 0u);
+  EXPECT_EQ(elbowWidth, "630");
+  EXPECT_DOUBLE_EQ(loss, 0.0);
+  EXPECT_DOUBLE_EQ(length, lengthBefore);
 }
 
 TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) {

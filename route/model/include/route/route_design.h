@@ -301,7 +301,9 @@ class RouteDesign {
                    std::int32_t type);
   // Gives back what AddPartLoss added for the part (to the segment of its SegmentIndex) and refreshes the totals.
   void GiveBackPartLoss(RoutePart& part);
-  // Takes a placed part off the route: its loss given back; with releasePosition its drawing hidden and its
+  // Gives back to the sections the lengths the part's ends took of them (RoutePart::EndLength) and forgets them.
+  void GiveBackPartReach(RoutePart& part);
+  // Takes a placed part off the route: its loss and the lengths its ends took given back; with releasePosition its drawing hidden and its
   // fitting position shown again; with removeFromList the part leaves Parts and is deleted (which removes its
   // attached positions). The fittings beside it are left to the dialog (RebuildItemFittings).
   void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);

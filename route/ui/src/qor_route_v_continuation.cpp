@@ -1,0 +1,222 @@
+// Continuing the route at a part just placed: at each of its further connections a connection position takes the
+// sizes the part gives there, and the section it reaches into is shortened by the part's reach.
+#include <memory>
+#include <string>
+
+#include "route/geometry_conversions.h"
+#include "route/item_ids.h"
+#include "route/qor_route_v.h"
+#include "route/route_part.h"
+#include "route/route_segment.h"
+#include "win/message_box.h"
+
+namespace {
+
+constexpr UINT kBranchWithoutSize = 40;
+constexpr UINT kPartLongerThanSection = 86;
+constexpr std::int32_t kRectangular = 2;
+constexpr std::int32_t kRound = 38;
+constexpr std::int32_t kBendType = 899;
+constexpr std::int32_t kTransitionType = 8579;
+constexpr std::int32_t kEndType = 33155;
+
+// The part's end at which a connection's shortening is kept: "A" 0, "B" 1, the branches 2 and 3.
+int EndOf(const RoutePart& part, const std::string& connector) {
+  if (connector == "A") return 0;
+  if (connector == "B") return 1;
+  return part.EndSegment[2] < 0 ? 2 : 3;
+}
+
+// Point carried through the part's mirror and placement.
+Point3D Placed(Point3D p, const Matrix4x4& transform, const RoutePart& part) {
+  p.Transform(transform);
+  p.Transform(part.Placement);
+  return p;
+}
+
+// The types whose branches turn round with the flow sense 0.
+bool TurnsWithFlow(std::int32_t type) {
+  return type == 1411 || type == 3459 || type == 5507 || type == 1073807489;
+}
+
+}  // namespace
+
+int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
+                                      const resbuf_16* itemData, RoutePart& part, std::int32_t type,
+                                      std::int32_t segmentIndex, const Matrix4x4& mirror, bool warn) {
+  int a = 0, b = 0, c = 0, branch = 0;
+  for (std::size_t i = 0; i < connections.GetCount(); ++i) {
+    const std::string& name = connections[i].name;
+    const int n = static_cast<int>(i) + 1;
+    if (name == "A") a = n;
+    if (name == "B") b = n;
+    if (name == "C" && c == 0) c = n;
+    if (name == "c") branch = n;
+  }
+  if (a == 0) return 0;
+  auto place = [&](int n) {
+    return PlaceConnectedObject(partChain, itemData, part, type, n, segmentIndex,
+                                connections[static_cast<std::size_t>(n - 1)], mirror, warn, false);
+  };
+  const bool openEnd = part.TypeCode == kNodeOpenEnd;
+  const bool automatic = part.Position != nullptr && part.Position->Key < AutoPositionCount;
+  int result = 1;
+  if (((type == kEndType || type == kTransitionType || type == kBendType) && openEnd) || (!openEnd && automatic)) {
+    result = place(a);
+    if (result != 1) return result;
+    if (type == kTransitionType && openEnd) {
+      if (RouteObject* last = FindRouteObject(ObjectKeyCounter - 1, &ObjectLists.Objects)) {
+        if (last->Entity != nullptr) last->Entity->SetHidden(true);
+        last->HideValue = 1;
+        last->PlacedFlag = 1;
+      }
+    }
+  } else if (((part.TypeCode == kNodeStraight && type == kTransitionType) || (openEnd && type != kEndType)) &&
+             part.Position != nullptr) {
+    part.Position->PlacedFlag = 1;
+  }
+  if (b != 0 && ((type != kEndType && type != kBendType) || !openEnd)) result = place(b);
+  for (int n : {c, branch}) {
+    if (result != 1) break;
+    if (n != 0) result = place(n);
+  }
+  return result;
+}
+
+int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16* itemData, RoutePart& part,
+                                     std::int32_t type, int connection, std::int32_t segmentIndex,
+                                     const PartConnection& record, const Matrix4x4& transform, bool warn,
+                                     bool noShortening) {
+  if (record.size.empty()) return 0;
+  const std::string& connector = record.name;
+  const std::string names = record.size.substr(1);
+  Vector3D direction = Placed(record.end, transform, part) - Placed(record.start, transform, part);
+  if (direction.Length() == 0.0) return 1;
+  direction.Normalize();
+  Point3D point;
+  GetConnectionPoint(partChain, connection, point);
+  point = Placed(point, transform, part);
+
+  // The section the connection leads into.
+  const bool openEnd = part.TypeCode == kNodeOpenEnd;
+  // A joint of a route read from the drawing: its "B" goes on in the section given.
+  const bool readJoint = EditMode && part.Position != nullptr && part.Position->Key < AutoPositionCount;
+  std::int32_t index = segmentIndex;
+  if (!(connector == "A" || openEnd || (connector == "B" && part.TypeCode == kNodeStraight && readJoint))) {
+    index = FindSectionAt(segmentIndex, part.Side, direction);
+    if (index < 0) return 1;
+  }
+  RouteSegment* section = Sections.GetAt(index);
+  if (section == nullptr) return 1;
+
+  auto made = std::make_unique<RouteObject>(part.Position != nullptr ? part.Position->Key : 0);
+  RouteObject& object = *made;
+  object.SetDimensions(section->Dimensions.get(), DimensionsOnly);
+  object.Dimensions->PipeType = part.Dimensions->PipeType;
+  object.Dimensions->TypeMatch = part.Dimensions->TypeMatch;
+  object.SegmentIndex = index;
+  object.Description = connector;
+  if (type == kTransitionType || type == kEndType || IsPlacedBranchType(type)) object.PlacedFlag = 1;
+  if (type == kTransitionType && IsRoundDuctId(part.ItemId) && connector == "B") {
+    object.Dimensions->PipeType = kRound;
+    object.Dimensions->TypeMatch = "VPS*";
+  }
+
+  // The sizes the part gives the connection, else the section's.
+  auto value = [&](const std::string& name, const std::string& otherwise) {
+    std::string text;
+    return RouteDesign::GetPartParameter(itemData, name, text) ? text : otherwise;
+  };
+  std::string transitionNames;
+  std::string transitionValues;
+  if (object.Dimensions->PipeType == kRectangular) {
+    const std::size_t slash = names.find('/');
+    if (slash == std::string::npos) return 1;
+    const std::string width = value(names.substr(0, slash), section->GetWidth(RouteSegment::kEffective));
+    const std::string height =
+        value(slash + 2 <= names.size() ? names.substr(slash + 2) : std::string(),
+              section->GetHeight(RouteSegment::kEffective));
+    object.SetWidthText(width);
+    object.SetHeightText(height);
+    transitionNames = "#A/#B";
+    transitionValues = width + "/" + height;
+  } else {
+    const std::string diameter = value(names, section->GetDiameter(RouteSegment::kEffective));
+    if (diameter.empty() && (connector == "c" || connector.find('C') != std::string::npos)) {
+      ShowMessage(kBranchWithoutSize, MB_ICONEXCLAMATION);
+      return 0;
+    }
+    object.SetDiameterText(diameter);
+  }
+  if (SystemIndex == 0 && connector != "A" && TurnsWithFlow(type)) direction *= -1.0;
+
+  object.TypeCode = kNodeStraight;
+  object.StartPoint = point;
+  object.Direction = direction;
+  const Vector3D along = section->Direction();
+  object.Side = direction.x * along.x + direction.y * along.y + direction.z * along.z > 0.0 ? 1 : 0;
+
+  // The part reaches into the section by the connection point's distance from the plane through its position.
+  const Point3D base = part.Position != nullptr ? part.Position->StartPoint : Point3D();
+  const double reach = (point.x - base.x) * direction.x + (point.y - base.y) * direction.y;
+  const double tolerance = Context().PointTolerance.equalPoint();
+  const int end = EndOf(part, connector);
+  if (!noShortening) {
+    section->AddLength(-reach);
+    if (section->Dimensions->LengthSum < -tolerance && LinkItemToSegment(part, index) == 0) {
+      section->AddLength(reach);
+      if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
+      return -1;
+    }
+    part.EndSegment[static_cast<std::size_t>(end)] = index;
+    part.EndLength[static_cast<std::size_t>(end)] = reach;
+  }
+
+  // The section's own position at the connection point goes under the part.
+  const AcGePoint3d at(point.x, point.y, 0.0);
+  for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* there = dynamic_cast<RouteObject*>(node);
+    if (there == nullptr || there == part.Position || there->SegmentIndex != index) continue;
+    if (!AcGePoint3d(there->StartPoint.x, there->StartPoint.y, 0.0).isEqualTo(at, Context().PointTolerance)) continue;
+    if (there->Entity != nullptr) {
+      there->Entity->SetHidden(true);
+      part.HiddenEntities.push_back(there->Entity);
+    }
+    const bool atOpenEnd = object.Side == 1 ? section->Next.IsEmpty() : section->Previous.IsEmpty();
+    if (atOpenEnd && there->Entity != nullptr && there->Entity->GetShape() == RoutePreviewEntity::Shape::kPickPoint && object.PlacedFlag == 0) {
+      there->PlacedFlag = 1;
+    }
+    break;
+  }
+  if (section->Dimensions->LengthSum < tolerance) return 1;
+
+  object.Key = ObjectKeyCounter++;
+  if (Preview.GetScene() != nullptr) object.Entity = DrawConnectionMarker(object);
+  part.AttachedKeys.push_back(object.Key);
+  ObjectLists.Objects.AddTail(std::move(made));
+  const bool rectangularKind = part.TypeCode == kNodeBranch90 || (part.TypeCode >= kNodeCross && part.TypeCode <= kNodeSplit);
+  if (part.Dimensions->PipeType == kRectangular && rectangularKind &&
+      section->Dimensions->PipeType != kRectangular) {
+    PlaceRoundTransition(object, transitionNames, transitionValues);
+    if (object.Entity != nullptr) object.Entity->SetHidden(true);
+  }
+  return 1;
+}
+
+std::int32_t CQorRouteV::FindSectionAt(std::int32_t segmentIndex, int side, const Vector3D& direction) {
+  const RouteSegment* segment = Sections.GetAt(segmentIndex);
+  if (segment == nullptr) return -1;
+  const RouteSegmentArray& beside = side == 1 ? segment->Previous : segment->Next;
+  const double sign = side == 1 ? -1.0 : 1.0;
+  const AcGeVector3d wanted(direction.x * sign, direction.y * sign, direction.z * sign);
+  for (std::int32_t i = 0; i < beside.GetSize(); ++i) {
+    const RouteSegment* next = beside.GetAt(i);
+    if (next == nullptr) continue;
+    Vector3D along = next->Direction();
+    along.Normalize();
+    if (AcGeVector3d(along.x, along.y, along.z).isEqualTo(wanted, Context().VectorTolerance)) return next->Index;
+  }
+  return -1;
+}
+
+int CQorRouteV::LinkItemToSegment(RoutePart&, std::int32_t) { return 0; }
