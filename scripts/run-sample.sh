@@ -28,6 +28,22 @@ echo
 echo "=== $out/profile/DAT/Evaluation.txt (Windows-1250, fields separated by TAB; shown without the CR of its CR LF)"
 tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
 
+# The route module's commands on the route sample, each in a profile of its own: RouteV and RouteT read the two
+# lines 33 and 34 as an L route and show the route dialog, which the scripts cancel (the axes go back unchanged);
+# EditRouteV finds no route the module wrote among the lines and hands them to the route editor, which, like
+# EditRouteT on the polyline 35, finds no straight duct and says so.
+for run in "RouteV route-v" "RouteT route-t" "EditRouteV edit-route-v" "EditRouteT edit-route-t"; do
+  set -- $run
+  echo
+  echo "=== cadhost --script samples/scripts/$2.txt samples/drawings/route-sample.dxf QOR_ROUTEV.crx $1"
+  cp -r samples/profile "$out/$2-profile"
+  "$bin/cadhost" --profile "$out/$2-profile" --script "samples/scripts/$2.txt" -o "$out/$2.dxf" \
+    samples/drawings/route-sample.dxf QOR_ROUTEV.crx "$1"
+  /usr/bin/python3 -c 'import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); auditor = doc.audit(); \
+print(sys.argv[1] + ": ezdxf audit", "passed" if not auditor.has_errors else "FAILED"); \
+sys.exit(1 if auditor.has_errors else 0)' "$out/$2.dxf"
+done
+
 # The info module's item information on the info sample, in one session of the module: QOR_INFO reads the duct the
 # script picks and hands the host its follow-up command, QOR_SHOW_INFO shows the duct's drawing data and, in the
 # database view, its name and properties from QOR_V.MDB (the list's rows are in the report).

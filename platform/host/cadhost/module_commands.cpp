@@ -52,7 +52,22 @@ std::vector<HostModule> MakeHostModules() {
                        "1 when a record was chosen, else 0"},
                       {"selectDBItemID", CallForm::kItemTextIds, "",
                        "the item picker over the items of discipline LETTER's database; prints the item ID chosen",
-                       "1 when an item was chosen, else 0"}}});
+                       "1 when an item was chosen, else 0"},
+                      {"RouteV", CallForm::kWords, "[FLAG]",
+                       "a new air-duct route from the route lines the user selects (a \"pick\" step), the source "
+                       "entities of its fittings (a second \"pick\") and the route dialog; a positive FLAG designs "
+                       "the sizes only",
+                       "1 OK, 2 Cancel, -1 when nothing usable was selected or the dialog never ran"},
+                      {"RouteT", CallForm::kWords, "",
+                       "a new heating-pipe route, as RouteV with its sizes only",
+                       "1 OK, 2 Cancel, -1 when nothing usable was selected or the dialog never ran"},
+                      {"EditRouteV", CallForm::kWords, "",
+                       "an air-duct route this module wrote, picked (a \"pick\" step) and read back with its labels "
+                       "and blocks into the route dialog; lines or nothing of such a route: the route editor",
+                       "the dialog's last result (1 OK, 2 Cancel), the route editor's (0 or 1), -1 refused"},
+                      {"EditRouteT", CallForm::kWords, "",
+                       "the route editor on the heating-pipe route the user picks (a \"pick\" step)",
+                       "0 when the editor gave 0, else 1; -1 refused"}}});
   modules.push_back(
       {"QOR_INFO.crx",
        "the item annotation module: descriptions, item information, marks, the "

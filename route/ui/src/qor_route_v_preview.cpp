@@ -77,7 +77,7 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
   const bool pick = PickMode != 0;
   const std::int32_t count = pick ? Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
   for (std::int32_t i = 0; i < count; ++i) {
-    const EntityData* axis = edit ? AxisEntities.GetAt(i) : nullptr;
+    const EntityData* axis = edit ? AxisOfSection(i) : nullptr;
     if (pick) {
       RouteSegment& segment = *Sections.GetAt(i);
       Point3D start, end;

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "acge/point3d.h"
+#include "acge/tol.h"
 #include "controls/combo_layer_keys.h"
 #include "controls/dialog_layout.h"
 #include "mfc/combo_box.h"
@@ -48,6 +50,10 @@ class PartWizardLibrary;
 // item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round duct, pipe, flexible duct), else 2 (a
 // rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
+
+// Appends the axis points of one entity from its type node: a LINE's segment, an LWPOLYLINE's straight segments;
+// other types add nothing.
+void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
 
 class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, public RouteValueTarget {
   DECLARE_DYNAMIC(CQorRouteV)
@@ -245,6 +251,30 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The marker of a connection position (a short line across its direction, sized by its duct).
   RoutePreviewEntity* DrawConnectionMarker(const RouteObject& object);
   // ---- end of the fitting members ----
+
+  // ---- Reading the route and the picks in the drawing (qor_route_v_read.cpp) ----
+  // Reads the host's handed-over selection: the LINE (not when editing) and LWPOLYLINE axes (when editing only
+  // those with the axis item data), and when editing the TEXT and INSERT entities carrying the axes' creation stamp.
+  // Every other selected entity is written back unchanged. Splits the axes where they cross (problems: the problem
+  // view), builds the sections (each with the item data of the axis its points came from) and checks the route.
+  // 0 when nothing usable was read (the dialog must not run; the axes are written back), else the route check's
+  // result (1: the dialog may run).
+  int ReadRouteFromDrawing(int edit);
+  // The LINE, ARC, CIRCLE and LWPOLYLINE entities of the host's current pick become SourceEntities; 1.
+  int PickSourceEntities();
+  // The room's outline (three points at least, then more until another answer): its area in m2 becomes LastRoomA
+  // ("%.1f") and LAST_ROOMA; 1. 0 when one of the first three points is not given; 3 when the pick is cancelled
+  // after them or the points module has no getPointsArea (LastRoomA unchanged).
+  int PickRoomOutline();
+  // The room's height from a floor and a ceiling point: LastRoomH ("%.1f", m) and LAST_ROOMH; 2, or 3 when a point
+  // is not given.
+  int PickRoomHeight();
+  // The axis entity the section's points came from; null when none. Before a reading (no SectionAxes) section i
+  // is axis entity i.
+  const EntityData* AxisOfSection(std::int32_t index) const;
+  // For each section, the index in AxisEntities of the axis it came from (-1: none).
+  std::vector<std::int32_t> SectionAxes;
+  // ---- end of the reading members ----
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};

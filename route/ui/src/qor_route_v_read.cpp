@@ -1,0 +1,253 @@
+// The route dialog's reading of the drawing: the selected axes (and, when editing, the route's labels and blocks),
+// the source entities of fittings, and the room's outline and height picked for the air quantity page.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "route/creation_stamp.h"
+#include "route/geometry_conversions.h"
+#include "route/item_data.h"
+#include "route/qor_route_v.h"
+#include "route/route_axis.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "route/route_problem_view.h"
+#include "vm_9_ms/vm_9_ms_exports.h"
+#include "win/module.h"
+
+namespace {
+
+// No route lines among the selection.
+constexpr UINT kNoRouteLines = 1;
+// Prompts of the room's outline (first point, second and third, further points) and height (floor, ceiling).
+constexpr UINT kFirstOutlinePoint = 62;
+constexpr UINT kNextOutlinePoint = 60;
+constexpr UINT kMoreOutlinePoints = 61;
+constexpr UINT kFloorPoint = 63;
+constexpr UINT kCeilingPoint = 64;
+
+bool IsAxisItemId(const std::string& id) { return id == "VPO0000-0001" || id == "VPO0000-0002"; }
+
+// The entity's type node: its first node with group code 0; null when it has none.
+const resbuf_16* TypeNode(const resbuf_16* chain) {
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 0) return node;
+  }
+  return nullptr;
+}
+
+std::string TypeText(const resbuf_16* typeNode) {
+  return typeNode != nullptr && typeNode->value.text != nullptr ? typeNode->value.text : "";
+}
+
+// The creation stamp the entity carries; empty without one.
+std::string StampOf(const resbuf_16* chain) {
+  std::string stamp;
+  XdataFindValue(chain, 1001, kCreationStampApp, stamp);
+  return stamp;
+}
+
+// The distance of the point from the segment, in the plane.
+double DistanceToSegment(const AcGePoint3d& point, const AcGePoint3d& start, const AcGePoint3d& end) {
+  const double dx = end.x - start.x;
+  const double dy = end.y - start.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((point.x - start.x) * dx + (point.y - start.y) * dy) / length2 : 0.0;
+  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+  return std::hypot(point.x - (start.x + t * dx), point.y - (start.y + t * dy));
+}
+
+std::vector<Point3D> ToScenePoints(const std::vector<AcGePoint3d>& points) {
+  std::vector<Point3D> scene;
+  scene.reserve(points.size());
+  for (const AcGePoint3d& point : points) scene.push_back(ToPoint3d(point));
+  return scene;
+}
+
+}  // namespace
+
+void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance) {
+  const std::string type = TypeText(typeNode);
+  if (type == "LINE") {
+    LinePointsFromChain(typeNode, points, pointTolerance);
+  } else if (type == "LWPOLYLINE") {
+    PolylinePointsFromChain(typeNode, points, pointTolerance);
+  }
+}
+
+int CQorRouteV::ReadRouteFromDrawing(int edit) {
+  EditMode = edit != 0;
+  AxisEntities.RemoveAll();
+  RouteEntities.RemoveAll();
+  SectionAxes.clear();
+  if (Host == nullptr || Host->EntNext == nullptr) return 0;
+  const AcGeTol& tolerance = Context().PointTolerance;
+
+  std::vector<AcGePoint3d> points;
+  // The straight segments each axis entity gave (pairs of points), in the order of AxisEntities.
+  std::vector<std::vector<AcGePoint3d>> axisSegments;
+  std::string stamp;
+  EntityDataArray others;
+  auto handBack = [this](const resbuf_16* chain) {
+    if (Host->EntMake != nullptr) Host->EntMake(chain, 0);
+  };
+  for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
+    const resbuf_16* typeNode = TypeNode(chain);
+    const std::string type = TypeText(typeNode);
+    const bool axisCandidate = type == "LWPOLYLINE" || (type == "LINE" && !EditMode);
+    if (axisCandidate) {
+      std::string id;
+      if (EditMode && (XdataGetValue(typeNode, "ID", id) != 1 || !IsAxisItemId(id))) {
+        // Not an axis this module wrote: it stays as it was.
+        handBack(typeNode);
+        continue;
+      }
+      const std::size_t first = points.size();
+      ReadAxisPoints(typeNode, points, tolerance);
+      axisSegments.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+      AxisEntities.Add(std::make_unique<EntityData>(typeNode, true));
+      const std::string axisStamp = StampOf(typeNode);
+      if (!axisStamp.empty()) stamp = axisStamp;
+    } else if (EditMode && (type == "TEXT" || type == "INSERT")) {
+      others.Add(std::make_unique<EntityData>(typeNode, true));
+    } else {
+      // Every other entity goes back unchanged (one without a type node as the host gave it).
+      handBack(typeNode != nullptr ? typeNode : chain);
+    }
+  }
+
+  if (EditMode) {
+    if (AxisEntities.GetSize() == 0) {
+      RelayerEntities(&others, nullptr);
+      return 0;
+    }
+    EntityDataArray strangers;
+    for (std::int32_t i = 0; i < others.GetSize(); ++i) {
+      const EntityData* entry = others.GetAt(i);
+      auto copy = std::make_unique<EntityData>(entry->GetChain(), true);
+      if (!stamp.empty() && StampOf(entry->GetChain()) == stamp) {
+        RouteEntities.Add(std::move(copy));
+      } else {
+        strangers.Add(std::move(copy));
+      }
+    }
+    RelayerEntities(&strangers, nullptr);
+  }
+
+  std::vector<AcGePoint3d> problemPairs;
+  std::vector<AcGePoint3d> problemJunctions;
+  if (SplitAxesAtIntersections(points, problemPairs, problemJunctions, false, tolerance) == 0) {
+    const std::vector<Point3D> route = ToScenePoints(points);
+    const std::vector<Point3D> pairs = ToScenePoints(problemPairs);
+    const std::vector<Point3D> junctions = ToScenePoints(problemJunctions);
+    CRouteVErr problems(m_pParentWnd, &route, &pairs, &junctions);
+    problems.DoModal();
+    RelayerEntities(&AxisEntities, nullptr);
+    return 0;
+  }
+  const std::int32_t sectionCount = static_cast<std::int32_t>(points.size() / 2);
+  if (sectionCount == 0) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kNoRouteLines, MB_ICONERROR);
+    RelayerEntities(&AxisEntities, nullptr);
+    return 0;
+  }
+
+  // Each section takes the item data of the axis entity its points came from: a polyline gives several sections
+  // and the split cuts axes in two, so section i is not axis entity i.
+  SectionAxes.assign(static_cast<std::size_t>(sectionCount), -1);
+  for (std::int32_t i = 0; i < sectionCount; ++i) {
+    const AcGePoint3d& start = points[2 * static_cast<std::size_t>(i)];
+    const AcGePoint3d& end = points[2 * static_cast<std::size_t>(i) + 1];
+    const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
+    for (std::size_t axis = 0; axis < axisSegments.size() && SectionAxes[i] < 0; ++axis) {
+      const std::vector<AcGePoint3d>& segments = axisSegments[axis];
+      for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
+        if (DistanceToSegment(middle, segments[k], segments[k + 1]) <= tolerance.equalPoint()) {
+          SectionAxes[i] = static_cast<std::int32_t>(axis);
+          break;
+        }
+      }
+    }
+  }
+
+  ObjectKeyCounter = sectionCount + 1;
+  BuildPreviewEntities(ToScenePoints(points), EditMode);
+
+  const std::int32_t result = CheckRouteGeometry(true);
+  if (result == 0) {
+    RelayerEntities(&AxisEntities, nullptr);
+    return 0;
+  }
+  if (!RouteInvalid && CheckSegments() == 0) return 0;
+  return result;
+}
+
+const EntityData* CQorRouteV::AxisOfSection(std::int32_t index) const {
+  if (SectionAxes.empty()) return AxisEntities.GetAt(index);
+  if (index < 0 || static_cast<std::size_t>(index) >= SectionAxes.size()) return nullptr;
+  return AxisEntities.GetAt(SectionAxes[static_cast<std::size_t>(index)]);
+}
+
+int CQorRouteV::PickSourceEntities() {
+  SourceEntities.clear();
+  if (Host == nullptr || Host->EntNext == nullptr) return 1;
+  for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
+    for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+      const std::string type = node->code == 0 ? TypeText(node) : "";
+      if (type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "LWPOLYLINE") {
+        SourceEntities.push_back(CopyChain(chain->next));
+        break;
+      }
+    }
+  }
+  return 1;
+}
+
+int CQorRouteV::PickRoomOutline() {
+  auto area = PointsModule != nullptr
+                  ? reinterpret_cast<GetPointsAreaFn>(GetProcAddress(PointsModule, "getPointsArea"))
+                  : nullptr;
+  if (area == nullptr) return 3;
+  if (Host == nullptr || Host->GetPoint == nullptr) return 0;
+  AcGePoint2dArray outline;
+  double point[3] = {};
+  double base[3] = {};
+  if (Host->GetPoint(nullptr, LoadResString(kFirstOutlinePoint), point) != kHostOk) return 0;
+  outline.emplace_back(point[0], point[1]);
+  for (int i = 0; i < 2; ++i) {
+    std::copy(point, point + 3, base);
+    if (Host->GetPoint(base, LoadResString(kNextOutlinePoint), point) != kHostOk) return 0;
+    outline.emplace_back(point[0], point[1]);
+  }
+  for (;;) {
+    std::copy(point, point + 3, base);
+    const int answer = Host->GetPoint(base, LoadResString(kMoreOutlinePoints), point);
+    if (answer == kHostCancel) return 3;
+    if (answer != kHostOk) break;
+    outline.emplace_back(point[0], point[1]);
+  }
+  const double perMetre = static_cast<double>(UnitsPerMetre());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", area(outline) / perMetre / perMetre);
+  LastRoomA = text;
+  WriteRouteSetting("LAST_ROOMA", text);
+  return 1;
+}
+
+int CQorRouteV::PickRoomHeight() {
+  if (Host == nullptr || Host->GetPoint == nullptr) return 3;
+  double floor[3] = {};
+  double ceiling[3] = {};
+  if (Host->GetPoint(nullptr, LoadResString(kFloorPoint), floor) != kHostOk) return 3;
+  if (Host->GetPoint(floor, LoadResString(kCeilingPoint), ceiling) != kHostOk) return 3;
+  const double distance =
+      std::sqrt((ceiling[0] - floor[0]) * (ceiling[0] - floor[0]) + (ceiling[1] - floor[1]) * (ceiling[1] - floor[1]) +
+                (ceiling[2] - floor[2]) * (ceiling[2] - floor[2]));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", distance / static_cast<double>(UnitsPerMetre()));
+  LastRoomH = text;
+  WriteRouteSetting("LAST_ROOMH", text);
+  return 2;
+}

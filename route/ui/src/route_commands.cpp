@@ -1,0 +1,203 @@
+// The route commands' cores: the preamble they share, the design and edit runs and the route editor's run.
+#include "route/route_commands.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "route/qor_route_v.h"
+#include "route/route_edit_dlg.h"
+#include "route/route_messages.h"
+#include "route/route_module_app.h"
+#include "scene/host_binding.h"
+#include "scene/item_recordset.h"
+
+namespace {
+
+// Prompts: the route lines of a design, the route to edit, the source entities.
+constexpr UINT kSelectDesign = 50;
+constexpr UINT kSelectEdit = 9;
+constexpr UINT kSelectSources = 14;
+// The selection was refused or cancelled; the room outline has fewer than three points.
+constexpr UINT kSelectionRefused = 18;
+constexpr UINT kOutlineTooShort = 65;
+// A dialog run that ends for a pick in the drawing.
+constexpr int kPickResult = 4;
+
+// The item database of one command run: released once, whatever way the run ends.
+struct RecordsetRelease {
+  void operator()(ItemRecordset* recordset) const { recordset->Release(); }
+};
+using RecordsetHandle = std::unique_ptr<ItemRecordset, RecordsetRelease>;
+
+// What the preamble gathers.
+struct CommandSetup {
+  Export2D* host = nullptr;
+  RecordsetHandle recordset;
+  HWND hostWindow = nullptr;
+  int unitsPerMetre = 0;
+  double drawingScale = 0.0;
+  std::string layer;
+};
+
+// The common preamble; false (nothing shown but the refused selection's message) when the command cannot run. The
+// database is released on every failure after it was opened (the handle's deleter).
+bool Preamble(char kind, UINT selectPrompt, bool select, CommandSetup& setup) {
+  setup.host = GetHostExports();
+  Export2D* host = setup.host;
+  if (host == nullptr || host->OpenItemDatabase == nullptr) return false;
+  setup.recordset.reset(host->OpenItemDatabase(kind));
+  if (setup.recordset == nullptr) return false;
+  setup.hostWindow = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
+  setup.unitsPerMetre = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0;
+  setup.drawingScale = host->DrawingScale != nullptr ? host->DrawingScale() : 0.0;
+  if (host->GetVarText != nullptr) {
+    const char* layer = host->GetVarText("CLAYER");
+    if (layer != nullptr) setup.layer = layer;
+  }
+  // Every tolerance and length is taken per metre: a drawing without units cannot hold a route.
+  if (setup.unitsPerMetre <= 0) return false;
+  if (host->BeginChanges == nullptr || host->EndChanges == nullptr || host->EntNext == nullptr ||
+      host->EntMake == nullptr) {
+    return false;
+  }
+  if (select) {
+    if (host->Select == nullptr) return false;
+    const bool picked = host->Select(LoadResString(selectPrompt), 2, 0, 0) == kHostOk &&
+                        host->Select(nullptr, 0, 4, 0) == kHostOk;
+    if (!picked) {
+      ShowMessageBox(setup.hostWindow, kSelectionRefused, MB_ICONWARNING);
+      return false;
+    }
+  }
+  if (CRouteModuleApp* app = CRouteModuleApp::Current()) {
+    app->KindIsV = kind == 'V';
+    app->HostWindow = setup.hostWindow;
+  }
+  return true;
+}
+
+// The tolerances of a route command: equal point = units per metre x factor, equal vector 0.01.
+void SetTolerances(int unitsPerMetre, bool editor) {
+  CRouteModuleApp* app = CRouteModuleApp::Current();
+  if (app == nullptr) return;
+  const std::string settings = app->Context.SettingsPath;
+  app->Context = editor ? RouteContext::ForEditor(unitsPerMetre, settings)
+                        : RouteContext::ForRoute(unitsPerMetre, settings);
+}
+
+// The source entities' prompt: a fresh pick, handed over for reading without taking anything out.
+void PromptForSources(const Export2D* host) {
+  CallHostSlot47(host);
+  if (CallHostCommand(host, LoadResString(kSelectSources), 2, 0, 0) == kHostOk) {
+    CallHostCommand(host, nullptr, 0, 3, 0);
+  }
+}
+
+// Runs the dialog until it ends with something other than a pick; the wait window (when used) is taken down by
+// the dialog's own opening. The last modal result.
+int RunDialogLoop(CQorRouteV& dialog) {
+  int result = static_cast<int>(dialog.DoModal());
+  while (result == kPickResult) {
+    if (dialog.PickMode == 1) {
+      dialog.PickMode = dialog.PickRoomOutline();
+      if (dialog.PickMode == 0) {
+        ShowMessageBox(dialog.Host != nullptr && dialog.Host->HostWindow != nullptr ? dialog.Host->HostWindow()
+                                                                                    : nullptr,
+                       kOutlineTooShort, MB_ICONWARNING);
+        dialog.PickMode = 3;
+      }
+    } else if (dialog.PickMode == 2) {
+      dialog.PickMode = dialog.PickRoomHeight();
+    }
+    result = static_cast<int>(dialog.DoModal());
+  }
+  return result;
+}
+
+std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
+  CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
+  return std::make_unique<CQorRouteV>(parent, setup.recordset.get(), setup.unitsPerMetre, setup.drawingScale,
+                                      setup.layer.c_str());
+}
+
+}  // namespace
+
+bool RouteVFlag(int argc, char** argv) {
+  if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return false;
+  errno = 0;
+  const long value = std::strtol(argv[0], nullptr, 10);
+  return errno == 0 && value > 0;
+}
+
+int RunRouteDesign(bool dimensionsOnly, char kind) {
+  CommandSetup setup;
+  if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
+  if (ShowWaitWindow(1) != 1) return -1;
+  SetTolerances(setup.unitsPerMetre, false);
+  std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  dialog->DimensionsOnly = dimensionsOnly;
+  dialog->CommandFlag = dimensionsOnly;
+  Export2D* host = setup.host;
+  host->BeginChanges();
+  int read = dialog->ReadRouteFromDrawing(0);
+  int result = -1;
+  if (read == 1) {
+    ShowWaitWindow(0);
+    PromptForSources(host);
+    ShowWaitWindow(1);
+    read = dialog->PickSourceEntities();
+    result = RunDialogLoop(*dialog);
+  }
+  ShowWaitWindow(0);
+  host->EndChanges(read != 0 ? 1 : -1);
+  dialog.reset();
+  return result;
+}
+
+int RunRouteEdit(char kind) {
+  CommandSetup setup;
+  if (!Preamble(kind, kSelectEdit, true, setup)) return -1;
+  SetTolerances(setup.unitsPerMetre, false);
+  std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  Export2D* host = setup.host;
+  host->BeginChanges();
+  int read = dialog->ReadRouteFromDrawing(1);
+  if (read == 0) {
+    // Nothing of a route the dialog wrote: what the reading took out goes back, and the route editor, with a
+    // database and a bracket of its own, reads the same pick.
+    host->EndChanges(-1);
+    dialog.reset();
+    setup.recordset.reset();
+    return RunRouteEditor(kind, false);
+  }
+  int result = -1;
+  if (read == 1) {
+    PromptForSources(host);
+    dialog->PickSourceEntities();
+    result = RunDialogLoop(*dialog);
+  }
+  host->EndChanges(1);
+  dialog.reset();
+  return result;
+}
+
+int RunRouteEditor(char kind, bool select) {
+  CommandSetup setup;
+  if (!Preamble(kind, kSelectEdit, select, setup)) return -1;
+  SetTolerances(setup.unitsPerMetre, true);
+  CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
+  auto editor = std::make_unique<CRouteEditDlg>(parent, setup.recordset.get(), setup.unitsPerMetre,
+                                                setup.drawingScale);
+  Export2D* host = setup.host;
+  host->BeginChanges();
+  int result = 1;
+  if (editor->ReadRouteFromDrawing(6) == 1) {
+    PromptForSources(host);
+    if (editor->ReadUnderlay() == 1 && editor->DoModal() == 0) result = 0;
+  }
+  host->EndChanges(1);
+  editor.reset();
+  return result;
+}

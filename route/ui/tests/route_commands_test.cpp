@@ -1,0 +1,220 @@
+// The route commands as the host calls them: the module and the CAD host stand-in loaded, the user's answers
+// scripted, the item database the host hands out counted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host_control.h"
+#include "item_database.h"
+#include "recording_recordset.h"
+#include "route_controls_fixture.h"
+#include "route/resbuf_chain.h"
+#include "route/route_commands.h"
+#include "scene/resbuf.h"
+#include "support/profile_folder.h"
+#include "support/temp_dir.h"
+#include "win/module.h"
+#include "win/ui_script.h"
+
+namespace qor::route::test {
+namespace {
+
+using qor::host::Handle;
+using Command = int (*)(int, char**);
+
+class RouteCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostModule_ = LoadLibraryA("VELMORLT.EXE");
+    ASSERT_NE(hostModule_, nullptr) << qor::win::LastLoadError();
+    module_ = LoadLibraryA("QOR_ROUTEV.crx");
+    ASSERT_NE(module_, nullptr) << qor::win::LastLoadError();
+    control_ = reinterpret_cast<QorHostControlFn>(GetProcAddress(hostModule_, "QorHostControl"))();
+    record_ = reinterpret_cast<GetExport2DFn>(GetProcAddress(hostModule_, "GetExport2D"))();
+    ASSERT_NE(record_, nullptr);
+    control_->ResetDrawing(qor::host::Drawing());
+    control_->SetItemDatabaseOpener([this](char letter) -> ItemRecordset* {
+      opened_.push_back(letter);
+      auto inner = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_" + letter + ".MDB", nullptr,
+                                                   qor::itemdb::OpenMode::ReadOnly);
+      if (inner == nullptr) return nullptr;
+      return new qor::test::RecordingRecordset(
+          inner.release(), [](ItemRecordset* database) { database->Release(); }, &calls_);
+    });
+    previous_ = qor::win::SetUiDriver(nullptr);
+    FreshDriver();
+  }
+  void TearDown() override {
+    qor::win::SetUiDriver(previous_);
+    if (control_ != nullptr) {
+      control_->SetItemDatabaseOpener(nullptr);
+      control_->EndCommand();
+      control_->ResetDrawing(qor::host::Drawing());
+    }
+    if (module_ != nullptr) FreeLibrary(module_);
+    if (hostModule_ != nullptr) FreeLibrary(hostModule_);
+  }
+
+  // A new driver with no steps, the current one.
+  void FreshDriver() {
+    auto driver = std::make_unique<qor::win::ScriptedDriver>();
+    qor::win::SetUiDriver(driver.get());
+    driver_ = std::move(driver);
+  }
+  int Call(const char* name, std::vector<std::string> words = {}) {
+    auto command = reinterpret_cast<Command>(GetProcAddress(module_, name));
+    EXPECT_NE(command, nullptr) << name;
+    if (command == nullptr) return -99;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return command(static_cast<int>(words.size()), argv.data());
+  }
+  void Script(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(driver_->AppendScript(text, &error)) << error;
+  }
+  std::string Transcript() const { return driver_->TranscriptText(); }
+  int Releases() const { return static_cast<int>(std::count(calls_.begin(), calls_.end(), "Release")); }
+
+  static const double* At(double x, double y) {
+    static double points[8][3];
+    static int next = 0;
+    double* p = points[next++ % 8];
+    p[0] = x, p[1] = y, p[2] = 0.0;
+    return p;
+  }
+  Handle Write(const ResbufChain& chain) {
+    EXPECT_EQ(record_->EntMake(chain.get(), 0), kHostOk);
+    return control_->drawing().entities().back().handle();
+  }
+  Handle Line(double x1, double y1, double x2, double y2) {
+    return Write(ResbufChain(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, At(x1, y1), 11, At(x2, y2), -9)));
+  }
+  Handle Circle() {
+    return Write(ResbufChain(BuildResbufs(nullptr, 0, "CIRCLE", 8, "0", 10, At(9000, 9000), 40, 100.0, -9)));
+  }
+  // An L route of two lines; the script's pick names them.
+  std::string RouteLines() {
+    const Handle first = Line(0, 0, 5000, 0);
+    const Handle second = Line(5000, 0, 5000, 4000);
+    return "pick handles " + qor::host::FormatHandle(first) + " " + qor::host::FormatHandle(second) + "\n";
+  }
+
+  qor::test::ScopedProfileFolder profile_;
+  HMODULE hostModule_ = nullptr;
+  HMODULE module_ = nullptr;
+  qor::host::HostControl* control_ = nullptr;
+  Export2D* record_ = nullptr;
+  std::unique_ptr<qor::win::ScriptedDriver> driver_;
+  qor::win::UiDriver* previous_ = nullptr;
+  std::vector<std::string> calls_;
+  std::string opened_;
+};
+
+TEST(RouteVFlag, APositiveFirstArgumentDesignsTheSizesOnly) {
+  struct Case {
+    std::vector<std::string> words;
+    bool flag;
+  } const cases[] = {{{}, false}, {{"0"}, false}, {{"abc"}, false}, {{"-3"}, false}, {{"2"}, true},
+                     {{"1", "0"}, true}};
+  for (const Case& c : cases) {
+    std::vector<std::string> words = c.words;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RouteVFlag(static_cast<int>(words.size()), argv.data()), c.flag) << (words.empty() ? "" : words[0]);
+  }
+}
+
+TEST_F(RouteCommandsTest, TheFlagChoosesTheDialogsTitle) {
+  struct Case {
+    const char* command;
+    std::vector<std::string> words;
+    const char* title;
+  } const cases[] = {{"RouteV", {}, "Air duct route"},
+                     {"RouteV", {"0"}, "Air duct route"},
+                     {"RouteV", {"abc"}, "Air duct route"},
+                     {"RouteV", {"2"}, "Air duct route: dimensions"},
+                     {"RouteT", {}, "Heating pipe route"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + (c.words.empty() ? "" : c.words[0]));
+    control_->ResetDrawing(qor::host::Drawing());
+    FreshDriver();
+    Script(RouteLines() + "dialog 1050\nclick IDCANCEL\n");
+    EXPECT_EQ(Call(c.command, c.words), 2) << Transcript();
+    EXPECT_NE(Transcript().find(std::string("dialog 1050 \"") + c.title + "\""), std::string::npos) << Transcript();
+    EXPECT_EQ(control_->drawing().entities().size(), 2u) << "Cancel hands the axes back";
+    EXPECT_FALSE(control_->ChangesPending());
+  }
+  EXPECT_EQ(opened_, "VVVVT");
+  EXPECT_EQ(Releases(), 5);
+}
+
+TEST_F(RouteCommandsTest, ARefusedSelectionIsToldAndReleasesTheDatabaseOnce) {
+  for (const char* command : {"RouteV", "RouteT", "EditRouteV", "EditRouteT"}) {
+    SCOPED_TRACE(command);
+    FreshDriver();
+    calls_.clear();
+    Script("pick cancel\n");
+    EXPECT_EQ(Call(command), -1);
+    ASSERT_EQ(driver_->MessageBoxes().size(), 1u) << Transcript();
+    EXPECT_EQ(driver_->MessageBoxes()[0].caption, "VELMOR/QOR 2D");
+    EXPECT_EQ(driver_->MessageBoxes()[0].text, "Nothing usable was selected.");
+    EXPECT_EQ(Releases(), 1);
+  }
+}
+
+TEST_F(RouteCommandsTest, NothingReadClosesTheBracketWithoutChangesAndNeverRunsTheDialog) {
+  const Handle circle = Circle();
+  Script("pick handles " + qor::host::FormatHandle(circle) + "\n");
+  EXPECT_EQ(Call("RouteV"), -1);
+  EXPECT_EQ(Transcript().find("dialog 1050"), std::string::npos) << Transcript();
+  EXPECT_NE(Transcript().find("The selection holds no route lines."), std::string::npos) << Transcript();
+  ASSERT_EQ(control_->drawing().entities().size(), 1u);
+  EXPECT_EQ(control_->drawing().entities()[0].handle(), circle) << "the drawing as it was";
+  EXPECT_FALSE(control_->ChangesPending());
+  EXPECT_EQ(Releases(), 1);
+}
+
+TEST_F(RouteCommandsTest, EditingLinesFallsBackToTheRouteEditor) {
+  Script(RouteLines());
+  EXPECT_EQ(Call("EditRouteV"), 1) << Transcript();
+  EXPECT_EQ(opened_, "VV") << "the editor opens a database of its own";
+  EXPECT_EQ(Releases(), 2);
+  EXPECT_EQ(control_->drawing().entities().size(), 2u) << "the lines stay";
+  EXPECT_FALSE(control_->ChangesPending());
+}
+
+TEST_F(RouteCommandsTest, AnOutlineOfTwoPointsIsToldAndTheDialogShownAgain) {
+  Script(RouteLines() + "dialog 1050\nclick 1158\npoint 0 0\npoint 5000 0\npoint cancel\n" +
+         "dialog 1050\nclick IDCANCEL\n");
+  EXPECT_EQ(Call("RouteV"), 2) << Transcript();
+  ASSERT_EQ(driver_->MessageBoxes().size(), 1u) << Transcript();
+  EXPECT_EQ(driver_->MessageBoxes()[0].caption, "VELMOR/QOR 2D");
+  EXPECT_EQ(driver_->MessageBoxes()[0].text, "The room outline needs at least three points.");
+  const std::string text = Transcript();
+  const std::size_t first = text.find("dialog 1050");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
+  EXPECT_EQ(Releases(), 1);
+}
+
+TEST_F(RouteControlsTest, TheWaitWindowShowsOnceAndGoes) {
+  EXPECT_EQ(ShowWaitWindow(1), 1);
+  HWND window = FindWindowA(nullptr, "VELMOR/QOR 2D");
+  ASSERT_NE(window, nullptr);
+  char text[64] = {};
+  GetDlgItemTextA(window, CWaitDlg::kText, text, sizeof text);
+  EXPECT_STREQ(text, "Please wait...");
+  EXPECT_EQ(ShowWaitWindow(1), 1) << "one window";
+  EXPECT_EQ(ShowWaitWindow(0), 5100);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(ShowWaitWindow(0), 5100);
+}
+
+}  // namespace
+}  // namespace qor::route::test
