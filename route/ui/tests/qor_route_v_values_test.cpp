@@ -254,7 +254,7 @@ TEST_F(RouteValuesTest, AWidthTypedOnThePageReachesTheSelectedSectionAsTheBoxIsL
   AddSection(dialog, 2, 0);
   dialog.EditMode = true;
   dialog.onOpen = [](PagesDialog& d) {
-    d.UpdateOkState();
+    Complete(d);
     d.SelectSection(1);
   };
   std::vector<std::string> widths;

@@ -74,9 +74,13 @@ TEST_F(TabQTest, EachMethodEnablesItsInputsAndTheOwnFlowTakesTheFlowDisplaysPlac
 
 TEST_F(TabQTest, TheFlowIsShownPerHourAndPerSecond) {
   PagesDialog dialog;
-  RouteSegment& section = AddSection(dialog);
-  section.Air->FlowMethod = RouteAirData::kOwnFlow;
-  section.Air->SetOwnFlow("5400");
+  AddSection(dialog);
+  // The preview gives the first section the page's method as the dialog opens: the own flow is typed after.
+  dialog.onOpen = [](PagesDialog& d) {
+    RouteAirData& air = *d.Sections.GetAt(0)->Air.Get();
+    air.FlowMethod = RouteAirData::kOwnFlow;
+    air.SetOwnFlow("5400");
+  };
   std::string perHour;
   std::string perSecond;
   dialog.whileOpen = [&](PagesDialog& d) {
@@ -117,6 +121,8 @@ TEST_F(TabQTest, ASectionReadFromTheDrawingKeepsTheInputsOfItsOwnMethod) {
   section.Air->FlowMethod = RouteAirData::kPersons;
   section.Air->SetPersons("4");
   section.Air->SetFlowPerPerson("30");
+  // Its data stands on its drawn line: the dialog reads the section from there as it opens.
+  section.EntityChain = section.WriteXdata();
   std::vector<std::string> values;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.PageQ->OwnFlowEdit.SetWindowText("700");
