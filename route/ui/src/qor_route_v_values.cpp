@@ -165,7 +165,10 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     int field = 5;
     while (!SameKey(key, kAirKeys[field - 5])) ++field;
     section->SetAirText(field, value.c_str());
-    if (!FirstShow && section->Air) section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
+    if (!FirstShow && section->Air) {
+      section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
+      UpdateOkState();  // the flow may be the last one OK waited for
+    }
   } else if (SameKey(key, "LAST_W")) {
     LastW = value;
   } else if (SameKey(key, "LAST_T")) {
@@ -224,7 +227,10 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     LastOwnQ = text;
     if (section.Air) {
       section.Air->SetOwnFlow(text.c_str());
-      if (!FirstShow) section.SetFlowMethod(SystemIndex, section.Air->FlowMethod);
+      if (!FirstShow) {
+        section.SetFlowMethod(SystemIndex, section.Air->FlowMethod);
+        UpdateOkState();  // the flow may be the last one OK waited for
+      }
     }
     if (changed) WriteRouteSetting(key, text.c_str());
   }

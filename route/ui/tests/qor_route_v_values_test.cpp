@@ -271,3 +271,41 @@ TEST_F(RouteValuesTest, AWidthTypedOnThePageReachesTheSelectedSectionAsTheBoxIsL
 }
 }  // namespace
 }  // namespace qor::route::test
+
+namespace qor::route::test {
+namespace {
+
+// The user gives the only terminal without a flow its flow on the air page, by an own flow or by the values of a
+// method: OK comes as the flow is taken.
+TEST_F(RouteValuesTest, TheLastTerminalsFlowTypedOnTheAirPageEnablesOk) {
+  struct Case {
+    const char* name;
+    std::string steps;
+    double flow;
+  };
+  const Case cases[] = {
+      {"OwnFlow", "select 1129 #3\nfocus 1173\nset 1173 500\nfocus 1129\n", 500.0},
+      {"Persons", "select 1129 #1\nselect 1104 4\nselect 1106 30\n", 120.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store("HIST_NPERSON1", "4");
+    Store("HIST_QPERSON1", "30");
+    PagesDialog dialog;
+    AddSection(dialog);
+    bool okAtOpening = true;
+    dialog.onOpen = [&](PagesDialog& d) { okAtOpening = d.Enabled(IDOK); };
+    bool ok = false;
+    double flow = 0.0;
+    dialog.whileOpen = [&](PagesDialog& d) {
+      ok = d.Enabled(IDOK);
+      flow = d.Sections.GetAt(0)->Air->Flow;
+    };
+    EXPECT_EQ(Run(dialog, c.steps), 2) << driver_.TranscriptText();
+    EXPECT_FALSE(okAtOpening);
+    EXPECT_EQ(flow, c.flow) << driver_.TranscriptText();
+    EXPECT_TRUE(ok) << driver_.TranscriptText();
+  }
+}
+}  // namespace
+}  // namespace qor::route::test
