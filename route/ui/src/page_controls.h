@@ -28,8 +28,11 @@ inline std::string ItemText(const CWnd& control) {
 }
 
 // The text a value control holds as it gets the focus: confirming it unchanged changes nothing.
-inline void StoreFocusText(CWnd& page, UINT id, CString& focusText) {
-  if (CWnd* control = page.GetDlgItem(static_cast<int>(id))) control->GetWindowText(focusText);
+inline void StoreFocusText(CWnd& page, UINT id, CString& focusText, HWND& focusWindow) {
+  CWnd* control = page.GetDlgItem(static_cast<int>(id));
+  if (control == nullptr) return;
+  control->GetWindowText(focusText);
+  focusWindow = control->m_hWnd;
 }
 
 // The selected entry's text of a combo box (an index beyond the list is its last entry); empty with none.

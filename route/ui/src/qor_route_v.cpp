@@ -332,6 +332,7 @@ void CQorRouteV::SelectSection(std::int32_t index) {
       }
     }
   }
+  ShowSelectionInPages();
   EnableControl(*this, kApplyToSelection, CurrentSection >= 0);
   EnableControl(*this, kApplyToPath, CurrentSection >= 0);
   RepaintPreview();

@@ -387,6 +387,18 @@ void CQorRouteV::SectionsToPages() {
   }
 }
 
+void CQorRouteV::ShowSelectionInPages() {
+  if (PickMode != 0 || RouteInvalid || SelectedSections.empty()) return;
+  RouteSegment* shown = Sections.GetAt(SelectedSections.back());
+  if (shown == nullptr) return;
+  ShowSectionType(*shown);
+  RefreshSectionInPages(*shown);
+  SelectionToPageQ();
+  SelectionToPageDim();
+  SelectionToPageLoss();
+  FillLossTotals(shown);
+}
+
 int CQorRouteV::FindTypeEntry(const RouteSegment& section) const {
   for (int k = 0; k < TypeCombo.GetCount(); ++k) {
     if (static_cast<std::int32_t>(TypeCombo.GetItemData(k)) == section.Dimensions->PipeType) return k;
@@ -561,13 +573,13 @@ void CQorRouteV::OnDescSettings() {
 void CQorRouteV::OnAppLayerFocus() {
   AppLayerCombo.ValueKind = 7;
   AppLayerCombo.Precision = 0;
-  AppLayerCombo.GetWindowText(FocusText);
+  qor::route::StoreFocusText(*this, kAppLayerCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnDivideFocus() {
   DivideCombo.ValueKind = 6;
   DivideCombo.Precision = 0;
-  DivideCombo.GetWindowText(FocusText);
+  qor::route::StoreFocusText(*this, kDivideCombo, FocusText, FocusWindow);
 }
 
 void CQorRouteV::OnAppLayerChange() { OnValueChanged(7, nullptr); }

@@ -36,6 +36,10 @@ bool DrawnSelected(const RouteSegment& section) {
 
 }  // namespace
 
+bool CQorRouteV::IsFocusText(const CWnd& control, const std::string& text) const {
+  return control.m_hWnd != nullptr && control.m_hWnd == FocusWindow && text == static_cast<LPCSTR>(FocusText);
+}
+
 int CQorRouteV::OnValueChanged(int code, const char* text) {
   UpdateData(TRUE);
   switch (code) {
@@ -107,7 +111,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   // The no-choice entry stands for differing sections: it is no value.
   if (value == NoChoiceText) return false;
   if (text != nullptr) {
-    if (value == static_cast<LPCSTR>(FocusText)) return false;
+    if (IsFocusText(combo, value)) return false;
     if (IsZero(value) && !RejectLastValue(combo, key)) return false;
   }
   const int sizeVariant = DimensionsOnly ? 1 : 0;
@@ -179,7 +183,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     UpdateData(FALSE);
     return true;
   }
-  if (text == static_cast<LPCSTR>(FocusText) || text == NoChoiceText) return false;
+  if (IsFocusText(edit, text) || text == NoChoiceText) return false;
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
   if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
   if (size) {

@@ -45,7 +45,7 @@ constexpr int kSizeHistory = 28;
 CTabDim::CTabDim() : RouteScrolledPage(kTemplateId) {}
 
 void CTabDim::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText);
+  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
 }
 
 void CTabDim::DoDataExchange(CDataExchange* pDX) {

@@ -58,7 +58,7 @@ void ShowHelp(const CWnd& owner, const char* topic) {
 CTabLoss::CTabLoss() : RouteScrolledPage(kTemplateId) {}
 
 void CTabLoss::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText);
+  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
 }
 
 CTabLoss::~CTabLoss() = default;

@@ -47,7 +47,7 @@ constexpr int kOwnFlowCode = 23;
 CTabQ::CTabQ() : RouteScrolledPage(kTemplateId) {}
 
 void CTabQ::OnValueFocus(UINT id) {
-  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText);
+  if (Dialog != nullptr) qor::route::StoreFocusText(*this, id, Dialog->FocusText, Dialog->FocusWindow);
 }
 
 void CTabQ::DoDataExchange(CDataExchange* pDX) {
@@ -92,6 +92,8 @@ BOOL CTabQ::OnInitDialog() {
   }
   OwnFlowText = qor::route::FormatFixed(qor::route::TextToDouble(Dialog->LastOwnQ), 0).c_str();
   OwnFlowEdit.SetWindowText(OwnFlowText);
+  PersonTypes.Load();
+  FirstFreeRow = PersonTypes.FirstFreeRow;
   for (HelpLink& link : Help) link.ModifyStyle(0, SS_OWNERDRAW);
   EnableMethodControls(MethodFlags());
   UpdateData(FALSE);
@@ -182,6 +184,7 @@ void CTabQ::ApplyToSection(RouteSegment& section) {
     Dialog->ApplyComboValue(PersonsCombo, &section, "LAST_NPERSON", nullptr);
     Dialog->ApplyComboValue(PersonFlowCombo, &section, "LAST_QPERSON", nullptr);
   }
+  if (!keep || method != RouteAirData::kPersonTypes) ApplyTypeRows(section);
   if (!keep || method != RouteAirData::kOwnFlow) Dialog->ApplyEditValue(OwnFlowEdit, section, "LAST_OWNQ");
   if (!Dialog->FirstShow) ShowFlow(section);
 }
@@ -234,6 +237,9 @@ void CTabQ::ShowSection(RouteSegment& section) {
       Dialog->TakeComboSelection(PersonsCombo, PersonsText);
       Dialog->TakeComboSelection(PersonFlowCombo, PersonFlowText);
       break;
+    case RouteAirData::kPersonTypes:
+      RebuildTypeRows(section);
+      break;
     case RouteAirData::kOwnFlow:
       Dialog->LastOwnQ = qor::route::FormatFixed(qor::route::TextToDouble(air.GetOwnFlow()), 0);
       OwnFlowText = Dialog->LastOwnQ.c_str();
@@ -241,6 +247,29 @@ void CTabQ::ShowSection(RouteSegment& section) {
       break;
     default:
       break;
+  }
+}
+
+void CTabQ::ApplyTypeRows(RouteSegment& section) const {
+  if (!section.Air) return;
+  RouteAirData& air = *section.Air.Get();
+  air.ClearLists();
+  for (const TypeRow& row : PersonTypes.Rows) {
+    air.AppendListEntry(row.Texts[TypeRow::kType], row.Texts[TypeRow::kCount], row.Texts[TypeRow::kAir]);
+  }
+}
+
+void CTabQ::RebuildTypeRows(const RouteSegment& section) {
+  if (!section.Air) return;
+  const RouteAirData& air = *section.Air.Get();
+  PersonTypes.Rows.clear();
+  for (std::int32_t k = 0; k < air.GetListCount(); ++k) {
+    TypeRow row;
+    for (int list = 0; list < 3; ++list) {
+      const char* text = air.GetListText(k, list);
+      row.Texts[list] = text != nullptr ? text : "";
+    }
+    PersonTypes.Rows.push_back(std::move(row));
   }
 }
 

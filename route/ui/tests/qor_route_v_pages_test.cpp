@@ -210,7 +210,7 @@ TEST_F(RoutePagesTest, EachRefusedValueShowsItsMessageAndPutsTheRememberedValueB
   bool unknownPasses = false;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.LastW = "4";
-    CWnd& control = *d.GetDlgItem(1018);  // a static of the dialog
+    CWnd& control = d.DivideCombo;
     for (const Case& c : cases) {
       results.push_back(c.size ? d.RejectLastSize(control, c.key) : d.RejectLastValue(control, c.key));
       if (std::string(c.key) == "LAST_W") {

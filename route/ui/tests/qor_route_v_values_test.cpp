@@ -40,6 +40,7 @@ TEST_F(RouteValuesTest, AValueEqualToTheFocusTextChangesAndWritesNothing) {
   std::string width;
   dialog.whileOpen = [&](PagesDialog& d) {
     d.PageDim->WidthCombo.AddString("500");
+    d.FocusWindow = d.PageDim->WidthCombo.m_hWnd;
     d.FocusText = "500";
     refused = d.OnValueChanged(1, "500");
     widthAfterRefusal = d.Sections.GetAt(0)->Dimensions->GetWidth(0);
@@ -242,5 +243,26 @@ TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlo
   EXPECT_EQ(dialog.recalculated, (std::vector<std::int32_t>{3, 3, 2, 2, 2, 1, 1, 0, 0, 0}));
 }
 
+TEST_F(RouteValuesTest, AWidthTypedOnThePageReachesTheSelectedSectionAsTheBoxIsLeft) {
+  PagesDialog dialog;
+  AddSection(dialog, 2, 0);
+  AddSection(dialog, 2, 0);
+  dialog.EditMode = true;
+  dialog.onOpen = [](PagesDialog& d) {
+    d.UpdateOkState();
+    d.SelectSection(1);
+  };
+  std::vector<std::string> widths;
+  std::vector<std::string> entries;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    for (std::int32_t k = 0; k < 2; ++k) widths.push_back(d.Sections.GetAt(k)->GetWidth(0));
+    entries = qor::test::Entries(d.PageDim->WidthCombo);
+  };
+  EXPECT_EQ(Run(dialog, "select 1131 #1\nfocus 1110\ntype 1110 630\nfocus 1108\n"), 2) << driver_.TranscriptText();
+  EXPECT_EQ(widths, (std::vector<std::string>{"", "630"})) << driver_.TranscriptText();
+  EXPECT_EQ(entries, std::vector<std::string>{"630"}) << "kept in the box's history";
+  EXPECT_EQ(Stored("LAST_WIDTH"), "630");
+  EXPECT_EQ(Stored("HIST_WIDTH1"), "630");
+}
 }  // namespace
 }  // namespace qor::route::test

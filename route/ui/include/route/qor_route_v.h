@@ -268,6 +268,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void ShowSectionInPages(RouteSegment* section);
   // SectionToPage for every section, the current one last, each with its losses.
   void SectionsToPages();
+  // After a selection: the pages show the last selected section and are filled from the selection.
+  void ShowSelectionInPages();
   // The index of the type combo's entry with the section's pipe type; -1 when none.
   int FindTypeEntry(const RouteSegment& section) const;
   // LAST_QBY := the method; every selected section whose air is not continued takes it.
@@ -309,8 +311,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::unique_ptr<CTabDim> PageDim;
   std::unique_ptr<CTabLoss> PageLoss;
   CTabCtrl TabControl;
-  // The text a value control held when it got the focus: confirming it again changes nothing.
+  // The value control that got the focus last and the text it held then: confirming that text again in that
+  // control changes nothing.
   CString FocusText;
+  HWND FocusWindow = nullptr;
+  bool IsFocusText(const CWnd& control, const std::string& text) const;
   // The air quantity page's pick buttons: PickMode 1 (area) or 2 (height), the sections' route points kept from
   // their axes, the placement saved, the dialog ended with 4.
   void RequestRoomAreaPick();

@@ -12,6 +12,7 @@
 #include "route/page_scroller.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
+#include "route/type_rows.h"
 #include "scene/in_place_edit.h"
 
 class CQorRouteV;
@@ -47,6 +48,10 @@ class CTabQ : public RouteScrolledPage {
   void ApplyToSection(RouteSegment& section);
   // The section's inputs of its method into the page.
   void ShowSection(RouteSegment& section);
+  // The person-type rows become the section's air lists (type, count, air per person).
+  void ApplyTypeRows(RouteSegment& section) const;
+  // The section's air lists become the person-type rows; the first free row stays.
+  void RebuildTypeRows(const RouteSegment& section);
   // Computes the section's flow with its method and shows it.
   void ShowFlow(RouteSegment& section);
   // Enter goes to the focused control; Enter in the own-flow edit applies it.
@@ -59,6 +64,8 @@ class CTabQ : public RouteScrolledPage {
   CString PersonsText;
   CString PersonFlowText;
   CString OwnFlowText;
+  // The person-type table: the rows of "ROUTEV.INI", or those of the section shown with the table's method.
+  TypeRows PersonTypes;
   int FirstFreeRow = -1;
   // Set by the dialog once the page's window is made.
   bool Created = false;
