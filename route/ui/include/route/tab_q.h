@@ -12,6 +12,7 @@
 #include "route/page_scroller.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
+#include "route/type_list_ctrl.h"
 #include "route/type_rows.h"
 #include "scene/in_place_edit.h"
 
@@ -78,6 +79,7 @@ class CTabQ : public RouteScrolledPage {
   RouteNumberCombo PersonsCombo{11, 0};
   RouteNumberCombo PersonFlowCombo{12, 0};
   CInPlaceEdit OwnFlowEdit{1};
+  TypeListCtrl TypeList;
   HelpLink Help[2];
 
  protected:
@@ -100,4 +102,6 @@ class CTabQ : public RouteScrolledPage {
 
  private:
   void OnValueCombo(int code, CComboBox& combo, CString& text);
+  // A cell of the person-type list was edited: its text to the selected rows; 0 refuses it.
+  LRESULT OnTypeCellChanged(int column, int item);
 };
