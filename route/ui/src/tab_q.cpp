@@ -181,6 +181,11 @@ BOOL CTabQ::PreTranslateMessage(MSG* pMsg) {
   return RouteScrolledPage::PreTranslateMessage(pMsg);
 }
 
+void CTabQ::SetCellNoChoice(int row, int column) {
+  if (Dialog == nullptr || TypeList.m_hWnd == nullptr) return;
+  TypeList.SetItemText(row, column, Dialog->NoChoiceText.c_str());
+}
+
 LRESULT CTabQ::OnTypeCellChanged(int column, int item) {
   if (!TypeList.ApplyToSelectedRows(TypeList.GetItemText(item, column), column)) return 0;
   UpdateData(FALSE);

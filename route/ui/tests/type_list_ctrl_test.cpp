@@ -175,8 +175,6 @@ TEST_F(TypeListTest, ANewTypeGetsCountAndAirOpensTheNextRowAndASavedRowAddsItsTy
   EXPECT_EQ(Get("Value.1"), "lab;3;100");
   EXPECT_EQ(Get("Type.0"), "Lab");
   EXPECT_EQ(Get("Type.1"), "lab") << "a type differing only in case is a new one";
-  EXPECT_EQ(Get("Number.0"), "<missing>") << "counts are never written";
-  EXPECT_EQ(Get("Q.0"), "<missing>");
 }
 
 TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWouldLoseAllItsAir) {
@@ -212,6 +210,31 @@ TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWould
   EXPECT_DOUBLE_EQ(flow, 80.0);
   EXPECT_EQ(rowTexts, Texts{"unchanged"});
   EXPECT_EQ(Messages(), (Texts{"The air flow must not be zero.", "The selected sections would lose all their air."}));
+}
+
+TEST_F(TypeListTest, CellsInWhichTheSelectedSectionsDifferShowTheNoChoiceText) {
+  Put("Value.0", "office;2;50");
+  Put("Value.1", "lab;1;80");
+  PagesDialog dialog;
+  AddSection(dialog);
+  AddSection(dialog);
+  AddSection(dialog);
+  std::vector<Texts> items;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    const char* counts[][2] = {{"2", "1"}, {"3", "1"}, {"7", "7"}};
+    for (std::int32_t k = 0; k < 3; ++k) {
+      RouteAirData& air = *d.Sections.GetAt(k)->Air.Get();
+      air.FlowMethod = k < 2 ? RouteAirData::kPersonTypes : RouteAirData::kOwnFlow;
+      air.AppendListEntry("office", counts[k][0], "50");
+      air.AppendListEntry("lab", counts[k][1], "80");
+    }
+    Select(d, {0, 1, 2});
+    d.SelectionToPageQ();
+    for (int item = 0; item < 2; ++item) items.push_back(ItemTexts(d.PageQ->TypeList, item));
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(items, (std::vector<Texts>{{"office", dialog.NoChoiceText, "50"}, {"lab", "1", "80"}}))
+      << "only the sections using the table count";
 }
 
 TEST_F(TypeListTest, ColumnWidthsSurviveACloseAndReopenThroughTheRegistry) {

@@ -312,6 +312,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void SetSelectedAirListText(const char* text, std::int32_t row, int list);
   // False when a selected section using the table would be left without air by the change.
   bool CheckTypeListChange(std::int32_t row, const char* text, int list) const;
+  // The count and air cells of the person-type list in which the selected sections using the table differ show
+  // the no-choice text.
+  void TypeRowsToPageQ();
 
   std::unique_ptr<CTabQ> PageQ;
   std::unique_ptr<CTabDim> PageDim;

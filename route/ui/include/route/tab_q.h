@@ -53,6 +53,8 @@ class CTabQ : public RouteScrolledPage {
   void ApplyTypeRows(RouteSegment& section) const;
   // The section's air lists become the person-type rows; the first free row stays.
   void RebuildTypeRows(const RouteSegment& section);
+  // The dialog's no-choice text into a cell of the person-type list.
+  void SetCellNoChoice(int row, int column);
   // Computes the section's flow with its method and shows it.
   void ShowFlow(RouteSegment& section);
   // Enter goes to the focused control; Enter in the own-flow edit applies it.
