@@ -52,14 +52,20 @@ void TypeListCtrl::InsertTypeColumns() {
 }
 
 void TypeListCtrl::LoadColumnWidths() {
-  RegKeyHelper keys(kRegistryBase);
-  if (!keys.Open(kRegistryName)) return;
+  // Only an existing key is read: the dialog's key is not made before anything is saved in it.
+  HKEY raw = nullptr;
+  const std::string path = std::string(kRegistryBase) + "\\" + kRegistryName;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return;
+  RegKeyHelper keys(nullptr);
+  keys.Attach(raw);
   for (int column = 0; column < kColumns; ++column) {
     char text[32] = {};
     if (keys.ReadString(WidthValueName(column).c_str(), text, sizeof text)) {
       SharedWidths()[column] = qor::route::TextToInt(text);
     }
   }
+  keys.Detach();
+  RegCloseKey(raw);
 }
 
 void TypeListCtrl::SaveColumnWidths() {
