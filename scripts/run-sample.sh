@@ -13,6 +13,9 @@ bin=build-main/bin
 out=build-main/sample-out
 rm -rf "$out"
 mkdir -p "$out"
+# The route module's lists (standard sizes, person types) go into the empty profile of the first run.
+mkdir -p "$out/profile/DAT"
+[ -e "$out/profile/DAT/ROUTEV.INI" ] || cp samples/profile/DAT/ROUTEV.INI "$out/profile/DAT/"
 
 # The table command TABS_QOR_V of the loader, run by the CAD host program on the route sample: the script picks
 # every entity of the drawing, the building-services table module evaluates the items among them (the entities

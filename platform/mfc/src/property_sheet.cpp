@@ -199,6 +199,9 @@ void CPropertySheet::InitSheet() {
   active_ = -1;
   changed_.clear();
   UpdateApplyButton();
+  for (CPropertyPage* page : pages_) {
+    if (page->m_psp.dwFlags & PSP_PREMATURE) MakePage(page);
+  }
   int start = std::clamp(startPage_, 0, std::max(0, GetPageCount() - 1));
   if (!pages_.empty() && !Activate(start, false) && start != 0) Activate(0, false);
 }
@@ -241,6 +244,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
   item.pszText = const_cast<LPSTR>(static_cast<const char*>(caption));
   ::SendMessageA(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL), TCM_INSERTITEMA, pages_.size() - 1,
                  reinterpret_cast<LPARAM>(&item));
+  if (pPage->m_psp.dwFlags & PSP_PREMATURE) MakePage(pPage);
   if (active_ < 0) Activate(static_cast<int>(pages_.size()) - 1, false);
 }
 

@@ -1,5 +1,6 @@
 // Variant times (DATE) to and from SYSTEMTIME.
 #include <cmath>
+#include <cstdio>
 
 #include "win/ole.h"
 
@@ -95,4 +96,17 @@ INT SystemTimeToVariantTime(LPSYSTEMTIME systemTime, DATE* time) {
   // Before the epoch the time of day is still counted forward, away from zero.
   *time = day >= 0 ? static_cast<double>(day) + timeOfDay : static_cast<double>(day) - timeOfDay;
   return TRUE;
+}
+
+HRESULT VarBstrFromDate(DATE date, LCID /*lcid*/, ULONG /*flags*/, BSTR* out) {
+  SYSTEMTIME st{};
+  if (out == nullptr || !VariantTimeToSystemTime(date, &st)) return E_INVALIDARG;
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%04u-%02u-%02u", st.wYear, st.wMonth, st.wDay);
+  OLECHAR wide[16];
+  for (int i = 0; i < length; ++i) wide[i] = static_cast<OLECHAR>(text[i]);
+  BSTR result = SysAllocStringLen(wide, static_cast<UINT>(length));
+  if (result == nullptr) return E_OUTOFMEMORY;
+  *out = result;
+  return S_OK;
 }

@@ -32,7 +32,7 @@ bool IsBendItem(std::string_view itemId) {
   return AnyOf(itemId, kIds);
 }
 
-bool IsPlacedBranchType(std::int32_t type) {
+bool IsBranchFittingType(std::int32_t type) {
   switch (type) {
     case 1411:
     case 3459:

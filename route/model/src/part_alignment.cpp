@@ -78,7 +78,7 @@ void RouteDesign::AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex,
     if (branch == nullptr) return;
     branch->AxisOffset(axisOffset, UnitsPerMetre());
     shift = axisOffset;
-  } else if (IsPlacedBranchType(type)) {
+  } else if (IsBranchFittingType(type)) {
     if (upstream.GetSize() != 2) return;
     const RouteSegment* h = upstream.GetAt(0);
     const AcGeVector3d along = VectorFromCoords(segment->Direction());

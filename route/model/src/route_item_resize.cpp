@@ -7,6 +7,7 @@
 #include "route/geometry_checks.h"
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
+#include "route/item_ids.h"
 #include "route/number_text.h"
 #include "route/route_item.h"
 
@@ -18,16 +19,10 @@ namespace {
 enum class OutlineRule { kNone, kBranchEnd, kConnectorEnd, kEnds };
 
 OutlineRule RuleOf(std::int32_t typeCode, bool sideA) {
+  if (IsBranchFittingType(typeCode)) return OutlineRule::kBranchEnd;
   switch (typeCode) {
     case RouteItem::kBend:
       return OutlineRule::kNone;
-    case 1411:
-    case 3459:
-    case 5507:
-    case 132483:
-    case 263555:
-    case 1073807489:
-      return OutlineRule::kBranchEnd;
     case RouteItem::kTransition:
     case 16771:
     case 33155:

@@ -130,8 +130,8 @@ TEST_F(PartBookkeepingTest, NewSegmentSizesReachItsObjectsAndRemoveTheItemsOnThe
 TEST(PartItemTables, TheItemDecidesMirroringAndEndAlignment) {
   EXPECT_TRUE(IsBendItem("vph0000-0045"));
   EXPECT_FALSE(IsBendItem("VPH0000-0005"));
-  for (std::int32_t type : {1411, 3459, 5507, 132483, 263555, 1073807489}) EXPECT_TRUE(IsPlacedBranchType(type));
-  for (std::int32_t type : {899, 8579, 33155, 16771}) EXPECT_FALSE(IsPlacedBranchType(type));
+  for (std::int32_t type : {1411, 3459, 5507, 132483, 263555, 1073807489}) EXPECT_TRUE(IsBranchFittingType(type));
+  for (std::int32_t type : {899, 8579, 33155, 16771}) EXPECT_FALSE(IsBranchFittingType(type));
   struct Case {
     std::int32_t kind;
     std::int32_t type;

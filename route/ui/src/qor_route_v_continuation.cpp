@@ -116,7 +116,7 @@ int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16
   object.Dimensions->TypeMatch = part.Dimensions->TypeMatch;
   object.SegmentIndex = index;
   object.Description = connector;
-  if (type == kTransitionType || type == kEndType || IsPlacedBranchType(type)) object.PlacedFlag = 1;
+  if (type == kTransitionType || type == kEndType || IsBranchFittingType(type)) object.PlacedFlag = 1;
   if (type == kTransitionType && IsRoundDuctId(part.ItemId) && connector == "B") {
     object.Dimensions->PipeType = kRound;
     object.Dimensions->TypeMatch = "VPS*";

@@ -270,7 +270,7 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
       second = "C";
       break;
     default:
-      if (IsPlacedBranchType(request.type)) second = "c";
+      if (IsBranchFittingType(request.type)) second = "c";
       break;
   }
   if (second != nullptr) {

@@ -260,6 +260,7 @@ void CQorRouteV::SelectionToPageQ() {
     page.OwnFlowText = NoChoiceText.c_str();
   }
   if (!ownFlows.Empty()) page.OwnFlowEdit.SetWindowText(page.OwnFlowText);
+  TypeRowsToPageQ();
   page.EnableMethodControls(methods.Single() ? mask : page.MethodFlags());
 }
 

@@ -8,6 +8,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
+#include "route/route_settings.h"
 #include "route/route_window_position.h"
 #include "scene/host_binding.h"
 #include "win/control_combobox.h"
@@ -42,16 +43,6 @@ constexpr ComboHistory kHistories[] = {
     {&CRouteEditDlg::widthCombo, "HIST_WIDTH", 28, "LAST_WIDTH"},
     {&CRouteEditDlg::heightCombo, "HIST_HEIGHT", 28, "LAST_HEIGHT"},
 };
-
-// The last value of the key selected in the combo (inserted at the top when not listed); an empty value selects
-// nothing.
-void SelectLastValue(const std::string& key, RouteNumberCombo& combo) {
-  const std::string value = ReadRouteSetting(key, "", 21);
-  if (value.empty()) return;
-  int index = combo.FindStringExact(-1, value.c_str());
-  if (index < 0) index = combo.InsertString(0, value.c_str());
-  combo.SetCurSel(index);
-}
 
 }  // namespace
 
@@ -159,7 +150,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
   for (const ComboHistory& h : kHistories) {
     RouteNumberCombo& combo = this->*h.combo;
     if (!settings.empty()) combo.AttachHistory(settings.c_str(), MakeRouteIniKey(h.history).c_str(), h.count);
-    SelectLastValue(MakeRouteIniKey(h.last), combo);
+    SelectIniValueInCombo(MakeRouteIniKey(h.last).c_str(), combo);
   }
   EnableSizeCombos(-1);
   basisColour = std::atoi(ReadRouteSetting("BASIS_COLOR", "0").c_str());

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "route/item_data.h"
+#include "route/item_ids.h"
 #include "route/number_text.h"
 #include "route/part_connections.h"
 #include "route/route_item.h"
@@ -194,21 +195,13 @@ void ConnectionPoints(const PartConnectionArray& connections, int index, int uni
   c.DefSecond = Point3D(connection.end.x * unit, connection.end.y * unit, 0.0);
 }
 
-bool MovesItsEndPoint(std::int32_t type) {
-  for (std::int32_t t : {1411, 3459, 5507, 8579, 132483, 263555, 1073807489}) {
-    if (type == t) return true;
-  }
-  return false;
-}
+bool MovesItsEndPoint(std::int32_t type) { return type == RouteItem::kTransition || IsBranchFittingType(type); }
 
 // Whether a straight neighbour at the slot follows a re-made item of the type.
 bool FollowsTheFitting(std::int32_t type, int slot) {
   const bool branch = slot == RouteItem::kBranch || slot == RouteItem::kSecondBranch;
   if (type == 129) return !branch;
-  for (std::int32_t t : {1411, 3459, 5507, 132483, 263555, 1073807489}) {
-    if (type == t) return true;
-  }
-  return false;
+  return IsBranchFittingType(type);
 }
 
 }  // namespace

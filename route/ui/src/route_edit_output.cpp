@@ -6,6 +6,7 @@
 #include <string>
 
 #include "route/item_data.h"
+#include "route/item_ids.h"
 #include "route/label_style.h"
 #include "route/number_text.h"
 #include "route/resbuf_chain.h"
@@ -31,6 +32,9 @@ int PositionOf(std::int32_t alignment) { return alignment == 0 ? 2 : alignment =
 
 // The connectors of an item of the type that get dimension texts; straight pieces only at their open ends.
 std::vector<int> DimensionedSlots(const RouteItem& item) {
+  if (IsBranchFittingType(item.TypeCode)) {
+    return {RouteItem::kA, RouteItem::kB, RouteItem::kBranch, RouteItem::kSecondBranch};
+  }
   switch (item.TypeCode) {
     case RouteItem::kStraightDuct: {
       std::vector<int> slots;
@@ -39,13 +43,6 @@ std::vector<int> DimensionedSlots(const RouteItem& item) {
       }
       return slots;
     }
-    case 1411:
-    case 3459:
-    case 5507:
-    case 132483:
-    case 263555:
-    case 1073807489:
-      return {RouteItem::kA, RouteItem::kB, RouteItem::kBranch, RouteItem::kSecondBranch};
     case RouteItem::kTransition:
     case 16771:
       return {RouteItem::kA, RouteItem::kB};

@@ -59,6 +59,7 @@ void CTabQ::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kPersonsCombo, PersonsCombo);
   DDX_Control(pDX, kPersonFlowCombo, PersonFlowCombo);
   DDX_Control(pDX, kOwnFlowEdit, OwnFlowEdit);
+  DDX_Control(pDX, kTypeList, TypeList);
   DDX_Control(pDX, kHelpLinks[0], Help[0]);
   DDX_Control(pDX, kHelpLinks[1], Help[1]);
 }
@@ -94,6 +95,10 @@ BOOL CTabQ::OnInitDialog() {
   OwnFlowEdit.SetWindowText(OwnFlowText);
   PersonTypes.Load();
   FirstFreeRow = PersonTypes.FirstFreeRow;
+  TypeList.Page = this;
+  TypeListCtrl::LoadColumnWidths();
+  TypeList.InsertTypeColumns();
+  TypeList.FillTypeList();
   for (HelpLink& link : Help) link.ModifyStyle(0, SS_OWNERDRAW);
   EnableMethodControls(MethodFlags());
   UpdateData(FALSE);
@@ -102,6 +107,7 @@ BOOL CTabQ::OnInitDialog() {
 
 void CTabQ::OnShowWindow(BOOL bShow, UINT nStatus) {
   RouteScrolledPage::OnShowWindow(bShow, nStatus);
+  if (!bShow) TypeList.SaveColumnWidths();
   if (!bShow || Dialog == nullptr || Dialog->DimensionsOnly || !Created) return;
   Dialog->SelectionToPageQ();
   UpdateData(FALSE);
@@ -168,7 +174,22 @@ BOOL CTabQ::PreTranslateMessage(MSG* pMsg) {
     OwnFlowEdit.SetSel(0, -1);
     return TRUE;
   }
+  if (pMsg->message == kCellChanged && TypeList.m_hWnd != nullptr && pMsg->hwnd == TypeList.m_hWnd &&
+      TypeList.GetItemData(static_cast<int>(pMsg->lParam)) != 0) {
+    return static_cast<BOOL>(OnTypeCellChanged(static_cast<int>(pMsg->wParam), static_cast<int>(pMsg->lParam)));
+  }
   return RouteScrolledPage::PreTranslateMessage(pMsg);
+}
+
+void CTabQ::SetCellNoChoice(int row, int column) {
+  if (Dialog == nullptr || TypeList.m_hWnd == nullptr) return;
+  TypeList.SetItemText(row, column, Dialog->NoChoiceText.c_str());
+}
+
+LRESULT CTabQ::OnTypeCellChanged(int column, int item) {
+  if (!TypeList.ApplyToSelectedRows(TypeList.GetItemText(item, column), column)) return 0;
+  UpdateData(FALSE);
+  return 1;
 }
 
 void CTabQ::ApplyToSection(RouteSegment& section) {
@@ -271,6 +292,7 @@ void CTabQ::RebuildTypeRows(const RouteSegment& section) {
     }
     PersonTypes.Rows.push_back(std::move(row));
   }
+  if (TypeList.m_hWnd != nullptr) TypeList.FillTypeList();
 }
 
 void CTabQ::OnHelpAirQuantity() {

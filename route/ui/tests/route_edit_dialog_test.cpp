@@ -503,6 +503,110 @@ TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
   EXPECT_EQ(dialog.diameterCombo.GetCurSel(), dialog.diameterCombo.FindStringExact(-1, "250"));
 }
 
+// ---- A bend beside a resized duct -------------------------------------------------------------------------------
+
+// A duct from (0, 0) to (1000, 0), a 90-degree round bend (the catalogue's radius, 200) turning left from
+// (1000, 0) to (1200, 200), and a duct on from there up along Y, written as the route module writes them: each
+// INSERT at its connection A, turned to its direction, with its connection lines in block coordinates after
+// QOR_INSPT.
+class RouteEditBendTest : public RouteEditEditsTest {
+ protected:
+  Handle Insert(const char* id, int type, double x, double y, double rotation, std::vector<const char*> values,
+                std::vector<double> points) {
+    ResbufChain chain(BuildResbufs(nullptr, 0, "INSERT", 8, "DUCTS", 2, "PIECE", 10, At(x, y), 41, 1.0, 42, 1.0,
+                                   50, rotation, 1001, "QOR_DATA", 1000, id, 1000, "_TYPE", 1000,
+                                   std::to_string(type).c_str(), -9));
+    resbuf_16* last = chain.get();
+    while (last->next != nullptr) last = last->next;
+    values.push_back("_PTS");
+    values.push_back(kTwoEnds);
+    for (const char* value : values) last = last->next = BuildResbufs(nullptr, 1000, value, -9);
+    last = last->next = BuildResbufs(nullptr, 1001, "QOR_INSPT", 1070, 0, -9);
+    while (last->next != nullptr) last = last->next;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+      last = last->next = BuildResbufs(nullptr, 1010, At(points[i], points[i + 1]), -9);
+    }
+    return Write(chain.get());
+  }
+  Handle Duct(double x, double y, double rotation) {
+    return Insert(kStraight, 387, x, y, rotation, {"L", "1000.00"}, {0, 0, -50, 0, 1000, 0, 1050, 0});
+  }
+  CRouteEditDlg& OpenBend() {
+    route_ = {Duct(0, 0, 0), Insert(kBend, 899, 1000, 0, 0, {"d", "200", "U", "90"},
+                                    {0, 0, -50, 0, 200, 200, 200, 250}),
+              Duct(1200, 200, M_PI / 2)};
+    EXPECT_TRUE(control_->SetPick(route_, PickUse::Transfer));
+    dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+    EXPECT_EQ(dialog_->ReadRouteFromDrawing(6), 1);
+    EXPECT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+    return *dialog_;
+  }
+  RouteItem* OfType(int type, int skip = 0) {
+    for (NodeList* node = dialog_->routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
+      auto* item = static_cast<RouteItem*>(node);
+      if (item->TypeCode == type && skip-- == 0) return item;
+    }
+    return nullptr;
+  }
+  static AcGePoint3d Axis(const RouteItem& item, int slot) { return item.Connector[slot]->GetAxisPoint(); }
+  static AcGePoint3d Start(const RouteItem& item) { return {item.StartPoint.x, item.StartPoint.y, 0.0}; }
+};
+
+TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByItsShifts) {
+  CRouteEditDlg& dialog = OpenBend();
+  RouteItem* first = OfType(387);
+  RouteItem* bend = OfType(899);
+  RouteItem* beyond = OfType(387, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(bend, nullptr);
+  ASSERT_NE(beyond, nullptr);
+  // Read as written: joined end to end, the bend turning from along X to along Y.
+  ASSERT_EQ(first->Neighbour[RouteItem::kB], bend);
+  ASSERT_EQ(bend->Neighbour[RouteItem::kA], first);
+  ASSERT_EQ(bend->Neighbour[RouteItem::kB], beyond);
+  ASSERT_EQ(beyond->Neighbour[RouteItem::kA], bend);
+  EXPECT_TRUE(Axis(*bend, RouteItem::kB).isEqualTo({1200, 200, 0})) << "the bend turns left by 90 degrees";
+  EXPECT_TRUE(Axis(*beyond, RouteItem::kB).isEqualTo({1200, 1200, 0})) << "the duct beyond runs along Y";
+
+  // The shifts the bend gives for the new size, worked out on copies of the three items as read.
+  RouteItem firstCopy(*first), bendCopy(*bend), beyondCopy(*beyond);
+  std::vector<RouteItem*> copies = {&firstCopy, &bendCopy, &beyondCopy};
+  for (RouteItem* copy : copies) copy->Neighbour.fill(nullptr);
+  for (RouteItem* copy : copies) {
+    for (RouteItem* other : copies) {
+      if (other != copy) copy->LinkNeighbour(other);
+    }
+  }
+  ASSERT_EQ(bendCopy.OtherNeighbour(&firstCopy), &beyondCopy);
+  for (int slot : {RouteItem::kA, RouteItem::kB}) {
+    firstCopy.ApplyDiameter(firstCopy.Connector[slot].get(), "250", true);
+  }
+  AcGeVector3d d1(0, 0, 0), d2(0, 0, 0);
+  bendCopy.AdaptBend(&firstCopy, "250", d1, d2);
+  ASSERT_FALSE(d1.isZeroLength()) << "a 90-degree bend moves the end beside it";
+  ASSERT_FALSE(d2.isZeroLength()) << "and the end beyond it";
+
+  // The resize itself may move the whole duct across its axis: its end at the bend is measured from its start.
+  const AcGeVector3d firstRun = Axis(*first, RouteItem::kB) - Axis(*first, RouteItem::kA);
+  const AcGePoint3d beyondEnd = Axis(*beyond, RouteItem::kA);
+  const AcGePoint3d beyondFar = Axis(*beyond, RouteItem::kB);
+  const AcGePoint3d bendStart = Start(*bend);
+  dialog.PickByKey(first->Key);
+  Edit(dialog, 0, "250");
+
+  const AcGeTol tol;
+  EXPECT_TRUE((Axis(*first, RouteItem::kB) - Axis(*first, RouteItem::kA)).isEqualTo(firstRun + d1, tol))
+      << "the resized duct's end at the bend moves by the first shift";
+  EXPECT_TRUE(Axis(*beyond, RouteItem::kA).isEqualTo(beyondEnd + d2, tol)) << "the end beyond the bend by the second";
+  EXPECT_TRUE(Axis(*beyond, RouteItem::kB).isEqualTo(beyondFar, tol)) << "the far end of the duct beyond stays";
+  EXPECT_NE(Start(*bend), bendStart) << "the bend is re-shaped";
+  EXPECT_TRUE(Start(*bend).isEqualTo(Start(bendCopy), tol));
+  EXPECT_EQ(bend->GetSizeText(), "250") << "its facing end takes the new size";
+  EXPECT_EQ(bend->Neighbour[RouteItem::kA], first) << "still joined to the resized duct";
+  EXPECT_EQ(bend->OtherNeighbour(first), nullptr) << "and let go of the item beyond";
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+}
+
 // ---- Output ----------------------------------------------------------------------------------------------------
 
 class RouteEditOutputTest : public RouteEditTest {

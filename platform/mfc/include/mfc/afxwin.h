@@ -24,6 +24,7 @@
 #include "mfc/edit.h"
 #include "mfc/file_dialog.h"
 #include "mfc/frame_wnd.h"
+#include "mfc/mini_frame_wnd.h"
 #include "mfc/framework_ids.h"
 #include "mfc/gdi_object.h"
 #include "mfc/geometry.h"

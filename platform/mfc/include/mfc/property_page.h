@@ -23,6 +23,10 @@
 // SetModified keeps the page's modified flag (IsModified) and, for a page inside a property sheet, tells the
 // sheet (PSM_CHANGED or PSM_UNCHANGED, wParam the page's window), which enables or disables its Apply button.
 //
+// m_psp holds the page's flags; of them only PSP_PREMATURE means anything here: such a page gets its window when
+// its sheet's window is made, or at once when it is added to a running sheet, not when it is first made active,
+// so its controls can be read before it was ever shown.
+//
 // Not done here: wizard buttons (OnWizardNext ...), QuerySiblings, CancelToClose, the page's caption from its
 // template for a tab.
 #pragma once
@@ -42,6 +46,15 @@ constexpr UINT PSN_QUERYCANCEL = PSN_FIRST - 9;
 constexpr LRESULT PSNRET_NOERROR = 0;
 constexpr LRESULT PSNRET_INVALID = 1;
 constexpr LRESULT PSNRET_INVALID_NOCHANGEPAGE = 2;
+
+// The page's description as a sheet reads it (only the size and the flags are kept here).
+constexpr DWORD PSP_DEFAULT = 0x0000;
+constexpr DWORD PSP_PREMATURE = 0x0400;
+struct PROPSHEETPAGEA {
+  DWORD dwSize;
+  DWORD dwFlags;
+};
+using PROPSHEETPAGE = PROPSHEETPAGEA;
 
 // lParam: for PSN_APPLY TRUE when the OK button asked for it; for PSN_RESET TRUE when the sheet's close box did.
 struct PSHNOTIFY {
@@ -75,6 +88,7 @@ class CPropertyPage : public CDialog {
   BOOL IsModified() const { return m_bModified; }
 
   UINT m_nIDCaption = 0;
+  PROPSHEETPAGE m_psp{sizeof(PROPSHEETPAGE), PSP_DEFAULT};
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -26,9 +26,11 @@
 // The Apply button starts disabled. A page's PSM_CHANGED (SetModified(TRUE)) enables it; PSM_UNCHANGED takes
 // that page off the changed ones and disables Apply when none is left; an apply that went through disables it.
 //
-// Not done here: wizards (PSH_WIZARD, the Back / Next / Finish buttons), the Help button, PSP_PREMATURE (pages are
-// made when first activated), page captions set in PROPSHEETPAGE, the PROPSHEETHEADER member (m_psh), multiple
-// rows of tabs.
+// A page whose m_psp.dwFlags has PSP_PREMATURE is made (hidden, without PSN_SETACTIVE) together with the sheet's
+// window, or at once when it is added to a running sheet.
+//
+// Not done here: wizards (PSH_WIZARD, the Back / Next / Finish buttons), the Help button, page captions set in
+// PROPSHEETPAGE, the PROPSHEETHEADER member (m_psh), multiple rows of tabs.
 #pragma once
 
 #include <vector>

@@ -227,6 +227,10 @@ class CWnd : public CCmdTarget {
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
   void GetWindowRect(LPRECT lpRect) const;
   void GetClientRect(LPRECT lpRect) const;
+  // Enlarges a client rectangle to the window rectangle the window's styles give it (no menu); adjustBorder leaves
+  // the client edge (WS_EX_CLIENTEDGE) out, as for a window whose client area is filled by a child.
+  enum AdjustType { adjustBorder = 0, adjustOutside = 1 };
+  virtual void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
   void ClientToScreen(LPPOINT lpPoint) const;
   void ClientToScreen(LPRECT lpRect) const;
   void ScreenToClient(LPPOINT lpPoint) const;

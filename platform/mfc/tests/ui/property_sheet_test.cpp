@@ -199,6 +199,38 @@ TEST_F(PropertySheetTest, AChildSheetChangesItsPages) {
   EXPECT_FALSE(tab->GetStyle() & WS_TABSTOP);
 }
 
+// A page flagged PSP_PREMATURE has its window (hidden, never told it is active) as soon as the sheet runs or it
+// joins a running sheet, so its controls can be read without the page ever being shown.
+TEST_F(PropertySheetTest, PrematurePagesAreMadeWithTheSheetOrWhenAdded) {
+  CWnd frame;
+  MakeFrame(frame);
+  CPropertySheet sheet("Item");
+  comment_.m_psp.dwFlags |= PSP_PREMATURE;
+  AddPages(sheet);
+  ASSERT_TRUE(sheet.Create(&frame, WS_CHILD | WS_VISIBLE));
+  EXPECT_EQ(Take(), std::vector<std::string>{"Index set active"});
+  EXPECT_EQ(items_.m_hWnd, nullptr);
+  ASSERT_NE(comment_.m_hWnd, nullptr);
+  EXPECT_FALSE(comment_.IsWindowVisible());
+  comment_.SetDlgItemText(IDC_VALUE, "typed");
+  CString text;
+  comment_.GetDlgItemText(IDC_VALUE, text);
+  EXPECT_EQ(std::string(text), "typed");
+  EXPECT_EQ(sheet.GetActivePage(), &index_);
+
+  sheet.RemovePage(&items_);
+  items_.m_psp.dwFlags = PSP_PREMATURE;
+  sheet.AddPage(&items_);
+  ASSERT_NE(items_.m_hWnd, nullptr);
+  EXPECT_FALSE(items_.IsWindowVisible());
+  EXPECT_EQ(sheet.GetActivePage(), &index_);
+  EXPECT_TRUE(Take().empty());
+  // Made early, it is still told when it becomes active.
+  ASSERT_TRUE(sheet.SetActivePage(&items_));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Index kill active", "Items set active"}));
+  EXPECT_TRUE(items_.IsWindowVisible());
+}
+
 // A driver that acts once on the first modal window it is asked about, then lets it be cancelled.
 class OnceDriver : public win::UiDriver {
  public:

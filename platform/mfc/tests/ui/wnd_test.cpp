@@ -367,5 +367,54 @@ TEST_F(WindowObjectTest, ThinMembersActOnTheWindow) {
   EXPECT_EQ(placed.CenterPoint(), CPoint(client.Width() / 2, client.Height() / 2)) << "a child centres in its parent";
 }
 
+
+// A mini frame is a tool window with the caption asked for, its parent the window given, and no menu; its
+// window rectangle follows from a client rectangle by CalcWindowRect.
+TEST_F(WindowObjectTest, AMiniFrameFloatsBesideItsParentAndSizesFromItsClientArea) {
+  CWnd owner;
+  MakeFrame(owner);
+  auto* mini = new CMiniFrameWnd;  // a frame deletes itself when its window ends
+  ASSERT_TRUE(mini->Create(nullptr, "Properties", WS_POPUP | WS_CAPTION | WS_SYSMENU, CFrameWnd::rectDefault,
+                           &owner));
+  EXPECT_TRUE(mini->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+  EXPECT_TRUE(mini->GetExStyle() & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(::GetMenu(mini->m_hWnd), nullptr);
+  EXPECT_EQ(mini->GetParent(), &owner);
+  CString title;
+  mini->GetWindowText(title);
+  EXPECT_EQ(std::string(title), "Properties");
+
+  CRect rect(10, 20, 210, 120);
+  mini->CalcWindowRect(&rect);
+  CRect expected(10, 20, 210, 120);
+  ::AdjustWindowRectEx(&expected, mini->GetStyle(), FALSE, mini->GetExStyle());
+  EXPECT_EQ(rect, expected);
+  EXPECT_LT(rect.top, 20);  // room for the caption
+  mini->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect client;
+  mini->GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 200);
+  EXPECT_EQ(client.Height(), 100);
+  mini->DestroyWindow();
+}
+
+TEST_F(WindowObjectTest, CalcWindowRectLeavesTheClientEdgeOutOnlyForTheBorderAdjustment) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(WS_EX_CLIENTEDGE, "STATIC", "Edged", WS_POPUP | WS_BORDER, 0, 0, 50, 50, nullptr,
+                           nullptr));
+  CRect border(0, 0, 100, 100);
+  wnd.CalcWindowRect(&border, CWnd::adjustBorder);
+  CRect plain(0, 0, 100, 100);
+  ::AdjustWindowRectEx(&plain, WS_POPUP | WS_BORDER, FALSE, 0);
+  EXPECT_EQ(border, plain);
+  CRect outside(0, 0, 100, 100);
+  wnd.CalcWindowRect(&outside, CWnd::adjustOutside);
+  CRect edged(0, 0, 100, 100);
+  ::AdjustWindowRectEx(&edged, WS_POPUP | WS_BORDER, FALSE, WS_EX_CLIENTEDGE);
+  EXPECT_EQ(outside, edged);
+  EXPECT_GT(outside.Width(), border.Width());
+  wnd.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace qor::test

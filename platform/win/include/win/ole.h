@@ -116,3 +116,7 @@ INT VariantTimeToSystemTime(DATE time, LPSYSTEMTIME systemTime);
 // TRUE and the variant time of the date; milliseconds and wDayOfWeek are ignored. FALSE for a year outside
 // 100..9999 or a month, day, hour, minute or second out of its range.
 INT SystemTimeToVariantTime(LPSYSTEMTIME systemTime, DATE* time);
+// The date part of a variant time as text, "YYYY-MM-DD" (the C locale's form whatever lcid and flags ask; the
+// time of day is never written), into a new BSTR the caller frees: S_OK; E_INVALIDARG for a date outside the
+// valid range or not a number, or a null output (left untouched); E_OUTOFMEMORY.
+HRESULT VarBstrFromDate(DATE date, LCID lcid, ULONG flags, BSTR* out);

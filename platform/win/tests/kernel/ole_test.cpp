@@ -1,5 +1,7 @@
 #include "win/ole.h"
 
+#include "win/collation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <string>
 
 namespace {
+
 
 // ---- Variant times ---------------------------------------------------------------------------------------------
 
@@ -123,6 +126,33 @@ TEST(VariantTime, OutOfRangeValuesAreRefusedAndTheOutputKept) {
   ASSERT_TRUE(VariantTimeToSystemTime(-657434.5, &st));
   EXPECT_EQ(st.wYear, 100);
   EXPECT_EQ(st.wHour, 12);
+}
+
+// The date part only, in the C locale's ISO form, whatever the time of day.
+TEST(VarBstrFromDate, WritesTheDatePartAsIsoText) {
+  const struct {
+    DATE value;
+    const char* text;
+  } rows[] = {{0.0, "1899-12-30"},        {36585.75, "2000-02-29"}, {-1.25, "1899-12-29"},
+              {-657434.0, "0100-01-01"},  {2958465.5, "9999-12-31"}, {45000.0, "2023-03-15"},
+              {36525.0 + 86399.6 / 86400.0, "2000-01-01"}};  // 1999-12-31 23:59:59.6 rounds to the next day
+  for (const auto& r : rows) {
+    BSTR text = nullptr;
+    ASSERT_EQ(VarBstrFromDate(r.value, LOCALE_USER_DEFAULT, 0, &text), S_OK) << r.text;
+    EXPECT_EQ(std::u16string(text, SysStringLen(text)), std::u16string(r.text, r.text + std::strlen(r.text)));
+    SysFreeString(text);
+  }
+}
+
+TEST(VarBstrFromDate, RefusesDatesOutsideTheRangeAndKeepsTheOutput) {
+  const DATE refused[] = {-657435.0, 2958466.0, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity()};
+  for (DATE value : refused) {
+    BSTR text = nullptr;
+    EXPECT_EQ(VarBstrFromDate(value, LOCALE_USER_DEFAULT, 0, &text), E_INVALIDARG) << value;
+    EXPECT_EQ(text, nullptr) << value;
+  }
+  EXPECT_EQ(VarBstrFromDate(0.0, LOCALE_USER_DEFAULT, 0, nullptr), E_INVALIDARG);
 }
 
 TEST(VariantTime, InvalidSystemTimesAreRefused) {

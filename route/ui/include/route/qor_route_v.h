@@ -360,6 +360,15 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The remembered value of the key, as the pages keep it ("" for a key they do not keep).
   CString PageValue(const char* key) const;
 
+  // The person-type table: a cell's text (list 0 type, 1 count, 2 air per person) to the row of every selected
+  // section with its own air input, each refreshed, then the preview repainted.
+  void SetSelectedAirListText(const char* text, std::int32_t row, int list);
+  // False when a selected section using the table would be left without air by the change.
+  bool CheckTypeListChange(std::int32_t row, const char* text, int list) const;
+  // The count and air cells of the person-type list in which the selected sections using the table differ show
+  // the no-choice text.
+  void TypeRowsToPageQ();
+
   std::unique_ptr<CTabQ> PageQ;
   std::unique_ptr<CTabDim> PageDim;
   std::unique_ptr<CTabLoss> PageLoss;

@@ -12,6 +12,7 @@
 #include "route/page_scroller.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
+#include "route/type_list_ctrl.h"
 #include "route/type_rows.h"
 #include "scene/in_place_edit.h"
 
@@ -52,6 +53,8 @@ class CTabQ : public RouteScrolledPage {
   void ApplyTypeRows(RouteSegment& section) const;
   // The section's air lists become the person-type rows; the first free row stays.
   void RebuildTypeRows(const RouteSegment& section);
+  // The dialog's no-choice text into a cell of the person-type list.
+  void SetCellNoChoice(int row, int column);
   // Computes the section's flow with its method and shows it.
   void ShowFlow(RouteSegment& section);
   // Enter goes to the focused control; Enter in the own-flow edit applies it.
@@ -78,6 +81,7 @@ class CTabQ : public RouteScrolledPage {
   RouteNumberCombo PersonsCombo{11, 0};
   RouteNumberCombo PersonFlowCombo{12, 0};
   CInPlaceEdit OwnFlowEdit{1};
+  TypeListCtrl TypeList;
   HelpLink Help[2];
 
  protected:
@@ -100,4 +104,6 @@ class CTabQ : public RouteScrolledPage {
 
  private:
   void OnValueCombo(int code, CComboBox& combo, CString& text);
+  // A cell of the person-type list was edited: its text to the selected rows; 0 refuses it.
+  LRESULT OnTypeCellChanged(int column, int item);
 };

@@ -1,0 +1,290 @@
+#include "products_page.h"
+
+#include <cstdio>
+#include <string>
+
+#include "bstr_text.h"
+#include "manager_app.h"
+#include "product_code_dlg.h"
+#include "product_dlg.h"
+#include "win/collation.h"
+#include "win/ole.h"
+
+namespace {
+
+constexpr UINT ID_SHOW_ALL_PRODUCTS = 32788;
+constexpr UINT ID_SHOW_ITEM_PRODUCTS = 32789;
+constexpr UINT ID_NEW_PRODUCT_CODE = 32790;
+constexpr UINT ID_EDIT_PRODUCT_CODE = 32791;
+constexpr UINT ID_NEW_PRODUCT_RECORD = 32792;
+constexpr UINT ID_EDIT_PRODUCT_RECORD = 32793;
+constexpr UINT ID_DELETE_PRODUCT_RECORD = 32794;
+constexpr UINT ID_DELETE_PRODUCT_CODE = 32795;
+
+constexpr UINT IDS_DATE = 61232;
+constexpr UINT IDS_AMOUNT = 61233;
+constexpr UINT IDS_UNIT = 61234;
+constexpr UINT IDS_NEGATIVE_CODE = 61231;
+constexpr UINT IDS_NOT_STORED = 61235;
+constexpr UINT IDS_DELETE_CODE = 61236;
+constexpr UINT IDS_DELETE_CAPTION = 61262;
+constexpr UINT IDS_MANAGER_CAPTION = 61263;
+
+constexpr int kNoMoreProducts = 3;
+constexpr int kProductTable = 32;
+
+void ReportFailure() { ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_STORED, MB_ICONHAND); }
+
+// The date part of a product date, or "Invalid DateTime" for one the conversion refuses.
+std::string DateText(const ItemProductDate& date) {
+  BSTR text = nullptr;
+  if (date.status != 0 || ::VarBstrFromDate(date.date, LOCALE_USER_DEFAULT, 0, &text) != S_OK) {
+    return "Invalid DateTime";
+  }
+  std::string narrow;
+  for (UINT i = 0; i < ::SysStringLen(text); ++i) narrow += static_cast<char>(text[i]);
+  ::SysFreeString(text);
+  return narrow;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPPProds, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CPPProds, CPropertyPage)
+  ON_COMMAND(ID_SHOW_ALL_PRODUCTS, &CPPProds::OnShowAllProducts)
+  ON_COMMAND(ID_SHOW_ITEM_PRODUCTS, &CPPProds::OnShowItemProducts)
+  ON_COMMAND(ID_NEW_PRODUCT_CODE, &CPPProds::OnNewProductCode)
+  ON_COMMAND(ID_EDIT_PRODUCT_CODE, &CPPProds::OnEditProductCode)
+  ON_COMMAND(ID_DELETE_PRODUCT_CODE, &CPPProds::OnDeleteProductCode)
+  ON_COMMAND(ID_NEW_PRODUCT_RECORD, &CPPProds::OnNewProductRecord)
+  ON_COMMAND(ID_EDIT_PRODUCT_RECORD, &CPPProds::OnEditProductRecord)
+  ON_COMMAND(ID_DELETE_PRODUCT_RECORD, &CPPProds::OnDeleteProductRecord)
+  ON_NOTIFY(LVN_ITEMCHANGED, CPPProds::kCodes, &CPPProds::OnCodeChanged)
+  ON_UPDATE_COMMAND_UI(ID_NEW_PRODUCT_CODE, &CPPProds::OnUpdateWritable)
+  ON_UPDATE_COMMAND_UI(ID_NEW_PRODUCT_RECORD, &CPPProds::OnUpdateWritable)
+  ON_UPDATE_COMMAND_UI(ID_DELETE_PRODUCT_RECORD, &CPPProds::OnUpdateWritable)
+  ON_UPDATE_COMMAND_UI(ID_DELETE_PRODUCT_CODE, &CPPProds::OnUpdateWritable)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CPPProds::CPPProds() : CPropertyPage(IDD) {}
+
+void CPPProds::DoDataExchange(CDataExchange* pDX) {
+  CPropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kCodes, m_codes);
+  DDX_Control(pDX, kRecords, m_records);
+}
+
+BOOL CPPProds::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  const struct {
+    UINT title;
+    int width;
+  } columns[] = {{IDS_DATE, 75}, {IDS_AMOUNT, 75}, {IDS_UNIT, 90}};
+  for (int i = 0; i < 3; ++i) {
+    CString title;
+    title.LoadString(columns[i].title);
+    m_records.InsertColumn(i, title, LVCFMT_LEFT, columns[i].width);
+  }
+  m_records.SetExtendedStyle(m_records.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+BOOL CPPProds::OnHelpInfo(HELPINFO* info) { return HelpOnWindow(info); }
+
+ItemRecordset* CPPProds::Database() const {
+  return m_pDocument != nullptr ? m_pDocument->m_pDatabase : nullptr;
+}
+
+int CPPProds::AddCodeRow(const ItemCodeEntry* entry, void* page) {
+  CListCtrl& codes = static_cast<CPPProds*>(page)->m_codes;
+  const int row = codes.InsertItem(codes.GetItemCount(), entry->code != nullptr ? entry->code : "");
+  if (row >= 0) codes.SetItemData(row, static_cast<DWORD_PTR>(entry->id));
+  return 1;
+}
+
+BOOL CPPProds::Load(DbDoc* document, int load, int force) {
+  if (load == 0) return TRUE;
+  m_pDocument = document;
+  if (!IsWindowVisible() && force == 0) {
+    m_loaded = 0;
+    return TRUE;
+  }
+  ItemRecordset* database = Database();
+  if (database == nullptr) return FALSE;
+  m_loaded = 1;
+  const int selected = m_codes.GetNextItem(-1, LVNI_SELECTED);
+  const CString noted = selected >= 0 ? m_codes.GetItemText(selected, 0).Left(1023) : CString();
+  m_codes.DeleteAllItems();
+  if (m_showAll) {
+    database->EnumerateCodeList("PROD", &AddCodeRow, this, 0);
+  } else {
+    database->EnumerateProducts(&AddCodeRow, this, 0);
+  }
+  LVFINDINFO find{};
+  find.flags = LVFI_STRING;
+  find.psz = noted;
+  const int found = selected >= 0 ? m_codes.FindItem(&find) : -1;
+  if (m_codes.GetItemCount() == 0) {
+    m_records.DeleteAllItems();
+  } else {
+    SelectRow(found >= 0 ? found : 0);
+  }
+  return TRUE;
+}
+
+BOOL CPPProds::OnSetActive() {
+  if (m_loaded == 0 && m_pDocument != nullptr && !Load(m_pDocument, 1, 1)) return FALSE;
+  return CPropertyPage::OnSetActive();
+}
+
+void CPPProds::SelectRow(int row) {
+  // The focus change fills the record list (OnCodeChanged); a row already focused is filled here.
+  const bool wasFocused = m_codes.GetItemState(row, LVIS_FOCUSED) != 0;
+  m_codes.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  m_codes.EnsureVisible(row, FALSE);
+  if (wasFocused) FillRecords();
+}
+
+int CPPProds::FocusedRow(CListCtrl& list) const { return list.GetNextItem(-1, LVNI_FOCUSED); }
+
+void CPPProds::OnCodeChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+  auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+  if ((change->uNewState & LVIS_FOCUSED) != 0) FillRecords();
+  *pResult = 0;
+}
+
+void CPPProds::FillRecords() {
+  m_records.DeleteAllItems();
+  ItemRecordset* database = Database();
+  const int codeRow = FocusedRow(m_codes);
+  if (database == nullptr || codeRow < 0 || m_pDocument == nullptr) return;
+  const int code = static_cast<int>(m_codes.GetItemData(codeRow));
+  const int item = m_pDocument->m_currentRecord;
+  int result = database->NextProduct(0, code, item);
+  while (result == 0) {
+    int id = 0;
+    ItemProductDate date{};
+    double amount = 0;
+    int unit = 0;
+    BSTR unitText = nullptr;
+    if ((result = database->GetProductId(&id)) != 0 || (result = database->GetProductDate(&date)) != 0 ||
+        (result = database->GetProductAmount(&amount)) != 0 || (result = database->GetProductUnit(&unit)) != 0 ||
+        (result = database->GoToCodeRecord(unit)) != 0 || (result = database->GetCodeText(&unitText)) != 0) {
+      ::SysFreeString(unitText);
+      break;
+    }
+    char amountText[64];
+    std::snprintf(amountText, sizeof amountText, "%.2f", amount);
+    const int row = m_records.InsertItem(m_records.GetItemCount(), DateText(date).c_str());
+    m_records.SetItemText(row, 1, amountText);
+    m_records.SetItemText(row, 2, qor::manager::TakeBstr(unitText).c_str());
+    m_records.SetItemData(row, static_cast<DWORD_PTR>(id));
+    result = database->NextProduct(1, code, item);
+  }
+  if (result != kNoMoreProducts) ReportFailure();
+}
+
+void CPPProds::OnUpdateWritable(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pDocument == nullptr || m_pDocument->m_readOnly == 0);
+}
+
+void CPPProds::OnShowAllProducts() {
+  if (m_showAll) return;
+  m_showAll = 1;
+  Load(m_pDocument, 1, 1);
+}
+
+void CPPProds::OnShowItemProducts() {
+  if (!m_showAll) return;
+  m_showAll = 0;
+  Load(m_pDocument, 1, 1);
+}
+
+void CPPProds::ReloadAt(int row) {
+  Load(m_pDocument, 1, 1);
+  if (row >= 0 && row < m_codes.GetItemCount()) {
+    SelectRow(row);
+    m_codes.SetFocus();
+  }
+}
+
+void CPPProds::OnNewProductCode() {
+  ProductCodeDlg dialog;
+  dialog.m_pDocument = m_pDocument;
+  dialog.m_entry = 0;
+  if (dialog.DoModal() == IDOK) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
+}
+
+void CPPProds::OnEditProductCode() {
+  const int row = FocusedRow(m_codes);
+  if (row < 0) return;
+  ProductCodeDlg dialog;
+  dialog.m_pDocument = m_pDocument;
+  dialog.m_entry = static_cast<int>(m_codes.GetItemData(row));
+  if (dialog.DoModal() == IDOK) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
+}
+
+void CPPProds::OnDeleteProductCode() {
+  ItemRecordset* database = Database();
+  const int row = FocusedRow(m_codes);
+  if (database == nullptr || row < 0) return;
+  if (ShowManagerMessage(IDS_DELETE_CAPTION, IDS_DELETE_CODE, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+  const int entry = static_cast<int>(m_codes.GetItemData(row));
+  const int selected = m_codes.GetNextItem(-1, LVNI_SELECTED);
+  int number = 0;
+  int result = database->GoToCodeRecord(entry);
+  if (result == 0) result = database->GetCodeNumber(&number);
+  if (result == 0 && m_pDocument->m_userNumber != 0 && number < 0) {
+    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NEGATIVE_CODE, MB_ICONINFORMATION);
+    return;
+  }
+  if (result == 0) result = database->DeleteProductCode(entry);
+  if (result != 0) {
+    ReportFailure();
+    return;
+  }
+  ReloadAt(selected);
+}
+
+void CPPProds::OnNewProductRecord() {
+  const int codeRow = FocusedRow(m_codes);
+  if (codeRow < 0 || m_pDocument == nullptr) return;
+  ProductDlg dialog;
+  dialog.m_pDocument = m_pDocument;
+  dialog.m_productRecord = 0;
+  dialog.m_item = m_pDocument->m_currentRecord;
+  dialog.m_productCode = static_cast<int>(m_codes.GetItemData(codeRow));
+  if (dialog.DoModal() == IDOK) Load(m_pDocument, 1, 1);
+}
+
+void CPPProds::OnEditProductRecord() {
+  const int codeRow = FocusedRow(m_codes);
+  const int row = FocusedRow(m_records);
+  if (codeRow < 0 || row < 0 || m_pDocument == nullptr) return;
+  ProductDlg dialog;
+  dialog.m_pDocument = m_pDocument;
+  dialog.m_productRecord = static_cast<int>(m_records.GetItemData(row));
+  dialog.m_item = m_pDocument->m_currentRecord;
+  dialog.m_productCode = static_cast<int>(m_codes.GetItemData(codeRow));
+  if (dialog.DoModal() == IDOK) FillRecords();
+}
+
+void CPPProds::OnDeleteProductRecord() {
+  ItemRecordset* database = Database();
+  const int row = FocusedRow(m_records);
+  if (database == nullptr || row < 0) return;
+  int result = database->GoToProduct(static_cast<int>(m_records.GetItemData(row)));
+  if (result == 0) result = database->Delete(kProductTable);
+  if (result != 0) {
+    ReportFailure();
+    return;
+  }
+  // The last record of a code in the item-only view takes the code off the list.
+  if (m_records.GetItemCount() > 1) {
+    FillRecords();
+  } else {
+    Load(m_pDocument, 1, 1);
+  }
+}

@@ -1,0 +1,121 @@
+#include "properties_page.h"
+
+#include "bstr_text.h"
+#include "manager_app.h"
+#include "property_text.h"
+
+namespace {
+
+constexpr UINT IDS_PROPERTY_NAME = 61219;
+constexpr UINT IDS_PROPERTY_VALUE = 61220;
+constexpr UINT IDS_EXTRA_PROPERTY = 61221;
+constexpr UINT IDS_VALUES_CUT_CAPTION = 61265;
+constexpr UINT IDS_VALUES_CUT = 32836;
+
+CString LoadText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPPProps, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CPPProps, CPropertyPage)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+CPPProps::CPPProps() : CPropertyPage(IDD) {}
+
+void CPPProps::DoDataExchange(CDataExchange* pDX) {
+  CPropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kGrid, m_grid);
+}
+
+BOOL CPPProps::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  const struct {
+    UINT title;
+    int width;
+    unsigned type;
+  } columns[] = {{IDS_PROPERTY_NAME, 100, kGridText}, {IDS_PROPERTY_VALUE, 200, kGridCombo}};
+  for (int i = 0; i < 2; ++i) {
+    CString title = LoadText(columns[i].title);
+    GridColumnRecord record;
+    record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    record.column.fmt = LVCFMT_LEFT;
+    record.column.cx = columns[i].width;
+    record.column.pszText = const_cast<char*>(static_cast<const char*>(title));
+    record.column.iSubItem = i;
+    record.type = columns[i].type;
+    m_grid.InsertColumn(i, record);
+  }
+  m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+BOOL CPPProps::OnHelpInfo(HELPINFO* info) { return HelpOnWindow(info); }
+
+int CPPProps::AddPropertyRow(const ItemCodeEntry* entry, void* page) {
+  auto& grid = static_cast<CPPProps*>(page)->m_grid;
+  grid.InsertItem(grid.GetItemCount(), entry->code != nullptr ? entry->code : "");
+  return 1;
+}
+
+std::vector<std::string> CPPProps::RowValues() const {
+  std::vector<std::string> values;
+  const int rows = m_grid.GetItemCount();
+  values.reserve(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) values.emplace_back(static_cast<LPCTSTR>(m_grid.GetItemText(row, 1)));
+  return values;
+}
+
+BOOL CPPProps::Load(DbDoc* document, int load, int /*force*/) {
+  m_pDocument = document;
+  if (document == nullptr || document->m_pDatabase == nullptr) return FALSE;
+  ItemRecordset& database = *document->m_pDatabase;
+  if (load == 0) {
+    const qor::manager::PropertyText written = qor::manager::WritePropertyText(RowValues(), true);
+    if (database.SetProperties(written.text.c_str()) != 0) return FALSE;
+    m_writtenText = written.text;
+    if (written.cut) ShowManagerMessage(IDS_VALUES_CUT_CAPTION, IDS_VALUES_CUT, MB_ICONINFORMATION);
+    return TRUE;
+  }
+  m_grid.EndEdit(FALSE);
+  m_grid.DeleteAllItems();
+  if (database.EnumerateCodeList("PROP", &AddPropertyRow, this, 1) != 0) return FALSE;
+  BSTR text = nullptr;
+  if (database.GetProperties(&text) != 0) {
+    ::SysFreeString(text);
+    return FALSE;
+  }
+  m_loadedText = qor::manager::TakeBstr(text);
+  const int properties = m_grid.GetItemCount();
+  const qor::manager::PropertyValues values =
+      qor::manager::ReadPropertyText(m_loadedText, static_cast<size_t>(properties));
+  for (int row = 0; row < properties; ++row) {
+    m_grid.SetItemText(row, 1, values.values[static_cast<size_t>(row)].c_str());
+  }
+  const CString extra = LoadText(IDS_EXTRA_PROPERTY);
+  for (const std::string& line : values.extras) {
+    const int row = m_grid.InsertItem(m_grid.GetItemCount(), extra);
+    m_grid.SetItemText(row, 1, line.c_str());
+  }
+  return TRUE;
+}
+
+BOOL CPPProps::IsModified() const {
+  return qor::manager::WritePropertyText(RowValues(), false).text != m_loadedText;
+}
+
+void CPPProps::Stored() {
+  // The grid shows what was written, so a cut value is no change of its own.
+  const std::vector<std::string> values = RowValues();
+  for (int row = 0; row < m_grid.GetItemCount(); ++row) {
+    if (values[static_cast<size_t>(row)].size() > qor::manager::kMaxPropertyValue) {
+      m_grid.SetItemText(row, 1, values[static_cast<size_t>(row)].substr(0, qor::manager::kMaxPropertyValue).c_str());
+    }
+  }
+  m_loadedText = m_writtenText;
+}
