@@ -10,6 +10,7 @@
 
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
+#include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/profile.h"
 
@@ -20,6 +21,8 @@ using Texts = std::vector<std::string>;
 
 class TypeListTest : public RoutePagesTest {
  protected:
+  // The column widths live in the registry: a registry of the test's own, not the one other test programs share.
+  qor::test::ScopedProfileFolder profile_;
   void SetUp() override {
     RoutePagesTest::SetUp();
     routeApp.RouteIniPath = folder_.path() + "/ROUTEV.INI";
