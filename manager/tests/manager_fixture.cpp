@@ -62,6 +62,19 @@ std::string ManagerTest::SampleCopy(const std::string& name, const std::string& 
   return copy;
 }
 
+int ManagerTest::FirstItem(ItemRecordset& db) {
+  for (int moved = db.MoveFirst(); moved == 0 && !db.IsEOF(); moved = db.MoveNext()) {
+    int kind = -1;
+    db.GetKind(&kind);
+    if (kind >= 0) {
+      int id = 0;
+      db.GetRecordId(&id);
+      return id;
+    }
+  }
+  return 0;
+}
+
 void ManagerTest::WriteSettings(const std::string& text, unsigned mode) {
   std::filesystem::create_directories(win::ProfileFolder() + "/DAT");
   std::string path = win::ProfileFolder() + "/DAT/qormgr.ini";

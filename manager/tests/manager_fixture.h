@@ -39,6 +39,9 @@ class ManagerTest : public ::testing::Test {
   std::string SampleCopy(const std::string& name, const std::string& as);
   // Writes the manager's settings file with that mode.
   void WriteSettings(const std::string& text, unsigned mode);
+  // The record id of the database's first item (groups have a negative kind); 0 when it holds none. The walk leaves
+  // the database on that record.
+  static int FirstItem(ItemRecordset& db);
 
   ScopedProfileFolder profile_;
   TempDir scratch_;

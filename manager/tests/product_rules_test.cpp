@@ -87,14 +87,7 @@ class ProductDateTest : public ManagerTest {
     doc_.m_bAutoDelete = FALSE;
     ASSERT_TRUE(doc_.OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
     // The first item (groups have a negative kind).
-    for (int moved = db().MoveFirst(); moved == 0 && !db().IsEOF(); moved = db().MoveNext()) {
-      int kind = -1;
-      db().GetKind(&kind);
-      if (kind >= 0) {
-        db().GetRecordId(&item_);
-        break;
-      }
-    }
+    item_ = FirstItem(db());
     ASSERT_NE(item_, 0);
     code_ = NewCode("PROD", "PD", 77);
     unit_ = NewCode("MJ", "pcs", 0x11);

@@ -21,14 +21,7 @@ class PropertiesPageTest : public ManagerTest {
     BindDatabaseLibrary();
     doc_.m_bAutoDelete = FALSE;
     ASSERT_TRUE(doc_.OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
-    for (int moved = db().MoveFirst(); moved == 0 && !db().IsEOF(); moved = db().MoveNext()) {
-      int kind = -1;
-      db().GetKind(&kind);
-      if (kind >= 0) {
-        db().GetRecordId(&item_);
-        break;
-      }
-    }
+    item_ = FirstItem(db());
     ASSERT_NE(item_, 0);
     doc_.m_currentRecord = item_;
     db().EnumerateCodeList("PROP", [](const ItemCodeEntry*, void* c) {
