@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 kind="${1:-debug}"
 case "$kind" in
   debug)   dir=build;         flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
-  asan)    dir=build-asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON) ;;
+  # Line tables are all the sanitizers' reports need; step through code in the debug build.
+  asan)    dir=build-asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DCMAKE_C_FLAGS_DEBUG=-g1
+                                     -DCMAKE_CXX_FLAGS_DEBUG=-g1) ;;
   release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON) ;;
   *) echo "usage: $0 [debug|asan|release]" >&2; exit 2 ;;
 esac

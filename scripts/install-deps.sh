@@ -10,7 +10,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   python3 python3-ezdxf
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
 )
 
 # Locales the tests switch to: decimal-comma number formatting and Czech collation.
