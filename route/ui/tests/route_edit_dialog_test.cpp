@@ -303,6 +303,25 @@ TEST_F(RouteEditTest, BasisColourRecoloursTheUnderlay) {
   EXPECT_EQ(Stored("BASIS_COLOR"), "0");
 }
 
+// A heating-pipe editor keeps its own histories and last values, under the keys ending in "T".
+TEST_F(RouteEditTest, TheOtherKindRestoresItsOwnLastSizes) {
+  routeApp.KindIsV = false;
+  Store("HIST_DIAMT1", "25");
+  Store("HIST_DIAMT2", "32");
+  Store("LAST_DIAMT", "32");
+  Store("LAST_DIAM", "400");
+  Store("LAST_WIDTHT", "300");
+  dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+  ASSERT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+  const auto selected = [](CComboBox& combo) {
+    CString text;
+    if (combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
+    return std::string(static_cast<const char*>(text));
+  };
+  EXPECT_EQ(selected(dialog_->diameterCombo), "32");
+  EXPECT_EQ(selected(dialog_->widthCombo), "300");
+}
+
 TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
   CRouteEditDlg& dialog = Open();
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
