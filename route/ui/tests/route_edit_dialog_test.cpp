@@ -14,6 +14,7 @@
 #include "host/host_control.h"
 #include "item_database.h"
 #include "route/item_data.h"
+#include "route/part_placement.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "recording_blocks.h"
@@ -636,6 +637,62 @@ TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByIts
   EXPECT_EQ(bend->Neighbour[RouteItem::kA], first) << "still joined to the resized duct";
   EXPECT_EQ(bend->Neighbour[RouteItem::kB], beyond) << "and joined again to the duct beyond, which it meets";
   EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+}
+
+// ---- A turned route read back -------------------------------------------------------------------------------
+
+// A round duct from the route dialog, turned by +30 degrees or -30 degrees (its placement's angle is the negative),
+// written through the route module's writer: read back, the editor keeps it where and as the dialog placed it,
+// also after the wizard has re-made it, and its preview matrix places the part's points there too.
+TEST_F(RouteEditTest, ATurnedDuctWrittenByTheRouteDialogKeepsItsOrientation) {
+  for (const double angle : {-M_PI / 6, M_PI / 6, 2 * M_PI / 3}) {
+    SCOPED_TRACE(angle);
+    control_->ResetDrawing(qor::host::Drawing());
+    MakeBlock();
+    RoutePart part;
+    part.Placement = PartPlacementMatrix(kUnits * 0.001, angle);
+    part.Direction = Vector3D(1.0, 0.0, 0.0);
+    part.Direction.Transform(part.Placement);
+    part.Placement.SetTranslation(500, 300, 0);
+    const auto world = [&part](double x, double y) {
+      Point3D p(x, y, 0);
+      p.Transform(part.Placement);
+      return AcGePoint3d(p.x, p.y, 0);
+    };
+    ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, At(0, 100), 11, At(1000, 100), 0, "LINE", 8,
+                                   "DEFPOINTS", 62, 7, 10, Origin(), 11, At(-50, 0), 0, "LINE", 8, "DEFPOINTS", 62,
+                                   7, 10, At(1000, 0), 11, At(1050, 0), -9));
+    part.DataChain.reset(BuildResbufs(nullptr, 1001, "QOR_DATA", 1000, kStraight, 1000, "_TYPE", 1000, "387", 1000,
+                                      "d", 1000, "200", 1000, "L", 1000, "1000.000", 1000, "_PTS", 1000, kTwoEnds,
+                                      -9));
+    RouteDesign writer(kUnits);
+    writer.Host = record_;
+    const Point3D base = RouteDesign::InsertionBase(chain.get(), 1);
+    PartConnectionArray connections;
+    writer.FilterDefpoints("*UMC101020000", base, chain.get(), connections);
+    writer.WriteInsertionData("*UMC101020000", base, connections, 0, part, "DUCTS");
+    const Handle insert = control_->drawing().entities().back().handle();
+
+    ASSERT_TRUE(control_->SetPick({insert}, PickUse::Transfer));
+    dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+    ASSERT_EQ(dialog_->ReadRouteFromDrawing(6), 1);
+    ASSERT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+    RouteItem* duct = dialog_->FindItemByKey(1);
+    ASSERT_NE(duct, nullptr);
+    const AcGeTol tol;
+    const auto at = [](const RouteItem& item, int slot) { return item.Connector[slot]->GetAxisPoint(); };
+    EXPECT_TRUE(at(*duct, RouteItem::kA).isEqualTo(world(0, 0), tol));
+    EXPECT_TRUE(at(*duct, RouteItem::kB).isEqualTo(world(1000, 0), tol));
+    EXPECT_NEAR(duct->Direction.x, part.Direction.x, 1e-9);
+    EXPECT_NEAR(duct->Direction.y, part.Direction.y, 1e-9);
+    Point3D previewEnd(1000, 100, 0);
+    previewEnd.Transform(duct->Placement);
+    EXPECT_TRUE(AcGePoint3d(previewEnd.x, previewEnd.y, 0).isEqualTo(world(1000, 100), tol)) << "the preview";
+    dialog_->RebuildItemPart(*duct, CRouteEditDlg::kPicked);
+    EXPECT_TRUE(at(*duct, RouteItem::kA).isEqualTo(world(0, 0), tol)) << "re-made by the wizard";
+    EXPECT_TRUE(at(*duct, RouteItem::kB).isEqualTo(world(1000, 0), tol)) << "re-made by the wizard";
+    dialog_.reset();
+  }
 }
 
 // ---- Output ----------------------------------------------------------------------------------------------------
