@@ -1,9 +1,8 @@
 // The status-bar prompt of a pop-up menu that a page or dialog of the manager tracks itself: the main window shows
-// the highlighted command's prompt (its string), nothing for a pop-up or a separator, and the idle prompt once the
-// menu closes - as for the main window's own menus.
+// the highlighted command's prompt (its string), and the idle prompt once the menu closes.
 #pragma once
 
 #include "mfc/afxwin.h"
 
-// Hands a WM_MENUSELECT (its three values as received) to the main window.
+// Tells the main window (WM_SETMESSAGESTRING) what a WM_MENUSELECT with these values calls for.
 void ShowMenuPrompt(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -6,6 +6,7 @@
 #include "bstr_text.h"
 #include "manager_app.h"
 #include "menu_prompt.h"
+#include "page_views.h"
 #include "product_code_dlg.h"
 #include "product_dlg.h"
 #include "win/collation.h"
@@ -118,6 +119,7 @@ int CPPProds::AddCodeRow(const ItemCodeEntry* entry, void* page) {
 
 BOOL CPPProds::Load(DbDoc* document, int load, int force) {
   if (load == 0) return TRUE;
+  qor::manager::PageBusy busy(document);
   m_pDocument = document;
   if (!IsWindowVisible() && force == 0) {
     m_loaded = 0;
@@ -147,6 +149,7 @@ BOOL CPPProds::Load(DbDoc* document, int load, int force) {
 }
 
 BOOL CPPProds::OnSetActive() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (m_loaded == 0 && m_pDocument != nullptr && !Load(m_pDocument, 1, 1)) return FALSE;
   return CPropertyPage::OnSetActive();
 }
@@ -162,6 +165,7 @@ void CPPProds::SelectRow(int row) {
 int CPPProds::FocusedRow(CListCtrl& list) const { return list.GetNextItem(-1, LVNI_FOCUSED); }
 
 void CPPProds::OnCodeChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
   auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
   if ((change->uNewState & LVIS_FOCUSED) != 0) FillRecords();
   *pResult = 0;
@@ -203,12 +207,14 @@ void CPPProds::OnUpdateWritable(CCmdUI* pCmdUI) {
 }
 
 void CPPProds::OnShowAllProducts() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (m_showAll) return;
   m_showAll = 1;
   Load(m_pDocument, 1, 1);
 }
 
 void CPPProds::OnShowItemProducts() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (!m_showAll) return;
   m_showAll = 0;
   Load(m_pDocument, 1, 1);
@@ -230,16 +236,19 @@ bool CPPProds::EditCode(int entry) {
 }
 
 void CPPProds::OnNewProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (EditCode(0)) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
 }
 
 void CPPProds::OnEditProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
   const int row = FocusedRow(m_codes);
   if (row < 0) return;
   if (EditCode(static_cast<int>(m_codes.GetItemData(row)))) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
 }
 
 void CPPProds::OnCodeDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
   *pResult = 0;
   const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
   if (row < 0 || row >= m_codes.GetItemCount()) return;
@@ -248,6 +257,7 @@ void CPPProds::OnCodeDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CPPProds::OnDeleteProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
   ItemRecordset* database = Database();
   const int row = FocusedRow(m_codes);
   if (database == nullptr || row < 0) return;
@@ -279,12 +289,14 @@ bool CPPProds::EditRecord(int record, int codeRow) {
 }
 
 void CPPProds::OnNewProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
   const int codeRow = FocusedRow(m_codes);
   if (codeRow < 0 || m_pDocument == nullptr) return;
   if (EditRecord(0, codeRow)) Load(m_pDocument, 1, 1);
 }
 
 void CPPProds::OnEditProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
   const int codeRow = FocusedRow(m_codes);
   const int row = FocusedRow(m_records);
   if (codeRow < 0 || row < 0 || m_pDocument == nullptr) return;
@@ -292,6 +304,7 @@ void CPPProds::OnEditProductRecord() {
 }
 
 void CPPProds::OnRecordClick(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
   *pResult = 0;
   const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
   const int codeRow = FocusedRow(m_codes);
@@ -301,6 +314,7 @@ void CPPProds::OnRecordClick(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CPPProds::OnDeleteProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
   ItemRecordset* database = Database();
   const int row = FocusedRow(m_records);
   if (database == nullptr || row < 0) return;
@@ -339,6 +353,7 @@ int CPPProds::MenuRow(CListCtrl& list, CPoint& point, int left) const {
 }
 
 void CPPProds::OnContextMenu(CWnd*, CPoint point) {
+  qor::manager::PageBusy busy(m_pDocument);
   // The list under the point, or for a keyboard request without one the focused window.
   CWnd* over = nullptr;
   CPoint client = point;
@@ -375,6 +390,7 @@ void CPPProds::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CPPProds::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  qor::manager::PageBusy busy(m_pDocument);
   CPropertyPage::OnMenuSelect(nItemID, nFlags, hSysMenu);
   ShowMenuPrompt(nItemID, nFlags, hSysMenu);
 }

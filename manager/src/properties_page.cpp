@@ -2,6 +2,7 @@
 
 #include "bstr_text.h"
 #include "manager_app.h"
+#include "page_views.h"
 #include "property_text.h"
 
 namespace {
@@ -72,6 +73,7 @@ std::vector<std::string> CPPProps::RowValues() const {
 }
 
 BOOL CPPProps::Load(DbDoc* document, int load, int /*force*/) {
+  qor::manager::PageBusy busy(document);
   m_pDocument = document;
   if (document == nullptr || document->m_pDatabase == nullptr) return FALSE;
   ItemRecordset& database = *document->m_pDatabase;

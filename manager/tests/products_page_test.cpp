@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "control_host.h"
 #include "manager_fixture.h"
 #include "menu_catcher.h"
+#include "mfc/framework_ids.h"
 #include "products_page.h"
 
 namespace qor::test {
@@ -284,11 +284,11 @@ TEST_F(ProductsPageTest, ClicksOpenTheDialogsOfTheRowUnderTheMouse) {
 // The main window shows the prompt of the command chosen from the page's menu, then the idle prompt.
 class PromptWindow : public CWnd {
  public:
-  std::vector<std::pair<UINT, UINT>> selected;  // item and flags of each WM_MENUSELECT
+  std::vector<WPARAM> prompts;  // the string of each WM_SETMESSAGESTRING
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_MENUSELECT) selected.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    if (message == WM_SETMESSAGESTRING) prompts.push_back(wParam);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -302,9 +302,7 @@ TEST_F(ProductsPageTest, MenuPromptsGoToTheMainWindow) {
   page_.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page_.Codes().GetSafeHwnd()),
                     MAKELPARAM(RowPoint(page_.Codes(), 0).x, RowPoint(page_.Codes(), 0).y));
   app_.m_pMainWnd = nullptr;
-  ASSERT_EQ(main.selected.size(), 2u);
-  EXPECT_EQ(main.selected[0].first, 32789u);
-  EXPECT_EQ(main.selected[1], (std::pair<UINT, UINT>{0u, 0xFFFFu})) << "the menu closed";
+  EXPECT_EQ(main.prompts, (std::vector<WPARAM>{32789, AFX_IDS_IDLEMESSAGE}));
   main.DestroyWindow();
   MSG msg{};
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
