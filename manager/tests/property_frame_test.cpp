@@ -133,6 +133,37 @@ TEST_F(PropertyFrameTest, PageSetsAndCaptionsFollowTheSelection) {
   EXPECT_EQ(Pages(), itemPages);
   EXPECT_TRUE(props_->ShowsRecord());
   EXPECT_TRUE(props_->IsWindowVisible());
+
+  // One row of tabs that never takes the focus.
+  CWnd* tabs = sheet_->GetTabControl();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->GetStyle() & (TCS_MULTILINE | WS_TABSTOP | TCS_FOCUSNEVER), static_cast<DWORD>(TCS_FOCUSNEVER));
+}
+
+TEST_F(PropertyFrameTest, ARecordThatCannotBeLoadedHidesTheFrameSilently) {
+  OpenFrame();
+  Database().FailCall("GetProperties", 1, 5);
+  Select(AnItem());
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// The main frame's definition commands show the definition on the definitions page; the tree's 32784 (a database
+// about to be opened) stores the edits and hides the frame.
+TEST_F(PropertyFrameTest, DefinitionCommandsAndLettingGoOfTheEdits) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  frame_->SendMessage(WM_COMMAND, 32773);
+  EXPECT_EQ(sheet_->m_items.ShownTable(), doc_->m_currentFlags & 0x40000000u ? 1 : -1);
+  frame_->SendMessage(WM_COMMAND, 32772);
+  EXPECT_EQ(sheet_->m_items.ShownTable(), 0) << "the sample's items have definition A";
+
+  doc_->m_askBeforeStore = 0;
+  Rename("Let go");
+  tree_->SendMessage(WM_COMMAND, 32784);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(Read(item).name, "Let go");
 }
 
 TEST_F(PropertyFrameTest, PagesJoiningAreMadeAtOnceAndStoredWithoutBeingShown) {
