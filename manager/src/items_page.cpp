@@ -387,21 +387,24 @@ void CPPItems::OnDefinitionCheck(int entry, int definition) {
   ShowDefinition(definition);
 }
 
-void CPPItems::OnCopyDefinition() {
+void CPPItems::OnCopyDefinition() { CopyDefinition(); }
+
+int CPPItems::CopyDefinition() {
   SAFEARRAY* bytes = nullptr;
   {
     PageBusy busy(m_pDocument);
     ItemRecordset* database = Database();
     const int entry = m_definitions.GetCurSel();
-    if (database == nullptr || entry < 0 || database->GoToRecord(m_pDocument->m_currentRecord) != 0) return;
+    if (database == nullptr || entry < 0 || database->GoToRecord(m_pDocument->m_currentRecord) != 0) return 0;
     const int slot = TableOf(static_cast<int>(m_definitions.GetItemData(entry)));
     if (database->GetDefinitionBytes(slot, &bytes) != 0 || bytes == nullptr) {
       if (bytes != nullptr) ::SafeArrayDestroy(bytes);
-      return;
+      return 0;
     }
   }
   // Sent with the tree not busy: its own manager's clipboard takes the copy too.
   void* data = nullptr;
+  int taken = 0;
   if (SUCCEEDED(::SafeArrayAccessData(bytes, &data))) {
     CopyDataNode node;
     node.data.dwData = qor::manager::kRequestDefinitionCopy;
@@ -412,10 +415,11 @@ void CPPItems::OnCopyDefinition() {
     request.sender = GetSafeHwnd();
     request.queryWParam = qor::manager::kServerQuery;
     request.queryLParam = 1;
-    ServerBroadcast(&request);
+    taken = ServerBroadcast(&request);
     ::SafeArrayUnaccessData(bytes);
   }
   ::SafeArrayDestroy(bytes);
+  return taken;
 }
 
 void CPPItems::OnPasteDefinition() {

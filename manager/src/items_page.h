@@ -57,6 +57,10 @@ class CPPItems : public CPropertyPage {
   GridListCtrl& Grid() { return m_grid; }
   CCheckListBox& Definitions() { return m_definitions; }
 
+  // Hands the selected entry's definition to the definition clipboard of every running manager, this one's too;
+  // answers how many servers took it (nested servers are counted at every answer), 0 when nothing was sent.
+  int CopyDefinition();
+
   // The handlers (also reached by the context menu's commands).
   void OnDefinitionCheck(int entry, int definition);
   afx_msg void OnCopyDefinition();

@@ -57,13 +57,13 @@ BOOL CPPModul::Load(DbDoc* document, int load, int force) {
     return TRUE;
   }
   if (document == nullptr || document->m_pDatabase == nullptr) return FALSE;
-  m_loaded = 1;
   ItemRecordset& database = *document->m_pDatabase;
   int a = 0, b = 0, c = 0;
   const bool group = document->m_currentRecord != 0 && document->m_currentKind < 0;
   const int failed = group ? database.GetModuleCounts(document->m_currentRecord, &a, &b, &c)
                            : database.GetDatabaseCounts(&a, &b, &c);
   if (failed != 0) return FALSE;
+  m_loaded = 1;
   std::string caption;
   if (document->m_rootCaption != nullptr) {
     caption.assign(reinterpret_cast<const char*>(document->m_rootCaption), SysStringByteLen(document->m_rootCaption));

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr std::uint32_t kBit24 = 1u << 24;
-constexpr std::uint32_t kBit25 = 1u << 25;
-constexpr std::uint32_t kBit26 = 1u << 26;
+constexpr std::uint32_t kFlag24 = 1u << 24;
+constexpr std::uint32_t kFlag25 = 1u << 25;
+constexpr std::uint32_t kFlag26 = 1u << 26;
 
 }  // namespace
 
@@ -41,9 +41,9 @@ CButton& CPPOther::Box(int id) {
 
 std::uint32_t CPPOther::BoxBits() {
   std::uint32_t bits = 0;
-  if (m_bit26.GetCheck() == BST_CHECKED) bits |= kBit26;
-  if (m_bit25.GetCheck() == BST_CHECKED) bits |= kBit25;
-  if (m_bit24.GetCheck() == BST_CHECKED) bits |= kBit24;
+  if (m_bit26.GetCheck() == BST_CHECKED) bits |= kFlag26;
+  if (m_bit25.GetCheck() == BST_CHECKED) bits |= kFlag25;
+  if (m_bit24.GetCheck() == BST_CHECKED) bits |= kFlag24;
   return bits;
 }
 
@@ -60,9 +60,9 @@ BOOL CPPOther::Load(DbDoc* document, int load, int /*force*/) {
     return database.SetFlags(static_cast<int>(stored)) == 0;
   }
   m_loadedFlags = static_cast<std::uint32_t>(flags);
-  m_bit26.SetCheck((m_loadedFlags & kBit26) != 0 ? BST_CHECKED : BST_UNCHECKED);
-  m_bit25.SetCheck((m_loadedFlags & kBit25) != 0 ? BST_CHECKED : BST_UNCHECKED);
-  m_bit24.SetCheck((m_loadedFlags & kBit24) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  m_bit26.SetCheck((m_loadedFlags & kFlag26) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  m_bit25.SetCheck((m_loadedFlags & kFlag25) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  m_bit24.SetCheck((m_loadedFlags & kFlag24) != 0 ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
 }
 

@@ -20,7 +20,7 @@ class CPPOther : public CPropertyPage {
   static constexpr int kBit24 = 1104;
   static constexpr int kBit25 = 1086;
   static constexpr int kBit26 = 1029;
-  static constexpr std::uint32_t kBits = 0x07000000;
+  static constexpr std::uint32_t kBits = 0x07000000;  // bits 24-26
 
   CPPOther();
 

@@ -11,6 +11,7 @@
 #include "mfc/property_sheet.h"
 #include "module_page.h"
 #include "other_page.h"
+#include "page_views.h"
 #include "tree_commands_fixture.h"
 
 namespace qor::test {
