@@ -101,6 +101,7 @@ void CPFrame::OnDestroy() {
   GetWindowRect(&frame);
   WritePlace(frame.TopLeft());
   CMiniFrameWnd::OnDestroy();
+  m_pSheet = nullptr;  // goes with its window, right after this one's
 }
 
 void CPFrame::OnClose() {
