@@ -12,6 +12,7 @@
 #include "module_page.h"
 #include "other_page.h"
 #include "page_views.h"
+#include "support/profile_folder.h"
 #include "tree_commands_fixture.h"
 
 namespace qor::test {
@@ -98,7 +99,33 @@ class PropertyPagesTest : public TreeCommandTest {
     return static_cast<LPCTSTR>(text);
   }
 
+  // The definition's bytes as the database gives them (empty: none).
+  std::string DefinitionBytes(int record, int slot) {
+    EXPECT_EQ(Database().GoToRecord(record), 0);
+    SAFEARRAY* array = nullptr;
+    if (Database().GetDefinitionBytes(slot, &array) != 0 || array == nullptr) return {};
+    void* data = nullptr;
+    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
+    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
+    SafeArrayUnaccessData(array);
+    SafeArrayDestroy(array);
+    return bytes;
+  }
+  // The tree's definition clipboard (empty: none).
+  std::string Clipboard() {
+    SAFEARRAY* array = tree_->m_definitionClipboard;
+    if (array == nullptr) return {};
+    void* data = nullptr;
+    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
+    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
+    SafeArrayUnaccessData(array);
+    return bytes;
+  }
+
   PageSheet sheet_;
+  // A desktop of its own: the definition clipboard's broadcast reaches no other process's windows.
+  TempDir runtime_;
+  ScopedVariable runtimeFolder_{"QOR_RUNTIME_DIR", runtime_.path().c_str()};
 };
 
 }  // namespace qor::test
