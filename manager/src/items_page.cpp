@@ -138,26 +138,10 @@ BOOL CPPItems::OnInitDialog() {
     m_kindImages.Add(icon);
     ::DestroyIcon(icon);
   }
-  const struct {
-    UINT title;
-    int width;
-    unsigned type;
-  } columns[] = {{IDS_NAME, 60, 0xF0000 | kGridCombo},
-                 {IDS_NUMBER, 80, 0xF0000 | kGridPick},
-                 {IDS_KIND, 80, 0xF0000 | kGridImage},
-                 {IDS_TEXT, 40, 0xF0000 | kGridEdit}};
-  for (int i = 0; i < 4; ++i) {
-    CString title = LoadText(columns[i].title);
-    GridColumnRecord record;
-    record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    record.column.fmt = LVCFMT_LEFT;
-    record.column.cx = columns[i].width;
-    record.column.pszText = const_cast<char*>(static_cast<const char*>(title));
-    record.column.iSubItem = i;
-    record.type = columns[i].type;
-    if (i == kColumnKind) record.images = &m_kindImages;
-    m_grid.InsertColumn(i, record);
-  }
+  m_grid.InsertColumn(kColumnName, IDS_NAME, 60, 0xF0000 | kGridCombo);
+  m_grid.InsertColumn(kColumnNumber, IDS_NUMBER, 80, 0xF0000 | kGridPick);
+  m_grid.InsertColumn(kColumnKind, IDS_KIND, 80, 0xF0000 | kGridImage, &m_kindImages);
+  m_grid.InsertColumn(kColumnText, IDS_TEXT, 40, 0xF0000 | kGridEdit);
   for (int number = 1; number <= 3; ++number) {
     m_grid.AddListEntry(kColumnNumber, MAKEINTRESOURCE(IDS_NUMBER_1 + number - 1), static_cast<DWORD_PTR>(number));
   }

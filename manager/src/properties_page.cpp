@@ -36,22 +36,8 @@ void CPPProps::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPPProps::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  const struct {
-    UINT title;
-    int width;
-    unsigned type;
-  } columns[] = {{IDS_PROPERTY_NAME, 100, kGridText}, {IDS_PROPERTY_VALUE, 200, kGridCombo}};
-  for (int i = 0; i < 2; ++i) {
-    CString title = LoadText(columns[i].title);
-    GridColumnRecord record;
-    record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    record.column.fmt = LVCFMT_LEFT;
-    record.column.cx = columns[i].width;
-    record.column.pszText = const_cast<char*>(static_cast<const char*>(title));
-    record.column.iSubItem = i;
-    record.type = columns[i].type;
-    m_grid.InsertColumn(i, record);
-  }
+  m_grid.InsertColumn(0, IDS_PROPERTY_NAME, 100, kGridText);
+  m_grid.InsertColumn(1, IDS_PROPERTY_VALUE, 200, kGridCombo);
   m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   return TRUE;
 }

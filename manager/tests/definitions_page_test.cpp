@@ -338,5 +338,100 @@ TEST_F(DefinitionsPageTest, TheContextMenuCopiesTheEntryUnderTheMouse) {
   EXPECT_EQ(Clipboard(), DefinitionBytes(kStraightDuct, kB));
 }
 
+// A definition's bytes in the database library's stored form, group by group.
+class DefinitionBytesWriter {
+ public:
+  DefinitionBytesWriter& Text(std::int16_t code, const std::string& text) {
+    Put(code, 2);
+    Put(static_cast<std::uint32_t>(text.size()), 4);
+    bytes_ += text;
+    ++groups_;
+    return *this;
+  }
+  DefinitionBytesWriter& Int16(std::int16_t code, std::int16_t value) {
+    Put(code, 2);
+    Put(value, 2);
+    ++groups_;
+    return *this;
+  }
+  std::string Bytes() const {
+    std::string count;
+    for (int i = 0; i < 4; ++i) count += static_cast<char>((groups_ >> (8 * i)) & 0xFF);
+    return "QDF1" + count + bytes_;
+  }
+
+ private:
+  void Put(std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  std::string bytes_;
+  std::uint32_t groups_ = 0;
+};
+
+struct PartRuleCase {
+  const char* name;
+  std::string bytes;
+  bool parts;  // the definition has part lines: no message
+};
+
+TEST_F(DefinitionsPageTest, PartLinesAreLinesOnDefpointsInColourSevenOrByLayer) {
+  using W = DefinitionBytesWriter;
+  const PartRuleCase cases[] = {
+      {"no colour", W().Text(0, "LINE").Text(8, "DEFPOINTS").Bytes(), true},
+      {"colour 7", W().Text(0, "LINE").Text(8, "DEFPOINTS").Int16(62, 7).Bytes(), true},
+      {"colour 256, layer in small letters", W().Text(0, "line").Text(8, "defpoints").Int16(62, 256).Bytes(), true},
+      {"colour 1", W().Text(0, "LINE").Text(8, "DEFPOINTS").Int16(62, 1).Bytes(), false},
+      {"colour before the layer", W().Text(0, "LINE").Int16(62, 1).Text(8, "DEFPOINTS").Bytes(), true},
+      {"another layer", W().Text(0, "LINE").Text(8, "0").Bytes(), false},
+      {"the first layer counts", W().Text(0, "LINE").Text(8, "0").Text(8, "DEFPOINTS").Bytes(), false},
+      {"a circle", W().Text(0, "CIRCLE").Text(8, "DEFPOINTS").Bytes(), false},
+      {"no layer", W().Text(0, "LINE").Text(0, "LINE").Text(8, "0").Bytes(), false},
+      {"the colour of the next entity", W().Text(0, "LINE").Text(8, "DEFPOINTS").Text(0, "LINE").Int16(62, 1).Bytes(),
+       true},
+  };
+  OpenPages();
+  ASSERT_TRUE(LoadRecord(kStraightDuct));
+  for (const PartRuleCase& c : cases) {
+    SetClipboard(c.bytes);
+    Page().Definitions().SetCurSel(kA);
+    const size_t before = driver_.MessageBoxes().size();
+    Answer("messagebox YES\n");
+    Page().OnPasteDefinition();
+    EXPECT_EQ(DefinitionBytes(kStraightDuct, kA), c.bytes) << c.name;
+    EXPECT_EQ(driver_.MessageBoxes().size() - before, c.parts ? 1u : 2u) << c.name;
+  }
+}
+
+TEST_F(DefinitionsPageTest, AFileGoneBeforeItIsReadIsRolledBack) {
+  OpenPages();
+  KeepOnlyD(kStraightDuct);
+  ASSERT_TRUE(LoadRecord(kStraightDuct));
+  Database().FailCall("ReadDxfFile", 1, 3);  // not found
+  Answer("file \"" + SourceDir() + "/samples/drawings/entity-kinds.dxf\"\n");
+  log_.clear();
+  Toggle(kA);
+  EXPECT_EQ(Calls({"BeginTrans", "ReadDxfFile", "Rollback", "CommitTrans"}),
+            (std::vector<std::string>{"BeginTrans", "ReadDxfFile", "Rollback"}));
+  EXPECT_EQ(Page().Definitions().GetCheck(kA), 0);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Item database: Can`t read a definition from the file, or can`t "
+                                                 "store it in the item database."});
+  EXPECT_EQ(DefinitionBytes(kStraightDuct, kA), "");
+}
+
+TEST_F(DefinitionsPageTest, APickedPartSelectsItsRowAndMenuPromptsReachTheStatusBar) {
+  OpenPages();
+  ASSERT_TRUE(LoadRecord(kStraightDuct));
+  Page().SelectParameterRow(2);
+  EXPECT_EQ(Page().Grid().GetNextItem(-1, LVNI_SELECTED), 1);
+  EXPECT_EQ(Page().Grid().GetNextItem(-1, LVNI_FOCUSED), 1);
+  Page().SelectParameterRow(3);
+  EXPECT_EQ(Page().Grid().GetNextItem(-1, LVNI_SELECTED), 1) << "no part 3: nothing changes";
+
+  Page().SendMessage(WM_MENUSELECT, MAKEWPARAM(32826, MF_STRING), 0);
+  EXPECT_EQ(std::string(main_->m_wndStatusBar.GetPaneText(0)), "Copies the definition for every running manager");
+  Page().SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_EQ(std::string(main_->m_wndStatusBar.GetPaneText(0)), "Ready");
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -103,24 +103,13 @@ class PropertyPagesTest : public TreeCommandTest {
   std::string DefinitionBytes(int record, int slot) {
     EXPECT_EQ(Database().GoToRecord(record), 0);
     SAFEARRAY* array = nullptr;
-    if (Database().GetDefinitionBytes(slot, &array) != 0 || array == nullptr) return {};
-    void* data = nullptr;
-    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
-    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
-    SafeArrayUnaccessData(array);
-    SafeArrayDestroy(array);
+    Database().GetDefinitionBytes(slot, &array);
+    std::string bytes = ArrayBytes(array);
+    if (array != nullptr) SafeArrayDestroy(array);
     return bytes;
   }
   // The tree's definition clipboard (empty: none).
-  std::string Clipboard() {
-    SAFEARRAY* array = tree_->m_definitionClipboard;
-    if (array == nullptr) return {};
-    void* data = nullptr;
-    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
-    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
-    SafeArrayUnaccessData(array);
-    return bytes;
-  }
+  std::string Clipboard() { return ArrayBytes(tree_->m_definitionClipboard); }
 
   PageSheet sheet_;
   // A desktop of its own: the definition clipboard's broadcast reaches no other process's windows.
