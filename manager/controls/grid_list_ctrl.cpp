@@ -137,6 +137,20 @@ std::shared_ptr<CListBox> GridListCtrl::MakeList(CWnd* control, int type, CImage
   return list;
 }
 
+int GridListCtrl::InsertColumn(int nCol, UINT titleId, int width, unsigned type, CImageList* images) {
+  CString title;
+  title.LoadString(titleId);
+  GridColumnRecord record;
+  record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  record.column.fmt = LVCFMT_LEFT;
+  record.column.cx = width;
+  record.column.pszText = const_cast<char*>(static_cast<const char*>(title));
+  record.column.iSubItem = nCol;
+  record.type = type;
+  record.images = images;
+  return InsertColumn(nCol, record);
+}
+
 int GridListCtrl::InsertColumn(int nCol, const GridColumnRecord& record) {
   Column column;
   column.type = record.type;

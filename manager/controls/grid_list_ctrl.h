@@ -97,6 +97,9 @@ class GridListCtrl : public CListCtrl {
 
   // The new column's index, -1 on failure (nothing made is left behind).
   int InsertColumn(int nCol, const GridColumnRecord& record);
+  // A left-aligned column titled with a string resource, of that width and type word, with its own editors and an
+  // image list (types 4 and 6) when given.
+  int InsertColumn(int nCol, UINT titleId, int width, unsigned type, CImageList* images = nullptr);
   // Removes the column and its descriptor; a control another column shares stays.
   BOOL DeleteColumn(int nCol);
   // Adds an entry (a text, or a string resource id below 0x10000) with its item data to the column's list.

@@ -4,6 +4,7 @@
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "help_path.h"
+#include "item_property_frame.h"
 #include "main_frame.h"
 #include "manager_ids.h"
 #include "win/help.h"
@@ -64,6 +65,7 @@ BOOL CManagerApp::InitInstance() {
 
   if (!LoadDatabaseLibrary()) return FALSE;
 
+  DbTreeView::s_makePropertyFrame = &CPFrame::Make;
   AddDocTemplate(new CSingleDocTemplate(IDR_MANAGER, RUNTIME_CLASS(DbDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(DbTreeView)));
   CCommandLineInfo commandLine;

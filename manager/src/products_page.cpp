@@ -5,6 +5,8 @@
 
 #include "bstr_text.h"
 #include "manager_app.h"
+#include "menu_prompt.h"
+#include "page_views.h"
 #include "product_code_dlg.h"
 #include "product_dlg.h"
 #include "win/collation.h"
@@ -29,6 +31,12 @@ constexpr UINT IDS_NOT_STORED = 61235;
 constexpr UINT IDS_DELETE_CODE = 61236;
 constexpr UINT IDS_DELETE_CAPTION = 61262;
 constexpr UINT IDS_MANAGER_CAPTION = 61263;
+
+constexpr UINT kContextMenu = 132;
+constexpr int kCodeMenu = 1;
+constexpr int kRecordMenu = 2;
+// From the keyboard the record menu opens this far from the record list's left edge.
+constexpr int kRecordMenuLeft = 10;
 
 constexpr int kNoMoreProducts = 3;
 constexpr int kProductTable = 32;
@@ -61,6 +69,11 @@ BEGIN_MESSAGE_MAP(CPPProds, CPropertyPage)
   ON_COMMAND(ID_EDIT_PRODUCT_RECORD, &CPPProds::OnEditProductRecord)
   ON_COMMAND(ID_DELETE_PRODUCT_RECORD, &CPPProds::OnDeleteProductRecord)
   ON_NOTIFY(LVN_ITEMCHANGED, CPPProds::kCodes, &CPPProds::OnCodeChanged)
+  ON_NOTIFY(NM_DBLCLK, CPPProds::kCodes, &CPPProds::OnCodeDblClk)
+  ON_NOTIFY(NM_DBLCLK, CPPProds::kRecords, &CPPProds::OnRecordClick)
+  ON_NOTIFY(NM_CLICK, CPPProds::kRecords, &CPPProds::OnRecordClick)
+  ON_WM_CONTEXTMENU()
+  ON_WM_MENUSELECT()
   ON_UPDATE_COMMAND_UI(ID_NEW_PRODUCT_CODE, &CPPProds::OnUpdateWritable)
   ON_UPDATE_COMMAND_UI(ID_NEW_PRODUCT_RECORD, &CPPProds::OnUpdateWritable)
   ON_UPDATE_COMMAND_UI(ID_DELETE_PRODUCT_RECORD, &CPPProds::OnUpdateWritable)
@@ -106,6 +119,7 @@ int CPPProds::AddCodeRow(const ItemCodeEntry* entry, void* page) {
 
 BOOL CPPProds::Load(DbDoc* document, int load, int force) {
   if (load == 0) return TRUE;
+  qor::manager::PageBusy busy(document);
   m_pDocument = document;
   if (!IsWindowVisible() && force == 0) {
     m_loaded = 0;
@@ -135,6 +149,7 @@ BOOL CPPProds::Load(DbDoc* document, int load, int force) {
 }
 
 BOOL CPPProds::OnSetActive() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (m_loaded == 0 && m_pDocument != nullptr && !Load(m_pDocument, 1, 1)) return FALSE;
   return CPropertyPage::OnSetActive();
 }
@@ -150,6 +165,7 @@ void CPPProds::SelectRow(int row) {
 int CPPProds::FocusedRow(CListCtrl& list) const { return list.GetNextItem(-1, LVNI_FOCUSED); }
 
 void CPPProds::OnCodeChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
   auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
   if ((change->uNewState & LVIS_FOCUSED) != 0) FillRecords();
   *pResult = 0;
@@ -191,12 +207,14 @@ void CPPProds::OnUpdateWritable(CCmdUI* pCmdUI) {
 }
 
 void CPPProds::OnShowAllProducts() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (m_showAll) return;
   m_showAll = 1;
   Load(m_pDocument, 1, 1);
 }
 
 void CPPProds::OnShowItemProducts() {
+  qor::manager::PageBusy busy(m_pDocument);
   if (!m_showAll) return;
   m_showAll = 0;
   Load(m_pDocument, 1, 1);
@@ -210,23 +228,36 @@ void CPPProds::ReloadAt(int row) {
   }
 }
 
-void CPPProds::OnNewProductCode() {
+bool CPPProds::EditCode(int entry) {
   ProductCodeDlg dialog;
   dialog.m_pDocument = m_pDocument;
-  dialog.m_entry = 0;
-  if (dialog.DoModal() == IDOK) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
+  dialog.m_entry = entry;
+  return dialog.DoModal() == IDOK;
+}
+
+void CPPProds::OnNewProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
+  if (EditCode(0)) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
 }
 
 void CPPProds::OnEditProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
   const int row = FocusedRow(m_codes);
   if (row < 0) return;
-  ProductCodeDlg dialog;
-  dialog.m_pDocument = m_pDocument;
-  dialog.m_entry = static_cast<int>(m_codes.GetItemData(row));
-  if (dialog.DoModal() == IDOK) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
+  if (EditCode(static_cast<int>(m_codes.GetItemData(row)))) ReloadAt(m_codes.GetNextItem(-1, LVNI_SELECTED));
+}
+
+void CPPProds::OnCodeDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
+  *pResult = 0;
+  const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
+  if (row < 0 || row >= m_codes.GetItemCount()) return;
+  const int entry = static_cast<int>(m_codes.GetItemData(row));
+  if (entry != 0 && EditCode(entry)) Load(m_pDocument, 1, 1);
 }
 
 void CPPProds::OnDeleteProductCode() {
+  qor::manager::PageBusy busy(m_pDocument);
   ItemRecordset* database = Database();
   const int row = FocusedRow(m_codes);
   if (database == nullptr || row < 0) return;
@@ -248,30 +279,42 @@ void CPPProds::OnDeleteProductCode() {
   ReloadAt(selected);
 }
 
-void CPPProds::OnNewProductRecord() {
-  const int codeRow = FocusedRow(m_codes);
-  if (codeRow < 0 || m_pDocument == nullptr) return;
+bool CPPProds::EditRecord(int record, int codeRow) {
   ProductDlg dialog;
   dialog.m_pDocument = m_pDocument;
-  dialog.m_productRecord = 0;
+  dialog.m_productRecord = record;
   dialog.m_item = m_pDocument->m_currentRecord;
   dialog.m_productCode = static_cast<int>(m_codes.GetItemData(codeRow));
-  if (dialog.DoModal() == IDOK) Load(m_pDocument, 1, 1);
+  return dialog.DoModal() == IDOK;
+}
+
+void CPPProds::OnNewProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
+  const int codeRow = FocusedRow(m_codes);
+  if (codeRow < 0 || m_pDocument == nullptr) return;
+  if (EditRecord(0, codeRow)) Load(m_pDocument, 1, 1);
 }
 
 void CPPProds::OnEditProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
   const int codeRow = FocusedRow(m_codes);
   const int row = FocusedRow(m_records);
   if (codeRow < 0 || row < 0 || m_pDocument == nullptr) return;
-  ProductDlg dialog;
-  dialog.m_pDocument = m_pDocument;
-  dialog.m_productRecord = static_cast<int>(m_records.GetItemData(row));
-  dialog.m_item = m_pDocument->m_currentRecord;
-  dialog.m_productCode = static_cast<int>(m_codes.GetItemData(codeRow));
-  if (dialog.DoModal() == IDOK) FillRecords();
+  if (EditRecord(static_cast<int>(m_records.GetItemData(row)), codeRow)) FillRecords();
+}
+
+void CPPProds::OnRecordClick(NMHDR* pNMHDR, LRESULT* pResult) {
+  qor::manager::PageBusy busy(m_pDocument);
+  *pResult = 0;
+  const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
+  const int codeRow = FocusedRow(m_codes);
+  if (row < 0 || row >= m_records.GetItemCount() || codeRow < 0 || m_pDocument == nullptr) return;
+  const int record = static_cast<int>(m_records.GetItemData(row));
+  if (record != 0 && EditRecord(record, codeRow)) FillRecords();
 }
 
 void CPPProds::OnDeleteProductRecord() {
+  qor::manager::PageBusy busy(m_pDocument);
   ItemRecordset* database = Database();
   const int row = FocusedRow(m_records);
   if (database == nullptr || row < 0) return;
@@ -287,4 +330,67 @@ void CPPProds::OnDeleteProductRecord() {
   } else {
     Load(m_pDocument, 1, 1);
   }
+}
+
+int CPPProds::MenuRow(CListCtrl& list, CPoint& point, int left) const {
+  int row = -1;
+  if (point.x == -1 && point.y == -1) {
+    row = FocusedRow(list);
+    CPoint at(0, 0);
+    CRect label;
+    if (row >= 0 && list.GetItemRect(row, &label, LVIR_LABEL)) {
+      at = label.CenterPoint();
+      if (left >= 0) at.x = left;
+    }
+    list.ClientToScreen(&at);
+    point = at;
+  } else {
+    CPoint client = point;
+    list.ScreenToClient(&client);
+    row = list.HitTest(client);
+  }
+  return row;
+}
+
+void CPPProds::OnContextMenu(CWnd*, CPoint point) {
+  qor::manager::PageBusy busy(m_pDocument);
+  // The list under the point, or for a keyboard request without one the focused window.
+  CWnd* over = nullptr;
+  CPoint client = point;
+  ScreenToClient(&client);
+  if (HWND child = ::ChildWindowFromPoint(m_hWnd, client); child != nullptr && child != m_hWnd) {
+    over = CWnd::FromHandle(child);
+  } else if (point.x == -1 && point.y == -1) {
+    over = CWnd::GetFocus();
+  }
+  const HWND target = over != nullptr ? over->GetSafeHwnd() : nullptr;
+  const bool codes = target != nullptr && target == m_codes.GetSafeHwnd();
+  const bool records = target != nullptr && target == m_records.GetSafeHwnd();
+  if (!codes && !records) return;
+  CMenu menu;
+  if (!menu.LoadMenu(kContextMenu)) return;
+  CMenu* popup = menu.GetSubMenu(codes ? kCodeMenu : kRecordMenu);
+  if (popup == nullptr) return;
+  const bool readOnly = m_pDocument != nullptr && m_pDocument->m_readOnly != 0;
+  auto grey = [popup](UINT id, bool greyed) { popup->EnableMenuItem(id, MF_BYCOMMAND | (greyed ? MF_GRAYED : MF_ENABLED)); };
+  if (codes) {
+    const int row = MenuRow(m_codes, point, -1);
+    popup->CheckMenuRadioItem(ID_SHOW_ALL_PRODUCTS, ID_SHOW_ITEM_PRODUCTS,
+                              m_showAll ? ID_SHOW_ALL_PRODUCTS : ID_SHOW_ITEM_PRODUCTS, MF_BYCOMMAND);
+    grey(ID_NEW_PRODUCT_CODE, readOnly);
+    grey(ID_EDIT_PRODUCT_CODE, row < 0);
+    grey(ID_DELETE_PRODUCT_CODE, row < 0 || readOnly);
+  } else {
+    const int row = MenuRow(m_records, point, kRecordMenuLeft);
+    grey(ID_NEW_PRODUCT_RECORD, FocusedRow(m_codes) < 0 || readOnly);
+    grey(ID_EDIT_PRODUCT_RECORD, row < 0);
+    grey(ID_DELETE_PRODUCT_RECORD, row < 0 || readOnly);
+  }
+  popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CPPProds::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  qor::manager::PageBusy busy(m_pDocument);
+  CPropertyPage::OnMenuSelect(nItemID, nFlags, hSysMenu);
+  ShowMenuPrompt(nItemID, nFlags, hSysMenu);
 }

@@ -6,6 +6,13 @@
 //
 // Load(document, 1, force) fills the code list, or only remembers the document while the page is hidden (unless
 // forced; OnSetActive then loads it). Load(document, 0, force) stores nothing and answers success.
+//
+// The context menu (menu 132) offers the code commands over the code list (pop-up 1: the view's radio marks, edit
+// and delete greyed without a row concerned, new and delete greyed in a read-only document) and the record
+// commands over the record list (pop-up 2: new greyed without a focused code, edit and delete without a row
+// concerned, new and delete in a read-only document); the row concerned is the one under the mouse, or the focused
+// row when the menu is asked for from the keyboard. A double click on a code, and a click or double click on a
+// record, opens that code's or record's dialog. The menus' prompts show on the main window's status bar.
 #pragma once
 
 #include "db_doc.h"
@@ -47,6 +54,10 @@ class CPPProds : public CPropertyPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnCodeChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnCodeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnRecordClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   afx_msg void OnUpdateWritable(CCmdUI* pCmdUI);
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
   DECLARE_MESSAGE_MAP()
@@ -55,6 +66,13 @@ class CPPProds : public CPropertyPage {
   static int AddCodeRow(const ItemCodeEntry* entry, void* page);
   ItemRecordset* Database() const;
   int FocusedRow(CListCtrl& list) const;
+  // The dialogs of a code or a record (by record id; 0 for a new one); true after their OK.
+  bool EditCode(int entry);
+  bool EditRecord(int record, int codeRow);
+  // Where a list's pop-up opens and which row it concerns: the point and the row under it, or for a keyboard
+  // request (-1, -1) the focused row at the given place of its label (`left`: that many pixels from the list's
+  // left edge, else the label's middle), the list's top-left corner without one. The point is on the screen.
+  int MenuRow(CListCtrl& list, CPoint& point, int left) const;
   // After a code dialog's OK: reloads and selects the row at the index that was selected.
   void ReloadAt(int row);
   void SelectRow(int row);

@@ -2,6 +2,7 @@
 
 #include "bstr_text.h"
 #include "manager_app.h"
+#include "page_views.h"
 #include "property_text.h"
 
 namespace {
@@ -35,22 +36,8 @@ void CPPProps::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPPProps::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  const struct {
-    UINT title;
-    int width;
-    unsigned type;
-  } columns[] = {{IDS_PROPERTY_NAME, 100, kGridText}, {IDS_PROPERTY_VALUE, 200, kGridCombo}};
-  for (int i = 0; i < 2; ++i) {
-    CString title = LoadText(columns[i].title);
-    GridColumnRecord record;
-    record.column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    record.column.fmt = LVCFMT_LEFT;
-    record.column.cx = columns[i].width;
-    record.column.pszText = const_cast<char*>(static_cast<const char*>(title));
-    record.column.iSubItem = i;
-    record.type = columns[i].type;
-    m_grid.InsertColumn(i, record);
-  }
+  m_grid.InsertColumn(0, IDS_PROPERTY_NAME, 100, kGridText);
+  m_grid.InsertColumn(1, IDS_PROPERTY_VALUE, 200, kGridCombo);
   m_grid.SetExtendedStyle(m_grid.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   return TRUE;
 }
@@ -72,6 +59,7 @@ std::vector<std::string> CPPProps::RowValues() const {
 }
 
 BOOL CPPProps::Load(DbDoc* document, int load, int /*force*/) {
+  qor::manager::PageBusy busy(document);
   m_pDocument = document;
   if (document == nullptr || document->m_pDatabase == nullptr) return FALSE;
   ItemRecordset& database = *document->m_pDatabase;

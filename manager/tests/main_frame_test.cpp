@@ -20,6 +20,7 @@
 #include "manager_fixture.h"
 #include "manager_ids.h"
 #include "manager_window_test.h"
+#include "menu_catcher.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_viewport.h"
 #include "scene/vector3d.h"
@@ -73,16 +74,6 @@ std::vector<std::uint8_t> FramePosBytes(std::uint32_t showCmd, int treeWidth, si
   bytes.resize(size);
   return bytes;
 }
-
-// The tracked pop-up menus' descriptions (where and what), every one cancelled.
-class MenuCatcher : public win::UiDriver {
- public:
-  win::PromptAnswer Prompt(const win::PromptRequest& request) override {
-    if (request.kind == "menu") menus.push_back(request.details);
-    return {};
-  }
-  std::vector<std::vector<std::string>> menus;
-};
 
 class MainFrameTest : public ManagerWindowTest {
  protected:

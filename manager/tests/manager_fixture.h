@@ -15,9 +15,20 @@
 #include "recording_recordset.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
+#include "win/ole.h"
 #include "win/ui_script.h"
 
 namespace qor::test {
+
+// The bytes of a one-dimensional byte array (empty: no array).
+inline std::string ArrayBytes(SAFEARRAY* array) {
+  if (array == nullptr) return {};
+  void* data = nullptr;
+  if (SafeArrayAccessData(array, &data) != S_OK) return {};
+  std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
+  SafeArrayUnaccessData(array);
+  return bytes;
+}
 
 class ManagerTest : public ::testing::Test {
  public:

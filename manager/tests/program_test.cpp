@@ -1,7 +1,7 @@
 // qorMGR as a user runs it, scripted (QOR_UI_SCRIPT): a database from its command line, from File New's prompt and
 // dropped on its window; the program ends with a nonzero status when no database is opened at start-up. A file
 // opened shows in the recent-file list the program keeps in the registry. New groups and items made from the menu
-// are in the database after the run.
+// are in the database after the run; the sample rename script leaves the new name in the database.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,24 @@
 namespace qor::test {
 namespace {
 
+// A database file opened through the database library, as the program left it.
+struct LibraryDatabase {
+  explicit LibraryDatabase(const std::string& path) : library(::LoadLibraryA("qorDBase.dll")) {
+    if (library == nullptr) return;
+    auto open = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library, "qor7rs_new_b"));
+    db = open(path.c_str(), "", 1, 0);
+  }
+  ~LibraryDatabase() {
+    if (db != nullptr) reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library, "qor7rs_delete"))(db);
+    if (library != nullptr) ::FreeLibrary(library);
+  }
+  LibraryDatabase(const LibraryDatabase&) = delete;
+  LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+  HMODULE library;
+  ItemRecordset* db = nullptr;
+};
+
 class ManagerProgramTest : public ::testing::Test {
  protected:
   std::string Copy(const std::string& as) {
@@ -26,7 +44,9 @@ class ManagerProgramTest : public ::testing::Test {
     return path;
   }
   ProgramRun Run(const std::vector<std::string>& args, const std::string& script) {
-    std::string scriptPath = scratch_.Write("run.ui", script);
+    return RunScript(args, scratch_.Write("run.ui", script));
+  }
+  ProgramRun RunScript(const std::vector<std::string>& args, const std::string& scriptPath) {
     ScopedVariable scriptVariable("QOR_UI_SCRIPT", scriptPath.c_str());
     ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch_ / "run.txt").c_str());
     ProgramRun run = RunProgram(BinDir() + "/qorMGR", args, scratch_);
@@ -95,12 +115,9 @@ TEST_F(ManagerProgramTest, NewGroupAndItemAreStoredWhereTheSelectionIs) {
   EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
   EXPECT_EQ(transcript_.find("messagebox"), std::string::npos) << transcript_;
 
-  HMODULE library = ::LoadLibraryA("qorDBase.dll");
-  ASSERT_NE(library, nullptr);
-  auto open = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library, "qor7rs_new_b"));
-  auto close = reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library, "qor7rs_delete"));
-  ItemRecordset* db = open(database.c_str(), "", 1, 0);
-  ASSERT_NE(db, nullptr);
+  LibraryDatabase opened(database);
+  ASSERT_NE(opened.db, nullptr);
+  ItemRecordset* db = opened.db;
   int item = 0, group = 0, parentOfGroup = -1, kind = 0;
   BSTR name = nullptr;
   EXPECT_EQ(db->FindFirst("ID LIKE \"*\" AND (Type=129)"), 0);
@@ -115,8 +132,24 @@ TEST_F(ManagerProgramTest, NewGroupAndItemAreStoredWhereTheSelectionIs) {
   EXPECT_EQ(manager::TakeBstr(name), "New group");
   EXPECT_LT(kind, 0);
   EXPECT_EQ(parentOfGroup, 0);
-  close(db);
-  ::FreeLibrary(library);
+}
+
+// The sample script: an item selected by its path, renamed on the index page of the property frame, Enter.
+TEST_F(ManagerProgramTest, TheRenameScriptLeavesTheNewNameInTheDatabase) {
+  std::string database = Copy("ducts.mdb");
+  ProgramRun run = RunScript({database}, SourceDir() + "/samples/scripts/manager-rename.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find("Store the changes?\" [YES,NO,CANCEL] question default=YES -> YES\n"), std::string::npos)
+      << transcript_;
+
+  LibraryDatabase opened(database);
+  ASSERT_NE(opened.db, nullptr);
+  ItemRecordset* db = opened.db;
+  BSTR name = nullptr;
+  EXPECT_EQ(db->FindFirst("ID LIKE \"VPH0000-0005\""), 0);
+  db->GetName(&name);
+  EXPECT_EQ(manager::TakeBstr(name), "Straight duct, rectangular, galvanised");
 }
 
 TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {

@@ -39,15 +39,7 @@ class WindowProtocolTest : public ManagerWindowTest {
     return view_->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
   }
   // The clipboard's bytes (empty: no clipboard).
-  std::string Clipboard() {
-    SAFEARRAY* array = view_->m_definitionClipboard;
-    if (array == nullptr) return {};
-    void* data = nullptr;
-    EXPECT_EQ(SafeArrayAccessData(array, &data), S_OK);
-    std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
-    SafeArrayUnaccessData(array);
-    return bytes;
-  }
+  std::string Clipboard() { return ArrayBytes(view_->m_definitionClipboard); }
   int Selected() {
     CTreeCtrl& tree = view_->GetTreeCtrl();
     HTREEITEM node = tree.GetSelectedItem();

@@ -1,0 +1,368 @@
+// The item property frame and its sheet as the tree's property frame, beside the main frame's tree and list on an
+// open copy of QOR_V.MDB: the page sets and captions as the selection moves, pages made with the sheet and stored
+// without ever being shown, the store's outcomes and transaction on the recording wrapper, the keys and the close
+// box, a rename shown in the tree, and the frame's place ("PropsPos").
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "item_property_frame.h"
+#include "tree_commands_fixture.h"
+#include "win/registry.h"
+
+namespace qor::test {
+namespace {
+
+constexpr UINT kCaptionItem = 61222, kCaptionGroup = 61223, kCaptionNothing = 61224;
+constexpr char kManagerKey[] = "Software\\Qor\\Item Database Manager";
+
+class PropertyFrameTest : public TreeCommandTest {
+ protected:
+  void SetUp() override {
+    TreeCommandTest::SetUp();
+    DbTreeView::s_makePropertyFrame = &CPFrame::Make;
+  }
+  // The main frame with the property frame open (on the root: nothing current): opened by the tree's command
+  // unless the last run left it open ("Settings" bit 15).
+  void OpenFrame(bool readOnly = false) {
+    Open(readOnly);
+    if (tree_->m_pPropertyFrame == nullptr) tree_->SendMessage(WM_COMMAND, 32781);
+    props_ = dynamic_cast<CPFrame*>(tree_->m_pPropertyFrame);
+    ASSERT_NE(props_, nullptr);
+    ASSERT_TRUE(props_->IsWindowVisible());
+    sheet_ = props_->Sheet();
+    ASSERT_NE(sheet_, nullptr);
+  }
+  int FirstGroup() {
+    Tree().Expand(Tree().GetRootItem(), TVE_EXPAND);
+    HTREEITEM group = Tree().GetChildItem(Tree().GetRootItem());
+    EXPECT_NE(group, nullptr);
+    return group != nullptr ? RecordOf(group) : 0;
+  }
+  int AnItem() { return ItemId("ID LIKE \"VPH*\""); }
+  std::vector<CPropertyPage*> Pages() {
+    std::vector<CPropertyPage*> pages;
+    for (int n = 0; n < sheet_->GetPageCount(); ++n) pages.push_back(sheet_->GetPage(n));
+    return pages;
+  }
+  std::string Caption() {
+    CString text;
+    props_->GetWindowText(text);
+    return std::string(text);
+  }
+  static std::string String(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return std::string(text);
+  }
+  void Key(UINT key) { props_->SendMessage(WM_KEYDOWN, key, 0); }
+  std::string TreeText(int record) { return std::string(Tree().GetItemText(Node(record))); }
+  // Edits the shown record's name on the index page.
+  void Rename(const char* name) { sheet_->m_index.NameEdit().SetWindowText(name); }
+  static void WritePlace(const std::vector<BYTE>& bytes) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kManagerKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "PropsPos", 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+  }
+  static std::vector<BYTE> ReadPlace() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kManagerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    std::vector<BYTE> bytes(16);
+    DWORD size = static_cast<DWORD>(bytes.size());
+    const LONG read = RegQueryValueExA(key, "PropsPos", nullptr, nullptr, bytes.data(), &size);
+    RegCloseKey(key);
+    bytes.resize(read == ERROR_SUCCESS ? size : 0);
+    return bytes;
+  }
+  static std::vector<BYTE> PlaceBytes(std::int32_t x, std::int32_t y) {
+    std::vector<BYTE> bytes;
+    for (std::int32_t v : {x, y}) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    }
+    return bytes;
+  }
+
+  CPFrame* props_ = nullptr;
+  CPSheet* sheet_ = nullptr;
+};
+
+TEST_F(PropertyFrameTest, PageSetsAndCaptionsFollowTheSelection) {
+  OpenFrame();
+  const int group = FirstGroup();
+  const int item = AnItem();
+  CPSheet& s = *sheet_;
+  EXPECT_EQ(Pages(), (std::vector<CPropertyPage*>{&s.m_module}));
+  EXPECT_EQ(Caption(), String(kCaptionNothing));
+
+  Select(group);
+  EXPECT_EQ(sheet_->GetPageSet(), CPSheet::kGroupSet);
+  EXPECT_EQ(Pages(), (std::vector<CPropertyPage*>{&s.m_module, &s.m_index}));
+  EXPECT_EQ(Caption(), String(kCaptionGroup));
+
+  // A group, then an item: five pages after the two.
+  Select(item);
+  EXPECT_EQ(sheet_->GetPageSet(), CPSheet::kItemSet);
+  const std::vector<CPropertyPage*> itemPages = {&s.m_module, &s.m_index,    &s.m_items, &s.m_properties,
+                                                 &s.m_comment, &s.m_products, &s.m_other};
+  EXPECT_EQ(Pages(), itemPages);
+  EXPECT_EQ(Caption(), String(kCaptionItem));
+
+  // Back to the group while the comment page is active: the index page takes over.
+  ASSERT_TRUE(sheet_->SetActivePage(&s.m_comment));
+  Select(group);
+  EXPECT_EQ(Pages(), (std::vector<CPropertyPage*>{&s.m_module, &s.m_index}));
+  EXPECT_EQ(sheet_->GetActivePage(), &s.m_index);
+  EXPECT_EQ(Caption(), String(kCaptionGroup));
+
+  // Nothing current: only the module page, active.
+  Select(item);
+  ASSERT_TRUE(sheet_->SetActivePage(&s.m_other));
+  Select(0);
+  EXPECT_EQ(Pages(), (std::vector<CPropertyPage*>{&s.m_module}));
+  EXPECT_EQ(sheet_->GetActivePage(), &s.m_module);
+  EXPECT_EQ(Caption(), String(kCaptionNothing));
+  EXPECT_FALSE(props_->ShowsRecord());
+
+  // Straight from nothing to an item: six pages join, in order.
+  Select(item);
+  EXPECT_EQ(Pages(), itemPages);
+  EXPECT_TRUE(props_->ShowsRecord());
+  EXPECT_TRUE(props_->IsWindowVisible());
+
+  // One row of tabs that never takes the focus.
+  CWnd* tabs = sheet_->GetTabControl();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->GetStyle() & (TCS_MULTILINE | WS_TABSTOP | TCS_FOCUSNEVER), static_cast<DWORD>(TCS_FOCUSNEVER));
+}
+
+TEST_F(PropertyFrameTest, ARecordThatCannotBeLoadedHidesTheFrameSilently) {
+  OpenFrame();
+  Database().FailCall("GetProperties", 1, 5);
+  Select(AnItem());
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// The main frame's definition commands show the definition on the definitions page; the tree's 32784 (a database
+// about to be opened) stores the edits and hides the frame.
+TEST_F(PropertyFrameTest, DefinitionCommandsAndLettingGoOfTheEdits) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  frame_->SendMessage(WM_COMMAND, 32773);
+  EXPECT_EQ(sheet_->m_items.ShownTable(), doc_->m_currentFlags & 0x40000000u ? 1 : -1);
+  frame_->SendMessage(WM_COMMAND, 32772);
+  EXPECT_EQ(sheet_->m_items.ShownTable(), 0) << "the sample's items have definition A";
+
+  doc_->m_askBeforeStore = 0;
+  Rename("Let go");
+  tree_->SendMessage(WM_COMMAND, 32784);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(Read(item).name, "Let go");
+}
+
+TEST_F(PropertyFrameTest, PagesJoiningAreMadeAtOnceAndStoredWithoutBeingShown) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  ASSERT_NE(sheet_->m_properties.GetSafeHwnd(), nullptr) << "made with the sheet, never shown";
+  EXPECT_NE(sheet_->GetActivePage(), &sheet_->m_properties);
+  ASSERT_GT(sheet_->m_properties.Grid().GetItemCount(), 0);
+  sheet_->m_properties.Grid().SetItemText(0, 1, "never shown");
+  doc_->m_askBeforeStore = 0;
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 1);
+  ASSERT_EQ(Database().GoToRecord(item), 0);
+  BSTR text = nullptr;
+  ASSERT_EQ(Database().GetProperties(&text), 0);
+  EXPECT_EQ(manager::TakeBstr(text).rfind("never shown\r\n", 0), 0u);
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 0) << "the values stored are the pages' loaded values now";
+}
+
+// The store's outcomes: the question's answers, and a failing page or Update rolled back.
+TEST_F(PropertyFrameTest, StoreMatrix) {
+  struct Case {
+    const char* name;
+    const char* answer;      // the store question's answer; null: no question (ask flag off)
+    const char* failing;     // a call of the recording wrapper that fails
+    int result;
+    std::vector<std::string> calls;
+    bool renamed;
+  };
+  const Case cases[] = {
+      {"yes", "YES", nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true},
+      {"no", "NO", nullptr, 0, {}, false},
+      {"cancel", "CANCEL", nullptr, -1, {}, false},
+      {"unasked", nullptr, nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true},
+      {"failing page", nullptr, "SetProperties", 0, {"BeginTrans", "Edit", "Rollback"}, false},
+      {"failing update", nullptr, "Update", 0, {"BeginTrans", "Edit", "Update", "Rollback"}, false},
+  };
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  const std::string before = Read(item).name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rename("Renamed by the store matrix");
+    sheet_->m_properties.Grid().SetItemText(0, 1, "changed");
+    doc_->m_askBeforeStore = c.answer != nullptr ? 1 : 0;
+    if (c.answer != nullptr) {
+      ASSERT_TRUE(driver_.AppendScript(std::string("messagebox ") + c.answer + "\n"));
+    }
+    if (c.failing != nullptr) Database().FailCall(c.failing, 1, 5);
+    const size_t boxes = driver_.MessageBoxes().size();
+    log_.clear();
+    EXPECT_EQ(props_->SyncItem(doc_, 0), c.result);
+    EXPECT_EQ(Calls({"BeginTrans", "Edit", "Update", "CommitTrans", "Rollback"}), c.calls);
+    EXPECT_EQ(driver_.MessageBoxes().size(), boxes + (c.answer != nullptr ? 1 : 0));
+    EXPECT_EQ(Read(item).name, c.renamed ? "Renamed by the store matrix" : before);
+    EXPECT_EQ(std::string(sheet_->m_index.Name()), "Renamed by the store matrix") << "the edits stay in the page";
+    if (c.renamed) {
+      // Put the old name back for the next case.
+      Rename(before.c_str());
+      doc_->m_askBeforeStore = 0;
+      ASSERT_EQ(props_->SyncItem(doc_, 0), 1);
+    }
+  }
+}
+
+TEST_F(PropertyFrameTest, ReadOnlyAndUnchangedRecordsAreNeitherAskedNorStored) {
+  OpenFrame(true);
+  Select(AnItem());
+  Rename("Not stored");
+  doc_->m_askBeforeStore = 1;
+  log_.clear();
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 1) << "read-only: taken as stored";
+  EXPECT_FALSE(Called("BeginTrans"));
+  doc_->m_readOnly = 0;
+  Rename(std::string(Read(doc_->m_currentRecord).name).c_str());
+  log_.clear();
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 0) << "nothing modified";
+  EXPECT_FALSE(Called("BeginTrans"));
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  Select(0);
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 0) << "nothing current";
+}
+
+TEST_F(PropertyFrameTest, EnterStoresAndShowsTheNewNameInTheTree) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  doc_->m_askBeforeStore = 1;
+  Rename("Kept open");
+  // Cancel: the frame stays with the edits.
+  ASSERT_TRUE(driver_.AppendScript("messagebox CANCEL\n"));
+  Key(VK_RETURN);
+  EXPECT_TRUE(props_->IsWindowVisible());
+  EXPECT_EQ(std::string(sheet_->m_index.Name()), "Kept open");
+  EXPECT_NE(TreeText(item), "Kept open");
+  // Yes: stored, shown in the tree, hidden.
+  ASSERT_TRUE(driver_.AppendScript("messagebox YES\n"));
+  Key(VK_RETURN);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(Read(item).name, "Kept open");
+  EXPECT_EQ(TreeText(item), "Kept open");
+}
+
+TEST_F(PropertyFrameTest, EscapeDropsTheEditsAndHides) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  const std::string before = Read(item).name;
+  Rename("Dropped");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(std::string(sheet_->m_index.Name()), before);
+  EXPECT_EQ(Read(item).name, before);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+TEST_F(PropertyFrameTest, ClosingHidesUnlessCancelledAndForgetsTheOpenFrame) {
+  OpenFrame();
+  Select(AnItem());
+  EXPECT_NE(DbTreeView::s_settings & 0x8000u, 0u);
+  doc_->m_askBeforeStore = 1;
+  Rename("Close box");
+  ASSERT_TRUE(driver_.AppendScript("messagebox CANCEL\n"));
+  props_->SendMessage(WM_CLOSE);
+  EXPECT_TRUE(props_->IsWindowVisible());
+  EXPECT_NE(DbTreeView::s_settings & 0x8000u, 0u);
+  ASSERT_TRUE(driver_.AppendScript("messagebox NO\n"));
+  props_->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(props_->GetSafeHwnd())) << "only hidden";
+  EXPECT_EQ(DbTreeView::s_settings & 0x8000u, 0u);
+  // The tree's command shows it again, with the record reloaded.
+  tree_->SendMessage(WM_COMMAND, 32781);
+  EXPECT_TRUE(props_->IsWindowVisible());
+  EXPECT_NE(std::string(sheet_->m_index.Name()), "Close box");
+}
+
+TEST_F(PropertyFrameTest, TheMainFrameStaysWhenTheStoreIsCancelled) {
+  OpenFrame();
+  Select(AnItem());
+  doc_->m_askBeforeStore = 1;
+  Rename("Main close");
+  ASSERT_TRUE(driver_.AppendScript("messagebox CANCEL\n"));
+  frame_->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(::IsWindow(frame_->GetSafeHwnd()));
+  EXPECT_TRUE(props_->IsWindowVisible());
+  ASSERT_TRUE(driver_.AppendScript("messagebox YES\n"));
+  HWND main = frame_->GetSafeHwnd();
+  const int item = doc_->m_currentRecord;
+  frame_->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(::IsWindow(main));
+  frame_ = nullptr;
+  EXPECT_EQ(Read(item).name, "Main close");
+}
+
+// The frame open when the main frame goes is open again in the next one; closed by its close box, it is not.
+TEST_F(PropertyFrameTest, AFrameLeftOpenIsReopened) {
+  OpenFrame();
+  CloseFrame();
+  delete doc_;
+  doc_ = nullptr;
+  Open();
+  ASSERT_NE(tree_->m_pPropertyFrame, nullptr) << "reopened by \"Settings\" bit 15";
+  EXPECT_TRUE(tree_->FrameVisible());
+  tree_->m_pPropertyFrame->Window()->SendMessage(WM_CLOSE);
+  CloseFrame();
+  delete doc_;
+  doc_ = nullptr;
+  Open();
+  EXPECT_EQ(tree_->m_pPropertyFrame, nullptr);
+}
+
+// "PropsPos": 8 bytes place the frame; any other length is ignored and the frame is centred on its owner. The
+// corner is written back when the frame goes.
+TEST_F(PropertyFrameTest, PropsPosOfEightAndSevenBytes) {
+  WritePlace(PlaceBytes(123, 45));
+  OpenFrame();
+  CRect placed;
+  props_->GetWindowRect(&placed);
+  EXPECT_EQ(placed.TopLeft(), CPoint(123, 45));
+  CloseFrame();
+  EXPECT_EQ(ReadPlace(), PlaceBytes(123, 45));
+  delete doc_;
+  doc_ = nullptr;
+
+  std::vector<BYTE> seven = PlaceBytes(123, 45);
+  seven.pop_back();
+  WritePlace(seven);
+  OpenFrame();
+  CRect centred, owner;
+  props_->GetWindowRect(&centred);
+  frame_->GetWindowRect(&owner);
+  EXPECT_NE(centred.TopLeft(), CPoint(123, 45));
+  EXPECT_LE(std::abs(centred.CenterPoint().x - owner.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(centred.CenterPoint().y - owner.CenterPoint().y), 1);
+  CloseFrame();
+  EXPECT_EQ(ReadPlace(), PlaceBytes(centred.left, centred.top));
+}
+
+}  // namespace
+}  // namespace qor::test
