@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_log.h"
 #include "bstr_text.h"
 #include "probe_step.h"
 #include "server_broadcast.h"
@@ -18,32 +19,6 @@ namespace {
 
 constexpr int kFlagA = 1 << 31, kFlagB = 1 << 30, kFlagC = 1 << 29, kFlagD = 1 << 28;
 constexpr int kEditedInWizard = 1 << 27;
-
-// Wraps the document's database and notes the arguments of the definition operations, each with the record it
-// was made on: "RepairDefinition 7 0". Its own calls go to `calls`, away from the fixture's log.
-class ArgumentLog : public RecordingRecordset {
- public:
-  ArgumentLog(ItemRecordset* inner, std::vector<std::string>* calls)
-      : RecordingRecordset(inner, [](ItemRecordset* db) { delete static_cast<RecordingRecordset*>(db); }, calls) {}
-
-  int RepairDefinition(int definition) override {
-    Note("RepairDefinition", definition);
-    return RecordingRecordset::RepairDefinition(definition);
-  }
-  int CompressDefinition(int definition) override {
-    Note("CompressDefinition", definition);
-    return RecordingRecordset::CompressDefinition(definition);
-  }
-
-  std::vector<std::string> notes;
-
- private:
-  void Note(const char* name, int definition) {
-    int record = 0;
-    RecordingRecordset::GetRecordId(&record);
-    notes.push_back(std::string(name) + " " + std::to_string(record) + " " + std::to_string(definition));
-  }
-};
 
 class MaintenanceTest : public TreeCommandTest {
  protected:
