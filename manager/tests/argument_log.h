@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recording_recordset.h"
+#include "tree_commands_fixture.h"
 
 namespace qor::test {
 
@@ -57,6 +58,21 @@ class ArgumentLog : public RecordingRecordset {
     RecordingRecordset::GetRecordId(&record);
     notes.push_back(call.substr(0, space) + " " + std::to_string(record) + call.substr(space));
   }
+};
+
+// The tree's commands with the document's database wrapped in an ArgumentLog from the first use of Arguments().
+class ArgumentLogTest : public TreeCommandTest {
+ protected:
+  ArgumentLog& Arguments() {
+    if (arguments_ == nullptr) {
+      arguments_ = new ArgumentLog(doc_->m_pDatabase, &calls_);
+      doc_->m_pDatabase = arguments_;
+    }
+    return *arguments_;
+  }
+
+  ArgumentLog* arguments_ = nullptr;  // owned by the document
+  std::vector<std::string> calls_;
 };
 
 }  // namespace qor::test

@@ -59,15 +59,8 @@ std::vector<std::string> ListTexts(HWND dialog, int id) {
   return texts;
 }
 
-class ColourChangeTest : public TreeCommandTest {
+class ColourChangeTest : public ArgumentLogTest {
  protected:
-  ArgumentLog& Arguments() {
-    if (arguments_ == nullptr) {
-      arguments_ = new ArgumentLog(doc_->m_pDatabase, &calls_);
-      doc_->m_pDatabase = arguments_;
-    }
-    return *arguments_;
-  }
   // The colours of the item's definition A as the database has it.
   std::vector<int> ColoursOfA(int record) {
     EXPECT_EQ(Database().GoToRecord(record), 0);
@@ -86,9 +79,6 @@ class ColourChangeTest : public TreeCommandTest {
     SetProbe(nullptr);
     EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
   }
-
-  ArgumentLog* arguments_ = nullptr;  // owned by the document
-  std::vector<std::string> calls_;
 };
 
 const std::vector<int> kCandidates = {0, 256, 1, 2, 3, 4, 5, 6, 7, -100};

@@ -20,16 +20,8 @@ namespace {
 constexpr int kFlagA = 1 << 31, kFlagB = 1 << 30, kFlagC = 1 << 29, kFlagD = 1 << 28;
 constexpr int kEditedInWizard = 1 << 27;
 
-class MaintenanceTest : public TreeCommandTest {
+class MaintenanceTest : public ArgumentLogTest {
  protected:
-  // The document's database wrapped in an ArgumentLog.
-  ArgumentLog& Arguments() {
-    if (arguments_ == nullptr) {
-      arguments_ = new ArgumentLog(doc_->m_pDatabase, &calls_);
-      doc_->m_pDatabase = arguments_;
-    }
-    return *arguments_;
-  }
   // The records in the database's order: (record id, kind, flags, text ID).
   struct Record {
     int id = 0;
@@ -88,9 +80,6 @@ class MaintenanceTest : public TreeCommandTest {
     }
     return reports;
   }
-
-  ArgumentLog* arguments_ = nullptr;  // owned by the document
-  std::vector<std::string> calls_;
 };
 
 std::vector<std::string> DefinitionNotes(const char* name, int record, std::initializer_list<int> definitions) {
