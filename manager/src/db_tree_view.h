@@ -127,6 +127,28 @@ class DbTreeView : public CTreeView {
   // product key names a host ("VMLTDir", else "VM2DDir", not empty).
   afx_msg void OnMacroEditor();
   afx_msg void OnUpdateMacroEditor(CCmdUI* pCmdUI);
+  // Maintenance of definitions and of the database, and the colour change (db_tree_view_maintenance.cpp). The
+  // current-item commands work on the document's current record and definition (A 0, B 1, C 2, else 3): repair
+  // (32837; asks first; enabled in a writable document for an item with a definition), compress (32841), the part
+  // wizard's one-time conversion (32836; asks first; enabled as repair, for an item the wizard edited, bit 27).
+  // The all-items commands (32839 repair, 32842 compress, 32838 convert the wizard's items) walk every record once
+  // in the database's order and stop at the first failure, telling the record's text ID; compress-all counts the
+  // records in the main frame's caption. 32834 dumps the current definition; 32840 runs the database's own check;
+  // 32843 changes its version (a changed version closes the database and the program); 32829 changes colours of
+  // the selected item's definitions, or of every item of the selected group's branch.
+  afx_msg void OnRepairDefinition();
+  afx_msg void OnUpdateRepairDefinition(CCmdUI* pCmdUI);
+  afx_msg void OnRepairAllDefinitions();
+  afx_msg void OnCompressDefinition();
+  afx_msg void OnCompressAllDefinitions();
+  afx_msg void OnConvertMacro();
+  afx_msg void OnUpdateConvertMacro(CCmdUI* pCmdUI);
+  afx_msg void OnConvertAllMacros();
+  afx_msg void OnDumpDefinition();
+  afx_msg void DatabaseMaintenance();
+  afx_msg void OnDatabaseVersion();
+  afx_msg void OnChangeColours();
+  afx_msg void OnUpdateChangeColours(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -156,4 +178,9 @@ class DbTreeView : public CTreeView {
   // when no copy can be made (the clipboard is then kept).
   bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
   void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
+  // The maintenance commands' helpers (db_tree_view_maintenance.cpp): the document's current record made the
+  // database's current one again (false when it cannot be); the database dropped after a version change, freed,
+  // and every document closed (this view with them).
+  bool MakeDocumentRecordCurrent();
+  void CloseChangedDatabase();
 };

@@ -42,4 +42,8 @@ using PPFreeFn = void (*)();
 // writable call needs AddNew or Edit of the part-wizard table (4) open; the caller stores it.
 using WizardDialogFn = int (*)(HWND owner, ItemRecordset* database, int definition, int readOnly);
 
+// The item database manager's one-time conversion of an item's parameter table from the old definition style:
+// (item database whose current record is the item, definition 0..3 (A..D)) -> 0 when converted and stored.
+using ModifyDBParamFn = int (*)(ItemRecordset* database, int definition);
+
 }  // extern "C"

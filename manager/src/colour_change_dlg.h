@@ -1,0 +1,61 @@
+// ColourChangeDlg: maps the colours found in a definition (the old colours) to new ones, optionally only for one
+// entity type (the mask); template 179 with the mask box 1105, the old-colour box 1000 and the new-colour box 1001
+// (image combo boxes: each entry a colour's text and square, the colour number as its data). The caller fills the
+// map and the mask list before it runs (colour_lists.h); after OK the map and the chosen mask say what to change,
+// and ApplyColourMap changes it.
+//
+// Choosing the "other" entry of the new colours asks for any number (COtherColorDlg); cancelled, nothing changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "colour_lists.h"
+#include "mfc/afxwin.h"
+#include "mfc/combo_box_ex.h"
+#include "mfc/image_list.h"
+#include "scene/item_recordset.h"
+
+class ColourChangeDlg : public CDialog {
+  DECLARE_DYNAMIC(ColourChangeDlg)
+
+ public:
+  explicit ColourChangeDlg(CWnd* pParentWnd = nullptr);
+
+  // The entry of the map for the colour (made with new = old); its index.
+  int AddOldColour(int colour) { return qor::manager::AddOldColour(m_colourMap, colour); }
+  void AddMask(const char* text) { qor::manager::AddMask(m_maskList, text); }
+  int MappedColour(int oldColour) const { return qor::manager::MappedColour(m_colourMap, oldColour); }
+  // The text and image of a colour's entry.
+  static CString ColourName(int colour, int* image);
+
+  CComboBox m_maskCombo;
+  int m_maskIndex = -1;
+  CComboBoxEx m_oldColourCombo;
+  CComboBoxEx m_newColourCombo;
+  CString m_chosenMask = "*";
+  std::vector<std::string> m_maskList;
+  std::vector<qor::manager::ColourMapEntry> m_colourMap;
+  CImageList m_images;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnOldColourChanged();
+  afx_msg void OnNewColourChanged();
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void FillOldColours();
+  void FillNewColours();
+  // The colour of the selected entry of a box; false when none is selected.
+  static bool SelectedColour(CComboBoxEx& box, int* colour);
+  static void InsertColour(CComboBoxEx& box, int colour);
+};
+
+// Changes the colours of the database's current record as the dialog's map and mask say: an item's definitions
+// for every pair whose new colour differs from its old one; a group's records, sub-groups included, through
+// EnumerateItems with this function as the callback and the dialog as the context. Always 0 (the walk goes on).
+int ApplyColourMap(ItemRecordset* database, void* dialog);

@@ -1,0 +1,264 @@
+// The tree's maintenance commands (see db_tree_view.h): repairing, compressing and converting the definitions of
+// the current item or of every item, the definition dump, the database's own maintenance, its version, and the
+// colour change of definitions. Each runs with the tree busy, so that a peer's open request cannot replace the
+// database under it (or under its dialogs).
+#include <memory>
+#include <string>
+
+#include "bstr_text.h"
+#include "busy_scope.h"
+#include "colour_change_dlg.h"
+#include "db_doc.h"
+#include "db_tree_view.h"
+#include "db_version_dlg.h"
+#include "definition_choice.h"
+#include "definition_dump_dlg.h"
+#include "manager_app.h"
+#include "manager_ids.h"
+#include "wizard/part_wizard_exports.h"
+#include "wizard_library.h"
+#include "win/module.h"
+
+namespace {
+
+using qor::manager::kDefinitionA;
+using qor::manager::kDefinitionB;
+using qor::manager::kDefinitionC;
+
+constexpr DWORD_PTR kRecordMask = 0x7FFFFFFFu;
+constexpr std::uint32_t kDefinitionBits = 0xF0000000u;
+constexpr std::uint32_t kEditedInWizard = 1u << 27;
+
+constexpr const char* kRepairQuestion =
+    "This will remove unwanted entities and codes from DXF definition and also sort connection points\r\n"
+    "On macros you should first run macro conversion, otherwise macro will be corrupted\r\nContinue ?";
+constexpr const char* kConversionQuestion =
+    "This is for one-time conversion from old definition style to new one. \r\n"
+    "Running this more than once will cause invalid definitions\r\nContinue ?";
+constexpr const char* kWarning = "Warning";
+constexpr const char* kFailed = "Failed";
+constexpr const char* kNotRepaired = "DXF definition was not repaired";
+constexpr const char* kNotCompressed = "DXF definition was not compressed";
+constexpr const char* kNotConverted = "Macro was not converted";
+constexpr const char* kNoWizard = "Wizard.dll not found or incorrect version";
+constexpr const char* kRepairStopped = "Error in DXF repair";
+constexpr const char* kConversionStopped = "Error in macro conversion";
+
+// The definition number of a definition command id: A 0, B 1, C 2, anything else (D or none) 3.
+int DefinitionNumber(int definition) {
+  switch (definition) {
+    case kDefinitionA: return 0;
+    case kDefinitionB: return 1;
+    case kDefinitionC: return 2;
+    default: return 3;
+  }
+}
+
+int Message(const char* text, const char* caption, UINT style) {
+  CWnd* main = AfxGetMainWnd();
+  return ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, caption, style);
+}
+
+bool Confirmed(const char* question) { return Message(question, kWarning, MB_YESNO | MB_ICONEXCLAMATION) == IDYES; }
+
+// The part wizard's conversion, null when the library or its export is missing.
+ModifyDBParamFn FindModifyDbParam() {
+  HMODULE library = qor::manager::PartWizardLibrary();
+  if (library == nullptr) return nullptr;
+  return reinterpret_cast<ModifyDBParamFn>(::GetProcAddress(library, "ModifyDBParam"));
+}
+
+// The document's current definition as a block (null: none); freed by the caller.
+BSTR CurrentDefinitionBlock(ItemRecordset& db, int definition) {
+  BSTR block = nullptr;
+  switch (definition) {
+    case kDefinitionA: db.GetDefinitionA(&block); break;
+    case kDefinitionB: db.GetDefinitionB(&block); break;
+    case kDefinitionC: db.GetDefinitionC(&block); break;
+    default: db.GetDefinitionD(&block); break;
+  }
+  return block;
+}
+
+struct BlockFree {
+  void operator()(OLECHAR* block) const { ::SysFreeString(block); }
+};
+using OwnedBlock = std::unique_ptr<OLECHAR, BlockFree>;
+
+const resbuf_16* ChainOf(const OwnedBlock& block) { return reinterpret_cast<const resbuf_16*>(block.get()); }
+
+// One pass over every record in the database's order: for each item (of the wizard only, when asked) `operation`
+// runs with the number of each definition it has, A to D. The first failing call ends the walk, telling the
+// record's text ID under `caption`; what was done before stays. With a caption frame, the frame shows the number
+// of each record reached (from 0).
+template <typename Operation>
+void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* caption, CWnd* counterFrame,
+                     Operation operation) {
+  int result = db.MoveFirst();
+  int counter = 0;
+  for (; result == 0 && db.IsEOF() == 0; ++counter) {
+    int kind = 0;
+    result = db.GetKind(&kind);
+    if (result == 0 && kind >= 0) {
+      int flags = 0;
+      result = db.GetFlags(&flags);
+      const auto bits = static_cast<std::uint32_t>(flags);
+      if (result == 0 && (!wizardItemsOnly || (bits & kEditedInWizard) != 0)) {
+        for (int definition = 0; definition < 4 && result == 0; ++definition) {
+          if ((bits & (0x80000000u >> definition)) != 0) result = operation(definition);
+        }
+      }
+    }
+    if (result != 0) break;
+    if (counterFrame != nullptr) counterFrame->SetWindowText(std::to_string(counter).c_str());
+    result = db.MoveNext();
+  }
+  if (result == 0) return;
+  BSTR id = nullptr;
+  db.GetItemId(&id);
+  Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
+}
+
+}  // namespace
+
+bool DbTreeView::MakeDocumentRecordCurrent() {
+  DbDoc* doc = GetDocument();
+  return doc->m_pDatabase != nullptr && doc->m_pDatabase->GoToRecord(doc->m_currentRecord) == 0;
+}
+
+void DbTreeView::OnRepairDefinition() {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc->m_pDatabase == nullptr || !Confirmed(kRepairQuestion)) return;
+  if (!MakeDocumentRecordCurrent() ||
+      doc->m_pDatabase->RepairDefinition(DefinitionNumber(doc->m_currentDefinition)) != 0) {
+    Message(kNotRepaired, kFailed, MB_ICONHAND);
+  }
+}
+
+void DbTreeView::OnUpdateRepairDefinition(CCmdUI* pCmdUI) {
+  DbDoc* doc = GetDocument();
+  pCmdUI->Enable(doc != nullptr && !doc->m_readOnly && (doc->m_currentFlags & kDefinitionBits) != 0);
+}
+
+void DbTreeView::OnRepairAllDefinitions() {
+  BusyScope busy(m_busy);
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db == nullptr || !Confirmed(kRepairQuestion)) return;
+  WalkDefinitions(*db, false, kRepairStopped, nullptr, [db](int definition) { return db->RepairDefinition(definition); });
+}
+
+void DbTreeView::OnCompressDefinition() {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc->m_pDatabase == nullptr) return;
+  if (!MakeDocumentRecordCurrent() ||
+      doc->m_pDatabase->CompressDefinition(DefinitionNumber(doc->m_currentDefinition)) != 0) {
+    Message(kNotCompressed, kFailed, MB_ICONHAND);
+  }
+}
+
+void DbTreeView::OnCompressAllDefinitions() {
+  BusyScope busy(m_busy);
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db == nullptr) return;
+  WalkDefinitions(*db, false, kRepairStopped, AfxGetMainWnd(),
+                  [db](int definition) { return db->CompressDefinition(definition); });
+}
+
+void DbTreeView::OnConvertMacro() {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc->m_pDatabase == nullptr || !Confirmed(kConversionQuestion)) return;
+  ModifyDBParamFn convert = FindModifyDbParam();
+  if (convert == nullptr || !MakeDocumentRecordCurrent() ||
+      convert(doc->m_pDatabase, DefinitionNumber(doc->m_currentDefinition)) != 0) {
+    Message(kNotConverted, kFailed, MB_ICONHAND);
+  }
+}
+
+void DbTreeView::OnUpdateConvertMacro(CCmdUI* pCmdUI) {
+  DbDoc* doc = GetDocument();
+  pCmdUI->Enable(doc != nullptr && !doc->m_readOnly && (doc->m_currentFlags & kEditedInWizard) != 0 &&
+                 (doc->m_currentFlags & kDefinitionBits) != 0);
+}
+
+void DbTreeView::OnConvertAllMacros() {
+  BusyScope busy(m_busy);
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db == nullptr || !Confirmed(kConversionQuestion)) return;
+  ModifyDBParamFn convert = FindModifyDbParam();
+  if (convert == nullptr) {
+    Message(kNoWizard, kFailed, MB_ICONHAND);
+    return;
+  }
+  WalkDefinitions(*db, true, kConversionStopped, nullptr, [db, convert](int definition) { return convert(db, definition); });
+}
+
+void DbTreeView::OnDumpDefinition() {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (!MakeDocumentRecordCurrent()) return;
+  OwnedBlock block(CurrentDefinitionBlock(*doc->m_pDatabase, doc->m_currentDefinition));
+  DefinitionDumpDlg dump(AfxGetMainWnd());
+  dump.AddChain(ChainOf(block));
+  dump.DoModal();
+}
+
+void DbTreeView::DatabaseMaintenance() {
+  BusyScope busy(m_busy);
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db == nullptr) return;
+  char report[256] = {};
+  if (db->Maintenance(report) != 0) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+}
+
+void DbTreeView::OnDatabaseVersion() {
+  DbDoc* doc = GetDocument();
+  ItemRecordset* db = doc->m_pDatabase;
+  if (db == nullptr) return;
+  bool changed = false;
+  {
+    BusyScope busy(m_busy);
+    db->GetDatabaseName();
+    DbVersionDlg dialog(AfxGetMainWnd());
+    dialog.m_pDatabase = db;
+    dialog.DoModal();
+    changed = dialog.m_pDatabase == nullptr;
+  }
+  if (changed) CloseChangedDatabase();
+}
+
+void DbTreeView::CloseChangedDatabase() {
+  // The document lets go of the database, which is freed here, once; closing the documents then ends the program
+  // (its one document is the main window's), and this view with it: nothing of it may be used after.
+  DbDoc* doc = GetDocument();
+  ItemRecordset* db = doc->m_pDatabase;
+  doc->m_pDatabase = nullptr;
+  if (db != nullptr) ManagerApp().qor7rs_delete(db);
+  AfxGetApp()->CloseAllDocuments(TRUE);
+}
+
+void DbTreeView::OnChangeColours() {
+  BusyScope busy(m_busy);
+  CTreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM node = tree.GetSelectedItem();
+  DbDoc* doc = GetDocument();
+  ItemRecordset* db = doc->m_pDatabase;
+  if (node == nullptr || db == nullptr) return;
+  const int record = static_cast<int>(tree.GetItemData(node) & kRecordMask);
+  ColourChangeDlg dialog(AfxGetMainWnd());
+  if (db->GoToRecord(record) == 0) {
+    OwnedBlock block(CurrentDefinitionBlock(*db, doc->m_currentDefinition));
+    qor::manager::CollectColours(ChainOf(block), dialog.m_colourMap, dialog.m_maskList);
+  }
+  if (dialog.DoModal() == IDOK && db->GoToRecord(record) == 0) {
+    ApplyColourMap(db, &dialog);
+    doc->UpdateAllViews(this, 0, nullptr);
+  }
+}
+
+void DbTreeView::OnUpdateChangeColours(CCmdUI* pCmdUI) {
+  DbDoc* doc = GetDocument();
+  pCmdUI->Enable(doc != nullptr && !doc->m_readOnly && doc->m_currentRecord != 0);
+}
