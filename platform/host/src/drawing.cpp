@@ -395,6 +395,7 @@ void Drawing::RollBack() {
   handles_.insert(was.modelSpaceRecord);
   handles_.insert(was.paperSpaceRecord);
   layers_ = was.layers;
+  lastLayer_.clear();
   linetypes_ = was.linetypes;
   textStyles_ = was.textStyles;
   appIds_ = was.appIds;
@@ -463,7 +464,9 @@ bool Drawing::AddBlock(Block block) {
 bool Drawing::HasLayer(std::string_view name) const { return FindNamed(layers_, name) != layers_.end(); }
 
 void Drawing::EnsureLayer(std::string_view name) {
-  if (!name.empty() && !HasLayer(name)) layers_.push_back(MakeLayerEntry(name));
+  if (name.empty() || name == lastLayer_) return;
+  if (!HasLayer(name)) layers_.push_back(MakeLayerEntry(name));
+  lastLayer_ = name;
 }
 
 void Drawing::PutLayer(TableEntry entry) { PutEntry(layers_, std::move(entry)); }

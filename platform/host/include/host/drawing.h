@@ -232,6 +232,7 @@ class Drawing {
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
   std::vector<TableEntry> layers_;
+  std::string lastLayer_;  // a layer the table holds, as EnsureLayer last met it: runs of one layer skip the search
   std::vector<TableEntry> linetypes_;
   std::vector<TableEntry> textStyles_;
   std::vector<std::string> appIds_;

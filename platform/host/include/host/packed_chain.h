@@ -1,8 +1,7 @@
 // Chains held in one block of memory each: the nodes side by side, their texts and byte chunks after them, linked
-// as any chain is, so that whoever reads one walks it as usual. The drawing holds its entities' records this way:
-// one allocation per entity instead of one per node and per text, which makes reading a large drawing and giving
-// it back several times cheaper and its records about a third smaller. A packed chain is read only; whoever needs
-// to change a chain, or to hand it to a module, takes a copy (CopyChain).
+// as any chain is, so that whoever reads one walks it as usual. An entity's chain is built this way from its compact
+// records when first asked for: one allocation per entity instead of one per node and per text. A packed chain is
+// read only; whoever needs to change a chain, or to hand it to a module, takes a copy (CopyChain).
 #pragma once
 
 #include <cstddef>
