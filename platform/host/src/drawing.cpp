@@ -38,32 +38,98 @@ void ForEachRecordHandle(const resbuf_16* chain, Visit visit) {
   }
 }
 
+template <typename Visit>
+void ForEachRecordHandle(const CompactChain& records, Visit visit) {
+  const std::size_t count = records.size();
+  std::size_t node = 0;
+  while (node < count && records.code(node) != 0) ++node;
+  while (node < count) {
+    std::size_t handle = count;
+    for (++node; node < count && records.code(node) != 0; ++node) {
+      if (handle == count && records.code(node) == 5) handle = node;
+    }
+    visit(handle != count ? ParseHandle(records.text(handle)).value_or(0) : Handle{0});
+  }
+}
+
+template <typename Records>
+bool HandlesFreeIn(const Records& records, const std::unordered_set<Handle>& inUse) {
+  bool free = true;
+  std::size_t count = 0;
+  ForEachRecordHandle(records, [&](Handle handle) {
+    free = free && handle != 0 && inUse.count(handle) == 0;
+    ++count;
+  });
+  if (!free || count < 2) return free;
+  // A complex entity: no two of its records share a handle.
+  std::vector<Handle> handles = RecordHandlesOf(records);
+  std::sort(handles.begin(), handles.end());
+  return std::adjacent_find(handles.begin(), handles.end()) == handles.end();
+}
+
 }  // namespace
 
 // --- Entity ---
 
-Entity::Entity(Chain records) : Entity(PackedChain(records.get())) {}
-Entity::Entity(PackedChain records)
-    : records_(std::move(records)), handle_(ParseHandle(TextOf(FindInRecord(records_.get(), 5))).value_or(0)) {}
-Entity::Entity(const Entity& other) : records_(other.records_.get()), handle_(other.handle_) {}
+Entity::Entity(Chain records) : Entity(CompactChain(records.get())) {}
+Entity::Entity(PackedChain records) : Entity(CompactChain(records.get())) {}
+Entity::Entity(CompactChain records) : records_(std::move(records)), handle_(0) {
+  if (!records_.empty()) handle_ = ParseHandle(records_.text(records_.FindInRecord(0, 5))).value_or(0);
+}
+Entity::Entity(const Entity& other) : records_(other.records_), handle_(other.handle_) {}
 Entity& Entity::operator=(const Entity& other) {
   if (this != &other) {
-    records_ = PackedChain(other.records_.get());
+    records_ = other.records_;
     handle_ = other.handle_;
+    DropChain();
   }
   return *this;
 }
+Entity::Entity(Entity&& other) noexcept
+    : records_(std::move(other.records_)), handle_(other.handle_), chain_(other.chain_.exchange(nullptr)) {}
+Entity& Entity::operator=(Entity&& other) noexcept {
+  if (this != &other) {
+    records_ = std::move(other.records_);
+    handle_ = other.handle_;
+    DropChain();
+    chain_.store(other.chain_.exchange(nullptr));
+  }
+  return *this;
+}
+Entity::~Entity() { DropChain(); }
 
-std::string_view Entity::type() const { return RecordType(records_.get()); }
+void Entity::DropChain() { std::free(chain_.exchange(nullptr)); }
+
+const resbuf_16* Entity::chain() const {
+  resbuf_16* chain = chain_.load(std::memory_order_acquire);
+  if (chain != nullptr || records_.empty()) return chain;
+  PackedChain built = records_.Unpack();
+  // Another thread may have built it meanwhile: the first one kept stays.
+  if (chain_.compare_exchange_strong(chain, const_cast<resbuf_16*>(built.get()), std::memory_order_acq_rel)) {
+    return built.release();
+  }
+  return chain;
+}
+
+std::string_view Entity::type() const {
+  return !records_.empty() && records_.code(0) == 0 ? records_.text(0) : std::string_view();
+}
 
 std::string_view Entity::layer() const {
-  const resbuf_16* node = FindInRecord(records_.get(), 8);
-  return node != nullptr ? TextOf(node) : std::string_view("0");
+  if (records_.empty()) return "0";
+  const std::size_t node = records_.FindInRecord(0, 8);
+  return node != records_.size() ? records_.text(node) : std::string_view("0");
 }
 
 std::vector<Handle> Entity::RecordHandles() const {
-  std::vector<Handle> handles = RecordHandlesOf(records_.get());
+  std::vector<Handle> handles = RecordHandlesOf(records_);
   handles.erase(std::remove(handles.begin(), handles.end(), Handle{0}), handles.end());
+  return handles;
+}
+
+std::vector<Handle> RecordHandlesOf(const CompactChain& records) {
+  std::vector<Handle> handles;
+  ForEachRecordHandle(records, [&](Handle handle) { handles.push_back(handle); });
   return handles;
 }
 
@@ -158,7 +224,7 @@ void Drawing::CloseGaps() const {
   if (gaps_ == 0) return;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < entities_.size(); ++i) {
-    if (entities_[i].chain() == nullptr) continue;
+    if (entities_[i].records().empty()) continue;
     if (kept != i) {
       entities_[kept] = std::move(entities_[i]);
       places_[kept] = places_[i];
@@ -175,26 +241,22 @@ void Drawing::Reindex() const {
   index_.clear();
   index_.reserve(entities_.size());
   for (std::size_t i = 0; i < entities_.size(); ++i) {
-    if (entities_[i].chain() != nullptr) index_.emplace(entities_[i].handle(), i);
+    if (!entities_[i].records().empty()) index_.emplace(entities_[i].handle(), i);
   }
 }
 
-bool Drawing::HandlesFree(const resbuf_16* chain) const {
-  bool free = true;
-  std::size_t records = 0;
-  ForEachRecordHandle(chain, [&](Handle handle) {
-    free = free && handle != 0 && !HandleInUse(handle);
-    ++records;
-  });
-  if (!free || records < 2) return free;
-  // A complex entity: no two of its records share a handle.
-  std::vector<Handle> handles = RecordHandlesOf(chain);
-  std::sort(handles.begin(), handles.end());
-  return std::adjacent_find(handles.begin(), handles.end()) == handles.end();
-}
+bool Drawing::HandlesFree(const resbuf_16* chain) const { return HandlesFreeIn(chain, handles_); }
+bool Drawing::HandlesFree(const CompactChain& records) const { return HandlesFreeIn(records, handles_); }
 
 void Drawing::Track(const resbuf_16* chain) {
   ForEachRecordHandle(chain, [&](Handle handle) {
+    handles_.insert(handle);
+    ReserveHandle(handle);
+  });
+}
+
+void Drawing::Track(const CompactChain& records) {
+  ForEachRecordHandle(records, [&](Handle handle) {
     handles_.insert(handle);
     ReserveHandle(handle);
   });
@@ -204,10 +266,21 @@ void Drawing::Untrack(const resbuf_16* chain) {
   ForEachRecordHandle(chain, [&](Handle handle) { handles_.erase(handle); });
 }
 
+void Drawing::Untrack(const CompactChain& records) {
+  ForEachRecordHandle(records, [&](Handle handle) { handles_.erase(handle); });
+}
+
 void Drawing::NoteReferences(const resbuf_16* chain) {
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     if (node->code == 8) EnsureLayer(TextOf(node));
     if (node->code == 1001) RegisterApp(TextOf(node));
+  }
+}
+
+void Drawing::NoteReferences(const CompactChain& records) {
+  for (std::size_t node = 0; node < records.size(); ++node) {
+    if (records.code(node) == 8) EnsureLayer(records.text(node));
+    if (records.code(node) == 1001) RegisterApp(records.text(node));
   }
 }
 
@@ -219,9 +292,9 @@ void Drawing::ReserveEntities(std::size_t count) {
 }
 
 bool Drawing::AddEntity(Entity entity) {
-  if (entity.chain() == nullptr || !HandlesFree(entity.chain())) return false;
-  Track(entity.chain());
-  NoteReferences(entity.chain());
+  if (entity.records().empty() || !HandlesFree(entity.records())) return false;
+  Track(entity.records());
+  NoteReferences(entity.records());
   index_.emplace(entity.handle(), entities_.size());
   entities_.push_back(std::move(entity));
   places_.push_back(nextPlace_++);
@@ -234,7 +307,7 @@ bool Drawing::RemoveEntity(Handle handle) {
   const std::size_t position = it->second;
   index_.erase(it);
   Entity& entity = entities_[position];
-  Untrack(entity.chain());
+  Untrack(entity.records());
   if (mark_ && places_[position] < mark_->firstAdded) {
     mark_->removed.emplace_back(places_[position], std::move(entity));
   }
@@ -261,7 +334,7 @@ void Drawing::TrackBlocks() {
   for (const Block& block : blocks_) {
     Track(block.begin.get());
     Track(block.end.get());
-    for (const Entity& e : block.entities) Track(e.chain());
+    for (const Entity& e : block.entities) Track(e.records());
     if (block.record != 0) handles_.insert(block.record);
   }
 }
@@ -270,7 +343,7 @@ void Drawing::UntrackBlocks() {
   for (const Block& block : blocks_) {
     Untrack(block.begin.get());
     Untrack(block.end.get());
-    for (const Entity& e : block.entities) Untrack(e.chain());
+    for (const Entity& e : block.entities) Untrack(e.records());
     if (block.record != 0) handles_.erase(block.record);
   }
 }
@@ -282,7 +355,7 @@ void Drawing::RollBack() {
   // The entities added since the mark lie at the end, in the order they were added.
   const auto added = std::lower_bound(places_.begin(), places_.end(), log.firstAdded);
   const std::size_t keep = static_cast<std::size_t>(added - places_.begin());
-  for (std::size_t i = keep; i < entities_.size(); ++i) Untrack(entities_[i].chain());
+  for (std::size_t i = keep; i < entities_.size(); ++i) Untrack(entities_[i].records());
   entities_.resize(keep, Entity(Chain()));
   places_.resize(keep);
   // The entities taken out go back to their places.
@@ -298,7 +371,7 @@ void Drawing::RollBack() {
       merged.push_back(std::move(entities_[kept]));
       places.push_back(places_[kept]);
     }
-    Track(entity.chain());
+    Track(entity.records());
     merged.push_back(std::move(entity));
     places.push_back(place);
   }
@@ -322,6 +395,7 @@ void Drawing::RollBack() {
   handles_.insert(was.modelSpaceRecord);
   handles_.insert(was.paperSpaceRecord);
   layers_ = was.layers;
+  lastLayer_.clear();
   linetypes_ = was.linetypes;
   textStyles_ = was.textStyles;
   appIds_ = was.appIds;
@@ -348,17 +422,17 @@ bool Drawing::AddBlock(Block block) {
                           [&](const Block& b) { return win::EqualNoCase(b.name(), block.name()); });
   std::unordered_set<Handle> oldHandles;
   if (old != blocks_.end()) {
-    auto collect = [&](const resbuf_16* chain) {
-      for (Handle h : RecordHandlesOf(chain)) oldHandles.insert(h);
+    auto collect = [&](const auto& records) {
+      for (Handle h : RecordHandlesOf(records)) oldHandles.insert(h);
     };
     collect(old->begin.get());
     collect(old->end.get());
-    for (const Entity& e : old->entities) collect(e.chain());
+    for (const Entity& e : old->entities) collect(e.records());
     if (old->record != 0) oldHandles.insert(old->record);
   }
   std::unordered_set<Handle> seen;
-  auto free = [&](const resbuf_16* chain) {
-    for (Handle handle : RecordHandlesOf(chain)) {
+  auto free = [&](const auto& records) {
+    for (Handle handle : RecordHandlesOf(records)) {
       if (handle == 0 || !seen.insert(handle).second) return false;
       if (HandleInUse(handle) && oldHandles.count(handle) == 0) return false;
     }
@@ -366,7 +440,7 @@ bool Drawing::AddBlock(Block block) {
   };
   if (block.name().empty() || !free(block.begin.get()) || !free(block.end.get())) return false;
   for (const Entity& e : block.entities) {
-    if (!free(e.chain())) return false;
+    if (!free(e.records())) return false;
   }
   bool recordFree = block.record != 0 && seen.count(block.record) == 0 &&
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
@@ -380,8 +454,8 @@ bool Drawing::AddBlock(Block block) {
   Track(block.end.get());
   NoteReferences(block.begin.get());
   for (const Entity& e : block.entities) {
-    Track(e.chain());
-    NoteReferences(e.chain());
+    Track(e.records());
+    NoteReferences(e.records());
   }
   blocks_.push_back(std::move(block));
   return true;
@@ -390,7 +464,9 @@ bool Drawing::AddBlock(Block block) {
 bool Drawing::HasLayer(std::string_view name) const { return FindNamed(layers_, name) != layers_.end(); }
 
 void Drawing::EnsureLayer(std::string_view name) {
-  if (!name.empty() && !HasLayer(name)) layers_.push_back(MakeLayerEntry(name));
+  if (name.empty() || name == lastLayer_) return;
+  if (!HasLayer(name)) layers_.push_back(MakeLayerEntry(name));
+  lastLayer_ = name;
 }
 
 void Drawing::PutLayer(TableEntry entry) { PutEntry(layers_, std::move(entry)); }

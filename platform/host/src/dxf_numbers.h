@@ -19,4 +19,9 @@ std::string_view FormatReal(double value, char (&buffer)[kNumberSize]);
 // degrees value where no decimal does.
 std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]);
 
+// Reads a plain decimal, the whole text: an optional '-', at most 15 digits and at most one '.' with digits on both
+// sides (the digits and the power of ten are then exact doubles, so the one division rounds as from_chars does:
+// the same double). False, `value` untouched, for any other text.
+bool ReadPlainReal(std::string_view text, double& value);
+
 }  // namespace qor::host::dxf

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "host/compact_chain.h"
 #include "host/packed_chain.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -92,6 +94,14 @@ class GroupReader {
  private:
   // A group code: an integer with blanks around it allowed.
   static std::optional<int> GroupCode(std::string_view line) {
+    // The usual form first: blanks, then up to four digits.
+    std::size_t at = 0;
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at < line.size() && line.size() - at <= 4) {
+      int code = 0;
+      for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) code = code * 10 + (line[at] - '0');
+      if (at == line.size()) return code;
+    }
     std::string_view digits = Trim(line);
     int code = 0;
     auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code);
@@ -104,14 +114,33 @@ class GroupReader {
     // Lines are short: a plain scan finds their ends faster than a library search set up for each.
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
-    const char* end = start;
-    while (end != stop && *end != '\n') ++end;
+    const char* end = LineEnd(start, stop);
     line = std::string_view(start, static_cast<std::size_t>(end - start));
     pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++line_;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return true;
+  }
+
+  // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once.
+  static const char* LineEnd(const char* start, const char* const stop) {
+    const char* end = start;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101u;
+      constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+      constexpr std::uint64_t kNewlines = kOnes * '\n';
+      for (; stop - end >= 8; end += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, end, sizeof word);
+        word ^= kNewlines;  // a '\n' byte is now zero
+        // The lowest high bit set marks the first zero byte (bits above it may be set falsely; they are not read).
+        const std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
+        if (zeros != 0) return end + std::countr_zero(zeros) / 8;
+      }
+    }
+    while (end != stop && *end != '\n') ++end;
+    return end;
   }
 
   // Gives back the whole pages more than one step behind the reader.
@@ -138,6 +167,7 @@ double ParseReal(const Group& group, std::string_view value) {
   std::string_view digits = Trim(value);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   double number = 0.0;
+  if (dxf::ReadPlainReal(digits, number)) return number;
   auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
       !std::isfinite(number)) {
@@ -272,11 +302,22 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
   }
 }
 
-// The next record of a chain: the node after `record` with group code 0; null at the end.
+// The next record of a chain: the node after `record` with group code 0; null (or size()) at the end.
 resbuf_16* NextRecord(const resbuf_16* record) {
   resbuf_16* node = record->next;
   while (node != nullptr && node->code != 0) node = node->next;
   return node;
+}
+
+std::size_t NextRecord(const CompactChain& chain, std::size_t record) {
+  std::size_t node = record + 1;
+  while (node < chain.size() && chain.code(node) != 0) ++node;
+  return node;
+}
+
+// The text of the first node with `code` in the record that starts at `record` ("" when absent).
+std::string_view TextInRecord(const CompactChain& chain, std::size_t record, int code) {
+  return chain.text(chain.FindInRecord(record, code));
 }
 
 // The handles of the file's records, each with the line of the record that uses it: a sorted list, which takes a
@@ -324,13 +365,13 @@ class HandleLines {
 };
 
 struct ParsedEntity {
-  PackedChain chain;
+  CompactChain chain;
   int line = 0;  // line of its first record
 };
 
 struct ParsedBlock {
-  PackedChain begin;
-  PackedChain end;
+  CompactChain begin;
+  CompactChain end;
   int line = 0;
   std::vector<ParsedEntity> entities;
 };
@@ -490,6 +531,9 @@ class DxfParser {
   void ReserveRecordHandle(const resbuf_16* record, int code) {
     if (auto handle = ParseHandle(TextOf(FindInRecord(record, code)))) structureHandles_.push_back(*handle);
   }
+  void ReserveRecordHandle(const CompactChain& record, int code) {
+    if (auto handle = ParseHandle(TextInRecord(record, 0, code))) structureHandles_.push_back(*handle);
+  }
 
   // The groups of a table entry that the drawing keeps: everything but type, handles, subclass markers, 102
   // groups and pointers to other objects.
@@ -591,7 +635,7 @@ class DxfParser {
         if (follows != nullptr && follows->value.int16 == 1) child = "ATTRIB";
       }
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
-      entities.push_back({records_.Take(), first.line});
+      entities.push_back({records_.TakeCompact(), first.line});
     }
   }
 
@@ -628,16 +672,18 @@ class DxfParser {
       }
       ParsedBlock block;
       block.line = first.line;
-      block.begin = ReadRecord(first);
+      AppendRecord(first);
+      block.begin = records_.TakeCompact();
       ReadEntities(block.entities, "ENDBLK", "the block that starts at line " + std::to_string(first.line));
-      block.end = ReadRecord(in_.Take("a block"));
-      std::string name(TextOf(FindInRecord(block.begin.get(), 2)));
+      AppendRecord(in_.Take("a block"));
+      block.end = records_.TakeCompact();
+      std::string name(TextInRecord(block.begin, 0, 2));
       if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
       std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
         for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
-        ReserveRecordHandle(block.begin.get(), 5);
-        ReserveRecordHandle(block.end.get(), 5);
+        ReserveRecordHandle(block.begin, 5);
+        ReserveRecordHandle(block.end, 5);
         continue;
       }
       blocks_.push_back(std::move(block));
@@ -658,23 +704,24 @@ class DxfParser {
   }
 
   // Checks the handles of the entity-like records; a chain with records that lack one joins `unnamed`.
-  void CheckHandles(PackedChain& chain, int line, HandleLines& seen, std::vector<PackedChain*>& unnamed) {
-    for (const resbuf_16* record = chain.get(); record != nullptr; record = NextRecord(record)) {
-      const resbuf_16* node = FindInRecord(record, 5);
-      if (node == nullptr) {
+  void CheckHandles(CompactChain& chain, int line, HandleLines& seen, std::vector<CompactChain*>& unnamed) {
+    for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
+      const std::size_t node = chain.FindInRecord(record, 5);
+      if (node == chain.size()) {
         if (unnamed.empty() || unnamed.back() != &chain) unnamed.push_back(&chain);
         continue;
       }
-      auto handle = ParseHandle(Trim(TextOf(node)));
-      if (!handle || *handle == 0) throw ParseFailure{line, Quote(TextOf(node)) + " is not a handle"};
+      auto handle = ParseHandle(Trim(chain.text(node)));
+      if (!handle || *handle == 0) throw ParseFailure{line, Quote(chain.text(node)) + " is not a handle"};
       seen.Add(*handle, line);
     }
   }
 
   void CheckInserts(const ParsedEntity& entity, const std::unordered_set<std::string>& blockNames) {
-    for (const resbuf_16* record = entity.chain.get(); record != nullptr; record = NextRecord(record)) {
-      if (!win::EqualNoCase(RecordType(record), "INSERT")) continue;
-      std::string_view name = TextOf(FindInRecord(record, 2));
+    const CompactChain& chain = entity.chain;
+    for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
+      if (chain.code(record) != 0 || !win::EqualNoCase(chain.text(record), "INSERT")) continue;
+      std::string_view name = TextInRecord(chain, record, 2);
       if (blockNames.count(win::ToUpper(name)) == 0) {
         throw ParseFailure{entity.line, "INSERT refers to the undefined block " + Quote(name)};
       }
@@ -683,7 +730,7 @@ class DxfParser {
 
   void Finish() {
     HandleLines seen;
-    std::vector<PackedChain*> unnamed;
+    std::vector<CompactChain*> unnamed;
     for (ParsedBlock& block : blocks_) {
       CheckHandles(block.begin, block.line, seen, unnamed);
       for (ParsedEntity& entity : block.entities) CheckHandles(entity.chain, entity.line, seen, unnamed);
@@ -694,7 +741,7 @@ class DxfParser {
     }
     seen.Check();
     std::unordered_set<std::string> blockNames;
-    for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextOf(FindInRecord(block.begin.get(), 2))));
+    for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextInRecord(block.begin, 0, 2)));
     for (ParsedBlock& block : blocks_) {
       for (const ParsedEntity& entity : block.entities) CheckInserts(entity, blockNames);
     }
@@ -715,17 +762,17 @@ class DxfParser {
       drawing_.SetLayoutRecords(modelSpace, drawing_.NewHandle());
     }
     // Records written without handles (files of older releases) get fresh ones after the 0 group.
-    for (PackedChain* chain : unnamed) {
-      Chain named = CopyChain(chain->get());
+    for (CompactChain* chain : unnamed) {
+      Chain named = CopyChain(chain->Unpack().get());
       for (resbuf_16* record = named.get(); record != nullptr; record = NextRecord(record)) {
         if (FindInRecord(record, 5) != nullptr) continue;
         if (!NewResbuf(record, 5, FormatHandle(drawing_.NewHandle()).c_str())) throw std::bad_alloc();
       }
-      *chain = PackedChain(named.get());
+      *chain = CompactChain(named.get());
     }
 
     for (ParsedBlock& parsed : blocks_) {
-      Block block(CopyChain(parsed.begin.get()), CopyChain(parsed.end.get()));
+      Block block(CopyChain(parsed.begin.Unpack().get()), CopyChain(parsed.end.Unpack().get()));
       block.record = recordOf(std::string(block.name()));
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};

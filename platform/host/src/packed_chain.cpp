@@ -72,10 +72,14 @@ PackedChain PackedChainBuilder::Take() {
     else
       node->value.binary.bytes = reinterpret_cast<unsigned char*>(bytes + bytesAt_[i]);
   }
+  Clear();
+  return packed;
+}
+
+void PackedChainBuilder::Clear() {
   nodes_.clear();
   bytesAt_.clear();
   bytes_.clear();
-  return packed;
 }
 
 }  // namespace qor::host

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -596,6 +598,47 @@ TEST(DxfRead, HandWrittenFileWithoutHandlesOrTables) {
   qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
   if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
   EXPECT_EQ(audit.exitCode, 0) << audit.report;
+}
+
+// Reals are read to the double from_chars gives for the same digits, bit for bit: plain decimals (read apart, as
+// the usual case) and every other form alike.
+TEST(DxfRead, RealsReadBitForBitAsFromCharsReadsThem) {
+  std::vector<std::string> texts = {"0",   "-0",   "-0.0",  "0.1",  "12.5",  "100000.25",       "731.125",
+                                    "5.",  ".5",   "-.5",   "007.50", "123456789012345", "1234567890123456",
+                                    "0.123456789012345",    "0.0000000000000000000001", "0.00000000000000000000001",
+                                    "9007199254740993",     "1.5e3",  "-2E-5",  "1e300", "+2.5", " 7.25 ",
+                                    "4.35",  "0.3",  "-1.7976931348623157e308"};
+  std::mt19937 random(28);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 1000000000ull) + std::to_string(random() % 10000000ull);
+    digits = digits.substr(0, 1 + random() % digits.size());
+    const std::size_t point = random() % (digits.size() + 1);
+    if (point < digits.size()) digits.insert(point, ".");
+    texts.push_back((random() % 3 == 0 ? "-" : "") + digits);
+  }
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  std::vector<double> expected;
+  std::vector<std::string> written;
+  for (const std::string& text : texts) {
+    std::string_view digits = text;
+    while (digits.front() == ' ') digits.remove_prefix(1);
+    while (digits.back() == ' ') digits.remove_suffix(1);
+    if (digits.front() == '+') digits.remove_prefix(1);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) continue;  // refused, as other tests show
+    expected.push_back(value);
+    written.push_back(text);
+    file += "  0\nPOINT\n  5\n" + FormatHandle(0x100 + expected.size()) + "\n 10\n" + text + "\n 20\n0\n";
+  }
+  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  const std::vector<Entity>& entities = read.drawing->entities();
+  ASSERT_EQ(entities.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const double read = FindInRecord(entities[i].chain(), 10)->value.point[0];
+    EXPECT_EQ(std::memcmp(&read, &expected[i], sizeof read), 0) << written[i] << " read as " << read;
+  }
 }
 
 TEST(DxfRead, RecordsOfAComplexEntityWithoutHandlesGetFreshOnesInTheirOrder) {

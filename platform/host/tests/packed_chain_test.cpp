@@ -1,5 +1,6 @@
-// The drawing's records held packed: every kind of value comes back as it went in, a copy owns its own memory, and
-// a node whose value's form is unknown is refused rather than copied blind.
+// The drawing's records held packed or compact: every kind of value comes back as it went in, a copy owns its own
+// memory, an entity's chain is built once and stays where it is, and a node whose value's form is unknown is
+// refused rather than copied blind.
 #include "host/packed_chain.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "host/compact_chain.h"
 
 #include "host/drawing.h"
 
@@ -98,6 +103,97 @@ TEST(PackedChain, ANodeOfUnknownCodeIsRefused) {
   unknown->code = 5050;
   chain->next->next = unknown;
   EXPECT_THROW(PackedChain{chain.get()}, std::runtime_error);
+  EXPECT_THROW(CompactChain{chain.get()}, std::runtime_error);
+}
+
+// The nodes of two chains side by side: same codes, and a null text or chunk where the other has one.
+void ExpectSameNodes(const resbuf_16* a, const resbuf_16* b) {
+  EXPECT_TRUE(ChainsEqual(a, b)) << DescribeChain(a) << "\n---\n" << DescribeChain(b);
+  EXPECT_EQ(DescribeChain(a), DescribeChain(b));
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    if (IsStringResbuf(b)) {
+      EXPECT_EQ(a->value.text == nullptr, b->value.text == nullptr) << b->code;
+    }
+    if (b->code == 310) {
+      EXPECT_EQ(a->value.binary.bytes == nullptr, b->value.binary.bytes == nullptr);
+    }
+  }
+  EXPECT_EQ(a, b);  // both at their ends
+}
+
+TEST(CompactChain, EveryKindOfValueComesBackAsItWentIn) {
+  Chain source = EveryKind();
+  CompactChain compact(source.get());
+  ASSERT_FALSE(compact.empty());
+  PackedChain unpacked = compact.Unpack();
+  ExpectSameNodes(unpacked.get(), source.get());
+
+  // Read in place, as the chain functions read the chain.
+  std::size_t count = 0;
+  for (const resbuf_16* node = source.get(); node != nullptr; node = node->next, ++count) {
+    EXPECT_EQ(compact.code(count), node->code);
+    EXPECT_EQ(compact.text(count), TextOf(node)) << node->code;
+  }
+  EXPECT_EQ(compact.size(), count);
+  EXPECT_EQ(compact.text(compact.FindInRecord(0, 1000)), "Potrubí");
+  EXPECT_EQ(compact.FindInRecord(0, 11), compact.size());
+  EXPECT_EQ(compact.text(compact.FindInRecord(0, 3)), "");
+
+  // A copy is the copy's own and stored alike; a chain that differs is not.
+  CompactChain copy = compact;
+  compact = CompactChain();
+  EXPECT_TRUE(copy.SameBytes(CompactChain(source.get())));
+  ExpectSameNodes(copy.Unpack().get(), source.get());
+  resbuf_16* colour = const_cast<resbuf_16*>(FindInRecord(source.get(), 62));
+  colour->value.int16 = 8;
+  EXPECT_FALSE(copy.SameBytes(CompactChain(source.get())));
+  EXPECT_TRUE(CompactChain().SameBytes(CompactChain(nullptr)));
+  EXPECT_FALSE(CompactChain().SameBytes(copy));
+  EXPECT_EQ(CompactChain(nullptr).size(), 0u);
+  EXPECT_FALSE(CompactChain().Unpack());
+}
+
+TEST(CompactChain, TheBuilderStoresWhatItWouldPack) {
+  Chain source = EveryKind();
+  PackedChainBuilder builder;
+  for (int round = 0; round < 2; ++round) {  // the second chain in memory the first one left
+    for (const resbuf_16* node = source.get(); node != nullptr; node = node->next) builder.AppendCopy(*node);
+    CompactChain compact = builder.TakeCompact();
+    EXPECT_TRUE(builder.empty());
+    for (const resbuf_16* node = source.get(); node != nullptr; node = node->next) builder.AppendCopy(*node);
+    PackedChain packed = builder.Take();
+    ExpectSameNodes(compact.Unpack().get(), packed.get());
+  }
+  EXPECT_TRUE(builder.TakeCompact().empty());
+}
+
+TEST(CompactChain, AnEntitysChainIsBuiltOnceAndStaysWhereItIs) {
+  Entity entity(EveryKind());
+  const resbuf_16* chain = entity.chain();
+  ExpectSameNodes(chain, EveryKind().get());
+  EXPECT_EQ(entity.chain(), chain);
+  EXPECT_EQ(entity.handle(), 0x1Fu);
+  EXPECT_EQ(entity.layer(), "VZT");
+
+  Entity moved(std::move(entity));
+  EXPECT_EQ(moved.chain(), chain);  // a caller's pointer outlives the move
+  Entity copy(moved);
+  EXPECT_NE(copy.chain(), chain);
+  ExpectSameNodes(copy.chain(), chain);
+  copy = std::move(moved);
+  EXPECT_EQ(copy.chain(), chain);
+  copy = Entity(Chain());
+  EXPECT_EQ(copy.chain(), nullptr);
+  EXPECT_EQ(copy.layer(), "0");
+  EXPECT_EQ(copy.type(), "");
+
+  // Callers on several threads at once all get the one chain.
+  const Entity shared(EveryKind());
+  std::vector<const resbuf_16*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = shared.chain(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const resbuf_16* each : seen) EXPECT_EQ(each, shared.chain());
 }
 
 }  // namespace

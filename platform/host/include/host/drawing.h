@@ -3,6 +3,7 @@
 // the few drawing variables the system asks for.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,24 +14,32 @@
 #include <vector>
 
 #include "host/chain.h"
+#include "host/compact_chain.h"
 #include "host/packed_chain.h"
 
 namespace qor::host {
 
 // One entity: a record, or the records of a complex entity (POLYLINE with its VERTEX records and SEQEND, INSERT
 // with its ATTRIB records and SEQEND) as one chain. Every record carries its handle (group 5); the first record's
-// handle names the entity. The records are held packed (one block of memory) and never change.
+// handle names the entity. The records are held compactly and never change; the chain callers read is built from
+// them when first asked for and kept with the entity.
 class Entity {
  public:
-  // Packs the records (a copy; the chain is freed).
+  // Keeps the records (a copy; the chain is freed).
   explicit Entity(Chain records);
   explicit Entity(PackedChain records);
+  explicit Entity(CompactChain records);
   Entity(const Entity& other);
   Entity& operator=(const Entity& other);
-  Entity(Entity&&) noexcept = default;
-  Entity& operator=(Entity&&) noexcept = default;
+  Entity(Entity&& other) noexcept;
+  Entity& operator=(Entity&& other) noexcept;
+  ~Entity();
 
-  const resbuf_16* chain() const { return records_.get(); }
+  // The records as a chain, valid as long as the entity; null for an entity without records. Safe to call from
+  // several threads at once.
+  const resbuf_16* chain() const;
+  // The records as they are kept.
+  const CompactChain& records() const { return records_; }
   // The handle of the first record, 0 when it has none.
   Handle handle() const { return handle_; }
   // The type of the first record ("LINE", "POLYLINE", ...).
@@ -41,8 +50,11 @@ class Entity {
   std::vector<Handle> RecordHandles() const;
 
  private:
-  PackedChain records_;
-  Handle handle_;  // read once: the records do not change
+  void DropChain();
+
+  CompactChain records_;
+  Handle handle_;                                  // read once: the records do not change
+  mutable std::atomic<resbuf_16*> chain_{nullptr};  // built from the records on the first call of chain()
 };
 
 // An entry of a symbol table the drawing keeps: its name and its groups as read (2 the name, 70 the flags, ...),
@@ -181,9 +193,13 @@ class Drawing {
 
  private:
   bool HandlesFree(const resbuf_16* chain) const;
+  bool HandlesFree(const CompactChain& records) const;
   void Track(const resbuf_16* chain);
+  void Track(const CompactChain& records);
   void Untrack(const resbuf_16* chain);
+  void Untrack(const CompactChain& records);
   void NoteReferences(const resbuf_16* chain);
+  void NoteReferences(const CompactChain& records);
   void TrackBlocks();
   void UntrackBlocks();
   void CloseGaps() const;
@@ -216,6 +232,7 @@ class Drawing {
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
   std::vector<TableEntry> layers_;
+  std::string lastLayer_;  // a layer the table holds, as EnsureLayer last met it: runs of one layer skip the search
   std::vector<TableEntry> linetypes_;
   std::vector<TableEntry> textStyles_;
   std::vector<std::string> appIds_;
@@ -233,6 +250,7 @@ class Drawing {
 // Helpers shared by the reader and the host.
 // The handles of the records of a chain (group 5 of each record), in order; a record without a valid one gives 0.
 std::vector<Handle> RecordHandlesOf(const resbuf_16* chain);
+std::vector<Handle> RecordHandlesOf(const CompactChain& records);
 // A fresh table entry for a layer of colour 7 and linetype "Continuous".
 TableEntry MakeLayerEntry(std::string_view name);
 

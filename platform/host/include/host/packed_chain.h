@@ -1,8 +1,7 @@
 // Chains held in one block of memory each: the nodes side by side, their texts and byte chunks after them, linked
-// as any chain is, so that whoever reads one walks it as usual. The drawing holds its entities' records this way:
-// one allocation per entity instead of one per node and per text, which makes reading a large drawing and giving
-// it back several times cheaper and its records about a third smaller. A packed chain is read only; whoever needs
-// to change a chain, or to hand it to a module, takes a copy (CopyChain).
+// as any chain is, so that whoever reads one walks it as usual. An entity's chain is built this way from its compact
+// records when first asked for: one allocation per entity instead of one per node and per text. A packed chain is
+// read only; whoever needs to change a chain, or to hand it to a module, takes a copy (CopyChain).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +15,8 @@
 
 namespace qor::host {
 
+class CompactChain;
+
 class PackedChain {
  public:
   // No chain.
@@ -26,9 +27,12 @@ class PackedChain {
 
   const resbuf_16* get() const { return block_.get(); }
   explicit operator bool() const { return block_ != nullptr; }
+  // Gives the block up: the caller frees it with std::free.
+  resbuf_16* release() { return block_.release(); }
 
  private:
   friend class PackedChainBuilder;
+  friend class CompactChain;
   struct FreeBlock {
     void operator()(resbuf_16* block) const { std::free(block); }
   };
@@ -55,12 +59,17 @@ class PackedChainBuilder {
   bool empty() const { return nodes_.empty(); }
   // The nodes appended since the last Take, as one chain; the builder is empty again.
   PackedChain Take();
+  // The same, stored compactly.
+  CompactChain TakeCompact();
 
  private:
   static constexpr std::size_t kNoBytes = static_cast<std::size_t>(-1);
+  void Clear();
+
   std::vector<resbuf_16> nodes_;
   std::vector<std::size_t> bytesAt_;  // per node: where its text or chunk starts in bytes_, kNoBytes for none
   std::string bytes_;
+  std::vector<unsigned char> kinds_;  // per node while TakeCompact stores them: its value's kind
 };
 
 }  // namespace qor::host

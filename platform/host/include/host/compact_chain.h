@@ -1,0 +1,67 @@
+// A chain kept in the least memory: per node its group code and where its value lies, all in one block with the
+// values side by side (texts with their zero byte, binary chunks, a point's three coordinates, any other value's
+// eight bytes). It is read in place by node number and turned into an ordinary chain (a PackedChain) only when one
+// is asked for. The drawing holds its entities' records this way: reading a large drawing builds no nodes, and the
+// records take half the memory of packed ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "host/chain.h"
+#include "host/packed_chain.h"
+
+namespace qor::host {
+
+class CompactChain {
+ public:
+  // No chain.
+  CompactChain() = default;
+  // A compact copy of `chain` (empty for null). Throws std::bad_alloc when memory runs out and std::runtime_error
+  // for a node whose group code is unknown.
+  explicit CompactChain(const resbuf_16* chain);
+  CompactChain(const CompactChain& other);
+  CompactChain& operator=(const CompactChain& other);
+  CompactChain(CompactChain&&) noexcept = default;
+  CompactChain& operator=(CompactChain&&) noexcept = default;
+
+  bool empty() const { return block_ == nullptr; }
+  // The number of nodes.
+  std::size_t size() const { return empty() ? 0 : Head().count; }
+  int code(std::size_t node) const { return Entries()[node].code; }
+  // The text of a text-kind node; "" for another kind, a node without text or one past the end (as TextOf).
+  std::string_view text(std::size_t node) const;
+  // The first node with `code` in the record that starts at node `record`, before the next group-0 node; size()
+  // when there is none (as FindInRecord).
+  std::size_t FindInRecord(std::size_t record, int code) const;
+  // The nodes as a chain (null for an empty one).
+  PackedChain Unpack() const;
+  // The same bytes: chains stored alike are equal chains (ChainsEqual); chains stored apart may still be.
+  bool SameBytes(const CompactChain& other) const;
+
+ private:
+  friend class PackedChainBuilder;
+  static constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;  // a text or chunk pointer that was null
+  struct Header {
+    std::uint32_t count;  // nodes
+    std::uint32_t bytes;  // the whole block
+  };
+  struct Entry {
+    std::int16_t code;
+    std::uint16_t length;  // of a binary chunk
+    std::uint32_t at;      // where the value lies in the block, kNoValue for none
+  };
+  struct FreeBlock {
+    void operator()(unsigned char* block) const { std::free(block); }
+  };
+
+  const Header& Head() const { return *reinterpret_cast<const Header*>(block_.get()); }
+  const Entry* Entries() const { return reinterpret_cast<const Entry*>(block_.get() + sizeof(Header)); }
+
+  std::unique_ptr<unsigned char, FreeBlock> block_;
+};
+
+}  // namespace qor::host

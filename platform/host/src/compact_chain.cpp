@@ -1,0 +1,135 @@
+#include "host/compact_chain.h"
+
+#include <cstring>
+#include <new>
+
+namespace qor::host {
+namespace {
+
+unsigned KindOf(int code) { return ResbufKindOf(DxfValueType(code)); }
+
+// The bytes a value of the kind keeps apart from texts and chunks: a point's three coordinates, eight of anything
+// else (every number and entity name fits in them).
+std::size_t ScalarSize(unsigned kind) {
+  if (kind == kResbufText || kind == kResbufBinary) return 0;
+  return kind == kResbufPoint ? sizeof(double[3]) : 8;
+}
+
+unsigned char* Allocate(std::size_t bytes) {
+  void* memory = std::malloc(bytes);
+  if (memory == nullptr) throw std::bad_alloc();
+  return static_cast<unsigned char*>(memory);
+}
+
+}  // namespace
+
+CompactChain::CompactChain(const resbuf_16* chain) {
+  if (chain == nullptr) return;
+  PackedChainBuilder builder;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) builder.AppendCopy(*node);
+  *this = builder.TakeCompact();
+}
+
+CompactChain::CompactChain(const CompactChain& other) {
+  if (other.empty()) return;
+  const std::size_t bytes = other.Head().bytes;
+  block_.reset(Allocate(bytes));
+  std::memcpy(block_.get(), other.block_.get(), bytes);
+}
+
+CompactChain& CompactChain::operator=(const CompactChain& other) {
+  if (this != &other) *this = CompactChain(other);
+  return *this;
+}
+
+std::string_view CompactChain::text(std::size_t node) const {
+  if (node >= size()) return {};
+  const Entry& entry = Entries()[node];
+  if (entry.at == kNoValue || KindOf(entry.code) != kResbufText) return {};
+  return reinterpret_cast<const char*>(block_.get() + entry.at);
+}
+
+std::size_t CompactChain::FindInRecord(std::size_t record, int code) const {
+  const std::size_t count = size();
+  const Entry* entries = Entries();
+  for (std::size_t node = record; node < count; ++node) {
+    if (node != record && entries[node].code == 0) break;
+    if (entries[node].code == code) return node;
+  }
+  return count;
+}
+
+PackedChain CompactChain::Unpack() const {
+  PackedChain packed;
+  if (empty()) return packed;
+  const std::size_t count = Head().count;
+  const std::size_t valuesAt = sizeof(Header) + count * sizeof(Entry);
+  const std::size_t valueBytes = Head().bytes - valuesAt;
+  auto* nodes = reinterpret_cast<resbuf_16*>(Allocate(count * sizeof(resbuf_16) + valueBytes));
+  packed.block_.reset(nodes);
+  unsigned char* values = reinterpret_cast<unsigned char*>(nodes + count);
+  if (valueBytes > 0) std::memcpy(values, block_.get() + valuesAt, valueBytes);
+  const Entry* entries = Entries();
+  for (std::size_t i = 0; i < count; ++i) {
+    resbuf_16* node = new (nodes + i) resbuf_16{};
+    node->next = i + 1 < count ? nodes + i + 1 : nullptr;
+    node->code = entries[i].code;
+    const unsigned char* value = entries[i].at == kNoValue ? nullptr : values + (entries[i].at - valuesAt);
+    const unsigned kind = KindOf(entries[i].code);
+    if (kind == kResbufText) {
+      node->value.text = const_cast<char*>(reinterpret_cast<const char*>(value));
+    } else if (kind == kResbufBinary) {
+      node->value.binary.length = static_cast<std::int16_t>(entries[i].length);
+      node->value.binary.bytes = const_cast<unsigned char*>(value);
+    } else {
+      std::memcpy(&node->value, value, ScalarSize(kind));
+    }
+  }
+  return packed;
+}
+
+bool CompactChain::SameBytes(const CompactChain& other) const {
+  if (empty() || other.empty()) return empty() == other.empty();
+  return Head().bytes == other.Head().bytes && std::memcmp(block_.get(), other.block_.get(), Head().bytes) == 0;
+}
+
+// The block: the header, an entry per node, the nodes' numbers and points, then the texts and chunks as the
+// builder holds them.
+CompactChain PackedChainBuilder::TakeCompact() {
+  CompactChain compact;
+  if (nodes_.empty()) return compact;
+  const std::size_t count = nodes_.size();
+  const std::size_t scalarsAt = sizeof(CompactChain::Header) + count * sizeof(CompactChain::Entry);
+  std::size_t textsAt = scalarsAt;
+  kinds_.clear();
+  for (const resbuf_16& node : nodes_) {
+    kinds_.push_back(static_cast<unsigned char>(KindOf(node.code)));
+    textsAt += ScalarSize(kinds_.back());
+  }
+  const std::size_t bytes = textsAt + bytes_.size();
+  if (bytes >= CompactChain::kNoValue) throw std::bad_alloc();
+  unsigned char* block = Allocate(bytes);
+  compact.block_.reset(block);
+  new (block) CompactChain::Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(bytes)};
+  auto* entries = reinterpret_cast<CompactChain::Entry*>(block + sizeof(CompactChain::Header));
+  std::size_t scalarAt = scalarsAt;
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16& node = nodes_[i];
+    const unsigned kind = kinds_[i];
+    CompactChain::Entry& entry = *new (entries + i) CompactChain::Entry{node.code, 0, CompactChain::kNoValue};
+    if (kind == kResbufText || kind == kResbufBinary) {
+      if (kind == kResbufBinary) entry.length = static_cast<std::uint16_t>(node.value.binary.length);
+      if (bytesAt_[i] != kNoBytes) entry.at = static_cast<std::uint32_t>(textsAt + bytesAt_[i]);
+      continue;
+    }
+    const std::size_t size = ScalarSize(kind);
+    std::memcpy(block + scalarAt, &node.value, size);
+    entry.at = static_cast<std::uint32_t>(scalarAt);
+    scalarAt += size;
+  }
+  if (!bytes_.empty()) std::memcpy(block + textsAt, bytes_.data(), bytes_.size());
+  Clear();
+  return compact;
+}
+
+}  // namespace qor::host
