@@ -12,6 +12,7 @@
 #include "recording_recordset.h"
 #include "route_controls_fixture.h"
 #include "route/resbuf_chain.h"
+#include "route/qor_route_v.h"
 #include "route/route_commands.h"
 #include "scene/resbuf.h"
 #include "support/profile_folder.h"
@@ -24,6 +25,20 @@ namespace {
 
 using qor::host::Handle;
 using Command = int (*)(int, char**);
+
+// The answers of the host's point prompts, in order: a point (5100) or a bare result; cancelled when none is left.
+struct PointAnswer {
+  int result;
+  double x, y;
+};
+std::vector<PointAnswer> gPoints;
+int AnswerPoint(const double*, const char*, double* point) {
+  if (gPoints.empty()) return kHostCancel;
+  const PointAnswer answer = gPoints.front();
+  gPoints.erase(gPoints.begin());
+  point[0] = answer.x, point[1] = answer.y, point[2] = 0.0;
+  return answer.result;
+}
 
 class RouteCommandsTest : public ::testing::Test {
  protected:
@@ -49,6 +64,8 @@ class RouteCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     qor::win::SetUiDriver(previous_);
+    if (record_ != nullptr && savedGetPoint_ != nullptr) record_->GetPoint = savedGetPoint_;
+    gPoints.clear();
     if (control_ != nullptr) {
       control_->SetItemDatabaseOpener(nullptr);
       control_->EndCommand();
@@ -104,7 +121,14 @@ class RouteCommandsTest : public ::testing::Test {
     return "pick handles " + qor::host::FormatHandle(first) + " " + qor::host::FormatHandle(second) + "\n";
   }
 
+  // The host's point prompts answered from gPoints (for the rest of the test).
+  void AnswerPointsFromList(std::vector<PointAnswer> answers) {
+    gPoints = std::move(answers);
+    if (savedGetPoint_ == nullptr) savedGetPoint_ = record_->GetPoint;
+    record_->GetPoint = AnswerPoint;
+  }
   qor::test::ScopedProfileFolder profile_;
+  decltype(Export2D::GetPoint) savedGetPoint_ = nullptr;
   HMODULE hostModule_ = nullptr;
   HMODULE module_ = nullptr;
   qor::host::HostControl* control_ = nullptr;
@@ -201,6 +225,62 @@ TEST_F(RouteCommandsTest, AnOutlineOfTwoPointsIsToldAndTheDialogShownAgain) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
   EXPECT_EQ(Releases(), 1);
+}
+
+// The source prompt answered with no pick hands nothing over: the selection the route was read from is not read
+// again, so what the reading wrote back (a circle, a text) stays in the drawing, for the design and the edit.
+TEST_F(RouteCommandsTest, WhatTheReadingHandsBackStaysWhenNoSourcesArePicked) {
+  for (const char* command : {"RouteV", "EditRouteV"}) {
+    SCOPED_TRACE(command);
+    control_->ResetDrawing(qor::host::Drawing());
+    FreshDriver();
+    const std::string lines = RouteLines();
+    const Handle circle = Circle();
+    const Handle text = Write(ResbufChain(BuildResbufs(nullptr, 0, "TEXT", 8, "0", 10, At(0, 500), 40, 100.0, 1,
+                                                       "label", -9)));
+    Script(lines.substr(0, lines.size() - 1) + " " + qor::host::FormatHandle(circle) + " " +
+           qor::host::FormatHandle(text) + "\npick none\ndialog 1050\nclick IDCANCEL\n");
+    Call(command);
+    EXPECT_NE(control_->drawing().FindEntity(circle), nullptr) << Transcript();
+    EXPECT_NE(control_->drawing().FindEntity(text), nullptr) << Transcript();
+    EXPECT_EQ(control_->drawing().entities().size(), 4u) << Transcript();
+    EXPECT_FALSE(control_->ChangesPending());
+  }
+}
+
+// The room's outline picked from the air page through the command: the four corners of a room are asked for, the
+// end of the outline taken, and the dialog opens again (to apply the area) with no message.
+TEST_F(RouteCommandsTest, APickedRoomOutlineOpensTheDialogAgain) {
+  AnswerPointsFromList({{kHostOk, 0, 0}, {kHostOk, 5000, 0}, {kHostOk, 5000, 5000}, {kHostOk, 0, 5000},
+                        {kHostError, 0, 0}});
+  Script(RouteLines() + "pick none\ndialog 1050\nselect 1129 #0\nclick 1158\ndialog 1050\nclick IDCANCEL\n");
+  EXPECT_EQ(Call("RouteV"), 2);
+  EXPECT_TRUE(gPoints.empty()) << "every corner asked for";
+  const std::string text = Transcript();
+  const std::size_t first = text.find("dialog 1050");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
+  EXPECT_TRUE(driver_->MessageBoxes().empty()) << text;
+  EXPECT_EQ(Releases(), 1);
+}
+
+// A dialog that ends for a pick with no pick asked for (pick mode 0) is simply shown again.
+class PickWithoutModeDialog : public CQorRouteV {
+ public:
+  PickWithoutModeDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  INT_PTR DoModal() override {
+    ++runs;
+    PickMode = 0;
+    return runs == 1 ? 4 : IDCANCEL;
+  }
+  int runs = 0;
+};
+
+TEST_F(RouteControlsTest, AResultOfFourWithNoPickModeRunsTheDialogAgain) {
+  PickWithoutModeDialog dialog;
+  EXPECT_EQ(RunRouteDialogLoop(dialog), IDCANCEL);
+  EXPECT_EQ(dialog.runs, 2);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
 TEST_F(RouteControlsTest, TheWaitWindowShowsOnceAndGoes) {
