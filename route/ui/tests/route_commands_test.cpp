@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,19 +249,37 @@ TEST_F(RouteCommandsTest, WhatTheReadingHandsBackStaysWhenNoSourcesArePicked) {
   }
 }
 
-// The room's outline picked from the air page through the command: the four corners of a room are asked for, the
-// end of the outline taken, and the dialog opens again (to apply the area) with no message.
-TEST_F(RouteCommandsTest, APickedRoomOutlineOpensTheDialogAgain) {
+// The room's outline picked from the air page through the command: four corners of a 5 m x 5 m room at 1000 units
+// per metre are 25 m2, stored as the last room area and, as the dialog opens again, applied to the selected section,
+// whose flow (with the room's height and air changes chosen: 25 x 3.0 x 2 = 150 m3/h) enables OK: the written axis
+// holds the area. The room method is chosen by a change of the method box, which opens on it with no method given.
+TEST_F(RouteCommandsTest, APickedRoomAreaIsStoredAndAppliedToTheSelectedSections) {
+  const std::string settings = profile_.path() + "/DAT/QOR.INI";
+  std::filesystem::create_directories(profile_.path() + "/DAT");
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "HIST_ROOMH1", "3.0", settings.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "HIST_NEXCH1", "2", settings.c_str()));
   AnswerPointsFromList({{kHostOk, 0, 0}, {kHostOk, 5000, 0}, {kHostOk, 5000, 5000}, {kHostOk, 0, 5000},
                         {kHostError, 0, 0}});
-  Script(RouteLines() + "pick none\ndialog 1050\nselect 1129 #0\nclick 1158\ndialog 1050\nclick IDCANCEL\n");
-  EXPECT_EQ(Call("RouteV"), 2);
+  Script(RouteLines() + "pick none\ndialog 1050\nselect 1129 #1\nselect 1129 #0\nclick 1158\n" +
+         "dialog 1050\nselect 1098 #0\nselect 1099 #0\nclick IDOK\n");
+  const int result = Call("RouteV");
   EXPECT_TRUE(gPoints.empty()) << "every corner asked for";
   const std::string text = Transcript();
   const std::size_t first = text.find("dialog 1050");
   ASSERT_NE(first, std::string::npos) << text;
   EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
   EXPECT_TRUE(driver_->MessageBoxes().empty()) << text;
+  char stored[64] = {};
+  GetPrivateProfileStringA("ROUTEV", "LAST_ROOMA", "", stored, sizeof stored, settings.c_str());
+  EXPECT_STREQ(stored, "25.0");
+  EXPECT_EQ(result, 1) << text;
+  std::string data;
+  for (const qor::host::Entity& entity : control_->drawing().entities()) {
+    for (const resbuf_16* node = entity.chain(); entity.type() == "LINE" && node != nullptr; node = node->next) {
+      if (node->code == 1000 && node->value.text != nullptr) data += std::string(node->value.text) + " ";
+    }
+  }
+  EXPECT_NE(data.find("_QSEGMENT 150 _QBY 0 _ROOMA 25.0 _ROOMH 3.0 _NEXCH 2 "), std::string::npos) << data;
   EXPECT_EQ(Releases(), 1);
 }
 
