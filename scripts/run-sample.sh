@@ -31,15 +31,18 @@ echo
 echo "=== $out/profile/DAT/Evaluation.txt (Windows-1250, fields separated by TAB; shown without the CR of its CR LF)"
 tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
 
-# The route module's commands, unattended, each in a profile of its own. RouteV and RouteT design the L route of
-# the lines 33 and 34 of the route sample and confirm the route dialog (route-v.txt, route-t.txt: flows, pipe
-# types, a bend at the elbow, labels and dimension texts); EditRouteV opens the route dialog on the route of
+# The route module's commands, unattended, each in a profile of its own. RouteV designs the L route of the lines 33
+# and 34 of the route sample (route-v.txt: flows, duct types, a bend at the elbow, labels and dimension texts) and
+# the crossing route 47-49 (route-v-crossing.txt: a reversed section, flows summed at the crossing), RouteT the
+# heating route 4E-4F (route-t.txt: pipe types, bends at the elbows, dimension texts), each confirming the route
+# dialog; EditRouteV opens the route dialog on the route of
 # samples/drawings/route-edit.dxf (polylines with segment item data), changes its flow and confirms it, and on what
 # RouteV wrote hands over to the route editor; EditRouteT opens the route editor on what RouteT wrote. cadhost shows
 # what each command changed; the drawings are checked with ezdxf below.
 route_runs=(
   "RouteV route-v samples/drawings/route-sample.dxf"
   "RouteT route-t samples/drawings/route-sample.dxf"
+  "RouteV route-v-crossing samples/drawings/route-sample.dxf"
   "EditRouteV edit-route-v samples/drawings/route-edit.dxf"
   "EditRouteV edit-route-v-editor $out/route-v.dxf"
   "EditRouteT edit-route-t $out/route-t.dxf"
@@ -73,17 +76,17 @@ def check(name, ok, what):
     failed |= not ok
 def xdata(entity, app):
     return entity.has_xdata(app) and [value for code, value in entity.get_xdata(app)]
-for name in ('route-v', 'route-t', 'edit-route-v', 'edit-route-v-editor', 'edit-route-t'):
+for name in ('route-v', 'route-t', 'route-v-crossing', 'edit-route-v', 'edit-route-v-editor', 'edit-route-t'):
     doc = ezdxf.readfile(os.path.join(out, name + '.dxf'))
     check(name, not doc.audit().has_errors, 'passes the audit')
     msp = doc.modelspace()
     inserts = [e for e in msp.query('INSERT') if e.has_xdata('QOR_INSPT') and e.has_xdata('QOR_DATA')]
     texts = [e.dxf.text for e in msp.query('TEXT') if e.has_xdata('VM_LT_ALTITUDEPARS')]
     axes = [e for e in msp.query('LINE') if (xdata(e, 'QOR_DATA') or [''])[0] in ('VPO0000-0001', 'VPO0000-0002')]
-    if name != 'edit-route-v':
+    if name not in ('edit-route-v', 'route-v-crossing'):
         check(name, len(inserts) >= 3, f'{len(inserts)} route INSERTs with QOR_INSPT and QOR_DATA')
         check(name, any(t.startswith('%%c') or t[:1].isdigit() for t in texts), f'dimension texts {texts[:4]}')
-    if name in ('route-v', 'edit-route-v'):
+    if name in ('route-v', 'route-v-crossing', 'edit-route-v'):
         check(name, len(axes) >= 2 and all('_QSEGMENT' in xdata(a, 'QOR_DATA') for a in axes),
               f'{len(axes)} axes with their segment item data')
     if name == 'route-v':

@@ -31,7 +31,11 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 11 added, 2 removed, 0 changed"}},
       {"RouteT", "route-t", "route-sample.dxf", true, "result: 1 ",
        {"dialog 1050 \"Heating pipe route\"", "+ INSERT 109 layer ROUTE_T QOR_DATA TPT0000-0013 _TYPE 899",
-        "+ INSERT 111 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387", "drawing: 5 added, 0 removed, 0 changed"}},
+        "+ INSERT 111 layer ROUTE_T QOR_DATA TPT0000-0013 _TYPE 899",
+        "+ INSERT 119 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387", "drawing: 6 added, 0 removed, 0 changed"}},
+      {"RouteV", "route-v-crossing", "route-sample.dxf", true, "result: 1 ",
+       {"The route has more than one inlet and more than one outlet.", "_QSEGMENT 400 _QBY 3 _OWNQ 400",
+        "_QSEGMENT 900 _QBY -2", "- LINE 47", "- LWPOLYLINE 49", "drawing: 6 added, 3 removed, 0 changed"}},
       {"EditRouteV", "edit-route-v", "route-edit.dxf", true, "result: 1 ",
        {"dialog 1050 \"Air duct route\"", "_QSEGMENT 600 _QBY 3 _OWNQ 600", "- LWPOLYLINE 34", "- TEXT 36",
         "drawing: 3 added, 5 removed, 0 changed"}},
@@ -40,7 +44,7 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 5 added, 5 removed, 0 changed"}},
       {"EditRouteT", "edit-route-t", "route-t.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA TPT0000-0013 _TYPE 899",
-        "drawing: 5 added, 5 removed, 0 changed"}},
+        "drawing: 8 added, 6 removed, 0 changed"}},
   };
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
