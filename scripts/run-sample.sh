@@ -37,8 +37,9 @@ tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
 # heating route 4E-4F (route-t.txt: pipe types, bends at the elbows, dimension texts), each confirming the route
 # dialog; EditRouteV opens the route dialog on the route of
 # samples/drawings/route-edit.dxf (polylines with segment item data), changes its flow and confirms it, and on what
-# RouteV wrote hands over to the route editor; EditRouteT opens the route editor on what RouteT wrote. cadhost shows
-# what each command changed; the drawings are checked with ezdxf below.
+# RouteV wrote hands over to the route editor, which divides the ducts; EditRouteT opens the route editor on what
+# RouteT wrote and divides the pipes. cadhost shows what each command changed; the drawings are checked with ezdxf
+# below.
 route_runs=(
   "RouteV route-v samples/drawings/route-sample.dxf"
   "RouteT route-t samples/drawings/route-sample.dxf"
