@@ -96,7 +96,6 @@ bool PromptForSources(const Export2D* host) {
          CallHostCommand(host, nullptr, 0, 3, 0) == kHostOk;
 }
 
-
 std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
   CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
   return std::make_unique<CQorRouteV>(parent, setup.recordset.get(), setup.unitsPerMetre, setup.drawingScale,
@@ -194,8 +193,9 @@ int RunRouteEditor(char kind, bool select) {
   host->BeginChanges();
   int result = 1;
   if (editor->ReadRouteFromDrawing(6) == 1) {
-    PromptForSources(host);
-    if (editor->ReadUnderlay() == 1 && editor->DoModal() == 0) result = 0;
+    // Without a source pick the editor shows no underlay.
+    const bool underlay = !PromptForSources(host) || editor->ReadUnderlay() == 1;
+    if (underlay && editor->DoModal() == 0) result = 0;
   }
   host->EndChanges(1);
   editor.reset();

@@ -41,7 +41,8 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 3 added, 5 removed, 0 changed"}},
       {"EditRouteV", "edit-route-v-editor", "route-v.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA VPS0000-0034 _TYPE 899",
-        "QOR_DATA VPS0000-0001 _TYPE 387 d 200 L 1000.000", "drawing: 10 added, 5 removed, 0 changed"}},
+        "QOR_DATA VPS0000-0001 _TYPE 387 d 200 L 1000.000",
+        "drawing: 10 added, 5 removed, 0 changed"}},  // the axes picked with the route stay
       {"EditRouteT", "edit-route-t", "route-t.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA TPT0000-0013 _TYPE 899",
         "QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 1000.000", "drawing: 14 added, 6 removed, 0 changed"}},
