@@ -31,21 +31,74 @@ echo
 echo "=== $out/profile/DAT/Evaluation.txt (Windows-1250, fields separated by TAB; shown without the CR of its CR LF)"
 tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
 
-# The route module's commands on the route sample, each in a profile of its own: RouteV and RouteT read the two
-# lines 33 and 34 as an L route and show the route dialog, which the scripts cancel (the axes go back unchanged);
-# EditRouteV finds no route the module wrote among the lines and hands them to the route editor, which, like
-# EditRouteT on the polyline 35, finds no straight duct and says so.
-for run in "RouteV route-v" "RouteT route-t" "EditRouteV edit-route-v" "EditRouteT edit-route-t"; do
+# The route module's commands, unattended, each in a profile of its own. RouteV designs the L route of the lines 33
+# and 34 of the route sample (route-v.txt: flows, duct types, a bend at the elbow, labels and dimension texts) and
+# the crossing route 47-49 (route-v-crossing.txt: a reversed section, flows summed at the crossing), RouteT the
+# heating route 4E-4F (route-t.txt: pipe types, bends at the elbows, dimension texts), each confirming the route
+# dialog; EditRouteV opens the route dialog on the route of
+# samples/drawings/route-edit.dxf (polylines with segment item data), changes its flow and confirms it, and on what
+# RouteV wrote hands over to the route editor, which divides the ducts; EditRouteT opens the route editor on what
+# RouteT wrote and divides the pipes. cadhost shows what each command changed; the drawings are checked with ezdxf
+# below.
+route_runs=(
+  "RouteV route-v samples/drawings/route-sample.dxf"
+  "RouteT route-t samples/drawings/route-sample.dxf"
+  "RouteV route-v-crossing samples/drawings/route-sample.dxf"
+  "EditRouteV edit-route-v samples/drawings/route-edit.dxf"
+  "EditRouteV edit-route-v-editor $out/route-v.dxf"
+  "EditRouteT edit-route-t $out/route-t.dxf"
+)
+for run in "${route_runs[@]}"; do
   set -- $run
   echo
-  echo "=== cadhost --script samples/scripts/$2.txt samples/drawings/route-sample.dxf QOR_ROUTEV.crx $1"
+  echo "=== cadhost --script samples/scripts/$2.txt $3 QOR_ROUTEV.crx $1"
   cp -r samples/profile "$out/$2-profile"
-  "$bin/cadhost" --profile "$out/$2-profile" --script "samples/scripts/$2.txt" -o "$out/$2.dxf" \
-    samples/drawings/route-sample.dxf QOR_ROUTEV.crx "$1"
-  /usr/bin/python3 -c 'import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); auditor = doc.audit(); \
-print(sys.argv[1] + ": ezdxf audit", "passed" if not auditor.has_errors else "FAILED"); \
-sys.exit(1 if auditor.has_errors else 0)' "$out/$2.dxf"
+  "$bin/cadhost" --profile "$out/$2-profile" --script "samples/scripts/$2.txt" -o "$out/$2.dxf" "$3" QOR_ROUTEV.crx "$1" \
+    | tee "$out/$2.log"
 done
+# The item picker as other modules call it: selectDBItem shows the air-duct records given by number, selectDBItemID
+# the items by their IDs; the script chooses the second row.
+for run in "selectDBItem select-db-item V 2 3" "selectDBItemID select-db-item-id V VPH0000-0005 VPS0000-0001"; do
+  set -- $run
+  echo
+  echo "=== cadhost --script samples/scripts/choose-item.txt samples/drawings/route-sample.dxf QOR_ROUTEV.crx $1 ${*:3}"
+  "$bin/cadhost" --profile "$out/route-v-profile" --script samples/scripts/choose-item.txt \
+    samples/drawings/route-sample.dxf QOR_ROUTEV.crx "$1" "${@:3}" | tee "$out/$2.log"
+done
+echo
+echo "=== the route drawings checked with ezdxf"
+/usr/bin/python3 - "$out" <<'PYTHON'
+import os, sys, ezdxf
+out = sys.argv[1]
+failed = False
+def check(name, ok, what):
+    global failed
+    print(f"{name}: {what}: {'yes' if ok else 'NO'}")
+    failed |= not ok
+def xdata(entity, app):
+    return entity.has_xdata(app) and [value for code, value in entity.get_xdata(app)]
+for name in ('route-v', 'route-t', 'route-v-crossing', 'edit-route-v', 'edit-route-v-editor', 'edit-route-t'):
+    doc = ezdxf.readfile(os.path.join(out, name + '.dxf'))
+    check(name, not doc.audit().has_errors, 'passes the audit')
+    msp = doc.modelspace()
+    inserts = [e for e in msp.query('INSERT') if e.has_xdata('QOR_INSPT') and e.has_xdata('QOR_DATA')]
+    texts = [e.dxf.text for e in msp.query('TEXT') if e.has_xdata('VM_LT_ALTITUDEPARS')]
+    axes = [e for e in msp.query('LINE') if (xdata(e, 'QOR_DATA') or [''])[0] in ('VPO0000-0001', 'VPO0000-0002')]
+    if name not in ('edit-route-v', 'route-v-crossing'):
+        check(name, len(inserts) >= 3, f'{len(inserts)} route INSERTs with QOR_INSPT and QOR_DATA')
+        check(name, any(t.startswith('%%c') or t[:1].isdigit() for t in texts), f'dimension texts {texts[:4]}')
+    if name in ('route-v', 'route-v-crossing', 'edit-route-v'):
+        check(name, len(axes) >= 2 and all('_QSEGMENT' in xdata(a, 'QOR_DATA') for a in axes),
+              f'{len(axes)} axes with their segment item data')
+    if name == 'route-v':
+        check(name, any(t.endswith('m/s') for t in texts), 'section labels')
+log = open(os.path.join(out, 'route-v.log')).read()
+check('route-v', 'COLUMN_NR_SEC=1' in log, 'the calculation table in the transcript')
+for name in ('select-db-item', 'select-db-item-id'):
+    log = open(os.path.join(out, name + '.log')).read()
+    check(name, 'result: 1' in log and 'chosen: ' in log, 'the picked item in the transcript')
+sys.exit(1 if failed else 0)
+PYTHON
 
 # The info module's item information on the info sample, in one session of the module: QOR_INFO reads the duct the
 # script picks and hands the host its follow-up command, QOR_SHOW_INFO shows the duct's drawing data and, in the

@@ -72,7 +72,9 @@ TEST(DxfRead, SampleDrawing) {
   const Drawing& drawing = *read.drawing;
   std::vector<std::string> types;
   for (const Entity& entity : drawing.entities()) types.emplace_back(entity.type());
-  EXPECT_EQ(types, (std::vector<std::string>{"LINE", "LINE", "LWPOLYLINE", "POLYLINE", "TEXT", "INSERT"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"LINE", "LINE", "LWPOLYLINE", "POLYLINE", "TEXT", "INSERT", "LINE", "LINE",
+                                             "LWPOLYLINE", "CIRCLE", "ARC", "LINE", "TEXT", "LINE", "LWPOLYLINE",
+                                             "CIRCLE", "TEXT"}));
   EXPECT_EQ(drawing.currentLayer(), "VZT_POTRUBI");
   EXPECT_EQ(drawing.unitsPerMetre(), 1000);
   EXPECT_EQ(drawing.drawingScale(), 50.0);

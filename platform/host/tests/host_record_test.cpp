@@ -262,7 +262,7 @@ TEST_F(HostTest, OpenDrawingRefusesABrokenFileAndKeepsTheDrawing) {
 
   std::string good = dir.Write("good.dxf", sample);
   ASSERT_TRUE(host->OpenDrawing(good, &error)) << error;
-  EXPECT_EQ(host->drawing().entities().size(), 6u);
+  EXPECT_EQ(host->drawing().entities().size(), 17u);
   std::string saved = dir / "saved.dxf";
   ASSERT_TRUE(host->SaveDrawing(saved, &error)) << error;
   EXPECT_FALSE(dir.Read(saved).empty());

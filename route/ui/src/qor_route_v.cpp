@@ -428,7 +428,9 @@ void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type) {
 
 RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
   if (Preview.m_hWnd == nullptr) return nullptr;
-  GLSelectPoint* marker = Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, 0, kMarkerKind, false);
+  // The position being made takes the next object key: the marker carries it, so a click on it picks the position.
+  GLSelectPoint* marker =
+      Preview.AddSelectPoint(point, kMarkerColour, kMarkerSize, ObjectKeyCounter, kMarkerKind, false);
   return Preview.RouteEntity(marker);
 }
 

@@ -87,17 +87,25 @@ void SetTolerances(int unitsPerMetre, bool editor) {
                         : RouteContext::ForRoute(unitsPerMetre, settings);
 }
 
-// The source entities' prompt: a fresh pick, handed over for reading without taking anything out.
-void PromptForSources(const Export2D* host) {
+// The source entities' prompt: a fresh pick, handed over for reading without taking anything out. False when
+// nothing was handed over: reading then would go through the route's own pick again, handed over for taking out,
+// and take out once more what the route reading had written back.
+bool PromptForSources(const Export2D* host) {
   CallHostSlot47(host);
-  if (CallHostCommand(host, LoadResString(kSelectSources), 2, 0, 0) == kHostOk) {
-    CallHostCommand(host, nullptr, 0, 3, 0);
-  }
+  return CallHostCommand(host, LoadResString(kSelectSources), 2, 0, 0) == kHostOk &&
+         CallHostCommand(host, nullptr, 0, 3, 0) == kHostOk;
 }
 
-// Runs the dialog until it ends with something other than a pick; the wait window (when used) is taken down by
-// the dialog's own opening. The last modal result.
-int RunDialogLoop(CQorRouteV& dialog) {
+std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
+  CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
+  return std::make_unique<CQorRouteV>(parent, setup.recordset.get(), setup.unitsPerMetre, setup.drawingScale,
+                                      setup.layer.c_str());
+}
+
+}  // namespace
+
+// The wait window (when used) is taken down by the dialog's own opening.
+int RunRouteDialogLoop(CQorRouteV& dialog) {
   int result = static_cast<int>(dialog.DoModal());
   while (result == kPickResult) {
     if (dialog.PickMode == 1) {
@@ -115,14 +123,6 @@ int RunDialogLoop(CQorRouteV& dialog) {
   }
   return result;
 }
-
-std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
-  CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
-  return std::make_unique<CQorRouteV>(parent, setup.recordset.get(), setup.unitsPerMetre, setup.drawingScale,
-                                      setup.layer.c_str());
-}
-
-}  // namespace
 
 bool RouteVFlag(int argc, char** argv) {
   if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return false;
@@ -145,10 +145,10 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   int result = -1;
   if (read == 1) {
     ShowWaitWindow(0);
-    PromptForSources(host);
+    const bool sources = PromptForSources(host);
     ShowWaitWindow(1);
-    read = dialog->PickSourceEntities();
-    result = RunDialogLoop(*dialog);
+    if (sources) read = dialog->PickSourceEntities();
+    result = RunRouteDialogLoop(*dialog);
   }
   ShowWaitWindow(0);
   host->EndChanges(read != 0 ? 1 : -1);
@@ -174,9 +174,8 @@ int RunRouteEdit(char kind) {
   }
   int result = -1;
   if (read == 1) {
-    PromptForSources(host);
-    dialog->PickSourceEntities();
-    result = RunDialogLoop(*dialog);
+    if (PromptForSources(host)) dialog->PickSourceEntities();
+    result = RunRouteDialogLoop(*dialog);
   }
   host->EndChanges(1);
   dialog.reset();
@@ -194,8 +193,9 @@ int RunRouteEditor(char kind, bool select) {
   host->BeginChanges();
   int result = 1;
   if (editor->ReadRouteFromDrawing(6) == 1) {
-    PromptForSources(host);
-    if (editor->ReadUnderlay() == 1 && editor->DoModal() == 0) result = 0;
+    // Without a source pick the editor shows no underlay.
+    const bool underlay = !PromptForSources(host) || editor->ReadUnderlay() == 1;
+    if (underlay && editor->DoModal() == 0) result = 0;
   }
   host->EndChanges(1);
   editor.reset();

@@ -1,6 +1,6 @@
 // The route dialog's preview: the scene it makes of a route (sections, terminals, markers) on a valid, an invalid
-// and a heating route, the size-change marks, the route check that loads a mended route, a route read from the
-// drawing and a pick in the drawing applied on the next opening.
+// and a heating route, the fitting positions' markers, the size-change marks, the route check that loads a mended
+// route, a route read from the drawing and a pick in the drawing applied on the next opening.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,6 +121,34 @@ TEST_F(RoutePreviewSceneTest, ASingleSectionHasAnOpenTerminalAtItsStartAndAConti
       << "the position arrows, unnamed, keep the colour they were made in";
   EXPECT_EQ(Having(scene, "text").size(), 2u) << "each terminal's flow label";
   EXPECT_EQ(dialog.CurrentSection, -1) << "freed with the window";
+}
+
+// The fitting positions made from the dimensions page are drawn under their keys, so a click on one picks it.
+TEST_F(RoutePreviewSceneTest, AFittingPositionsMarkerIsNamedByItsKey) {
+  PreviewedRoute dialog;
+  Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
+  ASSERT_FALSE(dialog.RouteInvalid);
+  std::vector<std::string> expected;
+  Lines scene;
+  dialog.whileOpen = [&](PreviewedRoute& d) {
+    d.CreateFittingPositions();
+    for (NodeList* node = d.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+      const auto* position = dynamic_cast<const RouteObject*>(node);
+      if (position == nullptr) continue;
+      std::ostringstream line;
+      line << position->Key << " point 501 size 15 at " << position->StartPoint.x << "," << position->StartPoint.y
+           << " colour 2";
+      expected.push_back(line.str());
+    }
+    scene = d.Scene();
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  ASSERT_EQ(expected.size(), 3u) << "the two open ends and the elbow";
+  Lines markers;
+  for (const std::string& line : Having(scene, " colour 2")) {
+    if (line.find("hidden") == std::string::npos) markers.push_back(line);  // the terminals hide behind them
+  }
+  EXPECT_EQ(markers, expected);
 }
 
 TEST_F(RoutePreviewSceneTest, TheCurrentSectionIsTheFirstWithAnAirInputOfItsOwn) {

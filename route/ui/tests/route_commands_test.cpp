@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "recording_recordset.h"
 #include "route_controls_fixture.h"
 #include "route/resbuf_chain.h"
+#include "route/qor_route_v.h"
 #include "route/route_commands.h"
 #include "scene/resbuf.h"
 #include "support/profile_folder.h"
@@ -24,6 +26,20 @@ namespace {
 
 using qor::host::Handle;
 using Command = int (*)(int, char**);
+
+// The answers of the host's point prompts, in order: a point (5100) or a bare result; cancelled when none is left.
+struct PointAnswer {
+  int result;
+  double x, y;
+};
+std::vector<PointAnswer> gPoints;
+int AnswerPoint(const double*, const char*, double* point) {
+  if (gPoints.empty()) return kHostCancel;
+  const PointAnswer answer = gPoints.front();
+  gPoints.erase(gPoints.begin());
+  point[0] = answer.x, point[1] = answer.y, point[2] = 0.0;
+  return answer.result;
+}
 
 class RouteCommandsTest : public ::testing::Test {
  protected:
@@ -49,6 +65,8 @@ class RouteCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     qor::win::SetUiDriver(previous_);
+    if (record_ != nullptr && savedGetPoint_ != nullptr) record_->GetPoint = savedGetPoint_;
+    gPoints.clear();
     if (control_ != nullptr) {
       control_->SetItemDatabaseOpener(nullptr);
       control_->EndCommand();
@@ -104,7 +122,14 @@ class RouteCommandsTest : public ::testing::Test {
     return "pick handles " + qor::host::FormatHandle(first) + " " + qor::host::FormatHandle(second) + "\n";
   }
 
+  // The host's point prompts answered from gPoints (for the rest of the test).
+  void AnswerPointsFromList(std::vector<PointAnswer> answers) {
+    gPoints = std::move(answers);
+    if (savedGetPoint_ == nullptr) savedGetPoint_ = record_->GetPoint;
+    record_->GetPoint = AnswerPoint;
+  }
   qor::test::ScopedProfileFolder profile_;
+  decltype(Export2D::GetPoint) savedGetPoint_ = nullptr;
   HMODULE hostModule_ = nullptr;
   HMODULE module_ = nullptr;
   qor::host::HostControl* control_ = nullptr;
@@ -201,6 +226,80 @@ TEST_F(RouteCommandsTest, AnOutlineOfTwoPointsIsToldAndTheDialogShownAgain) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
   EXPECT_EQ(Releases(), 1);
+}
+
+// The source prompt answered with no pick hands nothing over: the selection the route was read from is not read
+// again, so what the reading wrote back (a circle, a text) stays in the drawing, for the design and the edit.
+TEST_F(RouteCommandsTest, WhatTheReadingHandsBackStaysWhenNoSourcesArePicked) {
+  for (const char* command : {"RouteV", "EditRouteV"}) {
+    SCOPED_TRACE(command);
+    control_->ResetDrawing(qor::host::Drawing());
+    FreshDriver();
+    const std::string lines = RouteLines();
+    const Handle circle = Circle();
+    const Handle text = Write(ResbufChain(BuildResbufs(nullptr, 0, "TEXT", 8, "0", 10, At(0, 500), 40, 100.0, 1,
+                                                       "label", -9)));
+    Script(lines.substr(0, lines.size() - 1) + " " + qor::host::FormatHandle(circle) + " " +
+           qor::host::FormatHandle(text) + "\npick none\ndialog 1050\nclick IDCANCEL\n");
+    Call(command);
+    EXPECT_NE(control_->drawing().FindEntity(circle), nullptr) << Transcript();
+    EXPECT_NE(control_->drawing().FindEntity(text), nullptr) << Transcript();
+    EXPECT_EQ(control_->drawing().entities().size(), 4u) << Transcript();
+    EXPECT_FALSE(control_->ChangesPending());
+  }
+}
+
+// The room's outline picked from the air page through the command: four corners of a 5 m x 5 m room at 1000 units
+// per metre are 25 m2, stored as the last room area and, as the dialog opens again, applied to the selected section,
+// whose flow (with the room's height and air changes chosen: 25 x 3.0 x 2 = 150 m3/h) enables OK: the written axis
+// holds the area. The room method is chosen by a change of the method box, which opens on it with no method given.
+TEST_F(RouteCommandsTest, APickedRoomAreaIsStoredAndAppliedToTheSelectedSections) {
+  const std::string settings = profile_.path() + "/DAT/QOR.INI";
+  std::filesystem::create_directories(profile_.path() + "/DAT");
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "HIST_ROOMH1", "3.0", settings.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "HIST_NEXCH1", "2", settings.c_str()));
+  AnswerPointsFromList({{kHostOk, 0, 0}, {kHostOk, 5000, 0}, {kHostOk, 5000, 5000}, {kHostOk, 0, 5000},
+                        {kHostError, 0, 0}});
+  Script(RouteLines() + "pick none\ndialog 1050\nselect 1129 #1\nselect 1129 #0\nclick 1158\n" +
+         "dialog 1050\nselect 1098 #0\nselect 1099 #0\nclick IDOK\n");
+  const int result = Call("RouteV");
+  EXPECT_TRUE(gPoints.empty()) << "every corner asked for";
+  const std::string text = Transcript();
+  const std::size_t first = text.find("dialog 1050");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("dialog 1050", first + 1), std::string::npos) << "shown again: " << text;
+  EXPECT_TRUE(driver_->MessageBoxes().empty()) << text;
+  char stored[64] = {};
+  GetPrivateProfileStringA("ROUTEV", "LAST_ROOMA", "", stored, sizeof stored, settings.c_str());
+  EXPECT_STREQ(stored, "25.0");
+  EXPECT_EQ(result, 1) << text;
+  std::string data;
+  for (const qor::host::Entity& entity : control_->drawing().entities()) {
+    for (const resbuf_16* node = entity.chain(); entity.type() == "LINE" && node != nullptr; node = node->next) {
+      if (node->code == 1000 && node->value.text != nullptr) data += std::string(node->value.text) + " ";
+    }
+  }
+  EXPECT_NE(data.find("_QSEGMENT 150 _QBY 0 _ROOMA 25.0 _ROOMH 3.0 _NEXCH 2 "), std::string::npos) << data;
+  EXPECT_EQ(Releases(), 1);
+}
+
+// A dialog that ends for a pick with no pick asked for (pick mode 0) is simply shown again.
+class PickWithoutModeDialog : public CQorRouteV {
+ public:
+  PickWithoutModeDialog() : CQorRouteV(nullptr, nullptr, 1000, 1.0, "0") {}
+  INT_PTR DoModal() override {
+    ++runs;
+    PickMode = 0;
+    return runs == 1 ? 4 : IDCANCEL;
+  }
+  int runs = 0;
+};
+
+TEST_F(RouteControlsTest, AResultOfFourWithNoPickModeRunsTheDialogAgain) {
+  PickWithoutModeDialog dialog;
+  EXPECT_EQ(RunRouteDialogLoop(dialog), IDCANCEL);
+  EXPECT_EQ(dialog.runs, 2);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
 TEST_F(RouteControlsTest, TheWaitWindowShowsOnceAndGoes) {

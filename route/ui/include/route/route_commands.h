@@ -27,6 +27,12 @@ int RunRouteDesign(bool dimensionsOnly, char kind);
 int RunRouteEdit(char kind);
 int RunRouteEditor(char kind, bool select);
 
+class CQorRouteV;
+// Runs the route dialog until it ends with something other than a pick (4): after a pick of the room's outline
+// (pick mode 1) or height (2) the dialog opens again, after a failed outline with message 65; any other pick mode
+// opens it again at once. The last modal result.
+int RunRouteDialogLoop(CQorRouteV& dialog);
+
 // RouteV's flag: 1 when there is a first argument and it reads as a positive long integer, else 0.
 bool RouteVFlag(int argc, char** argv);
 
