@@ -69,6 +69,20 @@ class DbTreeView : public CTreeView {
   // Shared with the list view.
   afx_msg void OnUpdateDeleteItem(CCmdUI* pCmdUI);
   afx_msg void OnUpdateWizard(CCmdUI* pCmdUI);
+  // ---- Transfers between databases (db_tree_view_transfer.cpp) ----
+  // Import: the property frame stores or discards its edits and hides; another database (qor7rs_new_c, import
+  // context) is copied into the open one, refused (caption 61263, text 61261) when it cannot be opened, is of a
+  // newer version (unsigned comparison) or does not answer CheckState(4); then the tree is built again and the find
+  // window reset. Export: the selected branch (all user items: branch 0, still needing a selected node) into another
+  // file (export context, made when missing), refused (61263 / 61257) when it cannot be opened or does not answer
+  // CheckState(0); the user-items export tells how many items it copied (string 129). The other database is freed
+  // on every way out.
+  void ImportDatabase(int userItemsOnly);
+  void ExportBranch(int userItemsOnly);
+  // 32832: the items of one product code into a new file (61258 / 61235 when the export fails). 32833: the items of
+  // another file whose IDs match a mask; the tree is not built again.
+  afx_msg void ExportProduct();
+  afx_msg void ImportByMask();
 
   // The maker of the property frame (see property_frame_link.h); null: the tree has none.
   static PropertyFrameMaker s_makePropertyFrame;
@@ -149,6 +163,16 @@ class DbTreeView : public CTreeView {
   afx_msg void OnDatabaseVersion();
   afx_msg void OnChangeColours();
   afx_msg void OnUpdateChangeColours(CCmdUI* pCmdUI);
+  // ---- Transfers between databases (db_tree_view_transfer.cpp) ----
+  // 32831 imports a whole database, 32847 its user items (ImportDatabase); 32807 exports the selected branch,
+  // 32848 all user items (ExportBranch). 32831 and 32833 are enabled unless the document is read-only, 32847 also
+  // needs a document, 32848 a document; 32807 and 32832 are always enabled.
+  afx_msg void OnImportDatabase();
+  afx_msg void OnImportUserItems();
+  afx_msg void OnExportBranch();
+  afx_msg void OnExportUserItems();
+  afx_msg void OnUpdateHasDocument(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -107,6 +107,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(ID_MANAGER_HELP, &CMainFrame::OnHelp)
   ON_COMMAND_RANGE(kFirstViewStyle, kLastViewStyle, &CMainFrame::OnViewStyle)
   ON_UPDATE_COMMAND_UI_RANGE(kFirstViewStyle, kLastViewStyle, &CMainFrame::OnUpdateViewStyle)
+  // The tree's transfers, for when another view is active.
+  ON_COMMAND_RANGE(32832, 32833, &CMainFrame::OnTreeCommand)
+  ON_COMMAND_RANGE(32847, 32848, &CMainFrame::OnTreeCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(32832, 32833, &CMainFrame::OnUpdateTreeCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(32847, 32848, &CMainFrame::OnUpdateTreeCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -330,4 +335,13 @@ void CMainFrame::OnUpdateViewStyle(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
   const int style = kViewStyles[pCmdUI->m_nID - kFirstViewStyle];
   pCmdUI->SetRadio(style >= 0 && style == current);
+}
+
+void CMainFrame::OnTreeCommand(UINT nID) {
+  if (DbTreeView* tree = GetTreeView()) tree->SendMessage(WM_COMMAND, nID);
+}
+
+void CMainFrame::OnUpdateTreeCommand(CCmdUI* pCmdUI) {
+  DbTreeView* tree = GetTreeView();
+  if (tree == nullptr || !tree->OnCmdMsg(pCmdUI->m_nID, CN_UPDATE_COMMAND_UI, pCmdUI, nullptr)) pCmdUI->Enable(FALSE);
 }

@@ -75,6 +75,9 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnHelp();
   afx_msg void OnViewStyle(UINT nID);
   afx_msg void OnUpdateViewStyle(CCmdUI* pCmdUI);
+  // The tree's transfer commands 32832, 32833, 32847 and 32848 and their updates, handed to the tree.
+  afx_msg void OnTreeCommand(UINT nID);
+  afx_msg void OnUpdateTreeCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

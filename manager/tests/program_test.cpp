@@ -166,3 +166,34 @@ TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The transfers as a user runs them: the items of the first product code exported into a new file (32832), then
+// the items of that file whose IDs match a mask imported back (32833): they are all there already, so each leaves
+// a message and the dialog stays open until it is closed.
+TEST_F(ManagerProgramTest, ExportsAProductAndImportsItsItemsByMask) {
+  std::string database = Copy("items.mdb");
+  std::string product = files_ / "product.mdb";
+  ProgramRun run = Run({database}, "command 32832\ndialog 180\nclick IDOK\nfile " + product +
+                                       "\ncommand 32833\ndialog 183\nset 1030 V*\nclick IDOK\nfile " + product +
+                                       "\ndialog 184\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find("ended 181 1"), std::string::npos) << "the export ran to its end: " << transcript_;
+  EXPECT_NE(transcript_.find("ended 184 1"), std::string::npos) << transcript_;
+  EXPECT_EQ(transcript_.find("messagebox"), std::string::npos) << transcript_;
+  HMODULE library = ::LoadLibraryA("qorDBase.dll");
+  ASSERT_NE(library, nullptr);
+  auto open = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library, "qor7rs_new_b"));
+  auto close = reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library, "qor7rs_delete"));
+  ItemRecordset* db = open(product.c_str(), "", 1, 0);
+  ASSERT_NE(db, nullptr) << "the product's file was written";
+  EXPECT_EQ(db->FindFirst("ID LIKE \"*\""), 0) << "it holds items";
+  close(db);
+  ::FreeLibrary(library);
+}
+
+}  // namespace
+}  // namespace qor::test

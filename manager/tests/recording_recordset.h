@@ -3,6 +3,7 @@
 // is answered instead. The wrapper owns the wrapped object and frees it with the library's qor7rs_delete.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -169,16 +170,30 @@ class RecordingRecordset : public ItemRecordset {
   }
   int MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) override {
     if (std::optional<int> failure = Enter("MergeItems")) return *failure;
-    return inner_->MergeItems(target, rootId, callback, context);
+    if (mergeInPlace) return mergeInPlace(callback, context);
+    // The library copies into its own objects: a wrapped target is handed over unwrapped.
+    auto* wrapped = dynamic_cast<RecordingRecordset*>(target);
+    return inner_->MergeItems(wrapped != nullptr ? wrapped->inner_ : target, rootId, callback, context);
   }
   int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback, void* context) override {
     if (std::optional<int> failure = Enter("ExportProduct")) return *failure;
-    return inner_->ExportProduct(productCode, targetPath, callback, context);
+    if (progressInPlace) return progressInPlace(callback, context);
+    ProgressRelay relay{this, callback, context};
+    return inner_->ExportProduct(productCode, targetPath, &ProgressRelay::Call, &relay);
   }
   int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback, void* context) override {
     if (std::optional<int> failure = Enter("ImportByMask")) return *failure;
-    return inner_->ImportByMask(idMask, sourcePath, callback, context);
+    if (progressInPlace) return progressInPlace(callback, context);
+    ProgressRelay relay{this, callback, context};
+    return inner_->ImportByMask(idMask, sourcePath, &ProgressRelay::Call, &relay);
   }
+  // The transfers' stand-ins: when set, MergeItems, ExportProduct and ImportByMask (after logging) call these in
+  // place of the wrapped object, with the caller's callback and context.
+  std::function<int(ItemMergeCallback, void*)> mergeInPlace;
+  std::function<int(ItemProgressCallback, void*)> progressInPlace;
+  // Called with each event the wrapped object's ExportProduct and ImportByMask report, before the caller's
+  // callback gets it.
+  std::function<void(int code)> onProgress;
   int GetItemId(BSTR* itemId) override {
     if (std::optional<int> failure = Enter("GetItemId")) return *failure;
     return inner_->GetItemId(itemId);
@@ -527,6 +542,17 @@ class RecordingRecordset : public ItemRecordset {
  private:
   // Logs the call; the failure set for it, if any.
   std::optional<int> Enter(const char* name);
+  // Hands the wrapped object's progress events to onProgress, then to the caller's callback.
+  struct ProgressRelay {
+    RecordingRecordset* self;
+    ItemProgressCallback callback;
+    void* context;
+    static int Call(int code, LONG_PTR first, LONG_PTR second, void* relay) {
+      auto* r = static_cast<ProgressRelay*>(relay);
+      if (r->self->onProgress) r->self->onProgress(code);
+      return r->callback(code, first, second, r->context);
+    }
+  };
 
   ItemRecordset* inner_;
   Qor7rsDeleteFn deleteInner_;

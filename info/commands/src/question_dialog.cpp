@@ -27,7 +27,7 @@ void CQuestionDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuestionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (HMENU menu = GetSystemMenu(m_hWnd, FALSE); menu != nullptr) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE); menu != nullptr) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   if (const CInfoModuleApp* app = CInfoModuleApp::Current(); app != nullptr && app->m_moduleIcon != nullptr) {
     SetIcon(app->m_moduleIcon, TRUE);
     SetIcon(app->m_moduleIcon, FALSE);

@@ -281,3 +281,39 @@ void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
   if (app == nullptr) return;
   for (const std::string& path : paths) app->OpenDocumentFile(path.c_str());
 }
+
+namespace {
+
+// Whether the chain of owners and parents of `window` leads to `frame`.
+bool OwnedBy(HWND window, HWND frame) {
+  for (HWND up = ::GetParent(window); up != nullptr; up = ::GetParent(up)) {
+    if (up == frame) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CFrameWnd::BeginModalState() {
+  if (m_cModalStack++ > 0 || m_hWnd == nullptr) return;
+  m_modalDisabled.clear();
+  std::vector<HWND> candidates{m_hWnd};
+  for (HWND top = ::GetWindow(::GetDesktopWindow(), GW_CHILD); top != nullptr; top = ::GetWindow(top, GW_HWNDNEXT)) {
+    if (top != m_hWnd && OwnedBy(top, m_hWnd)) candidates.push_back(top);
+  }
+  for (HWND window : candidates) {
+    if (!::IsWindowEnabled(window)) continue;
+    ::EnableWindow(window, FALSE);
+    m_modalDisabled.push_back(window);
+  }
+}
+
+void CFrameWnd::EndModalState() {
+  if (m_cModalStack == 0 || --m_cModalStack > 0) return;
+  for (HWND window : m_modalDisabled) {
+    if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+  }
+  m_modalDisabled.clear();
+  // A modal window that ended meanwhile could not hand the activation back to the disabled frame: it takes it now.
+  if (::GetActiveWindow() == nullptr && ::IsWindowVisible(m_hWnd)) ::SetActiveWindow(m_hWnd);
+}

@@ -139,13 +139,26 @@ std::string PlainMenuText(const std::string& text) {
 }
 
 void DestroyMenuOfWindow(const Window& window) {
-  if (IsChildStyle(window.style) || window.id == 0) return;
   MenuTable& table = MenuTable::Instance();
-  auto menu = reinterpret_cast<HMENU>(window.id);
   DWORD error = GetLastError();  // a window without a live menu leaves no error behind
   std::lock_guard lock(table.Mutex());
-  if (table.Get(menu)) table.Destroy(menu);
+  if (window.systemMenu && table.Get(window.systemMenu)) table.Destroy(window.systemMenu);
+  if (!IsChildStyle(window.style) && window.id != 0) {
+    auto menu = reinterpret_cast<HMENU>(window.id);
+    if (table.Get(menu)) table.Destroy(menu);
+  }
   SetLastError(error);
+}
+
+bool CloseBoxDisabled(HWND hwnd) {
+  WindowPtr w = Find(hwnd);
+  if (!w || !w->systemMenu) return false;
+  MenuTable& table = MenuTable::Instance();
+  std::lock_guard lock(table.Mutex());
+  DWORD error = GetLastError();
+  MenuEntry* close = table.Item(w->systemMenu, static_cast<UINT>(SC_CLOSE), false);
+  SetLastError(error);
+  return close && (close->state & (MF_GRAYED | MF_DISABLED)) != 0;
 }
 
 }  // namespace qor::win::user
@@ -461,4 +474,46 @@ HMENU GetMenu(HWND hwnd) {
 
 BOOL DrawMenuBar(HWND hwnd) { return Require(hwnd) ? TRUE : FALSE; }
 
-HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
+HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
+  WindowPtr w = Require(hwnd);
+  if (!w || !(w->style & WS_SYSMENU)) return nullptr;
+  MenuTable& table = MenuTable::Instance();
+  std::lock_guard lock(table.Mutex());
+  if (revert) {
+    if (w->systemMenu && table.Get(w->systemMenu)) table.Destroy(w->systemMenu);
+    w->systemMenu = nullptr;
+    return nullptr;
+  }
+  if (w->systemMenu && table.Get(w->systemMenu)) return w->systemMenu;
+  // The standard entries; what the window's style lacks is greyed, as the system shows them.
+  struct Standard {
+    WPARAM command;
+    const char* text;
+    DWORD needs;  // a style bit the entry needs (0: none)
+  };
+  static const Standard kEntries[] = {
+      {SC_RESTORE, "&Restore", 0},        {SC_MOVE, "&Move", 0},
+      {SC_SIZE, "&Size", WS_THICKFRAME},  {SC_MINIMIZE, "Mi&nimize", WS_MINIMIZEBOX},
+      {SC_MAXIMIZE, "Ma&ximize", WS_MAXIMIZEBOX},
+  };
+  HMENU menu = table.Create(true);
+  MenuObject* object = table.Get(menu);
+  for (const Standard& e : kEntries) {
+    MenuEntry entry;
+    entry.id = static_cast<UINT>(e.command);
+    entry.text = e.text;
+    const bool restorable = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+    const bool lacking = e.command == SC_RESTORE ? !restorable : (e.needs != 0 && !(w->style & e.needs));
+    if (lacking) entry.state = MF_GRAYED;
+    object->items.push_back(std::move(entry));
+  }
+  MenuEntry separator;
+  separator.type = MF_SEPARATOR;
+  object->items.push_back(separator);
+  MenuEntry close;
+  close.id = static_cast<UINT>(SC_CLOSE);
+  close.text = "&Close\tAlt+F4";
+  object->items.push_back(std::move(close));
+  w->systemMenu = menu;
+  return menu;
+}

@@ -211,6 +211,10 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
       Fail(step, "no window to close");
       return false;
     }
+    if (user::CloseBoxDisabled(target)) {
+      Note("close: the close box is disabled; nothing happens");
+      return true;
+    }
     SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
   }

@@ -57,7 +57,10 @@ void RegisterTabActions();
 bool WindowScrollBarMouse(HWND hwnd, UINT message, WPARAM hit, LPARAM screenPoint);
 // The default window procedure's WM_SETCURSOR for the window under the mouse; answers whether a cursor was set.
 bool SetDefaultCursor(HWND underMouse, LRESULT hit, UINT mouseMessage);
-// The menu of a top-level window goes with the window.
+// The menu of a top-level window and the window's system menu go with the window.
 void DestroyMenuOfWindow(const Window& window);
+// Whether the window's close box (and Alt+F4) is refused: its system menu (GetSystemMenu) has SC_CLOSE greyed or
+// disabled. A window whose system menu was never asked for keeps the standard one, whose Close is enabled.
+bool CloseBoxDisabled(HWND hwnd);
 
 }  // namespace qor::win::user

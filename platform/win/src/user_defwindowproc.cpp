@@ -163,7 +163,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
         HWND top = GetAncestor(hwnd, GA_ROOT);
-        SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!CloseBoxDisabled(top)) SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
     case WM_SYSCOMMAND:

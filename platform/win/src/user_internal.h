@@ -91,6 +91,7 @@ struct Window {
   std::unique_ptr<WindowExtension> control;  // a built-in control's state
   std::unique_ptr<WindowExtension> dialog;   // the dialog manager's state
   std::unique_ptr<WindowExtension> scrollBars;  // the window's own scroll bars, once used
+  HMENU systemMenu = nullptr;  // the window's own copy of the system menu (GetSystemMenu), destroyed with it
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
   LONG Width() const { return rect.right - rect.left; }

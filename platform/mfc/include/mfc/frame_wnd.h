@@ -26,8 +26,15 @@
 // the prompt of the menu item being chosen (WM_MENUSELECT; the string of its identifier up to its first '\n', through
 // WM_SETMESSAGESTRING) and the idle text AFX_IDS_IDLEMESSAGE once the menu is closed.
 //
+// The modal state: BeginModalState disables the frame and every enabled window it owns (a top-level window whose
+// chain of owners and parents leads to the frame), so none of them takes input while something long runs; calls
+// nest, and EndModalState of the outermost enables again exactly the windows the first one disabled (those still
+// there). A window made meanwhile (the modal dialog that runs) is not touched.
+//
 // Not done here: docking and floating bars, MDI, in-place frames, context help mode.
 #pragma once
+
+#include <vector>
 
 #include "mfc/framework_ids.h"
 #include "mfc/string.h"
@@ -94,6 +101,11 @@ class CFrameWnd : public CWnd {
   const CString& GetTitle() const { return m_strTitle; }
   void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
 
+  // See the modal state above.
+  void BeginModalState();
+  void EndModalState();
+  BOOL InModalState() const { return m_cModalStack != 0; }
+
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
@@ -131,4 +143,6 @@ class CFrameWnd : public CWnd {
   void UpdateMenuBar();
 
   CView* m_pViewActive = nullptr;  // borrowed: a child of the frame
+  int m_cModalStack = 0;                 // BeginModalState calls not yet ended
+  std::vector<HWND> m_modalDisabled;     // the windows the modal state disabled
 };

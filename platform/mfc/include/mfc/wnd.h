@@ -166,6 +166,9 @@ class CWnd : public CCmdTarget {
   CMenu* GetMenu() const;
   // The window owns the menu from now on (detach it from its CMenu); the previous menu is not destroyed.
   BOOL SetMenu(CMenu* pMenu);
+  // A temporary object of the window's system menu (GetSystemMenu: its own copy with bRevert FALSE, which the
+  // caller may change), or null (no WS_SYSMENU, or bRevert TRUE).
+  CMenu* GetSystemMenu(BOOL bRevert) const;
   CWnd* GetDlgItem(int nID) const;
   void GetDlgItem(int nID, HWND* phWnd) const;
   // The descendant with that identifier, breadth first, except that a child with the identifier of its matching parent

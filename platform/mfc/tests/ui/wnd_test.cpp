@@ -368,6 +368,58 @@ TEST_F(WindowObjectTest, ThinMembersActOnTheWindow) {
 }
 
 
+// The frame's modal state disables the frame and the windows it owns (also through a child's pop-up), nests, and
+// enables again only what it disabled; a window made meanwhile and a window of no one stay as they are.
+TEST_F(WindowObjectTest, TheModalStateDisablesTheFrameAndTheWindowsItOwns) {
+  auto* frame = new CFrameWnd;  // deletes itself when its window ends
+  ASSERT_TRUE(frame->Create(nullptr, "Frame"));
+  HWND child = MakeStatic(frame->m_hWnd, "view");
+  HWND owned = CreateWindowExA(0, "STATIC", "properties", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 80, 20, child,
+                               nullptr, nullptr, nullptr);  // owned by the frame through its child
+  HWND ownedDisabled = CreateWindowExA(0, "STATIC", "find", WS_POPUP | WS_DISABLED, 0, 0, 80, 20, frame->m_hWnd,
+                                       nullptr, nullptr, nullptr);
+  HWND stranger = MakeStatic(nullptr, "another program's");
+  ASSERT_TRUE(owned && ownedDisabled && stranger);
+
+  frame->BeginModalState();
+  EXPECT_TRUE(frame->InModalState());
+  EXPECT_FALSE(::IsWindowEnabled(frame->m_hWnd));
+  EXPECT_FALSE(::IsWindowEnabled(owned));
+  EXPECT_TRUE(::IsWindowEnabled(child)) << "a child goes with its frame";
+  EXPECT_TRUE(::IsWindowEnabled(stranger));
+  HWND dialog = CreateWindowExA(0, "STATIC", "progress", WS_POPUP, 0, 0, 80, 20, frame->m_hWnd, nullptr, nullptr,
+                                nullptr);
+  frame->BeginModalState();  // nested: nothing more
+  frame->EndModalState();
+  EXPECT_FALSE(::IsWindowEnabled(owned)) << "the inner end leaves the state";
+  frame->EndModalState();
+  EXPECT_FALSE(frame->InModalState());
+  EXPECT_TRUE(::IsWindowEnabled(frame->m_hWnd));
+  EXPECT_TRUE(::IsWindowEnabled(owned));
+  EXPECT_FALSE(::IsWindowEnabled(ownedDisabled)) << "disabled before, disabled after";
+  EXPECT_TRUE(::IsWindowEnabled(dialog));
+  frame->EndModalState();  // one end too many changes nothing
+  EXPECT_TRUE(::IsWindowEnabled(frame->m_hWnd));
+
+  // The system menu through the window object: a temporary menu object of the window's own copy.
+  CMenu* menu = CWnd::FromHandle(owned)->GetSystemMenu(FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->m_hMenu, ::GetSystemMenu(owned, FALSE));
+  EXPECT_EQ(CWnd::FromHandle(child)->GetSystemMenu(FALSE), nullptr) << "no WS_SYSMENU";
+
+  // A modal window that ends during the state leaves no window active (its owner is disabled): the frame takes
+  // the activation back.
+  for (HWND other : {stranger, owned, ownedDisabled}) ::DestroyWindow(other);
+  frame->ShowWindow(SW_SHOW);
+  frame->BeginModalState();
+  ::ShowWindow(dialog, SW_SHOW);
+  ::SetActiveWindow(dialog);
+  ::DestroyWindow(dialog);
+  frame->EndModalState();
+  EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
+  frame->DestroyWindow();
+}
+
 // A mini frame is a tool window with the caption asked for, its parent the window given, and no menu; its
 // window rectangle follows from a client rectangle by CalcWindowRect.
 TEST_F(WindowObjectTest, AMiniFrameFloatsBesideItsParentAndSizesFromItsClientArea) {

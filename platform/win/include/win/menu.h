@@ -21,8 +21,15 @@
 // lParam 0) is posted to the owner unless TPM_NONOTIFY, and the answer is nonzero when an item was chosen, 0 when
 // the menu was dismissed.
 //
-// Not done: the menu bar's own keyboard and mouse interface (Alt, F10, clicks on the bar), the system menu
-// (GetSystemMenu answers null), bitmaps and owner-drawn items beyond keeping their handles and data (no
+// The system menu: GetSystemMenu(hwnd, FALSE) gives a window with WS_SYSMENU its own copy of the standard entries
+// (SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, a separator, SC_CLOSE; those the style does not allow
+// greyed), the same menu on every later call, destroyed with the window; GetSystemMenu(hwnd, TRUE) drops the copy
+// and answers null. A window without WS_SYSMENU has none (null). While SC_CLOSE of the copy is greyed or disabled,
+// the close box (the UI script's `close` step) and Alt+F4 do nothing; WM_CLOSE and WM_SYSCOMMAND sent by code still
+// close, and Esc still cancels a dialog.
+//
+// Not done: the menu bar's own keyboard and mouse interface (Alt, F10, clicks on the bar), showing the system menu
+// (Alt+Space, a click on the window's icon), bitmaps and owner-drawn items beyond keeping their handles and data (no
 // WM_MEASUREITEM / WM_DRAWITEM), menu item information beyond MIIM_ID / STATE / SUBMENU / FTYPE / TYPE / STRING /
 // DATA, menu information (SetMenuInfo), WM_MENURBUTTONUP, WM_MENUCHAR. Keyboard accelerators: win/accelerator.h.
 #pragma once
@@ -166,6 +173,7 @@ BOOL InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA in
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// As described at the top.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 // As described at the top. `x`, `y` and the exclusion rectangle are recorded in the prompt's details, nothing more.

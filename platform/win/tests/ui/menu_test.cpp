@@ -175,6 +175,58 @@ TEST_F(MenuTest, AWindowsMenuBarTakesRoomAndGoesWithTheWindow) {
   EXPECT_TRUE(DestroyMenu(second));
 }
 
+// The system menu: a window's own copy with the standard entries, kept until reverted or the window goes; with
+// Close greyed the close box and Alt+F4 do nothing, while Esc still cancels a dialog.
+TEST_F(MenuTest, TheSystemMenuWithCloseGreyedRefusesTheCloseBox) {
+  HWND plain = MakeTop("plain", WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  EXPECT_EQ(GetSystemMenu(plain, FALSE), nullptr) << "no WS_SYSMENU, no system menu";
+
+  HWND top = MakeTop("frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  HMENU menu = GetSystemMenu(top, FALSE);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetSystemMenu(top, FALSE), menu) << "the same copy again";
+  EXPECT_EQ(GetMenuItemCount(menu), 7);
+  EXPECT_EQ(GetMenuItemID(menu, 6), static_cast<UINT>(SC_CLOSE));
+  EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_NE(GetMenuState(menu, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED, 0u) << "no WS_THICKFRAME";
+  EXPECT_EQ(GetSystemMenu(top, TRUE), nullptr);
+  EXPECT_FALSE(IsMenu(menu)) << "reverting drops the copy";
+
+  // A dialog whose Close is greyed: the close box and Alt+F4 leave it open, Esc ends it with IDCANCEL.
+  res::DialogTemplate t = TemplateBuilder("Question")
+                              .PushButton(IDOK, "OK", {40, 100, 50, 14}, true)
+                              .PushButton(IDCANCEL, "Cancel", {95, 100, 50, 14});
+  HMENU dialogMenu = nullptr;
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    if (message != WM_INITDIALOG) return std::nullopt;
+    dialogMenu = GetSystemMenu(dialog, FALSE);
+    EnableMenuItem(dialogMenu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    return TRUE;
+  });
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("close\nkey self alt+F4\nkey self ESC\n"));
+  {
+    win::ScopedUiDriver scoped(driver);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
+  }
+  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  EXPECT_NE(driver.TranscriptText().find("the close box is disabled"), std::string::npos) << driver.TranscriptText();
+  EXPECT_FALSE(IsMenu(dialogMenu)) << "the system menu goes with its window";
+
+  // Close enabled again: the close box closes.
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+  std::vector<WPARAM> commands;
+  SetDialogHandler([&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    return std::nullopt;
+  });
+  EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  win::PumpMessages();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{IDCANCEL}));
+}
+
 class TrackTest : public MenuTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,33 @@
+#include "db_text_dlg.h"
+
+#include "manager_app.h"
+#include "mfc/data_exchange.h"
+
+namespace {
+
+constexpr UINT kTemplate = 190;
+constexpr int kTextBox = 1106;
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(DbTextDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(DbTextDlg, CDialog)
+  ON_WM_HELPINFO()
+END_MESSAGE_MAP()
+
+DbTextDlg::DbTextDlg(CWnd* pParentWnd) : CDialog(MAKEINTRESOURCEA(kTemplate), pParentWnd) {}
+
+void DbTextDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, kTextBox, m_text);
+}
+
+void DbTextDlg::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  if (m_pDatabase != nullptr) m_pDatabase->SetDatabaseText(m_text);
+  m_pDatabase = nullptr;
+  EndDialog(IDOK);
+}
+
+BOOL DbTextDlg::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }

@@ -1,0 +1,23 @@
+// DisciplineDlg: sets the database's discipline (template 191): each letter button stores its letter and the
+// first icon id of the discipline's icons with SetDiscipline and ends with IDOK: 1107 'Z' 5000, 1108 'T' 6000,
+// 1109 'E' 8000, 1110 'V' 7000.
+//
+// Ownership: the database is borrowed (set by the caller).
+#pragma once
+
+#include "mfc/afxwin.h"
+#include "scene/item_recordset.h"
+
+class DisciplineDlg : public CDialog {
+  DECLARE_DYNAMIC(DisciplineDlg)
+
+ public:
+  explicit DisciplineDlg(CWnd* pParentWnd = nullptr);
+
+  ItemRecordset* m_pDatabase = nullptr;  // borrowed
+
+ protected:
+  afx_msg void OnLetter(UINT id);
+  afx_msg BOOL OnHelpInfo(HELPINFO* info);
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,197 @@
+// The tree's transfers between the open database and another file (see db_tree_view.h): importing a database or
+// its user items, exporting the selected branch or all user items, exporting the items of one product code and
+// importing the items whose IDs match a mask. The copying runs in the progress dialogs, during which the main
+// frame is in its modal state: the frame and every window it owns (the property frame, the find window) take no
+// input, so nothing changes the database the library is working on.
+#include <memory>
+#include <string>
+
+#include "busy_scope.h"
+#include "db_doc.h"
+#include "db_tree_view.h"
+#include "export_product_dlg.h"
+#include "export_progress_dlg.h"
+#include "find_item_dlg.h"
+#include "import_mask_dlg.h"
+#include "import_progress_dlg.h"
+#include "main_frame.h"
+#include "manager_app.h"
+#include "merge_progress_dlg.h"
+#include "win/message_box.h"
+
+namespace {
+
+constexpr DWORD_PTR kRecordMask = 0x7FFFFFFFu;
+constexpr int kImportMode = 1;
+constexpr int kExportMode = 0;
+constexpr int kImportSourceLevel = 4;
+constexpr int kExportTargetLevel = 0;
+
+constexpr UINT kDatabaseFilter = 61230;
+constexpr UINT kProductFilter = 61268;
+constexpr UINT kExportTitle = 61258;
+constexpr UINT kImportTitle = 61260;
+constexpr UINT kManagerCaption = 61263;
+constexpr UINT kCannotImport = 61261;
+constexpr UINT kCannotExport = 61257;
+constexpr UINT kFailedText = 61235;
+constexpr UINT kUserItemsCopied = 129;
+
+// The other database of a transfer, freed with the library's qor7rs_delete whatever way the transfer ends.
+struct OtherDatabaseDeleter {
+  void operator()(ItemRecordset* database) const { ManagerApp().qor7rs_delete(database); }
+};
+using OtherDatabase = std::unique_ptr<ItemRecordset, OtherDatabaseDeleter>;
+
+// Opens the other database with the transfer context of the mode (1 import, 0 export); null when it fails.
+OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int mode) {
+  CManagerApp& app = ManagerApp();
+  if (app.qor7rs_new_c == nullptr) return nullptr;
+  return OtherDatabase(app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256)));
+}
+
+// The file prompt of a transfer (owner the main window, default extension ".MDB", no name given); false when
+// cancelled.
+bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path) {
+  CString filter;
+  CString title;
+  filter.LoadString(filterId);
+  title.LoadString(titleId);
+  const DWORD flags = open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
+  CFileDialog prompt(open ? TRUE : FALSE, "MDB", nullptr, flags, filter, AfxGetMainWnd());
+  prompt.m_ofn.lpstrTitle = title;
+  if (prompt.DoModal() != IDOK) return false;
+  path = static_cast<LPCTSTR>(prompt.GetPathName());
+  return !path.empty();
+}
+
+// The main frame's modal state for the time a progress dialog runs.
+class FrameModalState {
+ public:
+  explicit FrameModalState(CWnd& view) : frame_(dynamic_cast<CFrameWnd*>(view.GetTopLevelParent())) {
+    if (frame_ != nullptr) frame_->BeginModalState();
+  }
+  ~FrameModalState() {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->EndModalState();
+  }
+  FrameModalState(const FrameModalState&) = delete;
+  FrameModalState& operator=(const FrameModalState&) = delete;
+
+ private:
+  CFrameWnd* frame_;
+};
+
+INT_PTR RunInModalState(CWnd& view, CDialog& dialog) {
+  FrameModalState modal(view);
+  return dialog.DoModal();
+}
+
+}  // namespace
+
+void DbTreeView::OnImportDatabase() { ImportDatabase(0); }
+
+void DbTreeView::OnImportUserItems() { ImportDatabase(1); }
+
+void DbTreeView::OnExportBranch() { ExportBranch(0); }
+
+void DbTreeView::OnExportUserItems() { ExportBranch(1); }
+
+void DbTreeView::OnUpdateHasDocument(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument() != nullptr); }
+
+void DbTreeView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void DbTreeView::ImportDatabase(int userItemsOnly) {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc == nullptr || doc->m_pDatabase == nullptr) return;
+  if (m_pPropertyFrame != nullptr) {
+    m_pPropertyFrame->SyncItem(doc, 0);
+    m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
+  }
+  std::string path;
+  if (!PromptForFile(true, kDatabaseFilter, kImportTitle, path)) return;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kImportMode);
+  int otherVersion = 0;
+  int ownVersion = 0;
+  if (other != nullptr) other->GetVersion(&otherVersion);
+  doc->m_pDatabase->GetVersion(&ownVersion);
+  if (other == nullptr || static_cast<unsigned>(ownVersion) < static_cast<unsigned>(otherVersion) ||
+      other->CheckState(kImportSourceLevel) != 0) {
+    ShowManagerMessage(kManagerCaption, kCannotImport, MB_ICONHAND);
+    return;
+  }
+  MergeProgressDlg dialog(this);
+  dialog.m_pSource = other.get();
+  dialog.m_pTarget = doc->m_pDatabase;
+  dialog.m_root = 0;
+  dialog.m_modeWord = kImportMode;
+  dialog.m_userItemsOnly = userItemsOnly;
+  RunInModalState(*this, dialog);
+  other.reset();
+  OnInitialUpdate();
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+    FindItemDlg* find = frame->GetFindWindow();
+    if (find != nullptr && find->GetSafeHwnd() != nullptr) find->Reset();
+  }
+}
+
+void DbTreeView::ExportBranch(int userItemsOnly) {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  HTREEITEM selected = GetTreeCtrl().GetSelectedItem();
+  if (doc == nullptr || doc->m_pDatabase == nullptr || selected == nullptr) return;
+  const int branch = static_cast<int>(GetTreeCtrl().GetItemData(selected) & kRecordMask);
+  std::string path;
+  if (!PromptForFile(false, kDatabaseFilter, kExportTitle, path)) return;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode);
+  if (other == nullptr || other->CheckState(kExportTargetLevel) != 0) {
+    ShowManagerMessage(kManagerCaption, kCannotExport, MB_ICONHAND);
+    return;
+  }
+  MergeProgressDlg dialog(this);
+  dialog.m_pSource = doc->m_pDatabase;
+  dialog.m_pTarget = other.get();
+  dialog.m_root = userItemsOnly ? 0 : branch;
+  dialog.m_modeWord = kExportMode;
+  dialog.m_userItemsOnly = userItemsOnly;
+  RunInModalState(*this, dialog);
+  if (userItemsOnly) {
+    CString format;
+    format.LoadString(kUserItemsCopied);
+    CString text;
+    text.Format(format, dialog.m_copied);
+    AfxMessageBox(text, MB_ICONINFORMATION);
+  }
+}
+
+void DbTreeView::ExportProduct() {
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc == nullptr || doc->m_pDatabase == nullptr) return;
+  ExportProductDlg choice(this);
+  choice.m_pDocument = doc;
+  if (choice.DoModal() != IDOK) return;
+  std::string path;
+  if (!PromptForFile(false, kProductFilter, kExportTitle, path)) return;
+  ExportProgressDlg progress(this);
+  progress.m_productCode = choice.m_productCode;
+  progress.m_targetPath = path;
+  progress.m_pDocument = doc;
+  if (RunInModalState(*this, progress) != IDOK) ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
+}
+
+void DbTreeView::ImportByMask() {
+  // Busy for the whole import, so that no request of another window frees the database meanwhile.
+  BusyScope busy(m_busy);
+  DbDoc* doc = GetDocument();
+  if (doc == nullptr || doc->m_pDatabase == nullptr) return;
+  ImportMaskDlg mask(this);
+  if (mask.DoModal() != IDOK) return;
+  std::string path;
+  if (!PromptForFile(true, kProductFilter, kImportTitle, path)) return;
+  ImportProgressDlg progress(this);
+  progress.m_mask = mask.m_mask;
+  progress.m_sourcePath = path;
+  progress.m_pDocument = doc;
+  RunInModalState(*this, progress);
+}
