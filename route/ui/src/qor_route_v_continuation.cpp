@@ -163,13 +163,23 @@ int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16
   const int end = EndOf(part, connector);
   if (!noShortening) {
     section->AddLength(-reach);
-    if (section->Dimensions->LengthSum < -tolerance && LinkItemToSegment(part, index) == 0) {
-      section->AddLength(reach);
-      if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
-      return -1;
-    }
     part.EndSegment[static_cast<std::size_t>(end)] = index;
-    part.EndLength[static_cast<std::size_t>(end)] = reach;
+    // A part reaching further than the section takes the rest of the straight run beyond.
+    double beyond = 0.0;
+    if (section->Dimensions->LengthSum < -tolerance) {
+      beyond = -section->Dimensions->LengthSum;
+      std::int32_t landing = index;
+      if (LinkItemToSegment(part, end, direction, landing) == 0) {
+        section->AddLength(reach);
+        part.EndSegment[static_cast<std::size_t>(end)] = -1;
+        if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
+        return -1;
+      }
+      index = landing;
+      section = Sections.GetAt(index);
+      object.SegmentIndex = index;
+    }
+    part.EndLength[static_cast<std::size_t>(end)] = reach - beyond;
   }
 
   // The section's own position at the connection point goes under the part.
@@ -218,5 +228,3 @@ std::int32_t CQorRouteV::FindSectionAt(std::int32_t segmentIndex, int side, cons
   }
   return -1;
 }
-
-int CQorRouteV::LinkItemToSegment(RoutePart&, std::int32_t) { return 0; }

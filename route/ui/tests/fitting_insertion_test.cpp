@@ -56,11 +56,15 @@ class FittingInsertionTest : public RouteControlsTest {
   // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
   // of diameter 250.
   std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2, double firstLeg = 3000.0) {
+    return Route({Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)},
+                 pipeType);
+  }
+  // The route of the axes (pairs of points), every section of the same duct.
+  std::unique_ptr<FittingRoute> Route(const std::vector<Point3D>& axes, std::int32_t pipeType = 2) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
-    dialog->BuildPreviewEntities(
-        {Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)}, false);
+    dialog->BuildPreviewEntities(axes, false);
     dialog->CheckRouteGeometry(false);
-    for (std::int32_t k = 0; k < 2; ++k) {
+    for (std::int32_t k = 0; k < dialog->Sections.GetSize(); ++k) {
       RouteSegment& segment = *dialog->Sections.GetAt(k);
       segment.Dimensions->PipeType = pipeType;
       segment.Dimensions->FixedSide = pipeType == 2 ? 0 : 2;
@@ -238,6 +242,43 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNot
   EXPECT_TRUE(positionShown);
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(86));
+}
+
+TEST_F(FittingInsertionTest, ABendLongerThanItsLegReachesOnIntoTheStraightRunBeforeIt) {
+  // The first leg is split at x = 2000: the 300 before the elbow are too short for the bend's 400, the rest of the
+  // straight run gives the 100 missing.
+  auto dialog = Route({Point3D(0, 0, 0), Point3D(2000, 0, 0), Point3D(2000, 0, 0), Point3D(2300, 0, 0),
+                       Point3D(2300, 0, 0), Point3D(2300, 2000, 0)});
+  std::uint32_t parts = 0;
+  std::vector<double> lengths;
+  std::vector<double> afterRemoval;
+  std::vector<double> before;
+  std::vector<Connection> connections;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    for (std::int32_t k = 0; k < 3; ++k) before.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    parts = d.ObjectLists.Parts.GetCount();
+    for (std::int32_t k = 0; k < 3; ++k) lengths.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    if (RoutePart* part = d.Part(10000)) connections = Connections(d, *part);
+    d.Pick(10000);  // the none button: the bend comes off
+    for (std::int32_t k = 0; k < 3; ++k) afterRemoval.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
+                         "dialog 1039\nclick 1057\n"),
+            2)
+      << driver_.TranscriptText();
+  EXPECT_TRUE(driver_.MessageBoxes().empty()) << driver_.TranscriptText();
+  ASSERT_EQ(parts, 1u);
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_NEAR(lengths[0], before[0] - 100.0, 1e-6) << "the run before gives the 100 missing";
+  EXPECT_NEAR(lengths[1], 0.0, 1e-9) << "the short section is taken whole";
+  EXPECT_NEAR(lengths[2], before[2] - 400.0, 1e-6);
+  ASSERT_EQ(connections.size(), 2u);
+  EXPECT_EQ(connections[0].name, "A");
+  EXPECT_EQ(connections[0].segment, 0) << "A lands on the section before";
+  EXPECT_NEAR(connections[0].point.x, 1900.0, 1e-6);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(afterRemoval[k], before[k], 1e-9) << "section " << k;
 }
 
 TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {

@@ -303,9 +303,10 @@ class RouteDesign {
   void GiveBackPartLoss(RoutePart& part);
   // Gives back to the sections the lengths the part's ends took of them (RoutePart::EndLength) and forgets them.
   void GiveBackPartReach(RoutePart& part);
-  // Takes a placed part off the route: its loss and the lengths its ends took given back; with releasePosition its drawing hidden and its
-  // fitting position shown again; with removeFromList the part leaves Parts and is deleted (which removes its
-  // attached positions). The fittings beside it are left to the dialog (RebuildItemFittings).
+  // Takes a placed part off the route: its loss given back; with releasePosition its drawing hidden, the markers it
+  // covered and its fitting position shown again; with removeFromList the lengths its ends took are given back,
+  // and it leaves Parts and is deleted (which removes its attached positions), the parts beside it fitted again
+  // (RebuildItemFittings).
   void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);
   // Removes the items standing on the part's attached positions, and theirs, (with parallelOnly only those whose
   // direction runs along the part's end vector), then, with removeThis, the part itself. Straight ducts
@@ -318,6 +319,28 @@ class RouteDesign {
   void PropagateSegmentDims(const RouteSegment& segment);
   // The part of Parts standing on the route object (its fitting position); null when none.
   RoutePart* PartStandingOn(const RouteObject& object);
+
+  // ---- Fitting parts to the route again (part_bookkeeping.cpp, part_linking.cpp) ----
+  // Takes the part out of Parts (the lengths its ends took given back, its connection positions removed) and fits
+  // its neighbours again: each part standing on one of its connection positions slides back along that position's
+  // direction by the length the part's end there took of the route (when more than 0.001), and stands on the free
+  // position it then meets. Where that position is of another node kind (an elbow or a branch where a straight
+  // piece stood), the neighbour is taken off as well with message 39 (the ducts "VPH0000-0006", "VPH0000-0036") or
+  // 40, warning icon.
+  void RebuildItemFittings(RoutePart& part);
+  // The first route object at the point (in plan) whose marker is shown and on which no part stands; null when none.
+  RouteObject* FreePositionAt(const Point3D& point);
+  // The part's end (0 "A", 1 "B", 2 and 3 the branches) reaches along the direction further than the section of
+  // segmentIndex is long: its length sum has become negative. The length missing is taken from the straight run
+  // beyond, section by section (StraightRunBeyond), and kept in the part's LinkedLengths to be given back; the
+  // section and those passed whole are left at length 0, the markers of the positions the end now covers are hidden
+  // with the part, and segmentIndex becomes the section the end lands in. 0, nothing changed, when the run ends,
+  // branches or changes its duct before the length is found, or another part stands in the way; 1 otherwise.
+  int LinkItemToSegment(RoutePart& part, int end, const Vector3D& direction, std::int32_t& segmentIndex);
+  // The section that goes on straight from the section's end lying along the direction: the only one at that
+  // joint (seen from both sections), parallel, of the same pipe type and effective sizes. Null when none.
+  RouteSegment* StraightRunBeyond(const RouteSegment& section, const Vector3D& direction) const;
+  // ---- end of fitting parts again ----
 
   // --- Part parameters (part_parameters.cpp) ---------------------------------------------------------------
   // An item type whose "L" counts like a straight duct's.
