@@ -39,6 +39,18 @@ class PartList;
 class RoutePart;
 struct ItemRecordset;
 
+// Which branch a fitting with two branches puts where. sameTurn: the route turns from the segment to its first
+// branch as the part turns from its connection "A" to its first side connection; first and second: the branches'
+// sizes (width or diameter). exchange: the segment's two branch fields are exchanged; mirror: the part is mirrored
+// (sign -1); firstTakesSecond: the first side connection takes the second branch's sizes (and the second the
+// first's).
+struct BranchSides {
+  bool exchange = false;
+  bool mirror = false;
+  bool firstTakesSecond = false;
+};
+BranchSides ChooseBranchSides(bool sameTurn, double first, double second, bool rectangular);
+
 class RouteDesign {
  public:
   // Item types of the fittings whose local loss coefficient is derived. The numbers are fixed.
@@ -355,10 +367,14 @@ class RouteDesign {
   // The values are applied and stored as the item's last values; a straight duct's "L" is then the segment's
   // whole length ("%f", mm). side, pipeType and typeMatch receive the route object's (side 1 and the segment's
   // without one). Answers 1.
+  // A fitting with two branches (3459, 1073807489) takes "B" (3459) from the run and its two side connections from
+  // the segment's two branches (ChooseBranchSides), which may exchange them and set *mirrorSign to -1; a 3459 at
+  // flow sense 0 on a segment without branches takes them from the straight neighbour on the position's side, and
+  // answers 0 (the list left unapplied) when there is none.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
-                            const std::string& divisionText);
+                            const std::string& divisionText, double* mirrorSign = nullptr);
 
   // --- Aligning a part to the route (part_alignment.cpp) -----------------------------------------------------
   // Where a part's two orienting connections (named first and second) meet the segments at its position. The
