@@ -4,6 +4,7 @@
 // nothing, an item without connection "A" is refused with message 3, and picking the current section does nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
+#include "win/module.h"
 
 namespace qor::route::test {
 namespace {
@@ -45,6 +47,18 @@ class FittingRoute : public CQorRouteV {
     CQorRouteV::OnCancel();
   }
 };
+
+// The host's profile folder, as the fake host gives it to the part wizard.
+std::string& ProfileFolder() {
+  static std::string folder;
+  return folder;
+}
+
+int FakeProfilePath(int, char* buffer, int size) {
+  if (static_cast<int>(ProfileFolder().size()) >= size) return 0;
+  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", ProfileFolder().c_str());
+  return 5100;
+}
 
 class FittingInsertionTest : public RouteControlsTest {
  protected:
@@ -311,6 +325,73 @@ TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff
   EXPECT_EQ(elbowWidth, "630");
   EXPECT_DOUBLE_EQ(loss, 0.0);
   EXPECT_DOUBLE_EQ(length, lengthBefore);
+}
+
+// Under a host whose profile holds the route's settings, the part dialog opens with the values the route stored
+// for the part.
+class FittingUnderHostTest : public FittingInsertionTest {
+ protected:
+  void SetUp() override {
+    FittingInsertionTest::SetUp();
+    std::filesystem::create_directory(profile_.path() + "/DAT");
+    ProfileFolder() = profile_.path() + "/";
+    routeApp.Context.SettingsPath = profile_.path() + "/DAT/QOR.INI";
+    host_ = qor::win::RegisterModule("VELMORLT.EXE", "C:\\Velmor\\VELMORLT.EXE",
+                                     {{"GetProfilePath", reinterpret_cast<FARPROC>(&FakeProfilePath)}});
+  }
+  void TearDown() override {
+    qor::win::UnregisterModule(host_);
+    FittingInsertionTest::TearDown();
+  }
+  qor::test::TempDir profile_;
+  HMODULE host_ = nullptr;
+};
+
+TEST_F(FittingUnderHostTest, ThePlacedBendHasTheSizesOfTheRouteRatherThanTheCataloguesDefaults) {
+  auto dialog = LRoute();
+  std::string a;
+  std::string b;
+  std::string u;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    if (RoutePart* part = d.Part(10000)) {
+      RouteDesign::GetPartParameter(part->DataChain.get(), "A", a);
+      RouteDesign::GetPartParameter(part->DataChain.get(), "B", b);
+      RouteDesign::GetPartParameter(part->DataChain.get(), "U", u);
+    }
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(a, "400") << "the duct's width, not the catalogue's 500";
+  EXPECT_EQ(b, "250");
+  EXPECT_EQ(u, "90.0") << "the turn of the route";
+}
+
+TEST_F(FittingUnderHostTest, ATeeSizedOtherwiseInThePartDialogGivesItsPositionItsSizeAtA) {
+  // A duct 400 x 250 along X with a branch up along Y at (3000, 0).
+  auto dialog = Route({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0),
+                       Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
+  std::string itemId;
+  std::string width;
+  std::string partWidth;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t key = d.PositionOfKind(RouteDesign::kNodeBranch90);
+    ASSERT_NE(key, 0);
+    d.Pick(key);
+    width = FindRouteObject(key, &d.ObjectLists.Objects)->GetWidthText();
+    if (RoutePart* part = d.Part(10000)) {
+      itemId = part->ItemId;
+      RouteDesign::GetPartParameter(part->DataChain.get(), "A", partWidth);
+    }
+  };
+  // The tee is the only candidate: no picker.
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nset 1000 630\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(itemId, "VPH0000-0008");
+  EXPECT_EQ(partWidth, "630");
+  EXPECT_EQ(width, "630") << "the position takes the tee's width at A";
 }
 
 TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -341,6 +344,101 @@ TEST_F(WizardTest, ACancelledPartDialogMakesNothingAndKeepsTheMirrorState) {
   setMirror_(&on);
   setMirror_(nullptr);
   EXPECT_EQ(getMirror_(), 0);
+}
+
+// The host's profile folder as the fake host gives it.
+std::string& ProfileFolder() {
+  static std::string folder;
+  return folder;
+}
+
+int FakeProfilePath(int, char* buffer, int size) {
+  if (static_cast<int>(ProfileFolder().size()) >= size) return 0;
+  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", ProfileFolder().c_str());
+  return 5100;
+}
+
+// One record of a last-used file: the header word (whole length, key length, data length), key and data.
+std::string Record(const std::string& key, const std::string& data) {
+  const std::uint32_t whole = static_cast<std::uint32_t>(4 + key.size() + data.size());
+  const std::uint32_t header = whole | (static_cast<std::uint32_t>(key.size()) << 12) |
+                               (static_cast<std::uint32_t>(data.size()) << 20);
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((header >> (8 * i)) & 0xFF);
+  return bytes + key + data;
+}
+
+// The part dialog under a host whose profile holds the last values of the straight duct VPH0000-0005.
+class LastValuesTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    ProfileFolder() = folder_.path() + "/";
+    host_ = qor::win::RegisterModule("VELMORLT.EXE", "C:\\Velmor\\VELMORLT.EXE",
+                                     {{"GetProfilePath", reinterpret_cast<FARPROC>(&FakeProfilePath)}});
+    std::filesystem::create_directory(folder_.path() + "/DAT");
+  }
+  void TearDown() override {
+    qor::win::UnregisterModule(host_);
+    WizardTest::TearDown();
+  }
+  void WriteLastFile(const std::string& bytes) {
+    std::ofstream(folder_.path() + "/DAT/PP_LastV.dat", std::ios::binary) << bytes;
+  }
+  // The item data of the part the dialog makes for the duct when OK is clicked at once.
+  std::vector<std::string> Dialog() {
+    auto db = Open("QOR_V.MDB");
+    EXPECT_NE(db, nullptr);
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
+    qor::win::ScriptedDriver driver;
+    EXPECT_TRUE(driver.AppendScript("dialog PPDlg\nclick IDOK\n"));
+    qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
+    resbuf_16* entities = nullptr;
+    resbuf_16* data = nullptr;
+    const int result = dialog_(nullptr, db.get(), 0, &entities, &data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
+    qor::win::SetUiDriver(previous);
+    EXPECT_EQ(result, 1) << driver.TranscriptText();
+    return DataTexts(data);
+  }
+
+  qor::test::TempDir folder_;
+  HMODULE host_ = nullptr;
+};
+
+TEST_F(LastValuesTest, ThePartDialogOpensWithTheValuesStoredLastForTheItem) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* a;
+    const char* l;
+  } cases[] = {
+      {"the item's record", Record("VPH0000-0001", "A|800|") + Record("VPH0000-0005", "A|630|L|3200.000000|zz|1|"),
+       "630", "3200.000000"},
+      {"the first record of the item counts", Record("VPH0000-0005", "A|630|") + Record("VPH0000-0005", "A|710|"),
+       "630", "1000"},
+      {"no file: the part list's values", "", "500", "1000"},
+      {"another item's record only", Record("VPH0000-00050", "A|630|"), "500", "1000"},
+      {"a damaged record before the item's", std::string("\xFF\xFF\xFF\xFF", 4) + Record("VPH0000-0005", "A|630|"),
+       "500", "1000"},
+      {"a record cut short", Record("VPH0000-0005", "A|630|").substr(0, 12), "500", "1000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_.path() + "/DAT/PP_LastV.dat");
+    if (!c.file.empty()) WriteLastFile(c.file);
+    const std::vector<std::string> data = Dialog();
+    EXPECT_EQ(Value(data, "A"), c.a);
+    EXPECT_EQ(Value(data, "L"), c.l);
+    EXPECT_EQ(Value(data, "zz"), "(none)") << "a key the part lacks is passed over";
+    free_();
+  }
+}
+
+TEST_F(LastValuesTest, WithoutAHostTheDialogKeepsThePartListsValues) {
+  WriteLastFile(Record("VPH0000-0005", "A|630|"));
+  qor::win::UnregisterModule(host_);
+  host_ = nullptr;
+  EXPECT_EQ(Value(Dialog(), "A"), "500");
 }
 
 }  // namespace
