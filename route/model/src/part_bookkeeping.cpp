@@ -90,11 +90,21 @@ void RouteDesign::RebuildItemFittings(RoutePart& part) {
     Vector3D back;
   };
   std::vector<Neighbour> neighbours;
-  int branch = 2;
+  // The end of a branch connection position: the branch end that reaches into its section.
+  const auto branchEnd = [&part](std::int32_t segment) {
+    for (int end : {2, 3}) {
+      if (part.EndSegment[static_cast<std::size_t>(end)] == segment) return end;
+      for (const RoutePart::LinkedLength& linked : part.LinkedLengths) {
+        if (linked.end == end && linked.segment == segment) return end;
+      }
+    }
+    return -1;
+  };
   for (std::int32_t key : part.AttachedKeys) {
     RouteObject* position = FindRouteObject(key, &ObjectLists.Objects);
     if (position == nullptr) continue;
-    const int end = position->Description == "A" ? 0 : position->Description == "B" ? 1 : branch++;
+    const std::string& name = position->Description;
+    const int end = name == "A" ? 0 : name == "B" ? 1 : branchEnd(position->SegmentIndex);
     RoutePart* next = PartStandingOn(*position);
     for (NodeList* node = ObjectLists.Parts.GetHead(); node != nullptr; node = node->GetNext()) {
       auto* other = dynamic_cast<RoutePart*>(node);

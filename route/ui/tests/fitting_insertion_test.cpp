@@ -4,7 +4,6 @@
 // nothing, an item without connection "A" is refused with message 3, and picking the current section does nothing.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,8 +16,8 @@
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
+#include "support/host_profile.h"
 #include "support/temp_dir.h"
-#include "win/module.h"
 
 namespace qor::route::test {
 namespace {
@@ -47,18 +46,6 @@ class FittingRoute : public CQorRouteV {
     CQorRouteV::OnCancel();
   }
 };
-
-// The host's profile folder, as the fake host gives it to the part wizard.
-std::string& ProfileFolder() {
-  static std::string folder;
-  return folder;
-}
-
-int FakeProfilePath(int, char* buffer, int size) {
-  if (static_cast<int>(ProfileFolder().size()) >= size) return 0;
-  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", ProfileFolder().c_str());
-  return 5100;
-}
 
 class FittingInsertionTest : public RouteControlsTest {
  protected:
@@ -334,17 +321,10 @@ class FittingUnderHostTest : public FittingInsertionTest {
   void SetUp() override {
     FittingInsertionTest::SetUp();
     std::filesystem::create_directory(profile_.path() + "/DAT");
-    ProfileFolder() = profile_.path() + "/";
     routeApp.Context.SettingsPath = profile_.path() + "/DAT/QOR.INI";
-    host_ = qor::win::RegisterModule("VELMORLT.EXE", "C:\\Velmor\\VELMORLT.EXE",
-                                     {{"GetProfilePath", reinterpret_cast<FARPROC>(&FakeProfilePath)}});
-  }
-  void TearDown() override {
-    qor::win::UnregisterModule(host_);
-    FittingInsertionTest::TearDown();
   }
   qor::test::TempDir profile_;
-  HMODULE host_ = nullptr;
+  qor::test::ScopedHostProfile host_{profile_.path() + "/"};
 };
 
 TEST_F(FittingUnderHostTest, ThePlacedBendHasTheSizesOfTheRouteRatherThanTheCataloguesDefaults) {

@@ -48,15 +48,17 @@ class PartParametersTest : public RouteControlsTest {
       }
     }
   }
-  // A fitting position on segment 0 at its start (side 1) or end (0).
-  std::int32_t Position(int side) {
+  // A rectangular fitting position (key 5) of the node kind and size on the segment at its start (side 1) or end
+  // (0).
+  std::int32_t Position(int side, std::int32_t segment = 0, std::int32_t kind = RouteDesign::kNodeElbow,
+                        const char* width = "630", const char* height = "315") {
     auto object = std::make_unique<RouteObject>(0);
     object->Key = 5;
-    object->SegmentIndex = 0;
+    object->SegmentIndex = segment;
     object->Side = side;
-    object->TypeCode = RouteDesign::kNodeElbow;
+    object->TypeCode = kind;
     object->Dimensions->PipeType = 2;
-    object->SetSizeTexts("", "630", "315");
+    object->SetSizeTexts("", width, height);
     dialog_->ObjectLists.Objects.AddTail(std::move(object));
     return 5;
   }
@@ -206,17 +208,8 @@ class TwoBranchFittingTest : public PartParametersTest {
       dialog_->Sections.GetAt(index)->Dimensions->SetHeight(height, variant);
     }
   }
-  // A fitting position on the segment at its start (side 1) or end (0), key 7.
   std::int32_t PositionOn(std::int32_t segment, int side) {
-    auto object = std::make_unique<RouteObject>(0);
-    object->Key = 7;
-    object->SegmentIndex = segment;
-    object->Side = side;
-    object->TypeCode = RouteDesign::kNodeCross;
-    object->Dimensions->PipeType = 2;
-    object->SetSizeTexts("", "600", "300");
-    dialog_->ObjectLists.Objects.AddTail(std::move(object));
-    return 7;
+    return Position(side, segment, RouteDesign::kNodeCross, "600", "300");
   }
   // The part's connections: A along -X at the origin, B along +X, the first side connection along +Y (firstUp) or
   // -Y, the second the other way.

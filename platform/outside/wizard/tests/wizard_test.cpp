@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "item_database.h"
+#include "support/host_profile.h"
 #include "support/temp_dir.h"
 #include "win/dialog.h"
 #include "win/module.h"
@@ -152,6 +153,22 @@ class WizardTest : public ::testing::Test {
     unsigned char options[5] = {0, 0, 0, 0, 1};
     resbuf_16* result = getResbufEx_(&db, 0, &entities, data, options, 5, names, values, 0, nullptr, nullptr);
     EXPECT_EQ(result, entities);
+    return result;
+  }
+
+  // Runs the part dialog of the catalogue's straight duct VPH0000-0005 with the script: its answer, the chains
+  // (the wizard's) in the outs.
+  int DuctDialog(const std::string& script, resbuf_16** entities, resbuf_16** data) {
+    auto db = Open("QOR_V.MDB");
+    EXPECT_NE(db, nullptr);
+    if (db == nullptr) return -1;
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
+    qor::win::ScriptedDriver driver;
+    EXPECT_TRUE(driver.AppendScript(script));
+    qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
+    const int result = dialog_(nullptr, db.get(), 0, entities, data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
+    qor::win::SetUiDriver(previous);
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
     return result;
   }
 
@@ -300,18 +317,9 @@ TEST_F(WizardTest, WithoutACurrentItemNoPartIsMade) {
 }
 
 TEST_F(WizardTest, ThePartDialogTakesTheEditedValuesAndTheMirrorBox) {
-  auto db = Open("QOR_V.MDB");
-  ASSERT_NE(db, nullptr);
-  ASSERT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
-  qor::win::ScriptedDriver driver;
-  ASSERT_TRUE(driver.AppendScript("dialog PPDlg\nset 1002 3000\ncheck 1200\nclick IDOK\n"));
-  qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
   resbuf_16* entities = nullptr;
   resbuf_16* data = nullptr;
-  const int result = dialog_(nullptr, db.get(), 0, &entities, &data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
-  qor::win::SetUiDriver(previous);
-  ASSERT_EQ(result, 1) << driver.TranscriptText();
-  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  ASSERT_EQ(DuctDialog("dialog PPDlg\nset 1002 3000\ncheck 1200\nclick IDOK\n", &entities, &data), 1);
   const Drawing d = ReadDrawing(entities, false);
   ASSERT_EQ(d.connections.size(), 2u);
   EXPECT_NEAR(d.connections[1].a.x, 3000.0, 1e-9);
@@ -346,18 +354,6 @@ TEST_F(WizardTest, ACancelledPartDialogMakesNothingAndKeepsTheMirrorState) {
   EXPECT_EQ(getMirror_(), 0);
 }
 
-// The host's profile folder as the fake host gives it.
-std::string& ProfileFolder() {
-  static std::string folder;
-  return folder;
-}
-
-int FakeProfilePath(int, char* buffer, int size) {
-  if (static_cast<int>(ProfileFolder().size()) >= size) return 0;
-  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", ProfileFolder().c_str());
-  return 5100;
-}
-
 // One record of a last-used file: the header word (whole length, key length, data length), key and data.
 std::string Record(const std::string& key, const std::string& data) {
   const std::uint32_t whole = static_cast<std::uint32_t>(4 + key.size() + data.size());
@@ -373,36 +369,22 @@ class LastValuesTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    ProfileFolder() = folder_.path() + "/";
-    host_ = qor::win::RegisterModule("VELMORLT.EXE", "C:\\Velmor\\VELMORLT.EXE",
-                                     {{"GetProfilePath", reinterpret_cast<FARPROC>(&FakeProfilePath)}});
+    host_ = std::make_unique<qor::test::ScopedHostProfile>(folder_.path() + "/");
     std::filesystem::create_directory(folder_.path() + "/DAT");
-  }
-  void TearDown() override {
-    qor::win::UnregisterModule(host_);
-    WizardTest::TearDown();
   }
   void WriteLastFile(const std::string& bytes) {
     std::ofstream(folder_.path() + "/DAT/PP_LastV.dat", std::ios::binary) << bytes;
   }
   // The item data of the part the dialog makes for the duct when OK is clicked at once.
   std::vector<std::string> Dialog() {
-    auto db = Open("QOR_V.MDB");
-    EXPECT_NE(db, nullptr);
-    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
-    qor::win::ScriptedDriver driver;
-    EXPECT_TRUE(driver.AppendScript("dialog PPDlg\nclick IDOK\n"));
-    qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
     resbuf_16* entities = nullptr;
     resbuf_16* data = nullptr;
-    const int result = dialog_(nullptr, db.get(), 0, &entities, &data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
-    qor::win::SetUiDriver(previous);
-    EXPECT_EQ(result, 1) << driver.TranscriptText();
+    EXPECT_EQ(DuctDialog("dialog PPDlg\nclick IDOK\n", &entities, &data), 1);
     return DataTexts(data);
   }
 
   qor::test::TempDir folder_;
-  HMODULE host_ = nullptr;
+  std::unique_ptr<qor::test::ScopedHostProfile> host_;
 };
 
 TEST_F(LastValuesTest, ThePartDialogOpensWithTheValuesStoredLastForTheItem) {
@@ -436,8 +418,7 @@ TEST_F(LastValuesTest, ThePartDialogOpensWithTheValuesStoredLastForTheItem) {
 
 TEST_F(LastValuesTest, WithoutAHostTheDialogKeepsThePartListsValues) {
   WriteLastFile(Record("VPH0000-0005", "A|630|"));
-  qor::win::UnregisterModule(host_);
-  host_ = nullptr;
+  host_.reset();
   EXPECT_EQ(Value(Dialog(), "A"), "500");
 }
 
