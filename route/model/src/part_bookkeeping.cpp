@@ -70,12 +70,15 @@ void RouteDesign::GiveBackPartReach(RoutePart& part) {
 
 void RouteDesign::TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition) {
   GiveBackPartLoss(part);
-  if (releasePosition) {
+  // A part leaving the list is never drawn again, whether or not its position is released for another.
+  if (releasePosition || removeFromList) {
     for (RoutePreviewEntity* entity : part.Entities) entity->SetHidden(true);
     part.Entities.clear();
     for (RoutePreviewEntity* entity : part.HiddenEntities) entity->SetHidden(false);
     part.HiddenEntities.clear();
-    if (part.Position != nullptr && part.Position->Entity != nullptr) part.Position->Entity->SetHidden(false);
+  }
+  if (releasePosition && part.Position != nullptr && part.Position->Entity != nullptr) {
+    part.Position->Entity->SetHidden(false);
   }
   if (!removeFromList) return;
   RebuildItemFittings(part);

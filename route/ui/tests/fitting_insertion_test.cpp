@@ -282,6 +282,61 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsLegReachesOnIntoTheStraightRunBef
   for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(afterRemoval[k], before[k], 1e-9) << "section " << k;
 }
 
+TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLoss) {
+  auto dialog = LRoute();
+  std::vector<RoutePreviewEntity*> oldDrawing;
+  std::string oldId;
+  std::string newId;
+  std::uint32_t parts = 0;
+  bool oldDrawingHidden = false;
+  bool newDrawingShown = false;
+  bool positionHidden = false;
+  double loss = -1.0;
+  double added = -2.0;
+  std::vector<double> shortened;
+  std::vector<double> reach;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    const double first = d.Sections.GetAt(0)->Dimensions->LengthSum;
+    const double second = d.Sections.GetAt(1)->Dimensions->LengthSum;
+    d.Pick(elbow);
+    if (RoutePart* part = d.Part(10000)) {
+      oldDrawing = part->Entities;
+      oldId = part->ItemId;
+    }
+    d.Pick(10000);
+    parts = d.ObjectLists.Parts.GetCount();
+    oldDrawingHidden = !oldDrawing.empty();
+    for (RoutePreviewEntity* entity : oldDrawing) oldDrawingHidden = oldDrawingHidden && entity->IsHidden();
+    if (RoutePart* part = d.Part(10001)) {
+      newId = part->ItemId;
+      added = part->AddedLocalLoss;
+      newDrawingShown = !part->Entities.empty() && !part->Entities[0]->IsHidden();
+      reach = {part->EndReach(0), part->EndReach(1)};
+    }
+    positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    loss = d.Sections.GetAt(0)->Dimensions->LocalLossSum;
+    shortened = {first - d.Sections.GetAt(0)->Dimensions->LengthSum,
+                 second - d.Sections.GetAt(1)->Dimensions->LengthSum};
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
+                         "dialog 1039\nselect 1073 #1\nclick IDOK\ndialog PPDlg\nclick IDOK\n"),
+            2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(parts, 1u) << driver_.TranscriptText();
+  EXPECT_NE(newId, "");
+  EXPECT_NE(newId, oldId);
+  EXPECT_TRUE(oldDrawingHidden) << "the old bend is not drawn any more";
+  EXPECT_TRUE(newDrawingShown);
+  EXPECT_TRUE(positionHidden) << "the new bend stands on the position";
+  EXPECT_DOUBLE_EQ(loss, added) << "only the new bend's loss";
+  ASSERT_EQ(reach.size(), 2u);
+  EXPECT_GT(reach[0], 0.0);
+  EXPECT_NEAR(shortened[0], reach[0], 1e-9) << "the legs shortened by the new bend alone";
+  EXPECT_NEAR(shortened[1], reach[1], 1e-9);
+}
+
 TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {
   auto dialog = LRoute();
   std::uint32_t partsPlaced = 0;

@@ -315,10 +315,10 @@ class RouteDesign {
   void GiveBackPartLoss(RoutePart& part);
   // Gives back to the sections the lengths the part's ends took of them (RoutePart::EndLength) and forgets them.
   void GiveBackPartReach(RoutePart& part);
-  // Takes a placed part off the route: its loss given back; with releasePosition its drawing hidden, the markers it
-  // covered and its fitting position shown again; with removeFromList the lengths its ends took are given back,
-  // and it leaves Parts and is deleted (which removes its attached positions), the parts beside it fitted again
-  // (RebuildItemFittings).
+  // Takes a placed part off the route: its loss given back; with releasePosition or removeFromList its drawing
+  // hidden and the markers it covered shown again; with releasePosition its fitting position shown again; with
+  // removeFromList the lengths its ends took are given back, and it leaves Parts and is deleted (which removes its
+  // attached positions), the parts beside it fitted again (RebuildItemFittings).
   void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);
   // Removes the items standing on the part's attached positions, and theirs, (with parallelOnly only those whose
   // direction runs along the part's end vector), then, with removeThis, the part itself. Straight ducts
