@@ -76,7 +76,7 @@ int RouteDesign::LinkItemToSegment(RoutePart& part, int end, const Vector3D& dir
     missing -= length;
     last = next;
   }
-  const double reach = -section->Dimensions->LengthSum;
+  const double overrun = -section->Dimensions->LengthSum;
 
   // The positions the end now covers, from the joint to its connection point: none may hold another part.
   std::vector<RouteObject*> covered;
@@ -87,7 +87,7 @@ int RouteDesign::LinkItemToSegment(RoutePart& part, int end, const Vector3D& dir
     for (const Taken& passed : taken) onRun = onRun || object->SegmentIndex == passed.section->Index;
     if (!onRun) continue;
     const double t = (PointFromCoords(object->StartPoint) - joint).dotProduct(along);
-    if (t < -tolerance || t >= reach - tolerance) continue;
+    if (t < -tolerance || t >= overrun - tolerance) continue;
     RoutePart* holder = PartStandingOn(*object);
     if (holder != nullptr && holder != &part) return 0;
     covered.push_back(object);

@@ -5,7 +5,6 @@
 
 #include "last_values.h"
 #include "resources/dialog_template.h"
-#include "scene/host_interface.h"
 #include "win/control_button.h"
 #include "win/control_listbox.h"
 #include "win/dialog.h"
