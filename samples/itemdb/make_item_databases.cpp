@@ -278,7 +278,7 @@ void AirDucts(const std::string& path) {
         rectParts + Part("r", "Radius", radius, "250") + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0004", "Bend 30\xB0, rectangular", 899, 7003, "", Bend(400, 30, r500, rs), true,
-        rectParts + Part("U", "Angle", angle, "30") + vo, galvanised});
+        rectParts + Part("r", "Radius", radius, "400") + Part("U", "Angle", angle, "30") + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0006", "Transition rectangular to round", 8579, 7004, "Round duct end",
         Transition(300, r500, d200, rs, "#d"), true,
@@ -319,10 +319,10 @@ void AirDucts(const std::string& path) {
                         roundParts + Part("L", "Length", length, "1000"), galvanised});
   item(round, "VPS",
        {"VPS0000-0034", "Bend 90\xB0, round", 899, 7003, "Pressed", Bend(200, 90, d200, "#d"), true,
-        roundParts + Part("U", "Angle", angle, "90") + vo, galvanised});
+        roundParts + Part("r", "Radius", radius, "200") + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0035", "Bend 45\xB0, round", 899, 7003, "Pressed", Bend(200, 45, d200, "#d"), true,
-        roundParts + Part("U", "Angle", angle, "45") + vo, galvanised});
+        roundParts + Part("r", "Radius", radius, "200") + Part("U", "Angle", angle, "45") + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0010", "Reducer, round", 8579, 7004, "", Transition(250, d200, {160, 0}, "#d", "#d2"), true,
         roundParts + Part("d2", "Diameter 2", diameter, "160", kDiameters) + vo, galvanised});
@@ -339,7 +339,7 @@ void AirDucts(const std::string& path) {
                          roundParts + Part("L", "Length", length, "3000"), galvanised});
   item(spiral, "VPK",
        {"VPK0000-0004", "Spiral duct bend 90\xB0", 899, 7003, "", Bend(250, 90, {250, 0}, "#d"), true,
-        roundParts + Part("U", "Angle", angle, "90") + vo, galvanised});
+        roundParts + Part("r", "Radius", radius, "250") + Part("U", "Angle", angle, "90") + vo, galvanised});
   item(spiral, "VPK",
        {"VPK0000-0020", "Spiral duct offset", 16771, 7004, "", Offset(500, 150, {250, 0}, "#d"), true,
         roundParts + Part("E", "Shift", length, "150") + vo, galvanised});
@@ -350,7 +350,7 @@ void AirDucts(const std::string& path) {
         {"Aluminium", "Norvel", "EN 13180", "", ""}});
   item(flexible, "VPF",
        {"VPF0000-0039", "Flexible bend", 899, 7003, "", Bend(160, 90, {160, 0}, "#d"), true,
-        roundParts + Part("U", "Angle", angle, "90") + vo, {"Aluminium", "Norvel", "EN 13180", "", ""}});
+        roundParts + Part("r", "Radius", radius, "160") + Part("U", "Angle", angle, "90") + vo, {"Aluminium", "Norvel", "EN 13180", "", ""}});
 
   int grille = item(terminals, "VTO",
                     {"VTO0000-0001", "Supply grille, double deflection", 65923, 7006, "Aluminium, RAL 9010",

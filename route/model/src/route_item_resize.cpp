@@ -175,9 +175,12 @@ void RouteItem::ResizeEnds(const RouteConnector* connector, double d) {
     if (b != nullptr) b->MoveFirstEdge(v);
   } else {
     v *= 0.5;
+    // An item grows about its axis: only an insertion point on an edge (off the axis) moves with that edge.
+    const AcGePoint3d start = PointFromCoords(StartPoint);
+    const bool onAxis = std::fabs(start.distanceTo(a->FirstEdge) - start.distanceTo(a->SecondEdge)) < 1e-4;
     a->MoveFirstEdge(v);
     a->MoveSecondEdge(-v);
-    MoveItem(-v * DirectionSignX);
+    if (!onAxis) MoveItem(-v * DirectionSignX);
     if (b != nullptr) {
       b->MoveFirstEdge(v);
       b->MoveSecondEdge(-v);

@@ -34,9 +34,9 @@ TEST_P(SizeChange, ARoundDuctGrowsAboutItsAxis) {
   EXPECT_TRUE(Near(a->SecondEdge, P(0, -125)));
   EXPECT_TRUE(Near(b->FirstEdge, P(1000, 125)));
   EXPECT_TRUE(Near(b->SecondEdge, P(1000, -125)));
-  // The duct shifts by -25 along A's edge direction (+Y) times the X mirror sign.
-  EXPECT_TRUE(Near(duct->StartPoint, ToPoint(P(0, -25))));
-  EXPECT_TRUE(Near(Point3D(duct->Placement.m[12], duct->Placement.m[13], 0), ToPoint(P(0, -25))));
+  // Its insertion point lies on the axis, which stays.
+  EXPECT_TRUE(Near(duct->StartPoint, ToPoint(P(0, 0))));
+  EXPECT_TRUE(Near(Point3D(duct->Placement.m[12], duct->Placement.m[13], 0), ToPoint(P(0, 0))));
   EXPECT_EQ(duct->Dimensions->GetDiameter(0), "250");
   std::string d;
   ASSERT_TRUE(duct->GetParameter("d", d));
@@ -46,11 +46,22 @@ TEST_P(SizeChange, ARoundDuctGrowsAboutItsAxis) {
   EXPECT_EQ(b->ValueText, "200") << "only the named connector's value";
 }
 
-TEST_P(SizeChange, AMirroredRoundDuctShiftsTheOtherWay) {
-  auto duct = f.RoundDuct(0, 1000, 200);
-  duct->DirectionSignX = -1.0;
-  ASSERT_TRUE(duct->ApplyDiameter(duct->Connector[RouteItem::kA].get(), "250", true));
-  EXPECT_TRUE(Near(duct->StartPoint, ToPoint(P(0, 25))));
+// A duct whose insertion point lies on an edge moves with it: by -25 along A's edge direction (+Y) times the X
+// mirror sign.
+TEST_P(SizeChange, ARoundDuctInsertedOnAnEdgeShiftsByHalfTheGrowth) {
+  struct Case {
+    double signX;
+    double startY;  // the second edge (-100) or, mirrored, the first (+100)
+    double movedY;
+  };
+  for (const Case& c : {Case{1.0, -100, -125}, Case{-1.0, 100, 125}}) {
+    auto duct = f.RoundDuct(0, 1000, 200);
+    duct->DirectionSignX = c.signX;
+    duct->SetStartPoint(ToPoint(P(0, c.startY)));
+    ASSERT_TRUE(duct->ApplyDiameter(duct->Connector[RouteItem::kA].get(), "250", true));
+    EXPECT_TRUE(Near(duct->StartPoint, ToPoint(P(0, c.movedY)))) << c.signX;
+    EXPECT_TRUE(Near(duct->Connector[RouteItem::kA]->AxisPoint, P(0, 0))) << c.signX;
+  }
 }
 
 TEST_P(SizeChange, ATinyDiameterChangeReturnsFalseAndMovesNothing) {

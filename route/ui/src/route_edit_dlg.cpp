@@ -150,7 +150,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
   for (const ComboHistory& h : kHistories) {
     RouteNumberCombo& combo = this->*h.combo;
     if (!settings.empty()) combo.AttachHistory(settings.c_str(), MakeRouteIniKey(h.history).c_str(), h.count);
-    SelectIniValueInCombo(MakeRouteIniKey(h.last).c_str(), combo);
+    SelectIniValueInCombo(h.last, combo);  // the kind's own key is made by the reading
   }
   EnableSizeCombos(-1);
   basisColour = std::atoi(ReadRouteSetting("BASIS_COLOR", "0").c_str());

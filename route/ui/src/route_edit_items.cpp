@@ -166,6 +166,8 @@ std::unique_ptr<RouteItem> CRouteEditDlg::MakeItem(const EntityData& data) {
   }
   AcGeMatrix3d placement;
   placement.setToScaling(unitsPerMetre * 0.001);
+  // MatrixToScene carries the AcGe rows into the scene matrix's columns: the rotation by minus the INSERT's angle
+  // turns the preview's points by that angle, as the drawing does.
   AcGeMatrix3d rotation;
   rotation.setToRotation(-values.rotation, AcGeVector3d::kZAxis);
   placement.postMultBy(rotation);

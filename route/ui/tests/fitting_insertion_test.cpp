@@ -178,9 +178,9 @@ TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGiv
   EXPECT_EQ(seen.parts, 1u) << driver_.TranscriptText();
   EXPECT_EQ(seen.key, 10000);
   // The bend (radius r = 400) is laid into the elbow at (3000, 0): A 400 before it on the first leg, B 400 up the
-  // second.
+  // second, its insertion point in the centre of its arc.
   EXPECT_NEAR(seen.start.x, 2600.0, 1e-6);
-  EXPECT_NEAR(seen.start.y, 0.0, 1e-6);
+  EXPECT_NEAR(seen.start.y, 400.0, 1e-6);
   EXPECT_NEAR(seen.connectionB.x, 3000.0, 1e-6);
   EXPECT_NEAR(seen.connectionB.y, 400.0, 1e-6);
   // The route goes on at A and B: each leg is shortened by the 400 the bend reaches into it, and a connection

@@ -14,6 +14,7 @@
 #include "host/host_control.h"
 #include "item_database.h"
 #include "route/item_data.h"
+#include "route/part_placement.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "recording_blocks.h"
@@ -303,6 +304,25 @@ TEST_F(RouteEditTest, BasisColourRecoloursTheUnderlay) {
   EXPECT_EQ(Stored("BASIS_COLOR"), "0");
 }
 
+// A heating-pipe editor keeps its own histories and last values, under the keys ending in "T".
+TEST_F(RouteEditTest, TheOtherKindRestoresItsOwnLastSizes) {
+  routeApp.KindIsV = false;
+  Store("HIST_DIAMT1", "25");
+  Store("HIST_DIAMT2", "32");
+  Store("LAST_DIAMT", "32");
+  Store("LAST_DIAM", "400");
+  Store("LAST_WIDTHT", "300");
+  dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+  ASSERT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+  const auto selected = [](CComboBox& combo) {
+    CString text;
+    if (combo.GetCurSel() >= 0) combo.GetLBText(combo.GetCurSel(), text);
+    return std::string(static_cast<const char*>(text));
+  };
+  EXPECT_EQ(selected(dialog_->diameterCombo), "32");
+  EXPECT_EQ(selected(dialog_->widthCombo), "300");
+}
+
 TEST_F(RouteEditTest, CancelGivesBackTheRouteAndItsTexts) {
   CRouteEditDlg& dialog = Open();
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -505,15 +525,23 @@ TEST_F(RouteEditEditsTest, ATypedDiameterIsAppliedWithoutSelectingAnEntry) {
 
 // ---- A bend beside a resized duct -------------------------------------------------------------------------------
 
-// A duct from (0, 0) to (1000, 0), a 90-degree round bend (the catalogue's radius, 200) turning left from
-// (1000, 0) to (1200, 200), and a duct on from there up along Y, written as the route module writes them: each
-// INSERT at its connection A, turned to its direction, with its connection lines in block coordinates after
-// QOR_INSPT.
+// A duct from (0, 0) to (1000, 0), a 90-degree round bend of radius 200 (the catalogue's) turning left from
+// (1000, 0) to (1200, 200) about its centre (1000, 200), and a duct on from there to (1200, 1200), written as the
+// route module writes them: each INSERT at its connection A, turned to its direction, its block based on that
+// connection in the part's own coordinates (a bend's part has its origin in the centre of its arc, so A lies at
+// (0, -200)), its connection lines in block coordinates after QOR_INSPT.
 class RouteEditBendTest : public RouteEditEditsTest {
  protected:
-  Handle Insert(const char* id, int type, double x, double y, double rotation, std::vector<const char*> values,
-                std::vector<double> points) {
-    ResbufChain chain(BuildResbufs(nullptr, 0, "INSERT", 8, "DUCTS", 2, "PIECE", 10, At(x, y), 41, 1.0, 42, 1.0,
+  void SetUp() override {
+    RouteEditEditsTest::SetUp();
+    record_->BlkMake(0, "BEND", 1, 0.0, -200.0, 0.0);
+    ResbufChain arc(BuildResbufs(nullptr, 0, "ARC", 8, "0", 10, Origin(), 40, 200.0, 50, 270.0, 51, 0.0, -9));
+    record_->BlkMake(1, arc.get());
+    record_->BlkMake(2, "BEND");
+  }
+  Handle Insert(const char* id, const char* block, int type, double x, double y, double rotation,
+                std::vector<const char*> values, std::vector<double> points) {
+    ResbufChain chain(BuildResbufs(nullptr, 0, "INSERT", 8, "DUCTS", 2, block, 10, At(x, y), 41, 1.0, 42, 1.0,
                                    50, rotation, 1001, "QOR_DATA", 1000, id, 1000, "_TYPE", 1000,
                                    std::to_string(type).c_str(), -9));
     resbuf_16* last = chain.get();
@@ -529,11 +557,12 @@ class RouteEditBendTest : public RouteEditEditsTest {
     return Write(chain.get());
   }
   Handle Duct(double x, double y, double rotation) {
-    return Insert(kStraight, 387, x, y, rotation, {"L", "1000.00"}, {0, 0, -50, 0, 1000, 0, 1050, 0});
+    return Insert(kStraight, "PIECE", 387, x, y, rotation, {"d", "200", "L", "1000.00"}, {0, 0, -50, 0, 1000, 0, 1050, 0});
   }
   CRouteEditDlg& OpenBend() {
-    route_ = {Duct(0, 0, 0), Insert(kBend, 899, 1000, 0, 0, {"d", "200", "U", "90"},
-                                    {0, 0, -50, 0, 200, 200, 200, 250}),
+    route_ = {Duct(0, 0, 0),
+              Insert(kBend, "BEND", 899, 1000, 0, 0, {"d", "200", "r", "200", "U", "90"},
+                     {0, 0, -50, 0, 200, 200, 200, 250}),
               Duct(1200, 200, M_PI / 2)};
     EXPECT_TRUE(control_->SetPick(route_, PickUse::Transfer));
     dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
@@ -550,6 +579,15 @@ class RouteEditBendTest : public RouteEditEditsTest {
   }
   static AcGePoint3d Axis(const RouteItem& item, int slot) { return item.Connector[slot]->GetAxisPoint(); }
   static AcGePoint3d Start(const RouteItem& item) { return {item.StartPoint.x, item.StartPoint.y, 0.0}; }
+  static std::string Text(const AcGePoint3d& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.3f, %.3f)", p.x, p.y);
+    return text;
+  }
+  static std::string Parameter(RouteItem& item, const char* name) {
+    std::string value;
+    return item.GetParameter(name, value) ? value : "(none)";
+  }
 };
 
 TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByItsShifts) {
@@ -560,51 +598,101 @@ TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByIts
   ASSERT_NE(first, nullptr);
   ASSERT_NE(bend, nullptr);
   ASSERT_NE(beyond, nullptr);
-  // Read as written: joined end to end, the bend turning from along X to along Y.
+  // Read as written: joined end to end, the bend turning from along X to along Y about its centre.
   ASSERT_EQ(first->Neighbour[RouteItem::kB], bend);
   ASSERT_EQ(bend->Neighbour[RouteItem::kA], first);
   ASSERT_EQ(bend->Neighbour[RouteItem::kB], beyond);
   ASSERT_EQ(beyond->Neighbour[RouteItem::kA], bend);
-  EXPECT_TRUE(Axis(*bend, RouteItem::kB).isEqualTo({1200, 200, 0})) << "the bend turns left by 90 degrees";
-  EXPECT_TRUE(Axis(*beyond, RouteItem::kB).isEqualTo({1200, 1200, 0})) << "the duct beyond runs along Y";
+  EXPECT_EQ(Text(Start(*bend)), "(1000.000, 200.000)") << "the bend's insertion point is its centre";
+  EXPECT_EQ(Text(Axis(*bend, RouteItem::kA)), "(1000.000, 0.000)");
+  EXPECT_EQ(Text(Axis(*bend, RouteItem::kB)), "(1200.000, 200.000)");
+  EXPECT_EQ(Text(Axis(*beyond, RouteItem::kB)), "(1200.000, 1200.000)");
 
-  // The shifts the bend gives for the new size, worked out on copies of the three items as read.
-  RouteItem firstCopy(*first), bendCopy(*bend), beyondCopy(*beyond);
-  std::vector<RouteItem*> copies = {&firstCopy, &bendCopy, &beyondCopy};
-  for (RouteItem* copy : copies) copy->Neighbour.fill(nullptr);
-  for (RouteItem* copy : copies) {
-    for (RouteItem* other : copies) {
-      if (other != copy) copy->LinkNeighbour(other);
-    }
-  }
-  ASSERT_EQ(bendCopy.OtherNeighbour(&firstCopy), &beyondCopy);
-  for (int slot : {RouteItem::kA, RouteItem::kB}) {
-    firstCopy.ApplyDiameter(firstCopy.Connector[slot].get(), "250", true);
-  }
-  AcGeVector3d d1(0, 0, 0), d2(0, 0, 0);
-  bendCopy.AdaptBend(&firstCopy, "250", d1, d2);
-  ASSERT_FALSE(d1.isZeroLength()) << "a 90-degree bend moves the end beside it";
-  ASSERT_FALSE(d2.isZeroLength()) << "and the end beyond it";
-
-  // The resize itself may move the whole duct across its axis: its end at the bend is measured from its start.
-  const AcGeVector3d firstRun = Axis(*first, RouteItem::kB) - Axis(*first, RouteItem::kA);
-  const AcGePoint3d beyondEnd = Axis(*beyond, RouteItem::kA);
-  const AcGePoint3d beyondFar = Axis(*beyond, RouteItem::kB);
-  const AcGePoint3d bendStart = Start(*bend);
+  // The first duct grows from 200 to 250 on its axis. The bend takes the radius 250 and keeps its corner
+  // (1200, 0): its ends draw back by (250 - 200) x tan 45 = 50 along both legs, its centre goes to (950, 250).
   dialog.PickByKey(first->Key);
   Edit(dialog, 0, "250");
 
-  const AcGeTol tol;
-  EXPECT_TRUE((Axis(*first, RouteItem::kB) - Axis(*first, RouteItem::kA)).isEqualTo(firstRun + d1, tol))
-      << "the resized duct's end at the bend moves by the first shift";
-  EXPECT_TRUE(Axis(*beyond, RouteItem::kA).isEqualTo(beyondEnd + d2, tol)) << "the end beyond the bend by the second";
-  EXPECT_TRUE(Axis(*beyond, RouteItem::kB).isEqualTo(beyondFar, tol)) << "the far end of the duct beyond stays";
-  EXPECT_NE(Start(*bend), bendStart) << "the bend is re-shaped";
-  EXPECT_TRUE(Start(*bend).isEqualTo(Start(bendCopy), tol));
+  struct End {
+    const char* what;
+    const RouteItem* item;
+    int slot;
+    const char* at;
+  };
+  const End ends[] = {
+      {"the resized duct keeps its start", first, RouteItem::kA, "(0.000, 0.000)"},
+      {"and draws its end back by the first shift (-50, 0)", first, RouteItem::kB, "(950.000, 0.000)"},
+      {"where the bend now begins", bend, RouteItem::kA, "(950.000, 0.000)"},
+      {"the bend ends where the duct beyond now begins", bend, RouteItem::kB, "(1200.000, 250.000)"},
+      {"moved by the second shift (0, 50)", beyond, RouteItem::kA, "(1200.000, 250.000)"},
+      {"whose far end stays", beyond, RouteItem::kB, "(1200.000, 1200.000)"},
+  };
+  for (const End& e : ends) EXPECT_EQ(Text(Axis(*e.item, e.slot)), e.at) << e.what;
+  EXPECT_EQ(Text(Start(*bend)), "(950.000, 250.000)") << "the bend's centre";
+  EXPECT_EQ(Parameter(*bend, "r"), "250.0") << "the new radius, drawn by the wizard";
   EXPECT_EQ(bend->GetSizeText(), "250") << "its facing end takes the new size";
+  EXPECT_EQ(first->Dimensions->GetDiameter(0), "250");
+  EXPECT_EQ(Parameter(*first, "L"), "950.000");
+  EXPECT_EQ(Parameter(*beyond, "L"), "950.000");
   EXPECT_EQ(bend->Neighbour[RouteItem::kA], first) << "still joined to the resized duct";
-  EXPECT_EQ(bend->OtherNeighbour(first), nullptr) << "and let go of the item beyond";
+  EXPECT_EQ(bend->Neighbour[RouteItem::kB], beyond) << "and joined again to the duct beyond, which it meets";
   EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+}
+
+// ---- A turned route read back -------------------------------------------------------------------------------
+
+// A round duct from the route dialog, turned by +30 degrees or -30 degrees (its placement's angle is the negative),
+// written through the route module's writer: read back, the editor keeps it where and as the dialog placed it,
+// also after the wizard has re-made it, and its preview matrix places the part's points there too.
+TEST_F(RouteEditTest, ATurnedDuctWrittenByTheRouteDialogKeepsItsOrientation) {
+  for (const double angle : {-M_PI / 6, M_PI / 6, 2 * M_PI / 3}) {
+    SCOPED_TRACE(angle);
+    control_->ResetDrawing(qor::host::Drawing());
+    MakeBlock();
+    RoutePart part;
+    part.Placement = PartPlacementMatrix(kUnits * 0.001, angle);
+    part.Direction = Vector3D(1.0, 0.0, 0.0);
+    part.Direction.Transform(part.Placement);
+    part.Placement.SetTranslation(500, 300, 0);
+    const auto world = [&part](double x, double y) {
+      Point3D p(x, y, 0);
+      p.Transform(part.Placement);
+      return AcGePoint3d(p.x, p.y, 0);
+    };
+    ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 8, "0", 10, At(0, 100), 11, At(1000, 100), 0, "LINE", 8,
+                                   "DEFPOINTS", 62, 7, 10, Origin(), 11, At(-50, 0), 0, "LINE", 8, "DEFPOINTS", 62,
+                                   7, 10, At(1000, 0), 11, At(1050, 0), -9));
+    part.DataChain.reset(BuildResbufs(nullptr, 1001, "QOR_DATA", 1000, kStraight, 1000, "_TYPE", 1000, "387", 1000,
+                                      "d", 1000, "200", 1000, "L", 1000, "1000.000", 1000, "_PTS", 1000, kTwoEnds,
+                                      -9));
+    RouteDesign writer(kUnits);
+    writer.Host = record_;
+    const Point3D base = RouteDesign::InsertionBase(chain.get(), 1);
+    PartConnectionArray connections;
+    writer.FilterDefpoints("*UMC101020000", base, chain.get(), connections);
+    writer.WriteInsertionData("*UMC101020000", base, connections, 0, part, "DUCTS");
+    const Handle insert = control_->drawing().entities().back().handle();
+
+    ASSERT_TRUE(control_->SetPick({insert}, PickUse::Transfer));
+    dialog_ = std::make_unique<CRouteEditDlg>(nullptr, db_.get(), kUnits, 1.0);
+    ASSERT_EQ(dialog_->ReadRouteFromDrawing(6), 1);
+    ASSERT_TRUE(dialog_->Create(CRouteEditDlg::kTemplateId, nullptr));
+    RouteItem* duct = dialog_->FindItemByKey(1);
+    ASSERT_NE(duct, nullptr);
+    const AcGeTol tol;
+    const auto at = [](const RouteItem& item, int slot) { return item.Connector[slot]->GetAxisPoint(); };
+    EXPECT_TRUE(at(*duct, RouteItem::kA).isEqualTo(world(0, 0), tol));
+    EXPECT_TRUE(at(*duct, RouteItem::kB).isEqualTo(world(1000, 0), tol));
+    EXPECT_NEAR(duct->Direction.x, part.Direction.x, 1e-9);
+    EXPECT_NEAR(duct->Direction.y, part.Direction.y, 1e-9);
+    Point3D previewEnd(1000, 100, 0);
+    previewEnd.Transform(duct->Placement);
+    EXPECT_TRUE(AcGePoint3d(previewEnd.x, previewEnd.y, 0).isEqualTo(world(1000, 100), tol)) << "the preview";
+    dialog_->RebuildItemPart(*duct, CRouteEditDlg::kPicked);
+    EXPECT_TRUE(at(*duct, RouteItem::kA).isEqualTo(world(0, 0), tol)) << "re-made by the wizard";
+    EXPECT_TRUE(at(*duct, RouteItem::kB).isEqualTo(world(1000, 0), tol)) << "re-made by the wizard";
+    dialog_.reset();
+  }
 }
 
 // ---- Output ----------------------------------------------------------------------------------------------------

@@ -91,14 +91,17 @@ void DrawTerminal(const PartRequest& request, double width, PartDrawing& d) {
   Run(d, 0.0, depth, width / 2);
 }
 
+// A bend is drawn about the centre of its arc, which is its insertion point: connection A lies on the arc below
+// the centre, leaving along -X, and the bend turns left through its angle.
 void DrawBend(const PartRequest& request, double width, PartDrawing& d, Ends& ends) {
   // The catalogue's own angle and radius: B's direction, and the radius of the arc through A and B.
   double catalogueAngle = 90.0;
   double catalogueRadius = width;
+  const Connector* a = request.CatalogueConnector("A");
   const Connector* b = request.CatalogueConnector("B");
   if (b != nullptr) {
     const double angle = std::atan2(b->direction.y, b->direction.x);
-    const double chord = Distance({0.0, 0.0}, b->at);
+    const double chord = Distance(a != nullptr ? a->at : Pt{}, b->at);
     if (angle > 1e-9 && chord > 0.0) {
       catalogueAngle = angle * 180.0 / kPi;
       catalogueRadius = chord / (2.0 * std::sin(angle / 2.0));
@@ -106,13 +109,14 @@ void DrawBend(const PartRequest& request, double width, PartDrawing& d, Ends& en
   }
   const double angle = request.Number("U", catalogueAngle) * kPi / 180.0;
   const double radius = request.Number("r", catalogueRadius);
-  const Pt centre{0.0, radius};
+  const Pt centre{0.0, 0.0};
   const double start = 1.5 * kPi;
   const double half = width / 2;
   const Pt out{std::sin(angle), -std::cos(angle)};  // from the centre towards B
   for (double r : {radius - half, radius + half}) d.arcs.push_back({centre, r, start, start + angle});
-  d.lines.push_back({{0.0, -half}, {0.0, half}});
+  d.lines.push_back({{0.0, -radius - half}, {0.0, -radius + half}});
   d.lines.push_back({At(centre, out, radius - half), At(centre, out, radius + half)});
+  ends.a.at = {0.0, -radius};
   ends.b.at = At(centre, out, radius);
   ends.b.direction = {std::cos(angle), std::sin(angle)};
 }

@@ -1,5 +1,6 @@
 // The geometry rule of the part wizard (see the README): a part's outline and its connections, in millimetres, in
-// the part's own coordinates (connection A at the origin, the part running along +X), shaped by its values.
+// the part's own coordinates (connection A at the origin, the part running along +X; a bend about the centre of
+// its arc), shaped by its values.
 #pragma once
 
 #include <string>

@@ -39,6 +39,7 @@ struct Line {
 };
 
 struct Arc {
+  Pt centre;
   double radius = 0.0;
   double start = 0.0;
   double end = 0.0;
@@ -60,7 +61,7 @@ Drawing ReadDrawing(const resbuf_16* chain, bool connectionColourOptional) {
     if (type == "LINE" && layer == "DEFPOINTS" && (colour == 7 || (connectionColourOptional && colour == 256))) {
       d.connections.push_back({p10, p11});
     }
-    if (type == "ARC") d.arcs.push_back({radius, start, end});
+    if (type == "ARC") d.arcs.push_back({p10, radius, start, end});
   };
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     switch (node->code) {
@@ -216,6 +217,7 @@ struct ShapeCase {
   const char* id;
   const char* names;
   const char* values;
+  Pt a;           // where connection A lies
   Pt b;           // where connection B lies
   double degrees;  // the direction in which B leaves
 };
@@ -223,11 +225,13 @@ struct ShapeCase {
 TEST_F(WizardTest, TheValuesShapeThePart) {
   const double s45 = std::sqrt(0.5);
   const ShapeCase cases[] = {
-      {"VPH0000-0001", "#A/#B/#r/#U", "500/300/400/45", {400 * s45, 400 - 400 * s45}, 45},
-      {"VPS0000-0034", "#d/#U", "200/30", {200 * 0.5, 200 - 200 * std::sqrt(0.75)}, 30},
-      {"VPH0000-0006", "#A/#B/#d", "500/300/160", {300, 0}, 0},
-      {"VPH0000-0012", "#A/#B/#E", "500/300/350", {600, 350}, 0},
-      {"VPH0000-0020", "#A/#B/#L", "500/300/320", {320, 0}, 0},
+      // A bend lies about the centre of its arc.
+      {"VPH0000-0001", "#A/#B/#r/#U", "500/300/400/45", {0, -400}, {400 * s45, -400 * s45}, 45},
+      {"VPS0000-0034", "#d/#U", "200/30", {0, -200}, {200 * 0.5, -200 * std::sqrt(0.75)}, 30},
+      {"VPS0000-0034", "#d/#r/#U", "200/250/90", {0, -250}, {250, 0}, 90},
+      {"VPH0000-0006", "#A/#B/#d", "500/300/160", {0, 0}, {300, 0}, 0},
+      {"VPH0000-0012", "#A/#B/#E", "500/300/350", {0, 0}, {600, 350}, 0},
+      {"VPH0000-0020", "#A/#B/#L", "500/300/320", {0, 0}, {320, 0}, 0},
   };
   auto db = Open("QOR_V.MDB");
   ASSERT_NE(db, nullptr);
@@ -235,6 +239,8 @@ TEST_F(WizardTest, TheValuesShapeThePart) {
     resbuf_16* data = nullptr;
     const Drawing d = ReadDrawing(Make(*db, c.id, c.names, c.values, &data), false);
     ASSERT_EQ(d.connections.size(), 2u) << c.id;
+    EXPECT_NEAR(d.connections[0].a.x, c.a.x, 1e-6) << c.id;
+    EXPECT_NEAR(d.connections[0].a.y, c.a.y, 1e-6) << c.id;
     EXPECT_NEAR(d.connections[1].a.x, c.b.x, 1e-6) << c.id;
     EXPECT_NEAR(d.connections[1].a.y, c.b.y, 1e-6) << c.id;
     const Pt out{d.connections[1].b.x - d.connections[1].a.x, d.connections[1].b.y - d.connections[1].a.y};
@@ -243,8 +249,8 @@ TEST_F(WizardTest, TheValuesShapeThePart) {
 }
 
 // Every item the route places, of every sample catalogue: made with the part list's values, its connection lines
-// stand in the parameter table's order where the catalogue's definition A has them, and a bend's arcs span its
-// angle "U".
+// stand in the parameter table's order where the catalogue's definition A has them (a bend's measured from the
+// centre of its arc), and a bend's arcs span its angle "U".
 TEST_F(WizardTest, EveryRouteFamilyOfTheSamplesMatchesItsCatalogue) {
   const std::vector<int> kRouteTypes = {387, 65923, 899, 8579, 16771, 33155, 1411, 3459, 5507, 132483, 263555,
                                         1073807489};
@@ -275,6 +281,12 @@ TEST_F(WizardTest, EveryRouteFamilyOfTheSamplesMatchesItsCatalogue) {
       SysFreeString(text);
       const Drawing made = ReadDrawing(entities, false);
       ASSERT_EQ(made.connections.size(), catalogue.connections.size()) << id;
+      // The part's origin: a bend's is the centre of its arc, where the catalogue draws A at its own origin.
+      Pt origin{0.0, 0.0};
+      if (type == 899) {
+        ASSERT_FALSE(catalogue.arcs.empty()) << id;
+        origin = catalogue.arcs[0].centre;
+      }
       const std::string pts = Value(DataTexts(data), "_PTS");
       EXPECT_EQ(pts.substr(0, pts.find('\n')), std::to_string(made.connections.size())) << id;
       for (std::size_t i = 0; i < made.connections.size(); ++i) {
@@ -284,7 +296,7 @@ TEST_F(WizardTest, EveryRouteFamilyOfTheSamplesMatchesItsCatalogue) {
         const double turn = (m.b.x - m.a.x) * (c.b.y - c.a.y) - (m.b.y - m.a.y) * (c.b.x - c.a.x);
         EXPECT_NEAR(turn / 2500.0, 0.0, 1e-9) << id << " connection " << i << " leaves as in the catalogue";
         if (type != 1411 && type != 3459 && type != 5507) {
-          EXPECT_NEAR(Distance(m.a, c.a), 0.0, 1e-6) << id << " connection " << i;
+          EXPECT_NEAR(Distance(m.a, {c.a.x - origin.x, c.a.y - origin.y}), 0.0, 1e-6) << id << " connection " << i;
         }
       }
       if (type == 899) {
