@@ -277,6 +277,8 @@ class RouteDesign {
   // The last automatic position on the segment at the side (0 or 1): moved by v with its marker when move is set,
   // else its length sum set to the segment's length.
   void UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool move, int side, const Vector3D& v);
+  // The first part standing on the segment's automatic position at the side; null when none.
+  RoutePart* ItemAtPosition(const RouteSegment& segment, int side);
   // The first part standing on the segment's automatic position at the side, moved by v; null when none.
   RoutePart* MoveItemAtPosition(const RouteSegment& segment, int side, const Vector3D& v);
   // Moves the parts standing on the part's attached positions by v, each with its own attachments; with top, those
@@ -291,7 +293,8 @@ class RouteDesign {
   void TryLinkReversed(RoutePart& part, const Vector3D& v, std::int32_t index);
   // Shifts the route beyond the segment by v along the straight run on its far side, with the positions and parts
   // on it; the branches at each node absorb the shift. Stops at a segment it already passed on this walk, so a
-  // looped route ends. Returns 1.
+  // looped route ends. 1 when moved; 0, with nothing moved, when a segment that would take up the shift (a branch
+  // at a node, or the segment beyond the run's end) would be left shorter than what stands on it, or turned round.
   std::int32_t WalkRouteTree(RouteSegment& segment, RoutePart* part, Vector3D& v, bool first);
   // LongestPath := the path with the most length from a leaf (a segment without previous segments for flow sense
   // 0, without next ones for 1) along the flow; ties keep the earlier leaf.
@@ -457,6 +460,13 @@ class RouteDesign {
   bool BaseColor = false;
 
  private:
+  // The walk of WalkRouteTree; without move only the lengths are checked, nothing moves. False when a segment would
+  // not take up the shift.
+  bool WalkRouteSteps(RouteSegment& start, RoutePart* part, Vector3D& v, bool first, bool move);
+  // The segment's free length (its length sum) changed by change stays at least 0 (within the point tolerance).
+  bool TakesUpLength(const RouteSegment& segment, double change) const;
+  // The segment with its start (atStart) or its end moved by v keeps its sense and a free length.
+  bool TakesUpShift(const RouteSegment& segment, bool atStart, const Vector3D& v) const;
   // The module's message through the hooks (nothing without them).
   void ShowMessage(std::uint32_t id, std::uint32_t type) const;
   // The route object on the segment that is an automatic position at the side; the last one when last is set,
