@@ -205,6 +205,49 @@ TEST(RouteWalks, TheWalkShiftsTheRouteBeyondTheSegment) {
   }
 }
 
+// A shift that a segment taking it up cannot take (it would be left without length, or turned round) moves
+// nothing and is refused; one just short of that is taken.
+TEST(RouteWalks, TheWalkRefusesAShiftASegmentCannotTakeUpAndMovesNothing) {
+  const struct {
+    const char* name;
+    std::vector<SegmentEnds> segments;
+    int from;
+    double x;
+    int measured;
+    std::int32_t result;
+  } cases[] = {
+      {"an L: the first leg would turn round", {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, -1100, 0,
+       0},
+      {"an L: the first leg keeps 100", {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, -900, 0, 1},
+      {"a T: the branch would be 1100 shorter than its 1000",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, 1100, 1, 0},
+      {"a T: the branch keeps 100",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, 900, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture route(c.segments);
+    route.Check();
+    std::vector<SegmentEnds> before;
+    for (std::size_t i = 0; i < c.segments.size(); ++i) {
+      before.push_back({route.Start(static_cast<int>(i)), route.End(static_cast<int>(i))});
+    }
+    const double lengthBefore = route.Segment(c.measured).Dimensions->LengthSum;
+    Vector3D v(c.x, 0, 0);
+    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(c.from), nullptr, v, true), c.result);
+    const double lengthAfter = route.Segment(c.measured).Dimensions->LengthSum;
+    if (c.result == 0) {
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_TRUE(Near(route.Start(static_cast<int>(i)), before[i].start)) << i;
+        EXPECT_TRUE(Near(route.End(static_cast<int>(i)), before[i].end)) << i;
+      }
+      EXPECT_EQ(lengthAfter, lengthBefore);
+    } else {
+      EXPECT_NEAR(lengthAfter, 100.0, 1e-9);
+    }
+  }
+}
+
 TEST(RouteWalks, APartMovesWithTheItemsOnItsConnectionsUnlessTheyRunAlongItsEndVector) {
   for (const bool along : {false, true}) {
     RouteFixture route;
