@@ -1,6 +1,7 @@
-// Continuing the route at a cross just placed at a junction: its second branch "c" stands 50 off the first "C",
-// so the section at "c" moves across to meet it, and the cross keeps that end vector. Where the section beyond the
-// branch cannot take the move, the cross is refused with message 40 and nothing moves.
+// Continuing the route at a part just placed: at a cross on a junction the second branch "c" stands 50 off the
+// first "C", so the section at "c" moves across to meet it, and the cross keeps that end vector; beyond a reducer
+// the duct moves across to the edge it is aligned by. Where the route beyond cannot take the move, the part is
+// refused (message 40 for the cross, 39 for the reducer) and nothing moves.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,6 +149,77 @@ TEST_F(CrossContinuationTest, ABranchWhoseSectionCannotMoveRefusesTheCrossWithMe
   EXPECT_EQ(dialog_->ObjectLists.Objects.GetCount(), objectsBefore) << "no connection position";
   ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(40));
+}
+
+// A reducer from 400 to 300 wide at a straight joint of ducts aligned by their left edges: the duct beyond "B" moves
+// 50 across so that its left edge meets the reducer's, the leg turning up at its end taking the move up; where that
+// leg is too short the reducer is refused with message 39.
+TEST_F(CrossContinuationTest, TheDuctBeyondAReducerMovesAcrossToItsAlignedEdge) {
+  const struct {
+    double leg;
+    int result;
+  } cases[] = {{2000.0, 1}, {40.0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leg);
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    dialog_ = std::make_unique<CQorRouteV>(nullptr, nullptr, 1000, 1.0, "0");
+    dialog_->BuildPreviewEntities({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0),
+                                   Point3D(6000, 0, 0), Point3D(6000, c.leg, 0)},
+                                  false);
+    dialog_->CheckRouteGeometry(false);
+    ASSERT_FALSE(dialog_->RouteInvalid);
+    dialog_->SystemIndex = 1;  // a supply route: the part's far side is on towards the leg
+    for (RouteSegment* segment : dialog_->Sections) {
+      segment->Dimensions->PipeType = 2;
+      segment->Dimensions->Position = 0;
+    }
+    PartConnectionArray connections;
+    connections.Add({Point3D(0, 0, 0), Point3D(-50, 0, 0), "#A/#B", "A"});
+    connections.Add({Point3D(300, 0, 0), Point3D(350, 0, 0), "#A2/#B2", "B"});
+    ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", 10, std::data({0.0, 0.0, 0.0}), 11,
+                                   std::data({-50.0, 0.0, 0.0}), 0, "LINE", 8, "DEFPOINTS", 10,
+                                   std::data({300.0, 0.0, 0.0}), 11, std::data({350.0, 0.0, 0.0}), -9));
+    ResbufChain itemData(BuildResbufs(nullptr, 1000, "A", 1000, "400", 1000, "B", 1000, "250", 1000, "A2", 1000,
+                                      "300", 1000, "B2", 1000, "250", -9));
+    RouteSegment* first = SectionAt(Point3D(0, 0, 0), Point3D(3000, 0, 0));
+    RouteSegment* beyond = SectionAt(Point3D(3000, 0, 0), Point3D(6000, 0, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(beyond, nullptr);
+    RoutePart part;
+    auto position = std::make_unique<RouteObject>(0);
+    position->Key = 1;
+    position->SegmentIndex = first->Index;
+    position->TypeCode = RouteDesign::kNodeStraight;
+    position->Description = "x";
+    position->StartPoint = Point3D(3000, 0, 0);
+    position->Side = Near(first->EndNode, Point3D(3000, 0, 0)) ? 0 : 1;
+    part.Position = position.get();
+    dialog_->ObjectLists.Objects.AddTail(std::move(position));
+    part.SegmentIndex = first->Index;
+    part.Side = part.Position->Side;
+    part.Dimensions->PipeType = 2;
+    part.OwnerList = &dialog_->ObjectLists.Objects;
+    part.MirrorMatrix.SetIdentity();
+    part.Placement.SetIdentity().SetTranslation(2850, 0, 0);
+    std::string error;
+    if (c.result == 0) {
+      ASSERT_TRUE(driver_.AppendScript("messagebox OK\n", &error)) << error;
+    }
+
+    EXPECT_EQ(dialog_->PlaceConnectedObject(connections, chain.get(), itemData.get(), part, 8579, 2, first->Index,
+                                            connections[1], part.MirrorMatrix, true, false),
+              c.result);
+    if (c.result == 1) {
+      EXPECT_TRUE(Near(part.Shift[0], Point3D(0, 50, 0) - Point3D()));
+      EXPECT_TRUE(SectionAt(Point3D(3000, 50, 0), Point3D(6000, 50, 0)) == beyond) << "moved across by 50";
+      EXPECT_TRUE(SectionAt(Point3D(6000, 50, 0), Point3D(6000, c.leg, 0)) != nullptr) << "the leg takes it up";
+      EXPECT_EQ(driver_.MessageBoxes().size(), boxes);
+    } else {
+      EXPECT_TRUE(SectionAt(Point3D(3000, 0, 0), Point3D(6000, 0, 0)) == beyond) << "nothing moved";
+      ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1) << driver_.TranscriptText();
+      EXPECT_EQ(driver_.MessageBoxes().back().text, LoadResString(39));
+    }
+  }
 }
 
 }  // namespace
