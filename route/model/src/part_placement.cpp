@@ -191,7 +191,8 @@ void EdgeOffsetByFlow(const EdgeOffsetInput& input, std::int32_t type, std::stri
     w1 = side(a, input.firstPosition);
     w2 = side(b, input.secondPosition);
   }
-  offset = OffsetRunsToFirst(input, type, continued) ? Between(b.point, w2, a.point, w1) : Between(a.point, w1, b.point, w2);
+  offset = OffsetRunsToFirst(input, type, continued) ? Between(b.point, w2, a.point, w1)
+                                                     : Between(a.point, w1, b.point, w2);
   if (project) offset = Projected(offset, a.direction);
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 constexpr UINT kBranchWithoutSize = 40;
 constexpr UINT kPartLongerThanSection = 86;
+// A part whose route beyond cannot move to meet it: a branch fitting, any other part.
+constexpr UINT kBranchFittingDoesNotFit = 40;
 constexpr UINT kPartDoesNotFit = 39;
 constexpr std::int32_t kRectangular = 2;
 constexpr std::int32_t kRound = 38;
@@ -183,7 +185,7 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   if ((secondBranch || through) && part.Shift[0].Length() > Context().PointTolerance.equalPoint()) {
     Vector3D shift = part.Shift[0];
     if (WalkRouteTree(*section, &part, shift, true) == 0) {
-      ShowMessage(branchRule ? kBranchWithoutSize : kPartDoesNotFit, MB_ICONEXCLAMATION);
+      ShowMessage(branchRule ? kBranchFittingDoesNotFit : kPartDoesNotFit, MB_ICONEXCLAMATION);
       return 0;
     }
   }
