@@ -352,10 +352,13 @@ bool RouteDesign::WalkRouteSteps(RouteSegment& start, RoutePart* startPart, Vect
     RoutePart* item = nullptr;
     if (move) {
       UpdatePositionAtSegmentEnd(*positionSegment, true, side, v);
-      // The items attached to it that run along its end vector are taken off by the item bookkeeping
-      // (RemoveItemChain), which is not part of the route model yet.
+      // The items attached to it that run along its end vector would no longer meet it: they come off; the others
+      // move with it.
       item = MoveItemAtPosition(*positionSegment, side, v);
-      if (item != nullptr) MoveItemWithAttached(*item, v, false);
+      if (item != nullptr) {
+        RemoveItemChain(*item, false, true);
+        MoveItemWithAttached(*item, v, false);
+      }
     } else {
       item = ItemAtPosition(*positionSegment, side);
     }

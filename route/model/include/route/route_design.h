@@ -292,8 +292,9 @@ class RouteDesign {
   // when the elbow cannot move.
   void TryLinkReversed(RoutePart& part, const Vector3D& v, std::int32_t index);
   // Shifts the route beyond the segment by v along the straight run on its far side, with the positions and parts
-  // on it; the branches at each node absorb the shift. Stops at a segment it already passed on this walk, so a
-  // looped route ends. 1 when moved; 0, with nothing moved, when a segment that would take up the shift (a branch
+  // on it (of the items standing on a moved item's connection positions, those along its end vector come off,
+  // RemoveItemChain); the branches at each node absorb the shift. Stops at a segment it already passed on this walk,
+  // so a looped route ends. 1 when moved; 0, with nothing moved, when a segment that would take up the shift (a branch
   // at a node, or the segment beyond the run's end) would be left shorter than what stands on it, or turned round.
   std::int32_t WalkRouteTree(RouteSegment& segment, RoutePart* part, Vector3D& v, bool first);
   // LongestPath := the path with the most length from a leaf (a segment without previous segments for flow sense
