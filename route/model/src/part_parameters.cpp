@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acge/vector3d.h"
@@ -26,6 +27,8 @@ constexpr std::int32_t kElbow = 4;
 constexpr std::int32_t kBend = 899;
 constexpr std::int32_t kTransition = 8579;
 constexpr std::int32_t kEndPiece = 33155;
+// Two turns about Z are the same within this (radians).
+constexpr double kSameTurn = 0.0001;
 
 std::string Fixed(const char* format, double value) {
   char text[64];
@@ -59,6 +62,15 @@ class Collected {
         round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
     if (!bothSides) return;
     Add(ConnectionParameterName(connections_, connection, kind, 1),
+        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetHeight(RouteSegment::kEffective));
+  }
+  // The same for one connection record (of several with one name).
+  void TakeSizesAt(const RouteSegment& from, const PartConnection& record) {
+    const std::int32_t kind = from.Dimensions->PipeType;
+    const bool round = kind != kRectangular;
+    Add(ParseConnectionSize(record, kind, 0),
+        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
+    Add(ParseConnectionSize(record, kind, 1),
         round ? from.GetDiameter(RouteSegment::kEffective) : from.GetHeight(RouteSegment::kEffective));
   }
   std::string Name(const std::string& connection, std::int32_t kind, int side) const {
@@ -120,12 +132,74 @@ void CollectBranchSizes(RouteDesign& design, Collected& collected, RouteSegment&
                 round ? branch->GetDiameter(RouteSegment::kEffective) : branch->GetHeight(RouteSegment::kEffective));
 }
 
+// The size that decides which branch is the bigger one: a rectangular segment's width, a round one's diameter.
+double BranchSize(const RouteSegment& branch) {
+  return TextToDouble(branch.Dimensions->PipeType == kRectangular ? branch.GetWidth(RouteSegment::kEffective)
+                                                                  : branch.GetDiameter(RouteSegment::kEffective));
+}
+
+// A fitting with two branches (3459, 1073807489): "B" (3459 only) from the run that goes on straight, its two side
+// connections (the first and the second named "C" or "c") from the segment's two branches, the bigger branch where
+// the part's geometry and mirroring put it. 0 when a 3459 at flow sense 0 finds no run on the position's side.
+int CollectTwoBranchSizes(RouteDesign& design, Collected& collected, RouteSegment& segment, int side,
+                          std::int32_t type, std::int32_t pipeType, const PartConnectionArray& connections,
+                          double& mirrorSign) {
+  RouteSegment* x = &segment;
+  RouteSegment* run = design.Sections.GetAt(segment.StraightNext);
+  if (type == 3459 && design.SystemIndex == 0 && segment.BranchNext1 < 0 && segment.BranchNext2 < 0) {
+    // Against the flow the branches are the neighbour's: the segment that goes on straight on the position's side.
+    x = design.Sections.GetAt(segment.FindCollinearNeighbour(side == 1 ? 0 : 1, 1));
+    if (x == nullptr) return 0;
+    run = x;
+  }
+  RouteSegment* first = design.Sections.GetAt(x->BranchNext1);
+  RouteSegment* second = design.Sections.GetAt(x->BranchNext2);
+  if (run == nullptr || first == nullptr || second == nullptr) return 1;
+
+  Vector3D reference;
+  const PartConnection* sides[2] = {nullptr, nullptr};
+  for (std::size_t i = 0; i < connections.GetCount(); ++i) {
+    const PartConnection& record = connections[i];
+    if (record.name == "A") reference = record.start - record.end;
+    if (record.name == "B" && type == 3459) collected.TakeSizes(*run, "B", true);
+    if (record.name == "C" || record.name == "c") {
+      if (sides[0] == nullptr) {
+        sides[0] = &record;
+      } else if (sides[1] == nullptr) {
+        sides[1] = &record;
+      }
+    }
+  }
+  const double routeTurn = x->Direction().AngleAround(first->Direction(), Vector3D::ZAxis);
+  const double partTurn =
+      sides[0] != nullptr ? reference.AngleAround(sides[0]->end - sides[0]->start, Vector3D::ZAxis) : -1.0;
+  const BranchSides choice = ChooseBranchSides(std::fabs(routeTurn - partTurn) <= kSameTurn, BranchSize(*first),
+                                               BranchSize(*second), pipeType == kRectangular);
+  if (choice.exchange) std::swap(x->BranchNext1, x->BranchNext2);
+  if (choice.mirror) mirrorSign = -1.0;
+  RouteSegment* firstSide = choice.firstTakesSecond ? second : first;
+  RouteSegment* secondSide = choice.firstTakesSecond ? first : second;
+  if (sides[0] != nullptr) collected.TakeSizesAt(*firstSide, *sides[0]);
+  if (sides[1] != nullptr) collected.TakeSizesAt(*secondSide, *sides[1]);
+  return 1;
+}
+
 }  // namespace
+
+BranchSides ChooseBranchSides(bool sameTurn, double first, double second, bool rectangular) {
+  if (sameTurn) {
+    if (first > second && rectangular) return {true, true, true};
+    return {false, false, false};
+  }
+  if (second > first) return rectangular ? BranchSides{false, true, false} : BranchSides{true, false, true};
+  return {!rectangular, false, true};
+}
 
 int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                                        std::int32_t segmentIndex, int& side, std::int32_t& pipeType,
                                        std::string& typeMatch, const PartConnectionArray& connections,
-                                       const std::string& itemId, const std::string& divisionText) {
+                                       const std::string& itemId, const std::string& divisionText,
+                                       double* mirrorSign) {
   list.RemoveAll();
   list.Load();
   list.LoadLast(Bstr(itemId));
@@ -203,6 +277,15 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
       case kEndPiece:
         collected.TakeSizes(*segment, "A", false);
         break;
+      case 3459:
+      case kOwnRuleBranch: {
+        double sign = mirrorSign != nullptr ? *mirrorSign : 1.0;
+        if (CollectTwoBranchSizes(*this, collected, *segment, side, type, pipeType, connections, sign) == 0) {
+          return 0;
+        }
+        if (mirrorSign != nullptr) *mirrorSign = sign;
+        break;
+      }
       case 1411:
       case 5507:
       case 132483:

@@ -146,6 +146,12 @@ Vector3D Between(const Point3D& from, const Vector3D& w1, const Point3D& to, con
   return Vector3D(to.x + w2.x - from.x - w1.x, to.y + w2.y - from.y - w1.y, to.z + w2.z - from.z - w1.z);
 }
 
+// Where EdgeOffsetByFlow measures from the second connection's edge to the first's: for the branch fitting with
+// its own loss rule (1073807489), and at a connection other than "B" of a part not mirrored about Y.
+bool OffsetRunsToFirst(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued) {
+  return type == kTwoBranchType || (continued != "B" && input.mirror.At(0, 0) != -1.0);
+}
+
 }  // namespace
 
 void EdgeOffset(const EdgeOffsetInput& input, Vector3D& offset) {
@@ -185,7 +191,22 @@ void EdgeOffsetByFlow(const EdgeOffsetInput& input, std::int32_t type, std::stri
     w1 = side(a, input.firstPosition);
     w2 = side(b, input.secondPosition);
   }
-  const bool firstMinusSecond = type == kTwoBranchType || (!through && input.mirror.At(0, 0) != -1.0);
-  offset = firstMinusSecond ? Between(b.point, w2, a.point, w1) : Between(a.point, w1, b.point, w2);
+  offset = OffsetRunsToFirst(input, type, continued) ? Between(b.point, w2, a.point, w1)
+                                                     : Between(a.point, w1, b.point, w2);
   if (project) offset = Projected(offset, a.direction);
+}
+
+Vector3D ComputeSectionFromPart(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued,
+                                int flowSense, const Matrix4x4& placement) {
+  Vector3D offset;
+  if (type == kTransitionType) {
+    EdgeOffset(input, offset);
+  } else {
+    EdgeOffsetByFlow(input, type, continued, flowSense, true, offset);
+    // The section moves from the first connection's edge to the second's.
+    if (OffsetRunsToFirst(input, type, continued)) offset.Negate();
+  }
+  offset.Transform(input.mirror);
+  offset.Transform(placement);
+  return offset;
 }

@@ -27,6 +27,7 @@ RoutePart::RoutePart(const RoutePart& source, bool bothVariants)
       ConnectionVariant(source.ConnectionVariant),
       EndSegment(source.EndSegment),
       EndLength(source.EndLength),
+      LinkedLengths(source.LinkedLengths),
       Shift{source.Shift[0], Vector3D(), Vector3D(), Vector3D()},
       ShiftSegment{source.ShiftSegment[0], -1, -1, -1},
       Displacement(source.Displacement),
@@ -73,6 +74,18 @@ void RoutePart::AddEndLengthsToSegments(const std::function<RouteDimensions*(std
     if (EndSegment[end] < 0) continue;
     if (RouteDimensions* record = recordOf(EndSegment[end])) record->LengthSum += EndLength[end];
   }
+  for (const LinkedLength& linked : LinkedLengths) {
+    if (RouteDimensions* record = recordOf(linked.segment)) record->LengthSum += linked.length;
+  }
+}
+
+double RoutePart::EndReach(int end) const {
+  if (end < 0 || end >= static_cast<int>(EndLength.size())) return 0.0;
+  double reach = EndSegment[static_cast<std::size_t>(end)] >= 0 ? EndLength[static_cast<std::size_t>(end)] : 0.0;
+  for (const LinkedLength& linked : LinkedLengths) {
+    if (linked.end == end) reach += linked.length;
+  }
+  return reach;
 }
 
 std::int32_t RoutePart::GetColor() const {

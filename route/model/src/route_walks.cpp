@@ -123,7 +123,7 @@ void RouteDesign::UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool m
   }
 }
 
-RoutePart* RouteDesign::MoveItemAtPosition(const RouteSegment& segment, int side, const Vector3D& v) {
+RoutePart* RouteDesign::ItemAtPosition(const RouteSegment& segment, int side) {
   RoutePart* found = nullptr;
   ForEach<RoutePart>(ObjectLists.Parts, [&](RoutePart& part) {
     const RouteObject* position = part.Position;
@@ -131,10 +131,15 @@ RoutePart* RouteDesign::MoveItemAtPosition(const RouteSegment& segment, int side
         !IsAutomatic(*position)) {
       return false;
     }
-    part.MoveBy(v);
     found = &part;
     return true;
   });
+  return found;
+}
+
+RoutePart* RouteDesign::MoveItemAtPosition(const RouteSegment& segment, int side, const Vector3D& v) {
+  RoutePart* found = ItemAtPosition(segment, side);
+  if (found != nullptr) found->MoveBy(v);
   return found;
 }
 
@@ -212,6 +217,29 @@ void RouteDesign::TryLinkReversed(RoutePart& part, const Vector3D& v, std::int32
 }
 
 std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPart, Vector3D& v, bool startFirst) {
+  // The walk is made twice: first only to see that every segment taking up the shift keeps a length, then moving.
+  Vector3D trial = v;
+  if (!WalkRouteSteps(start, startPart, trial, startFirst, false)) return 0;
+  return WalkRouteSteps(start, startPart, v, startFirst, true) ? 1 : 0;
+}
+
+bool RouteDesign::TakesUpLength(const RouteSegment& segment, double change) const {
+  return segment.Dimensions->LengthSum + change >= -Context().PointTolerance.equalPoint();
+}
+
+bool RouteDesign::TakesUpShift(const RouteSegment& segment, bool atStart, const Vector3D& v) const {
+  Point3D from;
+  Point3D to;
+  segment.CurrentAxis(from, to);
+  const Vector3D before = to - from;
+  (atStart ? from : to) += v;
+  const Vector3D after = to - from;
+  // A segment turned round or shrunk to nothing does not take the shift.
+  if (after.Length() <= Context().PointTolerance.equalPoint() || after.Dot(before) <= 0.0) return false;
+  return TakesUpLength(segment, after.Length() - before.Length());
+}
+
+bool RouteDesign::WalkRouteSteps(RouteSegment& start, RoutePart* startPart, Vector3D& v, bool startFirst, bool move) {
   const bool towardEnd = SystemIndex == 0;
   RouteSegment* segment = &start;
   RoutePart* part = startPart;
@@ -221,9 +249,9 @@ std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPar
   std::vector<const RouteSegment*> passed;
   std::vector<std::pair<const RouteSegment*, const RoutePart*>> visits;
   while (true) {
-    if (std::find(passed.begin(), passed.end(), segment) != passed.end()) return 1;
+    if (std::find(passed.begin(), passed.end(), segment) != passed.end()) return true;
     const std::pair<const RouteSegment*, const RoutePart*> visit(segment, part);
-    if (std::find(visits.begin(), visits.end(), visit) != visits.end()) return 1;
+    if (std::find(visits.begin(), visits.end(), visit) != visits.end()) return true;
     visits.push_back(visit);
 
     const RouteSegmentArray& far = towardEnd ? segment->Previous : segment->Next;
@@ -254,6 +282,7 @@ std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPar
     if (next == nullptr) {
       // The straight run ends here: the shift is taken up at the segment's far end.
       RouteSegment* n = far.GetAt(0);
+      if (!move) return n == nullptr || TakesUpShift(*n, !towardEnd, v);
       if (!towardEnd) {
         segment->ShiftEnd(n, v, scratch, true, true);
         UpdatePositionAtSegmentEnd(*segment, true, 0, v);
@@ -268,7 +297,7 @@ std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPar
           n->ShiftStart(nullptr, v, scratch, false, true);
         }
       }
-      if (joint && far.GetSize() == 1) return 1;
+      if (joint && far.GetSize() == 1) return true;
       if (far.IsEmpty()) {
         if (towardEnd) {
           const bool along = joint && VectorFromCoords(direction).isCodirectionalTo(
@@ -282,19 +311,19 @@ std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPar
       } else {
         MoveItemAtPosition(towardEnd && n != nullptr ? *n : *segment, 0, v);
       }
-      return 1;
+      return true;
     }
 
     if (!first) {
-      if (part != nullptr) part->Displacement += v;
-      segment->Translate(v);
+      if (move && part != nullptr) part->Displacement += v;
+      if (move) segment->Translate(v);
     } else if (connection != nullptr) {
       const bool giveBack = (connectionA && !IsOneOf(originKind, {4, 2})) || (connectionB && IsOneOf(originKind, {4, 2}));
       if (giveBack) {
         v = Negated(v);
-        part->Displacement += v;
+        if (move) part->Displacement += v;
       }
-    } else {
+    } else if (move) {
       segment->Translate(v);
     }
 
@@ -308,21 +337,33 @@ std::int32_t RouteDesign::WalkRouteTree(RouteSegment& start, RoutePart* startPar
       const int codirectional =
           VectorFromCoords(b1->Direction()).isCodirectionalTo(VectorFromCoords(v), Context().VectorTolerance) ? 1 : 0;
       if (codirectional == SystemIndex) length = -length;
-      b1->AddLength(length);
-      if (RouteSegment* b2 = Sections.GetAt(branch2)) b2->AddLength(-length);
+      RouteSegment* b2 = Sections.GetAt(branch2);
+      if (!move) {
+        if (!TakesUpLength(*b1, length) || (b2 != nullptr && !TakesUpLength(*b2, -length))) return false;
+      } else {
+        b1->AddLength(length);
+        if (b2 != nullptr) b2->AddLength(-length);
+      }
       side = 1 - SystemIndex;
     } else {
       side = joint && IsOneOf(originKind, {4, 2}) ? kNoSide : 0;
       positionSegment = towardEnd ? next : segment;
     }
-    UpdatePositionAtSegmentEnd(*positionSegment, true, side, v);
+    RoutePart* item = nullptr;
+    if (move) {
+      UpdatePositionAtSegmentEnd(*positionSegment, true, side, v);
+      // The items attached to it that run along its end vector would no longer meet it: they come off; the others
+      // move with it.
+      item = MoveItemAtPosition(*positionSegment, side, v);
+      if (item != nullptr) {
+        RemoveItemChain(*item, false, true);
+        MoveItemWithAttached(*item, v, false);
+      }
+    } else {
+      item = ItemAtPosition(*positionSegment, side);
+    }
 
-    // The items attached to it that run along its end vector are taken off by the item bookkeeping
-    // (RemoveItemChain), which is not part of the route model yet.
-    RoutePart* item = MoveItemAtPosition(*positionSegment, side, v);
-    if (item != nullptr) MoveItemWithAttached(*item, v, false);
-
-    if (joint && connectionA && !IsOneOf(originKind, {1, 2, 4, 5, 6, 7, 8})) return 1;
+    if (joint && connectionA && !IsOneOf(originKind, {1, 2, 4, 5, 6, 7, 8})) return true;
     if (next != segment) passed.push_back(segment);
     segment = next;
     part = item;

@@ -24,11 +24,12 @@ class PartBookkeepingTest : public ::testing::Test {
     segment().Dimensions->LocalLossSum = 1.5;
   }
   RouteSegment& segment() { return route.Segment(0); }
-  // A route object on segment 0 with the key.
+  // A route object on segment 0 with the key, at x = 100 x key, its marker hidden.
   RouteObject& Position(std::int32_t key) {
     auto object = std::make_unique<RouteObject>(0);
     object->Key = key;
     object->SegmentIndex = 0;
+    object->StartPoint = At(100.0 * key, 0);
     object->Entity = route.scene.Add("position " + std::to_string(key), RoutePreviewEntity::Shape::kPickPoint);
     object->Entity->SetHidden(true);
     RouteObject& kept = *object;

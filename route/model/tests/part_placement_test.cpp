@@ -151,4 +151,32 @@ TEST_F(EdgeOffsetTest, OtherPartsStandOffByTheFlowSenseAndTheConnectionContinued
   EXPECT_EQ(untouched.x, 7.0) << "neither connection: the offset stays";
 }
 
+// The section at the second connection moves from the first connection's edge to the second's, whichever way the
+// edge offset of the part's type measures, turned and scaled as the part is placed (twice the size, a quarter turn
+// clockwise).
+TEST_F(EdgeOffsetTest, TheSectionMovesFromTheFirstEdgeToTheSecondAsThePartIsPlaced) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    const char* continued;
+    int first;
+    int second;
+    double x;
+  } cases[] = {
+      {"transition, left edges", 8579, "B", 0, 0, 100},
+      {"tee's branch, left edge to right edge", 1411, "C", 0, 2, 100},
+      {"tee's run, left edges", 1411, "B", 0, 0, -100},
+      {"own-rule branch fitting's run, measured the other way round", 1073807489, "B", 0, 0, -100},
+      {"centred", 1411, "C", 1, 1, 0},
+  };
+  const Matrix4x4 placement = PartPlacementMatrix(2.0, std::numbers::pi / 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector3D shift = ComputeSectionFromPart(Aligned(c.first, c.second, false), c.type, c.continued, 0,
+                                                  placement);
+    EXPECT_NEAR(shift.x, c.x, 1e-9);
+    EXPECT_NEAR(shift.y, 0.0, 1e-9) << "across the duct only";
+  }
+}
+
 }  // namespace

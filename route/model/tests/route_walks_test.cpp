@@ -205,6 +205,49 @@ TEST(RouteWalks, TheWalkShiftsTheRouteBeyondTheSegment) {
   }
 }
 
+// A shift that a segment taking it up cannot take (it would be left without length, or turned round) moves
+// nothing and is refused; one just short of that is taken.
+TEST(RouteWalks, TheWalkRefusesAShiftASegmentCannotTakeUpAndMovesNothing) {
+  const struct {
+    const char* name;
+    std::vector<SegmentEnds> segments;
+    int from;
+    double x;
+    int measured;
+    std::int32_t result;
+  } cases[] = {
+      {"an L: the first leg would turn round", {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, -1100, 0,
+       0},
+      {"an L: the first leg keeps 100", {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(1000, 1000)}}, 1, -900, 0, 1},
+      {"a T: the branch would be 1100 shorter than its 1000",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, 1100, 1, 0},
+      {"a T: the branch keeps 100",
+       {{At(0, 0), At(1000, 0)}, {At(1000, 1000), At(1000, 0)}, {At(1000, 0), At(2000, 0)}}, 2, 900, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteFixture route(c.segments);
+    route.Check();
+    std::vector<SegmentEnds> before;
+    for (std::size_t i = 0; i < c.segments.size(); ++i) {
+      before.push_back({route.Start(static_cast<int>(i)), route.End(static_cast<int>(i))});
+    }
+    const double lengthBefore = route.Segment(c.measured).Dimensions->LengthSum;
+    Vector3D v(c.x, 0, 0);
+    EXPECT_EQ(route.design.WalkRouteTree(route.Segment(c.from), nullptr, v, true), c.result);
+    const double lengthAfter = route.Segment(c.measured).Dimensions->LengthSum;
+    if (c.result == 0) {
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_TRUE(Near(route.Start(static_cast<int>(i)), before[i].start)) << i;
+        EXPECT_TRUE(Near(route.End(static_cast<int>(i)), before[i].end)) << i;
+      }
+      EXPECT_EQ(lengthAfter, lengthBefore);
+    } else {
+      EXPECT_NEAR(lengthAfter, 100.0, 1e-9);
+    }
+  }
+}
+
 TEST(RouteWalks, APartMovesWithTheItemsOnItsConnectionsUnlessTheyRunAlongItsEndVector) {
   for (const bool along : {false, true}) {
     RouteFixture route;
@@ -222,6 +265,47 @@ TEST(RouteWalks, APartMovesWithTheItemsOnItsConnectionsUnlessTheyRunAlongItsEndV
     EXPECT_TRUE(Near(next.StartPoint, along ? nextBefore : Point3D(nextBefore.x, nextBefore.y + 50, nextBefore.z)))
         << (along ? "runs along the end vector" : "moves with it");
   }
+}
+
+// The walk moves the item at the position it slides; of the items standing on that item's connection positions,
+// the one along the item's end vector comes off (it would no longer meet it), the one across moves with it.
+TEST(RouteWalks, TheItemTheWalkMovesLosesTheItemsAlongItsEndVectorAndTakesTheOthersAlong) {
+  RouteFixture route;  // a run of three in flow sense 0: walked from the last, the middle one's end slides
+  route.Add(At(0, 0), At(1000, 0));
+  route.Add(At(1000, 0), At(2000, 0));
+  route.Add(At(2000, 0), At(3000, 0));
+  route.Check();
+  ASSERT_EQ(route.design.SystemIndex, 0);
+  route.design.CreateFittingPositions();
+  ASSERT_NE(route.Object(3), nullptr);
+  ASSERT_EQ(route.Object(3)->SegmentIndex, 1);
+  RoutePart& item = PlacePart(route, 3);
+  item.Shift[0] = Vector3D(1, 0, 0);
+  // Two connection positions of the item, one along X and one across, each with a part standing on it.
+  for (const auto& [key, direction] : {std::pair{20, Vector3D(1, 0, 0)}, std::pair{21, Vector3D(0, 1, 0)}}) {
+    auto position = std::make_unique<RouteObject>(0);
+    position->Key = key;
+    position->SegmentIndex = 1;
+    position->StartPoint = Point3D(2000, 0, 0);
+    position->Direction = direction;
+    route.design.ObjectLists.Objects.AddTail(std::move(position));
+    item.AttachedKeys.push_back(key);
+    PlacePart(route, key);
+  }
+  const Point3D itemBefore = item.StartPoint;
+  const Point3D acrossBefore = route.Object(21)->StartPoint;
+  ASSERT_EQ(route.design.ObjectLists.Parts.GetCount(), 3u);
+
+  Vector3D v(-100, 0, 0);
+  EXPECT_EQ(route.design.WalkRouteTree(route.Segment(2), nullptr, v, true), 1);
+  EXPECT_TRUE(Near(item.StartPoint, Point3D(itemBefore.x - 100, itemBefore.y, itemBefore.z)))
+      << "the item moved with the slid position";
+  ASSERT_EQ(route.design.ObjectLists.Parts.GetCount(), 2u) << "the part along the end vector came off";
+  EXPECT_EQ(route.design.PartStandingOn(*route.Object(20)), nullptr);
+  RoutePart* across = route.design.PartStandingOn(*route.Object(21));
+  ASSERT_NE(across, nullptr);
+  EXPECT_TRUE(Near(across->StartPoint, Point3D(acrossBefore.x - 100, acrossBefore.y, acrossBefore.z)))
+      << "moved with the item";
 }
 
 TEST(RouteWalks, ALoopedRouteEnds) {

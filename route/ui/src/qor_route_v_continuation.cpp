@@ -5,6 +5,7 @@
 
 #include "route/geometry_conversions.h"
 #include "route/item_ids.h"
+#include "route/part_placement.h"
 #include "route/qor_route_v.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
@@ -14,11 +15,16 @@ namespace {
 
 constexpr UINT kBranchWithoutSize = 40;
 constexpr UINT kPartLongerThanSection = 86;
+// A part whose route beyond cannot move to meet it: a branch fitting, any other part.
+constexpr UINT kBranchFittingDoesNotFit = 40;
+constexpr UINT kPartDoesNotFit = 39;
 constexpr std::int32_t kRectangular = 2;
 constexpr std::int32_t kRound = 38;
 constexpr std::int32_t kBendType = 899;
 constexpr std::int32_t kTransitionType = 8579;
 constexpr std::int32_t kEndType = 33155;
+constexpr std::int32_t kCrossType = 3459;
+constexpr std::int32_t kTwoBranchType = 1073807489;
 
 // The part's end at which a connection's shortening is kept: "A" 0, "B" 1, the branches 2 and 3.
 int EndOf(const RoutePart& part, const std::string& connector) {
@@ -55,7 +61,7 @@ int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, co
   }
   if (a == 0) return 0;
   auto place = [&](int n) {
-    return PlaceConnectedObject(partChain, itemData, part, type, n, segmentIndex,
+    return PlaceConnectedObject(connections, partChain, itemData, part, type, n, segmentIndex,
                                 connections[static_cast<std::size_t>(n - 1)], mirror, warn, false);
   };
   const bool openEnd = part.TypeCode == kNodeOpenEnd;
@@ -83,10 +89,29 @@ int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, co
   return result;
 }
 
-int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16* itemData, RoutePart& part,
-                                     std::int32_t type, int connection, std::int32_t segmentIndex,
-                                     const PartConnection& record, const Matrix4x4& transform, bool warn,
-                                     bool noShortening) {
+Vector3D CQorRouteV::EndVectorAt(const PartConnectionArray& connections, const resbuf_16* itemData,
+                                 const RoutePart& part, std::int32_t type, const std::string& connector,
+                                 const RouteSegment& section, std::int32_t pipeType) const {
+  EdgeOffsetInput input;
+  input.connections = &connections;
+  input.parameters = itemData;
+  // Measured from the connection the part stands by: "B" from "A", "A" from "B", a second branch "c" from the
+  // first "C", any other branch from "A".
+  input.first = connector == "A" ? "B" : (connector == "c" && connections.Find("C") != nullptr ? "C" : "A");
+  input.second = connector;
+  const RouteSegment* own = Sections.GetAt(part.SegmentIndex);
+  input.firstPosition = own != nullptr ? own->Dimensions->Position : 1;
+  input.firstPipe = part.Dimensions->PipeType;
+  input.secondPosition = section.Dimensions->Position;
+  input.secondPipe = pipeType;
+  input.mirror = part.MirrorMatrix;
+  return ComputeSectionFromPart(input, type, connector, SystemIndex, part.Placement);
+}
+
+int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, const resbuf_16* partChain,
+                                     const resbuf_16* itemData, RoutePart& part, std::int32_t type, int connection,
+                                     std::int32_t segmentIndex, const PartConnection& record,
+                                     const Matrix4x4& transform, bool warn, bool noShortening) {
   if (record.size.empty()) return 0;
   const std::string& connector = record.name;
   const std::string names = record.size.substr(1);
@@ -150,6 +175,21 @@ int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16
   }
   if (SystemIndex == 0 && connector != "A" && TurnsWithFlow(type)) direction *= -1.0;
 
+  // The part keeps the end vector of the connection continued last. Beyond a second branch of a fitting with two
+  // branches, and beyond the straight-through "B" of a transition or a branch fitting, the route moves by it so that
+  // the section's edge meets the part's; where it cannot, the part does not stand.
+  part.Shift[0] = EndVectorAt(connections, itemData, part, type, connector, *section, object.Dimensions->PipeType);
+  const bool branchRule = IsBranchFittingType(type);
+  const bool secondBranch = connector == "c" && (type == kCrossType || type == kTwoBranchType);
+  const bool through = connector == "B" && (type == kTransitionType || branchRule);
+  if ((secondBranch || through) && part.Shift[0].Length() > Context().PointTolerance.equalPoint()) {
+    Vector3D shift = part.Shift[0];
+    if (WalkRouteTree(*section, &part, shift, true) == 0) {
+      ShowMessage(branchRule ? kBranchFittingDoesNotFit : kPartDoesNotFit, MB_ICONEXCLAMATION);
+      return 0;
+    }
+  }
+
   object.TypeCode = kNodeStraight;
   object.StartPoint = point;
   object.Direction = direction;
@@ -163,13 +203,23 @@ int CQorRouteV::PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16
   const int end = EndOf(part, connector);
   if (!noShortening) {
     section->AddLength(-reach);
-    if (section->Dimensions->LengthSum < -tolerance && LinkItemToSegment(part, index) == 0) {
-      section->AddLength(reach);
-      if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
-      return -1;
-    }
     part.EndSegment[static_cast<std::size_t>(end)] = index;
-    part.EndLength[static_cast<std::size_t>(end)] = reach;
+    // A part reaching further than the section takes the rest of the straight run beyond.
+    double beyond = 0.0;
+    if (section->Dimensions->LengthSum < -tolerance) {
+      beyond = -section->Dimensions->LengthSum;
+      std::int32_t landing = index;
+      if (LinkItemToSegment(part, end, direction, landing) == 0) {
+        section->AddLength(reach);
+        part.EndSegment[static_cast<std::size_t>(end)] = -1;
+        if (warn) ShowMessage(kPartLongerThanSection, MB_ICONEXCLAMATION);
+        return -1;
+      }
+      index = landing;
+      section = Sections.GetAt(index);
+      object.SegmentIndex = index;
+    }
+    part.EndLength[static_cast<std::size_t>(end)] = reach - beyond;
   }
 
   // The section's own position at the connection point goes under the part.
@@ -218,5 +268,3 @@ std::int32_t CQorRouteV::FindSectionAt(std::int32_t segmentIndex, int side, cons
   }
   return -1;
 }
-
-int CQorRouteV::LinkItemToSegment(RoutePart&, std::int32_t) { return 0; }

@@ -20,12 +20,14 @@ namespace {
 
 constexpr UINT kNoInsertionConnection = 3;
 constexpr UINT kPartInUse = 22;
+constexpr UINT kFittingDoesNotFit = 40;
 constexpr std::int32_t kRectangular = 2;
 constexpr std::int32_t kRound = 38;
 constexpr int kPartColour = 7;
 constexpr std::int32_t kBendType = 899;
 constexpr std::int32_t kTransitionType = 8579;
 constexpr std::int32_t kEndType = 33155;
+constexpr std::int32_t kBranchType = 1411;
 // The part dialog's options: only the last byte is set.
 constexpr unsigned char kDialogOptions[5] = {0, 0, 0, 0, 1};
 
@@ -163,8 +165,13 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   Parameters = std::make_unique<PartList>(Recordset, Context());
   CString division;
   if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(division);
-  CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
-                        request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division));
+  if (CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
+                            request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division),
+                            &request.signY) == 0) {
+    // A fitting with two branches finds no branches to take its sizes from.
+    ShowMessage(kFittingDoesNotFit, MB_ICONEXCLAMATION);
+    return 0;
+  }
 
   if (UsesWizardMirror(kind, type, request.itemId)) {
     const std::int32_t mirrored = part != nullptr && part->Mirrored ? 1 : 0;
@@ -190,6 +197,21 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
     TakeItemOffRoute(*part, true, false);
     part = nullptr;
     GetFittingPlacementByKey(key, angle, point, &ObjectLists.Objects);
+  }
+
+  // A branch fitting on a position gives the position the size it has at "A".
+  RouteObject* position = FindRouteObject(key, &ObjectLists.Objects);
+  if (type == kBranchType && position != nullptr) {
+    std::string size;
+    const std::string name = ConnectionParameterName(request.connections, "A", request.pipeType, 0);
+    if (RouteDesign::GetPartParameter(chains.itemData, name, size)) {
+      if (request.pipeType == kRectangular) {
+        position->SetWidthText(size);
+      } else {
+        position->SetDiameterText(size);
+      }
+      GetFittingPlacementByKey(key, angle, point, &ObjectLists.Objects);
+    }
   }
 
   // An end piece at an open end is not aligned by its ends: it stands off by half its B size.

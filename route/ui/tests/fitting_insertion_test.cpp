@@ -16,6 +16,7 @@
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
+#include "support/host_profile.h"
 #include "support/temp_dir.h"
 
 namespace qor::route::test {
@@ -56,11 +57,15 @@ class FittingInsertionTest : public RouteControlsTest {
   // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
   // of diameter 250.
   std::unique_ptr<FittingRoute> LRoute(std::int32_t pipeType = 2, double firstLeg = 3000.0) {
+    return Route({Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)},
+                 pipeType);
+  }
+  // The route of the axes (pairs of points), every section of the same duct.
+  std::unique_ptr<FittingRoute> Route(const std::vector<Point3D>& axes, std::int32_t pipeType = 2) {
     auto dialog = std::make_unique<FittingRoute>(db_.get());
-    dialog->BuildPreviewEntities(
-        {Point3D(0, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 0, 0), Point3D(firstLeg, 2000, 0)}, false);
+    dialog->BuildPreviewEntities(axes, false);
     dialog->CheckRouteGeometry(false);
-    for (std::int32_t k = 0; k < 2; ++k) {
+    for (std::int32_t k = 0; k < dialog->Sections.GetSize(); ++k) {
       RouteSegment& segment = *dialog->Sections.GetAt(k);
       segment.Dimensions->PipeType = pipeType;
       segment.Dimensions->FixedSide = pipeType == 2 ? 0 : 2;
@@ -240,6 +245,98 @@ TEST_F(FittingInsertionTest, ABendLongerThanItsFirstLegIsRefusedAndTheRouteIsNot
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(86));
 }
 
+TEST_F(FittingInsertionTest, ABendLongerThanItsLegReachesOnIntoTheStraightRunBeforeIt) {
+  // The first leg is split at x = 2000: the 300 before the elbow are too short for the bend's 400, the rest of the
+  // straight run gives the 100 missing.
+  auto dialog = Route({Point3D(0, 0, 0), Point3D(2000, 0, 0), Point3D(2000, 0, 0), Point3D(2300, 0, 0),
+                       Point3D(2300, 0, 0), Point3D(2300, 2000, 0)});
+  std::uint32_t parts = 0;
+  std::vector<double> lengths;
+  std::vector<double> afterRemoval;
+  std::vector<double> before;
+  std::vector<Connection> connections;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    for (std::int32_t k = 0; k < 3; ++k) before.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    parts = d.ObjectLists.Parts.GetCount();
+    for (std::int32_t k = 0; k < 3; ++k) lengths.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+    if (RoutePart* part = d.Part(10000)) connections = Connections(d, *part);
+    d.Pick(10000);  // the none button: the bend comes off
+    for (std::int32_t k = 0; k < 3; ++k) afterRemoval.push_back(d.Sections.GetAt(k)->Dimensions->LengthSum);
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
+                         "dialog 1039\nclick 1057\n"),
+            2)
+      << driver_.TranscriptText();
+  EXPECT_TRUE(driver_.MessageBoxes().empty()) << driver_.TranscriptText();
+  ASSERT_EQ(parts, 1u);
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_NEAR(lengths[0], before[0] - 100.0, 1e-6) << "the run before gives the 100 missing";
+  EXPECT_NEAR(lengths[1], 0.0, 1e-9) << "the short section is taken whole";
+  EXPECT_NEAR(lengths[2], before[2] - 400.0, 1e-6);
+  ASSERT_EQ(connections.size(), 2u);
+  EXPECT_EQ(connections[0].name, "A");
+  EXPECT_EQ(connections[0].segment, 0) << "A lands on the section before";
+  EXPECT_NEAR(connections[0].point.x, 1900.0, 1e-6);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(afterRemoval[k], before[k], 1e-9) << "section " << k;
+}
+
+TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLoss) {
+  auto dialog = LRoute();
+  std::vector<RoutePreviewEntity*> oldDrawing;
+  std::string oldId;
+  std::string newId;
+  std::uint32_t parts = 0;
+  bool oldDrawingHidden = false;
+  bool newDrawingShown = false;
+  bool positionHidden = false;
+  double loss = -1.0;
+  double added = -2.0;
+  std::vector<double> shortened;
+  std::vector<double> reach;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t elbow = d.PositionOfKind(RouteDesign::kNodeElbow);
+    const double first = d.Sections.GetAt(0)->Dimensions->LengthSum;
+    const double second = d.Sections.GetAt(1)->Dimensions->LengthSum;
+    d.Pick(elbow);
+    if (RoutePart* part = d.Part(10000)) {
+      oldDrawing = part->Entities;
+      oldId = part->ItemId;
+    }
+    d.Pick(10000);
+    parts = d.ObjectLists.Parts.GetCount();
+    oldDrawingHidden = !oldDrawing.empty();
+    for (RoutePreviewEntity* entity : oldDrawing) oldDrawingHidden = oldDrawingHidden && entity->IsHidden();
+    if (RoutePart* part = d.Part(10001)) {
+      newId = part->ItemId;
+      added = part->AddedLocalLoss;
+      newDrawingShown = !part->Entities.empty() && !part->Entities[0]->IsHidden();
+      reach = {part->EndReach(0), part->EndReach(1)};
+    }
+    positionHidden = FindRouteObject(elbow, &d.ObjectLists.Objects)->Entity->IsHidden();
+    loss = d.Sections.GetAt(0)->Dimensions->LocalLossSum;
+    shortened = {first - d.Sections.GetAt(0)->Dimensions->LengthSum,
+                 second - d.Sections.GetAt(1)->Dimensions->LengthSum};
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
+                         "dialog 1039\nselect 1073 #1\nclick IDOK\ndialog PPDlg\nclick IDOK\n"),
+            2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(parts, 1u) << driver_.TranscriptText();
+  EXPECT_NE(newId, "");
+  EXPECT_NE(newId, oldId);
+  EXPECT_TRUE(oldDrawingHidden) << "the old bend is not drawn any more";
+  EXPECT_TRUE(newDrawingShown);
+  EXPECT_TRUE(positionHidden) << "the new bend stands on the position";
+  EXPECT_DOUBLE_EQ(loss, added) << "only the new bend's loss";
+  ASSERT_EQ(reach.size(), 2u);
+  EXPECT_GT(reach[0], 0.0);
+  EXPECT_NEAR(shortened[0], reach[0], 1e-9) << "the legs shortened by the new bend alone";
+  EXPECT_NEAR(shortened[1], reach[1], 1e-9);
+}
+
 TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff) {
   auto dialog = LRoute();
   std::uint32_t partsPlaced = 0;
@@ -270,6 +367,66 @@ TEST_F(FittingInsertionTest, ANewSectionSizeGoesToItsPositionsAndTakesTheBendOff
   EXPECT_EQ(elbowWidth, "630");
   EXPECT_DOUBLE_EQ(loss, 0.0);
   EXPECT_DOUBLE_EQ(length, lengthBefore);
+}
+
+// Under a host whose profile holds the route's settings, the part dialog opens with the values the route stored
+// for the part.
+class FittingUnderHostTest : public FittingInsertionTest {
+ protected:
+  void SetUp() override {
+    FittingInsertionTest::SetUp();
+    std::filesystem::create_directory(profile_.path() + "/DAT");
+    routeApp.Context.SettingsPath = profile_.path() + "/DAT/QOR.INI";
+  }
+  qor::test::TempDir profile_;
+  qor::test::ScopedHostProfile host_{profile_.path() + "/"};
+};
+
+TEST_F(FittingUnderHostTest, ThePlacedBendHasTheSizesOfTheRouteRatherThanTheCataloguesDefaults) {
+  auto dialog = LRoute();
+  std::string a;
+  std::string b;
+  std::string u;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    d.Pick(d.PositionOfKind(RouteDesign::kNodeElbow));
+    if (RoutePart* part = d.Part(10000)) {
+      RouteDesign::GetPartParameter(part->DataChain.get(), "A", a);
+      RouteDesign::GetPartParameter(part->DataChain.get(), "B", b);
+      RouteDesign::GetPartParameter(part->DataChain.get(), "U", u);
+    }
+  };
+  EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(a, "400") << "the duct's width, not the catalogue's 500";
+  EXPECT_EQ(b, "250");
+  EXPECT_EQ(u, "90.0") << "the turn of the route";
+}
+
+TEST_F(FittingUnderHostTest, ATeeSizedOtherwiseInThePartDialogGivesItsPositionItsSizeAtA) {
+  // A duct 400 x 250 along X with a branch up along Y at (3000, 0).
+  auto dialog = Route({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(6000, 0, 0),
+                       Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
+  std::string itemId;
+  std::string width;
+  std::string partWidth;
+  dialog->whileOpen = [&](FittingRoute& d) {
+    d.CreateFittingPositions();
+    const std::int32_t key = d.PositionOfKind(RouteDesign::kNodeBranch90);
+    ASSERT_NE(key, 0);
+    d.Pick(key);
+    width = FindRouteObject(key, &d.ObjectLists.Objects)->GetWidthText();
+    if (RoutePart* part = d.Part(10000)) {
+      itemId = part->ItemId;
+      RouteDesign::GetPartParameter(part->DataChain.get(), "A", partWidth);
+    }
+  };
+  // The tee is the only candidate: no picker.
+  EXPECT_EQ(Run(*dialog, "dialog PPDlg\nset 1000 630\nclick IDOK\n"), 2)
+      << driver_.TranscriptText();
+  EXPECT_EQ(itemId, "VPH0000-0008");
+  EXPECT_EQ(partWidth, "630");
+  EXPECT_EQ(width, "630") << "the position takes the tee's width at A";
 }
 
 TEST_F(FittingInsertionTest, ACancelledPartDialogChangesNothingAndShowsNothing) {

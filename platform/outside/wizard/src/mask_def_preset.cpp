@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "last_values.h"
 #include "resources/dialog_template.h"
-#include "scene/host_interface.h"
 #include "win/control_button.h"
 #include "win/control_listbox.h"
 #include "win/dialog.h"
@@ -54,15 +54,8 @@ INT_PTR PresetProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The profile's QOR.INI; empty without a host that names its profile folder.
 std::string SettingsFile() {
-  HMODULE host = GetModuleHandleA(kHostModuleLT);
-  if (host == nullptr) host = GetModuleHandleA(kHostModuleFull);
-  if (host == nullptr) return {};
-  const auto profilePath = reinterpret_cast<GetProfilePathFn>(GetProcAddress(host, "GetProfilePath"));
-  char folder[261] = {};
-  if (profilePath == nullptr || profilePath(0, folder, sizeof folder - 1) != kHostOk || folder[0] == '\0') return {};
-  std::string path = folder;
-  if (path.back() != '\\' && path.back() != '/') path += '\\';
-  return path + "DAT\\QOR.INI";
+  const std::string folder = qor::wizard::ProfileDataFolder();
+  return folder.empty() ? std::string() : folder + "QOR.INI";
 }
 
 const char* MaskKey(unsigned char discipline) {

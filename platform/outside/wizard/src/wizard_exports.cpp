@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "last_values.h"
 #include "part_chains.h"
 #include "part_dialog.h"
 #include "part_geometry.h"
@@ -90,6 +91,8 @@ WIZARD_EXPORT int PPDlg(HWND owner, ItemRecordset* database, int definition, res
   ClearOuts(entities, itemData);
   PartRequest request;
   if (!ReadPartRequest(database, definition, nullptr, nullptr, request)) return 0;
+  // The dialog opens with the values chosen last for the item (those its caller stored for this part).
+  ApplyLastValues(request, ReadLastValues(ProfileDataFolder(), request.itemId));
   bool mirrored = State().mirrored;
   const INT_PTR answer = ShowPartDialog(owner, request, mirrored);
   if (answer != IDOK) return answer == IDCANCEL ? IDCANCEL : 0;

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "item_database.h"
+#include "support/host_profile.h"
 #include "support/temp_dir.h"
 #include "win/dialog.h"
 #include "win/module.h"
@@ -150,6 +154,22 @@ class WizardTest : public ::testing::Test {
     unsigned char options[5] = {0, 0, 0, 0, 1};
     resbuf_16* result = getResbufEx_(&db, 0, &entities, data, options, 5, names, values, 0, nullptr, nullptr);
     EXPECT_EQ(result, entities);
+    return result;
+  }
+
+  // Runs the part dialog of the catalogue's straight duct VPH0000-0005 with the script: its answer, the chains
+  // (the wizard's) in the outs.
+  int DuctDialog(const std::string& script, resbuf_16** entities, resbuf_16** data) {
+    auto db = Open("QOR_V.MDB");
+    EXPECT_NE(db, nullptr);
+    if (db == nullptr) return -1;
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
+    qor::win::ScriptedDriver driver;
+    EXPECT_TRUE(driver.AppendScript(script));
+    qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
+    const int result = dialog_(nullptr, db.get(), 0, entities, data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
+    qor::win::SetUiDriver(previous);
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
     return result;
   }
 
@@ -309,18 +329,9 @@ TEST_F(WizardTest, WithoutACurrentItemNoPartIsMade) {
 }
 
 TEST_F(WizardTest, ThePartDialogTakesTheEditedValuesAndTheMirrorBox) {
-  auto db = Open("QOR_V.MDB");
-  ASSERT_NE(db, nullptr);
-  ASSERT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
-  qor::win::ScriptedDriver driver;
-  ASSERT_TRUE(driver.AppendScript("dialog PPDlg\nset 1002 3000\ncheck 1200\nclick IDOK\n"));
-  qor::win::UiDriver* previous = qor::win::SetUiDriver(&driver);
   resbuf_16* entities = nullptr;
   resbuf_16* data = nullptr;
-  const int result = dialog_(nullptr, db.get(), 0, &entities, &data, nullptr, 0, 1000, 0, 0, 1, 0, 0, 0, 0);
-  qor::win::SetUiDriver(previous);
-  ASSERT_EQ(result, 1) << driver.TranscriptText();
-  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  ASSERT_EQ(DuctDialog("dialog PPDlg\nset 1002 3000\ncheck 1200\nclick IDOK\n", &entities, &data), 1);
   const Drawing d = ReadDrawing(entities, false);
   ASSERT_EQ(d.connections.size(), 2u);
   EXPECT_NEAR(d.connections[1].a.x, 3000.0, 1e-9);
@@ -353,6 +364,74 @@ TEST_F(WizardTest, ACancelledPartDialogMakesNothingAndKeepsTheMirrorState) {
   setMirror_(&on);
   setMirror_(nullptr);
   EXPECT_EQ(getMirror_(), 0);
+}
+
+// One record of a last-used file: the header word (whole length, key length, data length), key and data.
+std::string Record(const std::string& key, const std::string& data) {
+  const std::uint32_t whole = static_cast<std::uint32_t>(4 + key.size() + data.size());
+  const std::uint32_t header = whole | (static_cast<std::uint32_t>(key.size()) << 12) |
+                               (static_cast<std::uint32_t>(data.size()) << 20);
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((header >> (8 * i)) & 0xFF);
+  return bytes + key + data;
+}
+
+// The part dialog under a host whose profile holds the last values of the straight duct VPH0000-0005.
+class LastValuesTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    host_ = std::make_unique<qor::test::ScopedHostProfile>(folder_.path() + "/");
+    std::filesystem::create_directory(folder_.path() + "/DAT");
+  }
+  void WriteLastFile(const std::string& bytes) {
+    std::ofstream(folder_.path() + "/DAT/PP_LastV.dat", std::ios::binary) << bytes;
+  }
+  // The item data of the part the dialog makes for the duct when OK is clicked at once.
+  std::vector<std::string> Dialog() {
+    resbuf_16* entities = nullptr;
+    resbuf_16* data = nullptr;
+    EXPECT_EQ(DuctDialog("dialog PPDlg\nclick IDOK\n", &entities, &data), 1);
+    return DataTexts(data);
+  }
+
+  qor::test::TempDir folder_;
+  std::unique_ptr<qor::test::ScopedHostProfile> host_;
+};
+
+TEST_F(LastValuesTest, ThePartDialogOpensWithTheValuesStoredLastForTheItem) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* a;
+    const char* l;
+  } cases[] = {
+      {"the item's record", Record("VPH0000-0001", "A|800|") + Record("VPH0000-0005", "A|630|L|3200.000000|zz|1|"),
+       "630", "3200.000000"},
+      {"the first record of the item counts", Record("VPH0000-0005", "A|630|") + Record("VPH0000-0005", "A|710|"),
+       "630", "1000"},
+      {"no file: the part list's values", "", "500", "1000"},
+      {"another item's record only", Record("VPH0000-00050", "A|630|"), "500", "1000"},
+      {"a damaged record before the item's", std::string("\xFF\xFF\xFF\xFF", 4) + Record("VPH0000-0005", "A|630|"),
+       "500", "1000"},
+      {"a record cut short", Record("VPH0000-0005", "A|630|").substr(0, 12), "500", "1000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_.path() + "/DAT/PP_LastV.dat");
+    if (!c.file.empty()) WriteLastFile(c.file);
+    const std::vector<std::string> data = Dialog();
+    EXPECT_EQ(Value(data, "A"), c.a);
+    EXPECT_EQ(Value(data, "L"), c.l);
+    EXPECT_EQ(Value(data, "zz"), "(none)") << "a key the part lacks is passed over";
+    free_();
+  }
+}
+
+TEST_F(LastValuesTest, WithoutAHostTheDialogKeepsThePartListsValues) {
+  WriteLastFile(Record("VPH0000-0005", "A|630|"));
+  host_.reset();
+  EXPECT_EQ(Value(Dialog(), "A"), "500");
 }
 
 }  // namespace

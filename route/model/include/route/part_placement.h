@@ -58,3 +58,10 @@ void EdgeOffset(const EdgeOffsetInput& input, Vector3D& offset);
 // The offset of other types, by the flow sense (0 or 1) and the connection continued: see the source.
 void EdgeOffsetByFlow(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued, int flowSense,
                       bool project, Vector3D& offset);
+// The part's end vector at a connection it continues (input.second), in drawing units: the edge offset (EdgeOffset
+// for a transition, type 8579; EdgeOffsetByFlow projected for any other type) carried through the part's mirror
+// (input.mirror) and placement transforms (no translation), always from the first connection's edge to the
+// second's: how far the section at the second connection has to move so that its aligned edge meets the part's
+// when the section at the first one meets it.
+Vector3D ComputeSectionFromPart(const EdgeOffsetInput& input, std::int32_t type, std::string_view continued,
+                                int flowSense, const Matrix4x4& placement);

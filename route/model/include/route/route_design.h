@@ -39,6 +39,18 @@ class PartList;
 class RoutePart;
 struct ItemRecordset;
 
+// Which branch a fitting with two branches puts where. sameTurn: the route turns from the segment to its first
+// branch as the part turns from its connection "A" to its first side connection; first and second: the branches'
+// sizes (width or diameter). exchange: the segment's two branch fields are exchanged; mirror: the part is mirrored
+// (sign -1); firstTakesSecond: the first side connection takes the second branch's sizes (and the second the
+// first's).
+struct BranchSides {
+  bool exchange = false;
+  bool mirror = false;
+  bool firstTakesSecond = false;
+};
+BranchSides ChooseBranchSides(bool sameTurn, double first, double second, bool rectangular);
+
 class RouteDesign {
  public:
   // Item types of the fittings whose local loss coefficient is derived. The numbers are fixed.
@@ -265,6 +277,8 @@ class RouteDesign {
   // The last automatic position on the segment at the side (0 or 1): moved by v with its marker when move is set,
   // else its length sum set to the segment's length.
   void UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool move, int side, const Vector3D& v);
+  // The first part standing on the segment's automatic position at the side; null when none.
+  RoutePart* ItemAtPosition(const RouteSegment& segment, int side);
   // The first part standing on the segment's automatic position at the side, moved by v; null when none.
   RoutePart* MoveItemAtPosition(const RouteSegment& segment, int side, const Vector3D& v);
   // Moves the parts standing on the part's attached positions by v, each with its own attachments; with top, those
@@ -278,8 +292,10 @@ class RouteDesign {
   // when the elbow cannot move.
   void TryLinkReversed(RoutePart& part, const Vector3D& v, std::int32_t index);
   // Shifts the route beyond the segment by v along the straight run on its far side, with the positions and parts
-  // on it; the branches at each node absorb the shift. Stops at a segment it already passed on this walk, so a
-  // looped route ends. Returns 1.
+  // on it (of the items standing on a moved item's connection positions, those along its end vector come off,
+  // RemoveItemChain); the branches at each node absorb the shift. Stops at a segment it already passed on this walk,
+  // so a looped route ends. 1 when moved; 0, with nothing moved, when a segment that would take up the shift (a branch
+  // at a node, or the segment beyond the run's end) would be left shorter than what stands on it, or turned round.
   std::int32_t WalkRouteTree(RouteSegment& segment, RoutePart* part, Vector3D& v, bool first);
   // LongestPath := the path with the most length from a leaf (a segment without previous segments for flow sense
   // 0, without next ones for 1) along the flow; ties keep the earlier leaf.
@@ -303,9 +319,10 @@ class RouteDesign {
   void GiveBackPartLoss(RoutePart& part);
   // Gives back to the sections the lengths the part's ends took of them (RoutePart::EndLength) and forgets them.
   void GiveBackPartReach(RoutePart& part);
-  // Takes a placed part off the route: its loss and the lengths its ends took given back; with releasePosition its drawing hidden and its
-  // fitting position shown again; with removeFromList the part leaves Parts and is deleted (which removes its
-  // attached positions). The fittings beside it are left to the dialog (RebuildItemFittings).
+  // Takes a placed part off the route: its loss given back; with releasePosition or removeFromList its drawing
+  // hidden and the markers it covered shown again; with releasePosition its fitting position shown again; with
+  // removeFromList the lengths its ends took are given back, and it leaves Parts and is deleted (which removes its
+  // attached positions), the parts beside it fitted again (RebuildItemFittings).
   void TakeItemOffRoute(RoutePart& part, bool removeFromList, bool releasePosition);
   // Removes the items standing on the part's attached positions, and theirs, (with parallelOnly only those whose
   // direction runs along the part's end vector), then, with removeThis, the part itself. Straight ducts
@@ -318,6 +335,28 @@ class RouteDesign {
   void PropagateSegmentDims(const RouteSegment& segment);
   // The part of Parts standing on the route object (its fitting position); null when none.
   RoutePart* PartStandingOn(const RouteObject& object);
+
+  // ---- Fitting parts to the route again (part_bookkeeping.cpp, part_linking.cpp) ----
+  // Takes the part out of Parts (the lengths its ends took given back, its connection positions removed) and fits
+  // its neighbours again: each part standing on one of its connection positions slides back along that position's
+  // direction by the length the part's end there took of the route (when more than 0.001), and stands on the free
+  // position it then meets. Where that position is of another node kind (an elbow or a branch where a straight
+  // piece stood), the neighbour is taken off as well with message 39 (the ducts "VPH0000-0006", "VPH0000-0036") or
+  // 40, warning icon.
+  void RebuildItemFittings(RoutePart& part);
+  // The first route object at the point (in plan) whose marker is shown and on which no part stands; null when none.
+  RouteObject* FreePositionAt(const Point3D& point);
+  // The part's end (0 "A", 1 "B", 2 and 3 the branches) reaches along the direction further than the section of
+  // segmentIndex is long: its length sum has become negative. The length missing is taken from the straight run
+  // beyond, section by section (StraightRunBeyond), and kept in the part's LinkedLengths to be given back; the
+  // section and those passed whole are left at length 0, the markers of the positions the end now covers are hidden
+  // with the part, and segmentIndex becomes the section the end lands in. 0, nothing changed, when the run ends,
+  // branches or changes its duct before the length is found, or another part stands in the way; 1 otherwise.
+  int LinkItemToSegment(RoutePart& part, int end, const Vector3D& direction, std::int32_t& segmentIndex);
+  // The section that goes on straight from the section's end lying along the direction: the only one at that
+  // joint (seen from both sections), parallel, of the same pipe type and effective sizes. Null when none.
+  RouteSegment* StraightRunBeyond(const RouteSegment& section, const Vector3D& direction) const;
+  // ---- end of fitting parts again ----
 
   // --- Part parameters (part_parameters.cpp) ---------------------------------------------------------------
   // An item type whose "L" counts like a straight duct's.
@@ -332,10 +371,14 @@ class RouteDesign {
   // The values are applied and stored as the item's last values; a straight duct's "L" is then the segment's
   // whole length ("%f", mm). side, pipeType and typeMatch receive the route object's (side 1 and the segment's
   // without one). Answers 1.
+  // A fitting with two branches (3459, 1073807489) takes "B" (3459) from the run and its two side connections from
+  // the segment's two branches (ChooseBranchSides), which may exchange them and set *mirrorSign to -1; a 3459 at
+  // flow sense 0 on a segment without branches takes them from the straight neighbour on the position's side, and
+  // answers 0 (the list left unapplied) when there is none.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
-                            const std::string& divisionText);
+                            const std::string& divisionText, double* mirrorSign = nullptr);
 
   // --- Aligning a part to the route (part_alignment.cpp) -----------------------------------------------------
   // Where a part's two orienting connections (named first and second) meet the segments at its position. The
@@ -418,6 +461,13 @@ class RouteDesign {
   bool BaseColor = false;
 
  private:
+  // The walk of WalkRouteTree; without move only the lengths are checked, nothing moves. False when a segment would
+  // not take up the shift.
+  bool WalkRouteSteps(RouteSegment& start, RoutePart* part, Vector3D& v, bool first, bool move);
+  // The segment's free length (its length sum) changed by change stays at least 0 (within the point tolerance).
+  bool TakesUpLength(const RouteSegment& segment, double change) const;
+  // The segment with its start (atStart) or its end moved by v keeps its sense and a free length.
+  bool TakesUpShift(const RouteSegment& segment, bool atStart, const Vector3D& v) const;
   // The module's message through the hooks (nothing without them).
   void ShowMessage(std::uint32_t id, std::uint32_t type) const;
   // The route object on the segment that is an automatic position at the side; the last one when last is set,

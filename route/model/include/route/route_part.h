@@ -39,8 +39,11 @@ class RoutePart : public RouteObject {
   void MoveBy(const Vector3D& v);
 
   // For each of the four ends whose segment index names a segment, adds that end's EndLength to the segment's
-  // length sum. recordOf gives the dimension record of a segment by index (null when there is no such segment).
+  // length sum, and each of LinkedLengths to its segment's. recordOf gives the dimension record of a segment by index (null when there is no such segment).
   void AddEndLengthsToSegments(const std::function<RouteDimensions*(std::int32_t)>& recordOf) const;
+
+  // The whole length the end (0 to 3) takes of the route: its EndLength and its linked lengths.
+  double EndReach(int end) const;
 
   // The colour of the first entity of Entities, or of the second when the first has colour 4 and there is a second;
   // 7 when Entities is empty.
@@ -84,6 +87,14 @@ class RoutePart : public RouteObject {
   std::array<std::int32_t, 4> EndSegment{-1, -1, -1, -1};
   // Length that each end adds to its segment's length sum.
   std::array<double, 4> EndLength{};
+  // Where an end reaches through its segment into the straight run beyond: the lengths it took of the segments
+  // there, given back with the end lengths.
+  struct LinkedLength {
+    int end = 0;
+    std::int32_t segment = -1;
+    double length = 0.0;
+  };
+  std::vector<LinkedLength> LinkedLengths;
   // Shifts that placing the part gave to route segments; the first is the end vector along which the part keeps
   // its attachments.
   std::array<Vector3D, 4> Shift{};

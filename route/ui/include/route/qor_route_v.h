@@ -236,18 +236,26 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
                             const Matrix4x4& mirror, bool warn);
   // The route object at one further connection (its line number `connection`, from 1) of a part just placed: it
   // takes the sizes the connection names from the part's item data, gets a marker, and the section there is
-  // shortened by the distance the part reaches into it (given back when the part comes off). 1 done or nothing to
-  // do; 0 the connection has no size text, or a branch has no size (message 40); -1 the part is longer than its
-  // section (message 86 when warn is set): nothing of this connection is kept.
-  int PlaceConnectedObject(const resbuf_16* partChain, const resbuf_16* itemData, RoutePart& part,
-                           std::int32_t type, int connection, std::int32_t segmentIndex,
-                           const PartConnection& record, const Matrix4x4& transform, bool warn, bool noShortening);
+  // shortened by the distance the part reaches into it (given back when the part comes off); where the section is
+  // too short the part reaches on into the straight run beyond (LinkItemToSegment). 1 done or nothing to do; 0 the
+  // connection has no size text, or a branch has no size (message 40); -1 the part is longer than its section and
+  // the run beyond (message 86 when warn is set): nothing of this connection is kept.
+  // The part's end vector (Shift[0]) becomes that of this connection (EndVectorAt). Beyond the second branch "c" of
+  // a fitting with two branches (3459, 1073807489) and beyond "B" of a transition (8579) or a branch fitting, the
+  // route beyond moves by it (WalkRouteTree); where it cannot: 0, with message 40 for a branch fitting, else 39.
+  int PlaceConnectedObject(const PartConnectionArray& connections, const resbuf_16* partChain,
+                           const resbuf_16* itemData, RoutePart& part, std::int32_t type, int connection,
+                           std::int32_t segmentIndex, const PartConnection& record, const Matrix4x4& transform,
+                           bool warn, bool noShortening);
+  // The part's end vector at the connector (ComputeSectionFromPart), measured from the connection the part stands
+  // by ("A" for "B" and a single branch, "B" for "A", the first branch "C" for a second branch "c"), with the body
+  // alignments of the part's segment and of the section continued, and their pipe types.
+  Vector3D EndVectorAt(const PartConnectionArray& connections, const resbuf_16* itemData, const RoutePart& part,
+                       std::int32_t type, const std::string& connector, const RouteSegment& section,
+                       std::int32_t pipeType) const;
   // The section beside the section with the index that runs in the direction: for side 1 (the part at the start)
   // among the sections before it, their direction reversed; for side 0 among those after it. -1 when none.
   std::int32_t FindSectionAt(std::int32_t segmentIndex, int side, const Vector3D& direction);
-  // Links a part longer than the section's room to it some other way; 0 when it cannot (always, for now: such a
-  // part is refused).
-  int LinkItemToSegment(RoutePart& part, std::int32_t segmentIndex);
   // The marker of a connection position (a short line across its direction, sized by its duct).
   RoutePreviewEntity* DrawConnectionMarker(const RouteObject& object);
   // ---- end of the fitting members ----
