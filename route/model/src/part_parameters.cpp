@@ -208,11 +208,17 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   const RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects);
 
   side = 1;
+  // A position not sized yet (a heating route's positions carry no size texts) takes its segment's sizes.
+  const bool positionSized = object != nullptr && (object->Dimensions->PipeType == kRectangular
+                                                       ? !object->GetWidthText().empty()
+                                                       : !object->GetDiameterText().empty());
   if (object != nullptr) {
     pipeType = object->Dimensions->PipeType;
     typeMatch = object->GetTypeMatch();
     side = object->Side;
-    if (pipeType == kRectangular) {
+    if (!positionSized && segment != nullptr) {
+      collected.TakeSizes(*segment, "A", true);
+    } else if (pipeType == kRectangular) {
       collected.Add(collected.Name("A", pipeType, 0), object->GetWidthText());
       collected.Add(collected.Name("A", pipeType, 1), object->GetHeightText());
       if (!object->GetDiameterText().empty()) collected.Add("d", object->GetDiameterText());

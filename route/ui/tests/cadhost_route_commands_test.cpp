@@ -45,7 +45,8 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 10 added, 5 removed, 0 changed"}},  // the axes picked with the route stay
       {"EditRouteT", "edit-route-t", "route-t.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA TPT0000-0013 _TYPE 899",
-        "QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 1000.000", "drawing: 14 added, 6 removed, 0 changed"}},
+        "QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 1000.000", "DN 25 L 910.000",
+        "drawing: 14 added, 6 removed, 0 changed"}},  // 4910 in five pieces, 1820 twice in two
   };
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";

@@ -124,6 +124,15 @@ TEST_F(PartParametersTest, ABendTakesTheAngleOfTheTurnAtASegmentsEndAndNinetyEls
   EXPECT_EQ(Value(Collect("VPH0000-0005", atEnd, "0"), "U"), "(none)") << "an item without U";
 }
 
+TEST_F(PartParametersTest, APositionWithoutSizesTakesItsSegmentsSizes) {
+  Read({Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
+  const std::int32_t atEnd = Position(0, 0, RouteDesign::kNodeElbow, "", "");
+  PartList& bend = Collect("VPH0000-0001", atEnd, "0");
+  EXPECT_EQ(Value(bend, "A"), "400") << "an empty size would replace the part's own";
+  EXPECT_EQ(Value(bend, "B"), "250");
+  EXPECT_EQ(Stored("VPH0000-0001", "A"), "400");
+}
+
 }  // namespace
 }  // namespace qor::route::test
 

@@ -79,6 +79,8 @@ std::vector<std::pair<std::string, std::string>> ReadLastValues(const std::strin
 
 void ApplyLastValues(PartRequest& request, const std::vector<std::pair<std::string, std::string>>& last) {
   for (const auto& [key, value] : last) {
+    // A size the route could not give is stored empty: the part keeps its own.
+    if (value.empty()) continue;
     for (auto& [name, current] : request.values) {
       if (name == key) current = value;
     }

@@ -19,7 +19,8 @@ std::string ProfileDataFolder();
 // record of the item, or the file is damaged before it (reading stops at the first record that does not fit).
 std::vector<std::pair<std::string, std::string>> ReadLastValues(const std::string& folder, const std::string& itemId);
 
-// Each stored value whose key the request has becomes the request's value; other keys are passed over.
+// Each stored value whose key the request has becomes the request's value; other keys and empty values are
+// passed over.
 void ApplyLastValues(PartRequest& request, const std::vector<std::pair<std::string, std::string>>& last);
 
 }  // namespace qor::wizard

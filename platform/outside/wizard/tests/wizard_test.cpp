@@ -410,6 +410,7 @@ TEST_F(LastValuesTest, ThePartDialogOpensWithTheValuesStoredLastForTheItem) {
        "630", "3200.000000"},
       {"the first record of the item counts", Record("VPH0000-0005", "A|630|") + Record("VPH0000-0005", "A|710|"),
        "630", "1000"},
+      {"an empty value keeps the part's own", Record("VPH0000-0005", "A||L|3200.000000|"), "500", "3200.000000"},
       {"no file: the part list's values", "", "500", "1000"},
       {"another item's record only", Record("VPH0000-00050", "A|630|"), "500", "1000"},
       {"a damaged record before the item's", std::string("\xFF\xFF\xFF\xFF", 4) + Record("VPH0000-0005", "A|630|"),
