@@ -148,8 +148,9 @@ class DbTreeView : public CTreeView {
   // The all-items commands (32839 repair, 32842 compress, 32838 convert the wizard's items) walk every record once
   // in the database's order and stop at the first failure, telling the record's text ID; compress-all counts the
   // records in the main frame's caption. 32834 dumps the current definition; 32840 runs the database's own check;
-  // 32843 changes its version (a changed version closes the database and the program); 32829 changes colours of
-  // the selected item's definitions, or of every item of the selected group's branch.
+  // 32843 changes its version and 32844 its text (either change closes the database and the program); 32845 sets
+  // its discipline; these three are always enabled. 32829 changes colours of the selected item's definitions, or of
+  // every item of the selected group's branch.
   afx_msg void OnRepairDefinition();
   afx_msg void OnUpdateRepairDefinition(CCmdUI* pCmdUI);
   afx_msg void OnRepairAllDefinitions();
@@ -161,6 +162,8 @@ class DbTreeView : public CTreeView {
   afx_msg void OnDumpDefinition();
   afx_msg void DatabaseMaintenance();
   afx_msg void OnDatabaseVersion();
+  afx_msg void OnDatabaseText();
+  afx_msg void OnDiscipline();
   afx_msg void OnChangeColours();
   afx_msg void OnUpdateChangeColours(CCmdUI* pCmdUI);
   // ---- Transfers between databases (db_tree_view_transfer.cpp) ----
@@ -203,8 +206,8 @@ class DbTreeView : public CTreeView {
   bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
   void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
   // The maintenance commands' helpers (db_tree_view_maintenance.cpp): the document's current record made the
-  // database's current one again (false when it cannot be); the database dropped after a version change, freed,
-  // and every document closed (this view with them).
+  // database's current one again (false when it cannot be); the database dropped after a version or text change,
+  // freed, and every document closed (this view with them).
   bool MakeDocumentRecordCurrent();
   void CloseChangedDatabase();
 };

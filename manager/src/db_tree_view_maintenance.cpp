@@ -1,7 +1,7 @@
 // The tree's maintenance commands (see db_tree_view.h): repairing, compressing and converting the definitions of
-// the current item or of every item, the definition dump, the database's own maintenance, its version, and the
-// colour change of definitions. Each runs with the tree busy, so that a peer's open request cannot replace the
-// database under it (or under its dialogs).
+// the current item or of every item, the definition dump, the database's own maintenance, its version, text and
+// discipline, and the colour change of definitions. Each runs with the tree busy, so that a peer's open request
+// cannot replace the database under it (or under its dialogs).
 #include <memory>
 #include <string>
 
@@ -9,10 +9,12 @@
 #include "busy_scope.h"
 #include "colour_change_dlg.h"
 #include "db_doc.h"
+#include "db_text_dlg.h"
 #include "db_tree_view.h"
 #include "db_version_dlg.h"
 #include "definition_choice.h"
 #include "definition_dump_dlg.h"
+#include "discipline_dlg.h"
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "wizard/part_wizard_exports.h"
@@ -119,6 +121,17 @@ void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* captio
   Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
 }
 
+// Runs a dialog that sets a database-wide value, with the tree busy while it is open; true when the dialog stored
+// its value, which it tells by clearing its database member (the database is then to be closed).
+template <typename Dialog>
+bool ChangedByDialog(int& busy, ItemRecordset* db) {
+  BusyScope scope(busy);
+  Dialog dialog(AfxGetMainWnd());
+  dialog.m_pDatabase = db;
+  dialog.DoModal();
+  return dialog.m_pDatabase == nullptr;
+}
+
 }  // namespace
 
 bool DbTreeView::MakeDocumentRecordCurrent() {
@@ -214,19 +227,24 @@ void DbTreeView::DatabaseMaintenance() {
 }
 
 void DbTreeView::OnDatabaseVersion() {
-  DbDoc* doc = GetDocument();
-  ItemRecordset* db = doc->m_pDatabase;
+  ItemRecordset* db = GetDocument()->m_pDatabase;
   if (db == nullptr) return;
-  bool changed = false;
-  {
-    BusyScope busy(m_busy);
-    db->GetDatabaseName();
-    DbVersionDlg dialog(AfxGetMainWnd());
-    dialog.m_pDatabase = db;
-    dialog.DoModal();
-    changed = dialog.m_pDatabase == nullptr;
-  }
-  if (changed) CloseChangedDatabase();
+  db->GetDatabaseName();
+  if (ChangedByDialog<DbVersionDlg>(m_busy, db)) CloseChangedDatabase();
+}
+
+void DbTreeView::OnDatabaseText() {
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db != nullptr && ChangedByDialog<DbTextDlg>(m_busy, db)) CloseChangedDatabase();
+}
+
+void DbTreeView::OnDiscipline() {
+  BusyScope busy(m_busy);
+  ItemRecordset* db = GetDocument()->m_pDatabase;
+  if (db == nullptr) return;
+  DisciplineDlg dialog(AfxGetMainWnd());
+  dialog.m_pDatabase = db;
+  dialog.DoModal();
 }
 
 void DbTreeView::CloseChangedDatabase() {

@@ -1,7 +1,7 @@
 // The tree's maintenance commands on a copy of QOR_V.MDB: the all-items walks (their order, the definition numbers
 // each item gets, groups and the part wizard's items, the first failure), the current-item commands on the
-// document's record, the update rules, the dump, the database's own check and the version dialog, with a peer's
-// open request refused while it runs.
+// document's record, the update rules, the dump, the database's own check and the version, text and discipline
+// dialogs, with a peer's open request refused while they run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -324,6 +324,8 @@ TEST_F(MaintenanceTest, UpdateRules) {
       {"colours, read-only", 32829, item, -1, true, false},
       {"maintenance", 32840, 0, -1, false, true},
       {"maintenance, read-only", 32840, 0, -1, true, false},
+      {"text, read-only", 32844, 0, -1, true, true},
+      {"discipline, read-only", 32845, 0, -1, true, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -401,26 +403,74 @@ TEST_F(MaintenanceTest, VersionDialogChecksTheRangeAndStoresOnlyAChange) {
   EXPECT_EQ(Calls({"qor7rs_delete"}).size(), 1u) << "freed once";
 }
 
-// A peer's request to open another database is refused while the version dialog runs (the tree is busy), and
-// served again after it.
-TEST_F(MaintenanceTest, APeersOpenRequestIsRefusedWhileTheVersionDialogRuns) {
+// The text dialog: Cancel makes no call and keeps the database; a stored text drops the database, frees it once
+// and closes the documents.
+TEST_F(MaintenanceTest, AStoredDatabaseTextClosesTheDatabase) {
+  Open();
+  log_.clear();
+  Command(32844, "dialog 190\nset 1106 \"Our items\"\nclick IDCANCEL\n");
+  EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
+  EXPECT_FALSE(Called("SetDatabaseText"));
+  EXPECT_FALSE(Called("qor7rs_delete"));
+  EXPECT_NE(doc_->m_pDatabase, nullptr) << "a cancelled text keeps the database";
+  EXPECT_EQ(tree_->m_busy, 0);
+
+  Command(32844, "dialog 190\nset 1106 \"Our items\"\nclick IDOK\n");
+  EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
+  EXPECT_NE(driver_.TranscriptText().find("ended 190 1"), std::string::npos) << driver_.TranscriptText();
+  EXPECT_EQ(doc_->m_pDatabase, nullptr);
+  EXPECT_EQ(Calls({"SetDatabaseText", "qor7rs_delete"}), (std::vector<std::string>{"SetDatabaseText", "qor7rs_delete"}));
+  CloseFrame();
+  delete doc_;
+  doc_ = nullptr;
+  EXPECT_EQ(Calls({"qor7rs_delete"}).size(), 1u) << "freed once";
+}
+
+// The discipline dialog stores the chosen letter and keeps the database open.
+TEST_F(MaintenanceTest, DisciplineIsStoredAndTheDatabaseKept) {
+  Open();
+  log_.clear();
+  Command(32845, "dialog 191\nclick 1109\n");
+  EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
+  EXPECT_EQ(Calls({"SetDiscipline", "qor7rs_delete"}), std::vector<std::string>{"SetDiscipline"});
+  ASSERT_NE(doc_->m_pDatabase, nullptr);
+  char code[4] = {};
+  BSTR caption = nullptr;
+  int icon = 0;
+  Database().GetDatabaseDefaults(code, &caption, &icon);
+  manager::TakeBstr(caption);
+  EXPECT_EQ(code[0], 'E');
+  EXPECT_EQ(tree_->m_busy, 0);
+}
+
+// A peer's request to open another database is refused while the version, text or discipline dialog runs (the tree
+// is busy), and the database is kept.
+TEST_F(MaintenanceTest, APeersOpenRequestIsRefusedWhileADatabaseDialogRuns) {
   Open();
   const std::string other = SampleCopy("QOR_V.MDB", "other.mdb");
-  LRESULT answer = -1;
-  int busy = -1;
   const HWND tree = tree_->GetSafeHwnd();
-  SetProbe([&](HWND) {
-    COPYDATASTRUCT record{manager::kRequestOpen, static_cast<DWORD>(other.size() + 1), const_cast<char*>(other.c_str())};
-    busy = tree_->m_busy;
-    answer = ::SendMessageA(tree, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
-  });
-  Command(32843, "dialog 189\nprobe\nclick IDCANCEL\n");
-  SetProbe(nullptr);
-  EXPECT_EQ(busy, 1);
-  EXPECT_EQ(answer, 0);
-  EXPECT_EQ(tree_->m_busy, 0);
-  EXPECT_NE(doc_->m_pDatabase, nullptr);
-  EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
+  struct Row {
+    UINT command;
+    const char* dialog;
+  } rows[] = {{32843, "dialog 189"}, {32844, "dialog 190"}, {32845, "dialog 191"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    LRESULT answer = -1;
+    int busy = -1;
+    SetProbe([&](HWND) {
+      COPYDATASTRUCT record{manager::kRequestOpen, static_cast<DWORD>(other.size() + 1),
+                            const_cast<char*>(other.c_str())};
+      busy = tree_->m_busy;
+      answer = ::SendMessageA(tree, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+    });
+    Command(r.command, std::string(r.dialog) + "\nprobe\nclick IDCANCEL\n");
+    SetProbe(nullptr);
+    EXPECT_EQ(busy, 1);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(tree_->m_busy, 0);
+    EXPECT_NE(doc_->m_pDatabase, nullptr);
+    EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -107,12 +107,11 @@ class TransferTest : public TreeCommandTest {
     made_ = 0;
     freed_ = 0;
   }
-  // qor7rs_new_c of the real library, its object wrapped and counted; failures_ go to the object made.
+  // qor7rs_new_c of the real library, its object wrapped and counted; failures_ go to the object made. The export
+  // is looked up on each call: every test loads the library afresh, and it may come back at another address.
   static ItemRecordset* WrappedNewC(const char* path, int context) {
-    static Qor7rsNewCFn realNewC = nullptr;
-    if (realNewC == nullptr) {
-      realNewC = reinterpret_cast<Qor7rsNewCFn>(::GetProcAddress(::GetModuleHandleA("qorDBase.dll"), "qor7rs_new_c"));
-    }
+    const auto realNewC =
+        reinterpret_cast<Qor7rsNewCFn>(::GetProcAddress(::GetModuleHandleA("qorDBase.dll"), "qor7rs_new_c"));
     log_.push_back("qor7rs_new_c " + std::to_string(context));
     ItemRecordset* inner = realNewC(path, context);
     if (inner == nullptr) return nullptr;
