@@ -1,6 +1,7 @@
 #include "db_text_dlg.h"
 
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "mfc/data_exchange.h"
 
 namespace {
@@ -25,8 +26,14 @@ void DbTextDlg::DoDataExchange(CDataExchange* pDX) {
 
 void DbTextDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (m_pDatabase != nullptr) m_pDatabase->SetDatabaseText(m_text);
-  m_pDatabase = nullptr;
+  if (m_pDatabase != nullptr) {
+    // A refused text is told and the dialog stays: the caller closes the database only for a stored one.
+    if (m_pDatabase->SetDatabaseText(m_text) != 0) {
+      ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+      return;
+    }
+    m_pDatabase = nullptr;
+  }
   EndDialog(IDOK);
 }
 

@@ -403,7 +403,8 @@ TEST_F(MaintenanceTest, VersionDialogChecksTheRangeAndStoresOnlyAChange) {
   EXPECT_EQ(Calls({"qor7rs_delete"}).size(), 1u) << "freed once";
 }
 
-// The text dialog: Cancel makes no call and keeps the database; a stored text drops the database, frees it once
+// The text dialog: Cancel makes no call and keeps the database, so does a refused text (told); a stored text drops
+// the database, frees it once
 // and closes the documents.
 TEST_F(MaintenanceTest, AStoredDatabaseTextClosesTheDatabase) {
   Open();
@@ -415,6 +416,15 @@ TEST_F(MaintenanceTest, AStoredDatabaseTextClosesTheDatabase) {
   EXPECT_NE(doc_->m_pDatabase, nullptr) << "a cancelled text keeps the database";
   EXPECT_EQ(tree_->m_busy, 0);
 
+  const std::size_t boxes = Boxes().size();
+  Database().FailCall("SetDatabaseText", 1, 1);
+  Command(32844, "dialog 190\nset 1106 \"Our items\"\nclick IDOK\nclick IDCANCEL\n");
+  ASSERT_EQ(Boxes().size(), boxes + 1);
+  EXPECT_EQ(Boxes().back().text, "Can`t store the data in the item database.");
+  EXPECT_NE(doc_->m_pDatabase, nullptr) << "a refused text keeps the database";
+  EXPECT_FALSE(Called("qor7rs_delete"));
+
+  log_.clear();
   Command(32844, "dialog 190\nset 1106 \"Our items\"\nclick IDOK\n");
   EXPECT_EQ(driver_.Errors(), std::vector<std::string>{});
   EXPECT_NE(driver_.TranscriptText().find("ended 190 1"), std::string::npos) << driver_.TranscriptText();
