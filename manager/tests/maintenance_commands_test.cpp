@@ -404,8 +404,7 @@ TEST_F(MaintenanceTest, VersionDialogChecksTheRangeAndStoresOnlyAChange) {
 }
 
 // The text dialog: Cancel makes no call and keeps the database, so does a refused text (told); a stored text drops
-// the database, frees it once
-// and closes the documents.
+// the database, frees it once and closes the documents.
 TEST_F(MaintenanceTest, AStoredDatabaseTextClosesTheDatabase) {
   Open();
   log_.clear();
