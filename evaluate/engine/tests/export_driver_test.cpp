@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST_F(ExportDriverTest, TextPluginWritesTheGoldenFile) {
     EXPECT_EQ(dir_.Read("out.txt"), dir_.Read(qor::test::SourceDir() + "/evaluate/engine/tests/data/" + c.golden))
         << c.golden;
     EXPECT_EQ(boxes_.Take(), "Text export: The evaluation was written to:\n" + (dir_ / "out.txt") + "\n");
+  }
+}
+
+// Every kind of field: integers, reals with no decimals and with more than nine (nine are written), a comma as
+// the decimal separator, a disabled column, cells out of column order, missing cells, an item without cells and
+// blanks at the end of a line's last fields (the aligned mode drops them, the TAB mode keeps them).
+TEST_F(ExportDriverTest, TextPluginWritesEveryKindOfField) {
+  evaluation_.m_tables.clear();
+  evaluation_.m_decimalSeparator = ',';
+  auto kinds = std::make_unique<CQvDatTable>("Kinds");
+  AddColumns(*kinds, {{1, "Name"}, {2, "Hidden"}, {3, "Count", 0, T::cellInt}, {4, "Length", 0, T::cellReal},
+                      {5, "Area", 0, T::cellReal}, {6, "Note"}});
+  kinds->m_columns[1]->m_enabled = false;
+  kinds->m_columns[3]->SetColumnDimDec(0);
+  kinds->m_columns[4]->SetColumnDimDec(12);
+  AddItem(*kinds, {{1, "Bend"}, {2, "hidden"}, {3, 42}, {4, 2.5}, {5, 0.1}, {6, "ok  "}});
+  AddItem(*kinds, {{6, "last"}, {1, "Tee"}, {4, -1234.5678}, {3, -7}});
+  AddItem(*kinds, {});
+  AddItem(*kinds, {{1, "Elbow  "}, {5, 1e20}, {3, 2147483647}});
+  AddItem(*kinds, {{1, "Reducer"}, {4, 3.5}, {5, -0.0000000004}, {6, "wide note"}});
+  evaluation_.AddTable(std::move(kinds));
+  for (const auto& [kind, golden] : {std::pair{T::exportText, "text_export_kinds_tab.txt"},
+                                     std::pair{T::exportTextMode1, "text_export_kinds_aligned.txt"}}) {
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, kind, PluginFolder()), 1);
+    EXPECT_EQ(dir_.Read("out.txt"), dir_.Read(qor::test::SourceDir() + "/evaluate/engine/tests/data/" + golden))
+        << golden;
+    boxes_.Take();
   }
 }
 
