@@ -1,0 +1,63 @@
+// A real in fixed notation with a given number of decimals (see fixed_decimals.h).
+#include "fixed_decimals.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace qor::outside {
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+// The longest text the integer path writes: a sign, twenty digits, the point and a zero.
+constexpr std::ptrdiff_t kLongest = 1 + 20 + 1 + 1;
+
+}  // namespace
+
+std::to_chars_result FixedDecimalsToChars(char* first, char* last, double value, int decimals) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7ff || decimals < 0 || decimals > 9 || last - first < kLongest + decimals) {
+    return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+  }
+  // value = mantissa x 2^exponent exactly; scaled by 10^decimals it stays below 2^83 before the shift.
+  const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int exponent = (biased == 0 ? 1 : biased) - 1075;
+  using Wide = unsigned __int128;
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];
+  Wide rounded = 0;
+  if (exponent >= 0) {
+    if (exponent > 40) return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    rounded = scaled << exponent;
+  } else if (-exponent <= 84) {
+    const int shift = -exponent;
+    rounded = scaled >> shift;
+    const Wide rest = scaled & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+  }  // else below half of the last decimal's unit: zero
+  if ((rounded >> 64) != 0) return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+
+  char digits[20];
+  const char* const digitsBegin = digits;
+  const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(rounded)).ptr;
+  const auto count = static_cast<int>(digitsEnd - digitsBegin);
+  char* out = first;
+  if (negative) *out++ = '-';
+  if (count > decimals) {
+    out = std::copy(digitsBegin, digitsEnd - decimals, out);
+  } else {
+    *out++ = '0';
+  }
+  if (decimals > 0) {
+    *out++ = '.';
+    if (count < decimals) out = std::fill_n(out, decimals - count, '0');
+    out = std::copy(digitsEnd - std::min(count, decimals), digitsEnd, out);
+  }
+  return {out, std::errc()};
+}
+
+}  // namespace qor::outside
