@@ -1,7 +1,6 @@
 // The rows of an evaluation table as the export plug-ins write them: a header row with the titles of the enabled
-// columns, then a row per item with its cell of each enabled column as text (empty when the item has none):
-// texts as they are, integers in decimal, reals with the column's number of decimals and the given decimal
-// separator. Every row has one field per enabled column; the fields are kept one after another in one string.
+// columns, then a row per item with its field of each enabled column (table_fields.h). Every row has one field per
+// enabled column; the fields are kept one after another in one string.
 #pragma once
 
 #include <cstddef>

@@ -5,13 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
+#include "evaluate/table.h"
+#include "table_fields.h"
 #include "table_rows.h"
 #include "win/message_box.h"
 #include "win/path.h"
@@ -21,33 +25,78 @@
 namespace qor::outside {
 namespace {
 
-void AppendRows(const TableRows& rows, bool aligned, std::string& out) {
-  std::vector<std::size_t> widths(rows.columns(), 0);
-  if (aligned) {
-    for (std::size_t r = 0; r < rows.rows(); ++r) {
-      for (std::size_t i = 0; i < rows.columns(); ++i) widths[i] = std::max(widths[i], rows.Field(r, i).size());
-    }
+// The line above a table's lines: its title, its name when it has none.
+const std::string& TitleOf(const CQvDatTable& table) { return table.m_title.empty() ? table.m_name : table.m_title; }
+
+// The text as it is made: bytes put at the end, the string grown to twice its length when they do not fit.
+class TextBuffer {
+ public:
+  // Room for `size` bytes at the end, to be claimed by Advance.
+  char* Room(std::size_t size) {
+    if (text_.size() - used_ < size) text_.resize(std::max(2 * text_.size(), used_ + size));
+    return text_.data() + used_;
   }
-  // The longest the lines can be: aligned, every field as wide as its column and two blanks; else a TAB each.
-  std::size_t line = 2;
-  for (std::size_t width : widths) line += aligned ? width + 2 : 1;
-  out.reserve(out.size() + (aligned ? rows.rows() * line : rows.text_size() + rows.rows() * line));
+  void Advance(std::size_t size) { used_ += size; }
+  void Put(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Put(char byte) {
+    *Room(1) = byte;
+    ++used_;
+  }
+  std::string Take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  std::size_t used_ = 0;
+};
+
+// TAB-separated: the fields are put as the items are read, the table read once.
+void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out) {
+  TableFields fields(table, decimalSeparator);
+  const auto line = [&](auto field) {
+    for (std::size_t i = 0; i < fields.columns(); ++i) {
+      if (i > 0) out.Put('\t');
+      out.Put(field(i));
+    }
+    out.Put("\r\n");
+  };
+  line([&](std::size_t i) { return fields.Title(i); });
+  for (const auto& item : table.m_items) {
+    if (item == nullptr) continue;
+    fields.ReadItem(*item);
+    line([&](std::size_t i) { return fields.Field(i); });
+  }
+}
+
+// Aligned: the widths of the columns wait for the last row, so the rows are kept (the table read once) and put
+// into room for every field as wide as its column and two blanks.
+void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out) {
+  const TableRows rows(table, decimalSeparator);
+  std::vector<std::size_t> widths(rows.columns(), 0);
   for (std::size_t r = 0; r < rows.rows(); ++r) {
+    for (std::size_t i = 0; i < rows.columns(); ++i) widths[i] = std::max(widths[i], rows.Field(r, i).size());
+  }
+  std::size_t line = 2;
+  for (std::size_t width : widths) line += width + 2;
+  char* const begin = out.Room(rows.rows() * line);
+  char* end = begin;
+  for (std::size_t r = 0; r < rows.rows(); ++r) {
+    char* const start = end;
     for (std::size_t i = 0; i < rows.columns(); ++i) {
       const std::string_view field = rows.Field(r, i);
-      out += field;
-      if (i + 1 == rows.columns()) break;
-      if (aligned) {
-        out.append(widths[i] - field.size() + 2, ' ');
-      } else {
-        out += '\t';
-      }
+      end = std::copy(field.begin(), field.end(), end);
+      if (i + 1 < rows.columns()) end = std::fill_n(end, widths[i] - field.size() + 2, ' ');
     }
-    if (aligned) {
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-    }
-    out += "\r\n";
+    while (end != start && end[-1] == ' ') --end;
+    *end++ = '\r';
+    *end++ = '\n';
   }
+  out.Advance(static_cast<std::size_t>(end - begin));
 }
 
 std::string OutputPath(const CQvDatItemsEvaluate& evaluation) {
@@ -95,16 +144,21 @@ class TextExport final : public QvExportBase {
 }  // namespace
 
 std::string EvaluationText(const CQvDatItemsEvaluate& evaluation, int mode) {
-  std::string out;
+  TextBuffer out;
   bool first = true;
   for (const auto& table : evaluation.m_tables) {
     if (table == nullptr) continue;
-    if (!first) out += "\r\n";
+    if (!first) out.Put("\r\n");
     first = false;
-    out += (table->m_title.empty() ? table->m_name : table->m_title) + "\r\n";
-    AppendRows(TableRows(*table, evaluation.m_decimalSeparator), mode == 1, out);
+    out.Put(TitleOf(*table));
+    out.Put("\r\n");
+    if (mode == 1) {
+      PutAligned(*table, evaluation.m_decimalSeparator, out);
+    } else {
+      PutTabbed(*table, evaluation.m_decimalSeparator, out);
+    }
   }
-  return out;
+  return out.Take();
 }
 
 }  // namespace qor::outside
