@@ -38,6 +38,7 @@ class TextBuffer {
   }
   void Advance(std::size_t size) { used_ += size; }
   void Put(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty field's view may have no bytes at all
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
     used_ += bytes.size();
   }
