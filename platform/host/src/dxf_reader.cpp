@@ -119,6 +119,7 @@ class GroupReader {
   // The usual group-code line read in one pass: blanks, up to four digits and the line's end ("\n" or "\r\n").
   // None, and nothing read, for any other line (ReadLine and GroupCode then read it).
   std::optional<int> ReadCodeLine() {
+    if (pos_ >= text_.size()) return std::nullopt;
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
     const char* at = start;
