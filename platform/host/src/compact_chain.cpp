@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace qor::host {
 namespace {
@@ -33,8 +34,8 @@ CompactChain::CompactChain(const resbuf_16* chain) {
 CompactChain::CompactChain(const CompactChain& other) {
   if (other.empty()) return;
   const std::size_t bytes = other.Head().bytes;
-  block_.reset(Allocate(bytes));
-  std::memcpy(block_.get(), other.block_.get(), bytes);
+  block_ = Allocate(bytes);
+  std::memcpy(block_, other.block_, bytes);
 }
 
 CompactChain& CompactChain::operator=(const CompactChain& other) {
@@ -42,11 +43,43 @@ CompactChain& CompactChain::operator=(const CompactChain& other) {
   return *this;
 }
 
+CompactChain::CompactChain(CompactChain&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)), chunk_(std::move(other.chunk_)) {}
+
+CompactChain& CompactChain::operator=(CompactChain&& other) noexcept {
+  if (this != &other) {
+    if (chunk_ == nullptr) std::free(block_);
+    block_ = std::exchange(other.block_, nullptr);
+    chunk_ = std::move(other.chunk_);
+  }
+  return *this;
+}
+
+CompactChain::~CompactChain() {
+  if (chunk_ == nullptr) std::free(block_);
+}
+
+unsigned char* CompactChainArena::Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner) {
+  // A chain of a good part of a chunk takes a chunk of its own; the current one stays for the chains after it.
+  if (bytes > chunkBytes_ / 4) {
+    owner.reset(new unsigned char[bytes]);
+    return owner.get();
+  }
+  if (chunk_ == nullptr || chunkBytes_ - used_ < bytes) {
+    chunk_.reset(new unsigned char[chunkBytes_]);
+    used_ = 0;
+  }
+  unsigned char* block = chunk_.get() + used_;
+  used_ += bytes;
+  owner = chunk_;
+  return block;
+}
+
 std::string_view CompactChain::text(std::size_t node) const {
   if (node >= size()) return {};
   const Entry& entry = Entries()[node];
   if (entry.at == kNoValue || KindOf(entry.code) != kResbufText) return {};
-  return reinterpret_cast<const char*>(block_.get() + entry.at);
+  return reinterpret_cast<const char*>(block_ + entry.at);
 }
 
 std::size_t CompactChain::FindInRecord(std::size_t record, int code) const {
@@ -68,7 +101,7 @@ PackedChain CompactChain::Unpack() const {
   auto* nodes = reinterpret_cast<resbuf_16*>(Allocate(count * sizeof(resbuf_16) + valueBytes));
   packed.block_.reset(nodes);
   unsigned char* values = reinterpret_cast<unsigned char*>(nodes + count);
-  if (valueBytes > 0) std::memcpy(values, block_.get() + valuesAt, valueBytes);
+  if (valueBytes > 0) std::memcpy(values, block_ + valuesAt, valueBytes);
   const Entry* entries = Entries();
   for (std::size_t i = 0; i < count; ++i) {
     resbuf_16* node = new (nodes + i) resbuf_16{};
@@ -90,26 +123,27 @@ PackedChain CompactChain::Unpack() const {
 
 bool CompactChain::SameBytes(const CompactChain& other) const {
   if (empty() || other.empty()) return empty() == other.empty();
-  return Head().bytes == other.Head().bytes && std::memcmp(block_.get(), other.block_.get(), Head().bytes) == 0;
+  return Head().bytes == other.Head().bytes && std::memcmp(block_, other.block_, Head().bytes) == 0;
 }
 
 // The block: the header, an entry per node, the nodes' numbers and points, then the texts and chunks as the
 // builder holds them.
-CompactChain PackedChainBuilder::TakeCompact() {
-  CompactChain compact;
-  if (nodes_.empty()) return compact;
-  const std::size_t count = nodes_.size();
-  const std::size_t scalarsAt = sizeof(CompactChain::Header) + count * sizeof(CompactChain::Entry);
-  std::size_t textsAt = scalarsAt;
+std::size_t PackedChainBuilder::CompactBytes() {
+  std::size_t bytes = sizeof(CompactChain::Header) + nodes_.size() * sizeof(CompactChain::Entry);
   kinds_.clear();
   for (const resbuf_16& node : nodes_) {
     kinds_.push_back(static_cast<unsigned char>(KindOf(node.code)));
-    textsAt += ScalarSize(kinds_.back());
+    bytes += ScalarSize(kinds_.back());
   }
-  const std::size_t bytes = textsAt + bytes_.size();
+  bytes += bytes_.size();
   if (bytes >= CompactChain::kNoValue) throw std::bad_alloc();
-  unsigned char* block = Allocate(bytes);
-  compact.block_.reset(block);
+  return bytes;
+}
+
+void PackedChainBuilder::WriteCompact(unsigned char* block, std::size_t bytes) {
+  const std::size_t count = nodes_.size();
+  const std::size_t scalarsAt = sizeof(CompactChain::Header) + count * sizeof(CompactChain::Entry);
+  const std::size_t textsAt = bytes - bytes_.size();
   new (block) CompactChain::Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(bytes)};
   auto* entries = reinterpret_cast<CompactChain::Entry*>(block + sizeof(CompactChain::Header));
   std::size_t scalarAt = scalarsAt;
@@ -129,6 +163,24 @@ CompactChain PackedChainBuilder::TakeCompact() {
   }
   if (!bytes_.empty()) std::memcpy(block + textsAt, bytes_.data(), bytes_.size());
   Clear();
+}
+
+CompactChain PackedChainBuilder::TakeCompact() {
+  CompactChain compact;
+  if (nodes_.empty()) return compact;
+  const std::size_t bytes = CompactBytes();
+  compact.block_ = Allocate(bytes);
+  WriteCompact(compact.block_, bytes);
+  return compact;
+}
+
+CompactChain PackedChainBuilder::TakeCompact(CompactChainArena& arena) {
+  CompactChain compact;
+  if (nodes_.empty()) return compact;
+  const std::size_t bytes = CompactBytes();
+  // Rounded up to eight bytes, so that the next block in the chunk starts aligned as malloc's would.
+  compact.block_ = arena.Allocate((bytes + 7) / 8 * 8, compact.chunk_);
+  WriteCompact(compact.block_, bytes);
   return compact;
 }
 

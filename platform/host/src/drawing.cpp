@@ -461,7 +461,13 @@ bool Drawing::AddBlock(Block block) {
   return true;
 }
 
-bool Drawing::HasLayer(std::string_view name) const { return FindNamed(layers_, name) != layers_.end(); }
+bool Drawing::HasLayer(std::string_view name) const {
+  // Names are mostly written as the table has them: a plain comparison finds them first.
+  for (const TableEntry& layer : layers_) {
+    if (layer.name == name) return true;
+  }
+  return FindNamed(layers_, name) != layers_.end();
+}
 
 void Drawing::EnsureLayer(std::string_view name) {
   if (name.empty() || name == lastLayer_) return;

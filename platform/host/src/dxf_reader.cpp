@@ -50,7 +50,11 @@ std::string Quote(std::string_view text) {
   return "\"" + shown + "\"";
 }
 
-bool Is(std::string_view value, std::string_view keyword) { return win::EqualNoCase(Trim(value), keyword); }
+// Whether the trimmed value is the keyword, in any case. Most values differ in length: those are told at once.
+bool IsTrimmed(std::string_view trimmed, std::string_view keyword) {
+  return trimmed.size() == keyword.size() && win::EqualNoCase(trimmed, keyword);
+}
+bool Is(std::string_view value, std::string_view keyword) { return IsTrimmed(Trim(value), keyword); }
 
 struct Group {
   int code = 0;
@@ -67,26 +71,29 @@ class GroupReader {
 
   const Group* Peek() {
     if (!peeked_) {
-      std::string_view codeLine;
-      if (!ReadLine(codeLine)) return nullptr;
-      int codeLineNumber = line_;
-      std::optional<int> code = GroupCode(codeLine);
-      if (!code) throw ParseFailure{codeLineNumber, "group code expected, found " + Quote(codeLine)};
+      std::optional<int> code = ReadCodeLine();
+      if (!code) {
+        std::string_view codeLine;
+        if (!ReadLine(codeLine)) return nullptr;
+        code = GroupCode(codeLine);
+        if (!code) throw ParseFailure{line_, "group code expected, found " + Quote(codeLine)};
+      }
+      const int codeLineNumber = line_;
       std::string_view value;
       if (!ReadLine(value)) {
         throw ParseFailure{codeLineNumber,
                            "the file ends after group code " + std::to_string(*code) + " without its value"};
       }
-      peeked_ = Group{*code, value, codeLineNumber};
+      group_ = Group{*code, value, codeLineNumber};
+      peeked_ = true;
     }
-    return &*peeked_;
+    return &group_;
   }
 
   Group Take(std::string_view where) {
     if (Peek() == nullptr) throw ParseFailure{line_, "the file ends inside " + std::string(where)};
-    Group group = *peeked_;
-    peeked_.reset();
-    return group;
+    peeked_ = false;
+    return group_;
   }
 
   int line() const { return line_; }
@@ -106,6 +113,26 @@ class GroupReader {
     int code = 0;
     auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code);
     if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+    return code;
+  }
+
+  // The usual group-code line read in one pass: blanks, up to four digits and the line's end ("\n" or "\r\n").
+  // None, and nothing read, for any other line (ReadLine and GroupCode then read it).
+  std::optional<int> ReadCodeLine() {
+    if (pos_ >= text_.size()) return std::nullopt;
+    const char* const start = text_.data() + pos_;
+    const char* const stop = text_.data() + text_.size();
+    const char* at = start;
+    while (at != stop && *at == ' ') ++at;
+    const char* const digits = at;
+    int code = 0;
+    while (at != stop && at - digits < 5 && static_cast<unsigned>(*at - '0') <= 9) code = code * 10 + (*at++ - '0');
+    if (at == digits || at - digits > 4) return std::nullopt;
+    if (at != stop && *at == '\r') ++at;
+    if (at == stop || *at != '\n') return std::nullopt;
+    pos_ += static_cast<std::size_t>(at - start) + 1;
+    ++line_;
+    if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return code;
   }
 
@@ -160,7 +187,8 @@ class GroupReader {
   std::size_t released_ = 0;  // bytes of the text before this offset may have been given back
   std::size_t pos_ = 0;
   int line_ = 0;
-  std::optional<Group> peeked_;
+  Group group_;  // the group Peek read, while `peeked_`
+  bool peeked_ = false;
 };
 
 double ParseReal(const Group& group, std::string_view value) {
@@ -379,12 +407,14 @@ struct ParsedBlock {
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
 
 // Group-0 values that mark the file's structure and never name an entity.
-bool IsStructure(std::string_view value) {
-  for (const char* keyword : {"SECTION", "ENDSEC", "EOF", "BLOCK", "ENDBLK", "TABLE", "ENDTAB"}) {
-    if (Is(value, keyword)) return true;
+bool IsStructureTrimmed(std::string_view trimmed) {
+  static constexpr std::string_view kKeywords[] = {"SECTION", "ENDSEC", "EOF", "BLOCK", "ENDBLK", "TABLE", "ENDTAB"};
+  for (std::string_view keyword : kKeywords) {
+    if (IsTrimmed(trimmed, keyword)) return true;
   }
   return false;
 }
+bool IsStructure(std::string_view value) { return IsStructureTrimmed(Trim(value)); }
 
 class DxfParser {
  public:
@@ -615,27 +645,28 @@ class DxfParser {
       if (next == nullptr) {
         throw ParseFailure{in_.line(), std::string(where) + " ends without " + std::string(endMarker)};
       }
-      if (next->code == 0 && Is(next->value, endMarker)) return;
-      if (next->code == 0 && IsStructure(next->value)) {
+      const std::string_view type = Trim(next->value);
+      if (next->code == 0 && IsTrimmed(type, endMarker)) return;
+      if (next->code == 0 && IsStructureTrimmed(type)) {
         throw ParseFailure{next->line, std::string(where) + " ends without " + std::string(endMarker)};
       }
       Group first = in_.Take(where);
       if (first.code == 999) continue;
       if (first.code != 0)
         throw ParseFailure{first.line, "an entity (group 0) expected, found group " + std::to_string(first.code)};
-      if (Is(first.value, "VERTEX") || Is(first.value, "ATTRIB") || Is(first.value, "SEQEND")) {
+      if (IsTrimmed(type, "VERTEX") || IsTrimmed(type, "ATTRIB") || IsTrimmed(type, "SEQEND")) {
         throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
       AppendRecord(first);
       const char* child = nullptr;
-      if (Is(first.value, "POLYLINE")) {
+      if (IsTrimmed(type, "POLYLINE")) {
         child = "VERTEX";
-      } else if (Is(first.value, "INSERT")) {
+      } else if (IsTrimmed(type, "INSERT")) {
         const resbuf_16* follows = records_.Find(66);
         if (follows != nullptr && follows->value.int16 == 1) child = "ATTRIB";
       }
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
-      entities.push_back({records_.TakeCompact(), first.line});
+      entities.push_back({records_.TakeCompact(arena_), first.line});
     }
   }
 
@@ -796,6 +827,7 @@ class DxfParser {
   GroupReader in_;
   TextReader text_;
   PackedChainBuilder records_;  // the records of the entity or entry being read
+  CompactChainArena arena_;     // the memory of the entities' records
   Drawing drawing_;
   KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;

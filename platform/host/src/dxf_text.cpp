@@ -73,8 +73,9 @@ void AppendInHostCodePage(std::string& out, std::u16string_view text) {
 }
 
 bool NeedsWork(std::string_view text, bool highBytes) {
+  if (!highBytes) return text.find('\\') != std::string_view::npos;
   for (char c : text) {
-    if (c == '\\' || (highBytes && static_cast<unsigned char>(c) >= 0x80)) return true;
+    if (c == '\\' || static_cast<unsigned char>(c) >= 0x80) return true;
   }
   return false;
 }

@@ -167,6 +167,41 @@ TEST(CompactChain, TheBuilderStoresWhatItWouldPack) {
   EXPECT_TRUE(builder.TakeCompact().empty());
 }
 
+// Chains cut from an arena: several to a chunk, one too large for a chunk in one of its own, each living on after
+// the arena and the chains beside it, moved or copied (a copy into memory of its own) as any chain.
+TEST(CompactChain, ChainsOfAnArenaOutliveItAndTheirNeighbours) {
+  Chain source = EveryKind();
+  Chain twice = CopyChain(source.get());
+  resbuf_16* last = twice.get();
+  while (last->next != nullptr) last = last->next;
+  last->next = CopyChain(source.get()).release();
+  const CompactChain alone(source.get());
+  const CompactChain doubled(twice.get());
+  std::vector<CompactChain> chains;
+  {
+    // EveryKind takes about 240 bytes: a few to a chunk; twice that is more than a quarter chunk and takes its own.
+    CompactChainArena arena(1200);
+    PackedChainBuilder builder;
+    for (int i = 0; i < 7; ++i) {
+      const resbuf_16* chain = i == 3 ? twice.get() : source.get();
+      for (const resbuf_16* node = chain; node != nullptr; node = node->next) builder.AppendCopy(*node);
+      chains.push_back(builder.TakeCompact(arena));
+    }
+    EXPECT_TRUE(builder.TakeCompact(arena).empty());
+  }
+  for (std::size_t i = 0; i < chains.size(); i += 2) chains[i] = CompactChain();  // neighbours in a chunk go
+  for (std::size_t i = 1; i < chains.size(); i += 2) {
+    const CompactChain& expected = i == 3 ? doubled : alone;
+    EXPECT_TRUE(chains[i].SameBytes(expected)) << i;
+    CompactChain copy = chains[i];
+    CompactChain moved = std::move(chains[i]);
+    EXPECT_TRUE(chains[i].empty());
+    chains[i] = std::move(moved);
+    chains[i] = CompactChain();
+    ExpectSameNodes(copy.Unpack().get(), (i == 3 ? twice : source).get());
+  }
+}
+
 TEST(CompactChain, AnEntitysChainIsBuiltOnceAndStaysWhereItIs) {
   Entity entity(EveryKind());
   const resbuf_16* chain = entity.chain();

@@ -16,6 +16,24 @@
 
 namespace qor::host {
 
+// Memory for many compact chains at once: their blocks cut from large chunks, each chunk shared by the chains in
+// it and freed with the last of them. A reader that builds a chain per entity makes an allocation per chunk
+// instead of one per entity. Chains taken into an arena live on without it.
+class CompactChainArena {
+ public:
+  explicit CompactChainArena(std::size_t chunkBytes = std::size_t{64} << 10) : chunkBytes_(chunkBytes) {}
+
+ private:
+  friend class PackedChainBuilder;
+  // `bytes` (a multiple of eight) of the current chunk, or of a new one; `owner` shares the chunk. Throws
+  // std::bad_alloc.
+  unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
+
+  std::size_t chunkBytes_;
+  std::shared_ptr<unsigned char[]> chunk_;
+  std::size_t used_ = 0;
+};
+
 class CompactChain {
  public:
   // No chain.
@@ -25,8 +43,9 @@ class CompactChain {
   explicit CompactChain(const resbuf_16* chain);
   CompactChain(const CompactChain& other);
   CompactChain& operator=(const CompactChain& other);
-  CompactChain(CompactChain&&) noexcept = default;
-  CompactChain& operator=(CompactChain&&) noexcept = default;
+  CompactChain(CompactChain&& other) noexcept;
+  CompactChain& operator=(CompactChain&& other) noexcept;
+  ~CompactChain();
 
   bool empty() const { return block_ == nullptr; }
   // The number of nodes.
@@ -54,14 +73,11 @@ class CompactChain {
     std::uint16_t length;  // of a binary chunk
     std::uint32_t at;      // where the value lies in the block, kNoValue for none
   };
-  struct FreeBlock {
-    void operator()(unsigned char* block) const { std::free(block); }
-  };
+  const Header& Head() const { return *reinterpret_cast<const Header*>(block_); }
+  const Entry* Entries() const { return reinterpret_cast<const Entry*>(block_ + sizeof(Header)); }
 
-  const Header& Head() const { return *reinterpret_cast<const Header*>(block_.get()); }
-  const Entry* Entries() const { return reinterpret_cast<const Entry*>(block_.get() + sizeof(Header)); }
-
-  std::unique_ptr<unsigned char, FreeBlock> block_;
+  unsigned char* block_ = nullptr;           // the chain's own (freed with it) unless it lies in a shared chunk
+  std::shared_ptr<unsigned char[]> chunk_;  // the arena's chunk that holds the block; null for a block of its own
 };
 
 }  // namespace qor::host

@@ -16,6 +16,7 @@
 namespace qor::host {
 
 class CompactChain;
+class CompactChainArena;
 
 class PackedChain {
  public:
@@ -33,6 +34,7 @@ class PackedChain {
  private:
   friend class PackedChainBuilder;
   friend class CompactChain;
+class CompactChainArena;
   struct FreeBlock {
     void operator()(resbuf_16* block) const { std::free(block); }
   };
@@ -61,10 +63,16 @@ class PackedChainBuilder {
   PackedChain Take();
   // The same, stored compactly.
   CompactChain TakeCompact();
+  // The same, its block cut from the arena.
+  CompactChain TakeCompact(CompactChainArena& arena);
 
  private:
   static constexpr std::size_t kNoBytes = static_cast<std::size_t>(-1);
   void Clear();
+  // The bytes of the compact block of the nodes appended (they are not empty).
+  std::size_t CompactBytes();
+  // Writes the compact block of `bytes` bytes at `block`, then clears.
+  void WriteCompact(unsigned char* block, std::size_t bytes);
 
   std::vector<resbuf_16> nodes_;
   std::vector<std::size_t> bytesAt_;  // per node: where its text or chunk starts in bytes_, kNoBytes for none
