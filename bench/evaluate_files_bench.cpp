@@ -1,10 +1,14 @@
 // The evaluation's files at drawing scale: saving and loading an evaluation file ("itab") of 100,000 items, and
-// the text export of the same table, each beside writing or reading the same number of bytes with plain stdio.
+// the text export of the same table, each beside writing or reading the same number of bytes with plain stdio;
+// and the saving's serialisation alone, into memory, beside a memcpy of as many bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "bench_ratio.h"
@@ -80,6 +84,41 @@ void BM_LoadEvaluationFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_LoadEvaluationFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A stream buffer over a fixed block of memory: what is written lands in the block, and nothing more is kept.
+class BlockBuffer : public std::streambuf {
+ public:
+  explicit BlockBuffer(std::string& block) { setp(block.data(), block.data() + block.size()); }
+  std::size_t written() const { return static_cast<std::size_t>(pptr() - pbase()); }
+};
+
+// The same record serialised into memory (no file, no flush to the disk), beside copying as many bytes.
+void BM_SaveEvaluationIntoMemory(benchmark::State& state) {
+  const auto evaluation = SampleEvaluation();
+  std::string block(std::size_t{128} << 20, '\0');
+  std::size_t size = 0;
+  {
+    BlockBuffer buffer(block);
+    std::ostream out(&buffer);
+    evaluation->SaveObj(out);
+    size = buffer.written();
+  }
+  const std::string bytes(size, 'x');
+  qor::bench::BesideBaseline timing(state);
+  for (auto _ : state) {
+    timing.Work([&] {
+      BlockBuffer buffer(block);
+      std::ostream out(&buffer);
+      benchmark::DoNotOptimize(evaluation->SaveObj(out));
+    });
+    timing.Baseline([&] {
+      std::memcpy(block.data(), bytes.data(), size);
+      benchmark::ClobberMemory();
+    });
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_SaveEvaluationIntoMemory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The text export (mode 0, TAB-separated, and mode 1, aligned): its text made and written, beside writing as many
 // bytes.

@@ -45,32 +45,36 @@ bool StreamUsable(const std::ios& stream) {
   return stream.rdbuf() != nullptr;
 }
 
-void ByteWriter::Put(std::uint64_t value, int size) {
-  char bytes[8];
-  for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-  Bytes(std::string_view(bytes, static_cast<std::size_t>(size)));
+void ByteWriter::Flush() {
+  if (ok_ && used_ != 0) ok_ = sink_(std::string_view(buffer_.get(), used_));
+  used_ = 0;
 }
 
-void ByteWriter::Flush() {
-  if (ok_ && !buffer_.empty()) ok_ = sink_(buffer_);
-  buffer_.clear();
+void ByteWriter::MakeRoom() {
+  if (capacity_ == kPiece) {
+    Flush();
+    return;
+  }
+  const std::size_t capacity = std::min(kPiece, std::max<std::size_t>(2 * capacity_, 4096));
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  if (used_ != 0) std::memcpy(buffer.get(), buffer_.get(), used_);
+  buffer_ = std::move(buffer);
+  capacity_ = capacity;
+}
+
+void ByteWriter::LongBytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == capacity_) MakeRoom();
+    const std::size_t piece = std::min(bytes.size(), capacity_ - used_);
+    std::memcpy(buffer_.get() + used_, bytes.data(), piece);
+    used_ += piece;
+    bytes.remove_prefix(piece);
+  }
 }
 
 bool ByteWriter::Finish() {
   Flush();
   return ok_;
-}
-
-void ByteWriter::Double(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  Put(bits, 8);
-}
-
-void ByteWriter::String(std::string_view text) {
-  Int(static_cast<std::int32_t>(text.size() + 1));
-  Bytes(text);
-  Byte(0);
 }
 
 ByteReader::ByteReader(std::string_view bytes)
@@ -92,45 +96,10 @@ bool ByteReader::Raw(void* data, std::size_t size) {
   return true;
 }
 
-bool ByteReader::Little(std::uint64_t& value, int size) {
+bool ByteReader::StreamLittle(std::uint64_t& value, std::size_t size) {
   unsigned char bytes[8];
-  if (!Raw(bytes, static_cast<std::size_t>(size))) return false;
-  value = GetLittleEndian(bytes, size);
-  return true;
-}
-
-bool ByteReader::Int(std::int32_t& value) {
-  std::uint64_t bits;
-  if (!Little(bits, 4)) return false;
-  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-  return true;
-}
-
-bool ByteReader::Unsigned(std::uint32_t& value) {
-  std::uint64_t bits;
-  if (!Little(bits, 4)) return false;
-  value = static_cast<std::uint32_t>(bits);
-  return true;
-}
-
-bool ByteReader::Double(double& value) {
-  std::uint64_t bits;
-  if (!Little(bits, 8)) return false;
-  std::memcpy(&value, &bits, sizeof value);
-  return true;
-}
-
-bool ByteReader::Bool(bool& value) {
-  std::uint8_t byte;
-  if (!Byte(byte)) return false;
-  value = byte != 0;
-  return true;
-}
-
-bool ByteReader::Byte(std::uint8_t& value) {
-  unsigned char byte;
-  if (!Raw(&byte, 1)) return false;
-  value = byte;
+  if (!Raw(bytes, size)) return false;
+  value = GetLittleEndian(bytes, static_cast<int>(size));
   return true;
 }
 
@@ -155,18 +124,8 @@ bool ByteReader::Bytes(std::int64_t count, std::string& bytes) {
   return true;
 }
 
-bool ByteReader::String(std::string& text) {
-  std::int32_t length;
-  if (!Int(length)) return false;
-  if (in_ == nullptr) {
-    if (length < 0 || length > remaining_) return Fail();
-    const auto size = static_cast<std::size_t>(length);
-    const void* zero = size != 0 ? std::memchr(next_, '\0', size) : nullptr;
-    text.assign(next_, zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - next_) : size);
-    next_ += size;
-    remaining_ -= length;
-    return true;
-  }
+bool ByteReader::StreamString(std::int32_t length, std::string& text) {
+  if (in_ == nullptr) return Fail();  // a span's length the rest cannot hold
   std::string bytes;
   if (!Bytes(length, bytes)) return false;
   const std::size_t zero = bytes.find('\0');
@@ -178,13 +137,6 @@ bool ByteReader::String(std::string& text) {
 bool ByteReader::Count(std::int32_t& count, int minElementSize) {
   if (!Int(count)) return false;
   if (count < 0 || static_cast<std::int64_t>(count) * std::max(minElementSize, 1) > remaining_) return Fail();
-  return true;
-}
-
-bool ByteReader::Enter() {
-  if (!ok_) return false;
-  if (depth_ >= kMaxDepth) return Fail();
-  ++depth_;
   return true;
 }
 

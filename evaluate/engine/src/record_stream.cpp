@@ -1,5 +1,6 @@
 #include "record_stream.h"
 
+#include <algorithm>
 #include <set>
 
 #include "resbuf_block.h"
@@ -12,6 +13,15 @@ namespace {
 constexpr int kMinRecord = 4;
 // A chart record: version, four empty texts and three doubles.
 constexpr int kMinChartRecord = 4 + 4 * 4 + 3 * 8;
+
+// A list read from a file reserves room for at most this many elements up front: a false count, which the reader
+// refuses only when the elements run out, then costs little memory.
+constexpr std::int32_t kReserveLimit = 1 << 16;
+
+template <class List>
+void ReserveFor(List& list, std::int32_t count) {
+  list.reserve(list.size() + static_cast<std::size_t>(std::min(count, kReserveLimit)));
+}
 
 // One level of record nesting for the reader's lifetime.
 class NestingLevel {
@@ -56,6 +66,7 @@ bool ReadUnsignedList(ByteReader& in, std::vector<unsigned int>& list) {
   list.clear();
   std::int32_t count = 0;
   if (!in.Count(count, 4)) return false;
+  ReserveFor(list, count);
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint32_t value = 0;
     if (!in.Unsigned(value)) return false;
@@ -104,6 +115,10 @@ void WriteCellRecord(ByteWriter& out, const CQvDatTableCell& cell) {
   out.Double(cell.m_rbY);
   out.Double(cell.m_rbScale);
   for (double extend : cell.m_rbExtend) out.Double(extend);
+  if (cell.m_rbArray.empty()) {
+    out.Int(0);
+    return;
+  }
   std::string block;
   AppendResbufBlock(cell.m_rbArray, block);
   out.Int(static_cast<std::int32_t>(block.size()));
@@ -129,8 +144,10 @@ bool ReadCellRecord(ByteReader& in, CQvDatTableCell& cell) {
       if (!in.Double(extend)) return false;
     }
     std::int32_t length = 0;
+    if (!in.Int(length)) return false;
+    if (length == 0) return true;  // most cells hold no graphic
     std::string block;
-    if (!in.Int(length) || !in.Bytes(length, block)) return false;
+    if (!in.Bytes(length, block)) return false;
     for (QvResbufChain& chain : ReadResbufBlock(block)) cell.m_rbArray.push_back(std::move(chain));
   }
   return true;
@@ -264,6 +281,7 @@ bool ReadItemRecord(ByteReader& in, CQvDatTableItem& item) {
     item.m_cells.clear();
     std::int32_t cells = 0;
     if (!in.Count(cells, kMinRecord)) return false;
+    ReserveFor(item.m_cells, cells);
     for (std::int32_t i = 0; i < cells; ++i) {
       auto cell = std::make_unique<CQvDatTableCell>(0, QvDatTableType::cellNone, false);
       if (!ReadCellRecord(in, *cell)) return false;
@@ -274,6 +292,7 @@ bool ReadItemRecord(ByteReader& in, CQvDatTableItem& item) {
   if (version >= 2) {
     std::int32_t subItems = 0;
     if (!in.Count(subItems, kMinRecord)) return false;
+    ReserveFor(item.m_subItems, subItems);
     for (std::int32_t i = 0; i < subItems; ++i) {
       auto sub = std::make_unique<CQvDatTableItem>();
       if (!ReadItemRecord(in, *sub)) return false;
@@ -329,6 +348,7 @@ bool ReadTableRecord(ByteReader& in, CQvDatTable& table) {
     if (!in.String(table.m_name) || !in.String(table.m_templatePath)) return false;
     std::int32_t columns = 0;
     if (!in.Count(columns, kMinRecord)) return false;
+    ReserveFor(table.m_columns, columns);
     std::set<unsigned int> ids;
     for (std::int32_t i = 0; i < columns; ++i) {
       auto column = std::make_unique<CQvDatTableColumn>(0, 0);
@@ -339,6 +359,7 @@ bool ReadTableRecord(ByteReader& in, CQvDatTable& table) {
     }
     std::int32_t items = 0;
     if (!in.Count(items, kMinRecord)) return false;
+    ReserveFor(table.m_items, items);
     for (std::int32_t i = 0; i < items; ++i) {
       auto item = std::make_unique<CQvDatTableItem>();
       if (!ReadItemRecord(in, *item)) return false;

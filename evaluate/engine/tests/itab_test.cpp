@@ -298,6 +298,61 @@ TEST_F(ItabFiles, LargeEvaluationWrittenInPiecesReadsBack) {
   EXPECT_TRUE(SaveBytes(*loaded) == bytes);
 }
 
+// Texts of every length from 0 to 300 put the fields at every offset of the writer's pieces, and a note longer than
+// two pieces spans them: the file and the stream get the same bytes, and both read back into the same texts.
+TEST_F(ItabFiles, FieldsAcrossThePieceBoundariesReadBackFromTheFileAndTheStream) {
+  auto evaluate = MakeGoldenEvaluation();
+  CQvDatTable& table = *evaluate->m_tables.front();
+  const unsigned int column = table.m_columns.front()->m_columnID;
+  const size_t goldenItems = table.m_items.size();
+  for (int i = 0; i < 6000; ++i) {
+    auto cell = std::make_unique<CQvDatTableCell>(column, T::cellNone);
+    cell->SetCellStr(std::string(static_cast<size_t>(i % 301), static_cast<char>('a' + i % 26)).c_str());
+    auto item = std::make_unique<CQvDatTableItem>();
+    item->AddCell(std::move(cell));
+    table.AddItem(std::move(item));
+  }
+  evaluate->m_note.assign(600000, 'n');
+  const std::string bytes = SaveBytes(*evaluate);
+  ASSERT_GT(bytes.size(), 4u * 256 * 1024);
+  const std::string path = PathOf("pieces.itab");
+  ASSERT_TRUE(evaluate->SaveObj(path.c_str()));
+  ASSERT_TRUE(ReadBytes("pieces.itab") == bytes);
+
+  auto fromFile = NewEvaluation(T::evalBuildingServices, "X");
+  ASSERT_TRUE(fromFile->LoadObj(path.c_str()));
+  auto fromStream = NewEvaluation(T::evalBuildingServices, "X");
+  ASSERT_TRUE(LoadBytes(*fromStream, bytes));
+  for (const CQvDatItemsEvaluate* loaded : {fromFile.get(), fromStream.get()}) {
+    ASSERT_EQ(loaded->GetTableCount(), 1);
+    const CQvDatTable& back = *loaded->m_tables.front();
+    ASSERT_EQ(back.m_items.size(), table.m_items.size());
+    size_t differing = 0;
+    for (size_t i = goldenItems; i < table.m_items.size(); ++i) {
+      if (back.m_items[i]->m_cells.front()->GetCellStr() != table.m_items[i]->m_cells.front()->GetCellStr()) {
+        ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(loaded->m_note == evaluate->m_note);
+  }
+}
+
+// A file is read from memory, not through a stream: every cut of it is refused just the same.
+TEST_F(ItabFiles, EveryCutOfTheGoldenFileOnDiskIsRefusedAndChangesNothing) {
+  const std::string golden = GoldenItab();
+  const std::string path = PathOf("cut.itab");
+  for (size_t length = 0; length < golden.size(); ++length) {
+    WriteBytes("cut.itab", golden.substr(0, length));
+    auto evaluate = NewEvaluation(T::evalRooms, "A");
+    evaluate->m_name = "before";
+    evaluate->AddTable(std::make_unique<CQvDatTable>("Kept"));
+    const std::string before = SaveBytes(*evaluate);
+    EXPECT_FALSE(evaluate->LoadObj(path.c_str())) << "cut at " << length;
+    EXPECT_EQ(SaveBytes(*evaluate), before) << "cut at " << length;
+  }
+}
+
 TEST_F(ItabFiles, UnreadableFileLeavesTheEvaluationAsItWas) {
   WriteBytes("cut.itab", GoldenItab().substr(0, 100));
   auto evaluate = NewEvaluation(T::evalBuildingServices, "V");
