@@ -22,10 +22,9 @@ void Show(ValueDisplay* control, double value, int decimals) {
 
 }  // namespace
 
-std::string RouteSegment::StandardSize(int kind, double value) const {
-  std::string size = "80";
-  if (Owner != nullptr) Owner->RoundToStandardSize(kind, value, size);
-  return size;
+const char* RouteSegment::StandardSize(int kind, double value) const {
+  const char* size = Owner != nullptr ? Owner->StandardSizeText(kind, value) : nullptr;
+  return size != nullptr ? size : "80";
 }
 
 double RouteSegment::FlowOrZero() const { return Air ? Air->Flow : 0.0; }
