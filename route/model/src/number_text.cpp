@@ -134,10 +134,10 @@ std::size_t FixedText::Write(double value, int decimals) {
   constexpr double kNearHalf = 1.0 / 1024;       // 2^-10
   if (decimals >= 0 && decimals <= kMostQuickDecimals) {
     const double product = std::fabs(value) * kPowersOfTen[decimals];
-    const double whole = std::floor(product);
-    const double fraction = product - whole;  // exact
+    const auto whole = static_cast<std::uint64_t>(product < kLargest ? product : 0.0);
+    const double fraction = product - static_cast<double>(whole);  // exact
     if (product < kLargest && std::fabs(fraction - 0.5) > kNearHalf) {
-      const auto rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      const std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
       char digits[24];
       char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
       const auto count = static_cast<std::size_t>(digitsEnd - digits);
