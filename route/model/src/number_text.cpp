@@ -1,5 +1,6 @@
 #include "route/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,13 +12,15 @@ namespace qor::route {
 
 namespace {
 
+// The powers of ten that are exact doubles.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A plain decimal (digits with at most one '.' or ',', no exponent) of at most 15 significant digits and 22
 // decimals, up to the first character that does not belong to it: the digits and the power of ten are exact
 // doubles, so the one division rounds the number exactly as strtod does. False for any other text, and for a text
 // without a digit.
 bool ReadPlainDecimal(std::string_view text, double& value) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t digits = 0;
   int significant = 0;
   int decimals = 0;
@@ -43,12 +46,11 @@ bool ReadPlainDecimal(std::string_view text, double& value) {
   return true;
 }
 
-}  // namespace
-
-double TextToDouble(std::string_view text) {
-  // Sizes, flows and parameters are short plain decimals: those are read here, and the other decimals with
-  // from_chars, which rounds as strtod does, without the copy and locale lookup ReadDecimal makes. Anything else
-  // (no digit after the sign, hexadecimal, infinities, values out of range, long texts) is left to ReadDecimal.
+// The leading number of any text, as TextToDouble reads it: plain decimals of up to 15 significant digits and 22
+// decimals directly, the other decimals with from_chars, which rounds as strtod does, without the copy and locale
+// lookup ReadDecimal makes. Anything else (no digit after the sign, hexadecimal, infinities, values out of range,
+// long texts) is left to ReadDecimal. Not inlined: TextToDouble's quick way needs no stack frame of its own.
+[[gnu::noinline]] double ReadNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;
@@ -69,6 +71,37 @@ double TextToDouble(std::string_view text) {
   return negative ? -value : value;
 }
 
+}  // namespace
+
+double TextToDouble(std::string_view text) {
+  // Most texts are a few digits with at most one decimal separator: up to 15 digits make an exact integer and the
+  // separator's place an exact power of ten, so the one division rounds as strtod does. Every other text (a long
+  // one, an exponent, hexadecimal, infinities, no digit) takes ReadNumber.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const start = p;
+  const char* point = nullptr;
+  std::uint64_t digits = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if ((*p == '.' || *p == ',') && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  const std::ptrdiff_t count = (p - start) - (point != nullptr ? 1 : 0);
+  const bool follows = p != end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X');
+  if (count < 1 || count > 15 || follows) return ReadNumber(text);
+  const double value = static_cast<double>(digits) / kPowersOfTen[point != nullptr ? p - point - 1 : 0];
+  return negative ? -value : value;
+}
+
 std::int32_t TextToInt(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -84,13 +117,57 @@ std::int32_t TextToInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string FormatFixed(double value, int decimals) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buffer[400];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) return {};
-  return std::string(buffer, end);
+FixedText::FixedText(double value, int decimals) {
+  const std::size_t size = Write(value, decimals);
+  text_[size] = '\0';
+  size_ = size;
 }
+
+std::size_t FixedText::Write(double value, int decimals) {
+  if (std::isnan(value)) return Copy("nan");
+  if (std::isinf(value)) return Copy(value < 0 ? "-inf" : "inf");
+  // A few decimals of a number that is not too large: the number times the power of ten, rounded to an integer,
+  // is written as one, its point put in. The product p is the exact one rounded, off by at most 2^-14 below 2^40,
+  // so unless p lies within 2^-10 of a half, the exact product rounds (ties to even, as printf does) to the same
+  // integer as p. A product near a half, and every other number, is left to to_chars.
+  constexpr double kLargest = 1099511627776.0;  // 2^40
+  constexpr double kNearHalf = 1.0 / 1024;       // 2^-10
+  if (decimals >= 0 && decimals <= kMostQuickDecimals) {
+    const double product = std::fabs(value) * kPowersOfTen[decimals];
+    const auto whole = static_cast<std::uint64_t>(product < kLargest ? product : 0.0);
+    const double fraction = product - static_cast<double>(whole);  // exact
+    if (product < kLargest && std::fabs(fraction - 0.5) > kNearHalf) {
+      const std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+      char digits[24];
+      char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
+      const auto count = static_cast<std::size_t>(digitsEnd - digits);
+      const auto places = static_cast<std::size_t>(decimals);
+      char* out = text_;
+      if (std::signbit(value)) *out++ = '-';
+      if (count <= places) {
+        // Below 1: "0." and the zeros the integer lacks before its digits.
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, places - count, '0');
+        out = std::copy(digits, digitsEnd, out);
+      } else {
+        out = std::copy(digits, digitsEnd - places, out);
+        if (places > 0) *out++ = '.';
+        out = std::copy(digitsEnd - places, digitsEnd, out);
+      }
+      return static_cast<std::size_t>(out - text_);
+    }
+  }
+  const auto [end, error] = std::to_chars(text_, text_ + kLongest, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return 0;
+  return static_cast<std::size_t>(end - text_);
+}
+
+std::size_t FixedText::Copy(std::string_view text) {
+  text.copy(text_, text.size());
+  return text.size();
+}
+
+std::string FormatFixed(double value, int decimals) { return std::string(FixedText(value, decimals).View()); }
 
 }  // namespace qor::route

@@ -17,15 +17,13 @@ constexpr const char* kMissingList = "XR482615";
 // The length of the longest list text read.
 constexpr DWORD kListTextSize = 1000;
 
-void LoadSizeList(const std::string& path, const char* key, std::vector<std::string>& list) {
+StandardSizeList LoadSizeList(const std::string& path, const char* key) {
   char text[kListTextSize] = {};
   GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path.c_str());
-  list.clear();
-  if (std::strcmp(text, kMissingList) == 0) {
-    list.push_back("80");
-  } else {
-    SplitCommaList(text, list);
-  }
+  if (std::strcmp(text, kMissingList) == 0) return {"80"};
+  std::vector<std::string> list;
+  SplitCommaList(text, list);
+  return list;
 }
 
 void Show(RouteLossPage& page, int id, const std::string& text) {
@@ -42,16 +40,19 @@ RouteDesign::RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context
 }
 
 void RouteDesign::LoadStandardSizes(const std::string& routeIniPath) {
-  LoadSizeList(routeIniPath, "Hranate", RectSizes);
-  LoadSizeList(routeIniPath, "Kruhove", RoundSizes);
+  RectSizes = LoadSizeList(routeIniPath, "Hranate");
+  RoundSizes = LoadSizeList(routeIniPath, "Kruhove");
 }
 
 void RouteDesign::RoundToStandardSize(int kind, double value, std::string& out) const {
-  if (kind == 0 || kind == 1) {
-    PickStandardSize(RectSizes, value, out);
-  } else if (kind == 2) {
-    PickStandardSize(RoundSizes, value, out);
-  }
+  if (const char* size = StandardSizeText(kind, value)) out = size;
+}
+
+const char* RouteDesign::StandardSizeText(int kind, double value) const {
+  const StandardSizeList* list = kind == 0 || kind == 1 ? &RectSizes : kind == 2 ? &RoundSizes : nullptr;
+  if (list == nullptr) return nullptr;
+  const std::string* size = list->NotBelow(value);
+  return size != nullptr ? size->c_str() : "80";
 }
 
 void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {

@@ -11,20 +11,20 @@ void Store(std::string& field, const char* text) { field = text != nullptr ? tex
 RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariants)
     : Position(source.Position),
       TypeMatch(source.TypeMatch),
-      LengthSum(source.LengthSum),
       Velocity(source.Velocity),
       HydraulicDiameter(source.HydraulicDiameter),
       Viscosity(source.Viscosity),
       Reynolds(source.Reynolds),
       Lambda(source.Lambda),
       LambdaCorrected(source.LambdaCorrected),
-      ExtraLength(source.ExtraLength),
-      LocalLossSum(source.LocalLossSum),
       PipeType(source.PipeType),
       FixedSide(source.FixedSide),
-      diameter_{source.diameter_[0], source.diameter_[1]},
-      roughness_(source.roughness_),
+      LengthSum(source.LengthSum),
+      ExtraLength(source.ExtraLength),
+      LocalLossSum(source.LocalLossSum),
       lossPerMetre_(source.lossPerMetre_),
+      roughness_(source.roughness_),
+      diameter_{source.diameter_[0], source.diameter_[1]},
       holdsBothVariants_(bothVariants) {
   if (bothVariants) {
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include "route/route_dialog_hooks.h"
 #include "route/route_segment.h"
 
+using qor::route::FixedText;
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 
@@ -22,10 +23,9 @@ void Show(ValueDisplay* control, double value, int decimals) {
 
 }  // namespace
 
-std::string RouteSegment::StandardSize(int kind, double value) const {
-  std::string size = "80";
-  if (Owner != nullptr) Owner->RoundToStandardSize(kind, value, size);
-  return size;
+const char* RouteSegment::StandardSize(int kind, double value) const {
+  const char* size = Owner != nullptr ? Owner->StandardSizeText(kind, value) : nullptr;
+  return size != nullptr ? size : "80";
 }
 
 double RouteSegment::FlowOrZero() const { return Air ? Air->Flow : 0.0; }
@@ -43,7 +43,7 @@ void RouteSegment::SizeDiameter(const char* diameter, std::string velocity, int 
   if (NearlyZero(w)) return;
   const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
   if (!std::isfinite(d)) return;
-  Dimensions->SetDiameter(FormatFixed(d, 0), 0);
+  Dimensions->SetDiameter(FixedText(d, 0).c_str(), 0);
   Dimensions->SetDiameter(StandardSize(2, d), 1);
 }
 
@@ -56,30 +56,29 @@ void RouteSegment::SizeFromHeight(const char* height, std::string velocity, int 
 }
 
 void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::string& velocity, int variant) {
-  if (side != nullptr && NearlyZero(TextToDouble(side))) return;
-  // A copy: the text may be one of the record's own.
-  const std::string given = side != nullptr ? side : "";
-  const char* stored = side != nullptr ? given.c_str() : nullptr;
+  // The side is read before it is stored, as the text may be one of the record's own.
+  const double a = side != nullptr ? TextToDouble(side) : 0.0;
+  if (side != nullptr && NearlyZero(a)) return;
   if (fromWidth) {
-    Dimensions->SetWidth(stored, variant == 1 ? 1 : 0);
+    Dimensions->SetWidth(side, variant == 1 ? 1 : 0);
   } else {
-    Dimensions->SetHeight(stored, variant == 1 ? 1 : 0);
+    Dimensions->SetHeight(side, variant == 1 ? 1 : 0);
   }
   if (variant == 1) {
     if (!InDimensionsOnlyMode()) (fromWidth ? WidthByUser : HeightByUser) = true;
     return;
   }
   if (variant != 0) return;
-  const double a = TextToDouble(given);
   const double w = TextToDouble(velocity);
   if (NearlyZero(a) || NearlyZero(w)) return;
   const double b = (FlowOrZero() * 1000.0 / 3600.0) / (w * 0.001 * a);
   if (!std::isfinite(b)) return;
+  const FixedText computed(b, 0);
   if (fromWidth) {
-    Dimensions->SetHeight(FormatFixed(b, 0), 0);
+    Dimensions->SetHeight(computed.c_str(), 0);
     if (!HeightByUser) Dimensions->SetHeight(StandardSize(0, b), 1);
   } else {
-    Dimensions->SetWidth(FormatFixed(b, 0), 0);
+    Dimensions->SetWidth(computed.c_str(), 0);
     if (!WidthByUser) Dimensions->SetWidth(StandardSize(1, b), 1);
   }
 }
@@ -185,7 +184,7 @@ void RouteSegment::ComputeFriction(const std::string& density, ValueDisplay* lam
   if (!std::isfinite(r)) return;
   Dimensions->Lambda = lambda;
   Dimensions->LambdaCorrected = corrected;
-  Dimensions->SetLossPerMetre(FormatFixed(r, 2));
+  Dimensions->SetLossPerMetre(FixedText(r, 2).c_str());
   Show(lambdaControl, lambda, 8);
   Show(correctedControl, corrected, 8);
   if (lossControl != nullptr) lossControl->SetText(Dimensions->GetLossPerMetre());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -10,6 +13,7 @@
 
 namespace {
 
+using qor::route::FixedText;
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
 using qor::route::TextToInt;
@@ -76,6 +80,65 @@ TEST(NumberText, FormatsLikePrintfFixed) {
   EXPECT_EQ(FormatFixed(135.0, 0), "135");
   EXPECT_EQ(FormatFixed(0.5, 0), "0");  // ties go to the even neighbour, as printf does
   EXPECT_EQ(FormatFixed(-0.04, 1), "-0.0");
+}
+
+// Plain decimals are read a quicker way up to 15 digits (leading zeros counted): texts on either side of that bound
+// and of the other ways out (exponent, hexadecimal, a second separator) read as the shared decimal reader reads them.
+TEST(NumberText, QuickReadingStopsWhereTheSharedReaderTakesOver) {
+  const char* const texts[] = {
+      "123456789012345",  "1234567890123456", "9.99999999999999", "99999999999999.9", "0.00000000000001",
+      "000000000000001",  "0000000000000001", "12345678901234.5,6", "-0,000001",     "5e2",
+      "5x",               "0x1A",             "12.",              ",5",               "1..2",
+      "  +8,25 m3/h",     "3.14159265358979", "3.141592653589793",
+  };
+  for (const char* text : texts) {
+    const double quick = TextToDouble(text);
+    const double shared = ReadDecimal(text);
+    EXPECT_EQ(std::memcmp(&quick, &shared, sizeof quick), 0) << '"' << text << "\" " << quick << " " << shared;
+  }
+}
+
+// Up to 8 decimals of numbers below 2^40 are written from an integer: every digit as to_chars writes it, on random
+// numbers of every size, on exact halves (ties go to the even neighbour) and on products just beside a half.
+TEST(NumberText, FormatsEveryNumberAsToCharsDoes) {
+  const auto same = [](double value, int decimals) {
+    char expected[400];
+    const auto [end, error] = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed,
+                                            decimals);
+    ASSERT_EQ(error, std::errc());
+    const FixedText text(value, decimals);
+    EXPECT_EQ(text.View(), std::string_view(expected, end)) << value << " with " << decimals << " decimals";
+    EXPECT_EQ(std::strlen(text.c_str()), text.View().size());
+  };
+  const double edgeCases[] = {
+      0.0,   -0.0,   0.5,     1.5,     2.5,      -2.5,     0.125,   0.375,  1.005,   2.675,  0.045,
+      1e-9,  -1e-9,  4.9e-324, 99.995, 999.5,    1e11,     1099511627775.5, 1099511627776.0, 1099511627777.0,
+      1e12,  -1e15,  123456.789, std::nextafter(0.5, 1.0), std::nextafter(0.5, 0.0), 1e300, -1.7976931348623157e308,
+  };
+  for (double value : edgeCases) {
+    for (int decimals = 0; decimals <= 10; ++decimals) same(value, decimals);
+  }
+  std::mt19937_64 random(40);
+  std::uniform_int_distribution<int> exponent(-30, 45);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = i % 10;
+    same(std::ldexp(mantissa(random), exponent(random)), decimals);
+    // Halves of the last decimal, and their neighbours.
+    const double half = (static_cast<double>(random() % 2000000) + 0.5) / std::pow(10.0, decimals);
+    same(half, decimals);
+    same(std::nextafter(half, 0.0), decimals);
+    same(std::nextafter(half, 1e300), decimals);
+  }
+}
+
+TEST(NumberText, FormatsWhatIsNoNumberAndRefusesTooManyDecimals) {
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 0), "-inf");
+  EXPECT_EQ(FormatFixed(-1.7976931348623157e308, 89).size(), 400u) << "the longest text there is room for";
+  EXPECT_EQ(FormatFixed(-1.7976931348623157e308, 90), "") << "one decimal more than there is room for";
+  EXPECT_EQ(FormatFixed(1.5, -1), "1.500000") << "a negative count is taken as 6, as printf takes it";
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "route/route_design.h"
 #include "route/route_segment.h"
 #include "segment_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -61,6 +63,38 @@ TEST_F(SegmentSizing, StandardSizesKeepTheListOrder) {
   dialog.RoundSizes.clear();
   dialog.RoundToStandardSize(2, 504.6, out);
   EXPECT_EQ(out, "80") << "an empty list";
+}
+
+// The lists keep their entries' numbers: the chosen sizes follow every way a list is replaced, as texts read
+// with a decimal comma or point, and texts that read as no number count as 0.
+TEST_F(SegmentSizing, ChosenSizesFollowEveryChangeOfTheLists) {
+  // 504.6 mm round; 400 mm high from a width of 500.
+  const auto diameter = [this] {
+    segment->SizeDiameter(nullptr, "5", 2);
+    return segment->GetDiameter(1);
+  };
+  const auto height = [this] {
+    segment->SizeFromWidth("500", "5", 0);
+    return segment->GetHeight(1);
+  };
+  EXPECT_EQ(diameter(), "560");
+  EXPECT_EQ(height(), "400");
+
+  dialog.RoundSizes = {"400", "504,5", "504.7", "600"};
+  EXPECT_EQ(diameter(), "504.7") << "504,5 reads as 504.5, below 504.6";
+  dialog.RectSizes = std::vector<std::string>{"399.9", "pipe", "400,0"};
+  EXPECT_EQ(height(), "400,0") << "a list of texts; \"pipe\" reads as 0";
+
+  const StandardSizeList kept = dialog.RoundSizes;
+  dialog.RoundSizes.clear();
+  EXPECT_EQ(diameter(), "80") << "an empty list";
+  dialog.RoundSizes = kept;
+  EXPECT_EQ(diameter(), "504.7") << "a copy keeps its numbers";
+
+  qor::test::TempDir dir;
+  dialog.LoadStandardSizes(dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=500,505,\r\nHranate=450,\r\n"));
+  EXPECT_EQ(diameter(), "505");
+  EXPECT_EQ(height(), "450") << "the last entry when every one is below";
 }
 
 TEST_F(SegmentSizing, TypedDiameterIsKeptUntilAnotherVariantClearsIt) {

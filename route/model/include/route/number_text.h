@@ -3,6 +3,7 @@
 // with a decimal comma read as a decimal point (see scene/decimal_text.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,30 @@ double TextToDouble(std::string_view text);
 // beyond the 32-bit range are clamped to it (where atoi has no defined result).
 std::int32_t TextToInt(std::string_view text);
 
-// The number written with a fixed count of decimals, as printf's "%.<decimals>f" does in the C locale.
+// The number written with a fixed count of decimals, as printf's "%.<decimals>f" does in the C locale ("nan",
+// "inf" and "-inf" for the numbers that are none; an empty text for a count of decimals to_chars refuses).
 std::string FormatFixed(double value, int decimals);
+
+// FormatFixed's text held in place, without an allocation: for texts that are copied on at once.
+class FixedText {
+ public:
+  FixedText(double value, int decimals);
+  std::string_view View() const { return {text_, size_}; }
+  // Null-terminated.
+  const char* c_str() const { return text_; }
+
+ private:
+  // Counts of decimals written without to_chars' general way.
+  static constexpr int kMostQuickDecimals = 8;
+  // The longest text written, as to_chars is given room for.
+  static constexpr std::size_t kLongest = 400;
+
+  // Writes the text into text_; answers its length.
+  std::size_t Write(double value, int decimals);
+  std::size_t Copy(std::string_view text);
+
+  char text_[kLongest + 1];
+  std::size_t size_ = 0;
+};
 
 }  // namespace qor::route

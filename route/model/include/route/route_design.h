@@ -32,6 +32,7 @@
 #include "route/route_object_lists.h"
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
+#include "route/standard_size_list.h"
 #include "scene/resbuf.h"
 
 class PartConnectionArray;
@@ -76,6 +77,8 @@ class RouteDesign {
   // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
   // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.
   void RoundToStandardSize(int kind, double value, std::string& out) const;
+  // The same size as a text valid until the list changes; null for the other kinds.
+  const char* StandardSizeText(int kind, double value) const;
 
   // --- Hydraulics --------------------------------------------------------------------------------------------
 
@@ -428,8 +431,8 @@ class RouteDesign {
   bool DeletePline = false;
   // Standard sizes in the order of the settings text: sides of rectangular ducts, diameters of round ones. Empty
   // until loaded.
-  std::vector<std::string> RectSizes;
-  std::vector<std::string> RoundSizes;
+  StandardSizeList RectSizes;
+  StandardSizeList RoundSizes;
   // Flow sense: 0 the segments lead toward one single end, 1 away from one single start.
   std::int32_t SystemIndex = 0;
   // Only sizes are designed: typed sizes are not marked as the user's.

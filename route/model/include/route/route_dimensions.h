@@ -67,31 +67,33 @@ class RouteDimensions {
   std::int32_t Position = 1;
   // Item-ID pattern of the duct system ("VPH*", "VPS*", ...).
   std::string TypeMatch;
-  // Segment length in drawing units (the axis length plus the end lengths that parts add); the loss sums convert
-  // it to metres with the drawing's units per metre.
-  double LengthSum = 0.0;
   double Velocity = 0.0;           // m/s
   double HydraulicDiameter = 0.0;  // mm
   double Viscosity = 0.0;          // m2/s
   double Reynolds = 0.0;
   double Lambda = 0.0;
   double LambdaCorrected = 0.0;
-  // Lengths of the straight ducts placed on the segment (their "L" parameters), in millimetres.
-  double ExtraLength = 0.0;
-  // Sum of the local losses Z of the segment's fittings, Pa.
-  double LocalLossSum = 0.0;
   // 2 rectangular; 38, 54 and 70 round kinds; -1 unset.
   std::int32_t PipeType = -1;
   // 0 side A given, 1 side B given, 2 round; -1 unset.
   std::int32_t FixedSide = -1;
+  // The loss sums read the next three numbers and the loss per metre, which lie together for them, beside the
+  // texts that sizing reads and writes.
+  // Segment length in drawing units (the axis length plus the end lengths that parts add); the loss sums convert
+  // it to metres with the drawing's units per metre.
+  double LengthSum = 0.0;
+  // Lengths of the straight ducts placed on the segment (their "L" parameters), in millimetres.
+  double ExtraLength = 0.0;
+  // Sum of the local losses Z of the segment's fittings, Pa.
+  double LocalLossSum = 0.0;
 
  private:
   static int Slot(int variant) { return variant == 0 ? 0 : 1; }
 
+  std::string lossPerMetre_;
+  std::string roughness_;
   std::string diameter_[2];
   std::string width_[2];
   std::string height_[2];
-  std::string roughness_;
-  std::string lossPerMetre_;
   bool holdsBothVariants_ = true;
 };

@@ -243,7 +243,7 @@ class RouteSegment {
   const RouteContext& Context() const;
   bool InDimensionsOnlyMode() const;
   // The standard size of the kind (0 and 1 rectangular, 2 round) through the owner; "80" without an owner.
-  std::string StandardSize(int kind, double value) const;
+  const char* StandardSize(int kind, double value) const;
   // The air record's flow; 0 without one.
   double FlowOrZero() const;
   void SizeFromSide(bool fromWidth, const char* side, const std::string& velocity, int variant);
