@@ -158,9 +158,10 @@ void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateFlowAlongTheRoute)->Unit(benchmark::kMillisecond);
 
-// Every main segment recomputed from its neighbours in turn, from the route's start (as the route dialog does after
-// reading a route). Each recompute carries the flow on to the route's end, so the work grows with the square of the
-// route's length; the fitted order is reported.
+// Every main segment recomputed from its neighbours in turn, from the route's start. Each recompute carries the flow
+// on to the route's end, as a single change must, so the work grows with the square of the route's length; the
+// fitted order is reported. No command of the route module recomputes a whole route this way: a change walks the
+// segments it affects once (BM_PropagateFlowAlongTheRoute).
 void BM_RecomputeEveryMainSegment(benchmark::State& state) {
   const int mainSegments = static_cast<int>(state.range(0));
   Route route(mainSegments);
