@@ -1,12 +1,12 @@
 #include "route/number_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "scene/decimal_text.h"
+#include "scene/fixed_decimals.h"
 
 namespace qor::route {
 
@@ -126,39 +126,7 @@ FixedText::FixedText(double value, int decimals) {
 std::size_t FixedText::Write(double value, int decimals) {
   if (std::isnan(value)) return Copy("nan");
   if (std::isinf(value)) return Copy(value < 0 ? "-inf" : "inf");
-  // A few decimals of a number that is not too large: the number times the power of ten, rounded to an integer,
-  // is written as one, its point put in. The product p is the exact one rounded, off by at most 2^-14 below 2^40,
-  // so unless p lies within 2^-10 of a half, the exact product rounds (ties to even, as printf does) to the same
-  // integer as p. A product near a half, and every other number, is left to to_chars.
-  constexpr double kLargest = 1099511627776.0;  // 2^40
-  constexpr double kNearHalf = 1.0 / 1024;       // 2^-10
-  if (decimals >= 0 && decimals <= kMostQuickDecimals) {
-    const double product = std::fabs(value) * kPowersOfTen[decimals];
-    const auto whole = static_cast<std::uint64_t>(product < kLargest ? product : 0.0);
-    const double fraction = product - static_cast<double>(whole);  // exact
-    if (product < kLargest && std::fabs(fraction - 0.5) > kNearHalf) {
-      const std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
-      char digits[24];
-      char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, rounded).ptr;
-      const auto count = static_cast<std::size_t>(digitsEnd - digits);
-      const auto places = static_cast<std::size_t>(decimals);
-      char* out = text_;
-      if (std::signbit(value)) *out++ = '-';
-      if (count <= places) {
-        // Below 1: "0." and the zeros the integer lacks before its digits.
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, places - count, '0');
-        out = std::copy(digits, digitsEnd, out);
-      } else {
-        out = std::copy(digits, digitsEnd - places, out);
-        if (places > 0) *out++ = '.';
-        out = std::copy(digitsEnd - places, digitsEnd, out);
-      }
-      return static_cast<std::size_t>(out - text_);
-    }
-  }
-  const auto [end, error] = std::to_chars(text_, text_ + kLongest, value, std::chars_format::fixed, decimals);
+  const auto [end, error] = FixedDecimalsToChars(text_, text_ + kLongest, value, decimals);
   if (error != std::errc()) return 0;
   return static_cast<std::size_t>(end - text_);
 }

@@ -31,8 +31,6 @@ class FixedText {
   const char* c_str() const { return text_; }
 
  private:
-  // Counts of decimals written without to_chars' general way.
-  static constexpr int kMostQuickDecimals = 8;
   // The longest text written, as to_chars is given room for.
   static constexpr std::size_t kLongest = 400;
 

@@ -1,11 +1,10 @@
-// A real in fixed notation with a given number of decimals (see fixed_decimals.h).
-#include "fixed_decimals.h"
+// A real in fixed notation with a given number of decimals (see scene/fixed_decimals.h).
+#include "scene/fixed_decimals.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 
-namespace qor::outside {
 namespace {
 
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
@@ -59,5 +58,3 @@ std::to_chars_result FixedDecimalsToChars(char* first, char* last, double value,
   }
   return {out, std::errc()};
 }
-
-}  // namespace qor::outside

@@ -7,8 +7,4 @@
 
 #include <charconv>
 
-namespace qor::outside {
-
 std::to_chars_result FixedDecimalsToChars(char* first, char* last, double value, int decimals);
-
-}  // namespace qor::outside

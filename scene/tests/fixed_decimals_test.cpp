@@ -1,6 +1,6 @@
 // Reals in fixed notation: every text is std::to_chars's own, digit for digit, for every number of decimals the
-// export writes (and one outside it), over values where rounding is easy to get wrong and over random ones.
-#include "fixed_decimals.h"
+// integer path writes (and one outside it), over values where rounding is easy to get wrong and over random ones.
+#include "scene/fixed_decimals.h"
 
 #include <bit>
 #include <cmath>
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace qor::outside {
 namespace {
 
 std::string Ours(double value, int decimals) {
@@ -77,4 +76,3 @@ TEST(FixedDecimalsTest, ShortRoomIsLeftToTheLibrary) {
 }
 
 }  // namespace
-}  // namespace qor::outside
