@@ -130,8 +130,26 @@ class GroupReader {
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
     if (stop - start >= 16) {
-      // Far from the end, the line's few bytes are read without looking for it: up to four blanks and four
-      // digits, as writers pad codes. Any other line is read as below.
+      // Far from the end, the line's few bytes are read without looking for it. Most writers pad codes to three
+      // characters ("  0", " 10", "330"): those are told at once; else up to four blanks and four digits are
+      // read, and any other line as below.
+      const unsigned first = static_cast<unsigned char>(start[0]) - unsigned{'0'};
+      const unsigned second = static_cast<unsigned char>(start[1]) - unsigned{'0'};
+      const unsigned third = static_cast<unsigned char>(start[2]) - unsigned{'0'};
+      const int length = start[3] == '\n' ? 4 : start[3] == '\r' && start[4] == '\n' ? 5 : 0;
+      if (length != 0 && third <= 9) {
+        int code = -1;
+        if (second <= 9)
+          code = first <= 9 ? static_cast<int>(first * 100 + second * 10 + third)
+                            : start[0] == ' ' ? static_cast<int>(second * 10 + third) : -1;
+        else if (start[1] == ' ' && start[0] == ' ')
+          code = static_cast<int>(third);
+        if (code >= 0) {
+          pos_ += static_cast<std::size_t>(length);
+          ++line_;
+          return code;
+        }
+      }
       const char* at = start;
       while (at - start < 4 && *at == ' ') ++at;
       const char* const digits = at;
