@@ -756,6 +756,21 @@ TEST(DxfWrite, ValuesAFileCannotCarryAreRefusedAndTheOldFileStays) {
   EXPECT_EQ(dir.Read(path), "old contents");
 }
 
+// Extended data under an empty application name reads as it stands; the application table written names no empty
+// application (an entry without a name is refused), so the file reads back.
+TEST(DxfWrite, AnEmptyApplicationNameGetsNoTableEntry) {
+  const DxfReadResult read = ParseDxf(
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nVZT\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n1001\n\n1000\nX\n"
+      "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  const DxfReadResult back = ParseDxf(written);
+  ASSERT_TRUE(back) << back.error.ToString();
+  ASSERT_EQ(back.drawing->entities().size(), 1u);
+  EXPECT_EQ(Xdata(back.drawing->entities()[0].chain(), ""), "X;");
+}
+
 TEST(DxfWrite, LineBreaksInTextsAreWrittenAsTheEscapesTheyWereReadFrom) {
   // The sewer sample's connection records hold line feeds, read from "\U+000A".
   DxfReadResult read = ReadDxf(qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf");
