@@ -135,11 +135,22 @@ std::string FormatHandle(Handle handle) {
   return text;
 }
 
+// Read digit by digit (every entity's handle is read as a drawing loads): up to 16 digits always fit.
 std::optional<Handle> ParseHandle(std::string_view text) {
   if (text.empty() || text.size() > 16) return std::nullopt;
   Handle value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  for (char c : text) {
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<unsigned>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<unsigned>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    else
+      return std::nullopt;
+    value = value << 4 | digit;
+  }
   return value;
 }
 

@@ -78,7 +78,9 @@ unsigned char* CompactChainArena::Allocate(std::size_t bytes, std::shared_ptr<un
 std::string_view CompactChain::text(std::size_t node) const {
   if (node >= size()) return {};
   const Entry& entry = Entries()[node];
-  if (entry.at == kNoValue || KindOf(entry.code) != kResbufText) return {};
+  // Group codes 0 to 9 (type, handle, layer, ...) are all texts: the ones read most are told without the table.
+  const bool text = (entry.code >= 0 && entry.code <= 9) || KindOf(entry.code) == kResbufText;
+  if (entry.at == kNoValue || !text) return {};
   return reinterpret_cast<const char*>(block_ + entry.at);
 }
 
@@ -130,11 +132,7 @@ bool CompactChain::SameBytes(const CompactChain& other) const {
 // builder holds them.
 std::size_t PackedChainBuilder::CompactBytes() {
   std::size_t bytes = sizeof(CompactChain::Header) + nodes_.size() * sizeof(CompactChain::Entry);
-  kinds_.clear();
-  for (const resbuf_16& node : nodes_) {
-    kinds_.push_back(static_cast<unsigned char>(KindOf(node.code)));
-    bytes += ScalarSize(kinds_.back());
-  }
+  for (unsigned char kind : kinds_) bytes += ScalarSize(kind);
   bytes += bytes_.size();
   if (bytes >= CompactChain::kNoValue) throw std::bad_alloc();
   return bytes;

@@ -52,19 +52,18 @@ void ForEachRecordHandle(const CompactChain& records, Visit visit) {
   }
 }
 
-template <typename Records>
-bool HandlesFreeIn(const Records& records, const std::unordered_set<Handle>& inUse) {
-  bool free = true;
-  std::size_t count = 0;
-  ForEachRecordHandle(records, [&](Handle handle) {
-    free = free && handle != 0 && inUse.count(handle) == 0;
-    ++count;
-  });
-  if (!free || count < 2) return free;
-  // A complex entity: no two of its records share a handle.
-  std::vector<Handle> handles = RecordHandlesOf(records);
-  std::sort(handles.begin(), handles.end());
-  return std::adjacent_find(handles.begin(), handles.end()) == handles.end();
+// Calls `visit` with the handle of each record of the entity, as the function above does for its records. An
+// entity of one record has its handle read already: it is not read again.
+template <typename Visit>
+void ForEachRecordHandle(const Entity& entity, Visit visit) {
+  const CompactChain& records = entity.records();
+  const std::size_t count = records.size();
+  bool oneRecord = count > 0 && records.code(0) == 0;
+  for (std::size_t node = 1; oneRecord && node < count; ++node) oneRecord = records.code(node) != 0;
+  if (oneRecord)
+    visit(entity.handle());
+  else
+    ForEachRecordHandle(records, visit);
 }
 
 }  // namespace
@@ -85,20 +84,27 @@ Entity& Entity::operator=(const Entity& other) {
   }
   return *this;
 }
+// Moving and destroying an entity are never concurrent with other calls on it: plain loads and stores do.
 Entity::Entity(Entity&& other) noexcept
-    : records_(std::move(other.records_)), handle_(other.handle_), chain_(other.chain_.exchange(nullptr)) {}
+    : records_(std::move(other.records_)), handle_(other.handle_), chain_(other.TakeChain()) {}
 Entity& Entity::operator=(Entity&& other) noexcept {
   if (this != &other) {
     records_ = std::move(other.records_);
     handle_ = other.handle_;
     DropChain();
-    chain_.store(other.chain_.exchange(nullptr));
+    chain_.store(other.TakeChain(), std::memory_order_relaxed);
   }
   return *this;
 }
 Entity::~Entity() { DropChain(); }
 
-void Entity::DropChain() { std::free(chain_.exchange(nullptr)); }
+resbuf_16* Entity::TakeChain() {
+  resbuf_16* chain = chain_.load(std::memory_order_relaxed);
+  chain_.store(nullptr, std::memory_order_relaxed);
+  return chain;
+}
+
+void Entity::DropChain() { std::free(TakeChain()); }
 
 const resbuf_16* Entity::chain() const {
   resbuf_16* chain = chain_.load(std::memory_order_acquire);
@@ -190,8 +196,8 @@ Drawing::Drawing() {
   appIds_ = {"ACAD", "QOR_DATA", "QOR_INSPT"};
   modelSpaceRecord_ = NewHandle();
   paperSpaceRecord_ = NewHandle();
-  handles_.insert(modelSpaceRecord_);
-  handles_.insert(paperSpaceRecord_);
+  handles_.emplace(modelSpaceRecord_, kNotAnEntity);
+  handles_.emplace(paperSpaceRecord_, kNotAnEntity);
 }
 
 bool Drawing::SetLayoutRecords(Handle modelSpace, Handle paperSpace) {
@@ -203,8 +209,8 @@ bool Drawing::SetLayoutRecords(Handle modelSpace, Handle paperSpace) {
   handles_.erase(paperSpaceRecord_);
   modelSpaceRecord_ = modelSpace;
   paperSpaceRecord_ = paperSpace;
-  handles_.insert(modelSpace);
-  handles_.insert(paperSpace);
+  handles_.emplace(modelSpace, kNotAnEntity);
+  handles_.emplace(paperSpace, kNotAnEntity);
   ReserveHandle(modelSpace);
   ReserveHandle(paperSpace);
   return true;
@@ -216,8 +222,8 @@ const std::vector<Entity>& Drawing::entities() const {
 }
 
 const Entity* Drawing::FindEntity(Handle handle) const {
-  auto it = index_.find(handle);
-  return it != index_.end() ? &entities_[it->second] : nullptr;
+  auto it = handles_.find(handle);
+  return it != handles_.end() && it->second != kNotAnEntity ? &entities_[it->second] : nullptr;
 }
 
 void Drawing::CloseGaps() const {
@@ -237,27 +243,39 @@ void Drawing::CloseGaps() const {
   Reindex();
 }
 
+// Every entity's handle is tracked: only the positions change.
 void Drawing::Reindex() const {
-  index_.clear();
-  index_.reserve(entities_.size());
   for (std::size_t i = 0; i < entities_.size(); ++i) {
-    if (!entities_[i].records().empty()) index_.emplace(entities_[i].handle(), i);
+    if (entities_[i].records().empty()) continue;
+    auto it = handles_.find(entities_[i].handle());
+    if (it != handles_.end()) it->second = i;
   }
 }
 
-bool Drawing::HandlesFree(const resbuf_16* chain) const { return HandlesFreeIn(chain, handles_); }
-bool Drawing::HandlesFree(const CompactChain& records) const { return HandlesFreeIn(records, handles_); }
+bool Drawing::HandlesFree(const Entity& entity) const {
+  bool free = true;
+  std::size_t count = 0;
+  ForEachRecordHandle(entity, [&](Handle handle) {
+    free = free && handle != 0 && !HandleInUse(handle);
+    ++count;
+  });
+  if (!free || count < 2) return free;
+  // A complex entity: no two of its records share a handle.
+  std::vector<Handle> handles = RecordHandlesOf(entity.records());
+  std::sort(handles.begin(), handles.end());
+  return std::adjacent_find(handles.begin(), handles.end()) == handles.end();
+}
 
 void Drawing::Track(const resbuf_16* chain) {
   ForEachRecordHandle(chain, [&](Handle handle) {
-    handles_.insert(handle);
+    handles_.emplace(handle, kNotAnEntity);
     ReserveHandle(handle);
   });
 }
 
-void Drawing::Track(const CompactChain& records) {
-  ForEachRecordHandle(records, [&](Handle handle) {
-    handles_.insert(handle);
+void Drawing::Track(const Entity& entity, std::size_t position) {
+  ForEachRecordHandle(entity, [&](Handle handle) {
+    handles_.emplace(handle, handle == entity.handle() ? position : kNotAnEntity);
     ReserveHandle(handle);
   });
 }
@@ -266,8 +284,8 @@ void Drawing::Untrack(const resbuf_16* chain) {
   ForEachRecordHandle(chain, [&](Handle handle) { handles_.erase(handle); });
 }
 
-void Drawing::Untrack(const CompactChain& records) {
-  ForEachRecordHandle(records, [&](Handle handle) { handles_.erase(handle); });
+void Drawing::Untrack(const Entity& entity) {
+  ForEachRecordHandle(entity, [&](Handle handle) { handles_.erase(handle); });
 }
 
 void Drawing::NoteReferences(const resbuf_16* chain) {
@@ -287,27 +305,24 @@ void Drawing::NoteReferences(const CompactChain& records) {
 void Drawing::ReserveEntities(std::size_t count) {
   entities_.reserve(entities_.size() + count);
   places_.reserve(places_.size() + count);
-  index_.reserve(index_.size() + count);
   handles_.reserve(handles_.size() + count);
 }
 
 bool Drawing::AddEntity(Entity entity) {
-  if (entity.records().empty() || !HandlesFree(entity.records())) return false;
-  Track(entity.records());
+  if (entity.records().empty() || !HandlesFree(entity)) return false;
+  Track(entity, entities_.size());
   NoteReferences(entity.records());
-  index_.emplace(entity.handle(), entities_.size());
   entities_.push_back(std::move(entity));
   places_.push_back(nextPlace_++);
   return true;
 }
 
 bool Drawing::RemoveEntity(Handle handle) {
-  auto it = index_.find(handle);
-  if (it == index_.end()) return false;
+  auto it = handles_.find(handle);
+  if (it == handles_.end() || it->second == kNotAnEntity) return false;
   const std::size_t position = it->second;
-  index_.erase(it);
   Entity& entity = entities_[position];
-  Untrack(entity.records());
+  Untrack(entity);
   if (mark_ && places_[position] < mark_->firstAdded) {
     mark_->removed.emplace_back(places_[position], std::move(entity));
   }
@@ -334,8 +349,8 @@ void Drawing::TrackBlocks() {
   for (const Block& block : blocks_) {
     Track(block.begin.get());
     Track(block.end.get());
-    for (const Entity& e : block.entities) Track(e.records());
-    if (block.record != 0) handles_.insert(block.record);
+    for (const Entity& e : block.entities) Track(e);
+    if (block.record != 0) handles_.emplace(block.record, kNotAnEntity);
   }
 }
 
@@ -343,7 +358,7 @@ void Drawing::UntrackBlocks() {
   for (const Block& block : blocks_) {
     Untrack(block.begin.get());
     Untrack(block.end.get());
-    for (const Entity& e : block.entities) Untrack(e.records());
+    for (const Entity& e : block.entities) Untrack(e);
     if (block.record != 0) handles_.erase(block.record);
   }
 }
@@ -355,7 +370,7 @@ void Drawing::RollBack() {
   // The entities added since the mark lie at the end, in the order they were added.
   const auto added = std::lower_bound(places_.begin(), places_.end(), log.firstAdded);
   const std::size_t keep = static_cast<std::size_t>(added - places_.begin());
-  for (std::size_t i = keep; i < entities_.size(); ++i) Untrack(entities_[i].records());
+  for (std::size_t i = keep; i < entities_.size(); ++i) Untrack(entities_[i]);
   entities_.resize(keep, Entity(Chain()));
   places_.resize(keep);
   // The entities taken out go back to their places.
@@ -371,7 +386,7 @@ void Drawing::RollBack() {
       merged.push_back(std::move(entities_[kept]));
       places.push_back(places_[kept]);
     }
-    Track(entity.records());
+    Track(entity);
     merged.push_back(std::move(entity));
     places.push_back(place);
   }
@@ -392,8 +407,8 @@ void Drawing::RollBack() {
   Settings& was = log.settings;
   handles_.erase(modelSpaceRecord_);
   handles_.erase(paperSpaceRecord_);
-  handles_.insert(was.modelSpaceRecord);
-  handles_.insert(was.paperSpaceRecord);
+  handles_.emplace(was.modelSpaceRecord, kNotAnEntity);
+  handles_.emplace(was.paperSpaceRecord, kNotAnEntity);
   layers_ = was.layers;
   lastLayer_.clear();
   linetypes_ = was.linetypes;
@@ -448,13 +463,13 @@ bool Drawing::AddBlock(Block block) {
   for (Handle h : oldHandles) handles_.erase(h);
   if (old != blocks_.end()) blocks_.erase(old);
   if (!recordFree) block.record = NewHandle();
-  handles_.insert(block.record);
+  handles_.emplace(block.record, kNotAnEntity);
   ReserveHandle(block.record);
   Track(block.begin.get());
   Track(block.end.get());
   NoteReferences(block.begin.get());
   for (const Entity& e : block.entities) {
-    Track(e.records());
+    Track(e);
     NoteReferences(e.records());
   }
   blocks_.push_back(std::move(block));

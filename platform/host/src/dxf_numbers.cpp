@@ -49,24 +49,27 @@ std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]) {
 bool ReadPlainReal(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  // The whole part, then the fraction: each a run of digits, so that a digit costs one test.
   std::uint64_t digits = 0;
-  std::size_t point = text.size();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-    if (digit <= 9)
+  const char* const whole = at;
+  for (unsigned digit; at != end && (digit = static_cast<unsigned>(*at - '0')) <= 9; ++at) digits = digits * 10 + digit;
+  const std::size_t wholeDigits = static_cast<std::size_t>(at - whole);
+  std::size_t decimals = 0;
+  if (at != end) {
+    if (*at != '.') return false;
+    const char* const fraction = ++at;
+    for (unsigned digit; at != end && (digit = static_cast<unsigned>(*at - '0')) <= 9; ++at) {
       digits = digits * 10 + digit;
-    else if (text[i] == '.' && point == text.size())
-      point = i;
-    else
-      return false;
+    }
+    decimals = static_cast<std::size_t>(at - fraction);
+    if (at != end || decimals == 0) return false;
   }
   // At most 15 digits in all (fewer than 2^53: exact), at least one on each side of the point.
-  const bool hasPoint = point != text.size();
-  const std::size_t count = text.size() - (hasPoint ? 1 : 0);
-  if (count == 0 || count > 15 || point == 0 || (hasPoint && point + 1 == text.size())) return false;
-  const std::size_t decimals = hasPoint ? text.size() - point - 1 : 0;
+  if (wholeDigits == 0 || wholeDigits + decimals > 15) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
   return true;

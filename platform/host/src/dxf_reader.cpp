@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <new>
@@ -70,28 +72,12 @@ class GroupReader {
   GroupReader(std::string_view text, bool mapped) : text_(text), mapped_(mapped) {}
 
   const Group* Peek() {
-    if (!peeked_) {
-      std::optional<int> code = ReadCodeLine();
-      if (!code) {
-        std::string_view codeLine;
-        if (!ReadLine(codeLine)) return nullptr;
-        code = GroupCode(codeLine);
-        if (!code) throw ParseFailure{line_, "group code expected, found " + Quote(codeLine)};
-      }
-      const int codeLineNumber = line_;
-      std::string_view value;
-      if (!ReadLine(value)) {
-        throw ParseFailure{codeLineNumber,
-                           "the file ends after group code " + std::to_string(*code) + " without its value"};
-      }
-      group_ = Group{*code, value, codeLineNumber};
-      peeked_ = true;
-    }
+    if (!peeked_ && !Read()) return nullptr;
     return &group_;
   }
 
   Group Take(std::string_view where) {
-    if (Peek() == nullptr) throw ParseFailure{line_, "the file ends inside " + std::string(where)};
+    if (!peeked_ && !Read()) throw ParseFailure{line_, "the file ends inside " + std::string(where)};
     peeked_ = false;
     return group_;
   }
@@ -99,6 +85,27 @@ class GroupReader {
   int line() const { return line_; }
 
  private:
+  // Reads the next group into `group_`; false at the end of the text.
+  bool Read() {
+    std::optional<int> code = ReadCodeLine();
+    if (!code) {
+      std::string_view codeLine;
+      if (!ReadLine(codeLine)) return false;
+      code = GroupCode(codeLine);
+      if (!code) throw ParseFailure{line_, "group code expected, found " + Quote(codeLine)};
+    }
+    const int codeLineNumber = line_;
+    std::string_view value;
+    if (!ReadLine(value)) {
+      throw ParseFailure{codeLineNumber,
+                         "the file ends after group code " + std::to_string(*code) + " without its value"};
+    }
+    group_ = Group{*code, value, codeLineNumber};
+    peeked_ = true;
+    if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
+    return true;
+  }
+
   // A group code: an integer with blanks around it allowed.
   static std::optional<int> GroupCode(std::string_view line) {
     // The usual form first: blanks, then up to four digits.
@@ -122,6 +129,39 @@ class GroupReader {
     if (pos_ >= text_.size()) return std::nullopt;
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
+    if (stop - start >= 16) {
+      // Far from the end, the line's few bytes are read without looking for it. Most writers pad codes to three
+      // characters ("  0", " 10", "330"): those are told at once; else up to four blanks and four digits are
+      // read, and any other line as below.
+      const unsigned first = static_cast<unsigned char>(start[0]) - unsigned{'0'};
+      const unsigned second = static_cast<unsigned char>(start[1]) - unsigned{'0'};
+      const unsigned third = static_cast<unsigned char>(start[2]) - unsigned{'0'};
+      const int length = start[3] == '\n' ? 4 : start[3] == '\r' && start[4] == '\n' ? 5 : 0;
+      if (length != 0 && third <= 9) {
+        int code = -1;
+        if (second <= 9)
+          code = first <= 9 ? static_cast<int>(first * 100 + second * 10 + third)
+                            : start[0] == ' ' ? static_cast<int>(second * 10 + third) : -1;
+        else if (start[1] == ' ' && start[0] == ' ')
+          code = static_cast<int>(third);
+        if (code >= 0) {
+          pos_ += static_cast<std::size_t>(length);
+          ++line_;
+          return code;
+        }
+      }
+      const char* at = start;
+      while (at - start < 4 && *at == ' ') ++at;
+      const char* const digits = at;
+      int code = 0;
+      while (at - digits < 4 && static_cast<unsigned>(*at - '0') <= 9) code = code * 10 + (*at++ - '0');
+      const char* const end = *at == '\r' ? at + 1 : at;
+      if (at != digits && *end == '\n') {
+        pos_ += static_cast<std::size_t>(end - start) + 1;
+        ++line_;
+        return code;
+      }
+    }
     const char* at = start;
     while (at != stop && *at == ' ') ++at;
     const char* const digits = at;
@@ -132,7 +172,6 @@ class GroupReader {
     if (at == stop || *at != '\n') return std::nullopt;
     pos_ += static_cast<std::size_t>(at - start) + 1;
     ++line_;
-    if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return code;
   }
 
@@ -146,7 +185,6 @@ class GroupReader {
     pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++line_;
-    if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return true;
   }
 
@@ -192,9 +230,11 @@ class GroupReader {
 };
 
 double ParseReal(const Group& group, std::string_view value) {
+  double number = 0.0;
+  // The usual form, without blanks or a plus sign, first.
+  if (dxf::ReadPlainReal(value, number)) return number;
   std::string_view digits = Trim(value);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  double number = 0.0;
   if (dxf::ReadPlainReal(digits, number)) return number;
   auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
@@ -260,14 +300,32 @@ class TextReader {
   std::string scratch_;
 };
 
+// The value types (DxfValueType) of the group codes a drawing file may hold, 0 to 1071, looked up once per file.
+class GroupTypes {
+ public:
+  static constexpr int kLastCode = 1071;
+  GroupTypes() {
+    for (int code = 0; code <= kLastCode; ++code) types_[static_cast<std::size_t>(code)] = DxfValueType(code);
+  }
+  // For a code from 0 to kLastCode.
+  std::uint32_t operator[](int code) const { return types_[static_cast<std::size_t>(code)]; }
+
+ private:
+  std::array<std::uint32_t, kLastCode + 1> types_;
+};
+
 // Converts one group (and, for a point, the groups of its other coordinates) into a node.
-void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text) {
-  std::uint32_t type = DxfValueType(group.code);
-  unsigned kind = ResbufKindOf(type);
-  if (group.code < 0 || group.code > 1071 || kind == kResbufUnknown || kind == kResbufEntityName) {
+void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
+                 const GroupTypes& types) {
+  if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
-  resbuf_16* node = &out.Append(group.code);
+  const std::uint32_t type = types[group.code];
+  const unsigned kind = ResbufKindOf(type);
+  if (kind == kResbufUnknown || kind == kResbufEntityName) {
+    throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
+  }
+  resbuf_16* node = &out.Append(group.code, kind);
   switch (kind) {
     case kResbufText:
       out.SetText(text(group.value));
@@ -356,9 +414,11 @@ class HandleLines {
 
   // After the last Add: refuses a handle used twice, the first such use in the order of the adds.
   void Check() {
-    std::sort(uses_.begin(), uses_.end(), [](const Use& a, const Use& b) {
+    // Files mostly give their records rising handles: those are in order already.
+    auto before = [](const Use& a, const Use& b) {
       return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
-    });
+    };
+    if (!std::is_sorted(uses_.begin(), uses_.end(), before)) std::sort(uses_.begin(), uses_.end(), before);
     const Use* twice = nullptr;
     const Use* first = nullptr;
     for (std::size_t i = 1; i < uses_.size(); ++i) {
@@ -396,12 +456,14 @@ struct ParsedEntity {
   CompactChain chain;
   int line = 0;  // line of its first record
 };
+// A drawing's entities as read: growing the list moves none of them.
+using ParsedEntities = std::deque<ParsedEntity>;
 
 struct ParsedBlock {
   CompactChain begin;
   CompactChain end;
   int line = 0;
-  std::vector<ParsedEntity> entities;
+  ParsedEntities entities;
 };
 
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
@@ -454,12 +516,12 @@ class DxfParser {
  private:
   // Appends the record whose group 0 is `first` to the records being built: its groups up to the next group 0.
   void AppendRecord(const Group& first) {
-    records_.Append(0);
+    records_.Append(0, kResbufText);
     records_.SetText(Trim(first.value));
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
       Group group = in_.Take("a record");
-      AppendGroup(records_, group, in_, text_);
+      AppendGroup(records_, group, in_, text_, types_);
     }
   }
   // The record whose group 0 is `first`, alone.
@@ -639,7 +701,7 @@ class DxfParser {
   }
 
   // Entities up to (not including) the group 0 `endMarker`.
-  void ReadEntities(std::vector<ParsedEntity>& entities, std::string_view endMarker, std::string_view where) {
+  void ReadEntities(ParsedEntities& entities, std::string_view endMarker, std::string_view where) {
     for (;;) {
       const Group* next = in_.Peek();
       if (next == nullptr) {
@@ -767,7 +829,7 @@ class DxfParser {
       for (ParsedEntity& entity : block.entities) CheckHandles(entity.chain, entity.line, seen, unnamed);
       CheckHandles(block.end, block.line, seen, unnamed);
     }
-    for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
+    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) CheckHandles(entity.chain, entity.line, seen, unnamed);
     }
     seen.Check();
@@ -810,7 +872,7 @@ class DxfParser {
     }
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
     drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
-    for (std::vector<ParsedEntity>* list : {&layoutEntities_, &entities_}) {
+    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) {
         if (!drawing_.AddEntity(Entity(std::move(entity.chain)))) {
           throw ParseFailure{entity.line, "the entity's handle clashes with the file's structure"};
@@ -826,13 +888,14 @@ class DxfParser {
 
   GroupReader in_;
   TextReader text_;
+  GroupTypes types_;
   PackedChainBuilder records_;  // the records of the entity or entry being read
   CompactChainArena arena_;     // the memory of the entities' records
   Drawing drawing_;
   KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;
-  std::vector<ParsedEntity> layoutEntities_;
-  std::vector<ParsedEntity> entities_;
+  ParsedEntities layoutEntities_;
+  ParsedEntities entities_;
   std::vector<Handle> structureHandles_;
   std::map<std::string, Handle> blockRecords_;  // upper-case block name -> its block record's handle
   std::optional<Handle> handseed_;

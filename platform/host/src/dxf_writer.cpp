@@ -235,6 +235,12 @@ class DxfWriter {
     return next_++;
   }
 
+  // An application the file's table names; none for an empty name (a table entry needs one, as the drawing's own
+  // registration does).
+  void NoteApp(std::string_view name) {
+    if (!name.empty()) apps_.emplace(name);
+  }
+
   void NoteChain(const resbuf_16* chain) {
     for (const resbuf_16* record : Records(chain)) {
       std::string_view type = RecordType(record);
@@ -245,7 +251,7 @@ class DxfWriter {
         else if (node->code == 7 && texty)
           styles_.emplace(TextOf(node));
         else if (node->code == 1001)
-          apps_.emplace(TextOf(node));
+          NoteApp(TextOf(node));
       }
     }
   }
@@ -258,7 +264,7 @@ class DxfWriter {
     for (const TableEntry& layer : d_.layers()) {
       for (const resbuf_16* node = layer.groups.get(); node != nullptr; node = node->next) {
         if (node->code == 6) linetypes_.emplace(TextOf(node));
-        if (node->code == 1001) apps_.emplace(TextOf(node));
+        if (node->code == 1001) NoteApp(TextOf(node));
       }
     }
     styles_.emplace(d_.textStyle());

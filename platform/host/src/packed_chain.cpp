@@ -13,17 +13,20 @@ PackedChain::PackedChain(const resbuf_16* chain) {
   *this = builder.Take();
 }
 
-resbuf_16& PackedChainBuilder::Append(int code) {
+resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ResbufKindOf(DxfValueType(code))); }
+
+resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
   resbuf_16& node = nodes_.emplace_back();
   node.code = static_cast<std::int16_t>(code);
   bytesAt_.push_back(kNoBytes);
+  kinds_.push_back(static_cast<unsigned char>(kind));
   return node;
 }
 
 void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
   const unsigned kind = ResbufKindOf(DxfValueType(source.code));
   if (kind == kResbufUnknown) throw std::runtime_error("a chain with a node of unknown group code cannot be copied");
-  resbuf_16& node = Append(source.code);
+  resbuf_16& node = Append(source.code, kind);
   if (kind == kResbufText) {
     if (source.value.text != nullptr) SetText(source.value.text);
   } else if (kind == kResbufBinary) {
@@ -80,6 +83,7 @@ void PackedChainBuilder::Clear() {
   nodes_.clear();
   bytesAt_.clear();
   bytes_.clear();
+  kinds_.clear();
 }
 
 }  // namespace qor::host

@@ -125,5 +125,47 @@ TEST(DrawingMark, EntitiesTakenOutOneByOneLeaveNoGapsInTheList) {
   EXPECT_EQ(drawing.FindEntity(0xA2), &drawing.entities().back());
 }
 
+// The handles in use and the entities found by them: the later records of a complex entity and the records of a
+// block are in use but name no entity; entities are found at their places after removals, once the list closes
+// its gaps, and after a roll back.
+TEST(DrawingIndex, EveryHandleInUseOnlyEntitiesFoundByTheirs) {
+  Drawing drawing;
+  const double at[3] = {0, 0, 0};
+  ASSERT_TRUE(drawing.AddEntity(Line("A1", "VZT", 0)));
+  ASSERT_TRUE(drawing.AddEntity(Entity(Chain(BuildResbufs(&kListMode, 0, "POLYLINE", 5, "B1", 8, "VZT", 66, 1, 0,
+                                                          "VERTEX", 5, "B2", 8, "VZT", 10, at, 0, "SEQEND", 5, "B3",
+                                                          8, "VZT", -9)))));
+  ASSERT_TRUE(drawing.AddEntity(Line("A2", "VZT", 1)));
+  Block block(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, "C1", 2, "B", 10, at, -9)),
+              Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, "C2", -9)));
+  block.entities.push_back(Line("C3", "VZT", 2));
+  ASSERT_TRUE(drawing.AddBlock(std::move(block)));
+
+  auto expectIndexed = [&](const char* when) {
+    const std::vector<Entity>& entities = drawing.entities();
+    for (const Entity& entity : entities) EXPECT_EQ(drawing.FindEntity(entity.handle()), &entity) << when;
+    for (Handle handle : {Handle{0xB2}, Handle{0xB3}, Handle{0xC1}, Handle{0xC2}, Handle{0xC3}}) {
+      EXPECT_TRUE(drawing.HandleInUse(handle)) << FormatHandle(handle) << " " << when;
+      EXPECT_EQ(drawing.FindEntity(handle), nullptr) << FormatHandle(handle) << " " << when;
+      EXPECT_FALSE(drawing.RemoveEntity(handle)) << FormatHandle(handle) << " " << when;
+    }
+    EXPECT_FALSE(drawing.AddEntity(Line("B3", "VZT", 3))) << "a record's handle is in use " << when;
+  };
+  expectIndexed("as added");
+  drawing.Mark();
+  ASSERT_TRUE(drawing.RemoveEntity(0xA1));
+  EXPECT_EQ(drawing.FindEntity(0xA1), nullptr);
+  EXPECT_FALSE(drawing.HandleInUse(0xA1));
+  EXPECT_EQ(Handles(drawing), (std::vector<Handle>{0xB1, 0xA2}));
+  expectIndexed("after a removal");
+  ASSERT_TRUE(drawing.RemoveEntity(0xB1));
+  EXPECT_FALSE(drawing.HandleInUse(0xB2)) << "the records' handles go with the entity";
+  ASSERT_TRUE(drawing.AddEntity(Line("B2", "VZT", 4)));
+  EXPECT_EQ(drawing.FindEntity(0xB2), &drawing.entities().back());
+  drawing.RollBack();
+  EXPECT_EQ(Handles(drawing), (std::vector<Handle>{0xA1, 0xB1, 0xA2}));
+  expectIndexed("after the roll back");
+}
+
 }  // namespace
 }  // namespace qor::host

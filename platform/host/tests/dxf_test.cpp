@@ -643,6 +643,44 @@ TEST(DxfRead, RealsReadBitForBitAsFromCharsReadsThem) {
   }
 }
 
+// Group-code lines as writers pad them and as they may stand: blanks before and after, leading zeros, LF or CR LF,
+// far from the end of the file and in its last bytes. Each file reads as the plainly written one.
+TEST(DxfRead, GroupCodesReadInEveryPadding) {
+  const std::string plain = kHandWritten;
+  const DxfReadResult expected = ParseDxf(plain);
+  ASSERT_TRUE(expected) << expected.error.ToString();
+  struct Padding {
+    const char* name;
+    std::string (*line)(const std::string& digits);
+  };
+  const Padding rows[] = {
+      {"three wide", [](const std::string& d) { return std::string(d.size() < 3 ? 3 - d.size() : 0, ' ') + d; }},
+      {"four blanks", [](const std::string& d) { return "    " + d; }},
+      {"seven blanks", [](const std::string& d) { return "       " + d; }},
+      {"a blank after", [](const std::string& d) { return d + " "; }},
+      {"a tab before", [](const std::string& d) { return "\t" + d; }},
+      {"leading zeros to four digits", [](const std::string& d) { return std::string(4 - d.size(), '0') + d; }},
+      {"leading zeros to six digits", [](const std::string& d) { return std::string(6 - d.size(), '0') + d; }},
+  };
+  for (const Padding& row : rows) {
+    for (const char* end : {"\n", "\r\n"}) {
+      // Odd lines (counting from 1) hold the group codes.
+      std::string text;
+      std::size_t at = 0;
+      for (int line = 1; at < plain.size(); ++line) {
+        std::size_t next = plain.find('\n', at);
+        std::string content = plain.substr(at, next - at);
+        std::size_t digits = content.find_first_not_of(' ');
+        text += (line % 2 == 1 ? row.line(content.substr(digits)) : content) + end;
+        at = next + 1;
+      }
+      DxfReadResult read = ParseDxf(text);
+      ASSERT_TRUE(read) << row.name << ": " << read.error.ToString();
+      ExpectSameDrawings(*read.drawing, *expected.drawing);
+    }
+  }
+}
+
 TEST(DxfRead, RecordsOfAComplexEntityWithoutHandlesGetFreshOnesInTheirOrder) {
   const char* text =
       "  0\nSECTION\n  2\nENTITIES\n"
@@ -716,6 +754,21 @@ TEST(DxfWrite, ValuesAFileCannotCarryAreRefusedAndTheOldFileStays) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->message.find("entity AB"), std::string::npos) << error->message;
   EXPECT_EQ(dir.Read(path), "old contents");
+}
+
+// Extended data under an empty application name reads as it stands; the application table written names no empty
+// application (an entry without a name is refused), so the file reads back.
+TEST(DxfWrite, AnEmptyApplicationNameGetsNoTableEntry) {
+  const DxfReadResult read = ParseDxf(
+      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nVZT\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n1001\n\n1000\nX\n"
+      "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  const DxfReadResult back = ParseDxf(written);
+  ASSERT_TRUE(back) << back.error.ToString();
+  ASSERT_EQ(back.drawing->entities().size(), 1u);
+  EXPECT_EQ(Xdata(back.drawing->entities()[0].chain(), ""), "X;");
 }
 
 TEST(DxfWrite, LineBreaksInTextsAreWrittenAsTheEscapesTheyWereReadFrom) {

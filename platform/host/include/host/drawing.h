@@ -50,6 +50,8 @@ class Entity {
   std::vector<Handle> RecordHandles() const;
 
  private:
+  // The chain built so far (null if none), given up; DropChain frees it.
+  resbuf_16* TakeChain();
   void DropChain();
 
   CompactChain records_;
@@ -192,12 +194,14 @@ class Drawing {
   void SetKeptFileParts(KeptFileParts parts) { keptFileParts_ = std::move(parts); }
 
  private:
-  bool HandlesFree(const resbuf_16* chain) const;
-  bool HandlesFree(const CompactChain& records) const;
+  static constexpr std::size_t kNotAnEntity = static_cast<std::size_t>(-1);
+
+  bool HandlesFree(const Entity& entity) const;
   void Track(const resbuf_16* chain);
-  void Track(const CompactChain& records);
+  // The entity's own handle is given `position`; it is the first of its records' handles, which differ.
+  void Track(const Entity& entity, std::size_t position = kNotAnEntity);
   void Untrack(const resbuf_16* chain);
-  void Untrack(const CompactChain& records);
+  void Untrack(const Entity& entity);
   void NoteReferences(const resbuf_16* chain);
   void NoteReferences(const CompactChain& records);
   void TrackBlocks();
@@ -223,11 +227,10 @@ class Drawing {
   Settings CurrentSettings() const;
 
   // Entities in drawing order with their places (ascending, never reused), entries taken out left as gaps (an
-  // entity without records) until the list is read, and the index from handle to position.
+  // entity without records) until the list is read.
   mutable std::vector<Entity> entities_;
   mutable std::vector<std::uint64_t> places_;
   mutable std::size_t gaps_ = 0;
-  mutable std::unordered_map<Handle, std::size_t> index_;
   std::uint64_t nextPlace_ = 0;
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
@@ -236,7 +239,9 @@ class Drawing {
   std::vector<TableEntry> linetypes_;
   std::vector<TableEntry> textStyles_;
   std::vector<std::string> appIds_;
-  std::unordered_set<Handle> handles_;
+  // Every handle in use, each with the position in `entities_` of the entity it names: one table answers both, with
+  // one entry per record. The handles of an entity's later records and of structure have kNotAnEntity.
+  mutable std::unordered_map<Handle, std::size_t> handles_;
   Handle nextHandle_ = 0x100;
   Handle modelSpaceRecord_ = 0;
   Handle paperSpaceRecord_ = 0;

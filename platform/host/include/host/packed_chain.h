@@ -48,6 +48,8 @@ class PackedChainBuilder {
   // A new zeroed node at the end with the group code. The node is valid until the next Append or Take; a text or
   // byte chunk is given to it through SetText or SetBytes, never through its value.
   resbuf_16& Append(int code);
+  // The same for a caller that knows the kind of the code's value (ResbufKindOf(DxfValueType(code))).
+  resbuf_16& Append(int code, unsigned kind);
   // Appends a node with the code and value of `node`, its text or bytes copied; throws std::runtime_error for an
   // unknown group code.
   void AppendCopy(const resbuf_16& node);
@@ -77,7 +79,7 @@ class PackedChainBuilder {
   std::vector<resbuf_16> nodes_;
   std::vector<std::size_t> bytesAt_;  // per node: where its text or chunk starts in bytes_, kNoBytes for none
   std::string bytes_;
-  std::vector<unsigned char> kinds_;  // per node while TakeCompact stores them: its value's kind
+  std::vector<unsigned char> kinds_;  // per node: its value's kind
 };
 
 }  // namespace qor::host
