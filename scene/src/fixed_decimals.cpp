@@ -1,7 +1,6 @@
 // A real in fixed notation with a given number of decimals (see scene/fixed_decimals.h).
 #include "scene/fixed_decimals.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -40,21 +39,20 @@ std::to_chars_result FixedDecimalsToChars(char* first, char* last, double value,
   }  // else below half of the last decimal's unit: zero
   if ((rounded >> 64) != 0) return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
 
-  char digits[20];
-  const char* const digitsBegin = digits;
-  const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(rounded)).ptr;
-  const auto count = static_cast<int>(digitsEnd - digitsBegin);
+  // The whole units, then the decimals from the remainder, zeros in front.
+  const auto units = static_cast<std::uint64_t>(rounded);
+  const std::uint64_t scale = kPowersOfTen[decimals];
   char* out = first;
   if (negative) *out++ = '-';
-  if (count > decimals) {
-    out = std::copy(digitsBegin, digitsEnd - decimals, out);
-  } else {
-    *out++ = '0';
-  }
+  out = std::to_chars(out, last, units / scale).ptr;
   if (decimals > 0) {
     *out++ = '.';
-    if (count < decimals) out = std::fill_n(out, decimals - count, '0');
-    out = std::copy(digitsEnd - std::min(count, decimals), digitsEnd, out);
+    std::uint64_t below = units % scale;
+    for (int i = decimals - 1; i >= 0; --i) {
+      out[i] = static_cast<char>('0' + below % 10);
+      below /= 10;
+    }
+    out += decimals;
   }
   return {out, std::errc()};
 }
