@@ -8,12 +8,11 @@ StandardSizeList::StandardSizeList(std::initializer_list<std::string> texts) : t
 
 StandardSizeList::StandardSizeList(std::vector<std::string> texts) : texts_(std::move(texts)) { ReadNumbers(); }
 
-const std::string* StandardSizeList::NotBelow(double value) const {
-  if (texts_.empty()) return nullptr;
-  for (std::size_t i = 0; i < numbers_.size(); ++i) {
-    if (!(numbers_[i] < value)) return &texts_[i];
-  }
-  return &texts_.back();
+StandardSizeList::Size StandardSizeList::NotBelow(double value) const {
+  if (texts_.empty()) return kFallback;
+  std::size_t i = 0;
+  while (i + 1 < numbers_.size() && numbers_[i] < value) ++i;
+  return {texts_[i], numbers_[i]};
 }
 
 void StandardSizeList::clear() {
