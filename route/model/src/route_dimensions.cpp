@@ -106,6 +106,7 @@ void RouteDimensions::SetWidth(std::string_view text, double number, int variant
 void RouteDimensions::SetHeight(std::string_view text, double number, int variant) {
   Store(height_[Slot(variant)], text, number);
 }
+void RouteDimensions::SetLossPerMetre(std::string_view text, double number) { Store(lossPerMetre_, text, number); }
 
 void RouteDimensions::SetChosenSizes(const char* diameter, const char* width, const char* height) {
   SetDiameter(diameter, 1);

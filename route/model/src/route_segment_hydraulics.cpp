@@ -44,7 +44,8 @@ void RouteSegment::SizeDiameter(const char* diameter, const std::string& velocit
   if (NearlyZero(w)) return;
   const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
   if (!std::isfinite(d)) return;
-  Dimensions->SetDiameter(FixedText(d, 0).View(), 0);
+  const FixedText computed(d, 0);
+  Dimensions->SetDiameter(computed.View(), computed.Number(), 0);
   const StandardSizeList::Size size = StandardSize(2, d);
   Dimensions->SetDiameter(size.text, size.number, 1);
 }
@@ -78,13 +79,13 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
   if (!std::isfinite(b)) return;
   const FixedText computed(b, 0);
   if (fromWidth) {
-    Dimensions->SetHeight(computed.View(), 0);
+    Dimensions->SetHeight(computed.View(), computed.Number(), 0);
     if (!HeightByUser) {
       const StandardSizeList::Size size = StandardSize(0, b);
       Dimensions->SetHeight(size.text, size.number, 1);
     }
   } else {
-    Dimensions->SetWidth(computed.View(), 0);
+    Dimensions->SetWidth(computed.View(), computed.Number(), 0);
     if (!WidthByUser) {
       const StandardSizeList::Size size = StandardSize(1, b);
       Dimensions->SetWidth(size.text, size.number, 1);
@@ -201,7 +202,8 @@ void RouteSegment::ComputeFriction(double density, ValueDisplay* lambdaControl, 
   if (!std::isfinite(r)) return;
   Dimensions->Lambda = lambda;
   Dimensions->LambdaCorrected = corrected;
-  Dimensions->SetLossPerMetre(FixedText(r, 2).View());
+  const FixedText loss(r, 2);
+  Dimensions->SetLossPerMetre(loss.View(), loss.Number());
   Show(lambdaControl, lambda, 8);
   Show(correctedControl, corrected, 8);
   if (lossControl != nullptr) lossControl->SetText(Dimensions->GetLossPerMetre());

@@ -64,11 +64,12 @@ class RouteDimensions {
   void SetHeight(std::string_view text, int variant);
   void SetRoughness(std::string_view text);
   void SetLossPerMetre(std::string_view text);
-  // A text with the number it reads as, which the caller has (a standard size's, a side it has read): the text is
-  // not read again. Debug builds check the number.
+  // A text with the number it reads as, which the caller has (a standard size's, a side it has read, a number it
+  // has written): the text is not read again. Debug builds check the number.
   void SetDiameter(std::string_view text, double number, int variant);
   void SetWidth(std::string_view text, double number, int variant);
   void SetHeight(std::string_view text, double number, int variant);
+  void SetLossPerMetre(std::string_view text, double number);
 
   const std::string& GetDiameter(int variant) const { return diameter_[Slot(variant)].text; }
   const std::string& GetWidth(int variant) const { return width_[Slot(variant)].text; }
