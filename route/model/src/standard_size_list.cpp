@@ -10,9 +10,10 @@ StandardSizeList::StandardSizeList(std::vector<std::string> texts) : texts_(std:
 
 StandardSizeList::Size StandardSizeList::NotBelow(double value) const {
   if (texts_.empty()) return kFallback;
-  std::size_t i = 0;
-  while (i + 1 < numbers_.size() && numbers_[i] < value) ++i;
-  return {texts_[i], numbers_[i]};
+  for (std::size_t i = 0; i < numbers_.size(); ++i) {
+    if (!(numbers_[i] < value)) return {texts_[i], numbers_[i]};
+  }
+  return {texts_.back(), numbers_.back()};
 }
 
 void StandardSizeList::clear() {
