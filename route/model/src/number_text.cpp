@@ -124,11 +124,25 @@ FixedText::FixedText(double value, int decimals) {
 }
 
 std::size_t FixedText::Write(double value, int decimals) {
-  if (std::isnan(value)) return Copy("nan");
-  if (std::isinf(value)) return Copy(value < 0 ? "-inf" : "inf");
-  const auto [end, error] = FixedDecimalsToChars(text_, text_ + kLongest, value, decimals);
-  if (error != std::errc()) return 0;
-  return static_cast<std::size_t>(end - text_);
+  // Units below 2^53 and their power of ten are exact doubles, so their one division rounds as the reading of the
+  // text does.
+  std::uint64_t units = 0;
+  if (FixedDecimalsUnits(value, decimals, units) && units < (std::uint64_t{1} << 53)) {
+    const double magnitude = static_cast<double>(units) / kPowersOfTen[decimals];
+    number_ = std::signbit(value) ? -magnitude : magnitude;
+    return static_cast<std::size_t>(FixedUnitsToChars(text_, units, decimals, std::signbit(value)) - text_);
+  }
+  std::size_t size = 0;
+  if (std::isnan(value)) {
+    size = Copy("nan");
+  } else if (std::isinf(value)) {
+    size = Copy(value < 0 ? "-inf" : "inf");
+  } else {
+    const auto [end, error] = FixedDecimalsToChars(text_, text_ + kLongest, value, decimals);
+    if (error == std::errc()) size = static_cast<std::size_t>(end - text_);
+  }
+  number_ = TextToDouble({text_, size});
+  return size;
 }
 
 std::size_t FixedText::Copy(std::string_view text) {

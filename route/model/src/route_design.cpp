@@ -49,10 +49,12 @@ void RouteDesign::RoundToStandardSize(int kind, double value, std::string& out) 
 }
 
 const char* RouteDesign::StandardSizeText(int kind, double value) const {
-  const StandardSizeList* list = kind == 0 || kind == 1 ? &RectSizes : kind == 2 ? &RoundSizes : nullptr;
-  if (list == nullptr) return nullptr;
-  const std::string* size = list->NotBelow(value);
-  return size != nullptr ? size->c_str() : "80";
+  const StandardSizeList* list = SizeList(kind);
+  return list != nullptr ? list->NotBelow(value).text.data() : nullptr;
+}
+
+const StandardSizeList* RouteDesign::SizeList(int kind) const {
+  return kind == 0 || kind == 1 ? &RectSizes : kind == 2 ? &RoundSizes : nullptr;
 }
 
 void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {
@@ -60,10 +62,16 @@ void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {
   RouteLossPage* page = Hooks != nullptr ? Hooks->LossPage() : nullptr;
   const bool shown = page != nullptr && page->IsCurrentTab();
   const auto control = [page, shown](int id) { return shown ? page->Control(id) : nullptr; };
-  segment->ComputeViscosity(LastT, LastRo, control(RouteLossPage::kViscosity));
+  // The texts are read once here; an empty one leaves what needs it as it is.
+  const double density = TextToDouble(LastRo);
+  if (!LastT.empty() && !LastRo.empty()) {
+    segment->ComputeViscosity(TextToDouble(LastT), density, control(RouteLossPage::kViscosity));
+  }
   segment->ComputeReynolds(control(RouteLossPage::kReynolds));
-  segment->ComputeFriction(LastRo, control(RouteLossPage::kLambda), control(RouteLossPage::kLambdaCorrected),
-                           control(RouteLossPage::kLossPerMetre));
+  if (!LastRo.empty()) {
+    segment->ComputeFriction(density, control(RouteLossPage::kLambda), control(RouteLossPage::kLambdaCorrected),
+                             control(RouteLossPage::kLossPerMetre));
+  }
 }
 
 bool RouteDesign::GetPartParameter(const resbuf_16* chain, std::string_view name, std::string& out) {
@@ -85,7 +93,7 @@ void RouteDesign::SumSectionLosses(const RouteSegmentArray* segments, double& fr
     const RouteDimensions& record = *segment->Dimensions;
     // The axis length is in drawing units; the straight ducts placed on it add their length in millimetres.
     const double metres = record.LengthSum / unitsPerMetre_ + record.ExtraLength * 0.001;
-    friction += TextToDouble(record.GetLossPerMetre()) * metres;
+    friction += record.LossPerMetreNumber() * metres;
     local += record.LocalLossSum;
   }
 }

@@ -1,24 +1,22 @@
 #include "route/route_dimensions.h"
 
+#include <bit>
+#include <cassert>
+#include <cstdint>
+
 #include "route/number_text.h"
 
-namespace {
-
-void Store(std::string& field, const char* text) { field = text != nullptr ? text : ""; }
-
-}  // namespace
-
 RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariants)
-    : Position(source.Position),
-      TypeMatch(source.TypeMatch),
+    : TypeMatch(source.TypeMatch),
+      Position(source.Position),
+      PipeType(source.PipeType),
+      FixedSide(source.FixedSide),
       Velocity(source.Velocity),
       HydraulicDiameter(source.HydraulicDiameter),
       Viscosity(source.Viscosity),
       Reynolds(source.Reynolds),
       Lambda(source.Lambda),
       LambdaCorrected(source.LambdaCorrected),
-      PipeType(source.PipeType),
-      FixedSide(source.FixedSide),
       LengthSum(source.LengthSum),
       ExtraLength(source.ExtraLength),
       LocalLossSum(source.LocalLossSum),
@@ -42,20 +40,20 @@ RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariant
 
 void RouteDimensions::Clear() {
   for (int i = 0; i < 2; ++i) {
-    diameter_[i].clear();
-    width_[i].clear();
-    height_[i].clear();
+    diameter_[i] = {};
+    width_[i] = {};
+    height_[i] = {};
   }
-  roughness_.clear();
-  lossPerMetre_.clear();
+  roughness_ = {};
+  lossPerMetre_ = {};
 }
 
 double RouteDimensions::CrossSize() const {
   if (PipeType == kRectangular) {
     const int variant = holdsBothVariants_ ? (FixedSide != 0 ? 1 : 0) : 1;
-    return qor::route::TextToDouble(width_[variant]);
+    return width_[variant].number;
   }
-  return qor::route::TextToDouble(diameter_[1]);
+  return diameter_[1].number;
 }
 
 std::int32_t RouteDimensions::AxisOffset(Vector3D& v) const {
@@ -73,11 +71,42 @@ std::int32_t RouteDimensions::AxisOffset(Vector3D& v) const {
   return Position;
 }
 
+void RouteDimensions::Store(TextField& field, std::string_view text) {
+  field.text = text;
+  field.number = qor::route::TextToDouble(field.text);
+}
+
+void RouteDimensions::Store(TextField& field, std::string_view text, double number) {
+  field.text = text;
+  field.number = number;
+  assert(std::bit_cast<std::uint64_t>(number) == std::bit_cast<std::uint64_t>(qor::route::TextToDouble(text)));
+}
+
+void RouteDimensions::Store(TextField& field, const char* text) {
+  Store(field, text != nullptr ? std::string_view(text) : std::string_view());
+}
+
 void RouteDimensions::SetDiameter(const char* text, int variant) { Store(diameter_[Slot(variant)], text); }
 void RouteDimensions::SetWidth(const char* text, int variant) { Store(width_[Slot(variant)], text); }
 void RouteDimensions::SetHeight(const char* text, int variant) { Store(height_[Slot(variant)], text); }
 void RouteDimensions::SetRoughness(const char* text) { Store(roughness_, text); }
 void RouteDimensions::SetLossPerMetre(const char* text) { Store(lossPerMetre_, text); }
+void RouteDimensions::SetDiameter(std::string_view text, int variant) { Store(diameter_[Slot(variant)], text); }
+void RouteDimensions::SetWidth(std::string_view text, int variant) { Store(width_[Slot(variant)], text); }
+void RouteDimensions::SetHeight(std::string_view text, int variant) { Store(height_[Slot(variant)], text); }
+void RouteDimensions::SetRoughness(std::string_view text) { Store(roughness_, text); }
+void RouteDimensions::SetLossPerMetre(std::string_view text) { Store(lossPerMetre_, text); }
+
+void RouteDimensions::SetDiameter(std::string_view text, double number, int variant) {
+  Store(diameter_[Slot(variant)], text, number);
+}
+void RouteDimensions::SetWidth(std::string_view text, double number, int variant) {
+  Store(width_[Slot(variant)], text, number);
+}
+void RouteDimensions::SetHeight(std::string_view text, double number, int variant) {
+  Store(height_[Slot(variant)], text, number);
+}
+void RouteDimensions::SetLossPerMetre(std::string_view text, double number) { Store(lossPerMetre_, text, number); }
 
 void RouteDimensions::SetChosenSizes(const char* diameter, const char* width, const char* height) {
   SetDiameter(diameter, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 
 #include "route/number_text.h"
 #include "route/route_design.h"
@@ -23,14 +24,14 @@ void Show(ValueDisplay* control, double value, int decimals) {
 
 }  // namespace
 
-const char* RouteSegment::StandardSize(int kind, double value) const {
-  const char* size = Owner != nullptr ? Owner->StandardSizeText(kind, value) : nullptr;
-  return size != nullptr ? size : "80";
+StandardSizeList::Size RouteSegment::StandardSize(int kind, double value) const {
+  const StandardSizeList* list = Owner != nullptr ? Owner->SizeList(kind) : nullptr;
+  return list != nullptr ? list->NotBelow(value) : StandardSizeList::kFallback;
 }
 
 double RouteSegment::FlowOrZero() const { return Air ? Air->Flow : 0.0; }
 
-void RouteSegment::SizeDiameter(const char* diameter, std::string velocity, int variant) {
+void RouteSegment::SizeDiameter(const char* diameter, const std::string& velocity, int variant) {
   if (diameter != nullptr && NearlyZero(TextToDouble(diameter))) return;
   if (variant == 1) {
     Dimensions->SetDiameter(diameter, 1);
@@ -43,15 +44,17 @@ void RouteSegment::SizeDiameter(const char* diameter, std::string velocity, int 
   if (NearlyZero(w)) return;
   const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
   if (!std::isfinite(d)) return;
-  Dimensions->SetDiameter(FixedText(d, 0).c_str(), 0);
-  Dimensions->SetDiameter(StandardSize(2, d), 1);
+  const FixedText computed(d, 0);
+  Dimensions->SetDiameter(computed.View(), computed.Number(), 0);
+  const StandardSizeList::Size size = StandardSize(2, d);
+  Dimensions->SetDiameter(size.text, size.number, 1);
 }
 
-void RouteSegment::SizeFromWidth(const char* width, std::string velocity, int variant) {
+void RouteSegment::SizeFromWidth(const char* width, const std::string& velocity, int variant) {
   SizeFromSide(true, width, velocity, variant);
 }
 
-void RouteSegment::SizeFromHeight(const char* height, std::string velocity, int variant) {
+void RouteSegment::SizeFromHeight(const char* height, const std::string& velocity, int variant) {
   SizeFromSide(false, height, velocity, variant);
 }
 
@@ -59,10 +62,11 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
   // The side is read before it is stored, as the text may be one of the record's own.
   const double a = side != nullptr ? TextToDouble(side) : 0.0;
   if (side != nullptr && NearlyZero(a)) return;
+  const std::string_view text = side != nullptr ? std::string_view(side) : std::string_view();
   if (fromWidth) {
-    Dimensions->SetWidth(side, variant == 1 ? 1 : 0);
+    Dimensions->SetWidth(text, a, variant == 1 ? 1 : 0);
   } else {
-    Dimensions->SetHeight(side, variant == 1 ? 1 : 0);
+    Dimensions->SetHeight(text, a, variant == 1 ? 1 : 0);
   }
   if (variant == 1) {
     if (!InDimensionsOnlyMode()) (fromWidth ? WidthByUser : HeightByUser) = true;
@@ -75,15 +79,21 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
   if (!std::isfinite(b)) return;
   const FixedText computed(b, 0);
   if (fromWidth) {
-    Dimensions->SetHeight(computed.c_str(), 0);
-    if (!HeightByUser) Dimensions->SetHeight(StandardSize(0, b), 1);
+    Dimensions->SetHeight(computed.View(), computed.Number(), 0);
+    if (!HeightByUser) {
+      const StandardSizeList::Size size = StandardSize(0, b);
+      Dimensions->SetHeight(size.text, size.number, 1);
+    }
   } else {
-    Dimensions->SetWidth(computed.c_str(), 0);
-    if (!WidthByUser) Dimensions->SetWidth(StandardSize(1, b), 1);
+    Dimensions->SetWidth(computed.View(), computed.Number(), 0);
+    if (!WidthByUser) {
+      const StandardSizeList::Size size = StandardSize(1, b);
+      Dimensions->SetWidth(size.text, size.number, 1);
+    }
   }
 }
 
-void RouteSegment::ApplyDimensionText(std::string velocity, int variant) {
+void RouteSegment::ApplyDimensionText(const std::string& velocity, int variant) {
   if (velocity.empty()) return;
   switch (Dimensions->FixedSide) {
     case 0:
@@ -105,13 +115,13 @@ void RouteSegment::ApplyDimensionText(std::string velocity, int variant) {
 
 bool RouteSegment::RectangularSides(double& a, double& b) const {
   if (Dimensions->FixedSide == 0) {
-    a = TextToDouble(Dimensions->GetWidth(0));
-    b = TextToDouble(Dimensions->GetHeight(1));
+    a = Dimensions->WidthNumber(0);
+    b = Dimensions->HeightNumber(1);
     return true;
   }
   if (Dimensions->FixedSide == 1) {
-    a = TextToDouble(Dimensions->GetWidth(1));
-    b = TextToDouble(Dimensions->GetHeight(0));
+    a = Dimensions->WidthNumber(1);
+    b = Dimensions->HeightNumber(0);
     return true;
   }
   return false;
@@ -124,7 +134,7 @@ void RouteSegment::ComputeHydraulicDiameter(ValueDisplay* control) {
     // Two sides that sum to 0 give no diameter: the old one stays.
     if (!NearlyZero(a + b)) Dimensions->HydraulicDiameter = 2.0 * a * b / (a + b);
   } else if (Dimensions->FixedSide == 2) {
-    Dimensions->HydraulicDiameter = TextToDouble(Dimensions->GetDiameter(1));
+    Dimensions->HydraulicDiameter = Dimensions->DiameterNumber(1);
   }
   Show(control, Dimensions->HydraulicDiameter, 2);
 }
@@ -139,7 +149,7 @@ void RouteSegment::ComputeVelocity(ValueDisplay* control) {
   if (RectangularSides(a, b)) {
     if (!NearlyZero(a) && !NearlyZero(b)) v = q / (a * b * 1e-6);
   } else if (Dimensions->FixedSide == 2) {
-    const double d = TextToDouble(Dimensions->GetDiameter(1));
+    const double d = Dimensions->DiameterNumber(1);
     if (!NearlyZero(d)) v = q / ((d * 0.001) * (d * 0.001) * std::numbers::pi * 0.25);
   }
   Dimensions->Velocity = v;
@@ -149,9 +159,12 @@ void RouteSegment::ComputeVelocity(ValueDisplay* control) {
 void RouteSegment::ComputeViscosity(const std::string& temperature, const std::string& density,
                                     ValueDisplay* control) {
   if (temperature.empty() || density.empty()) return;
-  const double rho = TextToDouble(density);
-  if (NearlyZero(rho)) return;
-  Dimensions->Viscosity = (17.2 + 0.047 * TextToDouble(temperature)) * 1e-6 / rho;
+  ComputeViscosity(TextToDouble(temperature), TextToDouble(density), control);
+}
+
+void RouteSegment::ComputeViscosity(double temperature, double density, ValueDisplay* control) {
+  if (NearlyZero(density)) return;
+  Dimensions->Viscosity = (17.2 + 0.047 * temperature) * 1e-6 / density;
   Show(control, Dimensions->Viscosity, 8);
 }
 
@@ -164,27 +177,33 @@ void RouteSegment::ComputeReynolds(ValueDisplay* control) {
 void RouteSegment::ComputeFriction(const std::string& density, ValueDisplay* lambdaControl,
                                    ValueDisplay* correctedControl, ValueDisplay* lossControl) {
   if (density.empty()) return;
+  ComputeFriction(TextToDouble(density), lambdaControl, correctedControl, lossControl);
+}
+
+void RouteSegment::ComputeFriction(double density, ValueDisplay* lambdaControl, ValueDisplay* correctedControl,
+                                   ValueDisplay* lossControl) {
   const double dh = Dimensions->HydraulicDiameter;
   const double re = Dimensions->Reynolds;
   if (NearlyZero(dh) || NearlyZero(re)) return;
-  const double k = TextToDouble(Dimensions->GetRoughness());
+  const double k = Dimensions->RoughnessNumber();
   const double logarithm = std::log(5.74 / std::pow(re, 0.9) + k / (3.7 * dh));
   const double lambda = 1.318 / (logarithm * logarithm);
   if (!std::isfinite(lambda)) return;
   double corrected = lambda;
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     const bool sideB = Dimensions->FixedSide == 1;
-    const double a = TextToDouble(Dimensions->GetWidth(sideB ? 1 : 0));
-    const double b = TextToDouble(Dimensions->GetHeight(sideB ? 0 : 1));
+    const double a = Dimensions->WidthNumber(sideB ? 1 : 0);
+    const double b = Dimensions->HeightNumber(sideB ? 0 : 1);
     if (NearlyZero(a)) return;
     corrected = (1.1 - 0.1 * b / a) * lambda;
   }
   const double v = Dimensions->Velocity;
-  const double r = corrected / (dh * 0.001) * TextToDouble(density) * v * v / 2.0;
+  const double r = corrected / (dh * 0.001) * density * v * v / 2.0;
   if (!std::isfinite(r)) return;
   Dimensions->Lambda = lambda;
   Dimensions->LambdaCorrected = corrected;
-  Dimensions->SetLossPerMetre(FixedText(r, 2).c_str());
+  const FixedText loss(r, 2);
+  Dimensions->SetLossPerMetre(loss.View(), loss.Number());
   Show(lambdaControl, lambda, 8);
   Show(correctedControl, corrected, 8);
   if (lossControl != nullptr) lossControl->SetText(Dimensions->GetLossPerMetre());

@@ -8,12 +8,12 @@ StandardSizeList::StandardSizeList(std::initializer_list<std::string> texts) : t
 
 StandardSizeList::StandardSizeList(std::vector<std::string> texts) : texts_(std::move(texts)) { ReadNumbers(); }
 
-const std::string* StandardSizeList::NotBelow(double value) const {
-  if (texts_.empty()) return nullptr;
+StandardSizeList::Size StandardSizeList::NotBelow(double value) const {
+  if (texts_.empty()) return kFallback;
   for (std::size_t i = 0; i < numbers_.size(); ++i) {
-    if (!(numbers_[i] < value)) return &texts_[i];
+    if (!(numbers_[i] < value)) return {texts_[i], numbers_[i]};
   }
-  return &texts_.back();
+  return {texts_.back(), numbers_.back()};
 }
 
 void StandardSizeList::clear() {

@@ -109,6 +109,9 @@ TEST(NumberText, FormatsEveryNumberAsToCharsDoes) {
     const FixedText text(value, decimals);
     EXPECT_EQ(text.View(), std::string_view(expected, end)) << value << " with " << decimals << " decimals";
     EXPECT_EQ(std::strlen(text.c_str()), text.View().size());
+    const double number = text.Number();
+    const double read = TextToDouble(text.View());
+    EXPECT_EQ(std::memcmp(&number, &read, sizeof read), 0) << text.View() << " kept as " << number;
   };
   const double edgeCases[] = {
       0.0,   -0.0,   0.5,     1.5,     2.5,      -2.5,     0.125,   0.375,  1.005,   2.675,  0.045,
@@ -134,6 +137,9 @@ TEST(NumberText, FormatsEveryNumberAsToCharsDoes) {
 
 TEST(NumberText, FormatsWhatIsNoNumberAndRefusesTooManyDecimals) {
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+  EXPECT_TRUE(std::isnan(FixedText(std::numeric_limits<double>::quiet_NaN(), 2).Number()));
+  EXPECT_EQ(FixedText(-std::numeric_limits<double>::infinity(), 1).Number(), TextToDouble("-inf"));
+  EXPECT_EQ(FixedText(-1.7976931348623157e308, 90).Number(), 0) << "no text, no number";
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
   EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 0), "-inf");
   EXPECT_EQ(FormatFixed(-1.7976931348623157e308, 89).size(), 400u) << "the longest text there is room for";

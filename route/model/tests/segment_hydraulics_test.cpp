@@ -97,6 +97,40 @@ TEST_F(SegmentSizing, ChosenSizesFollowEveryChangeOfTheLists) {
   EXPECT_EQ(height(), "450") << "the last entry when every one is below";
 }
 
+// Sizing stores the chosen size with its number, which the hydraulic diameter and the velocity read: list entries
+// with a decimal comma, ones that read as no number, and the side the user gave.
+TEST_F(SegmentSizing, HydraulicsReadTheSizesAsSizingStoredThem) {
+  dialog.RoundSizes = {"400", "504,7", "600"};
+  segment->SetPipeType(38);
+  segment->SizeDiameter(nullptr, "5", 0);
+  segment->ComputeHydraulicDiameter(nullptr);
+  EXPECT_EQ(segment->Dimensions->HydraulicDiameter, 504.7);
+  segment->ComputeVelocity(nullptr);
+  EXPECT_NEAR(segment->Dimensions->Velocity, 1 / (0.5047 * 0.5047 * kPi * 0.25), 1e-12);
+
+  dialog.RoundSizes = {"pipe"};
+  segment->SizeDiameter(nullptr, "5", 0);
+  segment->ComputeHydraulicDiameter(nullptr);
+  EXPECT_EQ(segment->Dimensions->HydraulicDiameter, 0) << "\"pipe\" reads as 0";
+
+  // Side A given as "500,0": b = 400 rounds up to "450,5"; dh = 2ab / (a + b).
+  dialog.RectSizes = {"300", "450,5"};
+  segment->SetPipeType(2);
+  segment->Dimensions->FixedSide = 0;
+  segment->SizeFromWidth("500,0", "5", 0);
+  EXPECT_EQ(segment->GetHeight(1), "450,5");
+  segment->ComputeHydraulicDiameter(nullptr);
+  EXPECT_DOUBLE_EQ(segment->Dimensions->HydraulicDiameter, 2 * 500 * 450.5 / (500 + 450.5));
+  // Side B given: the computed width "500" (from a height of "400,0") and the chosen height.
+  dialog.RectSizes = {"500,5"};
+  segment->Dimensions->FixedSide = 1;
+  segment->SizeFromHeight("400,0", "5", 0);
+  EXPECT_EQ(segment->GetWidth(0), "500");
+  EXPECT_EQ(segment->GetWidth(1), "500,5");
+  segment->ComputeVelocity(nullptr);
+  EXPECT_NEAR(segment->Dimensions->Velocity, 1 / (0.5005 * 0.4), 1e-12);
+}
+
 TEST_F(SegmentSizing, TypedDiameterIsKeptUntilAnotherVariantClearsIt) {
   segment->SizeDiameter("450", "5", 1);
   EXPECT_EQ(segment->GetDiameter(1), "450");

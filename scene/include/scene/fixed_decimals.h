@@ -6,5 +6,14 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 
 std::to_chars_result FixedDecimalsToChars(char* first, char* last, double value, int decimals);
+
+// The two steps of the integer arithmetic, for a caller that wants the rounded number as well as its text.
+// The value's magnitude in units of its last decimal (10^-decimals), rounded as above: false, with units unchanged,
+// for the values written by std::to_chars.
+bool FixedDecimalsUnits(double value, int decimals, std::uint64_t& units);
+// Writes such units as FixedDecimalsToChars does ('-' first when negative) into room for at least 22 + decimals
+// characters, and answers the end of the text.
+char* FixedUnitsToChars(char* first, std::uint64_t units, int decimals, bool negative);

@@ -22,24 +22,29 @@ std::int32_t TextToInt(std::string_view text);
 // "inf" and "-inf" for the numbers that are none; an empty text for a count of decimals to_chars refuses).
 std::string FormatFixed(double value, int decimals);
 
-// FormatFixed's text held in place, without an allocation: for texts that are copied on at once.
+// FormatFixed's text held in place, without an allocation: for texts that are copied on at once. It comes with the
+// number it reads as.
 class FixedText {
  public:
   FixedText(double value, int decimals);
   std::string_view View() const { return {text_, size_}; }
   // Null-terminated.
   const char* c_str() const { return text_; }
+  // The text read as a number, bit for bit as TextToDouble reads it; mostly known from the rounding, without
+  // reading the text.
+  double Number() const { return number_; }
 
  private:
   // The longest text written, as to_chars is given room for.
   static constexpr std::size_t kLongest = 400;
 
-  // Writes the text into text_; answers its length.
+  // Writes the text into text_ and sets number_; answers the text's length.
   std::size_t Write(double value, int decimals);
   std::size_t Copy(std::string_view text);
 
   char text_[kLongest + 1];
   std::size_t size_ = 0;
+  double number_ = 0.0;
 };
 
 }  // namespace qor::route

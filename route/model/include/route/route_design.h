@@ -79,6 +79,8 @@ class RouteDesign {
   void RoundToStandardSize(int kind, double value, std::string& out) const;
   // The same size as a text valid until the list changes; null for the other kinds.
   const char* StandardSizeText(int kind, double value) const;
+  // The list that kind rounds with; null for the other kinds.
+  const StandardSizeList* SizeList(int kind) const;
 
   // --- Hydraulics --------------------------------------------------------------------------------------------
 

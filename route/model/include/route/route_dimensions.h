@@ -2,11 +2,13 @@
 // fixed side, where the duct body lies beside the drawn axis, and the segment's hydraulic results.
 //
 // Each size (diameter, width = side A, height = side B) has two variants: 0 computed (or given), 1 chosen (standard
-// or typed). Texts are owned copies; a getter returns "" for an absent text, never null.
+// or typed). Texts are owned copies; a getter returns "" for an absent text, never null. Each text is kept with the
+// number it reads as, so that sizing and the loss sums read no text.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scene/vector3d.h"
 
@@ -50,35 +52,56 @@ class RouteDimensions {
   void SetLossPerMetre(const char* text);
   // Variant 1 of all three sizes.
   void SetChosenSizes(const char* diameter, const char* width, const char* height);
+  // A text is kept up to its first null character, whatever it is held in.
   void SetDiameter(const std::string& text, int variant) { SetDiameter(text.c_str(), variant); }
   void SetWidth(const std::string& text, int variant) { SetWidth(text.c_str(), variant); }
   void SetHeight(const std::string& text, int variant) { SetHeight(text.c_str(), variant); }
   void SetRoughness(const std::string& text) { SetRoughness(text.c_str()); }
   void SetLossPerMetre(const std::string& text) { SetLossPerMetre(text.c_str()); }
+  // A text without null characters (its length known: nothing is counted).
+  void SetDiameter(std::string_view text, int variant);
+  void SetWidth(std::string_view text, int variant);
+  void SetHeight(std::string_view text, int variant);
+  void SetRoughness(std::string_view text);
+  void SetLossPerMetre(std::string_view text);
+  // A text with the number it reads as, which the caller has (a standard size's, a side it has read, a number it
+  // has written): the text is not read again. Debug builds check the number.
+  void SetDiameter(std::string_view text, double number, int variant);
+  void SetWidth(std::string_view text, double number, int variant);
+  void SetHeight(std::string_view text, double number, int variant);
+  void SetLossPerMetre(std::string_view text, double number);
 
-  const std::string& GetDiameter(int variant) const { return diameter_[Slot(variant)]; }
-  const std::string& GetWidth(int variant) const { return width_[Slot(variant)]; }
-  const std::string& GetHeight(int variant) const { return height_[Slot(variant)]; }
-  const std::string& GetRoughness() const { return roughness_; }
-  const std::string& GetLossPerMetre() const { return lossPerMetre_; }
+  const std::string& GetDiameter(int variant) const { return diameter_[Slot(variant)].text; }
+  const std::string& GetWidth(int variant) const { return width_[Slot(variant)].text; }
+  const std::string& GetHeight(int variant) const { return height_[Slot(variant)].text; }
+  const std::string& GetRoughness() const { return roughness_.text; }
+  const std::string& GetLossPerMetre() const { return lossPerMetre_.text; }
   bool HoldsBothVariants() const { return holdsBothVariants_; }
 
-  // 0 = the duct lies on the left of the drawn axis (seen along the segment), 1 = centred, 2 = on the right.
-  std::int32_t Position = 1;
+  // The same texts read as numbers (qor::route::TextToDouble): read once, when a text is set, and 0 for an empty
+  // or null text and for a text that does not start with a number.
+  double DiameterNumber(int variant) const { return diameter_[Slot(variant)].number; }
+  double WidthNumber(int variant) const { return width_[Slot(variant)].number; }
+  double HeightNumber(int variant) const { return height_[Slot(variant)].number; }
+  double RoughnessNumber() const { return roughness_.number; }
+  double LossPerMetreNumber() const { return lossPerMetre_.number; }
+
   // Item-ID pattern of the duct system ("VPH*", "VPS*", ...).
   std::string TypeMatch;
+  // 0 = the duct lies on the left of the drawn axis (seen along the segment), 1 = centred, 2 = on the right.
+  std::int32_t Position = 1;
+  // 2 rectangular; 38, 54 and 70 round kinds; -1 unset.
+  std::int32_t PipeType = -1;
+  // 0 side A given, 1 side B given, 2 round; -1 unset.
+  std::int32_t FixedSide = -1;
+  // Sizing and the loss sums read the fields from here on, which lie together for them: the hydraulic results,
+  // the lengths and local losses, then the texts with their numbers (the loss per metre first).
   double Velocity = 0.0;           // m/s
   double HydraulicDiameter = 0.0;  // mm
   double Viscosity = 0.0;          // m2/s
   double Reynolds = 0.0;
   double Lambda = 0.0;
   double LambdaCorrected = 0.0;
-  // 2 rectangular; 38, 54 and 70 round kinds; -1 unset.
-  std::int32_t PipeType = -1;
-  // 0 side A given, 1 side B given, 2 round; -1 unset.
-  std::int32_t FixedSide = -1;
-  // The loss sums read the next three numbers and the loss per metre, which lie together for them, beside the
-  // texts that sizing reads and writes.
   // Segment length in drawing units (the axis length plus the end lengths that parts add); the loss sums convert
   // it to metres with the drawing's units per metre.
   double LengthSum = 0.0;
@@ -88,12 +111,21 @@ class RouteDimensions {
   double LocalLossSum = 0.0;
 
  private:
-  static int Slot(int variant) { return variant == 0 ? 0 : 1; }
+  // A text and the number it reads as; Store sets both.
+  struct TextField {
+    double number = 0.0;
+    std::string text;
+  };
 
-  std::string lossPerMetre_;
-  std::string roughness_;
-  std::string diameter_[2];
-  std::string width_[2];
-  std::string height_[2];
+  static int Slot(int variant) { return variant == 0 ? 0 : 1; }
+  static void Store(TextField& field, std::string_view text);
+  static void Store(TextField& field, std::string_view text, double number);
+  static void Store(TextField& field, const char* text);
+
+  TextField lossPerMetre_;
+  TextField roughness_;
+  TextField diameter_[2];
+  TextField width_[2];
+  TextField height_[2];
   bool holdsBothVariants_ = true;
 };

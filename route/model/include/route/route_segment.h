@@ -22,6 +22,7 @@
 #include "route/route_air_data.h"
 #include "route/route_dimensions.h"
 #include "route/route_segment_array.h"
+#include "route/standard_size_list.h"
 #include "scene/node_list.h"
 #include "scene/point3d.h"
 #include "scene/vector3d.h"
@@ -150,16 +151,16 @@ class RouteSegment {
   // while the diameter is typed by the user: nothing. Otherwise (any other variant also clears the typed flag):
   // d = 1000 sqrt(4 (Q / 3600) / (pi w)) mm, variant 0 := "%.0f", variant 1 := the round standard size. A velocity
   // or flow that gives no finite diameter leaves both variants as they are.
-  void SizeDiameter(const char* diameter, std::string velocity, int variant);
+  void SizeDiameter(const char* diameter, const std::string& velocity, int variant);
   // The given width (side A) becomes the width of the variant (1 for 1, else 0). Variant 1: typed by the user
   // unless in dimensions-only mode. Variant 0: b = (Q x 1000 / 3600) / (w x 0.001 x a) mm, height variant 0 :=
   // "%.0f", height variant 1 := the rectangular standard size unless typed by the user. A velocity or width of 0
   // leaves the heights as they are. SizeFromHeight is the same with width and height exchanged.
-  void SizeFromWidth(const char* width, std::string velocity, int variant);
-  void SizeFromHeight(const char* height, std::string velocity, int variant);
+  void SizeFromWidth(const char* width, const std::string& velocity, int variant);
+  void SizeFromHeight(const char* height, const std::string& velocity, int variant);
   // Sizes again from the given side of the variant (FixedSide 0 width, 1 height, 2 diameter); nothing for an empty
   // velocity text.
-  void ApplyDimensionText(std::string velocity, int variant);
+  void ApplyDimensionText(const std::string& velocity, int variant);
 
   // --- Hydraulics (each shows its result in the control, when one is given) ----------------------------------
 
@@ -171,6 +172,8 @@ class RouteSegment {
   void ComputeVelocity(ValueDisplay* control);
   // nu = (17.2 + 0.047 t) x 1e-6 / rho m2/s, when both texts are given and the density is not 0. Shown "%.8f".
   void ComputeViscosity(const std::string& temperature, const std::string& density, ValueDisplay* control);
+  // The same from the two texts' numbers, read by the caller from texts that are not empty.
+  void ComputeViscosity(double temperature, double density, ValueDisplay* control);
   // Re = dh x v x 0.001 / nu; nothing while nu is 0. Shown "%.2f".
   void ComputeReynolds(ValueDisplay* control);
   // lambda = 1.318 / ln(5.74 / Re^0.9 + k / (3.7 dh))^2; lambda' = (1.1 - 0.1 B / A) lambda for a rectangular duct,
@@ -178,6 +181,9 @@ class RouteSegment {
   // Nothing for an empty density text, and nothing (the values stay finite) for a hydraulic diameter, Reynolds
   // number or side A of 0.
   void ComputeFriction(const std::string& density, ValueDisplay* lambdaControl, ValueDisplay* correctedControl,
+                       ValueDisplay* lossControl);
+  // The same from the density text's number, read by the caller from a text that is not empty.
+  void ComputeFriction(double density, ValueDisplay* lambdaControl, ValueDisplay* correctedControl,
                        ValueDisplay* lossControl);
 
   // --- Flow sums ---------------------------------------------------------------------------------------------
@@ -206,6 +212,11 @@ class RouteSegment {
   std::int32_t BranchNext1 = -1;
   std::int32_t BranchNext2 = -1;
   std::int32_t MainRun = -1;
+  // The chosen size (variant 1) was typed by the user and is not replaced by sizing. Sizing reads them with the
+  // record pointers that follow.
+  bool DiameterByUser = false;
+  bool WidthByUser = false;
+  bool HeightByUser = false;
   // Never null.
   std::unique_ptr<RouteDimensions> Dimensions;
   // Null until set.
@@ -232,10 +243,6 @@ class RouteSegment {
   // Start and end read by the preview builder when it rebuilds an existing segment.
   Point3D RouteStart;
   Point3D RouteEnd;
-  // The chosen size (variant 1) was typed by the user and is not replaced by sizing.
-  bool DiameterByUser = false;
-  bool WidthByUser = false;
-  bool HeightByUser = false;
   // A copy of the segment's drawing entity.
   ResbufChain EntityChain;
 
@@ -243,7 +250,7 @@ class RouteSegment {
   const RouteContext& Context() const;
   bool InDimensionsOnlyMode() const;
   // The standard size of the kind (0 and 1 rectangular, 2 round) through the owner; "80" without an owner.
-  const char* StandardSize(int kind, double value) const;
+  StandardSizeList::Size StandardSize(int kind, double value) const;
   // The air record's flow; 0 without one.
   double FlowOrZero() const;
   void SizeFromSide(bool fromWidth, const char* side, const std::string& velocity, int variant);

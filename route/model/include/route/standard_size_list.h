@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class StandardSizeList {
@@ -22,9 +23,17 @@ class StandardSizeList {
   const std::vector<std::string>& Texts() const { return texts_; }
   operator const std::vector<std::string>&() const { return texts_; }  // NOLINT: reads as its list of texts
 
-  // The first entry whose number (as TextToDouble reads it) is not below the value; the last entry when every one
-  // is below it; null for an empty list. Valid until the list changes.
-  const std::string* NotBelow(double value) const;
+  // A size: its text and that text read as a number (as TextToDouble reads it).
+  struct Size {
+    std::string_view text;
+    double number = 0.0;
+  };
+  // The size taken where there is no list to choose from.
+  static constexpr Size kFallback{"80", 80.0};
+
+  // The first entry whose number is not below the value; the last entry when every one is below it; kFallback for
+  // an empty list. The text is null-terminated and valid until the list changes.
+  Size NotBelow(double value) const;
 
   void clear();
   bool empty() const { return texts_.empty(); }
