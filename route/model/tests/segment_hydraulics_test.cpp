@@ -433,6 +433,23 @@ TEST_F(SegmentHydraulics, SegmentLossesUseTheDialogsAirAndShowOnTheCurrentLosses
   EXPECT_NE(window.Shown(RouteLossPage::kLambda), "(untouched)");
   EXPECT_NE(window.Shown(RouteLossPage::kLambdaCorrected), "(untouched)");
 
+  // An empty temperature leaves the viscosity; an empty density leaves the viscosity and everything friction gives.
+  const double viscosity = segment.Dimensions->Viscosity;
+  const double lambda = segment.Dimensions->Lambda;
+  segment.Dimensions->HydraulicDiameter = 400;
+  dialog.LastT = "";
+  dialog.ComputeSegmentLosses(&segment);
+  EXPECT_EQ(segment.Dimensions->Viscosity, viscosity) << "no temperature";
+  EXPECT_NE(segment.Dimensions->Lambda, lambda) << "friction still computed with the density";
+  const std::string loss = segment.GetLossPerMetre();
+  dialog.LastT = "20";
+  dialog.LastRo = "";
+  segment.Dimensions->HydraulicDiameter = 500;
+  dialog.ComputeSegmentLosses(&segment);
+  EXPECT_EQ(segment.Dimensions->Viscosity, viscosity) << "no density";
+  EXPECT_NE(segment.Dimensions->Lambda, lambda) << "no density: the lambda of the last friction stays";
+  EXPECT_EQ(segment.GetLossPerMetre(), loss) << "no density";
+
   dialog.ComputeSegmentLosses(nullptr);  // nothing for no segment
 }
 
