@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -198,6 +199,7 @@ TEST(MeshStream, StripsPastTheIndicesAreRefused) {
       {"the largest count", 0x7FFFFFFF, 2, false},
       {"a count that overflows 32 bits when doubled", 0x40000000, 0x40000000, false},
       {"a negative count", -1, 2, false},
+      {"two counts whose product overflows 64 bits", INT32_MIN, INT32_MIN, false},
       {"strips of no pairs", 5, 0, false},
   };
   for (const Case& c : cases) {
