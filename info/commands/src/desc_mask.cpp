@@ -7,7 +7,7 @@
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/texts.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 
@@ -157,7 +157,7 @@ class MaskInterpreter {
     value = CutText(value, form_.fieldLimit);
     if (!value.empty()) {
       if (!qor::win::EqualNoCase(key, "OZ") && IsDigitsAndPoints(value)) {
-        value = qor::route::FormatFixed(qor::route::TextToDouble(value), form_.entity ? decimals : 0);
+        value = qor::FormatFixed(qor::TextToDouble(value), form_.entity ? decimals : 0);
       }
       Append(value);
       return end;
@@ -176,9 +176,9 @@ class MaskInterpreter {
     }
     value = CutText(value, form_.fieldLimit);
     if (code == 'H' && values_.IsPolyline()) {
-      value = qor::route::FormatFixed(qor::route::TextToDouble(value) * 0.001, 2);
+      value = qor::FormatFixed(qor::TextToDouble(value) * 0.001, 2);
     } else if (code == 'O') {
-      value = qor::route::FormatFixed(qor::route::TextToDouble(value), 2) + "%";
+      value = qor::FormatFixed(qor::TextToDouble(value), 2) + "%";
     }
     Append(value);
   }

@@ -18,9 +18,9 @@
 #include "info/texts.h"
 #include "mfc/data_exchange.h"
 #include "preview/reg_key_helper.h"
-#include "route/item_data.h"
-#include "route/number_text.h"
 #include "scene/host_interface.h"
+#include "scene/item_data_nodes.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/profile.h"
@@ -157,7 +157,7 @@ BOOL CQorLin2Dlg::OnInitDialog() {
   }
 
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
-  m_lengthText = qor::route::FormatFixed(m_totalLength / units, 3).c_str();
+  m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
   if (m_noGeometry) {
     m_value9Box.ShowWindow(SW_SHOW);
     GetDlgItem(kLengthDisplay)->ShowWindow(SW_HIDE);

@@ -12,9 +12,9 @@
 #include "info/pick_items.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
-#include "route/resbuf_chain.h"
 #include "scene/edit_list_messages.h"
 #include "scene/host_interface.h"
+#include "scene/resbuf_chain.h"
 #include "win/messages.h"
 
 namespace {

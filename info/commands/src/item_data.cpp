@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "route/item_data.h"
-#include "route/number_text.h"
+#include "scene/item_data_nodes.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 
 namespace {
@@ -179,8 +179,8 @@ int TableColumnText(const resbuf_16* chain, int column, std::string& out, int wi
   if (text.size() <= 2 || text[1] != '@') return 0;
   const std::size_t x = text.find('x', 2);
   if (x == std::string_view::npos) return 0;
-  const int rows = qor::route::TextToInt(text.substr(2, x - 2));
-  const int columns = qor::route::TextToInt(text.substr(x + 1));
+  const int rows = qor::TextToInt(text.substr(2, x - 2));
+  const int columns = qor::TextToInt(text.substr(x + 1));
   if (rows <= 0 || columns <= 0) return 0;
   out.clear();
   const resbuf_16* node = marker->next;
@@ -211,7 +211,7 @@ int PluvekValue(const resbuf_16* chain, int index, std::string& out) {
     out = std::string(TextOf(node));
   } else {
     const unsigned kind = ResbufKindOf(DxfValueType(node->code));
-    out = kind == kResbufReal ? qor::route::FormatFixed(node->value.real, 6)
+    out = kind == kResbufReal ? qor::FormatFixed(node->value.real, 6)
                               : std::to_string(kind == kResbufInt32 ? node->value.int32 : node->value.int16);
   }
   return 1;
@@ -363,7 +363,7 @@ bool ParseConnectorText(const char* text, int group, int index, ItemConnector& c
   const std::vector<std::string> lines = Lines(text);
   std::size_t line = 0;
   for (int g = 0; line < lines.size(); ++g) {
-    const int count = qor::route::TextToInt(lines[line++]);
+    const int count = qor::TextToInt(lines[line++]);
     if (g != group) {
       line += 4 * static_cast<std::size_t>(std::max(count, 0));
       continue;
@@ -373,8 +373,8 @@ bool ParseConnectorText(const char* text, int group, int index, ItemConnector& c
     if (line + 3 >= lines.size()) return false;
     std::strncpy(connector.size, lines[line].c_str(), sizeof connector.size - 1);
     connector.size[sizeof connector.size - 1] = '\0';
-    connector.code1 = qor::route::TextToInt(lines[line + 1]);
-    connector.code2 = qor::route::TextToInt(lines[line + 2]);
+    connector.code1 = qor::TextToInt(lines[line + 1]);
+    connector.code2 = qor::TextToInt(lines[line + 2]);
     connector.letter = lines[line + 3].empty() ? '\0' : lines[line + 3][0];
     return true;
   }
@@ -394,5 +394,5 @@ double ParseNumber(const char* text) {
   }
   if (separator != std::string::npos) copy[separator] = '.';
   copy.resize(std::min(copy.size(), copy.find(',')));
-  return qor::route::TextToDouble(copy);
+  return qor::TextToDouble(copy);
 }

@@ -10,9 +10,9 @@
 #include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
-#include "route/number_text.h"
 #include "scene/host_binding.h"
 #include "scene/host_interface.h"
+#include "scene/number_text.h"
 #include "win/help.h"
 #include "win/module.h"
 #include "win/profile.h"
@@ -143,7 +143,7 @@ void CItemDescDlg::ReformatHeight() {
   double height = ParseNumber(text);
   if (height == 0.0) height = ParseNumber(m_heightOnFocus);
   if (height == 0.0) height = ParseNumber(kFallbackHeight);
-  m_heightBox.SetWindowText(qor::route::FormatFixed(height, 1).c_str());
+  m_heightBox.SetWindowText(qor::FormatFixed(height, 1).c_str());
 }
 
 void CItemDescDlg::OnTextEditChange() {

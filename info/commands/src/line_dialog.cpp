@@ -8,16 +8,16 @@
 
 #include "controls/combo_list.h"
 #include "info/context_help.h"
-#include "info/texts.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/question_dialog.h"
+#include "info/texts.h"
 #include "mfc/data_exchange.h"
 #include "preview/reg_key_helper.h"
-#include "route/number_text.h"
 #include "scene/host_interface.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/metrics.h"
@@ -102,7 +102,7 @@ void CQorLin1Dlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQorLin1Dlg::OnInitDialog() {
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
-  m_lengthText = qor::route::FormatFixed(m_totalLength / units, 3).c_str();
+  m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
   CDialog::OnInitDialog();
   if (const CInfoModuleApp* app = CInfoModuleApp::Current()) {
     SetIcon(app->m_moduleIcon, TRUE);
@@ -183,7 +183,7 @@ BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
 void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 
 void FormatLineHeight(RegHistoryCombo& box) {
-  const std::string text = qor::route::FormatFixed(qor::route::TextToDouble(ControlText(box)), 3);
+  const std::string text = qor::FormatFixed(qor::TextToDouble(ControlText(box)), 3);
   box.SetWindowText(text.c_str());
   box.InsertFirst(text.c_str(), 0);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "route/resbuf_chain.h"
+#include "scene/resbuf_chain.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 

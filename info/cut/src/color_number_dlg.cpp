@@ -3,8 +3,8 @@
 #include "cut/settings_lists.h"
 #include "info/info_module_app.h"
 #include "mfc/data_exchange.h"
-#include "route/number_text.h"
 #include "scene/edit_list_messages.h"
+#include "scene/number_text.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"
 
@@ -50,7 +50,7 @@ BOOL CColorNumberDlg::PreTranslateMessage(MSG* pMsg) {
 void CColorNumberDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   // A long run of digits reads as the largest integer, so it is refused like any number above 255.
-  const int number = qor::route::TextToInt(static_cast<const char*>(m_text));
+  const int number = qor::TextToInt(static_cast<const char*>(m_text));
   if (number >= 1 && number <= 255) {
     EndDialog(IDOK);
     return;

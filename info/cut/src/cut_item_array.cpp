@@ -7,7 +7,7 @@
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "mfc/module_state.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/resource.h"
@@ -87,7 +87,7 @@ void CutItemArray::ReadItem(CutItem& item) {
     item.slopeAtC = ParseNumber(value.c_str());
     item.slopeAtCGiven = true;
   }
-  if (ItemDataGetValue(data, "_TYPE", value) == 1) item.type = qor::route::TextToInt(value);
+  if (ItemDataGetValue(data, "_TYPE", value) == 1) item.type = qor::TextToInt(value);
   if (ItemDataGetValue(data, ResourceString(kShortTextKey).c_str(), value) == 1) item.shortText = Cut(value, 7);
   if (ItemDataGetValue(data, ResourceString(kNameTextKey).c_str(), value) == 1) item.nameText = Cut(value, 31);
   if (ItemDataGetValue(data, ResourceString(kMiddleTextKey).c_str(), value) == 1) item.middleText = Cut(value, 15);
@@ -105,18 +105,18 @@ void CutItemArray::ReadItem(CutItem& item) {
     item.heightsGiven = true;
   }
   if (ItemDataGetValue(data, "_FIXED_LO", value) == 1) {
-    item.fixedLow = qor::route::TextToInt(value) != 0;
+    item.fixedLow = qor::TextToInt(value) != 0;
     item.heightsGiven = true;
   }
   if (ItemDataGetValue(data, "_FIXED_HI", value) == 1) {
-    item.fixedHigh = qor::route::TextToInt(value) != 0;
+    item.fixedHigh = qor::TextToInt(value) != 0;
     item.heightsGiven = true;
   }
   if (ItemDataGetValue(data, "_BOUNCE_CODE", value) == 1) {
-    item.bounceCode = qor::route::TextToInt(value);
+    item.bounceCode = qor::TextToInt(value);
     const bool hasLength = ItemDataGetValue(data, "_BOUNCE_LENGTH", value) == 1;
     // The bounce length is read as atof reads it: a comma ends the number.
-    if (hasLength) item.bounceLength = qor::route::TextToDouble(value.substr(0, value.find(',')));
+    if (hasLength) item.bounceLength = qor::TextToDouble(value.substr(0, value.find(',')));
     const bool hasReplacement = ItemDataGetValue(data, "_BOUNCE_REPLACE_ID", value) == 1;
     if (hasReplacement) item.replacementId = value;
     if ((item.bounceCode == kBounceTimesLength && !hasLength) ||
@@ -351,5 +351,5 @@ int CutItemArray::GetItemDN(std::string& text, int index) const {
     text = entry->size;
   }
   text = Cut(text, 31);
-  return qor::route::TextToInt(text);
+  return qor::TextToInt(text);
 }

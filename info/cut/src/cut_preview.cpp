@@ -14,9 +14,9 @@
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
-#include "route/resbuf_chain.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_text_style.h"
+#include "scene/resbuf_chain.h"
 #include "win/codepage.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "cut/cut_item_array.h"
 #include "info/module_context.h"
-#include "route/number_text.h"
 #include "scene/item_recordset.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 
 namespace {
@@ -240,7 +240,7 @@ void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
   ItemDataGetValue(item.entityData, "DN", size);
   char formatted[64];
   if (item.bounceCode == kBounceTimesLength) {
-    std::snprintf(formatted, sizeof formatted, "%f", qor::route::TextToDouble(length) * item.bounceLength);
+    std::snprintf(formatted, sizeof formatted, "%f", qor::TextToDouble(length) * item.bounceLength);
     length = formatted;
   } else if (item.bounceCode == kBounceReplacement) {
     std::snprintf(formatted, sizeof formatted, "%f", item.bounceLength);

@@ -1,7 +1,7 @@
 #include "cut/dim_dialog_switch.h"
 
 #include "cut/settings_file.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void DimDialogSwitch::SetFolder(const char* path) {
 
 int DimDialogSwitch::IsShown() const {
   if (folder_.empty()) return 0;
-  return qor::route::TextToInt(SettingsFile(folder_ + "QOR.INI").Text("DIM_DLG", "SHOW_DIM_DLG", "1", 255));
+  return qor::TextToInt(SettingsFile(folder_ + "QOR.INI").Text("DIM_DLG", "SHOW_DIM_DLG", "1", 255));
 }
 
 void DimDialogSwitch::SetShown(int value) const {

@@ -5,17 +5,17 @@
 
 #include "cut/color_number_dlg.h"
 #include "cut/context_help.h"
+#include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
-#include "cut/qor_ini_keys.h"
 #include "cut/settings_lists.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
-#include "route/number_text.h"
 #include "scene/edit_list_messages.h"
+#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"
@@ -286,7 +286,7 @@ void CPage01::OnColourChosen() {
   }
   CColorNumberDlg dialog(this);
   if (dialog.DoModal() == IDOK) {
-    InsertColourNumber(qor::route::TextToInt(static_cast<const char*>(dialog.m_text)));
+    InsertColourNumber(qor::TextToInt(static_cast<const char*>(dialog.m_text)));
     colourIndex_ = colour_.GetCurSel();
   } else {
     colour_.SetCurSel(colourIndex_);

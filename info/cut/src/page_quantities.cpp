@@ -8,7 +8,7 @@
 #include "cut/settings_history.h"
 #include "info/item_data.h"
 #include "info/token_array.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 #include "win/control_combobox.h"
 
 namespace {
@@ -70,7 +70,7 @@ void CPage02::Normalise(int id) {
   CString text;
   GetDlgItemText(id, text);
   std::string value = text.IsEmpty() ? focusText_ : std::string(static_cast<const char*>(text));
-  value = std::to_string(qor::route::TextToInt(value));
+  value = std::to_string(qor::TextToInt(value));
   SetDlgItemText(id, value.c_str());
   box->InsertFirst(value.c_str(), 0);
 }

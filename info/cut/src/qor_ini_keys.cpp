@@ -1,7 +1,7 @@
 #include "cut/qor_ini_keys.h"
 
 #include "cut/settings_file.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 
 namespace {
 
@@ -27,6 +27,6 @@ std::span<const IniKey> QorIniKeys() { return kKeys; }
 
 std::string ReadKey(const IniKey& key) { return QorIni().Text(key.section, key.key, key.defaultText, key.limit + 1); }
 
-int ReadKeyInt(const IniKey& key) { return qor::route::TextToInt(ReadKey(key)); }
+int ReadKeyInt(const IniKey& key) { return qor::TextToInt(ReadKey(key)); }
 
 bool WriteKey(const IniKey& key, const std::string& value) { return QorIni().Write(key.section, key.key, value); }

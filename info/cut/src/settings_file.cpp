@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "info/module_context.h"
-#include "route/number_text.h"
+#include "scene/number_text.h"
 #include "win/profile.h"
 
 std::string SettingsFile::Text(const char* section, const char* key, const char* defaultText, int size) const {
@@ -14,7 +14,7 @@ std::string SettingsFile::Text(const char* section, const char* key, const char*
 }
 
 int SettingsFile::Int(const char* section, const char* key, int defaultValue) const {
-  return qor::route::TextToInt(Text(section, key, std::to_string(defaultValue).c_str()));
+  return qor::TextToInt(Text(section, key, std::to_string(defaultValue).c_str()));
 }
 
 bool SettingsFile::Write(const char* section, const char* key, const std::string& value) const {
@@ -24,7 +24,7 @@ bool SettingsFile::Write(const char* section, const char* key, const std::string
 SettingsFile QorIni() { return SettingsFile(theModuleContext.iniPath); }
 SettingsFile QorSetDat() { return SettingsFile(theModuleContext.setPath); }
 
-double AtofNumber(const std::string& text) { return qor::route::TextToDouble(text.substr(0, text.find(','))); }
+double AtofNumber(const std::string& text) { return qor::TextToDouble(text.substr(0, text.find(','))); }
 
 std::string FormattedNumber(const char* format, double value) {
   char text[64];

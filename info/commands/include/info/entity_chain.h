@@ -3,8 +3,8 @@
 // (scene/resbuf.h); chains handed out by the host are read only.
 #pragma once
 
-#include "route/resbuf_chain.h"
 #include "scene/resbuf.h"
+#include "scene/resbuf_chain.h"
 
 struct InfoPoint {
   double x = 0.0;

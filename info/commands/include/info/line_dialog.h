@@ -25,7 +25,7 @@
 #include "mfc/dialog.h"
 #include "mfc/string.h"
 #include "preview/reg_history_combo.h"
-#include "route/resbuf_chain.h"
+#include "scene/resbuf_chain.h"
 
 class CQorLin1Dlg : public CDialog {
   DECLARE_DYNAMIC(CQorLin1Dlg)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "info/entity_chain.h"
-#include "route/resbuf_chain.h"
+#include "scene/resbuf_chain.h"
 
 struct CutItem;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "info/item_data.h"
-#include "route/resbuf_chain.h"
+#include "scene/resbuf_chain.h"
 
 // State flag of an item that the chain order placed.
 constexpr std::uint32_t kCutItemPlaced = 2;

@@ -1,4 +1,4 @@
-#include "route/number_text.h"
+#include "scene/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "scene/decimal_text.h"
 #include "scene/fixed_decimals.h"
 
-namespace qor::route {
+namespace qor {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::size_t FixedText::Copy(std::string_view text) {
 
 std::string FormatFixed(double value, int decimals) { return std::string(FixedText(value, decimals).View()); }
 
-}  // namespace qor::route
+}  // namespace qor

@@ -8,15 +8,15 @@
 #include <random>
 #include <string>
 
-#include "route/number_text.h"
+#include "scene/number_text.h"
 #include "scene/decimal_text.h"
 
 namespace {
 
-using qor::route::FixedText;
-using qor::route::FormatFixed;
-using qor::route::TextToDouble;
-using qor::route::TextToInt;
+using qor::FixedText;
+using qor::FormatFixed;
+using qor::TextToDouble;
+using qor::TextToInt;
 
 // Decimal numbers take a decimal comma as well as a point, as the drawings in use hold both ("4,5" m/s).
 TEST(NumberText, ReadsTheLeadingNumberAsAtofAndAtoi) {

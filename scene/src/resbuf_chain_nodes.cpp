@@ -1,4 +1,4 @@
-#include "route/resbuf_chain.h"
+#include "scene/resbuf_chain.h"
 
 #include <cstdlib>
 
