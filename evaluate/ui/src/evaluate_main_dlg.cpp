@@ -91,6 +91,8 @@ CEvaluateDlgBase::CEvaluateDlgBase(UINT templateId, CQvDatItemsEvaluate* evaluat
   m_settingsBox.m_locked = true;
   m_pageFormat->m_evaluate = evaluate;
   m_pageFormat->m_owner = this;
+  if (m_pageFormat->m_pageDwg) m_pageFormat->m_pageDwg->m_owner = this;
+  if (m_pageFormat->m_pageFormat) m_pageFormat->m_pageFormat->m_owner = this;
   m_pageOption->m_evaluate = evaluate;
   m_pageOption->m_owner = this;
   m_pageManager->m_evaluate = evaluate;
