@@ -89,6 +89,45 @@ TEST_F(CadHostTableCommand, ACancelledPickOpensNoDialog) {
   EXPECT_FALSE(Shown("dialog 14000")) << out_;
 }
 
+// A pick that takes nothing says so; a cancelled pick ends quietly (above).
+TEST_F(CadHostTableCommand, APickOfNothingSaysNothingWasSelected) {
+  const std::string commands[] = {"TABS_QOR_V", "TABS_ROOM_EX", "TABS_BUBBLE_EX"};
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(Command(command, "pick none\nmessagebox OK\n"), 0) << out_;
+    EXPECT_TRUE(Shown("  messagebox Evaluation \"Nothing was selected.\" [OK] warning default=OK -> OK\n")) << out_;
+    EXPECT_FALSE(Shown("dialog 140")) << out_;
+    EXPECT_FALSE(Written("DAT/Evaluation.txt"));
+  }
+}
+
+// The host's list says what each command does: the sixteen table commands evaluate in the dialog, only the five
+// 2-D concrete wall and column commands reach a stand-in that records the call.
+TEST_F(CadHostTableCommand, TheHostsListSaysWhatEachCommandDoes) {
+  ASSERT_EQ(CadHost({"--list", "QvItemsEvaluateLoader"}), 0) << out_;
+  std::istringstream lines(out_);
+  std::string line;
+  std::string command;
+  int dialogs = 0;
+  std::vector<std::string> recording;
+  while (std::getline(lines, line)) {
+    if (line.rfind("      ", 0) != 0) {
+      command = line.substr(line.find_first_not_of(' '));
+      continue;
+    }
+    if (line.rfind("      result:", 0) == 0) continue;
+    if (line.find("only records the call") != std::string::npos) recording.push_back(command);
+    if (line.find("evaluates their items") != std::string::npos &&
+        line.find("in the evaluation dialog") != std::string::npos) {
+      ++dialogs;
+      EXPECT_EQ(command.rfind("TABS_", 0), 0u) << command;
+    }
+  }
+  EXPECT_EQ(dialogs, 16) << out_;
+  EXPECT_EQ(recording, (std::vector<std::string>{"Qv2dConcreteWallAdd", "Qv2dConcreteWallEdit", "Qv2dConcreteColumnAdd",
+                                                 "Qv2dConcreteColumnEdit", "Qv2dConcreteWallColumnView"}));
+}
+
 TEST_F(CadHostTableCommand, EveryTableCommandOpensTheDialogOfItsType) {
   struct Case {
     const char* command;

@@ -20,6 +20,8 @@ constexpr const char* kMessageTitle = "Evaluation";
 constexpr const char* kRegistryPath = "Software\\Qor\\Tabs\\";
 constexpr const char* kListRegistryPath = "Software\\Qor\\Tabs\\List\\";
 constexpr int kCadVersion = 2005;
+// The host's answer to a pick that took nothing (a cancelled pick answers otherwise).
+constexpr int kNothingPicked = kHostError;
 constexpr int kUnitsPerMetre = 1000;
 // The duct share's rounding and the standard sizes rectangular ducts are raised to.
 constexpr double kDuctRounding = 0.05;
@@ -114,9 +116,12 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   Export2D* host = GetHostExports();
   if (host == nullptr || host->Select == nullptr || host->EntNext == nullptr) return;
   HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
-  if (host->Select("Select items to evaluate:", 2, 0, 0) != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) {
+  const int picked = host->Select("Select items to evaluate:", 2, 0, 0);
+  if (picked == kNothingPicked) {
+    MessageBoxA(owner, "Nothing was selected.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
+  if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
   const std::vector<DrawingItem> items = PickedItems(*host);
   if (items.empty()) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);

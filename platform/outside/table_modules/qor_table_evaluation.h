@@ -31,7 +31,8 @@ struct TableModuleCallbacks {
 };
 
 // Builds the evaluation of the picked items and runs its dialogs. Without a host or with a cancelled pick nothing
-// happens; a pick without items is reported in a message box.
+// happens; a pick of nothing ("Nothing was selected.") and a pick without items ("The selection holds no items to
+// evaluate.") are reported in a warning box titled "Evaluation".
 void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
                           const TableModuleCallbacks& callbacks);
 
