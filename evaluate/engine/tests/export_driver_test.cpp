@@ -138,6 +138,32 @@ TEST_F(ExportDriverTest, TextPluginWritesEveryKindOfField) {
   }
 }
 
+// A TAB or a line end inside a value, a column title or a table's title is written as a blank: every row keeps
+// one field per column and one line.
+TEST_F(ExportDriverTest, TextPluginWritesSeparatorsInsideAFieldAsBlanks) {
+  evaluation_.m_tables.clear();
+  auto table = std::make_unique<CQvDatTable>("Ducts");
+  table->m_title = "Duct\tlist";
+  AddColumns(*table, {{1, "Name"}, {2, "No\nte"}});
+  AddItem(*table, {{1, "a\tb"}, {2, "line1\r\nline2"}});
+  AddItem(*table, {{1, "x\ny"}, {2, "z\r"}});
+  evaluation_.AddTable(std::move(table));
+  struct Case {
+    T::QvTabExport kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {T::exportText, "Duct list\r\nName\tNo te\r\na b\tline1  line2\r\nx y\tz \r\n"},
+      // Aligned: the first column as wide as "Name" and two blanks; the last field's closing blank dropped.
+      {T::exportTextMode1, "Duct list\r\nName  No te\r\na b   line1  line2\r\nx y   z\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, c.kind, PluginFolder()), 1);
+    EXPECT_EQ(dir_.Read("out.txt"), c.text) << c.kind;
+    boxes_.Take();
+  }
+}
+
 TEST_F(ExportDriverTest, TextPluginReportsAFileItCannotWrite) {
   setenv("QOR_EXPORT_TEXT", (dir_.Write("file", "x") + "/below/out.txt").c_str(), 1);
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);

@@ -25,6 +25,13 @@
 namespace qor::outside {
 namespace {
 
+// A field's TAB, CR and LF bytes become blanks, so that a value never splits its line or its row.
+void BlankSeparators(char* begin, char* end) {
+  for (char* at = begin; at != end; ++at) {
+    if (*at == '\t' || *at == '\r' || *at == '\n') *at = ' ';
+  }
+}
+
 // The line above a table's lines: its title, its name when it has none.
 const std::string& TitleOf(const CQvDatTable& table) { return table.m_title.empty() ? table.m_name : table.m_title; }
 
@@ -40,6 +47,14 @@ class TextBuffer {
   void Put(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty field's view may have no bytes at all
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // A field: its bytes put with their separators blanked.
+  void PutField(std::string_view bytes) {
+    if (bytes.empty()) return;
+    char* const at = Room(bytes.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    BlankSeparators(at, at + bytes.size());
     used_ += bytes.size();
   }
   void Put(char byte) {
@@ -62,7 +77,7 @@ void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out)
   const auto line = [&](auto field) {
     for (std::size_t i = 0; i < fields.columns(); ++i) {
       if (i > 0) out.Put('\t');
-      out.Put(field(i));
+      out.PutField(field(i));
     }
     out.Put("\r\n");
   };
@@ -90,7 +105,8 @@ void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out
     char* const start = end;
     for (std::size_t i = 0; i < rows.columns(); ++i) {
       const std::string_view field = rows.Field(r, i);
-      end = std::copy(field.begin(), field.end(), end);
+      BlankSeparators(end, std::copy(field.begin(), field.end(), end));
+      end += field.size();
       if (i + 1 < rows.columns()) end = std::fill_n(end, widths[i] - field.size() + 2, ' ');
     }
     while (end != start && end[-1] == ' ') --end;
@@ -151,7 +167,7 @@ std::string EvaluationText(const CQvDatItemsEvaluate& evaluation, int mode) {
     if (table == nullptr) continue;
     if (!first) out.Put("\r\n");
     first = false;
-    out.Put(TitleOf(*table));
+    out.PutField(TitleOf(*table));
     out.Put("\r\n");
     if (mode == 1) {
       PutAligned(*table, evaluation.m_decimalSeparator, out);

@@ -5,7 +5,9 @@
 // each table, in order: a line with the table's title (its name when the title is empty), a line with the titles
 // of its enabled columns, then one line per item with the item's cell of each enabled column (empty when the item
 // has none). Tables are separated by one empty line. Texts are written as they are, integers in decimal, reals
-// with the column's number of decimals and the evaluation's decimal separator.
+// with the column's number of decimals and the evaluation's decimal separator. Every TAB, carriage return and line
+// feed inside a field (a value, a column title or a table's title) is written as one blank, so that a value never
+// splits its row into more fields or lines than the table has.
 //  - mode 0 (export target 2): the fields of a line are separated by one TAB;
 //  - mode 1 (export target 5): the columns are aligned: each field but the last of a line is padded with blanks
 //    to the width of the column's widest field (title included) plus two blanks; a line has no trailing blanks.
