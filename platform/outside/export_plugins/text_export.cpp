@@ -82,9 +82,9 @@ void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out)
     out.Put("\r\n");
   };
   line([&](std::size_t i) { return fields.Title(i); });
-  for (const auto& item : table.m_items) {
-    if (item == nullptr) continue;
-    fields.ReadItem(*item);
+  fields.ForEachRow([&] { line([&](std::size_t i) { return fields.Field(i); }); });
+  for (std::size_t r = 0; r < fields.sumRows(); ++r) {
+    fields.ReadSumRow(r);
     line([&](std::size_t i) { return fields.Field(i); });
   }
 }
@@ -116,6 +116,11 @@ void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out
   out.Advance(static_cast<std::size_t>(end - begin));
 }
 
+bool HoldsATable(const CQvDatItemsEvaluate& evaluation) {
+  return std::any_of(evaluation.m_tables.begin(), evaluation.m_tables.end(),
+                     [](const auto& table) { return table != nullptr; });
+}
+
 std::string OutputPath(const CQvDatItemsEvaluate& evaluation) {
   const char* named = std::getenv("QOR_EXPORT_TEXT");
   if (named != nullptr && *named != '\0') return named;
@@ -144,6 +149,10 @@ class TextExport final : public QvExportBase {
   int DoExport(HWND parent, int mode) override {
     const std::string path = OutputPath(m_evaluation);
     const std::string title = m_evaluation.m_messageTitle.empty() ? "Text export" : m_evaluation.m_messageTitle;
+    if (!HoldsATable(m_evaluation)) {
+      MessageBoxA(parent, kNothingToExport, title.c_str(), MB_OK | MB_ICONWARNING);
+      return -1;
+    }
     if (!WriteFile(path, EvaluationText(m_evaluation, mode))) {
       const std::string text = "The text export cannot write the file:\n" + path;
       MessageBoxA(parent, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
