@@ -323,6 +323,43 @@ TEST_F(CadHostBill, EachKindOfEntityHasItsLengthOrArea) {
             "Total||5|11.28|6.28\n");
 }
 
+// The letter case chosen on the format tab is a change of the settings: it is applied to the export and kept as the
+// last settings, so that the next run, untouched, exports in the same case.
+TEST_F(CadHostBill, TheFormatTabsLetterCaseIsAppliedAndKept) {
+  const std::string drawing = Drawing(Insert(0, 0, ItemData("Vph-1", "damper")));
+  const std::string upper = "Items of the drawing\nID|_TYPE|Count\nVPH-1|DAMPER|1\nTotal||1\n";
+  const std::string script = temp_.Write(
+      "case.txt", kPickAll + std::string("dialog 14000\nselect 14005 #1\nselect 14112 \"UPPER CASE\"\nclick IDOK\n"
+                                         "messagebox OK\n"));
+  ASSERT_EQ(CadHost({"--profile", temp_ / "profile", "--script", script, temp_.Write("case.dxf", drawing),
+                     "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}),
+            0)
+      << out_;
+  EXPECT_TRUE(Written("SetingAllTabs/LastSetting.stab"));
+  const std::string again = temp_.Write("again.txt", kPickAll + std::string("dialog 14000\nclick IDOK\nmessagebox OK\n"));
+  for (const std::string& run : {script, again}) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(CadHost({"--profile", temp_ / "profile", "--script", run, temp_.Write("case.dxf", drawing),
+                       "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}),
+              0)
+        << out_;
+    std::string text = temp_.Read(temp_ / "profile/DAT/Evaluation.txt");
+    std::string shown;
+    for (char ch : text) {
+      if (ch == '\t') shown += '|';
+      else if (ch != '\r') shown += ch;
+    }
+    EXPECT_EQ(shown, upper);
+  }
+}
+
+// A TAB or a line end in an item's value would split its row: it is written as a blank.
+TEST_F(CadHostBill, AValueWithATabOrLineEndStaysInItsField) {
+  const std::string drawing = Drawing(Insert(0, 0, ItemData("D-1", "two\tparts")));
+  const std::string exported = Exported("TABS_2DCONCRETE_EX", drawing);
+  EXPECT_NE(exported.find("D-1|two parts|1\n"), std::string::npos) << exported;
+}
+
 // The merged copy of a bubble or block table keeps the items that pass the table's filter on its filter column: with
 // the ID as that column their items are exported (without one the copy was empty and the file written empty).
 TEST_F(CadHostBill, BubbleAndBlockTablesExportTheirItems) {
