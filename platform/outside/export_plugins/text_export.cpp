@@ -27,8 +27,10 @@ namespace {
 
 // A field's TAB, CR and LF bytes become blanks, so that a value never splits its line or its row.
 void BlankSeparators(char* begin, char* end) {
+  // Written without a branch, so that the compiler can take many bytes at a time.
   for (char* at = begin; at != end; ++at) {
-    if (*at == '\t' || *at == '\r' || *at == '\n') *at = ' ';
+    const char byte = *at;
+    *at = (byte == '\t') | (byte == '\r') | (byte == '\n') ? ' ' : byte;
   }
 }
 
