@@ -3,14 +3,14 @@
 
 #include <cstring>
 #include <iterator>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "evaluate/items_evaluate.h"
 #include "entity_measure.h"
+#include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "scene/host_binding.h"
 #include "win/message_box.h"
