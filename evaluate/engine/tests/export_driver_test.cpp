@@ -138,6 +138,77 @@ TEST_F(ExportDriverTest, TextPluginWritesEveryKindOfField) {
   }
 }
 
+// A TAB or a line end inside a value, a column title or a table's title is written as a blank: every row keeps
+// one field per column and one line.
+TEST_F(ExportDriverTest, TextPluginWritesSeparatorsInsideAFieldAsBlanks) {
+  evaluation_.m_tables.clear();
+  auto table = std::make_unique<CQvDatTable>("Ducts");
+  table->m_title = "Duct\tlist";
+  AddColumns(*table, {{1, "Name"}, {2, "No\nte"}});
+  AddItem(*table, {{1, "a\tb"}, {2, "line1\r\nline2"}});
+  AddItem(*table, {{1, "x\ny"}, {2, "z\r"}});
+  evaluation_.AddTable(std::move(table));
+  struct Case {
+    T::QvTabExport kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {T::exportText, "Duct list\r\nName\tNo te\r\na b\tline1  line2\r\nx y\tz \r\n"},
+      // Aligned: the first column as wide as "Name" and two blanks; the last field's closing blank dropped.
+      {T::exportTextMode1, "Duct list\r\nName  No te\r\na b   line1  line2\r\nx y   z\r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, c.kind, PluginFolder()), 1);
+    EXPECT_EQ(dir_.Read("out.txt"), c.text) << c.kind;
+    boxes_.Take();
+  }
+}
+
+// The rows of the flat table and the sum rows. Duct: 3 pieces of 2.5 m weighing 1.5 each; Spare (kind -100, sorted
+// last and left out of the real sums); Set: no numbers of its own, its two sub-items give two rows under its name. Totals: pieces
+// 3 + 1 + 2 + 1 = 7 (integers count every row); length 2.5 + 1.25 + 0.5 = 4.25 (without the spare's 10); weight,
+// a quantity per piece, 1.5 x 3 = 4.5. Count and length share the label "Total", the weight has its own row; the
+// summed text column has no total.
+TEST_F(ExportDriverTest, TextPluginWritesSubItemRowsAndTheSumRows) {
+  evaluation_.m_tables.clear();
+  auto table = std::make_unique<CQvDatTable>("Sums");
+  AddColumns(*table, {{1, "Name"}, {2, "Count", T::colCount, T::cellInt}, {3, "Length", T::colQuantity, T::cellReal},
+                      {4, "Weight", T::colPerPiece, T::cellReal}, {5, "Note"}});
+  for (const auto& column : table->m_columns) {
+    column->m_sum = column->m_columnID != 1;
+    column->m_sumRowLabel = column->m_columnID == 4 ? "Weight" : "Total";
+  }
+  AddItem(*table, {{1, "Duct"}, {2, 3}, {3, 2.5}, {4, 1.5}});
+  AddItem(*table, {{1, "Spare"}, {2, 1}, {3, 10.0}, {4, 2.0}}, -100);
+  CQvDatTableItem* set = AddItem(*table, {{1, "Set"}});
+  AddSubItem(*set, {{2, 2}, {3, 1.25}});
+  AddSubItem(*set, {{2, 1}, {3, 0.5}, {5, "end"}});
+  evaluation_.AddTable(std::move(table));
+  evaluation_.m_mergeItems = false;
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), 1);
+  EXPECT_EQ(dir_.Read("out.txt"),
+            "Sums\r\n"
+            "Name\tCount\tLength\tWeight\tNote\r\n"
+            "Duct\t3\t2.50\t1.50\t\r\n"
+            "Set\t2\t1.25\t\t\r\n"
+            "Set\t1\t0.50\t\tend\r\n"
+            "Spare\t1\t10.00\t2.00\t\r\n"
+            "Total\t7\t4.25\t\t\r\n"
+            "Weight\t\t\t4.50\t\r\n");
+}
+
+// An evaluation whose merged copy holds no table (the export keeps only tables with columns and items) writes no
+// file and says so; the dialog stays open (a negative answer).
+TEST_F(ExportDriverTest, AnExportWithNothingToWriteSaysSo) {
+  evaluation_.m_tables.clear();
+  auto empty = std::make_unique<CQvDatTable>("Empty");
+  AddColumns(*empty, {{1, "Name"}});
+  evaluation_.AddTable(std::move(empty));
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
+  EXPECT_EQ(boxes_.Take(), "Text export: Nothing was exported: the evaluation holds no table with items.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.txt"));
+}
+
 TEST_F(ExportDriverTest, TextPluginReportsAFileItCannotWrite) {
   setenv("QOR_EXPORT_TEXT", (dir_.Write("file", "x") + "/below/out.txt").c_str(), 1);
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);

@@ -91,6 +91,8 @@ CEvaluateDlgBase::CEvaluateDlgBase(UINT templateId, CQvDatItemsEvaluate* evaluat
   m_settingsBox.m_locked = true;
   m_pageFormat->m_evaluate = evaluate;
   m_pageFormat->m_owner = this;
+  if (m_pageFormat->m_pageDwg) m_pageFormat->m_pageDwg->m_owner = this;
+  if (m_pageFormat->m_pageFormat) m_pageFormat->m_pageFormat->m_owner = this;
   m_pageOption->m_evaluate = evaluate;
   m_pageOption->m_owner = this;
   m_pageManager->m_evaluate = evaluate;
@@ -222,7 +224,12 @@ void CEvaluateDlgBase::TellExportKind() {
   if (selected < 0) return;
   const auto kind = static_cast<T::QvTabExport>(m_exportBox.GetItemData(selected));
   FormExportKind(kind);
+  // The options page shows the number of the new target: its controls are read first (so the number typed for the
+  // old target is kept) and shown again after the switch.
+  const bool optionShown = m_pageOption->m_hWnd != nullptr;
+  if (optionShown) m_pageOption->UpdateData(TRUE);
   m_pageOption->SetExportKind(kind);
+  if (optionShown) m_pageOption->UpdateData(FALSE);
   m_pageFormat->SetExportKind(kind);
   EnableControls(*this, {kSaveToFile}, kind != T::exportItabOnly);
 }

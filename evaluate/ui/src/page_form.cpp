@@ -80,9 +80,9 @@ void CPageForm::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kFooterBox, m_footerBox);
   DDX_Control(pDX, kLengthBox, m_lengthBox);
   // Shown exactly as stored: a prefix match would show, and store, a longer history entry.
-  DDX_CBStringExact(pDX, kHeaderBox, m_header);
-  DDX_CBStringExact(pDX, kFooterBox, m_footer);
-  DDX_CBStringExact(pDX, kLengthBox, m_length);
+  DDX_HistoryText(pDX, kHeaderBox, m_headerBox, m_header);
+  DDX_HistoryText(pDX, kFooterBox, m_footerBox, m_footer);
+  DDX_HistoryText(pDX, kLengthBox, m_lengthBox, m_length);
   DDX_Check(pDX, kUsePageHeader, m_usePageHeader);
   DDX_Check(pDX, kUsePageFooter, m_usePageFooter);
   DDX_Check(pDX, kUseFloorName, m_useFloorName);

@@ -99,10 +99,10 @@ void CPageFormRoom::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kNameBox, m_nameBox);
   DDX_Control(pDX, kFloorBox, m_floorBox);
   // Shown exactly as stored: a prefix match would show, and store, a longer history entry.
-  DDX_CBStringExact(pDX, kHeaderBox, m_header);
-  DDX_CBStringExact(pDX, kFooterBox, m_footer);
-  DDX_CBStringExact(pDX, kNameBox, m_name);
-  DDX_CBStringExact(pDX, kFloorBox, m_floor);
+  DDX_HistoryText(pDX, kHeaderBox, m_headerBox, m_header);
+  DDX_HistoryText(pDX, kFooterBox, m_footerBox, m_footer);
+  DDX_HistoryText(pDX, kNameBox, m_nameBox, m_name);
+  DDX_HistoryText(pDX, kFloorBox, m_floorBox, m_floor);
   DDX_Check(pDX, kUsePageHeader, m_usePageHeader);
   DDX_Check(pDX, kUsePageFooter, m_usePageFooter);
   DDX_Check(pDX, kUseFloorName, m_useFloorName);

@@ -15,8 +15,12 @@ CPageFormatDwgAndExp::~CPageFormatDwgAndExp() = default;
 BOOL CPageFormatDwgAndExp::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (m_pageDwg == nullptr || m_pageFormat == nullptr) return FALSE;
+  // Both halves report to the main dialog: their changes are marked, the preview refreshed and the table-style
+  // button heard there.
   m_pageDwg->m_evaluate = m_evaluate;
+  m_pageDwg->m_owner = m_owner;
   m_pageFormat->m_evaluate = m_evaluate;
+  m_pageFormat->m_owner = m_owner;
   m_pageDwg->Create(this);
   m_pageFormat->Create(this);
   CRect left;

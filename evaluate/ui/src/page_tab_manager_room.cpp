@@ -99,7 +99,7 @@ void CPageTabManagerRoom::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   DDX_Control(pDX, kList, m_list);
   DDX_Control(pDX, kNameBox, m_nameBox);
-  DDX_CBStringExact(pDX, kNameBox, m_name);
+  DDX_HistoryText(pDX, kNameBox, m_nameBox, m_name);
   DDX_Radio(pDX, kKeepApart, m_join);
   DDX_Check(pDX, kSortSwitch, m_sortBySequence);
 }

@@ -55,7 +55,7 @@ void CCprojectDataDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (int box = 0; box < kBoxes; ++box) {
     DDX_Control(pDX, BoxId(box), *m_boxes[box]);
-    DDX_CBString(pDX, BoxId(box), m_texts[box]);
+    DDX_HistoryText(pDX, BoxId(box), *m_boxes[box], m_texts[box]);
   }
 }
 

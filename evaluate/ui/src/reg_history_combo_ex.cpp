@@ -51,8 +51,23 @@ bool RegHistoryComboEx::AddText(const char* text) {
   if (text == nullptr || *text == '\0' || FindExact(0, text) >= 0) return false;
   const int index = AddString(text);
   if (index < 0) return false;
-  SelectString(index, text);
+  SetCurSel(index);
   return true;
+}
+
+void RegHistoryComboEx::ShowText(const char* text) {
+  const char* shown = text != nullptr ? text : "";
+  SetCurSel(FindExact(0, shown));
+  SetWindowText(shown);
+}
+
+void DDX_HistoryText(CDataExchange* pDX, int nIDC, RegHistoryComboEx& box, CString& value) {
+  pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    box.GetWindowText(value);
+  } else {
+    box.ShowText(value);
+  }
 }
 
 int RegHistoryComboEx::DeleteSelected() {

@@ -65,7 +65,7 @@ int COtherColorDlg::ColourNumber(const char* text) {
 void COtherColorDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kColourBox, box_);
-  DDX_CBString(pDX, kColourBox, m_colour);
+  qor::evaluate::ui::DDX_HistoryText(pDX, kColourBox, box_, m_colour);
 }
 
 BOOL COtherColorDlg::OnInitDialog() {

@@ -28,7 +28,7 @@ void CSumRowDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, kList, m_list);
   DDX_Control(pDX, kLabelBox, m_labelBox);
-  DDX_CBString(pDX, kLabelBox, m_label);
+  DDX_HistoryText(pDX, kLabelBox, m_labelBox, m_label);
 }
 
 BOOL CSumRowDlg::OnInitDialog() {

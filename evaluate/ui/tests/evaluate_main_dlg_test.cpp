@@ -282,5 +282,32 @@ TEST_F(MainDialogTest, TheRoomDialogsNameBoxFollowsTheJoinChoice) {
   EXPECT_FALSE(form.GetDlgItem(14046)->IsWindowEnabled()) << "the floor belongs to the own evaluation";
 }
 
+// A new export target shows its own number on the drawing-options page at once: the spreadsheet's rows per sheet,
+// the drawing's scale, 1 for the others.
+TEST_F(MainDialogTest, TheOptionsPageShowsTheNumberOfTheChosenTarget) {
+  auto evaluate = Evaluation(T::evalBuildingServices);
+  evaluate->m_exportKind = T::exportExcel;
+  evaluate->m_dwgNumberA = 2;
+  evaluate->m_dwgNumberB = 50;
+  CEvaluateDlgBase& dialog = Make(*evaluate);
+  CString shown;
+  dialog.m_pageOption->GetDlgItemText(14078, shown);
+  EXPECT_EQ(shown, "50");
+  struct Case {
+    T::QvTabExport kind;
+    const char* number;
+  };
+  for (const Case& c : {Case{T::exportDrawing, "2"}, Case{T::exportWord, "1"}, Case{T::exportOpenOffice, "50"}}) {
+    for (int i = 0; i < dialog.m_exportBox.GetCount(); ++i) {
+      if (static_cast<T::QvTabExport>(dialog.m_exportBox.GetItemData(i)) == c.kind) dialog.m_exportBox.SetCurSel(i);
+    }
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(14061, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(dialog.m_exportBox.m_hWnd));
+    qor::win::PumpMessages();
+    dialog.m_pageOption->GetDlgItemText(14078, shown);
+    EXPECT_EQ(shown, c.number) << c.kind;
+  }
+}
+
 }  // namespace
 }  // namespace qor::evaluate::ui

@@ -3,6 +3,7 @@
 // each export target leaves usable.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -481,6 +482,40 @@ TEST_F(PageTest, TheContainerPlacesTheHalvesSideBySideAndForwards) {
   page.OnOK();
   EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_parts[0].m_height, 5.0);
   EXPECT_DOUBLE_EQ(evaluate_.m_fonts.PageHeader.m_size, 11.0);
+}
+
+// The main dialog owns the container only; the halves learn their owner from it when the container's window is
+// made, so that what the user changes on either half is marked and the table-style button heard.
+TEST_F(PageTest, TheContainersHalvesReportToTheContainersOwner) {
+  evaluate_.m_cadVersion = 2005;
+  auto& page = Make<CPageFormatDwgAndExp>("CPageFormatDwgAndExp");
+  CPageFormatDwg& left = *page.m_pageDwg;
+  CPageFormat& right = *page.m_pageFormat;
+  EXPECT_EQ(left.m_owner, &owner_);
+  EXPECT_EQ(right.m_owner, &owner_);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    UINT posted;
+  };
+  const Case cases[] = {
+      {"letter case picked", [&] { right.m_caseBox.SetFocus(); ASSERT_TRUE(PressKey(VK_END)); }, WM_EVAL_CHANGED},
+      {"bold clicked",
+       [&] { ASSERT_TRUE(Click(right.GetDlgItem(14023)->m_hWnd, qor::win::input::CenterOf(right.GetDlgItem(14023)->m_hWnd))); },
+       WM_EVAL_CHANGED},
+      {"text height entered", [&] { Type(left, 14042, "3.5"); ASSERT_TRUE(PressKey(VK_RETURN)); }, WM_EVAL_CHANGED},
+      {"table-style button", [&] {
+         page.SetExportKind(QvDatTableType::exportDrawingMode4);
+         left.SendMessage(WM_COMMAND, MAKEWPARAM(14098, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(left.GetDlgItem(14098)->m_hWnd));
+       }, WM_EVAL_TABLE_STYLE},
+  };
+  for (const Case& c : cases) {
+    owner_.posted.clear();
+    c.make();
+    qor::win::PumpMessages();
+    EXPECT_EQ(owner_.Messages(), std::vector<UINT>{c.posted}) << c.change;
+  }
 }
 
 }  // namespace

@@ -109,6 +109,31 @@ TEST_F(PageFormRoomTest, VaryingFloorTextsAreLeftAlone) {
   EXPECT_EQ(FloorOf(*table_->GetItem(1)), "2nd floor");
 }
 
+// The floor the rooms share is shown and written back as it is, though the history holds a longer entry that begins
+// with it or the same text in other letters: applying the page leaves every floor cell unchanged.
+TEST_F(PageFormRoomTest, ASharedFloorIsKeptBesideLongerOrOtherCaseHistoryEntries) {
+  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER);
+  ASSERT_TRUE(keys.Open("CEvaluateRoomMainDlg"));
+  keys.WriteDword("ComboFloorNameCount", 2);
+  keys.WriteString("ComboFloorName0", "1st floor");
+  keys.WriteString("ComboFloorName1", "GROUND");
+  keys.Close();
+  for (const char* floor : {"1", "ground"}) {
+    SCOPED_TRACE(floor);
+    table_->RemoveAllItem();
+    table_->AddItem(Room(floor));
+    table_->AddItem(Room(floor));
+    auto& page = Make();
+    EXPECT_EQ(FloorShown(), floor);
+    for (int apply = 0; apply < 2; ++apply) {
+      page.OnOK();
+      EXPECT_EQ(FloorOf(*table_->GetItem(0)), floor);
+      EXPECT_EQ(FloorOf(*table_->GetItem(1)), floor);
+      EXPECT_EQ(FloorShown(), floor);
+    }
+  }
+}
+
 TEST_F(PageFormRoomTest, AFloorTextIsWrittenIntoEveryFloorCell) {
   table_->AddItem(Room("1st floor"));
   auto parent = std::make_unique<CQvDatTableItem>();  // a floor cell only in a sub-item

@@ -183,6 +183,20 @@ TEST_F(PageFormTest, OKWritesTheTextsAndTheirHistories) {
   EXPECT_EQ(evaluate_.m_pageHeader, "Pla");
 }
 
+// Applying the page again and again keeps the additional length as typed, though a longer entry begins with it.
+TEST_F(PageFormTest, ALengthThatBeginsALongerHistoryEntryIsKeptOverApplies) {
+  evaluate_.AddTable(Table("Pipes", 0, 3));
+  auto& page = Make();
+  for (const char* typed : {"25", "2"}) {
+    page.SetDlgItemText(14014, typed);
+    page.OnOK();
+  }
+  for (int apply = 0; apply < 2; ++apply) {
+    page.OnOK();
+    EXPECT_DOUBLE_EQ(evaluate_.m_lenAdditionalPercent, 2.0) << "apply " << apply;
+  }
+}
+
 TEST_F(PageFormTest, ChecksAndTheDialogsAreToldToTheOwner) {
   evaluate_.AddTable(Table("Pipes", 0, 3));
   auto& page = Make();

@@ -418,5 +418,29 @@ TEST_F(SmallControlsTest, HistoryComboAddTextComparesExactly) {
   EXPECT_EQ(box.FindExact(2, "blue"), -1);
 }
 
+// A history never swaps the user's text for a longer entry or another letter case: an entry is chosen only by the
+// same text, both when a value is shown and when Enter or OK adds the text.
+TEST_F(SmallControlsTest, HistoryComboShowsAndAddsTextsExactlyAsTyped) {
+  auto& box = ShowHistory(0, 0);
+  for (const char* text : {"12", "25", "Ann"}) box.AddString(text);
+  struct Case {
+    const char* value;
+    int selected;
+  };
+  const Case cases[] = {{"", -1}, {"1", -1}, {"2", -1}, {"25", 1}, {"ann", -1}, {"Ann", 2}};
+  for (const Case& c : cases) {
+    box.ShowText(c.value);
+    EXPECT_EQ(WindowText(box), c.value);
+    EXPECT_EQ(box.GetCurSel(), c.selected) << c.value;
+  }
+  ASSERT_TRUE(box.AddText("2"));
+  EXPECT_EQ(box.GetCurSel(), 3) << "the new entry, not 25";
+  EXPECT_EQ(WindowText(box), "2");
+  box.SetWindowText("1");
+  EXPECT_TRUE(PressKey(VK_RETURN));
+  EXPECT_EQ(WindowText(box), "1") << "Enter adds the text and keeps it, not 12";
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{"12", "25", "Ann", "2", "1"}));
+}
+
 }  // namespace
 }  // namespace qor::evaluate::ui

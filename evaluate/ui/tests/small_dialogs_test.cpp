@@ -149,5 +149,19 @@ TEST_F(SmallDialogsTest, TheColourDialogRefusesNumbersOutOfRangeAndKeepsItsHisto
   EXPECT_FALSE(ask(&owner_, colour));
 }
 
+TEST_F(SmallDialogsTest, TheColourDialogOpensWithTheLastColourAsItWas) {
+  auto evaluate = Evaluation();
+  RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  ASSERT_TRUE(keys.Open("COtherColorDlg"));
+  keys.WriteDword("ComboIndexCount", 1);
+  keys.WriteString("ComboIndex0", "12");
+  keys.WriteString("ComboIndex_LastVal", "1");
+  keys.Close();
+  int colour = -5;
+  Script("dialog 2011\nclick IDOK\n");
+  ASSERT_TRUE(AskOtherColour(evaluate.get())(&owner_, colour));
+  EXPECT_EQ(colour, 1) << "the last colour 1, not the listed 12";
+}
+
 }  // namespace
 }  // namespace qor::evaluate::ui

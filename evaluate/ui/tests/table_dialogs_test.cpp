@@ -177,6 +177,45 @@ TEST_F(TableDialogsTest, HelpGoesToTheTableModuleWhenItListens) {
   EXPECT_EQ(helpCalls_, (std::vector<HelpCall>{{3, 0}, {1, QvDatTableType::evalRooms}}));
 }
 
+// The history boxes show the stored values as they are: an empty row does not take the first entry, and a label
+// that begins a longer entry is kept and listed beside it.
+TEST_F(TableDialogsTest, StoredTextsAreShownAndKeptExactlyBesideLongerHistoryEntries) {
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  ASSERT_TRUE(keys.Open("CCprojectDataDlg"));
+  for (const char* name : {"ComboNameLeft2", "ComboValLeft1"}) {
+    keys.WriteDword((std::string(name) + "Count").c_str(), 1);
+    keys.WriteString((std::string(name) + "0").c_str(), "Offices");
+  }
+  keys.Close();
+  ASSERT_TRUE(keys.Open("CSumRowDlg"));
+  keys.WriteDword("ComboSumRowCount", 1);
+  keys.WriteString("ComboSumRow0", "Sum of pipes");
+  keys.Close();
+
+  evaluate_.m_projectDataLeft[0] = CQvDatProjectDataRow("Project", "Off");
+  Script("dialog 14004\nclick IDOK\n");
+  CCprojectDataDlg data(nullptr);
+  data.m_evaluate = &evaluate_;
+  ASSERT_EQ(data.DoModal(), IDOK);
+  EXPECT_EQ(evaluate_.m_projectDataLeft[0].m_value, "Off") << "not Offices";
+  EXPECT_EQ(evaluate_.m_projectDataLeft[1].m_name, "") << "an empty row stays empty";
+
+  CQvDatTableColumn& length = *table_.GetColumn(0);
+  length.m_sumRowLabel = "Sum";
+  Script("dialog 14005\nclick IDOK\n");
+  CSumRowDlg sum(nullptr);
+  sum.m_registryPath = kRegistryPath;
+  sum.m_table = &table_;
+  sum.m_column = &length;
+  ASSERT_EQ(sum.DoModal(), IDOK);
+  EXPECT_EQ(length.m_sumRowLabel, "Sum");
+  ASSERT_TRUE(keys.Open("CSumRowDlg"));
+  DWORD count = 0;
+  ASSERT_TRUE(keys.ReadDword("ComboSumRowCount", &count));
+  EXPECT_EQ(count, 2u) << "Sum listed beside Sum of pipes";
+  keys.Close();
+}
+
 // ---- project data ----
 
 TEST_F(TableDialogsTest, ProjectDataRowsAndTheirTwentyHistories) {

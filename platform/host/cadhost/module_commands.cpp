@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 #include "host/chain.h"
 #include "table_commands.h"
@@ -17,8 +18,43 @@
 namespace qor::host {
 namespace {
 
-// The table-command loader: every command of its table, each forwarded to an outside table module. Of those here,
-// only the building-services module's ventilation table does work of its own; the others record the call.
+// The table-command loader: every command of its table, each forwarded to an outside table module. The stand-ins
+// of the table commands evaluate the picked entities' items as a table of their type in the evaluation dialog; the
+// five 2-D concrete wall and column commands only record the call.
+struct TableCommandWork {
+  const char* command;
+  const char* table;  // the table the command evaluates; null: the stand-in only records the call
+};
+constexpr TableCommandWork kTableCommandWork[] = {
+    {"TABS_QOR_Z", "the building-services table of discipline Z"},
+    {"TABS_QOR_E", "the building-services table of discipline E"},
+    {"TABS_QOR_V", "the ventilation table"},
+    {"TABS_QOR_T", "the heating table"},
+    {"TABS_ROOM_EX", "the room table"},
+    {"TABS_BLOCKS_EX", "the block table"},
+    {"TABS_MARKER_POINTS_EX", "the marker-point table"},
+    {"TABS_CEILING_BEAM", "the ceiling table of beams"},
+    {"TABS_CEILING_FILLING", "the ceiling table of fillings"},
+    {"TABS_CEILING_PANEL", "the ceiling table of panels"},
+    {"TABS_CEILING_EX", "the ceiling table"},
+    {"TABS_FLOOR_STRUCT_EX", "the floor-structure table"},
+    {"TABS_BUBBLE_EX", "the bubble table"},
+    {"TABS_LINTEL_EX", "the lintel table"},
+    {"TABS_FACING_EX", "the facing table"},
+    {"TABS_2DCONCRETE_EX", "the 2-D concrete table"},
+};
+
+std::string TableCommandDoes(const entry::TableCommand& command) {
+  for (const TableCommandWork& work : kTableCommandWork) {
+    if (std::string_view(work.command) != command.name) continue;
+    return std::string(work.table) +
+           ": asks for entities, evaluates their items (a count, and a length or area where they have one) in the "
+           "evaluation dialog and exports the table to the target chosen there (text: the profile's "
+           "DAT\\Evaluation.txt)";
+  }
+  return std::string("forwarded to ") + command.targetModule + ", whose stand-in here only records the call";
+}
+
 HostModule TableCommandLoader() {
   HostModule module{"QvItemsEvaluateLoader.crx",
                     "the table-command loader: forwards the host's table commands to "
@@ -27,13 +63,7 @@ HostModule TableCommandLoader() {
                     false,
                     {}};
   for (const entry::TableCommand& command : entry::kTableCommands) {
-    const std::string name = command.name;
-    std::string does =
-        name == "TABS_QOR_V"
-            ? "the ventilation table: asks for entities, evaluates their items and exports the table "
-              "as text to the profile's DAT\\Evaluation.txt"
-            : std::string("forwarded to ") + command.targetModule + ", whose stand-in here only records the call";
-    module.commands.push_back({name, CallForm::kNoArguments, "", std::move(does),
+    module.commands.push_back({command.name, CallForm::kNoArguments, "", TableCommandDoes(command),
                                "always 0: table commands tell the host nothing; their messages say what happened"});
   }
   return module;

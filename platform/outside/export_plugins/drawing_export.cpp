@@ -1,6 +1,7 @@
 // The drawing export plug-in (see drawing_export.h).
 #include "drawing_export.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
 #include "scene/host_binding.h"
+#include "table_fields.h"
 #include "table_rows.h"
+#include "win/message_box.h"
 
 #define QOR_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -125,7 +128,7 @@ class DrawingExport final : public QvExportBase {
  public:
   explicit DrawingExport(const CQvDatItemsEvaluate& evaluation) : m_evaluation(evaluation) {}
 
-  int DoExport(HWND, int mode) override {
+  int DoExport(HWND parent, int mode) override {
     Export2D* host = GetHostExports();
     const double scale =
         host != nullptr && host->DrawingScale != nullptr && host->DrawingScale() > 0 ? host->DrawingScale() : 1.0;
@@ -137,6 +140,12 @@ class DrawingExport final : public QvExportBase {
     }
     if (host == nullptr || host->EntMake == nullptr || host->BeginChanges == nullptr ||
         host->EndChanges == nullptr || host->GetPoint == nullptr) {
+      return -1;
+    }
+    if (std::none_of(m_evaluation.m_tables.begin(), m_evaluation.m_tables.end(),
+                     [](const auto& table) { return table != nullptr; })) {
+      const std::string title = m_evaluation.m_messageTitle.empty() ? "Drawing export" : m_evaluation.m_messageTitle;
+      MessageBoxA(parent, kNothingToExport, title.c_str(), MB_OK | MB_ICONWARNING);
       return -1;
     }
     TableEntities entities;

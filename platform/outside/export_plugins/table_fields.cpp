@@ -9,42 +9,137 @@
 
 namespace qor::outside {
 
+namespace {
+
+constexpr int kLeftOutOfRealSums = -100;
+
+const CQvDatTableCell* CellOf(const CQvDatTableItem& item, unsigned int columnID) {
+  for (const auto& cell : item.m_cells) {
+    if (cell != nullptr && cell->m_columnID == columnID) return cell.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TableFields::TableFields(const CQvDatTable& table, char decimalSeparator) : decimalSeparator_(decimalSeparator) {
   for (const auto& column : table.m_columns) {
+    if (column != nullptr && column->m_columnType == QvDatTableType::colCount && countID_ == 0) {
+      countID_ = column->m_columnID;
+    }
     if (column == nullptr || !column->m_enabled) continue;
     byID_.emplace_back(column->m_columnID, columns_.size());
     columns_.push_back(column.get());
+    summed_.push_back(column->m_sum && (column->m_cellType == QvDatTableType::cellReal ||
+                                        column->m_cellType == QvDatTableType::cellInt));
   }
   std::sort(byID_.begin(), byID_.end());
-  cells_.resize(columns_.size());
+  values_.resize(columns_.size());
+  totals_.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) totals_[i].m_type = columns_[i]->m_cellType;
+  const bool sums = std::find(summed_.begin(), summed_.end(), true) != summed_.end();
+  for (const auto& item : table.m_items) {
+    if (item == nullptr) continue;
+    items_.push_back(item.get());
+    // An item of kind -100 and its sub-items count in the integer totals only.
+    if (sums) AddTotals(*item, item->m_kind != kLeftOutOfRealSums);
+  }
+  MakeSumRows();
 }
 
 std::string_view TableFields::Title(std::size_t column) const { return columns_[column]->m_title; }
 
+bool TableFields::HasSubItems(const CQvDatTableItem& item) const {
+  return std::any_of(item.m_subItems.begin(), item.m_subItems.end(), [](const auto& sub) { return sub != nullptr; });
+}
+
 void TableFields::ReadItem(const CQvDatTableItem& item) {
-  std::fill(cells_.begin(), cells_.end(), nullptr);
+  std::fill(values_.begin(), values_.end(), nullptr);
+  ReadInherited(item);
+}
+
+void TableFields::ReadInherited(const CQvDatTableItem& item) {
   // Each cell once: its column's places (an ID may be enabled twice) take it unless an earlier cell came first.
   for (const auto& cell : item.m_cells) {
     if (cell == nullptr) continue;
     auto place = std::lower_bound(byID_.begin(), byID_.end(), std::pair{cell->m_columnID, std::size_t{0}});
     for (; place != byID_.end() && place->first == cell->m_columnID; ++place) {
-      if (cells_[place->second] == nullptr) cells_[place->second] = cell.get();
+      if (values_[place->second] == nullptr) values_[place->second] = &cell->m_val;
     }
   }
 }
 
+void TableFields::AddTotals(const CQvDatTableItem& item, bool reals) {
+  int count = 1;
+  if (countID_ != 0) {
+    const CQvDatTableCell* cell = CellOf(item, countID_);
+    if (cell != nullptr && cell->m_val.m_type == QvDatTableType::cellInt) count = cell->m_val.m_int;
+  }
+  for (const auto& cell : item.m_cells) {
+    if (cell == nullptr) continue;
+    // The first cell of a column counts, as the engine's sums take it.
+    if (CellOf(item, cell->m_columnID) != cell.get()) continue;
+    auto place = std::lower_bound(byID_.begin(), byID_.end(), std::pair{cell->m_columnID, std::size_t{0}});
+    for (; place != byID_.end() && place->first == cell->m_columnID; ++place) {
+      const std::size_t i = place->second;
+      if (!summed_[i] || cell->m_val.m_type != totals_[i].m_type) continue;
+      if (cell->m_val.m_type == QvDatTableType::cellInt) {
+        totals_[i].m_int += cell->m_val.m_int;
+      } else if (reals) {
+        const bool perPiece = columns_[i]->m_columnType == QvDatTableType::colPerPiece;
+        totals_[i].m_real += perPiece ? cell->m_val.m_real * count : cell->m_val.m_real;
+      }
+    }
+  }
+  for (const auto& sub : item.m_subItems) {
+    if (sub != nullptr) AddTotals(*sub, reals);
+  }
+}
+
+void TableFields::MakeSumRows() {
+  std::vector<std::string> labels;
+  std::vector<std::size_t> rowOf(columns_.size(), 0);
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (!summed_[i]) continue;
+    const std::string& label = columns_[i]->m_sumRowLabel;
+    const auto known = std::find(labels.begin(), labels.end(), label);
+    rowOf[i] = static_cast<std::size_t>(known - labels.begin());
+    if (known == labels.end()) labels.push_back(label);
+  }
+  for (std::size_t r = 0; r < labels.size(); ++r) {
+    std::vector<Value> row(columns_.size());
+    bool labelled = false;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (summed_[i] && rowOf[i] == r) row[i] = totals_[i];
+    }
+    for (std::size_t i = 0; i < columns_.size() && !labelled; ++i) {
+      if (summed_[i] && rowOf[i] == r) continue;
+      row[i].m_type = QvDatTableType::cellText;
+      row[i].m_str = labels[r];
+      labelled = true;
+    }
+    sumRows_.push_back(std::move(row));
+  }
+}
+
+void TableFields::ReadSumRow(std::size_t row) {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Value& value = sumRows_[row][i];
+    values_[i] = value.m_type == QvDatTableType::cellNone ? nullptr : &value;
+  }
+}
+
 std::string_view TableFields::Field(std::size_t column) {
-  const CQvDatTableCell* cell = cells_[column];
-  if (cell == nullptr) return {};
-  const QvDatTableType::QvCellVal& value = cell->m_val;
+  const Value* value = values_[column];
+  if (value == nullptr) return {};
   std::to_chars_result written{number_, std::errc()};
-  switch (value.m_type) {
-    case QvDatTableType::cellText: return value.m_str;
-    case QvDatTableType::cellInt: written = std::to_chars(number_, number_ + sizeof number_, value.m_int); break;
+  switch (value->m_type) {
+    case QvDatTableType::cellText: return value->m_str;
+    case QvDatTableType::cellInt: written = std::to_chars(number_, number_ + sizeof number_, value->m_int); break;
     case QvDatTableType::cellReal: {
       const unsigned int dimDec = columns_[column]->GetColumnDimDec();
       const int decimals = static_cast<int>(dimDec > 9 ? 9 : dimDec);
-      written = FixedDecimalsToChars(number_, number_ + sizeof number_, value.m_real, decimals);
+      written = FixedDecimalsToChars(number_, number_ + sizeof number_, value->m_real, decimals);
       std::replace(number_, written.ptr, '.', decimalSeparator_);
       break;
     }

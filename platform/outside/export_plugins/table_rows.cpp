@@ -15,14 +15,17 @@ TableRows::TableRows(const CQvDatTable& table, char decimalSeparator) {
     ends_.push_back(text_.size());
   }
   rows_ = 1;
-  for (const auto& item : table.m_items) {
-    if (item == nullptr) continue;
-    fields.ReadItem(*item);
+  const auto row = [&] {
     for (std::size_t i = 0; i < columns_; ++i) {
       text_ += fields.Field(i);
       ends_.push_back(text_.size());
     }
     ++rows_;
+  };
+  fields.ForEachRow(row);
+  for (std::size_t r = 0; r < fields.sumRows(); ++r) {
+    fields.ReadSumRow(r);
+    row();
   }
 }
 

@@ -25,6 +25,15 @@
 namespace qor::outside {
 namespace {
 
+// A field's TAB, CR and LF bytes become blanks, so that a value never splits its line or its row.
+void BlankSeparators(char* begin, char* end) {
+  // Written without a branch, so that the compiler can take many bytes at a time.
+  for (char* at = begin; at != end; ++at) {
+    const char byte = *at;
+    *at = (byte == '\t') | (byte == '\r') | (byte == '\n') ? ' ' : byte;
+  }
+}
+
 // The line above a table's lines: its title, its name when it has none.
 const std::string& TitleOf(const CQvDatTable& table) { return table.m_title.empty() ? table.m_name : table.m_title; }
 
@@ -40,6 +49,14 @@ class TextBuffer {
   void Put(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty field's view may have no bytes at all
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // A field: its bytes put with their separators blanked.
+  void PutField(std::string_view bytes) {
+    if (bytes.empty()) return;
+    char* const at = Room(bytes.size());
+    std::memcpy(at, bytes.data(), bytes.size());
+    BlankSeparators(at, at + bytes.size());
     used_ += bytes.size();
   }
   void Put(char byte) {
@@ -62,14 +79,14 @@ void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out)
   const auto line = [&](auto field) {
     for (std::size_t i = 0; i < fields.columns(); ++i) {
       if (i > 0) out.Put('\t');
-      out.Put(field(i));
+      out.PutField(field(i));
     }
     out.Put("\r\n");
   };
   line([&](std::size_t i) { return fields.Title(i); });
-  for (const auto& item : table.m_items) {
-    if (item == nullptr) continue;
-    fields.ReadItem(*item);
+  fields.ForEachRow([&] { line([&](std::size_t i) { return fields.Field(i); }); });
+  for (std::size_t r = 0; r < fields.sumRows(); ++r) {
+    fields.ReadSumRow(r);
     line([&](std::size_t i) { return fields.Field(i); });
   }
 }
@@ -90,7 +107,8 @@ void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out
     char* const start = end;
     for (std::size_t i = 0; i < rows.columns(); ++i) {
       const std::string_view field = rows.Field(r, i);
-      end = std::copy(field.begin(), field.end(), end);
+      BlankSeparators(end, std::copy(field.begin(), field.end(), end));
+      end += field.size();
       if (i + 1 < rows.columns()) end = std::fill_n(end, widths[i] - field.size() + 2, ' ');
     }
     while (end != start && end[-1] == ' ') --end;
@@ -98,6 +116,11 @@ void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out
     *end++ = '\n';
   }
   out.Advance(static_cast<std::size_t>(end - begin));
+}
+
+bool HoldsATable(const CQvDatItemsEvaluate& evaluation) {
+  return std::any_of(evaluation.m_tables.begin(), evaluation.m_tables.end(),
+                     [](const auto& table) { return table != nullptr; });
 }
 
 std::string OutputPath(const CQvDatItemsEvaluate& evaluation) {
@@ -128,6 +151,10 @@ class TextExport final : public QvExportBase {
   int DoExport(HWND parent, int mode) override {
     const std::string path = OutputPath(m_evaluation);
     const std::string title = m_evaluation.m_messageTitle.empty() ? "Text export" : m_evaluation.m_messageTitle;
+    if (!HoldsATable(m_evaluation)) {
+      MessageBoxA(parent, kNothingToExport, title.c_str(), MB_OK | MB_ICONWARNING);
+      return -1;
+    }
     if (!WriteFile(path, EvaluationText(m_evaluation, mode))) {
       const std::string text = "The text export cannot write the file:\n" + path;
       MessageBoxA(parent, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
@@ -151,7 +178,7 @@ std::string EvaluationText(const CQvDatItemsEvaluate& evaluation, int mode) {
     if (table == nullptr) continue;
     if (!first) out.Put("\r\n");
     first = false;
-    out.Put(TitleOf(*table));
+    out.PutField(TitleOf(*table));
     out.Put("\r\n");
     if (mode == 1) {
       PutAligned(*table, evaluation.m_decimalSeparator, out);

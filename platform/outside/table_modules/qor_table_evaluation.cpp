@@ -2,11 +2,14 @@
 #include "qor_table_evaluation.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "entity_measure.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "scene/host_binding.h"
@@ -16,10 +19,16 @@
 namespace qor::outside {
 namespace {
 
+using T = QvDatTableType;
+
 constexpr const char* kMessageTitle = "Evaluation";
+constexpr const char* kTableTitle = "Items of the drawing";
+constexpr const char* kSumRowLabel = "Total";
 constexpr const char* kRegistryPath = "Software\\Qor\\Tabs\\";
 constexpr const char* kListRegistryPath = "Software\\Qor\\Tabs\\List\\";
 constexpr int kCadVersion = 2005;
+// The host's answer to a pick that took nothing (a cancelled pick answers otherwise).
+constexpr int kNothingPicked = kHostError;
 constexpr int kUnitsPerMetre = 1000;
 // The duct share's rounding and the standard sizes rectangular ducts are raised to.
 constexpr double kDuctRounding = 0.05;
@@ -28,6 +37,7 @@ constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800,
 struct DrawingItem {
   std::string id;
   std::vector<std::pair<std::string, std::string>> values;
+  EntityMeasure measure;
 };
 
 // The "QOR_DATA" strings of an entity's chain; false when it has none.
@@ -52,7 +62,9 @@ std::vector<DrawingItem> PickedItems(Export2D& host) {
   std::vector<DrawingItem> items;
   for (const resbuf_16* chain = host.EntNext(1); chain != nullptr; chain = host.EntNext(0)) {
     DrawingItem item;
-    if (ReadItem(chain, item)) items.push_back(std::move(item));
+    if (!ReadItem(chain, item)) continue;
+    item.measure = MeasureEntity(chain);
+    items.push_back(std::move(item));
   }
   return items;
 }
@@ -68,38 +80,155 @@ std::string SettingsFolder() {
   return folder;
 }
 
-std::unique_ptr<CQvDatTable> ItemTable(const char* name, const std::vector<DrawingItem>& items) {
+// How a table type's items are laid out, so that the type's merge rules count equal items (see the header).
+enum class Layout {
+  kFlat,          // one item per entity, holding its texts and numbers
+  kLeaf,          // an item of texts with one sub-item of numbers per entity
+  kGroup,         // one group item without cells, its sub-items one per entity with texts and numbers
+  kGroupAndLeaf,  // a group item, its sub-items of texts, each with one sub-item of numbers
+};
+
+struct TypeRules {
+  Layout layout;
+  bool idFilters;      // the ID column is the filter column (extended type 1)
+  bool measures;       // a length or area column where the items have one
+  T::QvColumnType measureType;
+  bool ceiling;        // ceiling pieces: kind 100, texts compared by extended types 100 to 107, numbers 106 and 108
+};
+
+TypeRules RulesOf(T::QvItemsEvaluateType type) {
+  switch (type) {
+    case T::evalBubbles: return {Layout::kFlat, true, true, T::colQuantity, false};
+    case T::evalBlocks: return {Layout::kFlat, true, false, T::colDefault, false};
+    case T::evalRooms:
+    case T::evalFloorStructure:
+    case T::evalMarkerPoints: return {Layout::kLeaf, false, true, T::colQuantity, false};
+    case T::evalFacing: return {Layout::kGroupAndLeaf, false, true, T::colQuantity, false};
+    case T::evalLintels: return {Layout::kGroup, false, true, T::colLintelB, false};
+    case T::evalCeiling6:
+    case T::evalCeiling7:
+    case T::evalCeiling8:
+    case T::evalCeiling9: return {Layout::kGroup, false, true, T::colDefault, true};
+    default: return {Layout::kFlat, false, true, T::colQuantity, false};  // building services, 2-D concrete
+  }
+}
+
+// The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order.
+constexpr T::QvColumnTypeEx kCeilingCompared[] = {T::colExCeiling100, T::colExCeiling101, T::colExCeiling102,
+                                                  T::colExCeiling103, T::colExCeiling104, T::colExCeiling105,
+                                                  T::colExCeiling107};
+constexpr int kCeilingPieceKind = 100;
+
+std::unique_ptr<CQvDatTableColumn> NumberColumn(unsigned int id, const char* title, T::QvCellType cellType,
+                                                T::QvColumnUnit unit) {
+  auto column = std::make_unique<CQvDatTableColumn>(id, 0);
+  column->m_title = title;
+  column->m_caption = title;
+  column->m_cellType = cellType;
+  column->m_sum = true;
+  column->m_sumRowLabel = kSumRowLabel;
+  if (unit != T::unitNone) {
+    column->AddColumnUnits(unit);
+    column->SetColumnBaseUnit(unit);
+    column->SetColumnUnit(unit);
+  }
+  return column;
+}
+
+// The numbers of one entity: its count and its length or area in metres.
+void AddNumbers(CQvDatTableItem& row, const DrawingItem& item, unsigned int countID, unsigned int lengthID,
+                unsigned int areaID, double unitsPerMetre) {
+  auto count = std::make_unique<CQvDatTableCell>(countID, T::cellInt);
+  count->SetCellInt(1);
+  row.AddCell(std::move(count));
+  const auto measure = [&](unsigned int id, double value) {
+    if (id == 0) return;
+    auto cell = std::make_unique<CQvDatTableCell>(id, T::cellReal);
+    cell->SetCellReal(value);
+    row.AddCell(std::move(cell));
+  };
+  if (item.measure.kind == EntityMeasure::kLength) measure(lengthID, item.measure.value / unitsPerMetre);
+  if (item.measure.kind == EntityMeasure::kArea) {
+    measure(areaID, item.measure.value / (unitsPerMetre * unitsPerMetre));
+  }
+}
+
+std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* name,
+                                       const std::vector<DrawingItem>& items, double unitsPerMetre) {
+  const TypeRules rules = RulesOf(type);
   auto table = std::make_unique<CQvDatTable>(name);
-  table->m_title = "Items of the drawing";
+  table->m_title = kTableTitle;
+  if (rules.ceiling) table->m_kindFilter = kCeilingPieceKind;
   std::vector<std::string> keys = {"ID"};
+  bool lengths = false;
+  bool areas = false;
   for (const DrawingItem& item : items) {
     for (const auto& [key, value] : item.values) {
       bool known = false;
       for (const std::string& existing : keys) known = known || existing == key;
       if (!known) keys.push_back(key);
     }
+    lengths = lengths || item.measure.kind == EntityMeasure::kLength;
+    areas = areas || item.measure.kind == EntityMeasure::kArea;
   }
   for (std::size_t i = 0; i < keys.size(); ++i) {
     auto column = std::make_unique<CQvDatTableColumn>(static_cast<unsigned int>(i + 1), 0);
     column->m_title = keys[i];
     column->m_caption = keys[i];
+    if (i == 0 && rules.idFilters) column->m_columnTypeEx = T::colExFilter;
+    if (rules.ceiling && i < std::size(kCeilingCompared)) column->m_columnTypeEx = kCeilingCompared[i];
     table->AddColumn(std::move(column));
+  }
+  unsigned int nextID = static_cast<unsigned int>(keys.size()) + 1;
+  const unsigned int countID = nextID++;
+  auto count = NumberColumn(countID, "Count", T::cellInt, T::unitNone);
+  count->m_columnType = T::colCount;
+  if (rules.ceiling) count->m_columnTypeEx = T::colExCeiling106;
+  table->AddColumn(std::move(count));
+  unsigned int lengthID = 0;
+  unsigned int areaID = 0;
+  for (auto [wanted, id, title, unit] : {std::tuple{lengths, &lengthID, "Length", T::unitMetre},
+                                         std::tuple{areas, &areaID, "Area", T::unitSquareMetre}}) {
+    if (!wanted || !rules.measures) continue;
+    *id = nextID++;
+    auto column = NumberColumn(*id, title, T::cellReal, unit);
+    column->m_columnType = rules.measureType;
+    if (rules.ceiling) column->m_columnTypeEx = T::colExCeiling108;
+    table->AddColumn(std::move(column));
+  }
+
+  std::unique_ptr<CQvDatTableItem> group;
+  if (rules.layout == Layout::kGroup || rules.layout == Layout::kGroupAndLeaf) {
+    group = std::make_unique<CQvDatTableItem>();
   }
   for (const DrawingItem& item : items) {
     auto row = std::make_unique<CQvDatTableItem>();
-    auto id = std::make_unique<CQvDatTableCell>(1u, QvDatTableType::cellText);
+    if (rules.ceiling) row->m_kind = kCeilingPieceKind;
+    auto id = std::make_unique<CQvDatTableCell>(1u, T::cellText);
     id->SetCellStr(item.id.c_str());
     row->AddCell(std::move(id));
     for (const auto& [key, value] : item.values) {
       for (std::size_t i = 1; i < keys.size(); ++i) {
         if (keys[i] != key || row->GetCellFromID(static_cast<unsigned int>(i + 1)) != nullptr) continue;
-        auto cell = std::make_unique<CQvDatTableCell>(static_cast<unsigned int>(i + 1), QvDatTableType::cellText);
+        auto cell = std::make_unique<CQvDatTableCell>(static_cast<unsigned int>(i + 1), T::cellText);
         cell->SetCellStr(value.c_str());
         row->AddCell(std::move(cell));
       }
     }
-    table->AddItem(std::move(row));
+    if (rules.layout == Layout::kLeaf || rules.layout == Layout::kGroupAndLeaf) {
+      auto leaf = std::make_unique<CQvDatTableItem>();
+      AddNumbers(*leaf, item, countID, lengthID, areaID, unitsPerMetre);
+      row->AddSubItem(std::move(leaf));
+    } else {
+      AddNumbers(*row, item, countID, lengthID, areaID, unitsPerMetre);
+    }
+    if (group != nullptr) {
+      group->AddSubItem(std::move(row));
+    } else {
+      table->AddItem(std::move(row));
+    }
   }
+  if (group != nullptr) table->AddItem(std::move(group));
   return table;
 }
 
@@ -114,9 +243,12 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   Export2D* host = GetHostExports();
   if (host == nullptr || host->Select == nullptr || host->EntNext == nullptr) return;
   HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
-  if (host->Select("Select items to evaluate:", 2, 0, 0) != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) {
+  const int picked = host->Select("Select items to evaluate:", 2, 0, 0);
+  if (picked == kNothingPicked) {
+    MessageBoxA(owner, "Nothing was selected.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
+  if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
   const std::vector<DrawingItem> items = PickedItems(*host);
   if (items.empty()) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
@@ -127,7 +259,8 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
       NewItemsEvaluate(type, professionCode, kRegistryPath, kListRegistryPath, settings.c_str(), settings.c_str(),
                        settings.c_str()));
   if (evaluation == nullptr) return;
-  CQvDatItemsEvaluate::m_dwgUnits = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : kUnitsPerMetre;
+  const int unitsPerMetre = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : kUnitsPerMetre;
+  CQvDatItemsEvaluate::m_dwgUnits = unitsPerMetre > 0 ? unitsPerMetre : kUnitsPerMetre;
   CQvDatItemsEvaluate::m_QorVztRoundingT = kDuctRounding;
   CQvDatItemsEvaluate::m_tabQorVztFilterArray.RemoveAll();
   for (UINT size : kDuctSizes) CQvDatItemsEvaluate::m_tabQorVztFilterArray.Add(size);
@@ -138,7 +271,8 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   evaluation->m_dialogTitle = kMessageTitle;
   evaluation->m_cadVersion = kCadVersion;
   evaluation->m_exportKind = QvDatTableType::exportText;
-  evaluation->AddTable(ItemTable(tableName, items));
+  evaluation->AddTable(ItemTable(type, tableName, items, CQvDatItemsEvaluate::m_dwgUnits));
+  evaluation->m_tabManager.m_name = kTableTitle;  // the table's name when the room dialogs join the evaluations
   evaluation->LoadInital();
   evaluation->RunDialog(owner);
 }

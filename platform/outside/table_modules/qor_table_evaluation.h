@@ -5,15 +5,29 @@
 // The user picks the entities to evaluate (the host's prompt "Select items to evaluate:"); every picked entity that
 // carries extended data of the application "QOR_DATA" is an item: its first string (group 1000) is the item's ID,
 // the strings after it are pairs of key and value. The evaluation (the command's type and profession code) gets
-// one table with the column "ID" and a column per key, in the order the keys first occur, and one item per entity
-// with a text cell per value. Its export target is the text plug-in (target 2), unless the stored last settings
-// name another; the CAD version is 2005 (so the drawing-table target and the table style are offered) and the
-// drawing units are the host's units per metre.
+// one table titled "Items of the drawing" with a text column "ID" and one per key, in the order the keys first
+// occur, then the numbers the engine sums (each with the sum flag and the sum-row label "Total"): "Count"
+// (integer, 1 per entity, column type 2) and, where the picked entities have one (entity_measure.h), "Length" in
+// metres and "Area" in square metres (reals; drawing units divided by the host's units per metre). The items are
+// laid out so that the merge rules of the type add the numbers of equal items:
+//  - building services, bubbles, blocks, 2-D concrete: one item per entity with its texts and numbers; lengths and
+//    areas are of column type 1 (added by the merge); blocks have the count only (their merge adds nothing else);
+//    the ID is the filter column (extended type 1) of bubble and block tables, whose merged copy needs one;
+//  - rooms, floor structures, marker points: an item of texts per entity with one sub-item holding its numbers
+//    (their merge keeps the sub-items, so each entity stays a row of its own under the texts);
+//  - facings: one group item holding such an item of texts per entity, each with its sub-item of numbers;
+//  - lintels: one group item holding an item per entity with texts and numbers, the length of column type 12 (the
+//    lintel merge adds the count and type 12);
+//  - ceilings: as lintels, the pieces of kind 100 (the table's kind filter), the ID and the first six keys compared
+//    by the extended types 100 to 105 and 107, the count and the length or area added as types 106 and 108.
+// Its export target is the text plug-in (target 2), unless the stored last settings name another; the CAD version
+// is 2005 (so the drawing-table target and the table style are offered) and the drawing units are the host's units
+// per metre. The collection of the room dialogs is named as the table.
 //
 // The evaluation library ("QvItemsEvaluate.dll") must be loaded, as the table-command loader does before it calls
 // the command; the modules are linked against it.
 //
-// Not done: the item database, the item kinds of each table type (every type gets the same table of the items).
+// Not done: the item database, the item kinds of each table type's real module (floors, lintel and ceiling keys).
 #pragma once
 
 #include <string>
@@ -31,7 +45,8 @@ struct TableModuleCallbacks {
 };
 
 // Builds the evaluation of the picked items and runs its dialogs. Without a host or with a cancelled pick nothing
-// happens; a pick without items is reported in a message box.
+// happens; a pick of nothing ("Nothing was selected.") and a pick without items ("The selection holds no items to
+// evaluate.") are reported in a warning box titled "Evaluation".
 void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
                           const TableModuleCallbacks& callbacks);
 

@@ -86,6 +86,18 @@ TEST_F(DrawingExportTest, CancelledPointWritesNothing) {
   EXPECT_EQ(host_->drawing().entities().size(), before);
 }
 
+// An evaluation whose merged copy holds no table asks for no point, draws nothing and says so.
+TEST_F(DrawingExportTest, NothingToDrawIsSaidAndNoPointAsked) {
+  evaluation_.m_tables.clear();
+  const std::size_t before = host_->drawing().entities().size();
+  Answer("point 100 200\n");
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportDrawing, qor::test::BinDir() + "/"), -1);
+  EXPECT_EQ(host_->drawing().entities().size(), before);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "Nothing was exported: the evaluation holds no table with items.");
+  EXPECT_EQ(driver_.MessageBoxes()[0].caption, "Evaluation");
+}
+
 // The picture goes to the preview window (see the preview tests); the drawing is not touched.
 TEST_F(DrawingExportTest, PreviewRunWritesNothingIntoTheDrawing) {
   const std::size_t before = host_->drawing().entities().size();

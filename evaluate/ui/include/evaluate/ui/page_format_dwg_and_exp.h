@@ -1,6 +1,7 @@
 // The second tab of the main dialogs (template 14014): the drawing-format page on the left and the export-format
 // page on its right, both child windows of this page, which forwards the main dialog's calls to both halves (the
-// drawing half first). The main dialog gives both halves their owner.
+// drawing half first). Both halves report to the owner: the main dialog gives it to them, and the window's
+// making hands it on again.
 #pragma once
 
 #include <memory>
@@ -27,7 +28,8 @@ class CPageFormatDwgAndExp : public CPropertyPage {
   std::unique_ptr<CPageFormatDwg> m_pageDwg;
   std::unique_ptr<CPageFormat> m_pageFormat;
 
-  // Makes both halves' windows and places them side by side; FALSE without either half.
+  // Hands the evaluation and the owner to both halves, makes their windows and places them side by side; FALSE
+  // without either half.
   BOOL OnInitDialog() override;
   void OnOK() override;
   void LoadFromEvaluation();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "evaluate/reg_key_helper.h"
+#include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "preview/reg_history_combo.h"
 
@@ -24,8 +25,12 @@ class RegHistoryComboEx : public RegHistoryCombo {
 
   // The first entry from `start` (a negative start counts as 0) whose text is exactly `text`, or -1.
   int FindExact(int start, const char* text) const;
-  // Appends a non-empty text not yet listed (letter case counts) and selects the first entry beginning with it.
+  // Appends a non-empty text not yet listed (letter case counts) and selects the new entry itself, never a longer
+  // entry that begins with it.
   bool AddText(const char* text);
+  // Shows the text exactly: the entry of exactly that text (letter case counts) becomes the selection, else none
+  // is selected and the edit field holds the text, so an empty text or a prefix of an entry stays as it is.
+  void ShowText(const char* text);
   // Deletes the selected history entry after asking; refused without option kReportDelete. 1 when deleted.
   int DeleteSelected();
 
@@ -49,5 +54,9 @@ class RegHistoryComboEx : public RegHistoryCombo {
 
   bool edited_ = false;
 };
+
+// The data exchange of a history box: the box's text read as it stands, or shown exactly (ShowText); a history
+// entry is chosen only by the same text, never by a prefix or another letter case.
+void DDX_HistoryText(CDataExchange* pDX, int nIDC, RegHistoryComboEx& box, CString& value);
 
 }  // namespace qor::evaluate::ui
