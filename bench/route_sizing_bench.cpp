@@ -158,10 +158,9 @@ void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_PropagateFlowAlongTheRoute)->Unit(benchmark::kMillisecond);
 
-// Every main segment recomputed from its neighbours in turn, from the route's start. Each recompute carries the flow
-// on to the route's end, as a single change must, so the work grows with the square of the route's length; the
-// fitted order is reported. No command of the route module recomputes a whole route this way: a change walks the
-// segments it affects once (BM_PropagateFlowAlongTheRoute).
+// Every main segment recomputed from its neighbours in turn, from the route's start. A segment whose sum stays
+// carries nothing on, so each recompute stops at the segment after it and the work grows with the route's length;
+// the fitted order is reported.
 void BM_RecomputeEveryMainSegment(benchmark::State& state) {
   const int mainSegments = static_cast<int>(state.range(0));
   Route route(mainSegments);
@@ -172,6 +171,48 @@ void BM_RecomputeEveryMainSegment(benchmark::State& state) {
   state.SetComplexityN(mainSegments);
 }
 BENCHMARK(BM_RecomputeEveryMainSegment)->RangeMultiplier(2)->Range(1000, 8000)->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline of giving flows: the same change carried by hand on plain numbers, each main segment from the branch
+// on to the route's end taking the difference.
+double PlainGiveFlows(std::vector<double>& mainFlows, std::vector<double>& branchFlows, double flow) {
+  for (std::size_t i = 0; i < branchFlows.size(); ++i) {
+    const double change = flow - branchFlows[i];
+    branchFlows[i] = flow;
+    for (std::size_t k = i; k < mainFlows.size(); ++k) mainFlows[k] += change;
+  }
+  return mainFlows.back();
+}
+
+// Every branch of a main run of N segments given a new flow in turn, from the route's start, as the route dialog's
+// air page gives them: each flow is carried to the route's end, every main segment after the branch summing again
+// and working out its sizes, velocity and friction. Per flow the work is the segments whose sums change, beside the
+// same carrying on plain numbers (the ratio stays flat in N; the time per flow grows with the segments it reaches).
+void BM_GiveEveryBranchItsFlow(benchmark::State& state) {
+  const int mainSegments = static_cast<int>(state.range(0));
+  Route route(mainSegments);
+  std::vector<double> mainFlows(static_cast<std::size_t>(mainSegments), 0.0);
+  std::vector<double> branchFlows(static_cast<std::size_t>(mainSegments), 0.0);
+  PlainGiveFlows(mainFlows, branchFlows, 100.0);
+  bool high = false;
+  qor::bench::BesideBaseline timing(state);
+  for (auto _ : state) {
+    high = !high;
+    const char* flow = high ? "150" : "100";
+    timing.Work([&] {
+      for (int i = 0; i < mainSegments; ++i) {
+        RouteSegment& branch = *route.dialog.Sections.GetAt(2 * i + 1);
+        branch.Air->SetOwnFlow(flow);
+        branch.SetFlowMethod(0, RouteAirData::kOwnFlow);
+      }
+    });
+    timing.Baseline([&] { benchmark::DoNotOptimize(PlainGiveFlows(mainFlows, branchFlows, high ? 150.0 : 100.0)); });
+  }
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow);
+  state.SetItemsProcessed(state.iterations() * mainSegments);
+  state.SetComplexityN(mainSegments);
+}
+BENCHMARK(BM_GiveEveryBranchItsFlow)->UseManualTime()->RangeMultiplier(2)->Range(250, 2000)->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,7 +68,7 @@ done
 echo
 echo "=== the route drawings checked with ezdxf"
 /usr/bin/python3 - "$out" <<'PYTHON'
-import os, sys, ezdxf
+import os, re, sys, ezdxf
 out = sys.argv[1]
 failed = False
 def check(name, ok, what):
@@ -94,6 +94,14 @@ for name in ('route-v', 'route-t', 'route-v-crossing', 'edit-route-v', 'edit-rou
         check(name, any(t.endswith('m/s') for t in texts), 'section labels')
 log = open(os.path.join(out, 'route-v.log')).read()
 check('route-v', 'COLUMN_NR_SEC=1' in log, 'the calculation table in the transcript')
+# The calculation table's totals (Pa): friction and local losses of the longest path and of the whole route, and
+# the two totals. The L is one path, so both totals are 1.34 Pa/m x (3.8 + 2.3) m + the bend's 2.9317 Pa.
+table = next((line for line in log.splitlines() if 'messagebox qor_ItemsEvaluate.crx' in line), '')
+totals = dict(re.findall(r'COLUMN_PL_(A_1|A_2|B_1|B_2|ALL_1|ALL_2)=([^;]+);', table))
+value = lambda key: float(totals.get(key, 'nan'))
+print(f"route-v: calculation table: longest path {value('A_1'):.2f} + {value('A_2'):.2f} Pa,"
+      f" whole route {value('B_1'):.2f} + {value('B_2'):.2f} Pa, totals {value('ALL_1'):.2f} / {value('ALL_2'):.2f} Pa")
+check('route-v', f"{value('ALL_1'):.2f}" == f"{value('ALL_2'):.2f}" == '11.11', 'path and route totals of 11.11 Pa')
 for name in ('select-db-item', 'select-db-item-id'):
     log = open(os.path.join(out, name + '.log')).read()
     check(name, 'result: 1' in log and 'chosen: ' in log, 'the picked item in the transcript')

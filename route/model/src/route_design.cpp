@@ -60,17 +60,20 @@ const StandardSizeList* RouteDesign::SizeList(int kind) const {
 void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {
   if (segment == nullptr) return;
   RouteLossPage* page = Hooks != nullptr ? Hooks->LossPage() : nullptr;
-  const bool shown = page != nullptr && page->IsCurrentTab();
-  const auto control = [page, shown](int id) { return shown ? page->Control(id) : nullptr; };
+  ComputeLosses(*segment, page != nullptr && page->IsCurrentTab() ? page : nullptr);
+}
+
+void RouteDesign::ComputeLosses(RouteSegment& segment, RouteLossPage* shownOn) {
+  const auto control = [shownOn](int id) { return shownOn != nullptr ? shownOn->Control(id) : nullptr; };
   // The texts are read once here; an empty one leaves what needs it as it is.
   const double density = TextToDouble(LastRo);
   if (!LastT.empty() && !LastRo.empty()) {
-    segment->ComputeViscosity(TextToDouble(LastT), density, control(RouteLossPage::kViscosity));
+    segment.ComputeViscosity(TextToDouble(LastT), density, control(RouteLossPage::kViscosity));
   }
-  segment->ComputeReynolds(control(RouteLossPage::kReynolds));
+  segment.ComputeReynolds(control(RouteLossPage::kReynolds));
   if (!LastRo.empty()) {
-    segment->ComputeFriction(density, control(RouteLossPage::kLambda), control(RouteLossPage::kLambdaCorrected),
-                             control(RouteLossPage::kLossPerMetre));
+    segment.ComputeFriction(density, control(RouteLossPage::kLambda), control(RouteLossPage::kLambdaCorrected),
+                            control(RouteLossPage::kLossPerMetre));
   }
 }
 

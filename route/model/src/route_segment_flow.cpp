@@ -13,8 +13,9 @@ namespace {
 
 std::string FlowLabelText(double flow) { return qor::route::FormatFixed(flow, 0) + "m3/h"; }
 
+// The label shows the flow; a label already showing it is left alone (setting a text rebuilds its display).
 void ShowFlow(RoutePreviewEntity* label, double flow) {
-  label->SetHidden(false);
+  if (label->IsHidden()) label->SetHidden(false);
   label->SetText(FlowLabelText(flow));
 }
 
@@ -52,8 +53,11 @@ class ReachedSegments {
 
 void RouteSegment::FlowChanged() {
   if (Owner == nullptr) return;
+  // The section's own values first (sizes, velocity, friction), then the page shows them and the route objects
+  // on it take the sizes.
+  Owner->SectionChanged(*this);
+  Owner->UpdateSectionValues();
   if (Owner->Hooks != nullptr) Owner->Hooks->SectionToPage(*this);
-  Owner->ComputeSegmentLosses(this);
   if (Owner->Hooks != nullptr) Owner->Hooks->RecalcSection(*this, true);
 }
 
@@ -66,17 +70,21 @@ void RouteSegment::SetFlowMethod(int sense, std::int32_t method) {
   PropagateFlow(sense);
 }
 
-void RouteSegment::SumNeighbourFlows(int sense) {
+bool RouteSegment::SumNeighbourFlows(int sense) {
   RouteAirData* air = Air.Get();
-  if (air == nullptr) return;
+  if (air == nullptr) return false;
   double sum = 0.0;
   for (const RouteSegment* segment : sense == 0 ? Previous : Next) {
     if (segment != nullptr) sum += segment->FlowOrZero();
   }
   const double old = air->Flow;
   air->Flow = sum;
-  if (sum != old) FlowChanged();
+  const bool changed = sum != old;
+  if (changed) FlowChanged();
+  // A label still hidden shows the sum even when it did not change (a reversed route hides them all).
+  const bool labelHidden = air->FlowLabel != nullptr && air->FlowLabel->IsHidden();
   if (air->FlowLabel != nullptr) ShowFlow(air->FlowLabel, sum);
+  return changed || labelHidden;
 }
 
 void RouteSegment::RecomputeFlowFromNeighbours(int sense) {
@@ -94,7 +102,8 @@ void RouteSegment::ShowTerminalFlow() {
 
 void RouteSegment::PropagateFlow(int sense) {
   // Walked segment by segment rather than by recursion, so that a long route needs no deep stack; the segments
-  // reached are marked, so that a route that closes on itself ends.
+  // reached are marked, so that a route that closes on itself ends. A segment whose sum stays as it was changes
+  // nothing beyond it: the walk ends there, so a change costs only the segments whose flows it changes.
   ReachedSegments reached(*this);
   RouteSegment* current = this;
   for (;;) {
@@ -104,7 +113,7 @@ void RouteSegment::PropagateFlow(int sense) {
       return;
     }
     if (!reached.Insert(following)) return;
-    following->SumNeighbourFlows(sense);
+    if (!following->SumNeighbourFlows(sense)) return;
     current = following;
   }
 }

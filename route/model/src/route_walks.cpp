@@ -2,6 +2,8 @@
 // with what is attached to them, an elbow moved, the route shifted beyond a segment, and the longest path.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -371,15 +373,98 @@ bool RouteDesign::WalkRouteSteps(RouteSegment& start, RoutePart* startPart, Vect
   }
 }
 
+RouteSegment* RouteDesign::PathSuccessor(const RouteSegment& segment) const {
+  const bool towardEnd = SystemIndex == 0;
+  const AcGeTol& tolerance = Context().PointTolerance;
+  const AcGePoint3d node = PointFromCoords(towardEnd ? segment.EndNode : segment.StartNode);
+  for (RouteSegment* candidate : towardEnd ? segment.Next : segment.Previous) {
+    if (candidate == nullptr) continue;
+    if (PointFromCoords(towardEnd ? candidate->StartNode : candidate->EndNode).isEqualTo(node, tolerance)) {
+      return candidate;
+    }
+  }
+  return nullptr;
+}
+
 void RouteDesign::FindLongestPath() {
   const bool towardEnd = SystemIndex == 0;
   LongestPath.RemoveAll();
+  // Each segment has at most one successor on a path, so the length of the walk from every segment is worked out
+  // once, from the route's end back (a walk that comes round to a segment it passed covers that loop once): the
+  // route is measured in one pass however many leaves it has.
+  std::unordered_map<const RouteSegment*, std::size_t> place;
+  std::vector<RouteSegment*> segments;
+  for (RouteSegment* segment : Sections) {
+    if (segment != nullptr && place.emplace(segment, segments.size()).second) segments.push_back(segment);
+  }
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> successor(segments.size(), kNone);
+  bool closed = true;  // every successor is one of the sections
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (const RouteSegment* next = PathSuccessor(*segments[i])) {
+      const auto found = place.find(next);
+      if (found == place.end()) {
+        closed = false;
+        break;
+      }
+      successor[i] = found->second;
+    }
+  }
+  enum : unsigned char { kUnseen, kOnWalk, kMeasured };
+  std::vector<unsigned char> state(segments.size(), kUnseen);
+  std::vector<double> reach(segments.size(), 0.0);
+  if (closed) {
+    std::vector<std::size_t> walk;
+    for (std::size_t first = 0; first < segments.size(); ++first) {
+      if (state[first] != kUnseen) continue;
+      std::size_t at = first;
+      while (at != kNone && state[at] == kUnseen) {
+        state[at] = kOnWalk;
+        walk.push_back(at);
+        at = successor[at];
+      }
+      double beyond = 0.0;
+      if (at != kNone && state[at] == kMeasured) {
+        beyond = reach[at];
+      } else if (at != kNone) {
+        // A loop: every segment on it reaches round it once.
+        const auto loopStart = std::find(walk.begin(), walk.end(), at);
+        double loop = 0.0;
+        for (auto k = loopStart; k != walk.end(); ++k) loop += segments[*k]->Length();
+        for (auto k = loopStart; k != walk.end(); ++k) {
+          reach[*k] = loop;
+          state[*k] = kMeasured;
+        }
+        walk.erase(loopStart, walk.end());
+        beyond = loop;
+      }
+      while (!walk.empty()) {
+        const std::size_t k = walk.back();
+        walk.pop_back();
+        reach[k] = segments[k]->Length() + beyond;
+        state[k] = kMeasured;
+        beyond = reach[k];
+      }
+    }
+  }
+
+  // The leaves in the order of the sections; the earlier of two leaves of equal length wins. Lengths summed in
+  // another order may differ in the last digits, so the leaves within a hair of the best are measured again as
+  // the walk adds them up.
+  std::vector<std::size_t> leaves;
+  double most = -1.0;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (!(towardEnd ? segments[i]->Previous : segments[i]->Next).IsEmpty()) continue;
+    leaves.push_back(i);
+    most = std::max(most, reach[i]);
+  }
+  const double hair = std::max(1.0, std::fabs(most)) * 1e-9;
   double best = -1.0;
-  for (RouteSegment* leaf : Sections) {
-    if (leaf == nullptr || !(towardEnd ? leaf->Previous : leaf->Next).IsEmpty()) continue;
+  for (std::size_t leaf : leaves) {
+    if (closed && reach[leaf] < most - hair) continue;
     RouteSegmentArray path;
     double length = 0.0;
-    WalkPathLength(*leaf, path, length);
+    WalkPathLength(*segments[leaf], path, length);
     if (length > best) {
       best = length;
       LongestPath = path;
@@ -388,21 +473,10 @@ void RouteDesign::FindLongestPath() {
 }
 
 void RouteDesign::WalkPathLength(RouteSegment& start, RouteSegmentArray& path, double& length) const {
-  const bool towardEnd = SystemIndex == 0;
-  const AcGeTol& tolerance = Context().PointTolerance;
-  for (RouteSegment* segment = &start; segment != nullptr;) {
-    if (std::find(path.begin(), path.end(), segment) != path.end()) return;  // a loop: the path ends
+  std::unordered_set<const RouteSegment*> onPath(path.begin(), path.end());
+  for (RouteSegment* segment = &start; segment != nullptr; segment = PathSuccessor(*segment)) {
+    if (!onPath.insert(segment).second) return;  // a loop: the path ends
     length += segment->Length();
     path.Add(segment);
-    const AcGePoint3d node = PointFromCoords(towardEnd ? segment->EndNode : segment->StartNode);
-    RouteSegment* following = nullptr;
-    for (RouteSegment* candidate : towardEnd ? segment->Next : segment->Previous) {
-      if (candidate == nullptr) continue;
-      if (PointFromCoords(towardEnd ? candidate->StartNode : candidate->EndNode).isEqualTo(node, tolerance)) {
-        following = candidate;
-        break;
-      }
-    }
-    segment = following;
   }
 }

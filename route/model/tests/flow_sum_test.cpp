@@ -81,16 +81,36 @@ TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
   EXPECT_EQ(window.journal, expected);
 }
 
-TEST_F(FlowSum, AnUnchangedFlowRefreshesNothingButStillReachesTheEnd) {
+// A change is carried only as far as it changes sums: beyond a segment whose sum stays, nothing is touched.
+TEST_F(FlowSum, AnUnchangedSumEndsTheWalk) {
   RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& c = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
   LinkNeighbours(dialog.Sections);
+  FakeEntity* bLabel = Label(b);
+  FakeEntity* end = Terminal(c);
   SetOwnFlow(a, 0, "150");
+  EXPECT_EQ(end->text, "150m3/h");
+
+  // The same flow again: b, summing a, finds the sum it holds; nothing is refreshed and the walk ends at b, so c
+  // and the route's end are not reached.
   window.journal.clear();
-  FakeEntity* end = Terminal(b);
+  end->text = "untouched";
   SetOwnFlow(a, 0, "150");
   EXPECT_TRUE(window.journal.empty());
-  EXPECT_EQ(end->text, "150m3/h");
+  EXPECT_EQ(bLabel->text, "150m3/h");
+  EXPECT_EQ(end->text, "untouched");
+
+  // A recompute of b from a that finds the sum it holds stops at b as well.
+  b.RecomputeFlowFromNeighbours(0);
+  EXPECT_TRUE(window.journal.empty());
+  EXPECT_EQ(end->text, "untouched");
+
+  // A label still hidden (a reversed route hides them) is shown even though its sum stays, and the walk goes on.
+  bLabel->hidden = true;
+  b.RecomputeFlowFromNeighbours(0);
+  EXPECT_FALSE(bLabel->hidden);
+  EXPECT_EQ(bLabel->text, "150m3/h");
 }
 
 // From the route's single start s the route splits into a run a -> a2 and a branch b.

@@ -236,6 +236,7 @@ void CQorRouteV::ApplyTypeSelection(bool apply) {
       CurrentItemType = static_cast<std::int32_t>(TypeCombo.GetItemData(selected));
       if (apply) {
         for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetPipeType(CurrentItemType);
+        RouteChanged();
       }
     }
   }

@@ -108,7 +108,6 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   if (!GoToFirst(Recordset, filter)) return;
   RouteDimensions& record = *section->Dimensions;
   if (std::fabs(record.LengthSum) < tolerance) return;
-  record.ExtraLength = record.LengthSum;
 
   // The division is typed in millimetres; the section's length is in drawing units.
   CString divisionText;

@@ -252,7 +252,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
       AddPartLoss(*made, segment, chains.itemData, request.itemId, type);
     }
   }
-  FillLossTotals(segment);
+  ShowLossTotals(segment);
   return placed;
 }
 

@@ -17,6 +17,7 @@ constexpr UINT kFlexibleLinetype = 16;
 
 void CQorRouteV::OnOK() {
   if (!UpdateData(TRUE)) return;
+  UpdateRouteValues();  // the labels and totals written below read them
   CString layer;
   if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
     if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();

@@ -341,9 +341,11 @@ void CQorRouteV::SelectionToPageLoss() {
 }
 
 void CQorRouteV::SectionToPage(RouteSegment& section) {
+  // The route model works out the section's values; the page only shows them.
+  SectionChanged(section);
+  UpdateSectionValues();
   if (DimensionsOnly || !PageDim || PageDim->m_hWnd == nullptr) return;
   CTabDim& page = *PageDim;
-  section.ApplyDimensionText(LastW, 0);
   if (CurrentTab != kPageDim) return;
   const bool selected =
       std::find(SelectedSections.begin(), SelectedSections.end(), section.Index) != SelectedSections.end();
@@ -357,8 +359,6 @@ void CQorRouteV::SectionToPage(RouteSegment& section) {
     page.StdWidthEdit.SetWindowText(page.StdWidthText);
     page.StdHeightEdit.SetWindowText(page.StdHeightText);
     page.StdDiameterEdit.SetWindowText(page.StdDiamText);
-    section.ComputeVelocity(nullptr);
-    section.ComputeHydraulicDiameter(nullptr);
   }
   page.UpdateData(FALSE);
 }
@@ -380,12 +380,15 @@ void CQorRouteV::SectionsToPages() {
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     if (k == CurrentSection) continue;
     SectionToPage(*Sections.GetAt(k));
-    FillLossTotals(Sections.GetAt(k));
   }
-  if (RouteSegment* current = Sections.GetAt(CurrentSection)) {
-    SectionToPage(*current);
-    FillLossTotals(current);
-  }
+  RouteSegment* current = Sections.GetAt(CurrentSection);
+  if (current != nullptr) SectionToPage(*current);
+  ShowLossTotals(current);
+}
+
+void CQorRouteV::ShowLossTotals(RouteSegment* section) {
+  UpdateRouteValues();
+  FillLossTotals(section);
 }
 
 void CQorRouteV::ShowSelectionInPages() {
@@ -397,7 +400,7 @@ void CQorRouteV::ShowSelectionInPages() {
   SelectionToPageQ();
   SelectionToPageDim();
   SelectionToPageLoss();
-  FillLossTotals(shown);
+  ShowLossTotals(shown);
 }
 
 int CQorRouteV::FindTypeEntry(const RouteSegment& section) const {
@@ -434,6 +437,8 @@ void CQorRouteV::ApplyPageDefaults() {
     }
     section.SetRoughness(LastRough.c_str());
   }
+  RouteChanged();
+  UpdateSectionValues();
   RepaintPreview();
 }
 

@@ -136,7 +136,8 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     LastRough = value;
     if (section != nullptr) {
       section->SetRoughness(value.c_str());
-      FillLossTotals(section);
+      SectionChanged(*section);
+      ShowLossTotals(section);
     }
   } else if (SameKey(key, "LAST_TYPE")) {
     const int selected = combo.GetCurSel();
@@ -149,8 +150,10 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
       }
       BuildFamilyFilter(*section);
       if (PageDim && PageDim->m_hWnd != nullptr) PageDim->SyncSectionSide(*section);
+      SectionChanged(*section);
+      UpdateSectionValues();
       RecalcSection(*section, false);
-      FillLossTotals(section);
+      ShowLossTotals(section);
     }
     CurrentItemType = type;
     if (!FirstShow) {
@@ -205,10 +208,10 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
       } else {
         section.SizeFromHeight(text.c_str(), LastW, 1);
       }
+      SectionChanged(section);
+      UpdateSectionValues();
       if (!FirstShow) {
-        section.ComputeVelocity(nullptr);
-        section.ComputeHydraulicDiameter(nullptr);
-        FillLossTotals(&section);
+        ShowLossTotals(&section);
         if (pageText != nullptr) *pageText = text.c_str();
       }
       RecalcSection(section, true);
@@ -218,7 +221,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     const int number = key[9] - '1';
     if (number >= 0 && number < 5) {
       *losses[number] = text;
-      FillLossTotals(&section);
+      ShowLossTotals(&section);
       WriteRouteSetting(key, text.c_str());
     }
   } else if (SameKey(key, "LAST_OWNQ")) {
@@ -266,30 +269,27 @@ int CQorRouteV::OnEditKillFocus(int code) {
 
 void CQorRouteV::ApplyVelocityToAll(const char* text) {
   if (PageDim) ApplyComboValue(PageDim->VelocityCombo, nullptr, "LAST_W", text);
+  // Every sized section is sized again at the new velocity.
+  RouteChanged();
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     RouteSegment& section = *Sections.GetAt(k);
     if (section.Dimensions->FixedSide == -1) continue;
     SectionToPage(section);
-    ComputeSegmentLosses(&section);
   }
   SelectionToPageDim();
 }
 
 void CQorRouteV::ApplyTemperatureToAll(const char* text) {
   if (PageLoss) ApplyComboValue(PageLoss->TemperatureCombo, nullptr, "LAST_T", text);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
-    if (section.Dimensions->FixedSide != -1) ComputeSegmentLosses(&section);
-  }
+  RouteChanged();
+  ShowLossTotals(Sections.GetAt(CurrentSection));
   SelectionToPageLoss();
 }
 
 void CQorRouteV::ApplyDensityToAll(const char* text) {
   if (PageLoss) ApplyComboValue(PageLoss->DensityCombo, nullptr, "LAST_RO", text);
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& section = *Sections.GetAt(k);
-    if (section.Dimensions->FixedSide != -1) ComputeSegmentLosses(&section);
-  }
+  RouteChanged();
+  ShowLossTotals(Sections.GetAt(CurrentSection));
   SelectionToPageLoss();
 }
 
@@ -309,7 +309,8 @@ void CQorRouteV::ApplyFixedSide(int side) {
     }
     if (section->Dimensions->FixedSide != side) {
       section->Dimensions->FixedSide = side;
-      section->ApplyDimensionText(LastW, 0);
+      SectionChanged(*section);
+      UpdateSectionValues();
       RecalcSection(*section, false);
     }
     ShowSectionType(*section);

@@ -1,5 +1,9 @@
 #include "route/route_scene_entity.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "scene/gl_arc.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_exception.h"
@@ -17,6 +21,18 @@ RoutePreviewEntity::Shape ShapeOf(const GLEntity* entity) {
   if (dynamic_cast<const GLSelectPoint*>(entity) != nullptr) return Shape::kPickPoint;
   if (dynamic_cast<const GLArrow*>(entity) != nullptr) return Shape::kArrow;
   return Shape::kOther;
+}
+
+// The text's lines are those of the text cut at every line feed.
+bool SameLines(const std::vector<std::string>& lines, const std::string& text) {
+  std::size_t from = 0;
+  for (const std::string& line : lines) {
+    if (from > text.size()) return false;
+    const std::size_t feed = std::min(text.find('\n', from), text.size());
+    if (text.compare(from, feed - from, line) != 0) return false;
+    from = feed + 1;
+  }
+  return from == text.size() + 1 || (lines.empty() && text.empty());
 }
 
 // The pick point's plane axes that the model may read and set: X' and Y'.
@@ -77,6 +93,8 @@ void RouteSceneEntity::SetSize(double size) {
 void RouteSceneEntity::SetText(const std::string& text) {
   if (shape_ != Shape::kText) return;
   auto* entity = static_cast<GLText*>(entity_);
+  // A text that shows what it already shows keeps its display list: rebuilding it is the costly part.
+  if (entity->GetDisplayList() != 0 && SameLines(entity->GetLines(), text)) return;
   entity->SetText(text.c_str());
   if (entity->GetOwner() == nullptr) return;
   try {

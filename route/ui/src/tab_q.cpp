@@ -224,11 +224,9 @@ void CTabQ::ShowFlow(RouteSegment& section) {
     section.SetFlowMethod(Dialog->SystemIndex, RouteAirData::kContinued);
     MethodIndex = RouteAirData::kContinued;
   }
-  if (Dialog->PageDim) {
-    section.ApplyDimensionText(Dialog->LastW, 0);
-    section.ComputeVelocity(nullptr);
-    section.ComputeHydraulicDiameter(nullptr);
-  }
+  // The route model brings the section's sizes and velocity up to date; the page shows its flow.
+  Dialog->SectionChanged(section);
+  Dialog->UpdateSectionValues();
   if (air.FlowMethod != RouteAirData::kContinued) {
     MethodCombo.SetCurSel(MethodIndex);
     CString text;

@@ -132,18 +132,20 @@ TEST_F(CalculationTableTest, ALongPrefixIsCutToElevenCharacters) {
   EXPECT_EQ(Rows("Sections").at(0).at("COLUMN_NR_SEC"), "ABCDEFGHIJK");
 }
 
-TEST_F(CalculationTableTest, LossesSumTheExtraLossesAndAnEmptyPathGivesThemAlone) {
+// A route of one section is its own longest path: the path's losses are the route's.
+TEST_F(CalculationTableTest, LossesSumTheExtraLossesAndAOneSectionRouteIsItsOwnLongestPath) {
   RouteSegment& section = AddSection(2);
   section.Dimensions->LocalLossSum = 5;
   dialog.LastLoss1 = "10";
   dialog.LastLoss2 = "abc";
   dialog.LastLoss3 = "2,5";
   dialog.OnCalculationTable();
-  EXPECT_EQ(Rows("Losses of the longest path").at(0), (Row{{"COLUMN_PL_A_1", "0"}, {"COLUMN_PL_A_2", "0"}}));
+  EXPECT_EQ(Rows("Losses of the longest path").at(0), (Row{{"COLUMN_PL_A_1", "0"}, {"COLUMN_PL_A_2", "5"}}));
   EXPECT_EQ(Rows("Losses of the whole route").at(0), (Row{{"COLUMN_PL_B_1", "0"}, {"COLUMN_PL_B_2", "5"}}));
   EXPECT_EQ(Rows("Other losses").at(0), (Row{{"COLUMN_PL_C_1", "10"}, {"COLUMN_PL_C_2", "0"}, {"COLUMN_PL_C_3", "2.5"},
                                             {"COLUMN_PL_C_4", "0"}, {"COLUMN_PL_C_5", "0"}}));
-  EXPECT_EQ(Rows("Total losses").at(0), (Row{{"COLUMN_PL_ALL_1", "12.5"}, {"COLUMN_PL_ALL_2", "17.5"}}));
+  EXPECT_EQ(Rows("Total losses").at(0), (Row{{"COLUMN_PL_ALL_1", "17.5"}, {"COLUMN_PL_ALL_2", "17.5"}}))
+      << "10 + 2.5 + 5 either way";
 }
 
 TEST_F(CalculationTableTest, AMissingTitleKeepsTheOneBefore) {

@@ -123,6 +123,30 @@ TEST_F(RoutePreviewSceneTest, ASingleSectionHasAnOpenTerminalAtItsStartAndAConti
   EXPECT_EQ(dialog.CurrentSection, -1) << "freed with the window";
 }
 
+// A flow label given the text it already shows keeps its display list: only a changed text is built again.
+TEST_F(RoutePreviewSceneTest, AFlowLabelIsBuiltAgainOnlyWhenItsTextChanges) {
+  PreviewedRoute dialog;
+  Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
+  std::vector<std::string> lines;
+  std::vector<bool> rebuilt;
+  dialog.whileOpen = [&](PreviewedRoute& d) {
+    auto* label = dynamic_cast<RouteSceneEntity*>(d.Sections.GetAt(0)->Air->FlowLabel);
+    ASSERT_NE(label, nullptr);
+    auto* text = static_cast<GLText*>(label->Entity());
+    label->SetText("300m3/h");
+    for (const char* next : {"300m3/h", "450m3/h", "450m3/h"}) {
+      const unsigned int before = text->GetDisplayList();
+      const bool madeBefore = before != 0;
+      label->SetText(next);
+      rebuilt.push_back(!madeBefore || text->GetDisplayList() != before || !text->HasGlyphs());
+      lines.push_back(text->GetLines().empty() ? "" : text->GetLines().front());
+    }
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(lines, (std::vector<std::string>{"300m3/h", "450m3/h", "450m3/h"}));
+  EXPECT_EQ(rebuilt, (std::vector<bool>{false, true, false}));
+}
+
 // The fitting positions made from the dimensions page are drawn under their keys, so a click on one picks it.
 TEST_F(RoutePreviewSceneTest, AFittingPositionsMarkerIsNamedByItsKey) {
   PreviewedRoute dialog;

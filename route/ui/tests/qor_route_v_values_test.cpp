@@ -205,6 +205,7 @@ TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotal
       s->Dimensions->LengthSum = 2000.0;
     }
     b.SetLossPerMetreText("2.00");
+    d.LongestPath.RemoveAll();  // the path as the test sets it
     d.LongestPath.Add(&a);
     d.LastT = "20";
     d.LastRo = "1.2";

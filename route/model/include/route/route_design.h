@@ -88,6 +88,23 @@ class RouteDesign {
   // it is the current tab. Nothing for a null segment.
   void ComputeSegmentLosses(RouteSegment* segment);
 
+  // --- Keeping the route's values up to date (route_values.cpp) -----------------------------------------------
+  // A section's values are its sizes (from its flow at the velocity LastW, unless only dimensions are designed),
+  // its hydraulic diameter and velocity, then its viscosity, Reynolds number and friction (LastT, LastRo). They are
+  // worked out for every sized section (a fixed side 0, 1 or 2), whichever page shows them; a section not sized
+  // yet keeps them as they are.
+
+  // The section's flow, sizes, type or roughness changed: its values are out of date.
+  void SectionChanged(const RouteSegment& segment);
+  // The air state changed, or sections came or went: every section's values are out of date.
+  void RouteChanged();
+  // Works out the values of the sections that are out of date, each once, and forgets the marks.
+  void UpdateSectionValues();
+  // The one place that brings the whole calculation up to date after a change (flow, size, length, type,
+  // fitting), in the order it needs: the sections' values (UpdateSectionValues), then the longest path, whose
+  // sums the totals read.
+  void UpdateRouteValues();
+
   // --- Local losses ------------------------------------------------------------------------------------------
 
   // The text after the first 1000 entry of the chain equal to the name (case ignored); false when there is none or
@@ -478,8 +495,17 @@ class RouteDesign {
   // The route object on the segment that is an automatic position at the side; the last one when last is set,
   // else the first. Null when none.
   RouteObject* AutoPositionAt(std::int32_t index, int side, bool last) const;
+  // One section's values (see UpdateSectionValues); the losses page's controls show them when given.
+  void ComputeSectionValues(RouteSegment& segment);
+  void ComputeLosses(RouteSegment& segment, RouteLossPage* shownOn);
+  // The first segment of the path from the segment in the flow sense: the first continuation touching its node.
+  RouteSegment* PathSuccessor(const RouteSegment& segment) const;
   bool IsAutomatic(const RouteObject& object) const { return object.Key < AutoPositionCount; }
 
   const RouteContext* context_;
   std::int32_t unitsPerMetre_;
+  // Sections whose values are out of date: marked by their index, listed once; every section when set.
+  std::vector<std::int32_t> staleSections_;
+  std::vector<bool> staleMarks_;
+  bool everySectionStale_ = true;
 };

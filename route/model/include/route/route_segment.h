@@ -197,8 +197,9 @@ class RouteSegment {
   // label, and carries the change on.
   void RecomputeFlowFromNeighbours(int sense);
   // Walks from this segment in the flow sense (FindNext for sense 0, FindPrevious otherwise), each segment reached
-  // summing its neighbours' flows, until the route ends: there the terminal's label shows the arriving flow and the
-  // terminal takes it. A route that comes back to a segment already reached on the walk (a loop) ends there.
+  // summing its neighbours' flows, as long as the sums change (or a label still hidden is to show), until the route
+  // ends: there the terminal's label shows the arriving flow and the terminal takes it. A route that comes back to
+  // a segment already reached on the walk (a loop) ends there.
   void PropagateFlow(int sense);
 
   // --- Members -----------------------------------------------------------------------------------------------
@@ -259,9 +260,11 @@ class RouteSegment {
   bool RectangularSides(double& a, double& b) const;
   void Shift(const RouteSegment* other, Vector3D& v, double& out, bool move, bool second, bool atStart);
   // The flow becomes the sum of the neighbours' flows, the owner refreshes the section when it changed, and the
-  // flow label shows it; nothing is carried on.
-  void SumNeighbourFlows(int sense);
-  // The owner's refresh after the flow changed: page, losses, recalculation of this section alone.
+  // flow label shows it; nothing is carried on. True when the flow changed or its label was still hidden: the
+  // change goes on beyond this segment.
+  bool SumNeighbourFlows(int sense);
+  // The owner's refresh after the flow changed: the section's values, the page, the recalculation of this section
+  // alone.
   void FlowChanged();
   // Where the route ends: the terminal's label shows this segment's flow and the terminal takes it.
   void ShowTerminalFlow();

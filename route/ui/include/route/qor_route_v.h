@@ -327,8 +327,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void RefreshSectionInPages(RouteSegment& section);
   // SectionToPage for the section (null: the last selected one).
   void ShowSectionInPages(RouteSegment* section);
-  // SectionToPage for every section, the current one last, each with its losses.
+  // SectionToPage for every section, the current one last, then the losses of the current one.
   void SectionsToPages();
+  // The route's values brought up to date (UpdateRouteValues), then shown on the losses page with the section's.
+  void ShowLossTotals(RouteSegment* section);
   // After a selection: the pages show the last selected section and are filled from the selection.
   void ShowSelectionInPages();
   // The index of the type combo's entry with the section's pipe type; -1 when none.
