@@ -396,8 +396,18 @@ a, b = texts(sys.argv[1]), texts(sys.argv[2])
 sys.exit(0 if a == b and len(a) == 3 else "%r != %r" % (a, b))
 )PY";
 
+// Written back in the file's own encoding: Windows-1252 for ezdxf's release 2000 (n tilde a byte of it, R caron
+// an escape), UTF-8 from release 2007 on.
 TEST(DxfCodePages, TextsOfOtherProgramsSurviveTheRoundTripLetterForLetter) {
-  for (const char* release : {"R2000", "R2018"}) {
+  struct Row {
+    const char* release;
+    const char* written;
+    const char* codePage;
+  };
+  const Row rows[] = {{"R2000", "Pe\xF1" "a \\U+0158" "ada", "ANSI_1252"},
+                      {"R2018", "Pe\xC3\xB1" "a \xC5\x98" "ada", "ANSI_1252"}};
+  for (const Row& row : rows) {
+    const char* release = row.release;
     SCOPED_TRACE(release);
     qor::test::TempDir dir;
     qor::test::EzdxfRun drawn = qor::test::RunEzdxf(kDrawTexts, {dir / "ezdxf.dxf", release});
@@ -408,8 +418,8 @@ TEST(DxfCodePages, TextsOfOtherProgramsSurviveTheRoundTripLetterForLetter) {
     EXPECT_EQ(TextOf(FindInRecord(FirstOfType(*read.drawing, "TEXT")->chain(), 1)), "Potrub\xED 400x200");
     ASSERT_FALSE(WriteDxf(*read.drawing, dir / "written.dxf"));
     std::string written = dir.Read(dir / "written.dxf");
-    EXPECT_NE(written.find("Pe\\U+00F1" "a \xD8" "ada"), std::string::npos);
-    EXPECT_NE(written.find("$DWGCODEPAGE\r\n  3\r\nANSI_1250\r\n"), std::string::npos);
+    EXPECT_NE(written.find(row.written), std::string::npos);
+    EXPECT_NE(written.find("$DWGCODEPAGE\r\n  3\r\n" + std::string(row.codePage) + "\r\n"), std::string::npos);
     qor::test::EzdxfRun compared = qor::test::RunEzdxf(kCompareTexts, {dir / "ezdxf.dxf", dir / "written.dxf"});
     EXPECT_EQ(compared.exitCode, 0) << compared.output;
   }
@@ -457,7 +467,7 @@ TEST(DxfRoundTrip, HeaderVariablesAndClassesOfTheFileAreKept) {
     return at == header.end() || at + 2 >= header.end() ? std::string() : *(at + 2);
   };
   EXPECT_EQ(valueOf("$ACADVER"), "AC1015");
-  EXPECT_EQ(valueOf("$DWGCODEPAGE"), "ANSI_1250") << "the file was ANSI_1252; the writer writes its own";
+  EXPECT_EQ(valueOf("$DWGCODEPAGE"), "ANSI_1252") << "written in the code page it was read in";
   EXPECT_EQ(valueOf("$CLAYER"), "VZT_POPIS");
   EXPECT_EQ(valueOf("$LIMMAX"), "420.0");
   EXPECT_EQ(valueOf("$DIMSTYLE"), "ISO-25");
@@ -719,7 +729,7 @@ TEST(DxfRead, EveryTruncationIsRefused) {
   }
 }
 
-TEST(DxfRead, DuplicateHandleNamesBothLines) {
+TEST(DxfRead, AHandleUsedTwiceGivesTheSecondUseANewHandleWithAWarning) {
   std::string text = SampleText();
   // Give the second LINE the first LINE's handle.
   const std::string line = "\r\nLINE\r\n  5\r\n";
@@ -729,11 +739,25 @@ TEST(DxfRead, DuplicateHandleNamesBothLines) {
   std::size_t value = second + line.size();
   text.replace(value, text.find("\r\n", value) - value, handle);
   DxfReadResult read = ParseDxf(text);
-  ASSERT_FALSE(read);
-  EXPECT_EQ(read.error.line, LineOf(text, second));
-  EXPECT_NE(read.error.message.find("used twice (first at line " + std::to_string(LineOf(text, first)) + ")"),
+  ASSERT_TRUE(read) << read.error.ToString();
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].line, LineOf(text, second));
+  EXPECT_NE(read.warnings[0].message.find("used twice (first at line " + std::to_string(LineOf(text, first)) + ")"),
             std::string::npos)
-      << read.error.ToString();
+      << read.warnings[0].ToString();
+  // The first use keeps the handle; the second is given a new one, above every handle of the file, and named.
+  const std::optional<Handle> original = ParseHandle(handle);
+  const std::string& message = read.warnings[0].message;
+  std::optional<Handle> fresh = ParseHandle(message.substr(message.rfind(' ') + 1));
+  ASSERT_TRUE(fresh) << message;
+  EXPECT_GT(*fresh, *original);
+  std::vector<Handle> handles;
+  for (const Entity& entity : read.drawing->entities()) handles.push_back(entity.handle());
+  for (const Block& block : read.drawing->blocks()) {
+    for (const Entity& entity : block.entities) handles.push_back(entity.handle());
+  }
+  EXPECT_EQ(std::count(handles.begin(), handles.end(), *original), 1);
+  EXPECT_EQ(std::count(handles.begin(), handles.end(), *fresh), 1);
 }
 
 TEST(DxfRead, MissingFileIsAnErrorWithoutLine) {

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/drawing.h"
 
@@ -46,6 +47,8 @@ struct DxfError {
 struct DxfReadResult {
   std::optional<Drawing> drawing;
   DxfError error;
+  // What the reader mended in a damaged file that other readers open too (a handle used twice).
+  std::vector<DxfError> warnings;
   explicit operator bool() const { return drawing.has_value(); }
 };
 
