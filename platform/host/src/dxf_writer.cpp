@@ -358,8 +358,12 @@ class DxfWriter {
       }
     }
     styles_.emplace(d_.textStyle());
-    for (const std::string& app : d_.appIds()) apps_.insert(app);
-    apps_.emplace("ACAD");
+    // A drawing read from a file names the applications its file named and those its entities use; a new one
+    // also those it registers from the start.
+    if (KeptTable("APPID") == nullptr) {
+      for (const std::string& app : d_.appIds()) apps_.insert(app);
+      apps_.emplace("ACAD");
+    }
   }
 
   void AssignHandles() {
@@ -392,9 +396,22 @@ class DxfWriter {
       if (name.empty() || !Variable(out, name, header.Slice(values, next))) out.Kept(at, next);
       at = next;
     }
+    // A file's header lacks a variable: the writer's own are added, and those the drawing holds when their value
+    // is not what a file without them means.
+    const bool fromFile = !header.empty();
+    const Drawing fresh;
     for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
                              "$HANDSEED", "$HANDLING"}) {
-      if (written.count(name) == 0) Variable(out, name, FileGroups());
+      if (written.count(name) != 0) continue;
+      const std::string_view variable = name;
+      if (fromFile && ((variable == "$CLAYER" && d_.currentLayer() == fresh.currentLayer()) ||
+                       (variable == "$TEXTSTYLE" && win::EqualNoCase(d_.textStyle(), fresh.textStyle())) ||
+                       (variable == "$DIMSCALE" && d_.drawingScale() == fresh.drawingScale()) ||
+                       (variable == "$INSUNITS" && (form_.r12 || d_.unitsPerMetre() == fresh.unitsPerMetre())) ||
+                       variable == "$INSBASE")) {
+        continue;
+      }
+      Variable(out, name, FileGroups());
     }
     out.Group(0, "ENDSEC");
   }
