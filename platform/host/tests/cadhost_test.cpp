@@ -76,6 +76,53 @@ TEST_F(CadHostTest, RunsAModuleCommandOnPickedEntitiesAndSavesTheDrawing) {
   }
 }
 
+// A drawing of another program, changed by a command and saved: what the host does not interpret is there as it
+// was (read by ezdxf), in the release and encoding the file had, with the command's labels on their new layer.
+const char kReadKeptParts[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+out = [doc.dxfversion, doc.encoding, "units %d" % doc.header.get("$INSUNITS", -1)]
+out.append("layouts " + ",".join(sorted(doc.layouts.names())))
+for name in sorted(doc.layouts.names()):
+    if name != "Model":
+        out.append("%s: %s" % (name, ",".join(e.dxftype() for e in doc.layouts.get(name) if e.dxftype() != "VIEWPORT")))
+for group_name, group in doc.groups:
+    out.append("group %s: %s" % (group_name, ",".join(e.dxf.handle for e in group)))
+for obj in doc.objects.query("IMAGEDEF"):
+    out.append("image " + obj.dxf.filename)
+for obj in doc.objects.query("XRECORD"):
+    out.append("record " + ";".join(str(v) for _, v in obj.tags))
+for obj in doc.objects.query("DICTIONARYVAR"):
+    if obj.dxf.value == "7":
+        out.append("variable 7")
+vport = doc.viewports.get("*Active")[0]
+out.append("snap %g grid %g" % (vport.dxf.snap_spacing[0], vport.dxf.grid_spacing[0]))
+out.append("dimstyles %d" % len(doc.dimstyles))
+for text in doc.modelspace().query("TEXT"):
+    out.append("text %s on %s" % (text.dxf.text, text.dxf.layer))
+print("\n".join(out))
+)PY";
+
+TEST_F(CadHostTest, ADrawingOfAnotherProgramKeepsWhatTheHostDoesNotInterpret) {
+  const std::string drawing = test::SourceDir() + "/platform/host/tests/data/objects-and-layouts.dxf";
+  ProgramRun run = CadHost({"--script", Script("pick handles 60 63\nmessagebox YES \"Mark 2\"\n"), drawing, "-o",
+                            temp / "out.dxf", "HOSTPROBE.crx", "ProbeMark", "MARKS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  test::EzdxfRun read = test::RunEzdxf(kReadKeptParts, {temp / "out.dxf"});
+  if (!read.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not read";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  // As ezdxf reads the file the program wrote, with the two labels more.
+  test::EzdxfRun original = test::RunEzdxf(kReadKeptParts, {drawing});
+  ASSERT_EQ(original.exitCode, 0) << original.output;
+  EXPECT_EQ(read.output, original.output + "\ntext #60 on MARKS\ntext #63 on MARKS");
+  EXPECT_NE(original.output.find("layouts Detail,Layout1,Model,Plan,Section\n"
+                                 "Detail: TEXT\nLayout1: CIRCLE\nPlan: TEXT\nSection: TEXT\n"
+                                 "group DUCTS: 60\nimage plan.png\nrecord kept as read;2.5\nvariable 7\n"
+                                 "snap 2.5 grid 25\n"),
+            std::string::npos)
+      << original.output;
+}
+
 TEST_F(CadHostTest, TheSavedDrawingPassesTheEzdxfAudit) {
   ProgramRun run = CadHost({"--script", Script(kMarkTwoLines), Sample(), "-o", temp / "out.dxf", "HOSTPROBE.crx",
                      "ProbeMark"});

@@ -69,6 +69,9 @@ doc.rootdict.get_required_dict("AcDbVariableDictionary").add_dict_var("QORMODE",
 for name in ("Plan", "Section", "Detail"):
     layout = doc.layouts.new(name)
     layout.add_text(name, dxfattribs={"height": 5})
+    if name == "Plan":
+        layout.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(500, 50), view_height=200,
+                            dxfattribs={"layer": "0"})
 doc.layouts.get("Layout1").add_circle((10, 10), 5)
 save(doc, "objects-and-layouts.dxf")
 
