@@ -414,6 +414,19 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
   if (IsStep(step, kSelectedStep)) {
     std::vector<Handle> handles;
     for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
+    // Every handle names an entity of the drawing: a pick the user could not have made fails the step.
+    std::string missing;
+    std::size_t found = 0;
+    for (Handle handle : handles) {
+      if (host.drawing().FindEntity(handle) != nullptr)
+        ++found;
+      else
+        missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
+    }
+    if (found > 0 && !missing.empty()) {
+      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has no entity " + missing;
+      return "";
+    }
     if (!host.SetPick(handles, PickUse::Bracketed)) {
       *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
       return "";
@@ -491,7 +504,7 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
     }
   }
   if (!options.script.empty()) {
-    if (auto why = CheckInputFile(options.script, false))
+    if (auto why = CheckInputFile(options.script, true))
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
   if (auto why = CheckInputFile(options.drawing, true)) {
@@ -583,6 +596,9 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   if (!read) {
     err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
     return kCadHostFailed;
+  }
+  for (const DxfError& warning : read.warnings) {
+    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.

@@ -1,6 +1,7 @@
 // Writing a Drawing as an ASCII drawing file, in the release and encoding it was read in (release 2000 in
 // Windows-1250 for a new one).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -990,9 +991,31 @@ std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) 
   std::pair<std::string, std::string> parts;
   if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
+  // A file replaced keeps its permissions and owner; one the user may not write (or without any write
+  // permission) is not replaced.
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    return DxfError{0, "cannot write \"" + std::string(path) + "\": the file is write-protected"};
+  }
   std::string temporary = target + ".qor-tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(errno)};
+  if (replacing) {
+    // The owner where the user may give it (the group at least); the permissions after it, as a change of owner
+    // may clear the set-id bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Another user's file that the user may write: it becomes the user's, in the file's group where the user
+      // belongs to it.
+      (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      int error = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+    }
+  }
   for (const std::string* text : {&parts.first, &parts.second}) {
     std::size_t written = 0;
     while (written < text->size()) {

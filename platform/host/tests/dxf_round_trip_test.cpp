@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,102 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+const std::int32_t kListMode = 0;
+
+Handle AddEntity(Drawing& drawing, resbuf_16* chain) {
+  const Handle handle = drawing.NewHandle();
+  EXPECT_TRUE(NewResbuf(chain, 5, FormatHandle(handle).c_str()));
+  EXPECT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  return handle;
+}
+
+// A release 12 drawing stays one: a lightweight polyline a module writes becomes the polyline with vertices that
+// release knows, subclass markers are left out, the file names its handles; an entity the release cannot hold is
+// refused with its handle named, and the old file stays.
+TEST(DxfRelease12, ModuleEntitiesAreWrittenAsTheReleaseKnowsThem) {
+  DxfReadResult read = ReadDxf(DataPath("release-12.dxf"));
+  ASSERT_TRUE(read) << read.error.ToString();
+  Drawing& drawing = *read.drawing;
+  const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0}, c[3] = {100, 50, 0};
+  AddEntity(drawing, BuildResbufs(&kListMode, 0, "LWPOLYLINE", 100, "AcDbEntity", 8, "VZT", 100, "AcDbPolyline", 90, 3,
+                                  70, 1, 38, 7.5, 43, 2.0, 10, a, 10, b, 42, 0.5, 10, c, 1001, "QOR_DATA", 1000,
+                                  "VPH0000-0006", -9));
+  qor::test::TempDir dir;
+  ASSERT_FALSE(WriteDxf(drawing, dir / "r12.dxf"));
+  std::vector<TextGroup> groups = GroupsOf(dir.Read(dir / "r12.dxf"));
+  EXPECT_EQ(ValueOfVariable(groups, "$ACADVER"), "AC1009");
+  EXPECT_EQ(ValueOfVariable(groups, "$HANDLING"), "1");
+  std::string types;
+  for (const TextGroup& group : groups) {
+    EXPECT_NE(group.code, 100) << "line " << group.line;
+    EXPECT_NE(group.code, 330) << "line " << group.line;
+    if (group.code == 0) types += group.value + " ";
+  }
+  EXPECT_EQ(types.find("OBJECTS"), std::string::npos);
+  EXPECT_EQ(types.find("BLOCK_RECORD"), std::string::npos);
+  EXPECT_NE(types.find("LINE TEXT POLYLINE VERTEX VERTEX VERTEX SEQEND ENDSEC"), std::string::npos) << types;
+
+  qor::test::EzdxfRun check = qor::test::RunEzdxf(R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+p = doc.modelspace().query("POLYLINE")[0]
+print(doc.dxfversion, p.dxf.layer, p.is_closed, p.dxf.elevation.z, [tuple(v.dxf.location) for v in p.vertices],
+      [v.dxf.bulge for v in p.vertices], p.dxf.default_start_width, [(t.code, t.value) for t in p.get_xdata("QOR_DATA")])
+)PY", {dir / "r12.dxf"});
+  if (!check.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the file was not read";
+  EXPECT_EQ(check.output,
+            "AC1009 VZT True 7.5 [(0.0, 0.0, 7.5), (100.0, 0.0, 7.5), (100.0, 50.0, 7.5)] [0, 0.5, 0] 2.0 "
+            "[(1000, 'VPH0000-0006')]");
+  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(dir / "r12.dxf");
+  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+
+  AddEntity(drawing, BuildResbufs(&kListMode, 0, "MTEXT", 8, "POPIS", 10, a, 40, 2.5, 1, "two\\Plines", -9));
+  const std::string before = dir.Read(dir / "r12.dxf");
+  std::optional<DxfError> error = WriteDxf(drawing, dir / "r12.dxf");
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->message.find("a release 12 drawing cannot hold MTEXT"), std::string::npos) << error->message;
+  EXPECT_EQ(dir.Read(dir / "r12.dxf"), before);
+}
+
+// What a command changes is written in the file's release and encoding: a layer named outside the code page, the
+// units; the variables it did not change stay as they were read.
+TEST(DxfChangedDrawing, ChangesAreWrittenInTheFilesEncodingAndTheRestStays) {
+  struct Row {
+    const char* file;
+    const char* layerBytes;  // the new layer's name as the file holds it
+  };
+  // "Слой" (U+0421 U+043B U+043E U+0439): UTF-8 in release 2018, its bytes in Windows-1251.
+  const Row rows[] = {{"cyrillic-2018.dxf", "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB9"},
+                      {"cyrillic-1251.dxf", "\xD1\xEB\xEE\xE9"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    DxfReadResult read = ReadDxf(DataPath(row.file));
+    ASSERT_TRUE(read) << read.error.ToString();
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    AddEntity(*read.drawing, BuildResbufs(&kListMode, 0, "LINE", 8, "\\U+0421\\U+043B\\U+043E\\U+0439", 10, a, 11, b,
+                                          -9));
+    ASSERT_TRUE(read.drawing->SetUnitsPerMetre(100));
+    qor::test::TempDir dir;
+    ASSERT_FALSE(WriteDxf(*read.drawing, dir / "changed.dxf"));
+    const std::string written = dir.Read(dir / "changed.dxf");
+    std::vector<TextGroup> before = GroupsOf(dir.Read(DataPath(row.file)));
+    std::vector<TextGroup> after = GroupsOf(written);
+    EXPECT_EQ(ValueOfVariable(after, "$INSUNITS"), "5") << "centimetres";
+    EXPECT_EQ(ValueOfVariable(after, "$ACADVER"), ValueOfVariable(before, "$ACADVER"));
+    EXPECT_EQ(ValueOfVariable(after, "$DWGCODEPAGE"), ValueOfVariable(before, "$DWGCODEPAGE"));
+    EXPECT_NE(written.find("\r\n  2\r\n" + std::string(row.layerBytes) + "\r\n"), std::string::npos)
+        << "the new layer's entry";
+    EXPECT_NE(written.find("\r\n  8\r\n" + std::string(row.layerBytes) + "\r\n"), std::string::npos)
+        << "the line's layer";
+    EXPECT_EQ(written.find("\\U+"), std::string::npos) << "no escapes where the encoding has the letters";
+    // Read again, the drawing has the same names.
+    DxfReadResult back = ReadDxf(dir / "changed.dxf");
+    ASSERT_TRUE(back) << back.error.ToString();
+    EXPECT_TRUE(back.drawing->HasLayer("\\U+0421\\U+043B\\U+043E\\U+0439"));
+    EXPECT_EQ(back.drawing->unitsPerMetre(), 100);
+  }
+}
 
 }  // namespace
 }  // namespace qor::host

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -824,6 +826,76 @@ TEST(DxfWrite, FailedWriteLeavesTheOldFile) {
   EXPECT_NE(error->message.find("kept.dxf"), std::string::npos);
   EXPECT_EQ(dir.Read(path), "old contents");
   EXPECT_TRUE(WriteDxf(Drawing(), dir / "no-folder/x.dxf").has_value());
+}
+
+// Saving over a file keeps its permissions and owner (a private drawing stays private); a file without write
+// permission, or one the user may not write, is not replaced.
+TEST(DxfWrite, AReplacedFileKeepsItsModeAndOwnerAndAWriteProtectedOneStays) {
+  struct Row {
+    const char* name;
+    mode_t mode;
+    bool written;
+  };
+  const Row rows[] = {{"private", 0600, true},
+                      {"group-writable", 0664, true},
+                      {"executable bits too", 0750, true},
+                      {"read-only for everyone", 0444, false},
+                      {"read-only for the owner", 0400, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qor::test::TempDir dir;
+    const std::string path = dir.Write("kept.dxf", "old contents");
+    ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+    // Another owner where the test may give one (the superuser's test run).
+    const bool otherOwner = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 4322) == 0;
+    std::optional<DxfError> error = WriteDxf(Drawing(), path);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, row.mode);
+    if (otherOwner) {
+      EXPECT_EQ(info.st_uid, 4321u);
+      EXPECT_EQ(info.st_gid, 4322u);
+    }
+    if (row.written) {
+      EXPECT_FALSE(error) << error->message;
+      EXPECT_TRUE(dir.Read(path).starts_with("  0\r\nSECTION\r\n"));
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->message, "cannot write \"" + path + "\": the file is write-protected");
+      EXPECT_EQ(dir.Read(path), "old contents");
+      EXPECT_FALSE(std::filesystem::exists(path + ".qor-tmp"));
+    }
+  }
+}
+
+// A file that starts with a UTF-8 byte-order mark reads as the same file without it.
+TEST(DxfRead, AByteOrderMarkIsPassedOver) {
+  DxfReadResult plain = ParseDxf(kHandWritten);
+  DxfReadResult marked = ParseDxf(std::string("\xEF\xBB\xBF") + kHandWritten);
+  ASSERT_TRUE(plain) << plain.error.ToString();
+  ASSERT_TRUE(marked) << marked.error.ToString();
+  ExpectSameDrawings(*plain.drawing, *marked.drawing);
+}
+
+// An embedded object (a multiline text's columns) is kept as it stands, apart from the chain the modules read,
+// and written back at its place: after the entity's own groups, before its extended data.
+TEST(DxfRead, AnEmbeddedObjectIsKeptOutOfTheChainAndWrittenBackInPlace) {
+  const std::string file =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n  5\n2F\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n2.5\n  1\nA\\nB\n"
+      "101\nEmbedded Object\n 70\n1\n 10\n1.0\n 20\n0.0\n 30\n0.0\n 71\n2\n 44\n10.0\n"
+      "1001\nQOR_DATA\n1000\nVPH0000-0006\n  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(file);
+  ASSERT_TRUE(read) << read.error.ToString();
+  const Entity* text = FirstOfType(*read.drawing, "MTEXT");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(FindInRecord(text->chain(), 71), nullptr) << DescribeChain(text->chain());
+  EXPECT_EQ(Xdata(text->chain(), "QOR_DATA"), "VPH0000-0006;");
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  EXPECT_NE(written.find("  1\r\nA\\nB\r\n101\r\nEmbedded Object\r\n 70\r\n1\r\n 10\r\n1.0\r\n 20\r\n0.0\r\n"
+                         " 30\r\n0.0\r\n 71\r\n2\r\n 44\r\n10.0\r\n1001\r\nQOR_DATA\r\n"),
+            std::string::npos)
+      << written;
 }
 
 // An environment variable set for one scope, restored after it.
