@@ -75,7 +75,7 @@ std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) 
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   if (!textFile) return std::nullopt;
-  if (head.empty()) return "is empty";
+  if (head.empty()) return kEmptyFile;
   if (head.starts_with("AutoCAD Binary DXF")) return "is a binary DXF file; only text DXF files are read";
   for (unsigned char c : head) {
     if (c < 0x20 && !IsTextControl(c)) return "is not a text file (it begins \"" + Excerpt(head) + "\")";

@@ -14,6 +14,8 @@ namespace qor::host {
 // does not exist: the reader then says so). `textFile`: also refuses an empty file and one whose first bytes are
 // not text, naming the start of it escaped.
 std::optional<std::string> CheckInputFile(std::string_view path, bool textFile);
+// What CheckInputFile says of an empty file.
+inline constexpr const char kEmptyFile[] = "is empty";
 
 struct OutputTarget {
   std::string path;   // the file to write: the one the path names, its symbolic links followed

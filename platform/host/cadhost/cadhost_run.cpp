@@ -504,7 +504,8 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
     }
   }
   if (!options.script.empty()) {
-    if (auto why = CheckInputFile(options.script, true))
+    // An empty script is a script of no steps (every prompt and dialog cancelled): said, not refused.
+    if (auto why = CheckInputFile(options.script, true); why && *why != kEmptyFile)
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
   if (auto why = CheckInputFile(options.drawing, true)) {
@@ -580,6 +581,10 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
     RegisterCadHostSteps();
+    if (CheckInputFile(options.script, true) == kEmptyFile) {
+      err << "cadhost: script " << options.script << ": " << kEmptyFile
+          << "; the command runs as without a script\n";
+    }
     win::UiScript script = LoadHostScript(options.script);
     std::string error;
     if (script.ok()) parts = SplitScript(std::move(script.steps), calls.size(), &error);

@@ -779,7 +779,13 @@ class DxfParser {
         }
         table.entries.Append(raw);
       }
-      keptParts_.tables.push_back(std::move(table));
+      // A table the file holds twice is one table: the later entries join the first.
+      auto same = std::find_if(keptParts_.tables.begin(), keptParts_.tables.end(),
+                               [&](const FileTable& kept) { return kept.name == table.name; });
+      if (same != keptParts_.tables.end())
+        same->entries.Append(table.entries);
+      else
+        keptParts_.tables.push_back(std::move(table));
     }
   }
 

@@ -385,8 +385,6 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
        "cadhost: script /dev/zero: is a device, not a file\n"},
       {"a binary file as the script", {"--script", "{temp}/binary.txt", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
        "cadhost: script {temp}/binary.txt: is not a text file (it begins \"pick\\x00\\x01\\x02handles\")\n"},
-      {"an empty script", {"--script", "{temp}/empty.txt", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
-       "cadhost: script {temp}/empty.txt: is empty\n"},
       {"-o naming a write-protected file", {"{sample}", "-o", "{temp}/protected.dxf", "HOSTPROBE.crx", "ProbeMark"},
        1, "cadhost: output {temp}/protected.dxf: is write-protected\n"},
       {"-o naming the drawing", {"{sample}", "-o", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
@@ -428,6 +426,16 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
     for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a raw byte";
   }
   EXPECT_EQ(temp.Read(Sample()), sampleBytes) << "the drawing is never written unasked";
+}
+
+// An empty script is a script of no steps: the run goes on, and standard error says what the script is.
+TEST_F(CadHostTest, AnEmptyScriptIsSaidAndCancelsEveryPrompt) {
+  const std::string script = temp.Write("empty.txt", "");
+  ProgramRun run = CadHost({"--script", script, "--lenient", Sample(), "HOSTPROBE.crx", "ProbeMark"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.err.starts_with("cadhost: script " + script + ": is empty; the command runs as without a script\n"))
+      << run.err;
+  EXPECT_NE(run.out.find("prompt pick \"Select entities to mark:\" -> cancel"), std::string::npos) << run.out;
 }
 
 // A folder the user may not write is found before the command runs (the save writes its temporary file there).
