@@ -414,6 +414,19 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
   if (IsStep(step, kSelectedStep)) {
     std::vector<Handle> handles;
     for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
+    // Every handle names an entity of the drawing: a pick the user could not have made fails the step.
+    std::string missing;
+    std::size_t found = 0;
+    for (Handle handle : handles) {
+      if (host.drawing().FindEntity(handle) != nullptr)
+        ++found;
+      else
+        missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
+    }
+    if (found > 0 && !missing.empty()) {
+      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has no entity " + missing;
+      return "";
+    }
     if (!host.SetPick(handles, PickUse::Bracketed)) {
       *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
       return "";
@@ -491,7 +504,8 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
     }
   }
   if (!options.script.empty()) {
-    if (auto why = CheckInputFile(options.script, false))
+    // An empty script is a script of no steps (every prompt and dialog cancelled): said, not refused.
+    if (auto why = CheckInputFile(options.script, true); why && *why != kEmptyFile)
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
   if (auto why = CheckInputFile(options.drawing, true)) {
@@ -567,6 +581,10 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
     RegisterCadHostSteps();
+    if (CheckInputFile(options.script, true) == kEmptyFile) {
+      err << "cadhost: script " << options.script << ": " << kEmptyFile
+          << "; the command runs as without a script\n";
+    }
     win::UiScript script = LoadHostScript(options.script);
     std::string error;
     if (script.ok()) parts = SplitScript(std::move(script.steps), calls.size(), &error);
@@ -583,6 +601,9 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   if (!read) {
     err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
     return kCadHostFailed;
+  }
+  for (const DxfError& warning : read.warnings) {
+    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.

@@ -288,8 +288,9 @@ bool IsNumber(const std::string& word) {
   return !in.fail() && in.eof() && std::isfinite(value);
 }
 
+// A discipline's letter (V air ducts, T heating, Z sewer, E electrical, in either case) or "-" for none.
 bool IsLetter(const std::string& word) {
-  return word == "-" || (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])));
+  return word == "-" || (word.size() == 1 && std::string_view("VTZEvtze").find(word[0]) != std::string_view::npos);
 }
 
 }  // namespace
@@ -303,7 +304,7 @@ std::string CheckCommandWords(const ModuleCommand& command, const std::vector<st
     return name + " takes " + FormArguments(command.form);
   };
   auto letterAt = [&](std::size_t i) -> std::string {
-    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (or - for none), not " + words[i];
+    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (V, T, Z or E; - for none), not " + words[i];
   };
   auto unitsScaleAt = [&](std::size_t i) -> std::string {
     if (!IsWholeNumber(words[i])) return name + ": the units are a whole number, not " + words[i];

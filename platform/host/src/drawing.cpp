@@ -1,6 +1,7 @@
 #include "host/drawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "win/codepage.h"
 
@@ -145,14 +146,63 @@ std::vector<Handle> RecordHandlesOf(const resbuf_16* chain) {
   return handles;
 }
 
+// --- FileGroups ---
+
+namespace {
+constexpr std::size_t kGroupHead = sizeof(std::int16_t) + sizeof(std::uint32_t);
+}
+
+void FileGroups::Append(int code, std::string_view value) {
+  const auto small = static_cast<std::int16_t>(code);
+  const auto length = static_cast<std::uint32_t>(value.size());
+  char head[kGroupHead];
+  std::memcpy(head, &small, sizeof small);
+  std::memcpy(head + sizeof small, &length, sizeof length);
+  bytes_.append(head, kGroupHead);
+  bytes_.append(value);
+}
+
+FileGroups::Group FileGroups::Iterator::operator*() const {
+  std::int16_t code = 0;
+  std::uint32_t length = 0;
+  std::memcpy(&code, bytes_->data() + at_, sizeof code);
+  std::memcpy(&length, bytes_->data() + at_ + sizeof code, sizeof length);
+  return {code, std::string_view(bytes_->data() + at_ + kGroupHead, length)};
+}
+
+FileGroups::Iterator& FileGroups::Iterator::operator++() {
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes_->data() + at_ + sizeof(std::int16_t), sizeof length);
+  at_ += kGroupHead + length;
+  return *this;
+}
+
+FileGroups FileGroups::Slice(const Iterator& from, const Iterator& to) const {
+  FileGroups slice;
+  slice.bytes_.assign(bytes_, from.offset(), to.offset() - from.offset());
+  return slice;
+}
+
+std::optional<std::string_view> FileGroups::FindInRecord(const Iterator& record, int code) const {
+  Iterator at = record;
+  for (++at; at != end(); ++at) {
+    Group group = *at;
+    if (group.code == 0) break;
+    if (group.code == code) return group.value;
+  }
+  return std::nullopt;
+}
+
 // --- TableEntry and Block ---
 
 TableEntry::TableEntry(std::string name, Chain groups) : name(std::move(name)), groups(std::move(groups)) {}
-TableEntry::TableEntry(const TableEntry& other) : name(other.name), groups(CopyChain(other.groups.get())) {}
+TableEntry::TableEntry(const TableEntry& other)
+    : name(other.name), groups(CopyChain(other.groups.get())), source(other.source) {}
 TableEntry& TableEntry::operator=(const TableEntry& other) {
   if (this != &other) {
     name = other.name;
     groups = CopyChain(other.groups.get());
+    source = other.source;
   }
   return *this;
 }
