@@ -16,7 +16,9 @@
 #include "import_progress_dlg.h"
 #include "main_frame.h"
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "merge_progress_dlg.h"
+#include "same_file.h"
 #include "win/message_box.h"
 
 namespace {
@@ -52,12 +54,13 @@ OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int
 
 // The file prompt of a transfer (owner the main window, default extension ".MDB", no name given); false when
 // cancelled.
-bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path) {
+bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path, DWORD moreFlags = 0) {
   CString filter;
   CString title;
   filter.LoadString(filterId);
   title.LoadString(titleId);
-  const DWORD flags = open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
+  const DWORD flags =
+      (open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_NOREADONLYRETURN) | moreFlags;
   CFileDialog prompt(open ? TRUE : FALSE, "MDB", nullptr, flags, filter, AfxGetMainWnd());
   prompt.m_ofn.lpstrTitle = title;
   if (prompt.DoModal() != IDOK) return false;
@@ -171,8 +174,14 @@ void DbTreeView::ExportProduct() {
   ExportProductDlg choice(this);
   choice.m_pDocument = doc;
   if (choice.DoModal() != IDOK) return;
+  // The product's file replaces the one chosen: the prompt asks before an existing file is replaced, and the open
+  // database is never replaced (its edits would go on into a file no longer there).
   std::string path;
-  if (!PromptForFile(false, kProductFilter, kExportTitle, path)) return;
+  if (!PromptForFile(false, kProductFilter, kExportTitle, path, OFN_OVERWRITEPROMPT)) return;
+  if (qor::manager::IsSameFile(path, static_cast<LPCTSTR>(doc->GetPathName()))) {
+    ShowManagerMessage(kExportTitle, IDS_EXPORT_ONTO_OPEN_DATABASE, MB_ICONHAND);
+    return;
+  }
   ExportProgressDlg progress(this);
   progress.m_productCode = choice.m_productCode;
   progress.m_targetPath = path;
