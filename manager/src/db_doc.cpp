@@ -91,6 +91,16 @@ BOOL DbDoc::OnSaveDocument(LPCTSTR) { return FALSE; }
 
 void DbDoc::SetModifiedFlag(BOOL bModified) { m_bModified = bModified; }
 
+void DbDoc::SetTitle(LPCTSTR lpszTitle) {
+  CString title(lpszTitle != nullptr ? lpszTitle : "");
+  if (m_readOnly) {
+    CString mark;
+    mark.LoadString(IDS_READ_ONLY_TITLE);
+    title += mark;
+  }
+  CDocument::SetTitle(title);
+}
+
 void DbDoc::FreeDatabase() {
   if (m_pDatabase == nullptr) return;
   ManagerApp().qor7rs_delete(m_pDatabase);

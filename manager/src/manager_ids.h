@@ -30,3 +30,9 @@
 #define IDS_NO_WIZARD_LIBRARY 61275
 #define IDS_NO_WIZARD_DIALOG 61276
 #define IDS_EXPORT_ONTO_OPEN_DATABASE 61280
+#define IDS_READ_ONLY_TITLE 61281
+// A store of the property frame the database refused: the text (%s the reason) and the reasons.
+#define IDS_NOT_STORED 61282
+#define IDS_NOT_STORED_RECORD 61283
+#define IDS_NOT_STORED_PAGE 61284
+#define IDS_NOT_STORED_WRITE 61285
