@@ -89,6 +89,40 @@ INT_PTR RunInModalState(CWnd& view, CDialog& dialog) {
   return dialog.DoModal();
 }
 
+CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// A copy that did not end well, told with how far it got: stopped (by the user, or a question dismissed), the items
+// copied before the stop stay in the target and the rest were not copied; failed, the library took back what it
+// had begun and nothing was copied. `target` names the file of an export.
+void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& target) {
+  if (copy.m_result == kItemDbOk) return;
+  CString text;
+  if (copy.m_result == kItemDbStopped) {
+    CString rest;
+    if (copy.m_stoppedAt.empty()) {
+      rest = Loaded(IDS_COPY_REST_AFTER);
+    } else {
+      rest.Format(Loaded(IDS_COPY_REST_FROM), copy.m_stoppedAt.c_str());
+    }
+    if (import) {
+      text.Format(Loaded(IDS_IMPORT_STOPPED), copy.m_itemsCopied, rest.GetString());
+    } else {
+      text.Format(Loaded(IDS_EXPORT_STOPPED), copy.m_itemsCopied, target.c_str(), rest.GetString());
+    }
+  } else if (import) {
+    text.Format(Loaded(IDS_IMPORT_FAILED), copy.m_result);
+  } else {
+    text.Format(Loaded(IDS_EXPORT_FAILED), copy.m_result, target.c_str());
+  }
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(import ? kImportTitle : kExportTitle),
+                copy.m_result == kItemDbStopped ? MB_ICONEXCLAMATION : MB_ICONHAND);
+}
+
 }  // namespace
 
 void DbTreeView::OnImportDatabase() { ImportDatabase(0); }
@@ -131,11 +165,13 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   dialog.m_userItemsOnly = userItemsOnly;
   RunInModalState(*this, dialog);
   other.reset();
+  // The tree shows what the database holds now, also after a stop (the items copied before it stay).
   OnInitialUpdate();
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
     FindItemDlg* find = frame->GetFindWindow();
     if (find != nullptr && find->GetSafeHwnd() != nullptr) find->Reset();
   }
+  TellMergeOutcome(dialog, true, path);
 }
 
 void DbTreeView::ExportBranch(int userItemsOnly) {
@@ -158,7 +194,9 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   dialog.m_modeWord = kExportMode;
   dialog.m_userItemsOnly = userItemsOnly;
   RunInModalState(*this, dialog);
-  if (userItemsOnly) {
+  other.reset();
+  TellMergeOutcome(dialog, false, path);
+  if (userItemsOnly && dialog.m_result == kItemDbOk) {
     CString format;
     format.LoadString(kUserItemsCopied);
     CString text;

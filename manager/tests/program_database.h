@@ -50,3 +50,56 @@ inline std::vector<std::string> ItemRows(const std::string& path) {
 }
 
 }  // namespace qor::test
+
+namespace qor::test {
+
+// A database file opened for writing through the database library, as another program holds it; freed with the
+// object. `Hold` begins a transaction and writes in it, so that the file stays locked for writing until `Let`.
+class HeldDatabase {
+ public:
+  explicit HeldDatabase(const std::string& path) : library_(::LoadLibraryA("qorDBase.dll")) {
+    if (library_ == nullptr) return;
+    auto open = reinterpret_cast<Qor7rsNewBFn>(::GetProcAddress(library_, "qor7rs_new_b"));
+    db_ = open(path.c_str(), nullptr, 0, 256);
+  }
+  ~HeldDatabase() {
+    if (db_ != nullptr) reinterpret_cast<Qor7rsDeleteFn>(::GetProcAddress(library_, "qor7rs_delete"))(db_);
+    if (library_ != nullptr) ::FreeLibrary(library_);
+  }
+  HeldDatabase(const HeldDatabase&) = delete;
+  HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+  ItemRecordset* get() const { return db_; }
+  // Every item's name with the prefix before it.
+  void RenameItems(const std::string& prefix) {
+    std::vector<int> ids;
+    const char* items = "ID LIKE \"*\"";
+    for (int found = db_->FindFirst(items); found == 0; found = db_->FindNext(items)) {
+      int id = 0;
+      db_->GetRecordId(&id);
+      ids.push_back(id);
+    }
+    for (int id : ids) {
+      BSTR name = nullptr;
+      db_->GoToRecord(id);
+      db_->GetName(&name);
+      db_->Edit(kItemTableItem);
+      db_->SetName((prefix + manager::TakeBstr(name)).c_str());
+      db_->Update(kItemTableItem);
+    }
+  }
+  // A write in an open transaction: the file is locked for writing.
+  bool Hold() {
+    if (db_->BeginTrans() != 0) return false;
+    int version = 0;
+    db_->GetVersion(&version);
+    return db_->SetVersion(version) == 0;
+  }
+  void Let() { db_->Rollback(); }
+
+ private:
+  HMODULE library_;
+  ItemRecordset* db_ = nullptr;
+};
+
+}  // namespace qor::test

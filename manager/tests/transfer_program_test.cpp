@@ -95,3 +95,91 @@ TEST_F(TransferProgramTest, TheOpenDatabaseIsNeverTheProductsFile) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+constexpr const char* kMergeGroupsYesToAll = "dialog 170\nclick 1084\n";  // group 19: merge into every group found
+constexpr const char* kReplaceOne = "dialog 170\nclick 6\n";              // item 17: replace it
+
+size_t CountPrefixed(const std::vector<std::string>& rows, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(" " + prefix) != std::string::npos;
+  }));
+}
+
+// Esc at the third item's question stops the import: the two items replaced before it stay replaced, the rest are
+// not copied, and the message says so, naming the item it stopped at.
+TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  {
+    HeldDatabase writer(source);
+    ASSERT_NE(writer.get(), nullptr);
+    writer.RenameItems("Imported ");
+  }
+  const size_t items = ItemRows(database).size();
+  ProgramRun run = Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       kReplaceOne + "dialog 170\nkey self ESC\n" +
+                                       "messagebox OK \"The import was stopped. 2 items were copied\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  const std::vector<std::string> after = ItemRows(database);
+  EXPECT_EQ(after.size(), items);
+  EXPECT_EQ(CountPrefixed(after, "Imported "), 2u) << "the two replaced before the stop stay replaced";
+  const size_t at = transcript_.find("the item Imported ");
+  ASSERT_NE(at, std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
+}
+
+// The open database locked for writing by another program: the import fails, says so, and nothing is copied.
+TEST_F(TransferProgramTest, AnImportIntoALockedDatabaseFailsAndSaysNothingWasCopied) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  {
+    HeldDatabase writer(source);
+    writer.RenameItems("Imported ");
+  }
+  const std::vector<std::string> before = DatabaseRows(database);
+  HeldDatabase other(database);
+  ASSERT_TRUE(other.Hold());
+  ProgramRun run = Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       "messagebox OK \"The import failed (error 1)\"\n");
+  other.Let();
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_EQ(DatabaseRows(database), before);
+}
+
+// A branch exported into a file another program holds locked: the export fails, names the file, and the file keeps
+// its records.
+TEST_F(TransferProgramTest, AnExportIntoALockedFileFailsAndSaysNothingWasCopied) {
+  const std::string database = Copy("items.mdb");
+  const std::string target = Copy("target.mdb");
+  const std::vector<std::string> before = DatabaseRows(target);
+  HeldDatabase other(target);
+  ASSERT_TRUE(other.Hold());
+  ProgramRun run = Run({database}, "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\n"
+                                   "file " + target + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       "messagebox OK \"The export failed (error 1): " + target + " did not take\"\n");
+  other.Let();
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_EQ(DatabaseRows(target), before);
+}
+
+// Cancel at once in the import by mask: a stop is no failure (the list says how far it got: the dialog stays open for
+// reading it).
+TEST_F(TransferProgramTest, AStoppedImportByMaskSaysHowFarItGot) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  const std::vector<std::string> before = DatabaseRows(database);
+  ProgramRun run = Run({database}, "command 32833\ndialog 183\nset 1030 *\nclick IDOK\nfile " + source +
+                                       "\ndialog 184\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 184 1")) << transcript_;
+  EXPECT_FALSE(Said("Can`t store the data")) << transcript_;
+  EXPECT_EQ(DatabaseRows(database), before);
+}
+
+}  // namespace
+}  // namespace qor::test
