@@ -293,7 +293,7 @@ BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION inform
   information->ftCreationTime = st.creation;
   information->ftLastAccessTime = st.lastAccess;
   information->ftLastWriteTime = st.lastWrite;
-  information->dwVolumeSerialNumber = static_cast<DWORD>(st.volume ^ (st.volume >> 32));
+  information->dwVolumeSerialNumber = st.volume;
   information->nFileSizeHigh = static_cast<DWORD>(st.size >> 32);
   information->nFileSizeLow = static_cast<DWORD>(st.size & 0xFFFFFFFFu);
   information->nNumberOfLinks = st.links;

@@ -16,7 +16,7 @@ struct FileStat {
   FILETIME lastAccess{};
   FILETIME lastWrite{};
   // Which file it is: the device holding it and its number there (the same file through any name or link).
-  std::uint64_t volume = 0;
+  std::uint32_t volume = 0;  // the device: its major number in the upper 12 bits, its minor in the lower 20
   std::uint64_t index = 0;
   DWORD links = 0;
 };

@@ -95,8 +95,8 @@ struct BY_HANDLE_FILE_INFORMATION {
   DWORD nFileIndexLow;
 };
 using LPBY_HANDLE_FILE_INFORMATION = BY_HANDLE_FILE_INFORMATION*;
-// The file's attributes, times, size, link count and identity (the volume: the device's number folded into 32
-// bits; the index: the file's number on it).
+// The file's attributes, times, size, link count and identity (the volume: the device's major number in the upper
+// 12 bits and its minor number in the lower 20; the index: the file's number on it).
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
 
 // Any pointer may be null.
