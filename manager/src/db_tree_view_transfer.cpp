@@ -142,7 +142,8 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   DbDoc* doc = GetDocument();
   if (doc == nullptr || doc->m_pDatabase == nullptr) return;
   if (m_pPropertyFrame != nullptr) {
-    m_pPropertyFrame->SyncItem(doc, 0);
+    // Edits the user kept (Cancel) or the database refused stay in the frame, and nothing is imported.
+    if (m_pPropertyFrame->SyncItem(doc, 0) == -1) return;
     m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
   }
   std::string path;

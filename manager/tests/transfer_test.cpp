@@ -533,6 +533,23 @@ TEST_F(TransferTest, AnImportRebuildsTheTreeOnTheRootAndResetsTheFindWindow) {
   EXPECT_FALSE(find->GetDlgItem(1093)->IsWindowEnabled());
 }
 
+// Edits the property frame keeps (the store question cancelled, or a store the database refused) stop the import
+// before its prompt: the frame stays with them and nothing is copied.
+TEST_F(TransferTest, AnImportWaitsForThePropertyFramesEdits) {
+  Open();
+  Select(kRound);
+  tree_->SendMessage(WM_COMMAND, 32781);
+  ASSERT_TRUE(tree_->FrameVisible());
+  RecordingFrame::storeAnswer = -1;
+  log_.clear();
+  tree_->SendMessage(WM_COMMAND, 32831);
+  RecordingFrame::storeAnswer = 0;
+  EXPECT_TRUE(Called("frame SyncItem 0 busy 1"));
+  EXPECT_TRUE(tree_->FrameVisible());
+  EXPECT_FALSE(Called("MergeItems"));
+  EXPECT_EQ(Transcript().find("prompt file"), std::string::npos) << Transcript();
+}
+
 TEST_F(TransferTest, TheUserItemsExportCountsWhatItCopied) {
   Open();
   NewUserItem(kRound, "VPS9999-0001");
