@@ -27,6 +27,7 @@
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
+#include "win/script_problems.h"
 #include "win/ui_script.h"
 #include "win/window.h"
 
@@ -270,30 +271,8 @@ CallResult CallCommand(FARPROC address, const ModuleCommand& command, std::vecto
   return call;
 }
 
-// What went wrong with the script, in the report's words: steps that could not be carried out, steps nothing
-// asked for, message boxes no step answered.
-struct ScriptProblems {
-  std::vector<std::string> failed;
-  std::vector<std::string> unused;
-  std::vector<std::string> defaults;
-  std::size_t count() const { return failed.size() + unused.size() + defaults.size(); }
-};
-
-void AddScriptProblems(const win::ScriptedDriver& driver, ScriptProblems& problems) {
-  for (const std::string& error : driver.Errors()) problems.failed.push_back(error);
-  for (const win::ScriptStep& step : driver.RemainingSteps()) {
-    problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
-  }
-  for (const win::MessageBoxRecord& box : driver.MessageBoxes()) {
-    if (box.scripted) continue;
-    problems.defaults.push_back(box.caption + ": \"" + box.text +
-                                "\": no step answered it, its default button was taken");
-  }
-}
-
-std::string Counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+using win::AddScriptProblems;
+using win::ScriptProblems;
 
 // The steps cadhost carries out itself, before a command: what the user did in the host just before calling it.
 constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 ...]: the host's pick
@@ -707,9 +686,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   if (problems.count() > 0 && !options.lenient) {
     if (!options.output.empty()) out << "not saved: the script was not followed\n";
     out.flush();
-    err << "cadhost: the script was not followed: " << Counted(problems.failed.size(), "failed step", "failed steps")
-        << ", " << Counted(problems.unused.size(), "unused step", "unused steps") << ", "
-        << Counted(problems.defaults.size(), "message box", "message boxes") << " answered by default"
+    err << "cadhost: the script was not followed: " << win::ScriptProblemsCount(problems)
         << " (--lenient accepts this)\n";
     return kCadHostNotFollowed;
   }
