@@ -34,6 +34,21 @@ class CutCadHostTest : public ::testing::Test {
     EXPECT_EQ(audit.report, "");
   }
 
+  // The manhole heads the line: its profile block (the first) holds the shaft of its elevation, two closed
+  // polylines, and a strict reader loads the file, which it refuses whole when a polyline lacks its classes.
+  void ExpectManholeReadsBack() {
+    static const char kManhole[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+shaft = doc.blocks.get('*UZBJ1').query('LWPOLYLINE')
+print(len(shaft), [(len(p), p.closed) for p in shaft], doc.audit().has_errors)
+)";
+    const qor::test::EzdxfRun run = qor::test::RunEzdxf(kManhole, {temp_ / "out.dxf"});
+    if (!run.available) return;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "2 [(4, True), (4, True)] False");
+  }
+
   qor::test::TempDir temp_;
 };
 
@@ -43,14 +58,14 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them), and the
-  // foundation strip the host's extension module paints under it.
-  EXPECT_NE(run.out.find("drawing: 6 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  // The profile: a block reference for each of the six items (the manhole, and the drop replaced by its pipe among
+  // them), and the foundation strip the host's extension module paints under it.
+  EXPECT_NE(run.out.find("drawing: 7 added, 1 removed, 5 changed\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  + LWPOLYLINE "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(" layer KAN QOR_DATA ZKA0000i0007 _TYPE 387 DN 150 L 1.500000 "), std::string::npos)
       << "the drop's replacement carries the item data of the pipe made for it, marked as derived: " << run.out;
   EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
-  for (const char* handle : {"37", "39", "3F", "45"}) {
+  for (const char* handle : {"4E", "37", "39", "3F", "45"}) {
     const std::string line = std::string("  ~ INSERT ") + handle + " ";
     const std::size_t at = run.out.find(line);
     ASSERT_NE(at, std::string::npos) << handle << run.out;
@@ -75,6 +90,7 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->value.point[0], 0.0);
   EXPECT_EQ(first->value.point[1], -5000.0);
+  ExpectManholeReadsBack();
   // The profile's blocks hold the symbols without their construction entities.
   const std::string written = temp_.Read("out.dxf");
   const std::size_t section = written.find("\r\nBLOCKS\r\n");
@@ -86,12 +102,12 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     ++blocks;
     EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
   }
-  EXPECT_GE(blocks, 5);
+  EXPECT_GE(blocks, 6);
   ExpectAudited();
 }
 
 TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
-  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49\ndialog 5000\n"
+  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49 4E\ndialog 5000\n"
                                                        "click IDCANCEL\n");
   const qor::test::ProgramRun run = Run(script, kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -118,15 +134,15 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
   // Each pass opens the sewer database; one left unreleased fails the sanitizer build's run with its leak report.
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("prompt point \"Pick the insertion point of the profile:\" -> 0 -5000\n"
-                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49 4E\n"
                          "  dialog 5000 \"Sewer profile\"\n  step click IDOK\n  ended 5000 1\n"
                          "  prompt point \"Pick the insertion point of the profile:\" -> 0 -10000\n"
-                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49 4E\n"
                          "  dialog 5000 \"Sewer profile\"\n  step click IDCANCEL\n  ended 5000 2\n"
                          "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("drawing: 6 added, 0 removed, 4 changed"), std::string::npos)
+  EXPECT_NE(run.out.find("drawing: 7 added, 0 removed, 5 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
   ExpectAudited();
