@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,10 @@ class CutCadHostTest : public ::testing::Test {
     std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
                           std::filesystem::copy_options::recursive);
   }
-  qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command) {
+  qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command,
+                            const std::string& drawing = qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf") {
     std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", script, "-o", temp_ / "out.dxf",
-                                     qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", "QOR_INFO.crx"};
+                                     drawing, "QOR_INFO.crx"};
     args.insert(args.end(), command.begin(), command.end());
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   }
@@ -103,6 +106,39 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
   }
   EXPECT_GE(blocks, 6);
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
+  // The POINT and the pipe that joins nothing: no profile is drawn, so nothing left the drawing.
+  const std::string script = temp_.Write("no-chain.txt", "selected handles 32 47\ndialog 5000\nclick IDOK\n");
+  const qor::test::ProgramRun run = Run(script, kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
+      << "the pipe is not written a second time: " << run.out;
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
+  // The first pipe's slope "2,5" becomes "nan": it reads as 0, so the pipe keeps its start level at its end.
+  std::ifstream sample(qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", std::ios::binary);
+  std::string drawing((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  const std::size_t slope = drawing.find("\n2,5\n");
+  ASSERT_NE(slope, std::string::npos);
+  drawing.replace(slope, 5, "\nnan\n");
+  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut, temp_.Write("nan-slope.dxf", drawing));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("saved: "), std::string::npos) << "the drawing can be saved: " << run.out;
+  for (const char* key : {"_HEIGHT_START", "_HEIGHT_END"}) {
+    for (const char* value : {" nan", " -nan", " inf", " -inf"}) {
+      EXPECT_EQ(run.out.find(std::string(key) + value + " _"), std::string::npos) << key << value << run.out;
+    }
+  }
+  // S1 after the manhole M1 (1 m at the default 2 %: a fall of sin(atan(0.02)) = 0.019996 m).
+  EXPECT_NE(run.out.find("_LABEL S1 _BRANCH MAINLINE _SLOPE 0.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.019996 "),
+            std::string::npos)
+      << run.out;
   ExpectAudited();
 }
 
