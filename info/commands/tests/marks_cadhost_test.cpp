@@ -86,8 +86,27 @@ TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 0 (0 after a mark"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"The item has no connection with a size.\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
-      << "the drawn guide line is erased: " << run.out;
+  EXPECT_NE(run.out.find("drawing: 1 added, 0 removed, 0 changed\n  + LINE 102 layer 0\n"), std::string::npos)
+      << "a refused command leaves the drawing as it was, the guide line the user drew with it: " << run.out;
+  EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+}
+
+// The duct alone, without a guide line: the drawing's last entity is the user's route line 3F, which a refused mark
+// must not erase.
+TEST_F(MarksCadHostTest, AMarkRefusedForAPickWithoutAGuideLineErasesNothing) {
+  const std::vector<std::vector<std::string>> commands = {{"QOR_FLANGE", "1000", "50", "VZT_POPIS"},
+                                                          {"QOR_ZLEVEL1", "1000", "50"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    qor::test::ProgramRun run = Run(Script("selected handles 3A\nmessagebox OK\n"), command);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("\"Select one item and the guide line only.\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    EXPECT_NE(read.drawing->FindEntity(0x3F), nullptr) << "the route line stays";
+  }
 }
 
 TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
