@@ -3,6 +3,7 @@
 // entry runs passes until a prompt is cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,6 +182,55 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
   EXPECT_NE(run.out.find("drawing: 7 added, 0 removed, 5 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
+  ExpectAudited();
+}
+
+// The line of five manholes and four pipes of 30 m (L 30000) in plan: tests/data/manhole-line.dxf.
+class ManholeLineTest : public CutCadHostTest {
+ protected:
+  // Turns these options of section CUT of the profile's QOR.INI on ("IS_TAB" ...); the sample profile has no such
+  // section, so that the others take their defaults.
+  void TurnOn(const std::vector<std::string>& keys) {
+    std::string ini = temp_.Read("profile/DAT/QOR.INI");
+    ASSERT_EQ(ini.find("[CUT]"), std::string::npos);
+    ini += "[CUT]\r\n";
+    for (const std::string& key : keys) ini += key + "=1\r\n";
+    temp_.Write("profile/DAT/QOR.INI", ini);
+  }
+  qor::test::ProgramRun Cut() {
+    const std::string script =
+        temp_.Write("line.txt", "selected handles 32 37 3D 3F 41 43 45 47 49 4B\ndialog 5000\nclick IDOK\n");
+    return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/manhole-line.dxf");
+  }
+  // The texts of the saved drawing, as ezdxf reads them; empty when ezdxf is missing.
+  std::vector<std::string> Texts() {
+    static const char kTexts[] = R"(
+import sys, ezdxf
+for text in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):
+    print(text.dxf.text)
+)";
+    const qor::test::EzdxfRun run = qor::test::RunEzdxf(kTexts, {temp_ / "out.dxf"});
+    std::vector<std::string> texts;
+    std::size_t from = 0;
+    while (run.available && from < run.output.size()) {
+      const std::size_t end = std::min(run.output.find('\n', from), run.output.size());
+      texts.push_back(run.output.substr(from, end - from));
+      from = end + 1;
+    }
+    return texts;
+  }
+};
+
+// Stations follow the items' own lengths: the pipes of L 30000 stand 30 m long in the profile, so that the line ends
+// at 5 x 1 m + 4 x 30 m = 125 m, as the table's total length says (the catalogue's pipe symbol is 3 m long).
+TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
+  TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
+  const qor::test::ProgramRun run = Cut();
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> texts = Texts();
+  if (texts.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the texts are not read back";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "125.0"), texts.end()) << "the stationing at the line's start";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "125.000"), 2) << "the diameter run and the total length";
   ExpectAudited();
 }
 
