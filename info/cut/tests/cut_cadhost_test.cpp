@@ -234,4 +234,39 @@ TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
   ExpectAudited();
 }
 
+// The levels of both ends of the line are fixed (M1's start 100.0, M5's start 99.6, where the line comes in) and
+// kept; the eight items between them (4 x 1 m + 4 x 30 m = 124 m) share one slope, so that the manholes 31 m apart
+// start at 99.9, 99.8 and 99.7: 100.0 - 0.4 x 31 / 124 = 99.9 and so on. The slope is 100 x 0.4 / sqrt(124^2 -
+// 0.4^2) = 0.322582 %; each manhole falls 0.4 / 124 = 0.003226 m. M5, beyond the last fixed level, keeps its own
+// 2 %: it ends sin(atan(0.02)) x 1 m = 0.019996 m lower, at 99.580004. Page 2 marks the fixed joint on both of its
+// items, P4's end too.
+TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
+  const qor::test::ProgramRun run = Cut();
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  struct Row {
+    const char* label;
+    const char* levels;  // _SLOPE, _HEIGHT_START, _HEIGHT_END, _FIXED_LO, _FIXED_HI as written
+  } rows[] = {
+      {"M1", "_SLOPE 0.322582 _HEIGHT_START 100.000000 _HEIGHT_END 99.996774 _FIXED_LO 1 _FIXED_HI 0"},
+      {"P1", "_SLOPE 0.322582 _HEIGHT_START 99.996774 _HEIGHT_END 99.900000 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M2", "_SLOPE 0.322582 _HEIGHT_START 99.900000 _HEIGHT_END 99.896774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M3", "_SLOPE 0.322582 _HEIGHT_START 99.800000 _HEIGHT_END 99.796774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M4", "_SLOPE 0.322582 _HEIGHT_START 99.700000 _HEIGHT_END 99.696774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"P4", "_SLOPE 0.322582 _HEIGHT_START 99.696774 _HEIGHT_END 99.600000 _FIXED_LO 0 _FIXED_HI 1"},
+      {"M5", "_SLOPE 2.000000 _HEIGHT_START 99.600000 _HEIGHT_END 99.580004 _FIXED_LO 1 _FIXED_HI 0"},
+  };
+  for (const Row& row : rows) {
+    // The item rewritten in the plan: a changed entity of the report.
+    std::string line;
+    for (std::size_t at = run.out.find("\n  ~ INSERT "); at != std::string::npos && line.empty();
+         at = run.out.find("\n  ~ INSERT ", at + 1)) {
+      const std::string changed = run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+      if (changed.find(std::string(" _LABEL ") + row.label + " ") != std::string::npos) line = changed;
+    }
+    ASSERT_FALSE(line.empty()) << row.label << run.out;
+    EXPECT_NE(line.find(row.levels), std::string::npos) << line;
+  }
+  ExpectAudited();
+}
+
 }  // namespace

@@ -7,8 +7,8 @@ it. Run with Debian's /usr/bin/python3 (python3-ezdxf); the file it wrote is kep
    (ZKA0000-0001 with L 30000: 30 m in plan) as INSERTs with their connection points ("QOR_INSPT", in block
    coordinates) and item data ("QOR_DATA"); each item's A meets the next one's B, from M1 at x = 125000 down to M5
    at the origin. The manholes carry their invert levels (start and end alike) 100.0, 99.9, 99.8, 99.7 and 99.6;
-   M1's start and M5's end are fixed. The pipes carry no levels. Handles: M1 37, P1 3D, M2 3F, P2 41, M3 43,
-   P3 45, M4 47, P4 49, M5 4B;
+   the levels of both ends of the line are fixed: M1's start and M5's start (where the line comes in). The pipes
+   carry no levels. Handles: M1 37, P1 3D, M2 3F, P2 41, M3 43, P3 45, M4 47, P4 49, M5 4B;
  - a pipe that joins nothing (P9, 4D), far off the line.
 """
 import ezdxf
@@ -55,7 +55,7 @@ for k in range(5):
     if k == 0:
         data.append(('_FIXED_LO', '1'))
     if k == 4:
-        data.append(('_FIXED_HI', '1'))
+        data.append(('_FIXED_LO', '1'))
     item('QOR_ZSA0000-0001', (x - 500, 0), 'ZSA0000-0001', 4483, MANHOLE, data)
     x -= 1000
     if k < 4:
