@@ -268,25 +268,39 @@ int CutItemArray::ComputeOne(int a, int mode) {
     }
   }
   const double edited = mode == 1 ? start(a) : end(a);
-  // Upstream of the edit one common slope down to the fixed low level.
+  // Upstream of the edit one common slope up to the fixed low level: the low anchor's start, or its end when that is
+  // fixed too (an item fixed at both ends keeps its own slope, and the run begins after it). The item next to the
+  // fixed level takes part, so that the fixed level stays where it is.
   if (low.found) {
     const int k = mode == 1 ? a - 1 : a;
-    const double length = k > 0 ? SumStraightLengths(low.index, k) : 0.0;
-    if (length != 0.0 &&
-        slopeOver(length, start(low.index) - edited - SumBendDrops(low.index, k), s)) {
-      for (int j = k; j >= low.index; --j) {
+    int first = low.index;
+    double level = start(low.index);
+    if (At(low.index)->fixedHigh && low.index < k) {
+      first = low.index + 1;
+      level = end(low.index);
+    }
+    const double length = k >= first ? SumStraightLengths(first, k) : 0.0;
+    if (length != 0.0 && slopeOver(length, level - edited - SumBendDrops(first, k), s)) {
+      for (int j = k; j >= first; --j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
       // The edited item's slope changed with the others: its start follows, keeping its end as edited.
       if (mode == 2) start(a) = end(a) + drop(a);
     }
   }
-  // Downstream of the edit one common slope to the fixed high level.
+  // Downstream of the edit one common slope down to the fixed high level: the high anchor's end, or its start when
+  // that is fixed too (the anchor then keeps its own slope, and the run ends before it).
   if (high.found) {
     const int k = mode == 1 ? a : a + 1;
-    const double length = k <= last ? SumStraightLengths(k, high.index) : 0.0;
-    if (length != 0.0 && slopeOver(length, edited - end(high.index) - SumBendDrops(k, high.index), s)) {
-      for (int j = k; j <= high.index; ++j) {
+    int runEnd = high.index;
+    double level = end(high.index);
+    if (At(high.index)->fixedLow && high.index > k) {
+      runEnd = high.index - 1;
+      level = start(high.index);
+    }
+    const double length = k <= runEnd ? SumStraightLengths(k, runEnd) : 0.0;
+    if (length != 0.0 && slopeOver(length, edited - level - SumBendDrops(k, runEnd), s)) {
+      for (int j = k; j <= runEnd; ++j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
       if (mode == 1) end(a) = start(a) - drop(a);

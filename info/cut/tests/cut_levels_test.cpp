@@ -116,15 +116,53 @@ TEST_F(FixedEndsTest, AnEditedStartLevelGivesEachSideOneCommonSlope) {
   ExpectFallsFollowSlopes(items);
 }
 
-TEST_F(FixedEndsTest, AnEditedStartOfItemOneMovesItemZeroWithoutResloping) {
+TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStart) {
+  // Item 1 starts 0.3 m lower: item 0 alone lies between the fixed start and the edit, and takes the slope of its
+  // fall, 0.19996 m (2 % over 10 m) + 0.3 m.
   const double start1 = items.At(1)->startLevel - 0.3;
   items.At(1)->startLevel = start1;
   items.ComputeLevels(1, 1, 0);
-  EXPECT_DOUBLE_EQ(items.At(0)->slope, 2.0) << "the upstream re-slope needs an item before the edited one's neighbour";
+  bool ok = false;
+  EXPECT_NEAR(items.At(0)->slope, SlopePercent(10, fixedStart - start1, ok), 1e-9);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9) << "the fixed level stays";
   EXPECT_NEAR(items.At(0)->endLevel, start1, 1e-9);
-  EXPECT_NEAR(items.At(0)->startLevel, fixedStart - 0.3, 1e-9) << "item 0's levels move with the junction";
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+// An item fixed at both ends (a manhole whose inlet and outlet levels are both fixed) is an anchor that keeps its
+// own slope: the re-slope towards it ends at its fixed start.
+TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    CutItemArray items;
+    MakeStraightItems(items, {10, 10, 10, 10});
+    items.At(0)->startLevel = 10.0;
+    items.ComputeLevels(0, 1, 1);
+    items.At(0)->fixedLow = true;
+    CutItem& manhole = *items.At(2);
+    manhole.fixedLow = manhole.fixedHigh = true;
+    const double manholeStart = manhole.startLevel;
+    const double manholeEnd = manhole.endLevel;
+    // Mode 1: item 1 starts 0.2 m lower; mode 2: item 0 ends 0.2 m lower (the same joint).
+    if (mode == 1) {
+      items.At(1)->startLevel -= 0.2;
+      items.ComputeLevels(1, 1, 0);
+    } else {
+      items.At(0)->endLevel -= 0.2;
+      items.ComputeLevels(0, 2, 0);
+    }
+    EXPECT_DOUBLE_EQ(manhole.slope, 2.0);
+    EXPECT_NEAR(manhole.startLevel, manholeStart, 1e-9);
+    EXPECT_NEAR(manhole.endLevel, manholeEnd, 1e-9);
+    EXPECT_NEAR(items.At(0)->startLevel, 10.0, 1e-9);
+    // Item 1 alone falls from the edited joint to the manhole: 2 % x 10 m less the 0.2 m.
+    bool ok = false;
+    EXPECT_NEAR(items.At(1)->slope, SlopePercent(10, std::sin(std::atan(0.02)) * 10 - 0.2, ok), 1e-9);
+    ExpectContinuous(items);
+    ExpectFallsFollowSlopes(items);
+  }
 }
 
 TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
