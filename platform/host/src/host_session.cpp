@@ -10,6 +10,7 @@
 #include "discipline_database.h"
 #include "host/dxf.h"
 #include "host/host_prompts.h"
+#include "host/subclass_markers.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
 
@@ -381,6 +382,17 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       Append(records.back(), std::move(copy));
   }
   if (records.empty()) return kHostError;
+
+  // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
+  // cannot lay out is refused.
+  for (Chain& record : records) {
+    if (Upper(RecordType(record.get())) == "TRANSFORM") continue;
+    if (AddSubclassMarkers(record) == SubclassMarkers::kUnknownKind) {
+      Note("refused: " + std::string(RecordType(record.get())) +
+           " without subclass markers (group 100): the host cannot lay out this kind of entity");
+      return kHostError;
+    }
+  }
 
   // Check the whole chain before anything is written.
   std::string child = complex_[target] ? complex_[target]->child : std::string();
