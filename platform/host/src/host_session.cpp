@@ -444,12 +444,7 @@ int HostSession::BlkMake(int step, va_list args) {
       complex_[kToBlock].reset();
       std::string actual = name;
       bool anonymous = name[0] == '*';
-      if (anonymous && BlockDefined(actual)) {
-        for (int n = 1;; ++n) {
-          actual = "*U" + std::to_string(n);
-          if (!BlockDefined(actual)) break;
-        }
-      }
+      if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
       Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
                                8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,
