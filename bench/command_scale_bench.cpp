@@ -56,7 +56,9 @@ class Scratch {
  public:
   explicit Scratch(const std::string& name)
       : folder_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()))) {
+    // The settings of the samples' profile, as the main job runs the commands.
     std::filesystem::create_directories(folder_ / "profile");
+    std::filesystem::copy(QOR_SAMPLE_PROFILE, folder_ / "profile", std::filesystem::copy_options::recursive);
   }
   // QOR_BENCH_KEEP=1 keeps the generated drawings and scripts, to run them with cadhost by hand.
   ~Scratch() {
@@ -247,7 +249,9 @@ BENCHMARK(BM_EditRouteOpen_Within3x)
 
 // The route picked and opened, then each branch's terminal given its own flow (the branch picked in the preview, its
 // flow kind set to an own flow, the flow typed), then OK; beside the same route only opened (the dialog cancelled).
-// The goal is the time beyond opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N.
+// The goal is the time beyond opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N. OK
+// stays disabled until parts are placed on the route, so the run ends with the dialog cancelled: what is measured
+// is the flows' entry and what each sets off (the flow carried along the route, labels, the preview).
 void BM_RouteFlows_1000In5s(benchmark::State& state) {
   Scratch scratch("route_flows_bench");
   std::vector<Handle> handles;
