@@ -453,6 +453,8 @@ void Drawing::RollBack() {
     blocks_ = std::move(*log.blocks);
     log.blocks.reset();
     TrackBlocks();
+    IndexBlocks();
+    freeNameFrom_ = 1;
   }
   Settings& was = log.settings;
   handles_.erase(modelSpaceRecord_);
@@ -475,16 +477,31 @@ void Drawing::RollBack() {
 }
 
 const Block* Drawing::FindBlock(std::string_view name) const {
-  for (const Block& block : blocks_) {
-    if (win::EqualNoCase(block.name(), name)) return &block;
+  const auto found = blockIndex_.find(win::ToLower(name));
+  return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+}
+
+std::string Drawing::FreeBlockName(std::string_view prefix) const {
+  if (prefix != freeNamePrefix_) {
+    freeNamePrefix_ = prefix;
+    freeNameFrom_ = 1;
   }
-  return nullptr;
+  std::string name;
+  for (;; ++freeNameFrom_) {
+    name = freeNamePrefix_ + std::to_string(freeNameFrom_);
+    if (FindBlock(name) == nullptr) return name;
+  }
+}
+
+void Drawing::IndexBlocks() {
+  blockIndex_.clear();
+  for (std::size_t i = 0; i < blocks_.size(); ++i) blockIndex_.emplace(win::ToLower(blocks_[i].name()), i);
 }
 
 bool Drawing::AddBlock(Block block) {
   // A block of the same name gives up its handles first: the new definition replaces it.
-  auto old = std::find_if(blocks_.begin(), blocks_.end(),
-                          [&](const Block& b) { return win::EqualNoCase(b.name(), block.name()); });
+  const auto indexed = blockIndex_.find(win::ToLower(block.name()));
+  auto old = indexed == blockIndex_.end() ? blocks_.end() : blocks_.begin() + static_cast<std::ptrdiff_t>(indexed->second);
   std::unordered_set<Handle> oldHandles;
   if (old != blocks_.end()) {
     auto collect = [&](const auto& records) {
@@ -511,7 +528,8 @@ bool Drawing::AddBlock(Block block) {
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.erase(h);
-  if (old != blocks_.end()) blocks_.erase(old);
+  const bool replaced = old != blocks_.end();
+  if (replaced) blocks_.erase(old);
   if (!recordFree) block.record = NewHandle();
   handles_.emplace(block.record, kNotAnEntity);
   ReserveHandle(block.record);
@@ -523,6 +541,11 @@ bool Drawing::AddBlock(Block block) {
     NoteReferences(e.records());
   }
   blocks_.push_back(std::move(block));
+  if (replaced) {
+    IndexBlocks();
+  } else {
+    blockIndex_.emplace(win::ToLower(blocks_.back().name()), blocks_.size() - 1);
+  }
   return true;
 }
 

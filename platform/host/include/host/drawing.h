@@ -208,10 +208,14 @@ class Drawing {
 
   // The block table, without the model and paper space blocks. Names compare without regard to case.
   const std::vector<Block>& blocks() const { return blocks_; }
+  // By name, through an index.
   const Block* FindBlock(std::string_view name) const;
   // Adds a block, replacing a block of the same name. Refused when a handle of the new block is in use elsewhere.
   // A block without a free record handle gets a new one.
   bool AddBlock(Block block);
+  // The first name of `prefix` followed by 1, 2, 3, ... that no block has ("*U" gives the next anonymous block's
+  // name). Each call costs the names added since the last one.
+  std::string FreeBlockName(std::string_view prefix) const;
 
   // The block record table entries of model space and paper space, which their entities name as their owner.
   Handle modelSpaceRecord() const { return modelSpaceRecord_; }
@@ -270,6 +274,8 @@ class Drawing {
   void NoteReferences(const CompactChain& records);
   void TrackBlocks();
   void UntrackBlocks();
+  // The index of the block table by name, filled again after the table changed other than at its end.
+  void IndexBlocks();
   void CloseGaps() const;
   void Reindex() const;
 
@@ -298,6 +304,12 @@ class Drawing {
   std::uint64_t nextPlace_ = 0;
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
+  // The position in `blocks_` of each block, by its name in lower case (names compare as EqualNoCase does).
+  std::unordered_map<std::string, std::size_t> blockIndex_;
+  // For FreeBlockName: the prefix last asked for and the number below which every name of it was in use then. Only
+  // a table that lost blocks (a roll-back) can free such a name again; that resets it.
+  mutable std::string freeNamePrefix_;
+  mutable std::uint64_t freeNameFrom_ = 1;
   std::vector<TableEntry> layers_;
   std::string lastLayer_;  // a layer the table holds, as EnsureLayer last met it: runs of one layer skip the search
   std::vector<TableEntry> linetypes_;
