@@ -405,10 +405,16 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // objects become straight ducts or flexible ducts, every part with a drawing is written as a block reference,
   // the dimension texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
   void OnOK() override;
-  // The straight duct at the start of a new route object: the first item of its family (Type 387) drawn by the
-  // wizard as long as the division allows (see RouteDesign::StraightDuctLength), put at the object's start and
-  // joined to the part list under the next part key. Nothing when any step fails.
+  // The straight ducts from a new route object on: the first item of its family (Type 387) drawn by the wizard,
+  // piece after piece from the object's start along its direction until the section's length is covered: the first
+  // piece as RouteDesign::StraightDuctLength gives it, then whole divisions, the last piece the remainder (one piece
+  // without a division). Each joins the part list under the next part key; the pieces lie on the section's level.
+  // Nothing more once a step fails.
   void PlaceStraightDuct(RouteObject& object);
+  // One piece of the length (drawing units) at the start along the direction; false when the wizard gives no part
+  // with a connection "A".
+  bool PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction, const Point3D& start,
+                      double length, bool against);
   // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
   // get "/#d" and the object's diameter. Joined to the part list under the next part key.
   void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
