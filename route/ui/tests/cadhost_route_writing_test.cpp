@@ -2,6 +2,8 @@
 // section, divided, on the route's own level; read back from the saved drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,169 @@ TEST(CadHostRouteWriting, TheSampleRouteDividedCoversEachSectionEndToEnd) {
             "387 4000.0 2200.0 0.0 90 300.00");
   const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(written);
   EXPECT_EQ(audit.report, "");
+}
+
+}  // namespace
+
+namespace {
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs a command of the route module on the drawing with the script, in the profile; saves to `written`.
+CommandRun RouteCommand(const qor::test::TempDir& temp, const std::string& profile, const std::string& script,
+                 const std::string& drawing, const std::string& written, const char* command) {
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", script, "-o", written, drawing, "QOR_ROUTEV.crx", command}, temp);
+  return {run.exitCode, run.out + run.err};
+}
+
+// The report's lines of block references added (+) or removed (-), without their handles, their "L" read as a
+// number (the reading keeps two decimals, the editor writes three), sorted.
+std::vector<std::string> InsertLines(const std::string& report, char sign) {
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  const std::string head = std::string("  ") + sign + " INSERT ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, head.size(), head) != 0) continue;
+    std::istringstream words(line.substr(head.size()));
+    std::string word, previous, kept;
+    words >> word;  // the handle
+    while (words >> word) {
+      if (previous == "L") word = std::to_string(std::stod(word));
+      kept += word + " ";
+      previous = word;
+    }
+    lines.push_back(kept);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string IniValue(const std::string& profile, const char* key) {
+  std::istringstream in(ReadText(profile + "/DAT/QOR.INI"));
+  const std::string head = std::string(key) + "=";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, head.size(), head) == 0) return line.substr(head.size());
+  }
+  return "<missing>";
+}
+
+// The route editor on what RouteV wrote from the sample L: a round route (⌀200, bend radius 200, straights 3800 and
+// 2300) and the same route with rectangular ducts. One drawing of each for the whole table.
+class EditorSizeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    temp_ = new qor::test::TempDir;
+    const std::string samples = qor::test::SourceDir() + "/samples/";
+    const std::string script = ReadText(samples + "scripts/route-v.txt");
+    std::string rectangular;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) rectangular += (line == "select 1113 #1" ? "select 1113 #0" : line) + "\n";
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"round", script}, {"rectangular", rectangular}}) {
+      const std::string profile = *temp_ / (name + "-profile");
+      std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+      const CommandRun run = RouteCommand(*temp_, profile, temp_->Write(name + ".txt", text), samples + "drawings/route-sample.dxf",
+                                   *temp_ / (name + ".dxf"), "RouteV");
+      ASSERT_EQ(run.exitCode, 0) << run.out;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete temp_;
+    temp_ = nullptr;
+  }
+  // The editor on the drawing: every piece read, the layer chosen, the text typed into the box and the focus moved
+  // on (which hands the text over), the message answered when one is expected, then the last button.
+  CommandRun Edit(const std::string& drawing, int box, const std::string& typed, const char* message, const char* button,
+           const std::string& profile) {
+    const std::string handles = drawing == "round" ? "109 111 119 11A 11B 11C 11F" : "109 111 119 11A 11B 11C 11D";
+    std::string script = "pick handles " + handles + "\npick none\ndialog 1041\nselect 1032 #0\nset " +
+                         std::to_string(box) + " " + typed + "\nfocus 1051\n";
+    if (message != nullptr) script += std::string("messagebox OK \"") + message + "\"\n";
+    script += std::string("click ") + button + "\n";
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                          std::filesystem::copy_options::recursive);
+    return RouteCommand(*temp_, profile, temp_->Write("edit.txt", script), *temp_ / (drawing + ".dxf"),
+                        *temp_ / "edited.dxf", "EditRouteV");
+  }
+  static qor::test::TempDir* temp_;
+};
+qor::test::TempDir* EditorSizeTest::temp_ = nullptr;
+
+struct RefusedSize {
+  const char* drawing;
+  int box;            // 1043 diameter, 1044 width, 1045 height
+  const char* typed;
+  const char* message;  // what the message says of it
+  const char* key;      // the settings key a taken size would be stored under
+};
+
+class EditorRefusedSizeTest : public EditorSizeTest, public ::testing::WithParamInterface<RefusedSize> {};
+
+// A refused size: its message, the route written back as it was read (the same pieces with the same sizes and
+// lengths), no settings key.
+TEST_P(EditorRefusedSizeTest, TheRouteStaysAsItWasAndNothingIsStored) {
+  const RefusedSize& c = GetParam();
+  const std::string profile = *temp_ / (std::string("refused-") + std::to_string(c.box) + c.typed);
+  const CommandRun run = Edit(c.drawing, c.box, c.typed, c.message, "IDOK", profile);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  const std::vector<std::string> read = InsertLines(run.out, '-');
+  ASSERT_EQ(read.size(), 3u) << run.out;
+  EXPECT_EQ(InsertLines(run.out, '+'), read) << run.out;
+  EXPECT_EQ(IniValue(profile, c.key), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorRefusedSizeTest,
+    ::testing::Values(
+        // The box reads a text that is no number as 0.
+        RefusedSize{"round", 1043, "abc", "The size 0 is not a positive number", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "-50", "The size -50 is not a positive number", "LAST_DIAM"},
+        RefusedSize{"round", 1043, "0", "The size 0 is not a positive number", "LAST_DIAM"},
+        // The bend's radius follows the diameter (200 for 200): 1e9 takes 1e9 - 200 of each straight, far more than
+        // 3800 and 2300.
+        RefusedSize{"round", 1043, "1e9", "The size 1000000000 leaves a straight piece with no length", "LAST_DIAM"},
+        // 2500 takes 2300 of each: the second straight (2300) is left with none.
+        RefusedSize{"round", 1043, "2500", "The size 2500 leaves a straight piece with no length", "LAST_DIAM"},
+        RefusedSize{"rectangular", 1044, "abc", "The size 0 is not a positive number", "LAST_WIDTH"},
+        RefusedSize{"rectangular", 1044, "-50", "The size -50 is not a positive number", "LAST_WIDTH"},
+        RefusedSize{"rectangular", 1045, "abc", "The size 0 is not a positive number", "LAST_HEIGHT"},
+        RefusedSize{"rectangular", 1045, "0", "The size 0 is not a positive number", "LAST_HEIGHT"}),
+    [](const ::testing::TestParamInfo<RefusedSize>& info) {
+      std::string name = std::to_string(info.param.box) + "_" + info.param.typed;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+// 250 is taken: the picked straight and the bend become ⌀250, the bend's radius 250, and each straight gives the
+// bend the 50 its radius grew by: 3800 - 50 = 3750 and 2300 - 50 = 2250. The size is stored as LAST_DIAM.
+TEST_F(EditorSizeTest, ASensibleSizeReshapesTheRouteAndIsStored) {
+  const std::string profile = *temp_ / "taken";
+  const CommandRun run = Edit("round", 1043, "250", nullptr, "IDOK", profile);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  for (const char* line : {"_TYPE 387 d 250 L 3750.000", "_TYPE 387 d 200 L 2250.000", "_TYPE 899 d 250 r 250.0"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  EXPECT_EQ(IniValue(profile, "LAST_DIAM"), "250");
+}
+
+// Cancel: the command says so (2), and the drawing is as it was.
+TEST_F(EditorSizeTest, CancelIsTheCommandsResult) {
+  const std::string profile = *temp_ / "cancelled";
+  const CommandRun run = Edit("round", 1043, "250", nullptr, "IDCANCEL", profile);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("ended 1041 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("result: 2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/combo_layer_keys.h"
@@ -136,10 +137,18 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // not used (0).
   void MarkEditPending() override { addStep = 1; }
   int ApplyEdit(int kind, const char* text) override;
+  // A size (kinds 0 to 2) that is not a positive number is refused before it changes anything (message
+  // kSizeNotPositive); one that leaves a straight piece without a length (an end at or past its other end) is
+  // refused after the trial and the route given back as it was (kSizeLeavesNoLength). A refused size writes no
+  // settings key and makes no undo step; the size boxes show the picked pieces' sizes again.
+  static constexpr UINT kSizeNotPositive = 130;
+  static constexpr UINT kSizeLeavesNoLength = 131;
   // Applies the combo's value (or the typed text, selected when listed) to the item by the key: LAST_DIAM (with
   // the kind's suffix) the diameter at A and B, LAST_WIDTH and LAST_HEIGHT (as they stand) side A at A and B and
-  // side B; the value is stored under the key. Whether the item took it; false for an empty combo or value.
-  bool ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed);
+  // side B; with store the value is stored under the key. Whether the item took it; false for an empty combo or
+  // value.
+  bool ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed,
+                       bool store = true);
   // Rebuilds the changed item and lets its neighbours follow.
   void ApplyItemEdit(RouteItem& item, int colour);
   // The item made again by the part wizard, its connectors rebuilt and its drawing shown again in the colour.
@@ -151,6 +160,12 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   void RemoveItemFromPreview(RouteItem& item);
   // Gives the route back as the newest undo step holds it.
   void Undo();
+  // The route as the step holds it (its items taken from it), the picks and the size boxes with it.
+  void RestoreRoute(UndoStep& step);
+  // Moves the piece's end by the shift (RouteItem::AdjustStraightLength); a straight piece left with no length
+  // (its end at or past its other end) sets lengthLost_, which ApplyEdit clears before an edit and reads after it.
+  void ShortenStraight(RouteItem& piece, RouteConnector* end, const AcGeVector3d& shift);
+  bool lengthLost_ = false;
 
   // ---- Output (route_edit_output.cpp) -------------------------------------------------------------------------
   // Message: the part wizard cannot draw every item of the route.
@@ -252,9 +267,15 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   static const char* KindLetter();
   // Fetches every picked entity's chain (without its header node) into new entity data, in order.
   std::vector<std::unique_ptr<EntityData>> FetchPicked();
-  // Applies the edit of the kind to one picked item; the step goes to the undo steps when this is the first item
-  // that took a size.
-  void ApplyEditToItem(int kind, const char* typed, RouteItem& item, std::unique_ptr<UndoStep>& step);
+  // Applies the edit of the kind to one picked item; true when it took a size.
+  bool ApplyEditToItem(int kind, const char* typed, RouteItem& item);
+  // The size combo of the kind (0 diameter, 1 width, 2 height).
+  RouteNumberCombo& SizeCombo(int kind);
+  // The typed text, else the combo's selected entry; empty with neither.
+  static std::string ChosenText(CComboBox& combo, const char* typed);
+  // The message with the size, no undo step pending, the size left out of the kind's box and the size boxes filled
+  // from the picked pieces.
+  void RefuseSize(UINT message, int kind, const std::string& size);
   // Shows the item in the preview: its drawing under the name and colour and, for a straight piece, its three
   // lines (colour 7, named by the item's key).
   void ShowItem(RouteItem& item, int name, int colour);
@@ -271,6 +292,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
 };
 
 namespace qor::route {
+// Whether the text is one positive, finite number (blanks around it allowed, a decimal comma read as a point) and
+// nothing else.
+bool IsPositiveSize(std::string_view text);
 // The sizes of several picked items as one text: the first item's text, or `different` when any other differs
 // from it by 1e-4 or more as a number.
 std::string JoinSizeTexts(const std::vector<std::string>& texts, const std::string& different);
