@@ -248,3 +248,90 @@ TEST_F(EditorSizeTest, CancelIsTheCommandsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+  std::string out = text;
+  const std::size_t at = out.find(from);
+  if (at != std::string::npos) out.replace(at, from.size(), to);
+  return out;
+}
+
+// A LINE of the route layer with its handle, in a drawing file.
+std::string DxfLine(const char* handle, double x1, double y1, double z1, double x2, double y2, double z2) {
+  std::ostringstream out;
+  out << "  0\nLINE\n  5\n" << handle << "\n  8\nVZT_POTRUBI\n 10\n" << x1 << "\n 20\n" << y1 << "\n 30\n" << z1
+      << "\n 11\n" << x2 << "\n 21\n" << y2 << "\n 31\n" << z2 << "\n";
+  return out.str();
+}
+
+// The sample's L (lines 33 and 34) picked with three lines and polylines that give no section: a closed polyline
+// (35), a line of no length (36) and a riser, no length in plan (37). The route is designed and written as the
+// sample's; the three stay in the drawing as they were: neither removed nor written again.
+TEST(CadHostRouteWriting, SelectedEntitiesThatGiveNoSectionStayAsTheyWere) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string drawing = temp.Write(
+      "extra.dxf", "  0\nSECTION\n  2\nENTITIES\n" + DxfLine("33", 0, 0, 0, 4000, 0, 0) +
+                       DxfLine("34", 4000, 0, 0, 4000, 2500, 0) +
+                       "  0\nLWPOLYLINE\n  5\n35\n  8\nVZT_POTRUBI\n 90\n3\n 70\n1\n 10\n0\n 20\n5000\n 10\n1000\n"
+                       " 20\n5000\n 10\n1000\n 20\n6000\n" +
+                       DxfLine("36", 500, 500, 0, 500, 500, 0) + DxfLine("37", 2000, -500, 0, 2000, -500, 3000) +
+                       "  0\nENDSEC\n  0\nEOF\n");
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const std::string script = temp.Write(
+      "script.txt", Replaced(ReadText(samples + "scripts/route-v.txt"), "pick handles 33 34\n",
+                             "pick handles 33 34 35 36 37\n"));
+  const CommandRun run = RouteCommand(temp, profile, script, drawing, temp / "written.dxf", "RouteV");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  // What the sample's design writes (the bend, two ducts, two axes, six texts); only the two route lines go.
+  EXPECT_NE(run.out.find("drawing: 11 added, 2 removed, 0 changed"), std::string::npos) << run.out;
+  for (const char* kept : {"LWPOLYLINE 35", "LINE 36", "LINE 37"}) {
+    EXPECT_EQ(run.out.find(kept), std::string::npos) << kept << " is not in the drawing's changes\n" << run.out;
+  }
+}
+
+// On a profile that has no "ROUTEV.INI" and no "QOR.INI" the standard sizes, the velocity and the roughness come
+// from the module's default settings: 500 m3/h at 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm, and the
+// first standard diameter not below it is 200 (not the single size 80 a missing list once gave: 27.6 m/s).
+TEST(CadHostRouteWriting, AFreshProfileSizesFromTheModulesDefaultSettings) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "fresh-profile";
+  std::filesystem::create_directories(profile);
+  const CommandRun run = RouteCommand(temp, profile, samples + "scripts/route-v.txt",
+                                      samples + "drawings/route-sample.dxf", temp / "written.dxf", "RouteV");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("COLUMN_NR_SEC=1; COLUMN_TYPE=Round ducts; COLUMN_WS=4.420970641; COLUMN_DW=200;"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPS* "
+                         "_ROUGHNESS 0.15 _TYPEPIPE 38 _SET_VDIAM 0 _DIAM 200"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("_TYPE 387 d 200 L 3800.00"), std::string::npos) << run.out;
+}
+
+// EditRouteV on the sample of a route to edit, read back whole with its flows: OK, the calculation table and the
+// other pages are there as the dialog opens, before any section is picked.
+TEST(CadHostRouteWriting, ARouteReadBackWholeCanBeConfirmedAtOnce) {
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const std::string script = temp.Write(
+      "script.txt", "pick handles 34 35 36 37 38 39 3A 3B\npick none\ndialog 1050\nselect 1131 #2\nclick 1168\n"
+                    "messagebox OK\nclick IDOK\n");
+  const CommandRun run =
+      RouteCommand(temp, profile, script, samples + "drawings/route-edit.dxf", temp / "written.dxf", "EditRouteV");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("COLUMN_NR_SEC=1;"), std::string::npos) << "the table shown\n" << run.out;
+  EXPECT_NE(run.out.find("ended 1050 1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("_QSEGMENT 500 _QBY 3 _OWNQ 500"), std::string::npos) << "the route written\n" << run.out;
+}
+
+}  // namespace

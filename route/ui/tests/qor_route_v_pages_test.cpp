@@ -14,6 +14,7 @@
 #include "route/tab_loss.h"
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
+#include "support/temp_dir.h"
 #include "scene/host_interface.h"
 #include "scene/resbuf.h"
 
@@ -69,6 +70,43 @@ TEST_F(RoutePagesTest, PagesThatCannotBeMadeEndTheDialogAndHandTheEntitiesBack) 
   EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE", "TEXT"}));
 }
 
+// Without standard sizes in the profile's "ROUTEV.INI" nor in the module's default settings, nothing is sized: the
+// dialog says which lists are missing as it opens and ends as on Cancel, the entities read going back.
+TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogEnds) {
+  qor::test::TempDir folder;
+  const std::string empty = folder.Write("ROUTEV.INI", "[ROUTEV]\r\n");
+  struct Case {
+    std::string defaults;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {routeApp.DefaultsPath, {}},  // the module's own lists
+      {folder / "NONE.INI",
+       {"The standard duct sizes (Kruhove, Hranate) are in neither ROUTEV.INI of the profile nor the route module's "
+        "default settings QOR_ROUTEV.INI: the route cannot be sized."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaults);
+    routeApp.RouteIniPath = empty;
+    routeApp.DefaultsPath = c.defaults;
+    PagesDialog dialog;
+    Export2D host{};
+    host.EntMake = &EntMakeRecorded;
+    dialog.Host = &host;
+    const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+    dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+    gWritten.clear();
+    EXPECT_EQ(Run(dialog, "", c.messages.empty()), 2) << driver_.TranscriptText();
+    EXPECT_EQ(Messages(), c.messages);
+    if (!c.messages.empty()) {
+      EXPECT_EQ(gWritten, std::vector<std::string>{"LINE"}) << "the axis read goes back";
+      EXPECT_TRUE(dialog.RoundSizes.empty()) << "no size guessed";
+    } else {
+      EXPECT_EQ(dialog.RoundSizes.size(), 24u) << "80 to 1250";
+    }
+  }
+}
+
 TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsOnce) {
   struct Case {
     double secondFlow;
@@ -95,7 +133,7 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
       titles = d.TabTitles();
     };
     EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(okBefore, c.complete) << "worked out as the dialog opens";
     EXPECT_EQ(ok, c.complete);
     EXPECT_EQ(table, c.complete);
     if (c.complete) {

@@ -282,6 +282,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   const EntityData* AxisOfSection(std::int32_t index) const;
   // For each section, the index in AxisEntities of the axis it came from (-1: none).
   std::vector<std::int32_t> SectionAxes;
+  // The axis entities that gave no section are written back unchanged and leave AxisEntities; SectionAxes follows.
+  void HandBackAxesWithoutSection();
   // ---- end of the reading members ----
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
@@ -303,6 +305,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The tabs' titles are strings 51 + the page index; the message when the pages cannot be made.
   static constexpr UINT kFirstTabTitle = 51;
   static constexpr UINT kPagesFailed = 31;
+  // The standard size lists (named in the text) are in neither the profile's "ROUTEV.INI" nor the module's
+  // default settings.
+  static constexpr UINT kSizeListsMissing = 132;
   // The flow sense combo's entries: toward one end (0), from one start (1).
   static constexpr UINT kFlowSenseNames[2] = {58, 59};
 
