@@ -232,6 +232,7 @@ int CQorRouteV::LoadSettings() {
     }
   }
   if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();
+  UpdateDuctNote();
   FirstShow = false;
   PickMode = 0;
   return TRUE;
@@ -457,5 +458,6 @@ RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
 
 void CQorRouteV::FittingPositionsMade() {
   if (PageDim && PageDim->m_hWnd != nullptr) EnableControl(*PageDim, CTabDim::kFittingPositions, false);
+  UpdateDuctNote();
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
 }

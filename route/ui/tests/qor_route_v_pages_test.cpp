@@ -107,6 +107,56 @@ TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogE
   }
 }
 
+// OK writes ducts only from the route objects that placed fittings made (keys from AutoPositionCount on, shown):
+// the dialog says so beside OK while a section has none, naming how many keep their axis only.
+TEST_F(RoutePagesTest, TheNoteBesideOkCountsTheSectionsThatKeepTheirAxisOnly) {
+  PagesDialog dialog;
+  AddSection(dialog, 38);
+  AddSection(dialog, 38);
+  dialog.AutoPositionCount = 5;
+  struct Step {
+    std::int32_t key;      // a route object added on section 0 (none: 0)
+    bool hidden;           // its marker hidden (a duct took it over)
+    std::string shown;     // the note; empty: hidden
+  };
+  const Step steps[] = {
+      {0, false, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {4, false, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {6, true, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {7, false, "OK writes ducts only from placed fittings: 1 of 2 sections without one will keep the axis only."},
+  };
+  std::vector<std::string> notes;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    for (const Step& step : steps) {
+      if (step.key != 0) {
+        auto object = std::make_unique<RouteObject>(0);
+        object->Key = step.key;  // 4 is an automatic position, 6 and 7 were made by a fitting
+        object->SegmentIndex = 0;
+        object->Entity = scene_.Add("object" + std::to_string(step.key), RoutePreviewEntity::Shape::kLine);
+        object->Entity->SetHidden(step.hidden);
+        d.ObjectLists.Objects.AddTail(std::move(object));
+      }
+      d.UpdateDuctNote();
+      CWnd* note = d.GetDlgItem(CQorRouteV::kDuctNote);
+      CString text;
+      if (note != nullptr) note->GetWindowText(text);
+      notes.push_back(note != nullptr && note->IsWindowVisible() ? static_cast<const char*>(text) : "");
+    }
+    auto other = std::make_unique<RouteObject>(0);
+    other->Key = 8;
+    other->SegmentIndex = 1;
+    d.ObjectLists.Objects.AddTail(std::move(other));
+    d.UpdateDuctNote();
+    notes.push_back(d.GetDlgItem(CQorRouteV::kDuctNote)->IsWindowVisible() ? "shown" : "");
+    d.ObjectLists.Objects.RemoveAll();  // the objects borrow the scene's entities
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  std::vector<std::string> expected;
+  for (const Step& step : steps) expected.push_back(step.shown);
+  expected.emplace_back("");  // every section has its duct
+  EXPECT_EQ(notes, expected);
+}
+
 TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsOnce) {
   struct Case {
     double secondFlow;

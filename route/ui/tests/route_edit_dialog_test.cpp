@@ -804,6 +804,37 @@ TEST_F(RouteEditOutputTest, OkWritesThePiecesFirstThenTheFittingsAndNotTheRouteR
   EXPECT_TRUE(Texts().empty()) << "no dimension texts without DRAW_DIM";
 }
 
+// A straight piece that cannot be divided (its "L" 0, or none) is not lost on OK: its block reference goes back to
+// the drawing with the data it was read with.
+class RouteEditUndividedTest : public RouteEditOutputTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RouteEditUndividedTest, OkWritesAPieceWithoutALengthBackAsItWasRead) {
+  const std::string length = GetParam();
+  pieceLength = length;
+  CRouteEditDlg& dialog = OpenWriting();
+  SelectDivision(dialog, nullptr);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  int asRead = 0;
+  for (const qor::host::Entity& entity : control_->drawing().entities()) {
+    if (entity.type() != "INSERT") continue;
+    bool straight = false, lengthAsRead = length.empty(), block = false;
+    for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) {
+      const std::string text = (node->code == 1000 || node->code == 2) && node->value.text != nullptr
+                                   ? node->value.text
+                                   : "";
+      if (node->code == 1000 && text == "387") straight = true;
+      if (node->code == 1000 && text == "L") lengthAsRead = node->next != nullptr && length == node->next->value.text;
+      if (node->code == 2 && text == "PIECE") block = true;
+    }
+    if (straight && block && lengthAsRead) ++asRead;
+  }
+  // Pieces 1 and 4 as read, on their own block, beside the piece with a marker that the reading gave back.
+  EXPECT_EQ(asRead, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RouteEditUndividedTest, ::testing::Values("0", ""),
+                         [](const auto& info) { return std::string(*info.param == '\0' ? "None" : "Zero"); });
+
 TEST_F(RouteEditOutputTest, WithDrawDimOnlyOpenEndsOfPiecesGetTheirSize) {
   pieceLength = "1000";
   CRouteEditDlg& dialog = OpenWriting();

@@ -420,6 +420,14 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // with a connection "A".
   bool PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction, const Point3D& start,
                       double length, bool against);
+  // The note beside OK (static 1189, text 133): ducts are written only from the route objects placed fittings
+  // made (OnOK), so while a section has none that OK would turn into a duct, the note names how many of the
+  // sections keep their axis only ("1 of 2 sections"); it is hidden when every section gets its duct.
+  static constexpr int kDuctNote = 1189;
+  static constexpr UINT kDuctNoteText = 133;
+  void UpdateDuctNote();
+  // The number of sections without a route object that OnOK would turn into a duct.
+  std::int32_t SectionsWithoutDucts() const;
   // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
   // get "/#d" and the object's diameter. Joined to the part list under the next part key.
   void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);

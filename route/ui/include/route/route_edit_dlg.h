@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/combo_layer_keys.h"
@@ -178,6 +179,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // the writer; a piece whose "L" is not positive is not written. The whole pieces' block is defined even when
   // none is written, so each piece takes two block names. The item is left at its last piece, with "L" of it.
   void DivideAndWrite(RouteItem& item, RouteDesign& writer, long& counter);
+  // Writes the entity the item was read from back into the drawing unchanged (a straight piece whose "L" is
+  // missing or not positive, which OK cannot divide).
+  void WriteBackAsRead(const RouteItem& item);
   // The dimension texts of the route: straight pieces at their open ends; branch fittings at A, B, c and C;
   // transitions and offsets at A and B; inline pieces at A.
   void WriteDimensions(const RouteDesign& writer);
@@ -243,8 +247,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   BOOL OnInitDialog() override;
   // OK: the layer combo must hold a layer (else it takes the focus), and the part wizard must draw every item
   // (else message kWizardMissing): in either case the dialog stays open and the drawing is untouched. Then the
-  // straight pieces (divided), the other items and, with DRAW_DIM, the dimension texts are written, the placement
-  // saved and the dialog ended with IDOK. The route read at the start is not written back.
+  // straight pieces (divided; one whose "L" is missing or not positive goes back as it was read), the other items
+  // and, with DRAW_DIM, the dimension texts are written, the placement saved and the dialog ended with IDOK. The
+  // rest of the route read at the start is not written back.
   void OnOK() override;
   void OnCancel() override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
@@ -289,6 +294,8 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   void InitialMarks();
   // The scheme of the preview's background (BGCOLOR).
   int scheme_ = 0;
+  // For each route item, its key and the index in routeEntities of the entity it was read from.
+  std::vector<std::pair<int, std::int32_t>> readEntities_;
 };
 
 namespace qor::route {
