@@ -231,9 +231,17 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // stands on an automatic position, or is an end piece, transition or bend at an open end), then "B" (not for an
   // end piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the
   // walk and is answered; 0 without an "A". The mirror matrix is the part's.
+  // When a later connection refuses the part, the moves the earlier ones made of the route beyond them
+  // (WalkRouteTree) are made back, last first, so that the route is as it was.
   int ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
                             const resbuf_16* itemData, RoutePart& part, std::int32_t type, std::int32_t segmentIndex,
                             const Matrix4x4& mirror, bool warn);
+  // The walk of ContinueAtConnections over the connections found ("A", "B", the first "C", "c"; 0 when none).
+  int ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain, const resbuf_16* itemData,
+                     RoutePart& part, std::int32_t type, std::int32_t segmentIndex, const Matrix4x4& mirror,
+                     bool warn, int a, int b, int c, int branch);
+  // The moves of the route made while one part is continued: the section walked from and the shift.
+  std::vector<std::pair<std::int32_t, Vector3D>> WalkedShifts;
   // The route object at one further connection (its line number `connection`, from 1) of a part just placed: it
   // takes the sizes the connection names from the part's item data, gets a marker, and the section there is
   // shortened by the distance the part reaches into it (given back when the part comes off); where the section is
