@@ -443,6 +443,36 @@ TEST_F(RouteEditEditsTest, FiveUndoStepsGiveBackTheRouteBeforeTheSecondEdit) {
   EXPECT_EQ(Diameter(4), "250");
 }
 
+// A typed size that is not one positive number is refused before anything changes: its message, the pieces as
+// they were, no undo step, nothing stored.
+TEST_F(RouteEditEditsTest, ATypedSizeThatIsNoPositiveNumberChangesNothing) {
+  CRouteEditDlg& dialog = Open();
+  const std::string before = Diameter(1);
+  for (const char* typed : {"abc", "-50", "0", "250mm", "1e999", " "}) {
+    SCOPED_TRACE(typed);
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    Edit(dialog, 0, typed);
+    EXPECT_EQ(Diameter(1), before);
+    EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+    EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+    EXPECT_EQ(dialog.addStep, 0) << "no step waits for the next edit";
+    EXPECT_EQ(Stored("LAST_DIAM"), "");
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver_.MessageBoxes().back().text,
+              std::string("The size ") + typed + " is not a positive number: the route stays as it was.");
+  }
+  Edit(dialog, 0, "250,0");  // a decimal comma is a number
+  EXPECT_EQ(Diameter(1), "250,0");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+}
+
+TEST(EditorSizes, APositiveSizeIsOneFiniteNumberAboveZero) {
+  for (const char* good : {"250", " 250 ", "12.5", "12,5", "1e3"}) EXPECT_TRUE(IsPositiveSize(good)) << good;
+  for (const char* bad : {"", "abc", "-50", "0", "0.0", "250mm", "1e999", "nan", "inf", "2 50"}) {
+    EXPECT_FALSE(IsPositiveSize(bad)) << bad;
+  }
+}
+
 TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
   CRouteEditDlg& dialog = Open();
   dialog.divisionCombo.SetCurSel(0);
