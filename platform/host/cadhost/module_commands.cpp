@@ -94,10 +94,11 @@ std::vector<HostModule> MakeHostModules() {
                       {"EditRouteV", CallForm::kWords, "",
                        "an air-duct route this module wrote, picked (a \"pick\" step) and read back with its labels "
                        "and blocks into the route dialog; lines or nothing of such a route: the route editor",
-                       "the dialog's last result (1 OK, 2 Cancel), the route editor's (0 or 1), -1 refused"},
+                       "the dialog's last result (1 OK, 2 Cancel), or the route editor's (1 OK, 2 Cancel, 0 failed, 1 "
+                       "when it did not run), -1 refused"},
                       {"EditRouteT", CallForm::kWords, "",
                        "the route editor on the heating-pipe route the user picks (a \"pick\" step)",
-                       "0 when the editor gave 0, else 1; -1 refused"}}});
+                       "1 OK, 2 Cancel, 0 when the editor failed, 1 when it did not run; -1 refused"}}});
   modules.push_back(
       {"QOR_INFO.crx",
        "the item annotation module: descriptions, item information, marks, the "

@@ -1,7 +1,9 @@
 // The route dialog's reading of the drawing: the selected axes (and, when editing, the route's labels and blocks),
 // the source entities of fittings, and the room's outline and height picked for the air quantity page.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,8 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
     }
   }
 
+  HandBackAxesWithoutSection();
+
   ObjectKeyCounter = sectionCount + 1;
   BuildPreviewEntities(ToScenePoints(points), EditMode);
 
@@ -204,6 +208,32 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   }
   if (!RouteInvalid && CheckSegments() == 0) return 0;
   return result;
+}
+
+void CQorRouteV::HandBackAxesWithoutSection() {
+  std::vector<bool> used(static_cast<std::size_t>(AxisEntities.GetSize()), false);
+  for (const std::int32_t axis : SectionAxes) {
+    if (axis >= 0 && axis < AxisEntities.GetSize()) used[static_cast<std::size_t>(axis)] = true;
+  }
+  if (std::find(used.begin(), used.end(), false) == used.end()) return;
+  // A closed polyline, a line of no length or a riser (no length in plan) gives no section: it goes back to the
+  // drawing as it was read, and the axes that stay are numbered again.
+  std::vector<std::unique_ptr<EntityData>> kept;
+  std::vector<std::int32_t> renumbered(used.size(), -1);
+  for (std::int32_t i = 0; i < AxisEntities.GetSize(); ++i) {
+    const EntityData* axis = AxisEntities.GetAt(i);
+    if (!used[static_cast<std::size_t>(i)]) {
+      if (Host->EntMake != nullptr) Host->EntMake(axis->GetChain(), 0);
+      continue;
+    }
+    renumbered[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(kept.size());
+    kept.push_back(std::make_unique<EntityData>(axis->GetChain(), true));
+  }
+  AxisEntities.RemoveAll();
+  for (std::unique_ptr<EntityData>& axis : kept) AxisEntities.Add(std::move(axis));
+  for (std::int32_t& axis : SectionAxes) {
+    if (axis >= 0) axis = renumbered[static_cast<std::size_t>(axis)];
+  }
 }
 
 const EntityData* CQorRouteV::AxisOfSection(std::int32_t index) const {
