@@ -67,6 +67,8 @@ function(qor_test name)
   # GoogleTest's and GoogleMock's headers, which every test source includes and which take most of a second to
   # compile in each, are compiled once per program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
+  target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   if(QOR_SANITIZE)
     # The sanitizers' defaults (leak suppressions for third-party libraries) are built into every test program,
     # so a test behaves the same under ctest, scripts/test.sh or by hand.
