@@ -76,9 +76,11 @@ bool GLMesh::Read(GLIstream& stream) {
   if (stream.ReadUInt32(value)) stripCount_ = static_cast<std::int32_t>(value);
   if (stream.ReadUInt32(value)) pairsPerStrip_ = static_cast<std::int32_t>(value);
   // The strips must lie within the indices read: a broken stream's count would open billions of empty strips.
-  const std::int64_t needed = 2 * static_cast<std::int64_t>(stripCount_) * pairsPerStrip_;
+  // Counts are checked for a sign before they are multiplied: two negative ones would overflow the product.
+  const bool negative = stripCount_ < 0 || pairsPerStrip_ < 0;
+  const std::int64_t needed = negative ? 0 : 2 * static_cast<std::int64_t>(stripCount_) * pairsPerStrip_;
   const std::int64_t held = indices_ ? indices_->GetCount() : 0;
-  if (stripCount_ < 0 || pairsPerStrip_ < 0 || (stripCount_ > 0 && pairsPerStrip_ == 0) || needed > held) {
+  if (negative || (stripCount_ > 0 && pairsPerStrip_ == 0) || needed > held) {
     for (auto* part : arrays.points) part->reset();
     indices_.reset();
     stripCount_ = 0;
