@@ -14,6 +14,12 @@ endif()
 if(QOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # clang links the sanitizers' run-time into programs only: a module leaves its references to it for the program
+  # that loads it, which a module's --no-undefined would refuse. The flag goes last on every link line, after the
+  # modules' own; the optimised build keeps their check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -Wl,-z,undefs")
+  endif()
 endif()
 # The fuzz targets' coverage: every library they link is compiled for libFuzzer.
 if(QOR_FUZZ)
@@ -58,6 +64,11 @@ function(qor_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # GoogleTest's and GoogleMock's headers, which every test source includes and which take most of a second to
+  # compile in each, are compiled once per program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
+  target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   if(QOR_SANITIZE)
     # The sanitizers' defaults (leak suppressions for third-party libraries) are built into every test program,
     # so a test behaves the same under ctest, scripts/test.sh or by hand.

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds. Usage: scripts/build.sh [debug|asan|release]  (default: debug)
+# Configures and builds. Usage: scripts/build.sh [debug|asan|release] [target...]  (default: debug, everything)
 # Each kind builds into its own folder: build/, build-asan/, build-release/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 kind="${1:-debug}"
+shift || true
 case "$kind" in
   debug)   dir=build;         flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
   # Line tables are all the sanitizers' reports need; step through code in the debug build.
   asan)    dir=build-asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DCMAKE_C_FLAGS_DEBUG=-g1
                                      -DCMAKE_CXX_FLAGS_DEBUG=-g1) ;;
   release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON) ;;
-  *) echo "usage: $0 [debug|asan|release]" >&2; exit 2 ;;
+  *) echo "usage: $0 [debug|asan|release] [target...]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" "${targets[@]}"
 echo "$dir"

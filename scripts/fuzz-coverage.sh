@@ -12,7 +12,7 @@ dir=build-fuzz
 # The reader's source files of each target (a pattern of paths).
 declare -A readers=(
   [codepage_fuzz]='platform/win/src/codepage\.cpp'
-  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)'
+  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|scene/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)'
   [dxf_fuzz]='platform/host/src/dxf_'
   [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)'
   [image_fuzz]='platform/resources/src/image_files|platform/win/src/bitmap_decode'

@@ -2,8 +2,9 @@
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers (build-fuzz/: the
 # targets and the libraries they link, nothing else), then runs each target for the given seconds (default 60) on
 # its seeds, which the build writes from the samples, and on the inputs of fixed findings under fuzz/regressions/.
-# It stops at the first finding; libFuzzer names the saved input (build-fuzz/findings/<target>/). New inputs found
-# along the way stay in build-fuzz/corpus/<target>/ for the next run.
+# Targets run side by side, one per core; each stops at its first finding, whose input libFuzzer saves under
+# build-fuzz/findings/<target>/, and the script then fails. New inputs found along the way stay in
+# build-fuzz/corpus/<target>/ for the next run.
 # Usage: scripts/fuzz.sh [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,13 +24,39 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# One target per core at a time (each libFuzzer run is a single process); each target's report is shown when its
+# batch is done.
+logs="$dir/fuzz-logs"
+mkdir -p "$logs"
+failed=()
+batch=()
+run_batch() {
+  local t pids=() status
+  for t in "${batch[@]}"; do
+    local corpus="$dir/corpus/$t" findings="$dir/findings/$t"
+    mkdir -p "$corpus" "$findings" "$dir/fuzz/seeds/$t"
+    local inputs=("$corpus" "$dir/fuzz/seeds/$t")
+    [ -d "fuzz/regressions/$t" ] && inputs+=("fuzz/regressions/$t")
+    "$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
+    pids+=($!)
+  done
+  local i
+  for i in "${!batch[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    echo "=== ${batch[$i]}: $seconds s"
+    cat "$logs/${batch[$i]}.log"
+    [ "$status" -eq 0 ] || failed+=("${batch[$i]}")
+  done
+  batch=()
+}
 for t in "${targets[@]}"; do
-  corpus="$dir/corpus/$t"
-  findings="$dir/findings/$t"
-  mkdir -p "$corpus" "$findings" "$dir/fuzz/seeds/$t"
-  inputs=("$corpus" "$dir/fuzz/seeds/$t")
-  [ -d "fuzz/regressions/$t" ] && inputs+=("fuzz/regressions/$t")
-  echo "=== $t: $seconds s"
-  "$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "${inputs[@]}"
+  batch+=("$t")
+  [ ${#batch[@]} -lt "$(nproc)" ] || run_batch
 done
+[ ${#batch[@]} -eq 0 ] || run_batch
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "findings in: ${failed[*]} (inputs under $dir/findings/)" >&2
+  exit 1
+fi

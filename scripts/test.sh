@@ -7,20 +7,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/timed.sh
+
 scripts/install-deps.sh
-scripts/build.sh asan
-scripts/build.sh release
+timed "build-asan (configure and build)" scripts/build.sh asan
+timed "build-release (configure and build)" scripts/build.sh release
 
 failed=()
 (
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   export LSAN_OPTIONS="print_suppressions=0"
   cd build-asan
-  ctest --output-on-failure -j "$(nproc)" "$@"
+  timed "build-asan tests" ctest --output-on-failure -j "$(nproc)" "$@"
 ) || failed+=(build-asan)
 (
   cd build-release
-  ctest --output-on-failure -j "$(nproc)" "$@"
+  timed "build-release tests" ctest --output-on-failure -j "$(nproc)" "$@"
 ) || failed+=(build-release)
 
 if [ ${#failed[@]} -ne 0 ]; then

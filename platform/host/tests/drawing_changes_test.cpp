@@ -161,7 +161,10 @@ TEST(DrawingIndex, EveryHandleInUseOnlyEntitiesFoundByTheirs) {
   ASSERT_TRUE(drawing.RemoveEntity(0xB1));
   EXPECT_FALSE(drawing.HandleInUse(0xB2)) << "the records' handles go with the entity";
   ASSERT_TRUE(drawing.AddEntity(Line("B2", "VZT", 4)));
-  EXPECT_EQ(drawing.FindEntity(0xB2), &drawing.entities().back());
+  // entities() closes the gaps the removals left, which moves the entities: it is asked first, so that the
+  // comparison does not hang on the order in which the compiler evaluates the two sides.
+  const Entity* added = &drawing.entities().back();
+  EXPECT_EQ(drawing.FindEntity(0xB2), added);
   drawing.RollBack();
   EXPECT_EQ(Handles(drawing), (std::vector<Handle>{0xA1, 0xB1, 0xA2}));
   expectIndexed("after the roll back");
