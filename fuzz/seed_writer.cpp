@@ -3,8 +3,12 @@
 // Targets that read a selector byte first get it in front of each seed.
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,6 +118,95 @@ void FromFiles(const fs::path& source) {
   }
 }
 
+// A value as the item database target reads it: a kind byte, then the value (little-endian).
+void PutValue(std::string& out, sqlite3_stmt* row, int column) {
+  auto number = [&](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 value = sqlite3_column_int64(row, column);
+      if (value >= -128 && value <= 127) {
+        out += '\x02';
+        number(static_cast<std::uint64_t>(value), 1);
+      } else {
+        out += '\x01';
+        number(static_cast<std::uint64_t>(value), 8);
+      }
+      return;
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(row, column);
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      out += '\x03';
+      number(bits, 8);
+      return;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const bool text = sqlite3_column_type(row, column) == SQLITE_TEXT;
+      const void* data = text ? static_cast<const void*>(sqlite3_column_text(row, column)) : sqlite3_column_blob(row, column);
+      const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(sqlite3_column_bytes(row, column)), 0xFFFF);
+      out += text ? '\x04' : '\x05';
+      number(size, 2);
+      if (size > 0) out.append(static_cast<const char*>(data), size);
+      return;
+    }
+    default: out += '\x00'; return;
+  }
+}
+
+// The rows of a query, each as the target reads a row of the table numbered `table`.
+void PutRows(std::string& out, sqlite3* db, int table, const std::string& sql) {
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) return;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    out += static_cast<char>(table);
+    for (int column = 0; column < sqlite3_column_count(rows); ++column) PutValue(out, rows, column);
+  }
+  sqlite3_finalize(rows);
+}
+
+// The sample item databases as rows: per database the rows of its values and lists with the records of one top
+// group each (with their definitions, properties, part lists and products), and a filter after the rows.
+void FromItemDatabases(const fs::path& binaries) {
+  const char* filters[] = {"ID LIKE \"V*\" AND (Type>0)", "Kind < 0 OR Name LIKE \"*a*\"", "NOT Flags = 0"};
+  int n = 0;
+  for (const fs::path& p : Files(binaries, {".mdb"})) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      continue;
+    }
+    std::vector<long long> groups;
+    sqlite3_stmt* top = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM records WHERE parent_id IS NULL ORDER BY id", -1, &top, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(top) == SQLITE_ROW) groups.push_back(sqlite3_column_int64(top, 0));
+    }
+    sqlite3_finalize(top);
+    for (long long group : groups) {
+      std::string out;
+      PutRows(out, db, 0, "SELECT * FROM database_info");
+      PutRows(out, db, 5, "SELECT * FROM code_lists");
+      PutRows(out, db, 6, "SELECT * FROM ranges");
+      PutRows(out, db, 8, "SELECT * FROM owner_codes");
+      const std::string branch = "(WITH RECURSIVE b(id) AS (SELECT " + std::to_string(group) +
+                                 " UNION SELECT r.id FROM records r JOIN b ON r.parent_id = b.id) SELECT id FROM b)";
+      PutRows(out, db, 1, "SELECT * FROM records WHERE id IN " + branch);
+      PutRows(out, db, 2, "SELECT * FROM definitions WHERE record_id IN " + branch);
+      PutRows(out, db, 3, "SELECT * FROM properties WHERE record_id IN " + branch);
+      PutRows(out, db, 4, "SELECT * FROM wizard_records WHERE record_id IN " + branch);
+      PutRows(out, db, 7, "SELECT * FROM products WHERE record_id IN " + branch);
+      out += '\xFF';
+      out += filters[n % 3];
+      Write("item_database_fuzz", p.filename().string() + "-" + std::to_string(group), out);
+      ++n;
+    }
+    sqlite3_close(db);
+  }
+}
+
 void FromWriters() {
   // The registry stand-in's file of a small tree.
   qor::win::registry::Key root;
@@ -177,6 +270,10 @@ void FromWriters() {
   Write("keyed_record_fuzz", "PP_LastV.dat", Read(lastUsed));
   fs::remove_all(settings);
 
+  // The host's command words: lines, an erase, a script file running itself (a few deep).
+  Write("ui_script_fuzz", "command-words.scr",
+        "_LINE\r\n0,0\r\n100,0\r\n100,50\r\n\r\nERASE\r\nL\r\nFILEDIA\r\n0\r\nSCRIPT\r\n\"script.scr\"\r\n");
+
   // Filters as the modules write them.
   const char* filters[] = {"ID LIKE \"VZT*\" AND (Type=3)", "(Kind = 1 OR Kind = 2) AND NOT Name = 'x'",
                            "Parent>=-5 AND Comment <> \"a\"\"b\""};
@@ -195,6 +292,7 @@ int main(int argc, char** argv) {
   out = argv[2];
   fs::remove_all(out);
   FromFiles(argv[1]);
+  FromItemDatabases(fs::current_path());
   FromWriters();
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;
