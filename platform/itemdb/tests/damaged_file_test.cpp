@@ -60,5 +60,44 @@ TEST_F(DamagedFile, EmptyOwnerCodesReadAsNone) {
   EXPECT_EQ(std::string(code, 4), std::string(4, '\0'));
 }
 
+// The import of an item by its mask makes the item's groups in the target; a group missing from the file, or groups
+// whose parents run in a circle, end the path there. In the sample, item 7 ("VPH0000-0005") stands in group 2 under
+// group 1 at the top.
+struct GroupPathCase {
+  const char* name;
+  const char* damage;
+  std::vector<std::string> path;  // the names of the item's groups in the target, from the top
+};
+
+class DamagedGroupPath : public DamagedFile, public ::testing::WithParamInterface<GroupPathCase> {};
+
+TEST_P(DamagedGroupPath, ImportByMaskMakesTheGroupsThere) {
+  Damage(GetParam().damage);
+  db.reset();
+  const std::string targetPath = dir / "target.mdb";
+  Database target(Lib().newC(targetPath.c_str(), 0x5145));  // the export context: made empty
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->ImportByMask("VPH0000-0005", path.c_str(), nullptr, nullptr), kItemDbOk);
+  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
+  std::vector<std::string> path;
+  int parent = 0;
+  ASSERT_EQ(target->GetParentId(&parent), kItemDbOk);
+  for (; parent != 0; target->GetParentId(&parent)) {
+    ASSERT_EQ(target->GoToRecord(parent), kItemDbOk);
+    path.insert(path.begin(), TextOf(*target, &ItemRecordset::GetName));
+  }
+  EXPECT_EQ(path, GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Itemdb, DamagedGroupPath,
+    ::testing::Values(GroupPathCase{"whole", "SELECT 1", {"Duct types", "Rectangular ducts"}},
+                      GroupPathCase{"item_parent_missing", "UPDATE records SET parent_id = 999999 WHERE id = 7", {}},
+                      GroupPathCase{"group_parent_missing", "UPDATE records SET parent_id = 999999 WHERE id = 2",
+                                    {"Rectangular ducts"}},
+                      GroupPathCase{"parents_in_a_circle", "UPDATE records SET parent_id = 2 WHERE id = 1",
+                                    {"Duct types", "Rectangular ducts"}}),
+    [](const ::testing::TestParamInfo<GroupPathCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qor::itemdb::test
