@@ -109,6 +109,13 @@ void FromFiles(const fs::path& source) {
   for (const fs::path& p : Files(source / "samples", {".ini", ".dat"})) {
     Write("profile_files_fuzz", p.filename().string(), Read(p), 0);
   }
+  // The settings files the modules read: the route module's (its size lists in ROUTEV.INI, its radii in QOR.INI).
+  for (const fs::path& p : Files(source / "samples" / "profile", {".ini"})) {
+    Write("settings_files_fuzz", p.filename().string() + "-route", Read(p), 3);
+  }
+  // The manager's settings file.
+  Write("settings_files_fuzz", "qormgr.ini",
+        "[Database]\r\nPassword1=first\r\nPassword2=\r\nPassword4=\"quoted one\"\r\nUserCodeCheck=0x1F2E\r\n", 4);
   // The line-description file, once for each discipline's section and list.
   for (const fs::path& p : Files(source / "samples", {".dat"})) {
     if (p.filename() != "QOR_LIN.DAT") continue;
