@@ -94,9 +94,17 @@ void FromFiles(const fs::path& source) {
             std::string(bytes.begin(), bytes.end()), mode);
     }
   }
+  // The resource scripts, each also with the files it names (all of them one file: the first icon, cursor or
+  // bitmap of its images, or a header).
   for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
+    for (const char* extension : {".ico", ".cur", ".bmp"}) {
+      const std::vector<fs::path> images = Files(source / "resources", {extension});
+      if (!images.empty()) Write("resource_script_fuzz", p.filename().string() + extension, Read(p) + '\x1A' + Read(images[0]));
+    }
   }
+  Write("resource_script_fuzz", "include.rc",
+        "#include \"ids.h\"\r\nSTRINGTABLE\r\nBEGIN\r\n  IDS_FIRST \"first\"\r\nEND\r\n\x1A#define IDS_FIRST 100\r\n");
   // The image decoder's selector: 0 bitmap, 1 icon, 2 cursor.
   const std::pair<const char*, int> images[] = {{".bmp", 0}, {".ico", 1}, {".cur", 2}};
   for (const auto& [extension, kind] : images) {
