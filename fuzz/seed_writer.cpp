@@ -285,6 +285,17 @@ void FromWriters() {
   Write("keyed_record_fuzz", "PP_LastV.dat", Read(lastUsed));
   fs::remove_all(settings);
 
+  // Every step kind once, in the dialog the target shows (caption "Settings": an edit 1001, a check
+  // box 1002, a combo box 1003, a list box 1004, OK and Cancel), then the boxes and prompts a command asks.
+  Write("ui_script_fuzz", "every-step.txt",
+        "dialog caption:Settings\r\nset 1001 \"duct 200\"\r\ntype 1001 \"x{ENTER}\"\r\ncheck 1002\r\ncheck 1002 0\r\n"
+        "select 1003 0\r\nselect 1004 \"second\"\r\nfocus 1001\r\nkey 1001 {TAB}\r\nkeydown 1001\r\nkeyup 1001\r\n"
+        "click 1002 5 5\r\ndblclick 1004\r\ndrag 1004 0 0 10 10\r\nwheel 1004 -120\r\npress 1004 1 1\r\n"
+        "move 1004 2 2\r\nrelease 1004\r\nclick IDOK\r\nmessagebox IDYES\r\nmessagebox IDNO \"Go on?\"\r\n"
+        "menu first\r\nfile \"C:\\DWG\\a.dxf\"\r\nfiles C:\\DWG a.dxf b.dxf\r\nfolder /tmp\r\ncolor 255 128 0\r\n"
+        "color #FF8000\r\npick handles 1 2\r\npick layer 0\r\npick window 0 0 50 50\r\npick none\r\npick cancel\r\n"
+        "point 10 20\r\npoint 1 2 3\r\npoint cancel\r\nwindow \"Settings\"\r\nclose\r\n");
+
   // The host's command words: lines, an erase, a script file running itself (a few deep).
   Write("ui_script_fuzz", "command-words.scr",
         "_LINE\r\n0,0\r\n100,0\r\n100,50\r\n\r\nERASE\r\nL\r\nFILEDIA\r\n0\r\nSCRIPT\r\n\"script.scr\"\r\n");

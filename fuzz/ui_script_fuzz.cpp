@@ -1,10 +1,15 @@
 // The UI script parsers and the host's command words. Every input is read three ways:
 // - by the UI script parser: a script that parses prints each step in a form that parses back to the same step;
 // - by the host's parser (the "pick" and "point" steps registered and checked): a script it takes, the plain parser
-//   takes too, with the same steps, and each host step is one the host can answer;
+//   takes too, with the same steps, and each host step is one the host can answer; its steps then answer, through a
+//   scripted driver, what a command asks: a dialog (an edit, a check box, a combo box, a list box and the OK and
+//   Cancel buttons) shown as a modal window, message boxes, beeps, notes, the choosers and menus, and the host's
+//   pick and point prompts (on a drawing of three lines). "wait" and "serve" steps are left out (they wait, in
+//   virtual and in real time); what is carried out in the windows of a module's own dialogs is not reached;
 // - as the command words cadhost runs (one a line; ERASE, FILEDIA, LINE and SCRIPT, which runs a file's lines, a
 //   few deep), in a folder of the target's own where the input is also the file "script.scr", so "SCRIPT script.scr"
 //   runs it again. The drawing the lines went into saves as a DXF file that reads again (or the writer refuses it).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +23,15 @@
 #include "host/dxf.h"
 #include "host/host_prompts.h"
 #include "host_session.h"
+#include "win/dialog.h"
+#include "win/message_box.h"
+#include "win/ui_driver.h"
 #include "win/ui_script.h"
+#include "win/window.h"
+#include "win/window_styles.h"
+#include "win/control_button.h"
+#include "win/control_combobox.h"
+#include "win/control_listbox.h"
 
 namespace {
 
@@ -33,6 +46,76 @@ void PlainScript(std::string_view text) {
   }
 }
 
+// What a command asks the driver, answered by the script's steps (each question takes steps until they run out).
+// A dialog of a few controls, as a module shows one.
+HWND MakeDialog() {
+  HWND dialog = CreateWindowExA(0, "#32770", "Settings", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  if (dialog == nullptr) return nullptr;
+  struct Control {
+    const char* className;
+    DWORD style;
+    int id;
+  };
+  const Control controls[] = {{"EDIT", 0, 1001},          {"BUTTON", BS_AUTOCHECKBOX, 1002}, {"COMBOBOX", CBS_DROPDOWN, 1003},
+                              {"LISTBOX", LBS_NOTIFY, 1004}, {"BUTTON", 0, IDOK},              {"BUTTON", 0, IDCANCEL}};
+  for (const Control& c : controls) {
+    CreateWindowExA(0, c.className, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.style, 10, 10 + 20 * (c.id % 8), 100, 18,
+                    dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), nullptr, nullptr);
+  }
+  return dialog;
+}
+
+void Answers(const qor::win::UiScript& script) {
+  using namespace qor::win;
+  std::vector<ScriptStep> steps;
+  for (const ScriptStep& step : script.steps) {
+    if (step.kind != "wait" && step.kind != "serve") steps.push_back(step);
+  }
+  ScriptedDriver driver(steps);
+  ScopedUiDriver scope(driver);
+  HWND dialog = MakeDialog();
+  const ModalInfo modal{dialog, "101", "Settings", "#32770"};
+  if (dialog != nullptr) {
+    driver.ModalStarted(modal);
+    for (int i = 0; i < 32 && IsWindow(dialog) && driver.Idle(dialog); ++i) {
+    }
+    driver.ModalEnded(modal, IDOK);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+  }
+  qor::host::Drawing drawing;
+  for (int i = 0; i < 3; ++i) {
+    const double from[3] = {0, 10.0 * i, 0}, to[3] = {100, 10.0 * i, 0};
+    const std::int32_t mode = 1;
+    resbuf_16* line = BuildResbufs(&mode, 5020, "LINE", 10, from, 11, to, 5000);
+    if (line != nullptr) drawing.AddEntity(qor::host::Entity(qor::host::Chain(line)));
+  }
+  const std::vector<int> buttons[] = {{IDOK}, {IDYES, IDNO, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE}};
+  for (std::size_t round = 0; round < script.steps.size() && round < 64; ++round) {
+    const std::size_t before = driver.RemainingSteps().size();
+    MessageBoxRequest box;
+    box.caption = "Question";
+    box.text = "Go on?";
+    box.buttons = buttons[round % 3];
+    box.defaultButton = box.buttons.front();
+    const int answer = driver.MessageBox(box);
+    FUZZ_CHECK(std::find(box.buttons.begin(), box.buttons.end(), answer) != box.buttons.end());
+    driver.Beep(MB_ICONEXCLAMATION);
+    for (const char* kind : {"menu", "file", "files", "color", "folder"}) {
+      PromptRequest request;
+      request.kind = kind;
+      request.title = "Choose";
+      request.details = {"first", "second"};
+      driver.Prompt(request);
+    }
+    qor::host::AskSelection({"Select items", 2}, drawing, nullptr);
+    qor::host::AskPoint({"Point", qor::host::Point3{1, 2, 0}}, nullptr);
+    driver.Note("note");
+    if (driver.RemainingSteps().size() == before) break;  // the rest waits for windows
+  }
+  driver.TranscriptText();
+}
+
 void HostScript(std::string_view text) {
   const qor::win::UiScript script = qor::host::ParseHostScript(text);
   if (!script.ok()) return;
@@ -42,6 +125,7 @@ void HostScript(std::string_view text) {
     FUZZ_CHECK(plain.steps[i].args == script.steps[i].args);
     FUZZ_CHECK(qor::host::CheckHostStep(script.steps[i]).empty());
   }
+  Answers(script);
 }
 
 std::string scratch;  // a folder of this run's own, with a closing "/"
