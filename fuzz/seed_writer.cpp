@@ -26,11 +26,15 @@
 #include "registry_tree.h"
 #include "route/keyed_record_file.h"
 #include "variables_file.h"
+#include "scene/gl_camera.h"
 #include "scene/gl_class.h"
 #include "scene/gl_class_id.h"
 #include "scene/gl_entity.h"
 #include "scene/gl_istream.h"
+#include "scene/gl_light.h"
+#include "scene/gl_material.h"
 #include "scene/gl_object_init.h"
+#include "scene/gl_texture.h"
 
 namespace fs = std::filesystem;
 
@@ -230,16 +234,21 @@ void FromWriters() {
   key.values.push_back({"Count", 4, std::string("\x05\x00\x00\x00", 4)});
   Write("profile_files_fuzz", "registry.reg", qor::win::registry::Format(root, "seed"), 1);
 
-  // One object of every scene class that has a stream form, as it writes itself.
+  // One object of every scene class that has a stream form (entities, cameras, lights, materials, textures), as it
+  // writes itself.
   for (std::int32_t id = 0; id < kGLClassCount; ++id) {
     GLClass* record = GLObjectInit::Record(static_cast<GLClassId>(id));
     if (record == nullptr) continue;
     std::unique_ptr<GLObject> object = record->CreateObject();
-    auto* entity = dynamic_cast<GLEntity*>(object.get());
-    if (entity == nullptr) continue;
     std::vector<char> block(1 << 16);
     GLIstream stream(static_cast<void*>(block.data()), static_cast<std::uint32_t>(block.size()));
-    if (!entity->Write(stream)) continue;
+    bool wrote = false;
+    if (auto* o = dynamic_cast<GLEntity*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLCamera*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLLight*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLMaterial*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLTexture*>(object.get())) wrote = o->Write(stream);
+    if (!wrote) continue;
     Write("scene_stream_fuzz", "class-" + std::to_string(id), std::string(block.data(), stream.GetPosition()), id);
   }
 
@@ -288,8 +297,8 @@ void FromWriters() {
   // Every step kind once, in the dialog the target shows (caption "Settings": an edit 1001, a check
   // box 1002, a combo box 1003, a list box 1004, OK and Cancel), then the boxes and prompts a command asks.
   Write("ui_script_fuzz", "every-step.txt",
-        "dialog caption:Settings\r\nset 1001 \"duct 200\"\r\ntype 1001 \"x{ENTER}\"\r\ncheck 1002\r\ncheck 1002 0\r\n"
-        "select 1003 0\r\nselect 1004 \"second\"\r\nfocus 1001\r\nkey 1001 {TAB}\r\nkeydown 1001\r\nkeyup 1001\r\n"
+        "dialog caption:Settings\r\nset 1001 \"duct 200\"\r\ntype 1001 \"x y\"\r\ncheck 1002\r\ncheck 1002 off\r\n"
+        "select 1003 0\r\nselect 1004 \"second\"\r\nfocus 1001\r\nkey 1001 ctrl+shift+TAB\r\nkey 1001 ENTER\r\nkeydown ctrl\r\nkeyup ctrl\r\n"
         "click 1002 5 5\r\ndblclick 1004\r\ndrag 1004 0 0 10 10\r\nwheel 1004 -120\r\npress 1004 1 1\r\n"
         "move 1004 2 2\r\nrelease 1004\r\nclick IDOK\r\nmessagebox IDYES\r\nmessagebox IDNO \"Go on?\"\r\n"
         "menu first\r\nfile \"C:\\DWG\\a.dxf\"\r\nfiles C:\\DWG a.dxf b.dxf\r\nfolder /tmp\r\ncolor 255 128 0\r\n"
