@@ -21,6 +21,10 @@
 // manager's import, every question answered yes) and imported by mask into another; every item copied reads back.
 // Last, each item's definitions are repaired, compressed and recoloured. A definition that reads is a valid byte
 // form; nothing throws out of the library.
+// Coverage: about a quarter of the library's edges (scripts/fuzz-coverage.sh). What a file cannot reach: the edits
+// (new records, fields, code-list entries, ranges and products set and stored: the user's work, tested by the unit
+// tests), the tree and list views (window controls), the export of a product into a new file, and the storage
+// failures of SQLite itself.
 #include <stdlib.h>
 
 #include <cstddef>

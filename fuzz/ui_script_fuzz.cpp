@@ -5,10 +5,14 @@
 //   scripted driver, what a command asks: a dialog (an edit, a check box, a combo box, a list box and the OK and
 //   Cancel buttons) shown as a modal window, message boxes, beeps, notes, the choosers and menus, and the host's
 //   pick and point prompts (on a drawing of three lines). "wait" and "serve" steps are left out (they wait, in
-//   virtual and in real time); what is carried out in the windows of a module's own dialogs is not reached;
+//   virtual and in real time);
 // - as the command words cadhost runs (one a line; ERASE, FILEDIA, LINE and SCRIPT, which runs a file's lines, a
 //   few deep), in a folder of the target's own where the input is also the file "script.scr", so "SCRIPT script.scr"
 //   runs it again. The drawing the lines went into saves as a DXF file that reads again (or the writer refuses it).
+// Coverage: about two fifths of the reader's edges. Out of reach: the control actions of a module's own windows
+// (list and tree views, tabs, date pickers, the named objects of the previews), which "set", "select", "click" and
+// the like carry out only on those controls; LoadUiScript (a file by path: the parser it calls is reached); the
+// left-out waits; and the sanitizers' checks, which count as edges.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
