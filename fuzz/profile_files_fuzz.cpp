@@ -1,14 +1,21 @@
 // The INI file reader (the profile functions' document, which reads "VARIABLE.DAT", "templateInital.ini" and
 // "lastSeting.ini" too) and the registry stand-in's file reader. The first byte picks the reader.
 // - INI: the document writes back the bytes it read; a value set reads back as set (texts without line ends).
-// - registry: a tree that parses formats to a text that parses to the same text again.
+// - registry: a tree that parses formats to a text that parses to the same text again;
+// - the settings store on an INI file (section [Settings], as the dialogs keep their combo histories, numbers and
+//   lists there), in text and in binary mode: every value of the section read as each type; what reads as a list,
+//   a text or a block, written back under a new name, reads again as the same.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "controls/settings_store_ini.h"
 #include "fuzz_check.h"
+#include "fuzz_profile.h"
 #include "profile_document.h"
 #include "registry_tree.h"
 
@@ -39,15 +46,76 @@ void Registry(std::string_view text) {
   FUZZ_CHECK(registry::Format(*back, "fuzz") == formatted);
 }
 
+std::string scratch;  // a folder of this run's own, with a closing "/"
+
+template <typename T>
+std::vector<T> Items(const std::unique_ptr<T[]>& values, int count) {
+  return values ? std::vector<T>(values.get(), values.get() + count) : std::vector<T>();
+}
+
+void SettingsStore(std::string_view bytes) {
+  const std::string path = scratch + "settings.ini";
+  qor::fuzz::PutFile(path, bytes);
+  std::vector<std::string> names;
+  const qor::win::profile::Document document(bytes);
+  for (std::string_view key : document.KeyNames("Settings")) {
+    if (names.size() == 16) break;
+    if (key.find_first_of("=[]\r\n;") == std::string_view::npos && !key.empty()) names.emplace_back(key);
+  }
+  settingsStoreIni store;
+  FUZZ_CHECK(store.Open(path.c_str(), "Settings"));
+  for (bool textMode : {true, false}) {
+    store.SetTextMode(textMode);
+    for (const std::string& name : names) {
+      int number = 0;
+      double real = 0;
+      store.ReadInt(name.c_str(), number);
+      store.ReadDouble(name.c_str(), real);
+      std::unique_ptr<char[]> text;
+      store.ReadString(name.c_str(), text);
+
+      const std::string copy = "copy of " + name;
+      std::unique_ptr<int[]> ints;
+      int count = 0;
+      if (store.ReadIntList(name.c_str(), ints, count) && store.WriteIntList(copy.c_str(), ints.get(), count)) {
+        std::unique_ptr<int[]> again;
+        int n = 0;
+        FUZZ_CHECK(store.ReadIntList(copy.c_str(), again, n) && Items(again, n) == Items(ints, count));
+      }
+      std::unique_ptr<char*[]> texts;
+      if (store.ReadStringList(name.c_str(), texts, count) && store.WriteStringList(copy.c_str(), texts.get(), count)) {
+        std::unique_ptr<char*[]> again;
+        int n = 0;
+        FUZZ_CHECK(store.ReadStringList(copy.c_str(), again, n) && n == count);
+        for (int i = 0; i < n; ++i) FUZZ_CHECK(std::string_view(again[i]) == texts[i]);
+      }
+      std::unique_ptr<BYTE[]> block;
+      if (store.ReadBinary(name.c_str(), block, count) && store.WriteBinary(copy.c_str(), block.get(), count)) {
+        std::unique_ptr<BYTE[]> again;
+        int n = 0;
+        FUZZ_CHECK(store.ReadBinary(copy.c_str(), again, n) && Items(again, n) == Items(block, count));
+      }
+    }
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qor::fuzz::UseScratchProfile();
+  scratch = qor::fuzz::ScratchFolder("store");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (data[0] % 2 == 0) {
-    Ini(rest);
-  } else {
-    Registry(rest);
+  switch (data[0] % 3) {
+    case 0: Ini(rest); break;
+    case 1: Registry(rest); break;
+    default:
+      if (!scratch.empty()) SettingsStore(rest);
+      break;
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/settings_store_ini.h"
 #include "definition_codec.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
@@ -260,6 +261,33 @@ void FromWriters() {
   if (evaluate.SaveObj(itab)) Write("evaluate_files_fuzz", "evaluation.itab", itab.str(), 0);
   if (evaluate.GetTable(0)->SaveTemplate(ttab)) Write("evaluate_files_fuzz", "template.ttab", ttab.str(), 1);
   if (evaluate.SaveLastToFile(stab)) Write("evaluate_files_fuzz", "last.stab", stab.str(), 2);
+
+  // The settings store's section as the dialogs leave it: numbers, lists, a combo history and a block, in text
+  // and in binary mode.
+  {
+    const fs::path file = fs::temp_directory_path() / ("qor-fuzz-store-" + std::to_string(::getpid()) + ".ini");
+    settingsStoreIni store;
+    if (store.Open(file.c_str(), "Settings")) {
+      const int sizes[] = {100, 200, 315};
+      const double factors[] = {1.5, -0.25};
+      const char* history[] = {"VPH0000-0005", "duct 200", ""};
+      const BYTE block[] = {0, 1, 0xFE, 0xFF};
+      store.WriteInt("Count", 7);
+      store.WriteDouble("Factor", 1.25);
+      store.WriteIntList("Sizes", sizes, 3);
+      store.WriteDoubleList("Factors", factors, 2);
+      store.WriteString("#1001_CB_ACT", "duct 200");
+      store.WriteStringList("#1001_CB_HST", history, 3);
+      store.WriteBinary("Block", block, 4);
+      store.SetTextMode(false);
+      store.WriteInt("BinaryCount", 7);
+      store.WriteIntList("BinarySizes", sizes, 3);
+      store.WriteDoubleList("BinaryFactors", factors, 2);
+      store.Close();
+      Write("profile_files_fuzz", "settings-store.ini", Read(file), 2);
+    }
+    fs::remove(file);
+  }
 
   // The recent-files lists and the variables file as the modules write them, in a scratch folder.
   const fs::path settings = fs::temp_directory_path() / ("qor-fuzz-seeds-" + std::to_string(::getpid()));
