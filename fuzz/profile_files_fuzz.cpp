@@ -4,7 +4,9 @@
 // - registry: a tree that parses formats to a text that parses to the same text again;
 // - the settings store on an INI file (section [Settings], as the dialogs keep their combo histories, numbers and
 //   lists there), in text and in binary mode: every value of the section read as each type; what reads as a list,
-//   a text or a block, written back under a new name, reads again as the same.
+//   a text or a block, written back under a new name, reads again as the same;
+// - the settings store on a registry key (the registry value readers): the input is the current user's registry
+//   file; the values of the first keys that hold any are read and written back the same way.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,10 +16,13 @@
 #include <vector>
 
 #include "controls/settings_store_ini.h"
+#include "controls/settings_store_reg.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
 #include "registry_tree.h"
+#include "win/profile_folder.h"
+#include "win/registry.h"
 
 namespace {
 
@@ -53,17 +58,9 @@ std::vector<T> Items(const std::unique_ptr<T[]>& values, int count) {
   return values ? std::vector<T>(values.get(), values.get() + count) : std::vector<T>();
 }
 
-void SettingsStore(std::string_view bytes) {
-  const std::string path = scratch + "settings.ini";
-  qor::fuzz::PutFile(path, bytes);
-  std::vector<std::string> names;
-  const qor::win::profile::Document document(bytes);
-  for (std::string_view key : document.KeyNames("Settings")) {
-    if (names.size() == 16) break;
-    if (key.find_first_of("=[]\r\n;") == std::string_view::npos && !key.empty()) names.emplace_back(key);
-  }
-  settingsStoreIni store;
-  FUZZ_CHECK(store.Open(path.c_str(), "Settings"));
+// Every value read as each type, in text and in binary mode; a list, a text or a block read, written back under a
+// new name, reads again as the same.
+void ReadBack(settingsStore& store, const std::vector<std::string>& names) {
   for (bool textMode : {true, false}) {
     store.SetTextMode(textMode);
     for (const std::string& name : names) {
@@ -99,6 +96,49 @@ void SettingsStore(std::string_view bytes) {
   }
 }
 
+void SettingsStore(std::string_view bytes) {
+  const std::string path = scratch + "settings.ini";
+  qor::fuzz::PutFile(path, bytes);
+  std::vector<std::string> names;
+  const qor::win::profile::Document document(bytes);
+  for (std::string_view key : document.KeyNames("Settings")) {
+    if (names.size() == 16) break;
+    if (key.find_first_of("=[]\r\n;") == std::string_view::npos && !key.empty()) names.emplace_back(key);
+  }
+  settingsStoreIni store;
+  FUZZ_CHECK(store.Open(path.c_str(), "Settings"));
+  ReadBack(store, names);
+}
+
+// The keys of the tree that hold values, with their paths (at most a few).
+void KeysWithValues(const qor::win::registry::Key& key, const std::string& path,
+                    std::vector<std::pair<std::string, std::vector<std::string>>>& found) {
+  if (found.size() == 4) return;
+  if (!key.values.empty() && !path.empty()) {
+    std::vector<std::string> names;
+    for (const qor::win::registry::Value& value : key.values) {
+      if (names.size() < 16) names.push_back(value.name);
+    }
+    found.emplace_back(path, std::move(names));
+  }
+  for (const auto& [name, subkey] : key.subkeys) {
+    KeysWithValues(*subkey, path.empty() ? name : path + "\\" + name, found);
+  }
+}
+
+void RegistryStore(std::string_view bytes) {
+  const std::optional<qor::win::registry::Key> tree = qor::win::registry::Parse(bytes);
+  if (!tree) return;
+  qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", bytes);
+  std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+  KeysWithValues(*tree, "", keys);
+  for (const auto& [path, names] : keys) {
+    settingsStoreReg store;
+    if (!store.Open(HKEY_CURRENT_USER, path.c_str(), true)) continue;
+    ReadBack(store, names);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -110,12 +150,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: Ini(rest); break;
     case 1: Registry(rest); break;
-    default:
+    case 2:
       if (!scratch.empty()) SettingsStore(rest);
       break;
+    default: RegistryStore(rest); break;
   }
   return 0;
 }

@@ -234,6 +234,11 @@ void FromWriters() {
   key.values.push_back({"Path", 1, std::string("C:\\DWG\\", 8)});
   key.values.push_back({"Count", 4, std::string("\x05\x00\x00\x00", 4)});
   Write("profile_files_fuzz", "registry.reg", qor::win::registry::Format(root, "seed"), 1);
+  // The same as the current user's registry file, its values read through the settings store; with a list of
+  // numbers and a combo history in text form.
+  key.values.push_back({"Sizes", 1, std::string("100;200;315", 12)});
+  key.values.push_back({"#1001_CB_HST", 3, std::string("first\0second\0", 13)});
+  Write("profile_files_fuzz", "HKCU.reg", qor::win::registry::Format(root, "seed"), 3);
 
   // One object of every scene class that has a stream form (entities, cameras, lights, materials, textures), as it
   // writes itself.
