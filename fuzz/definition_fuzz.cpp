@@ -1,7 +1,12 @@
 // Definition bytes and the chain walkers that read definitions: the bytes the item database stores decode to
 // groups that encode to the same bytes; the chain they make is walked as the previews walk it (every HATCH's
 // boundary paths, tessellated as the previews fill them) and as the route module reads item data, route axes (its
-// LINE and LWPOLYLINE records, cut at their crossings) and a segment's item data (read, written, read again).
+// LINE and LWPOLYLINE records, cut at their crossings) and a segment's item data (read, written, read again); as the
+// info module reads item data (values, the first string, table columns, "_PLUVEK" strings, a line item; a copy with
+// a value set and removed again is as it was) and fills a description mask with it (the mask of the item data key
+// "_MASK" when there is one, else the stored default); and as the route module looks up the local loss coefficient
+// of a fitting of each type with the chain's parameters, on a segment of each duct system.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,12 +16,15 @@
 #include <vector>
 
 #include "definition_codec.h"
+#include "info/desc_mask.h"
+#include "info/item_data.h"
 #include "fuzz_check.h"
 #include "preview/hatch_loops.h"
 #include "acge/tol.h"
 #include "route/item_data.h"
 #include "route/route_design.h"
 #include "route/route_axis.h"
+#include "route/route_item.h"
 #include "route/route_segment.h"
 #include "scene/gl_faces.h"
 
@@ -82,6 +90,49 @@ void SegmentItemDataRoundTrip(const resbuf_16* chain) {
   FUZZ_CHECK(a && b && *a == *b);
 }
 
+void InfoItemData(const resbuf_16* chain) {
+  std::string value;
+  for (const char* key : {"ID", "_NAME", "_DIM", "L", "_PLUVEK"}) ItemDataGetValue(chain, key, value);
+  ItemDataFirstString(chain);
+  for (int column = 0; column < 4; ++column) TableColumnText(chain, column, value, column);
+  for (int index = 0; index < 4; ++index) PluvekValue(chain, index, value);
+  std::string handle, layer, itemId;
+  ResbufChain geometry, data;
+  for (char discipline : {'V', 'E'}) ReadLineItem(chain, discipline, handle, layer, itemId, geometry, data);
+
+  // A copy of the item data with a value set, then removed: the copy as it was, when the key was not there.
+  if (ItemDataGetValue(chain, "FUZZKEY", value) != 1) {
+    ResbufChain copy(ItemDataCopy(chain));
+    const std::optional<qor::itemdb::Groups> before = qor::itemdb::GroupsOfChain(copy.get());
+    if (copy && ItemDataSetValue(copy.get(), "FUZZKEY", "1") == 1 && ItemDataRemoveValue(copy.get(), "FUZZKEY") == 1) {
+      const std::optional<qor::itemdb::Groups> after = qor::itemdb::GroupsOfChain(copy.get());
+      FUZZ_CHECK(before && after && *before == *after);
+    }
+  }
+
+  std::string mask;
+  const bool ownMask = ItemDataGetValue(chain, "_MASK", mask) == 1;
+  std::string id;
+  char first[] = "first", second[] = "second";
+  char* arguments[] = {first, second};
+  const std::string text = BuildItemDescText(chain, chain, &id, ownMask ? mask.c_str() : nullptr, 2, arguments);
+  FUZZ_CHECK(text.size() <= kDescTextLimit);
+}
+
+void LocalLosses(const resbuf_16* chain, const std::string& itemId) {
+  RouteDesign owner(1000);
+  owner.Sections.Add(std::make_unique<RouteSegment>(&owner, 0, nullptr));
+  RouteSegment* segment = owner.Sections.GetAt(0);
+  for (const char* system : {"VPH", "VPS", "VPK"}) {
+    segment->Dimensions->TypeMatch = system;
+    for (std::int32_t type : {RouteItem::kBend, RouteItem::kTransition, 1411, 3459, 5507, 132483, 263555}) {
+      double zeta = 0;
+      const double result = owner.LocalLossCoefficient(segment, chain, itemId, type, zeta);
+      FUZZ_CHECK(result == zeta || (std::isnan(result) && std::isnan(zeta)));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,5 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XdataGetValue(chain.get(), "_NRREQDOSE", value);
   RouteAxes(*groups);
   SegmentItemDataRoundTrip(chain.get());
+  InfoItemData(chain.get());
+  std::string itemId;
+  XdataGetValue(chain.get(), "ID", itemId);
+  LocalLosses(chain.get(), itemId);
   return 0;
 }

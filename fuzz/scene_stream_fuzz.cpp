@@ -1,5 +1,9 @@
 // The scene library's byte stream and object loading: the first byte picks the class, the rest is the stream an
-// object of it reads. An object that reads writes bytes that an object of its class reads back and writes alike.
+// object of it reads. An object that reads writes bytes that an object of its class reads back and writes alike; a
+// stream that fails gives the message its callers report.
+// Coverage (scripts/fuzz-coverage.sh counts the stream functions alone): what stays out of reach are the write
+// failures of a full block (the target always gives room enough, as the scene's own writers do) and the
+// sanitizers' checks, which count as edges.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<GLObject> object = record->CreateObject();
   if (!object) return 0;
   GLIstream in(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
-  if (!Transfer(object.get(), in, false)) return 0;
+  if (!Transfer(object.get(), in, false)) {
+    in.GetErrorText();  // the message a caller reports
+    return 0;
+  }
 
   const std::vector<std::uint8_t> first = Written(object.get(), 4 * size + 4096);
   if (first.empty()) return 0;

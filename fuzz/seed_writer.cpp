@@ -3,8 +3,12 @@
 // Targets that read a selector byte first get it in front of each seed.
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/settings_store_ini.h"
 #include "definition_codec.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
@@ -22,11 +27,15 @@
 #include "registry_tree.h"
 #include "route/keyed_record_file.h"
 #include "variables_file.h"
+#include "scene/gl_camera.h"
 #include "scene/gl_class.h"
 #include "scene/gl_class_id.h"
 #include "scene/gl_entity.h"
 #include "scene/gl_istream.h"
+#include "scene/gl_light.h"
+#include "scene/gl_material.h"
 #include "scene/gl_object_init.h"
+#include "scene/gl_texture.h"
 
 namespace fs = std::filesystem;
 
@@ -95,9 +104,17 @@ void FromFiles(const fs::path& source) {
             std::string(bytes.begin(), bytes.end()), mode);
     }
   }
+  // The resource scripts, each also with the files it names (all of them one file: the first icon, cursor or
+  // bitmap of its images, or a header).
   for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
+    for (const char* extension : {".ico", ".cur", ".bmp"}) {
+      const std::vector<fs::path> images = Files(source / "resources", {extension});
+      if (!images.empty()) Write("resource_script_fuzz", p.filename().string() + extension, Read(p) + '\x1A' + Read(images[0]));
+    }
   }
+  Write("resource_script_fuzz", "include.rc",
+        "#include \"ids.h\"\r\nSTRINGTABLE\r\nBEGIN\r\n  IDS_FIRST \"first\"\r\nEND\r\n\x1A#define IDS_FIRST 100\r\n");
   // The image decoder's selector: 0 bitmap, 1 icon, 2 cursor.
   const std::pair<const char*, int> images[] = {{".bmp", 0}, {".ico", 1}, {".cur", 2}};
   for (const auto& [extension, kind] : images) {
@@ -110,12 +127,108 @@ void FromFiles(const fs::path& source) {
   for (const fs::path& p : Files(source / "samples", {".ini", ".dat"})) {
     Write("profile_files_fuzz", p.filename().string(), Read(p), 0);
   }
+  // The settings files the modules read: the route module's (its size lists in ROUTEV.INI, its radii in QOR.INI).
+  for (const fs::path& p : Files(source / "samples" / "profile", {".ini"})) {
+    Write("settings_files_fuzz", p.filename().string() + "-route", Read(p), 3);
+  }
+  // The manager's settings file.
+  Write("settings_files_fuzz", "qormgr.ini",
+        "[Database]\r\nPassword1=first\r\nPassword2=\r\nPassword4=\"quoted one\"\r\nUserCodeCheck=0x1F2E\r\n", 4);
   // The line-description file, once for each discipline's section and list.
   for (const fs::path& p : Files(source / "samples", {".dat"})) {
     if (p.filename() != "QOR_LIN.DAT") continue;
     for (int selector = 0; selector < 20; ++selector) {
       Write("line_data_fuzz", p.filename().string() + "-" + std::to_string(selector), Read(p), selector);
     }
+  }
+}
+
+// A value as the item database target reads it: a kind byte, then the value (little-endian).
+void PutValue(std::string& out, sqlite3_stmt* row, int column) {
+  auto number = [&](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 value = sqlite3_column_int64(row, column);
+      if (value >= -128 && value <= 127) {
+        out += '\x02';
+        number(static_cast<std::uint64_t>(value), 1);
+      } else {
+        out += '\x01';
+        number(static_cast<std::uint64_t>(value), 8);
+      }
+      return;
+    }
+    case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(row, column);
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      out += '\x03';
+      number(bits, 8);
+      return;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      const bool text = sqlite3_column_type(row, column) == SQLITE_TEXT;
+      const void* data = text ? static_cast<const void*>(sqlite3_column_text(row, column)) : sqlite3_column_blob(row, column);
+      const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(sqlite3_column_bytes(row, column)), 0xFFFF);
+      out += text ? '\x04' : '\x05';
+      number(size, 2);
+      if (size > 0) out.append(static_cast<const char*>(data), size);
+      return;
+    }
+    default: out += '\x00'; return;
+  }
+}
+
+// The rows of a query, each as the target reads a row of the table numbered `table`.
+void PutRows(std::string& out, sqlite3* db, int table, const std::string& sql) {
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) return;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    out += static_cast<char>(table);
+    for (int column = 0; column < sqlite3_column_count(rows); ++column) PutValue(out, rows, column);
+  }
+  sqlite3_finalize(rows);
+}
+
+// The sample item databases as rows: per database the rows of its values and lists with the records of one top
+// group each (with their definitions, properties, part lists and products), and a filter after the rows.
+void FromItemDatabases(const fs::path& binaries) {
+  const char* filters[] = {"ID LIKE \"V*\" AND (Type>0)", "Kind < 0 OR Name LIKE \"*a*\"", "NOT Flags = 0"};
+  int n = 0;
+  for (const fs::path& p : Files(binaries, {".mdb"})) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      continue;
+    }
+    std::vector<long long> groups;
+    sqlite3_stmt* top = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT id FROM records WHERE parent_id IS NULL ORDER BY id", -1, &top, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(top) == SQLITE_ROW) groups.push_back(sqlite3_column_int64(top, 0));
+    }
+    sqlite3_finalize(top);
+    for (long long group : groups) {
+      std::string out;
+      PutRows(out, db, 0, "SELECT * FROM database_info");
+      PutRows(out, db, 5, "SELECT * FROM code_lists");
+      PutRows(out, db, 6, "SELECT * FROM ranges");
+      PutRows(out, db, 8, "SELECT * FROM owner_codes");
+      const std::string branch = "(WITH RECURSIVE b(id) AS (SELECT " + std::to_string(group) +
+                                 " UNION SELECT r.id FROM records r JOIN b ON r.parent_id = b.id) SELECT id FROM b)";
+      PutRows(out, db, 1, "SELECT * FROM records WHERE id IN " + branch);
+      PutRows(out, db, 2, "SELECT * FROM definitions WHERE record_id IN " + branch);
+      PutRows(out, db, 3, "SELECT * FROM properties WHERE record_id IN " + branch);
+      PutRows(out, db, 4, "SELECT * FROM wizard_records WHERE record_id IN " + branch);
+      PutRows(out, db, 7, "SELECT * FROM products WHERE record_id IN " + branch);
+      out += '\xFF';
+      out += filters[n % 3];
+      Write("item_database_fuzz", p.filename().string() + "-" + std::to_string(group), out);
+      ++n;
+    }
+    sqlite3_close(db);
   }
 }
 
@@ -126,17 +239,27 @@ void FromWriters() {
   key.values.push_back({"Path", 1, std::string("C:\\DWG\\", 8)});
   key.values.push_back({"Count", 4, std::string("\x05\x00\x00\x00", 4)});
   Write("profile_files_fuzz", "registry.reg", qor::win::registry::Format(root, "seed"), 1);
+  // The same as the current user's registry file, its values read through the settings store; with a list of
+  // numbers and a combo history in text form.
+  key.values.push_back({"Sizes", 1, std::string("100;200;315", 12)});
+  key.values.push_back({"#1001_CB_HST", 3, std::string("first\0second\0", 13)});
+  Write("profile_files_fuzz", "HKCU.reg", qor::win::registry::Format(root, "seed"), 3);
 
-  // One object of every scene class that has a stream form, as it writes itself.
+  // One object of every scene class that has a stream form (entities, cameras, lights, materials, textures), as it
+  // writes itself.
   for (std::int32_t id = 0; id < kGLClassCount; ++id) {
     GLClass* record = GLObjectInit::Record(static_cast<GLClassId>(id));
     if (record == nullptr) continue;
     std::unique_ptr<GLObject> object = record->CreateObject();
-    auto* entity = dynamic_cast<GLEntity*>(object.get());
-    if (entity == nullptr) continue;
     std::vector<char> block(1 << 16);
     GLIstream stream(static_cast<void*>(block.data()), static_cast<std::uint32_t>(block.size()));
-    if (!entity->Write(stream)) continue;
+    bool wrote = false;
+    if (auto* o = dynamic_cast<GLEntity*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLCamera*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLLight*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLMaterial*>(object.get())) wrote = o->Write(stream);
+    if (auto* o = dynamic_cast<GLTexture*>(object.get())) wrote = o->Write(stream);
+    if (!wrote) continue;
     Write("scene_stream_fuzz", "class-" + std::to_string(id), std::string(block.data(), stream.GetPosition()), id);
   }
 
@@ -148,6 +271,33 @@ void FromWriters() {
   if (evaluate.SaveObj(itab)) Write("evaluate_files_fuzz", "evaluation.itab", itab.str(), 0);
   if (evaluate.GetTable(0)->SaveTemplate(ttab)) Write("evaluate_files_fuzz", "template.ttab", ttab.str(), 1);
   if (evaluate.SaveLastToFile(stab)) Write("evaluate_files_fuzz", "last.stab", stab.str(), 2);
+
+  // The settings store's section as the dialogs leave it: numbers, lists, a combo history and a block, in text
+  // and in binary mode.
+  {
+    const fs::path file = fs::temp_directory_path() / ("qor-fuzz-store-" + std::to_string(::getpid()) + ".ini");
+    settingsStoreIni store;
+    if (store.Open(file.c_str(), "Settings")) {
+      const int sizes[] = {100, 200, 315};
+      const double factors[] = {1.5, -0.25};
+      const char* history[] = {"VPH0000-0005", "duct 200", ""};
+      const BYTE block[] = {0, 1, 0xFE, 0xFF};
+      store.WriteInt("Count", 7);
+      store.WriteDouble("Factor", 1.25);
+      store.WriteIntList("Sizes", sizes, 3);
+      store.WriteDoubleList("Factors", factors, 2);
+      store.WriteString("#1001_CB_ACT", "duct 200");
+      store.WriteStringList("#1001_CB_HST", history, 3);
+      store.WriteBinary("Block", block, 4);
+      store.SetTextMode(false);
+      store.WriteInt("BinaryCount", 7);
+      store.WriteIntList("BinarySizes", sizes, 3);
+      store.WriteDoubleList("BinaryFactors", factors, 2);
+      store.Close();
+      Write("profile_files_fuzz", "settings-store.ini", Read(file), 2);
+    }
+    fs::remove(file);
+  }
 
   // The recent-files lists and the variables file as the modules write them, in a scratch folder.
   const fs::path settings = fs::temp_directory_path() / ("qor-fuzz-seeds-" + std::to_string(::getpid()));
@@ -182,6 +332,21 @@ void FromWriters() {
   Write("keyed_record_fuzz", "PP_LastV.dat", Read(lastUsed));
   fs::remove_all(settings);
 
+  // Every step kind once, in the dialog the target shows (caption "Settings": an edit 1001, a check
+  // box 1002, a combo box 1003, a list box 1004, OK and Cancel), then the boxes and prompts a command asks.
+  Write("ui_script_fuzz", "every-step.txt",
+        "dialog caption:Settings\r\nset 1001 \"duct 200\"\r\ntype 1001 \"x y\"\r\ncheck 1002\r\ncheck 1002 off\r\n"
+        "select 1003 0\r\nselect 1004 \"second\"\r\nfocus 1001\r\nkey 1001 ctrl+shift+TAB\r\nkey 1001 ENTER\r\nkeydown ctrl\r\nkeyup ctrl\r\n"
+        "click 1002 5 5\r\ndblclick 1004\r\ndrag 1004 0 0 10 10\r\nwheel 1004 -120\r\npress 1004 1 1\r\n"
+        "move 1004 2 2\r\nrelease 1004\r\nclick IDOK\r\nmessagebox IDYES\r\nmessagebox IDNO \"Go on?\"\r\n"
+        "menu first\r\nfile \"C:\\DWG\\a.dxf\"\r\nfiles C:\\DWG a.dxf b.dxf\r\nfolder /tmp\r\ncolor 255 128 0\r\n"
+        "color #FF8000\r\npick handles 1 2\r\npick layer 0\r\npick window 0 0 50 50\r\npick none\r\npick cancel\r\n"
+        "point 10 20\r\npoint 1 2 3\r\npoint cancel\r\nwindow \"Settings\"\r\nclose\r\n");
+
+  // The host's command words: lines, an erase, a script file running itself (a few deep).
+  Write("ui_script_fuzz", "command-words.scr",
+        "_LINE\r\n0,0\r\n100,0\r\n100,50\r\n\r\nERASE\r\nL\r\nFILEDIA\r\n0\r\nSCRIPT\r\n\"script.scr\"\r\n");
+
   // Filters as the modules write them.
   const char* filters[] = {"ID LIKE \"VZT*\" AND (Type=3)", "(Kind = 1 OR Kind = 2) AND NOT Name = 'x'",
                            "Parent>=-5 AND Comment <> \"a\"\"b\""};
@@ -200,6 +365,7 @@ int main(int argc, char** argv) {
   out = argv[2];
   fs::remove_all(out);
   FromFiles(argv[1]);
+  FromItemDatabases(fs::current_path());
   FromWriters();
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;

@@ -2,15 +2,25 @@
 // - "templateInital.ini" (a table's recent templates) and "lastSeting.ini" (the recent last-settings files and the
 //   chosen one): the list read, written to the same folder and read again, is the same list;
 // - "VARIABLE.DAT" (the user's variables): every variable reads within the caller's buffer, closed with a zero
-//   byte, and a variable written reads back as written.
+//   byte, and a variable written reads back as written;
+// - the route module's settings file: the standard size lists (section [ROUTEV]) round any size to an entry of the
+//   list, and the bend radius of a rectangular and a round bend (section [DESC]) is read from it without fault;
+// - the manager's "qormgr.ini" (mode 0600): each password it gives is a nonempty text of one line.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "evaluate/last_temp.h"
+#include "manager_settings.h"
+#include "route/route_context.h"
+#include "route/route_design.h"
+#include "route/route_item.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
@@ -81,6 +91,49 @@ void Variables(std::string_view bytes) {
   FUZZ_CHECK(std::string_view(back) == value);
 }
 
+bool InList(const StandardSizeList& list, const std::string& size) {
+  for (const std::string& entry : list) {
+    if (entry == size) return true;
+  }
+  return list.empty() && size == StandardSizeList::kFallback.text;
+}
+
+void RouteSettings(std::string_view bytes) {
+  const std::string path = scratch + "route.ini";
+  qor::fuzz::PutFile(path, bytes);
+  RouteContext context;
+  context.SettingsPath = path;
+  RouteDesign design(1000, &context);
+  design.LoadStandardSizes(path);
+  for (int kind : {0, 2}) {
+    for (double value : {0.0, 99.5, 315.0, 1e300, -1.0}) {
+      std::string size;
+      design.RoundToStandardSize(kind, value, size);
+      FUZZ_CHECK(InList(kind == 0 ? design.RectSizes : design.RoundSizes, size));
+    }
+  }
+  for (int pipeType : {2, 38}) {
+    for (const char* size : {"100", "500", "1200", "x"}) {
+      RouteItem bend(1000, 0, &context);
+      bend.TypeCode = RouteItem::kBend;
+      bend.Dimensions->PipeType = pipeType;
+      std::string radius = "unchanged";
+      bend.BendRadius(size, radius);
+      FUZZ_CHECK(!radius.empty());
+    }
+  }
+}
+
+void ManagerSettings(std::string_view bytes) {
+  const std::string path = scratch + "DAT/qormgr.ini";
+  qor::fuzz::PutFile(path, bytes);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const qor::manager::ManagerSettings settings = qor::manager::ReadManagerSettings(path);
+  for (const std::optional<std::string>& password : settings.passwords) {
+    if (password) FUZZ_CHECK(!password->empty() && password->find_first_of("\r\n") == std::string::npos);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -92,10 +145,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || scratch.empty()) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0: RecentTemplates(rest); break;
     case 1: LastSettings(rest); break;
-    default: Variables(rest); break;
+    case 2: Variables(rest); break;
+    case 3: RouteSettings(rest); break;
+    default: ManagerSettings(rest); break;
   }
   return 0;
 }

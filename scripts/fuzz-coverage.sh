@@ -16,15 +16,20 @@ declare -A readers=(
   [dxf_fuzz]='platform/host/src/dxf_'
   [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)'
   [image_fuzz]='platform/resources/src/image_files|platform/win/src/bitmap_decode'
+  [item_database_fuzz]='platform/itemdb/src/(item_database|records|definitions|code_lists|transfer|record_copier|edit_protocol|schema|sqlite_db)\.cpp'
   [item_filter_fuzz]='platform/itemdb/src/item_filter'
   [keyed_record_fuzz]='route/model/src/(keyed_record_file|part_list)\.cpp'
   [line_data_fuzz]='info/commands/src/line_data'
   [pick_window_fuzz]='preview/src/preview_pick_convert'
-  [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)'
+  [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)|controls/src/settings_store'
   [resource_script_fuzz]='platform/resources/src/script_'
   [scene_stream_fuzz]='scene/src/'
   [settings_files_fuzz]='evaluate/engine/src/last_temp|entry/variables/variables_file'
-  [ui_script_fuzz]='platform/win/src/ui_driver_script'
+  [ui_script_fuzz]='platform/win/src/(ui_driver_script|script_pick_step)|platform/host/src/host_prompts'
+)
+# Where a reader's files hold other code too, the reader's own functions (a pattern of the function's line).
+declare -A functions=(
+  [scene_stream_fuzz]='::(Read|Write)\(|GLIstream::|PointArray|IndexedArrays'
 )
 
 targets=("$@")
@@ -43,8 +48,8 @@ for t in "${targets[@]}"; do
   # function linked into two modules (a static library in the program and in a shared one) counts once, with its
   # better copy.
   "$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
-    awk -v t="$t" -v pattern="${readers[$t]}" '
-      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern {
+    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" '
+      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own {
         split($5, e, "/")
         key = $0
         sub(/^.*edges: [0-9]+\/[0-9]+ /, "", key)

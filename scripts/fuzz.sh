@@ -2,13 +2,20 @@
 # Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers (build-fuzz/: the
 # targets and the libraries they link, nothing else), then runs each target for the given seconds (default 60) on
 # its seeds, which the build writes from the samples, and on the inputs of fixed findings under fuzz/regressions/.
-# Targets run side by side, one per core; each stops at its first finding, whose input libFuzzer saves under
-# build-fuzz/findings/<target>/, and the script then fails. New inputs found along the way stay in
+# Targets run side by side, one per core. Each stops at its first finding, whose input libFuzzer saves under
+# build-fuzz/findings/<target>/, and the script then fails. With --keep-going every target runs its whole time
+# whatever it finds (libFuzzer's fork mode, going on after crashes, timeouts and running out of memory), and the
+# inputs of all findings of the run are listed at the end. New inputs found along the way stay in
 # build-fuzz/corpus/<target>/ for the next run.
-# Usage: scripts/fuzz.sh [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
+# Usage: scripts/fuzz.sh [--keep-going] [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+keep_going=()
+if [ "${1:-}" = --keep-going ]; then
+  keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  shift
+fi
 seconds="${1:-60}"
 shift || true
 dir=build-fuzz
@@ -22,10 +29,12 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 
+start="$(mktemp)"
+trap 'rm -f "$start"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# One target per core at a time (each libFuzzer run is a single process); each target's report is shown when its
-# batch is done.
+# One target per core at a time (each libFuzzer run is a single process, or one worker in fork mode); each target's
+# report is shown when its batch is done.
 logs="$dir/fuzz-logs"
 mkdir -p "$logs"
 failed=()
@@ -38,7 +47,7 @@ run_batch() {
     local inputs=("$corpus" "$dir/fuzz/seeds/$t")
     [ -d "fuzz/regressions/$t" ] && inputs+=("fuzz/regressions/$t")
     "$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
+      -artifact_prefix="$findings/" "${keep_going[@]}" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
     pids+=($!)
   done
   local i
@@ -56,7 +65,12 @@ for t in "${targets[@]}"; do
   [ ${#batch[@]} -lt "$(nproc)" ] || run_batch
 done
 [ ${#batch[@]} -eq 0 ] || run_batch
+if [ ${#keep_going[@]} -gt 0 ]; then
+  found="$(find "$dir/findings" -type f -newer "$start" | sort)"
+  echo "=== findings of this run: ${found:-none}"
+fi
 if [ ${#failed[@]} -ne 0 ]; then
   echo "findings in: ${failed[*]} (inputs under $dir/findings/)" >&2
   exit 1
 fi
+[ ${#keep_going[@]} -eq 0 ] || [ -z "$found" ]

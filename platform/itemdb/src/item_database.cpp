@@ -34,6 +34,12 @@ bool ReadOnlyFile(const std::string& path) {
 
 }  // namespace
 
+OwnerCode OwnerCodeOf(const Bytes& stored) {
+  OwnerCode code{};
+  std::copy_n(stored.begin(), std::min(stored.size(), code.size()), code.begin());
+  return code;
+}
+
 int TransferContextMode(int context) {
   if (context == kContextExport) return 0;
   if (context == kContextImport) return 1;
@@ -169,13 +175,8 @@ int ItemDatabase::SetSelectionPhase(int phase) {
 }
 
 OwnerCode ItemDatabase::DatabaseCode() {
-  OwnerCode code{};
   auto info = db_->Prepare("SELECT owner_code FROM database_info WHERE id = 1");
-  if (info.Step()) {
-    Bytes bytes = info.Blob(0);
-    std::memcpy(code.data(), bytes.data(), std::min(bytes.size(), code.size()));
-  }
-  return code;
+  return info.Step() ? OwnerCodeOf(info.Blob(0)) : OwnerCode{};
 }
 
 int ItemDatabase::GetDatabaseDefaults(char* code, BSTR* caption, int* icon) {
@@ -184,9 +185,8 @@ int ItemDatabase::GetDatabaseDefaults(char* code, BSTR* caption, int* icon) {
   return Guard([&]() -> int {
     auto info = db_->Prepare("SELECT owner_code, caption, default_icon FROM database_info WHERE id = 1");
     if (!info.Step()) return kItemDbFailed;
-    Bytes bytes = info.Blob(0);
-    std::memset(code, 0, 4);
-    std::memcpy(code, bytes.data(), std::min<std::size_t>(bytes.size(), 4));
+    const OwnerCode stored = OwnerCodeOf(info.Blob(0));
+    std::copy(stored.begin(), stored.end(), code);
     *icon = info.Int(2);
     return HandOut(caption, Shown(info.Text(1))) ? kItemDbOk : kItemDbFailed;
   });

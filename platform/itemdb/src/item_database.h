@@ -18,6 +18,10 @@ namespace qor::itemdb {
 
 using OwnerCode = std::array<char, 4>;
 
+// The owner code a stored value holds: its first 4 bytes, zeros after a shorter one (a damaged file's empty or null
+// value gives none).
+OwnerCode OwnerCodeOf(const Bytes& stored);
+
 // The values a new database file starts with.
 struct NewDatabase {
   std::string name;     // Windows-1250

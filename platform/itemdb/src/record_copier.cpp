@@ -1,5 +1,6 @@
 #include "record_copier.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "texts.h"
@@ -39,10 +40,13 @@ int RecordCopier::FindGroup(int targetParent, const std::string& name) {
 int RecordCopier::GroupPath(int sourceItemId, int* made) {
   std::vector<int> groups;
   std::optional<RecordRow> row = source_.LoadRecord(sourceItemId);
-  for (int parent = row ? row->parent : 0; parent != 0 && groups.size() < 1000;) {
-    groups.insert(groups.begin(), parent);
+  for (int parent = row ? row->parent : 0; parent != 0;) {
+    // A damaged file's parent that is not there, or parents that run in a circle: the path starts below.
+    if (std::find(groups.begin(), groups.end(), parent) != groups.end()) break;
     std::optional<RecordRow> group = source_.LoadRecord(parent);
-    parent = group ? group->parent : 0;
+    if (!group) break;
+    groups.insert(groups.begin(), parent);
+    parent = group->parent;
   }
   int targetParent = 0;
   for (int group : groups) {

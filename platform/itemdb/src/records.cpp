@@ -27,8 +27,7 @@ RecordRow ReadRow(const Statement& s) {
   if (!s.IsNull(5)) row.itemId = Shown(s.Text(5));
   row.name = Shown(s.Text(6));
   row.comment = Shown(s.Text(7));
-  Bytes owner = s.Blob(8);
-  std::memcpy(row.owner.data(), owner.data(), std::min(owner.size(), row.owner.size()));
+  row.owner = OwnerCodeOf(s.Blob(8));
   row.icon = s.Int(9);
   row.flags = s.Int(10);
   row.parameters = Shown(s.Text(11));
@@ -570,10 +569,7 @@ int ItemDatabase::EnumerateTypes(ItemOwnerCodeCallback callback, void* context) 
     {
       auto s = db_->Prepare("SELECT code, name FROM owner_codes ORDER BY code");
       while (s.Step()) {
-        Bytes bytes = s.Blob(0);
-        OwnerCode code{};
-        std::memcpy(code.data(), bytes.data(), std::min(bytes.size(), code.size()));
-        std::string text = TextOfCode(code);
+        std::string text = TextOfCode(OwnerCodeOf(s.Blob(0)));
         if (!text.empty()) codes.emplace_back(text, Shown(s.Text(1)));
       }
     }

@@ -168,8 +168,7 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
         "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
     if (!info.Step()) return kItemDbFailed;
     values.caption = Shown(info.Text(0));
-    Bytes owner = info.Blob(1);
-    std::memcpy(values.ownerCode.data(), owner.data(), std::min(owner.size(), values.ownerCode.size()));
+    values.ownerCode = OwnerCodeOf(info.Blob(1));
     values.defaultIcon = info.Int(2);
     values.version = info.Int(3);
     values.disciplineIcons = info.Int(4);
