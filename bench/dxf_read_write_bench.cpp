@@ -163,6 +163,149 @@ void BM_WriteDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 
+// A drawing of many objects and layouts, as other programs write them: 400 paper layouts (a block record, a block
+// with a viewport and a text each, a LAYOUT object), 20,000 lines with an extension dictionary each holding an
+// XRECORD, and 2,000 dictionary variables; about 13 MB. The host keeps all of it as it was read.
+struct ObjectsFile {
+  static constexpr int kLayouts = 400;
+  static constexpr int kLines = 20000;
+  static constexpr int kVariables = 2000;
+
+  ObjectsFile() {
+    char folder[] = "/tmp/qor-dxf-bench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) std::abort();
+    path = std::string(folder) + "/objects.dxf";
+    unsigned long next = 0x100;
+    auto handle = [&]() {
+      char text[24];
+      std::snprintf(text, sizeof text, "%lX", next++);
+      return std::string(text);
+    };
+    std::string t;
+    auto g = [&](int code, const std::string& value) {
+      char head[8];
+      std::snprintf(head, sizeof head, "%3d\r\n", code);
+      t += head;
+      t += value;
+      t += "\r\n";
+    };
+    const std::string blockTable = handle(), layoutDict = handle(), root = handle(), varDict = handle();
+    std::vector<std::string> records, layouts;
+    const std::string modelRecord = handle();
+    for (int i = 0; i < kLayouts; ++i) {
+      records.push_back(handle());
+      layouts.push_back(handle());
+    }
+    g(0, "SECTION"), g(2, "HEADER"), g(9, "$ACADVER"), g(1, "AC1032"), g(9, "$DWGCODEPAGE"), g(3, "ANSI_1252");
+    g(9, "$INSUNITS"), g(70, "4"), g(0, "ENDSEC");
+    g(0, "SECTION"), g(2, "TABLES"), g(0, "TABLE"), g(2, "BLOCK_RECORD"), g(5, blockTable), g(330, "0");
+    g(100, "AcDbSymbolTable"), g(70, std::to_string(kLayouts + 1));
+    auto record = [&](const std::string& h, const std::string& name, const std::string& layout) {
+      g(0, "BLOCK_RECORD"), g(5, h), g(330, blockTable), g(100, "AcDbSymbolTableRecord");
+      g(100, "AcDbBlockTableRecord"), g(2, name), g(340, layout), g(70, "0"), g(280, "1"), g(281, "0");
+    };
+    record(modelRecord, "*Model_Space", "0");
+    for (int i = 0; i < kLayouts; ++i) {
+      record(records[i], i == 0 ? "*Paper_Space" : "*Paper_Space" + std::to_string(i - 1), layouts[i]);
+    }
+    g(0, "ENDTAB"), g(0, "ENDSEC");
+    g(0, "SECTION"), g(2, "BLOCKS");
+    for (int i = 0; i < kLayouts; ++i) {
+      const std::string name = i == 0 ? "*Paper_Space" : "*Paper_Space" + std::to_string(i - 1);
+      g(0, "BLOCK"), g(5, handle()), g(330, records[i]), g(100, "AcDbEntity"), g(67, "1"), g(8, "0");
+      g(100, "AcDbBlockBegin"), g(2, name), g(70, "0"), g(10, "0.0"), g(20, "0.0"), g(30, "0.0"), g(3, name);
+      g(1, "");
+      if (i > 0) {
+        g(0, "VIEWPORT"), g(5, handle()), g(330, records[i]), g(100, "AcDbEntity"), g(67, "1"), g(8, "0");
+        g(100, "AcDbViewport"), g(10, "210.0"), g(20, "148.5"), g(30, "0.0"), g(40, "420.0"), g(41, "297.0");
+        g(68, "1"), g(69, std::to_string(i + 1)), g(12, "5000.0"), g(22, "2500.0"), g(13, "0.0"), g(23, "0.0");
+        g(14, "10.0"), g(24, "10.0"), g(15, "10.0"), g(25, "10.0"), g(45, "1000.0");
+        g(0, "TEXT"), g(5, handle()), g(330, records[i]), g(100, "AcDbEntity"), g(67, "1"), g(8, "0");
+        g(100, "AcDbText"), g(10, "20.0"), g(20, "20.0"), g(30, "0.0"), g(40, "5.0");
+        g(1, "Sheet " + std::to_string(i)), g(100, "AcDbText");
+      }
+      g(0, "ENDBLK"), g(5, handle()), g(330, records[i]), g(100, "AcDbEntity"), g(67, "1"), g(8, "0");
+      g(100, "AcDbBlockEnd");
+    }
+    g(0, "ENDSEC");
+    std::vector<std::string> dictionaries, xrecords;
+    g(0, "SECTION"), g(2, "ENTITIES");
+    for (int i = 0; i < kLines; ++i) {
+      const std::string h = handle(), dictionary = handle(), xrecord = handle();
+      dictionaries.push_back(dictionary);
+      xrecords.push_back(h);
+      xrecords.push_back(xrecord);
+      g(0, "LINE"), g(5, h), g(102, "{ACAD_XDICTIONARY"), g(360, dictionary), g(102, "}"), g(330, modelRecord);
+      g(100, "AcDbEntity"), g(8, i % 3 == 0 ? "VZT_POTRUBI" : "VZT_POPIS"), g(100, "AcDbLine");
+      g(10, std::to_string(i * 1000) + ".25"), g(20, std::to_string(i % 977) + ".5"), g(30, "0.0");
+      g(11, std::to_string(i * 1000 + 731) + ".125"), g(21, std::to_string(i % 977 + 400) + ".5"), g(31, "0.0");
+    }
+    g(0, "ENDSEC");
+    g(0, "SECTION"), g(2, "OBJECTS");
+    g(0, "DICTIONARY"), g(5, root), g(330, "0"), g(100, "AcDbDictionary"), g(281, "1");
+    g(3, "ACAD_LAYOUT"), g(350, layoutDict), g(3, "AcDbVariableDictionary"), g(350, varDict);
+    g(0, "DICTIONARY"), g(5, layoutDict), g(330, root), g(100, "AcDbDictionary"), g(281, "1");
+    for (int i = 0; i < kLayouts; ++i) g(3, "Sheet " + std::to_string(i)), g(350, layouts[i]);
+    for (int i = 0; i < kLayouts; ++i) {
+      g(0, "LAYOUT"), g(5, layouts[i]), g(330, layoutDict), g(100, "AcDbPlotSettings"), g(1, ""), g(2, "none_device");
+      g(4, "ISO_A3_(420.00_x_297.00_MM)"), g(6, ""), g(40, "7.5"), g(41, "20.0"), g(42, "7.5"), g(43, "20.0");
+      g(44, "420.0"), g(45, "297.0"), g(70, "1024"), g(72, "1"), g(73, "1"), g(74, "5"), g(7, ""), g(75, "16");
+      g(100, "AcDbLayout"), g(1, "Sheet " + std::to_string(i)), g(70, "1"), g(71, std::to_string(i + 1));
+      g(10, "0.0"), g(20, "0.0"), g(11, "420.0"), g(21, "297.0"), g(330, records[i]);
+    }
+    for (int i = 0; i < kLines; ++i) {
+      g(0, "DICTIONARY"), g(5, dictionaries[i]), g(330, xrecords[2 * i]), g(100, "AcDbDictionary"), g(280, "1");
+      g(281, "1"), g(3, "QOR_NOTE"), g(360, xrecords[2 * i + 1]);
+      g(0, "XRECORD"), g(5, xrecords[2 * i + 1]), g(330, dictionaries[i]), g(100, "AcDbXrecord"), g(280, "1");
+      g(1, "segment " + std::to_string(i)), g(40, std::to_string(i % 50) + ".25"), g(70, std::to_string(i % 7));
+    }
+    g(0, "DICTIONARY"), g(5, varDict), g(330, root), g(100, "AcDbDictionary"), g(281, "1");
+    std::vector<std::string> variables;
+    for (int i = 0; i < kVariables; ++i) {
+      variables.push_back(handle());
+      g(3, "QORVAR" + std::to_string(i)), g(350, variables.back());
+    }
+    for (int i = 0; i < kVariables; ++i) {
+      g(0, "DICTIONARYVAR"), g(5, variables[i]), g(330, varDict), g(100, "DictionaryVariables"), g(280, "0");
+      g(1, std::to_string(i));
+    }
+    g(0, "ENDSEC"), g(0, "EOF");
+    WriteBytes(path, t);
+    size = t.size();
+  }
+  ~ObjectsFile() {
+    std::remove(path.c_str());
+    ::rmdir(path.substr(0, path.rfind('/')).c_str());
+  }
+  std::string path;
+  std::size_t size = 0;
+};
+
+const ObjectsFile& Objects() {
+  static const ObjectsFile objects;
+  return objects;
+}
+
+// Reading and saving the drawing of many objects and layouts, beside reading its bytes and writing them.
+void BM_ReadAndSaveObjectsAndLayouts(benchmark::State& state) {
+  const ObjectsFile& objects = Objects();
+  const std::string target = objects.path + ".written";
+  double baseline = Baseline([&] { WriteBytes(target, ReadBytes(objects.path)); });
+  double total = 0;
+  for (auto _ : state) {
+    total += Seconds([&] {
+      qor::host::DxfReadResult read = qor::host::ReadDxf(objects.path);
+      if (!read || qor::host::WriteDxf(*read.drawing, target)) std::abort();
+    });
+  }
+  std::remove(target.c_str());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * objects.size));
+  state.counters["x_bytes"] = total / static_cast<double>(state.iterations()) / baseline;
+  state.counters["x_file_memory"] =
+      static_cast<double>(PeakMemory(objects.path) - PeakMemory("")) / static_cast<double>(objects.size);
+}
+BENCHMARK(BM_ReadAndSaveObjectsAndLayouts)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

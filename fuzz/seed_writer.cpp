@@ -72,6 +72,11 @@ std::vector<fs::path> Files(const fs::path& folder, const std::vector<std::strin
 }
 
 void FromFiles(const fs::path& source) {
+  // Drawings of other programs the host's tests keep: objects and layouts, embedded objects, release 12, other
+  // code pages.
+  for (const fs::path& p : Files(source / "platform/host/tests/data", {".dxf"})) {
+    Write("dxf_fuzz", p.filename().string(), Read(p));
+  }
   for (const fs::path& p : Files(source / "samples", {".dxf"})) {
     const std::string text = Read(p);
     Write("dxf_fuzz", p.filename().string(), text);

@@ -129,6 +129,8 @@ echo "=== cadhost --script samples/scripts/describe-item.txt samples/drawings/in
 # The info module's sewer profile cut on the sewer sample: QOR_CUT on the picked POINT and sewer line, confirmed as
 # it stands (the sewer items are written back with their levels, slopes and fixed-level flags, the POINT goes), then
 # QOR_CUT_NEWENTRY, which asks for the insertion point and the items and runs the cut until a prompt is cancelled.
+# The line starts at a manhole, whose profile symbol (closed polylines) lands in the drawing's blocks: both drawings
+# are read back with ezdxf.
 echo
 echo "=== cadhost --script samples/scripts/sewer-cut.txt samples/drawings/sewer-sample.dxf" \
   "QOR_INFO.crx QOR_CUT Z 1000 50 KAN"
@@ -140,3 +142,19 @@ echo "=== cadhost --script samples/scripts/sewer-cut-new-entry.txt samples/drawi
   "QOR_INFO.crx QOR_CUT_NEWENTRY"
 "$bin/cadhost" --profile "$out/cut-profile" --script samples/scripts/sewer-cut-new-entry.txt \
   -o "$out/sewer-cut-new-entry.dxf" samples/drawings/sewer-sample.dxf QOR_INFO.crx QOR_CUT_NEWENTRY
+echo
+echo "=== the sewer drawings checked with ezdxf"
+/usr/bin/python3 - "$out" <<'PYTHON'
+import os, sys, ezdxf
+out = sys.argv[1]
+failed = False
+for name in ('sewer-cut', 'sewer-cut-new-entry'):
+    # A strict read: a profile block whose polylines lack their classes makes the file unreadable.
+    doc = ezdxf.readfile(os.path.join(out, name + '.dxf'))
+    clean = not doc.audit().has_errors
+    shaft = [p for p in doc.blocks.get('*UZBJ1').query('LWPOLYLINE') if p.closed]
+    print(f"{name}: passes the audit: {'yes' if clean else 'NO'}; "
+          f"the manhole's profile block holds {len(shaft)} closed polylines")
+    failed |= not clean or len(shaft) != 2
+sys.exit(1 if failed else 0)
+PYTHON

@@ -2,6 +2,7 @@
 
 #include "db_doc.h"
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "message_pump.h"
 #include "mfc/data_exchange.h"
 
@@ -48,7 +49,16 @@ void ImportProgressDlg::RunTransfer() {
   int result = database != nullptr
                    ? database->ImportByMask(m_mask.c_str(), m_sourcePath.c_str(), &ImportProgressCallback, this)
                    : kItemDbInvalidArgument;
-  if (result != 0) ShowManagerMessage(kImportCaption, kFailedText, MB_ICONHAND);
+  if (result == kItemDbStopped) {
+    // Stopped by the user: what was copied before the stop stays, and the list says how far it got.
+    CString format;
+    format.LoadString(IDS_MASK_IMPORT_STOPPED);
+    CString line;
+    line.Format(format, m_copiedCount);
+    AddMessage(line);
+  } else if (result != 0) {
+    ShowManagerMessage(kImportCaption, kFailedText, MB_ICONHAND);
+  }
   m_running = 0;
   if (m_messages.GetItemCount() == 0) {
     EndDialog(IDOK);
@@ -95,7 +105,9 @@ int ImportProgressCallback(int code, LONG_PTR first, LONG_PTR second, void* cont
       dialog->AddMessage(line);
       return 1;
     }
-    case 31: return 1;
+    case 31:
+      dialog->m_copiedCount = static_cast<int>(first);
+      return 1;
     case 32: {
       const int now = dialog->m_progress.GetPos();
       if (((now ^ static_cast<int>(second)) & ~1) != 0) dialog->m_progress.SetPos(static_cast<int>(second));

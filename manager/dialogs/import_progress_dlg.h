@@ -4,7 +4,8 @@
 // formatted with the item's text ID or the mask, then the record id) to the list 1102 and moves the progress bar
 // 1097 (32: only when more than the lowest bit changes).
 //
-// When the call ends: a failed import is told (caption 61260, text 61235); without messages the dialog ends with
+// When the call ends: a failed import is told (caption 61260, text 61235); one the user stopped is not a failure:
+// the list's last line says how many items were copied before the stop (the count of notice 31); without messages the dialog ends with
 // IDOK by itself, with messages it stays open for reading, the bar at 100 and Cancel retitled (string 61273). While
 // the call runs, OK does nothing and Cancel and the close box ask the library to stop; after it, each ends the dialog
 // with IDOK.
@@ -30,6 +31,7 @@ class ImportProgressDlg : public TransferProgressDlg {
   int m_running = 0;
   DbDoc* m_pDocument = nullptr;  // borrowed
   int m_stop = 0;
+  int m_copiedCount = 0;  // the items copied, as the library's last notice (31) tells
   CListCtrl m_messages;
   CProgressCtrl m_progress;
 

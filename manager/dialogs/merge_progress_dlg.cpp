@@ -42,9 +42,9 @@ BOOL MergeProgressDlg::OnInitDialog() {
 }
 
 void MergeProgressDlg::RunTransfer() {
-  int result = m_pSource != nullptr ? m_pSource->MergeItems(m_pTarget, m_root, &MergeCallback, this)
-                                    : kItemDbInvalidArgument;
-  EndDialog(result != 0 ? IDCANCEL : IDOK);
+  m_result = m_pSource != nullptr ? m_pSource->MergeItems(m_pTarget, m_root, &MergeCallback, this)
+                                  : kItemDbInvalidArgument;
+  EndDialog(m_result != 0 ? IDCANCEL : IDOK);
 }
 
 void MergeProgressDlg::OnOK() { m_stop = 2; }
@@ -74,6 +74,14 @@ int MergeProgressDlg::OnMergeNotice(const ItemMergeNotice& notice) {
   const qor::manager::MergeOutcome outcome = qor::manager::DecideMerge(event, question);
   m_modeWord = outcome.modeWord;
   m_stop = outcome.stop;
+  if (notice.code == 23) ++m_itemsCopied;
+  // The item the copy stops at: a stop query answered with a stop, or a question dismissed with Esc.
+  const bool stopsHere = (notice.code == 21 && outcome.answer != 0) ||
+                         ((notice.code == 17 || notice.code == 18) && outcome.stop != 0 && outcome.answer == 0);
+  if (stopsHere && m_stoppedAt.empty()) {
+    m_stoppedAt = std::string(notice.textA != nullptr ? notice.textA : "") + " (" +
+                  (notice.textB != nullptr ? notice.textB : "") + ")";
+  }
   m_copied += outcome.counted;
   if (outcome.showTexts) {
     SetDlgItemText(kTextA, notice.textA != nullptr ? notice.textA : "");

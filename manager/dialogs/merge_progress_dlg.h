@@ -2,7 +2,9 @@
 // start message and runs the source's MergeItems into the target, with MergeCallback answering the library: the
 // conflict questions (ConflictDlg, see merge_decision.h for what is asked, counted and remembered), the stop
 // queries and the notices; statics 1004 and 1005 show the texts of the last item handled. It ends with IDOK when
-// the copy call returned 0, else IDCANCEL; `m_copied` then holds the items accepted.
+// the copy call returned 0, else IDCANCEL; `m_copied` then holds the items accepted, `m_result` the call's answer,
+// `m_itemsCopied` the items the library told it copied (notice 23) and, after a stop, `m_stoppedAt` the item it
+// stopped at (not copied): the one whose stop query stopped it or whose question was dismissed with Esc.
 //
 // OK asks the library to stop (stop 2), Cancel and the close box too (stop 1); neither ends the dialog: the library
 // stops at its next stop query and the dialog ends when its call returns. Caption string 61260 when importing into
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "scene/item_recordset.h"
 #include "transfer_progress_dlg.h"
@@ -29,6 +32,9 @@ class MergeProgressDlg : public TransferProgressDlg {
   int m_stop = 0;
   std::uint32_t m_modeWord = 0;  // nonzero: importing; bits 6-13 the answers for all
   int m_userItemsOnly = 0;
+  int m_result = 0;
+  int m_itemsCopied = 0;
+  std::string m_stoppedAt;  // "name (ID)"; empty when the copy was not stopped at an item
 
   // The library's event on this dialog (the notice's context); answers the library.
   int OnMergeNotice(const ItemMergeNotice& notice);

@@ -1,6 +1,9 @@
 // The colour change dialog and the change itself (see colour_change_dlg.h).
 #include "colour_change_dlg.h"
 
+#include <optional>
+#include <vector>
+
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
 #include "other_colour_dlg.h"
@@ -33,6 +36,24 @@ CString Loaded(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
+}
+
+// The colours the entities of the current item's definitions A to D hold.
+std::vector<int> UsedColours(ItemRecordset& database) {
+  std::vector<int> used;
+  int (ItemRecordset::*const readers[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
+                                                  &ItemRecordset::GetDefinitionC, &ItemRecordset::GetDefinitionD};
+  for (auto read : readers) {
+    BSTR block = nullptr;
+    if ((database.*read)(&block) == 0 && block != nullptr) {
+      for (const qor::manager::EntityColour& entity :
+           qor::manager::EntityColours(reinterpret_cast<const resbuf_16*>(block))) {
+        used.push_back(entity.colour);
+      }
+    }
+    ::SysFreeString(block);
+  }
+  return used;
 }
 
 }  // namespace
@@ -168,12 +189,20 @@ int ApplyColourMap(ItemRecordset* database, void* dialog) {
     if (database->GetRecordId(&group) == 0) database->EnumerateItems(group, &ApplyColourMap, dialog, 0, -1);
     return 0;
   }
-  for (const qor::manager::ColourMapEntry& entry : colours->m_colourMap) {
-    int record = 0;
-    if (database->GetRecordId(&record) != 0) continue;
-    if (entry.newColour != entry.oldColour) {
-      database->ChangeColour(record, colours->m_chosenMask.GetString(), entry.oldColour, entry.newColour);
+  int record = 0;
+  if (database->GetRecordId(&record) != 0) return 0;
+  // Each entity takes the new colour of the colour it had before the change, whatever the order of the pairs: the
+  // calls are planned from the colours the item's definitions hold, and stored together or not at all.
+  const std::optional<std::vector<qor::manager::ColourMapEntry>> steps =
+      qor::manager::ColourChangeSteps(colours->m_colourMap, UsedColours(*database));
+  if (!steps || steps->empty()) return 0;
+  if (database->BeginTrans() != 0) return 0;
+  for (const qor::manager::ColourMapEntry& step : *steps) {
+    if (database->ChangeColour(record, colours->m_chosenMask.GetString(), step.oldColour, step.newColour) != 0) {
+      database->Rollback();
+      return 0;
     }
   }
+  if (database->CommitTrans() != 0) database->Rollback();
   return 0;
 }

@@ -55,7 +55,8 @@ class ColourChangeDlg : public CDialog {
   static void InsertColour(CComboBoxEx& box, int colour);
 };
 
-// Changes the colours of the database's current record as the dialog's map and mask say: an item's definitions
-// for every pair whose new colour differs from its old one; a group's records, sub-groups included, through
+// Changes the colours of the database's current record as the dialog's map and mask say: in an item's definitions
+// every entity whose type matches the mask takes the new colour of the colour it had before (so pairs may swap
+// colours), in one transaction; a group's records, sub-groups included, through
 // EnumerateItems with this function as the callback and the dialog as the context. Always 0 (the walk goes on).
 int ApplyColourMap(ItemRecordset* database, void* dialog);

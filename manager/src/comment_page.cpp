@@ -40,6 +40,8 @@ BOOL CPPComnt::Load(DbDoc* document, int load, int /*force*/) {
     m_writtenComment = comment;
     return TRUE;
   }
+  // The box takes no more than the database stores.
+  if (const ItemFieldInfo* field = database.GetFieldInfo(kItemFieldComment)) m_comment.LimitText(field->maxLength);
   BSTR comment = nullptr;
   const int failed = database.GetComment(&comment);
   std::string text = qor::manager::TakeBstr(comment);

@@ -10,6 +10,7 @@
 #include "manager_ids.h"
 #include "manager_key.h"
 #include "manager_settings.h"
+#include "open_failure.h"
 #include "user_code.h"
 #include "win/registry.h"
 
@@ -60,10 +61,12 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     if (opened != nullptr) readOnly = mode;
   }
   if (opened == nullptr) {
+    app.m_openFailure = std::string(lpszPathName) + ": " + qor::manager::WhyNotOpened(lpszPathName);
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_OPENED, MB_ICONHAND);
     return FALSE;
   }
   if (opened->CheckState(0) != 0) {
+    app.m_openFailure = std::string(lpszPathName) + ": the item database opened but does not answer (it may be damaged)";
     app.qor7rs_delete(opened);
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_UNUSABLE_STATE, MB_ICONEXCLAMATION);
     return FALSE;
@@ -90,6 +93,16 @@ void DbDoc::ReadDatabaseValues() {
 BOOL DbDoc::OnSaveDocument(LPCTSTR) { return FALSE; }
 
 void DbDoc::SetModifiedFlag(BOOL bModified) { m_bModified = bModified; }
+
+void DbDoc::SetTitle(LPCTSTR lpszTitle) {
+  CString title(lpszTitle != nullptr ? lpszTitle : "");
+  if (m_readOnly) {
+    CString mark;
+    mark.LoadString(IDS_READ_ONLY_TITLE);
+    title += mark;
+  }
+  CDocument::SetTitle(title);
+}
 
 void DbDoc::FreeDatabase() {
   if (m_pDatabase == nullptr) return;

@@ -8,7 +8,7 @@
 // 1 (reading only, and the document is read-only). The new database must answer CheckState(0); it replaces the
 // previous one only then, so on any failure the previous database, with its read-only flag, stays. Then the
 // database's defaults, the user's code (user_code.h: user number and ID series; SetMode(0) for a user other than
-// 0) and no current record.
+// 0) and no current record. A database open for reading only says so in the title.
 #pragma once
 
 #include <array>
@@ -34,6 +34,9 @@ class DbDoc : public CDocument {
   // Frees the database with the library's qor7rs_delete.
   void DeleteContents() override;
   void SetModifiedFlag(BOOL bModified = TRUE) override;
+  // The file's name, followed by " (read only)" (string IDS_READ_ONLY_TITLE) while the database is open for
+  // reading only, so that the main window's caption says so.
+  void SetTitle(LPCTSTR lpszTitle) override;
 
   // Makes a record current (0: none): its kind, flags and the definition shown (definition_choice.h); the
   // preview state starts again. Answers the id, or 0 when the record cannot be made current (it is then 0).

@@ -70,16 +70,20 @@ class DbTreeView : public CTreeView {
   afx_msg void OnUpdateDeleteItem(CCmdUI* pCmdUI);
   afx_msg void OnUpdateWizard(CCmdUI* pCmdUI);
   // ---- Transfers between databases (db_tree_view_transfer.cpp) ----
-  // Import: the property frame stores or discards its edits and hides; another database (qor7rs_new_c, import
+  // Import: the property frame stores or discards its edits and hides (edits it keeps, -1, end the import there);
+  // another database (qor7rs_new_c, import
   // context) is copied into the open one, refused (caption 61263, text 61261) when it cannot be opened, is of a
   // newer version (unsigned comparison) or does not answer CheckState(4); then the tree is built again and the find
   // window reset. Export: the selected branch (all user items: branch 0, still needing a selected node) into another
   // file (export context, made when missing), refused (61263 / 61257) when it cannot be opened or does not answer
-  // CheckState(0); the user-items export tells how many items it copied (string 129). The other database is freed
-  // on every way out.
+  // CheckState(0); the user-items export tells how many items it copied (string 129). A copy that failed is told
+  // (61288 / 61289: nothing was copied), one that was stopped with the items copied before the stop and the item it
+  // stopped at (61286 / 61287). The other database is freed on every way out.
   void ImportDatabase(int userItemsOnly);
   void ExportBranch(int userItemsOnly);
-  // 32832: the items of one product code into a new file (61258 / 61235 when the export fails). 32833: the items of
+  // 32832: the items of one product code into a new file (61258 / 61235 when the export fails); the prompt asks
+  // before it replaces an existing file, and the open database (the same file through any name or link) is refused
+  // (61280). 32833: the items of
   // another file whose IDs match a mask; the tree is not built again.
   afx_msg void ExportProduct();
   afx_msg void ImportByMask();

@@ -16,7 +16,9 @@
 #include "import_progress_dlg.h"
 #include "main_frame.h"
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "merge_progress_dlg.h"
+#include "same_file.h"
 #include "win/message_box.h"
 
 namespace {
@@ -52,12 +54,13 @@ OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int
 
 // The file prompt of a transfer (owner the main window, default extension ".MDB", no name given); false when
 // cancelled.
-bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path) {
+bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path, DWORD moreFlags = 0) {
   CString filter;
   CString title;
   filter.LoadString(filterId);
   title.LoadString(titleId);
-  const DWORD flags = open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_NOREADONLYRETURN;
+  const DWORD flags =
+      (open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_NOREADONLYRETURN) | moreFlags;
   CFileDialog prompt(open ? TRUE : FALSE, "MDB", nullptr, flags, filter, AfxGetMainWnd());
   prompt.m_ofn.lpstrTitle = title;
   if (prompt.DoModal() != IDOK) return false;
@@ -86,6 +89,40 @@ INT_PTR RunInModalState(CWnd& view, CDialog& dialog) {
   return dialog.DoModal();
 }
 
+CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// A copy that did not end well, told with how far it got: stopped (by the user, or a question dismissed), the items
+// copied before the stop stay in the target and the rest were not copied; failed, the library took back what it
+// had begun and nothing was copied. `target` names the file of an export.
+void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& target) {
+  if (copy.m_result == kItemDbOk) return;
+  CString text;
+  if (copy.m_result == kItemDbStopped) {
+    CString rest;
+    if (copy.m_stoppedAt.empty()) {
+      rest = Loaded(IDS_COPY_REST_AFTER);
+    } else {
+      rest.Format(Loaded(IDS_COPY_REST_FROM), copy.m_stoppedAt.c_str());
+    }
+    if (import) {
+      text.Format(Loaded(IDS_IMPORT_STOPPED), copy.m_itemsCopied, rest.GetString());
+    } else {
+      text.Format(Loaded(IDS_EXPORT_STOPPED), copy.m_itemsCopied, target.c_str(), rest.GetString());
+    }
+  } else if (import) {
+    text.Format(Loaded(IDS_IMPORT_FAILED), copy.m_result);
+  } else {
+    text.Format(Loaded(IDS_EXPORT_FAILED), copy.m_result, target.c_str());
+  }
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(import ? kImportTitle : kExportTitle),
+                copy.m_result == kItemDbStopped ? MB_ICONEXCLAMATION : MB_ICONHAND);
+}
+
 }  // namespace
 
 void DbTreeView::OnImportDatabase() { ImportDatabase(0); }
@@ -105,7 +142,8 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   DbDoc* doc = GetDocument();
   if (doc == nullptr || doc->m_pDatabase == nullptr) return;
   if (m_pPropertyFrame != nullptr) {
-    m_pPropertyFrame->SyncItem(doc, 0);
+    // Edits the user kept (Cancel) or the database refused stay in the frame, and nothing is imported.
+    if (m_pPropertyFrame->SyncItem(doc, 0) == -1) return;
     m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
   }
   std::string path;
@@ -128,11 +166,13 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   dialog.m_userItemsOnly = userItemsOnly;
   RunInModalState(*this, dialog);
   other.reset();
+  // The tree shows what the database holds now, also after a stop (the items copied before it stay).
   OnInitialUpdate();
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
     FindItemDlg* find = frame->GetFindWindow();
     if (find != nullptr && find->GetSafeHwnd() != nullptr) find->Reset();
   }
+  TellMergeOutcome(dialog, true, path);
 }
 
 void DbTreeView::ExportBranch(int userItemsOnly) {
@@ -155,7 +195,9 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   dialog.m_modeWord = kExportMode;
   dialog.m_userItemsOnly = userItemsOnly;
   RunInModalState(*this, dialog);
-  if (userItemsOnly) {
+  other.reset();
+  TellMergeOutcome(dialog, false, path);
+  if (userItemsOnly && dialog.m_result == kItemDbOk) {
     CString format;
     format.LoadString(kUserItemsCopied);
     CString text;
@@ -171,8 +213,14 @@ void DbTreeView::ExportProduct() {
   ExportProductDlg choice(this);
   choice.m_pDocument = doc;
   if (choice.DoModal() != IDOK) return;
+  // The product's file replaces the one chosen: the prompt asks before an existing file is replaced, and the open
+  // database is never replaced (its edits would go on into a file no longer there).
   std::string path;
-  if (!PromptForFile(false, kProductFilter, kExportTitle, path)) return;
+  if (!PromptForFile(false, kProductFilter, kExportTitle, path, OFN_OVERWRITEPROMPT)) return;
+  if (qor::manager::IsSameFile(path, static_cast<LPCTSTR>(doc->GetPathName()))) {
+    ShowManagerMessage(kExportTitle, IDS_EXPORT_ONTO_OPEN_DATABASE, MB_ICONHAND);
+    return;
+  }
   ExportProgressDlg progress(this);
   progress.m_productCode = choice.m_productCode;
   progress.m_targetPath = path;

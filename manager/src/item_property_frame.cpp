@@ -123,7 +123,12 @@ void CPFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_RETURN) {
     const int stored = SyncItem(m_pDocument, 0);
     if (stored != -1) {
-      if (stored != 0 && m_pTreeView != nullptr) m_pTreeView->SendMessage(WM_COMMAND, CPSheet::kRefreshCommand);
+      if (m_pDocument != nullptr && m_pDocument->m_readOnly) {
+        // Nothing can be stored: the frame shows the stored values again, and the tree keeps them.
+        SyncItem(m_pDocument, 1);
+      } else if (stored != 0 && m_pTreeView != nullptr) {
+        m_pTreeView->SendMessage(WM_COMMAND, CPSheet::kRefreshCommand);
+      }
       ShowWindow(SW_HIDE);
     }
   } else if (nChar == VK_ESCAPE) {

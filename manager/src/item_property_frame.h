@@ -9,7 +9,8 @@
 // Closing (the caption's close box) stores the edits (the user may be asked) and hides the frame, unless the user
 // cancelled; then the tree's "Settings" word loses bit 15 (the frame is not reopened at the next start). Enter
 // stores likewise: the tree shows the stored name and icon (WM_COMMAND 32783) and the frame hides, unless the user
-// cancelled (the frame then stays with the edits). Escape drops the edits by reloading the record and hides the frame.
+// cancelled or the database refused the store (the frame then stays with the edits); on a database open for reading
+// only Enter shows the stored values again and hides the frame, the tree unchanged. Escape drops the edits by reloading the record and hides the frame.
 #pragma once
 
 #include "db_doc.h"

@@ -1,6 +1,7 @@
 #include "item_property_sheet.h"
 
 #include "manager_app.h"
+#include "manager_ids.h"
 
 namespace {
 
@@ -92,6 +93,17 @@ bool CPSheet::LoadOrStorePages(DbDoc* document, int load) {
   return true;
 }
 
+CString CPSheet::PageTitle(int index) {
+  char text[128] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  auto* tabs = reinterpret_cast<HWND>(SendMessage(PSM_GETTABCONTROL));
+  if (tabs != nullptr) ::SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return CString(text);
+}
+
 bool CPSheet::AnyPageModified() {
   for (int n = 0; n < kPagesOfSet[m_pageSet]; ++n) {
     if (m_slots[n].modified && m_slots[n].modified()) return true;
@@ -131,14 +143,43 @@ int CPSheet::Store(DbDoc* document) {
     if (answer == IDCANCEL) return -1;
     if (answer != IDYES) return 0;
   }
+  // A store the database refuses is rolled back and told with its reason; the pages keep the user's edits and the
+  // answer is -1, so the frame stays on the record (Enter does not hide it, the selection does not move on).
   ItemRecordset& database = *document->m_pDatabase;
-  if (database.BeginTrans() != 0) return 0;
-  const bool written = database.GoToRecord(document->m_currentRecord) == 0 &&
-                       database.Edit(kRecordTable) == 0 && LoadOrStorePages(document, 0) &&
-                       database.Update(kRecordTable) == 0;
-  if (!written || database.CommitTrans() != 0) {
+  CString reason;
+  int failedPage = -1;
+  int result = database.BeginTrans();
+  const bool opened = result == 0 && database.GoToRecord(document->m_currentRecord) == 0 &&
+                      database.Edit(kRecordTable) == 0;
+  if (!opened) {
+    reason.LoadString(IDS_NOT_STORED_RECORD);
+  } else {
+    for (int n = 0; n < kPagesOfSet[m_pageSet] && failedPage < 0; ++n) {
+      if (!m_slots[n].loadOrStore(document, 0)) failedPage = n;
+    }
+    if (failedPage >= 0) {
+      CString format;
+      format.LoadString(IDS_NOT_STORED_PAGE);
+      reason.Format(format, PageTitle(failedPage).GetString());
+    } else if ((result = database.Update(kRecordTable)) == 0 && (result = database.CommitTrans()) == 0) {
+      reason.Empty();
+    } else {
+      CString format;
+      format.LoadString(IDS_NOT_STORED_WRITE);
+      reason.Format(format, result);
+    }
+  }
+  if (!reason.IsEmpty()) {
     database.Rollback();
-    return 0;
+    CString format;
+    CString caption;
+    format.LoadString(IDS_NOT_STORED);
+    caption.LoadString(IDS_MANAGER_CAPTION);
+    CString text;
+    text.Format(format, reason.GetString());
+    CWnd* owner = AfxGetMainWnd();
+    ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, MB_ICONHAND);
+    return -1;
   }
   PagesStored();
   if (m_pNotify != nullptr && m_pNotify->GetSafeHwnd() != nullptr) m_pNotify->SendMessage(WM_COMMAND, kRefreshCommand);

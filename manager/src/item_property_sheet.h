@@ -13,11 +13,12 @@
 // even when it was never shown; the index page joining refills its lists at its next load.
 //
 // SyncItem(document, 0) stores: 1 when stored or when the database is read-only (nothing written, nothing asked),
-// 0 when nothing was stored (nothing current, nothing modified, the user answered No, a failure), -1 when the user
-// answered Cancel (nothing stored, nothing discarded). With the document's ask flag the user is asked first
-// (caption 61266, text 61243, Yes / No / Cancel). The record is written in one transaction: GoToRecord, Edit (3),
-// every page of the set in tab order, Update (3); the first failure rolls it back and the pages keep the user's
-// edits. Once committed, the values written become the pages' loaded values (an unchanged record is not asked about
+// 0 when nothing was stored (nothing current, nothing modified, the user answered No), -1 when the user answered
+// Cancel or the database refused the store (nothing stored, nothing discarded). With the document's ask flag the
+// user is asked first (caption 61266, text 61243, Yes / No / Cancel). The record is written in one transaction:
+// GoToRecord, Edit (3), every page of the set in tab order, Update (3); the first failure rolls it back, tells the
+// user why (string 61282 with the reason: the record not reached, the page whose values were not taken, or the
+// database's error on writing) and the pages keep the user's edits. Once committed, the values written become the pages' loaded values (an unchanged record is not asked about
 // again) and the tree is told (WM_COMMAND 32783 to the notify window) to show the record's new name and icon.
 //
 // The sheet deletes itself when its window is destroyed (PostNcDestroy).
@@ -80,6 +81,8 @@ class CPSheet : public CPropertySheet {
   // Each of the set's pages: load-or-store in tab order, stopping at the first failure; false on a failure.
   bool LoadOrStorePages(DbDoc* document, int load);
   bool AnyPageModified();
+  // The text of the tab of the page at that place of the sheet.
+  CString PageTitle(int index);
   void PagesStored();
   int Load(DbDoc* document);
   int Store(DbDoc* document);

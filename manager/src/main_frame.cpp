@@ -112,6 +112,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND_RANGE(32847, 32848, &CMainFrame::OnTreeCommand)
   ON_UPDATE_COMMAND_UI_RANGE(32832, 32833, &CMainFrame::OnUpdateTreeCommand)
   ON_UPDATE_COMMAND_UI_RANGE(32847, 32848, &CMainFrame::OnUpdateTreeCommand)
+  // The database's own check, also from the list.
+  ON_COMMAND_RANGE(32840, 32840, &CMainFrame::OnTreeCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(32840, 32840, &CMainFrame::OnUpdateTreeCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

@@ -1,6 +1,8 @@
 // The manager's application (see manager_app.h).
 #include "manager_app.h"
 
+#include <cstdio>
+
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "help_path.h"
@@ -37,6 +39,9 @@ BEGIN_MESSAGE_MAP(AboutDlg, CDialog)
 END_MESSAGE_MAP()
 
 // The export of that name, as the type asked for; null when the library lacks it.
+// A start-up failure on the standard error, for whoever started the program without a screen.
+void TellStartFailure(const std::string& why) { std::fprintf(stderr, "qorMGR: %s\n", why.c_str()); }
+
 template <typename T>
 T Export(HMODULE library, const char* name) {
   return reinterpret_cast<T>(::GetProcAddress(library, name));
@@ -58,6 +63,7 @@ BOOL CManagerApp::InitInstance() {
 
   m_hResourceLibrary = ::LoadLibraryA(m_resourceLibraryName.c_str());
   if (m_hResourceLibrary == nullptr) {
+    TellStartFailure("cannot load the resource library " + m_resourceLibraryName + " (it belongs beside the program)");
     AfxMessageBox("Can`t load resource library. Check out for qormgr.vmr", MB_ICONHAND);
     return FALSE;
   }
@@ -70,7 +76,11 @@ BOOL CManagerApp::InitInstance() {
                                         RUNTIME_CLASS(DbTreeView)));
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
-  if (!ProcessShellCommand(commandLine)) return FALSE;
+  m_openFailure.clear();
+  if (!ProcessShellCommand(commandLine)) {
+    TellStartFailure(!m_openFailure.empty() ? m_openFailure : std::string("no database was chosen"));
+    return FALSE;
+  }
 
   m_pMainWnd->ShowWindow(SW_SHOW);
   m_pMainWnd->UpdateWindow();
@@ -81,6 +91,8 @@ BOOL CManagerApp::InitInstance() {
 bool CManagerApp::LoadDatabaseLibrary() {
   m_hDatabaseLibrary = ::LoadLibraryA(m_databaseLibraryName.c_str());
   if (m_hDatabaseLibrary == nullptr) {
+    TellStartFailure("cannot load the item database library " + m_databaseLibraryName +
+                     " (it belongs beside the program)");
     AfxMessageBox(IDS_NO_DATABASE_LIBRARY, MB_ICONHAND);
     return false;
   }
@@ -92,6 +104,15 @@ bool CManagerApp::LoadDatabaseLibrary() {
   qor7rs_new_b = Export<Qor7rsNewBFn>(m_hDatabaseLibrary, "qor7rs_new_b");
   qor7rs_new_a = Export<Qor7rsNewAFn>(m_hDatabaseLibrary, "qor7rs_new_a");
   if (!SmallImageList || !LargeImageList || !qor7rs_delete || !qor7rs_new_c || !qor7rs_new_b || !qor7rs_new_a) {
+    const char* names[] = {"SmallImageList", "LargeImageList", "qor7rs_delete", "qor7rs_new_c", "qor7rs_new_b",
+                           "qor7rs_new_a"};
+    const bool found[] = {SmallImageList != nullptr, LargeImageList != nullptr, qor7rs_delete != nullptr,
+                          qor7rs_new_c != nullptr,   qor7rs_new_b != nullptr,   qor7rs_new_a != nullptr};
+    std::string missing;
+    for (int i = 0; i < 6; ++i) {
+      if (!found[i]) missing += (missing.empty() ? "" : ", ") + std::string(names[i]);
+    }
+    TellStartFailure("the item database library " + m_databaseLibraryName + " lacks " + missing);
     AfxMessageBox(IDS_DATABASE_LIBRARY_INCOMPLETE, MB_ICONHAND);
     return false;
   }

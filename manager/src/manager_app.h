@@ -6,7 +6,8 @@
 // with a recent-file list of 4; the help path; the resource library (made the framework's resource handle); the
 // database library and its six exports; the template; the command line (a path opens it, none asks for an
 // existing database; a cancelled prompt or a failed open ends the program); the main window shown and taking
-// dropped files. A missing library or export is told in a message box and ends the program.
+// dropped files. A missing library or export is told in a message box and ends the program. Every start-up failure
+// is also told on the standard error ("qorMGR: ..."), naming the file.
 //
 // Exit (ExitInstance): the database library is freed, then (only when that worked) the resource library, then
 // (only when that worked) the framework's exit runs. It answers the framework's result when the chain ran to its
@@ -47,6 +48,10 @@ class CManagerApp : public CWinApp {
   Qor7rsNewAFn qor7rs_new_a = nullptr;
   // The window the request to come forward brings up (set by the main frame); borrowed.
   CWnd* m_pWindowToBringForward = nullptr;
+
+  // Why the last database open failed ("<path>: <reason>"), set by the document; told on the standard error when
+  // start-up ends for want of a database.
+  std::string m_openFailure;
 
   // The libraries' names as LoadLibraryA takes them.
   std::string m_resourceLibraryName = "qormgr.vmr";

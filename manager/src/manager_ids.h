@@ -29,3 +29,18 @@
 #define IDS_STORE_FAILED 61235
 #define IDS_NO_WIZARD_LIBRARY 61275
 #define IDS_NO_WIZARD_DIALOG 61276
+#define IDS_EXPORT_ONTO_OPEN_DATABASE 61280
+#define IDS_READ_ONLY_TITLE 61281
+// A store of the property frame the database refused: the text (%s the reason) and the reasons.
+#define IDS_NOT_STORED 61282
+#define IDS_NOT_STORED_RECORD 61283
+#define IDS_NOT_STORED_PAGE 61284
+#define IDS_NOT_STORED_WRITE 61285
+// A copy between databases that was stopped or failed, with how far it got.
+#define IDS_IMPORT_STOPPED 61286
+#define IDS_EXPORT_STOPPED 61287
+#define IDS_IMPORT_FAILED 61288
+#define IDS_EXPORT_FAILED 61289
+#define IDS_COPY_REST_FROM 61290
+#define IDS_COPY_REST_AFTER 61291
+#define IDS_MASK_IMPORT_STOPPED 61292

@@ -268,3 +268,28 @@ TEST_F(OtherColourTest, AcceptsZeroTo256AndKeepsItsHistory) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// By layer and white swapped in the dialog: the five lines by layer become white and the two white connection
+// lines by layer, each entity mapped once from its colour before the change (not all of them one colour).
+TEST_F(ColourChangeTest, SwappedColoursTradePlaces) {
+  Open();
+  Select(kFirstItem);
+  doc_->m_currentDefinition = 32772;
+  ASSERT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{256, 256, 256, 256, 256, 7, 7}));
+  RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\nselect 1001 \"By layer\"\n"
+            "click IDOK\n");
+  EXPECT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{7, 7, 7, 7, 7, 256, 256}));
+  // Swapped back across the whole branch of the item's group of groups, each item's entities trade again.
+  ColourChangeDlg dialog;
+  dialog.m_colourMap = {{256, 7}, {7, 256}};
+  dialog.m_chosenMask = "*";
+  ASSERT_EQ(Database().GoToRecord(kDuctTypes), 0);
+  ApplyColourMap(&Database(), &dialog);
+  EXPECT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{256, 256, 256, 256, 256, 7, 7}));
+}
+
+}  // namespace
+}  // namespace qor::test

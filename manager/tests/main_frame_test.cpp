@@ -572,3 +572,24 @@ TEST_F(MainFrameTest, AnItemsPreviewRendersOffscreen) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The tree's commands the frame routes (the transfers and the database's check) reach the tree with the list the
+// active view too, and are greyed as the tree greys them.
+TEST_F(MainFrameTest, TreeCommandsReachTheTreeWithTheListActive) {
+  Open();
+  main_->SetActiveView(list_);
+  ASSERT_EQ(main_->GetActiveView(), list_);
+  log_.clear();
+  Command(32840);
+  EXPECT_TRUE(std::find(log_.begin(), log_.end(), "Maintenance") != log_.end())
+      << "the database's check ran from the list";
+  EXPECT_EQ(Update(32840).enabled, std::optional<bool>(true));
+  doc_->m_readOnly = 1;
+  EXPECT_EQ(Update(32840).enabled, std::optional<bool>(false)) << "greyed on a read-only database";
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -324,8 +324,19 @@ TEST_F(MaintenanceTest, UpdateRules) {
       {"colours, read-only", 32829, item, -1, true, false},
       {"maintenance", 32840, 0, -1, false, true},
       {"maintenance, read-only", 32840, 0, -1, true, false},
-      {"text, read-only", 32844, 0, -1, true, true},
-      {"discipline, read-only", 32845, 0, -1, true, true},
+      // The database-wide commands write: greyed on a database open for reading only.
+      {"text", 32844, 0, -1, false, true},
+      {"text, read-only", 32844, 0, -1, true, false},
+      {"discipline", 32845, 0, -1, false, true},
+      {"discipline, read-only", 32845, 0, -1, true, false},
+      {"version", 32843, 0, -1, false, true},
+      {"version, read-only", 32843, 0, -1, true, false},
+      {"convert all, read-only", 32838, 0, -1, true, false},
+      {"repair all", 32839, 0, -1, false, true},
+      {"repair all, read-only", 32839, 0, -1, true, false},
+      {"compress, read-only", 32841, item, -1, true, false},
+      {"compress all", 32842, 0, -1, false, true},
+      {"compress all, read-only", 32842, 0, -1, true, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -30,7 +30,10 @@ void RunAndReopen(const std::string& steps, const std::string& ended, const std:
   ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch / "run.txt").c_str());
   ProgramRun run = RunProgram(BinDir() + "/qorMGR", {database}, scratch);
   const std::string transcript = scratch.Read("run.txt");
-  EXPECT_EQ(run.exitCode, 0) << run.err << transcript;
+  // The step after the change was never used: the program had ended, so the script was not followed.
+  EXPECT_EQ(run.exitCode, 3) << run.err << transcript;
+  EXPECT_NE(run.err.find("unused step: line "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": " + again.substr(0, again.size() - 1)), std::string::npos) << run.err;
   const size_t end = transcript.find(ended);
   EXPECT_NE(end, std::string::npos) << transcript;
   EXPECT_EQ(transcript.find("dialog", end), std::string::npos) << "the program ended with the change: " << transcript;

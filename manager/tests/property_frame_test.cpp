@@ -183,7 +183,8 @@ TEST_F(PropertyFrameTest, PagesJoiningAreMadeAtOnceAndStoredWithoutBeingShown) {
   EXPECT_EQ(props_->SyncItem(doc_, 0), 0) << "the values stored are the pages' loaded values now";
 }
 
-// The store's outcomes: the question's answers, and a failing page or Update rolled back.
+// The store's outcomes: the question's answers, and a failing page or Update rolled back and told with its reason
+// (the page's tab, the database's error), answered -1 so that the frame stays on the record with the edits.
 TEST_F(PropertyFrameTest, StoreMatrix) {
   struct Case {
     const char* name;
@@ -192,14 +193,19 @@ TEST_F(PropertyFrameTest, StoreMatrix) {
     int result;
     std::vector<std::string> calls;
     bool renamed;
+    const char* told;        // what the message of a refused store says; null: no such message
   };
   const Case cases[] = {
-      {"yes", "YES", nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true},
-      {"no", "NO", nullptr, 0, {}, false},
-      {"cancel", "CANCEL", nullptr, -1, {}, false},
-      {"unasked", nullptr, nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true},
-      {"failing page", nullptr, "SetProperties", 0, {"BeginTrans", "Edit", "Rollback"}, false},
-      {"failing update", nullptr, "Update", 0, {"BeginTrans", "Edit", "Update", "Rollback"}, false},
+      {"yes", "YES", nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true, nullptr},
+      {"no", "NO", nullptr, 0, {}, false, nullptr},
+      {"cancel", "CANCEL", nullptr, -1, {}, false, nullptr},
+      {"unasked", nullptr, nullptr, 1, {"BeginTrans", "Edit", "Update", "CommitTrans"}, true, nullptr},
+      {"failing page", nullptr, "SetProperties", -1, {"BeginTrans", "Edit", "Rollback"}, false,
+       "The changes were not stored: the item database does not take the values of the page \"Properties\""},
+      {"failing update", nullptr, "Update", -1, {"BeginTrans", "Edit", "Update", "Rollback"}, false,
+       "The changes were not stored: the item database could not write the record (error 5)"},
+      {"failing edit", nullptr, "Edit", -1, {"BeginTrans", "Edit", "Rollback"}, false,
+       "The changes were not stored: the record cannot be reached or opened for editing."},
   };
   OpenFrame();
   const int item = AnItem();
@@ -218,7 +224,14 @@ TEST_F(PropertyFrameTest, StoreMatrix) {
     log_.clear();
     EXPECT_EQ(props_->SyncItem(doc_, 0), c.result);
     EXPECT_EQ(Calls({"BeginTrans", "Edit", "Update", "CommitTrans", "Rollback"}), c.calls);
-    EXPECT_EQ(driver_.MessageBoxes().size(), boxes + (c.answer != nullptr ? 1 : 0));
+    const size_t asked = c.answer != nullptr ? 1 : 0;
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + asked + (c.told != nullptr ? 1 : 0));
+    if (c.told != nullptr) {
+      const win::MessageBoxRecord& box = driver_.MessageBoxes().back();
+      EXPECT_EQ(box.caption, "Item database");
+      EXPECT_EQ(box.text.rfind(c.told, 0), 0u) << box.text;
+      EXPECT_NE(box.text.find("press Escape to discard them"), std::string::npos) << box.text;
+    }
     EXPECT_EQ(Read(item).name, c.renamed ? "Renamed by the store matrix" : before);
     EXPECT_EQ(std::string(sheet_->m_index.Name()), "Renamed by the store matrix") << "the edits stay in the page";
     if (c.renamed) {
@@ -362,6 +375,82 @@ TEST_F(PropertyFrameTest, PropsPosOfEightAndSevenBytes) {
   EXPECT_LE(std::abs(centred.CenterPoint().y - owner.CenterPoint().y), 1);
   CloseFrame();
   EXPECT_EQ(ReadPlace(), PlaceBytes(centred.left, centred.top));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A store the database refuses: Enter tells why and keeps the frame on the record with the edits; choosing another
+// node does not move the selection on; once the database takes it, Enter stores the same edits.
+TEST_F(PropertyFrameTest, ARefusedStoreKeepsTheFrameOnTheRecordWithTheEdits) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  const std::string before = Read(item).name;
+  doc_->m_askBeforeStore = 0;
+  Rename("Refused at first");
+  Database().Fail("Update", 1);
+  Key(VK_RETURN);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_NE(driver_.MessageBoxes().back().text.find("could not write the record (error 1)"), std::string::npos);
+  EXPECT_TRUE(props_->IsWindowVisible());
+  EXPECT_EQ(std::string(sheet_->m_index.Name()), "Refused at first");
+  EXPECT_EQ(TreeText(item), before);
+  EXPECT_EQ(Read(item).name, before);
+
+  Tree().SelectItem(Tree().GetRootItem());
+  EXPECT_EQ(RecordOf(Tree().GetSelectedItem()), item) << "the selection stays on the record";
+  EXPECT_EQ(doc_->m_currentRecord, item);
+  EXPECT_EQ(driver_.MessageBoxes().size(), 2u) << "told again";
+  EXPECT_EQ(std::string(sheet_->m_index.Name()), "Refused at first");
+
+  Database().Heal("Update");
+  Key(VK_RETURN);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(Read(item).name, "Refused at first");
+  EXPECT_EQ(TreeText(item), "Refused at first");
+}
+
+// A comment longer than the database keeps is refused by it: the box takes no more than that; a text put over the
+// limit all the same is told and kept.
+TEST_F(PropertyFrameTest, TheCommentBoxTakesWhatTheDatabaseKeeps) {
+  OpenFrame();
+  const int item = AnItem();
+  Select(item);
+  const ItemFieldInfo* field = Database().GetFieldInfo(kItemFieldComment);
+  ASSERT_NE(field, nullptr);
+  CEdit& comment = sheet_->m_comment.CommentEdit();
+  EXPECT_EQ(static_cast<int>(comment.GetLimitText()), field->maxLength);
+
+  doc_->m_askBeforeStore = 0;
+  const std::string tooLong(static_cast<size_t>(field->maxLength) + 1, 'x');
+  comment.SetWindowText(tooLong.c_str());
+  EXPECT_EQ(props_->SyncItem(doc_, 0), -1);
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_NE(driver_.MessageBoxes().back().text.find("values of the page \"Comment\""), std::string::npos)
+      << driver_.MessageBoxes().back().text;
+  const std::string fits(static_cast<size_t>(field->maxLength), 'y');
+  comment.SetWindowText(fits.c_str());
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 1);
+  EXPECT_EQ(Read(item).comment, fits);
+}
+
+// On a database open for reading only, Enter shows the stored values again: the tree never shows a name that was not
+// stored.
+TEST_F(PropertyFrameTest, EnterOnAReadOnlyDatabaseShowsTheStoredValues) {
+  OpenFrame(true);
+  const int item = AnItem();
+  Select(item);
+  const std::string before = Read(item).name;
+  Rename("Never stored");
+  Key(VK_RETURN);
+  EXPECT_FALSE(props_->IsWindowVisible());
+  EXPECT_EQ(TreeText(item), before);
+  EXPECT_EQ(std::string(sheet_->m_index.Name()), before);
+  EXPECT_EQ(Read(item).name, before);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class RecordingRecordset : public ItemRecordset {
 
   // Calls of that name answer `result` from now on.
   void Fail(const std::string& name, int result) { failures_[name] = result; }
+  // Calls of that name reach the wrapped object again.
+  void Heal(const std::string& name) { failures_.erase(name); }
   // Only the nth call of that name (from 1, counted from now) answers `result`.
   void FailCall(const std::string& name, int nth, int result) { nthFailures_[name] = {calls_[name] + nth, result}; }
 

@@ -233,6 +233,7 @@ class ReadImportDlg : public ImportProgressDlg {
   using ImportProgressDlg::ImportProgressDlg;
   std::string cancelText;
   int bar = -1;
+  std::vector<std::string> shown;  // the message list's lines when closed
 
  protected:
   void OnCancel() override {
@@ -241,10 +242,38 @@ class ReadImportDlg : public ImportProgressDlg {
       GetDlgItemText(IDCANCEL, text);
       cancelText = static_cast<LPCTSTR>(text);
       bar = m_progress.GetPos();
+      shown.clear();
+      for (int i = 0; i < m_messages.GetItemCount(); ++i) {
+        shown.push_back(static_cast<LPCTSTR>(m_messages.GetItemText(i, 0)));
+      }
     }
     ImportProgressDlg::OnCancel();
   }
 };
+
+// An import by mask the user stopped is no failure: the list's last line says how many items were copied before the
+// stop (the library's count, notice 31), and the dialog stays open for reading it.
+TEST_F(TransferTest, AStoppedImportByMaskSaysHowManyItemsWereCopied) {
+  Open();
+  Database().progressInPlace = [&](ItemProgressCallback callback, void* context) {
+    EXPECT_EQ(callback(27, 5, reinterpret_cast<LONG_PTR>("VPH0000-0001"), context), 1);
+    static_cast<ImportProgressDlg*>(context)->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_EQ(callback(21, 0, 0, context), 0) << "stop";
+    EXPECT_EQ(callback(31, 3, 0, context), 1);
+    return static_cast<int>(kItemDbStopped);
+  };
+  ASSERT_TRUE(driver_.AppendScript("dialog 184\nclick IDCANCEL\n"));
+  ReadImportDlg dialog(main_);
+  dialog.m_pDocument = doc_;
+  dialog.m_mask = "VPH*";
+  const size_t boxes = driver_.MessageBoxes().size();
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(driver_.MessageBoxes().size(), boxes) << "no failure told";
+  EXPECT_EQ(dialog.shown,
+            (std::vector<std::string>{
+                "VPH0000-0001: the target has an item of this ID already; it was left alone (record 5).",
+                "The import was stopped: 3 items were copied, the rest were not."}));
+}
 
 TEST_F(TransferTest, ImportWithMessagesStaysOpenForReadingWithCancelRetitled) {
   Open();
@@ -502,6 +531,23 @@ TEST_F(TransferTest, AnImportRebuildsTheTreeOnTheRootAndResetsTheFindWindow) {
   EXPECT_EQ(doc_->m_currentRecord, 0);
   EXPECT_EQ(find->SendDlgItemMessage(1089, CB_GETCURSEL), 0);
   EXPECT_FALSE(find->GetDlgItem(1093)->IsWindowEnabled());
+}
+
+// Edits the property frame keeps (the store question cancelled, or a store the database refused) stop the import
+// before its prompt: the frame stays with them and nothing is copied.
+TEST_F(TransferTest, AnImportWaitsForThePropertyFramesEdits) {
+  Open();
+  Select(kRound);
+  tree_->SendMessage(WM_COMMAND, 32781);
+  ASSERT_TRUE(tree_->FrameVisible());
+  RecordingFrame::storeAnswer = -1;
+  log_.clear();
+  tree_->SendMessage(WM_COMMAND, 32831);
+  RecordingFrame::storeAnswer = 0;
+  EXPECT_TRUE(Called("frame SyncItem 0 busy 1"));
+  EXPECT_TRUE(tree_->FrameVisible());
+  EXPECT_FALSE(Called("MergeItems"));
+  EXPECT_EQ(Transcript().find("prompt file"), std::string::npos) << Transcript();
 }
 
 TEST_F(TransferTest, TheUserItemsExportCountsWhatItCopied) {

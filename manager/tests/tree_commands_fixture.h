@@ -60,12 +60,13 @@ class TreeCommandTest : public ManagerWindowTest {
     std::string ownerCode;
     std::string itemId;
     std::string name;
+    std::string comment;
   };
   Stored Read(int record) {
     Stored s;
     ItemRecordset& db = Database();
     EXPECT_EQ(db.GoToRecord(record), 0) << record;
-    BSTR code = nullptr, id = nullptr, name = nullptr;
+    BSTR code = nullptr, id = nullptr, name = nullptr, comment = nullptr;
     db.GetParentId(&s.parent);
     db.GetKind(&s.kind);
     db.GetType(&s.type);
@@ -74,6 +75,8 @@ class TreeCommandTest : public ManagerWindowTest {
     db.GetOwnerCode(&code);
     db.GetItemId(&id);
     db.GetName(&name);
+    db.GetComment(&comment);
+    s.comment = qor::manager::TakeBstr(comment);
     s.ownerCode = qor::manager::TakeBstr(code);
     s.itemId = qor::manager::TakeBstr(id);
     s.name = qor::manager::TakeBstr(name);

@@ -7,7 +7,9 @@
    data ("QOR_DATA"), whose "_PTS" record names the connections. A DXF string holds no line feed, so the record's
    lines are joined by the escape \\U+000A, which the host reads as a line feed;
  - in chain order: two straight pipes (the second a drop to be replaced by ZKA0000-0007, 1.5 m), a bend, and a
-   junction entered through its C; then a pipe that joins nothing, and a text.
+   junction entered through its C; then a pipe that joins nothing, and a text;
+ - last (so that the handles above stay as they were), a manhole upstream of the first pipe, at the chain's start:
+   its profile symbol is the shaft of its catalogue elevation, two closed polylines.
 """
 import ezdxf
 
@@ -60,5 +62,8 @@ sewer_item('QOR_ZKA0000-0004', (bend_at[0] - 200, bend_at[1] - 300), 'ZKA0000-00
            [('_SLOPE', '3'), ('_SLOPE_C', '4'), ('_LABEL', 'J1')])
 sewer_item('QOR_ZKA0000-0001', (0, 10000), 'ZKA0000-0001', 387, PIPE, [('_LABEL', 'S9')])
 msp.add_text('Sewer line 1', dxfattribs={'layer': 'KAN', 'height': 250, 'insert': (0, 2000)})
+
+MANHOLE = [('A', (-500, 0), (-1, 0)), ('B', (500, 0), (1, 0)), ('C', (0, 500), (0, 1))]
+sewer_item('QOR_ZSA0000-0001', (9500, 0), 'ZSA0000-0001', 4483, MANHOLE, [('_LABEL', 'M1')])
 
 doc.saveas('sewer-sample.dxf')

@@ -1,6 +1,7 @@
 // Drawing definitions of the sample items, built entity by entity as the item database keeps them (groups of
-// result-buffer chains). Lengths are millimetres; a part's insertion connection A lies at the origin and the part
-// runs along +X from it.
+// result-buffer chains), each entity with the subclass markers of its kind ("AcDbEntity" before the layer, then
+// the kind's own), as the CAD's entity functions give them. Lengths are millimetres; a part's insertion connection
+// A lies at the origin and the part runs along +X from it.
 //
 // Connection lines: a LINE on layer "DEFPOINTS" (colour 7) whose start point (10) is the connection point and whose
 // end point (11) lies 50 mm outward, the way a connected duct or pipe leaves the part. The item's parameter table
@@ -39,7 +40,7 @@ class Drawing {
   const Groups& groups() const { return groups_; }
 
  private:
-  void Begin(const char* type, const char* layer, int colour);
+  void Begin(const char* type, const char* layer, int colour, const char* subclass, const char* linetype = nullptr);
   Groups groups_;
 };
 

@@ -11,8 +11,10 @@ std::int32_t GLObjectArray::Add(GLObject* object) {
   GLOpenObject open(this);
   open.Open(GLOpenObject::Mode::kWrite);
   if (count_ >= capacity_) {
-    const std::int64_t grown = static_cast<std::int64_t>(capacity_) + kGrowStep;
-    if (grown > INT32_MAX) throw GLException(GLException::kNoMemory);
+    // The block doubles (the first one has kGrowStep slots), so that n adds copy fewer than 2n pointers.
+    if (capacity_ == INT32_MAX) throw GLException(GLException::kNoMemory);
+    const std::int64_t grown =
+        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_) + std::max(capacity_, kGrowStep), INT32_MAX);
     std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]());
     if (block == nullptr) throw GLException(GLException::kNoMemory);
     std::copy_n(items_.get(), count_, block.get());

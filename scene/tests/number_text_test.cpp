@@ -30,6 +30,8 @@ TEST(NumberText, ReadsTheLeadingNumberAsAtofAndAtoi) {
       {"", 0, 0},               {"abc", 0, 0},          {"1e3", 1000, 1},     {".5", 0.5, 0},
       {"25,7", 25.7, 25},       {"25.7", 25.7, 25},     {"\t42", 42, 42},     {"99999999999", 99999999999.0, 2147483647},
       {"-99999999999", -99999999999.0, -2147483647 - 1},
+      // Letters are no number, also those strtod reads as one.
+      {"nan", 0, 0},            {"-inf", 0, 0},         {" infinity", 0, 0},  {"NAN(1)", 0, 0},
   };
   for (const Row& r : rows) {
     EXPECT_DOUBLE_EQ(TextToDouble(r.text), r.asDouble) << r.text;
@@ -137,7 +139,7 @@ TEST(NumberText, FormatsEveryNumberAsToCharsDoes) {
 
 TEST(NumberText, FormatsWhatIsNoNumberAndRefusesTooManyDecimals) {
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
-  EXPECT_TRUE(std::isnan(FixedText(std::numeric_limits<double>::quiet_NaN(), 2).Number()));
+  EXPECT_EQ(FixedText(std::numeric_limits<double>::quiet_NaN(), 2).Number(), 0) << "the text \"nan\" is no number";
   EXPECT_EQ(FixedText(-std::numeric_limits<double>::infinity(), 1).Number(), TextToDouble("-inf"));
   EXPECT_EQ(FixedText(-1.7976931348623157e308, 90).Number(), 0) << "no text, no number";
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 2), "inf");

@@ -37,6 +37,23 @@ TEST(GLObjectArray, TheEleventhAddGrowsTheBlockAndKeepsThePointers) {
   array.RemoveAll();
 }
 
+// The block doubles once the first one is full: the capacity after each count of adds, and every pointer kept.
+TEST(GLObjectArray, TheBlockDoublesAndKeepsEveryPointer) {
+  struct Row {
+    int adds;
+    std::int32_t capacity;
+  };
+  const Row kRows[] = {{1, 10}, {10, 10}, {11, 20}, {20, 20}, {21, 40}, {41, 80}, {81, 160}, {1000, 1280}};
+  for (const Row& row : kRows) {
+    GLObjectArray array;
+    std::vector<GLObject> objects(static_cast<size_t>(row.adds));
+    for (int i = 0; i < row.adds; ++i) ASSERT_EQ(array.Add(&objects[static_cast<size_t>(i)]), i + 1);
+    EXPECT_EQ(array.GetCapacity(), row.capacity) << row.adds << " adds";
+    for (int i = 0; i < row.adds; ++i) ASSERT_EQ(array.GetAt(i), &objects[static_cast<size_t>(i)]) << i;
+    array.RemoveAll();
+  }
+}
+
 TEST(GLObjectArray, GetAtTheCountIsNullAndBeyondItThrows) {
   GLObjectArray array;
   GLObject object;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "evaluate/item.h"
@@ -52,37 +54,6 @@ bool CellsByColumn(const CQvDatTableItem& item, const Columns& columns, std::vec
          }) == cells.end();
 }
 
-bool SameColumns(const std::vector<ColumnCell>& a, const std::vector<ColumnCell>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const ColumnCell& x, const ColumnCell& y) { return x.first == y.first; });
-}
-
-// Keys over the cells a comparison of selected cells looks at. The comparison pairs a cell with the other item's
-// cell of the same column and skips a cell the other item lacks, so the keys stand for it only when every item has
-// cells of the same columns, one each.
-template <class Compared, class Head>
-std::optional<std::vector<MergeKey>> SelectedCellKeys(const ItemList& items, const CQvDatTable& table, double tolerance,
-                                                      Compared compared, Head head) {
-  const Columns columns(table);
-  std::vector<MergeKey> keys(items.size(), MergeKey::Never());
-  std::vector<ColumnCell> first, cells;
-  bool seen = false;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CQvDatTableItem* item = items[i].get();
-    if (item == nullptr) continue;
-    if (!CellsByColumn(*item, columns, seen ? cells : first)) return std::nullopt;
-    if (seen && !SameColumns(first, cells)) return std::nullopt;
-    seen = true;
-    MergeKey key;
-    if (!head(*item, key)) continue;
-    for (const auto& [id, cell] : cells.empty() ? first : cells) {
-      if (compared(*columns.Find(id))) key.AddCell(*cell, tolerance);
-    }
-    keys[i] = key;
-  }
-  return keys;
-}
-
 // The text of a duct item's cell of the duct-text column as the duct comparison sees it: a missing cell, a non-text
 // cell and "0" count as empty.
 std::string_view DuctText(const CQvDatTableItem& item, const Column& column) {
@@ -119,52 +90,182 @@ std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, 
   return keys;
 }
 
+// What a merge knows of an item: its kind, the key of what the rule compares besides the cells (or, for a rule
+// that compares no cells pair by pair, the whole key), and its compared cells by column ID.
+struct KeyedItem {
+  std::uint32_t kind = 0;
+  MergeKey head = MergeKey::Never();
+  std::vector<ColumnCell> cells;
+};
+
+// A set of compared columns, the items kept so far that have them, and their indexes for meeting each other kind.
+struct Kind {
+  std::vector<unsigned int> ids;
+  std::vector<std::size_t> kept;
+  std::unordered_map<std::uint32_t, MergeIndex> views;  // by the other kind: keyed by the columns both have
+};
+
 }  // namespace
 
-std::optional<std::vector<MergeKey>> MergeKeys(const ItemList& items, const CQvDatTable& table, MergeRule rule) {
-  // As CQvDatTableCell::operator== compares reals.
-  const double tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
-  if (!std::isfinite(tolerance) || tolerance < 0.0) return std::nullopt;
-  const auto byGroup = [](const CQvDatTableItem& item, MergeKey& key) {
-    key.Add(static_cast<std::uint64_t>(item.GetCellCount()));
-    key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.m_group)));
-    return true;
-  };
-  switch (rule) {
-    case MergeRule::kItem:
-      return SelectedCellKeys(items, table, tolerance, ComparedByItem, byGroup);
-    case MergeRule::kItemDirectApart:
-      return SelectedCellKeys(items, table, tolerance, ComparedByItem,
-                              [&](const CQvDatTableItem& item, MergeKey& key) {
-                                return !item.isDirectItemQor() && byGroup(item, key);
-                              });
-    case MergeRule::kBlocks:
-      return SelectedCellKeys(items, table, tolerance, ComparedByBlocks, byGroup);
-    case MergeRule::kBubbleFloors:
-      return SelectedCellKeys(items, table, tolerance, ComparedByBubbleFloors, byGroup);
-    case MergeRule::kBubbleFloorCounts:
-      return SelectedCellKeys(items, table, tolerance, ComparedByBubbleFloorCounts, byGroup);
-    case MergeRule::kFloor: {
-      std::vector<MergeKey> keys(items.size(), MergeKey::Never());
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == nullptr) continue;
-        keys[i] = MergeKey();
-        keys[i].Add(static_cast<std::uint64_t>(items[i]->GetCellCount()));
-        keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(items[i]->m_kind)));
-        keys[i].Add(std::string_view(items[i]->GetFloorStr(&table)));
-      }
-      return keys;
+struct MergeCandidates::State {
+  bool keyed = false;
+  double tolerance = 0.0;
+  std::vector<KeyedItem> items;
+  std::vector<Kind> kinds;
+  std::vector<std::size_t> kept;  // without keys: every kept item
+  std::vector<std::size_t> found;
+
+  // The item's key over its cells of the columns in `ids` (ascending), the columns its kind shares with another.
+  MergeKey KeyOver(const KeyedItem& item, const std::vector<unsigned int>& ids) const {
+    if (item.head.never()) return item.head;
+    MergeKey key = item.head;
+    auto id = ids.begin();
+    for (const auto& [column, cell] : item.cells) {
+      while (id != ids.end() && *id < column) ++id;
+      if (id == ids.end()) break;
+      if (*id == column) key.AddCell(*cell, tolerance);
     }
-    case MergeRule::kSquareDuct:
-      return DuctKeys(items, table, 1, QvDatTableType::colSquareSize, false);
-    case MergeRule::kCircularDuct:
-      return DuctKeys(items, table, 2, QvDatTableType::colCircularSize, true);
-    case MergeRule::kNothing:
-      return std::vector<MergeKey>(items.size(), MergeKey::Never());
-    case MergeRule::kUnkeyed:
-      return std::nullopt;
+    return key;
   }
-  return std::nullopt;
+
+  // The index of the kept items of `kind` for meeting items of `other`.
+  MergeIndex& View(std::uint32_t kind, std::uint32_t other) {
+    Kind& k = kinds[kind];
+    const auto [view, made] = k.views.try_emplace(other);
+    if (made) {
+      for (const std::size_t position : k.kept) view->second.File(KeyOver(items[position], kinds[other].ids), position);
+    }
+    return view->second;
+  }
+
+  // Keys the items of a rule that compares selected cells; false when they cannot be keyed.
+  template <class Compared, class Head>
+  bool KeySelectedCells(const ItemList& list, const CQvDatTable& table, Compared compared, Head head) {
+    const Columns columns(table);
+    std::map<std::vector<unsigned int>, std::uint32_t> kindOf;
+    std::vector<ColumnCell> cells;
+    std::vector<unsigned int> ids;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const CQvDatTableItem* item = list[i].get();
+      if (item == nullptr) continue;
+      if (!CellsByColumn(*item, columns, cells)) return false;
+      KeyedItem& keyed = items[i];
+      std::erase_if(cells, [&](const ColumnCell& cell) { return !compared(*columns.Find(cell.first)); });
+      ids.clear();
+      for (const auto& cell : cells) ids.push_back(cell.first);
+      const auto [found, added] = kindOf.try_emplace(ids, static_cast<std::uint32_t>(kinds.size()));
+      if (added) kinds.push_back(Kind{ids, {}, {}});
+      keyed.kind = found->second;
+      keyed.cells = cells;
+      MergeKey key;
+      if (head(*item, key)) keyed.head = key;
+    }
+    return true;
+  }
+
+  // Keys the items of a rule by one whole key each.
+  bool KeyWhole(std::vector<MergeKey> keys) {
+    kinds.push_back(Kind{});
+    for (std::size_t i = 0; i < keys.size(); ++i) items[i].head = keys[i];
+    return true;
+  }
+
+  bool Key(const ItemList& list, const CQvDatTable& table, MergeRule rule) {
+    const auto byGroup = [](const CQvDatTableItem& item, MergeKey& key) {
+      key.Add(static_cast<std::uint64_t>(item.GetCellCount()));
+      key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.m_group)));
+      return true;
+    };
+    switch (rule) {
+      case MergeRule::kItem:
+        return KeySelectedCells(list, table, ComparedByItem, byGroup);
+      case MergeRule::kItemDirectApart:
+        return KeySelectedCells(list, table, ComparedByItem, [&](const CQvDatTableItem& item, MergeKey& key) {
+          return !item.isDirectItemQor() && byGroup(item, key);
+        });
+      case MergeRule::kBlocks:
+        return KeySelectedCells(list, table, ComparedByBlocks, byGroup);
+      case MergeRule::kBubbleFloors:
+        return KeySelectedCells(list, table, ComparedByBubbleFloors, byGroup);
+      case MergeRule::kBubbleFloorCounts:
+        return KeySelectedCells(list, table, ComparedByBubbleFloorCounts, byGroup);
+      case MergeRule::kFloor: {
+        std::vector<MergeKey> keys(list.size(), MergeKey::Never());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (list[i] == nullptr) continue;
+          keys[i] = MergeKey();
+          keys[i].Add(static_cast<std::uint64_t>(list[i]->GetCellCount()));
+          keys[i].Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(list[i]->m_kind)));
+          keys[i].Add(std::string_view(list[i]->GetFloorStr(&table)));
+        }
+        return KeyWhole(std::move(keys));
+      }
+      case MergeRule::kDirect: {
+        // Only directly entered items of one group and one number of cells can be equal.
+        std::vector<MergeKey> keys(list.size(), MergeKey::Never());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (list[i] == nullptr || !list[i]->isDirectItemQor() || list[i]->GetCellCount() == 0) continue;
+          keys[i] = MergeKey();
+          byGroup(*list[i], keys[i]);
+        }
+        return KeyWhole(std::move(keys));
+      }
+      case MergeRule::kSquareDuct:
+        return KeyWhole(DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false));
+      case MergeRule::kCircularDuct:
+        return KeyWhole(DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true));
+      case MergeRule::kNothing:
+        return KeyWhole(std::vector<MergeKey>(list.size(), MergeKey::Never()));
+      case MergeRule::kUnkeyed:
+        return false;
+    }
+    return false;
+  }
+};
+
+MergeCandidates::MergeCandidates(const ItemList& items, const CQvDatTable& table, MergeRule rule)
+    : state_(std::make_unique<State>()) {
+  // As CQvDatTableCell::operator== compares reals.
+  state_->tolerance = CQvDatItemsEvaluate::m_dwgUnits * 0.001 * 0.000001;
+  if (!std::isfinite(state_->tolerance) || state_->tolerance < 0.0) return;
+  state_->items.resize(items.size());
+  state_->keyed = state_->Key(items, table, rule);
+  if (!state_->keyed) {
+    state_->items.clear();
+    state_->kinds.clear();
+  }
+}
+
+MergeCandidates::~MergeCandidates() = default;
+
+void MergeCandidates::Candidates(std::size_t position, std::vector<std::size_t>& positions) {
+  State& s = *state_;
+  if (!s.keyed) {
+    positions = s.kept;
+    return;
+  }
+  positions.clear();
+  const KeyedItem& item = s.items[position];
+  if (item.head.never()) return;
+  for (std::uint32_t kind = 0; kind < s.kinds.size(); ++kind) {
+    if (s.kinds[kind].kept.empty()) continue;
+    const MergeKey key = s.KeyOver(item, s.kinds[kind].ids);
+    s.View(kind, item.kind).Candidates(key, s.found);
+    positions.insert(positions.end(), s.found.begin(), s.found.end());
+  }
+  std::sort(positions.begin(), positions.end());
+}
+
+void MergeCandidates::Keep(std::size_t position) {
+  State& s = *state_;
+  if (!s.keyed) {
+    s.kept.push_back(position);
+    return;
+  }
+  const KeyedItem& item = s.items[position];
+  Kind& kind = s.kinds[item.kind];
+  kind.kept.push_back(position);
+  for (auto& [other, view] : kind.views) view.File(s.KeyOver(item, s.kinds[other].ids), position);
 }
 
 }  // namespace qor::evaluate

@@ -41,6 +41,7 @@ enum class MergeRule {
   kBubbleFloors,       // CompareItemBubbleF
   kBubbleFloorCounts,  // CompareItemBubbleFC
   kFloor,              // CompareItemCeilingF (and the lintel and facing ones)
+  kDirect,             // CompareItem_direct
   kSquareDuct,         // CompareItemQorPipelineSquare
   kCircularDuct,       // CompareItemQorPipelineCircular
   kNothing,            // a comparison that finds no two items equal
@@ -49,9 +50,30 @@ enum class MergeRule {
 
 using ItemList = std::vector<std::unique_ptr<CQvDatTableItem>>;
 
-// One key per item (a Never key for a null entry) such that two items the rule finds equal have keys that may
-// equal (MergeIndex). Nothing when the items cannot be keyed: items whose cells name different columns, or a
-// tolerance of real values that is not a finite non-negative number; such a table is merged pair by pair.
-std::optional<std::vector<MergeKey>> MergeKeys(const ItemList& items, const CQvDatTable& table, MergeRule rule);
+// For a merge that takes the items in table order, the items kept so far that may equal the next one (a superset
+// of those the rule finds equal to it), ascending.
+//
+// Items are keyed by what the rule compares. The comparisons of selected cells look only at the columns both items
+// have, so the items are grouped by the set of compared columns they have (their kind): items of one kind meet by
+// the key of all those cells, and an item meets the kept items of another kind by the key of the cells of the
+// columns the two kinds share, from an index of that kind built the first time the two kinds meet. Items that
+// cannot be keyed (an item with two cells of one column, a tolerance of real values that is not a finite
+// non-negative number, a comparison no key stands for) meet every kept item.
+class MergeCandidates {
+ public:
+  MergeCandidates(const ItemList& items, const CQvDatTable& table, MergeRule rule);
+  ~MergeCandidates();
+  MergeCandidates(const MergeCandidates&) = delete;
+  MergeCandidates& operator=(const MergeCandidates&) = delete;
+
+  // The kept items that may equal the item at `position`; positions are asked for in ascending order.
+  void Candidates(std::size_t position, std::vector<std::size_t>& positions);
+  // The item at `position` is kept (it was absorbed by none).
+  void Keep(std::size_t position);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace qor::evaluate

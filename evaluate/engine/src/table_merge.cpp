@@ -14,21 +14,18 @@
 // are taken in table order, so that this is the pair walk in which each item absorbs every later item equal to it
 // (a kept item only absorbs, and what the comparisons look at the merges leave as it was). An absorbed item is taken
 // out only when the combining rule accepted it, so a refused merge loses nothing. The kept items are filed by merge
-// key, so that an item is compared only with the few kept items of its key; items that cannot be keyed are
-// compared with every kept item before them.
+// key (MergeCandidates), so that an item is compared only with the few kept items that may equal it; items that
+// cannot be keyed are compared with every kept item before them.
 template <class Compare, class Merge, class Rule>
 void CQvDatTable::MergeWalk(Compare compare, Merge merge, Rule rule) {
-  using qor::evaluate::MergeKey;
-  const std::optional<std::vector<MergeKey>> keys = qor::evaluate::MergeKeys(m_items, *this, rule);
-  qor::evaluate::MergeIndex index;
-  std::vector<size_t> kept;  // without keys: every kept item
+  qor::evaluate::MergeCandidates index(m_items, *this, rule);
   std::vector<size_t> candidates;
   for (size_t j = 0; j < m_items.size(); ++j) {
     CQvDatTableItem* item = m_items[j].get();
     if (item == nullptr) continue;
-    if (keys) index.Candidates((*keys)[j], candidates);
+    index.Candidates(j, candidates);
     bool absorbed = false;
-    for (const size_t i : keys ? candidates : kept) {
+    for (const size_t i : candidates) {
       CQvDatTableItem* keeper = m_items[i].get();
       if (compare(*keeper, *item) && merge(*keeper, *item)) {
         absorbed = true;
@@ -37,10 +34,8 @@ void CQvDatTable::MergeWalk(Compare compare, Merge merge, Rule rule) {
     }
     if (absorbed) {
       m_items[j].reset();
-    } else if (keys) {
-      index.File((*keys)[j], j);
     } else {
-      kept.push_back(j);
+      index.Keep(j);
     }
   }
   std::erase_if(m_items, [](const auto& item) { return item == nullptr; });
@@ -68,7 +63,7 @@ void CQvDatTable::MergeItems_direct() {
   if (m_tableKind == 1 || m_tableKind == 2) return;
   MergeWalk([this](const CQvDatTableItem& a, const CQvDatTableItem& b) { return a.CompareItem_direct(&b, this); },
             [this](CQvDatTableItem& a, CQvDatTableItem& b) { return a.MergeItems_direct(&b, this); },
-            qor::evaluate::MergeRule::kUnkeyed);
+            qor::evaluate::MergeRule::kDirect);
 }
 
 namespace {

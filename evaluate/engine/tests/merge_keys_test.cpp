@@ -129,6 +129,29 @@ void Fill(CQvDatTable& table, RandomCells& random, int count, bool ragged) {
   }
 }
 
+// Fills `table` with items of a few kinds, each kind a random subset of the table's columns (and now and then a
+// cell of a column the table lacks), so that items of different kinds often have the same number of cells and
+// share some compared columns.
+void FillKinds(CQvDatTable& table, RandomCells& random, int count) {
+  const int kinds = 2 + random.Below(4);
+  std::vector<std::vector<bool>> has(static_cast<size_t>(kinds));
+  for (auto& kind : has) {
+    for (size_t c = 0; c < table.m_columns.size(); ++c) kind.push_back(random.Below(3) != 0);
+  }
+  for (int i = 0; i < count; ++i) {
+    const auto& kind = has[static_cast<size_t>(random.Below(kinds))];
+    auto item = std::make_unique<Item>();
+    item->m_group = 1 + (random.Below(8) == 0);
+    item->m_kind = random.Below(6) == 0 ? Item::kKindDirect : 100;
+    item->m_mergeDirect = random.Below(2);
+    for (size_t c = 0; c < table.m_columns.size(); ++c) {
+      if (kind[c]) item->AddCell(random.Cell(table.m_columns[c]->m_columnID, table.m_columns[c]->m_cellType));
+    }
+    if (random.Below(10) == 0) item->AddCell(random.Cell(99, T::cellText));
+    table.AddItem(std::move(item));
+  }
+}
+
 // The duct merges first settle each item's share and size on its own; a table of that one item does it alone.
 void PrepareAlone(CQvDatTable& table) {
   for (auto& item : table.m_items) {
@@ -178,6 +201,14 @@ std::vector<Rule> Rules() {
                    }});
   rules.push_back({"concrete", generic, 0, [](CQvDatTable& t) { t.MergeItems2dConcrete(); },
                    walk(&Item::CompareItem2dConcrete, &Item::MergeItems2dConcrete)});
+  const std::vector<ColumnSpec> direct = {{1, "Name"},
+                                          {2, "Count", T::colCount, T::cellInt},
+                                          {3, "Length", T::colQuantityAdded, T::cellReal},
+                                          {4, "Size", T::colDirectSize},
+                                          {5, "Text", T::colDirectText},
+                                          {6, "Quantity", T::colQuantity, T::cellReal}};
+  rules.push_back({"direct items", direct, 0, [](CQvDatTable& t) { t.MergeItems_direct(); },
+                   walk(&Item::CompareItem_direct, &Item::MergeItems_direct)});
   const std::vector<ColumnSpec> square = {{1, "Size", T::colSquareSize, T::cellReal},
                                           {2, "Text", T::colDuctText},
                                           {3, "Base", T::colQuantityAdded, T::cellReal},
@@ -223,6 +254,47 @@ TEST(MergeByKey, GivesTheTableOfThePairWalk) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Items of several kinds (sets of columns) in one table: the comparisons look only at the columns both items have,
+// so items of two kinds with as many cells can be equal; the merge finds them as the pair walk does.
+TEST(MergeByKey, ItemsOfSeveralKindsGiveTheTableOfThePairWalk) {
+  ScopedEvaluateSettings settings;
+  CQvDatItemsEvaluate::m_dwgUnits = 500000000;  // reals within 0.5 are equal
+  for (const Rule& rule : Rules()) {
+    if (rule.tableKind != 0) continue;  // the duct rules compare fixed columns, not pairs of cells
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      CQvDatTable table("kinds");
+      for (const ColumnSpec& column : rule.columns) AddColumn(table, column);
+      RandomCells random(1000 + seed);
+      FillKinds(table, random, 20 + random.Below(300));
+      CQvDatTable walked(table);
+      rule.merge(table);
+      rule.reference(walked);
+      ExpectSameTable(table, walked, std::string(rule.name) + " seed " + std::to_string(seed));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Worked cases of two kinds: A items have Name, Size and Count; B items Name, Colour and Count (three cells each),
+// C items Name and Count only (two cells). A and B compare on Name alone.
+TEST(MergeByKey, TwoKindsMeetOnTheColumnsTheyShare) {
+  CQvDatTable table("t");
+  AddColumns(table, {{1, "Name"}, {2, "Count", T::colCount, T::cellInt}, {3, "Size"}, {4, "Colour"}});
+  AddItem(table, {{1, "P"}, {3, "100"}, {2, 1}});   // A P 100: kept (row 1)
+  AddItem(table, {{1, "P"}, {4, "red"}, {2, 2}});   // B P: equal to row 1 on Name: absorbed, count 3
+  AddItem(table, {{1, "Q"}, {4, "red"}, {2, 4}});   // B Q: kept (row 2)
+  AddItem(table, {{1, "P"}, {3, "200"}, {2, 8}});   // A P 200: differs from row 1 in Size; equal to row 2? Name Q: no
+                                                   // -> kept (row 3)
+  AddItem(table, {{1, "Q"}, {3, "300"}, {2, 16}});  // A Q 300: row 1 differs (P), row 2 equal on Name: count 20
+  AddItem(table, {{1, "P"}, {2, 32}});              // C P: two cells, meets nothing of three: kept (row 4)
+  AddItem(table, {{1, "P"}, {2, 64}});              // C P: row 4, count 96
+  table.MergeItems(false);
+  EXPECT_EQ(Texts(table, 1), (std::vector<std::string>{"P", "Q", "P", "P"}));
+  std::vector<int> counts;
+  for (const auto& item : table.m_items) counts.push_back(item->GetCellFromID(2)->GetCellInt());
+  EXPECT_EQ(counts, (std::vector<int>{3, 20, 8, 96}));
 }
 
 TEST(MergeByKey, ItemsThatDifferOnlyInWhatIsAddedMeetInOneItem) {

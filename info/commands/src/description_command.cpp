@@ -33,6 +33,7 @@ constexpr UINT kSelectPrompt = 86;
 constexpr UINT kFirstPointPrompt = 87;
 constexpr UINT kSecondPointPrompt = 88;
 constexpr UINT kRakeLayer = 95;
+constexpr UINT kNothingDescribed = 99;
 // The name of the current layer in the "LAYER" setting, as stored (Windows-1250).
 constexpr const char* kCurrentLayer = "Aktu\xe1ln\xed";
 
@@ -465,6 +466,8 @@ int RunDescription(HWND owner, ItemRecordset* database, int units, double scale,
       DrawRake(rake, a, b, layer, style);
       result = 1;
     }
+    // No guide line, no item beside it and no route line crossed: say why nothing came of the command.
+    if (result == -1) ShowMessage(owner, ResourceText(kNothingDescribed), nullptr, 1);
   }
   database->Release();
   theItemInfo.missingDimension = false;

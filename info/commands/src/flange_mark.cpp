@@ -17,11 +17,13 @@
 #include "info/text_writer.h"
 #include "mfc/string.h"
 #include "scene/resbuf_chain.h"
+#include "win/codepage.h"
 #include "win/profile.h"
 
 namespace {
 
 constexpr UINT kOneItemOnly = 48;
+constexpr UINT kNoGuideLine = 49;
 constexpr UINT kNoSize = 53;
 
 void Tell(HWND owner, UINT id) {
@@ -91,8 +93,9 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   host.ownerWindow = owner;
   host.units = units == 0 ? 1000 : units;
   host.scale = scale;
-  if (host.ext_send != nullptr) host.ext_send(kEraseLast);
 
+  // The user picks the item, then the guide line drawn last (the last picked entity), which the mark erases. A
+  // refused pick leaves the drawing as it was: nothing is erased before the mark is written.
   const resbuf_16* item = nullptr;
   const int picked = PickItems(&item, nullptr, false);
   if (picked != 1) {
@@ -105,7 +108,11 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
       last = entity;
     }
   }
-  if (item == nullptr || last == nullptr) return -1;
+  const char* lastType = last != nullptr ? ResbufEntityType(last) : nullptr;
+  if (item == nullptr || lastType == nullptr || !qor::win::EqualNoCase(lastType, "LINE")) {
+    Tell(owner, kNoGuideLine);
+    return -1;
+  }
   const resbuf_16* start = ResbufFindCode(last, 10);
   const resbuf_16* endNode = ResbufFindCode(last, 11);
   const InfoPoint g = start != nullptr ? InfoPoint{start->value.point[0], start->value.point[1], start->value.point[2]}
@@ -128,6 +135,7 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
     return 0;
   }
 
+  if (host.ext_send != nullptr) host.ext_send(kEraseLast);
   if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
   const double h = ParseNumber(Setting("HEIGHT", "2.5").c_str()) * 0.001;
   const double widthFactor = ParseNumber(Setting("SCFACTOR", "0.8").c_str());

@@ -93,12 +93,15 @@ int WriteHeightMark(HWND owner, int units, double scale) {
 
   const resbuf_16* item = nullptr;
   const int picked = PickItems(&item, nullptr, false);
-  if (picked != 1 || host.alt_entnext == nullptr) {
+  // The mark stands along a guide line picked first. A refused pick leaves the drawing as it was: without a
+  // guide line among the picks the drawing's last entity is someone else's, and it is not erased.
+  const resbuf_16* first = picked == 1 && host.alt_entnext != nullptr ? host.alt_entnext(1) : nullptr;
+  const char* firstType = first != nullptr ? ResbufEntityType(first) : nullptr;
+  if (firstType == nullptr || !qor::win::EqualNoCase(firstType, "LINE")) {
     CString text;
     text.LoadString(picked > 1 ? kOneItemOnly : kNoItem);
     ShowMessage(owner, text, nullptr, 1);
     Unlink();
-    EraseGuideLine();
     return 0;
   }
   const std::string itemHandle = HandleOf(item);

@@ -394,5 +394,7 @@ double ParseNumber(const char* text) {
   }
   if (separator != std::string::npos) copy[separator] = '.';
   copy.resize(std::min(copy.size(), copy.find(',')));
-  return qor::TextToDouble(copy);
+  // An exponent beyond the range of a double ("1e999") is no number either: nothing computed from it is finite.
+  const double value = qor::TextToDouble(copy);
+  return std::isfinite(value) ? value : 0.0;
 }

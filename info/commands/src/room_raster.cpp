@@ -6,23 +6,49 @@
 #include "info/module_context.h"
 #include "scene/host_binding.h"
 #include "win/codepage.h"
+#include "win/desktop_socket.h"
+#include "win/file.h"
 #include "win/file_system.h"
 #include "win/module.h"
 
 namespace {
 
-// WriteEntity of QORroom: (owner, entity as the host handed it out, units) -> nonzero when the script is written.
-using WriteEntityFn = int (*)(HWND, const resbuf_16*, int);
+// WriteEntityScript of QORroom: (owner, entity as the host handed it out, units, the caller's script file) ->
+// nonzero when the script is written.
+using WriteEntityScriptFn = int (*)(HWND, const resbuf_16*, int, const char*);
 
 struct LibraryFreer {
   void operator()(HINSTANCE__* library) const { FreeLibrary(library); }
 };
 
+// The script's file: made exclusively under a name of its own in the user's private runtime folder, so that no
+// other user's file or link can stand in its place and two runs never share it; removed when it has run.
+class ScriptFile {
+ public:
+  ScriptFile() {
+    std::string error;
+    const std::optional<std::string> folder = qor::win::DesktopRuntimeFolder(&error);
+    if (!folder) return;
+    char name[MAX_PATH + 1] = {};
+    if (GetTempFileNameA((*folder + "/").c_str(), "ras", 0, name) != 0) path_ = name;
+  }
+  ~ScriptFile() {
+    if (!path_.empty()) DeleteFileA(path_.c_str());
+  }
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+  // Empty when no file could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
-std::optional<std::string> RasterScriptCommand(const std::string& folder) {
-  if (folder.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
-  return "FILEDIA\n0\n_script\n\"" + folder + "rastr\"\nFILEDIA\n1\n";
+std::optional<std::string> RasterScriptCommand(const std::string& script) {
+  if (script.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
+  return "FILEDIA\n0\n_script\n\"" + script + "\"\nFILEDIA\n1\n";
 }
 
 int RasterRoom(HWND owner, int units, double scale) {
@@ -42,19 +68,13 @@ int RasterRoom(HWND owner, int units, double scale) {
     return 0;
   }
   std::unique_ptr<HINSTANCE__, LibraryFreer> library(LoadModuleBesideHost("QORroom.dll"));
-  auto write = library ? reinterpret_cast<WriteEntityFn>(GetProcAddress(library.get(), "WriteEntity")) : nullptr;
-  if (write == nullptr || write(owner, room, units) == 0) return 0;
+  auto write =
+      library ? reinterpret_cast<WriteEntityScriptFn>(GetProcAddress(library.get(), "WriteEntityScript")) : nullptr;
+  if (write == nullptr) return 0;
+  const ScriptFile script;
+  if (script.path().empty() || write(owner, room, units, script.path().c_str()) == 0) return 0;
   library.reset();
-
-  char temp[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathA(sizeof temp, temp);
-  if (length == 0 || length > MAX_PATH) return 0;
-  std::string folder = temp;
-  char shortPath[MAX_PATH + 1] = {};
-  const DWORD shortLength = GetShortPathNameA(folder.c_str(), shortPath, sizeof shortPath);
-  if (shortLength > 0 && shortLength <= MAX_PATH) folder = shortPath;
-  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  const std::optional<std::string> command = RasterScriptCommand(folder);
+  const std::optional<std::string> command = RasterScriptCommand(script.path());
   if (command && host.ext_send != nullptr) host.ext_send(command->c_str());
   return 0;
 }

@@ -163,4 +163,24 @@ TEST_F(DescriptionCadHostTest, ALabelOnTheShelfOfTheUsersLeader) {
   ExpectAudited();
 }
 
+// A description that describes nothing says why: nothing picked, or the item without a guide line.
+TEST_F(DescriptionCadHostTest, NothingDescribedSaysWhy) {
+  for (const char* pick : {"", "selected handles 3A\n"}) {
+    SCOPED_TRACE(pick);
+    const std::string script = temp_.Write("nothing.txt", std::string(pick) + "messagebox OK\n");
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script", script, "-o", Out(),
+         qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", "QOR_INFO.crx", "QOR_DESC", "V", "1000", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("result: -1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"Nothing was described: pick a guide line with the item to label, or with the route "
+                           "lines it crosses.\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

@@ -98,18 +98,35 @@ TEST_F(FlangeMarkCommandTest, AGuideLineOffTheAxisMovesTheMarkOutOnALeader) {
   EXPECT_NEAR(At(text, 10).y, 287.5, 1e-9);
 }
 
-TEST_F(FlangeMarkCommandTest, Refusals) {
-  FakeHost::pick.push_back(Duct("0"));
-  FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 0, 0}));
-  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), 0) << "no connection with a size";
-  FakeHost::pick.push_back(Duct(kSizes));
-  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), -1) << "two items";
-  FakeHost::pick.clear();
-  EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), -1) << "no item";
-  std::vector<std::string> texts;
-  for (const auto& box : driver_.MessageBoxes()) texts.push_back(box.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"The item has no connection with a size.", "Select one item only.",
-                                             "The item has no connection with a size."}));
+// A refused command leaves the drawing as it was: nothing written, and the drawing's last entity not erased (without
+// a guide line among the picks it is someone else's).
+TEST_F(FlangeMarkCommandTest, RefusalsLeaveTheDrawingAsItWas) {
+  struct Row {
+    const char* what;
+    std::vector<const char*> picks;  // "duct", "bare duct" (no sizes), "line"
+    int result;
+    const char* message;
+  } rows[] = {
+      {"no connection with a size", {"bare duct", "line"}, 0, "The item has no connection with a size."},
+      {"two items", {"duct", "duct", "line"}, -1, "Select one item only."},
+      {"no item", {"line"}, -1, "The item has no connection with a size."},
+      {"an item without a guide line", {"duct"}, -1, "Select one item and the guide line only."},
+      {"the guide line not last", {"line", "duct"}, -1, "Select one item and the guide line only."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    FakeHost::pick.clear();
+    FakeHost::sent.clear();
+    for (const std::string pick : row.picks) {
+      FakeHost::pick.push_back(pick == "line"   ? GuideLine({10, 5, 0}, {-50, 0, 0})
+                               : pick == "duct" ? Duct(kSizes)
+                                                : Duct("0"));
+    }
+    EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), row.result);
+    ASSERT_FALSE(driver_.MessageBoxes().empty());
+    EXPECT_EQ(driver_.MessageBoxes().back().text, row.message);
+    EXPECT_TRUE(FakeHost::sent.empty()) << "nothing erased";
+  }
   EXPECT_TRUE(FakeHost::written.empty());
 }
 

@@ -110,21 +110,26 @@ TEST_F(HeightMarkTest, LevelsFromTheItemsSizeAndTheChosenLines) {
   }
 }
 
-TEST_F(HeightMarkTest, RefusalsEraseTheGuideLine) {
+// A refused command leaves the drawing as it was: nothing written, and the drawing's last entity not erased (without
+// a guide line among the picks it is someone else's, the user's route line).
+TEST_F(HeightMarkTest, RefusalsLeaveTheDrawingAsItWas) {
   struct Row {
     const char* what;
+    bool guideLine;
     int items;
     bool foreign;
     const char* message;
   } rows[] = {
-      {"no item", 0, false, "Select one item and the guide line only."},
-      {"two items", 2, false, "Select one item only."},
-      {"a route line among them", 1, true, "Select one item and the guide line only."},
+      {"no item", true, 0, false, "Select one item and the guide line only."},
+      {"two items", true, 2, false, "Select one item only."},
+      {"a route line among them", true, 1, true, "Select one item and the guide line only."},
+      {"an item without a guide line", false, 1, false, "Select one item and the guide line only."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     FakeHost::pick.clear();
     FakeHost::sent.clear();
+    if (row.guideLine) FakeHost::pick.push_back(MakeChain({{0, "LINE"}, {10, InfoPoint{0, 10, 0}}, {11, InfoPoint{4, 10, 0}}}));
     for (int i = 0; i < row.items; ++i) FakeHost::pick.push_back(Item("150", "1"));
     if (row.foreign) {
       FakeHost::pick.push_back(MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {1000, "V010000-0002"}}));
@@ -132,7 +137,7 @@ TEST_F(HeightMarkTest, RefusalsEraseTheGuideLine) {
     EXPECT_EQ(WriteHeightMark(nullptr, 1, 50), 0);
     ASSERT_FALSE(driver_.MessageBoxes().empty());
     EXPECT_EQ(driver_.MessageBoxes().back().text, row.message);
-    EXPECT_EQ(FakeHost::sent, std::vector<std::string>{"erase"});
+    EXPECT_TRUE(FakeHost::sent.empty()) << "nothing erased";
   }
   EXPECT_TRUE(FakeHost::written.empty());
 }

@@ -179,7 +179,9 @@ TEST(ItemDataTest, StoredNumbers) {
   struct Row {
     const char* text;
     double value;
-  } rows[] = {{" -2,75", -2.75}, {"abc", 0.0}, {"1,2,3", 1.0}, {"2.5", 2.5}, {"12", 12.0}};
+  } rows[] = {{" -2,75", -2.75}, {"abc", 0.0}, {"1,2,3", 1.0}, {"2.5", 2.5}, {"12", 12.0},
+              // Letters and exponents beyond a double are no number: a level computed from them is never finite.
+              {"nan", 0.0}, {"-inf", 0.0}, {"Infinity", 0.0}, {"1e999", 0.0}, {"-1,5e999", 0.0}};
   for (const Row& row : rows) EXPECT_DOUBLE_EQ(ParseNumber(row.text), row.value) << row.text;
   EXPECT_EQ(ParseNumber(nullptr), 0.0);
 }

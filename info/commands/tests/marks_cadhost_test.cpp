@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,27 @@ TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 0 (0 after a mark"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"The item has no connection with a size.\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
-      << "the drawn guide line is erased: " << run.out;
+  EXPECT_NE(run.out.find("drawing: 1 added, 0 removed, 0 changed\n  + LINE 102 layer 0\n"), std::string::npos)
+      << "a refused command leaves the drawing as it was, the guide line the user drew with it: " << run.out;
+  EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+}
+
+// The duct alone, without a guide line: the drawing's last entity is the user's route line 3F, which a refused mark
+// must not erase.
+TEST_F(MarksCadHostTest, AMarkRefusedForAPickWithoutAGuideLineErasesNothing) {
+  const std::vector<std::vector<std::string>> commands = {{"QOR_FLANGE", "1000", "50", "VZT_POPIS"},
+                                                          {"QOR_ZLEVEL1", "1000", "50"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    qor::test::ProgramRun run = Run(Script("selected handles 3A\nmessagebox OK\n"), command);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("\"Select one item and the guide line only.\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    EXPECT_NE(read.drawing->FindEntity(0x3F), nullptr) << "the route line stays";
+  }
 }
 
 TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
@@ -102,13 +122,24 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   EXPECT_EQ(audit.report, "");
 }
 
+// The script goes into a private file of a name of its own in the user's runtime folder, made exclusively, and is
+// removed when the host has run it; a link planted in the shared temporary folder under the old fixed name "rastr"
+// is not followed.
 TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
-  // The temporary folder of the run is the test's own.
   const std::string tmp = temp_ / "tmp";
+  const std::string run_ = temp_ / "run";
   std::filesystem::create_directories(tmp);
-  const char* saved = std::getenv("TMPDIR");
-  const std::string restore = saved != nullptr ? saved : "";
-  ::setenv("TMPDIR", tmp.c_str(), 1);
+  const std::string victim = temp_.Write("victim.txt", "someone else's file\n");
+  std::filesystem::create_symlink(victim, tmp + "/rastr");
+  struct Variable {
+    const char* name;
+    std::string value;
+    std::optional<std::string> saved;
+  } variables[] = {{"TMPDIR", tmp, {}}, {"QOR_RUNTIME_DIR", run_, {}}};
+  for (Variable& variable : variables) {
+    if (const char* saved = std::getenv(variable.name)) variable.saved = saved;
+    ::setenv(variable.name, variable.value.c_str(), 1);
+  }
   std::vector<std::string> args = {"--profile", temp_ / "profile", "--script",
                                    qor::test::SourceDir() + "/samples/scripts/room-raster.txt", "-o",
                                    temp_ / "out.dxf", qor::test::SourceDir() + "/samples/drawings/entity-kinds.dxf",
@@ -120,17 +151,24 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
       {"--script", Script("selected handles 33 35\n"), qor::test::SourceDir() + "/samples/drawings/route-sample.dxf",
        "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
       temp_);
-  if (saved != nullptr) {
-    ::setenv("TMPDIR", restore.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
+  for (const Variable& variable : variables) {
+    if (variable.saved) {
+      ::setenv(variable.name, variable.saved->c_str(), 1);
+    } else {
+      ::unsetenv(variable.name);
+    }
   }
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("host:\n  command: FILEDIA\\n0\\n_script\\n\"" + tmp + "/rastr\"\\nFILEDIA\\n1\\n\n"
-                         "drawing: 10 added, 0 removed, 0 changed\n  + LINE "),
+  const std::string command = "host:\n  command: FILEDIA\\n0\\n_script\\n\"" + run_ + "/ras";
+  const std::size_t at = run.out.find(command);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::size_t name = at + command.size();
+  EXPECT_EQ(run.out.substr(run.out.find('"', name) - 4, 4), ".TMP") << run.out.substr(at, 120);
+  EXPECT_NE(run.out.find("\"\\nFILEDIA\\n1\\n\ndrawing: 10 added, 0 removed, 0 changed\n  + LINE ", name),
             std::string::npos)
       << run.out;
-  EXPECT_TRUE(std::filesystem::exists(tmp + "/rastr"));
+  EXPECT_TRUE(std::filesystem::is_empty(run_)) << "the script is removed once it has run";
+  EXPECT_EQ(temp_.Read("victim.txt"), "someone else's file\n") << "the planted link is not followed";
   qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
   EXPECT_EQ(open.exitCode, 0) << open.err;
   EXPECT_NE(open.out.find("result: 0 ("), std::string::npos) << open.out;
@@ -140,10 +178,11 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
   EXPECT_EQ(audit.report, "");
 }
 
-TEST(RoomRasterTest, AFolderThatWouldChangeTheCommandIsRefused) {
-  EXPECT_EQ(RasterScriptCommand("/tmp/"), "FILEDIA\n0\n_script\n\"/tmp/rastr\"\nFILEDIA\n1\n");
-  EXPECT_EQ(RasterScriptCommand("/tmp/a\"b/"), std::nullopt);
-  EXPECT_EQ(RasterScriptCommand("/tmp/a\nERASE\nALL\n/"), std::nullopt);
+TEST(RoomRasterTest, APathThatWouldChangeTheCommandIsRefused) {
+  EXPECT_EQ(RasterScriptCommand("/run/user/7/qor/ras1A.TMP"),
+            "FILEDIA\n0\n_script\n\"/run/user/7/qor/ras1A.TMP\"\nFILEDIA\n1\n");
+  EXPECT_EQ(RasterScriptCommand("/tmp/a\"b/ras1.TMP"), std::nullopt);
+  EXPECT_EQ(RasterScriptCommand("/tmp/a\nERASE\nALL\n/ras1.TMP"), std::nullopt);
 }
 
 TEST_F(MarksCadHostTest, ALineAndADuctAreNotJoined) {

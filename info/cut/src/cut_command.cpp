@@ -82,7 +82,8 @@ int RunCut(HWND owner, ItemRecordset* database, int unitsPerMetre, double scale,
     }
     result = static_cast<int>(dialog.DoModal());
     if (result == IDOK) {
-      WriteBackRest(dialog.rest);
+      // Without a profile nothing left the drawing, and nothing is written back (it would stand there twice).
+      if (dialog.profileDrawn) WriteBackRest(dialog.rest);
     } else {
       WriteBackPicks();
     }

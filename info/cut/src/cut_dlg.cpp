@@ -316,7 +316,7 @@ void CQorCutDlg::SaveSettings() {
 void CQorCutDlg::OnOK() {
   ApplyPage(tabs_.GetCurSel());
   BuildPreview(1, 0);
-  DrawProfile();
+  profileDrawn = DrawProfile() == 0;
   SaveSettings();
   EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 // levels after one edit.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cut/cut_item_array.h"
 
@@ -46,6 +47,7 @@ int CutItemArray::ComputeLevels(int index, int mode, int whole) {
     return false;
   };
   if (whole == 1) {
+    if (anyBreak() && FitToFixedLevels()) return 0;
     if (anyBreak()) {
       for (int i = 0; i < Count(); ++i) {
         const CutItem& item = *At(i);
@@ -72,6 +74,83 @@ int CutItemArray::ComputeLevels(int index, int mode, int whole) {
   if (Count() < 2) return 0;
   if (index < 0 || index >= Count()) return 3;
   return ComputeOne(index, mode == 1 || mode == 2 || mode == 4 ? mode : 1);
+}
+
+// The loaded chain made continuous around its fixed levels: each fixed level is kept, the items between two of them
+// share the one slope that leads from the first to the second, and the items before the first (after the last)
+// follow it upstream (downstream) with their own slopes. A stretch that is continuous and meets its fixed levels
+// already, each item falling by its slope, keeps its levels and slopes. False when no level is fixed.
+bool CutItemArray::FitToFixedLevels() {
+  const int n = Count();
+  struct FixedJoint {
+    int joint;  // 0 .. n: the start of item `joint`, n the end of the last item
+    double level;
+  };
+  std::vector<FixedJoint> fixed;
+  for (int i = 0; i < n; ++i) {
+    if (At(i)->fixedLow) fixed.push_back({i, At(i)->startLevel});
+    if (At(i)->fixedHigh) fixed.push_back({i + 1, At(i)->endLevel});
+  }
+  if (fixed.empty()) return false;
+  // One level for each joint: the first named (a joint is marked on both of its items alike).
+  std::stable_sort(fixed.begin(), fixed.end(), [](const FixedJoint& x, const FixedJoint& y) { return x.joint < y.joint; });
+  fixed.erase(std::unique(fixed.begin(), fixed.end(),
+                          [](const FixedJoint& x, const FixedJoint& y) { return x.joint == y.joint; }),
+              fixed.end());
+
+  auto near = [](double x, double y) { return std::fabs(x - y) <= kBreakTolerance; };
+  // Whether items first .. last (inclusive) meet each other, each falling by its slope, starting at `from` and
+  // ending at `to` where given.
+  auto settled = [&](int first, int last, const double* from, const double* to) {
+    if (first > last) return true;
+    if (from != nullptr && !near(At(first)->startLevel, *from)) return false;
+    if (to != nullptr && !near(At(last)->endLevel, *to)) return false;
+    for (int j = first; j <= last; ++j) {
+      const CutItem& item = *At(j);
+      if (j > first && !near(At(j - 1)->endLevel, item.startLevel)) return false;
+      if (!near(item.startLevel - item.endLevel, item.HeightDrop())) return false;
+    }
+    return true;
+  };
+
+  // Between two fixed levels: one common slope.
+  for (std::size_t k = 0; k + 1 < fixed.size(); ++k) {
+    const FixedJoint& high = fixed[k];
+    const FixedJoint& low = fixed[k + 1];
+    const int first = high.joint;
+    const int last = low.joint - 1;
+    if (settled(first, last, &high.level, &low.level)) continue;
+    const double length = SumStraightLengths(first, last);
+    bool ok = false;
+    const double slope =
+        length != 0.0 ? SlopePercent(length, high.level - low.level - SumBendDrops(first, last), ok) : 0.0;
+    double level = high.level;
+    for (int j = first; j <= last; ++j) {
+      CutItem& item = *At(j);
+      if (ok && item.bend == 0) item.slope = slope;
+      item.startLevel = level;
+      item.endLevel = level = item.startLevel - item.HeightDrop();
+    }
+    At(last)->endLevel = low.level;  // exactly, whatever the rounding of the slopes
+  }
+  // Upstream of the first fixed level and downstream of the last: the items' own slopes.
+  const FixedJoint& top = fixed.front();
+  if (!settled(0, top.joint - 1, nullptr, &top.level)) {
+    for (int j = top.joint - 1; j >= 0; --j) {
+      CutItem& item = *At(j);
+      item.endLevel = j + 1 == top.joint ? top.level : At(j + 1)->startLevel;
+      item.startLevel = item.endLevel + item.HeightDrop();
+    }
+  }
+  const FixedJoint& bottom = fixed.back();
+  if (!settled(bottom.joint, n - 1, &bottom.level, nullptr)) {
+    for (int j = bottom.joint; j < n; ++j) {
+      CutItem& item = *At(j);
+      item.startLevel = j == bottom.joint ? bottom.level : At(j - 1)->endLevel;
+      item.endLevel = item.startLevel - item.HeightDrop();
+    }
+  }
+  return true;
 }
 
 int CutItemArray::ComputeOne(int a, int mode) {
@@ -189,25 +268,39 @@ int CutItemArray::ComputeOne(int a, int mode) {
     }
   }
   const double edited = mode == 1 ? start(a) : end(a);
-  // Upstream of the edit one common slope down to the fixed low level.
+  // Upstream of the edit one common slope up to the fixed low level: the low anchor's start, or its end when that is
+  // fixed too (an item fixed at both ends keeps its own slope, and the run begins after it). The item next to the
+  // fixed level takes part, so that the fixed level stays where it is.
   if (low.found) {
     const int k = mode == 1 ? a - 1 : a;
-    const double length = k > 0 ? SumStraightLengths(low.index, k) : 0.0;
-    if (length != 0.0 &&
-        slopeOver(length, start(low.index) - edited - SumBendDrops(low.index, k), s)) {
-      for (int j = k; j >= low.index; --j) {
+    int first = low.index;
+    double level = start(low.index);
+    if (At(low.index)->fixedHigh && low.index < k) {
+      first = low.index + 1;
+      level = end(low.index);
+    }
+    const double length = k >= first ? SumStraightLengths(first, k) : 0.0;
+    if (length != 0.0 && slopeOver(length, level - edited - SumBendDrops(first, k), s)) {
+      for (int j = k; j >= first; --j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
       // The edited item's slope changed with the others: its start follows, keeping its end as edited.
       if (mode == 2) start(a) = end(a) + drop(a);
     }
   }
-  // Downstream of the edit one common slope to the fixed high level.
+  // Downstream of the edit one common slope down to the fixed high level: the high anchor's end, or its start when
+  // that is fixed too (the anchor then keeps its own slope, and the run ends before it).
   if (high.found) {
     const int k = mode == 1 ? a : a + 1;
-    const double length = k <= last ? SumStraightLengths(k, high.index) : 0.0;
-    if (length != 0.0 && slopeOver(length, edited - end(high.index) - SumBendDrops(k, high.index), s)) {
-      for (int j = k; j <= high.index; ++j) {
+    int runEnd = high.index;
+    double level = end(high.index);
+    if (At(high.index)->fixedLow && high.index > k) {
+      runEnd = high.index - 1;
+      level = start(high.index);
+    }
+    const double length = k <= runEnd ? SumStraightLengths(k, runEnd) : 0.0;
+    if (length != 0.0 && slopeOver(length, edited - level - SumBendDrops(k, runEnd), s)) {
+      for (int j = k; j <= runEnd; ++j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
       if (mode == 1) end(a) = start(a) - drop(a);

@@ -260,6 +260,10 @@ void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
   // profile's reference for an item of the plan.
   item.derivedData = ResbufChain(ItemDataCopy(item.IsReplacement() ? (madeData != nullptr ? madeData : made)
                                                                    : item.entityData));
+  // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
+  // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
+  const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
+  if (ownLength && made != nullptr) definition = CopyChain(made);
   ReadDefinitionConnectors(definition.get(), item.definitionConnectors, parameters.c_str(), item.definitionChoice);
   item.definition = std::move(definition);
   item.bend = item.IsStraight(0.001, true) ? 0 : 1;

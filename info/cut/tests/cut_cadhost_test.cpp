@@ -3,7 +3,10 @@
 // entry runs passes until a prompt is cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,9 +24,10 @@ class CutCadHostTest : public ::testing::Test {
     std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
                           std::filesystem::copy_options::recursive);
   }
-  qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command) {
+  qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command,
+                            const std::string& drawing = qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf") {
     std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", script, "-o", temp_ / "out.dxf",
-                                     qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", "QOR_INFO.crx"};
+                                     drawing, "QOR_INFO.crx"};
     args.insert(args.end(), command.begin(), command.end());
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   }
@@ -32,6 +36,21 @@ class CutCadHostTest : public ::testing::Test {
     qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
     if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
     EXPECT_EQ(audit.report, "");
+  }
+
+  // The manhole heads the line: its profile block (the first) holds the shaft of its elevation, two closed
+  // polylines, and a strict reader loads the file, which it refuses whole when a polyline lacks its classes.
+  void ExpectManholeReadsBack() {
+    static const char kManhole[] = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+shaft = doc.blocks.get('*UZBJ1').query('LWPOLYLINE')
+print(len(shaft), [(len(p), p.closed) for p in shaft], doc.audit().has_errors)
+)";
+    const qor::test::EzdxfRun run = qor::test::RunEzdxf(kManhole, {temp_ / "out.dxf"});
+    if (!run.available) return;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "2 [(4, True), (4, True)] False");
   }
 
   qor::test::TempDir temp_;
@@ -43,14 +62,14 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-  // The profile: a block reference for each of the five items (the drop replaced by its pipe among them), and the
-  // foundation strip the host's extension module paints under it.
-  EXPECT_NE(run.out.find("drawing: 6 added, 1 removed, 4 changed\n"), std::string::npos) << run.out;
+  // The profile: a block reference for each of the six items (the manhole, and the drop replaced by its pipe among
+  // them), and the foundation strip the host's extension module paints under it.
+  EXPECT_NE(run.out.find("drawing: 7 added, 1 removed, 5 changed\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  + LWPOLYLINE "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(" layer KAN QOR_DATA ZKA0000i0007 _TYPE 387 DN 150 L 1.500000 "), std::string::npos)
       << "the drop's replacement carries the item data of the pipe made for it, marked as derived: " << run.out;
   EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
-  for (const char* handle : {"37", "39", "3F", "45"}) {
+  for (const char* handle : {"4E", "37", "39", "3F", "45"}) {
     const std::string line = std::string("  ~ INSERT ") + handle + " ";
     const std::size_t at = run.out.find(line);
     ASSERT_NE(at, std::string::npos) << handle << run.out;
@@ -75,6 +94,7 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->value.point[0], 0.0);
   EXPECT_EQ(first->value.point[1], -5000.0);
+  ExpectManholeReadsBack();
   // The profile's blocks hold the symbols without their construction entities.
   const std::string written = temp_.Read("out.dxf");
   const std::size_t section = written.find("\r\nBLOCKS\r\n");
@@ -86,12 +106,45 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     ++blocks;
     EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
   }
-  EXPECT_GE(blocks, 5);
+  EXPECT_GE(blocks, 6);
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
+  // The POINT and the pipe that joins nothing: no profile is drawn, so nothing left the drawing.
+  const std::string script = temp_.Write("no-chain.txt", "selected handles 32 47\ndialog 5000\nclick IDOK\n");
+  const qor::test::ProgramRun run = Run(script, kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
+      << "the pipe is not written a second time: " << run.out;
+  ExpectAudited();
+}
+
+TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
+  // The first pipe's slope "2,5" becomes "nan": it reads as 0, so the pipe keeps its start level at its end.
+  std::ifstream sample(qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", std::ios::binary);
+  std::string drawing((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  const std::size_t slope = drawing.find("\n2,5\n");
+  ASSERT_NE(slope, std::string::npos);
+  drawing.replace(slope, 5, "\nnan\n");
+  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut, temp_.Write("nan-slope.dxf", drawing));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("saved: "), std::string::npos) << "the drawing can be saved: " << run.out;
+  for (const char* key : {"_HEIGHT_START", "_HEIGHT_END"}) {
+    for (const char* value : {" nan", " -nan", " inf", " -inf"}) {
+      EXPECT_EQ(run.out.find(std::string(key) + value + " _"), std::string::npos) << key << value << run.out;
+    }
+  }
+  // S1 after the manhole M1 (1 m at the default 2 %: a fall of sin(atan(0.02)) = 0.019996 m).
+  EXPECT_NE(run.out.find("_LABEL S1 _BRANCH MAINLINE _SLOPE 0.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.019996 "),
+            std::string::npos)
+      << run.out;
   ExpectAudited();
 }
 
 TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
-  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49\ndialog 5000\n"
+  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49 4E\ndialog 5000\n"
                                                        "click IDCANCEL\n");
   const qor::test::ProgramRun run = Run(script, kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -118,17 +171,101 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
   // Each pass opens the sewer database; one left unreleased fails the sanitizer build's run with its leak report.
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("prompt point \"Pick the insertion point of the profile:\" -> 0 -5000\n"
-                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49 4E\n"
                          "  dialog 5000 \"Sewer profile\"\n  step click IDOK\n  ended 5000 1\n"
                          "  prompt point \"Pick the insertion point of the profile:\" -> 0 -10000\n"
-                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49\n"
+                         "  prompt pick \"Select the items of the sewer line:\" -> handles 37 39 3F 45 49 4E\n"
                          "  dialog 5000 \"Sewer profile\"\n  step click IDCANCEL\n  ended 5000 2\n"
                          "  prompt point \"Pick the insertion point of the profile:\" -> cancel\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("drawing: 6 added, 0 removed, 4 changed"), std::string::npos)
+  EXPECT_NE(run.out.find("drawing: 7 added, 0 removed, 5 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
+  ExpectAudited();
+}
+
+// The line of five manholes and four pipes of 30 m (L 30000) in plan: tests/data/manhole-line.dxf.
+class ManholeLineTest : public CutCadHostTest {
+ protected:
+  // Turns these options of section CUT of the profile's QOR.INI on ("IS_TAB" ...); the sample profile has no such
+  // section, so that the others take their defaults.
+  void TurnOn(const std::vector<std::string>& keys) {
+    std::string ini = temp_.Read("profile/DAT/QOR.INI");
+    ASSERT_EQ(ini.find("[CUT]"), std::string::npos);
+    ini += "[CUT]\r\n";
+    for (const std::string& key : keys) ini += key + "=1\r\n";
+    temp_.Write("profile/DAT/QOR.INI", ini);
+  }
+  qor::test::ProgramRun Cut() {
+    const std::string script =
+        temp_.Write("line.txt", "selected handles 32 37 3D 3F 41 43 45 47 49 4B\ndialog 5000\nclick IDOK\n");
+    return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/manhole-line.dxf");
+  }
+  // The texts of the saved drawing, as ezdxf reads them; empty when ezdxf is missing.
+  std::vector<std::string> Texts() {
+    static const char kTexts[] = R"(
+import sys, ezdxf
+for text in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):
+    print(text.dxf.text)
+)";
+    const qor::test::EzdxfRun run = qor::test::RunEzdxf(kTexts, {temp_ / "out.dxf"});
+    std::vector<std::string> texts;
+    std::size_t from = 0;
+    while (run.available && from < run.output.size()) {
+      const std::size_t end = std::min(run.output.find('\n', from), run.output.size());
+      texts.push_back(run.output.substr(from, end - from));
+      from = end + 1;
+    }
+    return texts;
+  }
+};
+
+// Stations follow the items' own lengths: the pipes of L 30000 stand 30 m long in the profile, so that the line ends
+// at 5 x 1 m + 4 x 30 m = 125 m, as the table's total length says (the catalogue's pipe symbol is 3 m long).
+TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
+  TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
+  const qor::test::ProgramRun run = Cut();
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<std::string> texts = Texts();
+  if (texts.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the texts are not read back";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "125.0"), texts.end()) << "the stationing at the line's start";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "125.000"), 2) << "the diameter run and the total length";
+  ExpectAudited();
+}
+
+// The levels of both ends of the line are fixed (M1's start 100.0, M5's start 99.6, where the line comes in) and
+// kept; the eight items between them (4 x 1 m + 4 x 30 m = 124 m) share one slope, so that the manholes 31 m apart
+// start at 99.9, 99.8 and 99.7: 100.0 - 0.4 x 31 / 124 = 99.9 and so on. The slope is 100 x 0.4 / sqrt(124^2 -
+// 0.4^2) = 0.322582 %; each manhole falls 0.4 / 124 = 0.003226 m. M5, beyond the last fixed level, keeps its own
+// 2 %: it ends sin(atan(0.02)) x 1 m = 0.019996 m lower, at 99.580004. Page 2 marks the fixed joint on both of its
+// items, P4's end too.
+TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
+  const qor::test::ProgramRun run = Cut();
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  struct Row {
+    const char* label;
+    const char* levels;  // _SLOPE, _HEIGHT_START, _HEIGHT_END, _FIXED_LO, _FIXED_HI as written
+  } rows[] = {
+      {"M1", "_SLOPE 0.322582 _HEIGHT_START 100.000000 _HEIGHT_END 99.996774 _FIXED_LO 1 _FIXED_HI 0"},
+      {"P1", "_SLOPE 0.322582 _HEIGHT_START 99.996774 _HEIGHT_END 99.900000 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M2", "_SLOPE 0.322582 _HEIGHT_START 99.900000 _HEIGHT_END 99.896774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M3", "_SLOPE 0.322582 _HEIGHT_START 99.800000 _HEIGHT_END 99.796774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"M4", "_SLOPE 0.322582 _HEIGHT_START 99.700000 _HEIGHT_END 99.696774 _FIXED_LO 0 _FIXED_HI 0"},
+      {"P4", "_SLOPE 0.322582 _HEIGHT_START 99.696774 _HEIGHT_END 99.600000 _FIXED_LO 0 _FIXED_HI 1"},
+      {"M5", "_SLOPE 2.000000 _HEIGHT_START 99.600000 _HEIGHT_END 99.580004 _FIXED_LO 1 _FIXED_HI 0"},
+  };
+  for (const Row& row : rows) {
+    // The item rewritten in the plan: a changed entity of the report.
+    std::string line;
+    for (std::size_t at = run.out.find("\n  ~ INSERT "); at != std::string::npos && line.empty();
+         at = run.out.find("\n  ~ INSERT ", at + 1)) {
+      const std::string changed = run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+      if (changed.find(std::string(" _LABEL ") + row.label + " ") != std::string::npos) line = changed;
+    }
+    ASSERT_FALSE(line.empty()) << row.label << run.out;
+    EXPECT_NE(line.find(row.levels), std::string::npos) << line;
+  }
   ExpectAudited();
 }
 

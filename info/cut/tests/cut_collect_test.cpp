@@ -42,7 +42,7 @@ TEST_F(CutCollectTest, TheSampleDrawing) {
   theModuleContext.units = 1000;
   CutItemArray items;
   CutItemArray rest;
-  EXPECT_EQ(items.CollectFromSelection(rest), 5);
+  EXPECT_EQ(items.CollectFromSelection(rest), 6) << "the line's four items, the pipe that joins nothing, the manhole";
   EXPECT_TRUE(items.startGiven);
   EXPECT_DOUBLE_EQ(items.startPoint.y, -5000);
   EXPECT_EQ(rest.Count(), 1) << "the text";
@@ -59,11 +59,12 @@ TEST_F(CutCollectTest, TheSampleDrawing) {
   EXPECT_EQ(items.At(1)->replacementId, "ZKA0000-0007");
   EXPECT_EQ(items.At(3)->slopeAtC, 4.0);
 
-  EXPECT_EQ(items.OrderItems(rest), 4);
+  EXPECT_EQ(items.OrderItems(rest), 5);
   EXPECT_EQ(rest.Count(), 2) << "the text and the pipe that joins nothing";
   std::string letters;
   for (int i = 0; i < items.Count(); ++i) letters += items.At(i)->entryLetter;
-  EXPECT_EQ(letters, "BBBC");
+  EXPECT_EQ(letters, "BBBBC");
+  EXPECT_EQ(items.At(0)->type, 4483) << "the manhole heads the line";
   EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 

@@ -1,7 +1,7 @@
-// The profile drawing against the host stand-in, on the sewer sample's pick (its POINT, the four items of the line
-// with the drop replaced by its pipe, a pipe that joins nothing and a text), compared with golden transcripts of
-// every host call it makes: tests/data/draw-profile-*.txt. A transcript line is a call with the host's answer; an
-// entity chain follows it one record a line ("TYPE code=value ..."), numbers with four decimals.
+// The profile drawing against the host stand-in, on the sewer sample's pick (its POINT, the manhole and the four
+// items of the line with the drop replaced by its pipe, a pipe that joins nothing and a text), compared with golden
+// transcripts of every host call it makes: tests/data/draw-profile-*.txt. A transcript line is a call with the
+// host's answer; an entity chain follows it one record a line ("TYPE code=value ..."), numbers with four decimals.
 //
 // After a deliberate change of the drawing, set QOR_WRITE_GOLDEN=1 to write the transcripts anew into the source
 // tree, and read the difference before committing it.
@@ -285,7 +285,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
       ADD_FAILURE() << "no host: " << qor::win::LastLoadError();
       return lines;
     }
-    EXPECT_TRUE(session_->SetPick({0x32, 0x37, 0x39, 0x3F, 0x45, 0x47, 0x49}, qor::host::PickUse::Bracketed));
+    EXPECT_TRUE(session_->SetPick({0x32, 0x37, 0x39, 0x3F, 0x45, 0x47, 0x49, 0x4E}, qor::host::PickUse::Bracketed));
     const int savedCounter = theModuleContext.anonymousBlockCounter;
     theModuleContext.anonymousBlockCounter = 1;
     {
@@ -385,8 +385,8 @@ TEST_F(DrawProfileGoldenTest, WithoutTheTableOnlyItemsBlocksReferencesLevelMarkA
   ExpectGolden(lines, "draw-profile-without-table.txt");
 
   const std::vector<std::string> written = Written(lines, "alt_entmake_txt");
-  // Four sewer items go back into the plan; the pipe standing in for the drop (bounce code 100) does not.
-  EXPECT_EQ(OfType(written, "INSERT").size(), 4u + 5u + 1u) << "plan items, profile references, the level mark";
+  // Five sewer items go back into the plan; the pipe standing in for the drop (bounce code 100) does not.
+  EXPECT_EQ(OfType(written, "INSERT").size(), 5u + 6u + 1u) << "plan items, profile references, the level mark";
   EXPECT_EQ(OfType(written, "LINE").size(), 1u) << "the level mark's line only: no comparison line or columns";
   ASSERT_EQ(OfType(written, "TEXT").size(), 1u) << "the level mark's text only: no station, title or legend texts";
   EXPECT_NE(OfType(written, "TEXT")[0].find(" 1=\xB1" "0.000=2.500 "), std::string::npos)
@@ -395,15 +395,18 @@ TEST_F(DrawProfileGoldenTest, WithoutTheTableOnlyItemsBlocksReferencesLevelMarkA
   for (const std::string& record : OfType(written, "INSERT")) {
     if (record.find(" 2=*UZBJ") != std::string::npos) ++references;
   }
-  EXPECT_EQ(references, 6) << "one per item, the replacement's too, and the level mark's";
+  EXPECT_EQ(references, 7) << "one per item, the replacement's too, and the level mark's";
   for (const std::string& record : OfType(written, "INSERT")) {
-    if (record.find(" 2=*UZBJ2 ") == std::string::npos) continue;
+    if (record.find(" 2=*UZBJ3 ") == std::string::npos) continue;
     EXPECT_NE(record.find(" 1001=QOR_DATA 1000=ZKA0000i0007 "), std::string::npos)
         << "the replacement's reference carries the data of the pipe made for it: " << record;
   }
   for (const std::string& record : Written(lines, "alt_blkmake(1)")) {
     EXPECT_EQ(record.find("DEFPOINTS"), std::string::npos) << "no construction entity in a profile block: " << record;
   }
+  // The manhole's profile block holds the shaft of its elevation, two closed polylines with their classes.
+  EXPECT_EQ(OfType(Written(lines, "alt_blkmake(1)"), "LWPOLYLINE 100=AcDbEntity 8=0 100=AcDbPolyline 90=4 70=1").size(),
+            2u);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "DXF_EOF(1) -> 5100"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "DXF_EOF_BIN(1) -> 5100"), 1) << "the strip's batch";
 }

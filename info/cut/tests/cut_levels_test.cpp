@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "cut/cut_item_array.h"
 #include "sewer_fixture.h"
@@ -115,15 +116,53 @@ TEST_F(FixedEndsTest, AnEditedStartLevelGivesEachSideOneCommonSlope) {
   ExpectFallsFollowSlopes(items);
 }
 
-TEST_F(FixedEndsTest, AnEditedStartOfItemOneMovesItemZeroWithoutResloping) {
+TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStart) {
+  // Item 1 starts 0.3 m lower: item 0 alone lies between the fixed start and the edit, and takes the slope of its
+  // fall, 0.19996 m (2 % over 10 m) + 0.3 m.
   const double start1 = items.At(1)->startLevel - 0.3;
   items.At(1)->startLevel = start1;
   items.ComputeLevels(1, 1, 0);
-  EXPECT_DOUBLE_EQ(items.At(0)->slope, 2.0) << "the upstream re-slope needs an item before the edited one's neighbour";
+  bool ok = false;
+  EXPECT_NEAR(items.At(0)->slope, SlopePercent(10, fixedStart - start1, ok), 1e-9);
+  EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9) << "the fixed level stays";
   EXPECT_NEAR(items.At(0)->endLevel, start1, 1e-9);
-  EXPECT_NEAR(items.At(0)->startLevel, fixedStart - 0.3, 1e-9) << "item 0's levels move with the junction";
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
+  ExpectFallsFollowSlopes(items);
+}
+
+// An item fixed at both ends (a manhole whose inlet and outlet levels are both fixed) is an anchor that keeps its
+// own slope: the re-slope towards it ends at its fixed start.
+TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    CutItemArray items;
+    MakeStraightItems(items, {10, 10, 10, 10});
+    items.At(0)->startLevel = 10.0;
+    items.ComputeLevels(0, 1, 1);
+    items.At(0)->fixedLow = true;
+    CutItem& manhole = *items.At(2);
+    manhole.fixedLow = manhole.fixedHigh = true;
+    const double manholeStart = manhole.startLevel;
+    const double manholeEnd = manhole.endLevel;
+    // Mode 1: item 1 starts 0.2 m lower; mode 2: item 0 ends 0.2 m lower (the same joint).
+    if (mode == 1) {
+      items.At(1)->startLevel -= 0.2;
+      items.ComputeLevels(1, 1, 0);
+    } else {
+      items.At(0)->endLevel -= 0.2;
+      items.ComputeLevels(0, 2, 0);
+    }
+    EXPECT_DOUBLE_EQ(manhole.slope, 2.0);
+    EXPECT_NEAR(manhole.startLevel, manholeStart, 1e-9);
+    EXPECT_NEAR(manhole.endLevel, manholeEnd, 1e-9);
+    EXPECT_NEAR(items.At(0)->startLevel, 10.0, 1e-9);
+    // Item 1 alone falls from the edited joint to the manhole: 2 % x 10 m less the 0.2 m.
+    bool ok = false;
+    EXPECT_NEAR(items.At(1)->slope, SlopePercent(10, std::sin(std::atan(0.02)) * 10 - 0.2, ok), 1e-9);
+    ExpectContinuous(items);
+    ExpectFallsFollowSlopes(items);
+  }
 }
 
 TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
@@ -144,6 +183,79 @@ TEST_F(FixedEndsTest, ASlopeBetweenTheAnchorsIsKeptAndTheOthersShareTheRest) {
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
+}
+
+// After loading, a chain with a break between its fixed levels: each fixed level is kept, the items between two
+// fixed levels share the slope from one to the other, the items outside them follow with their own slopes.
+TEST(CutLevelsTest, AfterLoadingFixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
+  struct Fixed {
+    int item;
+    bool end;  // the item's end, else its start
+    double level;
+  };
+  struct Row {
+    const char* name;
+    std::vector<double> lengths;  // each with slope 2, start and end 0 (a break wherever a level is fixed)
+    std::vector<Fixed> fixed;
+    std::vector<double> starts;  // expected start levels
+    double lastEnd;
+  } rows[] = {
+      // 10.0 to 9.0 over 20 m: 9.5 halfway; 9.0 to 8.9 over item 2 alone; item 3 after it at its own 2 %.
+      {"a fixed level inside the chain",
+       {10, 10, 10, 10},
+       {{0, false, 10.0}, {2, false, 9.0}, {2, true, 8.9}},
+       {10.0, 9.5, 9.0, 8.9},
+       8.9 - std::sin(std::atan(0.02)) * 10},
+      // Fixed at the end of item 1 only: items 0 and 1 climb back up from it at 2 %, items 2 and 3 fall on from it.
+      {"one fixed level",
+       {10, 10, 10, 10},
+       {{1, true, 50.0}},
+       {50.0 + 2 * std::sin(std::atan(0.02)) * 10, 50.0 + std::sin(std::atan(0.02)) * 10, 50.0,
+        50.0 - std::sin(std::atan(0.02)) * 10},
+       50.0 - 2 * std::sin(std::atan(0.02)) * 10},
+      // Five manholes of 1 m joined by pipes of 30 m, the line's ends fixed at the first and the last manhole's
+      // start: 0.4 m over 124 m, so that the manholes start 0.1 m apart.
+      {"five manholes",
+       {1, 30, 1, 30, 1, 30, 1, 30, 1},
+       {{0, false, 100.0}, {8, false, 99.6}},
+       {100.0, 100.0 - 0.4 / 124, 99.9, 99.9 - 0.4 / 124, 99.8, 99.8 - 0.4 / 124, 99.7, 99.7 - 0.4 / 124, 99.6},
+       99.6 - std::sin(std::atan(0.02))},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CutItemArray items;
+    MakeStraightItems(items, row.lengths);
+    for (const Fixed& fixed : row.fixed) {
+      CutItem& item = *items.At(fixed.item);
+      (fixed.end ? item.endLevel : item.startLevel) = fixed.level;
+      (fixed.end ? item.fixedHigh : item.fixedLow) = true;
+      item.heightsGiven = true;
+    }
+    EXPECT_EQ(items.ComputeLevels(0, 1, 1), 0);
+    for (int i = 0; i < items.Count(); ++i) EXPECT_NEAR(items.At(i)->startLevel, row.starts[i], 1e-9) << "item " << i;
+    EXPECT_NEAR(items.At(items.Count() - 1)->endLevel, row.lastEnd, 1e-9);
+    ExpectContinuous(items);
+    ExpectFallsFollowSlopes(items);
+  }
+}
+
+TEST(CutLevelsTest, AfterLoadingAContinuousChainStaysAsItIs) {
+  // Levels a former cut wrote: a steeper item between two fixed levels; nothing is broken, nothing moves.
+  CutItemArray items;
+  MakeStraightItems(items, {10, 10, 10});
+  items.At(1)->slope = 5.0;
+  items.At(0)->startLevel = 10.0;
+  items.At(0)->fixedLow = items.At(2)->fixedHigh = true;
+  for (int i = 0; i < 3; ++i) {
+    CutItem& item = *items.At(i);
+    if (i > 0) item.startLevel = items.At(i - 1)->endLevel;
+    item.endLevel = item.startLevel - item.HeightDrop();
+    item.heightsGiven = true;
+  }
+  items.ComputeLevels(0, 1, 1);
+  EXPECT_DOUBLE_EQ(items.At(1)->slope, 5.0);
+  EXPECT_DOUBLE_EQ(items.At(2)->slope, 2.0);
+  EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 10.0);
 }
 
 TEST(CutLevelsTest, SingleEditsOutsideTheItemsOrOnOneItem) {

@@ -1,5 +1,8 @@
 #include "cadhost_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +57,12 @@ std::string KindOf(const fs::file_status& status) {
 
 }  // namespace
 
+bool IsWriteProtected(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  return (info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) {
   const std::string host = win::HostPath(path);
   std::error_code ec;
@@ -66,7 +75,7 @@ std::optional<std::string> CheckInputFile(std::string_view path, bool textFile) 
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   if (!textFile) return std::nullopt;
-  if (head.empty()) return "is empty";
+  if (head.empty()) return kEmptyFile;
   if (head.starts_with("AutoCAD Binary DXF")) return "is a binary DXF file; only text DXF files are read";
   for (unsigned char c : head) {
     if (c < 0x20 && !IsTextControl(c)) return "is not a text file (it begins \"" + Excerpt(head) + "\")";
@@ -96,16 +105,23 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
   target.path = links > 0 ? path.lexically_normal().string() : path.string();
 
   fs::file_status status = fs::status(path, ec);
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   if (fs::exists(status)) {
     if (!fs::is_regular_file(status)) {
       target.error = "is " + KindOf(status) + ", not a drawing file";
     } else if (!overwrite && fs::equivalent(path, fs::path(win::HostPath(drawing)), ec)) {
       target.error = "is the drawing itself; add --overwrite to replace it";
+    } else if (IsWriteProtected(path)) {
+      target.error = "is write-protected";
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      target.error = "the folder " + folder.string() + " cannot be written";
     }
     return target;
   }
-  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  if (!fs::is_directory(folder, ec)) target.error = "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, ec))
+    target.error = "the folder " + folder.string() + " does not exist";
+  else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    target.error = "the folder " + folder.string() + " cannot be written";
   return target;
 }
 

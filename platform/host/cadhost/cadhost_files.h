@@ -3,6 +3,7 @@
 // that is to be written, and refused when it would replace the drawing unasked or is not a file at all.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace qor::host {
 // does not exist: the reader then says so). `textFile`: also refuses an empty file and one whose first bytes are
 // not text, naming the start of it escaped.
 std::optional<std::string> CheckInputFile(std::string_view path, bool textFile);
+// What CheckInputFile says of an empty file.
+inline constexpr const char kEmptyFile[] = "is empty";
 
 struct OutputTarget {
   std::string path;   // the file to write: the one the path names, its symbolic links followed
@@ -20,8 +23,12 @@ struct OutputTarget {
 };
 
 // The file -o names. Refused: a folder, a device or other file that is not a regular one, a file in a folder that
-// does not exist, and the drawing itself (by any name) unless `overwrite`.
+// does not exist or cannot be written (the save writes a temporary file beside the target), a write-protected
+// file, and the drawing itself (by any name) unless `overwrite`.
 OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bool overwrite);
+
+// A file without any write permission, or one the user may not write.
+bool IsWriteProtected(const std::filesystem::path& file);
 
 // A text for one line of the report: line breaks as \n, tabs as \t, other control characters as \xNN.
 std::string EscapeControls(std::string_view text);

@@ -27,6 +27,7 @@
 #include "win/message_queue.h"
 #include "win/module.h"
 #include "win/path.h"
+#include "win/script_problems.h"
 #include "win/ui_script.h"
 #include "win/window.h"
 
@@ -270,30 +271,8 @@ CallResult CallCommand(FARPROC address, const ModuleCommand& command, std::vecto
   return call;
 }
 
-// What went wrong with the script, in the report's words: steps that could not be carried out, steps nothing
-// asked for, message boxes no step answered.
-struct ScriptProblems {
-  std::vector<std::string> failed;
-  std::vector<std::string> unused;
-  std::vector<std::string> defaults;
-  std::size_t count() const { return failed.size() + unused.size() + defaults.size(); }
-};
-
-void AddScriptProblems(const win::ScriptedDriver& driver, ScriptProblems& problems) {
-  for (const std::string& error : driver.Errors()) problems.failed.push_back(error);
-  for (const win::ScriptStep& step : driver.RemainingSteps()) {
-    problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
-  }
-  for (const win::MessageBoxRecord& box : driver.MessageBoxes()) {
-    if (box.scripted) continue;
-    problems.defaults.push_back(box.caption + ": \"" + box.text +
-                                "\": no step answered it, its default button was taken");
-  }
-}
-
-std::string Counted(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+using win::AddScriptProblems;
+using win::ScriptProblems;
 
 // The steps cadhost carries out itself, before a command: what the user did in the host just before calling it.
 constexpr const char kSelectedStep[] = "selected";  // selected handles H1 [H2 ...]: the host's pick
@@ -414,6 +393,19 @@ std::string DoBeforeStep(const win::ScriptStep& step, HostControl& host, Export2
   if (IsStep(step, kSelectedStep)) {
     std::vector<Handle> handles;
     for (std::size_t i = 1; i < step.args.size(); ++i) handles.push_back(*ParseHandle(step.args[i]));
+    // Every handle names an entity of the drawing: a pick the user could not have made fails the step.
+    std::string missing;
+    std::size_t found = 0;
+    for (Handle handle : handles) {
+      if (host.drawing().FindEntity(handle) != nullptr)
+        ++found;
+      else
+        missing += (missing.empty() ? "" : " ") + FormatHandle(handle);
+    }
+    if (found > 0 && !missing.empty()) {
+      *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has no entity " + missing;
+      return "";
+    }
     if (!host.SetPick(handles, PickUse::Bracketed)) {
       *error = "line " + std::to_string(step.line) + ": " + step.ToString() + ": the drawing has none of them";
       return "";
@@ -491,7 +483,8 @@ Refusal CheckRun(const CadHostOptions& options, const HostModule* module, std::s
     }
   }
   if (!options.script.empty()) {
-    if (auto why = CheckInputFile(options.script, false))
+    // An empty script is a script of no steps (every prompt and dialog cancelled): said, not refused.
+    if (auto why = CheckInputFile(options.script, true); why && *why != kEmptyFile)
       return {kCadHostFailed, "script " + options.script + ": " + *why};
   }
   if (auto why = CheckInputFile(options.drawing, true)) {
@@ -567,6 +560,10 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   std::vector<ScriptPart> parts(calls.size());
   if (!options.script.empty()) {
     RegisterCadHostSteps();
+    if (CheckInputFile(options.script, true) == kEmptyFile) {
+      err << "cadhost: script " << options.script << ": " << kEmptyFile
+          << "; the command runs as without a script\n";
+    }
     win::UiScript script = LoadHostScript(options.script);
     std::string error;
     if (script.ok()) parts = SplitScript(std::move(script.steps), calls.size(), &error);
@@ -583,6 +580,9 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   if (!read) {
     err << "cadhost: drawing " << options.drawing << ": " << EscapeControls(read.error.ToString()) << "\n";
     return kCadHostFailed;
+  }
+  for (const DxfError& warning : read.warnings) {
+    err << "cadhost: drawing " << options.drawing << ": warning: " << EscapeControls(warning.ToString()) << "\n";
   }
 
   // The host, by the name modules look for.
@@ -686,9 +686,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   if (problems.count() > 0 && !options.lenient) {
     if (!options.output.empty()) out << "not saved: the script was not followed\n";
     out.flush();
-    err << "cadhost: the script was not followed: " << Counted(problems.failed.size(), "failed step", "failed steps")
-        << ", " << Counted(problems.unused.size(), "unused step", "unused steps") << ", "
-        << Counted(problems.defaults.size(), "message box", "message boxes") << " answered by default"
+    err << "cadhost: the script was not followed: " << win::ScriptProblemsCount(problems)
         << " (--lenient accepts this)\n";
     return kCadHostNotFollowed;
   }

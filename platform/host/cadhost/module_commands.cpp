@@ -94,10 +94,11 @@ std::vector<HostModule> MakeHostModules() {
                       {"EditRouteV", CallForm::kWords, "",
                        "an air-duct route this module wrote, picked (a \"pick\" step) and read back with its labels "
                        "and blocks into the route dialog; lines or nothing of such a route: the route editor",
-                       "the dialog's last result (1 OK, 2 Cancel), the route editor's (0 or 1), -1 refused"},
+                       "the dialog's last result (1 OK, 2 Cancel), or the route editor's (1 OK, 2 Cancel, 0 failed, 1 "
+                       "when it did not run), -1 refused"},
                       {"EditRouteT", CallForm::kWords, "",
                        "the route editor on the heating-pipe route the user picks (a \"pick\" step)",
-                       "0 when the editor gave 0, else 1; -1 refused"}}});
+                       "1 OK, 2 Cancel, 0 when the editor failed, 1 when it did not run; -1 refused"}}});
   modules.push_back(
       {"QOR_INFO.crx",
        "the item annotation module: descriptions, item information, marks, the "
@@ -288,8 +289,9 @@ bool IsNumber(const std::string& word) {
   return !in.fail() && in.eof() && std::isfinite(value);
 }
 
+// A discipline's letter (V air ducts, T heating, Z sewer, E electrical, in either case) or "-" for none.
 bool IsLetter(const std::string& word) {
-  return word == "-" || (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])));
+  return word == "-" || (word.size() == 1 && std::string_view("VTZEvtze").find(word[0]) != std::string_view::npos);
 }
 
 }  // namespace
@@ -303,7 +305,7 @@ std::string CheckCommandWords(const ModuleCommand& command, const std::vector<st
     return name + " takes " + FormArguments(command.form);
   };
   auto letterAt = [&](std::size_t i) -> std::string {
-    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (or - for none), not " + words[i];
+    return IsLetter(words[i]) ? "" : name + ": the database is a discipline's letter (V, T, Z or E; - for none), not " + words[i];
   };
   auto unitsScaleAt = [&](std::size_t i) -> std::string {
     if (!IsWholeNumber(words[i])) return name + ": the units are a whole number, not " + words[i];

@@ -56,6 +56,16 @@ bool ChainsEqual(const resbuf_16* a, const resbuf_16* b) {
   return a == nullptr && b == nullptr;
 }
 
+bool ChainsEqualApartFromMarkers(const resbuf_16* a, const resbuf_16* b) {
+  constexpr std::int16_t kMarker = 100;
+  for (;; a = a->next, b = b->next) {
+    while (a != nullptr && a->code == kMarker) a = a->next;
+    while (b != nullptr && b->code == kMarker) b = b->next;
+    if (a == nullptr || b == nullptr) return a == nullptr && b == nullptr;
+    if (a->code != b->code || !ValuesEqual(*a, *b)) return false;
+  }
+}
+
 std::string DescribeChain(const resbuf_16* chain) {
   std::string out;
   char buffer[96];

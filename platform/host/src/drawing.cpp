@@ -1,6 +1,7 @@
 #include "host/drawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "win/codepage.h"
 
@@ -145,14 +146,63 @@ std::vector<Handle> RecordHandlesOf(const resbuf_16* chain) {
   return handles;
 }
 
+// --- FileGroups ---
+
+namespace {
+constexpr std::size_t kGroupHead = sizeof(std::int16_t) + sizeof(std::uint32_t);
+}
+
+void FileGroups::Append(int code, std::string_view value) {
+  const auto small = static_cast<std::int16_t>(code);
+  const auto length = static_cast<std::uint32_t>(value.size());
+  char head[kGroupHead];
+  std::memcpy(head, &small, sizeof small);
+  std::memcpy(head + sizeof small, &length, sizeof length);
+  bytes_.append(head, kGroupHead);
+  bytes_.append(value);
+}
+
+FileGroups::Group FileGroups::Iterator::operator*() const {
+  std::int16_t code = 0;
+  std::uint32_t length = 0;
+  std::memcpy(&code, bytes_->data() + at_, sizeof code);
+  std::memcpy(&length, bytes_->data() + at_ + sizeof code, sizeof length);
+  return {code, std::string_view(bytes_->data() + at_ + kGroupHead, length)};
+}
+
+FileGroups::Iterator& FileGroups::Iterator::operator++() {
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes_->data() + at_ + sizeof(std::int16_t), sizeof length);
+  at_ += kGroupHead + length;
+  return *this;
+}
+
+FileGroups FileGroups::Slice(const Iterator& from, const Iterator& to) const {
+  FileGroups slice;
+  slice.bytes_.assign(bytes_, from.offset(), to.offset() - from.offset());
+  return slice;
+}
+
+std::optional<std::string_view> FileGroups::FindInRecord(const Iterator& record, int code) const {
+  Iterator at = record;
+  for (++at; at != end(); ++at) {
+    Group group = *at;
+    if (group.code == 0) break;
+    if (group.code == code) return group.value;
+  }
+  return std::nullopt;
+}
+
 // --- TableEntry and Block ---
 
 TableEntry::TableEntry(std::string name, Chain groups) : name(std::move(name)), groups(std::move(groups)) {}
-TableEntry::TableEntry(const TableEntry& other) : name(other.name), groups(CopyChain(other.groups.get())) {}
+TableEntry::TableEntry(const TableEntry& other)
+    : name(other.name), groups(CopyChain(other.groups.get())), source(other.source) {}
 TableEntry& TableEntry::operator=(const TableEntry& other) {
   if (this != &other) {
     name = other.name;
     groups = CopyChain(other.groups.get());
+    source = other.source;
   }
   return *this;
 }
@@ -403,6 +453,8 @@ void Drawing::RollBack() {
     blocks_ = std::move(*log.blocks);
     log.blocks.reset();
     TrackBlocks();
+    IndexBlocks();
+    freeNameFrom_ = 1;
   }
   Settings& was = log.settings;
   handles_.erase(modelSpaceRecord_);
@@ -425,16 +477,31 @@ void Drawing::RollBack() {
 }
 
 const Block* Drawing::FindBlock(std::string_view name) const {
-  for (const Block& block : blocks_) {
-    if (win::EqualNoCase(block.name(), name)) return &block;
+  const auto found = blockIndex_.find(win::ToLower(name));
+  return found == blockIndex_.end() ? nullptr : &blocks_[found->second];
+}
+
+std::string Drawing::FreeBlockName(std::string_view prefix) const {
+  if (prefix != freeNamePrefix_) {
+    freeNamePrefix_ = prefix;
+    freeNameFrom_ = 1;
   }
-  return nullptr;
+  std::string name;
+  for (;; ++freeNameFrom_) {
+    name = freeNamePrefix_ + std::to_string(freeNameFrom_);
+    if (FindBlock(name) == nullptr) return name;
+  }
+}
+
+void Drawing::IndexBlocks() {
+  blockIndex_.clear();
+  for (std::size_t i = 0; i < blocks_.size(); ++i) blockIndex_.emplace(win::ToLower(blocks_[i].name()), i);
 }
 
 bool Drawing::AddBlock(Block block) {
   // A block of the same name gives up its handles first: the new definition replaces it.
-  auto old = std::find_if(blocks_.begin(), blocks_.end(),
-                          [&](const Block& b) { return win::EqualNoCase(b.name(), block.name()); });
+  const auto indexed = blockIndex_.find(win::ToLower(block.name()));
+  auto old = indexed == blockIndex_.end() ? blocks_.end() : blocks_.begin() + static_cast<std::ptrdiff_t>(indexed->second);
   std::unordered_set<Handle> oldHandles;
   if (old != blocks_.end()) {
     auto collect = [&](const auto& records) {
@@ -461,7 +528,8 @@ bool Drawing::AddBlock(Block block) {
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.erase(h);
-  if (old != blocks_.end()) blocks_.erase(old);
+  const bool replaced = old != blocks_.end();
+  if (replaced) blocks_.erase(old);
   if (!recordFree) block.record = NewHandle();
   handles_.emplace(block.record, kNotAnEntity);
   ReserveHandle(block.record);
@@ -473,6 +541,11 @@ bool Drawing::AddBlock(Block block) {
     NoteReferences(e.records());
   }
   blocks_.push_back(std::move(block));
+  if (replaced) {
+    IndexBlocks();
+  } else {
+    blockIndex_.emplace(win::ToLower(blocks_.back().name()), blocks_.size() - 1);
+  }
   return true;
 }
 

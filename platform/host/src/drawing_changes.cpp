@@ -83,7 +83,8 @@ DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
     auto it = earlier.find(entity.handle());
     if (it == earlier.end()) {
       changes.added.push_back(SummarizeEntity(entity));
-    } else if (!it->second->records().SameBytes(entity.records()) && !ChainsEqual(it->second->chain(), entity.chain())) {
+    } else if (!it->second->records().SameBytes(entity.records()) &&
+               !ChainsEqualApartFromMarkers(it->second->chain(), entity.chain())) {
       changes.changed.push_back(SummarizeEntity(entity));
     }
   }

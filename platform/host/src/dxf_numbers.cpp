@@ -75,4 +75,32 @@ bool ReadPlainReal(std::string_view text, double& value) {
   return true;
 }
 
+int UnitsPerMetre(int insUnits) {
+  switch (insUnits) {
+    case 4:
+      return 1000;
+    case 5:
+      return 100;
+    case 14:
+      return 10;
+    case 6:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int InsUnits(int unitsPerMetre) {
+  switch (unitsPerMetre) {
+    case 1:
+      return 6;
+    case 10:
+      return 14;
+    case 100:
+      return 5;
+    default:
+      return 4;
+  }
+}
+
 }  // namespace qor::host::dxf

@@ -24,4 +24,10 @@ std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]);
 // the same double). False, `value` untouched, for any other text.
 bool ReadPlainReal(std::string_view text, double& value);
 
+// The drawing units of $INSUNITS as units per metre: 4 millimetres 1000, 14 decimetres 10, 5 centimetres 100,
+// 6 metres 1; 0 for any other value (inches, unitless, ...), which the drawing does not take.
+int UnitsPerMetre(int insUnits);
+// The way back: the $INSUNITS value of 1, 10, 100 or 1000 units per metre (4, millimetres, for any other).
+int InsUnits(int unitsPerMetre);
+
 }  // namespace qor::host::dxf

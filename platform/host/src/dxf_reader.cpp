@@ -412,28 +412,32 @@ class HandleLines {
  public:
   void Add(Handle handle, int line) { uses_.push_back({handle, line, static_cast<std::uint32_t>(uses_.size())}); }
 
-  // After the last Add: refuses a handle used twice, the first such use in the order of the adds.
-  void Check() {
+  // A later use of a handle used before: the order of its Add, the handle, its line and the line of the first use.
+  struct Repeat {
+    std::uint32_t order;
+    Handle handle;
+    int line;
+    int firstLine;
+  };
+
+  // After the last Add: the uses of handles used before, in the order of the adds.
+  std::vector<Repeat> Check() {
     // Files mostly give their records rising handles: those are in order already.
     auto before = [](const Use& a, const Use& b) {
       return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
     };
     if (!std::is_sorted(uses_.begin(), uses_.end(), before)) std::sort(uses_.begin(), uses_.end(), before);
-    const Use* twice = nullptr;
-    const Use* first = nullptr;
+    std::vector<Repeat> repeats;
+    std::size_t first = 0;
     for (std::size_t i = 1; i < uses_.size(); ++i) {
-      if (uses_[i].handle != uses_[i - 1].handle) continue;
-      std::size_t start = i - 1;
-      while (start > 0 && uses_[start - 1].handle == uses_[i].handle) --start;
-      if (twice == nullptr || uses_[i].order < twice->order) {
-        twice = &uses_[i];
-        first = &uses_[start];
+      if (uses_[i].handle != uses_[i - 1].handle) {
+        first = i;
+        continue;
       }
+      repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, uses_[first].line});
     }
-    if (twice != nullptr) {
-      throw ParseFailure{twice->line, "handle " + FormatHandle(twice->handle) + " is used twice (first at line " +
-                                          std::to_string(first->line) + ")"};
-    }
+    std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.order < b.order; });
+    return repeats;
   }
 
   // After Check.
@@ -478,9 +482,18 @@ bool IsStructureTrimmed(std::string_view trimmed) {
 }
 bool IsStructure(std::string_view value) { return IsStructureTrimmed(Trim(value)); }
 
+// A value as a file holds it: a text ends at a zero byte (kept whole, it would be written back whole).
+std::string_view RawValue(std::string_view value) { return value.substr(0, value.find('\0')); }
+
+// The byte-order mark some writers put before a UTF-8 text.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 class DxfParser {
  public:
-  DxfParser(std::string_view text, bool mapped) : in_(text, mapped) {}
+  DxfParser(std::string_view text, bool mapped, std::vector<DxfError>& warnings)
+      : in_(WithoutByteOrderMark(text), mapped), warnings_(warnings) {}
 
   Drawing Parse() {
     for (;;) {
@@ -505,7 +518,7 @@ class DxfParser {
       else if (section == "ENTITIES")
         Entities();
       else if (section == "OBJECTS")
-        SkipSection(section);  // the writer makes the objects of the drawing it writes
+        Objects();
       else
         KeepSection(section);
     }
@@ -518,12 +531,79 @@ class DxfParser {
   void AppendRecord(const Group& first) {
     records_.Append(0, kResbufText);
     records_.SetText(Trim(first.value));
+    ++recordsTaken_;
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
       Group group = in_.Take("a record");
+      if (group.code == 101) {
+        ReadEmbedded(group);
+        continue;
+      }
       AppendGroup(records_, group, in_, text_, types_);
     }
   }
+
+  // An embedded object (group 101, "Embedded Object"): its groups up to the record's end or its extended data,
+  // kept as they stand for the entity being read.
+  void ReadEmbedded(const Group& marker) {
+    EmbeddedGroups embedded{recordsTaken_ - 1, {}};
+    embedded.groups.Append(101, RawValue(marker.value));
+    while (const Group* next = in_.Peek()) {
+      if (next->code == 0 || next->code >= 1000) break;
+      Group group = in_.Take("an embedded object");
+      if (group.code != 999) embedded.groups.Append(group.code, RawValue(group.value));
+    }
+    if (!pendingEmbedded_)
+      pendingEmbedded_ = std::move(embedded);
+    else if (pendingEmbedded_->record == embedded.record)
+      pendingEmbedded_->groups.Append(embedded.groups);
+  }
+
+  // The record whose group 0 is `first` as it stands in the file: its groups up to the next group 0, comments left
+  // out.
+  FileGroups ReadRawRecord(const Group& first) {
+    FileGroups raw;
+    raw.Append(0, Trim(first.value));
+    while (const Group* next = in_.Peek()) {
+      if (next->code == 0) break;
+      Group group = in_.Take("a record");
+      if (group.code != 999) raw.Append(group.code, RawValue(group.value));
+    }
+    return raw;
+  }
+
+  // A record kept as it stands, as a chain: its values read as any record's are. `line` is the line of its group 0.
+  PackedChain TypedRecord(const FileGroups& raw, int line) {
+    std::string text;
+    for (FileGroups::Group group : raw) {
+      text += std::to_string(group.code);
+      text += '\n';
+      text += group.value;
+      text += '\n';
+    }
+    GroupReader in(text, false);
+    PackedChainBuilder out;
+    try {
+      Group first = in.Take("a record");
+      out.Append(0, kResbufText);
+      out.SetText(Trim(first.value));
+      while (in.Peek() != nullptr) {
+        Group group = in.Take("a record");
+        AppendGroup(out, group, in, text_, types_);
+      }
+    } catch (const ParseFailure& failure) {
+      throw ParseFailure{line + failure.line - 1, failure.message};
+    }
+    return out.Take();
+  }
+
+  void ReserveRawHandle(const FileGroups& raw, int code) {
+    if (std::optional<std::string_view> value = raw.FindInRecord(raw.begin(), code)) {
+      if (auto handle = ParseHandle(Trim(*value))) structureHandles_.push_back(*handle);
+    }
+  }
+
+  std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
   // The record whose group 0 is `first`, alone.
   PackedChain ReadRecord(const Group& first) {
     AppendRecord(first);
@@ -537,9 +617,7 @@ class DxfParser {
   // Keeps every header variable as it stands and takes the ones the drawing holds; the code page and release
   // decide how the file's texts read.
   void Header() {
-    std::vector<FileGroup>& kept = keptParts_.header;
-    const std::size_t first = kept.size();  // a file may hold more than one HEADER section: this one's groups
-    std::vector<int> lines;                 // the line of the value of each of this section's groups
+    std::vector<Group> groups;  // this section's, each with the line of its value
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "HEADER");
@@ -548,58 +626,40 @@ class DxfParser {
         if (Is(group.value, "ENDSEC")) break;
         throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
       }
-      if (group.code == 999 || (group.code != 9 && kept.empty())) continue;  // comments; values of no variable
-      // A value ends at a zero byte, as the texts of entities do: kept whole, it was written back whole.
-      kept.push_back({group.code, std::string(group.value.substr(0, group.value.find('\0')))});
-      lines.push_back(group.line + 1);
+      // Comments, and values of no variable, are left out.
+      if (group.code == 999 || (group.code != 9 && keptParts_.header.empty() && groups.empty())) continue;
+      groups.push_back({group.code, RawValue(group.value), group.line + 1});
     }
-    std::string variable, version, codePage;
-    for (const FileGroup& group : kept) {
+    // Each group under the variable before it (which may be the previous section's last).
+    std::string variable = headerVariable_;
+    for (const Group& group : groups) {
+      keptParts_.header.Append(group.code, group.value);
       if (group.code == 9) variable = Upper(group.value);
-      if (variable == "$ACADVER" && group.code == 1) version = Trim(group.value);
-      if (variable == "$DWGCODEPAGE" && group.code == 3) codePage = Trim(group.value);
+      if (variable == "$ACADVER" && group.code == 1) keptParts_.release = Trim(group.value);
+      if (variable == "$DWGCODEPAGE" && group.code == 3) keptParts_.codePage = Trim(group.value);
     }
-    text_.SetEncoding(dxf::TextDecoder(version, codePage));
-    // This section's groups, each under the variable before it (which may be the previous section's last).
-    variable.clear();
-    for (std::size_t i = 0; i < first; ++i) {
-      if (kept[i].code == 9) variable = Upper(kept[i].value);
-    }
-    for (std::size_t i = first; i < kept.size(); ++i) {
-      FileGroup& group = kept[i];
-      const int line = lines[i - first];
+    text_.SetEncoding(dxf::TextDecoder(keptParts_.release, keptParts_.codePage));
+    for (const Group& group : groups) {
       if (group.code == 9) {
-        variable = Upper(group.value);
+        headerVariable_ = Upper(group.value);
         continue;
       }
-      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) group.value = std::string(text_(group.value));
+      const int line = group.line;
       Group read{group.code, group.value, line - 1};
-      if (variable == "$HANDSEED" && group.code == 5) {
+      const std::string& name = headerVariable_;
+      if (name == "$HANDSEED" && group.code == 5) {
         auto handle = ParseHandle(Trim(group.value));
         if (!handle) throw ParseFailure{line, Quote(group.value) + " is not a handle"};
         handseed_ = *handle;
-      } else if (variable == "$CLAYER" && group.code == 8) {
-        currentLayer_ = group.value;
-      } else if (variable == "$TEXTSTYLE" && group.code == 7) {
-        textStyle_ = group.value;
-      } else if (variable == "$INSUNITS" && group.code == 70) {
-        switch (ParseInteger(read, -32768, 32767)) {
-          case 4:
-            unitsPerMetre_ = 1000;
-            break;
-          case 5:
-            unitsPerMetre_ = 100;
-            break;
-          case 14:
-            unitsPerMetre_ = 10;
-            break;
-          case 6:
-            unitsPerMetre_ = 1;
-            break;
-          default:
-            break;
+      } else if (name == "$CLAYER" && group.code == 8) {
+        currentLayer_ = DecodedText(group.value);
+      } else if (name == "$TEXTSTYLE" && group.code == 7) {
+        textStyle_ = DecodedText(group.value);
+      } else if (name == "$INSUNITS" && group.code == 70) {
+        if (int units = dxf::UnitsPerMetre(static_cast<int>(ParseInteger(read, -32768, 32767))); units != 0) {
+          unitsPerMetre_ = units;
         }
-      } else if (variable == "$DIMSCALE" && group.code == 40) {
+      } else if (name == "$DIMSCALE" && group.code == 40) {
         drawingScale_ = ParseReal(read, group.value);
       }
     }
@@ -613,11 +673,31 @@ class DxfParser {
       Group group = in_.Take(section);
       if (group.code == 0 && Is(group.value, "ENDSEC")) break;
       if (group.code == 999) continue;
-      std::string_view value = group.value;
-      if (ResbufKindOf(DxfValueType(group.code)) == kResbufText) value = text_(value);
-      kept.groups.push_back({group.code, std::string(value)});
+      kept.groups.Append(group.code, RawValue(group.value));
     }
     keptParts_.sections.push_back(std::move(kept));
+  }
+
+  // The objects, kept as they stand; their handles are reserved.
+  void Objects() {
+    keptParts_.hasObjects = true;
+    bool recordStart = false;
+    for (;;) {
+      ExpectEndOfSection(in_.Peek(), "OBJECTS");
+      Group group = in_.Take("OBJECTS");
+      if (group.code == 0 && Is(group.value, "ENDSEC")) break;
+      if (group.code == 999) continue;
+      if (group.code == 0) {
+        recordStart = true;
+        keptParts_.objects.Append(0, Trim(group.value));
+        continue;
+      }
+      keptParts_.objects.Append(group.code, RawValue(group.value));
+      if (group.code == 5 && recordStart) {
+        if (auto handle = ParseHandle(Trim(group.value))) highestObject_ = std::max(highestObject_, *handle);
+        recordStart = false;
+      }
+    }
   }
 
   void ReserveRecordHandle(const resbuf_16* record, int code) {
@@ -655,6 +735,7 @@ class DxfParser {
   }
 
   void Tables() {
+    keptParts_.hasTables = true;
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "TABLES");
@@ -664,39 +745,47 @@ class DxfParser {
       if (head.code != 0 || !Is(head.value, "TABLE")) {
         throw ParseFailure{head.line, "TABLE expected in the TABLES section, found " + Quote(head.value)};
       }
-      PackedChain tableHead = ReadRecord(head);
-      ReserveRecordHandle(tableHead.get(), 5);
-      std::string table = Upper(TextOf(FindInRecord(tableHead.get(), 2)));
+      FileTable table;
+      table.head = ReadRawRecord(head);
+      ReserveRawHandle(table.head, 5);
+      table.name = Upper(table.head.FindInRecord(table.head.begin(), 2).value_or(""));
       for (;;) {
         const Group* entryStart = in_.Peek();
-        if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table + " ends without ENDTAB"};
+        if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table.name + " ends without ENDTAB"};
         Group first = in_.Take("a table");
         if (first.code == 999) continue;
         if (Is(first.value, "ENDTAB")) break;
-        PackedChain entry = ReadRecord(first);
-        ReserveRecordHandle(entry.get(), 5);
-        ReserveRecordHandle(entry.get(), 105);
-        if (table == "BLOCK_RECORD") {
-          auto handle = ParseHandle(Trim(TextOf(FindInRecord(entry.get(), 5))));
-          std::string name(TextOf(FindInRecord(entry.get(), 2)));
+        FileGroups raw = ReadRawRecord(first);
+        ReserveRawHandle(raw, 5);
+        ReserveRawHandle(raw, 105);
+        const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
+        if (table.name == "BLOCK_RECORD") {
+          auto handle = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 5).value_or("")));
           if (handle && !name.empty()) blockRecords_[win::ToUpper(name)] = *handle;
-          continue;
-        }
-        if (table != "LAYER" && table != "LTYPE" && table != "STYLE" && table != "APPID") continue;
-        std::string name(TextOf(FindInRecord(entry.get(), 2)));
-        if (name.empty()) throw ParseFailure{first.line, "the " + table + " entry has no name (group 2)"};
-        if (table == "APPID") {
+        } else if (table.name == "APPID") {
           drawing_.RegisterApp(name);
+        } else if ((table.name == "LAYER" || table.name == "LTYPE" || table.name == "STYLE") && !name.empty()) {
+          // An entry without a name (the shape file a complex linetype uses) is no text style: kept as it stands.
+          PackedChain entry = TypedRecord(raw, first.line);
+          TableEntry kept(name, KeptGroups(entry.get()));
+          kept.source = std::move(raw);
+          if (table.name == "LAYER")
+            drawing_.PutLayer(std::move(kept));
+          else if (table.name == "LTYPE")
+            drawing_.PutLinetype(std::move(kept));
+          else
+            drawing_.PutTextStyle(std::move(kept));
           continue;
         }
-        TableEntry kept(name, KeptGroups(entry.get()));
-        if (table == "LAYER")
-          drawing_.PutLayer(std::move(kept));
-        else if (table == "LTYPE")
-          drawing_.PutLinetype(std::move(kept));
-        else
-          drawing_.PutTextStyle(std::move(kept));
+        table.entries.Append(raw);
       }
+      // A table the file holds twice is one table: the later entries join the first.
+      auto same = std::find_if(keptParts_.tables.begin(), keptParts_.tables.end(),
+                               [&](const FileTable& kept) { return kept.name == table.name; });
+      if (same != keptParts_.tables.end())
+        same->entries.Append(table.entries);
+      else
+        keptParts_.tables.push_back(std::move(table));
     }
   }
 
@@ -729,6 +818,11 @@ class DxfParser {
       }
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
       entities.push_back({records_.TakeCompact(arena_), first.line});
+      recordsTaken_ = 0;
+      if (pendingEmbedded_) {
+        embedded_.emplace_back(&entities.back(), std::move(*pendingEmbedded_));
+        pendingEmbedded_.reset();
+      }
     }
   }
 
@@ -765,11 +859,12 @@ class DxfParser {
       }
       ParsedBlock block;
       block.line = first.line;
-      AppendRecord(first);
-      block.begin = records_.TakeCompact();
+      FileGroups begin = ReadRawRecord(first);
+      block.begin = CompactChain(TypedRecord(begin, first.line).get());
       ReadEntities(block.entities, "ENDBLK", "the block that starts at line " + std::to_string(first.line));
-      AppendRecord(in_.Take("a block"));
-      block.end = records_.TakeCompact();
+      Group last = in_.Take("a block");
+      FileGroups end = ReadRawRecord(last);
+      block.end = CompactChain(TypedRecord(end, last.line).get());
       std::string name(TextInRecord(block.begin, 0, 2));
       if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
       std::string upper = win::ToUpper(name);
@@ -777,6 +872,8 @@ class DxfParser {
         for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
         ReserveRecordHandle(block.begin, 5);
         ReserveRecordHandle(block.end, 5);
+        keptParts_.layoutBlocks.Append(begin);
+        keptParts_.layoutBlocks.Append(end);
         continue;
       }
       blocks_.push_back(std::move(block));
@@ -786,14 +883,6 @@ class DxfParser {
   void Entities() {
     ReadEntities(entities_, "ENDSEC", "the section ENTITIES");
     in_.Take("ENTITIES");
-  }
-
-  void SkipSection(const std::string& section) {
-    for (;;) {
-      ExpectEndOfSection(in_.Peek(), section);
-      Group group = in_.Take(section);
-      if (group.code == 0 && Is(group.value, "ENDSEC")) return;
-    }
   }
 
   // Checks the handles of the entity-like records; a chain with records that lack one joins `unnamed`.
@@ -821,18 +910,58 @@ class DxfParser {
     }
   }
 
+  // Calls `visit` with each entity-like chain and the line it starts at, in the order the handles are checked.
+  template <typename Visit>
+  void ForEachChain(Visit visit) {
+    for (ParsedBlock& block : blocks_) {
+      visit(block.begin, block.line);
+      for (ParsedEntity& entity : block.entities) visit(entity.chain, entity.line);
+      visit(block.end, block.line);
+    }
+    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
+      for (ParsedEntity& entity : *list) visit(entity.chain, entity.line);
+    }
+  }
+
+  // A damaged file uses a handle twice: each later use is given a fresh handle, and a warning says so.
+  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats) {
+    std::uint32_t order = 0;
+    std::size_t next = 0;
+    ForEachChain([&](CompactChain& chain, int) {
+      std::vector<std::size_t> renamed;  // records of this chain
+      for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
+        if (chain.FindInRecord(record, 5) == chain.size()) continue;
+        if (next < repeats.size() && repeats[next].order == order) {
+          renamed.push_back(record);
+          ++next;
+        }
+        ++order;
+      }
+      if (renamed.empty()) return;
+      Chain named = CopyChain(chain.Unpack().get());
+      std::size_t index = 0;
+      std::size_t done = 0;
+      for (resbuf_16* node = named.get(); node != nullptr && done < renamed.size(); node = node->next, ++index) {
+        if (node->code != 0 || index != renamed[done]) continue;
+        resbuf_16* handle = const_cast<resbuf_16*>(FindInRecord(node, 5));
+        const HandleLines::Repeat& repeat = repeats[next - renamed.size() + done];
+        const Handle fresh = drawing_.NewHandle();
+        std::free(handle->value.text);
+        handle->value.text = DupString(FormatHandle(fresh).c_str());
+        warnings_.push_back({repeat.line, "handle " + FormatHandle(repeat.handle) + " is used twice (first at line " +
+                                              std::to_string(repeat.firstLine) + "): this use is given the handle " +
+                                              FormatHandle(fresh)});
+        ++done;
+      }
+      chain = CompactChain(named.get());
+    });
+  }
+
   void Finish() {
     HandleLines seen;
     std::vector<CompactChain*> unnamed;
-    for (ParsedBlock& block : blocks_) {
-      CheckHandles(block.begin, block.line, seen, unnamed);
-      for (ParsedEntity& entity : block.entities) CheckHandles(entity.chain, entity.line, seen, unnamed);
-      CheckHandles(block.end, block.line, seen, unnamed);
-    }
-    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
-      for (ParsedEntity& entity : *list) CheckHandles(entity.chain, entity.line, seen, unnamed);
-    }
-    seen.Check();
+    ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
+    const std::vector<HandleLines::Repeat> repeats = seen.Check();
     std::unordered_set<std::string> blockNames;
     for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextInRecord(block.begin, 0, 2)));
     for (ParsedBlock& block : blocks_) {
@@ -842,6 +971,7 @@ class DxfParser {
     for (const ParsedEntity& entity : entities_) CheckInserts(entity, blockNames);
 
     for (Handle handle : structureHandles_) drawing_.ReserveHandle(handle);
+    drawing_.ReserveHandle(highestObject_);
     drawing_.ReserveHandle(seen.Highest());
     if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
 
@@ -863,6 +993,14 @@ class DxfParser {
       }
       *chain = CompactChain(named.get());
     }
+    RenameRepeats(repeats);
+    // Embedded groups go with the handle their entity now has.
+    for (auto& [entity, groups] : embedded_) {
+      if (auto handle = ParseHandle(Trim(TextInRecord(entity->chain, 0, 5)))) {
+        keptParts_.embedded.emplace(*handle, std::move(groups));
+      }
+    }
+    embedded_.clear();
 
     for (ParsedBlock& parsed : blocks_) {
       Block block(CopyChain(parsed.begin.Unpack().get()), CopyChain(parsed.end.Unpack().get()));
@@ -897,6 +1035,12 @@ class DxfParser {
   ParsedEntities layoutEntities_;
   ParsedEntities entities_;
   std::vector<Handle> structureHandles_;
+  Handle highestObject_ = 0;
+  std::string headerVariable_;  // the last variable of the header read so far
+  std::size_t recordsTaken_ = 0;  // records of the entity being read so far
+  std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
+  std::vector<std::pair<ParsedEntity*, EmbeddedGroups>> embedded_;
+  std::vector<DxfError>& warnings_;
   std::map<std::string, Handle> blockRecords_;  // upper-case block name -> its block record's handle
   std::optional<Handle> handseed_;
   std::string currentLayer_;
@@ -912,7 +1056,7 @@ namespace {
 DxfReadResult Parse(std::string_view text, bool mapped) {
   DxfReadResult result;
   try {
-    result.drawing = DxfParser(text, mapped).Parse();
+    result.drawing = DxfParser(text, mapped, result.warnings).Parse();
   } catch (const ParseFailure& failure) {
     result.error = {failure.line, failure.message};
   } catch (const std::bad_alloc&) {

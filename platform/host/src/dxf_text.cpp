@@ -102,16 +102,41 @@ std::optional<std::u16string> Convert(iconv_t converter, std::string_view text) 
   return out;
 }
 
+// Whether a file of this release and code page holds UTF-8 texts; else the iconv name of its code page ("" for
+// the host's own or one not known).
+bool IsUtf8File(std::string_view version, std::string_view codePage) {
+  std::string release = win::ToUpper(version);
+  if (release.size() == 6 && release.starts_with("AC") && release >= "AC1021") return true;
+  std::string upper = win::ToUpper(codePage);
+  return upper == "UTF-8" || upper == "UTF8";
+}
+
+// The text with its escapes "\U+XXXX" turned into their characters.
+std::u16string Unescaped(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    int escaped = EscapeAt(text.substr(i));
+    if (escaped >= 0) {
+      out += static_cast<char16_t>(escaped);
+      i += kEscapeSize - 1;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void AppendEscape(std::string& out, char16_t c) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c));
+  out += escape;
+}
+
 }  // namespace
 
 TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
-  std::string release = win::ToUpper(version);
-  if (release.size() == 6 && release.starts_with("AC") && release >= "AC1021") {
-    kind_ = Kind::kUtf8;
-    return;
-  }
-  std::string upper = win::ToUpper(codePage);
-  if (upper == "UTF-8" || upper == "UTF8") {
+  if (IsUtf8File(version, codePage)) {
     kind_ = Kind::kUtf8;
     return;
   }
@@ -119,6 +144,69 @@ TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
   if (name.empty()) return;
   other_ = iconv_open("UTF-16LE", name.c_str());
   if (other_ != kNoConverter) kind_ = Kind::kOther;
+}
+
+TextEncoder::TextEncoder(std::string_view version, std::string_view codePage) {
+  if (IsUtf8File(version, codePage)) {
+    kind_ = Kind::kUtf8;
+    return;
+  }
+  std::string name = IconvName(codePage);
+  if (name.empty()) return;
+  other_ = iconv_open(name.c_str(), "UTF-16LE");
+  if (other_ != kNoConverter) kind_ = Kind::kOther;
+}
+
+TextEncoder::~TextEncoder() {
+  if (other_ != kNoConverter) iconv_close(other_);
+}
+
+std::string_view TextEncoder::Encode(std::string_view text, std::string& scratch) const {
+  if (kind_ == Kind::kHost || !NeedsWork(text, true)) return text;
+  std::u16string wide = Unescaped(win::ToUtf16(text));
+  scratch.clear();
+  if (kind_ == Kind::kUtf8) {
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      char32_t c = wide[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+      } else if (c >= 0xD800 && c <= 0xDFFF) {
+        AppendEscape(scratch, static_cast<char16_t>(c));  // half a pair alone has no UTF-8 form
+        continue;
+      }
+      if (c < 0x80) {
+        scratch += static_cast<char>(c);
+      } else if (c < 0x800) {
+        scratch += static_cast<char>(0xC0 | (c >> 6));
+        scratch += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        scratch += static_cast<char>(0xE0 | (c >> 12));
+        scratch += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        scratch += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        scratch += static_cast<char>(0xF0 | (c >> 18));
+        scratch += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        scratch += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        scratch += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return scratch;
+  }
+  for (char16_t c : wide) {
+    iconv(other_, nullptr, nullptr, nullptr, nullptr);
+    char16_t in = c;
+    char* inPtr = reinterpret_cast<char*>(&in);
+    std::size_t inLeft = sizeof in;
+    char out[8];
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    if (iconv(other_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+      AppendEscape(scratch, c);
+    } else {
+      scratch.append(out, sizeof out - outLeft);
+    }
+  }
+  return scratch;
 }
 
 TextDecoder::~TextDecoder() {

@@ -40,4 +40,26 @@ class TextDecoder {
   iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // from the file's code page to UTF-16LE
 };
 
+// Texts of the host's code page written in a file's encoding, the way back of TextDecoder: a text read and written
+// in the same encoding comes back letter for letter. Escapes "\U+XXXX" become their characters where the file's
+// encoding has them; a character its code page lacks is written as its escape.
+class TextEncoder {
+ public:
+  // Texts written as the host stores them (Windows-1250).
+  TextEncoder() = default;
+  TextEncoder(std::string_view version, std::string_view codePage);
+  ~TextEncoder();
+  TextEncoder(const TextEncoder&) = delete;
+  TextEncoder& operator=(const TextEncoder&) = delete;
+
+  // `text` itself when nothing changes (plain ASCII, or a file in the host's code page), else the text made in
+  // `scratch`.
+  std::string_view Encode(std::string_view text, std::string& scratch) const;
+
+ private:
+  enum class Kind { kHost, kUtf8, kOther };
+  Kind kind_ = Kind::kHost;
+  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // from UTF-16LE to the file's code page
+};
+
 }  // namespace qor::host::dxf

@@ -1,7 +1,10 @@
-// Writing a Drawing as an ASCII drawing file of release 2000.
+// Writing a Drawing as an ASCII drawing file, in the release and encoding it was read in (release 2000 in
+// Windows-1250 for a new one).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <utility>
 
 #include "dxf_numbers.h"
+#include "dxf_text.h"
 #include "host/dxf.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -25,6 +29,8 @@ const std::int32_t kListMode = 0;
 
 class Emitter {
  public:
+  explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
+
   void Group(int code, std::string_view value) {
     // The code right-aligned in three places, as "%3d" writes it.
     char buffer[16];
@@ -39,8 +45,10 @@ class Emitter {
     text_.append(value);
     text_ += "\r\n";
   }
-  // A line break in a text is written as the escape the reader turns back into it (a DXF value is one line).
+  // A text of the drawing, in the file's encoding. A line break in it is written as the escape the reader turns
+  // back into it (a DXF value is one line).
   void Text(int code, std::string_view value) {
+    value = encoder_.Encode(value, scratch_);
     if (value.find_first_of("\r\n") == std::string_view::npos) {
       Group(code, value);
       return;
@@ -56,6 +64,16 @@ class Emitter {
       }
     }
     Group(code, escaped);
+  }
+  // Groups kept as the file held them, in its encoding already.
+  void Kept(const FileGroups& groups) {
+    for (FileGroups::Group group : groups) Group(group.code, group.value);
+  }
+  void Kept(FileGroups::Iterator from, const FileGroups::Iterator& to) {
+    for (; from != to; ++from) {
+      FileGroups::Group group = *from;
+      Group(group.code, group.value);
+    }
   }
   void Real(int code, double value) {
     CheckFinite(code, value);
@@ -120,6 +138,7 @@ class Emitter {
     }
   }
   std::string& text() { return text_; }
+  const dxf::TextEncoder& encoder() const { return encoder_; }
 
  private:
   static void CheckFinite(int code, double value) {
@@ -127,15 +146,54 @@ class Emitter {
       throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
   }
 
+  const dxf::TextEncoder& encoder_;
+  std::string scratch_;
   std::string text_;
 };
 
+// The shape of the file written, by its release: release 12 files have no subclass markers, owners, block records,
+// classes or objects; layouts and plot styles come with release 2000.
+struct FileForm {
+  bool r12 = false;
+  bool layouts = true;
+};
+
+FileForm FormOf(const KeptFileParts& kept) {
+  const std::string release = win::ToUpper(kept.release);
+  if (release.size() != 6 || !release.starts_with("AC")) return {};
+  return {release < "AC1012", release >= "AC1015"};
+}
+
 bool IsPointCode(int code) { return ResbufKindOf(DxfValueType(code)) == kResbufPoint; }
+
+// Whether a point group of a record of this type has no z in a file.
+bool IsTwoDimensional(std::string_view type, int code, bool firstTen) {
+  if (type == "LWPOLYLINE") return code == 10;
+  if (type == "HATCH") return code >= 10 && code <= 13 && !(code == 10 && firstTen);
+  if (type == "VIEWPORT") return code >= 12 && code <= 15;
+  if (type == "IMAGE" || type == "WIPEOUT") return code == 13 || code == 14;
+  return false;
+}
+
+// The entity types a release 12 file knows.
+bool IsRelease12Type(std::string_view type) {
+  static constexpr std::string_view kTypes[] = {"LINE",   "POINT",  "CIRCLE",   "ARC",    "TRACE",  "SOLID",
+                                                "TEXT",   "SHAPE",  "INSERT",   "ATTDEF", "ATTRIB", "POLYLINE",
+                                                "VERTEX", "SEQEND", "3DFACE",   "VIEWPORT", "DIMENSION",
+                                                "BLOCK",  "ENDBLK"};
+  for (std::string_view known : kTypes) {
+    if (type == known) return true;
+  }
+  return false;
+}
 
 // Writes one record, its owner handle (the first 330 outside a 102 group) set to `owner`; a record without one
 // gets it after its handle. An owner naming `alsoOwner` is kept as it is (files name either the parent entity or
-// the parent's own owner as the owner of VERTEX, ATTRIB and SEQEND records).
-void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, Handle alsoOwner = 0) {
+// the parent's own owner as the owner of VERTEX, ATTRIB and SEQEND records). Groups a file kept inside the record
+// (`embedded`) come after its own groups, before its extended data. In a release 12 file the record has no owner,
+// subclass markers or 102 groups.
+void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const FileForm& form, Handle alsoOwner = 0,
+                 const FileGroups* embedded = nullptr) {
   std::string_view type = RecordType(record);
   bool hasOwner = false;
   int depth = 0;
@@ -145,16 +203,21 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, Handle als
     else if (node->code == 330 && depth == 0)
       hasOwner = true;
   }
-  bool ownerDone = false;
+  bool ownerDone = form.r12;
   bool firstTen = true;
   depth = 0;
   out.Group(0, type);
   for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
+    if (embedded != nullptr && node->code >= 1000) {
+      out.Kept(*embedded);
+      embedded = nullptr;
+    }
     if (node->code == 102) {
       depth += TextOf(node).starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
-      out.Node(node, false);
+      if (!form.r12) out.Node(node, false);
       continue;
     }
+    if (form.r12 && (depth > 0 || node->code == 100 || node->code == 330)) continue;
     if (node->code == 330 && depth == 0 && !ownerDone) {
       std::optional<Handle> given = ParseHandle(TextOf(node));
       out.HandleGroup(330, alsoOwner != 0 && given == alsoOwner ? alsoOwner : owner);
@@ -163,9 +226,7 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, Handle als
     }
     bool twoD = false;
     if (IsPointCode(node->code)) {
-      // Lightweight polyline vertices and a hatch's boundary and seed points have no z.
-      if (type == "LWPOLYLINE" && node->code == 10) twoD = true;
-      if (type == "HATCH" && node->code >= 10 && node->code <= 13) twoD = !(node->code == 10 && firstTen);
+      twoD = IsTwoDimensional(type, node->code, firstTen);
       if (node->code == 10) firstTen = false;
     }
     out.Node(node, twoD);
@@ -174,20 +235,7 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, Handle als
       ownerDone = true;
     }
   }
-}
-
-void WriteEntity(Emitter& out, const Entity& entity, Handle owner) {
-  std::vector<const resbuf_16*> records = Records(entity.chain());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    try {
-      if (i == 0)
-        WriteRecord(out, records[i], owner);
-      else
-        WriteRecord(out, records[i], entity.handle(), owner);
-    } catch (const WriteFailure& failure) {
-      throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};
-    }
-  }
+  if (embedded != nullptr) out.Kept(*embedded);
 }
 
 bool NamedIn(const std::vector<TableEntry>& entries, std::string_view name) {
@@ -201,21 +249,54 @@ struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
 };
 
+// Calls `visit` with the start and end of each record (from its group 0) of kept groups.
+template <typename Visit>
+void ForEachKeptRecord(const FileGroups& groups, Visit visit) {
+  FileGroups::Iterator at = groups.begin();
+  while (at != groups.end()) {
+    FileGroups::Iterator next = at;
+    for (++next; next != groups.end() && (*next).code != 0; ++next) {
+    }
+    visit(at, next);
+    at = next;
+  }
+}
+
+std::optional<Handle> KeptHandle(const FileGroups& groups, const FileGroups::Iterator& record, int code = 5) {
+  std::optional<std::string_view> value = groups.FindInRecord(record, code);
+  if (!value) return std::nullopt;
+  std::string_view text = *value;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return ParseHandle(text);
+}
+
+std::string_view TrimmedValue(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 class DxfWriter {
  public:
-  explicit DxfWriter(const Drawing& drawing) : d_(drawing), next_(drawing.handleSeed()) {}
+  explicit DxfWriter(const Drawing& drawing)
+      : d_(drawing),
+        kept_(drawing.keptFileParts()),
+        form_(FormOf(kept_)),
+        encoder_(kept_.release, kept_.codePage),
+        next_(drawing.handleSeed()) {}
 
   // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
   std::pair<std::string, std::string> Write() {
     CollectReferences();
     AssignHandles();
-    Emitter body;
+    Emitter body(encoder_);
     Tables(body);
     Blocks(body);
     Entities(body);
-    Objects(body);
+    if (!form_.r12) Objects(body);
     const FileSection* classes = nullptr;
-    for (const FileSection& section : d_.keptFileParts().sections) {
+    for (const FileSection& section : kept_.sections) {
       if (section.name == "CLASSES")
         classes = &section;
       else
@@ -223,9 +304,12 @@ class DxfWriter {
     }
     body.Group(0, "EOF");
 
-    Emitter head;
+    Emitter head(encoder_);
     Header(head);
-    KeptSection(head, classes != nullptr ? *classes : FileSection{"CLASSES", {}});
+    if (classes != nullptr)
+      KeptSection(head, *classes);
+    else if (!form_.r12)
+      KeptSection(head, FileSection{"CLASSES", {}});
     return {std::move(head.text()), std::move(body.text())};
   }
 
@@ -233,6 +317,13 @@ class DxfWriter {
   Handle NewHandle() {
     while (d_.HandleInUse(next_)) ++next_;
     return next_++;
+  }
+
+  const FileTable* KeptTable(std::string_view name) const {
+    for (const FileTable& table : kept_.tables) {
+      if (table.name == name) return &table;
+    }
+    return nullptr;
   }
 
   // An application the file's table names; none for an empty name (a table entry needs one, as the drawing's own
@@ -268,111 +359,176 @@ class DxfWriter {
       }
     }
     styles_.emplace(d_.textStyle());
-    for (const std::string& app : d_.appIds()) apps_.insert(app);
-    apps_.emplace("ACAD");
+    // A drawing read from a file names the applications its file named and those its entities use; a new one
+    // also those it registers from the start.
+    if (KeptTable("APPID") == nullptr) {
+      for (const std::string& app : d_.appIds()) apps_.insert(app);
+      apps_.emplace("ACAD");
+    }
   }
 
   void AssignHandles() {
-    for (Handle* h : {&vportTable_, &ltypeTable_, &layerTable_, &styleTable_, &viewTable_, &ucsTable_, &appidTable_,
-                      &dimstyleTable_, &blockRecordTable_, &rootDict_, &groupDict_, &layoutDict_, &plotStyleDict_,
-                      &normal_, &modelLayout_, &paperLayout_}) {
-      *h = NewHandle();
+    if (!kept_.hasObjects) {
+      for (Handle* h : {&rootDict_, &groupDict_, &layoutDict_, &plotStyleDict_, &normal_, &modelLayout_, &paperLayout_})
+        *h = NewHandle();
     }
     modelRecord_ = d_.modelSpaceRecord();
     paperRecord_ = d_.paperSpaceRecord();
     for (const Block& block : d_.blocks()) blockRecords_.push_back(block.record);
   }
 
-  // The header variables of the file the drawing was read from, as they stood, with those the drawing holds (and
-  // the release and code page it is written in) taken from the drawing in their place; then those the file lacked.
+  // The header variables of the file the drawing was read from, as they stood, but for those the drawing holds
+  // when it holds another value now, and the next free handle; then those the file lacked.
   void Header(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "HEADER");
     std::set<std::string> written;
-    bool fromDrawing = false;
-    for (const FileGroup& group : d_.keptFileParts().header) {
-      if (group.code == 9) {
-        std::string name = win::ToUpper(group.value);
-        fromDrawing = name != "$INSBASE" && Variable(out, name);
-        written.insert(name);
-        if (fromDrawing) continue;
+    const FileGroups& header = kept_.header;
+    FileGroups::Iterator at = header.begin();
+    while (at != header.end()) {
+      FileGroups::Iterator next = at;
+      for (++next; next != header.end() && (*next).code != 9; ++next) {
       }
-      if (!fromDrawing) out.Group(group.code, group.value);
+      FileGroups::Group first = *at;
+      std::string name = first.code == 9 ? win::ToUpper(first.value) : std::string();
+      written.insert(name);
+      FileGroups::Iterator values = at;
+      ++values;
+      if (name.empty() || !Variable(out, name, header.Slice(values, next))) out.Kept(at, next);
+      at = next;
     }
+    // A file's header lacks a variable: the writer's own are added, and those the drawing holds when their value
+    // is not what a file without them means.
+    const bool fromFile = !header.empty();
+    const Drawing fresh;
     for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
-                             "$HANDSEED"}) {
-      if (written.count(name) == 0) Variable(out, name);
+                             "$HANDSEED", "$HANDLING"}) {
+      if (written.count(name) != 0) continue;
+      const std::string_view variable = name;
+      if (fromFile && ((variable == "$CLAYER" && d_.currentLayer() == fresh.currentLayer()) ||
+                       (variable == "$TEXTSTYLE" && win::EqualNoCase(d_.textStyle(), fresh.textStyle())) ||
+                       (variable == "$DIMSCALE" && d_.drawingScale() == fresh.drawingScale()) ||
+                       (variable == "$INSUNITS" && (form_.r12 || d_.unitsPerMetre() == fresh.unitsPerMetre())) ||
+                       variable == "$INSBASE")) {
+        continue;
+      }
+      Variable(out, name, FileGroups());
     }
     out.Group(0, "ENDSEC");
   }
 
-  // Writes a variable the drawing holds; false for any other.
-  bool Variable(Emitter& out, std::string_view name) {
+  // Writes a variable the writer gives a value (the file's `read` value groups when it still holds), false for any
+  // other: the file's groups are written as they stand.
+  bool Variable(Emitter& out, std::string_view name, const FileGroups& read) {
+    std::optional<std::string_view> value;
+    if (!read.empty()) value = TrimmedValue((*read.begin()).value);
+    auto keep = [&]() {
+      out.Group(9, name);
+      out.Kept(read);
+      return true;
+    };
+    std::string scratch;
     if (name == "$ACADVER") {
+      if (value) return false;
       out.Group(9, "$ACADVER");
       out.Group(1, "AC1015");
     } else if (name == "$DWGCODEPAGE") {
+      if (value) return false;
       out.Group(9, "$DWGCODEPAGE");
       out.Group(3, "ANSI_1250");
     } else if (name == "$INSBASE") {
+      if (value) return false;
       out.Group(9, "$INSBASE");
       const double origin[3] = {0, 0, 0};
       out.Point(10, origin, true);
     } else if (name == "$CLAYER") {
+      if (value && *value == encoder_.Encode(d_.currentLayer(), scratch)) return keep();
       out.Group(9, "$CLAYER");
-      out.Group(8, d_.currentLayer());
+      out.Text(8, d_.currentLayer());
     } else if (name == "$TEXTSTYLE") {
+      if (value && *value == encoder_.Encode(d_.textStyle(), scratch)) return keep();
       out.Group(9, "$TEXTSTYLE");
-      out.Group(7, d_.textStyle());
+      out.Text(7, d_.textStyle());
     } else if (name == "$DIMSCALE") {
+      double number = 0.0;
+      if (value && std::from_chars(value->data(), value->data() + value->size(), number).ec == std::errc() &&
+          number == d_.drawingScale()) {
+        return keep();
+      }
       out.Group(9, "$DIMSCALE");
       out.Real(40, d_.drawingScale());
     } else if (name == "$INSUNITS") {
+      int units = 0;
+      if (value && std::from_chars(value->data(), value->data() + value->size(), units).ec == std::errc()) {
+        // Units the drawing does not take (inches, unitless, ...) left it at its millimetres.
+        const int perMetre = dxf::UnitsPerMetre(units);
+        if (perMetre == d_.unitsPerMetre() || (perMetre == 0 && d_.unitsPerMetre() == 1000)) return keep();
+      }
       out.Group(9, "$INSUNITS");
-      out.Int(70, InsUnits(d_.unitsPerMetre()));
+      out.Int(70, dxf::InsUnits(d_.unitsPerMetre()));
     } else if (name == "$HANDSEED") {
       out.Group(9, "$HANDSEED");
       out.HandleGroup(5, next_);
+    } else if (name == "$HANDLING") {
+      // Every record of the drawing has its handle: a release 12 file says so.
+      if (!form_.r12) return false;
+      out.Group(9, "$HANDLING");
+      out.Int(70, 1);
     } else {
       return false;
     }
     return true;
   }
 
-  static int InsUnits(int unitsPerMetre) {
-    switch (unitsPerMetre) {
-      case 1:
-        return 6;
-      case 10:
-        return 14;
-      case 100:
-        return 5;
-      default:
-        return 4;
-    }
-  }
-
   // The sections of the file the drawing was read from that the writer does not make, as they stood.
   static void KeptSection(Emitter& out, const FileSection& section) {
     out.Group(0, "SECTION");
     out.Group(2, section.name);
-    for (const FileGroup& group : section.groups) out.Group(group.code, group.value);
+    out.Kept(section.groups);
     out.Group(0, "ENDSEC");
   }
 
-  void TableHead(Emitter& out, std::string_view name, Handle handle, std::size_t count) {
-    out.Group(0, "TABLE");
-    out.Group(2, name);
-    out.HandleGroup(5, handle);
-    out.Group(330, "0");
-    out.Group(100, "AcDbSymbolTable");
-    out.Int(70, static_cast<long long>(count));
-    if (name == "DIMSTYLE") out.Group(100, "AcDbDimStyleTable");
+  // A table: its head (the file's, with the count of the entries written), the entries, ENDTAB.
+  void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, const std::string& entries,
+             std::size_t count) {
+    if (kept != nullptr) {
+      bool counted = false;
+      for (FileGroups::Group group : kept->head) {
+        if (group.code == 70 && !counted) {
+          out.Int(70, static_cast<long long>(count));
+          counted = true;
+        } else {
+          out.Group(group.code, group.value);
+        }
+      }
+      if (!counted) out.Int(70, static_cast<long long>(count));
+    } else {
+      out.Group(0, "TABLE");
+      out.Group(2, name);
+      if (!form_.r12) {
+        out.HandleGroup(5, handle);
+        out.Group(330, "0");
+        out.Group(100, "AcDbSymbolTable");
+      }
+      out.Int(70, static_cast<long long>(count));
+      if (name == "DIMSTYLE" && !form_.r12) out.Group(100, "AcDbDimStyleTable");
+    }
+    out.text() += entries;
+    out.Group(0, "ENDTAB");
+  }
+
+  // The handle of a table: the file's, or a new one.
+  Handle TableHandle(const FileTable* kept) {
+    if (kept != nullptr) {
+      if (std::optional<Handle> handle = KeptHandle(kept->head, kept->head.begin())) return *handle;
+    }
+    return NewHandle();
   }
 
   void EntryHead(Emitter& out, std::string_view type, Handle table, std::string_view subclass, int handleCode = 5) {
     out.Group(0, type);
     out.HandleGroup(handleCode, NewHandle());
+    if (form_.r12) return;
     out.HandleGroup(330, table);
     out.Group(100, "AcDbSymbolTableRecord");
     out.Group(100, subclass);
@@ -382,12 +538,81 @@ class DxfWriter {
     for (const resbuf_16* node = groups; node != nullptr; node = node->next) out.Node(node, false);
   }
 
+  // The entries of the drawing's own table: an entry read from the file as it stood, another made anew.
+  std::size_t Entries(Emitter& out, const std::vector<TableEntry>& entries, std::string_view type, Handle table,
+                      std::string_view subclass, bool plotStyle = false) {
+    for (const TableEntry& entry : entries) {
+      if (!entry.source.empty()) {
+        out.Kept(entry.source);
+        continue;
+      }
+      EntryHead(out, type, table, subclass);
+      Groups(out, entry.groups.get());
+      if (plotStyle) out.HandleGroup(390, normal_);
+    }
+    return entries.size();
+  }
+
+  static std::size_t KeptEntries(Emitter& out, const FileTable* kept) {
+    if (kept == nullptr) return 0;
+    std::size_t count = 0;
+    ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator, FileGroups::Iterator) { ++count; });
+    out.Kept(kept->entries);
+    return count;
+  }
+
   void Tables(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "TABLES");
+    for (std::string_view name :
+         {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"}) {
+      if (name == "BLOCK_RECORD" && form_.r12) continue;
+      const FileTable* kept = KeptTable(name);
+      const Handle handle = TableHandle(kept);
+      Emitter entries(encoder_);
+      std::size_t count = 0;
+      if (name == "VPORT") {
+        count = kept != nullptr ? KeptEntries(entries, kept) : ActiveViewport(entries, handle);
+      } else if (name == "LTYPE") {
+        count = Linetypes(entries, handle) + KeptEntries(entries, kept);
+      } else if (name == "LAYER") {
+        count = Entries(entries, d_.layers(), "LAYER", handle, "AcDbLayerTableRecord",
+                        !kept_.hasObjects && form_.layouts);
+        count += KeptEntries(entries, kept);
+      } else if (name == "STYLE") {
+        count = Styles(entries, handle) + KeptEntries(entries, kept);
+      } else if (name == "VIEW" || name == "UCS") {
+        count = KeptEntries(entries, kept);
+      } else if (name == "APPID") {
+        count = Apps(entries, kept, handle);
+      } else if (name == "DIMSTYLE") {
+        if (kept != nullptr) {
+          count = KeptEntries(entries, kept);
+        } else {
+          EntryHead(entries, "DIMSTYLE", handle, "AcDbDimStyleTableRecord", 105);
+          entries.Group(2, "Standard");
+          entries.Int(70, 0);
+          count = 1;
+        }
+      } else {
+        count = BlockRecords(entries, kept, handle);
+      }
+      Table(out, name, kept, handle, entries.text(), count);
+    }
+    // Tables of the file the writer does not know, as they stood.
+    for (const FileTable& table : kept_.tables) {
+      static constexpr std::string_view kKnown[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
+                                                    "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+      if (std::find(std::begin(kKnown), std::end(kKnown), table.name) != std::end(kKnown)) continue;
+      out.Kept(table.head);
+      out.Kept(table.entries);
+      out.Group(0, "ENDTAB");
+    }
+    out.Group(0, "ENDSEC");
+  }
 
-    TableHead(out, "VPORT", vportTable_, 1);
-    EntryHead(out, "VPORT", vportTable_, "AcDbViewportTableRecord");
+  std::size_t ActiveViewport(Emitter& out, Handle table) {
+    EntryHead(out, "VPORT", table, "AcDbViewportTableRecord");
     out.Group(2, "*Active");
     out.Int(70, 0);
     const double lowerLeft[3] = {0, 0, 0}, upperRight[3] = {1, 1, 0}, centre[3] = {0, 0, 0}, zero[3] = {0, 0, 0},
@@ -403,8 +628,10 @@ class DxfWriter {
     out.Real(40, 1000.0);
     out.Real(41, 1.5);
     out.Real(42, 50.0);
-    out.Group(0, "ENDTAB");
+    return 1;
+  }
 
+  std::size_t Linetypes(Emitter& out, Handle table) {
     std::vector<TableEntry> linetypes;
     for (const char* standard : {"ByBlock", "ByLayer", "Continuous"}) {
       if (!NamedIn(d_.linetypes(), standard)) {
@@ -421,21 +648,10 @@ class DxfWriter {
             name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, "", 72, 65, 73, 0, 40, 0.0, -9)));
       }
     }
-    TableHead(out, "LTYPE", ltypeTable_, linetypes.size());
-    for (const TableEntry& entry : linetypes) {
-      EntryHead(out, "LTYPE", ltypeTable_, "AcDbLinetypeTableRecord");
-      Groups(out, entry.groups.get());
-    }
-    out.Group(0, "ENDTAB");
+    return Entries(out, linetypes, "LTYPE", table, "AcDbLinetypeTableRecord");
+  }
 
-    TableHead(out, "LAYER", layerTable_, d_.layers().size());
-    for (const TableEntry& entry : d_.layers()) {
-      EntryHead(out, "LAYER", layerTable_, "AcDbLayerTableRecord");
-      Groups(out, entry.groups.get());
-      out.HandleGroup(390, normal_);
-    }
-    out.Group(0, "ENDTAB");
-
+  std::size_t Styles(Emitter& out, Handle table) {
     std::vector<TableEntry> styles;
     for (const TableEntry& entry : d_.textStyles()) styles.push_back(entry);
     styles_.emplace("Standard");
@@ -445,49 +661,61 @@ class DxfWriter {
                                                      0, 42, 2.5, 3, "txt", 4, "", -9)));
       }
     }
-    TableHead(out, "STYLE", styleTable_, styles.size());
-    for (const TableEntry& entry : styles) {
-      EntryHead(out, "STYLE", styleTable_, "AcDbTextStyleTableRecord");
-      Groups(out, entry.groups.get());
-    }
-    out.Group(0, "ENDTAB");
-
-    TableHead(out, "VIEW", viewTable_, 0);
-    out.Group(0, "ENDTAB");
-    TableHead(out, "UCS", ucsTable_, 0);
-    out.Group(0, "ENDTAB");
-
-    TableHead(out, "APPID", appidTable_, apps_.size());
-    for (const std::string& app : apps_) {
-      EntryHead(out, "APPID", appidTable_, "AcDbRegAppTableRecord");
-      out.Group(2, app);
-      out.Int(70, 0);
-    }
-    out.Group(0, "ENDTAB");
-
-    TableHead(out, "DIMSTYLE", dimstyleTable_, 1);
-    EntryHead(out, "DIMSTYLE", dimstyleTable_, "AcDbDimStyleTableRecord", 105);
-    out.Group(2, "Standard");
-    out.Int(70, 0);
-    out.Group(0, "ENDTAB");
-
-    TableHead(out, "BLOCK_RECORD", blockRecordTable_, 2 + d_.blocks().size());
-    BlockRecord(out, modelRecord_, "*Model_Space", modelLayout_);
-    BlockRecord(out, paperRecord_, "*Paper_Space", paperLayout_);
-    for (std::size_t i = 0; i < d_.blocks().size(); ++i) BlockRecord(out, blockRecords_[i], d_.blocks()[i].name(), 0);
-    out.Group(0, "ENDTAB");
-
-    out.Group(0, "ENDSEC");
+    return Entries(out, styles, "STYLE", table, "AcDbTextStyleTableRecord");
   }
 
-  void BlockRecord(Emitter& out, Handle handle, std::string_view name, Handle layout) {
-    out.Group(0, "BLOCK_RECORD");
-    out.HandleGroup(5, handle);
-    out.HandleGroup(330, blockRecordTable_);
-    out.Group(100, "AcDbSymbolTableRecord");
-    out.Group(100, "AcDbBlockTableRecord");
-    out.Group(2, name);
-    if (layout != 0) out.HandleGroup(340, layout);
+  // The file's application entries as they stood, then one for each application the file did not name.
+  std::size_t Apps(Emitter& out, const FileTable* kept, Handle table) {
+    std::size_t count = KeptEntries(out, kept);
+    std::string scratch;
+    for (const std::string& app : apps_) {
+      bool named = false;
+      if (kept != nullptr) {
+        std::string_view encoded = encoder_.Encode(app, scratch);
+        ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator) {
+          std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2);
+          named = named || (name && win::EqualNoCase(TrimmedValue(*name), encoded));
+        });
+      }
+      if (named) continue;
+      EntryHead(out, "APPID", table, "AcDbRegAppTableRecord");
+      out.Text(2, app);
+      out.Int(70, 0);
+      ++count;
+    }
+    return count;
+  }
+
+  // The file's block records of the layouts and of the blocks the drawing still holds, as they stood; new ones for
+  // the others.
+  std::size_t BlockRecords(Emitter& out, const FileTable* kept, Handle table) {
+    std::set<Handle> wanted = {modelRecord_, paperRecord_};
+    wanted.insert(blockRecords_.begin(), blockRecords_.end());
+    std::set<Handle> written;
+    std::size_t count = 0;
+    if (kept != nullptr) {
+      ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+        std::optional<Handle> handle = KeptHandle(kept->entries, record);
+        if (!handle || wanted.count(*handle) == 0 || !written.insert(*handle).second) return;
+        out.Kept(record, end);
+        ++count;
+      });
+    }
+    auto make = [&](Handle handle, std::string_view name, Handle layout) {
+      if (written.count(handle) != 0) return;
+      out.Group(0, "BLOCK_RECORD");
+      out.HandleGroup(5, handle);
+      out.HandleGroup(330, table);
+      out.Group(100, "AcDbSymbolTableRecord");
+      out.Group(100, "AcDbBlockTableRecord");
+      out.Text(2, name);
+      if (layout != 0) out.HandleGroup(340, layout);
+      ++count;
+    };
+    make(modelRecord_, "*Model_Space", modelLayout_);
+    make(paperRecord_, "*Paper_Space", paperLayout_);
+    for (std::size_t i = 0; i < d_.blocks().size(); ++i) make(blockRecords_[i], d_.blocks()[i].name(), 0);
+    return count;
   }
 
   void LayoutBlock(Emitter& out, std::string_view name, Handle record, bool paper) {
@@ -516,15 +744,117 @@ class DxfWriter {
   void Blocks(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "BLOCKS");
-    LayoutBlock(out, "*Model_Space", modelRecord_, false);
-    LayoutBlock(out, "*Paper_Space", paperRecord_, true);
+    // The file's model and paper space blocks as they stood; those it lacked made anew (a release 12 file needs
+    // none).
+    bool model = false, paper = false;
+    ForEachKeptRecord(kept_.layoutBlocks, [&](FileGroups::Iterator record, FileGroups::Iterator) {
+      std::string name = win::ToUpper(TrimmedValue(kept_.layoutBlocks.FindInRecord(record, 2).value_or("")));
+      model = model || name == "*MODEL_SPACE";
+      paper = paper || name == "*PAPER_SPACE";
+    });
+    out.Kept(kept_.layoutBlocks);
+    if (!form_.r12) {
+      if (!model) LayoutBlock(out, "*Model_Space", modelRecord_, false);
+      if (!paper) LayoutBlock(out, "*Paper_Space", paperRecord_, true);
+    }
     for (std::size_t i = 0; i < d_.blocks().size(); ++i) {
       const Block& block = d_.blocks()[i];
-      WriteRecord(out, block.begin.get(), blockRecords_[i]);
+      WriteRecord(out, block.begin.get(), blockRecords_[i], form_);
       for (const Entity& entity : block.entities) WriteEntity(out, entity, blockRecords_[i]);
-      WriteRecord(out, block.end.get(), blockRecords_[i]);
+      WriteRecord(out, block.end.get(), blockRecords_[i], form_);
     }
     out.Group(0, "ENDSEC");
+  }
+
+  void WriteEntity(Emitter& out, const Entity& entity, Handle owner) {
+    const EmbeddedGroups* embedded = nullptr;
+    if (!kept_.embedded.empty()) {
+      auto it = kept_.embedded.find(entity.handle());
+      if (it != kept_.embedded.end()) embedded = &it->second;
+    }
+    std::vector<const resbuf_16*> records = Records(entity.chain());
+    try {
+      if (form_.r12 && !records.empty() && !IsRelease12Type(RecordType(records[0]))) {
+        if (RecordType(records[0]) != "LWPOLYLINE") {
+          throw WriteFailure{"a release 12 drawing cannot hold " + std::string(RecordType(records[0])) +
+                             "; save it in a later release"};
+        }
+        Release12Polyline(out, records[0]);
+        return;
+      }
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        const FileGroups* inside = embedded != nullptr && embedded->record == i ? &embedded->groups : nullptr;
+        if (i == 0)
+          WriteRecord(out, records[i], owner, form_, 0, inside);
+        else
+          WriteRecord(out, records[i], entity.handle(), form_, owner, inside);
+      }
+    } catch (const WriteFailure& failure) {
+      throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};
+    }
+  }
+
+  // A lightweight polyline as a release 12 file holds one: a POLYLINE, a VERTEX for each of its points and SEQEND.
+  void Release12Polyline(Emitter& out, const resbuf_16* record) {
+    double elevation = 0.0;
+    const resbuf_16* extrusion = nullptr;
+    int flags = 0;
+    for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
+      if (node->code == 38) elevation = node->value.real;
+      if (node->code == 210) extrusion = node;
+      if (node->code == 70) flags = node->value.int16;
+    }
+    auto common = [&](const char* type, Handle handle) {
+      out.Group(0, type);
+      out.HandleGroup(5, handle);
+      for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
+        if (node->code == 8 || node->code == 6 || node->code == 62 || node->code == 67 || node->code == 48 ||
+            node->code == 39) {
+          out.Node(node, false);
+        }
+      }
+    };
+    common("POLYLINE", ParseHandle(TextOf(FindInRecord(record, 5))).value_or(NewHandle()));
+    out.Int(66, 1);
+    const double origin[3] = {0, 0, elevation};
+    out.Point(10, origin, true);
+    out.Int(70, flags & 1);
+    if (const resbuf_16* width = FindInRecord(record, 43)) {
+      out.Real(40, width->value.real);
+      out.Real(41, width->value.real);
+    }
+    if (extrusion != nullptr) out.Node(extrusion, false);
+    // Extended data stays with the polyline.
+    for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
+      if (node->code >= 1000) out.Node(node, false);
+    }
+    const resbuf_16* vertex = nullptr;
+    auto flush = [&](double start, double end, double bulge) {
+      common("VERTEX", NewHandle());
+      const double point[3] = {vertex->value.point[0], vertex->value.point[1], elevation};
+      out.Point(10, point, true);
+      if (start != 0.0) out.Real(40, start);
+      if (end != 0.0) out.Real(41, end);
+      if (bulge != 0.0) out.Real(42, bulge);
+      out.Int(70, 0);
+    };
+    double start = 0.0, end = 0.0, bulge = 0.0;
+    for (const resbuf_16* node = record->next; node != nullptr && node->code != 0 && node->code < 1000;
+         node = node->next) {
+      if (node->code == 10) {
+        if (vertex != nullptr) flush(start, end, bulge);
+        vertex = node;
+        start = end = bulge = 0.0;
+      } else if (vertex != nullptr && node->code == 40) {
+        start = node->value.real;
+      } else if (vertex != nullptr && node->code == 41) {
+        end = node->value.real;
+      } else if (vertex != nullptr && node->code == 42) {
+        bulge = node->value.real;
+      }
+    }
+    if (vertex != nullptr) flush(start, end, bulge);
+    common("SEQEND", NewHandle());
   }
 
   void Entities(Emitter& out) {
@@ -593,9 +923,21 @@ class DxfWriter {
     out.HandleGroup(330, record);
   }
 
+  // The file's objects as they stood; for a drawing without them, the few a drawing needs.
   void Objects(Emitter& out) {
     out.Group(0, "SECTION");
     out.Group(2, "OBJECTS");
+    if (kept_.hasObjects) {
+      out.Kept(kept_.objects);
+      out.Group(0, "ENDSEC");
+      return;
+    }
+    if (!form_.layouts) {
+      Dictionary(out, "DICTIONARY", rootDict_, 0, {{"ACAD_GROUP", groupDict_}});
+      Dictionary(out, "DICTIONARY", groupDict_, rootDict_, {});
+      out.Group(0, "ENDSEC");
+      return;
+    }
     Dictionary(out, "DICTIONARY", rootDict_, 0,
                {{"ACAD_GROUP", groupDict_}, {"ACAD_LAYOUT", layoutDict_}, {"ACAD_PLOTSTYLENAME", plotStyleDict_}});
     Dictionary(out, "DICTIONARY", groupDict_, rootDict_, {});
@@ -612,11 +954,13 @@ class DxfWriter {
   }
 
   const Drawing& d_;
+  const KeptFileParts& kept_;
+  const FileForm form_;
+  const dxf::TextEncoder encoder_;
   Handle next_;
   std::set<std::string, NoCaseLess> linetypes_, styles_, apps_;
-  Handle vportTable_ = 0, ltypeTable_ = 0, layerTable_ = 0, styleTable_ = 0, viewTable_ = 0, ucsTable_ = 0,
-         appidTable_ = 0, dimstyleTable_ = 0, blockRecordTable_ = 0, rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0,
-         plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0, paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
+  Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
+         paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
   std::vector<Handle> blockRecords_;
 };
 
@@ -647,9 +991,31 @@ std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) 
   std::pair<std::string, std::string> parts;
   if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
+  // A file replaced keeps its permissions and owner; one the user may not write (or without any write
+  // permission) is not replaced.
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+    return DxfError{0, "cannot write \"" + std::string(path) + "\": the file is write-protected"};
+  }
   std::string temporary = target + ".qor-tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(errno)};
+  if (replacing) {
+    // The owner where the user may give it (the group at least); the permissions after it, as a change of owner
+    // may clear the set-id bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Another user's file that the user may write: it becomes the user's, in the file's group where the user
+      // belongs to it.
+      (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+      int error = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
+    }
+  }
   for (const std::string* text : {&parts.first, &parts.second}) {
     std::size_t written = 0;
     while (written < text->size()) {

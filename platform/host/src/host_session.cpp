@@ -10,6 +10,7 @@
 #include "discipline_database.h"
 #include "host/dxf.h"
 #include "host/host_prompts.h"
+#include "host/subclass_markers.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
 
@@ -54,12 +55,6 @@ resbuf_16* Tail(resbuf_16* chain) {
   return chain;
 }
 
-void Append(Chain& chain, Chain more) {
-  if (!chain)
-    chain = std::move(more);
-  else
-    Tail(chain.get())->next = more.release();
-}
 
 // The first record of a chain handed in by a module: host header nodes before it are skipped.
 const resbuf_16* FirstRecord(const resbuf_16* chain) {
@@ -358,7 +353,7 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
     Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
                               8, complex->layer.c_str(), -9));
     if (!seqend) throw std::bad_alloc();
-    Append(complex->chain, std::move(seqend));
+    complex->tail->next = seqend.release();
   }
   Chain chain = std::move(complex->chain);
   complex.reset();
@@ -369,18 +364,33 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
   // Split into records, leaving out host header nodes and extended-data markers.
   std::vector<Chain> records;
+  resbuf_16* last = nullptr;  // the last node of the record being copied: a long record is copied in one pass
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
     unsigned kind = ResbufKindOf(DxfValueType(node->code));
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
     Chain copy(CopyResbufChain(node, false, true, false));
     if (!copy) throw std::bad_alloc();
-    if (node->code == 0)
+    resbuf_16* copyTail = Tail(copy.get());
+    if (node->code == 0) {
       records.push_back(std::move(copy));
-    else
-      Append(records.back(), std::move(copy));
+    } else {
+      last->next = copy.release();
+    }
+    last = copyTail;
   }
   if (records.empty()) return kHostError;
+
+  // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
+  // cannot lay out is refused.
+  for (Chain& record : records) {
+    if (Upper(RecordType(record.get())) == "TRANSFORM") continue;
+    if (AddSubclassMarkers(record) == SubclassMarkers::kUnknownKind) {
+      Note("refused: " + std::string(RecordType(record.get())) +
+           " without subclass markers (group 100): the host cannot lay out this kind of entity");
+      return kHostError;
+    }
+  }
 
   // Check the whole chain before anything is written.
   std::string child = complex_[target] ? complex_[target]->child : std::string();
@@ -414,7 +424,10 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     if (complex) {
       if (type == complex->child || type == "SEQEND") {
         std::string layer = complex->layer;
-        Append(complex->chain, Normalise(std::move(record), layer));
+        Chain normal = Normalise(std::move(record), layer);
+        resbuf_16* normalTail = Tail(normal.get());
+        complex->tail->next = normal.release();
+        complex->tail = normalTail;
         if (type == "SEQEND") FinishComplex(target, false);
         continue;
       }
@@ -426,7 +439,8 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       Add(std::move(normal), target);
     } else {
       std::string layer(TextOf(FindInRecord(normal.get(), 8)));
-      complex_[target] = Complex{std::move(normal), childType, layer};
+      resbuf_16* tail = Tail(normal.get());
+      complex_[target] = Complex{std::move(normal), childType, layer, tail};
     }
   }
   return kHostOk;
@@ -444,12 +458,7 @@ int HostSession::BlkMake(int step, va_list args) {
       complex_[kToBlock].reset();
       std::string actual = name;
       bool anonymous = name[0] == '*';
-      if (anonymous && BlockDefined(actual)) {
-        for (int n = 1;; ++n) {
-          actual = "*U" + std::to_string(n);
-          if (!BlockDefined(actual)) break;
-        }
-      }
+      if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
       Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
                                8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,

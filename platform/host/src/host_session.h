@@ -93,6 +93,7 @@ class HostSession final : public HostControl {
     Chain chain;
     std::string child;  // "VERTEX" or "ATTRIB"
     std::string layer;
+    resbuf_16* tail = nullptr;  // the chain's last node, where the next record goes
   };
   struct BlockDraft {
     std::string requested;

@@ -2,6 +2,9 @@
 // saved drawing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +77,53 @@ TEST_F(CadHostTest, RunsAModuleCommandOnPickedEntitiesAndSavesTheDrawing) {
     EXPECT_EQ(changes.added[i].layer, "MARKS");
     EXPECT_EQ(changes.added[i].itemData, (std::vector<std::string>{"_MARKS", i == 0 ? "33" : "34"}));
   }
+}
+
+// A drawing of another program, changed by a command and saved: what the host does not interpret is there as it
+// was (read by ezdxf), in the release and encoding the file had, with the command's labels on their new layer.
+const char kReadKeptParts[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+out = [doc.dxfversion, doc.encoding, "units %d" % doc.header.get("$INSUNITS", -1)]
+out.append("layouts " + ",".join(sorted(doc.layouts.names())))
+for name in sorted(doc.layouts.names()):
+    if name != "Model":
+        out.append("%s: %s" % (name, ",".join(e.dxftype() for e in doc.layouts.get(name) if e.dxftype() != "VIEWPORT")))
+for group_name, group in doc.groups:
+    out.append("group %s: %s" % (group_name, ",".join(e.dxf.handle for e in group)))
+for obj in doc.objects.query("IMAGEDEF"):
+    out.append("image " + obj.dxf.filename)
+for obj in doc.objects.query("XRECORD"):
+    out.append("record " + ";".join(str(v) for _, v in obj.tags))
+for obj in doc.objects.query("DICTIONARYVAR"):
+    if obj.dxf.value == "7":
+        out.append("variable 7")
+vport = doc.viewports.get("*Active")[0]
+out.append("snap %g grid %g" % (vport.dxf.snap_spacing[0], vport.dxf.grid_spacing[0]))
+out.append("dimstyles %d" % len(doc.dimstyles))
+for text in doc.modelspace().query("TEXT"):
+    out.append("text %s on %s" % (text.dxf.text, text.dxf.layer))
+print("\n".join(out))
+)PY";
+
+TEST_F(CadHostTest, ADrawingOfAnotherProgramKeepsWhatTheHostDoesNotInterpret) {
+  const std::string drawing = test::SourceDir() + "/platform/host/tests/data/objects-and-layouts.dxf";
+  ProgramRun run = CadHost({"--script", Script("pick handles 60 63\nmessagebox YES \"Mark 2\"\n"), drawing, "-o",
+                            temp / "out.dxf", "HOSTPROBE.crx", "ProbeMark", "MARKS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  test::EzdxfRun read = test::RunEzdxf(kReadKeptParts, {temp / "out.dxf"});
+  if (!read.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not read";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  // As ezdxf reads the file the program wrote, with the two labels more.
+  test::EzdxfRun original = test::RunEzdxf(kReadKeptParts, {drawing});
+  ASSERT_EQ(original.exitCode, 0) << original.output;
+  EXPECT_EQ(read.output, original.output + "\ntext #60 on MARKS\ntext #63 on MARKS");
+  EXPECT_NE(original.output.find("layouts Detail,Layout1,Model,Plan,Section\n"
+                                 "Detail: TEXT\nLayout1: CIRCLE\nPlan: TEXT\nSection: TEXT\n"
+                                 "group DUCTS: 60\nimage plan.png\nrecord kept as read;2.5\nvariable 7\n"
+                                 "snap 2.5 grid 25\n"),
+            std::string::npos)
+      << original.output;
 }
 
 TEST_F(CadHostTest, TheSavedDrawingPassesTheEzdxfAudit) {
@@ -168,8 +218,8 @@ TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
       {"a database by its letter", nullptr, {"ProbeDatabase", "V"}, 0,
        {"result: 1 (", "prompt: owner: the host window, database: given"}},
       {"no database", nullptr, {"ProbeDatabase", "-"}, 0, {"result: 0 (", "database: none"}},
-      {"a letter without a database", nullptr, {"ProbeDatabase", "Q"}, 0,
-       {"result: 0 (", "said:\n  database Q: none opens, the command gets none\n", "database: none"}},
+      {"the letter of another discipline, in lower case", nullptr, {"ProbeDatabase", "z"}, 0,
+       {"result: 1 (", "database: given"}},
       {"units and scale", nullptr, {"ProbeUnitsScale", "1000", "2.5"}, 0, {"result: 1000 (", "units 1000 scale 2.5"}},
       {"units, scale and a layer", nullptr, {"ProbeUnitsScaleLayer", "1", "50", "VZT"}, 0,
        {"result: 1 (", "units 1 scale 50, layer VZT"}},
@@ -191,6 +241,9 @@ TEST_F(CadHostTest, CallFormsStepsBeforeACommandSessionsAndTheFullHost) {
        {"before:\n  drawn polyline 0 0 5 5 0 5 -> ", "drawing: 1 added", " LWPOLYLINE "}},
       {"a pick of handles the drawing lacks", "selected handles FFFF\n", {"ProbePicked"}, 3,
        {"result: 0 (", "failed steps:\n  line 1: selected handles FFFF: the drawing has none of them"}},
+      {"a pick of which one handle is missing", "selected handles 33 FFFF 34 FFFE\n", {"ProbePicked"}, 3,
+       {"result: 0 (", "failed steps:\n  line 1: selected handles 33 FFFF 34 FFFE: the drawing has no entity "
+                       "FFFF FFFE\n"}},
       {"the LT host", nullptr, {"ProbeEdition"}, 0, {"result: 1 (", "prompt: LT host; VELMOR2D.ARX not loaded"}},
       {"the full host", nullptr, {"--full-host", "ProbeEdition"}, 0,
        {"result: 0 (", "prompt: full host; VELMOR2D.ARX with its exports at VELMOR2D.ARX"}},
@@ -232,7 +285,9 @@ TEST_F(CadHostTest, WordsThatDoNotFitACommandsFormAndBrokenSessionScripts) {
       {{"ProbeMode", "-1"}, nullptr, 2, "cadhost: ProbeMode: the mode is a number from 0, not -1\n"},
       {{"ProbeOwner", "x"}, nullptr, 2, "cadhost: ProbeOwner takes no arguments\n"},
       {{"ProbeDatabase", "VV"}, nullptr, 2,
-       "cadhost: ProbeDatabase: the database is a discipline's letter (or - for none), not VV\n"},
+       "cadhost: ProbeDatabase: the database is a discipline's letter (V, T, Z or E; - for none), not VV\n"},
+      {{"ProbeDatabase", "Q"}, nullptr, 2,
+       "cadhost: ProbeDatabase: the database is a discipline's letter (V, T, Z or E; - for none), not Q\n"},
       {{"ProbeUnitsScale", "1.5", "50"}, nullptr, 2,
        "cadhost: ProbeUnitsScale: the units are a whole number, not 1.5\n"},
       {{"ProbeUnitsScale", "1", "x"}, nullptr, 2, "cadhost: ProbeUnitsScale: the scale is a number, not x\n"},
@@ -283,6 +338,10 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
   std::filesystem::create_directories(temp / "folder.dxf");
   std::filesystem::create_directories(temp / "scripts");
   std::filesystem::create_symlink(Sample(), temp / "link-to-sample.dxf");
+  const char binaryScript[] = "pick\0\x01\x02handles";
+  temp.Write("binary.txt", std::string(binaryScript, sizeof binaryScript - 1));
+  temp.Write("empty.txt", "");
+  ::chmod(temp.Write("protected.dxf", "kept").c_str(), 0444);
   const FailureRow rows[] = {
       {"a module the host does not know", {"{sample}", "-o", "{out}", "NO_SUCH_MODULE.crx", "ProbeMark"}, 1,
        "cadhost: NO_SUCH_MODULE.crx is not a module cadhost knows (cadhost --help lists them)\n"},
@@ -324,6 +383,10 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
        "cadhost: script {temp}/scripts: is a folder, not a file\n"},
       {"a device as the script", {"--script", "/dev/zero", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
        "cadhost: script /dev/zero: is a device, not a file\n"},
+      {"a binary file as the script", {"--script", "{temp}/binary.txt", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
+       "cadhost: script {temp}/binary.txt: is not a text file (it begins \"pick\\x00\\x01\\x02handles\")\n"},
+      {"-o naming a write-protected file", {"{sample}", "-o", "{temp}/protected.dxf", "HOSTPROBE.crx", "ProbeMark"},
+       1, "cadhost: output {temp}/protected.dxf: is write-protected\n"},
       {"-o naming the drawing", {"{sample}", "-o", "{sample}", "HOSTPROBE.crx", "ProbeMark"}, 1,
        "cadhost: output {sample}: is the drawing itself; add --overwrite to replace it\n"},
       {"-o naming the drawing through a link", {"{sample}", "-o", "{temp}/link-to-sample.dxf", "HOSTPROBE.crx",
@@ -363,6 +426,56 @@ TEST_F(CadHostTest, WhatCannotBeHadIsReportedAndNothingIsSaved) {
     for (char c : run.err) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a raw byte";
   }
   EXPECT_EQ(temp.Read(Sample()), sampleBytes) << "the drawing is never written unasked";
+}
+
+// An empty script is a script of no steps: the run goes on, and standard error says what the script is.
+TEST_F(CadHostTest, AnEmptyScriptIsSaidAndCancelsEveryPrompt) {
+  const std::string script = temp.Write("empty.txt", "");
+  ProgramRun run = CadHost({"--script", script, "--lenient", Sample(), "HOSTPROBE.crx", "ProbeMark"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.err.starts_with("cadhost: script " + script + ": is empty; the command runs as without a script\n"))
+      << run.err;
+  EXPECT_NE(run.out.find("prompt pick \"Select entities to mark:\" -> cancel"), std::string::npos) << run.out;
+}
+
+// A folder the user may not write is found before the command runs (the save writes its temporary file there).
+TEST_F(CadHostTest, AnOutputFolderThatCannotBeWrittenIsRefusedBeforeTheCommandRuns) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes every folder";
+  std::filesystem::create_directories(temp / "locked");
+  ::chmod((temp / "locked").c_str(), 0555);
+  ProgramRun run = CadHost({Sample(), "-o", temp / "locked/out.dxf", "HOSTPROBE.crx", "ProbeMark"});
+  ::chmod((temp / "locked").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "cadhost: output " + temp / "locked/out.dxf" + ": the folder " + temp / "locked" +
+                         " cannot be written\n");
+  EXPECT_EQ(run.out, "") << "the command did not run";
+}
+
+// Drawings other readers open: one that starts with a UTF-8 byte-order mark, and a damaged one that uses a handle
+// twice (the second use gets a new handle, and standard error says so).
+TEST_F(CadHostTest, DrawingsOtherReadersOpenAreRead) {
+  std::string sample = temp.Read(Sample());
+  const std::string bom = temp.Write("bom.dxf", "\xEF\xBB\xBF" + sample);
+  const std::string line = "\r\nLINE\r\n  5\r\n";
+  const std::size_t first = sample.find(line) + line.size();
+  const std::size_t second = sample.find(line, first) + line.size();
+  sample.replace(second, sample.find("\r\n", second) - second, sample.substr(first, sample.find("\r\n", first) - first));
+  const std::string twice = temp.Write("twice.dxf", sample);
+  struct Row {
+    std::string drawing;
+    const char* err;
+  };
+  for (const Row& row : {Row{bom, ""}, Row{twice, "warning: line "}}) {
+    SCOPED_TRACE(row.drawing);
+    ProgramRun run = CadHost({row.drawing, "-o", temp / "out.dxf", "HOSTPROBE.crx", "ProbeOwner"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("saved: "), std::string::npos) << run.out;
+    if (*row.err == '\0')
+      EXPECT_EQ(run.err, "");
+    else
+      EXPECT_NE(run.err.find(std::string("cadhost: drawing ") + row.drawing + ": " + row.err), std::string::npos)
+          << run.err;
+  }
 }
 
 struct ScriptRow {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -396,8 +398,18 @@ a, b = texts(sys.argv[1]), texts(sys.argv[2])
 sys.exit(0 if a == b and len(a) == 3 else "%r != %r" % (a, b))
 )PY";
 
+// Written back in the file's own encoding: Windows-1252 for ezdxf's release 2000 (n tilde a byte of it, R caron
+// an escape), UTF-8 from release 2007 on.
 TEST(DxfCodePages, TextsOfOtherProgramsSurviveTheRoundTripLetterForLetter) {
-  for (const char* release : {"R2000", "R2018"}) {
+  struct Row {
+    const char* release;
+    const char* written;
+    const char* codePage;
+  };
+  const Row rows[] = {{"R2000", "Pe\xF1" "a \\U+0158" "ada", "ANSI_1252"},
+                      {"R2018", "Pe\xC3\xB1" "a \xC5\x98" "ada", "ANSI_1252"}};
+  for (const Row& row : rows) {
+    const char* release = row.release;
     SCOPED_TRACE(release);
     qor::test::TempDir dir;
     qor::test::EzdxfRun drawn = qor::test::RunEzdxf(kDrawTexts, {dir / "ezdxf.dxf", release});
@@ -408,8 +420,8 @@ TEST(DxfCodePages, TextsOfOtherProgramsSurviveTheRoundTripLetterForLetter) {
     EXPECT_EQ(TextOf(FindInRecord(FirstOfType(*read.drawing, "TEXT")->chain(), 1)), "Potrub\xED 400x200");
     ASSERT_FALSE(WriteDxf(*read.drawing, dir / "written.dxf"));
     std::string written = dir.Read(dir / "written.dxf");
-    EXPECT_NE(written.find("Pe\\U+00F1" "a \xD8" "ada"), std::string::npos);
-    EXPECT_NE(written.find("$DWGCODEPAGE\r\n  3\r\nANSI_1250\r\n"), std::string::npos);
+    EXPECT_NE(written.find(row.written), std::string::npos);
+    EXPECT_NE(written.find("$DWGCODEPAGE\r\n  3\r\n" + std::string(row.codePage) + "\r\n"), std::string::npos);
     qor::test::EzdxfRun compared = qor::test::RunEzdxf(kCompareTexts, {dir / "ezdxf.dxf", dir / "written.dxf"});
     EXPECT_EQ(compared.exitCode, 0) << compared.output;
   }
@@ -457,7 +469,7 @@ TEST(DxfRoundTrip, HeaderVariablesAndClassesOfTheFileAreKept) {
     return at == header.end() || at + 2 >= header.end() ? std::string() : *(at + 2);
   };
   EXPECT_EQ(valueOf("$ACADVER"), "AC1015");
-  EXPECT_EQ(valueOf("$DWGCODEPAGE"), "ANSI_1250") << "the file was ANSI_1252; the writer writes its own";
+  EXPECT_EQ(valueOf("$DWGCODEPAGE"), "ANSI_1252") << "written in the code page it was read in";
   EXPECT_EQ(valueOf("$CLAYER"), "VZT_POPIS");
   EXPECT_EQ(valueOf("$LIMMAX"), "420.0");
   EXPECT_EQ(valueOf("$DIMSTYLE"), "ISO-25");
@@ -719,7 +731,7 @@ TEST(DxfRead, EveryTruncationIsRefused) {
   }
 }
 
-TEST(DxfRead, DuplicateHandleNamesBothLines) {
+TEST(DxfRead, AHandleUsedTwiceGivesTheSecondUseANewHandleWithAWarning) {
   std::string text = SampleText();
   // Give the second LINE the first LINE's handle.
   const std::string line = "\r\nLINE\r\n  5\r\n";
@@ -729,11 +741,25 @@ TEST(DxfRead, DuplicateHandleNamesBothLines) {
   std::size_t value = second + line.size();
   text.replace(value, text.find("\r\n", value) - value, handle);
   DxfReadResult read = ParseDxf(text);
-  ASSERT_FALSE(read);
-  EXPECT_EQ(read.error.line, LineOf(text, second));
-  EXPECT_NE(read.error.message.find("used twice (first at line " + std::to_string(LineOf(text, first)) + ")"),
+  ASSERT_TRUE(read) << read.error.ToString();
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].line, LineOf(text, second));
+  EXPECT_NE(read.warnings[0].message.find("used twice (first at line " + std::to_string(LineOf(text, first)) + ")"),
             std::string::npos)
-      << read.error.ToString();
+      << read.warnings[0].ToString();
+  // The first use keeps the handle; the second is given a new one, above every handle of the file, and named.
+  const std::optional<Handle> original = ParseHandle(handle);
+  const std::string& message = read.warnings[0].message;
+  std::optional<Handle> fresh = ParseHandle(message.substr(message.rfind(' ') + 1));
+  ASSERT_TRUE(fresh) << message;
+  EXPECT_GT(*fresh, *original);
+  std::vector<Handle> handles;
+  for (const Entity& entity : read.drawing->entities()) handles.push_back(entity.handle());
+  for (const Block& block : read.drawing->blocks()) {
+    for (const Entity& entity : block.entities) handles.push_back(entity.handle());
+  }
+  EXPECT_EQ(std::count(handles.begin(), handles.end(), *original), 1);
+  EXPECT_EQ(std::count(handles.begin(), handles.end(), *fresh), 1);
 }
 
 TEST(DxfRead, MissingFileIsAnErrorWithoutLine) {
@@ -800,6 +826,76 @@ TEST(DxfWrite, FailedWriteLeavesTheOldFile) {
   EXPECT_NE(error->message.find("kept.dxf"), std::string::npos);
   EXPECT_EQ(dir.Read(path), "old contents");
   EXPECT_TRUE(WriteDxf(Drawing(), dir / "no-folder/x.dxf").has_value());
+}
+
+// Saving over a file keeps its permissions and owner (a private drawing stays private); a file without write
+// permission, or one the user may not write, is not replaced.
+TEST(DxfWrite, AReplacedFileKeepsItsModeAndOwnerAndAWriteProtectedOneStays) {
+  struct Row {
+    const char* name;
+    mode_t mode;
+    bool written;
+  };
+  const Row rows[] = {{"private", 0600, true},
+                      {"group-writable", 0664, true},
+                      {"executable bits too", 0750, true},
+                      {"read-only for everyone", 0444, false},
+                      {"read-only for the owner", 0400, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    qor::test::TempDir dir;
+    const std::string path = dir.Write("kept.dxf", "old contents");
+    ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+    // Another owner where the test may give one (the superuser's test run).
+    const bool otherOwner = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 4322) == 0;
+    std::optional<DxfError> error = WriteDxf(Drawing(), path);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, row.mode);
+    if (otherOwner) {
+      EXPECT_EQ(info.st_uid, 4321u);
+      EXPECT_EQ(info.st_gid, 4322u);
+    }
+    if (row.written) {
+      EXPECT_FALSE(error) << error->message;
+      EXPECT_TRUE(dir.Read(path).starts_with("  0\r\nSECTION\r\n"));
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->message, "cannot write \"" + path + "\": the file is write-protected");
+      EXPECT_EQ(dir.Read(path), "old contents");
+      EXPECT_FALSE(std::filesystem::exists(path + ".qor-tmp"));
+    }
+  }
+}
+
+// A file that starts with a UTF-8 byte-order mark reads as the same file without it.
+TEST(DxfRead, AByteOrderMarkIsPassedOver) {
+  DxfReadResult plain = ParseDxf(kHandWritten);
+  DxfReadResult marked = ParseDxf(std::string("\xEF\xBB\xBF") + kHandWritten);
+  ASSERT_TRUE(plain) << plain.error.ToString();
+  ASSERT_TRUE(marked) << marked.error.ToString();
+  ExpectSameDrawings(*plain.drawing, *marked.drawing);
+}
+
+// An embedded object (a multiline text's columns) is kept as it stands, apart from the chain the modules read,
+// and written back at its place: after the entity's own groups, before its extended data.
+TEST(DxfRead, AnEmbeddedObjectIsKeptOutOfTheChainAndWrittenBackInPlace) {
+  const std::string file =
+      "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n  5\n2F\n  8\n0\n 10\n0.0\n 20\n0.0\n 40\n2.5\n  1\nA\\nB\n"
+      "101\nEmbedded Object\n 70\n1\n 10\n1.0\n 20\n0.0\n 30\n0.0\n 71\n2\n 44\n10.0\n"
+      "1001\nQOR_DATA\n1000\nVPH0000-0006\n  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(file);
+  ASSERT_TRUE(read) << read.error.ToString();
+  const Entity* text = FirstOfType(*read.drawing, "MTEXT");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(FindInRecord(text->chain(), 71), nullptr) << DescribeChain(text->chain());
+  EXPECT_EQ(Xdata(text->chain(), "QOR_DATA"), "VPH0000-0006;");
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  EXPECT_NE(written.find("  1\r\nA\\nB\r\n101\r\nEmbedded Object\r\n 70\r\n1\r\n 10\r\n1.0\r\n 20\r\n0.0\r\n"
+                         " 30\r\n0.0\r\n 71\r\n2\r\n 44\r\n10.0\r\n1001\r\nQOR_DATA\r\n"),
+            std::string::npos)
+      << written;
 }
 
 // An environment variable set for one scope, restored after it.

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host_fixture.h"
 #include "support/ezdxf.h"
@@ -339,6 +341,60 @@ TEST_F(HostTest, AnonymousBlocksGetUniqueNamesAndTheirInsertsFollow) {
   const Block* renamed = host->drawing().FindBlock("*U2");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(FindInRecord(renamed->entities[0].chain(), 11)->value.point[0], 3.0);
+}
+
+// The names the anonymous definitions take, and that a discarded batch gives back: an anonymous block made where
+// one of its name exists takes the first free "*U" name, counting from 1 whatever was made before.
+TEST_F(HostTest, AnonymousNamesFreedByADiscardedBatchAreTakenAgain) {
+  auto define = [&](const char* name, double base) {
+    EXPECT_EQ(record->BlkMake(0, name, 1, base, 0.0, 0.0), kHostOk);
+    EXPECT_EQ(record->BlkMake(2, name), kHostOk);
+  };
+  auto baseOf = [&](const char* name) {
+    const Block* block = host->drawing().FindBlock(name);
+    return block != nullptr ? block->base().x : -1.0;
+  };
+  DXF_HEADER();
+  define("*X", 1);  // free: kept as it is
+  define("*X", 2);  // *U1
+  define("*X", 3);  // *U2
+  DXF_EOF(1);
+  DXF_HEADER_BIN();
+  define("*X", 4);  // *U3, discarded with the batch
+  EXPECT_EQ(baseOf("*U3"), 4.0);
+  DXF_EOF_BIN(-1);
+  EXPECT_EQ(baseOf("*U3"), -1.0);
+  DXF_HEADER();
+  define("*X", 5);  // *U3 again
+  define("*X", 6);  // *U4
+  DXF_EOF(1);
+  struct Row {
+    const char* name;
+    double base;
+  };
+  const Row kRows[] = {{"*X", 1}, {"*U1", 2}, {"*u2", 3}, {"*U3", 5}, {"*u4", 6}, {"*U5", -1}};
+  for (const Row& row : kRows) EXPECT_EQ(baseOf(row.name), row.base) << row.name;
+}
+
+// Blocks are found by name whatever its case, also after a definition made again has moved its block to the end of
+// the table.
+TEST_F(HostTest, BlocksAreFoundByNameAfterOneIsMadeAgain) {
+  for (const auto& [name, base] : std::vector<std::pair<const char*, double>>{{"A", 1}, {"B", 2}, {"C", 3}, {"a", 4}}) {
+    ASSERT_EQ(record->BlkMake(0, name, 1, base, 0.0, 0.0), kHostOk);
+    ASSERT_EQ(record->BlkMake(2, name), kHostOk);
+  }
+  std::vector<std::string> names;
+  for (const Block& block : host->drawing().blocks()) names.emplace_back(block.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"B", "C", "a"}));
+  struct Row {
+    const char* name;
+    double base;
+  };
+  const Row kRows[] = {{"A", 4}, {"a", 4}, {"b", 2}, {"C", 3}, {"D", -1}, {"", -1}};
+  for (const Row& row : kRows) {
+    const Block* block = host->drawing().FindBlock(row.name);
+    EXPECT_EQ(block != nullptr ? block->base().x : -1.0, row.base) << row.name;
+  }
 }
 
 TEST_F(HostTest, BlockDefinitionProtocol) {

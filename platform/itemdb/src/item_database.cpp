@@ -2,6 +2,7 @@
 #include "item_database.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,14 @@ constexpr int kContextImport = 0x5149;  // open the source of an import for read
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+// A file no one may write (no write permission bit, the read-only attribute of the file layer), or one this process
+// may not write: it is opened for reading only, whatever the process's privileges.
+bool ReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -85,6 +94,7 @@ bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values
 std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
   try {
     if (!FileExists(hostPath)) return nullptr;
+    if (mode == OpenMode::ReadWrite && ReadOnlyFile(hostPath)) return nullptr;
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto db = std::make_unique<Connection>(hostPath, flags);
     if (mode == OpenMode::ReadWrite && db->readOnly()) return nullptr;

@@ -256,6 +256,7 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
       report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
     }
     CheckCursors();
+    // The count of the items copied ends the run, also a stopped one (what was copied before the stop stays).
     report(31, copied, 0);
     return stopped ? kItemDbStopped : kItemDbOk;
   });

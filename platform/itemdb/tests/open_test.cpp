@@ -158,9 +158,12 @@ TEST_F(OpenTest, ModeZeroOnAFileThatCannotBeWrittenFailsAndModeOneOpensIt) {
   using std::filesystem::perms;
   std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
   std::filesystem::permissions(dir.path(), perms::owner_all | perms::others_read | perms::others_exec);
-  // Read-only to everyone, the superuser aside.
-  EXPECT_TRUE(qor::test::HoldsWithoutSuperuserRights(
-      [&] { return OpenB(path, 0) == nullptr && OpenB(path, 1) != nullptr; }));
+  // Read-only to everyone: the superuser too gets it for reading only, as the file's attribute says.
+  EXPECT_EQ(OpenB(path, 0), nullptr);
+  EXPECT_NE(OpenB(path, 1), nullptr);
+  // Writable by its owner again: mode 0 opens it.
+  std::filesystem::permissions(path, perms::owner_read | perms::owner_write);
+  EXPECT_NE(OpenB(path, 0), nullptr);
 }
 
 TEST(Password, OpensOnlyWithTheOneItWasMadeWith) {

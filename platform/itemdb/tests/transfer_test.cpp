@@ -285,6 +285,17 @@ TEST_F(Transfer, TheItemsOfAProductGoIntoANewFile) {
   EXPECT_FALSE(std::filesystem::exists(kept + ".part"));
 }
 
+// Stopped after two items: those two stay, the rest are not copied, and the count of the copied items still ends
+// the run.
+TEST_F(Transfer, AStoppedImportByMaskKeepsWhatItCopiedAndCountsIt) {
+  Database target = Empty("stopped.mdb");
+  Progress progress;
+  progress.continueFor = 2;
+  EXPECT_EQ(target->ImportByMask("VPS*", path.c_str(), Report, &progress), kItemDbStopped);
+  EXPECT_EQ(AllRecordIds(*target).size(), 4u);  // two groups and two items
+  EXPECT_EQ(progress.events.back(), (std::pair<int, LONG_PTR>{31, 2}));
+}
+
 TEST_F(Transfer, ImportByMaskCopiesTheMatchingItemsAndReportsTheRest) {
   Database target = Empty("import.mdb");
   Progress progress;

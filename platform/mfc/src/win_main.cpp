@@ -10,12 +10,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app_texts.h"
 #include "mfc/app.h"
 #include "mfc/exceptions.h"
 #include "mfc/wnd.h"
 #include "win/module.h"
+#include "win/path.h"
+#include "win/script_problems.h"
 #include "win/ui_script.h"
 
 namespace {
@@ -53,6 +57,20 @@ bool LoadProgramScript(std::unique_ptr<qor::win::ScriptedDriver>* driver) {
   return true;
 }
 
+// Lists what went wrong with the script on the standard error; true when it was followed.
+bool ScriptFollowed(const qor::win::ScriptedDriver& driver, const char* program) {
+  qor::win::ScriptProblems problems;
+  qor::win::AddScriptProblems(driver, problems);
+  if (problems.count() == 0) return true;
+  std::fprintf(stderr, "%s: the script was not followed: %s\n", program, qor::win::ScriptProblemsCount(problems).c_str());
+  const std::pair<const char*, const std::vector<std::string>*> sections[] = {
+      {"failed step", &problems.failed}, {"unused step", &problems.unused}, {"default answer", &problems.defaults}};
+  for (const auto& [what, lines] : sections) {
+    for (const std::string& line : *lines) std::fprintf(stderr, "  %s: %s\n", what, line.c_str());
+  }
+  return false;
+}
+
 void WriteTranscript(const qor::win::ScriptedDriver* driver) {
   const char* path = std::getenv("QOR_UI_TRANSCRIPT");
   if (driver == nullptr || path == nullptr || *path == '\0') return;
@@ -74,11 +92,17 @@ bool Started(CWinApp& app) {
 
 }  // namespace
 
-int AfxWinMain(int argc, char** argv) {
+int AfxWinMain(int argc, char** argv) { return AfxWinMain(argc, argv, AfxWinMainOptions{}); }
+
+int AfxWinMain(int argc, char** argv, const AfxWinMainOptions& options) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return -1;
   std::unique_ptr<qor::win::ScriptedDriver> driver;
   if (!LoadProgramScript(&driver)) return -1;
+  const bool scripted = driver != nullptr;
+  // Without a script, a transcript asked for records the answers a script with no step left gives.
+  const char* transcript = std::getenv("QOR_UI_TRANSCRIPT");
+  if (!scripted && transcript != nullptr && *transcript != '\0') driver = std::make_unique<qor::win::ScriptedDriver>();
   std::optional<qor::win::ScopedUiDriver> installed;
   if (driver) installed.emplace(*driver);
 
@@ -97,6 +121,11 @@ int AfxWinMain(int argc, char** argv) {
   } else {
     if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
     app->ExitInstance();
+  }
+  installed.reset();
+  if (scripted && options.scriptNotFollowedStatus != 0 &&
+      !ScriptFollowed(*driver, std::string(qor::win::FileNameOf(argc > 0 ? argv[0] : "")).c_str()) && status == 0) {
+    status = options.scriptNotFollowedStatus;
   }
   WriteTranscript(driver.get());
   return status;

@@ -1,20 +1,25 @@
-// The room-raster library "QORroom.dll" (QORroom.so beside the other binaries), exporting WriteEntity.
+// The room-raster library "QORroom.dll" (QORroom.so beside the other binaries), exporting WriteEntityScript.
 //
-// WriteEntity(owner, entity, units) takes a closed LWPOLYLINE (a room outline, as the host hands it out: a header
-// node may come first) and writes the host script "rastr" into the temporary folder (GetTempPathA): ten horizontal
-// raster lines across the outline's height, at its lowest y plus (i + 0.5) tenths of the height (i = 0 .. 9), each
-// cut to the parts that lie inside the outline (the crossings with its edges taken in pairs, left to right). Every
-// part is one host line command over four script lines: "_line", "x1,y1", "x2,y2" and an empty line that ends it;
-// numbers are written "%.6f" in the C locale. The answer is nonzero when the script was written; 0 for anything but
-// a closed polyline of three or more vertices, or when the file cannot be written. Owner and units are not used.
+// WriteEntityScript(owner, entity, units, script path) takes a closed LWPOLYLINE (a room outline, as the host hands
+// it out: a header node may come first) and writes the host script of its raster into the file at the path, which
+// the caller has made (a private file of its own, made exclusively; the library never makes a file, so that it
+// never writes where someone else has put a file or a link): ten horizontal raster lines across the outline's
+// height, at its lowest y plus (i + 0.5) tenths of the height (i = 0 .. 9), each cut to the parts that lie inside
+// the outline (the crossings with its edges taken in pairs, left to right). Every part is one host line command
+// over four script lines: "_line", "x1,y1", "x2,y2" and an empty line that ends it; numbers are written "%.6f" in the
+// C locale. The answer is nonzero when the script was written; 0 for anything but a closed polyline of three or
+// more vertices, for a missing file, or when the file cannot be written. Owner and units are not used.
+//
+// The library once wrote a script of the fixed name "rastr" into the shared temporary folder (its export
+// WriteEntity): another user's link planted there under that name was followed, and two runs shared the file.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "scene/resbuf.h"
+#include "win/file.h"
 #include "win/file_system.h"
-#include "win/path.h"
 
 namespace {
 
@@ -26,7 +31,9 @@ constexpr int kRasterLines = 10;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int WriteEntity(HWND, const resbuf_16* entity, int) {
+extern "C" __attribute__((visibility("default"))) int WriteEntityScript(HWND, const resbuf_16* entity, int,
+                                                                         const char* scriptPath) {
+  if (scriptPath == nullptr) return 0;
   std::vector<Vertex> outline;
   bool polyline = false;
   int flags = 0;
@@ -66,10 +73,11 @@ extern "C" __attribute__((visibility("default"))) int WriteEntity(HWND, const re
     }
   }
 
-  char folder[MAX_PATH + 1] = {};
-  if (GetTempPathA(sizeof folder, folder) == 0 || GetTempPathA(sizeof folder, folder) > MAX_PATH) return 0;
-  std::FILE* file = std::fopen(qor::win::HostPath(std::string(folder) + "rastr").c_str(), "wb");
-  if (file == nullptr) return 0;
-  const bool written = std::fwrite(script.data(), 1, script.size(), file) == script.size();
-  return std::fclose(file) == 0 && written ? 1 : 0;
+  // Only a file that is there is written: opened without being made, and emptied.
+  HANDLE file = CreateFileA(scriptPath, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  DWORD written = 0;
+  const bool whole = WriteFile(file, script.data(), static_cast<DWORD>(script.size()), &written, nullptr) != 0 &&
+                     written == script.size();
+  return CloseHandle(file) != 0 && whole ? 1 : 0;
 }

@@ -282,6 +282,26 @@ BOOL FlushFileBuffers(HANDLE file) {
   return TRUE;
 }
 
+BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+  if (information == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  std::shared_ptr<FileObject> object = Lookup<FileObject>(file);
+  if (!object) return FALSE;
+  qor::win::kernel::FileStat st;
+  if (!qor::win::kernel::StatDescriptor(object->fd(), &st)) return Fail(ERROR_INVALID_HANDLE);
+  *information = {};
+  information->dwFileAttributes = st.attributes;
+  information->ftCreationTime = st.creation;
+  information->ftLastAccessTime = st.lastAccess;
+  information->ftLastWriteTime = st.lastWrite;
+  information->dwVolumeSerialNumber = st.volume;
+  information->nFileSizeHigh = static_cast<DWORD>(st.size >> 32);
+  information->nFileSizeLow = static_cast<DWORD>(st.size & 0xFFFFFFFFu);
+  information->nNumberOfLinks = st.links;
+  information->nFileIndexHigh = static_cast<DWORD>(st.index >> 32);
+  information->nFileIndexLow = static_cast<DWORD>(st.index & 0xFFFFFFFFu);
+  return TRUE;
+}
+
 BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
   std::shared_ptr<FileObject> object = Lookup<FileObject>(file);
   if (!object) return FALSE;

@@ -27,6 +27,9 @@ bool Stat(int dirfd, const char* path, int flags, FileStat* out) {
   out->lastWrite = FromStatx(sx.stx_mtime);
   out->lastAccess = FromStatx(sx.stx_atime);
   out->creation = (sx.stx_mask & STATX_BTIME) ? FromStatx(sx.stx_btime) : out->lastWrite;
+  out->volume = ((sx.stx_dev_major & 0xFFFu) << 20) | (sx.stx_dev_minor & 0xFFFFFu);
+  out->index = sx.stx_ino;
+  out->links = sx.stx_nlink;
   return true;
 }
 

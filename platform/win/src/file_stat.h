@@ -15,6 +15,10 @@ struct FileStat {
   FILETIME creation{};
   FILETIME lastAccess{};
   FILETIME lastWrite{};
+  // Which file it is: the device holding it and its number there (the same file through any name or link).
+  std::uint32_t volume = 0;  // the device: its major number in the upper 12 bits, its minor in the lower 20
+  std::uint64_t index = 0;
+  DWORD links = 0;
 };
 
 // Of an open descriptor, or of a host path (symbolic links followed). False with errno set on failure.

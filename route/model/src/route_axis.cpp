@@ -7,6 +7,7 @@
 #include "acge/linear_ent3d.h"
 #include "acge/vector3d.h"
 #include "route/geometry_checks.h"
+#include "route/near_points.h"
 
 AcGeMatrix3d ExtrusionMirror() {
   AcGeMatrix3d m;
@@ -139,8 +140,12 @@ void CutAtCrossings(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3
   const double equalPoint = pointTolerance.equalPoint();
   const std::size_t count = axisPoints.size() / 2;
   std::vector<std::vector<AcGePoint3d>> cuts(count);
+  // Only segments that come near each other can cut; the pairs are taken in the order of a walk over all of them.
+  const qor::route::NearSegmentPairs near(axisPoints, equalPoint);
+  std::vector<std::size_t> later;
   for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = i + 1; j < count; ++j) {
+    near.Later(i, later);
+    for (const std::size_t j : later) {
       const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
       const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
       AcGePoint3d cut;
@@ -188,16 +193,21 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
   int result = 1;
   if (!noCutting) CutAtCrossings(axisPoints, problemPairs, result, pointTolerance);
   const std::size_t count = axisPoints.size() / 2;
+  const qor::route::NearSegmentPairs near(axisPoints, pointTolerance.equalPoint());
+  const qor::route::NearPoints points(axisPoints, pointTolerance.equalPoint());
+  std::vector<std::size_t> later, candidates;
   for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = i + 1; j < count; ++j) {
+    near.Later(i, later);
+    for (const std::size_t j : later) {
       const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
       const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
       AcGePoint3d cut;
       if (!first.intersectWith(second, cut, pointTolerance)) continue;
       double angle = 0.0;
       std::size_t meeting = 0;
-      for (const AcGePoint3d& p : axisPoints) {
-        if (p.isEqualTo(cut, pointTolerance)) ++meeting;
+      points.Candidates(cut, candidates);
+      for (const std::size_t p : candidates) {
+        if (axisPoints[p].isEqualTo(cut, pointTolerance)) ++meeting;
       }
       if (meeting > 4) {
         bool known = false;

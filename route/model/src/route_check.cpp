@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "route/geometry_conversions.h"
+#include "route/near_points.h"
 #include "route/route_design.h"
 #include "win/message_box.h"
 
@@ -64,24 +65,43 @@ void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type) const {
 
 std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
   const AcGeTol& tolerance = Context().PointTolerance;
-  const auto same = [&tolerance](const Point3D& a, const Point3D& b) {
-    return PointFromCoords(a).isEqualTo(PointFromCoords(b), tolerance);
-  };
-  std::int32_t segments = 0, starts = 0, ends = 0;
+  // The ends of every section, filed by place: a section meets only sections with an end near one of its own.
+  std::vector<RouteSegment*> listed;
+  std::vector<AcGePoint3d> endPoints;
   for (RouteSegment* segment : Sections) {
     if (segment == nullptr) continue;
+    Point3D start, end;
+    segment->CurrentAxis(start, end);
+    listed.push_back(segment);
+    endPoints.push_back(PointFromCoords(start));
+    endPoints.push_back(PointFromCoords(end));
+  }
+  const qor::route::NearPoints near(endPoints, tolerance.equalPoint());
+  std::vector<std::size_t> found, others;
+  std::int32_t segments = 0, starts = 0, ends = 0;
+  for (std::size_t s = 0; s < listed.size(); ++s) {
+    RouteSegment* segment = listed[s];
     ++segments;
     segment->Previous.RemoveAll();
     segment->Next.RemoveAll();
-    Point3D start, end;
-    segment->CurrentAxis(start, end);
-    for (RouteSegment* other : Sections) {
-      if (other == nullptr || other == segment) continue;
-      Point3D otherStart, otherEnd;
-      other->CurrentAxis(otherStart, otherEnd);
-      if (same(start, otherStart) || same(start, otherEnd)) {
+    const AcGePoint3d& start = endPoints[2 * s];
+    const AcGePoint3d& end = endPoints[2 * s + 1];
+    // The sections in list order, as a walk over all of them meets them.
+    others.clear();
+    for (const AcGePoint3d& p : {start, end}) {
+      near.Candidates(p, found);
+      for (const std::size_t point : found) others.push_back(point / 2);
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    for (const std::size_t o : others) {
+      RouteSegment* other = listed[o];
+      if (other == segment) continue;
+      const AcGePoint3d& otherStart = endPoints[2 * o];
+      const AcGePoint3d& otherEnd = endPoints[2 * o + 1];
+      if (start.isEqualTo(otherStart, tolerance) || start.isEqualTo(otherEnd, tolerance)) {
         segment->Previous.Add(other);
-      } else if (same(end, otherStart) || same(end, otherEnd)) {
+      } else if (end.isEqualTo(otherStart, tolerance) || end.isEqualTo(otherEnd, tolerance)) {
         segment->Next.Add(other);
       }
     }

@@ -1,6 +1,8 @@
 #include "route/route_design.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "route/number_text.h"
 #include "route/route_item.h"
@@ -17,13 +19,20 @@ constexpr const char* kMissingList = "XR482615";
 // The length of the longest list text read.
 constexpr DWORD kListTextSize = 1000;
 
-StandardSizeList LoadSizeList(const std::string& path, const char* key) {
-  char text[kListTextSize] = {};
-  GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path.c_str());
-  if (std::strcmp(text, kMissingList) == 0) return {"80"};
-  std::vector<std::string> list;
-  SplitCommaList(text, list);
-  return list;
+// The list of the first file that has the key; false, with the list empty, when none has it.
+bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key, StandardSizeList& out) {
+  for (const std::string* path : paths) {
+    if (path->empty()) continue;
+    char text[kListTextSize] = {};
+    GetPrivateProfileStringA("ROUTEV", key, kMissingList, text, kListTextSize, path->c_str());
+    if (std::strcmp(text, kMissingList) == 0) continue;
+    std::vector<std::string> list;
+    SplitCommaList(text, list);
+    out = std::move(list);
+    return true;
+  }
+  out = StandardSizeList();
+  return false;
 }
 
 void Show(RouteLossPage& page, int id, const std::string& text) {
@@ -39,9 +48,16 @@ RouteDesign::RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context
   localtime_r(&now, &CreationStamp);
 }
 
-void RouteDesign::LoadStandardSizes(const std::string& routeIniPath) {
-  RectSizes = LoadSizeList(routeIniPath, "Hranate");
-  RoundSizes = LoadSizeList(routeIniPath, "Kruhove");
+std::string RouteDesign::LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath) {
+  const std::vector<const std::string*> paths{&routeIniPath, &defaultsPath};
+  std::string missing;
+  for (const auto& [key, list] : {std::pair<const char*, StandardSizeList*>{"Kruhove", &RoundSizes},
+                                  {"Hranate", &RectSizes}}) {
+    if (LoadSizeList(paths, key, *list)) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += key;
+  }
+  return missing;
 }
 
 void RouteDesign::RoundToStandardSize(int kind, double value, std::string& out) const {

@@ -87,13 +87,16 @@ void RouteDesign::BuildFamilyFilter(RouteSegment& segment) const {
 void RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
   Point3D start, end;
   segment.CurrentAxis(start, end);
-  Point3D point = side == 1 ? start : end;
-  point.z = kMarkerLevel;
+  // The position lies on the route's own level (the parts placed at it are written there); its marker is shown
+  // above the route.
+  const Point3D point = side == 1 ? start : end;
+  Point3D marker = point;
+  marker.z = kMarkerLevel;
 
   auto made = std::make_unique<RouteObject>(0);
   RouteObject& position = *made;
   ObjectLists.Objects.AddTail(std::move(made));
-  position.Entity = Hooks != nullptr ? Hooks->AddPositionMarker(point) : nullptr;
+  position.Entity = Hooks != nullptr ? Hooks->AddPositionMarker(marker) : nullptr;
   position.Key = ObjectKeyCounter++;
   position.SegmentIndex = segment.Index;
   position.Direction = segment.Direction();
@@ -105,7 +108,7 @@ void RouteDesign::CreateFittingPosition(int side, RouteSegment& segment) {
 
   for (NodeList* node = ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* air = dynamic_cast<const RouteAirData*>(node);
-    if (air != nullptr && air->StartPoint == point) {
+    if (air != nullptr && air->StartPoint == marker) {
       position.Label = air->FlowLabel;
       break;
     }

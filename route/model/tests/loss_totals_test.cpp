@@ -158,16 +158,36 @@ TEST(StandardSizes, ListsComeFromTheRouteSettings) {
   qor::test::TempDir dir;
   const std::string path = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,125,160\r\nHranate=100,150,200,\r\n");
   RouteDesign dialog(1000);
-  dialog.LoadStandardSizes(path);
+  EXPECT_EQ(dialog.LoadStandardSizes(path), "");
   EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
   EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"100", "150", "200"}));
+}
 
+// A list the profile lacks comes from the module's defaults; one that neither has is named and left empty, never
+// guessed.
+TEST(StandardSizes, AListTheProfileLacksComesFromTheDefaultsAndOneNeitherHasIsNamed) {
+  qor::test::TempDir dir;
+  const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100,\r\nHranate=100,125,\r\n");
+  const std::string roundOnly = dir.Write("ROUND.INI", "[ROUTEV]\r\nKruhove=160,200,\r\n");
   const std::string empty = dir.Write("EMPTY.INI", "[ROUTEV]\r\n");
-  dialog.LoadStandardSizes(empty);
-  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"80"})) << "a missing key";
-  EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"80"}));
-  dialog.LoadStandardSizes(dir / "MISSING.INI");
-  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"80"}));
+  struct Case {
+    std::string profile, defaults, missing;
+    std::vector<std::string> round, rect;
+  };
+  const Case cases[] = {
+      {roundOnly, defaults, "", {"160", "200"}, {"100", "125"}},  // the profile's own list wins
+      {empty, defaults, "", {"80", "100"}, {"100", "125"}},
+      {dir / "MISSING.INI", defaults, "", {"80", "100"}, {"100", "125"}},
+      {roundOnly, dir / "NONE.INI", "Hranate", {"160", "200"}, {}},
+      {empty, "", "Kruhove, Hranate", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile + " / " + c.defaults);
+    RouteDesign dialog(1000);
+    EXPECT_EQ(dialog.LoadStandardSizes(c.profile, c.defaults), c.missing);
+    EXPECT_EQ(dialog.RoundSizes, c.round);
+    EXPECT_EQ(dialog.RectSizes, c.rect);
+  }
 }
 
 }  // namespace

@@ -82,15 +82,16 @@ TEST(FittingPositions, AStraightSegmentGetsAnOpenEndAtEachEnd) {
   ASSERT_NE(start, nullptr);
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(start->Side, 1);
-  EXPECT_EQ(start->StartPoint, Point3D(0, 0, 1)) << "the marker lies above the route";
+  EXPECT_EQ(start->StartPoint, Point3D(0, 0, 0)) << "on the route's level";
   EXPECT_EQ(end->Side, 0);
-  EXPECT_EQ(end->StartPoint, Point3D(1000, 0, 1));
+  EXPECT_EQ(end->StartPoint, Point3D(1000, 0, 0));
   for (RouteObject* position : {start, end}) {
     EXPECT_EQ(position->TypeCode, RouteDesign::kNodeOpenEnd);
     EXPECT_EQ(position->SegmentIndex, 0);
     EXPECT_EQ(position->Direction, Vector3D(1, 0, 0));
     ASSERT_NE(position->Entity, nullptr);
-    EXPECT_EQ(static_cast<FakeEntity*>(position->Entity)->start, position->StartPoint);
+    const Point3D marker = static_cast<FakeEntity*>(position->Entity)->start;
+    EXPECT_EQ(marker, Point3D(position->StartPoint.x, position->StartPoint.y, 1.0)) << "the marker lies above";
   }
   EXPECT_EQ(route.design.AutoPositionCount, 3);
 }

@@ -94,7 +94,8 @@ TEST(RouteWalks, PlacementAndPositionUpdates) {
   EXPECT_EQ(route.Object(3)->StartPoint, before) << "side 2 does nothing";
   route.design.UpdatePositionAtSegmentEnd(route.Segment(1), true, 0, Vector3D(5, 5, 0));
   EXPECT_EQ(route.Object(3)->StartPoint, Point3D(before.x + 5, before.y + 5, before.z));
-  EXPECT_EQ(static_cast<FakeEntity*>(route.Object(3)->Entity)->start, route.Object(3)->StartPoint);
+  const Point3D marker = static_cast<FakeEntity*>(route.Object(3)->Entity)->start;
+  EXPECT_EQ(marker, Point3D(before.x + 5, before.y + 5, 1.0)) << "the marker moves with it, above the route";
 }
 
 TEST(RouteWalks, AnElbowOfAnLMovesAlongItsFirstLeg) {
@@ -115,8 +116,8 @@ TEST(RouteWalks, AnElbowOfAnLMovesAlongItsFirstLeg) {
   EXPECT_TRUE(Near(route.End(1), At(1100, 1000)));
   EXPECT_TRUE(Near(route.Start(0), At(0, 0)));
   EXPECT_TRUE(Near(elbow.Displacement, Vector3D(100, 0, 0)));
-  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 1)));
-  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 1)));
+  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 0)));
+  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 0)));
   EXPECT_TRUE(Near(end.StartPoint, Point3D(endBefore.x + 100, endBefore.y, endBefore.z)));
   EXPECT_NEAR(route.Segment(0).Dimensions->LengthSum, 1100, 1e-9);
 
@@ -143,8 +144,8 @@ TEST(RouteWalks, AnElbowInARunOfThreeSlidesTheMiddleLeg) {
   EXPECT_TRUE(Near(route.End(1), At(1100, 1000)));
   EXPECT_TRUE(Near(route.Start(2), At(1100, 1000)));
   EXPECT_TRUE(Near(route.End(2), At(2000, 1000)));
-  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 1)));
-  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 1)));
+  EXPECT_TRUE(Near(route.Object(2)->StartPoint, Point3D(1100, 0, 0)));
+  EXPECT_TRUE(Near(route.Object(3)->StartPoint, Point3D(1100, 1000, 0)));
   EXPECT_TRUE(Near(first.StartPoint, Point3D(firstBefore.x + 100, firstBefore.y, firstBefore.z)));
   EXPECT_NEAR(route.Object(2)->Dimensions->LengthSum, 1100, 1e-9) << "re-measured";
 }

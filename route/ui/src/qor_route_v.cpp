@@ -207,10 +207,32 @@ int CQorRouteV::LoadSettings() {
   EnableControl(*this, kTableButton, false);
   EnableControl(*this, kDescButton, !dimensionsOnly);
   const CRouteModuleApp* app = CRouteModuleApp::Current();
-  if (PickMode == 0 && app != nullptr) LoadStandardSizes(app->RouteIniPath);
+  if (PickMode == 0 && app != nullptr) {
+    // Without its standard sizes the route cannot be sized: that is told before anything is, and the dialog ends
+    // as on Cancel.
+    const std::string missing = LoadStandardSizes(app->RouteIniPath, app->DefaultsPath);
+    if (!missing.empty()) {
+      ShowResMessage(m_hWnd, kSizeListsMissing, MB_ICONERROR, missing.c_str());
+      EndDialog(IDCANCEL);
+      RelayerEntities(&AxisEntities, nullptr);
+      RelayerEntities(&RouteEntities, nullptr);
+      return TRUE;
+    }
+  }
   if (!LoadPages()) return TRUE;
   RereadSections();
   ApplyRoomPick();
+  // A route read back whole (or shown again after a pick) may have every flow already: OK, the table button and the
+  // other pages follow from its air terminals as the dialog opens, not only from a later pick.
+  if (EditMode) {
+    // The route's end terminals take the flows their sections were read with.
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+      RouteSegment* section = Sections.GetAt(k);
+      if (section != nullptr && section->Terminal) section->PropagateFlow(SystemIndex);
+    }
+  }
+  if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();
+  UpdateDuctNote();
   FirstShow = false;
   PickMode = 0;
   return TRUE;
@@ -437,5 +459,6 @@ RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {
 
 void CQorRouteV::FittingPositionsMade() {
   if (PageDim && PageDim->m_hWnd != nullptr) EnableControl(*PageDim, CTabDim::kFittingPositions, false);
+  UpdateDuctNote();
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
 }

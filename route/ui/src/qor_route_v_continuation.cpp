@@ -60,6 +60,26 @@ int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, co
     if (name == "c") branch = n;
   }
   if (a == 0) return 0;
+  // The moves the connections make of the route beyond them: a part refused at a later connection takes them back.
+  WalkedShifts.clear();
+  const int result = ContinueAtEach(connections, partChain, itemData, part, type, segmentIndex, mirror, warn, a, b, c,
+                                    branch);
+  if (result != 1) {
+    for (auto walk = WalkedShifts.rbegin(); walk != WalkedShifts.rend(); ++walk) {
+      RouteSegment* section = Sections.GetAt(walk->first);
+      Vector3D back = walk->second;
+      back *= -1.0;
+      if (section != nullptr) WalkRouteTree(*section, &part, back, true);
+    }
+  }
+  WalkedShifts.clear();
+  return result;
+}
+
+int CQorRouteV::ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain,
+                               const resbuf_16* itemData, RoutePart& part, std::int32_t type,
+                               std::int32_t segmentIndex, const Matrix4x4& mirror, bool warn, int a, int b, int c,
+                               int branch) {
   auto place = [&](int n) {
     return PlaceConnectedObject(connections, partChain, itemData, part, type, n, segmentIndex,
                                 connections[static_cast<std::size_t>(n - 1)], mirror, warn, false);
@@ -188,6 +208,7 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
       ShowMessage(branchRule ? kBranchFittingDoesNotFit : kPartDoesNotFit, MB_ICONEXCLAMATION);
       return 0;
     }
+    WalkedShifts.emplace_back(section->Index, part.Shift[0]);
   }
 
   object.TypeCode = kNodeStraight;

@@ -121,15 +121,34 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   Vector3D along = section->Direction();
   along.Normalize();
   const bool against = direction.Dot(along) < 0.0 && std::fabs(std::fabs(direction.Dot(along)) - 1.0) < tolerance;
-  const double length = StraightDuctLength(record.LengthSum, division, against, record.Position);
+  // The section is covered end to end: the first piece as the division gives it (the rest the whole divisions
+  // leave, when the duct runs against the section), then whole divisions, the last piece what remains.
+  const double sectionLength = record.LengthSum;
+  double pieceLength = StraightDuctLength(sectionLength, division, against, record.Position);
+  double left = sectionLength;
+  // The pieces lie on the route's own level, whatever level the object's marker is shown at.
+  Point3D start(object.StartPoint.x, object.StartPoint.y, section->AxisStart.z);
+  while (left >= tolerance && pieceLength >= tolerance) {
+    const double length = std::fmin(pieceLength, left);
+    if (!PlaceDuctPiece(object, *section, direction, start, length, against)) break;
+    left -= length;
+    start = Point3D(start.x + direction.x * length, start.y + direction.y * length, start.z + direction.z * length);
+    pieceLength = division >= tolerance ? division : left;
+  }
+  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
+}
+
+bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction,
+                                const Point3D& start, double length, bool against) {
+  const PartWizardLibrary* wizard = ActiveWizard();
+  const RouteDimensions& record = *section.Dimensions;
   // The wizard's length is in millimetres.
   const double lengthMm = length * 1000.0 / UnitsPerMetre();
-
   const bool rectangular = record.PipeType == RouteDimensions::kRectangular;
   const std::string names = rectangular ? "#A/#B/#L" : "#d/#L";
-  const std::string values = rectangular ? section->GetWidth(RouteSegment::kEffective) + "/" +
-                                               section->GetHeight(RouteSegment::kEffective) + "/" + Fixed2(lengthMm)
-                                         : section->GetDiameter(RouteSegment::kEffective) + "/" + Fixed2(lengthMm);
+  const std::string values = rectangular ? section.GetWidth(RouteSegment::kEffective) + "/" +
+                                               section.GetHeight(RouteSegment::kEffective) + "/" + Fixed2(lengthMm)
+                                         : section.GetDiameter(RouteSegment::kEffective) + "/" + Fixed2(lengthMm);
   const WizardPart drawn = DrawPart(*wizard, Recordset, names, values);
   PartConnectionArray connections;
   const std::int32_t insertion =
@@ -138,11 +157,11 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
           : 0;
   if (insertion == 0) {
     wizard->Free();
-    return;
+    return false;
   }
 
-  std::unique_ptr<RouteItem> part = MakePart(drawn, connections, insertion, direction, object.StartPoint,
-                                             UnitsPerMetre(), Context());
+  std::unique_ptr<RouteItem> part =
+      MakePart(drawn, connections, insertion, direction, start, UnitsPerMetre(), Context());
   resbuf_16* cursor = part->DataChain.get();
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
@@ -158,7 +177,7 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   const Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length,
                     part->StartPoint.z + reach.z * length);
   if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
-    const bool routeEnds = against ? section->Previous.IsEmpty() : section->Next.IsEmpty();
+    const bool routeEnds = against ? section.Previous.IsEmpty() : section.Next.IsEmpty();
     if (routeEnds && end->Entity != nullptr && end->Entity->GetShape() == RoutePreviewEntity::Shape::kPickPoint) {
       end->PlacedFlag = 1;
       end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
@@ -168,8 +187,8 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   // Joining the part into the route's fittings is the fitting placement's; the duct joins the part list.
   part->Key = PartKeyCounter++;
   ObjectLists.Parts.AddTail(std::move(part));
-  if (Preview.m_hWnd != nullptr) Preview.Invalidate();
   wizard->Free();
+  return true;
 }
 
 void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values) {

@@ -133,6 +133,7 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
   }
   const bool noParts = ObjectLists.Parts.GetCount() == 0;
   EnablePositionButtons(noParts && CurrentItemType == kRectangular);
+  UpdateDuctNote();
   RepaintPreview();
   if (DimensionsOnly) {
     if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(noParts ? FALSE : TRUE);

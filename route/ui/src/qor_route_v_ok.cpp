@@ -1,9 +1,13 @@
 // OK of the route dialog: the designed route leaves the dialog for the drawing.
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "controls/settings_store_ini.h"
 #include "route/label_style.h"
 #include "route/qor_route_v.h"
+#include "route/route_messages.h"
 #include "route/route_part.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
@@ -14,6 +18,35 @@ namespace {
 constexpr UINT kFlexibleLinetype = 16;
 
 }  // namespace
+
+std::int32_t CQorRouteV::SectionsWithoutDucts() const {
+  std::vector<bool> covered(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+  for (const NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+    const auto* object = dynamic_cast<const RouteObject*>(node);
+    if (object == nullptr || object->Key < AutoPositionCount) continue;
+    if (object->Entity != nullptr && object->Entity->IsHidden()) continue;
+    if (object->SegmentIndex >= 0 && object->SegmentIndex < Sections.GetSize()) {
+      covered[static_cast<std::size_t>(object->SegmentIndex)] = true;
+    }
+  }
+  return static_cast<std::int32_t>(std::count(covered.begin(), covered.end(), false));
+}
+
+void CQorRouteV::UpdateDuctNote() {
+  CWnd* note = m_hWnd != nullptr ? GetDlgItem(kDuctNote) : nullptr;
+  if (note == nullptr) return;
+  const std::int32_t without = SectionsWithoutDucts();
+  if (without == 0) {
+    note->ShowWindow(SW_HIDE);
+    return;
+  }
+  char count[64];
+  std::snprintf(count, sizeof count, "%d of %d section%s", static_cast<int>(without),
+                static_cast<int>(Sections.GetSize()), Sections.GetSize() == 1 ? "" : "s");
+  const std::string text = qor::route::FormatResourceText(qor::route::ResourceText(kDuctNoteText), count);
+  note->SetWindowText(text.c_str());
+  note->ShowWindow(SW_SHOW);
+}
 
 void CQorRouteV::OnOK() {
   if (!UpdateData(TRUE)) return;

@@ -299,6 +299,7 @@ void CQorRouteV::ClearPreview() {
   }
   ObjectLists.Parts.RemoveAll();
   ObjectLists.Objects.RemoveAll();
+  UpdateDuctNote();
   const int type = TypeCombo.m_hWnd != nullptr ? TypeCombo.GetCurSel() : -1;
   EnablePositionButtons(type >= 0 && TypeCombo.GetItemData(type) == 2);
   if (CWnd* labels = GetDlgItem(1169)) labels->EnableWindow(DimensionsOnly ? FALSE : TRUE);

@@ -1,13 +1,16 @@
 // The route dialog's reading of the drawing: the selected axes (and, when editing, the route's labels and blocks),
 // the source entities of fittings, and the room's outline and height picked for the air quantity page.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "route/creation_stamp.h"
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
+#include "route/near_points.h"
 #include "route/qor_route_v.h"
 #include "route/route_axis.h"
 #include "route/route_messages.h"
@@ -157,20 +160,43 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   // Each section takes the item data of the axis entity its points came from: a polyline gives several sections
   // and the split cuts axes in two, so section i is not axis entity i.
   SectionAxes.assign(static_cast<std::size_t>(sectionCount), -1);
+  // The axes' segments in order, then each section's middle as a segment of no length: the search by place pairs
+  // each middle with the axis segments near it, and the first of them (in axis order) within the tolerance names
+  // the section's axis.
+  std::vector<AcGePoint3d> search;
+  std::vector<std::int32_t> axisOf;
+  for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
+    const std::vector<AcGePoint3d>& segments = axisSegments[axis];
+    for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
+      search.push_back(segments[k]);
+      search.push_back(segments[k + 1]);
+      axisOf.push_back(static_cast<std::int32_t>(axis));
+    }
+  }
+  const std::size_t axisCount = axisOf.size();
   for (std::int32_t i = 0; i < sectionCount; ++i) {
     const AcGePoint3d& start = points[2 * static_cast<std::size_t>(i)];
     const AcGePoint3d& end = points[2 * static_cast<std::size_t>(i) + 1];
     const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
-    for (std::size_t axis = 0; axis < axisSegments.size() && SectionAxes[i] < 0; ++axis) {
-      const std::vector<AcGePoint3d>& segments = axisSegments[axis];
-      for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
-        if (DistanceToSegment(middle, segments[k], segments[k + 1]) <= tolerance.equalPoint()) {
-          SectionAxes[i] = static_cast<std::int32_t>(axis);
-          break;
-        }
+    search.push_back(middle);
+    search.push_back(middle);
+  }
+  const qor::route::NearSegmentPairs near(search, tolerance.equalPoint());
+  std::vector<std::size_t> later;
+  for (std::size_t segment = 0; segment < axisCount; ++segment) {
+    near.Later(segment, later);
+    for (const std::size_t j : later) {
+      if (j < axisCount) continue;
+      std::int32_t& axis = SectionAxes[j - axisCount];
+      // Segments come in axis order: the first within the tolerance stays.
+      if (axis >= 0) continue;
+      if (DistanceToSegment(search[2 * j], search[2 * segment], search[2 * segment + 1]) <= tolerance.equalPoint()) {
+        axis = axisOf[segment];
       }
     }
   }
+
+  HandBackAxesWithoutSection();
 
   ObjectKeyCounter = sectionCount + 1;
   BuildPreviewEntities(ToScenePoints(points), EditMode);
@@ -182,6 +208,32 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   }
   if (!RouteInvalid && CheckSegments() == 0) return 0;
   return result;
+}
+
+void CQorRouteV::HandBackAxesWithoutSection() {
+  std::vector<bool> used(static_cast<std::size_t>(AxisEntities.GetSize()), false);
+  for (const std::int32_t axis : SectionAxes) {
+    if (axis >= 0 && axis < AxisEntities.GetSize()) used[static_cast<std::size_t>(axis)] = true;
+  }
+  if (std::find(used.begin(), used.end(), false) == used.end()) return;
+  // A closed polyline, a line of no length or a riser (no length in plan) gives no section: it goes back to the
+  // drawing as it was read, and the axes that stay are numbered again.
+  std::vector<std::unique_ptr<EntityData>> kept;
+  std::vector<std::int32_t> renumbered(used.size(), -1);
+  for (std::int32_t i = 0; i < AxisEntities.GetSize(); ++i) {
+    const EntityData* axis = AxisEntities.GetAt(i);
+    if (!used[static_cast<std::size_t>(i)]) {
+      if (Host->EntMake != nullptr) Host->EntMake(axis->GetChain(), 0);
+      continue;
+    }
+    renumbered[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(kept.size());
+    kept.push_back(std::make_unique<EntityData>(axis->GetChain(), true));
+  }
+  AxisEntities.RemoveAll();
+  for (std::unique_ptr<EntityData>& axis : kept) AxisEntities.Add(std::move(axis));
+  for (std::int32_t& axis : SectionAxes) {
+    if (axis >= 0) axis = renumbered[static_cast<std::size_t>(axis)];
+  }
 }
 
 const EntityData* CQorRouteV::AxisOfSection(std::int32_t index) const {

@@ -191,11 +191,12 @@ int RunRouteEditor(char kind, bool select) {
                                                 setup.drawingScale);
   Export2D* host = setup.host;
   host->BeginChanges();
+  // The editor's own result when it ran (1 OK, 2 Cancel, 0 failed); 1 when it did not run.
   int result = 1;
   if (editor->ReadRouteFromDrawing(6) == 1) {
     // Without a source pick the editor shows no underlay.
     const bool underlay = !PromptForSources(host) || editor->ReadUnderlay() == 1;
-    if (underlay && editor->DoModal() == 0) result = 0;
+    if (underlay) result = static_cast<int>(editor->DoModal());
   }
   host->EndChanges(1);
   editor.reset();

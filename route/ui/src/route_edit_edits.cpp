@@ -1,11 +1,16 @@
 // The route editor's edits: a size, division or layer value applied to the picked pieces, each changed piece
 // rebuilt with its neighbours following, and the undo steps recorded and given back.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "controls/settings_store_ini.h"
+#include "route/item_data.h"
+#include "route/number_text.h"
 #include "route/route_edit_dlg.h"
+#include "route/route_messages.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_module_app.h"
 #include "scene/item_recordset.h"
@@ -27,12 +32,39 @@ bool SameKey(const std::string& a, const std::string& b) { return qor::win::Comp
 
 }  // namespace
 
+namespace qor::route {
+
+bool IsPositiveSize(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty() || text.size() > 64) return false;
+  char digits[64];
+  for (std::size_t k = 0; k < text.size(); ++k) digits[k] = text[k] == ',' ? '.' : text[k];
+  double value = 0.0;
+  const char* const end = digits + text.size();
+  const auto [stop, error] = std::from_chars(digits, end, value, std::chars_format::general);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+}  // namespace qor::route
+
 bool CRouteEditDlg::IsPicked(int key) const {
   return key == currentKey || std::find(selection.begin(), selection.end(), key) != selection.end();
 }
 
 int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   UpdateData(TRUE);
+  // A size is checked before it reshapes anything: it must be a positive number.
+  const bool sizeEdit = kind >= 0 && kind <= 2;
+  std::string size;
+  if (sizeEdit) {
+    size = ChosenText(SizeCombo(kind), typed);
+    if (size.empty() || size == LoadResString(kDifferentSizes)) return 0;
+    if (!qor::route::IsPositiveSize(size)) {
+      RefuseSize(kSizeNotPositive, kind, size);
+      return 0;
+    }
+  }
   auto step = std::make_unique<UndoStep>();
   step->Capture(routeItems, currentKey, selection);
   step->stepDiameter = lastDiameter;
@@ -42,17 +74,82 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   const std::vector<int> picked = selection;
   RouteItem* item = FindItemByKey(currentKey);
   if (item == nullptr && !picked.empty()) item = FindItemByKey(picked[0]);
+  bool taken = false;
+  lengthLost_ = false;
   for (std::size_t next = 1; item != nullptr;) {
-    ApplyEditToItem(kind, typed, *item, step);
+    taken = ApplyEditToItem(kind, typed, *item) || taken;
     item = picked.size() > 1 && next < picked.size() ? FindItemByKey(picked[next++]) : nullptr;
+  }
+  if (!sizeEdit || !taken) return 0;
+  // The size reshaped the route: every straight piece must keep a length, else the route goes back as it was.
+  if (lengthLost_) {
+    RestoreRoute(*step);
+    RefuseSize(kSizeLeavesNoLength, kind, size);
+    return 0;
+  }
+  const std::string settings = GetSettingsPath();
+  const std::string key = MakeRouteIniKey(kind == 0 ? "LAST_DIAM" : kind == 1 ? "LAST_WIDTH" : "LAST_HEIGHT");
+  if (!settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), size.c_str(), settings.c_str());
+  if (addStep == 1 && undoSteps != nullptr) {
+    undoSteps->Add(std::move(step));
+    undoButton.EnableWindow(undoSteps->GetSize() > 0);
+    char text[96];
+    std::snprintf(text, sizeof text, "Steps for Undo: %zu (edit=%d, addItem=%d)", undoSteps->GetSize(), kind, 1);
+    undoText = text;
+    addStep = 0;
+    UpdateData(FALSE);
   }
   return 0;
 }
 
-void CRouteEditDlg::ApplyEditToItem(int kind, const char* typed, RouteItem& item, std::unique_ptr<UndoStep>& step) {
+RouteNumberCombo& CRouteEditDlg::SizeCombo(int kind) {
+  return kind == 0 ? diameterCombo : kind == 1 ? widthCombo : heightCombo;
+}
+
+std::string CRouteEditDlg::ChosenText(CComboBox& combo, const char* typed) {
+  if (typed != nullptr) return typed;
+  const int selected = combo.m_hWnd != nullptr ? combo.GetCurSel() : CB_ERR;
+  if (selected < 0) return {};
+  CString text;
+  combo.GetLBText(selected, text);
+  return static_cast<const char*>(text);
+}
+
+void CRouteEditDlg::ShortenStraight(RouteItem& piece, RouteConnector* end, const AcGeVector3d& shift) {
+  if (end == nullptr) return;
+  const RouteConnector* a = piece.Connector[RouteItem::kA].get();
+  const RouteConnector* b = piece.Connector[RouteItem::kB].get();
+  if (piece.TypeCode == RouteItem::kStraightDuct && a != nullptr && b != nullptr) {
+    // The end moves by the shift: toward the piece's other end along its direction from A, against it from B. The
+    // length read afterwards is a distance, so a piece whose end passed the other reads long again: it is told here.
+    AcGeVector3d along(piece.Direction.x, piece.Direction.y, piece.Direction.z);
+    if (along.length() > 0.0) along.normalize();
+    const double span = (b->FirstEdge - a->FirstEdge).dotProduct(along);
+    const AcGeVector3d toward = end == a ? along : -along;
+    const double left = span - shift.dotProduct(toward);
+    if (!(left > context.PointTolerance.equalPoint())) lengthLost_ = true;
+  }
+  piece.AdjustStraightLength(end, shift);
+}
+
+void CRouteEditDlg::RefuseSize(UINT message, int kind, const std::string& size) {
+  ShowResMessage(m_hWnd, message, MB_ICONEXCLAMATION, size.c_str());
+  addStep = 0;
+  // The box took the text into its history as it lost the focus: a refused size is not offered again.
+  RouteNumberCombo& combo = SizeCombo(kind);
+  if (const int entry = combo.FindStringExact(-1, size.c_str()); entry >= 0) combo.DeleteString(entry);
+  // The size boxes show the picked pieces' sizes again.
+  if (const RouteItem* item = FindItemByKey(currentKey)) {
+    FillCombosFromItem(*item);
+  } else if (!selection.empty()) {
+    FillCombosFromSelection();
+  }
+}
+
+bool CRouteEditDlg::ApplyEditToItem(int kind, const char* typed, RouteItem& item) {
   if (kind == 6) {
     ApplyComboValue(divisionCombo, item, MakeRouteIniKey("LAST_DIVIDE"), typed);
-    return;
+    return false;
   }
   if (kind == 7) {
     // The layer key goes to the layer combo's own history, which the editor and the route dialog load.
@@ -62,29 +159,23 @@ void CRouteEditDlg::ApplyEditToItem(int kind, const char* typed, RouteItem& item
     if (!settings.empty() && store.Open(settings.c_str(), kSection)) {
       layerCombo.SaveHistory(store, app == nullptr || app->KindIsV ? "LAYERV" : "LAYERT", true);
     }
-    return;
+    return false;
   }
-  if (kind < 0 || kind > 2) return;
-  RouteNumberCombo& combo = kind == 0 ? diameterCombo : kind == 1 ? widthCombo : heightCombo;
+  if (kind < 0 || kind > 2) return false;
+  RouteNumberCombo& combo = SizeCombo(kind);
   const std::string key = MakeRouteIniKey(kind == 0 ? "LAST_DIAM" : kind == 1 ? "LAST_WIDTH" : "LAST_HEIGHT");
-  if (!ApplyComboValue(combo, item, key, typed)) return;
+  // The size is stored once the route took it (ApplyEdit).
+  if (!ApplyComboValue(combo, item, key, typed, false)) return false;
   const RouteDimensions& sizes = *item.Dimensions;
   if (kind == 0) lastDiameter = sizes.GetDiameter(0);
   if (kind == 1) lastWidth = sizes.GetWidth(0);
   if (kind == 2) lastHeight = sizes.GetHeight(0);
   ApplyItemEdit(item, kPicked);
-  if (addStep == 1 && step != nullptr && undoSteps != nullptr) {
-    undoSteps->Add(std::move(step));
-    undoButton.EnableWindow(undoSteps->GetSize() > 0);
-    char text[96];
-    std::snprintf(text, sizeof text, "Steps for Undo: %zu (edit=%d, addItem=%d)", undoSteps->GetSize(), kind, 1);
-    undoText = text;
-    addStep = 0;
-    UpdateData(FALSE);
-  }
+  return true;
 }
 
-bool CRouteEditDlg::ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed) {
+bool CRouteEditDlg::ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed,
+                                    bool store) {
   if (combo.GetCount() <= 0) return false;
   std::string value;
   if (typed != nullptr) {
@@ -111,7 +202,7 @@ bool CRouteEditDlg::ApplyComboValue(CComboBox& combo, RouteItem& item, const std
     applied = item.ApplySideB(value, true);
   }
   const std::string settings = GetSettingsPath();
-  if (!settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), value.c_str(), settings.c_str());
+  if (store && !settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), value.c_str(), settings.c_str());
   return applied;
 }
 
@@ -179,12 +270,12 @@ bool CRouteEditDlg::AdaptNeighbours(RouteItem& item, int colour, const AcGeVecto
       AcGeVector3d beyondShift = offset;
       if (flag == 0) {
         neighbour->AdaptTransition(&item, size, shift, beyondShift);
-        item.AdjustStraightLength(item.ConnectorToward(neighbour), shift);
+        ShortenStraight(item, item.ConnectorToward(neighbour), shift);
         RebuildItemPart(item, colour);
       }
       RebuildItemPart(*neighbour, kNotPicked);
       if (RouteItem* beyond = neighbour->OtherNeighbour(&item)) {
-        beyond->AdjustStraightLength(beyond->ConnectorToward(neighbour), beyondShift);
+        ShortenStraight(*beyond, beyond->ConnectorToward(neighbour), beyondShift);
         neighbour->Unlink(beyond);
         RebuildItemPart(*beyond, kNotPicked);
       }
@@ -200,12 +291,20 @@ bool CRouteEditDlg::AdaptNeighbours(RouteItem& item, int colour, const AcGeVecto
 void CRouteEditDlg::Undo() {
   std::unique_ptr<UndoStep> step = undoSteps != nullptr ? undoSteps->TakeNewest() : nullptr;
   if (step == nullptr) return;
+  RestoreRoute(*step);
+  step.reset();
+  undoText.Format("Steps for Undo: %zu", undoSteps->GetSize());
+  undoButton.EnableWindow(undoSteps->GetSize() > 0);
+  UpdateData(FALSE);
+}
+
+void CRouteEditDlg::RestoreRoute(UndoStep& step) {
   for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
     RemoveItemFromPreview(*static_cast<RouteItem*>(node));
   }
   routeItems.RemoveAll();
   std::vector<RouteItem*> restored;
-  for (std::unique_ptr<RouteItem>& item : step->TakeItems()) {
+  for (std::unique_ptr<RouteItem>& item : step.TakeItems()) {
     // The snapshot's preview entities, markers and links were its source's, which are gone.
     item->AttachPreview();
     item->Entities.clear();
@@ -217,8 +316,8 @@ void CRouteEditDlg::Undo() {
     restored.push_back(item.get());
     routeItems.AddTail(std::move(item));
   }
-  currentKey = step->selectedKey;
-  selection = step->selectionKeys;
+  currentKey = step.selectedKey;
+  selection = step.selectionKeys;
   const auto restore = [](CComboBox& combo, const std::string& text, std::string& last) {
     if (combo.GetCount() <= 0 || text.empty()) return;
     const int index = combo.FindStringExact(-1, text.c_str());
@@ -226,12 +325,9 @@ void CRouteEditDlg::Undo() {
     combo.SetCurSel(index);
     last = text;
   };
-  restore(diameterCombo, step->stepDiameter, lastDiameter);
-  restore(heightCombo, step->stepHeight, lastHeight);
-  restore(widthCombo, step->stepWidth, lastWidth);
-  step.reset();
-  undoText.Format("Steps for Undo: %zu", undoSteps->GetSize());
-  undoButton.EnableWindow(undoSteps->GetSize() > 0);
+  restore(diameterCombo, step.stepDiameter, lastDiameter);
+  restore(heightCombo, step.stepHeight, lastHeight);
+  restore(widthCombo, step.stepWidth, lastWidth);
   for (RouteItem* item : restored) {
     const int colour = IsPicked(item->Key) ? kPicked : kNotPicked;
     ShowItem(*item, item->Key, colour);
@@ -239,5 +335,4 @@ void CRouteEditDlg::Undo() {
     item->UpdateStraight(colour, scheme_);
   }
   preview.Invalidate();
-  UpdateData(FALSE);
 }

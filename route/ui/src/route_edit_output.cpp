@@ -101,7 +101,15 @@ void CRouteEditDlg::OnOK() {
 
   long counter = 0;
   ForEachItem(routeItems, [&](RouteItem& item) {
-    if (item.TypeCode == RouteItem::kStraightDuct) DivideAndWrite(item, writer, counter);
+    if (item.TypeCode != RouteItem::kStraightDuct) return;
+    // A piece without a length cannot be divided: it goes back to the drawing as it was read.
+    std::string length;
+    XdataGetValue(item.DataChain.get(), "L", length);
+    if (TextToDouble(length) > 0.0) {
+      DivideAndWrite(item, writer, counter);
+    } else {
+      WriteBackAsRead(item);
+    }
   });
   ForEachItem(routeItems, [&](RouteItem& item) {
     if (item.TypeCode == RouteItem::kStraightDuct || item.DefinitionChain == nullptr) return;
@@ -114,6 +122,15 @@ void CRouteEditDlg::OnOK() {
   if (drawDim != 0) WriteDimensions(writer);
   SavePlacement();
   EndDialog(IDOK);
+}
+
+void CRouteEditDlg::WriteBackAsRead(const RouteItem& item) {
+  if (routeEntities == nullptr || host == nullptr || host->EntMake == nullptr) return;
+  for (const auto& [key, index] : readEntities_) {
+    if (key != item.Key) continue;
+    if (const EntityData* read = routeEntities->GetAt(index)) host->EntMake(read->GetChain(), 0);
+    return;
+  }
 }
 
 void CRouteEditDlg::DivideAndWrite(RouteItem& item, RouteDesign& writer, long& counter) {

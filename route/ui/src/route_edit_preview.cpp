@@ -46,7 +46,7 @@ void CRouteEditDlg::BuildPreview() {
       unusable.Add(CopyEntityData(data));
       continue;
     }
-    usable->Add(CopyEntityData(data));
+    readEntities_.emplace_back(item->Key, usable->Add(CopyEntityData(data)));
     ShowItem(*item, 0, kNotPicked);
     LinkNeighbours(*item, false);
     routeItems.AddTail(std::move(item));

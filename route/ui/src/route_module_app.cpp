@@ -55,10 +55,23 @@ std::string ReadProfileText(const std::string& path, const char* section, const 
   return std::string(buffer.data(), length);
 }
 
+// What a read gives for a key the file lacks; no value written by the module looks like it.
+constexpr char kAbsentKey[] = "\x7f(absent)";
+
 const std::string& PathOrEmpty(std::string CRouteModuleApp::*member) {
   static const std::string kEmpty;
   const CRouteModuleApp* app = CRouteModuleApp::Current();
   return app != nullptr ? app->*member : kEmpty;
+}
+
+// The key of the profile's "ROUTEV.INI"; else the module's default settings' (section [ROUTEV]); else the default.
+std::string ReadWithDefaults(const std::string& path, const char* section, const char* key, const char* defaultText,
+                             DWORD size) {
+  std::string text = ReadProfileText(path, section, key, kAbsentKey, size);
+  if (text != kAbsentKey) return text;
+  text = ReadProfileText(PathOrEmpty(&CRouteModuleApp::DefaultsPath), "ROUTEV", key, kAbsentKey, size);
+  if (text != kAbsentKey) return text;
+  return defaultText != nullptr ? defaultText : "";
 }
 
 // What the host writes for a layer key (a key it does not know comes back as it is); empty without the host's slot.
@@ -84,6 +97,7 @@ BOOL CRouteModuleApp::InitInstance() {
   ready_ = false;
   if (HMODULE host = FindHostModule()) {
     HostFolder = ModuleFolder(host);
+    if (!HostFolder.empty()) DefaultsPath = HostFolder + kDefaultSettingsName;
     const std::string profile = HostProfileFolder(host);
     if (!profile.empty()) {
       RouteIniPath = profile + "DAT\\ROUTEV.INI";
@@ -141,7 +155,7 @@ bool WriteRouteSetting(const std::string& key, const char* text) {
 }
 
 std::string ReadRouteIni(const char* section, const char* key, const char* defaultText, DWORD size) {
-  return ReadProfileText(PathOrEmpty(&CRouteModuleApp::RouteIniPath), section, key, defaultText, size);
+  return ReadWithDefaults(PathOrEmpty(&CRouteModuleApp::RouteIniPath), section, key, defaultText, size);
 }
 
 bool WriteRouteIni(const char* section, const char* key, const char* text) {

@@ -151,6 +151,61 @@ TEST_F(CrossContinuationTest, ABranchWhoseSectionCannotMoveRefusesTheCrossWithMe
   EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(40));
 }
 
+// A cross whose run narrows to 300 beyond it, on a route whose ducts are aligned by their left edges: going on at
+// "B" moves the duct beyond 50 across (its leg up taking the move); the second branch "c" then cannot move its
+// section (the leg beyond it runs back 40: a move of 50 would turn it round), so the cross is refused (message 40)
+// and the route is as it was: the duct beyond moved back too, every section's axis where it was read.
+TEST_F(CrossContinuationTest, ACrossRefusedAtItsSecondBranchLeavesTheRouteAsItWas) {
+  dialog_ = std::make_unique<CQorRouteV>(nullptr, nullptr, 1000, 1.0, "0");
+  const std::vector<Point3D> read = {Point3D(0, 0, 0),        Point3D(3000, 0, 0),     Point3D(3000, 0, 0),
+                                     Point3D(6000, 0, 0),     Point3D(6000, 0, 0),     Point3D(6000, 2000, 0),
+                                     Point3D(3000, 0, 0),     Point3D(3000, 2000, 0),  Point3D(3000, 0, 0),
+                                     Point3D(3000, -2000, 0), Point3D(3000, -2000, 0), Point3D(2960, -2000, 0)};
+  dialog_->BuildPreviewEntities(read, false);
+  dialog_->CheckRouteGeometry(false);
+  ASSERT_FALSE(dialog_->RouteInvalid);
+  dialog_->SystemIndex = 1;
+  for (RouteSegment* segment : dialog_->Sections) {
+    segment->Dimensions->PipeType = 2;
+    segment->Dimensions->Position = 0;
+    segment->Dimensions->FixedSide = 0;
+    for (int variant : {0, 1}) {
+      segment->Dimensions->SetWidth("400", variant);
+      segment->Dimensions->SetHeight("250", variant);
+    }
+  }
+  PartConnectionArray connections;
+  connections.Add({Point3D(0, 0, 0), Point3D(-50, 0, 0), "#A/#B", "A"});
+  connections.Add({Point3D(600, 0, 0), Point3D(650, 0, 0), "#A2/#B2", "B"});
+  connections.Add({Point3D(300, 300, 0), Point3D(300, 350, 0), "#A3/#B3", "C"});
+  connections.Add({Point3D(250, -300, 0), Point3D(250, -350, 0), "#A4/#B4", "c"});
+  resbuf_16* lines = nullptr;
+  for (std::size_t i = 0; i < connections.GetCount(); ++i) {
+    const double start[3] = {connections[i].start.x, connections[i].start.y, 0};
+    const double end[3] = {connections[i].end.x, connections[i].end.y, 0};
+    ResbufTail(&lines)->next = BuildResbufs(nullptr, 0, "LINE", 8, "DEFPOINTS", 10, start, 11, end, -9);
+  }
+  ResbufChain chain(lines);
+  ResbufChain itemData(BuildResbufs(nullptr, 1000, "A", 1000, "400", 1000, "B", 1000, "250", 1000, "A2", 1000, "300",
+                                    1000, "B2", 1000, "250", 1000, "A3", 1000, "300", 1000, "B3", 1000, "200", 1000,
+                                    "A4", 1000, "300", 1000, "B4", 1000, "200", -9));
+  RoutePart& part = Place();
+  part.Placement.SetIdentity().SetTranslation(2700, 0, 0);
+  std::string error;
+  ASSERT_TRUE(driver_.AppendScript("messagebox OK\n", &error)) << error;
+
+  const int result = dialog_->ContinueAtConnections(connections, chain.get(), itemData.get(), part, kCross,
+                                                    part.SegmentIndex, part.MirrorMatrix, true);
+  EXPECT_NE(result, 1);
+  for (std::size_t i = 0; i + 1 < read.size(); i += 2) {
+    EXPECT_NE(SectionAt(read[i], read[i + 1]), nullptr) << "the section from (" << read[i].x << ", " << read[i].y
+                                                         << ") as read";
+  }
+  EXPECT_TRUE(Near(part.Displacement, Vector3D())) << part.Displacement.x << " " << part.Displacement.y;
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u) << driver_.TranscriptText();
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, LoadResString(40));
+}
+
 // A reducer from 400 to 300 wide at a straight joint of ducts aligned by their left edges: the duct beyond "B" moves
 // 50 across so that its left edge meets the reducer's, the leg turning up at its end taking the move up; where that
 // leg is too short the reducer is refused with message 39.

@@ -14,6 +14,7 @@
 #include "route/tab_loss.h"
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
+#include "support/temp_dir.h"
 #include "scene/host_interface.h"
 #include "scene/resbuf.h"
 
@@ -69,6 +70,93 @@ TEST_F(RoutePagesTest, PagesThatCannotBeMadeEndTheDialogAndHandTheEntitiesBack) 
   EXPECT_EQ(gWritten, (std::vector<std::string>{"LINE", "TEXT"}));
 }
 
+// Without standard sizes in the profile's "ROUTEV.INI" nor in the module's default settings, nothing is sized: the
+// dialog says which lists are missing as it opens and ends as on Cancel, the entities read going back.
+TEST_F(RoutePagesTest, StandardSizesFoundNowhereAreToldBeforeSizingAndTheDialogEnds) {
+  qor::test::TempDir folder;
+  const std::string empty = folder.Write("ROUTEV.INI", "[ROUTEV]\r\n");
+  struct Case {
+    std::string defaults;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {routeApp.DefaultsPath, {}},  // the module's own lists
+      {folder / "NONE.INI",
+       {"The standard duct sizes (Kruhove, Hranate) are in neither ROUTEV.INI of the profile nor the route module's "
+        "default settings QOR_ROUTEV.INI: the route cannot be sized."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaults);
+    routeApp.RouteIniPath = empty;
+    routeApp.DefaultsPath = c.defaults;
+    PagesDialog dialog;
+    Export2D host{};
+    host.EntMake = &EntMakeRecorded;
+    dialog.Host = &host;
+    const ResbufChain axis(BuildResbufs(nullptr, 0, "LINE", 8, "AXES", -9));
+    dialog.AxisEntities.Add(std::make_unique<EntityData>(axis.get(), true));
+    gWritten.clear();
+    EXPECT_EQ(Run(dialog, "", c.messages.empty()), 2) << driver_.TranscriptText();
+    EXPECT_EQ(Messages(), c.messages);
+    if (!c.messages.empty()) {
+      EXPECT_EQ(gWritten, std::vector<std::string>{"LINE"}) << "the axis read goes back";
+      EXPECT_TRUE(dialog.RoundSizes.empty()) << "no size guessed";
+    } else {
+      EXPECT_EQ(dialog.RoundSizes.size(), 24u) << "80 to 1250";
+    }
+  }
+}
+
+// OK writes ducts only from the route objects that placed fittings made (keys from AutoPositionCount on, shown):
+// the dialog says so beside OK while a section has none, naming how many keep their axis only.
+TEST_F(RoutePagesTest, TheNoteBesideOkCountsTheSectionsThatKeepTheirAxisOnly) {
+  PagesDialog dialog;
+  AddSection(dialog, 38);
+  AddSection(dialog, 38);
+  dialog.AutoPositionCount = 5;
+  struct Step {
+    std::int32_t key;      // a route object added on section 0 (none: 0)
+    bool hidden;           // its marker hidden (a duct took it over)
+    std::string shown;     // the note; empty: hidden
+  };
+  const Step steps[] = {
+      {0, false, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {4, false, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {6, true, "OK writes ducts only from placed fittings: 2 of 2 sections without one will keep the axis only."},
+      {7, false, "OK writes ducts only from placed fittings: 1 of 2 sections without one will keep the axis only."},
+  };
+  std::vector<std::string> notes;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    for (const Step& step : steps) {
+      if (step.key != 0) {
+        auto object = std::make_unique<RouteObject>(0);
+        object->Key = step.key;  // 4 is an automatic position, 6 and 7 were made by a fitting
+        object->SegmentIndex = 0;
+        object->Entity = scene_.Add("object" + std::to_string(step.key), RoutePreviewEntity::Shape::kLine);
+        object->Entity->SetHidden(step.hidden);
+        d.ObjectLists.Objects.AddTail(std::move(object));
+      }
+      d.UpdateDuctNote();
+      CWnd* note = d.GetDlgItem(CQorRouteV::kDuctNote);
+      CString text;
+      if (note != nullptr) note->GetWindowText(text);
+      notes.push_back(note != nullptr && note->IsWindowVisible() ? static_cast<const char*>(text) : "");
+    }
+    auto other = std::make_unique<RouteObject>(0);
+    other->Key = 8;
+    other->SegmentIndex = 1;
+    d.ObjectLists.Objects.AddTail(std::move(other));
+    d.UpdateDuctNote();
+    notes.push_back(d.GetDlgItem(CQorRouteV::kDuctNote)->IsWindowVisible() ? "shown" : "");
+    d.ObjectLists.Objects.RemoveAll();  // the objects borrow the scene's entities
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  std::vector<std::string> expected;
+  for (const Step& step : steps) expected.push_back(step.shown);
+  expected.emplace_back("");  // every section has its duct
+  EXPECT_EQ(notes, expected);
+}
+
 TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsOnce) {
   struct Case {
     double secondFlow;
@@ -95,7 +183,7 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
       titles = d.TabTitles();
     };
     EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(okBefore, c.complete) << "worked out as the dialog opens";
     EXPECT_EQ(ok, c.complete);
     EXPECT_EQ(table, c.complete);
     if (c.complete) {

@@ -10,6 +10,8 @@ void RouteControlsTest::SetUp() {
   ControlDialogTest::SetUp();
   routeApp.SettingsPath = IniPath();
   routeApp.Context.SettingsPath = IniPath();
+  // The module's default settings where the module finds them, beside the host.
+  routeApp.DefaultsPath = qor::test::BinDir() + "/QOR_ROUTEV.INI";
   resources = LoadLibraryA((qor::test::BinDir() + "/QOR_ROUTEV.vmr").c_str());
   ASSERT_NE(resources, nullptr) << qor::win::LastLoadError();
   routeApp.ResourceModule = resources;

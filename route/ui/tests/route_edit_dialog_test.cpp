@@ -443,6 +443,36 @@ TEST_F(RouteEditEditsTest, FiveUndoStepsGiveBackTheRouteBeforeTheSecondEdit) {
   EXPECT_EQ(Diameter(4), "250");
 }
 
+// A typed size that is not one positive number is refused before anything changes: its message, the pieces as
+// they were, no undo step, nothing stored.
+TEST_F(RouteEditEditsTest, ATypedSizeThatIsNoPositiveNumberChangesNothing) {
+  CRouteEditDlg& dialog = Open();
+  const std::string before = Diameter(1);
+  for (const char* typed : {"abc", "-50", "0", "250mm", "1e999", " "}) {
+    SCOPED_TRACE(typed);
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    Edit(dialog, 0, typed);
+    EXPECT_EQ(Diameter(1), before);
+    EXPECT_EQ(dialog.undoSteps->GetSize(), 0u);
+    EXPECT_FALSE(dialog.undoButton.IsWindowEnabled());
+    EXPECT_EQ(dialog.addStep, 0) << "no step waits for the next edit";
+    EXPECT_EQ(Stored("LAST_DIAM"), "");
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver_.MessageBoxes().back().text,
+              std::string("The size ") + typed + " is not a positive number: the route stays as it was.");
+  }
+  Edit(dialog, 0, "250,0");  // a decimal comma is a number
+  EXPECT_EQ(Diameter(1), "250,0");
+  EXPECT_EQ(dialog.undoSteps->GetSize(), 1u);
+}
+
+TEST(EditorSizes, APositiveSizeIsOneFiniteNumberAboveZero) {
+  for (const char* good : {"250", " 250 ", "12.5", "12,5", "1e3"}) EXPECT_TRUE(IsPositiveSize(good)) << good;
+  for (const char* bad : {"", "abc", "-50", "0", "0.0", "250mm", "1e999", "nan", "inf", "2 50"}) {
+    EXPECT_FALSE(IsPositiveSize(bad)) << bad;
+  }
+}
+
 TEST_F(RouteEditEditsTest, DivisionAndLayerEditsRecordNoStep) {
   CRouteEditDlg& dialog = Open();
   dialog.divisionCombo.SetCurSel(0);
@@ -803,6 +833,37 @@ TEST_F(RouteEditOutputTest, OkWritesThePiecesFirstThenTheFittingsAndNotTheRouteR
   for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_FALSE(InDrawing(h));
   EXPECT_TRUE(Texts().empty()) << "no dimension texts without DRAW_DIM";
 }
+
+// A straight piece that cannot be divided (its "L" 0, or none) is not lost on OK: its block reference goes back to
+// the drawing with the data it was read with.
+class RouteEditUndividedTest : public RouteEditOutputTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RouteEditUndividedTest, OkWritesAPieceWithoutALengthBackAsItWasRead) {
+  const std::string length = GetParam();
+  pieceLength = length;
+  CRouteEditDlg& dialog = OpenWriting();
+  SelectDivision(dialog, nullptr);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  int asRead = 0;
+  for (const qor::host::Entity& entity : control_->drawing().entities()) {
+    if (entity.type() != "INSERT") continue;
+    bool straight = false, lengthAsRead = length.empty(), block = false;
+    for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) {
+      const std::string text = (node->code == 1000 || node->code == 2) && node->value.text != nullptr
+                                   ? node->value.text
+                                   : "";
+      if (node->code == 1000 && text == "387") straight = true;
+      if (node->code == 1000 && text == "L") lengthAsRead = node->next != nullptr && length == node->next->value.text;
+      if (node->code == 2 && text == "PIECE") block = true;
+    }
+    if (straight && block && lengthAsRead) ++asRead;
+  }
+  // Pieces 1 and 4 as read, on their own block, beside the piece with a marker that the reading gave back.
+  EXPECT_EQ(asRead, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RouteEditUndividedTest, ::testing::Values("0", ""),
+                         [](const auto& info) { return std::string(*info.param == '\0' ? "None" : "Zero"); });
 
 TEST_F(RouteEditOutputTest, WithDrawDimOnlyOpenEndsOfPiecesGetTheirSize) {
   pieceLength = "1000";

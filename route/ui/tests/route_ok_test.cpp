@@ -15,6 +15,7 @@
 #include "host/host_control.h"
 #include "item_database.h"
 #include "route/item_data.h"
+#include "route/number_text.h"
 #include "route/part_wizard_library.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
@@ -347,33 +348,76 @@ class RoutePartsTest : public RouteOkTest {
   std::unique_ptr<CQorRouteV> dialog_;
 };
 
-TEST_F(RoutePartsTest, ANewRouteObjectBecomesAStraightDuctAsLongAsTheDivision) {
+// A new route object is covered by straight ducts to the end of its section: whole divisions and one remainder,
+// the remainder at the section's far end (from its start, whole divisions are counted), so a duct running against
+// the section starts with it. Worked out by hand for a section of 3200 (or 3000) at 1000 units per metre.
+struct DuctCoverCase {
+  const char* name;
+  double sectionLength;
+  const char* division;   // LAST_DIVIDE, mm
+  bool against;           // the object stands at the section's end and points back along it
+  std::vector<const char*> lengths;  // "L" of each piece, in the order written
+  std::vector<double> starts;        // x of each piece's insertion point
+};
+
+class DuctCoverTest : public RoutePartsTest, public ::testing::WithParamInterface<DuctCoverCase> {};
+
+TEST_P(DuctCoverTest, TheSectionIsCoveredEndToEnd) {
+  const DuctCoverCase& c = GetParam();
   CQorRouteV& dialog = *dialog_;
-  RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(3200, 0, 0));
-  section.Dimensions->LengthSum = 3200;
+  RouteSegment& section = AddSection(dialog, Point3D(0, 0, 0), Point3D(c.sectionLength, 0, 0));
+  section.Dimensions->LengthSum = c.sectionLength;
   section.Dimensions->SetDiameter("200", 1);
-  AddObject(38, "VPS*");
+  RouteObject& object = AddObject(38, "VPS*");
+  if (c.against) {
+    object.StartPoint = Point3D(c.sectionLength, 0, 1);  // a marker's level: the ducts lie on the section's
+    object.Direction = Vector3D(-1, 0, 0);
+  }
   dialog.CommandFlag = true;
   dialog.DeletePline = true;
 
-  Store("LAST_DIVIDE", "1500");  // the division combo opens with it
+  Store("LAST_DIVIDE", c.division);  // the division combo opens with it
   ASSERT_EQ(RunOk(dialog), IDOK) << driver_.TranscriptText();
-  EXPECT_EQ(BlockNamesBegun(), std::vector<std::string>{"*UMC101020000"}) << driver_.TranscriptText();
   const auto inserts = Entities("INSERT");
-  ASSERT_EQ(inserts.size(), 1u);
-  const std::vector<std::string> data = ItemData(*inserts[0]);
-  ASSERT_FALSE(data.empty());
-  EXPECT_EQ(data[0], "VPS0000-0001");
-  const auto length = std::find(data.begin(), data.end(), "L");
-  ASSERT_NE(length, data.end());
-  EXPECT_EQ(*(length + 1), "1500.00");
-  const auto position = std::find(data.begin(), data.end(), "_POSITION");
-  ASSERT_NE(position, data.end());
-  EXPECT_EQ(*(position + 1), "1");
-  EXPECT_EQ(Count(*inserts[0], 1010), 4) << "connections A and B";
-  const resbuf_16* at = ResbufFindCode(inserts[0]->chain(), 10);
-  EXPECT_NEAR(at->value.point[0], 0.0, 1e-9) << "connection A on the object's start";
+  ASSERT_EQ(inserts.size(), c.lengths.size()) << driver_.TranscriptText();
+  double covered = 0.0;
+  for (std::size_t i = 0; i < inserts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string> data = ItemData(*inserts[i]);
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data[0], "VPS0000-0001");
+    const auto length = std::find(data.begin(), data.end(), "L");
+    ASSERT_NE(length, data.end());
+    EXPECT_EQ(*(length + 1), c.lengths[i]);
+    covered += qor::route::TextToDouble(*(length + 1));
+    const auto position = std::find(data.begin(), data.end(), "_POSITION");
+    ASSERT_NE(position, data.end());
+    EXPECT_EQ(*(position + 1), "1");
+    EXPECT_EQ(Count(*inserts[i], 1010), 4) << "connections A and B";
+    const resbuf_16* at = ResbufFindCode(inserts[i]->chain(), 10);
+    EXPECT_NEAR(at->value.point[0], c.starts[i], 1e-6) << "connection A where the piece before ended";
+    EXPECT_NEAR(at->value.point[2], 0.0, 1e-9) << "on the section's level";
+  }
+  EXPECT_NEAR(covered, c.sectionLength, 1e-6) << "end to end";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DuctCoverTest,
+    ::testing::Values(
+        // 3200 = 1500 + 1500 + 200 from the start at 0.
+        DuctCoverCase{"WholeDivisionsThenTheRest", 3200, "1500", false, {"1500.00", "1500.00", "200.00"},
+                      {0, 1500, 3000}},
+        // From the far end at 3200 backwards: the rest 200 first (3200 - 2 x 1500), then 1500 twice.
+        DuctCoverCase{"AgainstTheSectionTheRestFirst", 3200, "1500", true, {"200.00", "1500.00", "1500.00"},
+                      {3200, 3000, 1500}},
+        // 3000 is two whole divisions: no piece of length 0.
+        DuctCoverCase{"AnExactMultipleLeavesNoRest", 3000, "1500", false, {"1500.00", "1500.00"}, {0, 1500}},
+        DuctCoverCase{"AnExactMultipleAgainstIt", 3000, "1500", true, {"1500.00", "1500.00"}, {3000, 1500}},
+        // No division: one piece as long as the section.
+        DuctCoverCase{"NoDivisionOnePiece", 3200, "0", false, {"3200.00"}, {0}},
+        // A division longer than the section: one piece.
+        DuctCoverCase{"ADivisionLongerThanTheSection", 3200, "5000", false, {"3200.00"}, {0}}),
+    [](const ::testing::TestParamInfo<DuctCoverCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RoutePartsTest, TheRoundTransitionTakesTheObjectsDiameterAndJoinsThePartList) {
   AddSection(*dialog_, Point3D(0, 0, 0), Point3D(3000, 0, 0)).Dimensions->LengthSum = 3000;

@@ -7,5 +7,5 @@
 
 // The leading number of the text as atof reads it in the C locale once every ',' is taken for '.': blanks skipped,
 // an optional sign, digits with an optional decimal separator and exponent; 0 when the text does not start with
-// a number.
+// a number (also for the letters "nan" and "inf" that strtod would read).
 double ReadDecimal(std::string_view text);

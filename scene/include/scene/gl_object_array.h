@@ -14,7 +14,7 @@ class GLObject;
 
 class GLObjectArray : public GLSynchronizedObject {
  public:
-  // The grow step of every object array.
+  // The slots of an array's first block, and the least a block grows by.
   static constexpr std::int32_t kGrowStep = 10;
 
   GLObjectArray() = default;
@@ -22,7 +22,7 @@ class GLObjectArray : public GLSynchronizedObject {
   ~GLObjectArray() override = default;
 
   // Appends an object (null allowed) under a write open and answers the new count. The first block has kGrowStep
-  // slots; a full block grows by kGrowStep slots, keeping the pointers. Throws GLException 1002, with nothing
+  // slots; a full block doubles (10, 20, 40, ... slots), keeping the pointers. Throws GLException 1002, with nothing
   // changed, when the block cannot grow.
   std::int32_t Add(GLObject* object);
   // The object at an index, under a read open: null at the count; GLException 1003 for a negative index or one

@@ -18,8 +18,9 @@ std::string FlangeLabel(const ItemConnector& connector);
 int LongestLineLength(const std::string& text);
 
 // Writes the flange mark (QOR_FLANGE) at the connection of the one picked item nearest to the guide line's start (the
-// last picked entity, erased from the drawing first). When the guide line's end lies off the connection's face, the
-// mark moves to that side along a leader line from the outermost connection on the face. Units 0 mean 1000; a
-// layer named as the shipped default layer is replaced by `layer`. 0 after a mark or the message that no connection
-// has a size; -1 for the other refusals (messages 53 and 48).
+// last picked entity, a LINE, erased from the drawing when the mark is written). When the guide line's end lies off
+// the connection's face, the mark moves to that side along a leader line from the outermost connection on the face.
+// Units 0 mean 1000; a layer named as the shipped default layer is replaced by `layer`. 0 after a mark or the
+// message that no connection has a size; -1 for the other refusals (messages 53, 48 and 49: no guide line last).
+// A refusal leaves the drawing as it was.
 int WriteFlangeMark(HWND owner, int units, double scale, const char* layer);

@@ -16,6 +16,6 @@ double ItemVerticalSize(const resbuf_16* item, std::string* sizeText);
 std::string HeightMarkText(double z, double d, int lines);
 
 // Writes the height mark of the one picked item (QOR_ZLEVEL1) along the guide line, the first picked entity, which
-// is erased. Refusals (no item, other entities, several items: messages 49 and 48) erase the guide line too.
-// Always 0.
+// is erased. Refusals (no item, other entities, no guide line first, several items: messages 49 and 48) leave the
+// drawing as it was. Always 0.
 int WriteHeightMark(HWND owner, int units, double scale);

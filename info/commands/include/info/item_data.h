@@ -69,5 +69,6 @@ int ConnectorCopyByLetter(const std::vector<ItemConnector>& connectors, ItemConn
 // Record `index` of group `group` of a "_PTS" text; true when its letter line was reached.
 bool ParseConnectorText(const char* text, int group, int index, ItemConnector& connector);
 // A stored number: the decimal conversion of the text, then, for every comma before the first character outside
-// 32..127, the conversion with that comma alone made a point (the last one wins). 0 for null.
+// 32..127, the conversion with that comma alone made a point (the last one wins). 0 for null, for letters ("nan",
+// "inf") and for a number beyond the range of a double: the result is always finite.
 double ParseNumber(const char* text);

@@ -1,5 +1,7 @@
 // The room raster (QOR_RASTR): the second picked entity, a closed polyline, handed to the outside library
-// "QORroom.dll", whose script "rastr" in the temporary folder the host then runs.
+// "QORroom.dll", which writes its raster as a host script into a file the command makes for it: a private file of a
+// name of its own in the user's runtime folder (win/desktop_socket.h), made exclusively. The host runs the script,
+// and the file is removed.
 #pragma once
 
 #include <optional>
@@ -7,9 +9,9 @@
 
 #include "win/types.h"
 
-// The command text that runs the script "rastr" in the folder (given with its closing separator) with file dialogs
-// off; nothing for a folder whose path holds a double quote or a line break, which would change the command.
-std::optional<std::string> RasterScriptCommand(const std::string& folder);
+// The command text that runs the script file with file dialogs off; nothing for a path that holds a double quote or
+// a line break, which would change the command.
+std::optional<std::string> RasterScriptCommand(const std::string& script);
 
 // 0 when a second entity was picked (whatever came of it), -1 otherwise.
 int RasterRoom(HWND owner, int units, double scale);

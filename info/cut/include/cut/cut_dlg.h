@@ -109,6 +109,8 @@ class CQorCutDlg : public CDialog {
   const dialogLayout& layout() const { return layout_; }
 
   ItemRecordset* database = nullptr;  // borrowed; may be null
+  // Whether OK drew the profile: only then were the picked entities taken out of the drawing, to be written back.
+  bool profileDrawn = false;
   double height2 = 0.0;
   double rulerLevel = 0.0;
   int dirty = kRebuild;

@@ -48,8 +48,10 @@ class CutItemArray {
   // Completes every item from the item database (null: no definitions): bounce replacements, type flags, bounce
   // groups, definition, its connectors and the bend flag. Always 0.
   int ResolveItems(ItemRecordset* database);
-  // whole == 1: makes the chain's levels continuous after loading. Otherwise recomputes after an edit of item
-  // `index` (mode 1 start level, 2 end level, 4 slope; others count as 1): 3 for an index outside the items.
+  // whole == 1: makes the chain's levels continuous after loading: every fixed level is kept, the items between two
+  // fixed levels share the slope that leads from one to the other, the others follow with their own slopes (a
+  // chain that is continuous already stays as it is). Otherwise recomputes after an edit of item `index` (mode 1
+  // start level, 2 end level, 4 slope; others count as 1): 3 for an index outside the items.
   int ComputeLevels(int index, int mode, int whole);
 
   // The absolute level where the profile starts (see the source).
@@ -87,6 +89,7 @@ class CutItemArray {
   void ResolveItem(CutItem& item, ItemRecordset& database);
   void InsertReplacement(int index);
   int ComputeOne(int index, int mode);
+  bool FitToFixedLevels();
   void PropagateDown(int from, int to, const double* slope, int except);
   void PropagateUp(int from, int to, const double* slope);
 

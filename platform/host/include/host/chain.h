@@ -24,6 +24,10 @@ Chain CopyChain(const resbuf_16* chain);
 
 // Same codes and values, node by node (texts by content, points and reals bit for bit).
 bool ChainsEqual(const resbuf_16* a, const resbuf_16* b);
+
+// As ChainsEqual, passing over the subclass markers (group 100) of either: the groups an entity holds, whether or
+// not the host has given it the markers of its kind.
+bool ChainsEqualApartFromMarkers(const resbuf_16* a, const resbuf_16* b);
 // One line per node, "(code . value)", for test messages.
 std::string DescribeChain(const resbuf_16* chain);
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,8 +60,49 @@ class Entity {
   mutable std::atomic<resbuf_16*> chain_{nullptr};  // built from the records on the first call of chain()
 };
 
-// An entry of a symbol table the drawing keeps: its name and its groups as read (2 the name, 70 the flags, ...),
-// without the structural groups (type, handle, owner, subclass markers, pointers to other objects).
+// Groups of a drawing file as they stood there, held in one block: per group its code and its value's bytes as
+// read (in the file's own encoding), so that what the host keeps without interpreting costs little more memory
+// than its lines did. Read in order; never changed but by appending.
+class FileGroups {
+ public:
+  struct Group {
+    int code = 0;
+    std::string_view value;
+  };
+  class Iterator {
+   public:
+    Iterator(const std::string* bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+    Group operator*() const;
+    Iterator& operator++();
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+    std::size_t offset() const { return at_; }
+
+   private:
+    const std::string* bytes_;
+    std::size_t at_;
+  };
+
+  void Append(int code, std::string_view value);
+  void Append(const FileGroups& other) { bytes_ += other.bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  void clear() { bytes_.clear(); }
+  Iterator begin() const { return Iterator(&bytes_, 0); }
+  Iterator end() const { return Iterator(&bytes_, bytes_.size()); }
+  // The groups from `from` up to (not including) `to`, as a list of their own.
+  FileGroups Slice(const Iterator& from, const Iterator& to) const;
+  // The value of the first group with `code` in the record that starts at `record` (its group 0), before the next
+  // group 0; none when there is none.
+  std::optional<std::string_view> FindInRecord(const Iterator& record, int code) const;
+
+ private:
+  std::string bytes_;  // per group: its code (2 bytes), its value's length (4 bytes), its value
+};
+
+// An entry of a symbol table the drawing keeps: its name and its groups (2 the name, 70 the flags, ...), without
+// the structural groups (type, handle, owner, subclass markers, pointers to other objects). An entry read from a
+// file keeps its record as it stood there (`source`), which a save writes back as it is: the host changes no entry
+// it read, it only adds entries.
 struct TableEntry {
   TableEntry(std::string name, Chain groups);
   TableEntry(const TableEntry& other);
@@ -70,6 +112,7 @@ struct TableEntry {
 
   std::string name;
   Chain groups;
+  FileGroups source;  // empty for an entry the drawing made
 };
 
 // A block definition: the BLOCK record (group 2 the name, 10 the base point), its entities and the ENDBLK record.
@@ -92,22 +135,43 @@ struct Block {
   Handle record = 0;
 };
 
-// One group of a drawing file as it stood there: its code and its value's text (texts in the host's code page).
-struct FileGroup {
-  int code = 0;
-  std::string value;
-};
-
 // A section of a drawing file kept whole: its name ("CLASSES", "THUMBNAILIMAGE", ...) and its groups.
 struct FileSection {
   std::string name;
-  std::vector<FileGroup> groups;
+  FileGroups groups;
 };
 
-// What a drawing file held that the host keeps without interpreting, to write it back: the header variables
-// (each a group 9 with the variable's name, then its value groups) and the sections the writer does not make.
+// A table of a drawing file: its TABLE record as read and the entries the drawing does not hold as its own (every
+// entry of the viewport, view, coordinate-system and dimension-style tables and of tables the host does not know,
+// the application and block record entries, a text style without a name), each record from its group 0.
+struct FileTable {
+  std::string name;  // upper case: "VPORT", "LAYER", ...
+  FileGroups head;
+  FileGroups entries;
+};
+
+// Groups a file held inside an entity that the value types of chains cannot carry: an embedded object (group 101
+// "Embedded Object" and the groups after it, as the column data of a multiline text), written back at the end of
+// the record's own groups, before its extended data.
+struct EmbeddedGroups {
+  std::size_t record = 0;  // which record of the entity (0 the first)
+  FileGroups groups;
+};
+
+// What a drawing file held that the host keeps without interpreting, to write it back as it stood: the release
+// and code page it was written in, the header variables (each a group 9 with the variable's name, then its value
+// groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
+// embedded groups of entities (by the entity's handle) and the sections the writer does not make.
 struct KeptFileParts {
-  std::vector<FileGroup> header;
+  std::string release;   // $ACADVER as read, "" when the file named none
+  std::string codePage;  // $DWGCODEPAGE as read, "" when the file named none
+  FileGroups header;
+  bool hasTables = false;
+  std::vector<FileTable> tables;  // in the file's order
+  FileGroups layoutBlocks;        // BLOCK and ENDBLK records of *Model_Space and *Paper_Space
+  bool hasObjects = false;
+  FileGroups objects;
+  std::map<Handle, EmbeddedGroups> embedded;
   std::vector<FileSection> sections;
 };
 
@@ -144,10 +208,14 @@ class Drawing {
 
   // The block table, without the model and paper space blocks. Names compare without regard to case.
   const std::vector<Block>& blocks() const { return blocks_; }
+  // By name, through an index.
   const Block* FindBlock(std::string_view name) const;
   // Adds a block, replacing a block of the same name. Refused when a handle of the new block is in use elsewhere.
   // A block without a free record handle gets a new one.
   bool AddBlock(Block block);
+  // The first name of `prefix` followed by 1, 2, 3, ... that no block has ("*U" gives the next anonymous block's
+  // name). Each call costs the names added since the last one.
+  std::string FreeBlockName(std::string_view prefix) const;
 
   // The block record table entries of model space and paper space, which their entities name as their owner.
   Handle modelSpaceRecord() const { return modelSpaceRecord_; }
@@ -206,6 +274,8 @@ class Drawing {
   void NoteReferences(const CompactChain& records);
   void TrackBlocks();
   void UntrackBlocks();
+  // The index of the block table by name, filled again after the table changed other than at its end.
+  void IndexBlocks();
   void CloseGaps() const;
   void Reindex() const;
 
@@ -234,6 +304,12 @@ class Drawing {
   std::uint64_t nextPlace_ = 0;
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
+  // The position in `blocks_` of each block, by its name in lower case (names compare as EqualNoCase does).
+  std::unordered_map<std::string, std::size_t> blockIndex_;
+  // For FreeBlockName: the prefix last asked for and the number below which every name of it was in use then. Only
+  // a table that lost blocks (a roll-back) can free such a name again; that resets it.
+  mutable std::string freeNamePrefix_;
+  mutable std::uint64_t freeNameFrom_ = 1;
   std::vector<TableEntry> layers_;
   std::string lastLayer_;  // a layer the table holds, as EnsureLayer last met it: runs of one layer skip the search
   std::vector<TableEntry> linetypes_;

@@ -21,7 +21,8 @@ struct EntitySummary {
 struct DrawingChanges {
   std::vector<EntitySummary> added;    // in the order of the later drawing
   std::vector<EntitySummary> removed;  // in the order of the earlier drawing
-  // Entities of the same handle in both drawings whose records differ (as the later drawing has them).
+  // Entities of the same handle in both drawings whose records differ (as the later drawing has them); the subclass
+  // markers the host gives an entity written back are no difference.
   std::vector<EntitySummary> changed;
   bool empty() const { return added.empty() && removed.empty() && changed.empty(); }
 };

@@ -1,35 +1,43 @@
-// The one DXF reader and writer of the system's stand-ins: ASCII DXF; written as release 2000 (AC1015).
+// The one DXF reader and writer of the system's stand-ins: ASCII DXF of release 12 through 2018.
 //
 // Reading keeps every group of every entity (a chain read and written back is unchanged), the BLOCK and ENDBLK
-// records with their entities, the LAYER, LTYPE and STYLE entries (without their pointers to other objects), the
-// registered applications, every header variable (the drawing takes $CLAYER, $TEXTSTYLE, $INSUNITS as units per
-// metre and $DIMSCALE as drawing scale from them) and the sections other than TABLES, BLOCKS, ENTITIES and
-// OBJECTS (CLASSES, THUMBNAILIMAGE, ...) as they stand. CR LF and LF line ends are both accepted. A broken file is
-// refused with an error naming its line, and nothing of it is kept.
+// records with their entities, the LAYER, LTYPE and STYLE entries (their groups without the structural ones for the
+// drawing to use, and each record as it stood), the registered applications, every header variable (the drawing
+// takes $CLAYER, $TEXTSTYLE, $INSUNITS as units per metre and $DIMSCALE as drawing scale from them), and keeps as
+// they stood (KeptFileParts): the release and code page, the tables' own records and the entries the drawing does
+// not hold (viewports, views, coordinate systems, dimension styles, applications, block records, an unnamed text
+// style), the model and paper space blocks, the objects, an entity's embedded object (group 101 and what follows
+// it, which chains cannot carry) and the sections other than TABLES, BLOCKS, ENTITIES and OBJECTS (CLASSES,
+// THUMBNAILIMAGE, ...). CR LF and LF line ends are both accepted, and a UTF-8 byte-order mark. A handle used twice
+// (a damaged file) gives the later use a new handle and a warning. A broken file is refused with an error naming
+// its line, and nothing of it is kept.
 //
 // Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, ...) stand in
 // degrees in a file and in radians in chains; both ways the conversion gives back the same number, to the digits
 // the file was written with. Texts are read into the host's code page, Windows-1250, from the encoding the file's
 // header names (UTF-8 from AC1021 on, else the code page $DWGCODEPAGE names; Windows-1250 without one); a
-// character Windows-1250 lacks is kept as the escape "\U+XXXX" other programs write for it, so that it is
-// written back letter for letter.
+// character Windows-1250 lacks is kept as the escape "\U+XXXX" other programs write for it.
 //
-// Writing produces a complete drawing file (CR LF, Windows-1250 text as stored, "$DWGCODEPAGE" ANSI_1250):
-// HEADER (the file's variables as read, those the drawing holds from the drawing), CLASSES (the file's), TABLES
-// (VPORT, LTYPE, LAYER, STYLE, VIEW, UCS, APPID, DIMSTYLE, BLOCK_RECORD), BLOCKS, ENTITIES, OBJECTS, then the other
-// kept sections, with owner handles and subclass markers for the structure it makes itself. Entity records are
+// Writing produces a complete drawing file (CR LF) in the release and encoding the drawing was read in; a new
+// drawing (or a file that named no release) as release 2000 in Windows-1250. What was kept is written as it stood,
+// in its place; what the writer makes itself (tables, entries and objects a file lacked, the entries of layers,
+// linetypes, styles and applications the entities use) gets owner handles and subclass markers. Entity records are
 // written as they stand, with their owner handle (the first 330 outside a 102 group) set to their layout, block or
-// parent entity.
+// parent entity; points a file holds in 2-D (lightweight polyline vertices, hatch boundaries, a viewport's groups
+// 12 to 15, an image's 13 and 14) get no z. A release 12 file gets no subclass markers, owners, block records,
+// classes or objects; a lightweight polyline is written as a POLYLINE with its VERTEX records, and an entity that
+// release lacks refuses the save. The header's variables are written as read, but $HANDSEED and those the drawing
+// holds when it holds another value.
 //
-// Not done: other layouts than model space and one paper space (blocks "*Paper_Space0" and the like are kept as
-// ordinary blocks); VPORT, VIEW, UCS, DIMSTYLE entries and the objects of a read file are not kept (the writer
-// makes its own: the file's objects point at table entries and layouts by handles the writer gives anew);
-// pointers an entity holds to objects (extension dictionaries, reactors, images) are not maintained; binary DXF.
+// Not done: other layouts than model space and one paper space as the drawing's own (blocks "*Paper_Space0" and
+// the like are kept as ordinary blocks, their layouts among the objects); pointers an entity a command writes
+// holds to objects are not checked; binary DXF.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/drawing.h"
 
@@ -46,6 +54,8 @@ struct DxfError {
 struct DxfReadResult {
   std::optional<Drawing> drawing;
   DxfError error;
+  // What the reader mended in a damaged file that other readers open too (a handle used twice).
+  std::vector<DxfError> warnings;
   explicit operator bool() const { return drawing.has_value(); }
 };
 

@@ -24,9 +24,12 @@
 //    or none: a leading header node and -3 markers are skipped; each record is copied; a handle (group 5) that is
 //    free is kept, else the entity gets a new one; a record without a layer (group 8) gets the current layer; a
 //    complex entity may come in one chain or record by record (POLYLINE, VERTEX..., SEQEND), and one left
-//    unfinished gets its SEQEND when the changes are committed. A chain that breaks these rules, or an INSERT of
-//    an undefined block, is refused whole (-5001). Written entities go to the end of the drawing; their layers
-//    join the layer table and their extended-data applications the application table.
+//    unfinished gets its SEQEND when the changes are committed. Each record gets the subclass markers (group 100)
+//    of its kind where it lacks any, so that the drawing file reads back (host/subclass_markers.h). A chain that
+//    breaks these rules, an INSERT of an undefined block, or a record of a kind the host cannot lay out that comes
+//    without markers ("refused: ..." in the transcript) is refused whole (-5001). Written entities go to the end
+//    of the drawing; their layers join the layer table and their extended-data applications the application
+//    table. The block maker (alt_blkmake step 1) takes records by the same rules.
 //  - Changes. BeginChanges/EndChanges, DXF_HEADER/DXF_EOF and DXF_HEADER_BIN/DXF_EOF_BIN open and close scopes of
 //    changes; an open of a scope already open is one open (the route command may open its bracket twice and close
 //    it once). The drawing as it was before the first uncommitted change (the first open, or the first entity a
@@ -150,7 +153,7 @@ class HostControl {
 
   // What the host showed and was sent, one line each: "select: <prompt>", "point: <prompt>",
   // "prompt: <text>", "command: <text>" (line breaks as "\n"), "VMCommand <code>", "env <name> = <value>",
-  // "redraw".
+  // "redraw", "refused: <why>".
   virtual const std::vector<std::string>& transcript() const = 0;
   virtual void ClearTranscript() = 0;
   // The chains shown by Export2D::DrawTemp since the last Redraw or the end of a sequence.

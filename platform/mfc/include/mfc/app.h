@@ -178,7 +178,7 @@ class CWinApp : public CCmdTarget {
 
  private:
   friend BOOL AfxModuleEntryPoint(AFX_MODULE_STATE* moduleState, HINSTANCE instance, DWORD reason);
-  friend int AfxWinMain(int argc, char** argv);
+  friend int AfxWinMain(int argc, char** argv, const struct AfxWinMainOptions& options);
 
   // Closes the main window, when one is still open, as described above.
   void CloseMainWindow();

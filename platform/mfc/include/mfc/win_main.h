@@ -17,4 +17,13 @@
 // Without an application object it answers -1.
 #pragma once
 
+// What a program asks of AfxWinMain beyond the above.
+struct AfxWinMainOptions {
+  // Nonzero: a run with a script that was not followed (win/script_problems.h: a step that failed or was never used,
+  // a message box no step answered) lists the problems on the standard error, headed by "<program>: the script was
+  // not followed: <counts>", and ends with this status in place of a 0 of its own.
+  int scriptNotFollowedStatus = 0;
+};
+
 int AfxWinMain(int argc, char** argv);
+int AfxWinMain(int argc, char** argv, const AfxWinMainOptions& options);

@@ -80,6 +80,25 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 // Writes the file's data to the disk. Needs GENERIC_WRITE.
 BOOL FlushFileBuffers(HANDLE file);
 
+// What GetFileInformationByHandle tells of an open file. The volume serial number and the file index say which file
+// it is: two handles of one file (through any name, a link or a symbolic link) give the same three numbers.
+struct BY_HANDLE_FILE_INFORMATION {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD nNumberOfLinks;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+};
+using LPBY_HANDLE_FILE_INFORMATION = BY_HANDLE_FILE_INFORMATION*;
+// The file's attributes, times, size, link count and identity (the volume: the device's major number in the upper
+// 12 bits and its minor number in the lower 20; the index: the file's number on it).
+BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
+
 // Any pointer may be null.
 BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite);
 // Sets the times given (null leaves one as it is); the creation time cannot be set and is ignored. Needs

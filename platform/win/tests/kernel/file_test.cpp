@@ -312,4 +312,39 @@ TEST(FileTimes, SettingNeedsWriteAccess) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
+// Which file a handle reaches: the same through another spelling of its name, a hard link and a symbolic link; a
+// copy is another file. Size, link count and attributes come with it.
+TEST(FileInformation, TellsWhichFileAHandleReaches) {
+  qor::test::TempDir dir;
+  dir.Write("Items.mdb", "12345");
+  std::filesystem::create_hard_link(dir / "Items.mdb", dir / "linked.mdb");
+  std::filesystem::create_symlink(dir / "Items.mdb", dir / "pointer.mdb");
+  std::filesystem::copy_file(dir / "Items.mdb", dir / "copy.mdb");
+  auto info = [&](const std::string& name) {
+    File file(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    BY_HANDLE_FILE_INFORMATION information{};
+    EXPECT_TRUE(file.ok()) << name;
+    EXPECT_TRUE(GetFileInformationByHandle(file.get(), &information)) << name;
+    return information;
+  };
+  const BY_HANDLE_FILE_INFORMATION items = info(dir / "Items.mdb");
+  EXPECT_EQ(items.nFileSizeLow, 5u);
+  EXPECT_EQ(items.nFileSizeHigh, 0u);
+  EXPECT_EQ(items.nNumberOfLinks, 2u);
+  EXPECT_EQ(items.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+  struct Row {
+    const char* name;
+    bool same;
+  };
+  const Row rows[] = {{"ITEMS.MDB", true}, {"linked.mdb", true}, {"pointer.mdb", true}, {"copy.mdb", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const BY_HANDLE_FILE_INFORMATION other = info(dir.path() + "\\" + row.name);
+    const bool same = other.dwVolumeSerialNumber == items.dwVolumeSerialNumber &&
+                      other.nFileIndexHigh == items.nFileIndexHigh && other.nFileIndexLow == items.nFileIndexLow;
+    EXPECT_EQ(same, row.same);
+  }
+  EXPECT_FALSE(GetFileInformationByHandle(INVALID_HANDLE_VALUE, nullptr));
+}
+
 }  // namespace

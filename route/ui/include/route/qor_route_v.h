@@ -231,9 +231,17 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // stands on an automatic position, or is an end piece, transition or bend at an open end), then "B" (not for an
   // end piece or bend at an open end), then the first "C" and "c". A result other than 1 at one connection ends the
   // walk and is answered; 0 without an "A". The mirror matrix is the part's.
+  // When a later connection refuses the part, the moves the earlier ones made of the route beyond them
+  // (WalkRouteTree) are made back, last first, so that the route is as it was.
   int ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
                             const resbuf_16* itemData, RoutePart& part, std::int32_t type, std::int32_t segmentIndex,
                             const Matrix4x4& mirror, bool warn);
+  // The walk of ContinueAtConnections over the connections found ("A", "B", the first "C", "c"; 0 when none).
+  int ContinueAtEach(const PartConnectionArray& connections, const resbuf_16* partChain, const resbuf_16* itemData,
+                     RoutePart& part, std::int32_t type, std::int32_t segmentIndex, const Matrix4x4& mirror,
+                     bool warn, int a, int b, int c, int branch);
+  // The moves of the route made while one part is continued: the section walked from and the shift.
+  std::vector<std::pair<std::int32_t, Vector3D>> WalkedShifts;
   // The route object at one further connection (its line number `connection`, from 1) of a part just placed: it
   // takes the sizes the connection names from the part's item data, gets a marker, and the section there is
   // shortened by the distance the part reaches into it (given back when the part comes off); where the section is
@@ -282,6 +290,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   const EntityData* AxisOfSection(std::int32_t index) const;
   // For each section, the index in AxisEntities of the axis it came from (-1: none).
   std::vector<std::int32_t> SectionAxes;
+  // The axis entities that gave no section are written back unchanged and leave AxisEntities; SectionAxes follows.
+  void HandBackAxesWithoutSection();
   // ---- end of the reading members ----
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
@@ -303,6 +313,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The tabs' titles are strings 51 + the page index; the message when the pages cannot be made.
   static constexpr UINT kFirstTabTitle = 51;
   static constexpr UINT kPagesFailed = 31;
+  // The standard size lists (named in the text) are in neither the profile's "ROUTEV.INI" nor the module's
+  // default settings.
+  static constexpr UINT kSizeListsMissing = 132;
   // The flow sense combo's entries: toward one end (0), from one start (1).
   static constexpr UINT kFlowSenseNames[2] = {58, 59};
 
@@ -407,10 +420,24 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // objects become straight ducts or flexible ducts, every part with a drawing is written as a block reference,
   // the dimension texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
   void OnOK() override;
-  // The straight duct at the start of a new route object: the first item of its family (Type 387) drawn by the
-  // wizard as long as the division allows (see RouteDesign::StraightDuctLength), put at the object's start and
-  // joined to the part list under the next part key. Nothing when any step fails.
+  // The straight ducts from a new route object on: the first item of its family (Type 387) drawn by the wizard,
+  // piece after piece from the object's start along its direction until the section's length is covered: the first
+  // piece as RouteDesign::StraightDuctLength gives it, then whole divisions, the last piece the remainder (one piece
+  // without a division). Each joins the part list under the next part key; the pieces lie on the section's level.
+  // Nothing more once a step fails.
   void PlaceStraightDuct(RouteObject& object);
+  // One piece of the length (drawing units) at the start along the direction; false when the wizard gives no part
+  // with a connection "A".
+  bool PlaceDuctPiece(RouteObject& object, RouteSegment& section, const Vector3D& direction, const Point3D& start,
+                      double length, bool against);
+  // The note beside OK (static 1189, text 133): ducts are written only from the route objects placed fittings
+  // made (OnOK), so while a section has none that OK would turn into a duct, the note names how many of the
+  // sections keep their axis only ("1 of 2 sections"); it is hidden when every section gets its duct.
+  static constexpr int kDuctNote = 1189;
+  static constexpr UINT kDuctNoteText = 133;
+  void UpdateDuctNote();
+  // The number of sections without a route object that OnOK would turn into a duct.
+  std::int32_t SectionsWithoutDucts() const;
   // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
   // get "/#d" and the object's diameter. Joined to the part list under the next part key.
   void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);

@@ -7,8 +7,8 @@
 //    result is the last modal result, or -1 when the dialog never ran.
 //  - RunRouteEdit(kind): a route the module wrote, read back with its labels and blocks; when nothing of it can be
 //    read, the route editor (RunRouteEditor without a selection of its own) takes over.
-//  - RunRouteEditor(kind, select): the route editor; -1 on an early failure, else 0 when the editor's modal run gave
-//    0, otherwise 1 (also when it did not run).
+//  - RunRouteEditor(kind, select): the route editor; -1 on an early failure, else what the editor's modal run ended
+//    with (1 OK, 2 Cancel, 0 failed), or 1 when it did not run.
 //
 // Common preamble (any failure gives -1): the host record, the item database of the kind (released by the core
 // on every path), the host window, units per metre (a missing or non-positive value fails the preamble: the

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/combo_layer_keys.h"
@@ -136,10 +138,18 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // not used (0).
   void MarkEditPending() override { addStep = 1; }
   int ApplyEdit(int kind, const char* text) override;
+  // A size (kinds 0 to 2) that is not a positive number is refused before it changes anything (message
+  // kSizeNotPositive); one that leaves a straight piece without a length (an end at or past its other end) is
+  // refused after the trial and the route given back as it was (kSizeLeavesNoLength). A refused size writes no
+  // settings key and makes no undo step; the size boxes show the picked pieces' sizes again.
+  static constexpr UINT kSizeNotPositive = 130;
+  static constexpr UINT kSizeLeavesNoLength = 131;
   // Applies the combo's value (or the typed text, selected when listed) to the item by the key: LAST_DIAM (with
   // the kind's suffix) the diameter at A and B, LAST_WIDTH and LAST_HEIGHT (as they stand) side A at A and B and
-  // side B; the value is stored under the key. Whether the item took it; false for an empty combo or value.
-  bool ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed);
+  // side B; with store the value is stored under the key. Whether the item took it; false for an empty combo or
+  // value.
+  bool ApplyComboValue(CComboBox& combo, RouteItem& item, const std::string& key, const char* typed,
+                       bool store = true);
   // Rebuilds the changed item and lets its neighbours follow.
   void ApplyItemEdit(RouteItem& item, int colour);
   // The item made again by the part wizard, its connectors rebuilt and its drawing shown again in the colour.
@@ -151,6 +161,12 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   void RemoveItemFromPreview(RouteItem& item);
   // Gives the route back as the newest undo step holds it.
   void Undo();
+  // The route as the step holds it (its items taken from it), the picks and the size boxes with it.
+  void RestoreRoute(UndoStep& step);
+  // Moves the piece's end by the shift (RouteItem::AdjustStraightLength); a straight piece left with no length
+  // (its end at or past its other end) sets lengthLost_, which ApplyEdit clears before an edit and reads after it.
+  void ShortenStraight(RouteItem& piece, RouteConnector* end, const AcGeVector3d& shift);
+  bool lengthLost_ = false;
 
   // ---- Output (route_edit_output.cpp) -------------------------------------------------------------------------
   // Message: the part wizard cannot draw every item of the route.
@@ -163,6 +179,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // the writer; a piece whose "L" is not positive is not written. The whole pieces' block is defined even when
   // none is written, so each piece takes two block names. The item is left at its last piece, with "L" of it.
   void DivideAndWrite(RouteItem& item, RouteDesign& writer, long& counter);
+  // Writes the entity the item was read from back into the drawing unchanged (a straight piece whose "L" is
+  // missing or not positive, which OK cannot divide).
+  void WriteBackAsRead(const RouteItem& item);
   // The dimension texts of the route: straight pieces at their open ends; branch fittings at A, B, c and C;
   // transitions and offsets at A and B; inline pieces at A.
   void WriteDimensions(const RouteDesign& writer);
@@ -228,8 +247,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   BOOL OnInitDialog() override;
   // OK: the layer combo must hold a layer (else it takes the focus), and the part wizard must draw every item
   // (else message kWizardMissing): in either case the dialog stays open and the drawing is untouched. Then the
-  // straight pieces (divided), the other items and, with DRAW_DIM, the dimension texts are written, the placement
-  // saved and the dialog ended with IDOK. The route read at the start is not written back.
+  // straight pieces (divided; one whose "L" is missing or not positive goes back as it was read), the other items
+  // and, with DRAW_DIM, the dimension texts are written, the placement saved and the dialog ended with IDOK. The
+  // rest of the route read at the start is not written back.
   void OnOK() override;
   void OnCancel() override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
@@ -252,9 +272,15 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   static const char* KindLetter();
   // Fetches every picked entity's chain (without its header node) into new entity data, in order.
   std::vector<std::unique_ptr<EntityData>> FetchPicked();
-  // Applies the edit of the kind to one picked item; the step goes to the undo steps when this is the first item
-  // that took a size.
-  void ApplyEditToItem(int kind, const char* typed, RouteItem& item, std::unique_ptr<UndoStep>& step);
+  // Applies the edit of the kind to one picked item; true when it took a size.
+  bool ApplyEditToItem(int kind, const char* typed, RouteItem& item);
+  // The size combo of the kind (0 diameter, 1 width, 2 height).
+  RouteNumberCombo& SizeCombo(int kind);
+  // The typed text, else the combo's selected entry; empty with neither.
+  static std::string ChosenText(CComboBox& combo, const char* typed);
+  // The message with the size, no undo step pending, the size left out of the kind's box and the size boxes filled
+  // from the picked pieces.
+  void RefuseSize(UINT message, int kind, const std::string& size);
   // Shows the item in the preview: its drawing under the name and colour and, for a straight piece, its three
   // lines (colour 7, named by the item's key).
   void ShowItem(RouteItem& item, int name, int colour);
@@ -268,9 +294,14 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   void InitialMarks();
   // The scheme of the preview's background (BGCOLOR).
   int scheme_ = 0;
+  // For each route item, its key and the index in routeEntities of the entity it was read from.
+  std::vector<std::pair<int, std::int32_t>> readEntities_;
 };
 
 namespace qor::route {
+// Whether the text is one positive, finite number (blanks around it allowed, a decimal comma read as a point) and
+// nothing else.
+bool IsPositiveSize(std::string_view text);
 // The sizes of several picked items as one text: the first item's text, or `different` when any other differs
 // from it by 1e-4 or more as a number.
 std::string JoinSizeTexts(const std::vector<std::string>& texts, const std::string& different);

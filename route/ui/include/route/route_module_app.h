@@ -29,6 +29,9 @@ class CRouteModuleApp : public CWinApp {
  public:
   // The resource library's file name, looked up beside the host.
   static constexpr const char* kResourceLibraryName = "QOR_ROUTEV.VMR";
+  // The module's default settings, beside the host as the resource library: section [ROUTEV] holds the keys of
+  // "ROUTEV.INI" (the standard duct sizes) that a profile without them takes.
+  static constexpr const char* kDefaultSettingsName = "QOR_ROUTEV.INI";
   // The size of the buffer of LoadResString (the text is cut to one byte less).
   static constexpr std::size_t kResourceTextSize = 1000;
 
@@ -54,6 +57,8 @@ class CRouteModuleApp : public CWinApp {
   std::string RouteIniPath;
   // The host's folder with its trailing separator; empty without a host.
   std::string HostFolder;
+  // Full path of the module's default settings (kDefaultSettingsName in HostFolder); empty without a host.
+  std::string DefaultsPath;
   // The help file and whether it is the HTML help (".CHM").
   std::string HelpPath;
   bool HtmlHelp = false;
@@ -82,10 +87,12 @@ class CRouteModuleApp : public CWinApp {
 // The key, followed by "T" while the route kind is "T". Every key of [ROUTEV] in "QOR.INI" passes through it.
 std::string MakeRouteIniKey(const std::string& key);
 // A key of [ROUTEV] in "QOR.INI" (the key through MakeRouteIniKey): its text, at most size - 1 bytes, or the
-// default when the key is missing. WriteRouteSetting writes one (false when it cannot).
+// default when the key is missing (the first values of a fresh profile: velocity 5, temperature 20, density 1.2,
+// roughness 0.15, are the callers' defaults). WriteRouteSetting writes one (false when it cannot).
 std::string ReadRouteSetting(const std::string& key, const char* defaultText, DWORD size = 256);
 bool WriteRouteSetting(const std::string& key, const char* text);
-// A key of "ROUTEV.INI" (no suffix): at most size - 1 bytes, or the default when missing.
+// A key of "ROUTEV.INI" (no suffix): at most size - 1 bytes; when the profile's file lacks it, the module's default
+// settings' value of the key in [ROUTEV]; the default when neither has it.
 std::string ReadRouteIni(const char* section, const char* key, const char* defaultText, DWORD size = 1000);
 bool WriteRouteIni(const char* section, const char* key, const char* text);
 // The path of "QOR_SET.DAT" (callers cut it after its last backslash for the profile's "DAT" folder).

@@ -1,0 +1,373 @@
+// Commands at drawing scale, end to end as the CAD host runs them: each row runs a module's command through the host
+// session in-process (the run of `cadhost`: the drawing read, the host and the module loaded, the scripted user, the
+// command, the changes listed, the drawing saved) on a drawing generated in the shape of the samples, beside the
+// baseline of the same drawing read, picked and saved by a command that changes nothing (QOR_INFO_MULTIPLE).
+//
+// Rows (the goal of each in its name):
+//  - BM_EvaluateTwoKinds_Within2x: TABS_QOR_V on items of two kinds whose merge keys differ, a row per four items;
+//  - BM_RouteFlows_1000In5s: RouteV on a main line with branches, each terminal's flow given, then OK;
+//  - BM_RouteOpen_Within3x / BM_EditRouteOpen_Within3x: RouteV / EditRouteV reading the route and opening the dialog;
+//  - BM_SewerCut_Within3x: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "cadhost_options.h"
+#include "cadhost_run.h"
+#include "host/chain.h"
+#include "host/drawing.h"
+#include "host/dxf.h"
+
+namespace {
+
+using namespace qor::host;
+
+const std::int32_t kListMode = 0;  // BuildResbufs lists that end at -9
+
+// The chain with `tail` linked after its last node.
+Chain Linked(Chain head, resbuf_16* tail) {
+  resbuf_16* last = head.get();
+  while (last->next != nullptr) last = last->next;
+  last->next = tail;
+  return head;
+}
+
+// Extended data of an application: its name, then each text as a group 1000.
+resbuf_16* TextData(const char* app, const std::vector<std::string>& texts) {
+  Chain data(BuildResbufs(&kListMode, 1001, app, -9));
+  for (const std::string& text : texts) data = Linked(std::move(data), BuildResbufs(&kListMode, 1000, text.c_str(), -9));
+  return data.release();
+}
+
+// A generated drawing in a scratch folder, with the handles of what the user picks.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& name)
+      : folder_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()))) {
+    // The settings of the samples' profile, as the main job runs the commands.
+    std::filesystem::create_directories(folder_ / "profile");
+    std::filesystem::copy(QOR_SAMPLE_PROFILE, folder_ / "profile", std::filesystem::copy_options::recursive);
+  }
+  // QOR_BENCH_KEEP=1 keeps the generated drawings and scripts, to run them with cadhost by hand.
+  ~Scratch() {
+    if (std::getenv("QOR_BENCH_KEEP") != nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string Path(const std::string& file) const { return (folder_ / file).string(); }
+  std::string Profile() const { return (folder_ / "profile").string(); }
+
+  std::string Write(const std::string& file, const std::string& text) const {
+    std::ofstream(Path(file)) << text;
+    return Path(file);
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+std::string HandleList(const std::vector<Handle>& handles) {
+  std::string list;
+  for (const Handle handle : handles) list += " " + FormatHandle(handle);
+  return list;
+}
+
+struct Run {
+  std::string drawing, script, module, command;
+  std::vector<std::string> args;
+  std::string output;
+};
+
+// One command through the host session; false, with the reason in `state`, when it failed.
+bool RunCommand(benchmark::State& state, const Scratch& scratch, const Run& run) {
+  CadHostOptions options;
+  options.profile = scratch.Profile();
+  options.script = run.script;
+  options.drawing = run.drawing;
+  options.output = run.output;
+  options.overwrite = true;
+  options.lenient = true;
+  options.module = run.module;
+  options.command = run.command;
+  options.args = run.args;
+  std::ostringstream out, err;
+  const int status = RunCadHost(options, out, err);
+  if (status != kCadHostRan) {
+    state.SkipWithError((run.command + ": " + err.str()).c_str());
+    return false;
+  }
+  return true;
+}
+
+// The baseline: the drawing read, the handles picked, a command that changes nothing, the drawing saved.
+Run Baseline(const Scratch& scratch, const std::string& drawing, const std::vector<Handle>& picked) {
+  return {drawing, scratch.Write("baseline.txt", "selected handles" + HandleList(picked) + "\n"), "QOR_INFO.crx",
+          "QOR_INFO_MULTIPLE", {}, scratch.Path("baseline-out.dxf")};
+}
+
+// Runs the work and the baseline in turn; each iteration's time is the work's.
+void Measure(benchmark::State& state, const Scratch& scratch, const Run& work, const Run& baseline) {
+  qor::bench::BesideBaseline timing(state);
+  for (auto _ : state) {
+    bool ok = true;
+    timing.Work([&] { ok = RunCommand(state, scratch, work); });
+    if (!ok) break;
+    timing.Baseline([&] { ok = RunCommand(state, scratch, baseline); });
+    if (!ok) break;
+  }
+}
+
+// --- Evaluation ---
+
+// Lines with item data of two kinds: ducts (ID, type 387 and a speed) and fittings (another ID, type 12, a size
+// and a note), so that their merge keys differ; every fourth item starts a new row.
+std::string EvaluationDrawing(const Scratch& scratch, int items, std::vector<Handle>& handles) {
+  Drawing drawing;
+  drawing.ReserveEntities(static_cast<std::size_t>(items));
+  for (int i = 0; i < items; ++i) {
+    const double a[3] = {(i % 1000) * 10.0, (i / 1000) * 10.0, 0}, b[3] = {a[0] + 5.0, a[1], 0};
+    const Handle handle = drawing.NewHandle();
+    const std::string text = FormatHandle(handle);
+    const int row = i / 8;  // items 8k..8k+7: four of each kind, in pairs, so each row gets four items
+    const bool duct = i % 2 == 0;
+    const std::vector<std::string> data =
+        duct ? std::vector<std::string>{"VPH0000-0006", "_TYPE", "387", "_SPEED", std::to_string(row) + ",5"}
+             : std::vector<std::string>{"VPK0100-0001", "_TYPE", "12", "_SIZE", std::to_string(100 + row),
+                                        "_NOTE", "N" + std::to_string(row % 7)};
+    Chain line(BuildResbufs(&kListMode, 0, "LINE", 5, text.c_str(), 8, "VZT", 10, a, 11, b, -9));
+    drawing.AddEntity(Entity(Linked(std::move(line), TextData("QOR_DATA", data))));
+    handles.push_back(handle);
+  }
+  const std::string path = scratch.Path("items.dxf");
+  if (WriteDxf(drawing, path)) return {};
+  return path;
+}
+
+void BM_EvaluateTwoKinds_Within2x(benchmark::State& state) {
+  Scratch scratch("evaluate_bench");
+  std::vector<Handle> handles;
+  const std::string drawing = EvaluationDrawing(scratch, static_cast<int>(state.range(0)), handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  const Run work{drawing,
+                 scratch.Write("evaluate.txt",
+                               "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
+                               "messagebox OK \"written to\"\n"),
+                 "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+  Measure(state, scratch, work, Baseline(scratch, drawing, handles));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvaluateTwoKinds_Within2x)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Routes ---
+
+// A main line along x with `branches` branches going up from it, 1 m apart, each 2 m long: as drawn (one line for
+// the main run, crossed by the branches) or as the route dialog left it (the main run in sections, each axis with
+// the segment item data of a round duct and the route's stamp).
+std::string RouteDrawing(const Scratch& scratch, int branches, bool written, std::vector<Handle>& handles) {
+  Drawing drawing;
+  const std::string stamp = "463700500000000";
+  const auto add = [&](double x1, double y1, double x2, double y2, const char* flowBy, const char* flow) {
+    const double a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
+    const Handle handle = drawing.NewHandle();
+    const std::string text = FormatHandle(handle);
+    // The route dialog writes its axes as polylines, which the edit reads back.
+    Chain line(written ? BuildResbufs(&kListMode, 0, "LWPOLYLINE", 5, text.c_str(), 8, "VZT_OSY", 90, 2, 70, 0, 10, a,
+                                      10, b, -9)
+                       : BuildResbufs(&kListMode, 0, "LINE", 5, text.c_str(), 8, "VZT_OSY", 10, a, 11, b, -9));
+    if (written) {
+      line = Linked(std::move(line),
+                    TextData("QOR_DATA", {"VPO0000-0001", "_SPEED", "5", "_TEMPORARY", "20", "_DENSITY", "1.2",
+                                          "_QSEGMENT", flow, "_QBY", flowBy, "_TYPEMATCH", "VPS*", "_ROUGHNESS",
+                                          "0.15", "_TYPEPIPE", "38", "_SET_VDIAM", "0", "_DIAM", "200", "Dimenze",
+                                          "200", "_POSITION", "1"}));
+      line = Linked(std::move(line), TextData("VM_LT_ALTITUDEPARS", {stamp}));
+    }
+    drawing.AddEntity(Entity(std::move(line)));
+    handles.push_back(handle);
+  };
+  const double step = 1000.0;
+  if (written) {
+    for (int i = 0; i <= branches; ++i) add(i * step, 0, (i + 1) * step, 0, "-2", "100");
+  } else {
+    add(0, 0, (branches + 1) * step, 0, "-2", "100");
+  }
+  for (int i = 1; i <= branches; ++i) add(i * step, 0, i * step, 2 * step, "-2", "100");
+  const std::string path = scratch.Path(written ? "route-written.dxf" : "route.dxf");
+  if (WriteDxf(drawing, path)) return {};
+  return path;
+}
+
+void RouteOpen(benchmark::State& state, bool edit) {
+  Scratch scratch(edit ? "edit_route_bench" : "route_bench");
+  std::vector<Handle> handles;
+  const std::string drawing = RouteDrawing(scratch, static_cast<int>(state.range(0)), edit, handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  // The route is picked, no source entities; the dialog opens and, with no step for it, is cancelled.
+  const Run work{drawing, scratch.Write("route.txt", "pick handles" + HandleList(handles) + "\npick none\n"),
+                 "QOR_ROUTEV.crx", edit ? "EditRouteV" : "RouteV", {}, scratch.Path("out.dxf")};
+  Measure(state, scratch, work, Baseline(scratch, drawing, handles));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RouteOpen_Within3x(benchmark::State& state) { RouteOpen(state, false); }
+void BM_EditRouteOpen_Within3x(benchmark::State& state) { RouteOpen(state, true); }
+BENCHMARK(BM_RouteOpen_Within3x)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRouteOpen_Within3x)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The route picked and opened, then each branch's terminal given its own flow (the branch picked in the preview, its
+// flow kind set to an own flow, the flow typed), then OK; beside the same route only opened (the dialog cancelled).
+// The goal is the time beyond opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N. OK
+// stays disabled until parts are placed on the route, so the run ends with the dialog cancelled: what is measured
+// is the flows' entry and what each sets off (the flow carried along the route, labels, the preview).
+void BM_RouteFlows_1000In5s(benchmark::State& state) {
+  Scratch scratch("route_flows_bench");
+  std::vector<Handle> handles;
+  const int branches = static_cast<int>(state.range(0));
+  const std::string drawing = RouteDrawing(scratch, branches, false, handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  const std::string pick = "pick handles" + HandleList(handles) + "\npick none\n";
+  // Sections are numbered along the axes as read: the main run's pieces first, then the branches.
+  std::string flows = pick + "dialog 1050\n";
+  for (int i = 1; i <= branches; ++i) {
+    flows += "pickname 1020 " + std::to_string(branches + 1 + i) + "\nselect 1129 #3\nfocus 1173\nset 1173 100\n" +
+             "focus 1129\n";
+  }
+  flows += "click IDOK\n";
+  const Run work{drawing, scratch.Write("flows.txt", flows), "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
+  const Run opening{drawing, scratch.Write("open.txt", pick), "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
+  double beyond = 0.0;
+  {
+    qor::bench::BesideBaseline timing(state);
+    for (auto _ : state) {
+      bool ok = true;
+      const auto start = std::chrono::steady_clock::now();
+      timing.Work([&] { ok = RunCommand(state, scratch, work); });
+      if (!ok) break;
+      const auto middle = std::chrono::steady_clock::now();
+      timing.Baseline([&] { ok = RunCommand(state, scratch, opening); });
+      if (!ok) break;
+      const auto end = std::chrono::steady_clock::now();
+      beyond += std::chrono::duration<double>((middle - start) - (end - middle)).count();
+    }
+  }
+  if (state.iterations() > 0) {
+    state.counters["beyond_opening_s"] = beyond / static_cast<double>(state.iterations());
+    state.counters["per_flow_ms"] = 1000.0 * beyond / static_cast<double>(state.iterations()) / branches;
+  }
+}
+BENCHMARK(BM_RouteFlows_1000In5s)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Sewer cut ---
+
+// A sewer line as the cut reads it: the profile's POINT, then manholes (ZSA0000-0001, A and B 1 m apart) and pipes
+// (ZKA0000-0001, 3 m) in turn, each entered through its A from the item before it (whose B meets it there).
+std::string SewerDrawing(const Scratch& scratch, int manholes, std::vector<Handle>& handles) {
+  Drawing drawing;
+  const auto block = [&](const char* name) {
+    const double origin[3] = {0, 0, 0}, end[3] = {100, 0, 0};
+    const std::string begin = FormatHandle(drawing.NewHandle()), line = FormatHandle(drawing.NewHandle()),
+                      finish = FormatHandle(drawing.NewHandle());
+    Block made(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, begin.c_str(), 8, "0", 2, name, 70, 0, 10, origin, 3,
+                                  name, 1, "", -9)),
+               Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, finish.c_str(), 8, "0", -9)));
+    made.entities.emplace_back(
+        Chain(BuildResbufs(&kListMode, 0, "LINE", 5, line.c_str(), 8, "0", 10, origin, 11, end, -9)));
+    return drawing.AddBlock(std::move(made));
+  };
+  if (!block("QOR_ZSA0000-0001") || !block("QOR_ZKA0000-0001")) return {};
+  const double pointAt[3] = {0, -5000, 0};
+  const Handle point = drawing.NewHandle();
+  drawing.AddEntity(Entity(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, FormatHandle(point).c_str(), 8, "KAN", 10,
+                                              pointAt, -9))));
+  handles.push_back(point);
+  // Item k lies with its B where item k-1 has its A: from x = 0 leftwards.
+  double a = 0.0;
+  for (int i = 0; i < 2 * manholes; ++i) {
+    const bool manhole = i % 2 == 0;
+    const double length = manhole ? 1000.0 : 3000.0;
+    a -= length;
+    const double at[3] = {a, 0, 0};
+    const Handle handle = drawing.NewHandle();
+    const char* name = manhole ? "QOR_ZSA0000-0001" : "QOR_ZKA0000-0001";
+    Chain insert(BuildResbufs(&kListMode, 0, "INSERT", 5, FormatHandle(handle).c_str(), 8, "KAN", 2, name, 10, at,
+                              -9));
+    const double inA[3] = {0, 0, 0}, outA[3] = {-50, 0, 0}, inB[3] = {length, 0, 0}, outB[3] = {length + 50, 0, 0};
+    insert = Linked(std::move(insert), BuildResbufs(&kListMode, 1001, "QOR_INSPT", 1070, 0, 1010, inA, 1010, outA,
+                                                    1010, inB, 1010, outB, -9));
+    const std::string label = (manhole ? "M" : "S") + std::to_string(i / 2 + 1);
+    insert = Linked(std::move(insert),
+                    TextData("QOR_DATA", {manhole ? "ZSA0000-0001" : "ZKA0000-0001", "_TYPE", manhole ? "4483" : "387",
+                                          "_PTS", "2\n150\n1\n3\nA\n150\n1\n3\nB", "DN", "150", "_SLOPE", "2,5",
+                                          "_LABEL", label}));
+    drawing.AddEntity(Entity(std::move(insert)));
+    handles.push_back(handle);
+  }
+  const std::string path = scratch.Path("sewer.dxf");
+  if (WriteDxf(drawing, path)) return {};
+  return path;
+}
+
+void BM_SewerCut_Within3x(benchmark::State& state) {
+  Scratch scratch("sewer_cut_bench");
+  std::vector<Handle> handles;
+  const std::string drawing = SewerDrawing(scratch, static_cast<int>(state.range(0)), handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  const Run work{drawing,
+                 scratch.Write("cut.txt", "selected handles" + HandleList(handles) + "\ndialog 5000\nclick IDOK\n"),
+                 "QOR_INFO.crx", "QOR_CUT", {"Z", "1000", "50", "KAN"}, scratch.Path("out.dxf")};
+  Measure(state, scratch, work, Baseline(scratch, drawing, handles));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SewerCut_Within3x)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

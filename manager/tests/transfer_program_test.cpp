@@ -1,0 +1,185 @@
+// The transfers as a user runs them in qorMGR (QOR_UI_SCRIPT), on copies of QOR_V.MDB, with the databases' rows
+// read back afterwards: a product exported onto an existing file only after the question, never onto the open
+// database (through any name or link); failed and stopped copies told with how far they got.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_database.h"
+#include "support/profile_folder.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace qor::test {
+namespace {
+
+class TransferProgramTest : public ::testing::Test {
+ protected:
+  std::string Copy(const std::string& as) {
+    std::string path = files_ / as;
+    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", path, std::filesystem::copy_options::overwrite_existing);
+    return path;
+  }
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& script) {
+    ScopedVariable scriptVariable("QOR_UI_SCRIPT", scratch_.Write("run.ui", script).c_str());
+    ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch_ / "run.txt").c_str());
+    ProgramRun run = RunProgram(BinDir() + "/qorMGR", args, scratch_);
+    transcript_ = scratch_.Read("run.txt");
+    return run;
+  }
+  bool Said(const std::string& text) const { return transcript_.find(text) != std::string::npos; }
+
+  ScopedProfileFolder profile_;
+  TempDir files_;
+  TempDir scratch_;
+  std::string transcript_;
+};
+
+// The first product code's items, exported onto another copy of the sample: No to the question keeps the file
+// (the prompt then has no file left and is cancelled), Yes replaces it with the product's items alone.
+TEST_F(TransferProgramTest, AProductReplacesAnExistingFileOnlyAfterTheQuestion) {
+  const std::string database = Copy("items.mdb");
+  const std::string other = Copy("other.mdb");
+  const std::vector<std::string> before = DatabaseRows(other);
+  ASSERT_GT(before.size(), 30u);
+  const std::string exportTo = "command 32832\ndialog 180\nclick IDOK\nfile " + other + "\n";
+
+  ProgramRun run = Run({database}, exportTo + "messagebox NO\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("already exists.\nDo you want to replace it?\" [YES,NO] warning default=NO -> NO")) << transcript_;
+  EXPECT_FALSE(Said("dialog 181")) << "nothing exported: " << transcript_;
+  EXPECT_EQ(DatabaseRows(other), before);
+
+  run = Run({database}, exportTo + "messagebox YES\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 181 1")) << transcript_;
+  const std::vector<std::string> exported = ItemRows(other);
+  EXPECT_FALSE(exported.empty());
+  EXPECT_LT(exported.size(), ItemRows(database).size()) << "the product's items alone";
+  EXPECT_EQ(DatabaseRows(database).size(), before.size()) << "the open database is as it was";
+}
+
+// The open database chosen as the product's file, by its own name, another spelling and a symbolic link: refused
+// after the question, the database keeps every record, and a group made afterwards reaches its file.
+TEST_F(TransferProgramTest, TheOpenDatabaseIsNeverTheProductsFile) {
+  struct Case {
+    const char* name;
+    std::string target;  // the name chosen in the prompt
+  };
+  const std::string database = Copy("items.mdb");
+  std::filesystem::create_symlink(database, files_ / "pointer.mdb");
+  const Case cases[] = {
+      {"its own name", database},
+      {"another spelling", files_.path() + "\\ITEMS.MDB"},
+      {"a symbolic link", files_ / "pointer.mdb"},
+  };
+  size_t groups = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = DatabaseRows(database);
+    ProgramRun run = Run({database}, "command 32832\ndialog 180\nclick IDOK\nfile " + c.target +
+                                         "\nmessagebox YES\nmessagebox OK \"item database that is open\"\n"
+                                         "command 32778\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+    EXPECT_FALSE(Said("dialog 181")) << "nothing exported: " << transcript_;
+    EXPECT_TRUE(Said("messagebox Export \"The product cannot be exported into the item database that is open.")) << transcript_;
+    std::vector<std::string> after = DatabaseRows(database);
+    ASSERT_EQ(after.size(), before.size() + 1) << "every record kept, and the new group stored";
+    ++groups;
+    EXPECT_EQ(std::count(after.begin(), after.end(), "group New group"), static_cast<long>(groups));
+  }
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+constexpr const char* kMergeGroupsYesToAll = "dialog 170\nclick 1084\n";  // group 19: merge into every group found
+constexpr const char* kReplaceOne = "dialog 170\nclick 6\n";              // item 17: replace it
+
+size_t CountPrefixed(const std::vector<std::string>& rows, const std::string& prefix) {
+  return static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(" " + prefix) != std::string::npos;
+  }));
+}
+
+// Esc at the third item's question stops the import: the two items replaced before it stay replaced, the rest are
+// not copied, and the message says so, naming the item it stopped at.
+TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  {
+    HeldDatabase writer(source);
+    ASSERT_NE(writer.get(), nullptr);
+    writer.RenameItems("Imported ");
+  }
+  const size_t items = ItemRows(database).size();
+  ProgramRun run = Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       kReplaceOne + "dialog 170\nkey self ESC\n" +
+                                       "messagebox OK \"The import was stopped. 2 items were copied\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  const std::vector<std::string> after = ItemRows(database);
+  EXPECT_EQ(after.size(), items);
+  EXPECT_EQ(CountPrefixed(after, "Imported "), 2u) << "the two replaced before the stop stay replaced";
+  const size_t at = transcript_.find("the item Imported ");
+  ASSERT_NE(at, std::string::npos) << transcript_;
+  EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
+}
+
+// The open database locked for writing by another program: the import fails, says so, and nothing is copied.
+TEST_F(TransferProgramTest, AnImportIntoALockedDatabaseFailsAndSaysNothingWasCopied) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  {
+    HeldDatabase writer(source);
+    writer.RenameItems("Imported ");
+  }
+  const std::vector<std::string> before = DatabaseRows(database);
+  HeldDatabase other(database);
+  ASSERT_TRUE(other.Hold());
+  ProgramRun run = Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       "messagebox OK \"The import failed (error 1)\"\n");
+  other.Let();
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_EQ(DatabaseRows(database), before);
+}
+
+// A branch exported into a file another program holds locked: the export fails, names the file, and the file keeps
+// its records.
+TEST_F(TransferProgramTest, AnExportIntoALockedFileFailsAndSaysNothingWasCopied) {
+  const std::string database = Copy("items.mdb");
+  const std::string target = Copy("target.mdb");
+  const std::vector<std::string> before = DatabaseRows(target);
+  HeldDatabase other(target);
+  ASSERT_TRUE(other.Hold());
+  ProgramRun run = Run({database}, "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\n"
+                                   "file " + target + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                                       "messagebox OK \"The export failed (error 1): " + target + " did not take\"\n");
+  other.Let();
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_EQ(DatabaseRows(target), before);
+}
+
+// Cancel at once in the import by mask: a stop is no failure (the list says how far it got: the dialog stays open for
+// reading it).
+TEST_F(TransferProgramTest, AStoppedImportByMaskSaysHowFarItGot) {
+  const std::string database = Copy("items.mdb");
+  const std::string source = Copy("source.mdb");
+  const std::vector<std::string> before = DatabaseRows(database);
+  ProgramRun run = Run({database}, "command 32833\ndialog 183\nset 1030 *\nclick IDOK\nfile " + source +
+                                       "\ndialog 184\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 184 1")) << transcript_;
+  EXPECT_FALSE(Said("Can`t store the data")) << transcript_;
+  EXPECT_EQ(DatabaseRows(database), before);
+}
+
+}  // namespace
+}  // namespace qor::test

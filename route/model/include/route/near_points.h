@@ -1,0 +1,65 @@
+// Finding, among many points or segments of a route's plan, the few that lie near a given one, so that the route's
+// checks compare each with its neighbours instead of with every other.
+//
+// Both searches look at x and y only and give a superset of what lies within the distance asked for (the caller
+// tests each candidate as before, in its own measure); a point with a coordinate that is not finite is near nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "acge/point3d.h"
+
+namespace qor::route {
+
+// Points filed in square cells at least as wide as the reach, so that every point within the reach of a point lies
+// in its cell or one of the eight around it.
+class NearPoints {
+ public:
+  // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it.
+  NearPoints(const std::vector<AcGePoint3d>& points, double reach);
+  NearPoints(const NearPoints&) = delete;
+  NearPoints& operator=(const NearPoints&) = delete;
+
+  // Files the point under `id` (its position, when built from a list).
+  void Add(const AcGePoint3d& point, std::size_t id);
+  // The ids of the filed points that may lie within the reach of `point`, in no particular order.
+  void Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const;
+
+ private:
+  bool Cell(double x, double y, std::int64_t& cx, std::int64_t& cy) const;
+  static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+
+  double cell_ = 1.0;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// The pairs (i, j), i < j, of segments (start, end point pairs) whose plan boxes, each widened by twice the reach,
+// overlap, in the order of a walk over every pair: i ascending, and for each i its j ascending. Two segments that
+// come within three times the reach of each other are always among them.
+class NearSegmentPairs {
+ public:
+  // Segment i runs from points[2 i] to points[2 i + 1]; an odd last point is no segment.
+  NearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach);
+
+  std::size_t count() const { return count_; }
+  // The j > i near segment i, ascending.
+  void Later(std::size_t i, std::vector<std::size_t>& js) const;
+
+ private:
+  struct Box {
+    double minX, minY, maxX, maxY;
+  };
+  std::size_t count_ = 0;
+  bool everyPair_ = false;  // a coordinate that is not finite: every pair is given
+  double cell_ = 1.0;
+  double originX_ = 0.0, originY_ = 0.0;
+  std::vector<Box> boxes_;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+
+  void CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) const;
+};
+
+}  // namespace qor::route

@@ -1,0 +1,339 @@
+// The route's checks find the segments and sections that meet through a search by place (NearPoints,
+// NearSegmentPairs) instead of a walk over every pair. These tests hold the cutting of the axes and the route
+// check to the walks over every pair they replace, kept here as they were, on generated plans: a main line with
+// branches, grids of crossing lines, tees, corners, near-parallel and overlapping lines, points that meet within
+// the tolerance and lines far apart, so that every output keeps its content and its order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "acge/linear_ent3d.h"
+#include "route/geometry_checks.h"
+#include "route/near_points.h"
+#include "route/route_axis.h"
+#include "route_fixture.h"
+
+namespace qor::route::test {
+namespace {
+
+AcGeTol Tolerance(double equalPoint) {
+  AcGeTol tol;
+  tol.setEqualPoint(equalPoint);
+  return tol;
+}
+
+// --- The walks over every pair, as they were ---
+
+void ReferenceReportPair(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, std::vector<AcGePoint3d>& problemPairs) {
+  problemPairs.push_back(a.startPoint());
+  problemPairs.push_back(a.endPoint());
+  problemPairs.push_back(b.startPoint());
+  problemPairs.push_back(b.endPoint());
+}
+
+bool ReferenceInside(const AcGeLineSeg3d& segment, const AcGePoint3d& point, double equalPoint) {
+  const double fromStart = segment.startPoint().distanceTo(point);
+  return std::fabs(fromStart - segment.length()) > equalPoint && fromStart > equalPoint;
+}
+
+void ReferenceCut(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3d>& problemPairs, int& result,
+                  const AcGeTol& pointTolerance) {
+  const double equalPoint = pointTolerance.equalPoint();
+  const std::size_t count = axisPoints.size() / 2;
+  std::vector<std::vector<AcGePoint3d>> cuts(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
+      const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
+      const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
+      AcGePoint3d cut;
+      if (!first.intersectWith(second, cut, pointTolerance)) continue;
+      const bool insideFirst = ReferenceInside(first, cut, equalPoint);
+      const bool insideSecond = ReferenceInside(second, cut, equalPoint);
+      if (!insideFirst && !insideSecond) continue;
+      double angle = 0.0;
+      if (!IsFittingAngle(first, second, angle, false)) {
+        ReferenceReportPair(first, second, problemPairs);
+        result = 0;
+      }
+      if (insideFirst) cuts[i].push_back(cut);
+      if (insideSecond) cuts[j].push_back(cut);
+    }
+  }
+  std::vector<AcGePoint3d> pieces;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AcGePoint3d start = axisPoints[2 * i];
+    std::vector<AcGePoint3d>& at = cuts[i];
+    std::sort(at.begin(), at.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+      return start.distanceTo(a) < start.distanceTo(b);
+    });
+    AcGePoint3d from = start;
+    for (const AcGePoint3d& cut : at) {
+      if (cut.isEqualTo(from, pointTolerance)) continue;
+      pieces.push_back(from);
+      pieces.push_back(cut);
+      from = cut;
+    }
+    pieces.push_back(from);
+    pieces.push_back(axisPoints[2 * i + 1]);
+  }
+  if (axisPoints.size() % 2 != 0) pieces.push_back(axisPoints.back());
+  axisPoints = std::move(pieces);
+}
+
+int ReferenceSplit(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3d>& problemPairs,
+                   std::vector<AcGePoint3d>& problemJunctions, bool noCutting, const AcGeTol& pointTolerance) {
+  if (axisPoints.size() < 3) return 1;
+  int result = 1;
+  if (!noCutting) ReferenceCut(axisPoints, problemPairs, result, pointTolerance);
+  const std::size_t count = axisPoints.size() / 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = i + 1; j < count; ++j) {
+      const AcGeLineSeg3d first(axisPoints[2 * i], axisPoints[2 * i + 1]);
+      const AcGeLineSeg3d second(axisPoints[2 * j], axisPoints[2 * j + 1]);
+      AcGePoint3d cut;
+      if (!first.intersectWith(second, cut, pointTolerance)) continue;
+      double angle = 0.0;
+      std::size_t meeting = 0;
+      for (const AcGePoint3d& p : axisPoints) {
+        if (p.isEqualTo(cut, pointTolerance)) ++meeting;
+      }
+      if (meeting > 4) {
+        bool known = false;
+        for (const AcGePoint3d& p : problemJunctions) known = known || p.isEqualTo(cut, pointTolerance);
+        if (!known) problemJunctions.push_back(cut);
+        result = 0;
+      } else if (meeting >= 3 && !IsFittingAngle(first, second, angle, false)) {
+        ReferenceReportPair(first, second, problemPairs);
+        result = 0;
+      }
+    }
+  }
+  return result;
+}
+
+// The neighbour lists of the route check, as it made them.
+std::vector<std::string> ReferenceNeighbours(RouteDesign& design, const AcGeTol& tolerance) {
+  std::vector<std::string> lists;
+  const auto same = [&](const Point3D& a, const Point3D& b) {
+    return AcGePoint3d(a.x, a.y, a.z).isEqualTo(AcGePoint3d(b.x, b.y, b.z), tolerance);
+  };
+  for (RouteSegment* segment : design.Sections) {
+    if (segment == nullptr) continue;
+    std::string previous, next;
+    Point3D start, end;
+    segment->CurrentAxis(start, end);
+    for (RouteSegment* other : design.Sections) {
+      if (other == nullptr || other == segment) continue;
+      Point3D otherStart, otherEnd;
+      other->CurrentAxis(otherStart, otherEnd);
+      if (same(start, otherStart) || same(start, otherEnd)) {
+        previous += std::to_string(other->Index) + ",";
+      } else if (same(end, otherStart) || same(end, otherEnd)) {
+        next += std::to_string(other->Index) + ",";
+      }
+    }
+    lists.push_back(std::to_string(segment->Index) + " p[" + previous + "] n[" + next + "]");
+  }
+  return lists;
+}
+
+std::vector<std::string> Neighbours(RouteDesign& design) {
+  std::vector<std::string> lists;
+  for (RouteSegment* segment : design.Sections) {
+    if (segment == nullptr) continue;
+    std::string previous, next;
+    for (const RouteSegment* other : segment->Previous) previous += std::to_string(other->Index) + ",";
+    for (const RouteSegment* other : segment->Next) next += std::to_string(other->Index) + ",";
+    lists.push_back(std::to_string(segment->Index) + " p[" + previous + "] n[" + next + "]");
+  }
+  return lists;
+}
+
+// --- Generated plans ---
+
+struct Plan {
+  const char* name;
+  double tolerance;
+  // Segments as point pairs, from the seed.
+  std::vector<AcGePoint3d> (*make)(std::mt19937& random);
+};
+
+double Uniform(std::mt19937& random, double from, double to) {
+  return std::uniform_real_distribution<double>(from, to)(random);
+}
+int Below(std::mt19937& random, int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+void Line(std::vector<AcGePoint3d>& points, double x1, double y1, double x2, double y2) {
+  points.emplace_back(x1, y1, 0.0);
+  points.emplace_back(x2, y2, 0.0);
+}
+
+// A main line drawn whole with branches leaving it (some crossing it, some at 60 degrees, some ending short of it
+// within the tolerance), and now and then a second branch at the same foot.
+std::vector<AcGePoint3d> MainLineWithBranches(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int branches = 5 + Below(random, 60);
+  Line(points, 0, 0, 1000.0 * (branches + 1), 0);
+  for (int i = 1; i <= branches; ++i) {
+    const double x = 1000.0 * i + (Below(random, 4) == 0 ? Uniform(random, -0.004, 0.004) : 0.0);
+    const double foot = Below(random, 5) == 0 ? Uniform(random, -0.006, 0.006) : 0.0;
+    switch (Below(random, 4)) {
+      case 0:
+        Line(points, x, -1500, x, 1500);  // crossing
+        break;
+      case 1:
+        Line(points, x, foot, x + 1000, 1732.05);  // 60 degrees
+        break;
+      default:
+        Line(points, x, foot, x, 2000);
+        if (Below(random, 6) == 0) Line(points, x, foot, x, -2000);
+    }
+  }
+  return points;
+}
+
+// Lines on a coarse grid: long and short, crossing, overlapping, meeting at their ends, some points repeated.
+std::vector<AcGePoint3d> Grid(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 4 + Below(random, 80);
+  for (int i = 0; i < lines; ++i) {
+    const double x = 500.0 * Below(random, 12), y = 500.0 * Below(random, 12);
+    const double length = 500.0 * (1 + Below(random, Below(random, 4) == 0 ? 12 : 3));
+    switch (Below(random, 5)) {
+      case 0:
+        Line(points, x, y, x + length, y);
+        break;
+      case 1:
+        Line(points, x, y, x, y + length);
+        break;
+      case 2:
+        Line(points, x, y, x + length, y + length);
+        break;
+      case 3:
+        Line(points, x + length, y, x, y);
+        break;
+      default:
+        Line(points, x, y, x + Uniform(random, -length, length), y + Uniform(random, -length, length));
+    }
+  }
+  if (Below(random, 3) == 0) points.emplace_back(500.0 * Below(random, 12), 0.0, 0.0);  // an odd last point
+  return points;
+}
+
+// Lines at random over a large plan and a small one together: far apart pairs, near-parallel ones, tiny ones.
+std::vector<AcGePoint3d> Scattered(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 2 + Below(random, 60);
+  const double plan = Below(random, 2) == 0 ? 1e6 : 50.0;
+  for (int i = 0; i < lines; ++i) {
+    const double x = Uniform(random, 0, plan), y = Uniform(random, 0, plan);
+    const double angle = Below(random, 3) == 0 ? Uniform(random, -1e-7, 1e-7) : Uniform(random, 0, 6.3);
+    const double length = Below(random, 6) == 0 ? Uniform(random, 0, 0.05) : Uniform(random, 0, plan);
+    Line(points, x, y, x + length * std::cos(angle), y + length * std::sin(angle));
+  }
+  if (Below(random, 8) == 0) points[static_cast<std::size_t>(Below(random, static_cast<int>(points.size())))].x =
+      std::numeric_limits<double>::quiet_NaN();
+  return points;
+}
+
+const Plan kPlans[] = {
+    {"main line with branches", 0.01, MainLineWithBranches},
+    {"grid", 0.01, Grid},
+    {"grid, tolerance 0", 0.0, Grid},
+    {"scattered", 0.01, Scattered},
+    {"scattered, tolerance 1", 1.0, Scattered},
+};
+
+void ExpectSamePoints(const std::vector<AcGePoint3d>& a, const std::vector<AcGePoint3d>& b, const std::string& what) {
+  ASSERT_EQ(a.size(), b.size()) << what;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool same = (a[i].x == b[i].x || (std::isnan(a[i].x) && std::isnan(b[i].x))) && a[i].y == b[i].y &&
+                      a[i].z == b[i].z;
+    ASSERT_TRUE(same) << what << " point " << i;
+  }
+}
+
+TEST(NearPairs, CuttingTheAxesGivesWhatTheWalkOverEveryPairGave) {
+  for (const Plan& plan : kPlans) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      std::mt19937 random(seed);
+      const std::vector<AcGePoint3d> axes = plan.make(random);
+      for (const bool noCutting : {false, true}) {
+        const std::string what =
+            std::string(plan.name) + " seed " + std::to_string(seed) + (noCutting ? " without cutting" : "");
+        std::vector<AcGePoint3d> points = axes, pairs, junctions;
+        std::vector<AcGePoint3d> referencePoints = axes, referencePairs, referenceJunctions;
+        const AcGeTol tolerance = Tolerance(plan.tolerance);
+        EXPECT_EQ(SplitAxesAtIntersections(points, pairs, junctions, noCutting, tolerance),
+                  ReferenceSplit(referencePoints, referencePairs, referenceJunctions, noCutting, tolerance))
+            << what;
+        ExpectSamePoints(points, referencePoints, what + ": axes");
+        ExpectSamePoints(pairs, referencePairs, what + ": problem pairs");
+        ExpectSamePoints(junctions, referenceJunctions, what + ": problem junctions");
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(NearPairs, TheRouteCheckFindsTheNeighboursTheWalkOverEveryPairFound) {
+  for (const Plan& plan : kPlans) {
+    if (plan.tolerance != 0.01) continue;  // the route's own point tolerance
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<AcGePoint3d> axes = plan.make(random);
+      if (std::any_of(axes.begin(), axes.end(), [](const AcGePoint3d& p) { return std::isnan(p.x); })) continue;
+      std::vector<AcGePoint3d> pairs, junctions;
+      SplitAxesAtIntersections(axes, pairs, junctions, false, Tolerance(0.01));
+      RouteFixture route;
+      for (std::size_t i = 0; i + 1 < axes.size(); i += 2) {
+        route.Add(Point3D(axes[i].x, axes[i].y, 0), Point3D(axes[i + 1].x, axes[i + 1].y, 0));
+      }
+      route.design.CheckRouteGeometry(false);
+      const std::string what = std::string(plan.name) + " seed " + std::to_string(seed);
+      EXPECT_EQ(Neighbours(route.design), ReferenceNeighbours(route.design, route.context.PointTolerance)) << what;
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The search by place gives every point within the reach (a superset), whatever the scale of the plan.
+TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
+  struct Row {
+    const char* name;
+    double reach;
+    double scale;
+  };
+  const Row kRows[] = {{"millimetres", 0.01, 1e4}, {"reach 0", 0.0, 100.0}, {"large plan", 0.01, 1e12},
+                       {"reach larger than the plan", 50.0, 10.0}};
+  for (const Row& row : kRows) {
+    std::mt19937 random(7);
+    std::vector<AcGePoint3d> points;
+    for (int i = 0; i < 300; ++i) {
+      if (i > 0 && Below(random, 3) == 0) {
+        const AcGePoint3d& near = points[static_cast<std::size_t>(Below(random, i))];
+        const double angle = Uniform(random, 0, 6.3), distance = Uniform(random, 0, row.reach);
+        points.emplace_back(near.x + distance * std::cos(angle), near.y + distance * std::sin(angle), 0.0);
+      } else {
+        points.emplace_back(Uniform(random, -row.scale, row.scale), Uniform(random, -row.scale, row.scale), 0.0);
+      }
+    }
+    const NearPoints near(points, row.reach);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      near.Candidates(points[i], found);
+      for (std::size_t j = 0; j < points.size(); ++j) {
+        if (points[i].distanceTo(points[j]) > row.reach) continue;
+        EXPECT_NE(std::find(found.begin(), found.end(), j), found.end()) << row.name << ": " << i << " misses " << j;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qor::route::test
