@@ -29,6 +29,7 @@
 #include "host/chain.h"
 #include "host/drawing.h"
 #include "host/dxf.h"
+#include "route_branches_drawing.h"
 
 namespace {
 
@@ -249,25 +250,17 @@ BENCHMARK(BM_EditRouteOpen_Within3x)
 
 // The route picked and opened, then each branch's terminal given its own flow (the branch picked in the preview, its
 // flow kind set to an own flow, the flow typed), then OK; beside the same route only opened (the dialog cancelled).
-// The goal is the time beyond opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N. OK
-// stays disabled until parts are placed on the route, so the run ends with the dialog cancelled: what is measured
-// is the flows' entry and what each sets off (the flow carried along the route, labels, the preview).
+// The route is the shared generated one (route_branches_drawing.h): the air runs from the branches' terminals along
+// the main line, so once every terminal has its flow OK takes the route and writes it. The goal is the time beyond
+// opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N.
 void BM_RouteFlows_1000In5s(benchmark::State& state) {
   Scratch scratch("route_flows_bench");
-  std::vector<Handle> handles;
   const int branches = static_cast<int>(state.range(0));
-  const std::string drawing = RouteDrawing(scratch, branches, false, handles);
-  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
-  const std::string pick = "pick handles" + HandleList(handles) + "\npick none\n";
-  // Sections are numbered along the axes as read: the main run's pieces first, then the branches.
-  std::string flows = pick + "dialog 1050\n";
-  for (int i = 1; i <= branches; ++i) {
-    flows += "pickname 1020 " + std::to_string(branches + 1 + i) + "\nselect 1129 #3\nfocus 1173\nset 1173 100\n" +
-             "focus 1129\n";
-  }
-  flows += "click IDOK\n";
-  const Run work{drawing, scratch.Write("flows.txt", flows), "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
-  const Run opening{drawing, scratch.Write("open.txt", pick), "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
+  const std::string drawing = scratch.Write("route-branches.dxf", qor::bench::RouteBranchesDrawing(branches));
+  const Run work{drawing, scratch.Write("flows.txt", qor::bench::RouteBranchesFlows(branches, 100)), "QOR_ROUTEV.crx",
+                 "RouteV", {}, scratch.Path("out.dxf")};
+  const Run opening{drawing, scratch.Write("open.txt", qor::bench::RouteBranchesPick(branches)), "QOR_ROUTEV.crx",
+                    "RouteV", {}, scratch.Path("out.dxf")};
   double beyond = 0.0;
   {
     qor::bench::BesideBaseline timing(state);

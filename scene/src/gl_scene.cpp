@@ -142,12 +142,14 @@ std::vector<std::unique_ptr<GLEntity>> GLScene::RemoveEntities() {
     removed.emplace_back(entity);
   }
   entities_.RemoveAll();
+  ++entityClears_;
   return removed;
 }
 
 void GLScene::DeleteEntities() {
   GLContextScope scope(GetCurrentViewport());  // one switch for all the entities' lists
   entities_.DeleteAll();
+  ++entityClears_;
 }
 
 std::int32_t GLScene::HighlightName(std::int32_t name, bool clearOthers, bool highlight) {

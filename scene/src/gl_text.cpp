@@ -24,6 +24,7 @@ void GLText::SetText(const char* text) {
   lines_.clear();
   glyphs_.clear();
   glyphsBuilt_ = false;
+  listStale_ = true;
   if (text == nullptr) return;
   std::string line;
   for (const char* c = text; *c != '\0'; ++c) {
@@ -84,6 +85,7 @@ void GLText::BuildDisplayList() {
   const bool compiling = list_.BeginCompile();
   DrawGlyphs();
   if (compiling) list_.EndCompile();
+  listStale_ = false;
 }
 
 void GLText::DrawGlyphs() const {
@@ -114,12 +116,16 @@ void GLText::Draw(int drawMode, GLMatLib* matLib) {
   // Mesa's software renderer crashes replaying a glyph list in selection mode: a pick draws the glyphs directly.
   GLint renderMode = GL_RENDER;
   glGetIntegerv(GL_RENDER_MODE, &renderMode);
-  if (!list_.IsMadeHere())
+  if (!list_.IsMadeHere()) {
     BuildDisplayList();
-  else if (renderMode == GL_SELECT)
+  } else if (renderMode == GL_SELECT) {
+    if (!glyphsBuilt_) BuildGlyphs();
     DrawGlyphs();
-  else
+  } else if (listStale_) {
+    BuildDisplayList();  // the text changed since the list was made
+  } else {
     list_.Call();
+  }
   glPolygonMode(GL_FRONT, static_cast<GLenum>(modes[0]));
   glPolygonMode(GL_BACK, static_cast<GLenum>(modes[1]));
 }

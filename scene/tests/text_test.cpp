@@ -204,6 +204,22 @@ TEST_F(TextGl, RebuildingTheListFreesThePreviousOne) {
   EXPECT_TRUE(second == first || !glIsList(first));
 }
 
+TEST_F(TextGl, AChangedTextIsBuiltAgainByTheNextFrame) {
+  GLText* text = AddBigText("I");
+  Frame();
+  const auto stemPixels = [this](const qor::win::Image& image) {
+    int filled = 0;
+    for (LONG x = 15; x < 45; ++x) filled += image.At(x, 50) == ExpectedColor(1) ? 1 : 0;
+    return filled;
+  };
+  text->SetText(".");
+  EXPECT_FALSE(text->HasGlyphs()) << "nothing placed until it is drawn";
+  EXPECT_EQ(stemPixels(Frame()), 0) << "the frame shows the new text, not the list of the old one";
+  EXPECT_TRUE(text->HasGlyphs());
+  text->SetText("I");
+  EXPECT_GT(stemPixels(Frame()), 3);
+}
+
 TEST_F(TextGl, GeometryOnlyPassDrawsNoText) {
   GLText* text = AddBigText("I");
   text->Draw(3, nullptr);

@@ -50,7 +50,7 @@ HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
     Dc* dc = FindDc(handle);
     if (dc == nullptr) return nullptr;
     if (dc->dcKind == DcKind::Memory) {
-      if (PixelBuffer* px = dc->Pixels()) bitsPerPixel = px->bitsPerPixel();
+      if (PixelBuffer* px = dc->PixelsAsTheyStand()) bitsPerPixel = px->bitsPerPixel();
     }
   }
   if (width < 0 || height < 0) {

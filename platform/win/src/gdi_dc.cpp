@@ -9,6 +9,15 @@
 namespace qor::win::gdi {
 
 PixelBuffer* Dc::Pixels() {
+  if (surface) {
+    std::shared_ptr<wgl::Surface> held = surface;  // the frame made may not let go of it
+    held->MakeDeferredFrame();
+    return surface ? &surface->pixels : nullptr;
+  }
+  return PixelsAsTheyStand();
+}
+
+PixelBuffer* Dc::PixelsAsTheyStand() {
   if (surface) return &surface->pixels;
   if (dcKind == DcKind::Memory) {
     if (Bitmap* bitmap = Find<Bitmap>(state.bitmap)) return &bitmap->pixels;
@@ -17,7 +26,7 @@ PixelBuffer* Dc::Pixels() {
 }
 
 RECT Dc::Bounds() {
-  if (PixelBuffer* px = Pixels()) return px->Bounds();
+  if (PixelBuffer* px = PixelsAsTheyStand()) return px->Bounds();
   return RECT{0, 0, width, height};
 }
 

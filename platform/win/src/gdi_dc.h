@@ -57,8 +57,11 @@ class Dc : public Object {
   int pixelFormat = 0;
 
   bool HasSurface() const { return surface != nullptr; }
-  // The pixels drawn into, or null.
+  // The pixels drawn into, or null. A surface's deferred frame is made first (wgl_surface.h), so that what is read
+  // is the frame as it stands and what GDI draws lies over it.
   PixelBuffer* Pixels();
+  // The pixels as they stand, a deferred frame left unmade: for their size and format only.
+  PixelBuffer* PixelsAsTheyStand();
   // The device's own bounds in device coordinates.
   RECT Bounds();
   // What may be drawn: the bounds within the clipping rectangle (device coordinates).

@@ -383,14 +383,25 @@ LRESULT RoutePreviewPickWnd::OnScriptPick(WPARAM wParam, LPARAM) {
   const auto name = static_cast<std::int32_t>(wParam);
   const bool pickable = (name != 0 && static_cast<std::uint32_t>(name) <= pickLimit_) || (!limitOnly_ && name > 0);
   if (!pickable) return 0;
-  bool shown = false;
-  for (std::int32_t i = 0; i < scene_->GetEntityCount() && !shown; ++i) {
-    const auto* entity = dynamic_cast<const GLName*>(scene_->GetEntity(i));
-    shown = entity != nullptr && entity->GetName() == name;
-  }
-  if (!shown) return 0;
+  if (!ShowsName(name)) return 0;
   TellParent(WM_PREVIEW_PICK, 0, name - 1);
   return 1;
+}
+
+bool RoutePreviewPickWnd::ShowsName(std::int32_t name) {
+  const std::int32_t count = scene_->GetEntityCount();
+  if (scene_.get() != namesOf_ || scene_->GetEntityClears() != namesReadAtClear_ || count < namesRead_) {
+    namesOf_ = scene_.get();
+    namesShown_.clear();
+    namesRead_ = 0;
+    namesReadAtClear_ = scene_->GetEntityClears();
+  }
+  for (; namesRead_ < count; ++namesRead_) {
+    if (const auto* entity = dynamic_cast<const GLName*>(scene_->GetEntity(namesRead_))) {
+      namesShown_.insert(entity->GetName());
+    }
+  }
+  return namesShown_.count(name) != 0;
 }
 
 void RoutePreviewPickWnd::OnRButtonDown(UINT, CPoint point) {

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "mfc/dc.h"
 #include "mfc/message_map.h"
 #include "mfc/module_state.h"
 #include "route/route_preview_wnd.h"
@@ -10,6 +11,7 @@
 #include "scene/gl_arc.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_circle.h"
+#include "scene/gl_context_scope.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_line.h"
 #include "scene/gl_name.h"
@@ -17,6 +19,7 @@
 #include "scene/gl_select_point.h"
 #include "scene/gl_text.h"
 #include "scene/gl_viewport.h"
+#include "win/wgl.h"
 
 namespace {
 
@@ -29,13 +32,38 @@ IMPLEMENT_DYNAMIC(RoutePreviewViewWnd, PreviewViewWnd)
 
 BEGIN_MESSAGE_MAP(RoutePreviewViewWnd, PreviewViewWnd)
   ON_WM_MOUSEWHEEL()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 RoutePreviewViewWnd::RoutePreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass,
                                          float lineWidth)
     : PreviewViewWnd(drawFrame, mouseNavigation, setUpOnSubclass), LineWidth(lineWidth) {}
 
-RoutePreviewViewWnd::~RoutePreviewViewWnd() = default;
+RoutePreviewViewWnd::~RoutePreviewViewWnd() {
+  // The frame deferred would call into this window.
+  if (deferredOn_ != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd)) qor::win::DeferFrame(deferredOn_, nullptr);
+}
+
+void RoutePreviewViewWnd::OnPaint() {
+  if (drawFrame_) return PreviewViewWnd::OnPaint();
+  CPaintDC dc(this);
+  if (scene_ == nullptr) return;
+  if (qor::win::DeferFrame(dc.m_hDC, [this] { MakeFrame(); })) {
+    deferredOn_ = dc.m_hDC;
+  } else {
+    MakeFrame();
+  }
+}
+
+void RoutePreviewViewWnd::MakeFrame() {
+  if (scene_ == nullptr) return;
+  try {
+    GLContextScope scope(scene_->GetCurrentViewport());
+    scene_->Render();
+  } catch (...) {
+    // Nothing painted and nothing shown, as a failed paint of the route's preview.
+  }
+}
 
 void RoutePreviewViewWnd::ZoomExtents(bool redraw, double margin) {
   GLCamera* camera = CurrentCamera();

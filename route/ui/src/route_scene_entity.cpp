@@ -93,13 +93,8 @@ void RouteSceneEntity::SetSize(double size) {
 void RouteSceneEntity::SetText(const std::string& text) {
   if (shape_ != Shape::kText) return;
   auto* entity = static_cast<GLText*>(entity_);
-  // A text that shows what it already shows keeps its display list: rebuilding it is the costly part.
-  if (entity->GetDisplayList() != 0 && SameLines(entity->GetLines(), text)) return;
+  // A text that shows what it already shows is left as it is; a new one is placed and compiled when next drawn, so
+  // a label whose sum changes many times between two frames is built once.
+  if (SameLines(entity->GetLines(), text)) return;
   entity->SetText(text.c_str());
-  if (entity->GetOwner() == nullptr) return;
-  try {
-    entity->BuildDisplayList();
-  } catch (const GLException&) {
-    // A style the scene does not have: the text shows nothing, as when it is drawn.
-  }
 }

@@ -19,10 +19,24 @@
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
+#include "scene/gl_context_scope.h"
 #include "scene/gl_text.h"
+#include "scene/gl_viewport.h"
+#include "win/dc_image.h"
+#include "win/dc_record.h"
+#include "win/gdi.h"
 
 namespace qor::route::test {
 namespace {
+
+// The preview looked at: painted when invalid, then its frame made by reading a pixel of it.
+void LookAt(RoutePreviewPickWnd& preview) {
+  preview.Invalidate();
+  preview.UpdateWindow();
+  HDC dc = ::GetDC(preview.m_hWnd);
+  ::GetPixel(dc, 0, 0);
+  ::ReleaseDC(preview.m_hWnd, dc);
+}
 
 // The dialog as a command runs it, looked at just before Cancel does its work.
 class PreviewedRoute : public CQorRouteV {
@@ -123,7 +137,8 @@ TEST_F(RoutePreviewSceneTest, ASingleSectionHasAnOpenTerminalAtItsStartAndAConti
   EXPECT_EQ(dialog.CurrentSection, -1) << "freed with the window";
 }
 
-// A flow label given the text it already shows keeps its display list: only a changed text is built again.
+// A flow label given the text it already shows is left as it is: only a changed text is placed and compiled again,
+// when the preview is next drawn.
 TEST_F(RoutePreviewSceneTest, AFlowLabelIsBuiltAgainOnlyWhenItsTextChanges) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0)});
@@ -135,16 +150,58 @@ TEST_F(RoutePreviewSceneTest, AFlowLabelIsBuiltAgainOnlyWhenItsTextChanges) {
     auto* text = static_cast<GLText*>(label->Entity());
     label->SetText("300m3/h");
     for (const char* next : {"300m3/h", "450m3/h", "450m3/h"}) {
-      const unsigned int before = text->GetDisplayList();
-      const bool madeBefore = before != 0;
+      LookAt(d.Preview);
+      ASSERT_TRUE(text->HasGlyphs()) << "drawn with the frame";
       label->SetText(next);
-      rebuilt.push_back(!madeBefore || text->GetDisplayList() != before || !text->HasGlyphs());
+      rebuilt.push_back(!text->HasGlyphs());
       lines.push_back(text->GetLines().empty() ? "" : text->GetLines().front());
     }
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(lines, (std::vector<std::string>{"300m3/h", "450m3/h", "450m3/h"}));
   EXPECT_EQ(rebuilt, (std::vector<bool>{false, true, false}));
+}
+
+// The preview paints as often as it is invalidated, but makes its frame (renders and publishes it: SwapBuffers)
+// only when its pixels are looked at, once for any number of paints before; what is then read is what an
+// immediate render of the scene shows.
+TEST_F(RoutePreviewSceneTest, ThePreviewsFrameIsMadeOnceWhenItsPixelsAreLookedAt) {
+  PreviewedRoute dialog;
+  Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
+  std::vector<std::size_t> swaps;
+  qor::win::Image looked, rendered;
+  dialog.whileOpen = [&](PreviewedRoute& d) {
+    const HWND preview = d.Preview.m_hWnd;
+    HDC dc = ::GetDC(preview);
+    const auto count = [dc] {
+      std::size_t n = 0;
+      for (const std::string& line : qor::win::TakeTranscript(dc)) n += line == "SwapBuffers" ? 1 : 0;
+      return n;
+    };
+    count();
+    for (int paint = 0; paint < 3; ++paint) {
+      d.Preview.Invalidate();
+      d.Preview.UpdateWindow();
+    }
+    swaps.push_back(count());
+    ASSERT_TRUE(qor::win::CaptureDC(dc, looked));
+    swaps.push_back(count());
+    ASSERT_TRUE(qor::win::CaptureDC(dc, looked));
+    swaps.push_back(count());
+    {
+      GLContextScope scope(d.Preview.GetScene()->GetCurrentViewport());
+      d.Preview.GetScene()->Render();
+    }
+    ASSERT_TRUE(qor::win::CaptureDC(dc, rendered));
+    ::ReleaseDC(preview, dc);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(swaps, (std::vector<std::size_t>{0, 1, 0})) << "three paints, then two looks";
+  ASSERT_GT(looked.width, 0);
+  EXPECT_EQ(looked.pixels, rendered.pixels);
+  std::size_t drawn = 0;
+  for (const COLORREF pixel : looked.pixels) drawn += pixel != looked.pixels.front() ? 1 : 0;
+  EXPECT_GT(drawn, 0u) << "the route is in the picture";
 }
 
 // The fitting positions made from the dimensions page are drawn under their keys, so a click on one picks it.

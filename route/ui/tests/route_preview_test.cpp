@@ -277,7 +277,9 @@ TEST_F(RoutePreviewTest, EachCallOfTheRouteModelReachesItsSceneEntity) {
   ASSERT_EQ(text->GetShape(), Shape::kText);
   text->SetText("300.0\nm3/h");
   EXPECT_EQ(textEntity->GetLines(), (std::vector<std::string>{"300.0", "m3/h"}));
-  EXPECT_TRUE(textEntity->HasGlyphs()) << "laid out again at once";
+  EXPECT_FALSE(textEntity->HasGlyphs()) << "laid out when next drawn, not at every change";
+  pick_->GetScene()->Render();
+  EXPECT_TRUE(textEntity->HasGlyphs()) << "laid out again by the frame";
 
   GLEntity* arc = nullptr;
   pick_->AddArc(arc, Point3D(), 5.0, 0.0, 1.0, Matrix4x4::Identity, 1, 5);

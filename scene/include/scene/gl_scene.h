@@ -101,6 +101,9 @@ class GLScene : public GLObject {
   // Deletes every entity (their display lists in the scene's context) and empties the array. The extents and the
   // display list stay as they are: callers follow with RecomputeExtents.
   void DeleteEntities();
+  // How many times the entity array was emptied (RemoveEntities, DeleteEntities): with the count, what a caller
+  // needs to tell that what it read of the entities still stands and only more were appended since.
+  std::uint64_t GetEntityClears() const { return entityClears_; }
   // Highlights the group under a name: with clearOthers, every entity is first unhighlighted; then every entity
   // after the first GLName carrying the name, up to the next GLName, gets the highlight flag set (highlight true)
   // or cleared. Name -1 does nothing. Answers the entity count.
@@ -163,6 +166,7 @@ class GLScene : public GLObject {
   void DeleteDisplayList();
 
   GLObjectArray entities_;   // owns
+  std::uint64_t entityClears_ = 0;
   GLObjectArray lights_;     // owns
   GLObjectArray cameras_;    // owns
   GLObjectArray viewports_;  // owns

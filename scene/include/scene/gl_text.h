@@ -1,8 +1,9 @@
 // A text drawn as filled glyph outlines: lines split at line feeds, laid out from the insertion point along the
 // baseline in the style's face, turned by the rotation about the insertion point and into the plane of the normal.
 // The glyphs are placed (BuildGlyphs) from the owner scene's text style at the style index and compiled into a
-// display list on the first drawing; after SetText, call BuildDisplayList to show the new text. The list is made
-// in the context of the owner scene's viewport (in the current one without an owner) and freed in its own.
+// display list on the first drawing; after SetText the next drawing places and compiles them again (or
+// BuildDisplayList does it at once), so a text changed many times between two frames is built once. The list is
+// made in the context of the owner scene's viewport (in the current one without an owner) and freed in its own.
 //
 // Height, rotation, insertion point and normal are set directly after construction, before the glyphs are built.
 #pragma once
@@ -36,7 +37,7 @@ class GLText : public GLEntity {
   void Transform(const Matrix4x4& matrix) override;
 
   // Frees the lines and the placed glyphs and cuts the text at every line feed; null leaves no lines. The display
-  // list stays until BuildDisplayList.
+  // list stays until it is built again: by the next drawing, or BuildDisplayList.
   void SetText(const char* text);
   void SetStyleIndex(std::int32_t index) { styleIndex_ = index; }
   std::int32_t GetStyleIndex() const { return styleIndex_; }
@@ -69,4 +70,5 @@ class GLText : public GLEntity {
   std::vector<std::string> lines_;
   std::vector<GLFacesArray> glyphs_;
   bool glyphsBuilt_ = false;
+  bool listStale_ = false;  // the text changed since the list was compiled
 };

@@ -21,6 +21,8 @@
 // bitmap formats, wglCopyContext, swap intervals.
 #pragma once
 
+#include <functional>
+
 #include "win/types.h"
 
 struct PIXELFORMATDESCRIPTOR {
@@ -116,5 +118,17 @@ namespace qor::win {
 HDC CreateSurfaceDC(int width, int height);
 // Resizes an offscreen surface; false for other device contexts or a negative size.
 bool ResizeSurfaceDC(HDC dc, int width, int height);
+
+// Frames made when looked at. No screen shows the windows here: a surface's pixels count only when they are read
+// (BitBlt or StretchBlt from the device context, GetPixel, CaptureDC, ...) or drawn over by GDI. A window whose
+// OpenGL frame is costly may therefore paint by handing the making of its frame to its surface: DeferFrame keeps
+// `make` in place of a frame deferred before, and the surface calls it once, on the thread that deferred it, before
+// its pixels are next read or drawn into on that thread (reads on other threads see the pixels last published). So
+// many paints between two looks make one frame, showing what stands at the look. `make` draws and publishes
+// (SwapBuffers) in whatever context it makes current; a null `make` drops the deferred frame. False, with
+// ERROR_INVALID_HANDLE, for a device context without a surface.
+bool DeferFrame(HDC dc, std::function<void()> make);
+// Makes the frame deferred on this thread now; true when there was one.
+bool MakeDeferredFrame(HDC dc);
 
 }  // namespace qor::win

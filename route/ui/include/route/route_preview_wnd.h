@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "mfc/menu.h"
@@ -109,9 +110,17 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   void DropAdapter(const GLEntity* entity);
 
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  // Without a frame to draw, the scene's frame is made when the window's pixels are next looked at
+  // (qor::win::DeferFrame), so that the many changes of a long route make one frame, not one per user action;
+  // with a frame, painted at once as the entity preview does.
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Renders the scene in its viewport's context; a failure paints nothing and shows nothing.
+  void MakeFrame();
+
+  HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
   std::unordered_map<const GLEntity*, std::unique_ptr<GLEntity>> cleared_;
   std::unordered_map<const GLEntity*, std::unique_ptr<RouteSceneEntity>> adapters_;
   double fittedWidth_ = 0.0;
@@ -214,8 +223,15 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
                    int colour, int name);
   // Appends the entity's adapter to the part's drawing (nothing for null).
   void AddToPart(RoutePart& part, GLEntity* entity);
+  // Whether the scene holds a GLName of the name: the names are read once and then only those appended since, so
+  // a pick costs the same however large the route.
+  bool ShowsName(std::int32_t name);
 
   CMenu menu_;
+  std::unordered_set<std::int32_t> namesShown_;
+  const GLScene* namesOf_ = nullptr;      // the scene they were read from
+  std::int32_t namesRead_ = 0;             // entities read into namesShown_
+  std::uint64_t namesReadAtClear_ = 0;     // the scene's clear count when they were read
 
   POINT rectangleStart_{};
   std::uint32_t pickLimit_ = 0;
