@@ -1,5 +1,6 @@
 // The process's map of windows bound to objects, the threads' temporary window objects, the hook that binds a
 // window the moment it is created, and the framework's pre-translation of the pumps.
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,9 +16,16 @@ struct WindowTable {
   std::unordered_map<HWND, WindowRecord> records;
 };
 
+// The table once made, else null: a look-up needs no table where no window was ever bound.
+std::atomic<WindowTable*> madeTable{nullptr};
+
 // Made once and never freed, so that objects destroyed late at exit still find it.
 WindowTable& Table() {
-  static WindowTable* table = new WindowTable;
+  static WindowTable* table = [] {
+    auto* made = new WindowTable;
+    madeTable.store(made);
+    return made;
+  }();
   return *table;
 }
 
@@ -60,11 +68,14 @@ struct FrameworkPreTranslate {
 
 }  // namespace
 
+// Without making the table: the framework's own window objects (wndTop and the like) are destroyed when it is
+// unloaded, and a table made then would be lost with it.
 WindowRecord LookupWindow(HWND hwnd) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.records.find(hwnd);
-  return it == table.records.end() ? WindowRecord{} : it->second;
+  WindowTable* table = madeTable.load();
+  if (table == nullptr) return {};
+  std::lock_guard lock(table->mutex);
+  auto it = table->records.find(hwnd);
+  return it == table->records.end() ? WindowRecord{} : it->second;
 }
 
 bool BindWindow(HWND hwnd, CWnd* wnd) {
