@@ -30,7 +30,7 @@ void BlankSeparators(char* begin, char* end) {
   // Written without a branch, so that the compiler can take many bytes at a time.
   for (char* at = begin; at != end; ++at) {
     const char byte = *at;
-    *at = (byte == '\t') | (byte == '\r') | (byte == '\n') ? ' ' : byte;
+    *at = ((byte == '\t') | (byte == '\r') | (byte == '\n')) ? ' ' : byte;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "win/help.h"
 
 // A control of the page as the design's value display: the text goes straight into the control.
-class CTabLoss::Display : public ValueDisplay {
+class CTabLoss::Display final : public ValueDisplay {
  public:
   Display(CWnd& page, int id) : page_(page), id_(id) {}
   void SetText(const std::string& text) override { qor::route::SetItemText(page_, id_, text.c_str()); }
