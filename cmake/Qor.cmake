@@ -19,6 +19,11 @@ if(QOR_SANITIZE)
   # modules' own; the optimised build keeps their check.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -Wl,-z,undefs")
+    # clang's check of indirect calls against the callee's type gives every module the type descriptions of the
+    # function types it calls through, as symbols of default visibility; the framework's references to them then
+    # bind to the first module that has them, which keeps that module loaded after it was freed, until its code
+    # is unmapped under its own destructors at exit. The check is left out, as GCC has none.
+    add_compile_options(-fno-sanitize=function)
   endif()
 endif()
 # The fuzz targets' coverage: every library they link is compiled for libFuzzer.

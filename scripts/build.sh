@@ -8,8 +8,11 @@ kind="${1:-debug}"
 shift || true
 case "$kind" in
   debug)   dir=build;         flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
-  # Line tables are all the sanitizers' reports need; step through code in the debug build.
-  asan)    dir=build-asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DCMAKE_C_FLAGS_DEBUG=-g1
+  # The sanitizer build is compiled with clang and libFuzzer's coverage, so that it builds the fuzz targets (fuzz/)
+  # beside the tests: one build serves both (scripts/fuzz.sh runs them). Line tables are all the sanitizers' reports
+  # need; step through code in the debug build.
+  asan)    dir=build-asan;    flags=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+                                     -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DCMAKE_C_FLAGS_DEBUG=-g1
                                      -DCMAKE_CXX_FLAGS_DEBUG=-g1) ;;
   release) dir=build-release; flags=(-DCMAKE_BUILD_TYPE=Release -DQOR_BUILD_BENCH=ON) ;;
   *) echo "usage: $0 [debug|asan|release] [target...]" >&2; exit 2 ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The fuzz targets' coverage of the readers they fuzz: runs each target of build-fuzz/ (scripts/fuzz.sh builds it)
-# once over what scripts/fuzz.sh left (build-fuzz/corpus/<target>/), its seeds and fuzz/regressions/<target>/, and
+# The fuzz targets' coverage of the readers they fuzz: runs each target of build-asan/ (scripts/fuzz.sh builds it)
+# once over what scripts/fuzz.sh left (build-asan/corpus/<target>/), its seeds and fuzz/regressions/<target>/, and
 # prints per target the share of the edges covered in the reader's own source files, as libFuzzer counts them: the
 # sanitizers' checks count as edges too (their failure branches are never taken), so the figure runs lower than a
 # line coverage would.
@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-dir=build-fuzz
+dir=build-asan
 # The reader's source files of each target (a pattern of paths).
 declare -A readers=(
   [codepage_fuzz]='platform/win/src/codepage\.cpp'

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, libFuzzer and the address and undefined-behaviour sanitizers (build-fuzz/: the
-# targets and the libraries they link, nothing else), then runs each target for the given seconds (default 60) on
-# its seeds, which the build writes from the samples, and on the inputs of fixed findings under fuzz/regressions/.
+# Runs each fuzz target for the given seconds (default 60) on its seeds, which the build writes from the samples, and
+# on the inputs of fixed findings under fuzz/regressions/. The targets are built in the sanitizer build (build-asan/:
+# clang, libFuzzer's coverage, the address and undefined-behaviour sanitizers; scripts/build.sh asan), which builds
+# them with everything else; here only they and what they link are brought up to date.
 # Targets run side by side, one per core. Each stops at its first finding, whose input libFuzzer saves under
-# build-fuzz/findings/<target>/, and the script then fails. With --keep-going every target runs its whole time
+# build-asan/findings/<target>/, and the script then fails. With --keep-going every target runs its whole time
 # whatever it finds (libFuzzer's fork mode, going on after crashes, timeouts and running out of memory), and the
 # inputs of all findings of the run are listed at the end. New inputs found along the way stay in
-# build-fuzz/corpus/<target>/ for the next run.
+# build-asan/corpus/<target>/ for the next run.
 # Usage: scripts/fuzz.sh [--keep-going] [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,11 +19,8 @@ if [ "${1:-}" = --keep-going ]; then
 fi
 seconds="${1:-60}"
 shift || true
-dir=build-fuzz
-# Optimised a little and with line tables only: the targets run fast enough and build in a fraction of the time.
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" --target fuzz_targets
+dir=build-asan
+scripts/build.sh asan fuzz_targets >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
