@@ -78,6 +78,8 @@ void CPage2::AddRows() {
   if (window_ == nullptr) return;
   CutItemArray& items = window_->items;
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  // The rows are filled with the list's drawing off and shown at once when it is turned on again.
+  list_.SetRedraw(FALSE);
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
     item.length = item.GetLength(false) / units;
@@ -104,6 +106,7 @@ void CPage2::AddRows() {
       if (item.fixedHigh) SetFixed(row, kEnd, 1);
     }
   }
+  list_.SetRedraw(TRUE);
 }
 
 void CPage2::Refill() {
