@@ -147,7 +147,9 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
   s->items.insert(s->items.begin() + index, item);
   if (s->selectionMark >= index) ++s->selectionMark;
   s->labelWidth = -1;
-  ClampScroll(hwnd);
+  // An item added only widens what can be scrolled, so the scroll position stays; while drawing is off the scroll
+  // bars follow when it is turned on again.
+  if (s->redraw) ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 
   NMLISTVIEW nm{};
