@@ -85,14 +85,15 @@ void CPage2::AddRows() {
     item.length = item.GetLength(false) / units;
     char number[16];
     std::snprintf(number, sizeof number, "%d.", i + 1);
-    const int row = list_.InsertItem(i, number);
-    if (row < 0) continue;
     auto record = std::make_unique<CutRow>(&item);
     for (int column = kFirstLevelColumn; column <= kSlopeColumn; ++column) {
       if (column == kSlopeColumn && IsVertical(item)) continue;
       record->AddTail(std::make_unique<EditListCell>(kCellTyped, column, kInPlaceFilter));
     }
-    list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(record.release()));
+    // The row is inserted with its record as its item data.
+    const int row = list_.InsertItem(LVIF_TEXT | LVIF_PARAM, i, number, 0, 0, 0, reinterpret_cast<LPARAM>(record.get()));
+    if (row < 0) continue;
+    record.release();
     list_.SetItemText(row, 1, ItemValue(item, kLabelKey).c_str());
     list_.SetItemText(row, 2, ItemValue(item, kSizeKey).c_str());
     list_.SetItemText(row, 3, FormattedNumber("%.3f", item.length).c_str());
