@@ -597,6 +597,34 @@ TEST_F(ListViewTest, RowsFilledWithDrawingOffEndAsRowsFilledWithDrawingOn) {
   EXPECT_EQ(vertical.nMax, 2 * kRows - 1) << "the bar counts every row";
 }
 
+// Deleting every item at once ends as deleting them one by one from the last: scrolled to the far right and down
+// first, the vertical bar goes and the columns are scrolled back as far as the wider client area needs.
+TEST_F(ListViewTest, DeletingAllItemsEndsAsDeletingThemOneByOne) {
+  HWND atOnce = MakeReport(0, kRows, {10, 10, 310, 210});
+  HWND oneByOne = MakeReport(0, kRows, {10, 220, 310, 420});
+  for (HWND list : {atOnce, oneByOne}) {
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(400, 0));
+    SendMessageA(list, LVM_ENSUREVISIBLE, kRows - 1, FALSE);
+    SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  }
+  ASSERT_GT(GetScrollPos(atOnce, SB_HORZ), 0);
+  ASSERT_TRUE(GetWindowLongA(atOnce, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(SendMessageA(atOnce, LVM_DELETEALLITEMS, 0, 0));
+  for (int r = kRows - 1; r >= 0; --r) EXPECT_TRUE(SendMessageA(oneByOne, LVM_DELETEITEM, static_cast<WPARAM>(r), 0));
+  EXPECT_EQ(SendMessageA(atOnce, LVM_GETITEMCOUNT, 0, 0), 0);
+  EXPECT_FALSE(GetWindowLongA(atOnce, GWL_STYLE) & WS_VSCROLL) << "no rows, no vertical bar";
+  EXPECT_EQ(GetWindowLongA(atOnce, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL),
+            GetWindowLongA(oneByOne, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(GetScrollPos(atOnce, SB_HORZ), GetScrollPos(oneByOne, SB_HORZ));
+  EXPECT_EQ(SendMessageA(atOnce, LVM_GETTOPINDEX, 0, 0), 0);
+  auto header = [](HWND list) {
+    POINT origin{0, 0};
+    MapWindowPoints(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), list, &origin, 1);
+    return origin.x;
+  };
+  EXPECT_EQ(header(atOnce), header(oneByOne)) << "the header scrolled with the columns";
+}
+
 TEST_F(ListViewTest, OwnerDrawnRowsAreDrawnByTheParent) {
   struct Drawn {
     UINT type;
