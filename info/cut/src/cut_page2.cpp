@@ -78,19 +78,22 @@ void CPage2::AddRows() {
   if (window_ == nullptr) return;
   CutItemArray& items = window_->items;
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  // The rows are filled with the list's drawing off and shown at once when it is turned on again.
+  list_.SetRedraw(FALSE);
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
     item.length = item.GetLength(false) / units;
     char number[16];
     std::snprintf(number, sizeof number, "%d.", i + 1);
-    const int row = list_.InsertItem(i, number);
-    if (row < 0) continue;
     auto record = std::make_unique<CutRow>(&item);
     for (int column = kFirstLevelColumn; column <= kSlopeColumn; ++column) {
       if (column == kSlopeColumn && IsVertical(item)) continue;
       record->AddTail(std::make_unique<EditListCell>(kCellTyped, column, kInPlaceFilter));
     }
-    list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(record.release()));
+    // The row is inserted with its record as its item data.
+    const int row = list_.InsertItem(LVIF_TEXT | LVIF_PARAM, i, number, 0, 0, 0, reinterpret_cast<LPARAM>(record.get()));
+    if (row < 0) continue;
+    record.release();
     list_.SetItemText(row, 1, ItemValue(item, kLabelKey).c_str());
     list_.SetItemText(row, 2, ItemValue(item, kSizeKey).c_str());
     list_.SetItemText(row, 3, FormattedNumber("%.3f", item.length).c_str());
@@ -104,6 +107,7 @@ void CPage2::AddRows() {
       if (item.fixedHigh) SetFixed(row, kEnd, 1);
     }
   }
+  list_.SetRedraw(TRUE);
 }
 
 void CPage2::Refill() {

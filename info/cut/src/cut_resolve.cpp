@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cut/cut_item_array.h"
+#include "cut_catalogue_memo.h"
 #include "info/module_context.h"
 #include "scene/item_recordset.h"
 #include "scene/number_text.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr int kReplacementType = 387;
 
-// PPGetResbufEx of the part wizard as it is called (the module's slot is bound untyped): (item database, definition,
-// out entity chain, out item data, option block, its length, parameter ids, parameter values, 0, null, null) -> the
-// entity chain made, the wizard's until it frees it.
-using GetResbufExCall = resbuf_16* (*)(ItemRecordset* database, int definition, resbuf_16** entities,
-                                       resbuf_16** itemData, void* options, int optionsLength, const char* ids,
-                                       const char* values, int reserved, void* reserved2, void* reserved3);
 constexpr int kGroupLeader = 257;
 constexpr int kGroupOfReplaced = 258;
 constexpr int kGroupTakenOver = 4610;
@@ -46,26 +41,6 @@ DefinitionChoice ChoiceFor(char entryLetter, int kind) {
   if (kind < 0 || kind > 2) return {-1, -1};
   const bool lower = entryLetter >= 'a' && entryLetter <= 'c';
   return lower ? kLower[kind] : kUpper[kind];
-}
-
-// The definition as a chain of one's own; empty when the item has none.
-ResbufChain FetchDefinition(ItemRecordset& database, int definition, int flags) {
-  if ((static_cast<std::uint32_t>(flags) & DefinitionFlag(definition)) == 0) return nullptr;
-  int (ItemRecordset::*getters[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
-                                            &ItemRecordset::GetDefinitionC};
-  BSTR block = nullptr;
-  const int result = (database.*getters[definition])(&block);
-  ResbufChain chain;
-  if (result == kItemDbOk && block != nullptr) chain = CopyChain(reinterpret_cast<const resbuf_16*>(block));
-  SysFreeString(block);
-  return chain;
-}
-
-std::string TextOf(BSTR text) {
-  std::string bytes;
-  if (text != nullptr) bytes.assign(reinterpret_cast<const char*>(text), SysStringByteLen(text));
-  SysFreeString(text);
-  return bytes;
 }
 
 // A copy of the entity chain whose item ID (the string after the "QOR_DATA" node, spelled exactly so) is replaced.
@@ -134,6 +109,8 @@ void CutItemArray::InsertReplacement(int index) {
 }
 
 int CutItemArray::ResolveItems(ItemRecordset* database) {
+  std::unique_ptr<CatalogueMemo> catalogue;
+  if (database != nullptr) catalogue = std::make_unique<CatalogueMemo>(*database);
   CutItem* leader = nullptr;    // the bounce group's first item
   CutItem* previous = nullptr;  // the item resolved just before
   for (int i = 0; i < Count(); ++i) {
@@ -186,7 +163,7 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
         break;
     }
     if (i == Count() - 1 && (item.typeFlags & 0x20) == 0) item.typeFlags = (item.typeFlags + 64) | 2;
-    if (database != nullptr) ResolveItem(item, *database);
+    if (catalogue != nullptr) ResolveItem(item, *catalogue);
     previous = &item;
   }
 
@@ -218,22 +195,20 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
   return 0;
 }
 
-void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
+void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   std::string id;
-  if (ItemDataGetValue(item.entityData, "ID", id) != 1 || database.GoToItemById(id.c_str()) != kItemDbOk) return;
-  int flags = 0;
-  database.GetFlags(&flags);
+  if (ItemDataGetValue(item.entityData, "ID", id) != 1) return;
+  const CatalogueMemo::Item* found = catalogue.Find(id);
+  if (found == nullptr) return;
   const DefinitionChoice choice = ChoiceFor(item.entryLetter, item.kindValue);
   if (choice.preferred < 0) return;
   int taken = choice.preferred;
-  ResbufChain definition = FetchDefinition(database, taken, flags);
-  if (definition == nullptr) definition = FetchDefinition(database, taken = choice.fallback, flags);
+  if (found->definitions[taken] == nullptr) taken = choice.fallback;
+  if (found->definitions[taken] == nullptr) return;
+  ResbufChain definition = CopyChain(found->definitions[taken].get());
   if (definition == nullptr) return;
   item.definitionChoice = taken;
 
-  BSTR parameterText = nullptr;
-  database.GetParameterTable(&parameterText);
-  const std::string parameters = TextOf(parameterText);
   std::string length;
   std::string size;
   ItemDataGetValue(item.entityData, "L", length);
@@ -246,15 +221,9 @@ void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
     std::snprintf(formatted, sizeof formatted, "%f", item.bounceLength);
     length = formatted;
   }
-  resbuf_16* made = nullptr;
-  resbuf_16* madeData = nullptr;
-  if (theModuleContext.PPGetResbufEx != nullptr) {
-    const auto getResbufEx = reinterpret_cast<GetResbufExCall>(reinterpret_cast<void (*)()>(theModuleContext.PPGetResbufEx));
-    resbuf_16* entities = nullptr;
-    const std::string values = length + "/" + size;
-    made = getResbufEx(&database, item.definitionChoice, &entities, &madeData, nullptr, 0, "#L/#DN", values.c_str(),
-                       0, nullptr, nullptr);
-  }
+  const CatalogueMemo::Part& part = catalogue.MakePart(id, item.definitionChoice, length + "/" + size);
+  const resbuf_16* made = part.entities.get();
+  const resbuf_16* madeData = part.itemData.get();
   // A replacement's profile reference carries the item data of the part made for it (the wizard hands it out
   // beside the part's entities), marked as derived as every other item's is, so that a later cut never takes the
   // profile's reference for an item of the plan.
@@ -264,7 +233,8 @@ void CutItemArray::ResolveItem(CutItem& item, ItemRecordset& database) {
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
   if (ownLength && made != nullptr) definition = CopyChain(made);
-  ReadDefinitionConnectors(definition.get(), item.definitionConnectors, parameters.c_str(), item.definitionChoice);
+  ReadDefinitionConnectors(definition.get(), item.definitionConnectors, found->parameters.c_str(),
+                           item.definitionChoice);
   item.definition = std::move(definition);
   item.bend = item.IsStraight(0.001, true) ? 0 : 1;
 }

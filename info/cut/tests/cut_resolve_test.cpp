@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cut/cut_item_array.h"
 #include "info/module_context.h"
@@ -165,10 +167,10 @@ TEST(CutResolveTest, DefinitionConnectorsAndBends) {
 }
 
 // The part wizard's call as the cut makes it: the part's entities are its result, its item data goes out beside.
-std::string wizardCall;
+std::vector<std::string> wizardCalls;
 resbuf_16* RecordGetResbufEx(ItemRecordset*, int definition, resbuf_16** entities, resbuf_16** itemData, void*, int,
                              const char* ids, const char* values, int, void*, void*) {
-  wizardCall = std::to_string(definition) + " " + ids + " " + values;
+  wizardCalls.push_back(std::to_string(definition) + " " + ids + " " + values);
   static ResbufChain made(ResbufNewString(0, "LINE"));
   static ResbufChain data = [] {
     ResbufChain chain(ResbufNewString(1001, "QOR_DATA"));
@@ -187,6 +189,7 @@ TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
   ASSERT_NE(db.get(), nullptr);
   const PPGetResbufExFn saved = theModuleContext.PPGetResbufEx;
   theModuleContext.PPGetResbufEx = reinterpret_cast<PPGetResbufExFn>(reinterpret_cast<void (*)()>(&RecordGetResbufEx));
+  wizardCalls.clear();
   ResbufChain first = Pipe({3, 0, 0}, 3.0, {{"L", "3000"}, {"DN", "150"}});
   ResbufChain drop = Pipe({0, 0, 0}, 3.0,
                           {{"L", "3000"}, {"DN", "150"}, {"_BOUNCE_CODE", "4"}, {"_BOUNCE_LENGTH", "1.5"},
@@ -199,7 +202,9 @@ TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
     ASSERT_EQ(items.OrderItems(rest), 2);
     items.ResolveItems(db.get());
     ASSERT_EQ(items.Count(), 3);
-    EXPECT_EQ(wizardCall, "1 #L/#DN 3000/150") << "the last call: the drop itself";
+    // The first pipe, then the replacement (its bounce length); the drop asks for what the first pipe asked for and
+    // is answered without a second call.
+    EXPECT_EQ(wizardCalls, (std::vector<std::string>{"1 #L/#DN 3000/150", "1 #L/#DN 1.500000/150"}));
     const CutItem& inserted = *items.At(1);
     ASSERT_NE(inserted.derivedData, nullptr);
     std::string id;
@@ -209,6 +214,43 @@ TEST(CutResolveTest, TheInsertedItemIsDrawnByThePartWizard) {
     EXPECT_EQ(id, "1001:QOR_DATA 1000:ZKA0000i0007 1000:DN 1000:150 ")
         << "a copy of the item data the wizard made, marked as derived";
     EXPECT_NE(inserted.definition, nullptr) << "the replacement's own definition";
+  }
+  theModuleContext.PPGetResbufEx = saved;
+}
+
+// A line repeats a few catalogue items: the wizard is asked once per part (item, definition, length and size), and
+// every item still gets its own data and a definition of its own.
+TEST(CutResolveTest, EachPartIsMadeOncePerCut) {
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  const PPGetResbufExFn saved = theModuleContext.PPGetResbufEx;
+  theModuleContext.PPGetResbufEx = reinterpret_cast<PPGetResbufExFn>(reinterpret_cast<void (*)()>(&RecordGetResbufEx));
+  wizardCalls.clear();
+  const char* lengths[] = {"3000", "2000", "3000", "2000", "3000"};
+  std::vector<ResbufChain> pipes;
+  std::vector<const resbuf_16*> picked;
+  for (int i = 0; i < 5; ++i) {
+    pipes.push_back(Pipe({3.0 * (4 - i), 0, 0}, 3.0, {{"L", lengths[i]}, {"DN", "150"}, {"_LABEL", std::to_string(i)}}));
+    picked.push_back(pipes.back().get());
+  }
+  {
+    Pick pick(picked);
+    CutItemArray items;
+    CutItemArray rest;
+    items.CollectFromSelection(rest);
+    ASSERT_EQ(items.OrderItems(rest), 5);
+    items.ResolveItems(db.get());
+    EXPECT_EQ(wizardCalls, (std::vector<std::string>{"1 #L/#DN 3000/150", "1 #L/#DN 2000/150"}));
+    for (int i = 0; i < items.Count(); ++i) {
+      const CutItem& item = *items.At(i);
+      ASSERT_NE(item.definition, nullptr) << i;
+      if (i > 0) {
+        EXPECT_NE(item.definition.get(), items.At(i - 1)->definition.get()) << "a chain of its own: " << i;
+      }
+      std::string label;
+      EXPECT_EQ(ItemDataGetValue(item.derivedData.get(), "_LABEL", label), 1) << i;
+      EXPECT_EQ(label, std::to_string(i)) << "the item's own data";
+    }
   }
   theModuleContext.PPGetResbufEx = saved;
 }

@@ -365,7 +365,10 @@ LRESULT ListViewWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: EraseBackground(hwnd, reinterpret_cast<HDC>(wParam)); return 1;
     case WM_SETREDRAW:
       s->redraw = wParam != 0;
-      if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+      if (s->redraw) {
+        ClampScroll(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
       return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }

@@ -34,7 +34,8 @@ std::string AskText(HWND hwnd, State& s, const ItemPtr& item, int index, int col
   return text;
 }
 
-void Remove(HWND hwnd, State& s, int index) {
+// Removes the item; with `clamp` the scroll position and bars follow at once (a bulk removal clamps once at its end).
+void Remove(HWND hwnd, State& s, int index, bool clamp = true) {
   ItemPtr item = s.items[static_cast<size_t>(index)];
   s.items.erase(s.items.begin() + index);
   if (s.pressItem == item) {
@@ -44,7 +45,7 @@ void Remove(HWND hwnd, State& s, int index) {
   if (s.selectionMark > index) --s.selectionMark;
   if (s.selectionMark >= Count(s)) s.selectionMark = Count(s) - 1;
   s.labelWidth = -1;
-  ClampScroll(hwnd);
+  if (clamp) ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -147,7 +148,9 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
   s->items.insert(s->items.begin() + index, item);
   if (s->selectionMark >= index) ++s->selectionMark;
   s->labelWidth = -1;
-  ClampScroll(hwnd);
+  // An item added only widens what can be scrolled, so the scroll position stays; while drawing is off the scroll
+  // bars follow when it is turned on again.
+  if (s->redraw) ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
 
   NMLISTVIEW nm{};
@@ -190,7 +193,8 @@ bool DeleteAllItems(HWND hwnd) {
   bool suppress = SendNotify(hwnd, LVN_DELETEALLITEMS, &all.hdr) != 0;
   std::vector<ItemPtr> snapshot = s->items;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-    int index = IndexOf(*s, *it);
+    // Deleted from the last: each item is looked for at the end first.
+    int index = IndexOf(*s, *it, Count(*s) - 1);
     if (index < 0) continue;
     if (!suppress) {
       NMLISTVIEW nm{};
@@ -200,11 +204,12 @@ bool DeleteAllItems(HWND hwnd) {
       index = IndexOf(*s, *it, index);
       if (index < 0) continue;
     }
-    Remove(hwnd, *s, index);
+    Remove(hwnd, *s, index, false);
   }
   s->selectionMark = -1;
   s->topIndex = 0;
   s->scrollY = 0;
+  ClampScroll(hwnd);
   InvalidateRect(hwnd, nullptr, TRUE);
   return true;
 }

@@ -498,10 +498,12 @@ bool ViewRect(HWND hwnd, RECT* rect) {
 }
 
 void InvalidateItem(HWND hwnd, int index) {
+  WindowPtr w = Find(hwnd);
+  // While drawing is off nothing is invalidated: turning it on again invalidates the whole list.
+  if (const State* s = w ? StateOf(w) : nullptr; s != nullptr && !s->redraw) return;
   Parts parts{};
   if (!PartsOf(hwnd, index, &parts)) return;
   RECT r = parts.bounds;
-  WindowPtr w = Find(hwnd);
   if (w && ViewOf(*w) == LVS_REPORT) {
     r.left = 0;
     r.right = std::max<LONG>(r.right, Client(hwnd).right);

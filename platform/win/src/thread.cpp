@@ -217,8 +217,20 @@ int GetThreadPriority(HANDLE thread) {
   return object->priority;
 }
 
-// Not cached: a forked child's thread has a new identifier.
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::gettid()); }
+namespace {
+
+// The calling thread's identifier, asked of the kernel once per thread (locks ask for it on every wait and release);
+// 0 until then. A forked child's thread has a new identifier, so the child forgets the one it inherited.
+thread_local pid_t ownThreadId = 0;
+void ForgetThreadIdInChild() { ownThreadId = 0; }
+const int forgetRegistered = pthread_atfork(nullptr, nullptr, &ForgetThreadIdInChild);
+
+}  // namespace
+
+DWORD GetCurrentThreadId() {
+  if (ownThreadId == 0) ownThreadId = ::gettid();
+  return static_cast<DWORD>(ownThreadId);
+}
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 

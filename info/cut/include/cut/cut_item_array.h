@@ -16,6 +16,7 @@
 #include "cut/cut_item.h"
 
 struct ItemRecordset;
+class CatalogueMemo;
 
 // The entry point of one cut pass: set by the interactive entry for the duration of one cut.
 struct CutEntryPoint {
@@ -86,7 +87,7 @@ class CutItemArray {
 
  private:
   void ReadItem(CutItem& item);
-  void ResolveItem(CutItem& item, ItemRecordset& database);
+  void ResolveItem(CutItem& item, CatalogueMemo& catalogue);
   void InsertReplacement(int index);
   int ComputeOne(int index, int mode);
   bool FitToFixedLevels();

@@ -1,6 +1,7 @@
 #include "win/thread.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -133,6 +134,32 @@ TEST(Threads, ProcessAndThreadIdentifiers) {
   EXPECT_NE(other, GetCurrentThreadId());
   Sleep(0);
   Sleep(1);
+}
+
+// The identifier is the kernel's for the calling thread, also in a forked child after the parent has asked for its
+// own (the child's thread is a new one).
+TEST(Threads, AForkedChildHasAThreadIdentifierOfItsOwn) {
+  const DWORD parent = GetCurrentThreadId();
+  EXPECT_EQ(parent, static_cast<DWORD>(::gettid()));
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const DWORD ids[2] = {GetCurrentThreadId(), static_cast<DWORD>(::gettid())};
+    const bool written = ::write(pipeEnds[1], ids, sizeof ids) == static_cast<ssize_t>(sizeof ids);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  DWORD ids[2] = {};
+  const ssize_t got = ::read(pipeEnds[0], ids, sizeof ids);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof ids));
+  EXPECT_EQ(ids[0], ids[1]) << "the child's own thread";
+  EXPECT_NE(ids[0], parent);
+  EXPECT_EQ(GetCurrentThreadId(), parent);
 }
 
 }  // namespace

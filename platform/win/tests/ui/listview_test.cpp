@@ -557,6 +557,74 @@ TEST_F(ListViewTest, ScrollingKeepsTheTopRowInRange) {
   EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
 }
 
+// Rows filled while drawing is off: when it is turned on again the scroll bars, the top row and the rows' places are
+// those of the same rows filled with drawing on, scrolled to the same place.
+TEST_F(ListViewTest, RowsFilledWithDrawingOffEndAsRowsFilledWithDrawingOn) {
+  HWND drawn = MakeReport(0, 0, {10, 10, 310, 210});
+  HWND quiet = MakeReport(0, 0, {10, 220, 310, 420});
+  for (HWND list : {drawn, quiet}) {
+    // A first filling, scrolled down, then deleted and filled again (as a list is refilled after an edit).
+    const bool off = list == quiet;
+    if (off) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    for (int r = 0; r < kRows; ++r) AddRow(list, r, "Row " + std::to_string(r), 100 + r);
+    if (off) SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    SendMessageA(list, LVM_ENSUREVISIBLE, kRows - 1, FALSE);
+    if (off) SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    for (int r = 0; r < 2 * kRows; ++r) AddRow(list, r, "Row " + std::to_string(r), 100 + r);
+    if (off) SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  }
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    SCROLLINFO expected{};
+    expected.cbSize = sizeof expected;
+    expected.fMask = SIF_ALL;
+    SCROLLINFO got = expected;
+    const BOOL hasExpected = GetScrollInfo(drawn, bar, &expected);
+    ASSERT_EQ(GetScrollInfo(quiet, bar, &got), hasExpected) << bar;
+    EXPECT_EQ(got.nMin, expected.nMin) << bar;
+    EXPECT_EQ(got.nMax, expected.nMax) << bar;
+    EXPECT_EQ(got.nPage, expected.nPage) << bar;
+    EXPECT_EQ(got.nPos, expected.nPos) << bar;
+  }
+  EXPECT_EQ(GetWindowLongA(quiet, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL),
+            GetWindowLongA(drawn, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(SendMessageA(quiet, LVM_GETTOPINDEX, 0, 0), SendMessageA(drawn, LVM_GETTOPINDEX, 0, 0));
+  EXPECT_EQ(ItemRect(quiet, 3).top - ItemRect(quiet, 0).top, ItemRect(drawn, 3).top - ItemRect(drawn, 0).top);
+  SCROLLINFO vertical{};
+  vertical.cbSize = sizeof vertical;
+  vertical.fMask = SIF_RANGE;
+  ASSERT_TRUE(GetScrollInfo(quiet, SB_VERT, &vertical));
+  EXPECT_EQ(vertical.nMax, 2 * kRows - 1) << "the bar counts every row";
+}
+
+// Deleting every item at once ends as deleting them one by one from the last: scrolled to the far right and down
+// first, the vertical bar goes and the columns are scrolled back as far as the wider client area needs.
+TEST_F(ListViewTest, DeletingAllItemsEndsAsDeletingThemOneByOne) {
+  HWND atOnce = MakeReport(0, kRows, {10, 10, 310, 210});
+  HWND oneByOne = MakeReport(0, kRows, {10, 220, 310, 420});
+  for (HWND list : {atOnce, oneByOne}) {
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(400, 0));
+    SendMessageA(list, LVM_ENSUREVISIBLE, kRows - 1, FALSE);
+    SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  }
+  ASSERT_GT(GetScrollPos(atOnce, SB_HORZ), 0);
+  ASSERT_TRUE(GetWindowLongA(atOnce, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(SendMessageA(atOnce, LVM_DELETEALLITEMS, 0, 0));
+  for (int r = kRows - 1; r >= 0; --r) EXPECT_TRUE(SendMessageA(oneByOne, LVM_DELETEITEM, static_cast<WPARAM>(r), 0));
+  EXPECT_EQ(SendMessageA(atOnce, LVM_GETITEMCOUNT, 0, 0), 0);
+  EXPECT_FALSE(GetWindowLongA(atOnce, GWL_STYLE) & WS_VSCROLL) << "no rows, no vertical bar";
+  EXPECT_EQ(GetWindowLongA(atOnce, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL),
+            GetWindowLongA(oneByOne, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(GetScrollPos(atOnce, SB_HORZ), GetScrollPos(oneByOne, SB_HORZ));
+  EXPECT_EQ(SendMessageA(atOnce, LVM_GETTOPINDEX, 0, 0), 0);
+  auto header = [](HWND list) {
+    POINT origin{0, 0};
+    MapWindowPoints(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), list, &origin, 1);
+    return origin.x;
+  };
+  EXPECT_EQ(header(atOnce), header(oneByOne)) << "the header scrolled with the columns";
+}
+
 TEST_F(ListViewTest, OwnerDrawnRowsAreDrawnByTheParent) {
   struct Drawn {
     UINT type;
