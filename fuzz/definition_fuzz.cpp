@@ -5,7 +5,10 @@
 // info module reads item data (values, the first string, table columns, "_PLUVEK" strings, a line item; a copy with
 // a value set and removed again is as it was) and fills a description mask with it (the mask of the item data key
 // "_MASK" when there is one, else the stored default); and as the route module looks up the local loss coefficient
-// of a fitting of each type with the chain's parameters, on a segment of each duct system.
+// of a fitting of each type with the chain's parameters, on a segment of each duct system. Each record of the chain,
+// picked on its own, is an entity the sewer cut reads: it collects the sewer items among them, orders them into a
+// chain, computes the chain's levels and recomputes them after an edit of each item; every picked entity ends as
+// the start point, an item or one of the rest.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,9 @@
 #include <vector>
 
 #include "definition_codec.h"
+#include "cut/cut_item_array.h"
 #include "info/desc_mask.h"
+#include "info/module_context.h"
 #include "info/item_data.h"
 #include "fuzz_check.h"
 #include "preview/hatch_loops.h"
@@ -133,6 +138,48 @@ void LocalLosses(const resbuf_16* chain, const std::string& itemId) {
   }
 }
 
+// The records of the chain, each its own entity chain, as the host's pick hands them to the sewer cut.
+std::vector<qor::itemdb::ChainPtr> picked;
+std::size_t nextPicked = 0;
+
+resbuf_16* PickNext(int first) {
+  if (first != 0) nextPicked = 0;
+  if (nextPicked >= picked.size()) return nullptr;
+  return picked[nextPicked++].get();
+}
+
+void SewerCut(const qor::itemdb::Groups& groups) {
+  picked.clear();
+  for (const qor::itemdb::Record& record : qor::itemdb::RecordsOf(groups)) {
+    if (picked.size() == 64) break;
+    picked.push_back(qor::itemdb::ChainOfGroups(qor::itemdb::Groups(
+        groups.begin() + static_cast<std::ptrdiff_t>(record.begin), groups.begin() + static_cast<std::ptrdiff_t>(record.end))));
+  }
+  theModuleContext.alt_entnext = &PickNext;
+  theModuleContext.units = 1;
+  theCutEntryPoint.given = true;  // no message for a first entity that is no item
+  CutItemArray items, rest;
+  items.discipline = 'Z';
+  const int collected = items.CollectFromSelection(rest);
+  FUZZ_CHECK(collected + rest.Count() + (items.startGiven ? 1 : 0) == static_cast<int>(picked.size()));
+  const int ordered = items.OrderItems(rest);
+  FUZZ_CHECK(ordered == items.Count());
+  FUZZ_CHECK(items.Count() + rest.Count() + (items.startGiven ? 1 : 0) == static_cast<int>(picked.size()));
+  items.ResolveItems(nullptr);
+  items.ComputeLevels(0, 1, 1);
+  for (int i = 0; i < items.Count() && i < 8; ++i) {
+    for (int mode : {1, 2, 4}) items.ComputeLevels(i, mode, 0);
+  }
+  FUZZ_CHECK(items.ComputeLevels(items.Count(), 1, 0) == 3);
+  items.GetLevelAtSelection();
+  items.SumStraightLengths(0, items.Count());
+  items.SumBendDrops(0, items.Count());
+  std::string dn;
+  for (int i = 0; i < items.Count(); ++i) items.GetItemDN(dn, i);
+  theModuleContext.alt_entnext = nullptr;
+  picked.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -156,5 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string itemId;
   XdataGetValue(chain.get(), "ID", itemId);
   LocalLosses(chain.get(), itemId);
+  SewerCut(*groups);
   return 0;
 }

@@ -354,6 +354,43 @@ void FromWriters() {
   for (const char* f : filters) Write("item_filter_fuzz", "filter-" + std::to_string(i++), f);
 }
 
+// A sewer item as the cut picks it: the INSERT, its connections (QOR_INSPT) and its item data (QOR_DATA).
+void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double length, const char* slope,
+                  const std::vector<std::string>& more = {}) {
+  using namespace qor::itemdb;
+  groups.push_back(TextGroup(0, "INSERT"));
+  groups.push_back(TextGroup(8, "KAN"));
+  groups.push_back(TextGroup(2, std::string("QOR_") + id));
+  groups.push_back(PointGroup(10, x, 0, 0));
+  groups.push_back(TextGroup(1001, "QOR_INSPT"));
+  groups.push_back(IntGroup(1070, 0));
+  groups.push_back(PointGroup(1010, 0, 0, 0));
+  groups.push_back(PointGroup(1010, -1, 0, 0));
+  groups.push_back(PointGroup(1010, length, 0, 0));
+  groups.push_back(PointGroup(1010, length + 1, 0, 0));
+  groups.push_back(TextGroup(1001, "QOR_DATA"));
+  groups.push_back(TextGroup(1000, id));
+  groups.push_back(TextGroup(1000, "_PTS"));
+  groups.push_back(TextGroup(1000, "2\n150\n1\n3\nA\n150\n1\n3\nB"));
+  groups.push_back(TextGroup(1000, "_SLOPE"));
+  groups.push_back(TextGroup(1000, slope));
+  for (const std::string& text : more) groups.push_back(TextGroup(1000, text));
+}
+
+// The sewer cut's pick: a start point, then a chain of three pipes and an entity that is no item.
+void SewerPicks() {
+  using namespace qor::itemdb;
+  Groups groups = {TextGroup(0, "POINT"), TextGroup(8, "0"), PointGroup(10, 0, 0, 0)};
+  AddSewerItem(groups, "ZKA0000-0001", 0, 3, "2", {"_HEIGHT_START", "1.500", "_FIXED_HI", "1"});
+  AddSewerItem(groups, "ZKA0000-0001", 3, 4.5, "1.5", {"_BOUNCE_CODE", "3", "_BOUNCE_LENGTH", "0,5"});
+  AddSewerItem(groups, "ZKA0000-0002", 7.5, 2, "3", {"_HEIGHT_END", "1.200", "_FIXED_LO", "1", "_TYPE", "899"});
+  groups.push_back(TextGroup(0, "LINE"));
+  groups.push_back(TextGroup(8, "0"));
+  groups.push_back(PointGroup(10, 1, 1, 0));
+  const Bytes bytes = EncodeGroups(groups);
+  Write("definition_fuzz", "sewer-pick.qdf", std::string(bytes.begin(), bytes.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -367,6 +404,7 @@ int main(int argc, char** argv) {
   FromFiles(argv[1]);
   FromItemDatabases(fs::current_path());
   FromWriters();
+  SewerPicks();
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;
 }
