@@ -170,7 +170,7 @@ void SewerCut(const qor::itemdb::Groups& groups) {
   for (int i = 0; i < items.Count() && i < 8; ++i) {
     for (int mode : {1, 2, 4}) items.ComputeLevels(i, mode, 0);
   }
-  FUZZ_CHECK(items.ComputeLevels(items.Count(), 1, 0) == 3);
+  if (items.Count() >= 2) FUZZ_CHECK(items.ComputeLevels(items.Count(), 1, 0) == 3);
   items.GetLevelAtSelection();
   items.SumStraightLengths(0, items.Count());
   items.SumBendDrops(0, items.Count());

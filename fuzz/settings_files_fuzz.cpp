@@ -5,7 +5,10 @@
 //   byte, and a variable written reads back as written;
 // - the route module's settings file: the standard size lists (section [ROUTEV]) round any size to an entry of the
 //   list, and the bend radius of a rectangular and a round bend (section [DESC]) is read from it without fault;
-// - the manager's "qormgr.ini" (mode 0600): each password it gives is a nonempty text of one line.
+// - the manager's "qormgr.ini" (mode 0600): each password it gives is a nonempty text of one line;
+// - the info module's "QOR.INI" and "QOR_SET.DAT" as the sewer cut and its settings window read them: every key of
+//   "QOR.INI" they read, and the numbered lists and defaults of "QOR_SET.DAT", read as the file holds the value, cut
+//   to the reader's buffer, or the reader's default when the key is missing; numbers are read from every value.
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -16,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cut/qor_ini_keys.h"
+#include "cut/settings_file.h"
 #include "evaluate/last_temp.h"
+#include "info/module_context.h"
 #include "manager_settings.h"
 #include "route/route_context.h"
 #include "route/route_design.h"
@@ -134,6 +140,45 @@ void ManagerSettings(std::string_view bytes) {
   }
 }
 
+// The value as the INI file holds it (quotes taken off), cut to `limit` characters; the default when missing.
+std::string Stored(const qor::win::profile::Document& document, const char* section, const char* key,
+                   const char* defaultText, std::size_t limit) {
+  const std::optional<std::string_view> value = document.Value(section, key);
+  if (!value) return std::string(defaultText).substr(0, limit);
+  return std::string(qor::win::profile::StripQuotes(*value).substr(0, limit));
+}
+
+void CutSettings(std::string_view bytes) {
+  theModuleContext.iniPath = scratch + "QOR.INI";
+  theModuleContext.setPath = scratch + "QOR_SET.DAT";
+  qor::fuzz::PutFile(theModuleContext.iniPath, bytes);
+  qor::fuzz::PutFile(theModuleContext.setPath, bytes);
+  const qor::win::profile::Document document(bytes);
+  for (const IniKey& key : QorIniKeys()) {
+    const std::string value = ReadKey(key);
+    FUZZ_CHECK(value == Stored(document, key.section, key.key, key.defaultText, static_cast<std::size_t>(key.limit)));
+    ReadKeyInt(key);
+    AtofNumber(value);
+  }
+  // The numbered lists of "QOR_SET.DAT" (section, buffer): table spaces, text heights, oblique lengths, layers.
+  const SettingsFile set = QorSetDat();
+  struct List {
+    const char* section;
+    int size;
+  };
+  for (const List& list : {List{"TAB_CUT_SPACE", 250}, List{"TEXT_HEIGHTS", 120}, List{"OBLIQUE_LENGTH", 250},
+                           List{"DESC_LAYERS", 256}, List{"BUBBLE_DIAMETER", 120}}) {
+    for (int i = 0; i < 12; ++i) {
+      const std::string key = std::to_string(i);
+      const std::string value = set.Text(list.section, key.c_str(), "0", list.size);
+      FUZZ_CHECK(value == Stored(document, list.section, key.c_str(), "0", static_cast<std::size_t>(list.size - 1)));
+      AtofNumber(value);
+    }
+  }
+  FUZZ_CHECK(set.Text("BUDGET", "DefLengthAdd", "0", 255) == Stored(document, "BUDGET", "DefLengthAdd", "0", 254));
+  FUZZ_CHECK(set.Text("DEFAULTS", "OBLIQUE_LENGTH", "", 250) == Stored(document, "DEFAULTS", "OBLIQUE_LENGTH", "", 249));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -145,12 +190,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || scratch.empty()) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: RecentTemplates(rest); break;
     case 1: LastSettings(rest); break;
     case 2: Variables(rest); break;
     case 3: RouteSettings(rest); break;
-    default: ManagerSettings(rest); break;
+    case 4: ManagerSettings(rest); break;
+    default: CutSettings(rest); break;
   }
   return 0;
 }
