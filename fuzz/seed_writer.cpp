@@ -131,6 +131,10 @@ void FromFiles(const fs::path& source) {
   for (const fs::path& p : Files(source / "samples" / "profile", {".ini"})) {
     Write("settings_files_fuzz", p.filename().string() + "-route", Read(p), 3);
   }
+  // The info module's settings files as the sewer cut reads them.
+  for (const char* name : {"QOR.INI", "QOR_SET.DAT"}) {
+    Write("settings_files_fuzz", std::string(name) + "-cut", Read(source / "samples" / "profile" / "DAT" / name), 5);
+  }
   // The manager's settings file.
   Write("settings_files_fuzz", "qormgr.ini",
         "[Database]\r\nPassword1=first\r\nPassword2=\r\nPassword4=\"quoted one\"\r\nUserCodeCheck=0x1F2E\r\n", 4);
