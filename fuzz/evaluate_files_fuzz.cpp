@@ -1,16 +1,23 @@
 // The evaluation files: the first byte picks "itab" (an evaluation), "ttab" (a table template) or "stab" (the
-// last settings). What a reader accepts it writes; read again, that writes the same bytes.
+// last settings), whose reader accepts what it writes and, read again, writes the same bytes; or the filter history
+// "TabsBubble.ini" as the table setup's filter box loads it: no entry twice (letter case ignored), each as the file
+// holds it, and the history saved and loaded into an empty box is the same list.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
+#include "evaluate/ui/filter_combo.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
+#include "mfc/wnd.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -43,17 +50,66 @@ void RoundTrip(const std::string& bytes, bool withTable, Load load, Save save) {
   FUZZ_CHECK(out.str() == first);
 }
 
+using qor::evaluate::ui::CFilterCombo;
+
+std::string scratch;  // a folder of this run's own, with a closing "/"
+CWnd* parent = nullptr;  // the filter boxes' parent, made once
+
+std::vector<std::string> Entries(const CComboBox& box) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString text;
+    box.GetLBText(i, text);
+    entries.emplace_back(text.GetString());
+  }
+  return entries;
+}
+
+std::unique_ptr<CFilterCombo> NewFilterBox() {
+  auto box = std::make_unique<CFilterCombo>("Filter", nullptr, 0);
+  FUZZ_CHECK(box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 100, 200), parent, 1001));
+  return box;
+}
+
+void FilterHistory(const std::string& bytes) {
+  qor::fuzz::PutFile(scratch + CFilterCombo::kIniFile, bytes);
+  const auto box = NewFilterBox();
+  FUZZ_CHECK(box->LoadFromIni(scratch.c_str()));
+  const std::vector<std::string> loaded = Entries(*box);
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    for (std::size_t j = i + 1; j < loaded.size(); ++j) FUZZ_CHECK(!qor::win::EqualNoCase(loaded[i], loaded[j]));
+  }
+  // Saved, the history loads again as it was, once no entry begins with a blank (which the save takes off) and
+  // none is empty or ends with one (which the INI file does not keep).
+  for (const std::string& entry : loaded) {
+    if (entry.empty() || entry.front() == ' ' || std::isspace(static_cast<unsigned char>(entry.back())) ||
+        entry.front() == '"' || entry.front() == '\'') {
+      box->DestroyWindow();
+      return;
+    }
+  }
+  box->SaveToIni(scratch.c_str());
+  box->DestroyWindow();
+  const auto again = NewFilterBox();
+  again->LoadFromIni(scratch.c_str());
+  FUZZ_CHECK(Entries(*again) == loaded);
+  again->DestroyWindow();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
+  scratch = qor::fuzz::ScratchFolder("evaluate");
+  parent = new CWnd;  // lives as long as the process
+  FUZZ_CHECK(parent->CreateEx(0, nullptr, "Table setup", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0:
       RoundTrip(bytes, false, [](CQvDatItemsEvaluate& e, std::istream& in) { return e.LoadObj(in); },
                 [](CQvDatItemsEvaluate& e, std::ostream& out) { return e.SaveObj(out); });
@@ -62,9 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       RoundTrip(bytes, true, [](CQvDatItemsEvaluate& e, std::istream& in) { return e.GetTable(0)->LoadTemplate(in); },
                 [](CQvDatItemsEvaluate& e, std::ostream& out) { return e.GetTable(0)->SaveTemplate(out); });
       break;
-    default:
+    case 2:
       RoundTrip(bytes, true, [](CQvDatItemsEvaluate& e, std::istream& in) { return e.LoadLastFromFile(in); },
                 [](CQvDatItemsEvaluate& e, std::ostream& out) { return e.SaveLastToFile(out); });
+      break;
+    default:
+      if (!scratch.empty()) FilterHistory(bytes);
       break;
   }
   return 0;

@@ -140,12 +140,14 @@ void ManagerSettings(std::string_view bytes) {
   }
 }
 
-// The value as the INI file holds it (quotes taken off), cut to `limit` characters; the default when missing.
+// The value as the INI file holds it (quotes taken off), cut to `limit` characters and at a zero byte; the default
+// when missing.
 std::string Stored(const qor::win::profile::Document& document, const char* section, const char* key,
                    const char* defaultText, std::size_t limit) {
   const std::optional<std::string_view> value = document.Value(section, key);
   if (!value) return std::string(defaultText).substr(0, limit);
-  return std::string(qor::win::profile::StripQuotes(*value).substr(0, limit));
+  const std::string_view text = qor::win::profile::StripQuotes(*value).substr(0, limit);
+  return std::string(text.substr(0, text.find('\0')));  // the readers' texts end at a zero byte
 }
 
 void CutSettings(std::string_view bytes) {
