@@ -6,7 +6,10 @@
 //   lists there), in text and in binary mode: every value of the section read as each type; what reads as a list,
 //   a text or a block, written back under a new name, reads again as the same;
 // - the settings store on a registry key (the registry value readers): the input is the current user's registry
-//   file; the values of the first keys that hold any are read and written back the same way.
+//   file; the values of the first keys that hold any are read and written back the same way;
+// - the history combo boxes' own loading from the settings store on an INI file (section [Settings]): a box of each
+//   sort mode loads the history and the active text under each name; it lists at most its maximum of entries, none
+//   twice (letter case ignored), and what it saves under a new name loads into a fresh box as the same list.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,12 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/combo_history.h"
 #include "controls/settings_store_ini.h"
 #include "controls/settings_store_reg.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
 #include "registry_tree.h"
+#include "mfc/wnd.h"
+#include "win/codepage.h"
 #include "win/profile_folder.h"
 #include "win/registry.h"
 
@@ -139,24 +145,90 @@ void RegistryStore(std::string_view bytes) {
   }
 }
 
+CWnd* parent = nullptr;  // the history boxes' parent, made once
+
+std::vector<std::string> Entries(const CComboBox& box) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString text;
+    box.GetLBText(i, text);
+    entries.emplace_back(text.GetString());
+  }
+  return entries;
+}
+
+std::unique_ptr<comboHistory> NewHistoryBox(int maxCount, int sortMode) {
+  auto box = std::make_unique<comboHistory>(maxCount, static_cast<DWORD>(sortMode << 8));
+  FUZZ_CHECK(box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 100, 200), parent, 1001));
+  return box;
+}
+
+void HistoryCombos(std::string_view bytes) {
+  const std::string path = scratch + "history.ini";
+  qor::fuzz::PutFile(path, bytes);
+  std::vector<std::string> names;
+  const qor::win::profile::Document document(bytes);
+  for (std::string_view key : document.KeyNames("Settings")) {
+    if (names.size() == 4) break;
+    if (key.find_first_of("=[]\r\n;") == std::string_view::npos && !key.empty()) names.emplace_back(key);
+  }
+  settingsStoreIni store;
+  FUZZ_CHECK(store.Open(path.c_str(), "Settings"));
+  for (int sortMode : {comboHistory::sortInsertion, comboHistory::sortText, comboHistory::sortFurtherWords}) {
+    for (const std::string& name : names) {
+      constexpr int kMaxCount = 8;
+      auto box = NewHistoryBox(kMaxCount, sortMode);
+      if (!box->LoadHistory(store, name.c_str(), true)) {
+        box->DestroyWindow();
+        continue;
+      }
+      const std::vector<std::string> loaded = Entries(*box);
+      FUZZ_CHECK(loaded.size() <= kMaxCount);
+      for (std::size_t i = 0; i < loaded.size(); ++i) {
+        for (std::size_t j = i + 1; j < loaded.size(); ++j) FUZZ_CHECK(!qor::win::EqualNoCase(loaded[i], loaded[j]));
+      }
+      box->LoadActive(store, (name + " active").c_str());
+      const std::string copy = "copy of " + name;
+      if (!box->SaveHistory(store, copy.c_str(), false)) {
+        box->DestroyWindow();
+        continue;
+      }
+      const std::vector<std::string> saved = Entries(*box);
+      box->DestroyWindow();
+      auto again = NewHistoryBox(kMaxCount, sortMode);
+      // Sorted by text, the order of the entries does not hang on their use.
+      if (sortMode == comboHistory::sortText) {
+        FUZZ_CHECK(again->LoadHistory(store, copy.c_str(), false) || saved.empty());
+        FUZZ_CHECK(Entries(*again) == saved);
+      }
+      again->DestroyWindow();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
   scratch = qor::fuzz::ScratchFolder("store");
+  parent = new CWnd;  // lives as long as the process
+  FUZZ_CHECK(parent->CreateEx(0, nullptr, "History", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: Ini(rest); break;
     case 1: Registry(rest); break;
     case 2:
       if (!scratch.empty()) SettingsStore(rest);
       break;
-    default: RegistryStore(rest); break;
+    case 3: RegistryStore(rest); break;
+    default:
+      if (!scratch.empty()) HistoryCombos(rest);
+      break;
   }
   return 0;
 }

@@ -304,6 +304,23 @@ void FromWriters() {
     }
     fs::remove(file);
   }
+  // The combo boxes' histories as they save them: in text and in binary mode, with their active texts.
+  {
+    const fs::path file = fs::temp_directory_path() / ("qor-fuzz-history-" + std::to_string(::getpid()) + ".ini");
+    settingsStoreIni store;
+    if (store.Open(file.c_str(), "Settings")) {
+      const char* pipes[] = {"VPH0000-0005", "duct 200", "Duct 200", "b", "a"};
+      const char* layers[] = {"*", "POP1", "KAN"};
+      store.WriteStringList("Pipe", pipes, 5);
+      store.WriteString("Pipe active", "duct 200");
+      store.SetTextMode(false);
+      store.WriteStringList("Layer", layers, 3);
+      store.WriteString("Layer active", "KAN");
+      store.Close();
+      Write("profile_files_fuzz", "histories.ini", Read(file), 4);
+    }
+    fs::remove(file);
+  }
 
   // The recent-files lists and the variables file as the modules write them, in a scratch folder.
   const fs::path settings = fs::temp_directory_path() / ("qor-fuzz-seeds-" + std::to_string(::getpid()));
