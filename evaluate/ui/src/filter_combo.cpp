@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "delete_entry.h"
 #include "evaluate/cell.h"
@@ -133,8 +134,11 @@ bool CFilterCombo::LoadFromIni(const char* folder) {
   int count = 0;
   if (std::sscanf(value, "%d", &count) != 1) count = 0;
   for (int i = 0; i < count; ++i) {
+    // The history ends at the first missing key: a damaged count (nr=2000000000) would read on for ever. A value
+    // of the file never holds a line break, so the default tells a missing key.
     char entry[kValueSize] = {};
-    GetPrivateProfileStringA(kSection, std::to_string(i).c_str(), "", entry, kValueSize - 1, path.c_str());
+    GetPrivateProfileStringA(kSection, std::to_string(i).c_str(), "\n", entry, kValueSize - 1, path.c_str());
+    if (std::string_view(entry) == "\n") break;
     if (FindStringExact(-1, entry) != CB_ERR) continue;
     const int index = AddString(entry);
     if (index >= 0) SetItemData(index, 0);

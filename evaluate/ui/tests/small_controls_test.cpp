@@ -293,6 +293,26 @@ TEST_F(SmallControlsTest, FilterComboAddTextComparesExactlyWhileLoadingIgnoresCa
   EXPECT_EQ(loaded.GetCount(), 2);
 }
 
+// A damaged count: the history ends at the first missing key, however large the count (a count of two thousand
+// million read on for ever before).
+TEST_F(SmallControlsTest, FilterComboLoadingEndsAtTheFirstMissingKey) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"[Filter]\nnr=2000000000\n0=a\n1=b\n", {"a", "b"}},
+      {"[Filter]\nnr=3\n0=a\n2=after the gap\n", {"a"}},
+      {"[Filter]\nnr=2\n0=\n1=b\n", {"", "b"}},  // an empty value is there: the list goes on
+  };
+  for (const Case& c : cases) {
+    folder_.Write(CFilterCombo::kIniFile, c.file);
+    auto& box = ShowFilter({});
+    EXPECT_TRUE(box.LoadFromIni((folder_.path() + "/").c_str()));
+    EXPECT_EQ(Entries(box), c.entries) << c.file;
+  }
+}
+
 TEST_F(SmallControlsTest, FilterComboSavesTheHistoryEntriesAndLeavesKeysBeyondTheCount) {
   folder_.Write(CFilterCombo::kIniFile, "[Filter]\nnr=4\n3=stale\n");
   auto& box = ShowFilter({{" x", 0}, {"y", CFilterCombo::kTableEntry}, {"z", 0}});

@@ -4,7 +4,8 @@
 //   nr=<count>         written with the list's whole count first, then with the number of history entries
 //   0=<entry> ...      the history entries in list order, leading blanks removed
 //
-// Keys at or above "nr" may remain from longer lists; they are never read.
+// Keys at or above "nr" may remain from longer lists; they are never read. The history ends at the first key
+// missing below "nr" (a damaged count).
 //
 // Every entry carries an item data value: 0 for a history entry (typed or read from the file), 1 for a value taken
 // from a table, anything else for an owner's entry (a pointer to the owner's text, freed by the owner). Only history
@@ -52,7 +53,8 @@ class CFilterCombo : public CComboBox {
   // while locked, for the last entry, for "*" with a remark and for an entry that begins with "(".
   int DeleteSelected();
   void SaveToIni(const char* folder);
-  // Appends the stored entries not yet listed (letter case ignored). Always true.
+  // Appends the stored entries not yet listed (letter case ignored), up to the count or the first missing key.
+  // Always true.
   bool LoadFromIni(const char* folder);
   // LoadFromIni, then the table's values of its second filter column not yet listed, then selects `text` (added as
   // a history entry when missing).
