@@ -6,7 +6,9 @@
 //   lists there), in text and in binary mode: every value of the section read as each type; what reads as a list,
 //   a text or a block, written back under a new name, reads again as the same;
 // - the settings store on a registry key (the registry value readers): the input is the current user's registry
-//   file; the values of the first keys that hold any are read and written back the same way;
+//   file; the values of the first keys that hold any are read and written back the same way, and every history
+//   there (a value "<prefix>Count") loads into a registry history combo box as at most its count of entries, each
+//   shorter than an entry's buffer, which saved under a new prefix load into a fresh box as the same list;
 // - the history combo boxes' own loading from the settings store on an INI file (section [Settings]): a box of each
 //   sort mode loads the history and the active text under each name; it lists at most its maximum of entries, none
 //   twice (letter case ignored), and what it saves under a new name loads into a fresh box as the same list.
@@ -26,6 +28,8 @@
 #include "profile_document.h"
 #include "registry_tree.h"
 #include "mfc/wnd.h"
+#include "preview/reg_history_combo.h"
+#include "preview/reg_key_helper.h"
 #include "win/codepage.h"
 #include "win/profile_folder.h"
 #include "win/registry.h"
@@ -132,19 +136,6 @@ void KeysWithValues(const qor::win::registry::Key& key, const std::string& path,
   }
 }
 
-void RegistryStore(std::string_view bytes) {
-  const std::optional<qor::win::registry::Key> tree = qor::win::registry::Parse(bytes);
-  if (!tree) return;
-  qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", bytes);
-  std::vector<std::pair<std::string, std::vector<std::string>>> keys;
-  KeysWithValues(*tree, "", keys);
-  for (const auto& [path, names] : keys) {
-    settingsStoreReg store;
-    if (!store.Open(HKEY_CURRENT_USER, path.c_str(), true)) continue;
-    ReadBack(store, names);
-  }
-}
-
 CWnd* parent = nullptr;  // the history boxes' parent, made once
 
 std::vector<std::string> Entries(const CComboBox& box) {
@@ -155,6 +146,52 @@ std::vector<std::string> Entries(const CComboBox& box) {
     entries.emplace_back(text.GetString());
   }
   return entries;
+}
+
+std::unique_ptr<RegHistoryCombo> NewRegistryBox() {
+  auto box = std::make_unique<RegHistoryCombo>(0, RegHistoryCombo::inputAny);
+  FUZZ_CHECK(box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 100, 200), parent, 1002));
+  return box;
+}
+
+void RegistryHistories(const std::string& path, const std::vector<std::string>& names) {
+  const std::size_t slash = path.rfind('\\');
+  if (slash == std::string::npos) return;
+  RegKeyHelper keys(path.substr(0, slash).c_str(), HKEY_CURRENT_USER);
+  if (!keys.Open(path.substr(slash + 1).c_str())) return;
+  for (const std::string& name : names) {
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, "Count") != 0) continue;
+    const std::string prefix = name.substr(0, name.size() - 5);
+    DWORD count = 0;
+    keys.ReadDword(name.c_str(), &count);
+    auto box = NewRegistryBox();
+    FUZZ_CHECK(box->LoadHistory(keys, prefix.c_str()));
+    const std::vector<std::string> loaded = Entries(*box);
+    FUZZ_CHECK(loaded.size() <= count);
+    for (const std::string& entry : loaded) FUZZ_CHECK(entry.size() < RegHistoryCombo::kEntrySize);
+    const std::string copy = "copy of " + prefix;
+    box->SaveHistory(keys, copy.c_str(), -1);
+    box->DestroyWindow();
+    auto again = NewRegistryBox();
+    again->LoadHistory(keys, copy.c_str());
+    FUZZ_CHECK(Entries(*again) == loaded);
+    again->DestroyWindow();
+  }
+}
+
+void RegistryStore(std::string_view bytes) {
+  const std::optional<qor::win::registry::Key> tree = qor::win::registry::Parse(bytes);
+  if (!tree) return;
+  qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", bytes);
+  std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+  KeysWithValues(*tree, "", keys);
+  for (const auto& [path, names] : keys) {
+    settingsStoreReg store;
+    if (!store.Open(HKEY_CURRENT_USER, path.c_str(), true)) continue;
+    ReadBack(store, names);
+    store.Close();
+    RegistryHistories(path, names);
+  }
 }
 
 std::unique_ptr<comboHistory> NewHistoryBox(int maxCount, int sortMode) {

@@ -248,6 +248,14 @@ void FromWriters() {
   key.values.push_back({"Sizes", 1, std::string("100;200;315", 12)});
   key.values.push_back({"#1001_CB_HST", 3, std::string("first\0second\0", 13)});
   Write("profile_files_fuzz", "HKCU.reg", qor::win::registry::Format(root, "seed"), 3);
+  // A window's registry histories as the history combo boxes save them: a count and the numbered entries.
+  qor::win::registry::Key& window = key.Subkey("CQorCutDlg");
+  window.values.push_back({"C4P1H_Count", 4, std::string("\x02\x00\x00\x00", 4)});
+  window.values.push_back({"C4P1H_0", 1, std::string("1:100", 6)});
+  window.values.push_back({"C4P1H_1", 1, std::string("1:50", 5)});
+  window.values.push_back({"C4P3H_Count", 4, std::string("\x05\x00\x00\x00", 4)});
+  window.values.push_back({"C4P3H_0", 1, std::string("2.500", 6)});
+  Write("profile_files_fuzz", "HKCU-histories.reg", qor::win::registry::Format(root, "seed"), 3);
 
   // One object of every scene class that has a stream form (entities, cameras, lights, materials, textures), as it
   // writes itself.
