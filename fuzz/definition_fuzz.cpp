@@ -152,8 +152,9 @@ void SewerCut(const qor::itemdb::Groups& groups) {
   picked.clear();
   for (const qor::itemdb::Record& record : qor::itemdb::RecordsOf(groups)) {
     if (picked.size() == 64) break;
-    picked.push_back(qor::itemdb::ChainOfGroups(qor::itemdb::Groups(
-        groups.begin() + static_cast<std::ptrdiff_t>(record.begin), groups.begin() + static_cast<std::ptrdiff_t>(record.end))));
+    const qor::itemdb::Groups one(groups.begin() + static_cast<std::ptrdiff_t>(record.begin),
+                                  groups.begin() + static_cast<std::ptrdiff_t>(record.end));
+    picked.push_back(qor::itemdb::ChainOfGroups(one));
   }
   theModuleContext.alt_entnext = &PickNext;
   theModuleContext.units = 1;
@@ -167,6 +168,18 @@ void SewerCut(const qor::itemdb::Groups& groups) {
   FUZZ_CHECK(items.Count() + rest.Count() + (items.startGiven ? 1 : 0) == static_cast<int>(picked.size()));
   items.ResolveItems(nullptr);
   items.ComputeLevels(0, 1, 1);
+  // Loaded, the chain's levels are continuous: each item starts where the one before it ends (for values of a
+  // sound size).
+  bool sound = true;
+  for (int i = 0; i < items.Count(); ++i) {
+    const CutItem& item = *items.At(i);
+    for (double value : {item.startLevel, item.endLevel, item.length, item.slope}) {
+      sound = sound && std::isfinite(value) && std::fabs(value) < 1e4;
+    }
+  }
+  for (int i = 1; sound && i < items.Count(); ++i) {
+    FUZZ_CHECK(std::fabs(items.At(i - 1)->endLevel - items.At(i)->startLevel) <= 1e-3);
+  }
   for (int i = 0; i < items.Count() && i < 8; ++i) {
     for (int mode : {1, 2, 4}) items.ComputeLevels(i, mode, 0);
   }

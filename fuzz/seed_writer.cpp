@@ -284,7 +284,8 @@ void FromWriters() {
   if (evaluate.GetTable(0)->SaveTemplate(ttab)) Write("evaluate_files_fuzz", "template.ttab", ttab.str(), 1);
   if (evaluate.SaveLastToFile(stab)) Write("evaluate_files_fuzz", "last.stab", stab.str(), 2);
   // The table setup's filter history.
-  Write("evaluate_files_fuzz", "TabsBubble.ini", "[Filter]\r\nnr=3\r\n0=1.NP\r\n1=*\r\n2=(all floors)\r\n3=stale\r\n", 3);
+  Write("evaluate_files_fuzz", "TabsBubble.ini",
+        "[Filter]\r\nnr=3\r\n0=1.NP\r\n1=*\r\n2=(all floors)\r\n3=stale\r\n", 3);
 
   // The settings store's section as the dialogs leave it: numbers, lists, a combo history and a block, in text
   // and in binary mode.

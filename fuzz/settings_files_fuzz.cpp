@@ -178,7 +178,8 @@ void CutSettings(std::string_view bytes) {
     }
   }
   FUZZ_CHECK(set.Text("BUDGET", "DefLengthAdd", "0", 255) == Stored(document, "BUDGET", "DefLengthAdd", "0", 254));
-  FUZZ_CHECK(set.Text("DEFAULTS", "OBLIQUE_LENGTH", "", 250) == Stored(document, "DEFAULTS", "OBLIQUE_LENGTH", "", 249));
+  FUZZ_CHECK(set.Text("DEFAULTS", "OBLIQUE_LENGTH", "", 250) ==
+             Stored(document, "DEFAULTS", "OBLIQUE_LENGTH", "", 249));
 }
 
 }  // namespace
