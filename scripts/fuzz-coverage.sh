@@ -12,19 +12,19 @@ dir=build-asan
 # The reader's source files of each target (a pattern of paths).
 declare -A readers=(
   [codepage_fuzz]='platform/win/src/codepage\.cpp'
-  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|scene/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)'
+  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|scene/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)|info/cut/src/(cut_item_array|cut_item|cut_levels)\.cpp'
   [dxf_fuzz]='platform/host/src/dxf_'
-  [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)'
+  [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)|evaluate/ui/src/filter_combo'
   [image_fuzz]='platform/resources/src/image_files|platform/win/src/bitmap_decode'
   [item_database_fuzz]='platform/itemdb/src/(item_database|records|definitions|code_lists|transfer|record_copier|edit_protocol|schema|sqlite_db)\.cpp'
   [item_filter_fuzz]='platform/itemdb/src/item_filter'
   [keyed_record_fuzz]='route/model/src/(keyed_record_file|part_list)\.cpp'
   [line_data_fuzz]='info/commands/src/line_data'
   [pick_window_fuzz]='preview/src/preview_pick_convert'
-  [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)|controls/src/settings_store'
+  [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)|controls/src/(settings_store|combo_history)|preview/src/reg_history_combo'
   [resource_script_fuzz]='platform/resources/src/script_'
   [scene_stream_fuzz]='scene/src/'
-  [settings_files_fuzz]='evaluate/engine/src/last_temp|entry/variables/variables_file'
+  [settings_files_fuzz]='evaluate/engine/src/last_temp|entry/variables/variables_file|info/cut/src/(settings_file|qor_ini_keys)'
   [ui_script_fuzz]='platform/win/src/(ui_driver_script|script_pick_step)|platform/host/src/host_prompts'
 )
 # Where a reader's files hold other code too, the reader's own functions (a pattern of the function's line).
