@@ -67,6 +67,12 @@ function(qor_test name)
     message(FATAL_ERROR "qor_test(${name}) needs a LABEL")
   endif()
   add_executable(${name} ${A_SOURCES})
+  # GCC 12, optimising the test programs with GoogleTest's precompiled headers, reports string copies and bounds
+  # that cannot happen inside the standard library's string concatenation (GCC bug 105651 and its kin, fixed in 13);
+  # the sanitizer build checks real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # GoogleTest's and GoogleMock's headers, which every test source includes and which take most of a second to

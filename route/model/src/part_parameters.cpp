@@ -24,8 +24,6 @@ constexpr std::int32_t kRectangular = 2;
 constexpr std::int32_t kRound = 38;
 constexpr std::int32_t kOpenEnd = 2;
 constexpr std::int32_t kElbow = 4;
-constexpr std::int32_t kBend = 899;
-constexpr std::int32_t kTransition = 8579;
 constexpr std::int32_t kEndPiece = 33155;
 // Two turns about Z are the same within this (radians).
 constexpr double kSameTurn = 0.0001;
