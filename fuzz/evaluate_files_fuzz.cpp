@@ -15,6 +15,7 @@
 #include "evaluate/table.h"
 #include "evaluate/ui/filter_combo.h"
 #include "fuzz_check.h"
+#include "fuzz_combo.h"
 #include "fuzz_profile.h"
 #include "mfc/wnd.h"
 #include "win/codepage.h"
@@ -55,16 +56,6 @@ using qor::evaluate::ui::CFilterCombo;
 std::string scratch;  // a folder of this run's own, with a closing "/"
 CWnd* parent = nullptr;  // the filter boxes' parent, made once
 
-std::vector<std::string> Entries(const CComboBox& box) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < box.GetCount(); ++i) {
-    CString text;
-    box.GetLBText(i, text);
-    entries.emplace_back(text.GetString());
-  }
-  return entries;
-}
-
 std::unique_ptr<CFilterCombo> NewFilterBox() {
   auto box = std::make_unique<CFilterCombo>("Filter", nullptr, 0);
   FUZZ_CHECK(box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 100, 200), parent, 1001));
@@ -75,7 +66,7 @@ void FilterHistory(const std::string& bytes) {
   qor::fuzz::PutFile(scratch + CFilterCombo::kIniFile, bytes);
   const auto box = NewFilterBox();
   FUZZ_CHECK(box->LoadFromIni(scratch.c_str()));
-  const std::vector<std::string> loaded = Entries(*box);
+  const std::vector<std::string> loaded = ComboEntries(*box);
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     for (std::size_t j = i + 1; j < loaded.size(); ++j) FUZZ_CHECK(!qor::win::EqualNoCase(loaded[i], loaded[j]));
   }
@@ -92,7 +83,7 @@ void FilterHistory(const std::string& bytes) {
   box->DestroyWindow();
   const auto again = NewFilterBox();
   again->LoadFromIni(scratch.c_str());
-  FUZZ_CHECK(Entries(*again) == loaded);
+  FUZZ_CHECK(ComboEntries(*again) == loaded);
   again->DestroyWindow();
 }
 

@@ -24,6 +24,7 @@
 #include "controls/settings_store_ini.h"
 #include "controls/settings_store_reg.h"
 #include "fuzz_check.h"
+#include "fuzz_combo.h"
 #include "fuzz_profile.h"
 #include "profile_document.h"
 #include "registry_tree.h"
@@ -138,16 +139,6 @@ void KeysWithValues(const qor::win::registry::Key& key, const std::string& path,
 
 CWnd* parent = nullptr;  // the history boxes' parent, made once
 
-std::vector<std::string> Entries(const CComboBox& box) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < box.GetCount(); ++i) {
-    CString text;
-    box.GetLBText(i, text);
-    entries.emplace_back(text.GetString());
-  }
-  return entries;
-}
-
 std::unique_ptr<RegHistoryCombo> NewRegistryBox() {
   auto box = std::make_unique<RegHistoryCombo>(0, RegHistoryCombo::inputAny);
   FUZZ_CHECK(box->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(0, 0, 100, 200), parent, 1002));
@@ -166,7 +157,7 @@ void RegistryHistories(const std::string& path, const std::vector<std::string>& 
     keys.ReadDword(name.c_str(), &count);
     auto box = NewRegistryBox();
     FUZZ_CHECK(box->LoadHistory(keys, prefix.c_str()));
-    const std::vector<std::string> loaded = Entries(*box);
+    const std::vector<std::string> loaded = ComboEntries(*box);
     FUZZ_CHECK(loaded.size() <= count);
     for (const std::string& entry : loaded) FUZZ_CHECK(entry.size() < RegHistoryCombo::kEntrySize);
     const std::string copy = "copy of " + prefix;
@@ -174,7 +165,7 @@ void RegistryHistories(const std::string& path, const std::vector<std::string>& 
     box->DestroyWindow();
     auto again = NewRegistryBox();
     again->LoadHistory(keys, copy.c_str());
-    FUZZ_CHECK(Entries(*again) == loaded);
+    FUZZ_CHECK(ComboEntries(*again) == loaded);
     again->DestroyWindow();
   }
 }
@@ -219,7 +210,7 @@ void HistoryCombos(std::string_view bytes) {
         box->DestroyWindow();
         continue;
       }
-      const std::vector<std::string> loaded = Entries(*box);
+      const std::vector<std::string> loaded = ComboEntries(*box);
       FUZZ_CHECK(loaded.size() <= kMaxCount);
       for (std::size_t i = 0; i < loaded.size(); ++i) {
         for (std::size_t j = i + 1; j < loaded.size(); ++j) FUZZ_CHECK(!qor::win::EqualNoCase(loaded[i], loaded[j]));
@@ -230,13 +221,13 @@ void HistoryCombos(std::string_view bytes) {
         box->DestroyWindow();
         continue;
       }
-      const std::vector<std::string> saved = Entries(*box);
+      const std::vector<std::string> saved = ComboEntries(*box);
       box->DestroyWindow();
       auto again = NewHistoryBox(kMaxCount, sortMode);
       // Sorted by text, the order of the entries does not hang on their use.
       if (sortMode == comboHistory::sortText) {
         FUZZ_CHECK(again->LoadHistory(store, copy.c_str(), false) || saved.empty());
-        FUZZ_CHECK(Entries(*again) == saved);
+        FUZZ_CHECK(ComboEntries(*again) == saved);
       }
       again->DestroyWindow();
     }
