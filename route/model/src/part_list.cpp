@@ -125,8 +125,10 @@ bool PartList::SaveLast(BSTR itemId) {
     const std::string keyText = key != nullptr ? key : "";
     const std::string valueText = value != nullptr ? value : "";
     if (keyText.size() > kMaxRememberedText || valueText.size() > kMaxRememberedText) return false;
-    // The record's fields end at "|": a key or value holding one would read back as other fields.
-    if (keyText.find('|') != std::string::npos || valueText.find('|') != std::string::npos) return false;
+    // A field of the record ends at "|" or CR: a key or value holding either would read back as other fields.
+    if (keyText.find_first_of("|\r") != std::string::npos || valueText.find_first_of("|\r") != std::string::npos) {
+      return false;
+    }
     data += keyText + "|" + valueText + "|";
   }
   KeyedRecordFile file;

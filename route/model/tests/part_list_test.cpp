@@ -92,13 +92,13 @@ TEST_F(PartListTest, ATextTooLongForTheRecordIsRefused) {
   EXPECT_TRUE(folder_.Read("PP_LastV.dat").empty());
 }
 
-// A "|" ends a field of the record: a value holding one (a size typed as "200|") would come back as other fields and
-// make the whole record unreadable. It is refused, and the record stored before stays as it was.
-TEST_F(PartListTest, AValueHoldingTheFieldSeparatorIsRefusedAndTheStoredRecordKept) {
+// A "|" or a CR ends a field of the record: a value holding one (a size typed as "200|") would come back as other
+// fields, cut, or make the whole record unreadable. It is refused, and the record stored before stays as it was.
+TEST_F(PartListTest, AValueHoldingAFieldEndIsRefusedAndTheStoredRecordKept) {
   PartItem& d = Add("d", "160");
   Add("L", "500");
   ASSERT_TRUE(list_.SaveLast(Id("VPH0000-0006")));
-  for (const char* refused : {"200|", "|", "2|0|0"}) {
+  for (const char* refused : {"200|", "|", "2|0|0", "200\r", "\r\n"}) {
     d.SetText(PartItem::kValue, refused);
     EXPECT_FALSE(list_.SaveLast(Id("VPH0000-0006"))) << refused;
   }

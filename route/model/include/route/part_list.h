@@ -71,7 +71,7 @@ class PartList : public NodeList {
   // stay).
   bool LoadLast(BSTR itemId);
   // Stores the current values of the item. False, the item's stored record left as it was, when the file cannot
-  // be opened or written, or a part's key or value is longer than kMaxRememberedText or holds a "|".
+  // be opened or written, or a part's key or value is longer than kMaxRememberedText or holds a "|" or a CR (which end a field of the record).
   bool SaveLast(BSTR itemId);
 
   PartItem* Find(const std::string& key);
