@@ -2,8 +2,9 @@
 // table (as the item database stores them), the values the route gives the part where it is inserted, and the
 // item data of a part in the drawing. The input:
 //   selector byte, then fields separated by 0x1A: the item ID, the part list, the parameter table, the item data
-//   (lines, alternately a key and its value) and the route's sizes (lines: the division length, then widths,
-//   heights and diameters, taken in turn by the route's sections and the fitting position).
+//   (lines, alternately a key and its value), the route's sizes (lines: the division length, then widths,
+//   heights and diameters, taken in turn by the route's sections and the fitting position) and the item's type
+//   (a number; the item keeps its own when empty).
 //   The selector: bits 0-1 the fitting position's node kind (none, elbow, open end, straight joint), bit 2 the
 //   position's pipe kind (round, rectangular), bit 3 its side, bits 4-5 the connection variant and the route's
 //   shape (an L, a T, a cross, a single straight), bit 6 the flow sense, bit 7 whether the position was made by
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -67,9 +69,13 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 BSTR Bstr(const std::string& text) { return SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size())); }
 
 // The item's part list and parameter table become the input's.
-bool SetItemTexts(const std::string& id, const std::string& parts, const std::string& table) {
+bool SetItemTexts(const std::string& id, const std::string& parts, const std::string& table, const std::string& type) {
   if (database->GoToItemById(id.c_str()) != kItemDbOk) return false;
   if (database->Edit(kItemTableItem) != kItemDbOk) return false;
+  if (!type.empty() && database->SetType(std::atoi(type.c_str())) != kItemDbOk) {
+    database->Rollback();
+    return false;
+  }
   if (database->SetParameterTable(table.c_str()) != kItemDbOk || database->Update(kItemTableItem) != kItemDbOk) {
     database->Rollback();
     return false;
@@ -243,9 +249,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (database == nullptr || size < 1) return 0;
   const std::uint8_t selector = data[0];
   std::vector<std::string> fields = Split(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), kSeparator);
-  fields.resize(5);
+  fields.resize(6);
   const std::string& id = fields[0];
-  if (!SetItemTexts(id, fields[1], fields[2])) return 0;
+  if (!SetItemTexts(id, fields[1], fields[2], fields[5])) return 0;
   // The last values of one input are not the next one's.
   std::filesystem::remove(scratch + "PP_Last" + id.substr(0, 1) + ".dat");
 
@@ -256,7 +262,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PartItem& part = *list->Part(static_cast<std::int32_t>(i));
     double minimum = 0, maximum = 0;
     part.GetRange(part.GetText(PartItem::kRest), minimum, maximum);
+    char value[16];
+    if (part.GetText(PartItem::kKey) != nullptr) list->GetTextById(part.GetText(PartItem::kKey), value, sizeof value);
   }
+
+  // The connection points of the item's drawing (its definition A), as a placed part's are read.
+  BSTR definition = nullptr;
+  if (database->GetDefinitionA(&definition) == kItemDbOk && definition != nullptr) {
+    for (int n = 1; n <= 5; ++n) {
+      Point3D point;
+      GetConnectionPoint(reinterpret_cast<const resbuf_16*>(definition), n, point);
+    }
+  }
+  SysFreeString(definition);
 
   const int variant = (selector >> 4) & 3;
   PartConnectionArray connections;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -415,6 +416,12 @@ void FromPartLists(const fs::path& binaries) {
       // Every node kind of the position once, with both pipe kinds, sides and flow senses among them.
       const int selector = (n % 4) | ((n & 4) != 0 ? 4 : 0) | ((n & 8) != 0 ? 8 : 0) | ((n & 16) != 0 ? 64 : 0);
       Write("part_parameters_fuzz", id + ".parts", input, selector);
+      // A branch fitting's as one with two branches, whose sizes come from a cross.
+      if (id == "VPH0000-0008" || id == "VPS0000-0020") {
+        for (const char* type : {"3459", "1073807489"}) {
+          Write("part_parameters_fuzz", id + "-" + type + ".parts", input + '\x1A' + type, 0x20 | (n % 4));
+        }
+      }
       ++n;
     }
   }
@@ -481,6 +488,40 @@ void FromRouteRuns(const fs::path& source, const fs::path& binaries) {
   fs::remove_all(folder);
 }
 
+// Axes of a route as the route dialog reads them back, drawn by hand: a polyline with an arc between its straight
+// runs (a bulge), one drawn with its extrusion pointing down, and a label of the route.
+void RouteAxesDrawnByHand() {
+  using namespace qor::itemdb;
+  const auto axis = [](Groups& groups, const std::vector<std::array<double, 3>>& vertices, bool down) {
+    groups.push_back(TextGroup(0, "LWPOLYLINE"));
+    groups.push_back(TextGroup(8, "VZT_OSY"));
+    groups.push_back(IntGroup(90, static_cast<std::int64_t>(vertices.size())));
+    groups.push_back(IntGroup(70, 0));
+    for (const auto& [x, y, bulge] : vertices) {
+      groups.push_back(PointGroup(10, x, y, 0));
+      if (bulge != 0.0) groups.push_back(RealGroup(42, bulge));
+    }
+    if (down) groups.push_back(PointGroup(210, 0, 0, -1));
+    groups.push_back(TextGroup(1001, "QOR_DATA"));
+    for (const char* text : {"VPO0000-0001", "_QSEGMENT", "500", "_QBY", "3", "_TYPEPIPE", "38", "_DIAM", "200"}) {
+      groups.push_back(TextGroup(1000, text));
+    }
+    groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+    groups.push_back(TextGroup(1000, "463700500000000"));
+  };
+  Groups groups;
+  axis(groups, {{0, 0, 0}, {3000, 0, 0.41421356}, {4000, 1000, 0}, {4000, 3000, 0}}, false);
+  axis(groups, {{4000, 3000, 0}, {6000, 3000, -0.41421356}, {7000, 4000, 0}}, true);
+  groups.push_back(TextGroup(0, "TEXT"));
+  groups.push_back(TextGroup(8, "VZT_POPIS"));
+  groups.push_back(PointGroup(10, 1000, 100, 0));
+  groups.push_back(TextGroup(1, "1"));
+  groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+  groups.push_back(TextGroup(1000, "463700500000000"));
+  const Bytes bytes = EncodeGroups(groups);
+  Write("route_reading_fuzz", "axes-with-arcs.qdf", std::string(bytes.begin(), bytes.end()));
+}
+
 // A sewer item as the cut picks it: the INSERT, its connections (QOR_INSPT) and its item data (QOR_DATA).
 void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double length, const char* slope,
                   const std::vector<std::string>& more = {}) {
@@ -533,6 +574,7 @@ int main(int argc, char** argv) {
   FromWriters();
   SewerPicks();
   FromPartLists(fs::current_path());
+  RouteAxesDrawnByHand();
   FromRouteRuns(argv[1], fs::current_path());
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;

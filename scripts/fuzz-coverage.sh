@@ -33,6 +33,10 @@ declare -A readers=(
 declare -A functions=(
   [scene_stream_fuzz]='::(Read|Write)\(|GLIstream::|PointArray|IndexedArrays'
 )
+# Functions of the reader's files that are no reading (the writers beside the readers), left out of the count.
+declare -A others=(
+  [route_reading_fuzz]='WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting'
+)
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -50,8 +54,8 @@ for t in "${targets[@]}"; do
   # function linked into two modules (a static library in the program and in a shared one) counts once, with its
   # better copy.
   "$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
-    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" '
-      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own {
+    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" -v other="${others[$t]:-^$}" '
+      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own && $0 !~ other {
         split($5, e, "/")
         key = $0
         sub(/^.*edges: [0-9]+\/[0-9]+ /, "", key)
