@@ -17,6 +17,10 @@
 // set again unchanged.
 // Checks: what the part list stores as the item's last values it loads again; a parameter set to an empty value
 // keeps the item's parameter values as they were.
+// Coverage: about a third of the readers' edges (scripts/fuzz-coverage.sh); many of those counted are the
+// sanitizers' checks, whose failure branches never run. What it cannot reach: the size combo boxes the route
+// editor offers the sizes to (window controls; null here), a database that fails while the list is read (the
+// sample's copy does not), and the route's sizes and branches of routes other than the four shapes.
 #include <unistd.h>
 
 #include <cstddef>

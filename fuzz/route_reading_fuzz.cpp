@@ -10,8 +10,13 @@
 //   its duct position, its connectors (the count and records of "_PTS" with the "QOR_INSPT" points), its item data
 //   taken over with the drawing's values, its placement from the INSERT; the items are linked where their
 //   connectors meet, and each item's connector edges and a bend's corner are computed.
-// What it cannot reach: the item database's record of each item, its parameter table and part list (the part
-// parameters target reads those), and the dialogs' preview and pages.
+// Coverage: under a third of the readers' edges (scripts/fuzz-coverage.sh), the writers beside them left out. Many
+// of the edges counted are the sanitizers' checks, whose failure branches never run. What it cannot reach: the
+// item database's record of each item, its parameter table and part list (the part parameters target reads
+// those); the route editor's rebuilding of an item the part wizard drew again (an edit, not a reading); LINE axes
+// (the route dialog edits only the polylines it wrote); the dialogs' preview, pages and messages. The segment item
+// data's branches for each way of giving the air and each side of a rectangular duct need their keys together,
+// which mutations seldom make: the seeds carry one axis of each.
 // Checks: every section names an axis that is there, or none; every connector read sits in the slot of its name;
 // links go both ways but where three items meet at one connector.
 #include <cstddef>

@@ -30,6 +30,10 @@
 #include "host/dxf.h"
 #include "registry_tree.h"
 #include "route/keyed_record_file.h"
+#include "route/resbuf_chain.h"
+#include "route/route_air_data.h"
+#include "route/route_design.h"
+#include "route/route_segment.h"
 #include "variables_file.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_class.h"
@@ -511,6 +515,61 @@ void RouteAxesDrawnByHand() {
   };
   Groups groups;
   axis(groups, {{0, 0, 0}, {3000, 0, 0.41421356}, {4000, 1000, 0}, {4000, 3000, 0}}, false);
+  // A route of four straight axes whose item data the segments wrote, one for each way of giving the air (a room,
+  // persons, a list of person types, an own flow), the rectangular ones sized from either side.
+  RouteDesign owner(1000);
+  owner.LastW = "5";
+  owner.LastT = "20";
+  owner.LastRo = "1.2";
+  for (int i = 0; i < 4; ++i) {
+    RouteSegment segment(&owner, i, nullptr);
+    RouteAirData& air = *segment.Air.Get();
+    switch (i) {
+      case 0:
+        air.FlowMethod = RouteAirData::kRoom;
+        air.SetRoomArea("24.5");
+        air.SetRoomHeight("3.0");
+        air.SetAirChanges("4");
+        break;
+      case 1:
+        air.FlowMethod = RouteAirData::kPersons;
+        air.SetPersons("6");
+        air.SetFlowPerPerson("50");
+        break;
+      case 2:
+        air.AppendListEntry("office", "4", "50");
+        air.AppendListEntry("meeting", "10", "30");
+        break;
+      default:
+        air.FlowMethod = RouteAirData::kOwnFlow;
+        air.SetOwnFlow("600");
+        break;
+    }
+    air.Flow = 300.0 + 100.0 * i;
+    if (i % 2 == 0) {
+      segment.Dimensions->PipeType = RouteDimensions::kRectangular;
+      segment.Dimensions->FixedSide = i == 0 ? 1 : 0;
+      for (int variant : {0, 1}) {
+        segment.Dimensions->SetWidth("400", variant);
+        segment.Dimensions->SetHeight("250", variant);
+      }
+    } else {
+      segment.Dimensions->PipeType = 38;
+      segment.Dimensions->SetDiameter("315", 0);
+      segment.Dimensions->SetDiameter("315", 1);
+    }
+    const ResbufChain data = segment.WriteXdata();
+    const std::optional<Groups> written = GroupsOfChain(data.get());
+    if (!written) continue;
+    groups.push_back(TextGroup(0, "LWPOLYLINE"));
+    groups.push_back(TextGroup(8, "VZT_OSY"));
+    groups.push_back(IntGroup(90, 2));
+    groups.push_back(PointGroup(10, 10000.0 + 3000.0 * i, 0, 0));
+    groups.push_back(PointGroup(10, 13000.0 + 3000.0 * i, 0, 0));
+    groups.insert(groups.end(), written->begin(), written->end());
+    groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+    groups.push_back(TextGroup(1000, "463700500000000"));
+  }
   axis(groups, {{4000, 3000, 0}, {6000, 3000, -0.41421356}, {7000, 4000, 0}}, true);
   groups.push_back(TextGroup(0, "TEXT"));
   groups.push_back(TextGroup(8, "VZT_POPIS"));
