@@ -1,10 +1,12 @@
 // A route the route module wrote, read back as EditRouteV reads it from the drawing. The input is definition bytes
-// (as the definition target's), each record one picked entity; the seeds are what RouteV writes on the samples
-// (its axes, labels, dimension texts and the block references of its ducts and fittings) and the edit sample.
+// (as the definition target's), each record one picked entity; the seeds are what RouteV, RouteT and EditRouteV
+// write on the samples (axes, labels, dimension texts and the block references of ducts and fittings), the edit
+// sample and axes drawn by hand (arcs; item data for each way of giving the air).
 // - The route dialog's side: the axes it wrote (LWPOLYLINEs whose item data ID is "VPO0000-0001" or "-0002") give
 //   their points, cut where they cross, and the labels and block references with the axes' creation stamp are the
-//   route's own. Each section finds the axis it came from by place and reads that axis' segment item data; the
-//   route's nodes and runs are checked and the flows read with the sections carried to the route's ends.
+//   route's own (their stamps read). Each section finds the axis it came from by place and reads that axis'
+//   segment item data; the route's nodes and runs are checked and the flows read with the sections carried to the
+//   route's ends.
 // - The route editor's side: every block reference of a route item (marker 0 in "QOR_INSPT", a "V" or "T" ID in
 //   "QOR_DATA") becomes a route item as the editor makes it before it asks the item database: ID, type and family,
 //   its duct position, its connectors (the count and records of "_PTS" with the "QOR_INSPT" points), its item data
@@ -83,13 +85,12 @@ void ReadSections(const std::vector<ChainPtr>& entities) {
     if (!axisStamp.empty()) stamp = axisStamp;
     if (points.size() > kMaxAxisPoints) return;
   }
-  // The labels and blocks of the route: those with the axes' stamp.
-  std::size_t own = 0;
+  // The labels and blocks of the route, those with the axes' stamp, are kept only to be given back: their stamps
+  // are all that is read of them.
   for (const ChainPtr& entity : entities) {
     const std::string type = TypeOf(entity.get());
-    if ((type == "TEXT" || type == "INSERT") && !stamp.empty() && StampOf(entity.get()) == stamp) ++own;
+    if (type == "TEXT" || type == "INSERT") StampOf(entity.get());
   }
-  FUZZ_CHECK(own <= entities.size());
 
   std::vector<AcGePoint3d> pairs, junctions;
   if (SplitAxesAtIntersections(points, pairs, junctions, false, tolerance) == 0) return;
