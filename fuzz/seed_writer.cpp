@@ -1,11 +1,15 @@
 // Writes the fuzz targets' seed corpus from the project's samples and from what the project's own writers make,
 // one folder per target: fuzz_seed_writer <source folder> <seed folder>.
 // Targets that read a selector byte first get it in front of each seed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +30,10 @@
 #include "host/dxf.h"
 #include "registry_tree.h"
 #include "route/keyed_record_file.h"
+#include "route/resbuf_chain.h"
+#include "route/route_air_data.h"
+#include "route/route_design.h"
+#include "route/route_segment.h"
 #include "variables_file.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_class.h"
@@ -98,6 +106,7 @@ void FromFiles(const fs::path& source) {
     }
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("definition_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    Write("route_reading_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
     // The pick window's selector: the display mode.
     for (int mode = 0; mode < 5; ++mode) {
       Write("pick_window_fuzz", p.filename().string() + "-" + std::to_string(mode) + ".qdf",
@@ -386,6 +395,192 @@ void FromWriters() {
   for (const char* f : filters) Write("item_filter_fuzz", "filter-" + std::to_string(i++), f);
 }
 
+// The part parameters target's input for each item of the sample air database with a part list: a selector, then
+// the item ID, its part list, its parameter table, item data and the route's sizes, separated by 0x1A.
+void FromPartLists(const fs::path& binaries) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((binaries / "QOR_V.MDB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return;
+  }
+  sqlite3_stmt* rows = nullptr;
+  const char* sql = "SELECT r.item_id, w.part_list, r.parameters FROM records r JOIN wizard_records w "
+                    "ON w.record_id = r.id WHERE r.item_id IS NOT NULL ORDER BY r.id";
+  int n = 0;
+  if (sqlite3_prepare_v2(db, sql, -1, &rows, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      const auto text = [&](int column) {
+        const unsigned char* value = sqlite3_column_text(rows, column);
+        return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+      };
+      const std::string id = text(0);
+      const std::string input = id + '\x1A' + text(1) + '\x1A' + text(2) + '\x1A' +
+                                "_PTS\n2\nA\n400\nB\n250\nd\n200\nL\n1000\nr\n200\nU\n90" + '\x1A' +
+                                "1500\n400\n250\n200\n500\n300\n315\n630\n315\n250";
+      // Every node kind of the position once, with both pipe kinds, sides and flow senses among them.
+      const int selector = (n % 4) | ((n & 4) != 0 ? 4 : 0) | ((n & 8) != 0 ? 8 : 0) | ((n & 16) != 0 ? 64 : 0);
+      Write("part_parameters_fuzz", id + ".parts", input, selector);
+      // A branch fitting's as one with two branches, whose sizes come from a cross.
+      if (id == "VPH0000-0008" || id == "VPS0000-0020") {
+        for (const char* type : {"3459", "1073807489"}) {
+          Write("part_parameters_fuzz", id + "-" + type + ".parts", input + '\x1A' + type, 0x20 | (n % 4));
+        }
+      }
+      ++n;
+    }
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+}
+
+// What the route commands write on the samples, as the route reading target reads it: each UI script of a route
+// command run by the host program (beside the seed writer) on its sample drawing, the drawing it saved encoded as
+// definition bytes. Nothing when the host program is not built.
+void FromRouteRuns(const fs::path& source, const fs::path& binaries) {
+  const fs::path host = binaries / "cadhost";
+  if (!fs::exists(host)) return;
+  const fs::path folder = fs::temp_directory_path() / ("qor-fuzz-routes-" + std::to_string(::getpid()));
+  struct Run {
+    const char* command;
+    const char* script;
+    std::string drawing;
+    const char* out;
+  };
+  const fs::path drawings = source / "samples" / "drawings";
+  const Run runs[] = {
+      {"RouteV", "route-v.txt", (drawings / "route-sample.dxf").string(), "route-v.dxf"},
+      {"RouteV", "route-v-crossing.txt", (drawings / "route-sample.dxf").string(), "route-v-crossing.dxf"},
+      {"RouteT", "route-t.txt", (drawings / "route-sample.dxf").string(), "route-t.dxf"},
+      {"EditRouteV", "edit-route-v.txt", (drawings / "route-edit.dxf").string(), "edit-route-v.dxf"},
+      // The route editor on what RouteV wrote: the divided ducts written again.
+      {"EditRouteV", "edit-route-v-editor.txt", (folder / "route-v.dxf").string(), "edit-route-v-editor.dxf"},
+  };
+  for (const Run& run : runs) {
+    const fs::path profile = folder / "profile";
+    fs::remove_all(profile);
+    fs::create_directories(profile);
+    fs::copy(source / "samples" / "profile", profile, fs::copy_options::recursive);
+    const std::string script = (source / "samples" / "scripts" / run.script).string();
+    const std::string out = (folder / run.out).string();
+    std::vector<std::string> arguments = {host.string(), "--profile", profile.string(), "--script", script, "-o",
+                                          out, run.drawing, "QOR_ROUTEV.crx", run.command};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = 0;
+    // The drawing is what counts: a report of the sanitizers at the host's exit changes nothing in it.
+    const bool ran = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(child, &status, 0) == child;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!ran || !fs::exists(out)) {
+      std::fprintf(stderr, "fuzz_seed_writer: %s %s gave no drawing\n", run.command, run.script);
+      continue;
+    }
+    const qor::host::DxfReadResult read = qor::host::ParseDxf(Read(out));
+    if (!read) continue;
+    qor::itemdb::Groups groups;
+    for (const qor::host::Entity& entity : read.drawing->entities()) {
+      if (auto g = qor::itemdb::GroupsOfChain(entity.chain())) groups.insert(groups.end(), g->begin(), g->end());
+    }
+    const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
+    Write("route_reading_fuzz", std::string(run.out) + ".qdf", std::string(bytes.begin(), bytes.end()));
+  }
+  fs::remove_all(folder);
+}
+
+// Axes of a route as the route dialog reads them back, drawn by hand: a polyline with an arc between its straight
+// runs (a bulge), one drawn with its extrusion pointing down, and a label of the route.
+void RouteAxesDrawnByHand() {
+  using namespace qor::itemdb;
+  const auto axis = [](Groups& groups, const std::vector<std::array<double, 3>>& vertices, bool down) {
+    groups.push_back(TextGroup(0, "LWPOLYLINE"));
+    groups.push_back(TextGroup(8, "VZT_OSY"));
+    groups.push_back(IntGroup(90, static_cast<std::int64_t>(vertices.size())));
+    groups.push_back(IntGroup(70, 0));
+    for (const auto& [x, y, bulge] : vertices) {
+      groups.push_back(PointGroup(10, x, y, 0));
+      if (bulge != 0.0) groups.push_back(RealGroup(42, bulge));
+    }
+    if (down) groups.push_back(PointGroup(210, 0, 0, -1));
+    groups.push_back(TextGroup(1001, "QOR_DATA"));
+    for (const char* text : {"VPO0000-0001", "_QSEGMENT", "500", "_QBY", "3", "_TYPEPIPE", "38", "_DIAM", "200"}) {
+      groups.push_back(TextGroup(1000, text));
+    }
+    groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+    groups.push_back(TextGroup(1000, "463700500000000"));
+  };
+  Groups groups;
+  axis(groups, {{0, 0, 0}, {3000, 0, 0.41421356}, {4000, 1000, 0}, {4000, 3000, 0}}, false);
+  // A route of four straight axes whose item data the segments wrote, one for each way of giving the air (a room,
+  // persons, a list of person types, an own flow), the rectangular ones sized from either side.
+  RouteDesign owner(1000);
+  owner.LastW = "5";
+  owner.LastT = "20";
+  owner.LastRo = "1.2";
+  for (int i = 0; i < 4; ++i) {
+    RouteSegment segment(&owner, i, nullptr);
+    RouteAirData& air = *segment.Air.Get();
+    switch (i) {
+      case 0:
+        air.FlowMethod = RouteAirData::kRoom;
+        air.SetRoomArea("24.5");
+        air.SetRoomHeight("3.0");
+        air.SetAirChanges("4");
+        break;
+      case 1:
+        air.FlowMethod = RouteAirData::kPersons;
+        air.SetPersons("6");
+        air.SetFlowPerPerson("50");
+        break;
+      case 2:
+        air.AppendListEntry("office", "4", "50");
+        air.AppendListEntry("meeting", "10", "30");
+        break;
+      default:
+        air.FlowMethod = RouteAirData::kOwnFlow;
+        air.SetOwnFlow("600");
+        break;
+    }
+    air.Flow = 300.0 + 100.0 * i;
+    if (i % 2 == 0) {
+      segment.Dimensions->PipeType = RouteDimensions::kRectangular;
+      segment.Dimensions->FixedSide = i == 0 ? 1 : 0;
+      for (int variant : {0, 1}) {
+        segment.Dimensions->SetWidth("400", variant);
+        segment.Dimensions->SetHeight("250", variant);
+      }
+    } else {
+      segment.Dimensions->PipeType = 38;
+      segment.Dimensions->SetDiameter("315", 0);
+      segment.Dimensions->SetDiameter("315", 1);
+    }
+    const ResbufChain data = segment.WriteXdata();
+    const std::optional<Groups> written = GroupsOfChain(data.get());
+    if (!written) continue;
+    groups.push_back(TextGroup(0, "LWPOLYLINE"));
+    groups.push_back(TextGroup(8, "VZT_OSY"));
+    groups.push_back(IntGroup(90, 2));
+    groups.push_back(PointGroup(10, 10000.0 + 3000.0 * i, 0, 0));
+    groups.push_back(PointGroup(10, 13000.0 + 3000.0 * i, 0, 0));
+    groups.insert(groups.end(), written->begin(), written->end());
+    groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+    groups.push_back(TextGroup(1000, "463700500000000"));
+  }
+  axis(groups, {{4000, 3000, 0}, {6000, 3000, -0.41421356}, {7000, 4000, 0}}, true);
+  groups.push_back(TextGroup(0, "TEXT"));
+  groups.push_back(TextGroup(8, "VZT_POPIS"));
+  groups.push_back(PointGroup(10, 1000, 100, 0));
+  groups.push_back(TextGroup(1, "1"));
+  groups.push_back(TextGroup(1001, "VM_LT_ALTITUDEPARS"));
+  groups.push_back(TextGroup(1000, "463700500000000"));
+  const Bytes bytes = EncodeGroups(groups);
+  Write("route_reading_fuzz", "axes-with-arcs.qdf", std::string(bytes.begin(), bytes.end()));
+}
+
 // A sewer item as the cut picks it: the INSERT, its connections (QOR_INSPT) and its item data (QOR_DATA).
 void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double length, const char* slope,
                   const std::vector<std::string>& more = {}) {
@@ -437,6 +632,9 @@ int main(int argc, char** argv) {
   FromItemDatabases(fs::current_path());
   FromWriters();
   SewerPicks();
+  FromPartLists(fs::current_path());
+  RouteAxesDrawnByHand();
+  FromRouteRuns(argv[1], fs::current_path());
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;
 }

@@ -20,9 +20,11 @@ declare -A readers=(
   [item_filter_fuzz]='platform/itemdb/src/item_filter'
   [keyed_record_fuzz]='route/model/src/(keyed_record_file|part_list)\.cpp'
   [line_data_fuzz]='info/commands/src/line_data'
+  [part_parameters_fuzz]='route/model/src/(part_list|part_list_apply|part_parameters|part_connections|part_connection_names)\.cpp'
   [pick_window_fuzz]='preview/src/preview_pick_convert'
   [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)|controls/src/(settings_store|combo_history)|preview/src/reg_history_combo'
   [resource_script_fuzz]='platform/resources/src/script_'
+  [route_reading_fuzz]='route/ui/src/route_edit_geometry|route/model/src/(route_axis|route_axis_chains|near_points|route_segment_xdata|route_check|route_item_data)\.cpp'
   [scene_stream_fuzz]='scene/src/'
   [settings_files_fuzz]='evaluate/engine/src/last_temp|entry/variables/variables_file|info/cut/src/(settings_file|qor_ini_keys)'
   [ui_script_fuzz]='platform/win/src/(ui_driver_script|script_pick_step)|platform/host/src/host_prompts'
@@ -30,6 +32,10 @@ declare -A readers=(
 # Where a reader's files hold other code too, the reader's own functions (a pattern of the function's line).
 declare -A functions=(
   [scene_stream_fuzz]='::(Read|Write)\(|GLIstream::|PointArray|IndexedArrays'
+)
+# Functions of the reader's files that are no reading (the writers beside the readers), left out of the count.
+declare -A others=(
+  [route_reading_fuzz]='WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting'
 )
 
 targets=("$@")
@@ -48,8 +54,8 @@ for t in "${targets[@]}"; do
   # function linked into two modules (a static library in the program and in a shared one) counts once, with its
   # better copy.
   "$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
-    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" '
-      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own {
+    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" -v other="${others[$t]:-^$}" '
+      /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own && $0 !~ other {
         split($5, e, "/")
         key = $0
         sub(/^.*edges: [0-9]+\/[0-9]+ /, "", key)

@@ -125,6 +125,10 @@ bool PartList::SaveLast(BSTR itemId) {
     const std::string keyText = key != nullptr ? key : "";
     const std::string valueText = value != nullptr ? value : "";
     if (keyText.size() > kMaxRememberedText || valueText.size() > kMaxRememberedText) return false;
+    // A field of the record ends at "|" or CR: a key or value holding either would read back as other fields.
+    if (keyText.find_first_of("|\r") != std::string::npos || valueText.find_first_of("|\r") != std::string::npos) {
+      return false;
+    }
     data += keyText + "|" + valueText + "|";
   }
   KeyedRecordFile file;
@@ -137,11 +141,15 @@ bool PartList::LoadLast(BSTR itemId) {
   if (GetCount() == 0) return true;
   KeyedRecordFile file;
   if (!file.Open(LastUsedPath(id))) return false;
-  char buffer[2048] = {};
-  const bool found = file.ReadText(id.c_str(), buffer, sizeof buffer);
+  // The whole record, as long as SaveLast made it (up to the file's record size), under the whole ID as SaveLast
+  // keys it; read up to its first NUL.
+  std::size_t length = 0;
+  const bool found = file.Get(id.data(), id.size(), nullptr, &length);
+  std::string data(found ? length : 0, '\0');
+  if (found && length > 0 && !file.Get(id.data(), id.size(), data.data(), &length)) return false;
   file.Close();
   if (!found) return true;
-  const std::string data = buffer;
+  data.resize(std::strlen(data.c_str()));
   std::size_t position = 0;
   for (NodeList* node = GetHead(); node != nullptr; node = node->GetNext()) {
     auto& part = static_cast<PartItem&>(*node);

@@ -275,8 +275,26 @@ std::int32_t RouteDesign::CheckSegments() {
     return -1;
   };
 
+  // The run from the head forward, its segments taken from the pool; false when it comes back to itself. A run
+  // that takes no segment from the pool (all of it found before) is not kept again.
+  const auto walkRun = [&](std::int32_t head) {
+    std::vector<std::int32_t> run;
+    bool taken = false;
+    for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
+      if (Contains(run, at)) return false;  // the head too: a run that closes on itself ends here
+      taken = taken || Contains(pool, at);
+      Erase(pool, at);
+      run.push_back(at);
+      at = step(*Sections.GetAt(at), true);
+    }
+    if (run.empty()) Erase(pool, head);  // a missing segment makes no run
+    else if (taken) SectionGroups.push_back(std::move(run));
+    return true;
+  };
+
   while (!pool.empty()) {
-    std::int32_t head = pool.front();
+    const std::int32_t start = pool.front();
+    std::int32_t head = start;
     std::vector<std::int32_t> passed;
     for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
       if (Contains(passed, at)) {
@@ -287,19 +305,13 @@ std::int32_t RouteDesign::CheckSegments() {
       head = at;
       at = step(*Sections.GetAt(at), false);
     }
-
-    std::vector<std::int32_t> run;
-    for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
-      if (Contains(run, at)) {  // the head too: a run that closes on itself ends here
-        ShowMessage(kContradiction, MB_ICONERROR);
-        return 0;
-      }
-      Erase(pool, at);
-      run.push_back(at);
-      at = step(*Sections.GetAt(at), true);
+    // The walk forward from the head may turn off at a branch node before it reaches the start (the start's only
+    // previous segment goes on codirectionally into another one): the start then heads a run of its own. Each
+    // pass so takes the start from the pool.
+    if (!walkRun(head) || (Contains(pool, start) && !walkRun(start))) {
+      ShowMessage(kContradiction, MB_ICONERROR);
+      return 0;
     }
-    if (run.empty()) Erase(pool, head);  // a missing segment makes no run
-    else SectionGroups.push_back(std::move(run));
   }
   return 1;
 }

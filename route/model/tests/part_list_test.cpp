@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "route/keyed_record_file.h"
 #include "support/temp_dir.h"
@@ -89,6 +90,56 @@ TEST_F(PartListTest, ATextTooLongForTheRecordIsRefused) {
   Add("d", std::string(256, '9').c_str());
   EXPECT_FALSE(list_.SaveLast(Id("VPH0000-0006")));
   EXPECT_TRUE(folder_.Read("PP_LastV.dat").empty());
+}
+
+// A "|" or a CR ends a field of the record: a value holding one (a size typed as "200|") would come back as other
+// fields, cut, or make the whole record unreadable. It is refused, and the record stored before stays as it was.
+TEST_F(PartListTest, AValueHoldingAFieldEndIsRefusedAndTheStoredRecordKept) {
+  PartItem& d = Add("d", "160");
+  Add("L", "500");
+  ASSERT_TRUE(list_.SaveLast(Id("VPH0000-0006")));
+  for (const char* refused : {"200|", "|", "2|0|0", "200\r", "\r\n"}) {
+    d.SetText(PartItem::kValue, refused);
+    EXPECT_FALSE(list_.SaveLast(Id("VPH0000-0006"))) << refused;
+  }
+  d.SetText(PartItem::kValue, "1");
+  EXPECT_TRUE(list_.LoadLast(Id("VPH0000-0006")));
+  EXPECT_EQ(Value("d"), "160");
+  EXPECT_EQ(Value("L"), "500");
+}
+
+// A record may hold up to the file's record size: 12 parts of 200-character values make 12 x (2 + 1 + 200 + 1) =
+// 2448 bytes of data, more than a fixed buffer of 2048 took. Every value loads whole.
+TEST_F(PartListTest, ARecordLongerThanTwoKilobytesLoadsWhole) {
+  std::vector<PartItem*> parts;
+  for (int i = 0; i < 12; ++i) {
+    const std::string key = "k" + std::string(1, static_cast<char>('a' + i));
+    parts.push_back(&Add(key.c_str(), std::string(200, static_cast<char>('0' + i % 10)).c_str()));
+  }
+  ASSERT_TRUE(list_.SaveLast(Id("VPH0000-0006")));
+  for (PartItem* part : parts) part->SetText(PartItem::kValue, "changed");
+  EXPECT_TRUE(list_.LoadLast(Id("VPH0000-0006")));
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(parts[static_cast<std::size_t>(i)]->GetText(PartItem::kValue),
+              std::string(200, static_cast<char>('0' + i % 10)))
+        << i;
+  }
+}
+
+// The ID as the database hands it over is the record's key, whole: one holding a NUL finds the record stored under
+// it, not that of the ID cut at the NUL.
+TEST_F(PartListTest, AnIdHoldingANulFindsItsOwnRecord) {
+  PartItem& d = Add("d", "160");
+  const std::string cut = "VPH0000-0006";
+  const std::string whole = cut + std::string(1, '\0') + "x";
+  ASSERT_TRUE(list_.SaveLast(Id(cut)));
+  d.SetText(PartItem::kValue, "250");
+  ASSERT_TRUE(list_.SaveLast(Id(whole)));
+  d.SetText(PartItem::kValue, "1");
+  EXPECT_TRUE(list_.LoadLast(Id(whole)));
+  EXPECT_EQ(Value("d"), "250");
+  EXPECT_TRUE(list_.LoadLast(Id(cut)));
+  EXPECT_EQ(Value("d"), "160");
 }
 
 TEST_F(PartListTest, ValuesOutsideTheRangeAreRefusedUnlessTheRangeIsNotChecked) {

@@ -111,6 +111,17 @@ const std::vector<CheckCase>& Cases() {
        {"0 p[] n[1,2,3] 2 1,3 -1", "1 p[] n[0,2,3] 3 3,2 0", "2 p[0,1,3] n[] -1 -1,-1 1",
         "3 p[0,1,2] n[] -1 -1,-1 0"},
        "0 2|1 3"},
+      // Segment 2 runs back along 1 into the node, where 3 goes on codirectionally: the walk back from 2 finds 1
+      // (its only previous segment), whose own run holds only itself, so 2 heads a run of its own (2 3 4). The node
+      // holds no symmetric cross (message 26), which leaves the route valid: the route check button runs the runs
+      // all the same, and they once went round for ever.
+      {"a polyline doubling back at a node: every segment in a run, the check ends",
+       {{At(0, 0), At(5000, 0)}, {At(5000, 0), At(5000, 3000)}, {At(5000, 3000), At(5000, 0)},
+        {At(5000, 0), At(5000, -101.75)}, {At(5000, -101.75), At(8000, 3000)}},
+       true, "26", false, 0, 1,
+       {"0 p[] n[1,2,3] -1 -1,-1 -1", "1 p[0,2,3] n[] -1 -1,-1 -1", "2 p[1] n[0,3] -1 -1,-1 -1",
+        "3 p[0,1,2] n[4] -1 -1,-1 -1", "4 p[3] n[] -1 -1,-1 -1"},
+       "0|1|2 3 4"},
       {"both ends on one segment",
        {{At(0, 0), At(1000, 0)}, {At(1000, 0), At(0, 0)}},
        true, "6", true, 1, 7,

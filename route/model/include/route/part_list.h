@@ -70,8 +70,8 @@ class PartList : public NodeList {
   // record; false when the file cannot be opened or the record no longer matches the parts (values taken so far
   // stay).
   bool LoadLast(BSTR itemId);
-  // Stores the current values of the item. False when the file cannot be opened or written, or a part's key or
-  // value is longer than kMaxRememberedText.
+  // Stores the current values of the item. False, the item's stored record left as it was, when the file cannot
+  // be opened or written, or a part's key or value is longer than kMaxRememberedText or holds a "|" or a CR (which end a field of the record).
   bool SaveLast(BSTR itemId);
 
   PartItem* Find(const std::string& key);

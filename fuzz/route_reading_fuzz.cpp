@@ -1,0 +1,292 @@
+// A route the route module wrote, read back as EditRouteV reads it from the drawing. The input is definition bytes
+// (as the definition target's), each record one picked entity; the seeds are what RouteV, RouteT and EditRouteV
+// write on the samples (axes, labels, dimension texts and the block references of ducts and fittings), the edit
+// sample and axes drawn by hand (arcs; item data for each way of giving the air).
+// - The route dialog's side: the axes it wrote (LWPOLYLINEs whose item data ID is "VPO0000-0001" or "-0002") give
+//   their points, cut where they cross, and the labels and block references with the axes' creation stamp are the
+//   route's own (their stamps read). Each section finds the axis it came from by place and reads that axis'
+//   segment item data; the route's nodes and runs are checked and the flows read with the sections carried to the
+//   route's ends.
+// - The route editor's side: every block reference of a route item (marker 0 in "QOR_INSPT", a "V" or "T" ID in
+//   "QOR_DATA") becomes a route item as the editor makes it before it asks the item database: ID, type and family,
+//   its duct position, its connectors (the count and records of "_PTS" with the "QOR_INSPT" points), its item data
+//   taken over with the drawing's values, its placement from the INSERT; the items are linked where their
+//   connectors meet, and each item's connector edges and a bend's corner are computed.
+// Coverage: under a third of the readers' edges (scripts/fuzz-coverage.sh), the writers beside them left out. Many
+// of the edges counted are the sanitizers' checks, whose failure branches never run. What it cannot reach: the
+// item database's record of each item, its parameter table and part list (the part parameters target reads
+// those); the route editor's rebuilding of an item the part wizard drew again (an edit, not a reading); LINE axes
+// (the route dialog edits only the polylines it wrote); the dialogs' preview, pages and messages. The segment item
+// data's branches for each way of giving the air and each side of a rectangular duct need their keys together,
+// which mutations seldom make: the seeds carry one axis of each.
+// Checks: every section names an axis that is there, or none; every connector read sits in the slot of its name;
+// links go both ways but where three items meet at one connector.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acge/tol.h"
+#include "definition_codec.h"
+#include "fuzz_check.h"
+#include "fuzz_route.h"
+#include "route/creation_stamp.h"
+#include "route/item_data.h"
+#include "route/near_points.h"
+#include "route/number_text.h"
+#include "route/route_axis.h"
+#include "route/route_context.h"
+#include "route/route_design.h"
+#include "route/route_edit_geometry.h"
+#include "route/route_item.h"
+#include "route/route_segment.h"
+
+namespace {
+
+using qor::itemdb::ChainPtr;
+using qor::itemdb::Groups;
+
+// Bounds that keep a run short: the axes' cutting compares every pair of segments.
+constexpr std::size_t kMaxEntities = 96;
+constexpr std::size_t kMaxAxisPoints = 400;
+constexpr int kUnitsPerMetre = 1000;
+
+std::string TypeOf(const resbuf_16* chain) {
+  return chain != nullptr && chain->code == 0 && chain->value.text != nullptr ? chain->value.text : "";
+}
+
+std::string StampOf(const resbuf_16* chain) {
+  std::string stamp;
+  XdataFindValue(chain, 1001, kCreationStampApp, stamp);
+  return stamp;
+}
+
+// ---- The route dialog: axes into sections -------------------------------------------------------------------
+
+void ReadSections(const std::vector<ChainPtr>& entities) {
+  const RouteContext context = RouteContext::ForRoute(kUnitsPerMetre, "");
+  const AcGeTol& tolerance = context.PointTolerance;
+  std::vector<AcGePoint3d> points;
+  std::vector<std::vector<AcGePoint3d>> axisSegments;
+  std::vector<const resbuf_16*> axes;
+  std::string stamp;
+  for (const ChainPtr& entity : entities) {
+    const resbuf_16* chain = entity.get();
+    if (TypeOf(chain) != "LWPOLYLINE") continue;
+    std::string id;
+    if (XdataGetValue(chain, "ID", id) != 1 || (id != "VPO0000-0001" && id != "VPO0000-0002")) continue;
+    const std::size_t first = points.size();
+    PolylinePointsFromChain(chain, points, tolerance);
+    axisSegments.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+    axes.push_back(chain);
+    const std::string axisStamp = StampOf(chain);
+    if (!axisStamp.empty()) stamp = axisStamp;
+    if (points.size() > kMaxAxisPoints) return;
+  }
+  // The labels and blocks of the route, those with the axes' stamp, are kept only to be given back: their stamps
+  // are all that is read of them.
+  for (const ChainPtr& entity : entities) {
+    const std::string type = TypeOf(entity.get());
+    if (type == "TEXT" || type == "INSERT") StampOf(entity.get());
+  }
+
+  std::vector<AcGePoint3d> pairs, junctions;
+  if (SplitAxesAtIntersections(points, pairs, junctions, false, tolerance) == 0) return;
+  const std::size_t sectionCount = points.size() / 2;
+  if (sectionCount == 0) return;
+
+  // Each section's middle against the axes' segments: the first axis within the tolerance gives its item data.
+  std::vector<std::int32_t> sectionAxes(sectionCount, -1);
+  std::vector<AcGePoint3d> search;
+  std::vector<std::int32_t> axisOf;
+  for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
+    for (std::size_t k = 0; k + 1 < axisSegments[axis].size(); k += 2) {
+      search.push_back(axisSegments[axis][k]);
+      search.push_back(axisSegments[axis][k + 1]);
+      axisOf.push_back(static_cast<std::int32_t>(axis));
+    }
+  }
+  const std::size_t axisCount = axisOf.size();
+  for (std::size_t i = 0; i < sectionCount; ++i) {
+    const AcGePoint3d& start = points[2 * i];
+    const AcGePoint3d& end = points[2 * i + 1];
+    const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
+    search.push_back(middle);
+    search.push_back(middle);
+  }
+  const qor::route::NearSegmentPairs near(search, tolerance.equalPoint());
+  std::vector<std::size_t> later;
+  for (std::size_t segment = 0; segment < axisCount; ++segment) {
+    near.Later(segment, later);
+    for (const std::size_t j : later) {
+      if (j < axisCount) continue;
+      FUZZ_CHECK(j - axisCount < sectionCount);
+      if (sectionAxes[j - axisCount] < 0) sectionAxes[j - axisCount] = axisOf[segment];
+    }
+  }
+
+  qor::fuzz::SectionPreviews previews;  // outlives the route, whose sections borrow them
+  RouteDesign route(kUnitsPerMetre, &context);
+  route.RectSizes = {"100", "200", "300", "400", "500"};
+  route.RoundSizes = {"100", "200", "315", "400"};
+  for (std::size_t i = 0; i < sectionCount; ++i) {
+    const std::int32_t axis = sectionAxes[i];
+    FUZZ_CHECK(axis >= -1 && axis < static_cast<std::int32_t>(axes.size()));
+    auto segment = std::make_unique<RouteSegment>(&route, static_cast<std::int32_t>(i),
+                                                  axis >= 0 ? axes[static_cast<std::size_t>(axis)] : nullptr);
+    const Point3D start(points[2 * i].x, points[2 * i].y, points[2 * i].z);
+    const Point3D end(points[2 * i + 1].x, points[2 * i + 1].y, points[2 * i + 1].z);
+    previews.Attach(*segment, start, end);
+    route.Sections.Add(std::move(segment));
+  }
+  // As the dialog reads the route, and as its route check button checks it again: the runs of a valid route.
+  route.CheckRouteGeometry(false);
+  if (!route.RouteInvalid) route.CheckSegments();
+  // As the dialog opens on the route: each section reads its axis' item data, a section whose flow goes on from
+  // nothing takes its own, and the end terminals take the flows arriving.
+  for (std::int32_t k = route.Sections.GetSize() - 1; k >= 0; --k) {
+    RouteSegment& segment = *route.Sections.GetAt(k);
+    segment.SetPipeType(38);
+    segment.ReadXdata(segment.EntityChain.get());
+    const RouteSegmentArray& upstream = route.SystemIndex == 1 ? segment.Next : segment.Previous;
+    if (segment.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
+      segment.Air->ComputeFlow(RouteAirData::kOwnFlow);
+    }
+    if ((route.SystemIndex == 0 ? segment.Next : segment.Previous).IsEmpty()) {
+      segment.Terminal.Reset(std::make_unique<RouteAirData>());
+    }
+  }
+  if (route.RouteInvalid) return;
+  for (std::int32_t k = 0; k < route.Sections.GetSize(); ++k) {
+    RouteSegment* section = route.Sections.GetAt(k);
+    if (section->Terminal) section->PropagateFlow(route.SystemIndex);
+  }
+}
+
+// ---- The route editor: block references into route items ----------------------------------------------------
+
+struct Family {
+  const char* prefix;
+  const char* typeMatch;
+  int pipeType;
+};
+constexpr Family kFamilies[] = {
+    {"VPH", "VPH*", 2}, {"VPS", "VPS*", 38}, {"VPK", "VPK*", 54}, {"TPT", "TPT*", 54}, {"VPF", "VPF*", 70},
+};
+
+// The INSERT's own records (its extended data left out): insertion point, scales, rotation, layer.
+void Place(const resbuf_16* insert, RouteItem& item) {
+  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
+  std::string layer;
+  for (const resbuf_16* node = insert; node != nullptr && node->code < 1000; node = node->next) {
+    if (node != insert && node->code == 0) break;
+    switch (node->code) {
+      case 8: layer = node->value.text != nullptr ? node->value.text : ""; break;
+      case 10: x = node->value.point[0], y = node->value.point[1]; break;
+      case 41: scaleX = node->value.real; break;
+      case 42: scaleY = node->value.real; break;
+      case 50: rotation = node->value.real; break;
+      default: break;
+    }
+  }
+  item.SetStartXY(x, y);
+  item.SetLayer(layer.empty() ? nullptr : layer.c_str());
+  item.Rotation = rotation;
+  item.ScaleX = scaleX * 1000.0 / kUnitsPerMetre;
+  item.ScaleY = scaleY * 1000.0 / kUnitsPerMetre;
+}
+
+std::unique_ptr<RouteItem> MakeItem(const resbuf_16* insert, const RouteContext& context, int& nextKey) {
+  if (TypeOf(insert) != "INSERT" || qor::route::ReadInsertionMarker(insert) != 0) return nullptr;
+  std::string id;
+  const resbuf_16* cursor = insert;
+  if (ResbufFindApp(cursor, "QOR_DATA") != 1 || XdataFindValue(insert, 1001, "QOR_DATA", id) != 1) return nullptr;
+  if (id.empty() || (id[0] != 'V' && id[0] != 'T')) return nullptr;
+
+  auto item = std::make_unique<RouteItem>(kUnitsPerMetre, 0, &context);
+  item->InsertionMarker = qor::route::ReadInsertionMarker(insert);
+  item->ItemId = id;
+  std::string type;
+  XdataGetValue(insert, "_TYPE", type);
+  item->TypeCode = qor::route::TextToInt(type);
+  item->Key = item->TypeCode == RouteItem::kStraightDuct ? nextKey : nextKey + 10000;
+  const Family* family = nullptr;
+  for (const Family& f : kFamilies) {
+    if (id.compare(0, 3, f.prefix) == 0) family = &f;
+  }
+  if (family == nullptr) return nullptr;
+  item->Dimensions->TypeMatch = family->typeMatch;
+  item->Dimensions->PipeType = family->pipeType;
+  nextKey += 3;
+  item->Alignment = RouteConnector::kAxis;
+  std::string position;
+  if (item->IsRectangular() && XdataFindValue(insert, 1000, "_POSITION", position) == 1) {
+    item->Dimensions->Position = qor::route::TextToInt(position);
+    constexpr int kSideOfPosition[] = {RouteConnector::kSecondEdge, RouteConnector::kAxis, RouteConnector::kFirstEdge};
+    const int p = item->Dimensions->Position;
+    if (p >= 0 && p <= 2) item->Alignment = kSideOfPosition[p];
+  }
+  qor::route::ReadItemConnectors(insert, *item);
+  for (int slot = 0; slot < 4; ++slot) {
+    if (item->Connector[static_cast<std::size_t>(slot)] != nullptr) {
+      FUZZ_CHECK(item->Connector[static_cast<std::size_t>(slot)]->Name == RouteItem::SlotName(slot));
+    }
+  }
+  // The part drawn again gives item data of its own; the drawing's values go into them (here: the item's own).
+  item->UpdatePointsXdata(insert, insert);
+  Place(insert, *item);
+  return item;
+}
+
+void ReadItems(const std::vector<ChainPtr>& entities) {
+  const RouteContext context = RouteContext::ForEditor(kUnitsPerMetre, "");
+  std::vector<std::unique_ptr<RouteItem>> items;
+  int nextKey = 1;
+  for (const ChainPtr& entity : entities) {
+    std::unique_ptr<RouteItem> item = MakeItem(entity.get(), context, nextKey);
+    if (item == nullptr) continue;
+    for (const std::unique_ptr<RouteItem>& other : items) item->LinkNeighbour(other.get());
+    items.push_back(std::move(item));
+  }
+  for (const std::unique_ptr<RouteItem>& item : items) {
+    for (std::size_t slot = 0; slot < 4; ++slot) {
+      const RouteItem* neighbour = item->Neighbour[slot];
+      // A link goes both ways, unless a later item met the neighbour at the same connector and took its side of
+      // the link (three items at one place: the last one linked wins there).
+      if (neighbour != nullptr && neighbour->ConnectorToward(item.get()) == nullptr) {
+        bool taken = false;
+        for (const RouteItem* other : neighbour->Neighbour) taken = taken || (other != nullptr && other != item.get());
+        FUZZ_CHECK(taken);
+      }
+      const RouteConnector* connector = item->Connector[slot].get();
+      if (connector == nullptr) continue;
+      AcGePoint3d reference, opposite;
+      int sign = 1;
+      item->EdgeDirection(*connector, &sign, &reference, &opposite);
+    }
+    item->CornerDistance();
+  }
+  for (const std::unique_ptr<RouteItem>& item : items) {
+    for (const std::unique_ptr<RouteItem>& other : items) item->Unlink(other.get());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace qor::itemdb;
+  const std::optional<Groups> groups = DecodeGroups(data, size);
+  if (!groups) return 0;
+  std::vector<ChainPtr> entities;
+  for (const Record& record : RecordsOf(*groups)) {
+    if (entities.size() == kMaxEntities) break;
+    const Groups one(groups->begin() + static_cast<std::ptrdiff_t>(record.begin),
+                     groups->begin() + static_cast<std::ptrdiff_t>(record.end));
+    entities.push_back(ChainOfGroups(one));
+  }
+  ReadSections(entities);
+  ReadItems(entities);
+  return 0;
+}
