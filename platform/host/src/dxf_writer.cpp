@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -92,8 +95,14 @@ class Emitter {
   }
   void Angle(int code, double radians) {
     CheckFinite(code, radians);
-    char buffer[dxf::kNumberSize];
-    Group(code, dxf::FormatDegrees(radians, buffer));
+    // The degrees text takes a search over precisions; a drawing repeats its angles (each item of a line turned
+    // alike), so the last one is kept. The same bits, the same text (a zero's sign included).
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(radians);
+    if (!lastAngle_ || lastAngle_->first != bits) {
+      char buffer[dxf::kNumberSize];
+      lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
+    }
+    Group(code, lastAngle_->second);
   }
   void Int(int code, long long value) {
     char buffer[24];
@@ -159,6 +168,7 @@ class Emitter {
   const dxf::TextEncoder& encoder_;
   std::string scratch_;
   std::string text_;
+  std::optional<std::pair<std::uint64_t, std::string>> lastAngle_;  // the bits of the last angle and its text
 };
 
 // The shape of the file written, by its release: release 12 files have no subclass markers, owners, block records,
