@@ -33,6 +33,12 @@ GLObject* GLObjectArray::GetAt(std::int32_t index) const {
   return items_[index];
 }
 
+GLObjectArray::ReadView::ReadView(const GLObjectArray& array) : open_(&array) {
+  open_.Open(GLOpenObject::Mode::kRead);
+  items_ = array.items_.get();
+  count_ = array.count_;
+}
+
 void GLObjectArray::DeleteAll() {
   // The array is empty before the objects go, so that a destructor that looks at the array finds nothing.
   std::unique_ptr<GLObject*[]> items = std::move(items_);

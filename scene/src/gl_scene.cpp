@@ -82,7 +82,10 @@ GLExtents& GLScene::GetExtents(GLExtents& out) const {
 void GLScene::RecomputeExtents() {
   extents_.SetEmpty();
   GLExtents box;
-  for (std::int32_t i = 0; i < entities_.GetCount(); ++i) extents_.Union(GetEntity(i)->GetExtents(box));
+  const GLObjectArray::ReadView entities(entities_);
+  for (std::int32_t i = 0; i < entities.Count(); ++i) {
+    extents_.Union(static_cast<GLEntity*>(entities[i])->GetExtents(box));
+  }
 }
 
 bool GLScene::AddEntity(std::unique_ptr<GLEntity> entity) {
@@ -153,10 +156,13 @@ void GLScene::DeleteEntities() {
 }
 
 std::int32_t GLScene::HighlightName(std::int32_t name, bool clearOthers, bool highlight) {
-  const std::int32_t count = entities_.GetCount();
-  if (name == -1) return count;
+  if (name == -1) return entities_.GetCount();
+  // One read open for the walks, not one per entity.
+  const GLObjectArray::ReadView entities(entities_);
+  const std::int32_t count = entities.Count();
+  auto at = [&entities](std::int32_t i) { return static_cast<GLEntity*>(entities[i]); };
   if (clearOthers) {
-    for (std::int32_t i = 0; i < count; ++i) GetEntity(i)->SetHighlight(false);
+    for (std::int32_t i = 0; i < count; ++i) at(i)->SetHighlight(false);
   }
   GLClass* nameClass = GLName::ClassRecord();
   auto isName = [nameClass](GLEntity* entity) {
@@ -165,13 +171,13 @@ std::int32_t GLScene::HighlightName(std::int32_t name, bool clearOthers, bool hi
   };
   std::int32_t i = 0;
   for (; i < count; ++i) {
-    GLEntity* entity = GetEntity(i);
+    GLEntity* entity = at(i);
     if (isName(entity) && static_cast<GLName*>(entity)->GetName() == name) break;
   }
   if (i == count) return count;
   highlightedName_ = name;
   for (++i; i < count; ++i) {
-    GLEntity* entity = GetEntity(i);
+    GLEntity* entity = at(i);
     if (isName(entity)) break;
     entity->SetHighlight(highlight);
   }
@@ -233,14 +239,17 @@ void GLScene::PositionLights(bool sceneFixed) {
 }
 
 void GLScene::Walk(int drawMode, bool forPick) {
-  const std::int32_t count = entities_.GetCount();
+  // One read open for the walk, not one per entity.
+  const GLObjectArray::ReadView entities(entities_);
+  auto at = [&entities](std::int32_t i) { return static_cast<GLEntity*>(entities[i]); };
+  const std::int32_t count = entities.Count();
   for (std::int32_t i = 0; i < count; ++i) {
     if (forPick) {
-      GetEntity(i)->RenderForPick(drawMode);
+      at(i)->RenderForPick(drawMode);
       continue;
     }
     if (i % decimation_ != 0) continue;
-    GetEntity(i)->Render(drawMode);
+    at(i)->Render(drawMode);
     if (deadline_ != -1 && i % kDeadlineCheckStep == 0 && deadline_ < std::clock()) break;
   }
 }

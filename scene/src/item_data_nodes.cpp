@@ -77,8 +77,44 @@ std::vector<std::string> ItemDataNodes::Keys() const {
 
 int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& value) {
   if (chain == nullptr) return -1;
-  const ItemDataNodes nodes = ReadItemDataNodes(chain);
-  const resbuf_16* found = nodes.id != nullptr && qor::win::EqualNoCase(key, "ID") ? nodes.id : nodes.ValueOf(key);
+  // One walk as ReadItemDataNodes reads the item data, without collecting its pairs: the first key equal to `key`
+  // answers at once, except for "ID", where the item ID, wherever it stands, comes before such a key.
+  const bool id = qor::win::EqualNoCase(key, "ID");
+  const resbuf_16* found = nullptr;
+  bool inItemData = false;
+  bool first = false;
+  std::size_t skip = 0;
+  const resbuf_16* pendingKey = nullptr;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 1001) {
+      inItemData = qor::win::EqualNoCase(TextOf(node), "QOR_DATA");
+      first = inItemData;
+      skip = 0;
+      pendingKey = nullptr;
+      continue;
+    }
+    if (!inItemData || node->code != 1000) continue;
+    if (first) {
+      first = false;
+      skip = MarkerCount(TextOf(node));
+      if (skip == 0 && id) {
+        found = node;
+        break;
+      }
+      continue;
+    }
+    if (skip > 0) {
+      --skip;
+    } else if (pendingKey == nullptr) {
+      pendingKey = node;
+    } else {
+      if (found == nullptr && qor::win::EqualNoCase(TextOf(pendingKey), key)) {
+        found = node;
+        if (!id) break;
+      }
+      pendingKey = nullptr;
+    }
+  }
   if (found == nullptr) return 0;
   value = std::string(TextOf(found));
   return 1;

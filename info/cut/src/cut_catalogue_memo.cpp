@@ -1,5 +1,6 @@
 #include "cut_catalogue_memo.h"
 
+#include "cut/cut_item.h"
 #include "info/module_context.h"
 #include "scene/item_recordset.h"
 
@@ -64,4 +65,15 @@ const CatalogueMemo::Part& CatalogueMemo::MakePart(const std::string& id, int de
   part.entities = CopyChain(made);
   part.itemData = CopyChain(itemData);
   return part;
+}
+
+const std::vector<ItemConnector>& CatalogueMemo::Connectors(const resbuf_16* source, const resbuf_16* copy,
+                                                            const std::string& parameters, int definition) {
+  if (copy == nullptr) {  // a copy that failed reads as no connectors, and is not kept for the items after it
+    static const std::vector<ItemConnector> kNone;
+    return kNone;
+  }
+  auto [at, added] = connectors_.try_emplace({source, definition, parameters});
+  if (added) ReadDefinitionConnectors(copy, at->second, parameters.c_str(), definition);
+  return at->second;
 }

@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "info/item_data.h"
 #include "scene/resbuf_chain.h"
 
 struct ItemRecordset;
@@ -33,8 +35,15 @@ class CatalogueMemo {
   };
   const Part& MakePart(const std::string& id, int definition, const std::string& values);
 
+  // The connectors of a definition the memo holds (`source`: one of an item's definitions or a part's entities), as
+  // ReadDefinitionConnectors reads them from `copy`, the item's copy of it, with the parameter text and definition
+  // index; read once per source, index and parameter text.
+  const std::vector<ItemConnector>& Connectors(const resbuf_16* source, const resbuf_16* copy,
+                                               const std::string& parameters, int definition);
+
  private:
   ItemRecordset& database_;
   std::map<std::string, std::unique_ptr<Item>> items_;  // null: no item of the ID
   std::map<std::tuple<std::string, int, std::string>, Part> parts_;
+  std::map<std::tuple<const resbuf_16*, int, std::string>, std::vector<ItemConnector>> connectors_;
 };

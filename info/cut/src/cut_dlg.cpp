@@ -116,6 +116,7 @@ bool CQorCutDlg::ShowPage(int index) {
 }
 
 BOOL CQorCutDlg::OnInitDialog() {
+  initialising_ = true;
   CDialog::OnInitDialog();
   ok_.EnableWindow(items.startGiven);
   if (const int error = items.ResolveItems(database); error != 0) {
@@ -144,7 +145,10 @@ BOOL CQorCutDlg::OnInitDialog() {
 
   tabs_.SetCurSel(0);
   ApplyPage(0);
+  initialising_ = false;
   SetUpPreview();
+  // The set-up lists the items with their levels; where it did not, they are listed now.
+  if (page2_ != nullptr && page2_->m_hWnd != nullptr && !page2_->Listed()) page2_->Refill();
   if (items.Count() > 0 && items.At(items.Count() - 1)->connectors.size() > 2 && page3_ != nullptr) {
     page3_->SetEndFixed(1);
   }
@@ -314,6 +318,8 @@ void CQorCutDlg::SaveSettings() {
 }
 
 void CQorCutDlg::OnOK() {
+  // The drawing takes each item's place in the profile; the preview is not looked at again.
+  closing_ = true;
   ApplyPage(tabs_.GetCurSel());
   BuildPreview(1, 0);
   profileDrawn = DrawProfile() == 0;

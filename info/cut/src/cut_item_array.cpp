@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
@@ -22,6 +25,29 @@ constexpr UINT kNameTextKey = 22;
 constexpr UINT kMiddleTextKey = 23;
 constexpr UINT kSubscriptKey = 24;
 constexpr UINT kNotAnItemText = 25;
+
+// The items not yet placed in the chain, by their index in the array: a walk over them in the array's order passes
+// over each run of placed items in one step (the links to the next unplaced index are shortened as they are
+// followed), so that finding the first unplaced item that matches costs the unplaced items tried, not the placed
+// ones passed.
+class UnplacedItems {
+ public:
+  explicit UnplacedItems(std::size_t count) : next_(count + 1) {
+    for (std::size_t i = 0; i <= count; ++i) next_[i] = i;
+  }
+  // The first unplaced index at or after `index`; the count when there is none.
+  std::size_t From(std::size_t index) {
+    while (next_[index] != index) {
+      next_[index] = next_[next_[index]];
+      index = next_[index];
+    }
+    return index;
+  }
+  void Place(std::size_t index) { next_[index] = index + 1; }
+
+ private:
+  std::vector<std::size_t> next_;
+};
 
 std::string ResourceString(UINT id) {
   char text[256] = {};
@@ -165,8 +191,19 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   auto meets = [&](const ItemConnector* a, const ItemConnector* b) {
     return a != nullptr && b != nullptr && PointsNear(a->point, b->point, tolerance);
   };
-  std::vector<CutItem*> chain;
+  // The chain grows at both ends.
+  std::deque<CutItem*> chain;
   bool closed = false;
+  std::unordered_map<const CutItem*, std::size_t> indexOf;
+  UnplacedItems unplaced(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    indexOf.emplace(items_[i].get(), i);
+    if ((items_[i]->stateFlags & kCutItemPlaced) != 0) unplaced.Place(i);
+  }
+  auto place = [&](CutItem* item) {
+    item->stateFlags |= kCutItemPlaced;
+    unplaced.Place(indexOf.at(item));
+  };
 
   // The start pair: an item and the one whose B meets its A (or whose A meets its B); else one whose C meets its A,
   // which closes the chain at its end. An item never pairs with itself.
@@ -202,10 +239,11 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
     }
     if (!chain.empty()) break;
   }
-  for (CutItem* item : chain) item->stateFlags |= kCutItemPlaced;
+  for (CutItem* item : chain) place(item);
+  // The first unplaced item, in the array's order, that matches.
   auto findUnplaced = [&](auto&& matches) -> CutItem* {
-    for (const auto& owned : items_) {
-      if ((owned->stateFlags & kCutItemPlaced) == 0 && matches(owned.get())) return owned.get();
+    for (std::size_t i = unplaced.From(0); i < items_.size(); i = unplaced.From(i + 1)) {
+      if (matches(items_[i].get())) return items_[i].get();
     }
     return nullptr;
   };
@@ -214,14 +252,14 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
     // Items in front: their A meets the first item's B.
     while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, 'A'), conn(chain.front(), 'B')); })) {
       chain.front()->entryLetter = conn(chain.front(), 'B')->letter;
-      e->stateFlags |= kCutItemPlaced;
-      chain.insert(chain.begin(), e);
+      place(e);
+      chain.push_front(e);
     }
     if (!closed) {
       for (char letter : {'B', 'C'}) {
         while (CutItem* e = findUnplaced([&](CutItem* x) { return meets(conn(x, letter), conn(chain.back(), 'A')); })) {
           e->entryLetter = conn(e, letter)->letter;
-          e->stateFlags |= kCutItemPlaced;
+          place(e);
           chain.push_back(e);
         }
       }
@@ -267,10 +305,7 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   }
   std::vector<std::unique_ptr<CutItem>> ordered;
   ordered.reserve(chain.size());
-  for (CutItem* placed : chain) {
-    auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& owned) { return owned.get() == placed; });
-    ordered.push_back(std::move(*found));
-  }
+  for (CutItem* placed : chain) ordered.push_back(std::move(items_[indexOf.at(placed)]));
   for (auto& left : items_) {
     if (left != nullptr) rest.Add(left->entityData);
   }

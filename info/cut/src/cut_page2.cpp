@@ -70,19 +70,32 @@ BOOL CPage2::OnInitDialog() {
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
     list_.InsertColumn(i, ModuleString(static_cast<UINT>(kColumns[i].title)), kColumns[i].format, kColumns[i].width);
   }
-  AddRows();
+  // While the window sets up its preview, which lists the items once their levels are known, only the lengths
+  // the levels need are taken.
+  if (window_ != nullptr && window_->ListsItemsLater()) {
+    TakeLengths();
+  } else {
+    AddRows();
+  }
   return TRUE;
+}
+
+void CPage2::TakeLengths() {
+  if (window_ == nullptr) return;
+  CutItemArray& items = window_->items;
+  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  for (int i = 0; i < items.Count(); ++i) items.At(i)->length = items.At(i)->GetLength(false) / units;
 }
 
 void CPage2::AddRows() {
   if (window_ == nullptr) return;
   CutItemArray& items = window_->items;
-  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  TakeLengths();
+  listed_ = true;
   // The rows are filled with the list's drawing off and shown at once when it is turned on again.
   list_.SetRedraw(FALSE);
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
-    item.length = item.GetLength(false) / units;
     char number[16];
     std::snprintf(number, sizeof number, "%d.", i + 1);
     auto record = std::make_unique<CutRow>(&item);

@@ -104,10 +104,10 @@ void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4&
   }
 }
 
-// The symbol's entities through the transform, with the part name; entities on "DEFPOINTS" are construction. An
-// item with drawing flag 0x20 takes its label anchor 20 mm under its symbol's circle.
-void AddSymbol(PreviewPickWnd& preview, CutItem& item, const Matrix4x4& transform, double rotation, double mirror,
-               int part) {
+// An item with drawing flag 0x20 takes its label anchor 20 mm under its symbol's circle (the last circle off
+// "DEFPOINTS"); entities on "DEFPOINTS" are construction.
+void AnchorUnderCircle(CutItem& item, const Matrix4x4& transform, double mirror) {
+  if ((item.typeFlags & 0x20) == 0) return;
   const resbuf_16* cursor = item.definition.get();
   ResbufSkipToType(cursor);
   while (cursor != nullptr) {
@@ -116,12 +116,24 @@ void AddSymbol(PreviewPickWnd& preview, CutItem& item, const Matrix4x4& transfor
     ResbufSkipToType(cursor);
     if (IsOnDefpoints(entity)) continue;
     const char* type = ResbufEntityType(entity);
-    if ((item.typeFlags & 0x20) != 0 && type != nullptr && std::string(type) == "CIRCLE") {
+    if (type != nullptr && std::string(type) == "CIRCLE") {
       const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
       item.labelAnchorX = centre.x;
       item.labelHeight = centre.y - 20.0 - Real(entity, 40, 0.0) * std::fabs(mirror);
     }
-    AddShape(preview, entity, transform, rotation, mirror, part);
+  }
+}
+
+// The symbol's entities through the transform, with the part name, leaving out the construction on "DEFPOINTS".
+void AddSymbol(PreviewPickWnd& preview, const CutItem& item, const Matrix4x4& transform, double rotation, double mirror,
+               int part) {
+  const resbuf_16* cursor = item.definition.get();
+  ResbufSkipToType(cursor);
+  while (cursor != nullptr) {
+    const resbuf_16* entity = cursor;
+    cursor = cursor->next;
+    ResbufSkipToType(cursor);
+    if (!IsOnDefpoints(entity)) AddShape(preview, entity, transform, rotation, mirror, part);
   }
 }
 
@@ -182,7 +194,8 @@ void CQorCutDlg::SetUpPreview() {
   preview.SetPanCursors(kPanCursor, kPanCursor);
   preview.SetDefaultCursor(kIdleCursor);
   preview.SetZoomCursors(kZoomCursor, kZoomCursor);
-  BuildPreview(1, 0);
+  // The levels need the profile laid out; the preview is filled once, with the levels.
+  LayOutProfile();
   items.ComputeLevels(0, 1, 1);
   if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();
   if (page3_ != nullptr) page3_->Refresh();
@@ -190,16 +203,29 @@ void CQorCutDlg::SetUpPreview() {
   preview.ZoomExtents(true, 1.0);
 }
 
+void CQorCutDlg::LayOutProfile() {
+  PreviewPickWnd* window = page1_ != nullptr && page1_->m_hWnd != nullptr ? &page1_->preview() : nullptr;
+  LayOut(window != nullptr, nullptr, 0);
+}
+
 void CQorCutDlg::BuildPreview(int mode, int fit) {
-  PreviewPickWnd* preview = page1_ != nullptr && page1_->m_hWnd != nullptr ? &page1_->preview() : nullptr;
-  if (preview != nullptr) preview->Clear(false);
+  PreviewPickWnd* window = page1_ != nullptr && page1_->m_hWnd != nullptr ? &page1_->preview() : nullptr;
   if (mode != 1) {
-    if (preview != nullptr) {
-      AddPlan(*preview, items);
-      preview->ZoomExtents(true, 1.0);
+    if (window != nullptr) {
+      window->Clear(false);
+      AddPlan(*window, items);
+      window->ZoomExtents(true, 1.0);
     }
     return;
   }
+  // While the window initialises (its preview's set-up fills the preview) and once OK closes it, the profile is
+  // only laid out.
+  PreviewPickWnd* preview = initialising_ || closing_ ? nullptr : window;
+  if (preview != nullptr) preview->Clear(false);
+  LayOut(window != nullptr, preview, fit);
+}
+
+void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
   dirty = 0;
   if (items.currentIndex >= items.Count()) return;
   const int orientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
@@ -265,6 +291,7 @@ void CQorCutDlg::BuildPreview(int mode, int fit) {
     item.labelHeight = anchor.y - kAnchorDrop;
     item.endStation = itemExit.x;
     exit = itemExit;
+    if (symbolAnchors) AnchorUnderCircle(item, transform, mirror);
     if (preview != nullptr) AddSymbol(*preview, item, transform, rotation, mirror, i + 1);
   }
   if (preview == nullptr) return;

@@ -205,7 +205,8 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   int taken = choice.preferred;
   if (found->definitions[taken] == nullptr) taken = choice.fallback;
   if (found->definitions[taken] == nullptr) return;
-  ResbufChain definition = CopyChain(found->definitions[taken].get());
+  const resbuf_16* source = found->definitions[taken].get();
+  ResbufChain definition = CopyChain(source);
   if (definition == nullptr) return;
   item.definitionChoice = taken;
 
@@ -232,9 +233,12 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
-  if (ownLength && made != nullptr) definition = CopyChain(made);
-  ReadDefinitionConnectors(definition.get(), item.definitionConnectors, found->parameters.c_str(),
-                           item.definitionChoice);
+  if (ownLength && made != nullptr) {
+    source = made;
+    definition = CopyChain(made);
+  }
+  // Items of one catalogue item share their definition's connectors: they are read once.
+  item.definitionConnectors = catalogue.Connectors(source, definition.get(), found->parameters, item.definitionChoice);
   item.definition = std::move(definition);
   item.bend = item.IsStraight(0.001, true) ? 0 : 1;
 }

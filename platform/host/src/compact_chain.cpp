@@ -27,6 +27,9 @@ unsigned char* Allocate(std::size_t bytes) {
 CompactChain::CompactChain(const resbuf_16* chain) {
   if (chain == nullptr) return;
   PackedChainBuilder builder;
+  std::size_t count = 0;
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) ++count;
+  builder.Reserve(count);
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) builder.AppendCopy(*node);
   *this = builder.TakeCompact();
 }

@@ -14,8 +14,11 @@ double DegreesFromRadians(double radians) { return radians / std::numbers::pi * 
 namespace {
 
 std::string_view WithPoint(char* buffer, char* end) {
-  std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
-  if (digits.find_first_of(".eEn") == std::string_view::npos) {
+  bool marked = false;  // a decimal point, an exponent, or "inf"/"nan"
+  for (const char* at = buffer; at != end && !marked; ++at) {
+    marked = *at == '.' || *at == 'e' || *at == 'E' || *at == 'n';
+  }
+  if (!marked) {
     *end++ = '.';
     *end++ = '0';
   }

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -27,29 +30,39 @@ struct WriteFailure {
 
 const std::int32_t kListMode = 0;
 
+// Whether a value holds a line break (a scan of its characters: find_first_of would search the two breaks for each
+// of them).
+bool HasLineBreak(std::string_view value) {
+  for (const char c : value) {
+    if (c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
 class Emitter {
  public:
   explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
 
   void Group(int code, std::string_view value) {
-    // The code right-aligned in three places, as "%3d" writes it.
-    char buffer[16];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, code).ptr;
-    std::size_t length = static_cast<std::size_t>(end - buffer);
-    if (length < 3) text_.append(3 - length, ' ');
-    text_.append(buffer, length);
-    text_ += "\r\n";
-    if (value.find_first_of("\r\n") != std::string_view::npos) {
-      throw WriteFailure{"the text of group " + std::to_string(code) + " holds a line break"};
-    }
+    // The code right-aligned in three places, as "%3d" writes it, and its line end: one append.
+    char line[24] = {' ', ' '};
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    const std::size_t pad = length < 3 ? 3 - length : 0;
+    std::memcpy(line + pad, digits, length);
+    line[pad + length] = '\r';
+    line[pad + length + 1] = '\n';
+    text_.append(line, pad + length + 2);
+    if (HasLineBreak(value)) throw WriteFailure{"the text of group " + std::to_string(code) + " holds a line break"};
     text_.append(value);
-    text_ += "\r\n";
+    text_.append("\r\n", 2);
   }
   // A text of the drawing, in the file's encoding. A line break in it is written as the escape the reader turns
   // back into it (a DXF value is one line).
   void Text(int code, std::string_view value) {
     value = encoder_.Encode(value, scratch_);
-    if (value.find_first_of("\r\n") == std::string_view::npos) {
+    if (!HasLineBreak(value)) {
       Group(code, value);
       return;
     }
@@ -82,8 +95,14 @@ class Emitter {
   }
   void Angle(int code, double radians) {
     CheckFinite(code, radians);
-    char buffer[dxf::kNumberSize];
-    Group(code, dxf::FormatDegrees(radians, buffer));
+    // The degrees text takes a search over precisions; a drawing repeats its angles (each item of a line turned
+    // alike), so the last one is kept. The same bits, the same text (a zero's sign included).
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(radians);
+    if (!lastAngle_ || lastAngle_->first != bits) {
+      char buffer[dxf::kNumberSize];
+      lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
+    }
+    Group(code, lastAngle_->second);
   }
   void Int(int code, long long value) {
     char buffer[24];
@@ -149,6 +168,7 @@ class Emitter {
   const dxf::TextEncoder& encoder_;
   std::string scratch_;
   std::string text_;
+  std::optional<std::pair<std::uint64_t, std::string>> lastAngle_;  // the bits of the last angle and its text
 };
 
 // The shape of the file written, by its release: release 12 files have no subclass markers, owners, block records,

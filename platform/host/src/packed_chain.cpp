@@ -49,6 +49,13 @@ void PackedChainBuilder::SetBytes(const unsigned char* bytes, std::int16_t lengt
   if (length > 0) bytes_.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
+void PackedChainBuilder::Reserve(std::size_t nodes) {
+  nodes_.reserve(nodes_.size() + nodes);
+  bytesAt_.reserve(bytesAt_.size() + nodes);
+  kinds_.reserve(kinds_.size() + nodes);
+  bytes_.reserve(bytes_.size() + nodes * kTextBytesPerNode);
+}
+
 const resbuf_16* PackedChainBuilder::Find(int code) const {
   for (const resbuf_16& node : nodes_) {
     if (node.code == code) return &node;

@@ -289,6 +289,40 @@ TEST(DxfAngles, DegreesInTheFileRadiansInTheChainAndBackUnchanged) {
   EXPECT_EQ(back.output, "0.0 90.0 33.3 15.0 1.5");
 }
 
+// The rotation texts of the arcs written, in order.
+std::vector<std::string> WrittenStartAngles(const std::vector<double>& angles) {
+  Drawing drawing;
+  const double at[3] = {0, 0, 0};
+  for (double angle : angles) {
+    resbuf_16* chain = BuildResbufs(&kListMode, 0, "ARC", 8, "0", 10, at, 40, 1.0, 50, angle, 51, 1.0, -9);
+    EXPECT_TRUE(NewResbuf(chain, 5, FormatHandle(drawing.NewHandle()).c_str()));
+    EXPECT_TRUE(drawing.AddEntity(Entity(Chain(chain))));
+  }
+  std::string written;
+  EXPECT_FALSE(FormatDxf(drawing, written));
+  std::vector<std::string> texts;
+  for (std::size_t at50 = written.find("\r\n 50\r\n", written.find("ENTITIES")); at50 != std::string::npos;
+       at50 = written.find("\r\n 50\r\n", at50 + 1)) {
+    const std::size_t from = at50 + 8;
+    texts.push_back(written.substr(from, written.find("\r\n", from) - from));
+  }
+  return texts;
+}
+
+// An angle repeated from the entity before is written as it is written alone, and a zero keeps its sign.
+TEST(DxfAngles, RepeatedAnglesAreWrittenAsEachAlone) {
+  const double slope = std::atan2(2.5, 100.0);
+  const std::vector<double> angles = {slope, slope, -slope, slope, 0.0, -0.0, 0.0, M_PI / 7, M_PI / 7, -slope};
+  std::vector<std::string> alone;
+  for (double angle : angles) {
+    const std::vector<std::string> one = WrittenStartAngles({angle});
+    ASSERT_EQ(one.size(), 1u);
+    alone.push_back(one[0]);
+  }
+  EXPECT_EQ(WrittenStartAngles(angles), alone);
+  EXPECT_NE(alone[4], alone[5]) << "0.0 and -0.0 are written apart";
+}
+
 // Angles read from a file are written back with the digits they were read with; angles a module computes in
 // radians come back from the file to the precision of a double.
 TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "scene/gl_open_object.h"
 #include "scene/gl_synchronized_object.h"
 
 class GLObject;
@@ -28,6 +29,20 @@ class GLObjectArray : public GLSynchronizedObject {
   // The object at an index, under a read open: null at the count; GLException 1003 for a negative index or one
   // beyond the count.
   GLObject* GetAt(std::int32_t index) const;
+  // The array held open for reading as long as the view lives, its objects read without a lock each: for a walk
+  // over the whole array, which would otherwise open and close it once per object. The count is the one when the
+  // view opened (no other thread adds while it lives); the thread holding a view must not add to the array.
+  class ReadView {
+   public:
+    explicit ReadView(const GLObjectArray& array);
+    std::int32_t Count() const { return count_; }
+    GLObject* operator[](std::int32_t index) const { return items_[index]; }
+
+   private:
+    GLOpenObject open_;
+    GLObject* const* items_ = nullptr;
+    std::int32_t count_ = 0;
+  };
   // The count, without locking.
   std::int32_t GetCount() const { return count_; }
   std::int32_t GetCapacity() const { return capacity_; }

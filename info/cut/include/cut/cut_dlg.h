@@ -87,11 +87,17 @@ class CQorCutDlg : public CDialog {
   void LoadSettings();
   void SaveSettings();
 
-  // The profile's preview and drawing. SetUpPreview prepares the preview window once; BuildPreview fills it (mode
-  // 0 the plan, 1 the profile; fit: zoom to the extents) and a full profile build computes each item's place in
-  // the profile; DrawProfile writes the profile into the drawing (0; -1 when no item lies in the profile).
+  // The profile's preview and drawing. SetUpPreview prepares the preview window once and fills it; BuildPreview
+  // fills it (mode 0 the plan, 1 the profile; fit: zoom to the extents) and a profile build computes each item's
+  // place in the profile (while the window initialises and once OK closes it, a profile build only does that);
+  // DrawProfile writes the profile into the drawing (0; -1 when no item lies in the profile).
   virtual void SetUpPreview();
   virtual void BuildPreview(int mode, int fit);
+  // Each item's place in the profile, as a full profile build computes it, with the preview left as it stands.
+  void LayOutProfile();
+  // Whether the window's initialisation is still to list the items on page 2 (the preview's set-up lists them with
+  // their levels).
+  bool ListsItemsLater() const { return initialising_; }
   virtual int DrawProfile();
 
   // The item's label by its label kind (label flags & 0xF00): its size text, after its name with the options page's
@@ -162,6 +168,10 @@ class CQorCutDlg : public CDialog {
   // The preview's labels over the laid-out profile: ruler and base lines, the columns, the comparison line, the
   // ends and the table's lines (mm, relative to item 0's start level).
   void AddPreviewLabels(PreviewPickWnd& preview);
+  // The profile laid out item after item (each item's rotation, mirror, label anchor, end station; the dirty word
+  // cleared), with the items' symbols into `preview` when given. `symbolAnchors`: items with drawing flag 0x20
+  // take their label anchor from their symbol's circle (where the window has its preview page).
+  void LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit);
   // An item's label of kind 0, or of kind 0x100 with `bend`.
   std::string ItemLabel(const CutItem& item, bool bend) const;
   void SetMouseMode(int mode);
@@ -177,4 +187,8 @@ class CQorCutDlg : public CDialog {
   std::unique_ptr<CPage1> page1_;
   std::unique_ptr<CPage2> page2_;
   std::unique_ptr<CPage3> page3_;
+  // While the window initialises, up to the preview's set-up, and once OK closes it, profile builds only lay the
+  // profile out; while it initialises, the items are listed once, with their levels, by the set-up (or after it).
+  bool initialising_ = false;
+  bool closing_ = false;
 };

@@ -99,6 +99,8 @@ class CPage2 : public CPropertyPage {
   void RefreshLevels();
   // Lists the window's items anew.
   void Refill();
+  // Whether the items have been listed since the page was made.
+  bool Listed() const { return listed_; }
   // Whether the row's mark is set.
   bool IsFixed(int row, int end);
 
@@ -115,10 +117,13 @@ class CPage2 : public CPropertyPage {
 
  private:
   void AddRows();
+  // Each item's length in the list's units, which the levels are worked out with.
+  void TakeLengths();
   // An in-place edit of a level or slope ended.
   void TakeEdit(int column, int row);
 
   CQorCutDlg* window_ = nullptr;  // borrowed
+  bool listed_ = false;
   CEditListCtrl list_;
   dialogLayout layout_;
 };

@@ -58,6 +58,8 @@ class PackedChainBuilder {
   // The bytes of the last node appended, a binary chunk of `length` bytes.
   void SetBytes(const unsigned char* bytes, std::int16_t length);
 
+  // Room for `nodes` more nodes and their texts, so that a chain of a known length is collected without growing.
+  void Reserve(std::size_t nodes);
   // The first node appended since the last Take with the code, null when none; its text or bytes are not in it.
   const resbuf_16* Find(int code) const;
   bool empty() const { return nodes_.empty(); }
@@ -70,6 +72,8 @@ class PackedChainBuilder {
 
  private:
   static constexpr std::size_t kNoBytes = static_cast<std::size_t>(-1);
+  // What Reserve sets aside for the texts, per node: about what an entity's texts take.
+  static constexpr std::size_t kTextBytesPerNode = 12;
   void Clear();
   // The bytes of the compact block of the nodes appended (they are not empty).
   std::size_t CompactBytes();

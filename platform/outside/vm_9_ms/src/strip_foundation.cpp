@@ -52,6 +52,8 @@ extern "C" __attribute__((visibility("default"))) int PAINT_STRIP_FOUNDATION(dou
   resbuf_16* chain = BuildResbufs(&mode, 5020, "LWPOLYLINE", 100, "AcDbEntity", 100, "AcDbPolyline", 90,
                                   static_cast<int>(points.size()), 70, 0, 0);
   if (chain == nullptr) return 0;
+  // Each vertex goes after the last, kept at hand: walking to the chain's end for each would be quadratic.
+  resbuf_16* last = ResbufTail(&chain);
   for (const Vertex& point : points) {
     const double at[3] = {point.x, point.y - depth, 0.0};
     resbuf_16* node = BuildResbufs(&mode, 10, at, 0);
@@ -59,7 +61,8 @@ extern "C" __attribute__((visibility("default"))) int PAINT_STRIP_FOUNDATION(dou
       ReleaseResbufs(chain);
       return 0;
     }
-    ResbufTail(&chain)->next = node;
+    last->next = node;
+    last = ResbufTail(&last->next);
   }
   const int result = write(chain, 0);
   ReleaseResbufs(chain);
