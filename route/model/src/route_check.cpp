@@ -264,8 +264,15 @@ void RouteDesign::AssignBranches(const RouteSegmentArray& list, std::int32_t str
 
 std::int32_t RouteDesign::CheckSegments() {
   SectionGroups.clear();
-  std::vector<std::int32_t> pool(static_cast<std::size_t>(Sections.GetSize()));
-  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::int32_t>(i);
+  const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0));
+  // The sections no run has taken yet, each run starting from the lowest of them; and, per section, the last walk
+  // (back to a run's head, then along the run) that passed it: flags, so that a run of thousands of sections is
+  // walked in linear time.
+  std::vector<bool> pooled(count, true);
+  std::size_t firstPooled = 0;
+  std::vector<std::uint32_t> passedIn(count, 0);
+  std::vector<std::uint32_t> runIn(count, 0);
+  std::uint32_t walk = 0;
 
   // The next segment of a run on one side: the only neighbour, or the codirectional one at a branch node.
   const auto step = [](const RouteSegment& segment, bool forward) {
@@ -274,31 +281,35 @@ std::int32_t RouteDesign::CheckSegments() {
     if (list.GetSize() >= 2) return segment.FindCollinearNeighbour(forward ? 1 : 0, 0);
     return -1;
   };
+  const auto slot = [](std::int32_t index) { return static_cast<std::size_t>(index); };
 
-  while (!pool.empty()) {
-    std::int32_t head = pool.front();
-    std::vector<std::int32_t> passed;
+  for (;;) {
+    while (firstPooled < count && !pooled[firstPooled]) ++firstPooled;
+    if (firstPooled == count) break;
+    ++walk;
+    std::int32_t head = static_cast<std::int32_t>(firstPooled);
     for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
-      if (Contains(passed, at)) {
+      if (passedIn[slot(at)] == walk) {
         ShowMessage(kContradiction, MB_ICONERROR);
         return 0;
       }
-      passed.push_back(at);
+      passedIn[slot(at)] = walk;
       head = at;
       at = step(*Sections.GetAt(at), false);
     }
 
     std::vector<std::int32_t> run;
     for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
-      if (Contains(run, at)) {  // the head too: a run that closes on itself ends here
+      if (runIn[slot(at)] == walk) {  // the head too: a run that closes on itself ends here
         ShowMessage(kContradiction, MB_ICONERROR);
         return 0;
       }
-      Erase(pool, at);
+      runIn[slot(at)] = walk;
+      pooled[slot(at)] = false;
       run.push_back(at);
       at = step(*Sections.GetAt(at), true);
     }
-    if (run.empty()) Erase(pool, head);  // a missing segment makes no run
+    if (run.empty()) pooled[slot(head)] = false;  // a missing segment makes no run
     else SectionGroups.push_back(std::move(run));
   }
   return 1;

@@ -62,6 +62,8 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // the scene, under a GLName first when named. False, with nothing changed, without a scene or when the window
   // keeps no such entity out of the scene.
   bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
+  // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
+  void ReserveAdapters(std::size_t more) { adapters_.reserve(adapters_.size() + more); }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
   // for null.
   RoutePreviewEntity* RouteEntity(GLEntity* entity);
