@@ -100,9 +100,8 @@ void RoutePreviewViewWnd::ClearScene() {
 }
 
 void RoutePreviewViewWnd::KeepCleared(std::unique_ptr<GLEntity> entity) {
-  const auto adapter = adapters_.find(entity.get());
-  if (adapter != adapters_.end()) {
-    adapter->second.OutOfScene = std::move(entity);
+  if (RouteSceneEntity* adapter = adapters_.Find(entity.get())) {
+    adapter->OutOfScene = std::move(entity);
   } else {
     clearedUnseen_.push_back(std::move(entity));
   }
@@ -111,22 +110,20 @@ void RoutePreviewViewWnd::KeepCleared(std::unique_ptr<GLEntity> entity) {
 void RoutePreviewViewWnd::ReleaseCleared() {
   for (const std::unique_ptr<GLEntity>& entity : clearedUnseen_) DropAdapter(entity.get());
   clearedUnseen_.clear();
-  for (auto adapter = adapters_.begin(); adapter != adapters_.end();) {
-    adapter = adapter->second.OutOfScene != nullptr ? adapters_.erase(adapter) : std::next(adapter);
-  }
+  adapters_.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
 }
 
 void RoutePreviewViewWnd::DiscardEntities() {
   PreviewViewWnd::ClearScene();
   ownEntities_.clear();
   clearedUnseen_.clear();
-  adapters_.clear();
+  adapters_.Clear();
 }
 
 RoutePreviewEntity* RoutePreviewViewWnd::KeepOutOfScene(std::unique_ptr<GLEntity> entity) {
   if (entity == nullptr) return nullptr;
   GLEntity* kept = entity.get();
-  RouteSceneEntity& adapter = adapters_.try_emplace(kept, kept, this).first->second;
+  RouteSceneEntity& adapter = adapters_.Get(kept, this);
   adapter.OutOfScene = std::move(entity);
   return &adapter;
 }
@@ -156,11 +153,11 @@ bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, 
   return scene_->AddEntity(std::move(owned));
 }
 
-void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.erase(entity); }
+void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.Erase(entity); }
 
 RoutePreviewEntity* RoutePreviewViewWnd::RouteEntity(GLEntity* entity) {
   if (entity == nullptr) return nullptr;
-  return &adapters_.try_emplace(entity, entity, this).first->second;
+  return &adapters_.Get(entity, this);
 }
 
 void RoutePreviewViewWnd::Zoom(double d) {

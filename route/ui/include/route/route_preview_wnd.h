@@ -30,6 +30,7 @@
 #include "mfc/menu.h"
 #include "preview/preview_pick_wnd.h"
 #include "route/route_scene_entity.h"
+#include "route/scene_entity_adapters.h"
 #include "scene/matrix4x4.h"
 #include "scene/point3d.h"
 
@@ -63,7 +64,7 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // keeps no such entity out of the scene.
   bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
   // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
-  void ReserveAdapters(std::size_t more) { adapters_.reserve(adapters_.size() + more); }
+  void ReserveAdapters(std::size_t more) { adapters_.Reserve(more); }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
   // for null.
   RoutePreviewEntity* RouteEntity(GLEntity* entity);
@@ -129,7 +130,7 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
 
   HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
   // The adapters, each keeping its entity while that is out of the scene.
-  std::unordered_map<const GLEntity*, RouteSceneEntity> adapters_;
+  SceneEntityAdapters adapters_;
   // Entities the clears took out that had no adapter then (their names, texts the window placed).
   std::vector<std::unique_ptr<GLEntity>> clearedUnseen_;
   double fittedWidth_ = 0.0;
