@@ -58,10 +58,10 @@ class Scratch {
   explicit Scratch(const std::string& name)
       : folder_(std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()))) {
     // The settings of the samples' profile, as the main job runs the commands.
-    std::filesystem::create_directories(folder_ / "profile");
-    // Repetitions of a row share the folder; what a kept run left is copied over.
-    std::filesystem::copy(QOR_SAMPLE_PROFILE, folder_ / "profile",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // A fresh copy each time: a repetition kept by QOR_BENCH_KEEP leaves the same folder behind.
+    std::filesystem::create_directories(folder_);
+    std::filesystem::remove_all(folder_ / "profile");
+    std::filesystem::copy(QOR_SAMPLE_PROFILE, folder_ / "profile", std::filesystem::copy_options::recursive);
   }
   // QOR_BENCH_KEEP=1 keeps the generated drawings and scripts, to run them with cadhost by hand.
   ~Scratch() {

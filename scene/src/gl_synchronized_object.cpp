@@ -1,16 +1,5 @@
 #include "scene/gl_synchronized_object.h"
 
-#include "win/handle.h"
-#include "win/sync.h"
-
-GLSynchronizedObject::GLSynchronizedObject()
-    : readersFree_(CreateEventA(nullptr, TRUE, TRUE, nullptr)), writerLock_(CreateMutexA(nullptr, FALSE, nullptr)) {}
-
-GLSynchronizedObject::~GLSynchronizedObject() {
-  if (writerLock_ != nullptr) CloseHandle(writerLock_);
-  if (readersFree_ != nullptr) CloseHandle(readersFree_);
-}
-
 std::int32_t GLSynchronizedObject::GetReaderCount() const {
   std::lock_guard<std::mutex> guard(countGuard_);
   return readerCount_;
@@ -25,33 +14,30 @@ bool GLSynchronizedObject::BeginRead() const {
   bool writerCounted = false;
   {
     std::lock_guard<std::mutex> guard(countGuard_);
-    if (++readerCount_ == 1) ResetEvent(readersFree_);
+    ++readerCount_;
     writerCounted = writerCount_ != 0;
   }
-  if (writerCounted) WaitForSingleObject(writerLock_, INFINITE);
+  if (writerCounted) writerLock_.lock();
   return writerCounted;
 }
 
 void GLSynchronizedObject::EndRead(bool tookWriterLock) const {
   {
     std::lock_guard<std::mutex> guard(countGuard_);
-    if (--readerCount_ == 0) SetEvent(readersFree_);
+    if (--readerCount_ == 0 && writersWaiting_ > 0) readersLeft_.notify_all();
   }
-  if (tookWriterLock) ReleaseMutex(writerLock_);
+  if (tookWriterLock) writerLock_.unlock();
 }
 
 void GLSynchronizedObject::BeginWrite() const {
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> guard(countGuard_);
-      if (readerCount_ == 0) {
-        ++writerCount_;
-        break;
-      }
-    }
-    WaitForSingleObject(readersFree_, INFINITE);
+  {
+    std::unique_lock<std::mutex> guard(countGuard_);
+    ++writersWaiting_;
+    readersLeft_.wait(guard, [this] { return readerCount_ == 0; });
+    --writersWaiting_;
+    ++writerCount_;
   }
-  WaitForSingleObject(writerLock_, INFINITE);
+  writerLock_.lock();
 }
 
 void GLSynchronizedObject::EndWrite() const {
@@ -59,5 +45,5 @@ void GLSynchronizedObject::EndWrite() const {
     std::lock_guard<std::mutex> guard(countGuard_);
     --writerCount_;
   }
-  ReleaseMutex(writerLock_);
+  writerLock_.unlock();
 }

@@ -264,8 +264,16 @@ void RouteDesign::AssignBranches(const RouteSegmentArray& list, std::int32_t str
 
 std::int32_t RouteDesign::CheckSegments() {
   SectionGroups.clear();
-  std::vector<std::int32_t> pool(static_cast<std::size_t>(Sections.GetSize()));
-  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::int32_t>(i);
+  const std::size_t count = static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0));
+  // The sections no run has taken yet, each pass starting from the lowest of them; and, per section, the last walk
+  // back to a run's head and the last run that passed it: stamps, so that a run of thousands of sections is walked
+  // in linear time.
+  std::vector<bool> pooled(count, true);
+  std::size_t firstPooled = 0;
+  std::vector<std::uint32_t> passedIn(count, 0);
+  std::vector<std::uint32_t> runIn(count, 0);
+  std::uint32_t walk = 0;
+  std::uint32_t runs = 0;
 
   // The next segment of a run on one side: the only neighbour, or the codirectional one at a branch node.
   const auto step = [](const RouteSegment& segment, bool forward) {
@@ -274,41 +282,46 @@ std::int32_t RouteDesign::CheckSegments() {
     if (list.GetSize() >= 2) return segment.FindCollinearNeighbour(forward ? 1 : 0, 0);
     return -1;
   };
+  const auto slot = [](std::int32_t index) { return static_cast<std::size_t>(index); };
 
   // The run from the head forward, its segments taken from the pool; false when it comes back to itself. A run
   // that takes no segment from the pool (all of it found before) is not kept again.
   const auto walkRun = [&](std::int32_t head) {
+    ++runs;
     std::vector<std::int32_t> run;
     bool taken = false;
     for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
-      if (Contains(run, at)) return false;  // the head too: a run that closes on itself ends here
-      taken = taken || Contains(pool, at);
-      Erase(pool, at);
+      if (runIn[slot(at)] == runs) return false;  // the head too: a run that closes on itself ends here
+      runIn[slot(at)] = runs;
+      taken = taken || pooled[slot(at)];
+      pooled[slot(at)] = false;
       run.push_back(at);
       at = step(*Sections.GetAt(at), true);
     }
-    if (run.empty()) Erase(pool, head);  // a missing segment makes no run
+    if (run.empty()) pooled[slot(head)] = false;  // a missing segment makes no run
     else if (taken) SectionGroups.push_back(std::move(run));
     return true;
   };
 
-  while (!pool.empty()) {
-    const std::int32_t start = pool.front();
+  for (;;) {
+    while (firstPooled < count && !pooled[firstPooled]) ++firstPooled;
+    if (firstPooled == count) break;
+    ++walk;
+    const auto start = static_cast<std::int32_t>(firstPooled);
     std::int32_t head = start;
-    std::vector<std::int32_t> passed;
     for (std::int32_t at = head; at != -1 && Sections.GetAt(at) != nullptr;) {
-      if (Contains(passed, at)) {
+      if (passedIn[slot(at)] == walk) {
         ShowMessage(kContradiction, MB_ICONERROR);
         return 0;
       }
-      passed.push_back(at);
+      passedIn[slot(at)] = walk;
       head = at;
       at = step(*Sections.GetAt(at), false);
     }
     // The walk forward from the head may turn off at a branch node before it reaches the start (the start's only
     // previous segment goes on codirectionally into another one): the start then heads a run of its own. Each
     // pass so takes the start from the pool.
-    if (!walkRun(head) || (Contains(pool, start) && !walkRun(start))) {
+    if (!walkRun(head) || (pooled[slot(start)] && !walkRun(start))) {
       ShowMessage(kContradiction, MB_ICONERROR);
       return 0;
     }

@@ -2,8 +2,10 @@
 // route and node tests with their messages, and the runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +163,85 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteCheckTest, ::testing::ValuesIn(Cases()),
                            }
                            return name;
                          });
+
+// The runs as a walk over lists finds them (the lowest section no run has taken starts the next: back to its run's
+// head, then forward; a section met twice in one walk is a contradiction): the reference the marked walk of
+// CheckSegments must give section for section on generated routes.
+std::string ListWalkRuns(const RouteDesign& design) {
+  const auto step = [](const RouteSegment& segment, bool forward) {
+    const RouteSegmentArray& list = forward ? segment.Next : segment.Previous;
+    if (list.GetSize() == 1) return list.GetAt(0) != nullptr ? list.GetAt(0)->Index : -1;
+    if (list.GetSize() >= 2) return segment.FindCollinearNeighbour(forward ? 1 : 0, 0);
+    return -1;
+  };
+  const auto holds = [](const std::vector<std::int32_t>& list, std::int32_t index) {
+    return std::find(list.begin(), list.end(), index) != list.end();
+  };
+  std::vector<std::int32_t> pool;
+  for (std::int32_t i = 0; i < design.Sections.GetSize(); ++i) pool.push_back(i);
+  std::string text;
+  while (!pool.empty()) {
+    std::int32_t head = pool.front();
+    std::vector<std::int32_t> passed, run;
+    for (std::int32_t at = head; at != -1 && design.Sections.GetAt(at) != nullptr;) {
+      if (holds(passed, at)) return "message";
+      passed.push_back(at);
+      head = at;
+      at = step(*design.Sections.GetAt(at), false);
+    }
+    for (std::int32_t at = head; at != -1 && design.Sections.GetAt(at) != nullptr;) {
+      if (holds(run, at)) return "message";
+      const auto taken = std::find(pool.begin(), pool.end(), at);
+      if (taken != pool.end()) pool.erase(taken);
+      run.push_back(at);
+      at = step(*design.Sections.GetAt(at), true);
+    }
+    if (run.empty()) {
+      pool.erase(std::find(pool.begin(), pool.end(), head));
+      continue;
+    }
+    if (!text.empty()) text += "|";
+    for (std::size_t i = 0; i < run.size(); ++i) text += (i == 0 ? "" : " ") + std::to_string(run[i]);
+  }
+  return text;
+}
+
+// Combs of branches on a main line, given in order or shuffled, the branches on one side or both, some bent:
+// the runs are those of the list walk, in the same order.
+TEST(RouteCheck, RunsOfGeneratedCombsAreThoseOfTheListWalk) {
+  std::mt19937 random(89);
+  for (const int branches : {1, 2, 7, 40, 150}) {
+    for (const bool shuffled : {false, true}) {
+      for (const bool bothSides : {false, true}) {
+        std::vector<SegmentEnds> segments;
+        for (int k = 0; k < branches; ++k) {
+          // The air runs along the main line to its far end; branch k comes in at x = 1000 (k + 1).
+          segments.push_back({At(1000.0 * k, 0), At(1000.0 * (k + 1), 0)});
+          const double side = bothSides && k % 2 == 1 ? -1.0 : 1.0;
+          const Point3D joint = At(1000.0 * (k + 1), 0);
+          if (k % 5 == 3) {
+            // A bent branch: two sections, the far one at right angles.
+            const Point3D bend = At(joint.x, 2000.0 * side);
+            segments.push_back({At(joint.x + 1500.0, bend.y), bend});
+            segments.push_back({bend, joint});
+          } else {
+            segments.push_back({At(joint.x, 2000.0 * side), joint});
+          }
+        }
+        segments.push_back({At(1000.0 * branches, 0), At(1000.0 * (branches + 1), 0)});
+        if (shuffled) std::shuffle(segments.begin(), segments.end(), random);
+        RouteFixture route(segments);
+        RouteDesign& design = route.design;
+        design.CheckRouteGeometry(false);
+        const std::string expected = ListWalkRuns(design);
+        const std::int32_t made = design.CheckSegments();
+        SCOPED_TRACE(std::to_string(branches) + (shuffled ? " shuffled" : "") + (bothSides ? " both sides" : ""));
+        EXPECT_EQ(made == 1 ? Runs(design) : "message", expected);
+        EXPECT_NE(expected, "message");
+      }
+    }
+  }
+}
 
 TEST(RouteCheck, AssignsTheBranchesOfTwoOrThreeNeighbours) {
   RouteFixture route;

@@ -295,13 +295,16 @@ void CQorRouteV::OnCancel() {
 void CQorRouteV::OnDestroy() {
   DestroyPages();
   CDialog::OnDestroy();
-  // The next opening makes a new scene: the entities the route refers to are kept out of this one, owned by the
-  // preview, so that they outlive it.
-  Preview.ClearScene();
   if (PickMode == 0) {
+    // The route ends with the dialog: its objects go first, then the entities they showed themselves through.
     ReleaseModel();
+    Preview.DiscardEntities();
     if (PointsModule != nullptr) FreeLibrary(PointsModule);
     PointsModule = nullptr;
+  } else {
+    // The next opening makes a new scene: the entities the route refers to are kept out of this one, owned by the
+    // preview, so that they outlive it.
+    Preview.ClearScene();
   }
   SaveRestoreLayout(true);
 }

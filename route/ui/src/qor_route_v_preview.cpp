@@ -76,6 +76,8 @@ double Number(const std::string& text) { return std::atof(text.c_str()); }
 void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool edit) {
   const bool pick = PickMode != 0;
   const std::int32_t count = pick ? Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
+  // Each section shows itself through five entities, its end terminal through two more.
+  Preview.ReserveAdapters(7 * static_cast<std::size_t>(std::max(count, 0)));
   for (std::int32_t i = 0; i < count; ++i) {
     const EntityData* axis = edit ? AxisOfSection(i) : nullptr;
     if (pick) {
@@ -86,7 +88,9 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
       MakeSectionEntities(segment, start, end);
       continue;
     }
-    auto segment = std::make_unique<RouteSegment>(this, i, axis != nullptr ? axis->GetChain() : nullptr);
+    // The section reads its item data from the axis entity the dialog keeps (no copy of each axis).
+    auto segment = std::make_unique<RouteSegment>(this, i, nullptr);
+    if (axis != nullptr) segment->ReadFrom = axis->GetChain();
     MakeSectionEntities(*segment, points[2 * i], points[2 * i + 1]);
     Sections.Add(std::move(segment));
   }
@@ -379,7 +383,7 @@ void CQorRouteV::RereadSections() {
   for (std::int32_t k = Sections.GetSize() - 1; k >= 0; --k) {
     RouteSegment& segment = *Sections.GetAt(k);
     segment.SetPipeType(CurrentItemType);
-    segment.ReadXdata(segment.EntityChain.get());
+    segment.ReadXdata(segment.DrawingEntity());
     const RouteSegmentArray& upstream = SystemIndex == 1 ? segment.Next : segment.Previous;
     if (segment.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
       segment.Air->ComputeFlow(RouteAirData::kOwnFlow);

@@ -109,7 +109,8 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
       const std::size_t first = points.size();
       ReadAxisPoints(typeNode, points, tolerance);
       axisSegments.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-      AxisEntities.Add(std::make_unique<EntityData>(typeNode, true));
+      // Kept as read, to be handed back or read from: a packed copy.
+      AxisEntities.Add(EntityData::Packed(typeNode));
       const std::string axisStamp = StampOf(typeNode);
       if (!axisStamp.empty()) stamp = axisStamp;
     } else if (EditMode && (type == "TEXT" || type == "INSERT")) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -80,13 +81,12 @@ void RoutePreviewViewWnd::ZoomExtents(bool redraw, double margin) {
 void RoutePreviewViewWnd::ClearScene() {
   GLCamera* camera = CurrentCamera();
   if (camera == nullptr) return;
+  const std::unordered_set<const GLEntity*> own(ownEntities_.begin(), ownEntities_.end());
   for (std::unique_ptr<GLEntity>& entity : scene_->RemoveEntities()) {
-    const bool own = std::find(ownEntities_.begin(), ownEntities_.end(), entity.get()) != ownEntities_.end();
-    if (own) {
+    if (own.count(entity.get()) != 0) {
       DropAdapter(entity.get());
     } else {
-      const GLEntity* key = entity.get();
-      cleared_.emplace(key, std::move(entity));
+      KeepCleared(std::move(entity));
     }
   }
   ownEntities_.clear();
@@ -99,40 +99,65 @@ void RoutePreviewViewWnd::ClearScene() {
   Redraw();
 }
 
+void RoutePreviewViewWnd::KeepCleared(std::unique_ptr<GLEntity> entity) {
+  if (RouteSceneEntity* adapter = adapters_.Find(entity.get())) {
+    adapter->OutOfScene = std::move(entity);
+  } else {
+    clearedUnseen_.push_back(std::move(entity));
+  }
+}
+
 void RoutePreviewViewWnd::ReleaseCleared() {
-  for (const auto& [entity, owned] : cleared_) DropAdapter(entity);
-  cleared_.clear();
+  for (const std::unique_ptr<GLEntity>& entity : clearedUnseen_) DropAdapter(entity.get());
+  clearedUnseen_.clear();
+  adapters_.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
+}
+
+void RoutePreviewViewWnd::DiscardEntities() {
+  PreviewViewWnd::ClearScene();
+  ownEntities_.clear();
+  clearedUnseen_.clear();
+  adapters_.Clear();
 }
 
 RoutePreviewEntity* RoutePreviewViewWnd::KeepOutOfScene(std::unique_ptr<GLEntity> entity) {
   if (entity == nullptr) return nullptr;
   GLEntity* kept = entity.get();
-  cleared_.emplace(kept, std::move(entity));
-  return RouteEntity(kept);
+  RouteSceneEntity& adapter = adapters_.Get(kept, this);
+  adapter.OutOfScene = std::move(entity);
+  return &adapter;
 }
 
 bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, int name) {
-  const auto* view = dynamic_cast<RouteSceneEntity*>(entity);
-  if (scene_ == nullptr || view == nullptr) return false;
-  const auto kept = cleared_.find(view->Entity());
-  if (kept == cleared_.end()) return false;
+  auto* view = dynamic_cast<RouteSceneEntity*>(entity);
+  if (scene_ == nullptr || view == nullptr || view->Window() != this) return false;
+  auto unseen = clearedUnseen_.end();
+  if (view->OutOfScene == nullptr) {
+    // Cleared before anything asked for its adapter.
+    unseen = std::find_if(clearedUnseen_.begin(), clearedUnseen_.end(),
+                          [view](const std::unique_ptr<GLEntity>& e) { return e.get() == view->Entity(); });
+    if (unseen == clearedUnseen_.end()) return false;
+  }
   try {
     if (named && !scene_->AddEntity(std::make_unique<GLName>(name))) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::unique_ptr<GLEntity> owned = std::move(kept->second);
-  cleared_.erase(kept);
+  std::unique_ptr<GLEntity> owned;
+  if (view->OutOfScene != nullptr) {
+    owned = std::move(view->OutOfScene);
+  } else {
+    owned = std::move(*unseen);
+    clearedUnseen_.erase(unseen);
+  }
   return scene_->AddEntity(std::move(owned));
 }
 
-void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.erase(entity); }
+void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.Erase(entity); }
 
 RoutePreviewEntity* RoutePreviewViewWnd::RouteEntity(GLEntity* entity) {
   if (entity == nullptr) return nullptr;
-  std::unique_ptr<RouteSceneEntity>& adapter = adapters_[entity];
-  if (adapter == nullptr) adapter = std::make_unique<RouteSceneEntity>(entity);
-  return adapter.get();
+  return &adapters_.Get(entity, this);
 }
 
 void RoutePreviewViewWnd::Zoom(double d) {

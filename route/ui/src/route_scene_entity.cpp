@@ -40,7 +40,8 @@ bool IsDirectionIndex(int index) { return index == 0 || index == 1; }
 
 }  // namespace
 
-RouteSceneEntity::RouteSceneEntity(GLEntity* entity) : entity_(entity), shape_(ShapeOf(entity)) {}
+RouteSceneEntity::RouteSceneEntity(GLEntity* entity, const void* window)
+    : entity_(entity), window_(window), shape_(ShapeOf(entity)) {}
 
 void RouteSceneEntity::Suppress(bool suppressed) { entity_->Suppress(suppressed); }
 void RouteSceneEntity::SetHidden(bool hidden) { entity_->SetHidden(hidden); }

@@ -11,17 +11,15 @@
 #pragma once
 
 #include <cstdint>
+#include <condition_variable>
 #include <mutex>
-
-#include "win/types.h"
 
 class GLSynchronizedObject {
  public:
-  // The readers-free event (manual reset, signalled, unnamed) and the writer lock (a mutex, not owned, unnamed);
-  // counts 0.
-  GLSynchronizedObject();
-  // Closes the event and the writer lock. No opener may hold the object any more.
-  virtual ~GLSynchronizedObject();
+  // Counts 0, nobody holding the object.
+  GLSynchronizedObject() = default;
+  // No opener may hold the object any more.
+  virtual ~GLSynchronizedObject() = default;
 
   GLSynchronizedObject(const GLSynchronizedObject&) = delete;
   GLSynchronizedObject& operator=(const GLSynchronizedObject&) = delete;
@@ -39,12 +37,17 @@ class GLSynchronizedObject {
   void BeginWrite() const;
   void EndWrite() const;
 
-  HANDLE readersFree_;  // manual-reset event, signalled while no reader holds the object
-  HANDLE writerLock_;   // mutex, owned by the writing thread
-  // The counts change together with the event under this guard, so that a reader and a writer arriving at once
-  // always see each other: either the reader finds the writer counted and waits for the writer lock, or the writer
-  // finds the reader counted and waits for the event.
+  // The writer lock, held by the writing thread (again for each nested write open, and by a reader of that thread
+  // that arrives while it writes).
+  mutable std::recursive_mutex writerLock_;
+  // Signalled by the last reader to leave while a writer waits for the readers.
+  mutable std::condition_variable readersLeft_;
+  // The counts change under this guard, so that a reader and a writer arriving at once always see each other:
+  // either the reader finds the writer counted and waits for the writer lock, or the writer finds the reader
+  // counted and waits until the last reader has left. A read takes only this guard, no kernel object: a scene's
+  // arrays are read once for every entity drawn, fitted or cleared.
   mutable std::mutex countGuard_;
   mutable std::int32_t readerCount_ = 0;
   mutable std::int32_t writerCount_ = 0;
+  mutable std::int32_t writersWaiting_ = 0;
 };

@@ -2,10 +2,12 @@
 // it read or picked.
 //
 // Ownership: an EntityData made with a copy owns its chain and every chain added to it afterwards (AddChain takes
-// them over); one made without a copy owns no chain, and the chains added to it stay their caller's. The array owns
-// its entries.
+// them over); one made without a copy owns no chain, and the chains added to it stay their caller's. A packed copy
+// (Packed) owns its chain as one block, read-only: its nodes and values are neither changed nor freed one by one.
+// The array owns its entries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +23,12 @@ class EntityData {
   // Frees Chain and every chain of MoreChains when Owns is set.
   ~EntityData();
 
+  // A copy of the chain in one block, owned like a copy: the nodes up to the first of an unknown group code, with
+  // their texts and bytes, as a copy gives them (the 16-bit values sign-extended). For an entity kept as it was read
+  // and only looked at or handed back, such as the axes a route is read from: one allocation, not one per node and
+  // text. A null chain gives an entry without a chain.
+  static std::unique_ptr<EntityData> Packed(const resbuf_16* chain);
+
   // Appends the chain as it is (no copy); see the ownership rule above.
   void AddChain(resbuf_16* chain);
 
@@ -32,6 +40,7 @@ class EntityData {
   resbuf_16* chain_ = nullptr;
   std::vector<resbuf_16*> moreChains_;
   bool owns_ = false;
+  std::unique_ptr<std::byte[]> block_;  // a packed copy's nodes and values; chain_ points into it
 };
 
 class EntityDataArray {

@@ -7,8 +7,9 @@
 // - Air and Terminal: owned until a preview hands them to the route dialog's list of air records, which frees them
 //   from then on (see SegmentAirRecord).
 // - Borrowed: Owner (the route design that holds the segment; may be null), the preview entities (owned by the
-//   preview's scene, which must outlive the segment), and the segments in Previous and Next (owned by the route's
-//   RouteSectionArray).
+//   preview's scene, which must outlive the segment), the segments in Previous and Next (owned by the route's
+//   RouteSectionArray), and ReadFrom (the axis entity the route dialog read, which it keeps as long as the
+//   segment).
 //
 // Units: sizes are millimetre texts; geometry and LengthSum are in drawing units; flows in m3/h.
 #pragma once
@@ -246,6 +247,10 @@ class RouteSegment {
   Point3D RouteEnd;
   // A copy of the segment's drawing entity.
   ResbufChain EntityChain;
+  // Without a copy, the drawing entity the segment was read from (borrowed; see Ownership).
+  const resbuf_16* ReadFrom = nullptr;
+  // The drawing entity whose item data the segment takes: its copy, else the entity it was read from.
+  const resbuf_16* DrawingEntity() const { return EntityChain ? EntityChain.get() : ReadFrom; }
 
  private:
   const RouteContext& Context() const;

@@ -29,15 +29,15 @@
 
 #include "mfc/menu.h"
 #include "preview/preview_pick_wnd.h"
+#include "route/route_scene_entity.h"
+#include "route/scene_entity_adapters.h"
 #include "scene/matrix4x4.h"
 #include "scene/point3d.h"
 
-class GLEntity;
 class GLSelectPoint;
 class GLText;
 class RoutePart;
 class RoutePreviewEntity;
-class RouteSceneEntity;
 
 class RoutePreviewViewWnd : public PreviewViewWnd {
   DECLARE_DYNAMIC(RoutePreviewViewWnd)
@@ -53,6 +53,9 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // Deletes the entities the clears took out, with their adapters. Call only when no object refers to them any
   // more.
   void ReleaseCleared();
+  // Deletes every entity, in the scene and out of it, with the adapters: a clear and ReleaseCleared at once, for a
+  // window no object refers to any more (the dialog's end).
+  void DiscardEntities();
   // Keeps an entity the caller made out of the scene, owned by the window like a cleared one (it needs no scene,
   // so a route can be built before its window exists); answers its route model view. Null for null.
   RoutePreviewEntity* KeepOutOfScene(std::unique_ptr<GLEntity> entity);
@@ -60,6 +63,8 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // the scene, under a GLName first when named. False, with nothing changed, without a scene or when the window
   // keeps no such entity out of the scene.
   bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
+  // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
+  void ReserveAdapters(std::size_t more) { adapters_.Reserve(more); }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
   // for null.
   RoutePreviewEntity* RouteEntity(GLEntity* entity);
@@ -120,9 +125,14 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // Renders the scene in its viewport's context; a failure paints nothing and shows nothing.
   void MakeFrame();
 
+  // Gives a cleared entity to its adapter, or keeps it among those no route object sees.
+  void KeepCleared(std::unique_ptr<GLEntity> entity);
+
   HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
-  std::unordered_map<const GLEntity*, std::unique_ptr<GLEntity>> cleared_;
-  std::unordered_map<const GLEntity*, std::unique_ptr<RouteSceneEntity>> adapters_;
+  // The adapters, each keeping its entity while that is out of the scene.
+  SceneEntityAdapters adapters_;
+  // Entities the clears took out that had no adapter then (their names, texts the window placed).
+  std::vector<std::unique_ptr<GLEntity>> clearedUnseen_;
   double fittedWidth_ = 0.0;
   double fittedHeight_ = 0.0;
 };

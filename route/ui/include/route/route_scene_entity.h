@@ -5,22 +5,28 @@
 // Ownership: the adapter borrows its scene entity. The route preview window that made the entity makes its adapter
 // (RoutePreviewViewWnd::RouteEntity) and owns both: the adapter lives exactly as long as its entity, through clears
 // (which only take the entity out of the scene) until the window deletes the entity (ReleaseCleared, or the window's
-// end). So a route object may hold the adapter for as long as it may hold the entity.
+// end). So a route object may hold the adapter for as long as it may hold the entity. While the entity is out of the
+// scene, the window keeps it in its adapter (OutOfScene), so that putting it back needs no search.
 #pragma once
 
-#include "route/preview_entity.h"
+#include <memory>
 
-class GLEntity;
+#include "route/preview_entity.h"
+#include "scene/gl_entity.h"
 
 class RouteSceneEntity final : public RoutePreviewEntity {
  public:
-  // The entity must not be null.
-  explicit RouteSceneEntity(GLEntity* entity);
+  // The entity must not be null; `window` is the window that made the adapter (what it keeps is its own).
+  RouteSceneEntity(GLEntity* entity, const void* window);
   ~RouteSceneEntity() = default;
   RouteSceneEntity(const RouteSceneEntity&) = delete;
   RouteSceneEntity& operator=(const RouteSceneEntity&) = delete;
 
   GLEntity* Entity() const { return entity_; }
+  const void* Window() const { return window_; }
+  // The entity, owned here on behalf of the window while it is out of the window's scene; null while a scene
+  // holds it.
+  std::unique_ptr<GLEntity> OutOfScene;
 
   Shape GetShape() const override { return shape_; }
   void Suppress(bool suppressed) override;
@@ -42,6 +48,7 @@ class RouteSceneEntity final : public RoutePreviewEntity {
   void SetText(const std::string& text) override;
 
  private:
-  GLEntity* entity_;  // borrowed
+  GLEntity* entity_;  // borrowed, except while kept in OutOfScene
+  const void* window_;
   Shape shape_;
 };

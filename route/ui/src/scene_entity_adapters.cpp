@@ -1,0 +1,82 @@
+#include "route/scene_entity_adapters.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace {
+
+// The table is grown before more than half of its slots are used.
+constexpr std::size_t kLeastSlots = 64;
+
+std::size_t SlotsFor(std::size_t entries) { return std::bit_ceil(std::max(kLeastSlots, 2 * entries + 2)); }
+
+}  // namespace
+
+std::size_t SceneEntityAdapters::Home(const GLEntity* entity) const {
+  const auto address = reinterpret_cast<std::uintptr_t>(entity);
+  return static_cast<std::size_t>((address >> 4) ^ (address >> 24)) & (slots_.size() - 1);
+}
+
+std::size_t SceneEntityAdapters::Locate(const GLEntity* entity) const {
+  if (slots_.empty() || entity == nullptr) return slots_.size();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = Home(entity);; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.entity == nullptr) return slots_.size();
+    if (slot.entity == entity && slot.adapter != nullptr) return at;
+  }
+}
+
+RouteSceneEntity* SceneEntityAdapters::Find(const GLEntity* entity) const {
+  const std::size_t at = Locate(entity);
+  return at < slots_.size() ? slots_[at].adapter.get() : nullptr;
+}
+
+RouteSceneEntity& SceneEntityAdapters::Get(GLEntity* entity, const void* window) {
+  if (RouteSceneEntity* adapter = Find(entity)) return *adapter;
+  if (2 * (used_ + 1) > slots_.size()) Rebuild(SlotsFor(count_ + 1));
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = Home(entity);
+  // The first slot never used or erased: the entity is in none (Find said so).
+  while (slots_[at].entity != nullptr && slots_[at].adapter != nullptr) at = (at + 1) & mask;
+  Slot& slot = slots_[at];
+  if (slot.entity == nullptr) ++used_;
+  slot.entity = entity;
+  slot.adapter = std::make_unique<RouteSceneEntity>(entity, window);
+  ++count_;
+  return *slot.adapter;
+}
+
+void SceneEntityAdapters::Vacate(Slot& slot) {
+  slot.adapter.reset();
+  --count_;
+}
+
+void SceneEntityAdapters::Erase(const GLEntity* entity) {
+  const std::size_t at = Locate(entity);
+  if (at < slots_.size()) Vacate(slots_[at]);
+}
+
+void SceneEntityAdapters::Clear() {
+  slots_.clear();
+  count_ = 0;
+  used_ = 0;
+}
+
+void SceneEntityAdapters::Reserve(std::size_t more) {
+  const std::size_t slots = SlotsFor(count_ + more);
+  if (slots > slots_.size() || 2 * (used_ + more) > slots_.size()) Rebuild(std::max(slots, slots_.size()));
+}
+
+void SceneEntityAdapters::Rebuild(std::size_t slots) {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
+  used_ = count_;
+  const std::size_t mask = slots_.size() - 1;
+  for (Slot& slot : old) {
+    if (slot.adapter == nullptr) continue;
+    std::size_t at = Home(slot.entity);
+    while (slots_[at].entity != nullptr) at = (at + 1) & mask;
+    slots_[at] = std::move(slot);
+  }
+}
