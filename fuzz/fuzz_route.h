@@ -37,7 +37,7 @@ class SectionPreviews {
 
  private:
   RoutePreviewEntity* Keep(std::unique_ptr<GLEntity> entity) {
-    adapters_.push_back(std::make_unique<RouteSceneEntity>(entity.get()));
+    adapters_.push_back(std::make_unique<RouteSceneEntity>(entity.get(), this));
     entities_.push_back(std::move(entity));
     return adapters_.back().get();
   }
