@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_control.h"
+#include "host/packed_chain.h"
 #include "placement.h"
 #include "win/codepage.h"
 
@@ -112,9 +113,11 @@ class HostSession final : public HostControl {
   void TakeOut(Handle handle);
 
   int Write(const resbuf_16* chain, Target target);
+  Entity MakeEntity(const std::vector<const resbuf_16*>& order, std::string_view defaultLayer, Target target);
   bool HandleTaken(Handle handle) const;
   Chain Normalise(Chain record, std::string_view defaultLayer);
   void Add(Chain entity, Target target);
+  void Add(Entity entity, Target target);
   void FinishComplex(Target target, bool withSeqend);
   std::string BlockNameFor(std::string_view name) const;
   bool BlockDefined(std::string_view name) const;
@@ -133,6 +136,7 @@ class HostSession final : public HostControl {
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;
   std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
+  PackedChainBuilder entityBuilder_;  // keeps its memory from one entity written to the next
   Placement placement_;  // of entities written after a TRANSFORM record
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;

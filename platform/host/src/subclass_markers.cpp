@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "win/codepage.h"
@@ -90,15 +93,21 @@ std::optional<std::vector<EntityClass>> ClassesOf(const resbuf_16* record) {
 bool IsExtendedData(const resbuf_16* node) { return node->code == 1001 || node->code == -3; }
 
 // Whether the record's markers hold every marker the classes ask for, as often as they ask for it.
-bool HasEveryMarker(const resbuf_16* record, const std::vector<EntityClass>& classes) {
-  std::vector<std::string> present;
-  for (const resbuf_16* node = record->next; node != nullptr && node->code != 0 && !IsExtendedData(node);
-       node = node->next) {
-    if (node->code == 100) present.emplace_back(TextOf(node));
+// The record's nodes up to its extended data, past its group-0 node.
+std::span<const resbuf_16* const> BeforeExtendedData(const std::vector<const resbuf_16*>& record) {
+  std::size_t end = 1;
+  while (end < record.size() && record[end]->code != 0 && !IsExtendedData(record[end])) ++end;
+  return std::span<const resbuf_16* const>(record).subspan(1, end - 1);
+}
+
+bool HasEveryMarker(std::span<const resbuf_16* const> nodes, const std::vector<EntityClass>& classes) {
+  std::vector<std::string_view> present;
+  for (const resbuf_16* node : nodes) {
+    if (node->code == 100) present.push_back(TextOf(node));
   }
-  std::vector<std::string> wanted = {"AcDbEntity"};
+  std::vector<std::string_view> wanted = {"AcDbEntity"};
   for (const EntityClass& entityClass : classes) wanted.emplace_back(entityClass.marker);
-  for (const std::string& marker : wanted) {
+  for (std::string_view marker : wanted) {
     auto found = std::find(present.begin(), present.end(), marker);
     if (found == present.end()) return false;
     present.erase(found);
@@ -106,12 +115,8 @@ bool HasEveryMarker(const resbuf_16* record, const std::vector<EntityClass>& cla
   return true;
 }
 
-bool HasAnyMarker(const resbuf_16* record) {
-  for (const resbuf_16* node = record->next; node != nullptr && node->code != 0 && !IsExtendedData(node);
-       node = node->next) {
-    if (node->code == 100) return true;
-  }
-  return false;
+bool HasAnyMarker(std::span<const resbuf_16* const> nodes) {
+  return std::any_of(nodes.begin(), nodes.end(), [](const resbuf_16* node) { return node->code == 100; });
 }
 
 Chain MarkerNode(const char* marker) {
@@ -136,26 +141,40 @@ std::size_t ClassOfCode(const std::vector<EntityClass>& classes, int code) {
 
 }  // namespace
 
-SubclassMarkers AddSubclassMarkers(Chain& record) {
-  if (!record || record->code != 0) return SubclassMarkers::kComplete;
-  const std::optional<std::vector<EntityClass>> classes = ClassesOf(record.get());
-  if (!classes) return HasAnyMarker(record.get()) ? SubclassMarkers::kComplete : SubclassMarkers::kUnknownKind;
-  if (HasEveryMarker(record.get(), *classes)) return SubclassMarkers::kComplete;
+SubclassMarkers OrderWithSubclassMarkers(const std::vector<const resbuf_16*>& record,
+                                         std::vector<const resbuf_16*>& order, std::vector<resbuf_16>& markers) {
+  order.clear();
+  markers.clear();
+  auto asItStands = [&](SubclassMarkers result) {
+    order.assign(record.begin(), record.end());
+    return result;
+  };
+  if (record.empty() || record.front()->code != 0) return asItStands(SubclassMarkers::kComplete);
+  const std::optional<std::vector<EntityClass>> classes = ClassesOf(record.front());
+  const std::span<const resbuf_16* const> marked = BeforeExtendedData(record);
+  if (!classes) {
+    if (!HasAnyMarker(marked)) return SubclassMarkers::kUnknownKind;
+    return asItStands(SubclassMarkers::kComplete);
+  }
+  if (HasEveryMarker(marked, *classes)) return asItStands(SubclassMarkers::kComplete);
 
-  // The markers first, so that nothing can fail once the record is taken apart.
-  std::vector<Chain> markers;
-  markers.push_back(MarkerNode("AcDbEntity"));
-  for (const EntityClass& entityClass : *classes) markers.push_back(MarkerNode(entityClass.marker));
+  // The markers, each a node of its own that is never changed (its text is the class's name).
+  markers.reserve(classes->size() + 1);
+  auto marker = [&markers](const char* name) {
+    resbuf_16& node = markers.emplace_back();
+    node.code = 100;
+    node.value.text = const_cast<char*>(name);
+    return &node;
+  };
+  const resbuf_16* entityMarker = marker("AcDbEntity");
 
-  // Take the record apart (its markers are dropped) and put it together again in the order of a file.
-  std::vector<resbuf_16*> head, common, extended, dropped;
-  std::vector<std::vector<resbuf_16*>> own(classes->size());
-  resbuf_16* type = record.release();
+  // The record's nodes by where they go (its markers are dropped), then put together in the order of a file.
+  std::vector<const resbuf_16*> head, common, extended;
+  std::vector<std::vector<const resbuf_16*>> own(classes->size());
   bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
   bool inExtended = false;
-  for (resbuf_16* node = type->next; node != nullptr;) {
-    resbuf_16* next = node->next;
-    node->next = nullptr;
+  for (std::size_t i = 1; i < record.size(); ++i) {
+    const resbuf_16* node = record[i];
     inExtended = inExtended || IsExtendedData(node);
     if (inExtended) {
       extended.push_back(node);
@@ -165,7 +184,7 @@ SubclassMarkers AddSubclassMarkers(Chain& record) {
     } else if (IsHeadCode(node->code)) {
       head.push_back(node);
     } else if (node->code == 100) {
-      dropped.push_back(node);
+      // dropped: the markers of its kind take its place
     } else if (IsCommonCode(node->code)) {
       common.push_back(node);
     } else if (classes->empty()) {
@@ -173,25 +192,57 @@ SubclassMarkers AddSubclassMarkers(Chain& record) {
     } else {
       own[ClassOfCode(*classes, node->code)].push_back(node);
     }
-    node = next;
   }
-  type->next = nullptr;
-  record.reset(type);
-  for (resbuf_16* node : dropped) ReleaseResbufs(node);
+  order.reserve(record.size() + classes->size() + 1);
+  order.push_back(record.front());
+  order.insert(order.end(), head.begin(), head.end());
+  order.push_back(entityMarker);
+  order.insert(order.end(), common.begin(), common.end());
+  for (std::size_t i = 0; i < classes->size(); ++i) {
+    order.push_back(marker((*classes)[i].marker));
+    order.insert(order.end(), own[i].begin(), own[i].end());
+  }
+  order.insert(order.end(), extended.begin(), extended.end());
+  return SubclassMarkers::kAdded;
+}
 
+SubclassMarkers AddSubclassMarkers(Chain& record) {
+  if (!record || record->code != 0) return SubclassMarkers::kComplete;
+  std::vector<const resbuf_16*> nodes;
+  for (const resbuf_16* node = record.get(); node != nullptr; node = node->next) nodes.push_back(node);
+  std::vector<const resbuf_16*> order;
+  std::vector<resbuf_16> markers;
+  const SubclassMarkers result = OrderWithSubclassMarkers(nodes, order, markers);
+  if (result != SubclassMarkers::kAdded) return result;
+
+  // The markers' own nodes first, so that nothing can fail once the record is taken apart.
+  std::vector<Chain> markerNodes;
+  for (const resbuf_16& marker : markers) markerNodes.push_back(MarkerNode(marker.value.text));
+  auto markerIndex = [&markers](const resbuf_16* node) -> std::optional<std::size_t> {
+    if (markers.empty() || node < markers.data() || node >= markers.data() + markers.size()) return std::nullopt;
+    return static_cast<std::size_t>(node - markers.data());
+  };
+
+  // The record's markers are left out of the order: they are freed.
+  std::vector<const resbuf_16*> kept(order);
+  std::sort(kept.begin(), kept.end(), std::less<>());
+  resbuf_16* type = record.release();
+  for (const resbuf_16* node : nodes) {
+    if (!std::binary_search(kept.begin(), kept.end(), node, std::less<>())) {
+      auto* dropped = const_cast<resbuf_16*>(node);
+      dropped->next = nullptr;
+      ReleaseResbufs(dropped);
+    }
+  }
   resbuf_16* tail = type;
-  auto append = [&tail](resbuf_16* node) {
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const std::optional<std::size_t> isMarker = markerIndex(order[i]);
+    resbuf_16* node = isMarker ? markerNodes[*isMarker].release() : const_cast<resbuf_16*>(order[i]);
     tail->next = node;
     tail = node;
-  };
-  for (resbuf_16* node : head) append(node);
-  append(markers[0].release());
-  for (resbuf_16* node : common) append(node);
-  for (std::size_t i = 0; i < classes->size(); ++i) {
-    append(markers[i + 1].release());
-    for (resbuf_16* node : own[i]) append(node);
   }
-  for (resbuf_16* node : extended) append(node);
+  tail->next = nullptr;
+  record.reset(type);
   return SubclassMarkers::kAdded;
 }
 

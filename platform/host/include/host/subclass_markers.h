@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/chain.h"
 
@@ -34,5 +35,12 @@ enum class SubclassMarkers {
 // common groups (layer, linetype, colour, ...), then each class's marker followed by its groups, then the extended
 // data from its first 1001 group. Markers the record already had are replaced by those of its kind.
 SubclassMarkers AddSubclassMarkers(Chain& record);
+
+// The same without changing or copying anything: `record` holds the nodes of one record, its group-0 node first;
+// `order` gets them as AddSubclassMarkers lays them out, with the markers' nodes (held in `markers`, each pointing
+// at its class's name, valid until `markers` changes) in their places. For a record kept as it stands, `order` is
+// `record`; for one of an unknown kind it is left empty.
+SubclassMarkers OrderWithSubclassMarkers(const std::vector<const resbuf_16*>& record,
+                                         std::vector<const resbuf_16*>& order, std::vector<resbuf_16>& markers);
 
 }  // namespace qor::host
