@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,12 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
 }
 
 std::string EscapeControls(std::string_view text) {
+  // Most lines have nothing to escape: they are taken whole.
+  const auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  };
+  if (std::none_of(text.begin(), text.end(), control)) return std::string(text);
   std::string escaped;
   escaped.reserve(text.size());
   for (unsigned char c : text) {
