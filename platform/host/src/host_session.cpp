@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <span>
 #include <unordered_set>
 
 #include "discipline_database.h"
@@ -365,7 +366,7 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
 namespace {
 
 // A record copied node by node into a chain of its own, to be changed in place.
-Chain CopyRecord(const std::vector<const resbuf_16*>& nodes) {
+Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
   Chain record;
   resbuf_16* last = nullptr;
   for (const resbuf_16* node : nodes) {
@@ -408,7 +409,7 @@ resbuf_16 NodeAsCopied(const resbuf_16& from) {
 // A record that stands as an entity of its own, made from the module's nodes in one pass: the nodes in the order
 // the markers of its kind give them, moved by the placement, the handle and layer given as Normalise gives them,
 // each copied once into the entity's block.
-Entity HostSession::MakeEntity(const std::vector<const resbuf_16*>& order, std::string_view defaultLayer,
+Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer,
                                Target target) {
   const std::string_view type = TextOf(order.front());
   // Normalise's handle: the record's own when free, else a new one in place of it or after the type.
@@ -484,36 +485,50 @@ Entity HostSession::MakeEntity(const std::vector<const resbuf_16*>& order, std::
 
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
-  // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet.
-  std::vector<std::vector<const resbuf_16*>> records;
+  // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
+  // is nodes[starts[i]] up to the next record's start.
+  std::vector<const resbuf_16*> nodes;
+  std::vector<std::size_t> starts;
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
     unsigned kind = ResbufKindOf(DxfValueType(node->code));
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
-    if (node->code == 0) records.emplace_back();
-    records.back().push_back(node);
+    if (node->code == 0) starts.push_back(nodes.size());
+    nodes.push_back(node);
   }
-  if (records.empty()) return kHostError;
+  if (starts.empty()) return kHostError;
+  starts.push_back(nodes.size());
+  const std::size_t count = starts.size() - 1;
+  auto recordAt = [&](std::size_t i) {
+    return std::span<const resbuf_16* const>(nodes).subspan(starts[i], starts[i + 1] - starts[i]);
+  };
 
   // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
-  // cannot lay out is refused.
-  std::vector<std::vector<const resbuf_16*>> orders(records.size());
-  std::vector<std::vector<resbuf_16>> markers(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const resbuf_16* record = records[i].front();
+  // cannot lay out is refused. Record i's nodes in that order are order[orderStarts[i]] up to the next one's.
+  std::vector<const resbuf_16*> order;
+  order.reserve(nodes.size() + 4 * count);
+  std::vector<std::size_t> orderStarts;
+  orderStarts.reserve(count + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    orderStarts.push_back(order.size());
+    const resbuf_16* record = nodes[starts[i]];
     if (Upper(RecordType(record)) == "TRANSFORM") continue;
-    if (OrderWithSubclassMarkers(records[i], orders[i], markers[i]) == SubclassMarkers::kUnknownKind) {
+    if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
       Note("refused: " + std::string(RecordType(record)) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
       return kHostError;
     }
   }
+  orderStarts.push_back(order.size());
+  auto orderAt = [&](std::size_t i) {
+    return std::span<const resbuf_16* const>(order).subspan(orderStarts[i], orderStarts[i + 1] - orderStarts[i]);
+  };
 
   // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
   // what is looked up in them lies before that.
   std::string child = complex_[target] ? complex_[target]->child : std::string();
-  for (const auto& nodes : records) {
-    const resbuf_16* record = nodes.front();
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16* record = nodes[starts[i]];
     std::string type = Upper(RecordType(record));
     if (type == "TRANSFORM") {
       if (!Placement::Accepts(record)) return kHostError;
@@ -532,8 +547,8 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     child = ChildOf(record);
   }
 
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const resbuf_16* source = records[i].front();
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16* source = nodes[starts[i]];
     std::string type = Upper(RecordType(source));
     if (type == "TRANSFORM") {
       if (target == kToDrawing) placement_.Take(source);
@@ -542,7 +557,7 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
       if (type == complex->child || type == "SEQEND") {
-        Chain record = CopyRecord(orders[i]);
+        Chain record = CopyRecord(orderAt(i));
         if (target == kToDrawing) placement_.Apply(record.get());
         std::string layer = complex->layer;
         Chain normal = Normalise(std::move(record), layer);
@@ -556,10 +571,10 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     }
     std::string childType = ChildOf(source);
     if (childType.empty()) {
-      Add(MakeEntity(orders[i], drawing_.currentLayer(), target), target);
+      Add(MakeEntity(orderAt(i), drawing_.currentLayer(), target), target);
       continue;
     }
-    Chain record = CopyRecord(orders[i]);
+    Chain record = CopyRecord(orderAt(i));
     if (target == kToDrawing) placement_.Apply(record.get());
     Chain normal = Normalise(std::move(record), drawing_.currentLayer());
     std::string layer(TextOf(FindInRecord(normal.get(), 8)));

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ class HostSession final : public HostControl {
   void TakeOut(Handle handle);
 
   int Write(const resbuf_16* chain, Target target);
-  Entity MakeEntity(const std::vector<const resbuf_16*>& order, std::string_view defaultLayer, Target target);
+  Entity MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer, Target target);
   bool HandleTaken(Handle handle) const;
   Chain Normalise(Chain record, std::string_view defaultLayer);
   void Add(Chain entity, Target target);

@@ -14,17 +14,44 @@
 namespace qor::host {
 namespace {
 
-// One class of an entity kind: its marker and the groups that belong to it. The kind's main class takes every
-// group no other class of the kind names.
+// One class of an entity kind: its marker node (group 100) and the groups that belong to it. The kind's main
+// class takes every group no other class of the kind names. The kinds' tables are fixed: nothing is allocated to
+// look a kind up.
 struct EntityClass {
-  const char* marker;
-  std::vector<int> codes;
+  const resbuf_16* marker;
+  std::span<const int> codes;
   bool main = false;
 };
-EntityClass Main(const char* marker) { return {marker, {}, true}; }
+using Classes = std::span<const EntityClass>;
 
-// Groups of the common class "AcDbEntity": layout (67, 410), layer, linetype and its scale, colour and true colour,
-// visibility, line weight, plot style, material, shadow mode, transparency.
+// A marker's node, never changed (its text is the class's name).
+constexpr resbuf_16 MarkerOf(const char* name) {
+  resbuf_16 node{};
+  node.code = 100;
+  node.value.text = const_cast<char*>(name);
+  return node;
+}
+
+const resbuf_16 kEntity = MarkerOf("AcDbEntity");
+const resbuf_16 kLine = MarkerOf("AcDbLine"), kPoint = MarkerOf("AcDbPoint"), kCircle = MarkerOf("AcDbCircle"),
+                kArc = MarkerOf("AcDbArc"), kEllipse = MarkerOf("AcDbEllipse"), kPolyline = MarkerOf("AcDbPolyline"),
+                k3dPolyline = MarkerOf("AcDb3dPolyline"), kPolyFaceMesh = MarkerOf("AcDbPolyFaceMesh"),
+                kPolygonMesh = MarkerOf("AcDbPolygonMesh"), k2dPolyline = MarkerOf("AcDb2dPolyline"),
+                kFaceRecord = MarkerOf("AcDbFaceRecord"), k3dVertex = MarkerOf("AcDb3dPolylineVertex"),
+                kPolyFaceVertex = MarkerOf("AcDbPolyFaceMeshVertex"),
+                kPolygonVertex = MarkerOf("AcDbPolygonMeshVertex"), k2dVertex = MarkerOf("AcDb2dVertex"),
+                kVertex = MarkerOf("AcDbVertex"), kText = MarkerOf("AcDbText"), kAttribute = MarkerOf("AcDbAttribute"),
+                kAttributeDefinition = MarkerOf("AcDbAttributeDefinition"), kMText = MarkerOf("AcDbMText"),
+                kBlockReference = MarkerOf("AcDbBlockReference"), kTrace = MarkerOf("AcDbTrace"),
+                kFace = MarkerOf("AcDbFace"), kHatch = MarkerOf("AcDbHatch"), kSpline = MarkerOf("AcDbSpline"),
+                kRay = MarkerOf("AcDbRay"), kXline = MarkerOf("AcDbXline"), kShape = MarkerOf("AcDbShape"),
+                kLeader = MarkerOf("AcDbLeader");
+
+constexpr int kArcCodes[] = {50, 51};
+constexpr int kTextCodes[] = {73};
+constexpr int kAttributeCodes[] = {2, 70, 73, 74, 280};
+constexpr int kAttributeDefinitionCodes[] = {3, 2, 70, 73, 74, 280};
+
 bool IsCommonCode(int code) {
   switch (code) {
     case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380: case 390:
@@ -45,72 +72,94 @@ int Flags(const resbuf_16* record) {
 }
 
 // The classes of the record's kind in the order a file holds them; nothing for a kind not laid out here.
-std::optional<std::vector<EntityClass>> ClassesOf(const resbuf_16* record) {
+// The classes of the record's kind; none for a kind not laid out here.
+std::optional<Classes> ClassesOf(const resbuf_16* record) {
   const std::string type = win::ToUpper(RecordType(record));
-  auto one = [](const char* marker) { return std::vector<EntityClass>{Main(marker)}; };
-  if (type == "LINE") return one("AcDbLine");
-  if (type == "POINT") return one("AcDbPoint");
-  if (type == "CIRCLE") return one("AcDbCircle");
-  if (type == "ARC") return std::vector<EntityClass>{Main("AcDbCircle"), {"AcDbArc", {50, 51}}};
-  if (type == "ELLIPSE") return one("AcDbEllipse");
-  if (type == "LWPOLYLINE") return one("AcDbPolyline");
+  // One table per kind and flags: a kind of one class is its main class alone.
+  auto one = [](const resbuf_16& marker) -> std::optional<Classes> {
+    static const EntityClass kOne[] = {
+        {&kLine, {}, true},          {&kPoint, {}, true},         {&kCircle, {}, true},
+        {&kEllipse, {}, true},       {&kPolyline, {}, true},      {&k3dPolyline, {}, true},
+        {&kPolyFaceMesh, {}, true},  {&kPolygonMesh, {}, true},   {&k2dPolyline, {}, true},
+        {&kFaceRecord, {}, true},    {&kMText, {}, true},         {&kBlockReference, {}, true},
+        {&kTrace, {}, true},         {&kFace, {}, true},          {&kHatch, {}, true},
+        {&kSpline, {}, true},        {&kRay, {}, true},           {&kXline, {}, true},
+        {&kShape, {}, true},         {&kLeader, {}, true},
+    };
+    for (const EntityClass& entityClass : kOne) {
+      if (entityClass.marker == &marker) return Classes(&entityClass, 1);
+    }
+    return std::nullopt;
+  };
+  if (type == "LINE") return one(kLine);
+  if (type == "POINT") return one(kPoint);
+  if (type == "CIRCLE") return one(kCircle);
+  if (type == "ARC") {
+    static const EntityClass kArcClasses[] = {{&kCircle, {}, true}, {&kArc, kArcCodes}};
+    return Classes(kArcClasses);
+  }
+  if (type == "ELLIPSE") return one(kEllipse);
+  if (type == "LWPOLYLINE") return one(kPolyline);
   if (type == "POLYLINE") {
     const int flags = Flags(record);
-    if (flags & 8) return one("AcDb3dPolyline");
-    if (flags & 64) return one("AcDbPolyFaceMesh");
-    if (flags & 16) return one("AcDbPolygonMesh");
-    return one("AcDb2dPolyline");
+    if (flags & 8) return one(k3dPolyline);
+    if (flags & 64) return one(kPolyFaceMesh);
+    if (flags & 16) return one(kPolygonMesh);
+    return one(k2dPolyline);
   }
   if (type == "VERTEX") {
     const int flags = Flags(record);
-    if ((flags & 192) == 128) return one("AcDbFaceRecord");
-    const char* kind = (flags & 32) ? "AcDb3dPolylineVertex"
-                       : (flags & 192) == 192 ? "AcDbPolyFaceMeshVertex"
-                       : (flags & 64)         ? "AcDbPolygonMeshVertex"
-                                              : "AcDb2dVertex";
-    return std::vector<EntityClass>{{"AcDbVertex", {}}, Main(kind)};
+    if ((flags & 192) == 128) return one(kFaceRecord);
+    static const EntityClass k3d[] = {{&kVertex, {}}, {&k3dVertex, {}, true}};
+    static const EntityClass kPolyFace[] = {{&kVertex, {}}, {&kPolyFaceVertex, {}, true}};
+    static const EntityClass kPolygon[] = {{&kVertex, {}}, {&kPolygonVertex, {}, true}};
+    static const EntityClass k2d[] = {{&kVertex, {}}, {&k2dVertex, {}, true}};
+    return (flags & 32)           ? Classes(k3d)
+           : (flags & 192) == 192 ? Classes(kPolyFace)
+           : (flags & 64)         ? Classes(kPolygon)
+                                  : Classes(k2d);
   }
-  if (type == "SEQEND") return std::vector<EntityClass>{};
+  if (type == "SEQEND") return Classes();
   // The second text class holds the vertical alignment; a file has its marker also when the group is left out.
-  if (type == "TEXT") return std::vector<EntityClass>{Main("AcDbText"), {"AcDbText", {73}}};
-  if (type == "ATTRIB") return std::vector<EntityClass>{Main("AcDbText"), {"AcDbAttribute", {2, 70, 73, 74, 280}}};
-  if (type == "ATTDEF") {
-    return std::vector<EntityClass>{Main("AcDbText"), {"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}}};
+  if (type == "TEXT") {
+    static const EntityClass kTextClasses[] = {{&kText, {}, true}, {&kText, kTextCodes}};
+    return Classes(kTextClasses);
   }
-  if (type == "MTEXT") return one("AcDbMText");
-  if (type == "INSERT") return one("AcDbBlockReference");
-  if (type == "SOLID" || type == "TRACE") return one("AcDbTrace");
-  if (type == "3DFACE") return one("AcDbFace");
-  if (type == "HATCH") return one("AcDbHatch");
-  if (type == "SPLINE") return one("AcDbSpline");
-  if (type == "RAY") return one("AcDbRay");
-  if (type == "XLINE") return one("AcDbXline");
-  if (type == "SHAPE") return one("AcDbShape");
-  if (type == "LEADER") return one("AcDbLeader");
+  if (type == "ATTRIB") {
+    static const EntityClass kAttribClasses[] = {{&kText, {}, true}, {&kAttribute, kAttributeCodes}};
+    return Classes(kAttribClasses);
+  }
+  if (type == "ATTDEF") {
+    static const EntityClass kAttdefClasses[] = {{&kText, {}, true},
+                                                 {&kAttributeDefinition, kAttributeDefinitionCodes}};
+    return Classes(kAttdefClasses);
+  }
+  if (type == "MTEXT") return one(kMText);
+  if (type == "INSERT") return one(kBlockReference);
+  if (type == "SOLID" || type == "TRACE") return one(kTrace);
+  if (type == "3DFACE") return one(kFace);
+  if (type == "HATCH") return one(kHatch);
+  if (type == "SPLINE") return one(kSpline);
+  if (type == "RAY") return one(kRay);
+  if (type == "XLINE") return one(kXline);
+  if (type == "SHAPE") return one(kShape);
+  if (type == "LEADER") return one(kLeader);
   return std::nullopt;
 }
 
 bool IsExtendedData(const resbuf_16* node) { return node->code == 1001 || node->code == -3; }
 
 // Whether the record's markers hold every marker the classes ask for, as often as they ask for it.
-// The record's nodes up to its extended data, past its group-0 node.
-std::span<const resbuf_16* const> BeforeExtendedData(const std::vector<const resbuf_16*>& record) {
-  std::size_t end = 1;
-  while (end < record.size() && record[end]->code != 0 && !IsExtendedData(record[end])) ++end;
-  return std::span<const resbuf_16* const>(record).subspan(1, end - 1);
-}
-
-bool HasEveryMarker(std::span<const resbuf_16* const> nodes, const std::vector<EntityClass>& classes) {
-  std::vector<std::string_view> present;
-  for (const resbuf_16* node : nodes) {
-    if (node->code == 100) present.push_back(TextOf(node));
-  }
-  std::vector<std::string_view> wanted = {"AcDbEntity"};
-  for (const EntityClass& entityClass : classes) wanted.emplace_back(entityClass.marker);
-  for (std::string_view marker : wanted) {
-    auto found = std::find(present.begin(), present.end(), marker);
-    if (found == present.end()) return false;
-    present.erase(found);
+// Every marker of the kind is there, as many times as the kind has it ("AcDbText" twice for a TEXT).
+bool HasEveryMarker(std::span<const resbuf_16* const> nodes, Classes classes) {
+  auto wanted = [&classes](std::size_t i) { return i == 0 ? kEntity.value.text : classes[i - 1].marker->value.text; };
+  for (std::size_t i = 0; i <= classes.size(); ++i) {
+    const std::string_view marker = wanted(i);
+    std::size_t times = 0;
+    for (std::size_t j = 0; j <= classes.size(); ++j) times += marker == wanted(j) ? 1 : 0;
+    std::size_t present = 0;
+    for (const resbuf_16* node : nodes) present += node->code == 100 && TextOf(node) == marker ? 1 : 0;
+    if (present < times) return false;
   }
   return true;
 }
@@ -129,7 +178,7 @@ Chain MarkerNode(const char* marker) {
 }
 
 // The class of the kind that a group belongs to: the last class naming the code, else the main class.
-std::size_t ClassOfCode(const std::vector<EntityClass>& classes, int code) {
+std::size_t ClassOfCode(Classes classes, int code) {
   std::size_t main = 0;
   std::optional<std::size_t> named;
   for (std::size_t i = 0; i < classes.size(); ++i) {
@@ -141,68 +190,65 @@ std::size_t ClassOfCode(const std::vector<EntityClass>& classes, int code) {
 
 }  // namespace
 
-SubclassMarkers OrderWithSubclassMarkers(const std::vector<const resbuf_16*>& record,
-                                         std::vector<const resbuf_16*>& order, std::vector<resbuf_16>& markers) {
-  order.clear();
-  markers.clear();
+SubclassMarkers OrderWithSubclassMarkers(std::span<const resbuf_16* const> record,
+                                         std::vector<const resbuf_16*>& order) {
   auto asItStands = [&](SubclassMarkers result) {
-    order.assign(record.begin(), record.end());
+    order.insert(order.end(), record.begin(), record.end());
     return result;
   };
   if (record.empty() || record.front()->code != 0) return asItStands(SubclassMarkers::kComplete);
-  const std::optional<std::vector<EntityClass>> classes = ClassesOf(record.front());
-  const std::span<const resbuf_16* const> marked = BeforeExtendedData(record);
+  const std::optional<Classes> classes = ClassesOf(record.front());
+  std::size_t marked = 1;  // the nodes before the extended data
+  while (marked < record.size() && record[marked]->code != 0 && !IsExtendedData(record[marked])) ++marked;
+  const std::span<const resbuf_16* const> beforeExtended = record.subspan(1, marked - 1);
   if (!classes) {
-    if (!HasAnyMarker(marked)) return SubclassMarkers::kUnknownKind;
+    if (!HasAnyMarker(beforeExtended)) return SubclassMarkers::kUnknownKind;
     return asItStands(SubclassMarkers::kComplete);
   }
-  if (HasEveryMarker(marked, *classes)) return asItStands(SubclassMarkers::kComplete);
+  if (HasEveryMarker(beforeExtended, *classes)) return asItStands(SubclassMarkers::kComplete);
 
-  // The markers, each a node of its own that is never changed (its text is the class's name).
-  markers.reserve(classes->size() + 1);
-  auto marker = [&markers](const char* name) {
-    resbuf_16& node = markers.emplace_back();
-    node.code = 100;
-    node.value.text = const_cast<char*>(name);
-    return &node;
-  };
-  const resbuf_16* entityMarker = marker("AcDbEntity");
-
-  // The record's nodes by where they go (its markers are dropped), then put together in the order of a file.
-  std::vector<const resbuf_16*> head, common, extended;
-  std::vector<std::vector<const resbuf_16*>> own(classes->size());
-  bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
-  bool inExtended = false;
-  for (std::size_t i = 1; i < record.size(); ++i) {
-    const resbuf_16* node = record[i];
-    inExtended = inExtended || IsExtendedData(node);
-    if (inExtended) {
-      extended.push_back(node);
-    } else if (node->code == 102 || inGroup) {
-      if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
-      head.push_back(node);
-    } else if (IsHeadCode(node->code)) {
-      head.push_back(node);
-    } else if (node->code == 100) {
-      // dropped: the markers of its kind take its place
-    } else if (IsCommonCode(node->code)) {
-      common.push_back(node);
-    } else if (classes->empty()) {
-      common.push_back(node);  // a kind without classes of its own keeps its groups after "AcDbEntity"
-    } else {
-      own[ClassOfCode(*classes, node->code)].push_back(node);
+  // Where each node goes (its markers are dropped): the nodes are walked once for each place, in the order of a
+  // file, so that nothing is collected on the way.
+  constexpr std::size_t kHead = 0, kCommon = 1, kExtended = 2, kDropped = 3, kOwn = 4;  // kOwn + i: class i
+  auto place = [&](auto&& take) {
+    bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
+    bool inExtended = false;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      const resbuf_16* node = record[i];
+      inExtended = inExtended || IsExtendedData(node);
+      std::size_t where;
+      if (inExtended) {
+        where = kExtended;
+      } else if (node->code == 102 || inGroup) {
+        if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
+        where = kHead;
+      } else if (IsHeadCode(node->code)) {
+        where = kHead;
+      } else if (node->code == 100) {
+        where = kDropped;
+      } else if (IsCommonCode(node->code) || classes->empty()) {
+        where = kCommon;  // a kind without classes of its own keeps its groups after "AcDbEntity"
+      } else {
+        where = kOwn + ClassOfCode(*classes, node->code);
+      }
+      take(where, node);
     }
-  }
-  order.reserve(record.size() + classes->size() + 1);
+  };
+  auto append = [&](std::size_t wanted) {
+    place([&](std::size_t where, const resbuf_16* node) {
+      if (where == wanted) order.push_back(node);
+    });
+  };
+  order.reserve(order.size() + record.size() + classes->size() + 1);
   order.push_back(record.front());
-  order.insert(order.end(), head.begin(), head.end());
-  order.push_back(entityMarker);
-  order.insert(order.end(), common.begin(), common.end());
+  append(kHead);
+  order.push_back(&kEntity);
+  append(kCommon);
   for (std::size_t i = 0; i < classes->size(); ++i) {
-    order.push_back(marker((*classes)[i].marker));
-    order.insert(order.end(), own[i].begin(), own[i].end());
+    order.push_back((*classes)[i].marker);
+    append(kOwn + i);
   }
-  order.insert(order.end(), extended.begin(), extended.end());
+  append(kExtended);
   return SubclassMarkers::kAdded;
 }
 
@@ -211,21 +257,21 @@ SubclassMarkers AddSubclassMarkers(Chain& record) {
   std::vector<const resbuf_16*> nodes;
   for (const resbuf_16* node = record.get(); node != nullptr; node = node->next) nodes.push_back(node);
   std::vector<const resbuf_16*> order;
-  std::vector<resbuf_16> markers;
-  const SubclassMarkers result = OrderWithSubclassMarkers(nodes, order, markers);
+  const SubclassMarkers result = OrderWithSubclassMarkers(nodes, order);
   if (result != SubclassMarkers::kAdded) return result;
 
-  // The markers' own nodes first, so that nothing can fail once the record is taken apart.
-  std::vector<Chain> markerNodes;
-  for (const resbuf_16& marker : markers) markerNodes.push_back(MarkerNode(marker.value.text));
-  auto markerIndex = [&markers](const resbuf_16* node) -> std::optional<std::size_t> {
-    if (markers.empty() || node < markers.data() || node >= markers.data() + markers.size()) return std::nullopt;
-    return static_cast<std::size_t>(node - markers.data());
-  };
-
-  // The record's markers are left out of the order: they are freed.
-  std::vector<const resbuf_16*> kept(order);
+  // The record's own nodes and those of the order, by address: a node of the order that is not the record's is a
+  // marker (it gets a node of its own); a node of the record left out of the order is a marker dropped (freed).
+  std::vector<const resbuf_16*> own(nodes), kept(order);
+  std::sort(own.begin(), own.end(), std::less<>());
   std::sort(kept.begin(), kept.end(), std::less<>());
+  // The markers' nodes first, so that nothing can fail once the record is taken apart.
+  std::vector<Chain> markerNodes(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!std::binary_search(own.begin(), own.end(), order[i], std::less<>())) {
+      markerNodes[i] = MarkerNode(order[i]->value.text);
+    }
+  }
   resbuf_16* type = record.release();
   for (const resbuf_16* node : nodes) {
     if (!std::binary_search(kept.begin(), kept.end(), node, std::less<>())) {
@@ -236,8 +282,7 @@ SubclassMarkers AddSubclassMarkers(Chain& record) {
   }
   resbuf_16* tail = type;
   for (std::size_t i = 1; i < order.size(); ++i) {
-    const std::optional<std::size_t> isMarker = markerIndex(order[i]);
-    resbuf_16* node = isMarker ? markerNodes[*isMarker].release() : const_cast<resbuf_16*>(order[i]);
+    resbuf_16* node = markerNodes[i] ? markerNodes[i].release() : const_cast<resbuf_16*>(order[i]);
     tail->next = node;
     tail = node;
   }

@@ -16,6 +16,7 @@
 // it carries markers of its own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,10 @@ enum class SubclassMarkers {
 SubclassMarkers AddSubclassMarkers(Chain& record);
 
 // The same without changing or copying anything: `record` holds the nodes of one record, its group-0 node first;
-// `order` gets them as AddSubclassMarkers lays them out, with the markers' nodes (held in `markers`, each pointing
-// at its class's name, valid until `markers` changes) in their places. For a record kept as it stands, `order` is
-// `record`; for one of an unknown kind it is left empty.
-SubclassMarkers OrderWithSubclassMarkers(const std::vector<const resbuf_16*>& record,
-                                         std::vector<const resbuf_16*>& order, std::vector<resbuf_16>& markers);
+// their order as AddSubclassMarkers lays them out is appended to `order`, the markers' nodes in their places (nodes
+// of the host's own that live as long as the program; their texts are the classes' names). A record kept as it
+// stands is appended as it is; for one of an unknown kind nothing is appended.
+SubclassMarkers OrderWithSubclassMarkers(std::span<const resbuf_16* const> record,
+                                         std::vector<const resbuf_16*>& order);
 
 }  // namespace qor::host
