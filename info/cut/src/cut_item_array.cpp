@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cut/cut_item_data.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "mfc/module_state.h"
-#include "scene/item_data_nodes.h"
 #include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
@@ -99,14 +99,9 @@ void CutItemArray::ReadItem(CutItem& item) {
     item.layer = Cut(layer->value.text, 35);
   }
   ReadItemConnectors(data, item.connectors, &item.kindValue);
-  // The item data is walked once; each key is then looked up among its pairs, as ItemDataGetValue finds it.
-  const ItemDataNodes itemData = ReadItemDataNodes(data);
-  auto get = [&itemData](const char* key, std::string& value) {
-    const resbuf_16* node = itemData.ValueOf(key);
-    if (node == nullptr) return 0;
-    value = IsStringResbuf(node) && node->value.text != nullptr ? node->value.text : "";
-    return 1;
-  };
+  // The item data is walked once; each key is then looked up among its pairs.
+  const CutItemData itemData(data);
+  auto get = [&itemData](const char* key, std::string& value) { return itemData.Get(key, value) ? 1 : 0; };
   // The value of a key of the item's data: the "QOR_DATA" block first, then any key node of the chain.
   auto read = [&](const char* key, std::string& value) {
     return get(key, value) == 1 || ResbufFindKeyValue(data, key, value) == 1;
