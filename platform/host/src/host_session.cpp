@@ -489,6 +489,8 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
   // is nodes[starts[i]] up to the next record's start.
   std::vector<const resbuf_16*> nodes;
   std::vector<std::size_t> starts;
+  nodes.reserve(64);  // room for a record of the usual length without growing node by node
+  starts.reserve(4);
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
     unsigned kind = ResbufKindOf(DxfValueType(node->code));
     if (kind == kResbufEntityName || node->code == -3) continue;
