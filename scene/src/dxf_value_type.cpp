@@ -44,19 +44,22 @@ constexpr CodeRange kRanges[] = {
 
 using TypeTable = std::array<std::uint32_t, kLastCode - kFirstCode + 1>;
 
-TypeTable BuildTable() {
-  TypeTable table;
-  table.fill(0x608);
+// Built when compiling: the value type is looked up for every node copied, compared or freed, and a table built
+// at first use would be checked for being built on each of them.
+constexpr TypeTable BuildTable() {
+  TypeTable table{};
+  for (std::uint32_t& type : table) type = 0x608;
   for (const CodeRange& r : kRanges) {
     for (int code = r.first; code <= r.last; ++code) table[code - kFirstCode] = r.type;
   }
   return table;
 }
 
+constexpr TypeTable kTable = BuildTable();
+
 }  // namespace
 
 std::uint32_t DxfValueType(int code) {
-  static const TypeTable table = BuildTable();
   if (code < kFirstCode || code > kLastCode) return 0;
-  return table[code - kFirstCode];
+  return kTable[code - kFirstCode];
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cut/cut_item_data.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "mfc/module_state.h"
@@ -60,11 +61,6 @@ std::string Cut(std::string text, std::size_t limit) {
   return text;
 }
 
-// The value of a key of the item's data: the "QOR_DATA" block first, then any key node of the chain.
-bool ReadValue(const resbuf_16* chain, const char* key, std::string& value) {
-  return ItemDataGetValue(chain, key, value) == 1 || ResbufFindKeyValue(chain, key, value) == 1;
-}
-
 const resbuf_16* FirstEntityNode(const resbuf_16* chain) {
   const resbuf_16* node = chain;
   ResbufSkipToType(node);
@@ -103,47 +99,54 @@ void CutItemArray::ReadItem(CutItem& item) {
     item.layer = Cut(layer->value.text, 35);
   }
   ReadItemConnectors(data, item.connectors, &item.kindValue);
+  // The item data is walked once; each key is then looked up among its pairs.
+  const CutItemData itemData(data);
+  auto get = [&itemData](const char* key, std::string& value) { return itemData.Get(key, value) ? 1 : 0; };
+  // The value of a key of the item's data: the "QOR_DATA" block first, then any key node of the chain.
+  auto read = [&](const char* key, std::string& value) {
+    return get(key, value) == 1 || ResbufFindKeyValue(data, key, value) == 1;
+  };
   std::string value;
-  if (ReadValue(data, "_SLOPE", value)) {
+  if (read("_SLOPE", value)) {
     item.slope = ParseNumber(value.c_str());
     item.slopeGiven = true;
   }
   item.readSlope = item.slopeAtC = item.slope;
-  if (ReadValue(data, "_SLOPE_C", value)) {
+  if (read("_SLOPE_C", value)) {
     item.slopeAtC = ParseNumber(value.c_str());
     item.slopeAtCGiven = true;
   }
-  if (ItemDataGetValue(data, "_TYPE", value) == 1) item.type = qor::TextToInt(value);
-  if (ItemDataGetValue(data, ResourceString(kShortTextKey).c_str(), value) == 1) item.shortText = Cut(value, 7);
-  if (ItemDataGetValue(data, ResourceString(kNameTextKey).c_str(), value) == 1) item.nameText = Cut(value, 31);
-  if (ItemDataGetValue(data, ResourceString(kMiddleTextKey).c_str(), value) == 1) item.middleText = Cut(value, 15);
+  if (get("_TYPE", value) == 1) item.type = qor::TextToInt(value);
+  if (get(ResourceString(kShortTextKey).c_str(), value) == 1) item.shortText = Cut(value, 7);
+  if (get(ResourceString(kNameTextKey).c_str(), value) == 1) item.nameText = Cut(value, 31);
+  if (get(ResourceString(kMiddleTextKey).c_str(), value) == 1) item.middleText = Cut(value, 15);
   if ((item.type == 899 || IsBranchType(item.type)) &&
-      ItemDataGetValue(data, ResourceString(kSubscriptKey).c_str(), value) == 1) {
+      get(ResourceString(kSubscriptKey).c_str(), value) == 1) {
     item.nameText = Cut(item.nameText + (item.type == 899 ? "-" : " ") + value, 31);
   }
-  if (ItemDataGetValue(data, "_BRANCH", value) == 1) item.branch = Cut(value, 8);
-  if (ItemDataGetValue(data, "_HEIGHT_START", value) == 1) {
+  if (get("_BRANCH", value) == 1) item.branch = Cut(value, 8);
+  if (get("_HEIGHT_START", value) == 1) {
     item.startLevel = ParseNumber(value.c_str());
     item.heightsGiven = true;
   }
-  if (ItemDataGetValue(data, "_HEIGHT_END", value) == 1) {
+  if (get("_HEIGHT_END", value) == 1) {
     item.endLevel = ParseNumber(value.c_str());
     item.heightsGiven = true;
   }
-  if (ItemDataGetValue(data, "_FIXED_LO", value) == 1) {
+  if (get("_FIXED_LO", value) == 1) {
     item.fixedLow = qor::TextToInt(value) != 0;
     item.heightsGiven = true;
   }
-  if (ItemDataGetValue(data, "_FIXED_HI", value) == 1) {
+  if (get("_FIXED_HI", value) == 1) {
     item.fixedHigh = qor::TextToInt(value) != 0;
     item.heightsGiven = true;
   }
-  if (ItemDataGetValue(data, "_BOUNCE_CODE", value) == 1) {
+  if (get("_BOUNCE_CODE", value) == 1) {
     item.bounceCode = qor::TextToInt(value);
-    const bool hasLength = ItemDataGetValue(data, "_BOUNCE_LENGTH", value) == 1;
+    const bool hasLength = get("_BOUNCE_LENGTH", value) == 1;
     // The bounce length is read as atof reads it: a comma ends the number.
     if (hasLength) item.bounceLength = qor::TextToDouble(value.substr(0, value.find(',')));
-    const bool hasReplacement = ItemDataGetValue(data, "_BOUNCE_REPLACE_ID", value) == 1;
+    const bool hasReplacement = get("_BOUNCE_REPLACE_ID", value) == 1;
     if (hasReplacement) item.replacementId = value;
     if ((item.bounceCode == kBounceTimesLength && !hasLength) ||
         (item.bounceCode == kBounceToReplace && (!hasLength || !hasReplacement))) {

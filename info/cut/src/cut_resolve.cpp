@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cut/cut_item_array.h"
+#include "cut/cut_item_data.h"
 #include "cut_catalogue_memo.h"
 #include "info/module_context.h"
 #include "scene/item_recordset.h"
@@ -196,8 +197,10 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
 }
 
 void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
+  // The item data is walked once for the three values read here.
+  const CutItemData itemData(item.entityData);
   std::string id;
-  if (ItemDataGetValue(item.entityData, "ID", id) != 1) return;
+  if (!itemData.Get("ID", id)) return;
   const CatalogueMemo::Item* found = catalogue.Find(id);
   if (found == nullptr) return;
   const DefinitionChoice choice = ChoiceFor(item.entryLetter, item.kindValue);
@@ -212,8 +215,8 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
 
   std::string length;
   std::string size;
-  ItemDataGetValue(item.entityData, "L", length);
-  ItemDataGetValue(item.entityData, "DN", size);
+  itemData.Get("L", length);
+  itemData.Get("DN", size);
   char formatted[64];
   if (item.bounceCode == kBounceTimesLength) {
     std::snprintf(formatted, sizeof formatted, "%f", qor::TextToDouble(length) * item.bounceLength);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -126,20 +127,28 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
 }
 
 std::string EscapeControls(std::string_view text) {
+  const auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  };
   std::string escaped;
-  escaped.reserve(text.size());
-  for (unsigned char c : text) {
+  escaped.reserve(text.size() + 16);
+  // The characters between two controls are taken as a run.
+  for (auto at = text.begin(); at != text.end();) {
+    const auto next = std::find_if(at, text.end(), control);
+    escaped.append(at, next);
+    if (next == text.end()) break;
+    const auto c = static_cast<unsigned char>(*next);
     if (c == '\n') {
       escaped += "\\n";
     } else if (c == '\r') {
       escaped += "\\r";
     } else if (c == '\t') {
       escaped += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      escaped += Hex(c);
     } else {
-      escaped += static_cast<char>(c);
+      escaped += Hex(c);
     }
+    at = next + 1;
   }
   return escaped;
 }

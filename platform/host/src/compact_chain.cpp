@@ -87,6 +87,23 @@ std::string_view CompactChain::text(std::size_t node) const {
   return reinterpret_cast<const char*>(block_ + entry.at);
 }
 
+resbuf_16 CompactChain::node(std::size_t node) const {
+  resbuf_16 out{};
+  const Entry& entry = Entries()[node];
+  out.code = entry.code;
+  const unsigned char* value = entry.at == kNoValue ? nullptr : block_ + entry.at;
+  const unsigned kind = KindOf(entry.code);
+  if (kind == kResbufText) {
+    out.value.text = const_cast<char*>(reinterpret_cast<const char*>(value));
+  } else if (kind == kResbufBinary) {
+    out.value.binary.length = static_cast<std::int16_t>(entry.length);
+    out.value.binary.bytes = const_cast<unsigned char*>(value);
+  } else if (value != nullptr) {
+    std::memcpy(&out.value, value, ScalarSize(kind));
+  }
+  return out;
+}
+
 std::size_t CompactChain::FindInRecord(std::size_t record, int code) const {
   const std::size_t count = size();
   const Entry* entries = Entries();

@@ -40,39 +40,47 @@ std::string ValueText(const resbuf_16* node) {
   }
 }
 
-std::vector<std::string> ItemDataOf(const resbuf_16* record) {
+// The item data of the entity's first record, read from its records as they are kept.
+std::vector<std::string> ItemDataOf(const CompactChain& records) {
   std::vector<std::string> values;
   bool inside = false;
-  for (const resbuf_16* node = record != nullptr ? record->next : nullptr; node != nullptr && node->code != 0;
-       node = node->next) {
-    if (node->code == 1001) {
+  for (std::size_t i = 1; i < records.size() && records.code(i) != 0; ++i) {
+    const int code = records.code(i);
+    if (code == 1001) {
       if (inside) break;
-      inside = win::EqualNoCase(TextOf(node), kItemDataApp);
+      inside = win::EqualNoCase(records.text(i), kItemDataApp);
       continue;
     }
-    if (inside && node->code >= 1000 && node->code <= 1071) values.push_back(ValueText(node));
+    if (inside && code >= 1000 && code <= 1071) {
+      const resbuf_16 node = records.node(i);
+      values.push_back(ValueText(&node));
+    }
   }
   return values;
 }
 
-std::string Quoted(const std::string& text) {
+// Appends the text, in double quotes when it is empty or holds a space, a control or a quote (a quote escaped).
+void AppendQuoted(std::string& line, const std::string& text) {
   bool plain = !text.empty();
   for (unsigned char c : text) {
     if (c <= ' ' || c == '"' || c == 0x7F) plain = false;
   }
-  if (plain) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '\\';
-    out += c;
+  if (plain) {
+    line += text;
+    return;
   }
-  return out + "\"";
+  line += '"';
+  for (char c : text) {
+    if (c == '"') line += '\\';
+    line += c;
+  }
+  line += '"';
 }
 
 }  // namespace
 
 EntitySummary SummarizeEntity(const Entity& entity) {
-  return {entity.handle(), std::string(entity.type()), std::string(entity.layer()), ItemDataOf(entity.chain())};
+  return {entity.handle(), std::string(entity.type()), std::string(entity.layer()), ItemDataOf(entity.records())};
 }
 
 DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
@@ -97,11 +105,18 @@ DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
 }
 
 std::string DescribeEntity(const EntitySummary& entity) {
-  std::string line = entity.type + " " + FormatHandle(entity.handle) + " layer " + Quoted(entity.layer);
+  std::string line = entity.type;
+  line += ' ';
+  line += FormatHandle(entity.handle);
+  line += " layer ";
+  AppendQuoted(line, entity.layer);
   if (!entity.itemData.empty()) {
-    line += " ";
+    line += ' ';
     line += kItemDataApp;
-    for (const std::string& value : entity.itemData) line += " " + Quoted(value);
+    for (const std::string& value : entity.itemData) {
+      line += ' ';
+      AppendQuoted(line, value);
+    }
   }
   return line;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <span>
 #include <unordered_set>
 
 #include "discipline_database.h"
@@ -338,12 +339,14 @@ Chain HostSession::Normalise(Chain record, std::string_view defaultLayer) {
   return record;
 }
 
-void HostSession::Add(Chain entity, Target target) {
+void HostSession::Add(Chain entity, Target target) { Add(Entity(std::move(entity)), target); }
+
+void HostSession::Add(Entity entity, Target target) {
   if (target == kToBlock) {
-    draft_->entities.emplace_back(std::move(entity));
+    draft_->entities.push_back(std::move(entity));
     return;
   }
-  drawing_.AddEntity(Entity(std::move(entity)));
+  drawing_.AddEntity(std::move(entity));
 }
 
 void HostSession::FinishComplex(Target target, bool withSeqend) {
@@ -360,44 +363,177 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
   Add(std::move(chain), target);
 }
 
+namespace {
+
+// A record copied node by node into a chain of its own, to be changed in place.
+Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
+  Chain record;
+  resbuf_16* last = nullptr;
+  for (const resbuf_16* node : nodes) {
+    resbuf_16* copy = CopyResbufChain(node, false, true, false);
+    if (copy == nullptr) throw std::bad_alloc();
+    if (last == nullptr) {
+      record.reset(copy);
+    } else {
+      last->next = copy;
+    }
+    last = copy;
+  }
+  return record;
+}
+
+// The node as CopyResbufChain copies it (a missing text as "", a chunk without bytes as none, a 16-bit number
+// sign-extended, the rest of the value zero), its text or chunk still the source's: the builder copies them.
+resbuf_16 NodeAsCopied(const resbuf_16& from) {
+  resbuf_16 to{};
+  to.code = from.code;
+  const std::uint32_t type = DxfValueType(from.code);
+  const unsigned kind = ResbufKindOf(type);
+  if (kind == kResbufText) {
+    to.value.text = from.value.text != nullptr ? from.value.text : const_cast<char*>("");
+  } else if (kind == kResbufBinary) {
+    to.value.binary.length = from.value.binary.length;
+    if (from.value.binary.bytes != nullptr && from.value.binary.length > 0) {
+      to.value.binary.bytes = from.value.binary.bytes;
+    }
+  } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
+    to.value.int32 = from.value.int16;
+  } else {
+    std::memcpy(&to.value, &from.value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
+  }
+  return to;
+}
+
+}  // namespace
+
+// A record that stands as an entity of its own, made from the module's nodes in one pass: the nodes in the order
+// the markers of its kind give them, moved by the placement, the handle and layer given as Normalise gives them,
+// each copied once into the entity's block.
+Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer,
+                               Target target) {
+  const std::string_view type = TextOf(order.front());
+  // Normalise's handle: the record's own when free, else a new one in place of it or after the type.
+  std::size_t handleAt = order.size();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (order[i]->code == 5) {
+      handleAt = i;
+      break;
+    }
+  }
+  std::string fresh;
+  std::optional<Handle> handle = handleAt < order.size() ? ParseHandle(TextOf(order[handleAt])) : std::nullopt;
+  if (handle && !HandleTaken(*handle)) {
+    drawing_.ReserveHandle(*handle);
+  } else {
+    fresh = FormatHandle(drawing_.NewHandle());
+  }
+  // The layer, when the record has none: after the last "AcDbEntity" marker, else after the handle.
+  const bool hasLayer = std::any_of(order.begin() + 1, order.end(), [](const resbuf_16* n) { return n->code == 8; });
+  std::size_t layerAfter = order.size();  // the index of the node the layer follows; order.size() for the handle
+  if (!hasLayer) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      if (order[i]->code == 100 && TextOf(order[i]) == "AcDbEntity") layerAfter = i;
+    }
+  }
+  // An INSERT names the block its name now stands for.
+  std::size_t nameAt = order.size();
+  std::string blockName;
+  if (Upper(type) == "INSERT") {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      if (order[i]->code == 2) {
+        blockName = BlockNameFor(TextOf(order[i]));
+        if (blockName != TextOf(order[i])) nameAt = i;
+        break;
+      }
+    }
+  }
+
+  PackedChainBuilder& builder = entityBuilder_;
+  builder.Reserve(order.size() + 2);
+  auto appendText = [&builder](int code, std::string_view text) {
+    builder.Append(code, kResbufText);
+    builder.SetText(text);
+  };
+  const bool moving = target == kToDrawing;
+  auto handleNode = [&](std::size_t i) {
+    if (fresh.empty() && i == handleAt) {
+      builder.AppendCopy(NodeAsCopied(*order[i]));
+    } else {
+      appendText(5, fresh);
+    }
+    if (!hasLayer && layerAfter == order.size()) appendText(8, defaultLayer);
+  };
+  builder.AppendCopy(NodeAsCopied(*order.front()));
+  if (handleAt == order.size()) handleNode(handleAt);  // a new handle right after the type
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const resbuf_16* node = order[i];
+    if (i == handleAt) {
+      handleNode(i);
+      continue;
+    }
+    if (i == nameAt) {
+      appendText(2, blockName);
+    } else {
+      resbuf_16 copy = NodeAsCopied(*node);
+      if (moving) placement_.Apply(type, copy);
+      builder.AppendCopy(copy);
+    }
+    if (!hasLayer && i == layerAfter) appendText(8, defaultLayer);
+  }
+  return Entity(builder.TakeCompact());
+}
+
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
-  // Split into records, leaving out host header nodes and extended-data markers.
-  std::vector<Chain> records;
-  resbuf_16* last = nullptr;  // the last node of the record being copied: a long record is copied in one pass
+  // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
+  // is nodes[starts[i]] up to the next record's start.
+  std::vector<const resbuf_16*> nodes;
+  std::vector<std::size_t> starts;
+  nodes.reserve(64);  // room for a record of the usual length without growing node by node
+  starts.reserve(4);
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
     unsigned kind = ResbufKindOf(DxfValueType(node->code));
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
-    Chain copy(CopyResbufChain(node, false, true, false));
-    if (!copy) throw std::bad_alloc();
-    resbuf_16* copyTail = Tail(copy.get());
-    if (node->code == 0) {
-      records.push_back(std::move(copy));
-    } else {
-      last->next = copy.release();
-    }
-    last = copyTail;
+    if (node->code == 0) starts.push_back(nodes.size());
+    nodes.push_back(node);
   }
-  if (records.empty()) return kHostError;
+  if (starts.empty()) return kHostError;
+  starts.push_back(nodes.size());
+  const std::size_t count = starts.size() - 1;
+  auto recordAt = [&](std::size_t i) {
+    return std::span<const resbuf_16* const>(nodes).subspan(starts[i], starts[i + 1] - starts[i]);
+  };
 
   // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
-  // cannot lay out is refused.
-  for (Chain& record : records) {
-    if (Upper(RecordType(record.get())) == "TRANSFORM") continue;
-    if (AddSubclassMarkers(record) == SubclassMarkers::kUnknownKind) {
-      Note("refused: " + std::string(RecordType(record.get())) +
+  // cannot lay out is refused. Record i's nodes in that order are order[orderStarts[i]] up to the next one's.
+  std::vector<const resbuf_16*> order;
+  order.reserve(nodes.size() + 4 * count);
+  std::vector<std::size_t> orderStarts;
+  orderStarts.reserve(count + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    orderStarts.push_back(order.size());
+    const resbuf_16* record = nodes[starts[i]];
+    if (Upper(RecordType(record)) == "TRANSFORM") continue;
+    if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
+      Note("refused: " + std::string(RecordType(record)) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
       return kHostError;
     }
   }
+  orderStarts.push_back(order.size());
+  auto orderAt = [&](std::size_t i) {
+    return std::span<const resbuf_16* const>(order).subspan(orderStarts[i], orderStarts[i + 1] - orderStarts[i]);
+  };
 
-  // Check the whole chain before anything is written.
+  // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
+  // what is looked up in them lies before that.
   std::string child = complex_[target] ? complex_[target]->child : std::string();
-  for (const Chain& record : records) {
-    std::string type = Upper(RecordType(record.get()));
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16* record = nodes[starts[i]];
+    std::string type = Upper(RecordType(record));
     if (type == "TRANSFORM") {
-      if (!Placement::Accepts(record.get())) return kHostError;
+      if (!Placement::Accepts(record)) return kHostError;
       continue;
     }
     if (!child.empty()) {
@@ -407,22 +543,24 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     }
     if (IsSubRecord(type)) return kHostError;
     if (type == "INSERT") {
-      std::string name = BlockNameFor(TextOf(FindInRecord(record.get(), 2)));
+      std::string name = BlockNameFor(TextOf(FindInRecord(record, 2)));
       if (!BlockDefined(name)) return kHostError;
     }
-    child = ChildOf(record.get());
+    child = ChildOf(record);
   }
 
-  for (Chain& record : records) {
-    std::string type = Upper(RecordType(record.get()));
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16* source = nodes[starts[i]];
+    std::string type = Upper(RecordType(source));
     if (type == "TRANSFORM") {
-      if (target == kToDrawing) placement_.Take(record.get());
+      if (target == kToDrawing) placement_.Take(source);
       continue;
     }
-    if (target == kToDrawing) placement_.Apply(record.get());
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
       if (type == complex->child || type == "SEQEND") {
+        Chain record = CopyRecord(orderAt(i));
+        if (target == kToDrawing) placement_.Apply(record.get());
         std::string layer = complex->layer;
         Chain normal = Normalise(std::move(record), layer);
         resbuf_16* normalTail = Tail(normal.get());
@@ -433,15 +571,17 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       }
       FinishComplex(target, true);
     }
-    std::string childType = ChildOf(record.get());
-    Chain normal = Normalise(std::move(record), drawing_.currentLayer());
+    std::string childType = ChildOf(source);
     if (childType.empty()) {
-      Add(std::move(normal), target);
-    } else {
-      std::string layer(TextOf(FindInRecord(normal.get(), 8)));
-      resbuf_16* tail = Tail(normal.get());
-      complex_[target] = Complex{std::move(normal), childType, layer, tail};
+      Add(MakeEntity(orderAt(i), drawing_.currentLayer(), target), target);
+      continue;
     }
+    Chain record = CopyRecord(orderAt(i));
+    if (target == kToDrawing) placement_.Apply(record.get());
+    Chain normal = Normalise(std::move(record), drawing_.currentLayer());
+    std::string layer(TextOf(FindInRecord(normal.get(), 8)));
+    resbuf_16* tail = Tail(normal.get());
+    complex_[target] = Complex{std::move(normal), childType, layer, tail};
   }
   return kHostOk;
 }

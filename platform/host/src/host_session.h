@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/host_control.h"
+#include "host/packed_chain.h"
 #include "placement.h"
 #include "win/codepage.h"
 
@@ -112,9 +114,11 @@ class HostSession final : public HostControl {
   void TakeOut(Handle handle);
 
   int Write(const resbuf_16* chain, Target target);
+  Entity MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer, Target target);
   bool HandleTaken(Handle handle) const;
   Chain Normalise(Chain record, std::string_view defaultLayer);
   void Add(Chain entity, Target target);
+  void Add(Entity entity, Target target);
   void FinishComplex(Target target, bool withSeqend);
   std::string BlockNameFor(std::string_view name) const;
   bool BlockDefined(std::string_view name) const;
@@ -133,6 +137,7 @@ class HostSession final : public HostControl {
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;
   std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
+  PackedChainBuilder entityBuilder_;  // keeps its memory from one entity written to the next
   Placement placement_;  // of entities written after a TRANSFORM record
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;

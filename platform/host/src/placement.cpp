@@ -41,11 +41,14 @@ void Placement::Take(const resbuf_16* record) {
 void Placement::Apply(resbuf_16* record) const {
   if (!moving_ || record == nullptr) return;
   const std::string_view type = RecordType(record);
-  for (resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
-    const bool point = (node->code >= 10 && node->code <= 18) || node->code == 1011;
-    if (!point || IsVector(type, node->code)) continue;
-    for (int i = 0; i < 3; ++i) node->value.point[i] += move_[i];
-  }
+  for (resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) Apply(type, *node);
+}
+
+void Placement::Apply(std::string_view type, resbuf_16& node) const {
+  if (!moving_) return;
+  const bool point = (node.code >= 10 && node.code <= 18) || node.code == 1011;
+  if (!point || IsVector(type, node.code)) return;
+  for (int i = 0; i < 3; ++i) node.value.point[i] += move_[i];
 }
 
 }  // namespace qor::host

@@ -10,6 +10,8 @@
 // vectors some entities keep in those groups (group 11 of ELLIPSE, MTEXT, RAY and XLINE).
 #pragma once
 
+#include <string_view>
+
 #include "scene/resbuf.h"
 
 namespace qor::host {
@@ -22,6 +24,8 @@ class Placement {
   void Take(const resbuf_16* record);
   // Moves the record's points (the record's own nodes, up to the next record).
   void Apply(resbuf_16* record) const;
+  // The same for one node of a record of the type, copied out of the record.
+  void Apply(std::string_view type, resbuf_16& node) const;
   void Reset() { moving_ = false; }
 
  private:

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "win/codepage.h"
@@ -11,17 +14,44 @@
 namespace qor::host {
 namespace {
 
-// One class of an entity kind: its marker and the groups that belong to it. The kind's main class takes every
-// group no other class of the kind names.
+// One class of an entity kind: its marker node (group 100) and the groups that belong to it. The kind's main
+// class takes every group no other class of the kind names. The kinds' tables are fixed: nothing is allocated to
+// look a kind up.
 struct EntityClass {
-  const char* marker;
-  std::vector<int> codes;
+  const resbuf_16* marker;
+  std::span<const int> codes;
   bool main = false;
 };
-EntityClass Main(const char* marker) { return {marker, {}, true}; }
+using Classes = std::span<const EntityClass>;
 
-// Groups of the common class "AcDbEntity": layout (67, 410), layer, linetype and its scale, colour and true colour,
-// visibility, line weight, plot style, material, shadow mode, transparency.
+// A marker's node, never changed (its text is the class's name).
+constexpr resbuf_16 MarkerOf(const char* name) {
+  resbuf_16 node{};
+  node.code = 100;
+  node.value.text = const_cast<char*>(name);
+  return node;
+}
+
+const resbuf_16 kEntity = MarkerOf("AcDbEntity");
+const resbuf_16 kLine = MarkerOf("AcDbLine"), kPoint = MarkerOf("AcDbPoint"), kCircle = MarkerOf("AcDbCircle"),
+                kArc = MarkerOf("AcDbArc"), kEllipse = MarkerOf("AcDbEllipse"), kPolyline = MarkerOf("AcDbPolyline"),
+                k3dPolyline = MarkerOf("AcDb3dPolyline"), kPolyFaceMesh = MarkerOf("AcDbPolyFaceMesh"),
+                kPolygonMesh = MarkerOf("AcDbPolygonMesh"), k2dPolyline = MarkerOf("AcDb2dPolyline"),
+                kFaceRecord = MarkerOf("AcDbFaceRecord"), k3dVertex = MarkerOf("AcDb3dPolylineVertex"),
+                kPolyFaceVertex = MarkerOf("AcDbPolyFaceMeshVertex"),
+                kPolygonVertex = MarkerOf("AcDbPolygonMeshVertex"), k2dVertex = MarkerOf("AcDb2dVertex"),
+                kVertex = MarkerOf("AcDbVertex"), kText = MarkerOf("AcDbText"), kAttribute = MarkerOf("AcDbAttribute"),
+                kAttributeDefinition = MarkerOf("AcDbAttributeDefinition"), kMText = MarkerOf("AcDbMText"),
+                kBlockReference = MarkerOf("AcDbBlockReference"), kTrace = MarkerOf("AcDbTrace"),
+                kFace = MarkerOf("AcDbFace"), kHatch = MarkerOf("AcDbHatch"), kSpline = MarkerOf("AcDbSpline"),
+                kRay = MarkerOf("AcDbRay"), kXline = MarkerOf("AcDbXline"), kShape = MarkerOf("AcDbShape"),
+                kLeader = MarkerOf("AcDbLeader");
+
+constexpr int kArcCodes[] = {50, 51};
+constexpr int kTextCodes[] = {73};
+constexpr int kAttributeCodes[] = {2, 70, 73, 74, 280};
+constexpr int kAttributeDefinitionCodes[] = {3, 2, 70, 73, 74, 280};
+
 bool IsCommonCode(int code) {
   switch (code) {
     case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380: case 390:
@@ -42,76 +72,100 @@ int Flags(const resbuf_16* record) {
 }
 
 // The classes of the record's kind in the order a file holds them; nothing for a kind not laid out here.
-std::optional<std::vector<EntityClass>> ClassesOf(const resbuf_16* record) {
+// The classes of the record's kind; none for a kind not laid out here.
+std::optional<Classes> ClassesOf(const resbuf_16* record) {
   const std::string type = win::ToUpper(RecordType(record));
-  auto one = [](const char* marker) { return std::vector<EntityClass>{Main(marker)}; };
-  if (type == "LINE") return one("AcDbLine");
-  if (type == "POINT") return one("AcDbPoint");
-  if (type == "CIRCLE") return one("AcDbCircle");
-  if (type == "ARC") return std::vector<EntityClass>{Main("AcDbCircle"), {"AcDbArc", {50, 51}}};
-  if (type == "ELLIPSE") return one("AcDbEllipse");
-  if (type == "LWPOLYLINE") return one("AcDbPolyline");
+  // One table per kind and flags: a kind of one class is its main class alone.
+  auto one = [](const resbuf_16& marker) -> std::optional<Classes> {
+    static const EntityClass kOne[] = {
+        {&kLine, {}, true},          {&kPoint, {}, true},         {&kCircle, {}, true},
+        {&kEllipse, {}, true},       {&kPolyline, {}, true},      {&k3dPolyline, {}, true},
+        {&kPolyFaceMesh, {}, true},  {&kPolygonMesh, {}, true},   {&k2dPolyline, {}, true},
+        {&kFaceRecord, {}, true},    {&kMText, {}, true},         {&kBlockReference, {}, true},
+        {&kTrace, {}, true},         {&kFace, {}, true},          {&kHatch, {}, true},
+        {&kSpline, {}, true},        {&kRay, {}, true},           {&kXline, {}, true},
+        {&kShape, {}, true},         {&kLeader, {}, true},
+    };
+    for (const EntityClass& entityClass : kOne) {
+      if (entityClass.marker == &marker) return Classes(&entityClass, 1);
+    }
+    return std::nullopt;
+  };
+  if (type == "LINE") return one(kLine);
+  if (type == "POINT") return one(kPoint);
+  if (type == "CIRCLE") return one(kCircle);
+  if (type == "ARC") {
+    static const EntityClass kArcClasses[] = {{&kCircle, {}, true}, {&kArc, kArcCodes}};
+    return Classes(kArcClasses);
+  }
+  if (type == "ELLIPSE") return one(kEllipse);
+  if (type == "LWPOLYLINE") return one(kPolyline);
   if (type == "POLYLINE") {
     const int flags = Flags(record);
-    if (flags & 8) return one("AcDb3dPolyline");
-    if (flags & 64) return one("AcDbPolyFaceMesh");
-    if (flags & 16) return one("AcDbPolygonMesh");
-    return one("AcDb2dPolyline");
+    if (flags & 8) return one(k3dPolyline);
+    if (flags & 64) return one(kPolyFaceMesh);
+    if (flags & 16) return one(kPolygonMesh);
+    return one(k2dPolyline);
   }
   if (type == "VERTEX") {
     const int flags = Flags(record);
-    if ((flags & 192) == 128) return one("AcDbFaceRecord");
-    const char* kind = (flags & 32) ? "AcDb3dPolylineVertex"
-                       : (flags & 192) == 192 ? "AcDbPolyFaceMeshVertex"
-                       : (flags & 64)         ? "AcDbPolygonMeshVertex"
-                                              : "AcDb2dVertex";
-    return std::vector<EntityClass>{{"AcDbVertex", {}}, Main(kind)};
+    if ((flags & 192) == 128) return one(kFaceRecord);
+    static const EntityClass k3d[] = {{&kVertex, {}}, {&k3dVertex, {}, true}};
+    static const EntityClass kPolyFace[] = {{&kVertex, {}}, {&kPolyFaceVertex, {}, true}};
+    static const EntityClass kPolygon[] = {{&kVertex, {}}, {&kPolygonVertex, {}, true}};
+    static const EntityClass k2d[] = {{&kVertex, {}}, {&k2dVertex, {}, true}};
+    return (flags & 32)           ? Classes(k3d)
+           : (flags & 192) == 192 ? Classes(kPolyFace)
+           : (flags & 64)         ? Classes(kPolygon)
+                                  : Classes(k2d);
   }
-  if (type == "SEQEND") return std::vector<EntityClass>{};
+  if (type == "SEQEND") return Classes();
   // The second text class holds the vertical alignment; a file has its marker also when the group is left out.
-  if (type == "TEXT") return std::vector<EntityClass>{Main("AcDbText"), {"AcDbText", {73}}};
-  if (type == "ATTRIB") return std::vector<EntityClass>{Main("AcDbText"), {"AcDbAttribute", {2, 70, 73, 74, 280}}};
-  if (type == "ATTDEF") {
-    return std::vector<EntityClass>{Main("AcDbText"), {"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}}};
+  if (type == "TEXT") {
+    static const EntityClass kTextClasses[] = {{&kText, {}, true}, {&kText, kTextCodes}};
+    return Classes(kTextClasses);
   }
-  if (type == "MTEXT") return one("AcDbMText");
-  if (type == "INSERT") return one("AcDbBlockReference");
-  if (type == "SOLID" || type == "TRACE") return one("AcDbTrace");
-  if (type == "3DFACE") return one("AcDbFace");
-  if (type == "HATCH") return one("AcDbHatch");
-  if (type == "SPLINE") return one("AcDbSpline");
-  if (type == "RAY") return one("AcDbRay");
-  if (type == "XLINE") return one("AcDbXline");
-  if (type == "SHAPE") return one("AcDbShape");
-  if (type == "LEADER") return one("AcDbLeader");
+  if (type == "ATTRIB") {
+    static const EntityClass kAttribClasses[] = {{&kText, {}, true}, {&kAttribute, kAttributeCodes}};
+    return Classes(kAttribClasses);
+  }
+  if (type == "ATTDEF") {
+    static const EntityClass kAttdefClasses[] = {{&kText, {}, true},
+                                                 {&kAttributeDefinition, kAttributeDefinitionCodes}};
+    return Classes(kAttdefClasses);
+  }
+  if (type == "MTEXT") return one(kMText);
+  if (type == "INSERT") return one(kBlockReference);
+  if (type == "SOLID" || type == "TRACE") return one(kTrace);
+  if (type == "3DFACE") return one(kFace);
+  if (type == "HATCH") return one(kHatch);
+  if (type == "SPLINE") return one(kSpline);
+  if (type == "RAY") return one(kRay);
+  if (type == "XLINE") return one(kXline);
+  if (type == "SHAPE") return one(kShape);
+  if (type == "LEADER") return one(kLeader);
   return std::nullopt;
 }
 
 bool IsExtendedData(const resbuf_16* node) { return node->code == 1001 || node->code == -3; }
 
 // Whether the record's markers hold every marker the classes ask for, as often as they ask for it.
-bool HasEveryMarker(const resbuf_16* record, const std::vector<EntityClass>& classes) {
-  std::vector<std::string> present;
-  for (const resbuf_16* node = record->next; node != nullptr && node->code != 0 && !IsExtendedData(node);
-       node = node->next) {
-    if (node->code == 100) present.emplace_back(TextOf(node));
-  }
-  std::vector<std::string> wanted = {"AcDbEntity"};
-  for (const EntityClass& entityClass : classes) wanted.emplace_back(entityClass.marker);
-  for (const std::string& marker : wanted) {
-    auto found = std::find(present.begin(), present.end(), marker);
-    if (found == present.end()) return false;
-    present.erase(found);
+// Every marker of the kind is there, as many times as the kind has it ("AcDbText" twice for a TEXT).
+bool HasEveryMarker(std::span<const resbuf_16* const> nodes, Classes classes) {
+  auto wanted = [&classes](std::size_t i) { return i == 0 ? kEntity.value.text : classes[i - 1].marker->value.text; };
+  for (std::size_t i = 0; i <= classes.size(); ++i) {
+    const std::string_view marker = wanted(i);
+    std::size_t times = 0;
+    for (std::size_t j = 0; j <= classes.size(); ++j) times += marker == wanted(j) ? 1 : 0;
+    std::size_t present = 0;
+    for (const resbuf_16* node : nodes) present += node->code == 100 && TextOf(node) == marker ? 1 : 0;
+    if (present < times) return false;
   }
   return true;
 }
 
-bool HasAnyMarker(const resbuf_16* record) {
-  for (const resbuf_16* node = record->next; node != nullptr && node->code != 0 && !IsExtendedData(node);
-       node = node->next) {
-    if (node->code == 100) return true;
-  }
-  return false;
+bool HasAnyMarker(std::span<const resbuf_16* const> nodes) {
+  return std::any_of(nodes.begin(), nodes.end(), [](const resbuf_16* node) { return node->code == 100; });
 }
 
 Chain MarkerNode(const char* marker) {
@@ -124,7 +178,7 @@ Chain MarkerNode(const char* marker) {
 }
 
 // The class of the kind that a group belongs to: the last class naming the code, else the main class.
-std::size_t ClassOfCode(const std::vector<EntityClass>& classes, int code) {
+std::size_t ClassOfCode(Classes classes, int code) {
   std::size_t main = 0;
   std::optional<std::size_t> named;
   for (std::size_t i = 0; i < classes.size(); ++i) {
@@ -136,62 +190,104 @@ std::size_t ClassOfCode(const std::vector<EntityClass>& classes, int code) {
 
 }  // namespace
 
+SubclassMarkers OrderWithSubclassMarkers(std::span<const resbuf_16* const> record,
+                                         std::vector<const resbuf_16*>& order) {
+  auto asItStands = [&](SubclassMarkers result) {
+    order.insert(order.end(), record.begin(), record.end());
+    return result;
+  };
+  if (record.empty() || record.front()->code != 0) return asItStands(SubclassMarkers::kComplete);
+  const std::optional<Classes> classes = ClassesOf(record.front());
+  std::size_t marked = 1;  // the nodes before the extended data
+  while (marked < record.size() && record[marked]->code != 0 && !IsExtendedData(record[marked])) ++marked;
+  const std::span<const resbuf_16* const> beforeExtended = record.subspan(1, marked - 1);
+  if (!classes) {
+    if (!HasAnyMarker(beforeExtended)) return SubclassMarkers::kUnknownKind;
+    return asItStands(SubclassMarkers::kComplete);
+  }
+  if (HasEveryMarker(beforeExtended, *classes)) return asItStands(SubclassMarkers::kComplete);
+
+  // Where each node goes (its markers are dropped): the nodes are walked once for each place, in the order of a
+  // file, so that nothing is collected on the way.
+  constexpr std::size_t kHead = 0, kCommon = 1, kExtended = 2, kDropped = 3, kOwn = 4;  // kOwn + i: class i
+  auto place = [&](auto&& take) {
+    bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
+    bool inExtended = false;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      const resbuf_16* node = record[i];
+      inExtended = inExtended || IsExtendedData(node);
+      std::size_t where;
+      if (inExtended) {
+        where = kExtended;
+      } else if (node->code == 102 || inGroup) {
+        if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
+        where = kHead;
+      } else if (IsHeadCode(node->code)) {
+        where = kHead;
+      } else if (node->code == 100) {
+        where = kDropped;
+      } else if (IsCommonCode(node->code) || classes->empty()) {
+        where = kCommon;  // a kind without classes of its own keeps its groups after "AcDbEntity"
+      } else {
+        where = kOwn + ClassOfCode(*classes, node->code);
+      }
+      take(where, node);
+    }
+  };
+  auto append = [&](std::size_t wanted) {
+    place([&](std::size_t where, const resbuf_16* node) {
+      if (where == wanted) order.push_back(node);
+    });
+  };
+  order.reserve(order.size() + record.size() + classes->size() + 1);
+  order.push_back(record.front());
+  append(kHead);
+  order.push_back(&kEntity);
+  append(kCommon);
+  for (std::size_t i = 0; i < classes->size(); ++i) {
+    order.push_back((*classes)[i].marker);
+    append(kOwn + i);
+  }
+  append(kExtended);
+  return SubclassMarkers::kAdded;
+}
+
 SubclassMarkers AddSubclassMarkers(Chain& record) {
   if (!record || record->code != 0) return SubclassMarkers::kComplete;
-  const std::optional<std::vector<EntityClass>> classes = ClassesOf(record.get());
-  if (!classes) return HasAnyMarker(record.get()) ? SubclassMarkers::kComplete : SubclassMarkers::kUnknownKind;
-  if (HasEveryMarker(record.get(), *classes)) return SubclassMarkers::kComplete;
+  std::vector<const resbuf_16*> nodes;
+  for (const resbuf_16* node = record.get(); node != nullptr; node = node->next) nodes.push_back(node);
+  std::vector<const resbuf_16*> order;
+  const SubclassMarkers result = OrderWithSubclassMarkers(nodes, order);
+  if (result != SubclassMarkers::kAdded) return result;
 
-  // The markers first, so that nothing can fail once the record is taken apart.
-  std::vector<Chain> markers;
-  markers.push_back(MarkerNode("AcDbEntity"));
-  for (const EntityClass& entityClass : *classes) markers.push_back(MarkerNode(entityClass.marker));
-
-  // Take the record apart (its markers are dropped) and put it together again in the order of a file.
-  std::vector<resbuf_16*> head, common, extended, dropped;
-  std::vector<std::vector<resbuf_16*>> own(classes->size());
-  resbuf_16* type = record.release();
-  bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
-  bool inExtended = false;
-  for (resbuf_16* node = type->next; node != nullptr;) {
-    resbuf_16* next = node->next;
-    node->next = nullptr;
-    inExtended = inExtended || IsExtendedData(node);
-    if (inExtended) {
-      extended.push_back(node);
-    } else if (node->code == 102 || inGroup) {
-      if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
-      head.push_back(node);
-    } else if (IsHeadCode(node->code)) {
-      head.push_back(node);
-    } else if (node->code == 100) {
-      dropped.push_back(node);
-    } else if (IsCommonCode(node->code)) {
-      common.push_back(node);
-    } else if (classes->empty()) {
-      common.push_back(node);  // a kind without classes of its own keeps its groups after "AcDbEntity"
-    } else {
-      own[ClassOfCode(*classes, node->code)].push_back(node);
+  // The record's own nodes and those of the order, by address: a node of the order that is not the record's is a
+  // marker (it gets a node of its own); a node of the record left out of the order is a marker dropped (freed).
+  std::vector<const resbuf_16*> own(nodes), kept(order);
+  std::sort(own.begin(), own.end(), std::less<>());
+  std::sort(kept.begin(), kept.end(), std::less<>());
+  // The markers' nodes first, so that nothing can fail once the record is taken apart.
+  std::vector<Chain> markerNodes(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!std::binary_search(own.begin(), own.end(), order[i], std::less<>())) {
+      markerNodes[i] = MarkerNode(order[i]->value.text);
     }
-    node = next;
   }
-  type->next = nullptr;
-  record.reset(type);
-  for (resbuf_16* node : dropped) ReleaseResbufs(node);
-
+  resbuf_16* type = record.release();
+  for (const resbuf_16* node : nodes) {
+    if (!std::binary_search(kept.begin(), kept.end(), node, std::less<>())) {
+      auto* dropped = const_cast<resbuf_16*>(node);
+      dropped->next = nullptr;
+      ReleaseResbufs(dropped);
+    }
+  }
   resbuf_16* tail = type;
-  auto append = [&tail](resbuf_16* node) {
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    resbuf_16* node = markerNodes[i] ? markerNodes[i].release() : const_cast<resbuf_16*>(order[i]);
     tail->next = node;
     tail = node;
-  };
-  for (resbuf_16* node : head) append(node);
-  append(markers[0].release());
-  for (resbuf_16* node : common) append(node);
-  for (std::size_t i = 0; i < classes->size(); ++i) {
-    append(markers[i + 1].release());
-    for (resbuf_16* node : own[i]) append(node);
   }
-  for (resbuf_16* node : extended) append(node);
+  tail->next = nullptr;
+  record.reset(type);
   return SubclassMarkers::kAdded;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cadhost_files.h"
 #include "cadhost_options.h"
 
 namespace qor::host {
@@ -124,6 +125,22 @@ TEST(CadHostOptions, Parse) {
     EXPECT_EQ(options->then, row.expected.then);
     EXPECT_EQ(options->ddeService, row.expected.ddeService);
   }
+}
+
+// What cadhost prints of a text: every control escaped, the characters between them as they stand.
+TEST(CadHostOutput, EscapeControlsEscapesEachControlAndKeepsTheRest) {
+  const struct {
+    std::string text;
+    std::string printed;
+  } rows[] = {
+      {"", ""},
+      {"INSERT 2847 layer KAN", "INSERT 2847 layer KAN"},
+      {"\"2\n150\n1\"", "\"2\\n150\\n1\""},
+      {"\r\t", "\\r\\t"},
+      {std::string("a\x01" "b\x7F") + '\0' + "\xE8", "a\\x01b\\x7F\\x00\xE8"},
+      {"\n", "\\n"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(EscapeControls(row.text), row.printed) << row.printed;
 }
 
 }  // namespace

@@ -174,23 +174,28 @@ std::string FromUtf8(std::string_view text) {
 char ToUpper(char c) { return static_cast<char>(Table().upper[static_cast<unsigned char>(c)]); }
 char ToLower(char c) { return static_cast<char>(Table().lower[static_cast<unsigned char>(c)]); }
 
+// The texts below look the table up once, not once a character.
 std::string ToUpper(std::string_view text) {
+  const auto& upper = Table().upper;
   std::string out(text);
-  for (char& c : out) c = ToUpper(c);
+  for (char& c : out) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
   return out;
 }
 
 std::string ToLower(std::string_view text) {
+  const auto& lower = Table().lower;
   std::string out(text);
-  for (char& c : out) c = ToLower(c);
+  for (char& c : out) c = static_cast<char>(lower[static_cast<unsigned char>(c)]);
   return out;
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+  const auto& lower = Table().lower;
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(ToLower(a[i]));
-    unsigned char y = static_cast<unsigned char>(ToLower(b[i]));
+    if (a[i] == b[i]) continue;
+    unsigned char x = lower[static_cast<unsigned char>(a[i])];
+    unsigned char y = lower[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

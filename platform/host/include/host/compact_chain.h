@@ -53,6 +53,8 @@ class CompactChain {
   int code(std::size_t node) const { return Entries()[node].code; }
   // The text of a text-kind node; "" for another kind, a node without text or one past the end (as TextOf).
   std::string_view text(std::size_t node) const;
+  // The node with its value (a text or chunk read in place, valid as long as the chain), not linked to any other.
+  resbuf_16 node(std::size_t node) const;
   // The first node with `code` in the record that starts at node `record`, before the next group-0 node; size()
   // when there is none (as FindInRecord).
   std::size_t FindInRecord(std::size_t record, int code) const;

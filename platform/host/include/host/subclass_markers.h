@@ -16,7 +16,9 @@
 // it carries markers of its own.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/chain.h"
 
@@ -34,5 +36,12 @@ enum class SubclassMarkers {
 // common groups (layer, linetype, colour, ...), then each class's marker followed by its groups, then the extended
 // data from its first 1001 group. Markers the record already had are replaced by those of its kind.
 SubclassMarkers AddSubclassMarkers(Chain& record);
+
+// The same without changing or copying anything: `record` holds the nodes of one record, its group-0 node first;
+// their order as AddSubclassMarkers lays them out is appended to `order`, the markers' nodes in their places (nodes
+// of the host's own that live as long as the program; their texts are the classes' names). A record kept as it
+// stands is appended as it is; for one of an unknown kind nothing is appended.
+SubclassMarkers OrderWithSubclassMarkers(std::span<const resbuf_16* const> record,
+                                         std::vector<const resbuf_16*>& order);
 
 }  // namespace qor::host
