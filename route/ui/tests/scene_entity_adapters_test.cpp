@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "route/scene_entity_adapters.h"
+#include "scene/gl_arc.h"
+#include "scene/gl_arrow.h"
+#include "scene/gl_circle.h"
 #include "scene/gl_line.h"
+#include "scene/gl_select_point.h"
+#include "scene/gl_text.h"
 
 namespace {
 
@@ -49,6 +54,31 @@ TEST(SceneEntityAdapters, KeepsAnEntityOutOfTheSceneUntilErased) {
   adapters.Get(kept, nullptr).OutOfScene = std::move(line);
   adapters.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
   EXPECT_EQ(adapters.Size(), 0u);  // the line went with its adapter (the address sanitizer sees a leak otherwise)
+}
+
+// A class of the caller's own, derived from one the preview makes.
+class MarkedLine : public GLLine {};
+class MarkedText : public GLText {};
+class MarkedArrow : public GLArrow {};
+
+// Each adapter knows its entity's shape: the preview's own classes and classes derived from them alike; any other
+// entity has none of the five.
+TEST(SceneEntityAdapters, KnowsTheShapeOfEachKindOfEntityAndOfKindsDerivedFromThem) {
+  using Shape = RoutePreviewEntity::Shape;
+  std::vector<std::pair<std::unique_ptr<GLEntity>, Shape>> cases;
+  cases.emplace_back(std::make_unique<GLLine>(), Shape::kLine);
+  cases.emplace_back(std::make_unique<GLArc>(), Shape::kArc);
+  cases.emplace_back(std::make_unique<GLText>("a"), Shape::kText);
+  cases.emplace_back(std::make_unique<GLSelectPoint>(), Shape::kPickPoint);
+  cases.emplace_back(std::make_unique<GLArrow>(), Shape::kArrow);
+  cases.emplace_back(std::make_unique<GLCircle>(), Shape::kOther);
+  cases.emplace_back(std::make_unique<MarkedLine>(), Shape::kLine);
+  cases.emplace_back(std::make_unique<MarkedText>(), Shape::kText);
+  cases.emplace_back(std::make_unique<MarkedArrow>(), Shape::kArrow);
+  SceneEntityAdapters adapters;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(adapters.Get(cases[i].first.get(), nullptr).GetShape(), cases[i].second) << "case " << i;
+  }
 }
 
 // Random runs of makes, erases (by entity and by a rule) and finds, with reserves between them: the table answers
