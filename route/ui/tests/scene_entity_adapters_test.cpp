@@ -54,6 +54,22 @@ TEST(SceneEntityAdapters, KeepsAnEntityOutOfTheSceneUntilErased) {
   adapters.Get(kept, nullptr).OutOfScene = std::move(line);
   adapters.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
   EXPECT_EQ(adapters.Size(), 0u);  // the line went with its adapter (the address sanitizer sees a leak otherwise)
+
+  // An erased adapter's room serves the next one; clearing, or the table's end, deletes what adapters keep.
+  const auto lines = Lines(3);
+  RouteSceneEntity* first = &adapters.Get(lines[0].get(), nullptr);
+  adapters.Erase(lines[0].get());
+  EXPECT_EQ(&adapters.Get(lines[1].get(), nullptr), first);
+  EXPECT_EQ(adapters.Get(lines[1].get(), nullptr).Entity(), lines[1].get());
+  auto cleared = std::make_unique<GLLine>();
+  GLLine* clearedLine = cleared.get();
+  adapters.Get(clearedLine, nullptr).OutOfScene = std::move(cleared);
+  adapters.Clear();
+  EXPECT_EQ(adapters.Size(), 0u);
+  SceneEntityAdapters ending;
+  auto ended = std::make_unique<GLLine>();
+  GLLine* endedLine = ended.get();
+  ending.Get(endedLine, nullptr).OutOfScene = std::move(ended);
 }
 
 // A class of the caller's own, derived from one the preview makes.
