@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace qor::route {
 namespace {
@@ -43,31 +42,42 @@ NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) {
   cell_ = std::max(2.0 * safeReach, Largest(points) * 1e-9);
   if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
 
-  // Each finite point's cell key beside its id, ordered by key and, within a cell, by id.
-  std::vector<std::pair<std::uint64_t, std::size_t>> filed;
-  filed.reserve(points.size());
+  // Two passes, no sort: the first finds each finite point's cell in the table (filing the cell when new) and
+  // counts the cell's points, the second lays the ids out, each cell's run in the order of the list.
+  std::vector<std::uint64_t> keys(points.size());
+  std::vector<bool> filed(points.size(), false);
+  std::size_t count = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     std::int64_t cx = 0, cy = 0;
     if (!Finite(points[i]) || !Cell(points[i].x, points[i].y, cx, cy)) continue;
-    filed.emplace_back(Key(cx, cy), i);
+    keys[i] = Key(cx, cy);
+    filed[i] = true;
+    ++count;
   }
-  std::sort(filed.begin(), filed.end());
-  ids_.reserve(filed.size());
-  for (const auto& entry : filed) ids_.push_back(entry.second);
-
-  std::size_t cells = 0;
-  for (std::size_t i = 0; i < filed.size(); ++i) cells += i == 0 || filed[i].first != filed[i - 1].first;
   std::size_t slots = 4;
-  while (slots < 2 * cells) slots *= 2;
+  while (slots < 2 * count) slots *= 2;
   runs_.assign(slots, Run{});
   const std::size_t mask = slots - 1;
-  for (std::size_t begin = 0; begin < filed.size();) {
-    std::size_t end = begin + 1;
-    while (end < filed.size() && filed[end].first == filed[begin].first) ++end;
-    std::size_t at = Slot(filed[begin].first, mask);
-    while (runs_[at].count != 0) at = (at + 1) & mask;
-    runs_[at] = Run{filed[begin].first, begin, end - begin};
-    begin = end;
+  std::vector<std::size_t> slotOf(points.size(), 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!filed[i]) continue;
+    std::size_t at = Slot(keys[i], mask);
+    while (runs_[at].count != 0 && runs_[at].key != keys[i]) at = (at + 1) & mask;
+    runs_[at].key = keys[i];
+    ++runs_[at].count;
+    slotOf[i] = at;
+  }
+  std::size_t begin = 0;
+  for (Run& run : runs_) {
+    run.begin = begin;
+    begin += run.count;
+  }
+  ids_.resize(count);
+  std::vector<std::size_t> placed(slots, 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!filed[i]) continue;
+    const std::size_t at = slotOf[i];
+    ids_[runs_[at].begin + placed[at]++] = i;
   }
 }
 
