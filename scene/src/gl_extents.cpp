@@ -9,28 +9,35 @@ namespace {
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kHighest = std::numeric_limits<double>::max();
 
+// A coordinate raised to a higher one, lowered to a lower one (a NaN moves neither).
+void Raise(double& bound, double value) {
+  if (value > bound) bound = value;
+}
+void Lower(double& bound, double value) {
+  if (value < bound) bound = value;
+}
+
 }  // namespace
 
 GLExtents::GLExtents() { SetEmpty(); }
+
+void GLExtents::Widen(const Point3D& high, const Point3D& low) {
+  Raise(max_.x, high.x);
+  Raise(max_.y, high.y);
+  Raise(max_.z, high.z);
+  Lower(min_.x, low.x);
+  Lower(min_.y, low.y);
+  Lower(min_.z, low.z);
+}
 
 void GLExtents::SetEmpty() {
   max_ = Point3D(kLowest, kLowest, kLowest);
   min_ = Point3D(kHighest, kHighest, kHighest);
 }
 
-void GLExtents::AddPoint(const Point3D& point) {
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (point[i] > max_[i]) max_[i] = point[i];
-    if (point[i] < min_[i]) min_[i] = point[i];
-  }
-}
+void GLExtents::AddPoint(const Point3D& point) { Widen(point, point); }
 
-void GLExtents::Union(const GLExtents& box) {
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (box.max_[i] > max_[i]) max_[i] = box.max_[i];
-    if (box.min_[i] < min_[i]) min_[i] = box.min_[i];
-  }
-}
+void GLExtents::Union(const GLExtents& box) { Widen(box.max_, box.min_); }
 
 Point3D& GLExtents::GetMax(Point3D& out) const { return out = max_; }
 

@@ -46,7 +46,8 @@ void GLText::BuildGlyphs() {
   glyphsBuilt_ = true;
   GLScene* scene = GetOwner();
   GLTextStyle* style = scene != nullptr ? scene->GetTextStyle(styleIndex_) : nullptr;
-  if (style == nullptr) return;
+  // An empty text (a label still without its figure) has no glyph to place: its frame is not worked out.
+  if (style == nullptr || count == 0) return;
 
   const double gap = style->GetLineGap(height);
   const Vector3D xAxis = normal.Perpendicular();

@@ -140,6 +140,22 @@ TEST_F(TextLayout, ExtentsHoldEveryPlacedPoint) {
   }
 }
 
+// A label still without its figure has no extents; given its text it is laid out as any other.
+TEST_F(TextLayout, AnEmptyTextHasNoExtentsUntilItIsGivenItsText) {
+  scene_.AddTextStyle(std::make_unique<GLTextStyle>());
+  GLText* text = AddText("", 2.0);
+  text->insertionPoint = Point3D(5, 5, 0);
+  GLExtents extents;
+  EXPECT_EQ(text->GetExtents(extents), GLExtents());
+  EXPECT_TRUE(text->GetGlyphRecords().empty());
+  text->SetText("H");
+  text->GetExtents(extents);
+  Point3D lo;
+  extents.GetMin(lo);
+  EXPECT_NEAR(lo.y, 5.0, 1e-3);  // the letter stands on the baseline through the insertion point
+  EXPECT_GT(BoxOf(text->GetGlyphRecords()[0]).maxY, 5.0 + 0.5 * 2.0);
+}
+
 TEST_F(TextLayout, MissingStyleLeavesEmptyRecordsAndAnIndexPastTheStylesThrows) {
   GLText* text = AddText("ab", 1.0);
   text->BuildGlyphs();

@@ -11,6 +11,11 @@ constexpr double kCellLimit = 4503599627370496.0;  // 2^52
 
 bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// A cell key's first slot in a table of mask + 1 slots: the key's high bits spread by a Fibonacci product.
+std::size_t Slot(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+}
+
 std::int64_t CellNumber(double value) {
   return static_cast<std::int64_t>(std::floor(std::clamp(value, -kCellLimit, kCellLimit)));
 }
@@ -36,8 +41,44 @@ NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) {
   const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
   cell_ = std::max(2.0 * safeReach, Largest(points) * 1e-9);
   if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
-  cells_.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) Add(points[i], i);
+
+  // Two passes, no sort: the first finds each finite point's cell in the table (filing the cell when new) and
+  // counts the cell's points, the second lays the ids out, each cell's run in the order of the list.
+  std::vector<std::uint64_t> keys(points.size());
+  std::vector<bool> filed(points.size(), false);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::int64_t cx = 0, cy = 0;
+    if (!Finite(points[i]) || !Cell(points[i].x, points[i].y, cx, cy)) continue;
+    keys[i] = Key(cx, cy);
+    filed[i] = true;
+    ++count;
+  }
+  std::size_t slots = 4;
+  while (slots < 2 * count) slots *= 2;
+  runs_.assign(slots, Run{});
+  const std::size_t mask = slots - 1;
+  std::vector<std::size_t> slotOf(points.size(), 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!filed[i]) continue;
+    std::size_t at = Slot(keys[i], mask);
+    while (runs_[at].count != 0 && runs_[at].key != keys[i]) at = (at + 1) & mask;
+    runs_[at].key = keys[i];
+    ++runs_[at].count;
+    slotOf[i] = at;
+  }
+  std::size_t begin = 0;
+  for (Run& run : runs_) {
+    run.begin = begin;
+    begin += run.count;
+  }
+  ids_.resize(count);
+  std::vector<std::size_t> placed(slots, 0);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!filed[i]) continue;
+    const std::size_t at = slotOf[i];
+    ids_[runs_[at].begin + placed[at]++] = i;
+  }
 }
 
 std::uint64_t NearPoints::Key(std::int64_t cx, std::int64_t cy) {
@@ -53,10 +94,13 @@ bool NearPoints::Cell(double x, double y, std::int64_t& cx, std::int64_t& cy) co
   return true;
 }
 
-void NearPoints::Add(const AcGePoint3d& point, std::size_t id) {
-  std::int64_t cx = 0, cy = 0;
-  if (!Finite(point) || !Cell(point.x, point.y, cx, cy)) return;
-  cells_[Key(cx, cy)].push_back(id);
+const NearPoints::Run* NearPoints::Find(std::uint64_t key) const {
+  const std::size_t mask = runs_.size() - 1;
+  for (std::size_t at = Slot(key, mask);; at = (at + 1) & mask) {
+    const Run& run = runs_[at];
+    if (run.count == 0) return nullptr;  // the table is never full: every probe ends at an empty slot
+    if (run.key == key) return &run;
+  }
 }
 
 void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const {
@@ -66,10 +110,10 @@ void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& 
   for (std::int64_t dx = -1; dx <= 1; ++dx) {
     for (std::int64_t dy = -1; dy <= 1; ++dy) {
       // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
-      const std::int64_t x = cx + dx;
-      const std::int64_t y = cy + dy;
-      const auto found = cells_.find(Key(x, y));
-      if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
+      const Run* run = Find(Key(cx + dx, cy + dy));
+      if (run == nullptr) continue;
+      const auto first = ids_.begin() + static_cast<std::ptrdiff_t>(run->begin);
+      ids.insert(ids.end(), first, first + static_cast<std::ptrdiff_t>(run->count));
     }
   }
 }

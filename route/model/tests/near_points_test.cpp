@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acge/linear_ent3d.h"
@@ -330,6 +331,104 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
       for (std::size_t j = 0; j < points.size(); ++j) {
         if (points[i].distanceTo(points[j]) > row.reach) continue;
         EXPECT_NE(std::find(found.begin(), found.end(), j), found.end()) << row.name << ": " << i << " misses " << j;
+      }
+    }
+  }
+}
+
+// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key. Its candidates,
+// content and order, are what the packed cells give.
+class ReferenceNearPoints {
+ public:
+  ReferenceNearPoints(const std::vector<AcGePoint3d>& points, double reach) {
+    double largest = 0.0;
+    for (const AcGePoint3d& p : points) {
+      if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
+    cell_ = std::max(2.0 * safeReach, largest * 1e-9);
+    if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      std::int64_t cx = 0, cy = 0;
+      if (Cell(points[i], cx, cy)) cells_[Key(cx, cy)].push_back(i);
+    }
+  }
+  std::vector<std::size_t> Candidates(const AcGePoint3d& point) const {
+    std::vector<std::size_t> ids;
+    std::int64_t cx = 0, cy = 0;
+    if (!Cell(point, cx, cy)) return ids;
+    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        const auto found = cells_.find(Key(cx + dx, cy + dy));
+        if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
+      }
+    }
+    return ids;
+  }
+
+ private:
+  static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+  static std::int64_t Number(double value) {
+    constexpr double kLimit = 4503599627370496.0;
+    return static_cast<std::int64_t>(std::floor(std::clamp(value, -kLimit, kLimit)));
+  }
+  static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
+    const auto x = static_cast<std::uint64_t>(cx);
+    const auto y = static_cast<std::uint64_t>(cy);
+    return x * 0x9E3779B97F4A7C15u ^ (y + 0x632BE59BD9B4E019u + (x << 6) + (x >> 2));
+  }
+  bool Cell(const AcGePoint3d& p, std::int64_t& cx, std::int64_t& cy) const {
+    if (!Finite(p)) return false;
+    cx = Number(p.x / cell_);
+    cy = Number(p.y / cell_);
+    return true;
+  }
+  double cell_ = 1.0;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// Generated plans (clusters within the reach, scattered points, a grid of shared cells, points that are not finite,
+// an empty list): every query, of a filed point or of one elsewhere, gives the reference's ids in its order.
+TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  for (int size : {0, 1, 7, 300, 3000}) {
+    for (double reach : {0.0, 0.01, 5.0}) {
+      std::mt19937 random(static_cast<unsigned>(size * 31 + reach * 100));
+      std::vector<AcGePoint3d> points;
+      for (int i = 0; i < size; ++i) {
+        switch (Below(random, 5)) {
+          case 0:
+            if (i > 0) {
+              const AcGePoint3d& near = points[static_cast<std::size_t>(Below(random, i))];
+              points.emplace_back(near.x + Uniform(random, -reach, reach), near.y + Uniform(random, -reach, reach), 0);
+              break;
+            }
+            [[fallthrough]];
+          case 1:
+            points.emplace_back(Uniform(random, -1e4, 1e4), Uniform(random, -1e4, 1e4), 0.0);
+            break;
+          case 2:
+            points.emplace_back(std::floor(Uniform(random, 0, 20)), std::floor(Uniform(random, 0, 20)), 0.0);
+            break;
+          case 3:
+            points.emplace_back(Uniform(random, -50, 50), Uniform(random, -50, 50), Uniform(random, -1, 1));
+            break;
+          default:
+            points.emplace_back(Below(random, 2) == 0 ? kNaN : kInf, 1.0, 0.0);
+            break;
+        }
+      }
+      const NearPoints near(points, reach);
+      const ReferenceNearPoints reference(points, reach);
+      std::vector<AcGePoint3d> queries = points;
+      queries.emplace_back(0.0, 0.0, 0.0);
+      queries.emplace_back(1e6, -1e6, 0.0);
+      queries.emplace_back(kNaN, 0.0, 0.0);
+      std::vector<std::size_t> found;
+      for (std::size_t q = 0; q < queries.size(); ++q) {
+        near.Candidates(queries[q], found);
+        ASSERT_EQ(found, reference.Candidates(queries[q])) << size << " points, reach " << reach << ", query " << q;
       }
     }
   }

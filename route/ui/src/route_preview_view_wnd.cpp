@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "mfc/dc.h"
@@ -129,7 +130,9 @@ RoutePreviewEntity* RoutePreviewViewWnd::KeepOutOfScene(std::unique_ptr<GLEntity
 }
 
 bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, int name) {
-  auto* view = dynamic_cast<RouteSceneEntity*>(entity);
+  // The adapter class is final: its exact type answers as the cast would, without walking the class tree.
+  auto* view = entity != nullptr && typeid(*entity) == typeid(RouteSceneEntity) ? static_cast<RouteSceneEntity*>(entity)
+                                                                                : nullptr;
   if (scene_ == nullptr || view == nullptr || view->Window() != this) return false;
   auto unseen = clearedUnseen_.end();
   if (view->OutOfScene == nullptr) {

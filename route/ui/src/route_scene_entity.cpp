@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "scene/gl_arc.h"
@@ -15,6 +16,15 @@ namespace {
 
 RoutePreviewEntity::Shape ShapeOf(const GLEntity* entity) {
   using Shape = RoutePreviewEntity::Shape;
+  if (entity == nullptr) return Shape::kOther;
+  // The preview makes these classes themselves: their exact type answers without walking the class tree (the five
+  // are siblings, so an exact match is the cast's answer too). A class derived from one of them goes by the casts.
+  const std::type_info& type = typeid(*entity);
+  if (type == typeid(GLLine)) return Shape::kLine;
+  if (type == typeid(GLArc)) return Shape::kArc;
+  if (type == typeid(GLText)) return Shape::kText;
+  if (type == typeid(GLSelectPoint)) return Shape::kPickPoint;
+  if (type == typeid(GLArrow)) return Shape::kArrow;
   if (dynamic_cast<const GLLine*>(entity) != nullptr) return Shape::kLine;
   if (dynamic_cast<const GLArc*>(entity) != nullptr) return Shape::kArc;
   if (dynamic_cast<const GLText*>(entity) != nullptr) return Shape::kText;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <utility>
 
 namespace {
@@ -30,7 +31,7 @@ std::size_t SceneEntityAdapters::Locate(const GLEntity* entity) const {
 
 RouteSceneEntity* SceneEntityAdapters::Find(const GLEntity* entity) const {
   const std::size_t at = Locate(entity);
-  return at < slots_.size() ? slots_[at].adapter.get() : nullptr;
+  return at < slots_.size() ? slots_[at].adapter : nullptr;
 }
 
 RouteSceneEntity& SceneEntityAdapters::Get(GLEntity* entity, const void* window) {
@@ -40,17 +41,37 @@ RouteSceneEntity& SceneEntityAdapters::Get(GLEntity* entity, const void* window)
   std::size_t at = Home(entity);
   // The first slot never used or erased: the entity is in none (Find said so).
   while (slots_[at].entity != nullptr && slots_[at].adapter != nullptr) at = (at + 1) & mask;
+  void* room = TakeRoom();  // first: out of memory the table is as it was
   Slot& slot = slots_[at];
   if (slot.entity == nullptr) ++used_;
   slot.entity = entity;
-  slot.adapter = std::make_unique<RouteSceneEntity>(entity, window);
+  slot.adapter = new (room) RouteSceneEntity(entity, window);
   ++count_;
   return *slot.adapter;
 }
 
+void* SceneEntityAdapters::TakeRoom() {
+  if (!freeRooms_.empty()) {
+    void* room = freeRooms_.back();
+    freeRooms_.pop_back();
+    return room;
+  }
+  if (usedInLastBlock_ == kBlockRooms) {
+    blocks_.push_back(std::make_unique<Room[]>(kBlockRooms));
+    usedInLastBlock_ = 0;
+  }
+  return &blocks_.back()[usedInLastBlock_++];
+}
+
 void SceneEntityAdapters::Vacate(Slot& slot) {
-  slot.adapter.reset();
+  RouteSceneEntity* adapter = std::exchange(slot.adapter, nullptr);
+  adapter->~RouteSceneEntity();
   --count_;
+  // A room that cannot be listed stays unused until the blocks go.
+  try {
+    freeRooms_.push_back(adapter);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void SceneEntityAdapters::Erase(const GLEntity* entity) {
@@ -58,8 +79,17 @@ void SceneEntityAdapters::Erase(const GLEntity* entity) {
   if (at < slots_.size()) Vacate(slots_[at]);
 }
 
+SceneEntityAdapters::~SceneEntityAdapters() { Clear(); }
+
 void SceneEntityAdapters::Clear() {
+  // In the order of the slots, as the table was always emptied; then the blocks go at once.
+  for (Slot& slot : slots_) {
+    if (slot.adapter != nullptr) std::exchange(slot.adapter, nullptr)->~RouteSceneEntity();
+  }
   slots_.clear();
+  blocks_.clear();
+  freeRooms_.clear();
+  usedInLastBlock_ = kBlockRooms;
   count_ = 0;
   used_ = 0;
 }
@@ -77,6 +107,6 @@ void SceneEntityAdapters::Rebuild(std::size_t slots) {
     if (slot.adapter == nullptr) continue;
     std::size_t at = Home(slot.entity);
     while (slots_[at].entity != nullptr) at = (at + 1) & mask;
-    slots_[at] = std::move(slot);
+    slots_[at] = slot;
   }
 }

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "route/scene_entity_adapters.h"
+#include "scene/gl_arc.h"
+#include "scene/gl_arrow.h"
+#include "scene/gl_circle.h"
 #include "scene/gl_line.h"
+#include "scene/gl_select_point.h"
+#include "scene/gl_text.h"
 
 namespace {
 
@@ -49,6 +54,47 @@ TEST(SceneEntityAdapters, KeepsAnEntityOutOfTheSceneUntilErased) {
   adapters.Get(kept, nullptr).OutOfScene = std::move(line);
   adapters.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
   EXPECT_EQ(adapters.Size(), 0u);  // the line went with its adapter (the address sanitizer sees a leak otherwise)
+
+  // An erased adapter's room serves the next one; clearing, or the table's end, deletes what adapters keep.
+  const auto lines = Lines(3);
+  RouteSceneEntity* first = &adapters.Get(lines[0].get(), nullptr);
+  adapters.Erase(lines[0].get());
+  EXPECT_EQ(&adapters.Get(lines[1].get(), nullptr), first);
+  EXPECT_EQ(adapters.Get(lines[1].get(), nullptr).Entity(), lines[1].get());
+  auto cleared = std::make_unique<GLLine>();
+  GLLine* clearedLine = cleared.get();
+  adapters.Get(clearedLine, nullptr).OutOfScene = std::move(cleared);
+  adapters.Clear();
+  EXPECT_EQ(adapters.Size(), 0u);
+  SceneEntityAdapters ending;
+  auto ended = std::make_unique<GLLine>();
+  GLLine* endedLine = ended.get();
+  ending.Get(endedLine, nullptr).OutOfScene = std::move(ended);
+}
+
+// A class of the caller's own, derived from one the preview makes.
+class MarkedLine : public GLLine {};
+class MarkedText : public GLText {};
+class MarkedArrow : public GLArrow {};
+
+// Each adapter knows its entity's shape: the preview's own classes and classes derived from them alike; any other
+// entity has none of the five.
+TEST(SceneEntityAdapters, KnowsTheShapeOfEachKindOfEntityAndOfKindsDerivedFromThem) {
+  using Shape = RoutePreviewEntity::Shape;
+  std::vector<std::pair<std::unique_ptr<GLEntity>, Shape>> cases;
+  cases.emplace_back(std::make_unique<GLLine>(), Shape::kLine);
+  cases.emplace_back(std::make_unique<GLArc>(), Shape::kArc);
+  cases.emplace_back(std::make_unique<GLText>("a"), Shape::kText);
+  cases.emplace_back(std::make_unique<GLSelectPoint>(), Shape::kPickPoint);
+  cases.emplace_back(std::make_unique<GLArrow>(), Shape::kArrow);
+  cases.emplace_back(std::make_unique<GLCircle>(), Shape::kOther);
+  cases.emplace_back(std::make_unique<MarkedLine>(), Shape::kLine);
+  cases.emplace_back(std::make_unique<MarkedText>(), Shape::kText);
+  cases.emplace_back(std::make_unique<MarkedArrow>(), Shape::kArrow);
+  SceneEntityAdapters adapters;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(adapters.Get(cases[i].first.get(), nullptr).GetShape(), cases[i].second) << "case " << i;
+  }
 }
 
 // Random runs of makes, erases (by entity and by a rule) and finds, with reserves between them: the table answers

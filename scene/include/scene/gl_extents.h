@@ -32,6 +32,9 @@ class GLExtents {
   bool operator==(const GLExtents& other) const { return max_ == other.max_ && min_ == other.min_; }
 
  private:
+  // Each coordinate of the maximum raised to `high`'s, of the minimum lowered to `low`'s.
+  void Widen(const Point3D& high, const Point3D& low);
+
   Point3D max_;
   Point3D min_;
 };

@@ -15,25 +15,35 @@
 namespace qor::route {
 
 // Points filed in square cells at least as wide as the reach, so that every point within the reach of a point lies
-// in its cell or one of the eight around it.
+// in its cell or one of the eight around it. The ids lie in one array, cell by cell (each cell's in the order of the
+// list), and an open-addressed table gives each filled cell's run of them: no cell has storage of its own.
 class NearPoints {
  public:
-  // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it.
+  // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it. Each
+  // point is filed under its position in the list.
   NearPoints(const std::vector<AcGePoint3d>& points, double reach);
   NearPoints(const NearPoints&) = delete;
   NearPoints& operator=(const NearPoints&) = delete;
 
-  // Files the point under `id` (its position, when built from a list).
-  void Add(const AcGePoint3d& point, std::size_t id);
   // The ids of the filed points that may lie within the reach of `point`, in no particular order.
   void Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const;
 
  private:
+  // A filled cell: its key and its run in ids_ (count 0: a slot never filled).
+  struct Run {
+    std::uint64_t key = 0;
+    std::size_t begin = 0;
+    std::size_t count = 0;
+  };
+
   bool Cell(double x, double y, std::int64_t& cx, std::int64_t& cy) const;
   static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+  // The run of the cell with `key`, or null when no point lies in it.
+  const Run* Find(std::uint64_t key) const;
 
   double cell_ = 1.0;
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+  std::vector<std::size_t> ids_;
+  std::vector<Run> runs_;  // a power of two long, at most half filled
 };
 
 // The pairs (i, j), i < j, of segments (start, end point pairs) whose plan boxes, each widened by twice the reach,

@@ -6,11 +6,15 @@
 // The low bits of the address count, folded with higher ones, so that a stride of a power of two does not pile
 // entities onto one slot.
 //
+// The adapters themselves lie in blocks of many, each made in a slot of a block (or one an erased adapter left), so
+// that a route of thousands of sections makes and frees a few blocks rather than an allocation for each adapter.
+//
 // Ownership: the table owns the adapters (each made once, its address fixed until it is erased or cleared); an
 // adapter owns its entity only while it keeps it out of a scene (RouteSceneEntity::OutOfScene).
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +24,8 @@
 class SceneEntityAdapters {
  public:
   SceneEntityAdapters() = default;
+  // Clear.
+  ~SceneEntityAdapters();
   SceneEntityAdapters(const SceneEntityAdapters&) = delete;
   SceneEntityAdapters& operator=(const SceneEntityAdapters&) = delete;
 
@@ -45,16 +51,28 @@ class SceneEntityAdapters {
  private:
   struct Slot {
     const GLEntity* entity = nullptr;  // null: never used (a probe ends here)
-    std::unique_ptr<RouteSceneEntity> adapter;  // null in a used slot: erased (a probe goes on)
+    RouteSceneEntity* adapter = nullptr;  // null in a used slot: erased (a probe goes on); made in a block
   };
+  // Room for one adapter.
+  struct alignas(RouteSceneEntity) Room {
+    std::byte bytes[sizeof(RouteSceneEntity)];
+  };
+  static constexpr std::size_t kBlockRooms = 1024;
   std::size_t Home(const GLEntity* entity) const;
   // The index of the slot holding the entity's adapter, or the slot count.
   std::size_t Locate(const GLEntity* entity) const;
+  // Destroys the slot's adapter and keeps its room for the next one.
   void Vacate(Slot& slot);
+  // Room for a new adapter: one an erased adapter left, else the next of the last block (a new block when it is
+  // full).
+  void* TakeRoom();
   // Rebuilds the table with at least `slots` slots (a power of two), leaving out erased slots.
   void Rebuild(std::size_t slots);
 
   std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<Room[]>> blocks_;
+  std::size_t usedInLastBlock_ = kBlockRooms;  // rooms of the last block given out
+  std::vector<void*> freeRooms_;               // rooms of erased adapters
   std::size_t count_ = 0;  // adapters held
   std::size_t used_ = 0;   // slots used, erased ones included
 };
