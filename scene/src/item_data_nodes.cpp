@@ -26,10 +26,10 @@ std::size_t MarkerCount(std::string_view text) {
   return static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
-}  // namespace
-
-ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
-  ItemDataNodes nodes;
+// Walks the item data of a chain: `id(node)` for the item ID, `pair(key, value)` for each key/value pair after it;
+// the texts of a matrix are passed over. Either returning true ends the walk.
+template <class OnId, class OnPair>
+void WalkItemData(const resbuf_16* chain, OnId id, OnPair pair) {
   bool inItemData = false;
   bool first = false;       // the next 1000 text is the item ID or a matrix marker
   std::size_t skip = 0;     // texts of a matrix still to pass over
@@ -46,7 +46,7 @@ ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
     if (first) {
       first = false;
       skip = MarkerCount(TextOf(node));
-      if (skip == 0 && nodes.id == nullptr) nodes.id = node;
+      if (skip == 0 && id(node)) return;
       continue;
     }
     if (skip > 0) {
@@ -54,10 +54,26 @@ ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
     } else if (pendingKey == nullptr) {
       pendingKey = node;
     } else {
-      nodes.pairs.emplace_back(pendingKey, node);
+      if (pair(pendingKey, node)) return;
       pendingKey = nullptr;
     }
   }
+}
+
+}  // namespace
+
+ItemDataNodes ReadItemDataNodes(const resbuf_16* chain) {
+  ItemDataNodes nodes;
+  WalkItemData(
+      chain,
+      [&](const resbuf_16* node) {
+        if (nodes.id == nullptr) nodes.id = node;
+        return false;
+      },
+      [&](const resbuf_16* key, const resbuf_16* value) {
+        nodes.pairs.emplace_back(key, value);
+        return false;
+      });
   return nodes;
 }
 
@@ -81,40 +97,18 @@ int XdataGetValue(const resbuf_16* chain, std::string_view key, std::string& val
   // answers at once, except for "ID", where the item ID, wherever it stands, comes before such a key.
   const bool id = qor::win::EqualNoCase(key, "ID");
   const resbuf_16* found = nullptr;
-  bool inItemData = false;
-  bool first = false;
-  std::size_t skip = 0;
-  const resbuf_16* pendingKey = nullptr;
-  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-    if (node->code == 1001) {
-      inItemData = qor::win::EqualNoCase(TextOf(node), "QOR_DATA");
-      first = inItemData;
-      skip = 0;
-      pendingKey = nullptr;
-      continue;
-    }
-    if (!inItemData || node->code != 1000) continue;
-    if (first) {
-      first = false;
-      skip = MarkerCount(TextOf(node));
-      if (skip == 0 && id) {
+  WalkItemData(
+      chain,
+      [&](const resbuf_16* node) {
+        if (!id) return false;
         found = node;
-        break;
-      }
-      continue;
-    }
-    if (skip > 0) {
-      --skip;
-    } else if (pendingKey == nullptr) {
-      pendingKey = node;
-    } else {
-      if (found == nullptr && qor::win::EqualNoCase(TextOf(pendingKey), key)) {
-        found = node;
-        if (!id) break;
-      }
-      pendingKey = nullptr;
-    }
-  }
+        return true;
+      },
+      [&](const resbuf_16* keyNode, const resbuf_16* valueNode) {
+        if (found != nullptr || !qor::win::EqualNoCase(TextOf(keyNode), key)) return false;
+        found = valueNode;
+        return !id;
+      });
   if (found == nullptr) return 0;
   value = std::string(TextOf(found));
   return 1;
