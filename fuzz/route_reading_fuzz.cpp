@@ -98,34 +98,8 @@ void ReadSections(const std::vector<ChainPtr>& entities) {
   if (sectionCount == 0) return;
 
   // Each section's middle against the axes' segments: the first axis within the tolerance gives its item data.
-  std::vector<std::int32_t> sectionAxes(sectionCount, -1);
-  std::vector<AcGePoint3d> search;
-  std::vector<std::int32_t> axisOf;
-  for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
-    for (std::size_t k = 0; k + 1 < axisSegments[axis].size(); k += 2) {
-      search.push_back(axisSegments[axis][k]);
-      search.push_back(axisSegments[axis][k + 1]);
-      axisOf.push_back(static_cast<std::int32_t>(axis));
-    }
-  }
-  const std::size_t axisCount = axisOf.size();
-  for (std::size_t i = 0; i < sectionCount; ++i) {
-    const AcGePoint3d& start = points[2 * i];
-    const AcGePoint3d& end = points[2 * i + 1];
-    const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
-    search.push_back(middle);
-    search.push_back(middle);
-  }
-  const qor::route::NearSegmentPairs near(search, tolerance.equalPoint());
-  std::vector<std::size_t> later;
-  for (std::size_t segment = 0; segment < axisCount; ++segment) {
-    near.Later(segment, later);
-    for (const std::size_t j : later) {
-      if (j < axisCount) continue;
-      FUZZ_CHECK(j - axisCount < sectionCount);
-      if (sectionAxes[j - axisCount] < 0) sectionAxes[j - axisCount] = axisOf[segment];
-    }
-  }
+  const std::vector<std::int32_t> sectionAxes = SectionAxesByPlace(points, axisSegments, tolerance.equalPoint());
+  FUZZ_CHECK(sectionAxes.size() == sectionCount);
 
   qor::fuzz::SectionPreviews previews;  // outlives the route, whose sections borrow them
   RouteDesign route(kUnitsPerMetre, &context);

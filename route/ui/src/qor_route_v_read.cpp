@@ -51,16 +51,6 @@ std::string StampOf(const resbuf_16* chain) {
   return stamp;
 }
 
-// The distance of the point from the segment, in the plane.
-double DistanceToSegment(const AcGePoint3d& point, const AcGePoint3d& start, const AcGePoint3d& end) {
-  const double dx = end.x - start.x;
-  const double dy = end.y - start.y;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? ((point.x - start.x) * dx + (point.y - start.y) * dy) / length2 : 0.0;
-  t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-  return std::hypot(point.x - (start.x + t * dx), point.y - (start.y + t * dy));
-}
-
 std::vector<Point3D> ToScenePoints(const std::vector<AcGePoint3d>& points) {
   std::vector<Point3D> scene;
   scene.reserve(points.size());
@@ -160,42 +150,7 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
 
   // Each section takes the item data of the axis entity its points came from: a polyline gives several sections
   // and the split cuts axes in two, so section i is not axis entity i.
-  SectionAxes.assign(static_cast<std::size_t>(sectionCount), -1);
-  // The axes' segments in order, then each section's middle as a segment of no length: the search by place pairs
-  // each middle with the axis segments near it, and the first of them (in axis order) within the tolerance names
-  // the section's axis.
-  std::vector<AcGePoint3d> search;
-  std::vector<std::int32_t> axisOf;
-  for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
-    const std::vector<AcGePoint3d>& segments = axisSegments[axis];
-    for (std::size_t k = 0; k + 1 < segments.size(); k += 2) {
-      search.push_back(segments[k]);
-      search.push_back(segments[k + 1]);
-      axisOf.push_back(static_cast<std::int32_t>(axis));
-    }
-  }
-  const std::size_t axisCount = axisOf.size();
-  for (std::int32_t i = 0; i < sectionCount; ++i) {
-    const AcGePoint3d& start = points[2 * static_cast<std::size_t>(i)];
-    const AcGePoint3d& end = points[2 * static_cast<std::size_t>(i) + 1];
-    const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
-    search.push_back(middle);
-    search.push_back(middle);
-  }
-  const qor::route::NearSegmentPairs near(search, tolerance.equalPoint());
-  std::vector<std::size_t> later;
-  for (std::size_t segment = 0; segment < axisCount; ++segment) {
-    near.Later(segment, later);
-    for (const std::size_t j : later) {
-      if (j < axisCount) continue;
-      std::int32_t& axis = SectionAxes[j - axisCount];
-      // Segments come in axis order: the first within the tolerance stays.
-      if (axis >= 0) continue;
-      if (DistanceToSegment(search[2 * j], search[2 * segment], search[2 * segment + 1]) <= tolerance.equalPoint()) {
-        axis = axisOf[segment];
-      }
-    }
-  }
+  SectionAxes = SectionAxesByPlace(points, axisSegments, tolerance.equalPoint());
 
   HandBackAxesWithoutSection();
 

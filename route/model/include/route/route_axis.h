@@ -76,6 +76,14 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
                              std::vector<AcGePoint3d>& problemJunctions, bool noCutting,
                              const AcGeTol& pointTolerance);
 
+// For each section (points[2 i], points[2 i + 1]) after the split, the index of the axis whose segments it came
+// from: axisSegments[a] holds axis a's segments as point pairs, in the order read. A polyline gives several
+// sections and the split cuts axes in two, so section i is not axis i. The section's middle is matched with the
+// first axis (in axis order) that has a segment within the tolerance of it, in the plane; -1 when none has.
+std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& points,
+                                             const std::vector<std::vector<AcGePoint3d>>& axisSegments,
+                                             double tolerance);
+
 // Removes the element at the index, moving the following ones down; false for an index outside the array.
 bool PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index);
 // Index of the first element from start on that equals the point (global tolerance); false, with index untouched,
