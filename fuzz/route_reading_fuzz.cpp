@@ -141,37 +141,6 @@ void ReadSections(const std::vector<ChainPtr>& entities) {
 
 // ---- The route editor: block references into route items ----------------------------------------------------
 
-struct Family {
-  const char* prefix;
-  const char* typeMatch;
-  int pipeType;
-};
-constexpr Family kFamilies[] = {
-    {"VPH", "VPH*", 2}, {"VPS", "VPS*", 38}, {"VPK", "VPK*", 54}, {"TPT", "TPT*", 54}, {"VPF", "VPF*", 70},
-};
-
-// The INSERT's own records (its extended data left out): insertion point, scales, rotation, layer.
-void Place(const resbuf_16* insert, RouteItem& item) {
-  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
-  std::string layer;
-  for (const resbuf_16* node = insert; node != nullptr && node->code < 1000; node = node->next) {
-    if (node != insert && node->code == 0) break;
-    switch (node->code) {
-      case 8: layer = node->value.text != nullptr ? node->value.text : ""; break;
-      case 10: x = node->value.point[0], y = node->value.point[1]; break;
-      case 41: scaleX = node->value.real; break;
-      case 42: scaleY = node->value.real; break;
-      case 50: rotation = node->value.real; break;
-      default: break;
-    }
-  }
-  item.SetStartXY(x, y);
-  item.SetLayer(layer.empty() ? nullptr : layer.c_str());
-  item.Rotation = rotation;
-  item.ScaleX = scaleX * 1000.0 / kUnitsPerMetre;
-  item.ScaleY = scaleY * 1000.0 / kUnitsPerMetre;
-}
-
 std::unique_ptr<RouteItem> MakeItem(const resbuf_16* insert, const RouteContext& context, int& nextKey) {
   if (TypeOf(insert) != "INSERT" || qor::route::ReadInsertionMarker(insert) != 0) return nullptr;
   std::string id;
@@ -186,22 +155,12 @@ std::unique_ptr<RouteItem> MakeItem(const resbuf_16* insert, const RouteContext&
   XdataGetValue(insert, "_TYPE", type);
   item->TypeCode = qor::route::TextToInt(type);
   item->Key = item->TypeCode == RouteItem::kStraightDuct ? nextKey : nextKey + 10000;
-  const Family* family = nullptr;
-  for (const Family& f : kFamilies) {
-    if (id.compare(0, 3, f.prefix) == 0) family = &f;
-  }
+  const qor::route::RouteItemFamily* family = qor::route::FamilyOfItem(id);
   if (family == nullptr) return nullptr;
   item->Dimensions->TypeMatch = family->typeMatch;
   item->Dimensions->PipeType = family->pipeType;
   nextKey += 3;
-  item->Alignment = RouteConnector::kAxis;
-  std::string position;
-  if (item->IsRectangular() && XdataFindValue(insert, 1000, "_POSITION", position) == 1) {
-    item->Dimensions->Position = qor::route::TextToInt(position);
-    constexpr int kSideOfPosition[] = {RouteConnector::kSecondEdge, RouteConnector::kAxis, RouteConnector::kFirstEdge};
-    const int p = item->Dimensions->Position;
-    if (p >= 0 && p <= 2) item->Alignment = kSideOfPosition[p];
-  }
+  qor::route::ReadItemAlignment(insert, *item);
   qor::route::ReadItemConnectors(insert, *item);
   for (int slot = 0; slot < 4; ++slot) {
     if (item->Connector[static_cast<std::size_t>(slot)] != nullptr) {
@@ -210,7 +169,8 @@ std::unique_ptr<RouteItem> MakeItem(const resbuf_16* insert, const RouteContext&
   }
   // The part drawn again gives item data of its own; the drawing's values go into them (here: the item's own).
   item->UpdatePointsXdata(insert, insert);
-  Place(insert, *item);
+  // The block's own record gives the base point; the target has none: the origin, as for a block not found.
+  qor::route::PlaceItem(insert, nullptr, kUnitsPerMetre, *item);
   return item;
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "acge/matrix3d.h"
+#include "acge/plane.h"
+#include "route/geometry_conversions.h"
 #include "route/item_data.h"
 #include "route/item_ids.h"
 #include "route/number_text.h"
@@ -51,6 +54,45 @@ struct InsertPlacement {
     return {x + turned.x, y + turned.y, 0.0};
   }
 };
+
+constexpr RouteItemFamily kFamilies[] = {
+    {"VPH", "VPH*", 2}, {"VPS", "VPS*", 38}, {"VPK", "VPK*", 54}, {"TPT", "TPT*", 54}, {"VPF", "VPF*", 70},
+};
+
+// A scale of -1 within this tolerance mirrors the item.
+constexpr double kMirrorTolerance = 1e-4;
+
+bool IsMirrorScale(double scale) { return std::fabs(scale + 1.0) < kMirrorTolerance; }
+
+// The INSERT's values of its own records (extended data left out).
+struct InsertValues {
+  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
+  std::string layer;
+};
+
+InsertValues ReadInsertValues(const resbuf_16* insert) {
+  InsertValues values;
+  for (const resbuf_16* node = insert; node != nullptr && node->code < 1000; node = node->next) {
+    if (node != insert && node->code == 0) break;
+    switch (node->code) {
+      case 8: values.layer = node->value.text != nullptr ? node->value.text : ""; break;
+      case 10: values.x = node->value.point[0], values.y = node->value.point[1]; break;
+      case 41: values.scaleX = node->value.real; break;
+      case 42: values.scaleY = node->value.real; break;
+      case 50: values.rotation = node->value.real; break;
+      default: break;
+    }
+  }
+  return values;
+}
+
+// Group 10 of a record (x, y; z 0), the origin when it has none.
+Point3D BasePoint(const resbuf_16* record) {
+  for (const resbuf_16* node = record; node != nullptr; node = node->next) {
+    if (node->code == 10) return Point3D(node->value.point[0], node->value.point[1], 0.0);
+  }
+  return Point3D();
+}
 
 }  // namespace
 
@@ -280,6 +322,62 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     }
     item.SetConnectorEdges(first, second, slot);
   }
+}
+
+const RouteItemFamily* FamilyOfItem(const std::string& itemId) {
+  for (const RouteItemFamily& family : kFamilies) {
+    if (itemId.compare(0, 3, family.prefix) == 0) return &family;
+  }
+  return nullptr;
+}
+
+void ReadItemAlignment(const resbuf_16* insert, RouteItem& item) {
+  item.Alignment = RouteConnector::kAxis;
+  std::string position;
+  if (item.IsRectangular() && XdataFindValue(insert, 1000, "_POSITION", position) == 1) {
+    item.Dimensions->Position = TextToInt(position);
+    constexpr int kSideOfPosition[] = {RouteConnector::kSecondEdge, RouteConnector::kAxis, RouteConnector::kFirstEdge};
+    const int p = item.Dimensions->Position;
+    if (p >= 0 && p <= 2) item.Alignment = kSideOfPosition[p];
+  }
+}
+
+void PlaceItem(const resbuf_16* insert, const resbuf_16* block, int unitsPerMetre, RouteItem& item) {
+  const InsertValues values = ReadInsertValues(insert);
+  Point3D base = block != nullptr ? BasePoint(block) : Point3D();
+  item.SetStartXY(values.x, values.y);
+  item.SetLayer(values.layer.empty() ? nullptr : values.layer.c_str());
+  item.Rotation = values.rotation;
+  item.ScaleX = values.scaleX * 1000.0 / unitsPerMetre;
+  item.ScaleY = values.scaleY * 1000.0 / unitsPerMetre;
+
+  AcGeMatrix3d mirror;
+  AcGeMatrix3d aboutX;
+  aboutX.setToMirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis));
+  if (IsMirrorScale(item.ScaleX)) {
+    mirror.setToMirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis));
+    if (IsMirrorScale(item.ScaleY)) mirror.postMultBy(aboutX);
+  } else if (IsMirrorScale(item.ScaleY)) {
+    mirror = aboutX;
+  }
+  AcGeMatrix3d placement;
+  placement.setToScaling(unitsPerMetre * 0.001);
+  // MatrixToScene carries the AcGe rows into the scene matrix's columns: the rotation by minus the INSERT's angle
+  // turns the preview's points by that angle, as the drawing does.
+  AcGeMatrix3d rotation;
+  rotation.setToRotation(-values.rotation, AcGeVector3d::kZAxis);
+  placement.postMultBy(rotation);
+  item.MirrorMatrix = MatrixToScene(mirror);
+  item.Placement = MatrixToScene(placement);
+
+  base.Transform(item.MirrorMatrix);
+  base.Transform(item.Placement);
+  item.SetEndPoint(base);
+  item.OffsetStart(base.x, base.y);
+  item.Placement.SetTranslation(item.StartPoint);
+  Vector3D direction(1.0, 0.0, 0.0);
+  direction.Transform(item.Placement);
+  item.Direction = direction;
 }
 
 }  // namespace qor::route

@@ -73,4 +73,22 @@ void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
 void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
                            const std::function<void(RouteItem&)>& redrawNeighbour = nullptr);
 
+// The family of a route item by the first three characters of its item ID: the type filter of its sizes and its
+// pipe type; null for an ID of no family.
+struct RouteItemFamily {
+  const char* prefix;
+  const char* typeMatch;
+  int pipeType;
+};
+const RouteItemFamily* FamilyOfItem(const std::string& itemId);
+
+// A rectangular item's alignment from its "_POSITION" value (0: second edge, 1: axis, 2: first edge); the axis
+// for a round item, no value or another value.
+void ReadItemAlignment(const resbuf_16* insert, RouteItem& item);
+
+// Places a route item as its INSERT chain has it: insertion point, layer, rotation, scales (as millimetres to the
+// drawing's unit), its mirroring (a scale of -1) and placement matrices, and its end point and direction from
+// `block`'s base point (group 10 of the block's record; the origin without a block).
+void PlaceItem(const resbuf_16* insert, const resbuf_16* block, int unitsPerMetre, RouteItem& item);
+
 }  // namespace qor::route
