@@ -104,37 +104,40 @@ void AddShape(PreviewPickWnd& preview, const resbuf_16* entity, const Matrix4x4&
   }
 }
 
-// An item with drawing flag 0x20 takes its label anchor 20 mm under its symbol's circle (the last circle off
-// "DEFPOINTS"); entities on "DEFPOINTS" are construction.
-void AnchorUnderCircle(CutItem& item, const Matrix4x4& transform, double mirror) {
-  if ((item.typeFlags & 0x20) == 0) return;
+// Calls `visit(entity)` for each entity of the item's symbol in order, leaving out the construction on
+// "DEFPOINTS".
+template <class Visit>
+void ForEachSymbolEntity(const CutItem& item, Visit visit) {
   const resbuf_16* cursor = item.definition.get();
   ResbufSkipToType(cursor);
   while (cursor != nullptr) {
     const resbuf_16* entity = cursor;
     cursor = cursor->next;
     ResbufSkipToType(cursor);
-    if (IsOnDefpoints(entity)) continue;
+    if (!IsOnDefpoints(entity)) visit(entity);
+  }
+}
+
+// An item with drawing flag 0x20 takes its label anchor 20 mm under its symbol's circle (the last circle off
+// "DEFPOINTS").
+void AnchorUnderCircle(CutItem& item, const Matrix4x4& transform, double mirror) {
+  if ((item.typeFlags & 0x20) == 0) return;
+  ForEachSymbolEntity(item, [&](const resbuf_16* entity) {
     const char* type = ResbufEntityType(entity);
     if (type != nullptr && std::string(type) == "CIRCLE") {
       const Point3D centre = Transformed(PointAt(ResbufFindInEntity(entity, 10)), transform);
       item.labelAnchorX = centre.x;
       item.labelHeight = centre.y - 20.0 - Real(entity, 40, 0.0) * std::fabs(mirror);
     }
-  }
+  });
 }
 
-// The symbol's entities through the transform, with the part name, leaving out the construction on "DEFPOINTS".
+// The symbol's entities through the transform, with the part name.
 void AddSymbol(PreviewPickWnd& preview, const CutItem& item, const Matrix4x4& transform, double rotation, double mirror,
                int part) {
-  const resbuf_16* cursor = item.definition.get();
-  ResbufSkipToType(cursor);
-  while (cursor != nullptr) {
-    const resbuf_16* entity = cursor;
-    cursor = cursor->next;
-    ResbufSkipToType(cursor);
-    if (!IsOnDefpoints(entity)) AddShape(preview, entity, transform, rotation, mirror, part);
-  }
+  ForEachSymbolEntity(item, [&](const resbuf_16* entity) {
+    AddShape(preview, entity, transform, rotation, mirror, part);
+  });
 }
 
 // The plan view: each item's block definition as its reference places it in the drawing (base point, scales,
