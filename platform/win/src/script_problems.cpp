@@ -1,6 +1,8 @@
 // Whether a scripted run followed its script (see win/script_problems.h).
 #include "win/script_problems.h"
 
+#include <algorithm>
+
 namespace qor::win {
 namespace {
 
@@ -12,8 +14,15 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 void AddScriptProblems(const ScriptedDriver& driver, ScriptProblems& problems) {
   for (const std::string& error : driver.Errors()) problems.failed.push_back(error);
-  for (const ScriptStep& step : driver.RemainingSteps()) {
-    problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
+  const std::vector<ScriptStep> remaining = driver.RemainingSteps();
+  // Serving is waiting for others, which the program's end cuts short: `serve` steps the end left, begun or not
+  // (a peer may close the program while it is still starting), are no steps the run failed to take.
+  const bool onlyServing = std::all_of(remaining.begin(), remaining.end(),
+                                       [](const ScriptStep& step) { return step.kind == "serve"; });
+  if (!onlyServing) {
+    for (const ScriptStep& step : remaining) {
+      problems.unused.push_back("line " + std::to_string(step.line) + ": " + step.ToString());
+    }
   }
   for (const MessageBoxRecord& box : driver.MessageBoxes()) {
     if (box.scripted) continue;

@@ -1,8 +1,9 @@
 // Whether a scripted run followed its script, and what went wrong when it did not: the steps that could not be
-// carried out, the steps nothing asked for (a `messagebox` step that never met its box is one), and the message
-// boxes no step answered (their default button was taken). A `messagebox default` step answers on purpose; a
-// dialog or prompt the script has no step for is cancelled, as a person pressing Escape would, which alone is no
-// problem. The programs that run scripts (cadhost, the framework's programs) report them alike.
+// carried out, the steps nothing asked for (a `messagebox` step that never met its box is one; `serve` steps alone
+// left at the end are none: the program's end cuts serving short), and the message boxes no step answered (their
+// default button was taken). A `messagebox default` step answers on purpose; a dialog or prompt the script has no
+// step for is cancelled, as a person pressing Escape would, which alone is no problem. The programs that run
+// scripts (cadhost, the framework's programs) report them alike.
 #pragma once
 
 #include <cstddef>
