@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/profile_folder.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
 #include "bstr_text.h"
+#include "manager_program_fixture.h"
 #include "scene/item_recordset.h"
 #include "win/module.h"
 
@@ -36,33 +34,13 @@ struct LibraryDatabase {
   ItemRecordset* db = nullptr;
 };
 
-class ManagerProgramTest : public ::testing::Test {
+class ManagerProgramTest : public ManagerProgramFixture {
  protected:
-  std::string Copy(const std::string& as) {
-    std::string path = files_ / as;
-    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", path, std::filesystem::copy_options::overwrite_existing);
-    return path;
-  }
-  ProgramRun Run(const std::vector<std::string>& args, const std::string& script) {
-    return RunScript(args, scratch_.Write("run.ui", script));
-  }
-  ProgramRun RunScript(const std::vector<std::string>& args, const std::string& scriptPath) {
-    ScopedVariable scriptVariable("QOR_UI_SCRIPT", scriptPath.c_str());
-    ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch_ / "run.txt").c_str());
-    ProgramRun run = RunProgram(BinDir() + "/qorMGR", args, scratch_);
-    transcript_ = scratch_.Read("run.txt");
-    return run;
-  }
   // The recent-file entry as the registry file holds it.
   std::string RecentEntry(int n, const std::string& path) const {
     return "\"File" + std::to_string(n) + "\"=sz:\"" + path + "\\0\"";
   }
   std::string Registry() const { return profile_.folder().Read("HKCU.reg"); }
-
-  ScopedProfileFolder profile_;
-  TempDir files_;
-  TempDir scratch_;
-  std::string transcript_;
 };
 
 TEST_F(ManagerProgramTest, OpensTheDatabaseOnItsCommandLine) {

@@ -8,35 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "manager_program_fixture.h"
 #include "program_database.h"
-#include "support/profile_folder.h"
-#include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace qor::test {
 namespace {
 
-class TransferProgramTest : public ::testing::Test {
- protected:
-  std::string Copy(const std::string& as) {
-    std::string path = files_ / as;
-    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", path, std::filesystem::copy_options::overwrite_existing);
-    return path;
-  }
-  ProgramRun Run(const std::vector<std::string>& args, const std::string& script) {
-    ScopedVariable scriptVariable("QOR_UI_SCRIPT", scratch_.Write("run.ui", script).c_str());
-    ScopedVariable transcriptVariable("QOR_UI_TRANSCRIPT", (scratch_ / "run.txt").c_str());
-    ProgramRun run = RunProgram(BinDir() + "/qorMGR", args, scratch_);
-    transcript_ = scratch_.Read("run.txt");
-    return run;
-  }
-  bool Said(const std::string& text) const { return transcript_.find(text) != std::string::npos; }
-
-  ScopedProfileFolder profile_;
-  TempDir files_;
-  TempDir scratch_;
-  std::string transcript_;
-};
+using TransferProgramTest = ManagerProgramFixture;
 
 // The first product code's items, exported onto another copy of the sample: No to the question keeps the file
 // (the prompt then has no file left and is cancelled), Yes replaces it with the product's items alone.
