@@ -10,19 +10,35 @@
 std::int32_t GLObjectArray::Add(GLObject* object) {
   GLOpenObject open(this);
   open.Open(GLOpenObject::Mode::kWrite);
-  if (count_ >= capacity_) {
-    // The block doubles (the first one has kGrowStep slots), so that n adds copy fewer than 2n pointers.
-    if (capacity_ == INT32_MAX) throw GLException(GLException::kNoMemory);
-    const std::int64_t grown =
-        std::min<std::int64_t>(static_cast<std::int64_t>(capacity_) + std::max(capacity_, kGrowStep), INT32_MAX);
-    std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]());
-    if (block == nullptr) throw GLException(GLException::kNoMemory);
-    std::copy_n(items_.get(), count_, block.get());
-    items_ = std::move(block);
-    capacity_ = static_cast<std::int32_t>(grown);
-  }
+  if (count_ >= capacity_) GrowTo(static_cast<std::int64_t>(count_) + 1);
   items_[count_] = object;
   return ++count_;
+}
+
+std::int32_t GLObjectArray::Append(GLObject* const* objects, std::int32_t count) {
+  if (count <= 0) return count_;
+  GLOpenObject open(this);
+  open.Open(GLOpenObject::Mode::kWrite);
+  const std::int64_t needed = static_cast<std::int64_t>(count_) + count;
+  if (needed > INT32_MAX) throw GLException(GLException::kNoMemory);
+  if (needed > capacity_) GrowTo(needed);
+  std::copy_n(objects, count, items_.get() + count_);
+  count_ += count;
+  return count_;
+}
+
+void GLObjectArray::GrowTo(std::int64_t needed) {
+  // The block doubles (the first one has kGrowStep slots), so that n adds copy fewer than 2n pointers.
+  std::int64_t grown = capacity_;
+  while (grown < needed) {
+    if (grown == INT32_MAX) throw GLException(GLException::kNoMemory);
+    grown = std::min<std::int64_t>(grown + std::max<std::int64_t>(grown, kGrowStep), INT32_MAX);
+  }
+  std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]());
+  if (block == nullptr) throw GLException(GLException::kNoMemory);
+  std::copy_n(items_.get(), count_, block.get());
+  items_ = std::move(block);
+  capacity_ = static_cast<std::int32_t>(grown);
 }
 
 GLObject* GLObjectArray::GetAt(std::int32_t index) const {

@@ -9,6 +9,7 @@
 #include "scene/gl_camera.h"
 #include "scene/gl_context_scope.h"
 #include "scene/gl_entity.h"
+#include "scene/gl_exception.h"
 #include "scene/gl_light.h"
 #include "scene/gl_name.h"
 #include "scene/gl_object_init.h"
@@ -97,6 +98,31 @@ bool GLScene::AddEntity(std::unique_ptr<GLEntity> entity) {
   GLExtents box;
   extents_.Union(added->GetExtents(box));
   return true;
+}
+
+std::int32_t GLScene::AddEntities(std::vector<std::unique_ptr<GLEntity>>& entities) {
+  std::vector<GLObject*> taken;
+  taken.reserve(entities.size());
+  for (const std::unique_ptr<GLEntity>& entity : entities) {
+    if (entity != nullptr) taken.push_back(entity.get());
+  }
+  if (taken.size() > static_cast<std::size_t>(INT32_MAX)) throw GLException(GLException::kNoMemory);
+  const auto count = static_cast<std::int32_t>(taken.size());
+  if (count == 0) {
+    entities.clear();
+    return 0;
+  }
+  if (displayListMode_) listValid_ = false;
+  entities_.Append(taken.data(), count);  // first: when it throws, nothing is taken
+  for (std::unique_ptr<GLEntity>& entity : entities) static_cast<void>(entity.release());  // the array holds them
+  entities.clear();
+  GLExtents box;
+  for (GLObject* object : taken) {
+    auto* added = static_cast<GLEntity*>(object);
+    added->SetOwner(this);
+    extents_.Union(added->GetExtents(box));
+  }
+  return count;
 }
 
 bool GLScene::AddLight(std::unique_ptr<GLLight> light) {

@@ -54,6 +54,33 @@ TEST(GLObjectArray, TheBlockDoublesAndKeepsEveryPointer) {
   }
 }
 
+// Appending n objects at once leaves the array as n Adds leave it: the same capacity after each step (the block
+// grown the way Add grows it), the pointers (nulls too) in order.
+TEST(GLObjectArray, AppendLeavesTheArrayAsAddsDo) {
+  const std::vector<std::vector<int>> kSteps = {{1}, {10}, {11}, {3, 7, 1}, {9, 12, 30}, {0, 5}, {1000}, {20, 21}};
+  for (const std::vector<int>& steps : kSteps) {
+    GLObjectArray added;
+    GLObjectArray appended;
+    std::vector<GLObject> objects(1100);
+    std::size_t next = 0;
+    for (int step : steps) {
+      std::vector<GLObject*> batch;
+      for (int i = 0; i < step; ++i, ++next) {
+        GLObject* object = next % 7 == 3 ? nullptr : &objects[next];
+        batch.push_back(object);
+        added.Add(object);
+      }
+      EXPECT_EQ(appended.Append(batch.data(), step), added.GetCount()) << step;
+      EXPECT_EQ(appended.GetCapacity(), added.GetCapacity()) << step;
+    }
+    ASSERT_EQ(appended.GetCount(), static_cast<std::int32_t>(next));
+    for (std::int32_t i = 0; i < appended.GetCount(); ++i) ASSERT_EQ(appended.GetAt(i), added.GetAt(i)) << i;
+    EXPECT_EQ(appended.GetWriterCount(), 0);
+    added.RemoveAll();
+    appended.RemoveAll();
+  }
+}
+
 TEST(GLObjectArray, GetAtTheCountIsNullAndBeyondItThrows) {
   GLObjectArray array;
   GLObject object;

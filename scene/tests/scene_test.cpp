@@ -63,6 +63,39 @@ TEST(Scene, RemoveEntitiesHandsThemBackUndeleted) {
   EXPECT_EQ(deleted, 1);
 }
 
+// Entities added together end as added one by one: in order, owned by the scene, the extents united with each;
+// nulls are left out and the caller's vector is emptied.
+TEST(Scene, AddEntitiesTakesThemAsAddEntityTakesEach) {
+  const auto make = [](int i) -> std::unique_ptr<GLEntity> {
+    if (i % 5 == 4) return nullptr;
+    if (i % 3 == 0) return std::make_unique<GLName>(i);
+    return std::make_unique<GLLine>(Point3D(i, -i, 0), Point3D(2 * i, i * i, i), 1);
+  };
+  GLScene one;
+  GLScene together;
+  std::vector<std::unique_ptr<GLEntity>> batch;
+  for (int i = 0; i < 40; ++i) {
+    one.AddEntity(make(i));
+    batch.push_back(make(i));
+  }
+  EXPECT_EQ(together.AddEntities(batch), 32);
+  EXPECT_TRUE(batch.empty());
+  ASSERT_EQ(together.GetEntityCount(), one.GetEntityCount());
+  for (std::int32_t k = 0; k < one.GetEntityCount(); ++k) {
+    GLEntity* a = one.GetEntity(k);
+    GLEntity* b = together.GetEntity(k);
+    EXPECT_EQ(b->GetOwner(), &together) << k;
+    ASSERT_EQ(dynamic_cast<GLName*>(a) != nullptr, dynamic_cast<GLName*>(b) != nullptr) << k;
+    GLExtents boxA, boxB;
+    EXPECT_EQ(a->GetExtents(boxA), b->GetExtents(boxB)) << k;
+  }
+  GLExtents boxOne, boxTogether;
+  EXPECT_EQ(together.GetExtents(boxTogether), one.GetExtents(boxOne));
+  // An empty batch changes nothing.
+  EXPECT_EQ(together.AddEntities(batch), 0);
+  EXPECT_EQ(together.GetEntityCount(), one.GetEntityCount());
+}
+
 TEST(Scene, DeleteEntitiesDeletesThem) {
   int deleted = 0;
   GLScene scene;

@@ -168,10 +168,14 @@ void CQorRouteV::DrawPreview() {
 
   if (pick) BuildPreviewEntities({}, false);
   if (!pick) CurrentSection = -1;
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-    RouteSegment& segment = *Sections.GetAt(k);
-    DrawSection(segment, k + 1);
-    if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
+  {
+    // The sections' entities go into the scene together, once all are drawn.
+    RoutePreviewViewWnd::SceneBatch batch(Preview);
+    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+      RouteSegment& segment = *Sections.GetAt(k);
+      DrawSection(segment, k + 1);
+      if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
+    }
   }
   if (RouteInvalid) CurrentSection = 0;
 

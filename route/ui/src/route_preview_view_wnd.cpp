@@ -142,7 +142,7 @@ bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, 
     if (unseen == clearedUnseen_.end()) return false;
   }
   try {
-    if (named && !scene_->AddEntity(std::make_unique<GLName>(name))) return false;
+    if (named && !Append(std::make_unique<GLName>(name))) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -153,7 +153,41 @@ bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, 
     owned = std::move(*unseen);
     clearedUnseen_.erase(unseen);
   }
-  return scene_->AddEntity(std::move(owned));
+  return Append(std::move(owned));
+}
+
+bool RoutePreviewViewWnd::Append(std::unique_ptr<GLEntity> entity) {
+  if (entity == nullptr) return false;
+  if (!batching_) return scene_->AddEntity(std::move(entity));
+  batched_.push_back(std::move(entity));
+  return true;
+}
+
+RoutePreviewViewWnd::SceneBatch::SceneBatch(RoutePreviewViewWnd& window) : window_(window) {
+  window_.batching_ = true;
+}
+
+RoutePreviewViewWnd::SceneBatch::~SceneBatch() { window_.EndBatch(); }
+
+void RoutePreviewViewWnd::EndBatch() noexcept {
+  batching_ = false;
+  if (batched_.empty()) return;
+  try {
+    if (scene_ != nullptr) {
+      scene_->AddEntities(batched_);
+      return;
+    }
+  } catch (...) {
+    // The scene took none of them: they stay out of it, each with its adapter, as a clear leaves them.
+  }
+  try {
+    clearedUnseen_.reserve(clearedUnseen_.size() + batched_.size());
+    for (std::unique_ptr<GLEntity>& entity : batched_) KeepCleared(std::move(entity));
+  } catch (const std::bad_alloc&) {
+    // Nowhere to keep them: an entity an adapter may still point to is never deleted.
+    for (std::unique_ptr<GLEntity>& entity : batched_) static_cast<void>(entity.release());
+  }
+  batched_.clear();
 }
 
 void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.Erase(entity); }
@@ -191,11 +225,11 @@ GLEntity* RoutePreviewViewWnd::Place(std::unique_ptr<GLEntity> entity, int colou
                                      bool widthToo) {
   if (scene_ == nullptr || entity == nullptr) return nullptr;
   try {
-    if (named && !scene_->AddEntity(std::make_unique<GLName>(name))) return nullptr;
+    if (named && !Append(std::make_unique<GLName>(name))) return nullptr;
     entity->SetColor(PreviewColor(colour));
     if (widthToo) entity->SetLineWidth(LineWidth);
     GLEntity* placed = entity.get();
-    return scene_->AddEntity(std::move(entity)) ? placed : nullptr;
+    return Append(std::move(entity)) ? placed : nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const GLException&) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "mfc/module_state.h"
@@ -16,6 +17,7 @@
 #include "route/route_scene_entity.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_line.h"
+#include "scene/gl_name.h"
 #include "scene/gl_text.h"
 #include "route/route_preview_wnd.h"
 #include "scene/gl_camera.h"
@@ -191,6 +193,64 @@ TEST_F(RoutePreviewTest, AClearLeavesTheEntitiesToTheObjectsThatStillReferToThem
   pick_->Clear(false);
   EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0);
   pick_->ReleaseCleared();  // once the objects are gone
+}
+
+// What is drawn while a batch is open reaches the scene only as the batch ends, and then exactly as drawing it
+// without a batch puts it there: the same entities under the same names in the same order, each still reached
+// through its adapter.
+TEST_F(RoutePreviewTest, ABatchPutsItsEntitiesIntoTheSceneAsTheyWereDrawn) {
+  // The entities of a few sections and terminals, as the route dialog draws them.
+  const auto draw = [this](std::vector<RoutePreviewEntity*>& views) {
+    for (int k = 1; k <= 3; ++k) {
+      RoutePreviewEntity* axis = pick_->KeepOutOfScene(
+          std::make_unique<GLLine>(Point3D(10.0 * k, 0, 0), Point3D(10.0 * k + 8, 0, 0), 3));
+      RoutePreviewEntity* arrow = pick_->KeepOutOfScene(std::make_unique<GLArrow>(
+          Point3D(10.0 * k, 1, 0), 4, 15.0, Vector3D::XAxis, Vector3D::YAxis, Vector3D::ZAxis, 0.0, 0));
+      EXPECT_TRUE(pick_->ReturnToScene(axis, true, k));
+      EXPECT_TRUE(pick_->ReturnToScene(arrow, false, 0));
+      views.push_back(axis);
+      views.push_back(arrow);
+      views.push_back(pick_->RouteEntity(pick_->AddSelectPoint(Point3D(10.0 * k, 2, 0), 2, 15, k, 501, k == 2)));
+      GLText* label = nullptr;
+      pick_->AddText(label, 0, "", Point3D(10.0 * k, 3, 0), 7, 0.0, 2.0, 0);
+      views.push_back(pick_->RouteEntity(label));
+    }
+  };
+  const auto describe = [this] {
+    std::vector<std::string> lines;
+    GLScene* scene = pick_->GetScene();
+    for (std::int32_t i = 0; i < scene->GetEntityCount(); ++i) {
+      GLEntity* entity = scene->GetEntity(i);
+      std::string line = typeid(*entity).name();
+      if (auto* name = dynamic_cast<GLName*>(entity)) line += " " + std::to_string(name->GetName());
+      line += " colour " + std::to_string(entity->GetColor()) + (entity->IsHidden() ? " hidden" : "");
+      EXPECT_EQ(entity->GetOwner(), scene) << line;
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  std::vector<RoutePreviewEntity*> direct;
+  draw(direct);
+  const std::vector<std::string> expected = describe();
+  ASSERT_EQ(expected.size(), 18u) << "per section: a name, the axis, the arrow, a name, the point, the label";
+  pick_->Clear(false);
+  pick_->ReleaseCleared();
+
+  std::vector<RoutePreviewEntity*> batched;
+  {
+    RoutePreviewViewWnd::SceneBatch batch(*pick_);
+    draw(batched);
+    EXPECT_EQ(pick_->GetScene()->GetEntityCount(), 0) << "nothing reaches the scene before the batch ends";
+  }
+  EXPECT_EQ(describe(), expected);
+  ASSERT_EQ(batched.size(), 12u);
+  for (RoutePreviewEntity* view : batched) {
+    ASSERT_NE(view, nullptr);
+    view->SetColor(5);  // each adapter still reaches its entity, now in the scene
+  }
+  for (const std::string& line : describe()) {
+    if (line.find("GLName") == std::string::npos) EXPECT_NE(line.find("colour 5"), std::string::npos) << line;
+  }
 }
 
 TEST_F(RoutePreviewTest, AClearThenDeletingTheRouteObjectsDeletesNothingTwice) {

@@ -26,6 +26,10 @@ class GLObjectArray : public GLSynchronizedObject {
   // slots; a full block doubles (10, 20, 40, ... slots), keeping the pointers. Throws GLException 1002, with nothing
   // changed, when the block cannot grow.
   std::int32_t Add(GLObject* object);
+  // Appends `count` objects (nulls allowed) in order under one write open and answers the new count: what `count`
+  // Adds would do, without opening the array for each. The block grows as Add grows it, to hold them all at once.
+  // Throws GLException 1002, with nothing changed, when the block cannot grow.
+  std::int32_t Append(GLObject* const* objects, std::int32_t count);
   // The object at an index, under a read open: null at the count; GLException 1003 for a negative index or one
   // beyond the count.
   GLObject* GetAt(std::int32_t index) const;
@@ -54,6 +58,9 @@ class GLObjectArray : public GLSynchronizedObject {
   void RemoveAll();
 
  private:
+  // Grows the block (under the caller's write open) until it holds `needed` slots.
+  void GrowTo(std::int64_t needed);
+
   std::unique_ptr<GLObject*[]> items_;
   std::int32_t count_ = 0;
   std::int32_t capacity_ = 0;

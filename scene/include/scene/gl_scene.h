@@ -69,6 +69,10 @@ class GLScene : public GLObject {
   // Takes the entity: sets its owner, appends it and unites the extents with its extents; in display-list mode
   // the list becomes not valid. False for null.
   bool AddEntity(std::unique_ptr<GLEntity> entity);
+  // Takes the entities as AddEntity takes each, in order, with the entity array opened once for all of them (null
+  // entries are left out); `entities` is emptied and the count taken answered. Throws GLException 1002 when the
+  // array cannot grow: the entities then stay with the caller and the scene is as it was.
+  std::int32_t AddEntities(std::vector<std::unique_ptr<GLEntity>>& entities);
   // Takes the light; false for null.
   bool AddLight(std::unique_ptr<GLLight> light);
   // Takes the camera and answers the new count (0 for null); the first camera becomes current.
