@@ -44,10 +44,12 @@ void GLText::BuildGlyphs() {
   for (const std::string& line : lines_) count += line.size();
   glyphs_.resize(count);
   glyphsBuilt_ = true;
+  // An empty text (a label still without its figure) has no glyph to place: neither its style nor its frame is
+  // looked up.
+  if (count == 0) return;
   GLScene* scene = GetOwner();
   GLTextStyle* style = scene != nullptr ? scene->GetTextStyle(styleIndex_) : nullptr;
-  // An empty text (a label still without its figure) has no glyph to place: its frame is not worked out.
-  if (style == nullptr || count == 0) return;
+  if (style == nullptr) return;
 
   const double gap = style->GetLineGap(height);
   const Vector3D xAxis = normal.Perpendicular();

@@ -19,7 +19,14 @@ RoutePreviewEntity::Shape ShapeOf(const GLEntity* entity) {
   if (entity == nullptr) return Shape::kOther;
   // The preview makes these classes themselves: their exact type answers without walking the class tree (the five
   // are siblings, so an exact match is the cast's answer too). A class derived from one of them goes by the casts.
+  // The type records are compared by address first: within the module that made the entity that is the answer, and
+  // a failed == of two records compares their names character by character.
   const std::type_info& type = typeid(*entity);
+  if (&type == &typeid(GLLine)) return Shape::kLine;
+  if (&type == &typeid(GLArc)) return Shape::kArc;
+  if (&type == &typeid(GLText)) return Shape::kText;
+  if (&type == &typeid(GLSelectPoint)) return Shape::kPickPoint;
+  if (&type == &typeid(GLArrow)) return Shape::kArrow;
   if (type == typeid(GLLine)) return Shape::kLine;
   if (type == typeid(GLArc)) return Shape::kArc;
   if (type == typeid(GLText)) return Shape::kText;
