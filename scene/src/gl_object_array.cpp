@@ -34,7 +34,8 @@ void GLObjectArray::GrowTo(std::int64_t needed) {
     if (grown == INT32_MAX) throw GLException(GLException::kNoMemory);
     grown = std::min<std::int64_t>(grown + std::max<std::int64_t>(grown, kGrowStep), INT32_MAX);
   }
-  std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]());
+  // The slots past the count are never read: only those copied or appended are written.
+  std::unique_ptr<GLObject*[]> block(new (std::nothrow) GLObject*[static_cast<std::size_t>(grown)]);
   if (block == nullptr) throw GLException(GLException::kNoMemory);
   std::copy_n(items_.get(), count_, block.get());
   items_ = std::move(block);

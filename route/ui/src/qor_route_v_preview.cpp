@@ -169,8 +169,9 @@ void CQorRouteV::DrawPreview() {
   if (pick) BuildPreviewEntities({}, false);
   if (!pick) CurrentSection = -1;
   {
-    // The sections' entities go into the scene together, once all are drawn.
-    RoutePreviewViewWnd::SceneBatch batch(Preview);
+    // The sections' entities go into the scene together, once all are drawn: a section's five with three names, and
+    // its terminals' markers and labels (mostly one terminal a section) with the markers' names.
+    RoutePreviewViewWnd::SceneBatch batch(Preview, 11 * static_cast<std::size_t>(std::max(Sections.GetSize(), 0)));
     for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
       RouteSegment& segment = *Sections.GetAt(k);
       DrawSection(segment, k + 1);

@@ -163,7 +163,8 @@ bool RoutePreviewViewWnd::Append(std::unique_ptr<GLEntity> entity) {
   return true;
 }
 
-RoutePreviewViewWnd::SceneBatch::SceneBatch(RoutePreviewViewWnd& window) : window_(window) {
+RoutePreviewViewWnd::SceneBatch::SceneBatch(RoutePreviewViewWnd& window, std::size_t expected) : window_(window) {
+  window_.batched_.reserve(expected);
   window_.batching_ = true;
 }
 

@@ -57,7 +57,7 @@ void* SceneEntityAdapters::TakeRoom() {
     return room;
   }
   if (usedInLastBlock_ == kBlockRooms) {
-    blocks_.push_back(std::make_unique<Room[]>(kBlockRooms));
+    blocks_.push_back(std::make_unique_for_overwrite<Room[]>(kBlockRooms));  // rooms are built in, not read
     usedInLastBlock_ = 0;
   }
   return &blocks_.back()[usedInLastBlock_++];

@@ -67,10 +67,11 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // it all in order when it ends, with the scene's entity array opened once (GLScene::AddEntities) rather than once
   // per entity: for drawing a route's thousands of sections. While a batch is open nothing may read the scene's
   // entities or clear them; the entities made are the caller's to use as ever. Should the scene fail to take them,
-  // the window keeps them out of the scene (as a clear would). Batches do not nest.
+  // the window keeps them out of the scene (as a clear would). Batches do not nest. `expected`: room for that many
+  // entities is made at once.
   class SceneBatch {
    public:
-    explicit SceneBatch(RoutePreviewViewWnd& window);
+    explicit SceneBatch(RoutePreviewViewWnd& window, std::size_t expected = 0);
     ~SceneBatch();
     SceneBatch(const SceneBatch&) = delete;
     SceneBatch& operator=(const SceneBatch&) = delete;
