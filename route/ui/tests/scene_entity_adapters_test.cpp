@@ -1,7 +1,9 @@
 // The preview window's adapter table against a plain map on generated sequences of making, finding and erasing:
-// each entity has at most one adapter, made once and the same afterwards, found until erased.
+// each entity has at most one adapter, made once and the same afterwards, found until erased, whatever index the
+// entity was left holding.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -45,6 +47,30 @@ TEST(SceneEntityAdapters, MakesEachAdapterOnceAndFindsItUntilErased) {
   adapters.Clear();
   EXPECT_EQ(adapters.Find(lines[1].get()), nullptr);
   EXPECT_EQ(adapters.Size(), 0u);
+}
+
+// The entity keeps its adapter's index; an index that names no adapter of that entity (out of range, another
+// entity's, one erased and its room given to another entity) finds none, and asking for one then makes it.
+TEST(SceneEntityAdapters, AnEntitysTagNamingNoAdapterOfItsOwnFindsNone) {
+  const auto lines = Lines(4);
+  SceneEntityAdapters adapters;
+  RouteSceneEntity& first = adapters.Get(lines[0].get(), nullptr);
+  EXPECT_EQ(lines[0]->GetTag(), 0);
+  for (std::int32_t tag : {-1, 0, 1, 5000}) {
+    lines[1]->SetTag(tag);
+    EXPECT_EQ(adapters.Find(lines[1].get()), nullptr) << tag;
+  }
+  adapters.Erase(lines[0].get());
+  RouteSceneEntity& second = adapters.Get(lines[2].get(), nullptr);  // in the room the first left
+  EXPECT_EQ(&second, &first);
+  EXPECT_EQ(lines[2]->GetTag(), lines[0]->GetTag());
+  EXPECT_EQ(adapters.Find(lines[0].get()), nullptr);
+  EXPECT_EQ(adapters.Find(lines[2].get()), &second);
+  RouteSceneEntity& remade = adapters.Get(lines[0].get(), nullptr);
+  EXPECT_NE(&remade, &second);
+  EXPECT_EQ(remade.Entity(), lines[0].get());
+  EXPECT_EQ(adapters.Find(lines[2].get()), &second);
+  EXPECT_EQ(adapters.Size(), 2u);
 }
 
 TEST(SceneEntityAdapters, KeepsAnEntityOutOfTheSceneUntilErased) {

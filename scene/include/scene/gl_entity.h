@@ -51,6 +51,10 @@ class GLEntity : public GLObject {
   float GetHighlightLineWidth() const { return highlightLineWidth_; }
   // The width lines are drawn with now: the highlight width while highlighted.
   float GetDrawnLineWidth() const { return IsHighlighted() ? highlightLineWidth_ : lineWidth_; }
+  // A number whoever keeps a record of the entity beside the scene (a preview window's adapters) may store on it,
+  // to find that record again without a search; -1 until set. Neither the scene nor the entity reads it.
+  std::int32_t GetTag() const { return tag_; }
+  void SetTag(std::int32_t tag) { tag_ = tag; }
 
   static GLClass* ClassRecord();
 
@@ -63,4 +67,5 @@ class GLEntity : public GLObject {
 
   float lineWidth_ = 1.0f;
   float highlightLineWidth_ = 6.0f;
+  std::int32_t tag_ = -1;  // in what was padding: an entity is no larger for it
 };

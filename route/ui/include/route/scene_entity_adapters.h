@@ -1,12 +1,11 @@
 // The adapters a route preview window made for its entities (route/route_scene_entity.h), found by entity.
 //
-// An open-addressed table probed linearly from a slot taken from the entity's address: entities made one after
-// another lie near each other in memory, so their adapters land in neighbouring slots, and making the adapters of
-// a route of thousands of sections touches few cache lines (a node-based map walked a cold bucket chain for each).
-// The low bits of the address count, folded with higher ones, so that a stride of a power of two does not pile
-// entities onto one slot.
+// Each adapter has an index, and the entity keeps its adapter's index (GLEntity::GetTag): finding the adapter of an
+// entity reads the entity it is asked about and one entry of the index, with no search. A table of thousands of
+// entities hashed by address was probed at a cache miss a look-up. An entity is seen by one table at a time (its
+// window's); a tag that names no adapter of this entity here (another table's, or one erased since) answers none.
 //
-// The adapters themselves lie in blocks of many, each made in a slot of a block (or one an erased adapter left), so
+// The adapters themselves lie in blocks of many, each made in a room of a block (or one an erased adapter left), so
 // that a route of thousands of sections makes and frees a few blocks rather than an allocation for each adapter.
 //
 // Ownership: the table owns the adapters (each made once, its address fixed until it is erased or cleared); an
@@ -14,7 +13,6 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,50 +27,43 @@ class SceneEntityAdapters {
   SceneEntityAdapters(const SceneEntityAdapters&) = delete;
   SceneEntityAdapters& operator=(const SceneEntityAdapters&) = delete;
 
-  // The entity's adapter, made for `window` when the entity has none. The entity must not be null.
+  // The entity's adapter, made for `window` when the entity has none (the entity then takes its index as its
+  // tag). The entity must not be null.
   RouteSceneEntity& Get(GLEntity* entity, const void* window);
   // The entity's adapter, or null.
   RouteSceneEntity* Find(const GLEntity* entity) const;
   // Deletes the entity's adapter (and what it keeps); nothing without one.
   void Erase(const GLEntity* entity);
-  // Deletes every adapter for which `drop(adapter)` holds.
+  // Deletes every adapter for which `drop(adapter)` holds, in the order they were made.
   template <class Drop>
   void EraseIf(Drop drop) {
-    for (Slot& slot : slots_) {
-      if (slot.adapter != nullptr && drop(*slot.adapter)) Vacate(slot);
+    for (std::size_t index = 0; index < adapters_.size(); ++index) {
+      if (adapters_[index] != nullptr && drop(*adapters_[index])) Vacate(index);
     }
   }
   // Deletes every adapter.
   void Clear();
-  // Room for `more` adapters beyond those there, without growing the table.
+  // Room for `more` adapters beyond those there, without growing the index.
   void Reserve(std::size_t more);
   std::size_t Size() const { return count_; }
 
  private:
-  struct Slot {
-    const GLEntity* entity = nullptr;  // null: never used (a probe ends here)
-    RouteSceneEntity* adapter = nullptr;  // null in a used slot: erased (a probe goes on); made in a block
-  };
   // Room for one adapter.
   struct alignas(RouteSceneEntity) Room {
     std::byte bytes[sizeof(RouteSceneEntity)];
   };
   static constexpr std::size_t kBlockRooms = 1024;
-  std::size_t Home(const GLEntity* entity) const;
-  // The index of the slot holding the entity's adapter, or the slot count.
+  // The index of the entity's adapter, or the index's size.
   std::size_t Locate(const GLEntity* entity) const;
-  // Destroys the slot's adapter and keeps its room for the next one.
-  void Vacate(Slot& slot);
-  // Room for a new adapter: one an erased adapter left, else the next of the last block (a new block when it is
-  // full).
-  void* TakeRoom();
-  // Rebuilds the table with at least `slots` slots (a power of two), leaving out erased slots.
-  void Rebuild(std::size_t slots);
+  // Destroys the adapter at the index and keeps its room for the next one.
+  void Vacate(std::size_t index);
+  // The index of a room for a new adapter: one an erased adapter left, else the next (in a new block when the last
+  // is full). The room is taken from the free list only once the adapter is built in it.
+  std::size_t FreeIndex();
+  void* RoomAt(std::size_t index) { return &blocks_[index / kBlockRooms][index % kBlockRooms]; }
 
-  std::vector<Slot> slots_;
   std::vector<std::unique_ptr<Room[]>> blocks_;
-  std::size_t usedInLastBlock_ = kBlockRooms;  // rooms of the last block given out
-  std::vector<void*> freeRooms_;               // rooms of erased adapters
-  std::size_t count_ = 0;  // adapters held
-  std::size_t used_ = 0;   // slots used, erased ones included
+  std::vector<RouteSceneEntity*> adapters_;  // by index: the adapter in that room, null for a vacant room
+  std::vector<std::size_t> freeIndices_;     // vacant rooms below the index's size
+  std::size_t count_ = 0;                    // adapters held
 };
