@@ -249,7 +249,9 @@ TEST_F(RoutePreviewTest, ABatchPutsItsEntitiesIntoTheSceneAsTheyWereDrawn) {
     view->SetColor(5);  // each adapter still reaches its entity, now in the scene
   }
   for (const std::string& line : describe()) {
-    if (line.find("GLName") == std::string::npos) EXPECT_NE(line.find("colour 5"), std::string::npos) << line;
+    if (line.find("GLName") == std::string::npos) {
+      EXPECT_NE(line.find("colour 5"), std::string::npos) << line;
+    }
   }
 }
 
