@@ -11,14 +11,14 @@
 
 GLArrow::GLArrow(const Point3D& position, std::int32_t color, double length, const Vector3D& x, const Vector3D& y,
                  const Vector3D& z, double angle, unsigned char direction)
-    : position_(position),
+    : color_(color),
+      direction_(direction),
+      position_(position),
       axisX_(x),
       axisY_(y),
       axisZ_(z),
       length_(length),
-      angle_(angle),
-      color_(color),
-      direction_(direction) {}
+      angle_(angle) {}
 
 GLClass* GLArrow::GetClass() const { return ClassRecord(); }
 

@@ -9,7 +9,7 @@
 #include "scene/gl_object_init.h"
 #include "scene/matrix4x4.h"
 
-GLLine::GLLine(const Point3D& p0, const Point3D& p1, std::int32_t color) : point_{p0, p1}, color_{color, color} {}
+GLLine::GLLine(const Point3D& p0, const Point3D& p1, std::int32_t color) : color_{color, color}, point_{p0, p1} {}
 
 GLClass* GLLine::GetClass() const { return ClassRecord(); }
 

@@ -29,7 +29,7 @@ std::vector<Point3D> RegularPolygon(std::int32_t corners, double radius) {
 
 GLSelectPoint::GLSelectPoint(const Point3D& position, std::int32_t color, double size, std::int32_t kind,
                              const Vector3D& x, const Vector3D& y, const Vector3D& z)
-    : position_(position), size_(size), color_(color), axisX_(x), axisY_(y), axisZ_(z), kind_(kind) {}
+    : color_(color), kind_(kind), position_(position), size_(size), axisX_(x), axisY_(y), axisZ_(z) {}
 
 GLClass* GLSelectPoint::GetClass() const { return ClassRecord(); }
 

@@ -33,6 +33,6 @@ class GLLine : public GLEntity {
   static GLClass* ClassRecord();
 
  private:
+  std::int32_t color_[2] = {0, 0};  // first, on the cache line of the entity's own fields
   Point3D point_[2];
-  std::int32_t color_[2] = {0, 0};
 };

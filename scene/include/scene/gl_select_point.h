@@ -61,12 +61,14 @@ class GLSelectPoint : public GLEntity {
   static GLClass* ClassRecord();
 
  private:
+  // What a pass over many entities reads (the colour, whether it counts in the extents) lies first, on the cache
+  // line of the entity's own fields.
+  std::int32_t color_ = 0;
+  std::int32_t kind_ = 0;
+  bool countsInExtents_ = false;
   Point3D position_;
   double size_ = 0.0;
-  std::int32_t color_ = 0;
   Vector3D axisX_ = Vector3D::XAxis;
   Vector3D axisY_ = Vector3D::YAxis;
   Vector3D axisZ_ = Vector3D::ZAxis;
-  bool countsInExtents_ = false;
-  std::int32_t kind_ = 0;
 };
