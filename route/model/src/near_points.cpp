@@ -20,11 +20,6 @@ std::int64_t CellNumber(double value) {
   return static_cast<std::int64_t>(std::floor(std::clamp(value, -kCellLimit, kCellLimit)));
 }
 
-// Cell numbers of the segment grid run from 0 to about 2 sqrt(n) + 1.
-std::uint64_t CellKey(std::int64_t x, std::int64_t y) {
-  return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
-}
-
 double Largest(const std::vector<AcGePoint3d>& points) {
   double largest = 0.0;
   for (const AcGePoint3d& p : points) {
@@ -144,35 +139,67 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
     sizes.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
     boxes_.push_back(box);
   }
-  // Cells as wide as the middle segment, and never so narrow that the whole plan takes more than about 4 n cells:
-  // a segment then lies in few cells, and a long one (a main line not cut yet) in at most that many.
   std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
   const double middle = sizes[sizes.size() / 2];
-  const double plan = std::max(maxX - minX, maxY - minY);
+  const double width = maxX - minX, height = maxY - minY;
+  const double plan = std::max(width, height);
   if (!std::isfinite(plan)) {
     everyPair_ = true;
     return;
   }
-  cell_ = std::max(middle, plan / (2.0 * std::sqrt(static_cast<double>(count_)) + 1.0));
-  if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
   originX_ = minX;
   originY_ = minY;
+  const double n = static_cast<double>(count_);
+  // The widest cells: the longer side in 2 sqrt(n) + 1, so that a long segment (a main line not cut yet) lies in
+  // few of them; the narrowest: the middle segment's, and about 4 n cells over the plan, at most 4 n along a side.
+  const double widest = std::max(middle, plan / (2.0 * std::sqrt(n) + 1.0));
+  double cell = std::max({middle, std::sqrt(width) * std::sqrt(height / (4.0 * n)), plan / (4.0 * n)});
+  while (cell < widest && Places(cell) > 8 * count_) cell = std::min(2.0 * cell, widest);
+  cell_ = cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
+  // The grid reaches the plan's far sides: they are the largest of the boxes' sides, so no box's cell lies beyond.
+  columns_ = static_cast<std::int64_t>((maxX - originX_) / cell_) + 1;
+  rows_ = static_cast<std::int64_t>((maxY - originY_) / cell_) + 1;
+
+  // Two passes: each cell's count, then the ids laid out cell by cell, each cell's in ascending order.
+  const auto cells = static_cast<std::size_t>(columns_ * rows_);
+  starts_.assign(cells + 1, 0);
+  for (const Box& box : boxes_) {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CellRange(box, cell_, x0, y0, x1, y1);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t y = y0; y <= y1; ++y) ++starts_[static_cast<std::size_t>(x * rows_ + y) + 1];
+    }
+  }
+  for (std::size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
+  ids_.resize(starts_[cells]);
+  std::vector<std::size_t> filled(starts_.begin(), starts_.end() - 1);
   for (std::size_t i = 0; i < count_; ++i) {
     std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(boxes_[i], x0, y0, x1, y1);
+    CellRange(boxes_[i], cell_, x0, y0, x1, y1);
     for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) cells_[CellKey(x, y)].push_back(i);
+      for (std::int64_t y = y0; y <= y1; ++y) ids_[filled[static_cast<std::size_t>(x * rows_ + y)]++] = i;
     }
   }
 }
 
-void NearSegmentPairs::CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
+void NearSegmentPairs::CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
                                  std::int64_t& y1) const {
-  // Every box lies inside the plan, so the numbers run from 0 to about 2 sqrt(n) + 1.
-  x0 = static_cast<std::int64_t>(std::floor((box.minX - originX_) / cell_));
-  y0 = static_cast<std::int64_t>(std::floor((box.minY - originY_) / cell_));
-  x1 = static_cast<std::int64_t>(std::floor((box.maxX - originX_) / cell_));
-  y1 = static_cast<std::int64_t>(std::floor((box.maxY - originY_) / cell_));
+  // Every box lies inside the plan, so the numbers run from 0 to the plan's sides over the cell width (at most
+  // about 4 n); for numbers not below 0 the cast is the floor.
+  x0 = static_cast<std::int64_t>((box.minX - originX_) / cell);
+  y0 = static_cast<std::int64_t>((box.minY - originY_) / cell);
+  x1 = static_cast<std::int64_t>((box.maxX - originX_) / cell);
+  y1 = static_cast<std::int64_t>((box.maxY - originY_) / cell);
+}
+
+std::size_t NearSegmentPairs::Places(double cell) const {
+  std::size_t places = 0;
+  for (const Box& box : boxes_) {
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CellRange(box, cell, x0, y0, x1, y1);
+    places += static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+  }
+  return places;
 }
 
 void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const {
@@ -184,18 +211,21 @@ void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const 
   }
   const Box& a = boxes_[i];
   std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  CellRange(a, x0, y0, x1, y1);
+  CellRange(a, cell_, x0, y0, x1, y1);
   for (std::int64_t x = x0; x <= x1; ++x) {
     for (std::int64_t y = y0; y <= y1; ++y) {
-      const auto found = cells_.find(CellKey(x, y));
-      if (found == cells_.end()) continue;
-      for (const std::size_t j : found->second) {
-        if (j <= i) continue;
-        const Box& b = boxes_[j];
-        if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
+      const auto c = static_cast<std::size_t>(x * rows_ + y);
+      const auto first = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c]);
+      const auto last = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c + 1]);
+      // Each cell's ids ascend: those after i follow the first greater one.
+      for (auto at = std::upper_bound(first, last, i); at != last; ++at) {
+        const Box& b = boxes_[*at];
+        if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(*at);
       }
     }
   }
+  // One cell's ids come out ascending already; several cells may give one id twice.
+  if (x0 == x1 && y0 == y1) return;
   std::sort(js.begin(), js.end());
   js.erase(std::unique(js.begin(), js.end()), js.end());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "acge/linear_ent3d.h"
 #include "acge/vector3d.h"
@@ -18,7 +19,7 @@ AcGeMatrix3d ExtrusionMirror() {
 
 bool AppendLineAxis(const AcGePoint3d& start, const AcGePoint3d& end, bool mirrored,
                     std::vector<AcGePoint3d>& axisPoints, const AcGeTol& pointTolerance) {
-  const AcGeMatrix3d mirror = ExtrusionMirror();
+  const AcGeMatrix3d mirror = mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   for (const AcGePoint3d& p : {start, end}) {
     AcGePoint3d flat(p.x, p.y, 0.0);
     if (mirrored) flat.transformBy(mirror);
@@ -72,7 +73,7 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
 
   std::vector<AcGePoint3d> v;
   std::vector<double> b;
-  const AcGeMatrix3d mirror = ExtrusionMirror();
+  const AcGeMatrix3d mirror = polyline.Mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   for (std::size_t i = 0; i < n; ++i) {
     AcGePoint3d p(polyline.Points[i].x, polyline.Points[i].y, 0.0);
     double bulge = i < polyline.Bulges.size() ? polyline.Bulges[i] : 0.0;
@@ -164,14 +165,19 @@ void CutAtCrossings(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3
   }
   std::vector<AcGePoint3d> pieces;
   pieces.reserve(axisPoints.size());
+  // The cuts of a segment in order from its start: each with its distance, measured once (a main line crossed by
+  // thousands of branches would measure each again in every comparison). The comparisons and so the order are
+  // those of comparing the distances measured anew.
+  std::vector<std::pair<double, AcGePoint3d>> along;
   for (std::size_t i = 0; i < count; ++i) {
     const AcGePoint3d start = axisPoints[2 * i];
-    std::vector<AcGePoint3d>& at = cuts[i];
-    std::sort(at.begin(), at.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
-      return start.distanceTo(a) < start.distanceTo(b);
-    });
+    along.clear();
+    for (const AcGePoint3d& cut : cuts[i]) along.emplace_back(start.distanceTo(cut), cut);
+    std::sort(along.begin(), along.end(), [](const std::pair<double, AcGePoint3d>& a,
+                                             const std::pair<double, AcGePoint3d>& b) { return a.first < b.first; });
     AcGePoint3d from = start;
-    for (const AcGePoint3d& cut : at) {
+    for (const auto& measured : along) {
+      const AcGePoint3d& cut = measured.second;
       if (cut.isEqualTo(from, pointTolerance)) continue;  // two crossings at one point cut once
       pieces.push_back(from);
       pieces.push_back(cut);

@@ -434,5 +434,178 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
   }
 }
 
+// The search for near segment pairs as it was first filed: a vector of ids for each cell, in a map by cell key,
+// cells as wide as the middle segment or the plan's longer side over 2 sqrt(n) + 1. Its pairs, content and order,
+// are what the grid gives.
+class ReferenceNearSegmentPairs {
+ public:
+  ReferenceNearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach) : count_(points.size() / 2) {
+    if (count_ == 0) return;
+    double largest = 0.0;
+    for (const AcGePoint3d& p : points) {
+      if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
+    const double margin = 2.0 * safeReach + largest * 1e-9;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    std::vector<double> sizes;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const AcGePoint3d& a = points[2 * i];
+      const AcGePoint3d& b = points[2 * i + 1];
+      if (!Finite(a) || !Finite(b)) {
+        everyPair_ = true;
+        return;
+      }
+      const Box box{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+                    std::max(a.y, b.y) + margin};
+      if (i == 0) {
+        minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
+      } else {
+        minX = std::min(minX, box.minX), minY = std::min(minY, box.minY);
+        maxX = std::max(maxX, box.maxX), maxY = std::max(maxY, box.maxY);
+      }
+      sizes.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
+      boxes_.push_back(box);
+    }
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    const double middle = sizes[sizes.size() / 2];
+    const double plan = std::max(maxX - minX, maxY - minY);
+    if (!std::isfinite(plan)) {
+      everyPair_ = true;
+      return;
+    }
+    cell_ = std::max(middle, plan / (2.0 * std::sqrt(static_cast<double>(count_)) + 1.0));
+    if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+    originX_ = minX;
+    originY_ = minY;
+    for (std::size_t i = 0; i < count_; ++i) {
+      std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      CellRange(boxes_[i], x0, y0, x1, y1);
+      for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
+      }
+    }
+  }
+  std::vector<std::size_t> Later(std::size_t i) const {
+    std::vector<std::size_t> js;
+    if (i >= count_) return js;
+    if (everyPair_) {
+      for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
+      return js;
+    }
+    const Box& a = boxes_[i];
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CellRange(a, x0, y0, x1, y1);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        const auto found = cells_.find(Key(x, y));
+        if (found == cells_.end()) continue;
+        for (const std::size_t j : found->second) {
+          if (j <= i) continue;
+          const Box& b = boxes_[j];
+          if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
+        }
+      }
+    }
+    std::sort(js.begin(), js.end());
+    js.erase(std::unique(js.begin(), js.end()), js.end());
+    return js;
+  }
+
+ private:
+  struct Box {
+    double minX, minY, maxX, maxY;
+  };
+  static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+    return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
+  }
+  void CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) const {
+    x0 = static_cast<std::int64_t>(std::floor((box.minX - originX_) / cell_));
+    y0 = static_cast<std::int64_t>(std::floor((box.minY - originY_) / cell_));
+    x1 = static_cast<std::int64_t>(std::floor((box.maxX - originX_) / cell_));
+    y1 = static_cast<std::int64_t>(std::floor((box.maxY - originY_) / cell_));
+  }
+  std::size_t count_ = 0;
+  bool everyPair_ = false;
+  double cell_ = 1.0;
+  double originX_ = 0.0, originY_ = 0.0;
+  std::vector<Box> boxes_;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// A long plan: a main line drawn whole along x with thousands of short branches, then the same cut into pieces,
+// and the branches' middles as points (what matching sections to axes files); lines all on one line; long lines
+// across a plan of short ones.
+std::vector<AcGePoint3d> LongMainLine(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int branches = 200 + Below(random, 1200);
+  const bool cut = Below(random, 2) == 0;
+  if (!cut) Line(points, 0, 0, 1000.0 * (branches + 1), 0);
+  for (int i = 1; i <= branches; ++i) {
+    if (cut) Line(points, 1000.0 * (i - 1), 0, 1000.0 * i, 0);
+    const double length = Below(random, 4) == 0 ? Uniform(random, 0, 0.02) : 2000.0;
+    Line(points, 1000.0 * i, 0, 1000.0 * i, length);
+  }
+  if (cut) Line(points, 1000.0 * branches, 0, 1000.0 * (branches + 1), 0);
+  if (Below(random, 2) == 0) {
+    for (int i = 1; i <= branches; ++i) {
+      points.emplace_back(1000.0 * i, 1000.0, 0.0);
+      points.emplace_back(1000.0 * i, 1000.0, 0.0);
+    }
+  }
+  return points;
+}
+
+std::vector<AcGePoint3d> Collinear(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 1 + Below(random, 1000);
+  for (int i = 0; i < lines; ++i) {
+    const double x = Uniform(random, 0, 1e6);
+    Line(points, x, 5.0, x + Uniform(random, 0, Below(random, 10) == 0 ? 1e5 : 100.0), 5.0);
+  }
+  return points;
+}
+
+std::vector<AcGePoint3d> LongAcrossShort(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 10 + Below(random, 600);
+  for (int i = 0; i < lines; ++i) {
+    const double y = Uniform(random, 0, 3000);
+    if (Below(random, 3) == 0) {
+      Line(points, 0, y, 1e6, y + Uniform(random, -1, 1));
+    } else {
+      const double x = Uniform(random, 0, 1e6);
+      Line(points, x, y, x + Uniform(random, -10, 10), y + Uniform(random, -10, 10));
+    }
+  }
+  return points;
+}
+
+TEST(NearPairs, TheGridGivesThePairsOfAMapOfCells) {
+  const Plan kPairPlans[] = {
+      {"long main line", 0.01, LongMainLine},   {"collinear", 0.01, Collinear},
+      {"long across short", 0.5, LongAcrossShort}, {"main line with branches", 0.01, MainLineWithBranches},
+      {"grid", 0.0, Grid},                        {"scattered", 0.01, Scattered},
+  };
+  for (const Plan& plan : kPairPlans) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+      std::mt19937 random(seed);
+      const std::vector<AcGePoint3d> points = plan.make(random);
+      const NearSegmentPairs near(points, plan.tolerance);
+      const ReferenceNearSegmentPairs reference(points, plan.tolerance);
+      std::vector<std::size_t> later;
+      for (std::size_t i = 0; i <= points.size() / 2; ++i) {
+        near.Later(i, later);
+        ASSERT_EQ(later, reference.Later(i)) << plan.name << " seed " << seed << ", segment " << i;
+      }
+    }
+  }
+  const NearSegmentPairs none({}, 0.01);
+  std::vector<std::size_t> later{7};
+  none.Later(0, later);
+  EXPECT_TRUE(later.empty());
+}
+
 }  // namespace
 }  // namespace qor::route::test

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "acge/point3d.h"
@@ -49,6 +48,12 @@ class NearPoints {
 // The pairs (i, j), i < j, of segments (start, end point pairs) whose plan boxes, each widened by twice the reach,
 // overlap, in the order of a walk over every pair: i ascending, and for each i its j ascending. Two segments that
 // come within three times the reach of each other are always among them.
+//
+// The boxes are filed in a grid of square cells over the plan, each cell's ids in one array (cell by cell, each in
+// ascending order). The cells are as wide as the middle segment and as small as about 4 n cells over the plan's
+// area allow, so that a main line with thousands of branches along it puts few of them into each cell; cells that
+// would file long segments into more than about 8 n places in all are widened again, up to the plan's longer side
+// over 2 sqrt(n) + 1.
 class NearSegmentPairs {
  public:
   // Segment i runs from points[2 i] to points[2 i + 1]; an odd last point is no segment.
@@ -66,10 +71,16 @@ class NearSegmentPairs {
   bool everyPair_ = false;  // a coordinate that is not finite: every pair is given
   double cell_ = 1.0;
   double originX_ = 0.0, originY_ = 0.0;
+  std::int64_t columns_ = 1, rows_ = 1;
   std::vector<Box> boxes_;
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+  // Cell (x, y) holds ids_[starts_[x * rows_ + y] .. starts_[x * rows_ + y + 1]).
+  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> ids_;
 
-  void CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) const;
+  void CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
+                 std::int64_t& y1) const;
+  // How many places the boxes take in cells of that width.
+  std::size_t Places(double cell) const;
 };
 
 }  // namespace qor::route
