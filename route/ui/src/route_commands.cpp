@@ -12,6 +12,7 @@
 #include "route/route_module_app.h"
 #include "scene/host_binding.h"
 #include "scene/item_recordset.h"
+#include "win/wgl.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ bool RouteVFlag(int argc, char** argv) {
 int RunRouteDesign(bool dimensionsOnly, char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
+  // The dialog's preview needs OpenGL: its driver is loaded meanwhile.
+  const qor::win::OpenGLWarmUp openGL;
   if (ShowWaitWindow(1) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
@@ -159,6 +162,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
 int RunRouteEdit(char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectEdit, true, setup)) return -1;
+  const qor::win::OpenGLWarmUp openGL;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
   Export2D* host = setup.host;
@@ -185,6 +189,7 @@ int RunRouteEdit(char kind) {
 int RunRouteEditor(char kind, bool select) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectEdit, select, setup)) return -1;
+  const qor::win::OpenGLWarmUp openGL;
   SetTolerances(setup.unitsPerMetre, true);
   CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
   auto editor = std::make_unique<CRouteEditDlg>(parent, setup.recordset.get(), setup.unitsPerMetre,
