@@ -32,6 +32,13 @@ void MakeAhead() {
   if (display) {
     eglBindAPI(EGL_OPENGL_API);
     context = eglCreateContext(display->handle(), display->config(), EGL_NO_CONTEXT, nullptr);
+    // Made current once with no surface and let go again: the GL dispatch fills its table of the driver's functions
+    // (once per process) here. With no surface the context's viewport and buffers are still set by the first
+    // surface it is made current with.
+    if (context != EGL_NO_CONTEXT &&
+        eglMakeCurrent(display->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE) {
+      eglMakeCurrent(display->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
   }
   // The thread's own EGL state goes now; the context stays, current nowhere, for the thread that takes it.
   eglReleaseThread();

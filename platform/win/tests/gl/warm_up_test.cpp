@@ -1,5 +1,6 @@
 // A context made ahead by a warm-up is one like wglCreateContext makes on the spot: it starts from the same state
-// (its viewport the size of the surface it is first made current with) and draws the same pixels.
+// (its viewport and scissor box the size of the surface it is first made current with, its buffers) and draws the
+// same pixels.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@ namespace {
 
 struct Drawn {
   std::array<GLint, 4> viewport{};
+  std::array<GLint, 4> scissor{};
+  GLint drawBuffer = 0;
+  GLint readBuffer = 0;
   qor::win::Image image;
 };
 
@@ -31,13 +35,21 @@ std::optional<Drawn> DrawWithNewContext(int width, int height) {
   if (rc != nullptr && wglMakeCurrent(dc, rc)) {
     drawn.emplace();
     glGetIntegerv(GL_VIEWPORT, drawn->viewport.data());
+    glGetIntegerv(GL_SCISSOR_BOX, drawn->scissor.data());
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn->drawBuffer);
+    glGetIntegerv(GL_READ_BUFFER, &drawn->readBuffer);
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
     glColor3f(1.0f, 0.5f, 0.0f);
     glBegin(GL_TRIANGLES);
-    glVertex2f(-0.8f, -0.7f);
-    glVertex2f(0.9f, -0.4f);
-    glVertex2f(-0.1f, 0.8f);
+    glVertex3f(-0.8f, -0.7f, 0.5f);
+    glVertex3f(0.9f, -0.4f, 0.5f);
+    glVertex3f(-0.1f, 0.8f, 0.5f);
+    glColor3f(0.1f, 0.9f, 0.3f);
+    glVertex3f(-0.9f, 0.2f, 0.8f);
+    glVertex3f(0.7f, 0.9f, -0.6f);
+    glVertex3f(0.2f, -0.9f, 0.0f);
     glEnd();
     if (!SwapBuffers(dc) || !qor::win::CaptureDC(dc, drawn->image)) drawn.reset();
     wglMakeCurrent(nullptr, nullptr);
@@ -49,6 +61,9 @@ std::optional<Drawn> DrawWithNewContext(int width, int height) {
 
 void ExpectSame(const Drawn& a, const Drawn& b) {
   EXPECT_EQ(a.viewport, b.viewport);
+  EXPECT_EQ(a.scissor, b.scissor);
+  EXPECT_EQ(a.drawBuffer, b.drawBuffer);
+  EXPECT_EQ(a.readBuffer, b.readBuffer);
   ASSERT_EQ(a.image.width, b.image.width);
   ASSERT_EQ(a.image.height, b.image.height);
   EXPECT_EQ(a.image.pixels, b.image.pixels);
@@ -65,6 +80,7 @@ TEST(OpenGLWarmUp, AContextMadeAheadStartsAndDrawsLikeOneMadeOnTheSpot) {
   const std::optional<Drawn> onTheSpot = DrawWithNewContext(90, 70);
   ASSERT_TRUE(onTheSpot.has_value());
   EXPECT_EQ(onTheSpot->viewport, (std::array<GLint, 4>{0, 0, 90, 70}));
+  EXPECT_EQ(onTheSpot->scissor, (std::array<GLint, 4>{0, 0, 90, 70}));
   ExpectSame(*madeAhead, *onTheSpot);
 }
 
