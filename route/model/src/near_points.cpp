@@ -16,8 +16,12 @@ std::size_t Slot(std::uint64_t key, std::size_t mask) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
 }
 
+// The floor of the clamped value, without a call into the maths library: within 2^52 the cast is exact for every
+// whole number and truncates the rest towards zero, one too high below zero.
 std::int64_t CellNumber(double value) {
-  return static_cast<std::int64_t>(std::floor(std::clamp(value, -kCellLimit, kCellLimit)));
+  const double clamped = std::clamp(value, -kCellLimit, kCellLimit);
+  const auto truncated = static_cast<std::int64_t>(clamped);
+  return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 
 double Largest(const std::vector<AcGePoint3d>& points) {

@@ -78,6 +78,7 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
   }
   const qor::route::NearPoints near(endPoints, tolerance.equalPoint());
   std::vector<std::size_t> found, others;
+  std::vector<RouteSegment*> previous, next;
   std::int32_t segments = 0, starts = 0, ends = 0;
   for (std::size_t s = 0; s < listed.size(); ++s) {
     RouteSegment* segment = listed[s];
@@ -94,17 +95,24 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
+    // The neighbours are gathered first, so that each list is allocated once at its size.
+    previous.clear();
+    next.clear();
     for (const std::size_t o : others) {
       RouteSegment* other = listed[o];
       if (other == segment) continue;
       const AcGePoint3d& otherStart = endPoints[2 * o];
       const AcGePoint3d& otherEnd = endPoints[2 * o + 1];
       if (start.isEqualTo(otherStart, tolerance) || start.isEqualTo(otherEnd, tolerance)) {
-        segment->Previous.Add(other);
+        previous.push_back(other);
       } else if (end.isEqualTo(otherStart, tolerance) || end.isEqualTo(otherEnd, tolerance)) {
-        segment->Next.Add(other);
+        next.push_back(other);
       }
     }
+    segment->Previous.Reserve(static_cast<std::int32_t>(previous.size()));
+    for (RouteSegment* other : previous) segment->Previous.Add(other);
+    segment->Next.Reserve(static_cast<std::int32_t>(next.size()));
+    for (RouteSegment* other : next) segment->Next.Add(other);
     if (segment->Previous.IsEmpty()) ++starts;
     if (segment->Next.IsEmpty()) ++ends;
   }
