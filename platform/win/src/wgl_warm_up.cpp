@@ -1,6 +1,7 @@
 // Opening the OpenGL display and making a rendering context ahead, on a thread of their own.
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "wgl_egl.h"
@@ -74,7 +75,14 @@ OpenGLWarmUp::OpenGLWarmUp() {
   if (state.running) return;
   state.running = true;
   state.making = true;
-  state.thread = std::thread(wgl::MakeAhead);
+  try {
+    state.thread = std::thread(wgl::MakeAhead);
+  } catch (const std::system_error&) {
+    // No thread to be had: the context is made on the spot, as without a warm-up.
+    state.running = false;
+    state.making = false;
+    return;
+  }
   started_ = true;
 }
 
