@@ -121,6 +121,7 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
   if (count_ == 0) return;
   const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
   const double margin = 2.0 * safeReach + Largest(points) * 1e-9;
+  margin_ = margin;
   boxes_.reserve(count_);
   double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
   std::vector<double> sizes;
@@ -216,13 +217,42 @@ void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const 
   const Box& a = boxes_[i];
   std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   CellRange(a, cell_, x0, y0, x1, y1);
+  Overlapping(a, x0, y0, x1, y1, i, js);
+}
+
+void NearSegmentPairs::Around(const AcGePoint3d& point, std::vector<std::size_t>& js) const {
+  js.clear();
+  if (count_ == 0) return;
+  if (everyPair_ || !Finite(point)) {
+    for (std::size_t j = 0; j < count_; ++j) js.push_back(j);
+    return;
+  }
+  const Box a{point.x - margin_, point.y - margin_, point.x + margin_, point.y + margin_};
+  // Only the cells inside the grid can hold a box: a point beyond its sides looks at the cells along them.
+  const auto number = [this](double offset, std::int64_t last) {
+    if (!(offset >= 0.0)) return std::int64_t{-1};
+    const double at = offset / cell_;
+    return at >= static_cast<double>(last + 1) ? last + 1 : static_cast<std::int64_t>(at);
+  };
+  const std::int64_t x0 = std::max<std::int64_t>(number(a.minX - originX_, columns_ - 1), 0);
+  const std::int64_t y0 = std::max<std::int64_t>(number(a.minY - originY_, rows_ - 1), 0);
+  const std::int64_t x1 = std::min(number(a.maxX - originX_, columns_ - 1), columns_ - 1);
+  const std::int64_t y1 = std::min(number(a.maxY - originY_, rows_ - 1), rows_ - 1);
+  if (x0 > x1 || y0 > y1) return;
+  // Every id is above "one before the first".
+  Overlapping(a, x0, y0, x1, y1, static_cast<std::size_t>(-1), js);
+}
+
+void NearSegmentPairs::Overlapping(const Box& a, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                                   std::size_t after, std::vector<std::size_t>& js) const {
   for (std::int64_t x = x0; x <= x1; ++x) {
     for (std::int64_t y = y0; y <= y1; ++y) {
       const auto c = static_cast<std::size_t>(x * rows_ + y);
       const auto first = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c]);
       const auto last = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c + 1]);
-      // Each cell's ids ascend: those after i follow the first greater one.
-      for (auto at = std::upper_bound(first, last, i); at != last; ++at) {
+      // Each cell's ids ascend: those after `after` follow the first greater one.
+      auto at = after == static_cast<std::size_t>(-1) ? first : std::upper_bound(first, last, after);
+      for (; at != last; ++at) {
         const Box& b = boxes_[*at];
         if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(*at);
       }

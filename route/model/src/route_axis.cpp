@@ -265,8 +265,8 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
                                              double tolerance) {
   const std::size_t sectionCount = points.size() / 2;
   std::vector<std::int32_t> sectionAxes(sectionCount, -1);
-  // The axes' segments in order, then each section's middle as a segment of no length: the search by place pairs
-  // each middle with the axis segments near it.
+  // The axes' segments in order, filed by place: each section's middle is tested against the segments near it,
+  // lowest first, and the first within the tolerance names its axis.
   std::vector<AcGePoint3d> search;
   std::vector<std::int32_t> axisOf;
   for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
@@ -277,25 +277,17 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
       axisOf.push_back(static_cast<std::int32_t>(axis));
     }
   }
-  const std::size_t axisCount = axisOf.size();
+  const qor::route::NearSegmentPairs near(search, tolerance);
+  std::vector<std::size_t> around;
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const AcGePoint3d& start = points[2 * i];
     const AcGePoint3d& end = points[2 * i + 1];
     const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
-    search.push_back(middle);
-    search.push_back(middle);
-  }
-  const qor::route::NearSegmentPairs near(search, tolerance);
-  std::vector<std::size_t> later;
-  for (std::size_t segment = 0; segment < axisCount; ++segment) {
-    near.Later(segment, later);
-    for (const std::size_t j : later) {
-      if (j < axisCount) continue;
-      std::int32_t& axis = sectionAxes[j - axisCount];
-      // Segments come in axis order: the first within the tolerance stays.
-      if (axis >= 0) continue;
-      if (DistanceToSegment(search[2 * j], search[2 * segment], search[2 * segment + 1]) <= tolerance) {
-        axis = axisOf[segment];
+    near.Around(middle, around);
+    for (const std::size_t segment : around) {
+      if (DistanceToSegment(middle, search[2 * segment], search[2 * segment + 1]) <= tolerance) {
+        sectionAxes[i] = axisOf[segment];
+        break;
       }
     }
   }

@@ -607,5 +607,73 @@ TEST(NearPairs, TheGridGivesThePairsOfAMapOfCells) {
   EXPECT_TRUE(later.empty());
 }
 
+// Each section's axis, as the walk over every axis and segment in order finds it: the first axis with a segment
+// within the tolerance of the section's middle, in the plane.
+std::vector<std::int32_t> ReferenceSectionAxes(const std::vector<AcGePoint3d>& points,
+                                               const std::vector<std::vector<AcGePoint3d>>& axisSegments,
+                                               double tolerance) {
+  const auto distance = [](const AcGePoint3d& point, const AcGePoint3d& start, const AcGePoint3d& end) {
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((point.x - start.x) * dx + (point.y - start.y) * dy) / length2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return std::hypot(point.x - (start.x + t * dx), point.y - (start.y + t * dy));
+  };
+  std::vector<std::int32_t> axes;
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    const AcGePoint3d middle((points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2,
+                             (points[i].z + points[i + 1].z) / 2);
+    std::int32_t found = -1;
+    for (std::size_t axis = 0; axis < axisSegments.size() && found < 0; ++axis) {
+      const std::vector<AcGePoint3d>& segments = axisSegments[axis];
+      for (std::size_t k = 0; k + 1 < segments.size() && found < 0; k += 2) {
+        if (distance(middle, segments[k], segments[k + 1]) <= tolerance) found = static_cast<std::int32_t>(axis);
+      }
+    }
+    axes.push_back(found);
+  }
+  return axes;
+}
+
+// Sections matched with the axes they came from: the generated plans' lines as axes (now and then a few in a row
+// as one polyline), cut where they cross, and sections near no axis or near two; each section's axis is the one
+// the walk over every axis and segment gives.
+TEST(NearPairs, SectionsAreMatchedWithTheAxesTheWalkOverEverySegmentFinds) {
+  const Plan kSectionPlans[] = {
+      {"long main line", 0.01, LongMainLine}, {"main line with branches", 0.01, MainLineWithBranches},
+      {"grid", 0.01, Grid},                   {"grid, tolerance 0", 0.0, Grid},
+      {"scattered", 0.01, Scattered},         {"long across short", 1.0, LongAcrossShort},
+  };
+  for (const Plan& plan : kSectionPlans) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      std::mt19937 random(seed);
+      const std::vector<AcGePoint3d> lines = plan.make(random);
+      std::vector<std::vector<AcGePoint3d>> axisSegments;
+      for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (axisSegments.empty() || Below(random, 4) != 0) axisSegments.emplace_back();
+        axisSegments.back().push_back(lines[i]);
+        axisSegments.back().push_back(lines[i + 1]);
+      }
+      std::vector<AcGePoint3d> points = lines, pairs, junctions;
+      if (points.size() % 2 != 0) points.pop_back();
+      SplitAxesAtIntersections(points, pairs, junctions, false, Tolerance(plan.tolerance));
+      for (int extra = Below(random, 20); extra > 0 && !lines.empty(); --extra) {
+        const AcGePoint3d& near = lines[static_cast<std::size_t>(Below(random, static_cast<int>(lines.size())))];
+        const double off = Below(random, 2) == 0 ? Uniform(random, -2 * plan.tolerance, 2 * plan.tolerance)
+                                                 : Uniform(random, -1e5, 1e5);
+        points.emplace_back(near.x + off, near.y - off, 0.0);
+        points.emplace_back(near.x + off, near.y - off, 0.0);
+      }
+      const std::string what = std::string(plan.name) + " seed " + std::to_string(seed);
+      ASSERT_EQ(SectionAxesByPlace(points, axisSegments, plan.tolerance),
+                ReferenceSectionAxes(points, axisSegments, plan.tolerance))
+          << what;
+    }
+  }
+  EXPECT_TRUE(SectionAxesByPlace({}, {}, 0.01).empty());
+  EXPECT_EQ(SectionAxesByPlace({AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0)}, {}, 0.01),
+            (std::vector<std::int32_t>{-1}));
+}
+
 }  // namespace
 }  // namespace qor::route::test

@@ -62,6 +62,9 @@ class NearSegmentPairs {
   std::size_t count() const { return count_; }
   // The j > i near segment i, ascending.
   void Later(std::size_t i, std::vector<std::size_t>& js) const;
+  // The segments near a point, ascending: those whose boxes overlap the point's, widened as theirs are (the point
+  // taken as a segment of no length); every segment for a point that is not finite.
+  void Around(const AcGePoint3d& point, std::vector<std::size_t>& js) const;
 
  private:
   struct Box {
@@ -70,6 +73,7 @@ class NearSegmentPairs {
   std::size_t count_ = 0;
   bool everyPair_ = false;  // a coordinate that is not finite: every pair is given
   double cell_ = 1.0;
+  double margin_ = 0.0;
   double originX_ = 0.0, originY_ = 0.0;
   std::int64_t columns_ = 1, rows_ = 1;
   std::vector<Box> boxes_;
@@ -81,6 +85,10 @@ class NearSegmentPairs {
                  std::int64_t& y1) const;
   // How many places the boxes take in cells of that width.
   std::size_t Places(double cell) const;
+  // The ids of the boxes overlapping `a` among those filed in cells x0..x1, y0..y1 (within the grid), each id
+  // above `after`; ascending, once each.
+  void Overlapping(const Box& a, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                   std::size_t after, std::vector<std::size_t>& js) const;
 };
 
 }  // namespace qor::route
