@@ -42,41 +42,44 @@ NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) {
   if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
 
   // Two passes, no sort: the first finds each finite point's cell in the table (filing the cell when new) and
-  // counts the cell's points, the second lays the ids out, each cell's run in the order of the list.
+  // counts the cell's points, the second lays the ids out, each cell's run in the order of the list. A point that
+  // is not filed has no slot (kNone).
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::uint64_t> keys(points.size());
-  std::vector<bool> filed(points.size(), false);
+  std::vector<std::size_t> slotOf(points.size());
   std::size_t count = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     std::int64_t cx = 0, cy = 0;
-    if (!Finite(points[i]) || !Cell(points[i].x, points[i].y, cx, cy)) continue;
+    if (!Finite(points[i]) || !Cell(points[i].x, points[i].y, cx, cy)) {
+      slotOf[i] = kNone;
+      continue;
+    }
     keys[i] = Key(cx, cy);
-    filed[i] = true;
     ++count;
   }
   std::size_t slots = 4;
   while (slots < 2 * count) slots *= 2;
   runs_.assign(slots, Run{});
   const std::size_t mask = slots - 1;
-  std::vector<std::size_t> slotOf(points.size(), 0);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!filed[i]) continue;
+    if (slotOf[i] == kNone) continue;
     std::size_t at = Slot(keys[i], mask);
     while (runs_[at].count != 0 && runs_[at].key != keys[i]) at = (at + 1) & mask;
     runs_[at].key = keys[i];
     ++runs_[at].count;
     slotOf[i] = at;
   }
-  std::size_t begin = 0;
+  // Each run's begin is first set to its end and moved back as its points are laid out from the last one: it ends
+  // at the run's first place, and the run keeps the order of the list.
+  std::size_t end = 0;
   for (Run& run : runs_) {
-    run.begin = begin;
-    begin += run.count;
+    end += run.count;
+    run.begin = end;
   }
   ids_.resize(count);
-  std::vector<std::size_t> placed(slots, 0);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!filed[i]) continue;
-    const std::size_t at = slotOf[i];
-    ids_[runs_[at].begin + placed[at]++] = i;
+  for (std::size_t i = points.size(); i-- > 0;) {
+    if (slotOf[i] == kNone) continue;
+    ids_[--runs_[slotOf[i]].begin] = i;
   }
 }
 
