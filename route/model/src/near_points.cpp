@@ -8,6 +8,9 @@ namespace {
 
 // Cell numbers stay well inside 64 bits; a point farther out shares the outermost cell (still a superset).
 constexpr double kCellLimit = 4503599627370496.0;  // 2^52
+// How much nearer than the reach to a side of its cell a point must lie for the cell beyond to be looked at, in cell
+// widths.
+constexpr double kSideMargin = 1e-6;
 
 bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -40,6 +43,9 @@ NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) {
   const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
   cell_ = std::max(2.0 * safeReach, Largest(points) * 1e-9);
   if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+  // Cell numbers of points within the reach of a filed point stay below about 1e9, where the division rounds by
+  // far less than the margin.
+  side_ = safeReach / cell_ + kSideMargin;
 
   // Two passes, no sort: the first finds each finite point's cell in the table (filing the cell when new) and
   // counts the cell's points, the second lays the ids out, each cell's run in the order of the list. A point that
@@ -109,8 +115,13 @@ void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& 
   ids.clear();
   std::int64_t cx = 0, cy = 0;
   if (!Finite(point) || !Cell(point.x, point.y, cx, cy)) return;
-  for (std::int64_t dx = -1; dx <= 1; ++dx) {
-    for (std::int64_t dy = -1; dy <= 1; ++dy) {
+  // Where the point lies in its cell: the cells beside it that the reach can touch.
+  const double fx = std::clamp(point.x / cell_, -kCellLimit, kCellLimit) - static_cast<double>(cx);
+  const double fy = std::clamp(point.y / cell_, -kCellLimit, kCellLimit) - static_cast<double>(cy);
+  const std::int64_t x0 = fx < side_ ? -1 : 0, x1 = fx > 1.0 - side_ ? 1 : 0;
+  const std::int64_t y0 = fy < side_ ? -1 : 0, y1 = fy > 1.0 - side_ ? 1 : 0;
+  for (std::int64_t dx = x0; dx <= x1; ++dx) {
+    for (std::int64_t dy = y0; dy <= y1; ++dy) {
       // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
       const Run* run = Find(Key(cx + dx, cy + dy));
       if (run == nullptr) continue;

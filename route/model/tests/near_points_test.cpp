@@ -324,6 +324,18 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
         points.emplace_back(Uniform(random, -row.scale, row.scale), Uniform(random, -row.scale, row.scale), 0.0);
       }
     }
+    // Pairs exactly the reach apart, across, along and diagonal to the sides of cells twice the reach wide, from
+    // points on a side, in the middle and a hair beside either.
+    const double twice = 2.0 * row.reach;
+    for (const double at : {0.0, 0.5, 0.5 - 1e-12, 0.5 + 1e-12, 1.0 - 1e-12, 1e-12}) {
+      for (const double k : {-3.0, 0.0, 7.0, 12345.0}) {
+        const AcGePoint3d base((k + at) * twice, (at - k) * twice, 0.0);
+        points.push_back(base);
+        for (const double angle : {0.0, 0.7853981633974483, 1.5707963267948966, 3.141592653589793, 4.71238898038469}) {
+          points.emplace_back(base.x + row.reach * std::cos(angle), base.y + row.reach * std::sin(angle), 0.0);
+        }
+      }
+    }
     const NearPoints near(points, row.reach);
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -336,8 +348,8 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
   }
 }
 
-// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key. Its candidates,
-// content and order, are what the packed cells give.
+// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key, looked up in the
+// cells the reach touches. Its candidates, content and order, are what the packed cells give.
 class ReferenceNearPoints {
  public:
   ReferenceNearPoints(const std::vector<AcGePoint3d>& points, double reach) {
@@ -348,6 +360,7 @@ class ReferenceNearPoints {
     const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
     cell_ = std::max(2.0 * safeReach, largest * 1e-9);
     if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+    side_ = safeReach / cell_ + 1e-6;
     for (std::size_t i = 0; i < points.size(); ++i) {
       std::int64_t cx = 0, cy = 0;
       if (Cell(points[i], cx, cy)) cells_[Key(cx, cy)].push_back(i);
@@ -357,8 +370,13 @@ class ReferenceNearPoints {
     std::vector<std::size_t> ids;
     std::int64_t cx = 0, cy = 0;
     if (!Cell(point, cx, cy)) return ids;
+    // The cells beside the point's own that its reach (with the margin) touches.
+    const double fx = Clamped(point.x / cell_) - static_cast<double>(cx);
+    const double fy = Clamped(point.y / cell_) - static_cast<double>(cy);
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      if ((dx == -1 && !(fx < side_)) || (dx == 1 && !(fx > 1.0 - side_))) continue;
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        if ((dy == -1 && !(fy < side_)) || (dy == 1 && !(fy > 1.0 - side_))) continue;
         const auto found = cells_.find(Key(cx + dx, cy + dy));
         if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
       }
@@ -368,10 +386,11 @@ class ReferenceNearPoints {
 
  private:
   static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-  static std::int64_t Number(double value) {
+  static double Clamped(double value) {
     constexpr double kLimit = 4503599627370496.0;
-    return static_cast<std::int64_t>(std::floor(std::clamp(value, -kLimit, kLimit)));
+    return std::clamp(value, -kLimit, kLimit);
   }
+  static std::int64_t Number(double value) { return static_cast<std::int64_t>(std::floor(Clamped(value))); }
   static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
     const auto x = static_cast<std::uint64_t>(cx);
     const auto y = static_cast<std::uint64_t>(cy);
@@ -384,6 +403,7 @@ class ReferenceNearPoints {
     return true;
   }
   double cell_ = 1.0;
+  double side_ = 0.0;
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
 };
 

@@ -13,9 +13,11 @@
 
 namespace qor::route {
 
-// Points filed in square cells at least as wide as the reach, so that every point within the reach of a point lies
-// in its cell or one of the eight around it. The ids lie in one array, cell by cell (each cell's in the order of the
-// list), and an open-addressed table gives each filled cell's run of them: no cell has storage of its own.
+// Points filed in square cells at least twice as wide as the reach, so that every point within the reach of a point
+// lies in its cell or one of the eight around it; a query looks only at those of them the reach can touch from where
+// the point lies in its cell (with a margin far above the rounding of the cell numbers): its own and, mostly, one
+// column and one row beside it. The ids lie in one array, cell by cell (each cell's in the order of the list), and
+// an open-addressed table gives each filled cell's run of them: no cell has storage of its own.
 class NearPoints {
  public:
   // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it. Each
@@ -41,6 +43,8 @@ class NearPoints {
   const Run* Find(std::uint64_t key) const;
 
   double cell_ = 1.0;
+  // The reach in cell widths, with the margin: how near a side of its cell a point must lie to look beyond it.
+  double side_ = 0.0;
   std::vector<std::size_t> ids_;
   std::vector<Run> runs_;  // a power of two long, at most half filled
 };
