@@ -73,6 +73,8 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
 
   std::vector<AcGePoint3d> v;
   std::vector<double> b;
+  v.reserve(n);
+  b.reserve(n);
   const AcGeMatrix3d mirror = polyline.Mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   for (std::size_t i = 0; i < n; ++i) {
     AcGePoint3d p(polyline.Points[i].x, polyline.Points[i].y, 0.0);
@@ -85,7 +87,9 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
     b.push_back(bulge);
   }
 
+  // Two points per vertex and per arc's corner at most, and the last vertex twice.
   std::vector<AcGePoint3d> o;
+  o.reserve(4 * n + 2);
   std::size_t i = 0;
   for (; i + 1 < n; ++i) {
     const AcGePoint3d& p = v[i];
