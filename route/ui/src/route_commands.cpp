@@ -135,11 +135,12 @@ bool RouteVFlag(int argc, char** argv) {
 int RunRouteDesign(bool dimensionsOnly, char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
-  // The dialog's preview needs OpenGL: its driver is loaded meanwhile.
-  const qor::win::OpenGLWarmUp openGL;
   if (ShowWaitWindow(1) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
+  // the modules it loads would wait for the driver's loading.
+  const qor::win::OpenGLWarmUp openGL;
   dialog->DimensionsOnly = dimensionsOnly;
   dialog->CommandFlag = dimensionsOnly;
   Export2D* host = setup.host;
@@ -162,9 +163,9 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
 int RunRouteEdit(char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectEdit, true, setup)) return -1;
-  const qor::win::OpenGLWarmUp openGL;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  const qor::win::OpenGLWarmUp openGL;
   Export2D* host = setup.host;
   host->BeginChanges();
   int read = dialog->ReadRouteFromDrawing(1);
@@ -189,11 +190,11 @@ int RunRouteEdit(char kind) {
 int RunRouteEditor(char kind, bool select) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectEdit, select, setup)) return -1;
-  const qor::win::OpenGLWarmUp openGL;
   SetTolerances(setup.unitsPerMetre, true);
   CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
   auto editor = std::make_unique<CRouteEditDlg>(parent, setup.recordset.get(), setup.unitsPerMetre,
                                                 setup.drawingScale);
+  const qor::win::OpenGLWarmUp openGL;
   Export2D* host = setup.host;
   host->BeginChanges();
   // The editor's own result when it ran (1 OK, 2 Cancel, 0 failed); 1 when it did not run.
