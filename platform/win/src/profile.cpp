@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -236,3 +237,42 @@ UINT GetProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue) {
 BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text) {
   return WritePrivateProfileStringA(appName, keyName, text, kWinIni);
 }
+
+namespace qor::win {
+
+std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vector<std::string>& keys,
+                                                  LPCSTR fileName) {
+  std::vector<std::string> values;
+  values.reserve(keys.size());
+  const Document document(ReadFile(fileName));
+  for (const std::string& key : keys) {
+    std::optional<std::string_view> value;
+    if (section != nullptr && !profile::Trim(key).empty()) value = document.Value(section, key);
+    values.emplace_back(value ? profile::StripQuotes(*value) : std::string_view());
+  }
+  return values;
+}
+
+BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
+                                LPCSTR fileName) {
+  if (section == nullptr) return Fail(ERROR_FILE_NOT_FOUND);
+  if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
+  if (!ValidSection(section)) return Fail(ERROR_INVALID_PARAMETER);
+  std::vector<const std::pair<std::string, std::string>*> taken;
+  bool refused = false;
+  for (const auto& entry : entries) {
+    if (ValidKey(entry.first.c_str()) && !HasLineBreak(entry.second)) {
+      taken.push_back(&entry);
+    } else {
+      refused = true;
+    }
+  }
+  if (!taken.empty() && !EditFile(fileName, true, [&](Document& document) {
+        for (const auto* entry : taken) document.Set(section, entry->first, entry->second);
+      })) {
+    return FALSE;
+  }
+  return refused ? Fail(ERROR_INVALID_PARAMETER) : TRUE;
+}
+
+}  // namespace qor::win

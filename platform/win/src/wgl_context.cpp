@@ -143,7 +143,8 @@ HGLRC wglCreateContext(HDC handle) {
   auto context = std::make_unique<GlContext>();
   context->display = display;
   context->pixelFormat = dc->pixelFormat;
-  context->context = MakeEglContext(*display, EGL_NO_CONTEXT);
+  context->context = TakeContextMadeAhead(display);
+  if (context->context == EGL_NO_CONTEXT) context->context = MakeEglContext(*display, EGL_NO_CONTEXT);
   if (context->context == EGL_NO_CONTEXT) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;

@@ -30,6 +30,10 @@ class Display {
   EGLConfig config_ = nullptr;
 };
 
+// The context an OpenGLWarmUp makes ahead, once: EGL_NO_CONTEXT when none was made for this display (or it was
+// taken already). Waits while a warm-up is still making it.
+EGLContext TakeContextMadeAhead(const std::shared_ptr<Display>& display);
+
 class Pbuffer {
  public:
   // Sizes below 1 become 1 (EGL has no empty surfaces).

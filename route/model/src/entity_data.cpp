@@ -19,11 +19,14 @@ std::unique_ptr<EntityData> EntityData::Packed(const resbuf_16* chain) {
   };
   std::size_t nodes = 0;
   std::size_t bytes = 0;
-  for (const resbuf_16* node = chain; node != nullptr && kindOf(*node) != kResbufUnknown; node = node->next) {
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    // Each node's kind is looked up once.
+    const unsigned kind = kindOf(*node);
+    if (kind == kResbufUnknown) break;
     ++nodes;
-    if (kindOf(*node) == kResbufText) {
+    if (kind == kResbufText) {
       bytes += std::strlen(node->value.text != nullptr ? node->value.text : "") + 1;
-    } else if (kindOf(*node) == kResbufBinary && hasBytes(*node)) {
+    } else if (kind == kResbufBinary && hasBytes(*node)) {
       bytes += static_cast<std::size_t>(node->value.binary.length);
     }
   }

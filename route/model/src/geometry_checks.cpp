@@ -32,9 +32,10 @@ int IntersectPlanLines(const Point3D& a, const Point3D& b, const Point3D& c, con
 bool IsFittingAngle(const AcGeLinearEnt3d& first, const AcGeLinearEnt3d& second, double& angle, bool acceptAny) {
   angle = first.direction().angleTo(second.direction());
   if (acceptAny) return true;
-  // pi and pi/2 as the library gives them: the angles between the X axis and its negative, and the X and Y axes.
-  const double pi = AcGeVector3d::kXAxis.angleTo(-AcGeVector3d::kXAxis);
-  const double halfPi = AcGeVector3d::kXAxis.angleTo(AcGeVector3d::kYAxis);
+  // pi and pi/2 as the library gives them: the angles between the X axis and its negative, and the X and Y axes;
+  // measured once, not for every pair a route check tests.
+  static const double pi = AcGeVector3d::kXAxis.angleTo(-AcGeVector3d::kXAxis);
+  static const double halfPi = AcGeVector3d::kXAxis.angleTo(AcGeVector3d::kYAxis);
   double folded = angle;
   if (folded > pi || NearlyEqual(folded, pi, 0.001)) folded -= pi;
   if (folded > halfPi + 0.001) folded -= halfPi;

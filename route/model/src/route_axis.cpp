@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "acge/linear_ent3d.h"
 #include "acge/vector3d.h"
@@ -18,7 +19,7 @@ AcGeMatrix3d ExtrusionMirror() {
 
 bool AppendLineAxis(const AcGePoint3d& start, const AcGePoint3d& end, bool mirrored,
                     std::vector<AcGePoint3d>& axisPoints, const AcGeTol& pointTolerance) {
-  const AcGeMatrix3d mirror = ExtrusionMirror();
+  const AcGeMatrix3d mirror = mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   for (const AcGePoint3d& p : {start, end}) {
     AcGePoint3d flat(p.x, p.y, 0.0);
     if (mirrored) flat.transformBy(mirror);
@@ -72,7 +73,9 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
 
   std::vector<AcGePoint3d> v;
   std::vector<double> b;
-  const AcGeMatrix3d mirror = ExtrusionMirror();
+  v.reserve(n);
+  b.reserve(n);
+  const AcGeMatrix3d mirror = polyline.Mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   for (std::size_t i = 0; i < n; ++i) {
     AcGePoint3d p(polyline.Points[i].x, polyline.Points[i].y, 0.0);
     double bulge = i < polyline.Bulges.size() ? polyline.Bulges[i] : 0.0;
@@ -84,7 +87,9 @@ bool AppendPolylineAxis(const PolylineVertices& polyline, std::vector<AcGePoint3
     b.push_back(bulge);
   }
 
+  // Two points per vertex and per arc's corner at most, and the last vertex twice.
   std::vector<AcGePoint3d> o;
+  o.reserve(4 * n + 2);
   std::size_t i = 0;
   for (; i + 1 < n; ++i) {
     const AcGePoint3d& p = v[i];
@@ -164,14 +169,19 @@ void CutAtCrossings(std::vector<AcGePoint3d>& axisPoints, std::vector<AcGePoint3
   }
   std::vector<AcGePoint3d> pieces;
   pieces.reserve(axisPoints.size());
+  // The cuts of a segment in order from its start: each with its distance, measured once (a main line crossed by
+  // thousands of branches would measure each again in every comparison). The comparisons and so the order are
+  // those of comparing the distances measured anew.
+  std::vector<std::pair<double, AcGePoint3d>> along;
   for (std::size_t i = 0; i < count; ++i) {
     const AcGePoint3d start = axisPoints[2 * i];
-    std::vector<AcGePoint3d>& at = cuts[i];
-    std::sort(at.begin(), at.end(), [&](const AcGePoint3d& a, const AcGePoint3d& b) {
-      return start.distanceTo(a) < start.distanceTo(b);
-    });
+    along.clear();
+    for (const AcGePoint3d& cut : cuts[i]) along.emplace_back(start.distanceTo(cut), cut);
+    std::sort(along.begin(), along.end(), [](const std::pair<double, AcGePoint3d>& a,
+                                             const std::pair<double, AcGePoint3d>& b) { return a.first < b.first; });
     AcGePoint3d from = start;
-    for (const AcGePoint3d& cut : at) {
+    for (const auto& measured : along) {
+      const AcGePoint3d& cut = measured.second;
       if (cut.isEqualTo(from, pointTolerance)) continue;  // two crossings at one point cut once
       pieces.push_back(from);
       pieces.push_back(cut);
@@ -259,8 +269,8 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
                                              double tolerance) {
   const std::size_t sectionCount = points.size() / 2;
   std::vector<std::int32_t> sectionAxes(sectionCount, -1);
-  // The axes' segments in order, then each section's middle as a segment of no length: the search by place pairs
-  // each middle with the axis segments near it.
+  // The axes' segments in order, filed by place: each section's middle is tested against the segments near it,
+  // lowest first, and the first within the tolerance names its axis.
   std::vector<AcGePoint3d> search;
   std::vector<std::int32_t> axisOf;
   for (std::size_t axis = 0; axis < axisSegments.size(); ++axis) {
@@ -271,25 +281,17 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
       axisOf.push_back(static_cast<std::int32_t>(axis));
     }
   }
-  const std::size_t axisCount = axisOf.size();
+  const qor::route::NearSegmentPairs near(search, tolerance);
+  std::vector<std::size_t> around;
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const AcGePoint3d& start = points[2 * i];
     const AcGePoint3d& end = points[2 * i + 1];
     const AcGePoint3d middle((start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2);
-    search.push_back(middle);
-    search.push_back(middle);
-  }
-  const qor::route::NearSegmentPairs near(search, tolerance);
-  std::vector<std::size_t> later;
-  for (std::size_t segment = 0; segment < axisCount; ++segment) {
-    near.Later(segment, later);
-    for (const std::size_t j : later) {
-      if (j < axisCount) continue;
-      std::int32_t& axis = sectionAxes[j - axisCount];
-      // Segments come in axis order: the first within the tolerance stays.
-      if (axis >= 0) continue;
-      if (DistanceToSegment(search[2 * j], search[2 * segment], search[2 * segment + 1]) <= tolerance) {
-        axis = axisOf[segment];
+    near.Around(middle, around);
+    for (const std::size_t segment : around) {
+      if (DistanceToSegment(middle, search[2 * segment], search[2 * segment + 1]) <= tolerance) {
+        sectionAxes[i] = axisOf[segment];
+        break;
       }
     }
   }

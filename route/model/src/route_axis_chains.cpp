@@ -20,7 +20,8 @@ bool PointsDown(const resbuf_16* chain) {
 bool LinePointsFromChain(const resbuf_16* chain, std::vector<AcGePoint3d>& axisPoints,
                          const AcGeTol& pointTolerance) {
   const bool mirrored = PointsDown(chain);
-  const AcGeMatrix3d mirror = ExtrusionMirror();
+  // The mirror is made only for a line that needs it: most lines point up.
+  const AcGeMatrix3d mirror = mirrored ? ExtrusionMirror() : AcGeMatrix3d();
   std::size_t added = 0;
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     if (node->code != 10 && node->code != 11) continue;

@@ -1,6 +1,7 @@
 // The route check: topology, whole-route tests, node direction test and flow sense; the branch nodes with their
 // bookkeeping and cross test; the runs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -22,21 +23,36 @@ constexpr std::uint32_t kCrossNotSymmetric = 26;
 constexpr double kRightAngleTolerance = 0.001;
 constexpr double kCrossAngleTolerance = 1e-6;
 
-std::vector<std::int32_t> Indices(const RouteSegmentArray& list) {
-  std::vector<std::int32_t> indices;
+// The indices of a node's neighbours: at most three (the callers look at nodes of two or three), kept in place
+// rather than on the heap, as the check runs once per branch node.
+struct NodeIndices {
+  std::array<std::int32_t, 3> values{};
+  std::size_t size = 0;
+
+  bool empty() const { return size == 0; }
+  std::int32_t front() const { return values[0]; }
+  std::int32_t back() const { return values[size - 1]; }
+};
+
+NodeIndices Indices(const RouteSegmentArray& list) {
+  NodeIndices indices;
   for (const RouteSegment* segment : list) {
-    if (segment != nullptr) indices.push_back(segment->Index);
+    if (segment != nullptr && indices.size < indices.values.size()) indices.values[indices.size++] = segment->Index;
   }
   return indices;
 }
 
-void Erase(std::vector<std::int32_t>& indices, std::int32_t index) {
-  const auto found = std::find(indices.begin(), indices.end(), index);
-  if (found != indices.end()) indices.erase(found);
+void Erase(NodeIndices& indices, std::int32_t index) {
+  const auto end = indices.values.begin() + static_cast<std::ptrdiff_t>(indices.size);
+  const auto found = std::find(indices.values.begin(), end, index);
+  if (found == end) return;
+  std::copy(found + 1, end, found);
+  --indices.size;
 }
 
-bool Contains(const std::vector<std::int32_t>& indices, std::int32_t index) {
-  return std::find(indices.begin(), indices.end(), index) != indices.end();
+bool Contains(const NodeIndices& indices, std::int32_t index) {
+  const auto end = indices.values.begin() + static_cast<std::ptrdiff_t>(indices.size);
+  return std::find(indices.values.begin(), end, index) != end;
 }
 
 bool Holds(const RouteSegmentArray& list, const RouteSegment* segment) {
@@ -78,6 +94,7 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
   }
   const qor::route::NearPoints near(endPoints, tolerance.equalPoint());
   std::vector<std::size_t> found, others;
+  std::vector<RouteSegment*> previous, next;
   std::int32_t segments = 0, starts = 0, ends = 0;
   for (std::size_t s = 0; s < listed.size(); ++s) {
     RouteSegment* segment = listed[s];
@@ -94,17 +111,24 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
+    // The neighbours are gathered first, so that each list is allocated once at its size.
+    previous.clear();
+    next.clear();
     for (const std::size_t o : others) {
       RouteSegment* other = listed[o];
       if (other == segment) continue;
       const AcGePoint3d& otherStart = endPoints[2 * o];
       const AcGePoint3d& otherEnd = endPoints[2 * o + 1];
       if (start.isEqualTo(otherStart, tolerance) || start.isEqualTo(otherEnd, tolerance)) {
-        segment->Previous.Add(other);
+        previous.push_back(other);
       } else if (end.isEqualTo(otherStart, tolerance) || end.isEqualTo(otherEnd, tolerance)) {
-        segment->Next.Add(other);
+        next.push_back(other);
       }
     }
+    segment->Previous.Reserve(static_cast<std::int32_t>(previous.size()));
+    for (RouteSegment* other : previous) segment->Previous.Add(other);
+    segment->Next.Reserve(static_cast<std::int32_t>(next.size()));
+    for (RouteSegment* other : next) segment->Next.Add(other);
     if (segment->Previous.IsEmpty()) ++starts;
     if (segment->Next.IsEmpty()) ++ends;
   }
@@ -222,7 +246,7 @@ std::int32_t RouteDesign::AnalyseBranchNodes() {
 bool RouteDesign::IsCrossSymmetric(std::int32_t segment, std::int32_t a, std::int32_t b,
                                    const RouteSegmentArray& list) const {
   if (list.GetSize() != 3) return true;
-  std::vector<std::int32_t> rest = Indices(list);
+  NodeIndices rest = Indices(list);
   Erase(rest, b);
   std::int32_t first = -1, second = -1;
   if (Contains(rest, a)) {
@@ -245,7 +269,9 @@ bool RouteDesign::IsCrossSymmetric(std::int32_t segment, std::int32_t a, std::in
 
 void RouteDesign::AssignBranches(const RouteSegmentArray& list, std::int32_t straight, std::int32_t& branch1,
                                  std::int32_t& branch2) {
-  std::vector<std::int32_t> rest = Indices(list);
+  // Only a node of two or three neighbours has branches to name.
+  if (list.GetSize() != 2 && list.GetSize() != 3) return;
+  NodeIndices rest = Indices(list);
   if (list.GetSize() == 2) {
     Erase(rest, straight);
     if (rest.empty()) return;

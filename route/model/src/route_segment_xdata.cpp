@@ -2,12 +2,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
 #include "scene/numbered_names.h"
+#include "scene/resbuf.h"
+#include "win/codepage.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
@@ -117,10 +121,21 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   const resbuf_16* application = chain;
   if (ResbufFindApp(application, kApplication) == 0) return;
   const ItemDataNodes data = ReadItemDataNodes(application);
-  const auto value = [&data](std::string_view key) -> std::optional<std::string> {
-    const resbuf_16* node = data.ValueOf(key);
-    if (node == nullptr) return std::nullopt;
-    return std::string(node->value.text != nullptr ? node->value.text : "");
+  // The keys' texts measured once: some twenty keys are looked up among some twenty pairs, and
+  // ItemDataNodes::ValueOf would measure every key text again for each. The first key equal without regard to case
+  // answers, as there.
+  std::vector<std::pair<std::string_view, const resbuf_16*>> keyed;
+  keyed.reserve(data.pairs.size());
+  for (const auto& [keyNode, valueNode] : data.pairs) {
+    const bool text = IsStringResbuf(keyNode) && keyNode->value.text != nullptr;
+    keyed.emplace_back(text ? std::string_view(keyNode->value.text) : std::string_view(), valueNode);
+  }
+  const auto value = [&keyed](std::string_view key) -> std::optional<std::string> {
+    for (const auto& [name, node] : keyed) {
+      if (name.size() != key.size() || !qor::win::EqualNoCase(name, key)) continue;
+      return std::string(node->value.text != nullptr ? node->value.text : "");
+    }
+    return std::nullopt;
   };
 
   if (Owner != nullptr) {

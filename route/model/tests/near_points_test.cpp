@@ -324,6 +324,18 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
         points.emplace_back(Uniform(random, -row.scale, row.scale), Uniform(random, -row.scale, row.scale), 0.0);
       }
     }
+    // Pairs exactly the reach apart, across, along and diagonal to the sides of cells twice the reach wide, from
+    // points on a side, in the middle and a hair beside either.
+    const double twice = 2.0 * row.reach;
+    for (const double at : {0.0, 0.5, 0.5 - 1e-12, 0.5 + 1e-12, 1.0 - 1e-12, 1e-12}) {
+      for (const double k : {-3.0, 0.0, 7.0, 12345.0}) {
+        const AcGePoint3d base((k + at) * twice, (at - k) * twice, 0.0);
+        points.push_back(base);
+        for (const double angle : {0.0, 0.7853981633974483, 1.5707963267948966, 3.141592653589793, 4.71238898038469}) {
+          points.emplace_back(base.x + row.reach * std::cos(angle), base.y + row.reach * std::sin(angle), 0.0);
+        }
+      }
+    }
     const NearPoints near(points, row.reach);
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -336,8 +348,8 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
   }
 }
 
-// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key. Its candidates,
-// content and order, are what the packed cells give.
+// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key, looked up in the
+// cells the reach touches. Its candidates, content and order, are what the packed cells give.
 class ReferenceNearPoints {
  public:
   ReferenceNearPoints(const std::vector<AcGePoint3d>& points, double reach) {
@@ -348,6 +360,7 @@ class ReferenceNearPoints {
     const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
     cell_ = std::max(2.0 * safeReach, largest * 1e-9);
     if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+    side_ = safeReach / cell_ + 1e-6;
     for (std::size_t i = 0; i < points.size(); ++i) {
       std::int64_t cx = 0, cy = 0;
       if (Cell(points[i], cx, cy)) cells_[Key(cx, cy)].push_back(i);
@@ -357,8 +370,13 @@ class ReferenceNearPoints {
     std::vector<std::size_t> ids;
     std::int64_t cx = 0, cy = 0;
     if (!Cell(point, cx, cy)) return ids;
+    // The cells beside the point's own that its reach (with the margin) touches.
+    const double fx = Clamped(point.x / cell_) - static_cast<double>(cx);
+    const double fy = Clamped(point.y / cell_) - static_cast<double>(cy);
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
+      if ((dx == -1 && !(fx < side_)) || (dx == 1 && !(fx > 1.0 - side_))) continue;
       for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        if ((dy == -1 && !(fy < side_)) || (dy == 1 && !(fy > 1.0 - side_))) continue;
         const auto found = cells_.find(Key(cx + dx, cy + dy));
         if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
       }
@@ -368,10 +386,11 @@ class ReferenceNearPoints {
 
  private:
   static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-  static std::int64_t Number(double value) {
+  static double Clamped(double value) {
     constexpr double kLimit = 4503599627370496.0;
-    return static_cast<std::int64_t>(std::floor(std::clamp(value, -kLimit, kLimit)));
+    return std::clamp(value, -kLimit, kLimit);
   }
+  static std::int64_t Number(double value) { return static_cast<std::int64_t>(std::floor(Clamped(value))); }
   static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
     const auto x = static_cast<std::uint64_t>(cx);
     const auto y = static_cast<std::uint64_t>(cy);
@@ -384,6 +403,7 @@ class ReferenceNearPoints {
     return true;
   }
   double cell_ = 1.0;
+  double side_ = 0.0;
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
 };
 
@@ -432,6 +452,247 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
       }
     }
   }
+}
+
+// The search for near segment pairs as it was first filed: a vector of ids for each cell, in a map by cell key,
+// cells as wide as the middle segment or the plan's longer side over 2 sqrt(n) + 1. Its pairs, content and order,
+// are what the grid gives.
+class ReferenceNearSegmentPairs {
+ public:
+  ReferenceNearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach) : count_(points.size() / 2) {
+    if (count_ == 0) return;
+    double largest = 0.0;
+    for (const AcGePoint3d& p : points) {
+      if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
+    const double margin = 2.0 * safeReach + largest * 1e-9;
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    std::vector<double> sizes;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const AcGePoint3d& a = points[2 * i];
+      const AcGePoint3d& b = points[2 * i + 1];
+      if (!Finite(a) || !Finite(b)) {
+        everyPair_ = true;
+        return;
+      }
+      const Box box{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+                    std::max(a.y, b.y) + margin};
+      if (i == 0) {
+        minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
+      } else {
+        minX = std::min(minX, box.minX), minY = std::min(minY, box.minY);
+        maxX = std::max(maxX, box.maxX), maxY = std::max(maxY, box.maxY);
+      }
+      sizes.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
+      boxes_.push_back(box);
+    }
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    const double middle = sizes[sizes.size() / 2];
+    const double plan = std::max(maxX - minX, maxY - minY);
+    if (!std::isfinite(plan)) {
+      everyPair_ = true;
+      return;
+    }
+    cell_ = std::max(middle, plan / (2.0 * std::sqrt(static_cast<double>(count_)) + 1.0));
+    if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
+    originX_ = minX;
+    originY_ = minY;
+    for (std::size_t i = 0; i < count_; ++i) {
+      std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      CellRange(boxes_[i], x0, y0, x1, y1);
+      for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
+      }
+    }
+  }
+  std::vector<std::size_t> Later(std::size_t i) const {
+    std::vector<std::size_t> js;
+    if (i >= count_) return js;
+    if (everyPair_) {
+      for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
+      return js;
+    }
+    const Box& a = boxes_[i];
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CellRange(a, x0, y0, x1, y1);
+    for (std::int64_t x = x0; x <= x1; ++x) {
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        const auto found = cells_.find(Key(x, y));
+        if (found == cells_.end()) continue;
+        for (const std::size_t j : found->second) {
+          if (j <= i) continue;
+          const Box& b = boxes_[j];
+          if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
+        }
+      }
+    }
+    std::sort(js.begin(), js.end());
+    js.erase(std::unique(js.begin(), js.end()), js.end());
+    return js;
+  }
+
+ private:
+  struct Box {
+    double minX, minY, maxX, maxY;
+  };
+  static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
+    return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
+  }
+  void CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) const {
+    x0 = static_cast<std::int64_t>(std::floor((box.minX - originX_) / cell_));
+    y0 = static_cast<std::int64_t>(std::floor((box.minY - originY_) / cell_));
+    x1 = static_cast<std::int64_t>(std::floor((box.maxX - originX_) / cell_));
+    y1 = static_cast<std::int64_t>(std::floor((box.maxY - originY_) / cell_));
+  }
+  std::size_t count_ = 0;
+  bool everyPair_ = false;
+  double cell_ = 1.0;
+  double originX_ = 0.0, originY_ = 0.0;
+  std::vector<Box> boxes_;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
+// A long plan: a main line drawn whole along x with thousands of short branches, then the same cut into pieces,
+// and the branches' middles as points (what matching sections to axes files); lines all on one line; long lines
+// across a plan of short ones.
+std::vector<AcGePoint3d> LongMainLine(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int branches = 200 + Below(random, 1200);
+  const bool cut = Below(random, 2) == 0;
+  if (!cut) Line(points, 0, 0, 1000.0 * (branches + 1), 0);
+  for (int i = 1; i <= branches; ++i) {
+    if (cut) Line(points, 1000.0 * (i - 1), 0, 1000.0 * i, 0);
+    const double length = Below(random, 4) == 0 ? Uniform(random, 0, 0.02) : 2000.0;
+    Line(points, 1000.0 * i, 0, 1000.0 * i, length);
+  }
+  if (cut) Line(points, 1000.0 * branches, 0, 1000.0 * (branches + 1), 0);
+  if (Below(random, 2) == 0) {
+    for (int i = 1; i <= branches; ++i) {
+      points.emplace_back(1000.0 * i, 1000.0, 0.0);
+      points.emplace_back(1000.0 * i, 1000.0, 0.0);
+    }
+  }
+  return points;
+}
+
+std::vector<AcGePoint3d> Collinear(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 1 + Below(random, 1000);
+  for (int i = 0; i < lines; ++i) {
+    const double x = Uniform(random, 0, 1e6);
+    Line(points, x, 5.0, x + Uniform(random, 0, Below(random, 10) == 0 ? 1e5 : 100.0), 5.0);
+  }
+  return points;
+}
+
+std::vector<AcGePoint3d> LongAcrossShort(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 10 + Below(random, 600);
+  for (int i = 0; i < lines; ++i) {
+    const double y = Uniform(random, 0, 3000);
+    if (Below(random, 3) == 0) {
+      Line(points, 0, y, 1e6, y + Uniform(random, -1, 1));
+    } else {
+      const double x = Uniform(random, 0, 1e6);
+      Line(points, x, y, x + Uniform(random, -10, 10), y + Uniform(random, -10, 10));
+    }
+  }
+  return points;
+}
+
+TEST(NearPairs, TheGridGivesThePairsOfAMapOfCells) {
+  const Plan kPairPlans[] = {
+      {"long main line", 0.01, LongMainLine},   {"collinear", 0.01, Collinear},
+      {"long across short", 0.5, LongAcrossShort}, {"main line with branches", 0.01, MainLineWithBranches},
+      {"grid", 0.0, Grid},                        {"scattered", 0.01, Scattered},
+  };
+  for (const Plan& plan : kPairPlans) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+      std::mt19937 random(seed);
+      const std::vector<AcGePoint3d> points = plan.make(random);
+      const NearSegmentPairs near(points, plan.tolerance);
+      const ReferenceNearSegmentPairs reference(points, plan.tolerance);
+      std::vector<std::size_t> later;
+      for (std::size_t i = 0; i <= points.size() / 2; ++i) {
+        near.Later(i, later);
+        ASSERT_EQ(later, reference.Later(i)) << plan.name << " seed " << seed << ", segment " << i;
+      }
+    }
+  }
+  const NearSegmentPairs none({}, 0.01);
+  std::vector<std::size_t> later{7};
+  none.Later(0, later);
+  EXPECT_TRUE(later.empty());
+}
+
+// Each section's axis, as the walk over every axis and segment in order finds it: the first axis with a segment
+// within the tolerance of the section's middle, in the plane.
+std::vector<std::int32_t> ReferenceSectionAxes(const std::vector<AcGePoint3d>& points,
+                                               const std::vector<std::vector<AcGePoint3d>>& axisSegments,
+                                               double tolerance) {
+  const auto distance = [](const AcGePoint3d& point, const AcGePoint3d& start, const AcGePoint3d& end) {
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((point.x - start.x) * dx + (point.y - start.y) * dy) / length2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return std::hypot(point.x - (start.x + t * dx), point.y - (start.y + t * dy));
+  };
+  std::vector<std::int32_t> axes;
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    const AcGePoint3d middle((points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2,
+                             (points[i].z + points[i + 1].z) / 2);
+    std::int32_t found = -1;
+    for (std::size_t axis = 0; axis < axisSegments.size() && found < 0; ++axis) {
+      const std::vector<AcGePoint3d>& segments = axisSegments[axis];
+      for (std::size_t k = 0; k + 1 < segments.size() && found < 0; k += 2) {
+        if (distance(middle, segments[k], segments[k + 1]) <= tolerance) found = static_cast<std::int32_t>(axis);
+      }
+    }
+    axes.push_back(found);
+  }
+  return axes;
+}
+
+// Sections matched with the axes they came from: the generated plans' lines as axes (now and then a few in a row
+// as one polyline), cut where they cross, and sections near no axis or near two; each section's axis is the one
+// the walk over every axis and segment gives.
+TEST(NearPairs, SectionsAreMatchedWithTheAxesTheWalkOverEverySegmentFinds) {
+  const Plan kSectionPlans[] = {
+      {"long main line", 0.01, LongMainLine}, {"main line with branches", 0.01, MainLineWithBranches},
+      {"grid", 0.01, Grid},                   {"grid, tolerance 0", 0.0, Grid},
+      {"scattered", 0.01, Scattered},         {"long across short", 1.0, LongAcrossShort},
+  };
+  for (const Plan& plan : kSectionPlans) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      std::mt19937 random(seed);
+      const std::vector<AcGePoint3d> lines = plan.make(random);
+      std::vector<std::vector<AcGePoint3d>> axisSegments;
+      for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (axisSegments.empty() || Below(random, 4) != 0) axisSegments.emplace_back();
+        axisSegments.back().push_back(lines[i]);
+        axisSegments.back().push_back(lines[i + 1]);
+      }
+      std::vector<AcGePoint3d> points = lines, pairs, junctions;
+      if (points.size() % 2 != 0) points.pop_back();
+      SplitAxesAtIntersections(points, pairs, junctions, false, Tolerance(plan.tolerance));
+      for (int extra = Below(random, 20); extra > 0 && !lines.empty(); --extra) {
+        const AcGePoint3d& near = lines[static_cast<std::size_t>(Below(random, static_cast<int>(lines.size())))];
+        const double off = Below(random, 2) == 0 ? Uniform(random, -2 * plan.tolerance, 2 * plan.tolerance)
+                                                 : Uniform(random, -1e5, 1e5);
+        points.emplace_back(near.x + off, near.y - off, 0.0);
+        points.emplace_back(near.x + off, near.y - off, 0.0);
+      }
+      const std::string what = std::string(plan.name) + " seed " + std::to_string(seed);
+      ASSERT_EQ(SectionAxesByPlace(points, axisSegments, plan.tolerance),
+                ReferenceSectionAxes(points, axisSegments, plan.tolerance))
+          << what;
+    }
+  }
+  EXPECT_TRUE(SectionAxesByPlace({}, {}, 0.01).empty());
+  EXPECT_EQ(SectionAxesByPlace({AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0)}, {}, 0.01),
+            (std::vector<std::int32_t>{-1}));
 }
 
 }  // namespace

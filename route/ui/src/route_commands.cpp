@@ -12,6 +12,7 @@
 #include "route/route_module_app.h"
 #include "scene/host_binding.h"
 #include "scene/item_recordset.h"
+#include "win/wgl.h"
 
 namespace {
 
@@ -137,6 +138,9 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   if (ShowWaitWindow(1) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
+  // the modules it loads would wait for the driver's loading.
+  const qor::win::OpenGLWarmUp openGL;
   dialog->DimensionsOnly = dimensionsOnly;
   dialog->CommandFlag = dimensionsOnly;
   Export2D* host = setup.host;
@@ -161,6 +165,7 @@ int RunRouteEdit(char kind) {
   if (!Preamble(kind, kSelectEdit, true, setup)) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
+  const qor::win::OpenGLWarmUp openGL;
   Export2D* host = setup.host;
   host->BeginChanges();
   int read = dialog->ReadRouteFromDrawing(1);
@@ -189,6 +194,7 @@ int RunRouteEditor(char kind, bool select) {
   CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
   auto editor = std::make_unique<CRouteEditDlg>(parent, setup.recordset.get(), setup.unitsPerMetre,
                                                 setup.drawingScale);
+  const qor::win::OpenGLWarmUp openGL;
   Export2D* host = setup.host;
   host->BeginChanges();
   // The editor's own result when it ran (1 OK, 2 Cancel, 0 failed); 1 when it did not run.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/combo_list.h"
@@ -88,12 +90,11 @@ void RouteNumberCombo::InsertInOrder(const CString& text) {
 
 void RouteNumberCombo::LoadHistory() {
   if (IniFile.empty() || m_hWnd == nullptr) return;
-  std::vector<char> buffer(static_cast<std::size_t>(MaxLength > 0 ? MaxLength : 0) + 1);
-  for (int n = 1; n <= HistoryCount; ++n) {
-    CString key;
-    key.Format("%s%d", KeyPrefix.GetString(), n);
-    GetPrivateProfileStringA("ROUTEV", key, "", buffer.data(), static_cast<DWORD>(buffer.size()), IniFile.c_str());
-    CString text = buffer.data();
+  // Every remembered value from one reading of the file; each cut as a buffer of MaxLength + 1 characters would.
+  const std::size_t longest = static_cast<std::size_t>(MaxLength > 0 ? MaxLength : 0);
+  const std::vector<std::string> values = qor::win::GetPrivateProfileStrings("ROUTEV", HistoryKeys(), IniFile.c_str());
+  for (const std::string& value : values) {
+    CString text = value.substr(0, longest).c_str();
     if (text.IsEmpty()) continue;
     if (ValueKind != 7 && ValueKind != 24) FormatValue(text, NumberOf(text));
     InsertInOrder(text);
@@ -102,13 +103,26 @@ void RouteNumberCombo::LoadHistory() {
 
 void RouteNumberCombo::SaveHistory() {
   if (IniFile.empty() || m_hWnd == nullptr) return;
+  // Every value in one rewrite of the file; a key past the list's end is written empty.
+  const std::vector<std::string> keys = HistoryKeys();
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(keys.size());
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    CString text;
+    if (static_cast<int>(n) < GetCount()) GetLBText(static_cast<int>(n), text);
+    entries.emplace_back(keys[n], text.GetString());
+  }
+  qor::win::WritePrivateProfileStrings("ROUTEV", entries, IniFile.c_str());
+}
+
+std::vector<std::string> RouteNumberCombo::HistoryKeys() const {
+  std::vector<std::string> keys;
   for (int n = 1; n <= HistoryCount; ++n) {
     CString key;
     key.Format("%s%d", KeyPrefix.GetString(), n);
-    CString text;
-    if (n - 1 < GetCount()) GetLBText(n - 1, text);
-    WritePrivateProfileStringA("ROUTEV", key, text, IniFile.c_str());
+    keys.emplace_back(key.GetString());
   }
+  return keys;
 }
 
 BOOL RouteNumberCombo::TakeCharacter(MSG* pMsg) {

@@ -49,6 +49,10 @@
 // GetPrivateProfileStruct, the wide-character forms and UTF-16 files.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "win/types.h"
 
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size,
@@ -84,3 +88,19 @@ BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text);
 #define GetProfileString GetProfileStringA
 #define GetProfileInt GetProfileIntA
 #define WriteProfileString WriteProfileStringA
+
+namespace qor::win {
+
+// Several keys of one section at once, from one reading (and, to write, one locked rewrite) of the file: what a
+// dialog filling a list of remembered values from keys "KEY1".."KEYn" would otherwise read the file for n times.
+//
+// For each key, what GetPrivateProfileStringA(section, key, "", ...) answers, not cut to a buffer.
+std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vector<std::string>& keys,
+                                                  LPCSTR fileName);
+// The file as WritePrivateProfileStringA(section, key, text, fileName) for each (key, text) in order would leave
+// it: a key or text that it refuses is left out and the others are written. FALSE with the error of the first
+// refusal, or of the file (then nothing is written).
+BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
+                                LPCSTR fileName);
+
+}  // namespace qor::win

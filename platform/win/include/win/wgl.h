@@ -131,4 +131,21 @@ bool DeferFrame(HDC dc, std::function<void()> make);
 // Makes the frame deferred on this thread now; true when there was one.
 bool MakeDeferredFrame(HDC dc);
 
+// Opening the OpenGL display (loading Mesa's driver) and making the first rendering context take tens of
+// milliseconds. A command that is about to show an OpenGL window may have both made on a thread of their own while
+// it does other work: the next wglCreateContext takes the context made ahead (waiting for it while it is being made)
+// instead of making one. The context is like any wglCreateContext makes. Destroying the object waits for the thread
+// and destroys a context made ahead that no wglCreateContext took. At most one warm-up runs at a time; a second one
+// made meanwhile does nothing.
+class OpenGLWarmUp {
+ public:
+  OpenGLWarmUp();
+  ~OpenGLWarmUp();
+  OpenGLWarmUp(const OpenGLWarmUp&) = delete;
+  OpenGLWarmUp& operator=(const OpenGLWarmUp&) = delete;
+
+ private:
+  bool started_ = false;
+};
+
 }  // namespace qor::win

@@ -617,4 +617,70 @@ TEST_F(ProfileFolderFiles, BareNameAndWinIniLiveInTheProfileFolder) {
   EXPECT_EQ(GetProfileIntA("windows", "missing", 3), 3u);
 }
 
+// Many keys of a section at once answer what one call per key answers: quotes, blanks, case (Windows-1250), the
+// first of duplicate keys and sections, missing keys, sections and files, blank key names.
+TEST(PrivateProfileKeys, ReadTogetherTheyAreWhatOneReadPerKeyGives) {
+  TempDir dir;
+  const std::string file = dir.Write("s.ini", kSample);
+  const std::vector<std::string> keys = {"Plain", "quoted", "SINGLE", "Unbalanced", "Mixed",   "Inner",  "OnlyQuote",
+                                         "EmptyQuotes", "Empty", "twice", "OnlyHere", "k",     "missing", "",
+                                         "  ",    "\x9A" "koda", "NoEquals line", "Commented"};
+  for (const char* section : {"Main", "main", " Spaced ", "\xE8" "ESK\xC9", "Nope"}) {
+    for (const std::string& name : {file, dir / "missing.ini"}) {
+      const std::vector<std::string> together = qor::win::GetPrivateProfileStrings(section, keys, name.c_str());
+      ASSERT_EQ(together.size(), keys.size());
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(together[i], Read(name, section, keys[i].c_str(), "")) << section << " / " << keys[i];
+      }
+    }
+  }
+}
+
+// Written together, the keys leave the file byte for byte as one write per key in order leaves it: replaced and
+// new keys, the first of duplicates, empty texts, keys and texts refused (left out, the rest written, FALSE with
+// ERROR_INVALID_PARAMETER), a new section, a missing file.
+TEST(PrivateProfileKeys, WrittenTogetherTheyLeaveTheFileAsOneWritePerKey) {
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  struct Row {
+    const char* name;
+    const char* section;
+    Entries entries;
+    bool refused;
+  };
+  const Row kRows[] = {
+      {"replaced and new", "Main", {{"Plain", "new"}, {"ADDED1", "1"}, {"twice", "third"}, {"Empty", ""}}, false},
+      {"history of ten", "ROUTEV", {{"DN1", "100"}, {"DN2", "125"}, {"DN3", ""}, {"DN4", ""}, {"DN5", ""},
+                                    {"DN6", ""}, {"DN7", ""}, {"DN8", ""}, {"DN9", ""}, {"DN10", ""}}, false},
+      {"the same key twice", "main", {{"OnlyHere", "a"}, {"onlyhere", "b"}}, false},
+      {"refused among others", "Main", {{"a=b", "x"}, {"Good", "1"}, {"", "x"}, {"Line", "two\nlines"},
+                                        {";c", "x"}, {"[k", "x"}, {"After", "2"}}, true},
+      {"all refused", "Main", {{"a=b", "x"}}, true},
+      {"nothing", "Main", {}, false},
+  };
+  for (const Row& row : kRows) {
+    for (const bool exists : {true, false}) {
+      TempDir dir;
+      const std::string one = exists ? dir.Write("one.ini", kSample) : dir / "one.ini";
+      const std::string together = exists ? dir.Write("together.ini", kSample) : dir / "together.ini";
+      for (const auto& [key, text] : row.entries) {
+        WritePrivateProfileStringA(row.section, key.c_str(), text.c_str(), one.c_str());
+      }
+      SetLastError(ERROR_SUCCESS);
+      const BOOL written = qor::win::WritePrivateProfileStrings(row.section, row.entries, together.c_str());
+      const std::string what = std::string(row.name) + (exists ? "" : ", missing file");
+      EXPECT_EQ(written, row.refused ? FALSE : TRUE) << what;
+      if (row.refused) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << what;
+      std::string oneBytes, togetherBytes;
+      const DWORD oneRead = atomic_file::ReadAll(one, oneBytes);
+      EXPECT_EQ(atomic_file::ReadAll(together, togetherBytes), oneRead) << what;
+      EXPECT_EQ(togetherBytes, oneBytes) << what;
+    }
+  }
+  TempDir dir;
+  EXPECT_EQ(qor::win::WritePrivateProfileStrings("S", {{"k", "v"}}, ""), FALSE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(qor::win::WritePrivateProfileStrings("a]b", {{"k", "v"}}, (dir / "f.ini").c_str()), FALSE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace

@@ -26,6 +26,8 @@ class RouteSegmentArray {
   bool IsEmpty() const { return segments_.empty(); }
   // Appends a segment owned elsewhere (null is kept as a null entry) and returns its index.
   std::int32_t Add(RouteSegment* segment);
+  // Makes room for that many segments in all, so that adding up to them allocates nothing.
+  void Reserve(std::int32_t count) { segments_.reserve(count > 0 ? static_cast<std::size_t>(count) : 0); }
   // Empties the array; the segments stay where they are owned.
   virtual void RemoveAll() { segments_.clear(); }
   // Exchanges the contents of two arrays that own nothing.

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
@@ -35,6 +36,8 @@ class RouteNumberCombo : public CComboBox {
 
   // Keeps the file (copied), the key prefix and the count, and loads the history.
   void AttachHistory(const char* file, const char* prefix, int count);
+  // The history's values, keys KeyPrefix + 1 .. KeyPrefix + HistoryCount of section ROUTEV, each read and written
+  // in one go.
   void LoadHistory();
   void SaveHistory();
   // With Precision 0, 1 or 2 the number written with that many decimals; the no-choice text and other precisions
@@ -70,4 +73,5 @@ class RouteNumberCombo : public CComboBox {
   BOOL TakeCharacter(MSG* pMsg);
   void InsertInOrder(const CString& text);
   void HandOn(const CString& text);
+  std::vector<std::string> HistoryKeys() const;
 };
