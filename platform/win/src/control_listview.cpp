@@ -218,7 +218,7 @@ LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wP
     case LVM_GETITEMTEXTA: return GetItemText(hwnd, static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
     case LVM_SETITEMTEXTA: {
       auto* in = reinterpret_cast<const LVITEMA*>(lParam);
-      return in && SetItemText(hwnd, static_cast<int>(wParam), *in) ? TRUE : FALSE;
+      return in && SetItemText(hwnd, w, static_cast<int>(wParam), *in) ? TRUE : FALSE;
     }
     case LVM_SETITEMCOUNT:
       if (wParam > 0 && wParam < 0x100000) s.items.reserve(wParam);

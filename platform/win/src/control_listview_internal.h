@@ -88,6 +88,8 @@ bool GetItem(HWND hwnd, LVITEMA* out);
 bool SetItem(HWND hwnd, const LVITEMA& in);
 int GetItemText(HWND hwnd, int index, LVITEMA* io);
 bool SetItemText(HWND hwnd, int index, const LVITEMA& in);
+// The same for the window the procedure has already found.
+bool SetItemText(HWND hwnd, const WindowPtr& w, int index, const LVITEMA& in);
 LRESULT InsertColumn(HWND hwnd, int index, const LVCOLUMNA& in);
 bool DeleteColumn(HWND hwnd, int index);
 bool GetColumn(HWND hwnd, int index, LVCOLUMNA* out);
@@ -148,6 +150,7 @@ void ClampScroll(HWND hwnd);
 int TopIndex(HWND hwnd, const State& s);
 bool ViewRect(HWND hwnd, RECT* rect);
 void InvalidateItem(HWND hwnd, int index);
+void InvalidateItem(HWND hwnd, const WindowPtr& w, int index);
 int LabelWidth(HWND hwnd, State& s);
 // An owner-drawn report view asks its parent for the row height.
 void MeasureOwnerDrawnRows(HWND hwnd);

@@ -247,8 +247,9 @@ int GetItemText(HWND hwnd, int index, LVITEMA* io) {
   return CopyOut(ItemText(hwnd, index, io->iSubItem), io->pszText, io->cchTextMax);
 }
 
-bool SetItemText(HWND hwnd, int index, const LVITEMA& in) {
-  WindowPtr w = Find(hwnd);
+bool SetItemText(HWND hwnd, int index, const LVITEMA& in) { return SetItemText(hwnd, Find(hwnd), index, in); }
+
+bool SetItemText(HWND hwnd, const WindowPtr& w, int index, const LVITEMA& in) {
   if (!w) return false;
   State* s = StateOf(w);
   ItemPtr item = ItemAt(*s, index);
@@ -265,9 +266,10 @@ bool SetItemText(HWND hwnd, int index, const LVITEMA& in) {
   if (in.pszText == LPSTR_TEXTCALLBACKA) {
     t = Text{{}, true};
   } else {
-    t = Text{in.pszText ? std::string(in.pszText) : std::string(), false};
+    t.text.assign(in.pszText ? in.pszText : "");
+    t.callback = false;
   }
-  InvalidateItem(hwnd, index);
+  InvalidateItem(hwnd, w, index);
   return true;
 }
 
