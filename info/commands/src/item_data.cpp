@@ -50,6 +50,7 @@ bool IsDisciplineLetter(char c) {
 // The text's lines, each cut to 127 characters.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   while (true) {
     const std::size_t end = text.find('\n');
     lines.push_back(text.substr(0, std::min<std::size_t>(end == std::string_view::npos ? text.size() : end, 127)));

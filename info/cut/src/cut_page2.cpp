@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -98,8 +99,10 @@ void CPage2::AddRows() {
   const CString sizeKey = ModuleString(static_cast<UINT>(kSizeKey));
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
-    char number[16];
-    std::snprintf(number, sizeof number, "%d.", i + 1);
+    char number[16];  // "%d." of the row's number
+    char* end = std::to_chars(number, number + sizeof number - 2, i + 1).ptr;
+    end[0] = '.';
+    end[1] = '\0';
     auto record = std::make_unique<CutRow>(&item);
     for (int column = kFirstLevelColumn; column <= kSlopeColumn; ++column) {
       if (column == kSlopeColumn && IsVertical(item)) continue;

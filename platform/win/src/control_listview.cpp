@@ -128,7 +128,7 @@ LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wP
     }
     case LVM_INSERTITEMA: {
       auto* in = reinterpret_cast<const LVITEMA*>(lParam);
-      return in ? InsertItem(hwnd, *in) : -1;
+      return in ? InsertItem(hwnd, w, *in) : -1;
     }
     case LVM_DELETEITEM: return DeleteItem(hwnd, static_cast<int>(wParam)) ? TRUE : FALSE;
     case LVM_DELETEALLITEMS: return DeleteAllItems(hwnd) ? TRUE : FALSE;

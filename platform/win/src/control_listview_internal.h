@@ -81,7 +81,7 @@ ItemPtr ItemAt(const State& s, int index);
 // A text of an item, asking the parent for a callback text. `column` 0 is the item's own text.
 std::string ItemText(HWND hwnd, int index, int column);
 int ItemImage(HWND hwnd, int index);
-LRESULT InsertItem(HWND hwnd, const LVITEMA& in);
+LRESULT InsertItem(HWND hwnd, const WindowPtr& w, const LVITEMA& in);
 bool DeleteItem(HWND hwnd, int index);
 bool DeleteAllItems(HWND hwnd);
 bool GetItem(HWND hwnd, LVITEMA* out);

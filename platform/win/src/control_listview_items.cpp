@@ -115,8 +115,7 @@ int ItemImage(HWND hwnd, int index) {
   return nm.item.iImage;
 }
 
-LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
-  WindowPtr w = Find(hwnd);
+LRESULT InsertItem(HWND hwnd, const WindowPtr& w, const LVITEMA& in) {
   if (!w || in.iSubItem != 0 || in.iItem < 0) return -1;
   State* s = StateOf(w);
   auto item = std::make_shared<Item>();
@@ -149,9 +148,11 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
   if (s->selectionMark >= index) ++s->selectionMark;
   s->labelWidth = -1;
   // An item added only widens what can be scrolled, so the scroll position stays; while drawing is off the scroll
-  // bars follow when it is turned on again.
-  if (s->redraw) ClampScroll(hwnd);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // bars follow, and the whole list is invalidated, when it is turned on again.
+  if (s->redraw) {
+    ClampScroll(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
 
   NMLISTVIEW nm{};
   nm.iItem = index;
