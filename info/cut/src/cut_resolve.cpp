@@ -209,8 +209,8 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   if (found->definitions[taken] == nullptr) taken = choice.fallback;
   if (found->definitions[taken] == nullptr) return;
   const resbuf_16* source = found->definitions[taken].get();
-  ResbufChain definition = CopyChain(source);
-  if (definition == nullptr) return;
+  // A symbol that copies to nothing (its first group code unknown) leaves the item without one.
+  if (ResbufKindOf(DxfValueType(source->code)) == kResbufUnknown) return;
   item.definitionChoice = taken;
 
   std::string length;
@@ -236,10 +236,9 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
-  if (ownLength && made != nullptr) {
-    source = made;
-    definition = CopyChain(made);
-  }
+  if (ownLength && made != nullptr) source = made;
+  // The item's copy is made once, of the symbol it is drawn as.
+  PackedChain definition(source);
   // Items of one catalogue item share their definition's connectors: they are read once.
   item.definitionConnectors = catalogue.Connectors(source, definition.get(), found->parameters, item.definitionChoice);
   item.definition = std::move(definition);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cut/packed_chain.h"
 #include "info/item_data.h"
 #include "scene/resbuf_chain.h"
 
@@ -44,7 +45,7 @@ struct CutItem {
   const resbuf_16* entity = nullptr;
   ResbufChain ownedEntity;
   const resbuf_16* entityData = nullptr;  // the entity's first group-0 node
-  ResbufChain definition;
+  PackedChain definition;  // the item's own copy of its catalogue symbol
   ResbufChain derivedData;
   std::vector<ItemConnector> connectors;
   std::vector<ItemConnector> definitionConnectors;
