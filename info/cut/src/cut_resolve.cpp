@@ -5,6 +5,7 @@
 
 #include "cut/cut_item_array.h"
 #include "cut/cut_item_data.h"
+#include "cut/derived_item_data.h"
 #include "cut_catalogue_memo.h"
 #include "info/module_context.h"
 #include "scene/item_recordset.h"
@@ -231,8 +232,7 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // A replacement's profile reference carries the item data of the part made for it (the wizard hands it out
   // beside the part's entities), marked as derived as every other item's is, so that a later cut never takes the
   // profile's reference for an item of the plan.
-  item.derivedData = ResbufChain(ItemDataCopy(item.IsReplacement() ? (madeData != nullptr ? madeData : made)
-                                                                   : item.entityData));
+  item.derivedData = DerivedItemData(item.IsReplacement() ? (madeData != nullptr ? madeData : made) : item.entityData);
   // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;

@@ -46,7 +46,7 @@ struct CutItem {
   ResbufChain ownedEntity;
   const resbuf_16* entityData = nullptr;  // the entity's first group-0 node
   PackedChain definition;  // the item's own copy of its catalogue symbol
-  ResbufChain derivedData;
+  PackedChain derivedData;  // DerivedItemData of the item
   std::vector<ItemConnector> connectors;
   std::vector<ItemConnector> definitionConnectors;
   int kindValue = 0;
