@@ -19,11 +19,6 @@ void BorrowedChain::Clear() {
   texts_.clear();
 }
 
-void BorrowedChain::Reserve(std::size_t nodes) {
-  nodes_.reserve(nodes);
-  ownText_.reserve(nodes);
-}
-
 void BorrowedChain::Add(const resbuf_16& node) {
   nodes_.push_back(node);
   nodes_.back().next = nullptr;

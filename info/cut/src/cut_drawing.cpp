@@ -1,5 +1,6 @@
 #include "cut/cut_drawing.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
@@ -138,6 +139,7 @@ int CQorCutDlg::DrawProfile() {
   double startStation = 0.0;
   std::vector<double> strip;
   BorrowedChain rewritten;
+  BorrowedChain records;
   for (int i = 0; i < items.Count(); ++i) {
     const CutItem& item = *items.At(i);
     const InfoPoint start{x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0};
@@ -148,7 +150,7 @@ int CQorCutDlg::DrawProfile() {
       write(rewritten.Link());
       write(profileMarker.get());
     }
-    WriteProfileBlock(item, start, firstOrientation);
+    WriteProfileBlock(item, start, firstOrientation, records);
     startStation = item.endStation;
   }
   if (page3_ != nullptr && page3_->m_hWnd != nullptr && items.Count() > 0) {
@@ -184,17 +186,16 @@ int CQorCutDlg::DrawProfile() {
   return 0;
 }
 
-void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation) {
+void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation,
+                                   BorrowedChain& chain) {
   ModuleContext& host = theModuleContext;
   if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  char name[32] = "*UZBJ";  // "*UZBJ%d" of the module's next block number
+  *std::to_chars(name + 5, name + sizeof name - 1, host.anonymousBlockCounter++).ptr = '\0';
   ItemConnector entry;
   const bool hasEntry = ConnectorCopyByLetter(item.definitionConnectors, entry, item.entryLetter) >= 0;
   const InfoPoint base = hasEntry ? entry.point : InfoPoint{};
   host.alt_blkmake(0, name, 1, base.x, base.y, base.z);
-  BorrowedChain chain;
-  chain.Reserve(64);
   const resbuf_16* cursor = item.definition.get();
   while (cursor != nullptr && cursor->code != 0) cursor = cursor->next;
   while (cursor != nullptr) {

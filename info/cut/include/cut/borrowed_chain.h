@@ -17,7 +17,6 @@
 class BorrowedChain {
  public:
   void Clear();
-  void Reserve(std::size_t nodes);
   bool Empty() const { return nodes_.empty(); }
   std::size_t Size() const { return nodes_.size(); }
 
