@@ -1,25 +1,24 @@
 #include "cut/derived_item_data.h"
 
-#include <string>
+#include <cstring>
 
-#include "cut/borrowed_chain.h"
 #include "scene/item_data_nodes.h"
 
 PackedChain DerivedItemData(const resbuf_16* chain) {
   const resbuf_16* block = chain;
   if (ResbufFindApp(block, "QOR_DATA") != 1) return {};
-  BorrowedChain copy;
-  bool first = true;
-  for (const resbuf_16* node = block; node != nullptr && (node == block || node->code != 1001); node = node->next) {
-    if (ResbufKindOf(DxfValueType(node->code)) == kResbufUnknown) return {};
-    if (first && node->code == 1000) {
-      first = false;
-      std::string id = node->value.text != nullptr ? node->value.text : "";
-      if (id.size() >= 8 && id[7] == '-') id[7] = 'i';
-      copy.AddOwnText(1000, std::move(id));
-      continue;
-    }
-    copy.Add(*node);
+  // The block ends before the next application; a node of an unknown code inside it leaves no copy at all.
+  const resbuf_16* end = block;
+  do {
+    if (ResbufKindOf(DxfValueType(end->code)) == kResbufUnknown) return {};
+    end = end->next;
+  } while (end != nullptr && end->code != 1001);
+  PackedChain copy(block, end);
+  // The ID, the block's first 1000 node, is marked as derived in the copy.
+  for (resbuf_16* node = copy.get(); node != nullptr; node = node->next) {
+    if (node->code != 1000) continue;
+    if (std::strlen(node->value.text) >= 8 && node->value.text[7] == '-') node->value.text[7] = 'i';
+    break;
   }
-  return PackedChain(copy.Link());
+  return copy;
 }

@@ -18,10 +18,10 @@ std::size_t ExtraBytes(const resbuf_16& node, unsigned kind) {
 
 }  // namespace
 
-PackedChain::PackedChain(const resbuf_16* chain) {
+PackedChain::PackedChain(const resbuf_16* first, const resbuf_16* end) {
   std::size_t count = 0;
   std::size_t extra = 0;
-  for (const resbuf_16* node = chain; node != nullptr; node = node->next, ++count) {
+  for (const resbuf_16* node = first; node != end; node = node->next, ++count) {
     const unsigned kind = ResbufKindOf(DxfValueType(node->code));
     if (kind == kResbufUnknown) break;
     extra += ExtraBytes(*node, kind);
@@ -31,7 +31,7 @@ PackedChain::PackedChain(const resbuf_16* chain) {
   block_.reset(new std::byte[count * sizeof(resbuf_16) + extra]);
   auto* nodes = reinterpret_cast<resbuf_16*>(block_.get());
   char* data = reinterpret_cast<char*>(block_.get() + count * sizeof(resbuf_16));
-  const resbuf_16* from = chain;
+  const resbuf_16* from = first;
   for (std::size_t i = 0; i < count; ++i, from = from->next) {
     resbuf_16* to = new (&nodes[i]) resbuf_16{};
     to->code = from->code;

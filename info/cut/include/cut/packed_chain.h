@@ -16,13 +16,17 @@ class PackedChain {
  public:
   PackedChain() = default;
   // A copy of the chain; empty for null and for a chain whose first group code is unknown.
-  explicit PackedChain(const resbuf_16* chain);
+  explicit PackedChain(const resbuf_16* chain) : PackedChain(chain, nullptr) {}
+  // A copy of the nodes from `first` up to `end` (not copied; null: the chain's end).
+  PackedChain(const resbuf_16* first, const resbuf_16* end);
 
   const resbuf_16* get() const { return head_; }
+  // The copy is its owner's to change in place.
+  resbuf_16* get() { return head_; }
   explicit operator bool() const { return head_ != nullptr; }
   friend bool operator==(const PackedChain& chain, std::nullptr_t) { return chain.head_ == nullptr; }
 
  private:
   std::unique_ptr<std::byte[]> block_;
-  const resbuf_16* head_ = nullptr;
+  resbuf_16* head_ = nullptr;
 };
