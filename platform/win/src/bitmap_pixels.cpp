@@ -64,10 +64,27 @@ void PixelBuffer::Set(LONG x, LONG y, COLORREF color) {
   }
 }
 
-void PixelBuffer::Fill(COLORREF color) {
-  for (LONG y = 0; y < height_; ++y) {
-    for (LONG x = 0; x < width_; ++x) Set(x, y, color);
+void PixelBuffer::SetSpan(LONG y, LONG left, LONG right, COLORREF color) {
+  if (left >= right) return;
+  if (bitsPerPixel_ == 1) {
+    for (LONG x = left; x < right; ++x) Set(x, y, color);
+    return;
   }
+  // As Set: blue, green and red; a fourth byte stays as it is.
+  const std::size_t step = bitsPerPixel_ == 24 ? 3 : 4;
+  const BYTE blue = GetBValue(color);
+  const BYTE green = GetGValue(color);
+  const BYTE red = GetRValue(color);
+  BYTE* p = Row(y) + static_cast<std::size_t>(left) * step;
+  for (LONG x = left; x < right; ++x, p += step) {
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+  }
+}
+
+void PixelBuffer::Fill(COLORREF color) {
+  for (LONG y = 0; y < height_; ++y) SetSpan(y, 0, width_, color);
 }
 
 }  // namespace qor::win::gdi

@@ -34,6 +34,8 @@ class PixelBuffer {
   // colour's brightness is at least half.
   COLORREF Get(LONG x, LONG y) const;
   void Set(LONG x, LONG y, COLORREF color);
+  // Set of each pixel [left, right) of row y, which must be inside.
+  void SetSpan(LONG y, LONG left, LONG right, COLORREF color);
   void Fill(COLORREF color);
 
  private:
