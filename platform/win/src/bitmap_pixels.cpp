@@ -1,6 +1,6 @@
 #include "bitmap_pixels.h"
 
-#include <cstring>
+#include <new>
 
 namespace qor::win::gdi {
 
@@ -15,8 +15,8 @@ PixelBuffer::PixelBuffer(LONG width, LONG height, int bitsPerPixel, bool bottomU
   std::size_t alignBits = static_cast<std::size_t>(rowAlign) * 8;
   stride_ = (bits + alignBits - 1) / alignBits * rowAlign;
   std::size_t total = size();
-  bytes_ = std::make_unique<BYTE[]>(total == 0 ? 1 : total);
-  std::memset(bytes_.get(), 0, total == 0 ? 1 : total);
+  bytes_.reset(static_cast<BYTE*>(std::calloc(total == 0 ? 1 : total, 1)));
+  if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
 COLORREF PixelBuffer::Get(LONG x, LONG y) const {
