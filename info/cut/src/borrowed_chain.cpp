@@ -27,7 +27,7 @@ void BorrowedChain::Add(const resbuf_16& node) {
 
 bool BorrowedChain::AddChain(const resbuf_16* chain) {
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-    if (DxfValueType(node->code) == 0) return false;
+    if (ResbufKindOf(DxfValueType(node->code)) == kResbufUnknown) return false;
     Add(*node);
   }
   return true;

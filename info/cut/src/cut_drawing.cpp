@@ -38,22 +38,25 @@ bool IsApplication(const resbuf_16* node, const char* name) {
   return node->code == 1001 && node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, name);
 }
 
+// Whether a copy of a chain (CopyResbufChain) stops before the node: its group code is of no known kind.
+bool EndsACopy(const resbuf_16* node) { return ResbufKindOf(DxfValueType(node->code)) == kResbufUnknown; }
+
 // One entity of a chain: the nodes from its group-0 node up to the next one, up to where a copy would stop.
 void AddEntity(const resbuf_16* entity, BorrowedChain& chain) {
   for (const resbuf_16* node = entity; node != nullptr && (node == entity || node->code != 0); node = node->next) {
-    if (DxfValueType(node->code) == 0) break;
+    if (EndsACopy(node)) break;
     chain.Add(*node);
   }
 }
 
 // The chain's nodes up to where a copy would stop, without the cut's keys and the node after each.
 void AddWithoutCutKeys(const resbuf_16* chain, BorrowedChain& out) {
-  for (const resbuf_16* node = chain; node != nullptr && DxfValueType(node->code) != 0; node = node->next) {
+  for (const resbuf_16* node = chain; node != nullptr && !EndsACopy(node); node = node->next) {
     if (!IsCutKey(node)) {
       out.Add(*node);
       continue;
     }
-    if (node->next == nullptr || DxfValueType(node->next->code) == 0) break;
+    if (node->next == nullptr || EndsACopy(node->next)) break;
     node = node->next;
   }
 }
