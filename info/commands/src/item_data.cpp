@@ -47,11 +47,13 @@ bool IsDisciplineLetter(char c) {
 }
 
 // The text's lines split at line feeds, each cut at 127 characters.
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
+// The text's lines, each cut to 127 characters.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   while (true) {
     const std::size_t end = text.find('\n');
-    lines.emplace_back(text.substr(0, std::min<std::size_t>(end == std::string_view::npos ? text.size() : end, 127)));
+    lines.push_back(text.substr(0, std::min<std::size_t>(end == std::string_view::npos ? text.size() : end, 127)));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
@@ -288,32 +290,82 @@ int ItemEntityKind(const resbuf_16* chain, bool askPolyline) {
   return insert ? 1 : 2;
 }
 
-int ReadItemConnector(const resbuf_16* chain, int* kindValue, int index, ItemConnector& connector) {
-  if (chain == nullptr) return -1;
-  bool insert = false;
+namespace {
+
+// Where an INSERT item's connection points are: its placement (read up to its "QOR_INSPT" application) and the node
+// after that application's kind word.
+struct ConnectorBlock {
+  bool found = false;  // the item has a "QOR_INSPT" block
   double sx = 1.0;
   double sy = 1.0;
   double rotation = 0.0;
   InfoPoint origin;
+  const resbuf_16* points = nullptr;  // the first node after the block's kind word
+};
+
+ConnectorBlock FindConnectorBlock(const resbuf_16* chain, int* kindValue) {
+  ConnectorBlock block;
+  bool insert = false;
   const resbuf_16* node = chain;
   for (; node != nullptr; node = node->next) {
     if (node->code == 0) insert = qor::win::EqualNoCase(TextOf(node), "INSERT");
     if (!insert) continue;
-    if (node->code == 41) sx = node->value.real;
-    if (node->code == 42) sy = node->value.real;
-    if (node->code == 50) rotation = node->value.real;
-    if (node->code == 10) origin = PointOf(node);
+    if (node->code == 41) block.sx = node->value.real;
+    if (node->code == 42) block.sy = node->value.real;
+    if (node->code == 50) block.rotation = node->value.real;
+    if (node->code == 10) block.origin = PointOf(node);
     if (node->code == 1001 && qor::win::EqualNoCase(TextOf(node), "QOR_INSPT")) break;
   }
-  if (node == nullptr) return 0;
+  if (node == nullptr) return block;
+  block.found = true;
   node = node->next;
   if (node != nullptr && node->code == 1070) {
     if (kindValue != nullptr) *kindValue = node->value.int16;
     node = node->next;
   }
+  block.points = node;
+  return block;
+}
+
+// Record `index` of group `group` of a "_PTS" text split into its lines (at most 127 characters each).
+bool ParseConnectorLines(const std::vector<std::string_view>& lines, int group, int index, ItemConnector& connector) {
+  std::size_t line = 0;
+  for (int g = 0; line < lines.size(); ++g) {
+    const int count = qor::TextToInt(lines[line++]);
+    if (g != group) {
+      line += 4 * static_cast<std::size_t>(std::max(count, 0));
+      continue;
+    }
+    if (index < 0 || index >= count) return false;
+    line += 4 * static_cast<std::size_t>(index);
+    if (line + 3 >= lines.size()) return false;
+    // As strncpy of at most 31 characters: the rest of the text zeroed.
+    const std::string_view size = lines[line].substr(0, sizeof connector.size - 1);
+    std::memset(connector.size, 0, sizeof connector.size);
+    size.copy(connector.size, size.size());
+    connector.code1 = qor::TextToInt(lines[line + 1]);
+    connector.code2 = qor::TextToInt(lines[line + 2]);
+    connector.letter = lines[line + 3].empty() ? '\0' : lines[line + 3][0];
+    return true;
+  }
+  return false;
+}
+
+void PlaceConnector(const ConnectorBlock& block, ItemConnector& connector) {
+  connector.point = ToDrawing(connector.point, block.sx, block.sy, block.rotation, block.origin);
+  connector.direction = ToDrawing(connector.direction, block.sx, block.sy, block.rotation, block.origin);
+}
+
+}  // namespace
+
+int ReadItemConnector(const resbuf_16* chain, int* kindValue, int index, ItemConnector& connector) {
+  if (chain == nullptr) return -1;
+  const ConnectorBlock block = FindConnectorBlock(chain, kindValue);
+  if (!block.found) return 0;
   const resbuf_16* first = nullptr;
   const resbuf_16* second = nullptr;
-  for (int i = 0; node != nullptr; node = node->next, ++i) {
+  int i = 0;
+  for (const resbuf_16* node = block.points; node != nullptr; node = node->next, ++i) {
     if (node->code != 1010) return 0;
     if (i == 2 * index) first = node;
     if (i == 2 * index + 1) {
@@ -326,17 +378,34 @@ int ReadItemConnector(const resbuf_16* chain, int* kindValue, int index, ItemCon
   connector.direction = PointOf(second);
   std::string pts;
   if (ItemDataGetValue(chain, "_PTS", pts) == 1 && ParseConnectorText(pts.c_str(), 0, index, connector)) {
-    connector.point = ToDrawing(connector.point, sx, sy, rotation, origin);
-    connector.direction = ToDrawing(connector.direction, sx, sy, rotation, origin);
+    PlaceConnector(block, connector);
   }
   return 1;
 }
 
+// The connections as ReadItemConnector reads them one by one, with the placement, the points and the "_PTS" text
+// read once for all of them.
 int ReadItemConnectors(const resbuf_16* chain, std::vector<ItemConnector>& connectors, int* kindValue) {
   connectors.clear();
-  for (int i = 0; i < kMaxConnectors; ++i) {
+  if (chain == nullptr) return 0;
+  const ConnectorBlock block = FindConnectorBlock(chain, kindValue);
+  if (!block.found) return 0;
+  // The pairs of 1010 nodes that stand before any other node.
+  std::vector<const resbuf_16*> points;
+  for (const resbuf_16* node = block.points; node != nullptr && node->code == 1010; node = node->next) {
+    points.push_back(node);
+  }
+  const std::size_t count = std::min<std::size_t>(points.size() / 2, kMaxConnectors);
+  if (count == 0) return 0;
+  std::string pts;
+  const bool hasPts = ItemDataGetValue(chain, "_PTS", pts) == 1;
+  const std::vector<std::string_view> lines = hasPts ? Lines(pts) : std::vector<std::string_view>{};
+  connectors.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
     ItemConnector connector;
-    if (ReadItemConnector(chain, kindValue, i, connector) != 1) break;
+    connector.point = PointOf(points[2 * i]);
+    connector.direction = PointOf(points[2 * i + 1]);
+    if (hasPts && ParseConnectorLines(lines, 0, static_cast<int>(i), connector)) PlaceConnector(block, connector);
     connectors.push_back(connector);
   }
   return static_cast<int>(connectors.size());
@@ -360,25 +429,7 @@ int ConnectorCopyByLetter(const std::vector<ItemConnector>& connectors, ItemConn
 
 bool ParseConnectorText(const char* text, int group, int index, ItemConnector& connector) {
   if (text == nullptr) return false;
-  const std::vector<std::string> lines = Lines(text);
-  std::size_t line = 0;
-  for (int g = 0; line < lines.size(); ++g) {
-    const int count = qor::TextToInt(lines[line++]);
-    if (g != group) {
-      line += 4 * static_cast<std::size_t>(std::max(count, 0));
-      continue;
-    }
-    if (index < 0 || index >= count) return false;
-    line += 4 * static_cast<std::size_t>(index);
-    if (line + 3 >= lines.size()) return false;
-    std::strncpy(connector.size, lines[line].c_str(), sizeof connector.size - 1);
-    connector.size[sizeof connector.size - 1] = '\0';
-    connector.code1 = qor::TextToInt(lines[line + 1]);
-    connector.code2 = qor::TextToInt(lines[line + 2]);
-    connector.letter = lines[line + 3].empty() ? '\0' : lines[line + 3][0];
-    return true;
-  }
-  return false;
+  return ParseConnectorLines(Lines(text), group, index, connector);
 }
 
 double ParseNumber(const char* text) {

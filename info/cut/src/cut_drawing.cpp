@@ -1,5 +1,6 @@
 #include "cut/cut_drawing.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cut/borrowed_chain.h"
 #include "cut/cut_dlg.h"
 #include "cut/cut_item.h"
 #include "info/entity_chain.h"
@@ -24,7 +26,8 @@ namespace {
 constexpr const char* kCutKeys[] = {"_SLOPE", "_SLOPE_C", "_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
 
 bool IsCutKey(const resbuf_16* node) {
-  if (node->code != 1000 || node->value.text == nullptr) return false;
+  // Every key begins with '_': most texts are told apart by their first character.
+  if (node->code != 1000 || node->value.text == nullptr || node->value.text[0] != '_') return false;
   for (const char* key : kCutKeys) {
     if (qor::win::EqualNoCase(node->value.text, key)) return true;
   }
@@ -35,17 +38,27 @@ bool IsApplication(const resbuf_16* node, const char* name) {
   return node->code == 1001 && node->value.text != nullptr && qor::win::EqualNoCase(node->value.text, name);
 }
 
-// A copy of one entity: the nodes from its group-0 node up to the next one.
-ResbufChain CopyEntity(const resbuf_16* entity) {
-  resbuf_16* head = nullptr;
-  resbuf_16** tail = &head;
+// Whether a copy of a chain (CopyResbufChain) stops before the node: its group code is of no known kind.
+bool EndsACopy(const resbuf_16* node) { return ResbufKindOf(DxfValueType(node->code)) == kResbufUnknown; }
+
+// One entity of a chain: the nodes from its group-0 node up to the next one, up to where a copy would stop.
+void AddEntity(const resbuf_16* entity, BorrowedChain& chain) {
   for (const resbuf_16* node = entity; node != nullptr && (node == entity || node->code != 0); node = node->next) {
-    resbuf_16* copy = CopyResbufChain(node, false, true, false);
-    if (copy == nullptr) break;
-    *tail = copy;
-    tail = &copy->next;
+    if (EndsACopy(node)) break;
+    chain.Add(*node);
   }
-  return ResbufChain(head);
+}
+
+// The chain's nodes up to where a copy would stop, without the cut's keys and the node after each.
+void AddWithoutCutKeys(const resbuf_16* chain, BorrowedChain& out) {
+  for (const resbuf_16* node = chain; node != nullptr && !EndsACopy(node); node = node->next) {
+    if (!IsCutKey(node)) {
+      out.Add(*node);
+      continue;
+    }
+    if (node->next == nullptr || EndsACopy(node->next)) break;
+    node = node->next;
+  }
 }
 
 // The item's plan connector of the first letter found.
@@ -63,52 +76,38 @@ InfoPoint Minus(const InfoPoint& a, const InfoPoint& b) { return {a.x - b.x, a.y
 }  // namespace
 
 ResbufChain StripCutKeys(const resbuf_16* chain) {
-  resbuf_16* head = CopyResbufs(chain);
-  resbuf_16** link = &head;
-  while (*link != nullptr) {
-    resbuf_16* node = *link;
-    if (!IsCutKey(node)) {
-      link = &node->next;
-      continue;
-    }
-    resbuf_16* last = node->next != nullptr ? node->next : node;
-    *link = last->next;
-    last->next = nullptr;
-    ReleaseResbufs(node);
-  }
-  return ResbufChain(head);
+  BorrowedChain stripped;
+  AddWithoutCutKeys(chain, stripped);
+  return CopyChain(stripped.Link());
 }
 
-ResbufChain RewriteCutItem(const CutItem& item) {
+bool RewriteCutItem(const CutItem& item, BorrowedChain& chain) {
+  chain.Clear();
   const resbuf_16* entity = item.entity != nullptr ? item.entity : item.entityData;
   if (entity != nullptr && entity->code == -1) entity = entity->next;
-  if (entity == nullptr) return {};
-  ResbufChain copy = StripCutKeys(entity);
-  resbuf_16* section = copy.get();
-  while (section != nullptr && !IsApplication(section, "QOR_DATA")) section = section->next;
-  if (section == nullptr) return copy;
-  // The section ends before the next application's 1001 node; what follows is cut off and put back after.
-  resbuf_16* last = section;
-  while (last->next != nullptr && last->next->code != 1001) last = last->next;
-  resbuf_16* others = last->next;
-  last->next = nullptr;
+  if (entity == nullptr) return false;
+  AddWithoutCutKeys(entity, chain);
+  std::size_t section = 0;
+  while (section < chain.Size() && !IsApplication(&chain.At(section), "QOR_DATA")) ++section;
+  if (section == chain.Size()) return !chain.Empty();
+  // The section ends before the next application's 1001 node; the keys are put there, before what follows.
+  std::size_t end = section + 1;
+  while (end < chain.Size() && chain.At(end).code != 1001) ++end;
+  const std::size_t added = chain.Size();
 
   const bool enteredAtC = item.entryLetter == 'C' || item.entryLetter == 'c';
-  std::vector<std::pair<std::string, std::string>> values;
-  if (enteredAtC) values.emplace_back("_SLOPE_C", FormattedNumber("%f", item.slope));
-  values.emplace_back("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
-  values.emplace_back("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
-  values.emplace_back("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
-  values.emplace_back("_FIXED_LO", item.fixedLow ? "1" : "0");
-  values.emplace_back("_FIXED_HI", item.fixedHigh ? "1" : "0");
-  for (const auto& [key, value] : values) {
-    last->next = ResbufNewString(1000, key.c_str());
-    last = last->next;
-    last->next = ResbufNewString(1000, value.c_str());
-    last = last->next;
-  }
-  last->next = others;
-  return copy;
+  auto add = [&chain](const char* key, std::string value) {
+    chain.AddText(1000, key);
+    chain.AddOwnText(1000, std::move(value));
+  };
+  if (enteredAtC) add("_SLOPE_C", FormattedNumber("%f", item.slope));
+  add("_SLOPE", FormattedNumber("%f", enteredAtC ? item.readSlope : item.slope));
+  add("_HEIGHT_START", FormattedNumber("%f", item.startLevel));
+  add("_HEIGHT_END", FormattedNumber("%f", item.endLevel));
+  add("_FIXED_LO", item.fixedLow ? "1" : "0");
+  add("_FIXED_HI", item.fixedHigh ? "1" : "0");
+  chain.MoveTailTo(added, end);
+  return true;
 }
 
 int CQorCutDlg::DrawProfile() {
@@ -142,19 +141,19 @@ int CQorCutDlg::DrawProfile() {
   const bool firstOrientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
   double startStation = 0.0;
   std::vector<double> strip;
+  BorrowedChain rewritten;
+  BorrowedChain records;
   for (int i = 0; i < items.Count(); ++i) {
     const CutItem& item = *items.At(i);
     const InfoPoint start{x0 + units * startStation * 0.001, y0 + units * item.startLevel, z0};
     const InfoPoint end{x0 + units * item.endStation * 0.001, y0 + units * item.endLevel, z0};
     AppendStripValues(item, start, end, strip);
-    if (!item.IsReplacement()) {
-      if (ResbufChain rewritten = RewriteCutItem(item)) {
-        write(planMarker.get());
-        write(rewritten.get());
-        write(profileMarker.get());
-      }
+    if (!item.IsReplacement() && RewriteCutItem(item, rewritten)) {
+      write(planMarker.get());
+      write(rewritten.Link());
+      write(profileMarker.get());
     }
-    WriteProfileBlock(item, start, firstOrientation);
+    WriteProfileBlock(item, start, firstOrientation, records);
     startStation = item.endStation;
   }
   if (page3_ != nullptr && page3_->m_hWnd != nullptr && items.Count() > 0) {
@@ -190,11 +189,12 @@ int CQorCutDlg::DrawProfile() {
   return 0;
 }
 
-void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation) {
+void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation,
+                                   BorrowedChain& chain) {
   ModuleContext& host = theModuleContext;
   if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "*UZBJ%d", host.anonymousBlockCounter++);
+  char name[32] = "*UZBJ";  // "*UZBJ%d" of the module's next block number
+  *std::to_chars(name + 5, name + sizeof name - 1, host.anonymousBlockCounter++).ptr = '\0';
   ItemConnector entry;
   const bool hasEntry = ConnectorCopyByLetter(item.definitionConnectors, entry, item.entryLetter) >= 0;
   const InfoPoint base = hasEntry ? entry.point : InfoPoint{};
@@ -206,35 +206,40 @@ void CQorCutDlg::WriteProfileBlock(const CutItem& item, const InfoPoint& start, 
     do cursor = cursor->next;
     while (cursor != nullptr && cursor->code != 0);
     if (IsOnDefpoints(entity)) continue;
-    if (ResbufChain copy = CopyEntity(entity)) host.alt_blkmake(1, copy.get());
+    chain.Clear();
+    AddEntity(entity, chain);
+    if (!chain.Empty()) host.alt_blkmake(1, chain.Link());
   }
   host.alt_blkmake(2, name);
 
   const double units = host.units;
   const double mirrored = (item.typeFlags & 0x80) != 0 && firstOrientation ? -1.0 : 1.0;
   const double scale = units * item.mirror * 0.001;
-  ResbufChain reference(MakeInsertChain(name, item.layer.c_str(), start, scale * mirrored, std::fabs(scale),
-                                        std::fabs(scale), item.rotation));
-  if (reference == nullptr) return;
-  resbuf_16* tail = ResbufChainEnd(reference.get());
-  auto append = [&](resbuf_16* node) {
-    if (node == nullptr) return;
-    tail->next = node;
-    tail = ResbufChainEnd(node);
-  };
+  // The reference: the block's INSERT record, the connections and the item data.
+  chain.Clear();
+  chain.AddText(0, "INSERT");
+  chain.AddText(100, "AcDbEntity");
+  chain.AddText(8, item.layer.c_str());
+  chain.AddText(100, "AcDbBlockReference");
+  chain.AddText(2, name);
+  chain.AddPoint(10, start);
+  chain.AddReal(41, scale * mirrored);
+  chain.AddReal(42, std::fabs(scale));
+  chain.AddReal(43, std::fabs(scale));
+  chain.AddReal(50, item.rotation);
   if (hasEntry && !item.definitionConnectors.empty()) {
-    append(ResbufNewString(1001, "QOR_INSPT"));
-    append(ResbufNewInt(1070, item.definitionChoice));
+    chain.AddText(1001, "QOR_INSPT");
+    chain.AddInt(1070, item.definitionChoice);
     for (const ItemConnector& connector : item.definitionConnectors) {
-      append(ResbufNewPoint(1010, Minus(connector.point, entry.point)));
-      append(ResbufNewPoint(1010, Minus(connector.direction, entry.point)));
+      chain.AddPoint(1010, Minus(connector.point, entry.point));
+      chain.AddPoint(1010, Minus(connector.direction, entry.point));
     }
   }
   // The item data: the extended data of the item's data chain (a replacement's chain also holds its entities).
   const resbuf_16* data = item.derivedData.get();
   while (data != nullptr && data->code != 1001) data = data->next;
-  append(CopyResbufs(data));
-  host.alt_entmake_txt(reference.get(), 0);
+  chain.AddChain(data);
+  host.alt_entmake_txt(chain.Link(), 0);
 }
 
 void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip) {

@@ -93,7 +93,12 @@ int CutItemArray::Add(const resbuf_16* entityData) {
   return Count() - 1;
 }
 
-void CutItemArray::ReadItem(CutItem& item) {
+CutItemArray::TextKeys CutItemArray::LoadTextKeys() {
+  return {ResourceString(kShortTextKey), ResourceString(kNameTextKey), ResourceString(kMiddleTextKey),
+          ResourceString(kSubscriptKey)};
+}
+
+void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
   const resbuf_16* data = item.entityData;
   if (const resbuf_16* layer = ResbufFindInEntity(data, 8); layer != nullptr && IsStringResbuf(layer)) {
     item.layer = Cut(layer->value.text, 35);
@@ -117,11 +122,10 @@ void CutItemArray::ReadItem(CutItem& item) {
     item.slopeAtCGiven = true;
   }
   if (get("_TYPE", value) == 1) item.type = qor::TextToInt(value);
-  if (get(ResourceString(kShortTextKey).c_str(), value) == 1) item.shortText = Cut(value, 7);
-  if (get(ResourceString(kNameTextKey).c_str(), value) == 1) item.nameText = Cut(value, 31);
-  if (get(ResourceString(kMiddleTextKey).c_str(), value) == 1) item.middleText = Cut(value, 15);
-  if ((item.type == 899 || IsBranchType(item.type)) &&
-      get(ResourceString(kSubscriptKey).c_str(), value) == 1) {
+  if (get(keys.shortText.c_str(), value) == 1) item.shortText = Cut(value, 7);
+  if (get(keys.nameText.c_str(), value) == 1) item.nameText = Cut(value, 31);
+  if (get(keys.middleText.c_str(), value) == 1) item.middleText = Cut(value, 15);
+  if ((item.type == 899 || IsBranchType(item.type)) && get(keys.subscript.c_str(), value) == 1) {
     item.nameText = Cut(item.nameText + (item.type == 899 ? "-" : " ") + value, 31);
   }
   if (get("_BRANCH", value) == 1) item.branch = Cut(value, 8);
@@ -159,6 +163,7 @@ int CutItemArray::CollectFromSelection(CutItemArray& rest) {
   const ModuleContext& context = theModuleContext;
   if (context.alt_entnext == nullptr) return Count();
   int number = 0;
+  const TextKeys keys = LoadTextKeys();
   for (const resbuf_16* chain = context.alt_entnext(1); chain != nullptr; chain = context.alt_entnext(0), ++number) {
     const resbuf_16* data = FirstEntityNode(chain);
     const char* type = ResbufEntityType(data);
@@ -183,7 +188,7 @@ int CutItemArray::CollectFromSelection(CutItemArray& rest) {
     }
     CutItem& item = *At(Add(data));
     item.entity = chain;
-    ReadItem(item);
+    ReadItem(item, keys);
   }
   return Count();
 }

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,9 +41,9 @@ class CutRow : public EditListCell {
   CutItem* item;  // borrowed from the cut window's items
 };
 
-std::string ItemValue(const CutItem& item, int keyString) {
+std::string ItemValue(const CutItem& item, const CString& key) {
   std::string value;
-  ItemDataGetValue(item.entityData, ModuleString(static_cast<UINT>(keyString)), value);
+  ItemDataGetValue(item.entityData, key, value);
   return value;
 }
 
@@ -94,10 +95,14 @@ void CPage2::AddRows() {
   listed_ = true;
   // The rows are filled with the list's drawing off and shown at once when it is turned on again.
   list_.SetRedraw(FALSE);
+  const CString labelKey = ModuleString(static_cast<UINT>(kLabelKey));
+  const CString sizeKey = ModuleString(static_cast<UINT>(kSizeKey));
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
-    char number[16];
-    std::snprintf(number, sizeof number, "%d.", i + 1);
+    char number[16];  // "%d." of the row's number
+    char* end = std::to_chars(number, number + sizeof number - 2, i + 1).ptr;
+    end[0] = '.';
+    end[1] = '\0';
     auto record = std::make_unique<CutRow>(&item);
     for (int column = kFirstLevelColumn; column <= kSlopeColumn; ++column) {
       if (column == kSlopeColumn && IsVertical(item)) continue;
@@ -107,8 +112,8 @@ void CPage2::AddRows() {
     const int row = list_.InsertItem(LVIF_TEXT | LVIF_PARAM, i, number, 0, 0, 0, reinterpret_cast<LPARAM>(record.get()));
     if (row < 0) continue;
     record.release();
-    list_.SetItemText(row, 1, ItemValue(item, kLabelKey).c_str());
-    list_.SetItemText(row, 2, ItemValue(item, kSizeKey).c_str());
+    list_.SetItemText(row, 1, ItemValue(item, labelKey).c_str());
+    list_.SetItemText(row, 2, ItemValue(item, sizeKey).c_str());
     list_.SetItemText(row, 3, FormattedNumber("%.3f", item.length).c_str());
     list_.SetItemText(row, 4, FormattedNumber("%.3f", item.startLevel + items.baseLevel).c_str());
     list_.SetItemText(row, 5, FormattedNumber("%.3f", item.endLevel + items.baseLevel).c_str());

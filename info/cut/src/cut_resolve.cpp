@@ -5,6 +5,7 @@
 
 #include "cut/cut_item_array.h"
 #include "cut/cut_item_data.h"
+#include "cut/derived_item_data.h"
 #include "cut_catalogue_memo.h"
 #include "info/module_context.h"
 #include "scene/item_recordset.h"
@@ -209,8 +210,8 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   if (found->definitions[taken] == nullptr) taken = choice.fallback;
   if (found->definitions[taken] == nullptr) return;
   const resbuf_16* source = found->definitions[taken].get();
-  ResbufChain definition = CopyChain(source);
-  if (definition == nullptr) return;
+  // A symbol that copies to nothing (its first group code unknown) leaves the item without one.
+  if (ResbufKindOf(DxfValueType(source->code)) == kResbufUnknown) return;
   item.definitionChoice = taken;
 
   std::string length;
@@ -231,15 +232,13 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // A replacement's profile reference carries the item data of the part made for it (the wizard hands it out
   // beside the part's entities), marked as derived as every other item's is, so that a later cut never takes the
   // profile's reference for an item of the plan.
-  item.derivedData = ResbufChain(ItemDataCopy(item.IsReplacement() ? (madeData != nullptr ? madeData : made)
-                                                                   : item.entityData));
+  item.derivedData = DerivedItemData(item.IsReplacement() ? (madeData != nullptr ? madeData : made) : item.entityData);
   // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
-  if (ownLength && made != nullptr) {
-    source = made;
-    definition = CopyChain(made);
-  }
+  if (ownLength && made != nullptr) source = made;
+  // The item's copy is made once, of the symbol it is drawn as.
+  PackedChain definition(source);
   // Items of one catalogue item share their definition's connectors: they are read once.
   item.definitionConnectors = catalogue.Connectors(source, definition.get(), found->parameters, item.definitionChoice);
   item.definition = std::move(definition);

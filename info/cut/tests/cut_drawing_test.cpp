@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cut/borrowed_chain.h"
 #include "cut/cut_drawing.h"
 #include "cut/cut_item.h"
 #include "info/entity_chain.h"
@@ -58,18 +59,20 @@ TEST(CutDrawingTest, AnItemEnteredThroughCGetsBothSlopesBeforeOtherApplications)
   item.startLevel = -0.5;
   item.endLevel = -0.25;
   item.fixedHigh = true;
-  ResbufChain written = RewriteCutItem(item);
-  EXPECT_EQ(Texts(written.get()),
+  BorrowedChain written;
+  ASSERT_TRUE(RewriteCutItem(item, written));
+  EXPECT_EQ(Texts(written.Link()),
             "0:INSERT 1001:QOR_DATA 1000:ZKA0000-0004 1000:_SLOPE_C 1000:4.000000 1000:_SLOPE 1000:3.000000 "
             "1000:_HEIGHT_START 1000:-0.500000 1000:_HEIGHT_END 1000:-0.250000 1000:_FIXED_LO 1000:0 "
             "1000:_FIXED_HI 1000:1 1001:OTHER 1000:kept ");
   std::string value;
-  ASSERT_EQ(ItemDataGetValue(written.get(), "_SLOPE_C", value), 1);
+  ASSERT_EQ(ItemDataGetValue(written.Link(), "_SLOPE_C", value), 1);
   EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 4.0);
-  ASSERT_EQ(ItemDataGetValue(written.get(), "_SLOPE", value), 1);
+  ASSERT_EQ(ItemDataGetValue(written.Link(), "_SLOPE", value), 1);
   EXPECT_DOUBLE_EQ(ParseNumber(value.c_str()), 3.0);
   CutItem replacement;
-  EXPECT_EQ(RewriteCutItem(replacement), nullptr) << "no entity";
+  EXPECT_FALSE(RewriteCutItem(replacement, written)) << "no entity";
+  EXPECT_EQ(written.Link(), nullptr);
 }
 
 }  // namespace

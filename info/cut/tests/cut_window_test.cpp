@@ -561,7 +561,7 @@ TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
   const ResbufChain reference(BuildResbufs(&mode, 5020, "INSERT", 41, -1.0, 0));
   bounce.entityData = reference.get();
   CutItem& circle = *items[4];
-  circle.definition = CircleSymbol(2000.0, 1000.0, 300.0);
+  circle.definition = PackedChain(CircleSymbol(2000.0, 1000.0, 300.0).get());
   circle.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {2000, 0, 0}, 0.0)};
   circle.typeFlags = 0x20;
 
@@ -1036,7 +1036,7 @@ TEST_F(CutWindowTest, ThePreviewNamesEachSymbolAfterItsRowAndAFlaggedCircleCarri
   for (int i = 0; i < 2; ++i) {
     CutItem& item = *dialog.items.At(i);
     const double length = i == 0 ? 3000.0 : 2000.0;
-    item.definition = CircleSymbol(length, length / 2, 50.0);
+    item.definition = PackedChain(CircleSymbol(length, length / 2, 50.0).get());
     item.definitionConnectors = {Symbol('A', {0, 0, 0}, pi), Symbol('B', {length, 0, 0}, 0.0)};
     item.entryLetter = 'B';
     item.slope = 0.0;

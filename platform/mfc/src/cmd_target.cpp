@@ -60,14 +60,15 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       code = static_cast<AFX_NOTIFY*>(pExtra)->pNMHDR->code;
   }
   bool reflected = message >= WM_REFLECT_BASE;
+  // A notification's A and W codes name one event: the controls send the A code, and an entry naming either is
+  // reached (win/commctrl_common.h).
+  const bool notify = message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY;
+  const UINT ansiCode = notify ? AnsiNotifyCode(code) : code;
   for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
        map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn != nullptr; ++entry) {
       if (entry->pnRegistered != nullptr || entry->nMessage != message) continue;
-      // A notification's A and W codes name one event: the controls send the A code, and an entry naming either
-      // is reached (win/commctrl_common.h).
-      bool notify = message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY;
-      if (notify ? AnsiNotifyCode(entry->nCode) != AnsiNotifyCode(code) : entry->nCode != code) continue;
+      if (notify ? entry->nCode != code && AnsiNotifyCode(entry->nCode) != ansiCode : entry->nCode != code) continue;
       if (!reflected && (nID < entry->nID || nID > entry->nLastID)) continue;
       if (pHandlerInfo != nullptr) {
         pHandlerInfo->pTarget = this;

@@ -1,6 +1,6 @@
 #include "bitmap_pixels.h"
 
-#include <cstring>
+#include <new>
 
 namespace qor::win::gdi {
 
@@ -15,8 +15,8 @@ PixelBuffer::PixelBuffer(LONG width, LONG height, int bitsPerPixel, bool bottomU
   std::size_t alignBits = static_cast<std::size_t>(rowAlign) * 8;
   stride_ = (bits + alignBits - 1) / alignBits * rowAlign;
   std::size_t total = size();
-  bytes_ = std::make_unique<BYTE[]>(total == 0 ? 1 : total);
-  std::memset(bytes_.get(), 0, total == 0 ? 1 : total);
+  bytes_.reset(static_cast<BYTE*>(std::calloc(total == 0 ? 1 : total, 1)));
+  if (bytes_ == nullptr) throw std::bad_alloc();
 }
 
 COLORREF PixelBuffer::Get(LONG x, LONG y) const {
@@ -64,10 +64,27 @@ void PixelBuffer::Set(LONG x, LONG y, COLORREF color) {
   }
 }
 
-void PixelBuffer::Fill(COLORREF color) {
-  for (LONG y = 0; y < height_; ++y) {
-    for (LONG x = 0; x < width_; ++x) Set(x, y, color);
+void PixelBuffer::SetSpan(LONG y, LONG left, LONG right, COLORREF color) {
+  if (left >= right) return;
+  if (bitsPerPixel_ == 1) {
+    for (LONG x = left; x < right; ++x) Set(x, y, color);
+    return;
   }
+  // As Set: blue, green and red; a fourth byte stays as it is.
+  const std::size_t step = bitsPerPixel_ == 24 ? 3 : 4;
+  const BYTE blue = GetBValue(color);
+  const BYTE green = GetGValue(color);
+  const BYTE red = GetRValue(color);
+  BYTE* p = Row(y) + static_cast<std::size_t>(left) * step;
+  for (LONG x = left; x < right; ++x, p += step) {
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+  }
+}
+
+void PixelBuffer::Fill(COLORREF color) {
+  for (LONG y = 0; y < height_; ++y) SetSpan(y, 0, width_, color);
 }
 
 }  // namespace qor::win::gdi

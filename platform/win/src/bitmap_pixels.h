@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include "win/types.h"
@@ -34,6 +35,8 @@ class PixelBuffer {
   // colour's brightness is at least half.
   COLORREF Get(LONG x, LONG y) const;
   void Set(LONG x, LONG y, COLORREF color);
+  // Set of each pixel [left, right) of row y, which must be inside.
+  void SetSpan(LONG y, LONG left, LONG right, COLORREF color);
   void Fill(COLORREF color);
 
  private:
@@ -46,7 +49,12 @@ class PixelBuffer {
   int bitsPerPixel_ = 32;
   bool bottomUp_ = false;
   std::size_t stride_ = 0;
-  std::unique_ptr<BYTE[]> bytes_;
+  // From calloc: a large buffer comes as fresh zero pages, which are neither written here nor taken up before
+  // something is drawn on them (a window's buffer is made anew at each change of its size).
+  struct FreeBytes {
+    void operator()(BYTE* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<BYTE[], FreeBytes> bytes_;
 };
 
 // A monochrome device maps a colour to white when its brightness is at least half.

@@ -128,7 +128,7 @@ LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wP
     }
     case LVM_INSERTITEMA: {
       auto* in = reinterpret_cast<const LVITEMA*>(lParam);
-      return in ? InsertItem(hwnd, *in) : -1;
+      return in ? InsertItem(hwnd, w, *in) : -1;
     }
     case LVM_DELETEITEM: return DeleteItem(hwnd, static_cast<int>(wParam)) ? TRUE : FALSE;
     case LVM_DELETEALLITEMS: return DeleteAllItems(hwnd) ? TRUE : FALSE;
@@ -218,7 +218,7 @@ LRESULT Message(HWND hwnd, const WindowPtr& w, State& s, UINT message, WPARAM wP
     case LVM_GETITEMTEXTA: return GetItemText(hwnd, static_cast<int>(wParam), reinterpret_cast<LVITEMA*>(lParam));
     case LVM_SETITEMTEXTA: {
       auto* in = reinterpret_cast<const LVITEMA*>(lParam);
-      return in && SetItemText(hwnd, static_cast<int>(wParam), *in) ? TRUE : FALSE;
+      return in && SetItemText(hwnd, w, static_cast<int>(wParam), *in) ? TRUE : FALSE;
     }
     case LVM_SETITEMCOUNT:
       if (wParam > 0 && wParam < 0x100000) s.items.reserve(wParam);

@@ -81,13 +81,15 @@ ItemPtr ItemAt(const State& s, int index);
 // A text of an item, asking the parent for a callback text. `column` 0 is the item's own text.
 std::string ItemText(HWND hwnd, int index, int column);
 int ItemImage(HWND hwnd, int index);
-LRESULT InsertItem(HWND hwnd, const LVITEMA& in);
+LRESULT InsertItem(HWND hwnd, const WindowPtr& w, const LVITEMA& in);
 bool DeleteItem(HWND hwnd, int index);
 bool DeleteAllItems(HWND hwnd);
 bool GetItem(HWND hwnd, LVITEMA* out);
 bool SetItem(HWND hwnd, const LVITEMA& in);
 int GetItemText(HWND hwnd, int index, LVITEMA* io);
 bool SetItemText(HWND hwnd, int index, const LVITEMA& in);
+// The same for the window the procedure has already found.
+bool SetItemText(HWND hwnd, const WindowPtr& w, int index, const LVITEMA& in);
 LRESULT InsertColumn(HWND hwnd, int index, const LVCOLUMNA& in);
 bool DeleteColumn(HWND hwnd, int index);
 bool GetColumn(HWND hwnd, int index, LVCOLUMNA* out);
@@ -148,6 +150,7 @@ void ClampScroll(HWND hwnd);
 int TopIndex(HWND hwnd, const State& s);
 bool ViewRect(HWND hwnd, RECT* rect);
 void InvalidateItem(HWND hwnd, int index);
+void InvalidateItem(HWND hwnd, const WindowPtr& w, int index);
 int LabelWidth(HWND hwnd, State& s);
 // An owner-drawn report view asks its parent for the row height.
 void MeasureOwnerDrawnRows(HWND hwnd);

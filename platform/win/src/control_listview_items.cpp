@@ -115,8 +115,7 @@ int ItemImage(HWND hwnd, int index) {
   return nm.item.iImage;
 }
 
-LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
-  WindowPtr w = Find(hwnd);
+LRESULT InsertItem(HWND hwnd, const WindowPtr& w, const LVITEMA& in) {
   if (!w || in.iSubItem != 0 || in.iItem < 0) return -1;
   State* s = StateOf(w);
   auto item = std::make_shared<Item>();
@@ -149,9 +148,11 @@ LRESULT InsertItem(HWND hwnd, const LVITEMA& in) {
   if (s->selectionMark >= index) ++s->selectionMark;
   s->labelWidth = -1;
   // An item added only widens what can be scrolled, so the scroll position stays; while drawing is off the scroll
-  // bars follow when it is turned on again.
-  if (s->redraw) ClampScroll(hwnd);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // bars follow, and the whole list is invalidated, when it is turned on again.
+  if (s->redraw) {
+    ClampScroll(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
 
   NMLISTVIEW nm{};
   nm.iItem = index;
@@ -247,8 +248,9 @@ int GetItemText(HWND hwnd, int index, LVITEMA* io) {
   return CopyOut(ItemText(hwnd, index, io->iSubItem), io->pszText, io->cchTextMax);
 }
 
-bool SetItemText(HWND hwnd, int index, const LVITEMA& in) {
-  WindowPtr w = Find(hwnd);
+bool SetItemText(HWND hwnd, int index, const LVITEMA& in) { return SetItemText(hwnd, Find(hwnd), index, in); }
+
+bool SetItemText(HWND hwnd, const WindowPtr& w, int index, const LVITEMA& in) {
   if (!w) return false;
   State* s = StateOf(w);
   ItemPtr item = ItemAt(*s, index);
@@ -265,9 +267,10 @@ bool SetItemText(HWND hwnd, int index, const LVITEMA& in) {
   if (in.pszText == LPSTR_TEXTCALLBACKA) {
     t = Text{{}, true};
   } else {
-    t = Text{in.pszText ? std::string(in.pszText) : std::string(), false};
+    t.text.assign(in.pszText ? in.pszText : "");
+    t.callback = false;
   }
-  InvalidateItem(hwnd, index);
+  InvalidateItem(hwnd, w, index);
   return true;
 }
 

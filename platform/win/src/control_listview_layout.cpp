@@ -497,8 +497,9 @@ bool ViewRect(HWND hwnd, RECT* rect) {
   return true;
 }
 
-void InvalidateItem(HWND hwnd, int index) {
-  WindowPtr w = Find(hwnd);
+void InvalidateItem(HWND hwnd, int index) { InvalidateItem(hwnd, Find(hwnd), index); }
+
+void InvalidateItem(HWND hwnd, const WindowPtr& w, int index) {
   // While drawing is off nothing is invalidated: turning it on again invalidates the whole list.
   if (const State* s = w ? StateOf(w) : nullptr; s != nullptr && !s->redraw) return;
   Parts parts{};

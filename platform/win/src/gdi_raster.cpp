@@ -190,6 +190,11 @@ void FillRectangle(const Canvas& canvas, const RECT& rect, const BrushPaint& bru
   if (brush.none) return;
   RECT r{std::max(rect.left, canvas.clip.left), std::max(rect.top, canvas.clip.top),
          std::min(rect.right, canvas.clip.right), std::min(rect.bottom, canvas.clip.bottom)};
+  // A solid brush copied over the pixels (every window's background) sets each row's span at once.
+  if (brush.hatch < 0 && canvas.rop2 == R2_COPYPEN) {
+    for (LONG y = r.top; y < r.bottom; ++y) canvas.pixels->SetSpan(y, r.left, r.right, brush.color);
+    return;
+  }
   for (LONG y = r.top; y < r.bottom; ++y) {
     for (LONG x = r.left; x < r.right; ++x) {
       COLORREF c;

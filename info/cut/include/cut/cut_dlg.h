@@ -15,6 +15,7 @@
 #include <string>
 
 #include "controls/dialog_layout.h"
+#include "cut/borrowed_chain.h"
 #include "cut/cut_item_array.h"
 #include "mfc/button.h"
 #include "mfc/dialog.h"
@@ -150,7 +151,8 @@ class CQorCutDlg : public CDialog {
  private:
   CDialog* Page(int index) const;
   // The item's profile symbol as an anonymous block and its reference at the item's start in the profile.
-  void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation);
+  // `chain` is scratch room for the records written, kept from one item to the next.
+  void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation, BorrowedChain& chain);
   // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
   void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
   void WriteColumns(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);

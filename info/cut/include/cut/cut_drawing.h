@@ -7,14 +7,16 @@
 #include "info/entity_chain.h"
 #include "scene/resbuf_chain.h"
 
+class BorrowedChain;
 struct CutItem;
 
 // A copy of the chain without the cut's own keys ("_SLOPE", "_SLOPE_C", "_HEIGHT_START", "_HEIGHT_END",
 // "_FIXED_LO", "_FIXED_HI", compared without regard to case) and the value after each; empty for null.
 ResbufChain StripCutKeys(const resbuf_16* chain);
 // The item's entity (without the host's header node) with its cut keys written anew at the end of its "QOR_DATA"
-// section, before the sections of other applications; empty for an item without an entity.
-ResbufChain RewriteCutItem(const CutItem& item);
+// section, before the sections of other applications, put together in `chain` from the entity's own nodes; false
+// (an empty chain) for an item without an entity.
+bool RewriteCutItem(const CutItem& item, BorrowedChain& chain);
 // The foundation strip's eight values of an item, when its plan has its A and its entry connection: the entry's
 // x and y, the profile start, A's x and y, the profile end.
 void AppendStripValues(const CutItem& item, const InfoPoint& start, const InfoPoint& end, std::vector<double>& strip);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cut/packed_chain.h"
 #include "info/item_data.h"
 #include "scene/resbuf_chain.h"
 
@@ -44,8 +45,8 @@ struct CutItem {
   const resbuf_16* entity = nullptr;
   ResbufChain ownedEntity;
   const resbuf_16* entityData = nullptr;  // the entity's first group-0 node
-  ResbufChain definition;
-  ResbufChain derivedData;
+  PackedChain definition;  // the item's own copy of its catalogue symbol
+  PackedChain derivedData;  // DerivedItemData of the item
   std::vector<ItemConnector> connectors;
   std::vector<ItemConnector> definitionConnectors;
   int kindValue = 0;

@@ -86,7 +86,15 @@ class CutItemArray {
   double textHeight = 1.0;
 
  private:
-  void ReadItem(CutItem& item);
+  // The item-data keys that the module's string resources name, loaded once for all the items read.
+  struct TextKeys {
+    std::string shortText;
+    std::string nameText;
+    std::string middleText;
+    std::string subscript;
+  };
+  static TextKeys LoadTextKeys();
+  void ReadItem(CutItem& item, const TextKeys& keys);
   void ResolveItem(CutItem& item, CatalogueMemo& catalogue);
   void InsertReplacement(int index);
   int ComputeOne(int index, int mode);

@@ -3,12 +3,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/item_data_nodes.h"
 
 class CutItemData {
  public:
-  explicit CutItemData(const resbuf_16* chain) : nodes_(ReadItemDataNodes(chain)) {}
+  explicit CutItemData(const resbuf_16* chain);
 
   // What ItemDataGetValue(chain, key, value) finds, true where it answers 1: the value of the first key equal to
   // `key` without regard to case; for "ID" the item ID, wherever it stands, before any key of that name.
@@ -16,4 +17,6 @@ class CutItemData {
 
  private:
   ItemDataNodes nodes_;
+  // The key texts of nodes_.pairs, measured once for the many look-ups.
+  std::vector<std::string_view> keys_;
 };

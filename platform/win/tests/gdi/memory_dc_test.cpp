@@ -1,6 +1,8 @@
 // Drawing into a memory device context's bitmap, read back with GetPixel.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "win/dc_image.h"
 #include "win/gdi.h"
 #include "win/screen.h"
@@ -377,6 +379,59 @@ TEST(DeviceCaps, ComeFromTheScreenSettings) {
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 800) << "a refused setting changes nothing";
   ASSERT_TRUE(qor::win::SetScreenSettings(original));
   DeleteDC(dc);
+}
+
+// A solid brush filling a DIB sets blue, green and red of each pixel inside the rectangle and the bitmap, leaves the
+// fourth byte of a 32-bit pixel and every other pixel as they were; bottom-up and top-down rows alike.
+TEST(FillRect, SolidBrushSetsTheColourOfEachPixelInsideAndNothingElse) {
+  struct Case {
+    int bits;
+    LONG height;  // negative: top-down rows
+    RECT rect;
+  } cases[] = {
+      {32, 7, {2, 1, 9, 5}},    {32, -7, {-3, -2, 4, 20}}, {24, 7, {1, 0, 10, 7}},
+      {24, -7, {5, 3, 6, 4}},   {32, 7, {4, 4, 4, 6}},     {24, 7, {12, 2, 15, 5}},
+  };
+  const COLORREF colour = RGB(11, 22, 33);
+  for (const Case& c : cases) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 9;
+    info.bmiHeader.biHeight = c.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(c.bits);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    const LONG rows = c.height < 0 ? -c.height : c.height;
+    const std::size_t stride = (static_cast<std::size_t>(9 * c.bits) + 31) / 32 * 4;
+    BYTE* p = static_cast<BYTE*>(bits);
+    for (std::size_t i = 0; i < stride * static_cast<std::size_t>(rows); ++i) p[i] = static_cast<BYTE>(i * 7 + 3);
+    const std::vector<BYTE> before(p, p + stride * static_cast<std::size_t>(rows));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, dib);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &c.rect, brush);
+    for (LONG y = 0; y < rows; ++y) {
+      // Row y from the top is stored at y (top-down) or at rows - 1 - y (bottom-up).
+      const std::size_t row = static_cast<std::size_t>(c.height < 0 ? y : rows - 1 - y) * stride;
+      for (LONG x = 0; x < 9; ++x) {
+        const std::size_t at = row + static_cast<std::size_t>(x * c.bits / 8);
+        const bool inside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
+        const BYTE expected[4] = {inside ? BYTE{33} : before[at], inside ? BYTE{22} : before[at + 1],
+                                  inside ? BYTE{11} : before[at + 2], c.bits == 32 ? before[at + 3] : BYTE{0}};
+        for (int b = 0; b < c.bits / 8; ++b) {
+          EXPECT_EQ(p[at + static_cast<std::size_t>(b)], expected[b])
+              << c.bits << " bits, " << x << "," << y << " byte " << b;
+        }
+      }
+    }
+    DeleteObject(brush);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(dib);
+  }
 }
 
 }  // namespace
