@@ -4,10 +4,12 @@
 #include <new>
 #include <utility>
 
+#include "value_types.h"
+
 namespace qor::host {
 namespace {
 
-unsigned KindOf(int code) { return ResbufKindOf(DxfValueType(code)); }
+unsigned KindOf(int code) { return ValueKindOf(code); }
 
 // The bytes a value of the kind keeps apart from texts and chunks: a point's three coordinates, eight of anything
 // else (every number and entity name fits in them).

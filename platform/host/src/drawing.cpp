@@ -118,6 +118,12 @@ const resbuf_16* Entity::chain() const {
   return chain;
 }
 
+const resbuf_16* Entity::chainFor(PackedChain& scratch) const {
+  if (const resbuf_16* chain = chain_.load(std::memory_order_acquire)) return chain;
+  scratch = records_.Unpack();
+  return scratch.get();
+}
+
 std::string_view Entity::type() const {
   return !records_.empty() && records_.code(0) == 0 ? records_.text(0) : std::string_view();
 }

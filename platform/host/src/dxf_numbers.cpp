@@ -28,6 +28,8 @@ std::string_view WithPoint(char* buffer, char* end) {
 }  // namespace
 
 std::string_view FormatReal(double value, char (&buffer)[kNumberSize]) {
+  // A zero (the z of most points) as the digits below give it, without the search for them.
+  if (value == 0.0 && !std::signbit(value)) return "0.0";
   // Shortest round-trip digits need at most 24 characters; two more for ".0".
   auto result = std::to_chars(buffer, buffer + kNumberSize - 2, value);
   return WithPoint(buffer, result.ptr);

@@ -12,6 +12,7 @@
 #include "host/dxf.h"
 #include "host/host_prompts.h"
 #include "host/subclass_markers.h"
+#include "value_types.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
 
@@ -34,6 +35,16 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Upper(std::string_view text) { return win::ToUpper(text); }
+
+// Whether the text upper-cased is `upper` (a word in upper case), as Upper(text) == upper but in place: record types
+// are compared for every record a module writes.
+bool UpperIs(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (win::ToUpper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
 
 Chain HeaderNode(Handle handle) {
   auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
@@ -63,13 +74,19 @@ const resbuf_16* FirstRecord(const resbuf_16* chain) {
   return chain;
 }
 
-bool IsSubRecord(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+// Of a record's type as a module wrote it (any case).
+bool IsSubRecord(std::string_view type) {
+  return UpperIs(type, "VERTEX") || UpperIs(type, "ATTRIB") || UpperIs(type, "SEQEND");
+}
 
-std::string ChildOf(const resbuf_16* record) {
-  std::string type = Upper(RecordType(record));
-  if (type == "POLYLINE") return "VERTEX";
-  const resbuf_16* follows = FindInRecord(record, 66);
-  if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+// The type of the records that follow the record as its parts ("VERTEX", "ATTRIB"), "" when none do.
+std::string_view ChildOf(const resbuf_16* record) {
+  const std::string_view type = RecordType(record);
+  if (UpperIs(type, "POLYLINE")) return "VERTEX";
+  if (UpperIs(type, "INSERT")) {
+    const resbuf_16* follows = FindInRecord(record, 66);
+    if (follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+  }
   return {};
 }
 
@@ -325,7 +342,7 @@ Chain HostSession::Normalise(Chain record, std::string_view defaultLayer) {
     }
     if (!NewResbuf(after, 8, std::string(defaultLayer).c_str())) throw std::bad_alloc();
   }
-  if (Upper(RecordType(record.get())) == "INSERT") {
+  if (UpperIs(RecordType(record.get()), "INSERT")) {
     if (auto* name = const_cast<resbuf_16*>(FindInRecord(record.get(), 2))) {
       std::string actual = BlockNameFor(TextOf(name));
       if (actual != TextOf(name)) {
@@ -387,7 +404,7 @@ Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
 resbuf_16 NodeAsCopied(const resbuf_16& from) {
   resbuf_16 to{};
   to.code = from.code;
-  const std::uint32_t type = DxfValueType(from.code);
+  const std::uint32_t type = ValueTypeOf(from.code);
   const unsigned kind = ResbufKindOf(type);
   if (kind == kResbufText) {
     to.value.text = from.value.text != nullptr ? from.value.text : const_cast<char*>("");
@@ -438,7 +455,7 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
   // An INSERT names the block its name now stands for.
   std::size_t nameAt = order.size();
   std::string blockName;
-  if (Upper(type) == "INSERT") {
+  if (UpperIs(type, "INSERT")) {
     for (std::size_t i = 1; i < order.size(); ++i) {
       if (order[i]->code == 2) {
         blockName = BlockNameFor(TextOf(order[i]));
@@ -486,13 +503,13 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
   // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
-  // is nodes[starts[i]] up to the next record's start.
-  std::vector<const resbuf_16*> nodes;
-  std::vector<std::size_t> starts;
-  nodes.reserve(64);  // room for a record of the usual length without growing node by node
-  starts.reserve(4);
+  // is nodes[starts[i]] up to the next record's start. The lists keep their memory from one call to the next.
+  std::vector<const resbuf_16*>& nodes = writeNodes_;
+  std::vector<std::size_t>& starts = writeStarts_;
+  nodes.clear();
+  starts.clear();
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
-    unsigned kind = ResbufKindOf(DxfValueType(node->code));
+    unsigned kind = ValueKindOf(node->code);
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
     if (node->code == 0) starts.push_back(nodes.size());
@@ -507,14 +524,15 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
   // cannot lay out is refused. Record i's nodes in that order are order[orderStarts[i]] up to the next one's.
-  std::vector<const resbuf_16*> order;
+  std::vector<const resbuf_16*>& order = writeOrder_;
+  std::vector<std::size_t>& orderStarts = writeOrderStarts_;
+  order.clear();
+  orderStarts.clear();
   order.reserve(nodes.size() + 4 * count);
-  std::vector<std::size_t> orderStarts;
-  orderStarts.reserve(count + 1);
   for (std::size_t i = 0; i < count; ++i) {
     orderStarts.push_back(order.size());
     const resbuf_16* record = nodes[starts[i]];
-    if (Upper(RecordType(record)) == "TRANSFORM") continue;
+    if (UpperIs(RecordType(record), "TRANSFORM")) continue;
     if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
       Note("refused: " + std::string(RecordType(record)) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
@@ -528,21 +546,21 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
   // what is looked up in them lies before that.
-  std::string child = complex_[target] ? complex_[target]->child : std::string();
+  std::string_view child = complex_[target] ? std::string_view(complex_[target]->child) : std::string_view();
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* record = nodes[starts[i]];
-    std::string type = Upper(RecordType(record));
-    if (type == "TRANSFORM") {
+    const std::string_view type = RecordType(record);
+    if (UpperIs(type, "TRANSFORM")) {
       if (!Placement::Accepts(record)) return kHostError;
       continue;
     }
     if (!child.empty()) {
-      if (type == child) continue;
-      child.clear();
-      if (type == "SEQEND") continue;
+      if (UpperIs(type, child)) continue;
+      child = {};
+      if (UpperIs(type, "SEQEND")) continue;
     }
     if (IsSubRecord(type)) return kHostError;
-    if (type == "INSERT") {
+    if (UpperIs(type, "INSERT")) {
       std::string name = BlockNameFor(TextOf(FindInRecord(record, 2)));
       if (!BlockDefined(name)) return kHostError;
     }
@@ -551,14 +569,15 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* source = nodes[starts[i]];
-    std::string type = Upper(RecordType(source));
-    if (type == "TRANSFORM") {
+    const std::string_view type = RecordType(source);
+    if (UpperIs(type, "TRANSFORM")) {
       if (target == kToDrawing) placement_.Take(source);
       continue;
     }
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
-      if (type == complex->child || type == "SEQEND") {
+      const bool end = UpperIs(type, "SEQEND");
+      if (end || UpperIs(type, complex->child)) {
         Chain record = CopyRecord(orderAt(i));
         if (target == kToDrawing) placement_.Apply(record.get());
         std::string layer = complex->layer;
@@ -566,12 +585,12 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
         resbuf_16* normalTail = Tail(normal.get());
         complex->tail->next = normal.release();
         complex->tail = normalTail;
-        if (type == "SEQEND") FinishComplex(target, false);
+        if (end) FinishComplex(target, false);
         continue;
       }
       FinishComplex(target, true);
     }
-    std::string childType = ChildOf(source);
+    const std::string_view childType = ChildOf(source);
     if (childType.empty()) {
       Add(MakeEntity(orderAt(i), drawing_.currentLayer(), target), target);
       continue;
@@ -581,7 +600,7 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     Chain normal = Normalise(std::move(record), drawing_.currentLayer());
     std::string layer(TextOf(FindInRecord(normal.get(), 8)));
     resbuf_16* tail = Tail(normal.get());
-    complex_[target] = Complex{std::move(normal), childType, layer, tail};
+    complex_[target] = Complex{std::move(normal), std::string(childType), layer, tail};
   }
   return kHostOk;
 }
@@ -689,7 +708,7 @@ const std::string* HostSession::VariableValue(std::string_view name) const {
 }
 
 resbuf_16* HostSession::GetVar(const char* name, int code) {
-  if (name == nullptr || ResbufKindOf(DxfValueType(code)) != kResbufText) return nullptr;
+  if (name == nullptr || ValueKindOf(code) != kResbufText) return nullptr;
   const std::string* value = VariableValue(name);
   if (value == nullptr) return nullptr;
   Chain node(BuildResbufs(&kListMode, code, value->c_str(), -9));

@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "value_types.h"
+
 namespace qor::host {
 
 PackedChain::PackedChain(const resbuf_16* chain) {
@@ -13,7 +15,7 @@ PackedChain::PackedChain(const resbuf_16* chain) {
   *this = builder.Take();
 }
 
-resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ResbufKindOf(DxfValueType(code))); }
+resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ValueKindOf(code)); }
 
 resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
   resbuf_16& node = nodes_.emplace_back();
@@ -24,7 +26,7 @@ resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
 }
 
 void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
-  const unsigned kind = ResbufKindOf(DxfValueType(source.code));
+  const unsigned kind = ValueKindOf(source.code);
   if (kind == kResbufUnknown) throw std::runtime_error("a chain with a node of unknown group code cannot be copied");
   resbuf_16& node = Append(source.code, kind);
   if (kind == kResbufText) {
@@ -77,7 +79,7 @@ PackedChain PackedChainBuilder::Take() {
     resbuf_16* node = new (block + i) resbuf_16(nodes_[i]);
     node->next = i + 1 < count ? block + i + 1 : nullptr;
     if (bytesAt_[i] == kNoBytes) continue;
-    if (IsStringResbuf(node))
+    if (kinds_[i] == kResbufText)
       node->value.text = bytes + bytesAt_[i];
     else
       node->value.binary.bytes = reinterpret_cast<unsigned char*>(bytes + bytesAt_[i]);

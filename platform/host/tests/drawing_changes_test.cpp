@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,56 @@ TEST(DrawingChanges, AddedRemovedAndRewrittenByHandle) {
   EXPECT_EQ(changes.changed[0].handle, 0xA3u);
   EXPECT_FALSE(changes.empty());
   EXPECT_TRUE(CompareDrawings(after, after).empty());
+}
+
+// Entities written back with their records as they were, with markers added or dropped, a value changed, a group
+// added or taken out: changed exactly where their chains differ apart from markers (ChainsEqualApartFromMarkers,
+// the comparison on chains built from the records, kept here as the reference).
+TEST(DrawingChanges, RewrittenEntitiesChangedExactlyWhereTheirChainsDifferApartFromMarkers) {
+  std::mt19937 random(89);
+  Drawing before, after;
+  std::vector<Handle> differing;
+  for (int i = 0; i < 300; ++i) {
+    const std::string handle = FormatHandle(static_cast<Handle>(0x1000 + i));
+    const double at[3] = {static_cast<double>(i), 0.5, 0}, moved[3] = {at[0], 0.5, 1e-12};
+    const bool marked = random() % 2 == 0, markedAfter = random() % 2 == 0;
+    const unsigned edit = random() % 5;  // 0, 1: none; 2: a value; 3: a group more; 4: a group less
+    auto text = [&](bool markers, bool later) {
+      const bool edited = later && edit == 2;
+      Chain chain(markers ? BuildResbufs(&kListMode, 0, "TEXT", 5, handle.c_str(), 100, "AcDbEntity", 8, "M", 100,
+                                         "AcDbText", 10, edited ? moved : at, 1, "label", 40, 2.5, -9)
+                          : BuildResbufs(&kListMode, 0, "TEXT", 5, handle.c_str(), 8, "M", 10, edited ? moved : at, 1,
+                                         "label", 40, 2.5, -9));
+      if (later && edit == 3) NewResbuf(chain.get(), 7, "STANDARD");
+      if (later && edit == 4) {
+        resbuf_16* last = chain.get();
+        while (last->next->next != nullptr) last = last->next;
+        ReleaseResbufs(last->next);
+        last->next = nullptr;
+      }
+      return Entity(std::move(chain));
+    };
+    ASSERT_TRUE(before.AddEntity(text(marked, false)));
+    ASSERT_TRUE(after.AddEntity(text(markedAfter, true)));
+    const Entity& earlier = before.entities().back();
+    const Entity& later = after.entities().back();
+    if (!ChainsEqualApartFromMarkers(earlier.chain(), later.chain())) differing.push_back(later.handle());
+  }
+  ASSERT_FALSE(differing.empty());
+  const DrawingChanges changes = CompareDrawings(before, after);
+  EXPECT_TRUE(changes.added.empty());
+  EXPECT_TRUE(changes.removed.empty());
+  std::vector<Handle> changed;
+  for (const EntitySummary& entity : changes.changed) changed.push_back(entity.handle);
+  EXPECT_EQ(changed, differing);
+}
+
+// Values with blanks, quotes and controls are quoted, each quote after a backslash.
+TEST(DrawingChanges, ItemDataValuesQuotedAsInScripts) {
+  Entity quoted(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, "2A", 8, "A\"B", 1001, "QOR_DATA", 1000, "plain",
+                                   1000, "", 1000, "two words", 1000, "\"quoted\" \"", 1000, "tab\there", -9)));
+  EXPECT_EQ(DescribeEntity(SummarizeEntity(quoted)),
+            "POINT 2A layer \"A\\\"B\" QOR_DATA plain \"\" \"two words\" \"\\\"quoted\\\" \\\"\" \"tab\there\"");
 }
 
 TEST(DrawingChanges, EntitiesWithoutItemDataOrLayer) {
