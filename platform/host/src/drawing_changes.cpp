@@ -42,18 +42,32 @@ std::string ValueText(const resbuf_16* node) {
   }
 }
 
-// The item data of the entity's first record, read from its records as they are kept.
+// The item data of the entity's first record, read from its records as they are kept: the values between the
+// application's name and the next application (or the record's end), each made once in the list's place.
 std::vector<std::string> ItemDataOf(const CompactChain& records) {
   std::vector<std::string> values;
-  bool inside = false;
+  std::size_t from = records.size();
+  std::size_t to = records.size();
   for (std::size_t i = 1; i < records.size() && records.code(i) != 0; ++i) {
-    const int code = records.code(i);
-    if (code == 1001) {
-      if (inside) break;
-      inside = win::EqualNoCase(records.text(i), kItemDataApp);
-      continue;
+    if (records.code(i) != 1001) continue;
+    if (from != records.size()) {
+      to = i;
+      break;
     }
-    if (inside && code >= 1000 && code <= 1071) {
+    if (win::EqualNoCase(records.text(i), kItemDataApp)) from = i + 1;
+  }
+  if (from == records.size()) return values;
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
+    count += records.code(i) >= 1000 && records.code(i) <= 1071 ? 1 : 0;
+  }
+  values.reserve(count);
+  for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
+    const int code = records.code(i);
+    if (code < 1000 || code > 1071) continue;
+    if (ValueKindOf(code) == kResbufText) {
+      values.emplace_back(records.text(i));
+    } else {
       const resbuf_16 node = records.node(i);
       values.push_back(ValueText(&node));
     }

@@ -17,13 +17,6 @@ PackedChain::PackedChain(const resbuf_16* chain) {
 
 resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ValueKindOf(code)); }
 
-resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
-  resbuf_16& node = nodes_.emplace_back();
-  node.code = static_cast<std::int16_t>(code);
-  bytesAt_.push_back(kNoBytes);
-  kinds_.push_back(static_cast<unsigned char>(kind));
-  return node;
-}
 
 void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
   const unsigned kind = ValueKindOf(source.code);
@@ -39,11 +32,6 @@ void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
   }
 }
 
-void PackedChainBuilder::SetText(std::string_view text) {
-  bytesAt_.back() = bytes_.size();
-  bytes_.append(text);
-  bytes_.push_back('\0');
-}
 
 void PackedChainBuilder::SetBytes(const unsigned char* bytes, std::int16_t length) {
   nodes_.back().value.binary.length = length;

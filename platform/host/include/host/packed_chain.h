@@ -86,4 +86,20 @@ class PackedChainBuilder {
   std::vector<unsigned char> kinds_;  // per node: its value's kind
 };
 
+// The two calls made for every node a reader or the host's entity maker collects, where their callers can have
+// them in place.
+inline resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
+  resbuf_16& node = nodes_.emplace_back();
+  node.code = static_cast<std::int16_t>(code);
+  bytesAt_.push_back(kNoBytes);
+  kinds_.push_back(static_cast<unsigned char>(kind));
+  return node;
+}
+
+inline void PackedChainBuilder::SetText(std::string_view text) {
+  bytesAt_.back() = bytes_.size();
+  bytes_.append(text);
+  bytes_.push_back('\0');
+}
+
 }  // namespace qor::host
