@@ -145,6 +145,45 @@ PackedChain CompactChain::Unpack() const {
   return packed;
 }
 
+Chain CompactChain::Copy() const {
+  Chain head;
+  if (empty()) return head;
+  const std::size_t count = Head().count;
+  const Entry* entries = Entries();
+  resbuf_16* last = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+    if (node == nullptr) throw std::bad_alloc();
+    if (last == nullptr)
+      head.reset(node);
+    else
+      last->next = node;
+    last = node;
+    node->code = entries[i].code;
+    const unsigned char* value = entries[i].at == kNoValue ? nullptr : block_ + entries[i].at;
+    const std::uint32_t type = ValueTypeOf(entries[i].code);
+    const unsigned kind = ResbufKindOf(type);
+    if (kind == kResbufText) {
+      node->value.text = DupString(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+      if (node->value.text == nullptr) throw std::bad_alloc();
+    } else if (kind == kResbufBinary) {
+      const int length = static_cast<std::int16_t>(entries[i].length);
+      node->value.binary.length = static_cast<std::int16_t>(length);
+      if (value != nullptr && length > 0) {
+        node->value.binary.bytes = DupBytes(value, length);
+        if (node->value.binary.bytes == nullptr) throw std::bad_alloc();
+      }
+    } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
+      std::int16_t number = 0;
+      if (value != nullptr) std::memcpy(&number, value, sizeof number);
+      node->value.int32 = number;
+    } else if (value != nullptr) {
+      std::memcpy(&node->value, value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
+    }
+  }
+  return head;
+}
+
 bool CompactChain::SameBytes(const CompactChain& other) const {
   if (empty() || other.empty()) return empty() == other.empty();
   return Head().bytes == other.Head().bytes && std::memcmp(block_, other.block_, Head().bytes) == 0;

@@ -62,6 +62,13 @@ Chain WithHeader(Handle handle, const resbuf_16* records) {
   return chain;
 }
 
+// The same for an entity, copied from its records as they are kept (no chain is built and kept with the entity).
+Chain WithHeader(const Entity& entity) {
+  Chain chain = HeaderNode(entity.handle());
+  chain->next = entity.records().Copy().release();
+  return chain;
+}
+
 resbuf_16* Tail(resbuf_16* chain) {
   while (chain != nullptr && chain->next != nullptr) chain = chain->next;
   return chain;
@@ -213,7 +220,7 @@ bool HostSession::HandOver(const std::vector<Handle>& handles, PickUse use) {
   for (Handle handle : handles) {
     const Entity* entity = drawing_.FindEntity(handle);
     if (entity == nullptr || !seen.insert(handle).second) continue;
-    pick->chains.push_back(WithHeader(handle, entity->chain()));
+    pick->chains.push_back(WithHeader(*entity));
     pick->handles.push_back(handle);
   }
   if (pick->chains.empty()) return false;
@@ -305,7 +312,9 @@ bool HostSession::HandleTaken(Handle handle) const {
   if (draft_) {
     if (in(draft_->begin.get())) return true;
     for (const Entity& entity : draft_->entities) {
-      if (in(entity.chain())) return true;
+      for (Handle h : RecordHandlesOf(entity.records())) {
+        if (h == handle) return true;
+      }
     }
   }
   return false;
@@ -664,7 +673,7 @@ resbuf_16* HostSession::BlkNext(int first) {
     for (const Block& block : drawing_.blocks()) {
       blockWalk_.push_back(HandOut(WithHeader(block.handle(), block.begin.get())));
       for (const Entity& entity : block.entities) {
-        blockWalk_.push_back(HandOut(WithHeader(entity.handle(), entity.chain())));
+        blockWalk_.push_back(HandOut(WithHeader(entity)));
       }
       Handle endHandle = ParseHandle(TextOf(FindInRecord(block.end.get(), 5))).value_or(0);
       blockWalk_.push_back(HandOut(WithHeader(endHandle, block.end.get())));

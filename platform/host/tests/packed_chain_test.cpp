@@ -153,6 +153,40 @@ TEST(CompactChain, EveryKindOfValueComesBackAsItWentIn) {
   EXPECT_FALSE(CompactChain().Unpack());
 }
 
+// The chain a module is handed, copied from the records as they are kept, is the chain CopyResbufs makes of the
+// unpacked records: every node, text and chunk its own, each value's bytes alike (16-bit values sign-extended, the
+// rest of the value zero, a null text as an empty one). ReleaseResbufs frees it node by node.
+TEST(CompactChain, ACopyIsTheChainCopyResbufsMakesOfTheUnpackedRecords) {
+  Chain source = EveryKind();
+  const CompactChain compact(source.get());
+  Chain copy = compact.Copy();
+  Chain reference(CopyResbufs(compact.Unpack().get()));
+  const resbuf_16* a = copy.get();
+  const resbuf_16* b = reference.get();
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    ASSERT_EQ(a->code, b->code);
+    switch (ResbufKindOf(DxfValueType(a->code))) {
+      case kResbufText:
+        ASSERT_NE(a->value.text, nullptr) << a->code;
+        EXPECT_STREQ(a->value.text, b->value.text) << a->code;
+        EXPECT_NE(a->value.text, TextOf(FindInRecord(source.get(), a->code)).data()) << a->code;
+        break;
+      case kResbufBinary:
+        ASSERT_EQ(a->value.binary.length, b->value.binary.length);
+        ASSERT_EQ(a->value.binary.bytes == nullptr, b->value.binary.bytes == nullptr);
+        if (a->value.binary.bytes != nullptr) {
+          EXPECT_EQ(std::memcmp(a->value.binary.bytes, b->value.binary.bytes, a->value.binary.length), 0);
+        }
+        break;
+      default:
+        EXPECT_EQ(std::memcmp(&a->value, &b->value, sizeof a->value), 0) << a->code;
+    }
+  }
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_FALSE(CompactChain().Copy());
+}
+
 TEST(CompactChain, TheBuilderStoresWhatItWouldPack) {
   Chain source = EveryKind();
   PackedChainBuilder builder;

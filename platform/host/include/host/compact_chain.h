@@ -60,6 +60,9 @@ class CompactChain {
   std::size_t FindInRecord(std::size_t record, int code) const;
   // The nodes as a chain (null for an empty one).
   PackedChain Unpack() const;
+  // The nodes as a chain of their own, node by node from the C heap as CopyResbufs copies a chain (texts and chunks
+  // duplicated, 16-bit values sign-extended): what a module is handed. Throws std::bad_alloc.
+  Chain Copy() const;
   // The same bytes: chains stored alike are equal chains (ChainsEqual); chains stored apart may still be.
   bool SameBytes(const CompactChain& other) const;
 
