@@ -176,6 +176,58 @@ TEST(DrawingMark, EntitiesTakenOutOneByOneLeaveNoGapsInTheList) {
   EXPECT_EQ(drawing.FindEntity(0xA2), &drawing.entities().back());
 }
 
+// A block whose records' handles are missing, used twice or in use elsewhere is refused and changes nothing; one
+// that replaces a block of its name may take the handles of the block it replaces, and its record handle, when in
+// use, is given anew.
+TEST(DrawingBlocks, HandlesOfANewBlockAreFreeOrTheReplacedBlocks) {
+  const double at[3] = {0, 0, 0};
+  auto block = [&](const char* name, const char* begin, const char* end, std::vector<const char*> lines,
+                   Handle record = 0) {
+    Block made(Chain(begin != nullptr ? BuildResbufs(&kListMode, 0, "BLOCK", 5, begin, 2, name, 10, at, -9)
+                                      : BuildResbufs(&kListMode, 0, "BLOCK", 2, name, 10, at, -9)),
+               Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, end, -9)));
+    for (const char* line : lines) made.entities.push_back(Line(line, "0", 1));
+    made.record = record;
+    return made;
+  };
+  struct Row {
+    const char* name;
+    Block block;
+    bool added;
+  };
+  Drawing drawing;
+  ASSERT_TRUE(drawing.AddEntity(Line("A1", "VZT", 0)));
+  ASSERT_TRUE(drawing.AddBlock(block("B", "C1", "C2", {"C3", "C4"}, 0xC0)));
+  Row rows[] = {
+      {"a BLOCK record without a handle", block("N", nullptr, "D2", {}), false},
+      {"a handle twice in the block", block("N", "D1", "D2", {"D3", "D1"}), false},
+      {"a handle twice among the block's entities", block("N", "D1", "D2", {"D3", "D3"}), false},
+      {"an entity's handle of the drawing", block("N", "D1", "D2", {"A1"}), false},
+      {"a handle of another block", block("N", "D1", "C2", {}), false},
+      {"fresh handles", block("N", "D1", "D2", {"D3"}, 0xD0), true},
+      {"the handles of the block it replaces", block("b", "C2", "C1", {"C4", "C3"}, 0xC0), true},
+      {"its record handle in use: given anew", block("M", "E1", "E2", {}, 0xA1), true},
+  };
+  for (Row& row : rows) {
+    const std::size_t blocks = drawing.blocks().size();
+    const Handle seed = drawing.handleSeed();
+    EXPECT_EQ(drawing.AddBlock(std::move(row.block)), row.added) << row.name;
+    if (!row.added) {
+      EXPECT_EQ(drawing.blocks().size(), blocks) << row.name;
+      EXPECT_EQ(drawing.handleSeed(), seed) << row.name;
+    }
+  }
+  ASSERT_EQ(drawing.blocks().size(), 3u);  // B (replaced by b), N and M
+  EXPECT_EQ(drawing.FindBlock("B")->name(), "b");
+  EXPECT_EQ(drawing.FindBlock("N")->record, 0xD0u);
+  EXPECT_EQ(drawing.FindBlock("B")->record, 0xC0u);
+  EXPECT_NE(drawing.FindBlock("M")->record, 0xA1u);
+  EXPECT_NE(drawing.FindBlock("M")->record, 0u);
+  for (Handle handle : {0xA1, 0xC1, 0xC2, 0xC3, 0xC4, 0xD1, 0xD2, 0xD3, 0xE1, 0xE2}) {
+    EXPECT_TRUE(drawing.HandleInUse(handle)) << FormatHandle(handle);
+  }
+}
+
 // The handles in use and the entities found by them: the later records of a complex entity and the records of a
 // block are in use but name no entity; entities are found at their places after removals, once the list closes
 // its gaps, and after a roll back.
