@@ -78,13 +78,20 @@ std::vector<WrittenGroup> EntitySection(const std::string& text) {
 TEST(DxfWriteLines, GeneratedEntitiesAreWrittenAsThePlainFormWritesThem) {
   std::mt19937 random(89);
   auto real = [&random]() {
-    static const double kSpecial[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1e20, -1e-300, 1e15, 1e16, 123456789.0, 0.1,
+    static const double kSpecial[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1e20, -1e-300, 1e15, 1e16, 123456789.0, 0.1, 1e5,
+                                      -1e5, 1e4, 1200000.0, 12000000.0, 999999999999999.0, 100000000000000.0,
                                       std::numeric_limits<double>::min(), std::numeric_limits<double>::max()};
-    switch (random() % 4) {
+    switch (random() % 5) {
       case 0:
         return kSpecial[random() % std::size(kSpecial)];
       case 1:
         return static_cast<double>(static_cast<int>(random() % 200001) - 100000);
+      case 4: {
+        // A whole number of 1 to 17 digits, with up to 16 trailing zeros, of either sign.
+        double whole = static_cast<double>(random() % 1000);
+        for (unsigned zeros = random() % 17; zeros > 0; --zeros) whole *= 10;
+        return random() % 2 == 0 ? whole : -whole;
+      }
       case 2:
         return std::ldexp(static_cast<double>(random()), static_cast<int>(random() % 200) - 100);
       default:
@@ -104,7 +111,7 @@ TEST(DxfWriteLines, GeneratedEntitiesAreWrittenAsThePlainFormWritesThem) {
     std::vector<WrittenGroup> groups;  // after the owner
   };
   std::vector<Expected> expected;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const double a[3] = {real(), real(), real()}, b[3] = {real(), real(), real()};
     const double thickness = real(), data = real();
     const int colour = static_cast<int>(random() % 257);
