@@ -118,10 +118,10 @@ const resbuf_16* Entity::chain() const {
   return chain;
 }
 
-const resbuf_16* Entity::chainFor(PackedChain& scratch) const {
+const resbuf_16* Entity::chainFor(std::vector<resbuf_16>& scratch) const {
   if (const resbuf_16* chain = chain_.load(std::memory_order_acquire)) return chain;
-  scratch = records_.Unpack();
-  return scratch.get();
+  records_.UnpackInto(scratch);
+  return scratch.empty() ? nullptr : scratch.data();
 }
 
 std::string_view Entity::type() const {

@@ -104,8 +104,7 @@ bool RecordsEqualApartFromMarkers(const CompactChain& a, const CompactChain& b) 
     while (i < a.size() && a.code(i) == kMarker) ++i;
     while (j < b.size() && b.code(j) == kMarker) ++j;
     if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    const resbuf_16 x = a.node(i), y = b.node(j);  // single nodes: ChainsEqual compares their codes and values
-    if (!ChainsEqual(&x, &y)) return false;
+    if (!a.NodesEqual(i, b, j)) return false;
   }
 }
 

@@ -896,10 +896,9 @@ class DxfWriter {
       auto it = kept_.embedded.find(entity.handle());
       if (it != kept_.embedded.end()) embedded = &it->second;
     }
-    PackedChain scratch;
     std::vector<const resbuf_16*>& records = records_;
     records.clear();
-    for (const resbuf_16* node = entity.chainFor(scratch); node != nullptr; node = node->next) {
+    for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
       if (node->code == 0) records.push_back(node);
     }
     try {
@@ -1093,7 +1092,9 @@ class DxfWriter {
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
          paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
   std::vector<Handle> blockRecords_;
-  std::vector<const resbuf_16*> records_;  // the records of the entity being written, kept for the next one
+  // The nodes and records of the entity being written, kept for the next one.
+  std::vector<resbuf_16> nodes_;
+  std::vector<const resbuf_16*> records_;
 };
 
 }  // namespace
