@@ -69,6 +69,50 @@ Chain WithHeader(const Entity& entity) {
   return chain;
 }
 
+// A record the host makes itself, built node by node as BuildResbufs builds one (each node and text from the C
+// heap, a 16-bit value sign-extended), without the lists BuildResbufs keeps of what it made: the host makes a
+// BLOCK, an ENDBLK or a SEQEND record for every block and sequence a module writes.
+class RecordBuilder {
+ public:
+  RecordBuilder& Text(int code, std::string_view text) {
+    resbuf_16& node = Add(code);
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) throw std::bad_alloc();
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    node.value.text = copy;
+    return *this;
+  }
+  RecordBuilder& Int16(int code, int value) {
+    Add(code).value.int32 = static_cast<std::int16_t>(value);
+    return *this;
+  }
+  RecordBuilder& Point(int code, const double (&point)[3]) {
+    std::memcpy(Add(code).value.point, point, sizeof point);
+    return *this;
+  }
+  Chain Take() {
+    last_ = nullptr;
+    return std::move(head_);
+  }
+
+ private:
+  resbuf_16& Add(int code) {
+    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+    if (node == nullptr) throw std::bad_alloc();
+    node->code = static_cast<std::int16_t>(code);
+    if (last_ == nullptr)
+      head_.reset(node);
+    else
+      last_->next = node;
+    last_ = node;
+    return *node;
+  }
+
+  Chain head_;
+  resbuf_16* last_ = nullptr;
+};
+
 resbuf_16* Tail(resbuf_16* chain) {
   while (chain != nullptr && chain->next != nullptr) chain = chain->next;
   return chain;
@@ -379,9 +423,12 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
   std::optional<Complex>& complex = complex_[target];
   if (!complex) return;
   if (withSeqend) {
-    Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                              8, complex->layer.c_str(), -9));
-    if (!seqend) throw std::bad_alloc();
+    Chain seqend = RecordBuilder()
+                       .Text(0, "SEQEND")
+                       .Text(5, FormatHandle(drawing_.NewHandle()))
+                       .Text(100, "AcDbEntity")
+                       .Text(8, complex->layer)
+                       .Take();
     complex->tail->next = seqend.release();
   }
   Chain chain = std::move(complex->chain);
@@ -410,10 +457,10 @@ Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
 
 // The node as CopyResbufChain copies it (a missing text as "", a chunk without bytes as none, a 16-bit number
 // sign-extended, the rest of the value zero), its text or chunk still the source's: the builder copies them.
-resbuf_16 NodeAsCopied(const resbuf_16& from) {
+// `type` is the value type of the node's code, a known one.
+resbuf_16 NodeAsCopied(const resbuf_16& from, std::uint32_t type) {
   resbuf_16 to{};
   to.code = from.code;
-  const std::uint32_t type = ValueTypeOf(from.code);
   const unsigned kind = ResbufKindOf(type);
   if (kind == kResbufText) {
     to.value.text = from.value.text != nullptr ? from.value.text : const_cast<char*>("");
@@ -483,13 +530,14 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
   const bool moving = target == kToDrawing;
   auto handleNode = [&](std::size_t i) {
     if (fresh.empty() && i == handleAt) {
-      builder.AppendCopy(NodeAsCopied(*order[i]));
+      const std::uint32_t type = ValueTypeOf(order[i]->code);
+      builder.AppendCopy(NodeAsCopied(*order[i], type), ResbufKindOf(type));
     } else {
       appendText(5, fresh);
     }
     if (!hasLayer && layerAfter == order.size()) appendText(8, defaultLayer);
   };
-  builder.AppendCopy(NodeAsCopied(*order.front()));
+  builder.AppendCopy(NodeAsCopied(*order.front(), ValueTypeOf(0)), kResbufText);
   if (handleAt == order.size()) handleNode(handleAt);  // a new handle right after the type
   for (std::size_t i = 1; i < order.size(); ++i) {
     const resbuf_16* node = order[i];
@@ -500,9 +548,10 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
     if (i == nameAt) {
       appendText(2, blockName);
     } else {
-      resbuf_16 copy = NodeAsCopied(*node);
+      const std::uint32_t valueType = ValueTypeOf(node->code);
+      resbuf_16 copy = NodeAsCopied(*node, valueType);
       if (moving) placement_.Apply(type, copy);
-      builder.AppendCopy(copy);
+      builder.AppendCopy(copy, ResbufKindOf(valueType));
     }
     if (!hasLayer && i == layerAfter) appendText(8, defaultLayer);
   }
@@ -628,10 +677,18 @@ int HostSession::BlkMake(int step, va_list args) {
       bool anonymous = name[0] == '*';
       if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
-      Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                               8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,
-                               actual.c_str(), 1, "", -9));
-      if (!begin) throw std::bad_alloc();
+      Chain begin = RecordBuilder()
+                        .Text(0, "BLOCK")
+                        .Text(5, FormatHandle(drawing_.NewHandle()))
+                        .Text(100, "AcDbEntity")
+                        .Text(8, "0")
+                        .Text(100, "AcDbBlockBegin")
+                        .Text(2, actual)
+                        .Int16(70, anonymous ? 1 : 0)
+                        .Point(10, base)
+                        .Text(3, actual)
+                        .Text(1, "")
+                        .Take();
       draft_ = BlockDraft{name, std::move(begin), {}};
       return kHostOk;
     }
@@ -646,9 +703,13 @@ int HostSession::BlkMake(int step, va_list args) {
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
       if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
       FinishComplex(kToBlock, true);
-      Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                             8, "0", 100, "AcDbBlockEnd", -9));
-      if (!end) throw std::bad_alloc();
+      Chain end = RecordBuilder()
+                      .Text(0, "ENDBLK")
+                      .Text(5, FormatHandle(drawing_.NewHandle()))
+                      .Text(100, "AcDbEntity")
+                      .Text(8, "0")
+                      .Text(100, "AcDbBlockEnd")
+                      .Take();
       Block block(std::move(draft_->begin), std::move(end));
       block.entities = std::move(draft_->entities);
       std::string requested = draft_->requested;

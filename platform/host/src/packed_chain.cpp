@@ -17,21 +17,11 @@ PackedChain::PackedChain(const resbuf_16* chain) {
 
 resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ValueKindOf(code)); }
 
-
 void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
   const unsigned kind = ValueKindOf(source.code);
   if (kind == kResbufUnknown) throw std::runtime_error("a chain with a node of unknown group code cannot be copied");
-  resbuf_16& node = Append(source.code, kind);
-  if (kind == kResbufText) {
-    if (source.value.text != nullptr) SetText(source.value.text);
-  } else if (kind == kResbufBinary) {
-    node.value.binary.length = source.value.binary.length;
-    if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
-  } else {
-    node.value = source.value;
-  }
+  AppendCopy(source, kind);
 }
-
 
 void PackedChainBuilder::SetBytes(const unsigned char* bytes, std::int16_t length) {
   nodes_.back().value.binary.length = length;

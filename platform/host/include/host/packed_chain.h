@@ -53,6 +53,8 @@ class PackedChainBuilder {
   // Appends a node with the code and value of `node`, its text or bytes copied; throws std::runtime_error for an
   // unknown group code.
   void AppendCopy(const resbuf_16& node);
+  // The same for a caller that knows the kind of the node's code, a known one.
+  void AppendCopy(const resbuf_16& node, unsigned kind);
   // The text of the last node appended (a zero byte is added after it).
   void SetText(std::string_view text);
   // The bytes of the last node appended, a binary chunk of `length` bytes.
@@ -94,6 +96,18 @@ inline resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
   bytesAt_.push_back(kNoBytes);
   kinds_.push_back(static_cast<unsigned char>(kind));
   return node;
+}
+
+inline void PackedChainBuilder::AppendCopy(const resbuf_16& source, unsigned kind) {
+  resbuf_16& node = Append(source.code, kind);
+  if (kind == kResbufText) {
+    if (source.value.text != nullptr) SetText(source.value.text);
+  } else if (kind == kResbufBinary) {
+    node.value.binary.length = source.value.binary.length;
+    if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
+  } else {
+    node.value = source.value;
+  }
 }
 
 inline void PackedChainBuilder::SetText(std::string_view text) {
