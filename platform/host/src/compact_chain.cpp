@@ -219,8 +219,9 @@ bool CompactChain::NodesEqual(std::size_t node, const CompactChain& other, std::
     return x != nullptr && y != nullptr ? std::memcmp(x, y, bytes) == 0 : x == y;
   };
   switch (kind) {
-    case kResbufText:
-      return text(node) == other.text(otherNode);
+    case kResbufText:  // texts kept with their zero byte; a missing one is an empty one
+      return std::strcmp(x != nullptr ? reinterpret_cast<const char*>(x) : "",
+                         y != nullptr ? reinterpret_cast<const char*>(y) : "") == 0;
     case kResbufBinary:
       return a.length == b.length && (static_cast<std::int16_t>(a.length) <= 0 || same(a.length));
     case kResbufPoint:

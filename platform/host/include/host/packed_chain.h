@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,7 +102,11 @@ inline resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
 inline void PackedChainBuilder::AppendCopy(const resbuf_16& source, unsigned kind) {
   resbuf_16& node = Append(source.code, kind);
   if (kind == kResbufText) {
-    if (source.value.text != nullptr) SetText(source.value.text);
+    if (source.value.text != nullptr) {
+      // The text with its zero byte, in one append.
+      bytesAt_.back() = bytes_.size();
+      bytes_.append(source.value.text, std::strlen(source.value.text) + 1);
+    }
   } else if (kind == kResbufBinary) {
     node.value.binary.length = source.value.binary.length;
     if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
