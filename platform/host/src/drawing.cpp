@@ -576,6 +576,10 @@ void Drawing::PutTextStyle(TableEntry entry) { PutEntry(textStyles_, std::move(e
 
 void Drawing::RegisterApp(std::string_view name) {
   if (name.empty()) return;
+  // Entities mostly name an application as the table has it: a plain comparison finds it first.
+  for (const std::string& app : appIds_) {
+    if (app == name) return;
+  }
   for (const std::string& app : appIds_) {
     if (win::EqualNoCase(app, name)) return;
   }

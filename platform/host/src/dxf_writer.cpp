@@ -81,7 +81,7 @@ class CodeLines {
   CodeLines() {
     for (int code = kFirst; code <= kLast; ++code) {
       Line& line = lines_[static_cast<std::size_t>(code - kFirst)];
-      char text[16];
+      char text[16] = {};
       line.length = static_cast<std::uint8_t>(Write(code, text));
       std::memcpy(line.text, text, sizeof line.text);
     }
