@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "value_types.h"
+
 namespace qor::host {
 
 Chain CopyChain(const resbuf_16* chain) {
@@ -20,7 +22,7 @@ Chain CopyChain(const resbuf_16* chain) {
 namespace {
 
 bool ValuesEqual(const resbuf_16& a, const resbuf_16& b) {
-  std::uint32_t type = DxfValueType(a.code);
+  std::uint32_t type = ValueTypeOf(a.code);
   switch (ResbufKindOf(type)) {
     case kResbufText:
       return TextOf(&a) == TextOf(&b);
@@ -71,7 +73,7 @@ std::string DescribeChain(const resbuf_16* chain) {
   char buffer[96];
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     out += "(" + std::to_string(node->code) + " . ";
-    switch (ResbufKindOf(DxfValueType(node->code))) {
+    switch (ValueKindOf(node->code)) {
       case kResbufText:
         out += "\"" + std::string(TextOf(node)) + "\"";
         break;
@@ -111,7 +113,7 @@ std::string DescribeChain(const resbuf_16* chain) {
 }
 
 std::string_view TextOf(const resbuf_16* node) {
-  if (node == nullptr || !IsStringResbuf(node) || node->value.text == nullptr) return {};
+  if (node == nullptr || ValueKindOf(node->code) != kResbufText || node->value.text == nullptr) return {};
   return node->value.text;
 }
 

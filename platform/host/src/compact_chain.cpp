@@ -4,10 +4,12 @@
 #include <new>
 #include <utility>
 
+#include "value_types.h"
+
 namespace qor::host {
 namespace {
 
-unsigned KindOf(int code) { return ResbufKindOf(DxfValueType(code)); }
+unsigned KindOf(int code) { return ValueKindOf(code); }
 
 // The bytes a value of the kind keeps apart from texts and chunks: a point's three coordinates, eight of anything
 // else (every number and entity name fits in them).
@@ -141,6 +143,103 @@ PackedChain CompactChain::Unpack() const {
     }
   }
   return packed;
+}
+
+void CompactChain::UnpackInto(std::vector<resbuf_16>& nodes) const {
+  nodes.clear();
+  if (empty()) return;
+  const std::size_t count = Head().count;
+  nodes.resize(count);  // zeroed nodes
+  const Entry* entries = Entries();
+  for (std::size_t i = 0; i < count; ++i) {
+    resbuf_16& node = nodes[i];
+    node.next = i + 1 < count ? &nodes[i + 1] : nullptr;
+    node.code = entries[i].code;
+    const unsigned char* value = entries[i].at == kNoValue ? nullptr : block_ + entries[i].at;
+    const unsigned kind = KindOf(entries[i].code);
+    if (kind == kResbufText) {
+      node.value.text = const_cast<char*>(reinterpret_cast<const char*>(value));
+    } else if (kind == kResbufBinary) {
+      node.value.binary.length = static_cast<std::int16_t>(entries[i].length);
+      node.value.binary.bytes = const_cast<unsigned char*>(value);
+    } else if (value != nullptr) {
+      std::memcpy(&node.value, value, ScalarSize(kind));
+    }
+  }
+}
+
+Chain CompactChain::Copy() const {
+  Chain head;
+  if (empty()) return head;
+  const std::size_t count = Head().count;
+  const Entry* entries = Entries();
+  resbuf_16* last = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+    if (node == nullptr) throw std::bad_alloc();
+    if (last == nullptr)
+      head.reset(node);
+    else
+      last->next = node;
+    last = node;
+    node->code = entries[i].code;
+    const unsigned char* value = entries[i].at == kNoValue ? nullptr : block_ + entries[i].at;
+    const std::uint32_t type = ValueTypeOf(entries[i].code);
+    const unsigned kind = ResbufKindOf(type);
+    if (kind == kResbufText) {
+      node->value.text = DupString(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+      if (node->value.text == nullptr) throw std::bad_alloc();
+    } else if (kind == kResbufBinary) {
+      const int length = static_cast<std::int16_t>(entries[i].length);
+      node->value.binary.length = static_cast<std::int16_t>(length);
+      if (value != nullptr && length > 0) {
+        node->value.binary.bytes = DupBytes(value, length);
+        if (node->value.binary.bytes == nullptr) throw std::bad_alloc();
+      }
+    } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
+      std::int16_t number = 0;
+      if (value != nullptr) std::memcpy(&number, value, sizeof number);
+      node->value.int32 = number;
+    } else if (value != nullptr) {
+      std::memcpy(&node->value, value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
+    }
+  }
+  return head;
+}
+
+bool CompactChain::NodesEqual(std::size_t node, const CompactChain& other, std::size_t otherNode) const {
+  const Entry& a = Entries()[node];
+  const Entry& b = other.Entries()[otherNode];
+  if (a.code != b.code) return false;
+  const std::uint32_t type = ValueTypeOf(a.code);
+  const unsigned kind = ResbufKindOf(type);
+  const unsigned char* x = a.at == kNoValue ? nullptr : block_ + a.at;
+  const unsigned char* y = b.at == kNoValue ? nullptr : other.block_ + b.at;
+  auto same = [&](std::size_t bytes) {
+    return x != nullptr && y != nullptr ? std::memcmp(x, y, bytes) == 0 : x == y;
+  };
+  switch (kind) {
+    case kResbufText:  // texts kept with their zero byte; a missing one is an empty one
+      return std::strcmp(x != nullptr ? reinterpret_cast<const char*>(x) : "",
+                         y != nullptr ? reinterpret_cast<const char*>(y) : "") == 0;
+    case kResbufBinary:
+      return a.length == b.length && (static_cast<std::int16_t>(a.length) <= 0 || same(a.length));
+    case kResbufPoint:
+      return same(sizeof(double[3]));
+    case kResbufReal:
+    case kResbufInt64:
+      return same(8);
+    case kResbufInt16:
+    case kResbufSmallInt:
+    case kResbufFlag16:
+      return same(sizeof(std::int16_t));
+    case kResbufInt32:
+      return same(sizeof(std::int32_t));
+    case kResbufEntityName:
+      return same(2 * sizeof(std::int32_t));
+    default:
+      return true;
+  }
 }
 
 bool CompactChain::SameBytes(const CompactChain& other) const {

@@ -118,6 +118,12 @@ const resbuf_16* Entity::chain() const {
   return chain;
 }
 
+const resbuf_16* Entity::chainFor(std::vector<resbuf_16>& scratch) const {
+  if (const resbuf_16* chain = chain_.load(std::memory_order_acquire)) return chain;
+  records_.UnpackInto(scratch);
+  return scratch.empty() ? nullptr : scratch.data();
+}
+
 std::string_view Entity::type() const {
   return !records_.empty() && records_.code(0) == 0 ? records_.text(0) : std::string_view();
 }
@@ -512,19 +518,20 @@ bool Drawing::AddBlock(Block block) {
     for (const Entity& e : old->entities) collect(e.records());
     if (old->record != 0) oldHandles.insert(old->record);
   }
-  std::unordered_set<Handle> seen;
-  auto free = [&](const auto& records) {
-    for (Handle handle : RecordHandlesOf(records)) {
-      if (handle == 0 || !seen.insert(handle).second) return false;
-      if (HandleInUse(handle) && oldHandles.count(handle) == 0) return false;
-    }
-    return true;
-  };
-  if (block.name().empty() || !free(block.begin.get()) || !free(block.end.get())) return false;
-  for (const Entity& e : block.entities) {
-    if (!free(e.records())) return false;
+  if (block.name().empty()) return false;
+  // The handles of the new block's records, in one sorted list: none may be 0, used twice or in use outside the
+  // block it replaces.
+  std::vector<Handle> fresh;
+  const auto take = [&fresh](Handle handle) { fresh.push_back(handle); };
+  ForEachRecordHandle(block.begin.get(), take);
+  ForEachRecordHandle(block.end.get(), take);
+  for (const Entity& e : block.entities) ForEachRecordHandle(e, take);
+  for (Handle handle : fresh) {
+    if (handle == 0 || (HandleInUse(handle) && oldHandles.count(handle) == 0)) return false;
   }
-  bool recordFree = block.record != 0 && seen.count(block.record) == 0 &&
+  std::sort(fresh.begin(), fresh.end());
+  if (std::adjacent_find(fresh.begin(), fresh.end()) != fresh.end()) return false;
+  bool recordFree = block.record != 0 && !std::binary_search(fresh.begin(), fresh.end(), block.record) &&
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.erase(h);
@@ -569,6 +576,10 @@ void Drawing::PutTextStyle(TableEntry entry) { PutEntry(textStyles_, std::move(e
 
 void Drawing::RegisterApp(std::string_view name) {
   if (name.empty()) return;
+  // Entities mostly name an application as the table has it: a plain comparison finds it first.
+  for (const std::string& app : appIds_) {
+    if (app == name) return;
+  }
   for (const std::string& app : appIds_) {
     if (win::EqualNoCase(app, name)) return;
   }

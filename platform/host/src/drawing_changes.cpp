@@ -1,9 +1,11 @@
 #include "host/drawing_changes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "value_types.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -19,7 +21,7 @@ std::string FormatReal(double value) {
 
 // An extended-data value as text.
 std::string ValueText(const resbuf_16* node) {
-  switch (ResbufKindOf(DxfValueType(node->code))) {
+  switch (ValueKindOf(node->code)) {
     case kResbufText:
       return std::string(TextOf(node));
     case kResbufInt32:
@@ -40,18 +42,32 @@ std::string ValueText(const resbuf_16* node) {
   }
 }
 
-// The item data of the entity's first record, read from its records as they are kept.
+// The item data of the entity's first record, read from its records as they are kept: the values between the
+// application's name and the next application (or the record's end), each made once in the list's place.
 std::vector<std::string> ItemDataOf(const CompactChain& records) {
   std::vector<std::string> values;
-  bool inside = false;
+  std::size_t from = records.size();
+  std::size_t to = records.size();
   for (std::size_t i = 1; i < records.size() && records.code(i) != 0; ++i) {
-    const int code = records.code(i);
-    if (code == 1001) {
-      if (inside) break;
-      inside = win::EqualNoCase(records.text(i), kItemDataApp);
-      continue;
+    if (records.code(i) != 1001) continue;
+    if (from != records.size()) {
+      to = i;
+      break;
     }
-    if (inside && code >= 1000 && code <= 1071) {
+    if (win::EqualNoCase(records.text(i), kItemDataApp)) from = i + 1;
+  }
+  if (from == records.size()) return values;
+  std::size_t count = 0;
+  for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
+    count += records.code(i) >= 1000 && records.code(i) <= 1071 ? 1 : 0;
+  }
+  values.reserve(count);
+  for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
+    const int code = records.code(i);
+    if (code < 1000 || code > 1071) continue;
+    if (ValueKindOf(code) == kResbufText) {
+      values.emplace_back(records.text(i));
+    } else {
       const resbuf_16 node = records.node(i);
       values.push_back(ValueText(&node));
     }
@@ -60,21 +76,36 @@ std::vector<std::string> ItemDataOf(const CompactChain& records) {
 }
 
 // Appends the text, in double quotes when it is empty or holds a space, a control or a quote (a quote escaped).
-void AppendQuoted(std::string& line, const std::string& text) {
-  bool plain = !text.empty();
-  for (unsigned char c : text) {
-    if (c <= ' ' || c == '"' || c == 0x7F) plain = false;
-  }
+void AppendQuoted(std::string& line, std::string_view text) {
+  const bool plain = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == '"' || byte == 0x7F;
+  });
   if (plain) {
     line += text;
     return;
   }
   line += '"';
-  for (char c : text) {
-    if (c == '"') line += '\\';
-    line += c;
+  // The runs between quotes as they stand, each quote after a backslash.
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = text.find('"', at);
+    line.append(text.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at));
+    if (quote == std::string_view::npos) break;
+    line += "\\\"";
+    at = quote + 1;
   }
   line += '"';
+}
+
+// As ChainsEqualApartFromMarkers, read from the records as they are kept (no chain is built for either).
+bool RecordsEqualApartFromMarkers(const CompactChain& a, const CompactChain& b) {
+  constexpr int kMarker = 100;
+  for (std::size_t i = 0, j = 0;; ++i, ++j) {
+    while (i < a.size() && a.code(i) == kMarker) ++i;
+    while (j < b.size() && b.code(j) == kMarker) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (!a.NodesEqual(i, b, j)) return false;
+  }
 }
 
 }  // namespace
@@ -92,7 +123,7 @@ DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
     if (it == earlier.end()) {
       changes.added.push_back(SummarizeEntity(entity));
     } else if (!it->second->records().SameBytes(entity.records()) &&
-               !ChainsEqualApartFromMarkers(it->second->chain(), entity.chain())) {
+               !RecordsEqualApartFromMarkers(it->second->records(), entity.records())) {
       changes.changed.push_back(SummarizeEntity(entity));
     }
   }

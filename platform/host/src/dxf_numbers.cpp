@@ -28,6 +28,26 @@ std::string_view WithPoint(char* buffer, char* end) {
 }  // namespace
 
 std::string_view FormatReal(double value, char (&buffer)[kNumberSize]) {
+  // A zero (the z of most points) as the digits below give it, without the search for them.
+  if (value == 0.0 && !std::signbit(value)) return "0.0";
+  // A whole number of up to 15 digits (coordinates, sizes, levels mostly are): its shortest digits are its own
+  // without the trailing zeros, so the text to_chars chooses is told from them. It writes the fixed form, the
+  // integer's digits, unless the scientific form ("3e+05", "1.2e+07": the significant digits, a point after the
+  // first of several, "e+" and two exponent digits) is shorter.
+  if (value != 0.0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    const auto whole = static_cast<long long>(value);
+    auto result = std::to_chars(buffer, buffer + kNumberSize - 2, whole);
+    const std::size_t digits = static_cast<std::size_t>(result.ptr - buffer) - (whole < 0 ? 1 : 0);
+    std::size_t zeros = 0;  // trailing, the first digit never among them
+    while (zeros + 1 < digits && *(result.ptr - 1 - zeros) == '0') ++zeros;
+    const std::size_t significant = digits - zeros;
+    const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
+    if (digits <= scientific) {
+      *result.ptr++ = '.';
+      *result.ptr++ = '0';
+      return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+    }
+  }
   // Shortest round-trip digits need at most 24 characters; two more for ".0".
   auto result = std::to_chars(buffer, buffer + kNumberSize - 2, value);
   return WithPoint(buffer, result.ptr);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "value_types.h"
 #include "win/codepage.h"
 #include "win/path.h"
 
@@ -30,40 +32,86 @@ struct WriteFailure {
 
 const std::int32_t kListMode = 0;
 
-// Whether a value holds a line break (a scan of its characters: find_first_of would search the two breaks for each
-// of them).
+// Whether a value holds a line break, eight bytes at a time: a byte of a word is zero after the word is xored with
+// eight copies of '\n' (or '\r') exactly where the text had one, and (x - 0x01..01) & ~x & 0x80..80 is not zero
+// exactly when a byte of x is zero.
 bool HasLineBreak(std::string_view value) {
-  for (const char c : value) {
-    if (c == '\r' || c == '\n') return true;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  const char* at = value.data();
+  std::size_t left = value.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    if (hasZeroByte(word ^ (kOnes * '\n')) || hasZeroByte(word ^ (kOnes * '\r'))) return true;
+  }
+  for (; left > 0; ++at, --left) {
+    if (*at == '\r' || *at == '\n') return true;
   }
   return false;
 }
+
+// The line of a group code as "%3d" writes it with its line end, for the codes a file uses, made once.
+class CodeLines {
+ public:
+  static constexpr int kFirst = -5, kLast = 1071;
+  struct Line {
+    char text[8];  // the code right-aligned in three places, then CR LF
+    std::uint8_t length;
+  };
+
+  static const Line* Find(int code) {
+    static const CodeLines lines;
+    return code < kFirst || code > kLast ? nullptr : &lines.lines_[static_cast<std::size_t>(code - kFirst)];
+  }
+  // Writes the line of any code at `out` (room for 16 bytes); returns its length.
+  static std::size_t Write(int code, char* out) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    const std::size_t pad = length < 3 ? 3 - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, digits, length);
+    out[pad + length] = '\r';
+    out[pad + length + 1] = '\n';
+    return pad + length + 2;
+  }
+
+ private:
+  CodeLines() {
+    for (int code = kFirst; code <= kLast; ++code) {
+      Line& line = lines_[static_cast<std::size_t>(code - kFirst)];
+      char text[16] = {};
+      line.length = static_cast<std::uint8_t>(Write(code, text));
+      std::memcpy(line.text, text, sizeof line.text);
+    }
+  }
+
+  Line lines_[kLast - kFirst + 1];
+};
+
+// Text an emitter wrote, in one block.
+struct WrittenText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
 
 class Emitter {
  public:
   explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
 
+  // A group as it stands in a file: the code's line, then the value's.
   void Group(int code, std::string_view value) {
-    // The code right-aligned in three places, as "%3d" writes it, and its line end: one append.
-    char line[24] = {' ', ' '};
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-    const std::size_t length = static_cast<std::size_t>(end - digits);
-    const std::size_t pad = length < 3 ? 3 - length : 0;
-    std::memcpy(line + pad, digits, length);
-    line[pad + length] = '\r';
-    line[pad + length + 1] = '\n';
-    text_.append(line, pad + length + 2);
     if (HasLineBreak(value)) throw WriteFailure{"the text of group " + std::to_string(code) + " holds a line break"};
-    text_.append(value);
-    text_.append("\r\n", 2);
+    Line(code, value);
   }
   // A text of the drawing, in the file's encoding. A line break in it is written as the escape the reader turns
   // back into it (a DXF value is one line).
   void Text(int code, std::string_view value) {
     value = encoder_.Encode(value, scratch_);
     if (!HasLineBreak(value)) {
-      Group(code, value);
+      Line(code, value);
       return;
     }
     std::string escaped;
@@ -76,7 +124,7 @@ class Emitter {
         escaped += c;
       }
     }
-    Group(code, escaped);
+    Line(code, escaped);
   }
   // Groups kept as the file held them, in its encoding already.
   void Kept(const FileGroups& groups) {
@@ -91,7 +139,7 @@ class Emitter {
   void Real(int code, double value) {
     CheckFinite(code, value);
     char buffer[dxf::kNumberSize];
-    Group(code, dxf::FormatReal(value, buffer));
+    Line(code, dxf::FormatReal(value, buffer));
   }
   void Angle(int code, double radians) {
     CheckFinite(code, radians);
@@ -102,30 +150,40 @@ class Emitter {
       char buffer[dxf::kNumberSize];
       lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
     }
-    Group(code, lastAngle_->second);
+    Line(code, lastAngle_->second);
   }
   void Int(int code, long long value) {
     char buffer[24];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    Group(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    Line(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
   }
-  void HandleGroup(int code, Handle handle) { Group(code, FormatHandle(handle)); }
+  void HandleGroup(int code, Handle handle) {
+    // Upper-case hexadecimal digits, as FormatHandle writes them.
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, handle, 16).ptr;
+    for (char* c = buffer; c != end; ++c) {
+      if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+    }
+    Line(code, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+  }
   void Point(int code, const double* point, bool withZ) {
     Real(code, point[0]);
     Real(code + 10, point[1]);
     if (withZ) Real(code + 20, point[2]);
   }
-  void Node(const resbuf_16* node, bool twoD) {
-    int code = node->code;
-    switch (ResbufKindOf(DxfValueType(code))) {
+  void Node(const resbuf_16* node, bool twoD) { Node(node, ValueTypeOf(node->code), twoD); }
+  // The same for a caller that has the value type word of the node's code.
+  void Node(const resbuf_16* node, std::uint32_t type, bool twoD) {
+    const int code = node->code;
+    switch (ResbufKindOf(type)) {
       case kResbufText:
-        Text(code, TextOf(node));
+        Text(code, node->value.text != nullptr ? std::string_view(node->value.text) : std::string_view());
         break;
       case kResbufPoint:
         Point(code, node->value.point, !twoD);
         break;
       case kResbufReal:
-        if ((DxfValueType(code) & kResbufAngleFlag) != 0)
+        if ((type & kResbufAngleFlag) != 0)
           Angle(code, node->value.real);
         else
           Real(code, node->value.real);
@@ -156,7 +214,18 @@ class Emitter {
         break;
     }
   }
-  std::string& text() { return text_; }
+  // Text already in the file's form (a table's entries written apart), appended as it stands.
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
+  // What was written; the emitter is empty again.
+  WrittenText Take() {
+    WrittenText written{std::move(text_), used_};
+    capacity_ = used_ = 0;
+    return written;
+  }
   const dxf::TextEncoder& encoder() const { return encoder_; }
 
  private:
@@ -165,9 +234,40 @@ class Emitter {
       throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
   }
 
+  // Room for `bytes` more at the end of what was written; the block grows by doubling (its room is not written to
+  // before it is used, so that it takes no memory).
+  char* Room(std::size_t bytes) {
+    if (capacity_ - used_ < bytes) {
+      const std::size_t capacity = std::max({capacity_ * 2, used_ + bytes, std::size_t{4096}});
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);
+      text_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return text_.get() + used_;
+  }
+  // The group's two lines, the value known to hold no line break.
+  void Line(int code, std::string_view value) {
+    char* out = Room(16 + value.size() + 2);
+    std::size_t length;
+    if (const CodeLines::Line* line = CodeLines::Find(code)) {
+      std::memcpy(out, line->text, sizeof line->text);
+      length = line->length;
+    } else {
+      length = CodeLines::Write(code, out);
+    }
+    if (!value.empty()) std::memcpy(out + length, value.data(), value.size());
+    length += value.size();
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    used_ += length + 2;
+  }
+
   const dxf::TextEncoder& encoder_;
   std::string scratch_;
-  std::string text_;
+  std::unique_ptr<char[]> text_;  // what was written (its first used_ bytes), then room
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
   std::optional<std::pair<std::uint64_t, std::string>> lastAngle_;  // the bits of the last angle and its text
 };
 
@@ -183,8 +283,6 @@ FileForm FormOf(const KeptFileParts& kept) {
   if (release.size() != 6 || !release.starts_with("AC")) return {};
   return {release < "AC1012", release >= "AC1015"};
 }
-
-bool IsPointCode(int code) { return ResbufKindOf(DxfValueType(code)) == kResbufPoint; }
 
 // Whether a point group of a record of this type has no z in a file.
 bool IsTwoDimensional(std::string_view type, int code, bool firstTen) {
@@ -244,12 +342,13 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
       ownerDone = true;
       continue;
     }
+    const std::uint32_t valueType = ValueTypeOf(node->code);
     bool twoD = false;
-    if (IsPointCode(node->code)) {
+    if (ResbufKindOf(valueType) == kResbufPoint) {
       twoD = IsTwoDimensional(type, node->code, firstTen);
       if (node->code == 10) firstTen = false;
     }
-    out.Node(node, twoD);
+    out.Node(node, valueType, twoD);
     if (node->code == 5 && !hasOwner && !ownerDone) {
       out.HandleGroup(330, owner);
       ownerDone = true;
@@ -307,7 +406,7 @@ class DxfWriter {
         next_(drawing.handleSeed()) {}
 
   // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
-  std::pair<std::string, std::string> Write() {
+  std::pair<WrittenText, WrittenText> Write() {
     CollectReferences();
     AssignHandles();
     Emitter body(encoder_);
@@ -330,7 +429,8 @@ class DxfWriter {
       KeptSection(head, *classes);
     else if (!form_.r12)
       KeptSection(head, FileSection{"CLASSES", {}});
-    return {std::move(head.text()), std::move(body.text())};
+    WrittenText headText = head.Take();
+    return {std::move(headText), body.Take()};
   }
 
  private:
@@ -352,25 +452,29 @@ class DxfWriter {
     if (!name.empty()) apps_.emplace(name);
   }
 
-  void NoteChain(const resbuf_16* chain) {
-    for (const resbuf_16* record : Records(chain)) {
-      std::string_view type = RecordType(record);
-      bool texty = type == "TEXT" || type == "MTEXT" || type == "ATTDEF" || type == "ATTRIB";
-      for (const resbuf_16* node = record->next; node != nullptr && node->code != 0; node = node->next) {
-        if (node->code == 6)
-          linetypes_.emplace(TextOf(node));
-        else if (node->code == 7 && texty)
-          styles_.emplace(TextOf(node));
-        else if (node->code == 1001)
-          NoteApp(TextOf(node));
+  // The linetypes, text styles and applications the entity's records name, read from the records as they are kept.
+  void NoteEntity(const Entity& entity) {
+    const CompactChain& records = entity.records();
+    bool texty = false;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const int code = records.code(i);
+      if (code == 0) {
+        const std::string_view type = records.text(i);
+        texty = type == "TEXT" || type == "MTEXT" || type == "ATTDEF" || type == "ATTRIB";
+      } else if (code == 6) {
+        linetypes_.emplace(records.text(i));
+      } else if (code == 7 && texty) {
+        styles_.emplace(records.text(i));
+      } else if (code == 1001) {
+        NoteApp(records.text(i));
       }
     }
   }
 
   void CollectReferences() {
-    for (const Entity& entity : d_.entities()) NoteChain(entity.chain());
+    for (const Entity& entity : d_.entities()) NoteEntity(entity);
     for (const Block& block : d_.blocks()) {
-      for (const Entity& entity : block.entities) NoteChain(entity.chain());
+      for (const Entity& entity : block.entities) NoteEntity(entity);
     }
     for (const TableEntry& layer : d_.layers()) {
       for (const resbuf_16* node = layer.groups.get(); node != nullptr; node = node->next) {
@@ -509,7 +613,7 @@ class DxfWriter {
   }
 
   // A table: its head (the file's, with the count of the entries written), the entries, ENDTAB.
-  void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, const std::string& entries,
+  void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, std::string_view entries,
              std::size_t count) {
     if (kept != nullptr) {
       bool counted = false;
@@ -533,7 +637,7 @@ class DxfWriter {
       out.Int(70, static_cast<long long>(count));
       if (name == "DIMSTYLE" && !form_.r12) out.Group(100, "AcDbDimStyleTable");
     }
-    out.text() += entries;
+    out.Append(entries);
     out.Group(0, "ENDTAB");
   }
 
@@ -617,7 +721,7 @@ class DxfWriter {
       } else {
         count = BlockRecords(entries, kept, handle);
       }
-      Table(out, name, kept, handle, entries.text(), count);
+      Table(out, name, kept, handle, entries.Take().view(), count);
     }
     // Tables of the file the writer does not know, as they stood.
     for (const FileTable& table : kept_.tables) {
@@ -792,7 +896,11 @@ class DxfWriter {
       auto it = kept_.embedded.find(entity.handle());
       if (it != kept_.embedded.end()) embedded = &it->second;
     }
-    std::vector<const resbuf_16*> records = Records(entity.chain());
+    std::vector<const resbuf_16*>& records = records_;
+    records.clear();
+    for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
+      if (node->code == 0) records.push_back(node);
+    }
     try {
       if (form_.r12 && !records.empty() && !IsRelease12Type(RecordType(records[0]))) {
         if (RecordType(records[0]) != "LWPOLYLINE") {
@@ -881,8 +989,10 @@ class DxfWriter {
     out.Group(0, "SECTION");
     out.Group(2, "ENTITIES");
     for (const Entity& entity : d_.entities()) {
-      const resbuf_16* space = FindInRecord(entity.chain(), 67);
-      WriteEntity(out, entity, space != nullptr && space->value.int16 == 1 ? paperRecord_ : modelRecord_);
+      const CompactChain& records = entity.records();
+      const std::size_t space = records.empty() ? 0 : records.FindInRecord(0, 67);
+      const bool paper = space < records.size() && records.node(space).value.int16 == 1;
+      WriteEntity(out, entity, paper ? paperRecord_ : modelRecord_);
     }
     out.Group(0, "ENDSEC");
   }
@@ -982,13 +1092,16 @@ class DxfWriter {
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
          paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
   std::vector<Handle> blockRecords_;
+  // The nodes and records of the entity being written, kept for the next one.
+  std::vector<resbuf_16> nodes_;
+  std::vector<const resbuf_16*> records_;
 };
 
 }  // namespace
 
 namespace {
 
-std::optional<DxfError> Format(const Drawing& drawing, std::pair<std::string, std::string>& parts) {
+std::optional<DxfError> Format(const Drawing& drawing, std::pair<WrittenText, WrittenText>& parts) {
   try {
     parts = DxfWriter(drawing).Write();
   } catch (const WriteFailure& failure) {
@@ -1000,15 +1113,16 @@ std::optional<DxfError> Format(const Drawing& drawing, std::pair<std::string, st
 }  // namespace
 
 std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
-  std::pair<std::string, std::string> parts;
+  std::pair<WrittenText, WrittenText> parts;
   if (auto error = Format(drawing, parts)) return error;
-  text = std::move(parts.first);
-  text += parts.second;
+  text.reserve(parts.first.size + parts.second.size);
+  text.assign(parts.first.view());
+  text += parts.second.view();
   return std::nullopt;
 }
 
 std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) {
-  std::pair<std::string, std::string> parts;
+  std::pair<WrittenText, WrittenText> parts;
   if (auto error = Format(drawing, parts)) return error;
   std::string target = win::HostPath(path);
   // A file replaced keeps its permissions and owner; one the user may not write (or without any write
@@ -1036,10 +1150,10 @@ std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) 
       return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
     }
   }
-  for (const std::string* text : {&parts.first, &parts.second}) {
+  for (const std::string_view text : {parts.first.view(), parts.second.view()}) {
     std::size_t written = 0;
-    while (written < text->size()) {
-      ssize_t n = ::write(fd, text->data() + written, text->size() - written);
+    while (written < text.size()) {
+      ssize_t n = ::write(fd, text.data() + written, text.size() - written);
       if (n < 0) {
         if (errno == EINTR) continue;
         int error = errno;

@@ -12,6 +12,7 @@
 #include "host/dxf.h"
 #include "host/host_prompts.h"
 #include "host/subclass_markers.h"
+#include "value_types.h"
 #include "win/path.h"
 #include "win/profile_folder.h"
 
@@ -35,6 +36,16 @@ std::string Escaped(std::string_view text) {
 
 std::string Upper(std::string_view text) { return win::ToUpper(text); }
 
+// Whether the text upper-cased is `upper` (a word in upper case), as Upper(text) == upper but in place: record types
+// are compared for every record a module writes.
+bool UpperIs(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (win::ToUpper(text[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
 Chain HeaderNode(Handle handle) {
   auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
   if (node == nullptr) throw std::bad_alloc();
@@ -51,6 +62,57 @@ Chain WithHeader(Handle handle, const resbuf_16* records) {
   return chain;
 }
 
+// The same for an entity, copied from its records as they are kept (no chain is built and kept with the entity).
+Chain WithHeader(const Entity& entity) {
+  Chain chain = HeaderNode(entity.handle());
+  chain->next = entity.records().Copy().release();
+  return chain;
+}
+
+// A record the host makes itself, built node by node as BuildResbufs builds one (each node and text from the C
+// heap, a 16-bit value sign-extended), without the lists BuildResbufs keeps of what it made: the host makes a
+// BLOCK, an ENDBLK or a SEQEND record for every block and sequence a module writes.
+class RecordBuilder {
+ public:
+  RecordBuilder& Text(int code, std::string_view text) {
+    resbuf_16& node = Add(code);
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) throw std::bad_alloc();
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    node.value.text = copy;
+    return *this;
+  }
+  RecordBuilder& Int16(int code, int value) {
+    Add(code).value.int32 = static_cast<std::int16_t>(value);
+    return *this;
+  }
+  RecordBuilder& Point(int code, const double (&point)[3]) {
+    std::memcpy(Add(code).value.point, point, sizeof point);
+    return *this;
+  }
+  Chain Take() {
+    last_ = nullptr;
+    return std::move(head_);
+  }
+
+ private:
+  resbuf_16& Add(int code) {
+    auto* node = static_cast<resbuf_16*>(std::calloc(1, sizeof(resbuf_16)));
+    if (node == nullptr) throw std::bad_alloc();
+    node->code = static_cast<std::int16_t>(code);
+    if (last_ == nullptr)
+      head_.reset(node);
+    else
+      last_->next = node;
+    last_ = node;
+    return *node;
+  }
+
+  Chain head_;
+  resbuf_16* last_ = nullptr;
+};
+
 resbuf_16* Tail(resbuf_16* chain) {
   while (chain != nullptr && chain->next != nullptr) chain = chain->next;
   return chain;
@@ -63,13 +125,19 @@ const resbuf_16* FirstRecord(const resbuf_16* chain) {
   return chain;
 }
 
-bool IsSubRecord(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+// Of a record's type as a module wrote it (any case).
+bool IsSubRecord(std::string_view type) {
+  return UpperIs(type, "VERTEX") || UpperIs(type, "ATTRIB") || UpperIs(type, "SEQEND");
+}
 
-std::string ChildOf(const resbuf_16* record) {
-  std::string type = Upper(RecordType(record));
-  if (type == "POLYLINE") return "VERTEX";
-  const resbuf_16* follows = FindInRecord(record, 66);
-  if (type == "INSERT" && follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+// The type of the records that follow the record as its parts ("VERTEX", "ATTRIB"), "" when none do.
+std::string_view ChildOf(const resbuf_16* record) {
+  const std::string_view type = RecordType(record);
+  if (UpperIs(type, "POLYLINE")) return "VERTEX";
+  if (UpperIs(type, "INSERT")) {
+    const resbuf_16* follows = FindInRecord(record, 66);
+    if (follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+  }
   return {};
 }
 
@@ -196,7 +264,7 @@ bool HostSession::HandOver(const std::vector<Handle>& handles, PickUse use) {
   for (Handle handle : handles) {
     const Entity* entity = drawing_.FindEntity(handle);
     if (entity == nullptr || !seen.insert(handle).second) continue;
-    pick->chains.push_back(WithHeader(handle, entity->chain()));
+    pick->chains.push_back(WithHeader(*entity));
     pick->handles.push_back(handle);
   }
   if (pick->chains.empty()) return false;
@@ -288,7 +356,9 @@ bool HostSession::HandleTaken(Handle handle) const {
   if (draft_) {
     if (in(draft_->begin.get())) return true;
     for (const Entity& entity : draft_->entities) {
-      if (in(entity.chain())) return true;
+      for (Handle h : RecordHandlesOf(entity.records())) {
+        if (h == handle) return true;
+      }
     }
   }
   return false;
@@ -325,7 +395,7 @@ Chain HostSession::Normalise(Chain record, std::string_view defaultLayer) {
     }
     if (!NewResbuf(after, 8, std::string(defaultLayer).c_str())) throw std::bad_alloc();
   }
-  if (Upper(RecordType(record.get())) == "INSERT") {
+  if (UpperIs(RecordType(record.get()), "INSERT")) {
     if (auto* name = const_cast<resbuf_16*>(FindInRecord(record.get(), 2))) {
       std::string actual = BlockNameFor(TextOf(name));
       if (actual != TextOf(name)) {
@@ -353,9 +423,12 @@ void HostSession::FinishComplex(Target target, bool withSeqend) {
   std::optional<Complex>& complex = complex_[target];
   if (!complex) return;
   if (withSeqend) {
-    Chain seqend(BuildResbufs(&kListMode, 0, "SEQEND", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                              8, complex->layer.c_str(), -9));
-    if (!seqend) throw std::bad_alloc();
+    Chain seqend = RecordBuilder()
+                       .Text(0, "SEQEND")
+                       .Text(5, FormatHandle(drawing_.NewHandle()))
+                       .Text(100, "AcDbEntity")
+                       .Text(8, complex->layer)
+                       .Take();
     complex->tail->next = seqend.release();
   }
   Chain chain = std::move(complex->chain);
@@ -384,10 +457,10 @@ Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
 
 // The node as CopyResbufChain copies it (a missing text as "", a chunk without bytes as none, a 16-bit number
 // sign-extended, the rest of the value zero), its text or chunk still the source's: the builder copies them.
-resbuf_16 NodeAsCopied(const resbuf_16& from) {
+// `type` is the value type of the node's code, a known one.
+resbuf_16 NodeAsCopied(const resbuf_16& from, std::uint32_t type) {
   resbuf_16 to{};
   to.code = from.code;
-  const std::uint32_t type = DxfValueType(from.code);
   const unsigned kind = ResbufKindOf(type);
   if (kind == kResbufText) {
     to.value.text = from.value.text != nullptr ? from.value.text : const_cast<char*>("");
@@ -438,7 +511,7 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
   // An INSERT names the block its name now stands for.
   std::size_t nameAt = order.size();
   std::string blockName;
-  if (Upper(type) == "INSERT") {
+  if (UpperIs(type, "INSERT")) {
     for (std::size_t i = 1; i < order.size(); ++i) {
       if (order[i]->code == 2) {
         blockName = BlockNameFor(TextOf(order[i]));
@@ -457,13 +530,14 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
   const bool moving = target == kToDrawing;
   auto handleNode = [&](std::size_t i) {
     if (fresh.empty() && i == handleAt) {
-      builder.AppendCopy(NodeAsCopied(*order[i]));
+      const std::uint32_t type = ValueTypeOf(order[i]->code);
+      builder.AppendCopy(NodeAsCopied(*order[i], type), ResbufKindOf(type));
     } else {
       appendText(5, fresh);
     }
     if (!hasLayer && layerAfter == order.size()) appendText(8, defaultLayer);
   };
-  builder.AppendCopy(NodeAsCopied(*order.front()));
+  builder.AppendCopy(NodeAsCopied(*order.front(), ValueTypeOf(0)), kResbufText);
   if (handleAt == order.size()) handleNode(handleAt);  // a new handle right after the type
   for (std::size_t i = 1; i < order.size(); ++i) {
     const resbuf_16* node = order[i];
@@ -474,9 +548,10 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
     if (i == nameAt) {
       appendText(2, blockName);
     } else {
-      resbuf_16 copy = NodeAsCopied(*node);
+      const std::uint32_t valueType = ValueTypeOf(node->code);
+      resbuf_16 copy = NodeAsCopied(*node, valueType);
       if (moving) placement_.Apply(type, copy);
-      builder.AppendCopy(copy);
+      builder.AppendCopy(copy, ResbufKindOf(valueType));
     }
     if (!hasLayer && i == layerAfter) appendText(8, defaultLayer);
   }
@@ -486,13 +561,13 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
   // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
-  // is nodes[starts[i]] up to the next record's start.
-  std::vector<const resbuf_16*> nodes;
-  std::vector<std::size_t> starts;
-  nodes.reserve(64);  // room for a record of the usual length without growing node by node
-  starts.reserve(4);
+  // is nodes[starts[i]] up to the next record's start. The lists keep their memory from one call to the next.
+  std::vector<const resbuf_16*>& nodes = writeNodes_;
+  std::vector<std::size_t>& starts = writeStarts_;
+  nodes.clear();
+  starts.clear();
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
-    unsigned kind = ResbufKindOf(DxfValueType(node->code));
+    unsigned kind = ValueKindOf(node->code);
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
     if (node->code == 0) starts.push_back(nodes.size());
@@ -507,14 +582,15 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
   // cannot lay out is refused. Record i's nodes in that order are order[orderStarts[i]] up to the next one's.
-  std::vector<const resbuf_16*> order;
+  std::vector<const resbuf_16*>& order = writeOrder_;
+  std::vector<std::size_t>& orderStarts = writeOrderStarts_;
+  order.clear();
+  orderStarts.clear();
   order.reserve(nodes.size() + 4 * count);
-  std::vector<std::size_t> orderStarts;
-  orderStarts.reserve(count + 1);
   for (std::size_t i = 0; i < count; ++i) {
     orderStarts.push_back(order.size());
     const resbuf_16* record = nodes[starts[i]];
-    if (Upper(RecordType(record)) == "TRANSFORM") continue;
+    if (UpperIs(RecordType(record), "TRANSFORM")) continue;
     if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
       Note("refused: " + std::string(RecordType(record)) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
@@ -528,21 +604,21 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
   // what is looked up in them lies before that.
-  std::string child = complex_[target] ? complex_[target]->child : std::string();
+  std::string_view child = complex_[target] ? std::string_view(complex_[target]->child) : std::string_view();
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* record = nodes[starts[i]];
-    std::string type = Upper(RecordType(record));
-    if (type == "TRANSFORM") {
+    const std::string_view type = RecordType(record);
+    if (UpperIs(type, "TRANSFORM")) {
       if (!Placement::Accepts(record)) return kHostError;
       continue;
     }
     if (!child.empty()) {
-      if (type == child) continue;
-      child.clear();
-      if (type == "SEQEND") continue;
+      if (UpperIs(type, child)) continue;
+      child = {};
+      if (UpperIs(type, "SEQEND")) continue;
     }
     if (IsSubRecord(type)) return kHostError;
-    if (type == "INSERT") {
+    if (UpperIs(type, "INSERT")) {
       std::string name = BlockNameFor(TextOf(FindInRecord(record, 2)));
       if (!BlockDefined(name)) return kHostError;
     }
@@ -551,14 +627,15 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* source = nodes[starts[i]];
-    std::string type = Upper(RecordType(source));
-    if (type == "TRANSFORM") {
+    const std::string_view type = RecordType(source);
+    if (UpperIs(type, "TRANSFORM")) {
       if (target == kToDrawing) placement_.Take(source);
       continue;
     }
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
-      if (type == complex->child || type == "SEQEND") {
+      const bool end = UpperIs(type, "SEQEND");
+      if (end || UpperIs(type, complex->child)) {
         Chain record = CopyRecord(orderAt(i));
         if (target == kToDrawing) placement_.Apply(record.get());
         std::string layer = complex->layer;
@@ -566,12 +643,12 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
         resbuf_16* normalTail = Tail(normal.get());
         complex->tail->next = normal.release();
         complex->tail = normalTail;
-        if (type == "SEQEND") FinishComplex(target, false);
+        if (end) FinishComplex(target, false);
         continue;
       }
       FinishComplex(target, true);
     }
-    std::string childType = ChildOf(source);
+    const std::string_view childType = ChildOf(source);
     if (childType.empty()) {
       Add(MakeEntity(orderAt(i), drawing_.currentLayer(), target), target);
       continue;
@@ -581,7 +658,7 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     Chain normal = Normalise(std::move(record), drawing_.currentLayer());
     std::string layer(TextOf(FindInRecord(normal.get(), 8)));
     resbuf_16* tail = Tail(normal.get());
-    complex_[target] = Complex{std::move(normal), childType, layer, tail};
+    complex_[target] = Complex{std::move(normal), std::string(childType), layer, tail};
   }
   return kHostOk;
 }
@@ -600,10 +677,18 @@ int HostSession::BlkMake(int step, va_list args) {
       bool anonymous = name[0] == '*';
       if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
-      Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                               8, "0", 100, "AcDbBlockBegin", 2, actual.c_str(), 70, anonymous ? 1 : 0, 10, base, 3,
-                               actual.c_str(), 1, "", -9));
-      if (!begin) throw std::bad_alloc();
+      Chain begin = RecordBuilder()
+                        .Text(0, "BLOCK")
+                        .Text(5, FormatHandle(drawing_.NewHandle()))
+                        .Text(100, "AcDbEntity")
+                        .Text(8, "0")
+                        .Text(100, "AcDbBlockBegin")
+                        .Text(2, actual)
+                        .Int16(70, anonymous ? 1 : 0)
+                        .Point(10, base)
+                        .Text(3, actual)
+                        .Text(1, "")
+                        .Take();
       draft_ = BlockDraft{name, std::move(begin), {}};
       return kHostOk;
     }
@@ -618,9 +703,13 @@ int HostSession::BlkMake(int step, va_list args) {
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
       if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
       FinishComplex(kToBlock, true);
-      Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100, "AcDbEntity",
-                             8, "0", 100, "AcDbBlockEnd", -9));
-      if (!end) throw std::bad_alloc();
+      Chain end = RecordBuilder()
+                      .Text(0, "ENDBLK")
+                      .Text(5, FormatHandle(drawing_.NewHandle()))
+                      .Text(100, "AcDbEntity")
+                      .Text(8, "0")
+                      .Text(100, "AcDbBlockEnd")
+                      .Take();
       Block block(std::move(draft_->begin), std::move(end));
       block.entities = std::move(draft_->entities);
       std::string requested = draft_->requested;
@@ -645,7 +734,7 @@ resbuf_16* HostSession::BlkNext(int first) {
     for (const Block& block : drawing_.blocks()) {
       blockWalk_.push_back(HandOut(WithHeader(block.handle(), block.begin.get())));
       for (const Entity& entity : block.entities) {
-        blockWalk_.push_back(HandOut(WithHeader(entity.handle(), entity.chain())));
+        blockWalk_.push_back(HandOut(WithHeader(entity)));
       }
       Handle endHandle = ParseHandle(TextOf(FindInRecord(block.end.get(), 5))).value_or(0);
       blockWalk_.push_back(HandOut(WithHeader(endHandle, block.end.get())));
@@ -689,7 +778,7 @@ const std::string* HostSession::VariableValue(std::string_view name) const {
 }
 
 resbuf_16* HostSession::GetVar(const char* name, int code) {
-  if (name == nullptr || ResbufKindOf(DxfValueType(code)) != kResbufText) return nullptr;
+  if (name == nullptr || ValueKindOf(code) != kResbufText) return nullptr;
   const std::string* value = VariableValue(name);
   if (value == nullptr) return nullptr;
   Chain node(BuildResbufs(&kListMode, code, value->c_str(), -9));

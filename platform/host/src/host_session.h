@@ -139,6 +139,9 @@ class HostSession final : public HostControl {
   std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
   PackedChainBuilder entityBuilder_;  // keeps its memory from one entity written to the next
   Placement placement_;  // of entities written after a TRANSFORM record
+  // Write's lists of a module's nodes (by record) and of the records' nodes in file order, kept between calls.
+  std::vector<const resbuf_16*> writeNodes_, writeOrder_;
+  std::vector<std::size_t> writeStarts_, writeOrderStarts_;
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;
   bool blockWalkStarted_ = false;

@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "value_types.h"
+
 namespace qor::host {
 
 PackedChain::PackedChain(const resbuf_16* chain) {
@@ -13,34 +15,12 @@ PackedChain::PackedChain(const resbuf_16* chain) {
   *this = builder.Take();
 }
 
-resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ResbufKindOf(DxfValueType(code))); }
-
-resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
-  resbuf_16& node = nodes_.emplace_back();
-  node.code = static_cast<std::int16_t>(code);
-  bytesAt_.push_back(kNoBytes);
-  kinds_.push_back(static_cast<unsigned char>(kind));
-  return node;
-}
+resbuf_16& PackedChainBuilder::Append(int code) { return Append(code, ValueKindOf(code)); }
 
 void PackedChainBuilder::AppendCopy(const resbuf_16& source) {
-  const unsigned kind = ResbufKindOf(DxfValueType(source.code));
+  const unsigned kind = ValueKindOf(source.code);
   if (kind == kResbufUnknown) throw std::runtime_error("a chain with a node of unknown group code cannot be copied");
-  resbuf_16& node = Append(source.code, kind);
-  if (kind == kResbufText) {
-    if (source.value.text != nullptr) SetText(source.value.text);
-  } else if (kind == kResbufBinary) {
-    node.value.binary.length = source.value.binary.length;
-    if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
-  } else {
-    node.value = source.value;
-  }
-}
-
-void PackedChainBuilder::SetText(std::string_view text) {
-  bytesAt_.back() = bytes_.size();
-  bytes_.append(text);
-  bytes_.push_back('\0');
+  AppendCopy(source, kind);
 }
 
 void PackedChainBuilder::SetBytes(const unsigned char* bytes, std::int16_t length) {
@@ -77,7 +57,7 @@ PackedChain PackedChainBuilder::Take() {
     resbuf_16* node = new (block + i) resbuf_16(nodes_[i]);
     node->next = i + 1 < count ? block + i + 1 : nullptr;
     if (bytesAt_[i] == kNoBytes) continue;
-    if (IsStringResbuf(node))
+    if (kinds_[i] == kResbufText)
       node->value.text = bytes + bytesAt_[i];
     else
       node->value.binary.bytes = reinterpret_cast<unsigned char*>(bytes + bytesAt_[i]);

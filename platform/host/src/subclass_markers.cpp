@@ -207,37 +207,43 @@ SubclassMarkers OrderWithSubclassMarkers(std::span<const resbuf_16* const> recor
   }
   if (HasEveryMarker(beforeExtended, *classes)) return asItStands(SubclassMarkers::kComplete);
 
-  // Where each node goes (its markers are dropped): the nodes are walked once for each place, in the order of a
-  // file, so that nothing is collected on the way.
-  constexpr std::size_t kHead = 0, kCommon = 1, kExtended = 2, kDropped = 3, kOwn = 4;  // kOwn + i: class i
-  auto place = [&](auto&& take) {
-    bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
-    bool inExtended = false;
-    for (std::size_t i = 1; i < record.size(); ++i) {
-      const resbuf_16* node = record[i];
-      inExtended = inExtended || IsExtendedData(node);
-      std::size_t where;
-      if (inExtended) {
-        where = kExtended;
-      } else if (node->code == 102 || inGroup) {
-        if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
-        where = kHead;
-      } else if (IsHeadCode(node->code)) {
-        where = kHead;
-      } else if (node->code == 100) {
-        where = kDropped;
-      } else if (IsCommonCode(node->code) || classes->empty()) {
-        where = kCommon;  // a kind without classes of its own keeps its groups after "AcDbEntity"
-      } else {
-        where = kOwn + ClassOfCode(*classes, node->code);
-      }
-      take(where, node);
+  // Where each node goes (its markers are dropped), told once per node; then the nodes of each place are taken in
+  // the order of a file.
+  constexpr unsigned char kHead = 0, kCommon = 1, kExtended = 2, kDropped = 3, kOwn = 4;  // kOwn + i: class i
+  constexpr std::size_t kInPlace = 128;  // a record of up to this many nodes is told without an allocation
+  unsigned char placesInPlace[kInPlace];
+  std::vector<unsigned char> placesApart;
+  unsigned char* places = placesInPlace;
+  if (record.size() > kInPlace) {
+    placesApart.resize(record.size());
+    places = placesApart.data();
+  }
+  bool inGroup = false;  // inside a 102 group: "{APPLICATION" .. "}"
+  bool inExtended = false;
+  for (std::size_t i = 1; i < record.size(); ++i) {
+    const resbuf_16* node = record[i];
+    inExtended = inExtended || IsExtendedData(node);
+    unsigned char where;
+    if (inExtended) {
+      where = kExtended;
+    } else if (node->code == 102 || inGroup) {
+      if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
+      where = kHead;
+    } else if (IsHeadCode(node->code)) {
+      where = kHead;
+    } else if (node->code == 100) {
+      where = kDropped;
+    } else if (IsCommonCode(node->code) || classes->empty()) {
+      where = kCommon;  // a kind without classes of its own keeps its groups after "AcDbEntity"
+    } else {
+      where = static_cast<unsigned char>(kOwn + ClassOfCode(*classes, node->code));
     }
-  };
+    places[i] = where;
+  }
   auto append = [&](std::size_t wanted) {
-    place([&](std::size_t where, const resbuf_16* node) {
-      if (where == wanted) order.push_back(node);
-    });
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      if (places[i] == wanted) order.push_back(record[i]);
+    }
   };
   order.reserve(order.size() + record.size() + classes->size() + 1);
   order.push_back(record.front());

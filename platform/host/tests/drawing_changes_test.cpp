@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,56 @@ TEST(DrawingChanges, AddedRemovedAndRewrittenByHandle) {
   EXPECT_EQ(changes.changed[0].handle, 0xA3u);
   EXPECT_FALSE(changes.empty());
   EXPECT_TRUE(CompareDrawings(after, after).empty());
+}
+
+// Entities written back with their records as they were, with markers added or dropped, a value changed, a group
+// added or taken out: changed exactly where their chains differ apart from markers (ChainsEqualApartFromMarkers,
+// the comparison on chains built from the records, kept here as the reference).
+TEST(DrawingChanges, RewrittenEntitiesChangedExactlyWhereTheirChainsDifferApartFromMarkers) {
+  std::mt19937 random(89);
+  Drawing before, after;
+  std::vector<Handle> differing;
+  for (int i = 0; i < 300; ++i) {
+    const std::string handle = FormatHandle(static_cast<Handle>(0x1000 + i));
+    const double at[3] = {static_cast<double>(i), 0.5, 0}, moved[3] = {at[0], 0.5, 1e-12};
+    const bool marked = random() % 2 == 0, markedAfter = random() % 2 == 0;
+    const unsigned edit = random() % 5;  // 0, 1: none; 2: a value; 3: a group more; 4: a group less
+    auto text = [&](bool markers, bool later) {
+      const bool edited = later && edit == 2;
+      Chain chain(markers ? BuildResbufs(&kListMode, 0, "TEXT", 5, handle.c_str(), 100, "AcDbEntity", 8, "M", 100,
+                                         "AcDbText", 10, edited ? moved : at, 1, "label", 40, 2.5, -9)
+                          : BuildResbufs(&kListMode, 0, "TEXT", 5, handle.c_str(), 8, "M", 10, edited ? moved : at, 1,
+                                         "label", 40, 2.5, -9));
+      if (later && edit == 3) NewResbuf(chain.get(), 7, "STANDARD");
+      if (later && edit == 4) {
+        resbuf_16* last = chain.get();
+        while (last->next->next != nullptr) last = last->next;
+        ReleaseResbufs(last->next);
+        last->next = nullptr;
+      }
+      return Entity(std::move(chain));
+    };
+    ASSERT_TRUE(before.AddEntity(text(marked, false)));
+    ASSERT_TRUE(after.AddEntity(text(markedAfter, true)));
+    const Entity& earlier = before.entities().back();
+    const Entity& later = after.entities().back();
+    if (!ChainsEqualApartFromMarkers(earlier.chain(), later.chain())) differing.push_back(later.handle());
+  }
+  ASSERT_FALSE(differing.empty());
+  const DrawingChanges changes = CompareDrawings(before, after);
+  EXPECT_TRUE(changes.added.empty());
+  EXPECT_TRUE(changes.removed.empty());
+  std::vector<Handle> changed;
+  for (const EntitySummary& entity : changes.changed) changed.push_back(entity.handle);
+  EXPECT_EQ(changed, differing);
+}
+
+// Values with blanks, quotes and controls are quoted, each quote after a backslash.
+TEST(DrawingChanges, ItemDataValuesQuotedAsInScripts) {
+  Entity quoted(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, "2A", 8, "A\"B", 1001, "QOR_DATA", 1000, "plain",
+                                   1000, "", 1000, "two words", 1000, "\"quoted\" \"", 1000, "tab\there", -9)));
+  EXPECT_EQ(DescribeEntity(SummarizeEntity(quoted)),
+            "POINT 2A layer \"A\\\"B\" QOR_DATA plain \"\" \"two words\" \"\\\"quoted\\\" \\\"\" \"tab\there\"");
 }
 
 TEST(DrawingChanges, EntitiesWithoutItemDataOrLayer) {
@@ -123,6 +174,58 @@ TEST(DrawingMark, EntitiesTakenOutOneByOneLeaveNoGapsInTheList) {
   ASSERT_TRUE(drawing.AddEntity(Line("A2", "VZT", 0)));
   EXPECT_EQ(Handles(drawing), (std::vector<Handle>{0xA1, 0xA3, 0xA2}));
   EXPECT_EQ(drawing.FindEntity(0xA2), &drawing.entities().back());
+}
+
+// A block whose records' handles are missing, used twice or in use elsewhere is refused and changes nothing; one
+// that replaces a block of its name may take the handles of the block it replaces, and its record handle, when in
+// use, is given anew.
+TEST(DrawingBlocks, HandlesOfANewBlockAreFreeOrTheReplacedBlocks) {
+  const double at[3] = {0, 0, 0};
+  auto block = [&](const char* name, const char* begin, const char* end, std::vector<const char*> lines,
+                   Handle record = 0) {
+    Block made(Chain(begin != nullptr ? BuildResbufs(&kListMode, 0, "BLOCK", 5, begin, 2, name, 10, at, -9)
+                                      : BuildResbufs(&kListMode, 0, "BLOCK", 2, name, 10, at, -9)),
+               Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, end, -9)));
+    for (const char* line : lines) made.entities.push_back(Line(line, "0", 1));
+    made.record = record;
+    return made;
+  };
+  struct Row {
+    const char* name;
+    Block block;
+    bool added;
+  };
+  Drawing drawing;
+  ASSERT_TRUE(drawing.AddEntity(Line("A1", "VZT", 0)));
+  ASSERT_TRUE(drawing.AddBlock(block("B", "C1", "C2", {"C3", "C4"}, 0xC0)));
+  Row rows[] = {
+      {"a BLOCK record without a handle", block("N", nullptr, "D2", {}), false},
+      {"a handle twice in the block", block("N", "D1", "D2", {"D3", "D1"}), false},
+      {"a handle twice among the block's entities", block("N", "D1", "D2", {"D3", "D3"}), false},
+      {"an entity's handle of the drawing", block("N", "D1", "D2", {"A1"}), false},
+      {"a handle of another block", block("N", "D1", "C2", {}), false},
+      {"fresh handles", block("N", "D1", "D2", {"D3"}, 0xD0), true},
+      {"the handles of the block it replaces", block("b", "C2", "C1", {"C4", "C3"}, 0xC0), true},
+      {"its record handle in use: given anew", block("M", "E1", "E2", {}, 0xA1), true},
+  };
+  for (Row& row : rows) {
+    const std::size_t blocks = drawing.blocks().size();
+    const Handle seed = drawing.handleSeed();
+    EXPECT_EQ(drawing.AddBlock(std::move(row.block)), row.added) << row.name;
+    if (!row.added) {
+      EXPECT_EQ(drawing.blocks().size(), blocks) << row.name;
+      EXPECT_EQ(drawing.handleSeed(), seed) << row.name;
+    }
+  }
+  ASSERT_EQ(drawing.blocks().size(), 3u);  // B (replaced by b), N and M
+  EXPECT_EQ(drawing.FindBlock("B")->name(), "b");
+  EXPECT_EQ(drawing.FindBlock("N")->record, 0xD0u);
+  EXPECT_EQ(drawing.FindBlock("B")->record, 0xC0u);
+  EXPECT_NE(drawing.FindBlock("M")->record, 0xA1u);
+  EXPECT_NE(drawing.FindBlock("M")->record, 0u);
+  for (Handle handle : {0xA1, 0xC1, 0xC2, 0xC3, 0xC4, 0xD1, 0xD2, 0xD3, 0xE1, 0xE2}) {
+    EXPECT_TRUE(drawing.HandleInUse(handle)) << FormatHandle(handle);
+  }
 }
 
 // The handles in use and the entities found by them: the later records of a complex entity and the records of a

@@ -209,5 +209,38 @@ TEST_F(HostTest, EntitiesMadeInOnePassEqualWhatTheChainPathMakesByteForByte) {
   }
 }
 
+// The records the host makes itself (a block's BLOCK and ENDBLK, the SEQEND that ends a sequence a module left
+// open) are the chains BuildResbufs makes of the same groups, byte for byte.
+TEST_F(HostTest, RecordsTheHostMakesAreWhatBuildResbufsMakesOfTheirGroups) {
+  const double base[3] = {1.5, -2.0, 3.0}, at[3] = {0, 0, 0};
+  ASSERT_EQ(alt_blkmake(0, "*U", 0, base[0], base[1], base[2]), kHostOk);
+  Chain line(BuildResbufs(&kListMode, 0, "LINE", 10, at, 11, base, -9));
+  ASSERT_EQ(alt_blkmake(1, line.get()), kHostOk);
+  ASSERT_EQ(alt_blkmake(2, "*U"), kHostOk);
+  const Block& block = host->drawing().blocks().back();
+  const std::string name(block.name());
+  const std::string beginHandle(TextOf(FindInRecord(block.begin.get(), 5)));
+  const std::string endHandle(TextOf(FindInRecord(block.end.get(), 5)));
+  Chain begin(BuildResbufs(&kListMode, 0, "BLOCK", 5, beginHandle.c_str(), 100, "AcDbEntity", 8, "0", 100,
+                           "AcDbBlockBegin", 2, name.c_str(), 70, 1, 10, base, 3, name.c_str(), 1, "", -9));
+  Chain end(BuildResbufs(&kListMode, 0, "ENDBLK", 5, endHandle.c_str(), 100, "AcDbEntity", 8, "0", 100,
+                         "AcDbBlockEnd", -9));
+  EXPECT_TRUE(CompactChain(block.begin.get()).SameBytes(CompactChain(begin.get()))) << DescribeChain(block.begin.get());
+  EXPECT_TRUE(CompactChain(block.end.get()).SameBytes(CompactChain(end.get()))) << DescribeChain(block.end.get());
+
+  // A polyline left open: the next entity ends it with a SEQEND on the polyline's layer.
+  Chain polyline(BuildResbufs(&kListMode, 0, "POLYLINE", 8, "PIPES", 66, 1, 0, "VERTEX", 10, at, 0, "VERTEX", 10, base,
+                              -9));
+  ASSERT_EQ(alt_entmake_txt(polyline.get(), 0), kHostOk);
+  ASSERT_EQ(alt_entmake_txt(line.get(), 0), kHostOk);
+  const std::vector<Entity>& entities = host->drawing().entities();
+  ASSERT_GE(entities.size(), 2u);
+  const Entity& made = entities[entities.size() - 2];
+  const resbuf_16* seqend = Records(made.chain()).back();
+  const std::string seqendHandle(TextOf(FindInRecord(seqend, 5)));
+  Chain expected(BuildResbufs(&kListMode, 0, "SEQEND", 5, seqendHandle.c_str(), 100, "AcDbEntity", 8, "PIPES", -9));
+  EXPECT_TRUE(CompactChain(seqend).SameBytes(CompactChain(expected.get()))) << DescribeChain(seqend);
+}
+
 }  // namespace
 }  // namespace qor::host

@@ -127,6 +127,14 @@ TEST(CompactChain, EveryKindOfValueComesBackAsItWentIn) {
   ASSERT_FALSE(compact.empty());
   PackedChain unpacked = compact.Unpack();
   ExpectSameNodes(unpacked.get(), source.get());
+  // Laid out in a list of nodes kept from one chain to the next: a shorter chain first leaves no node behind.
+  std::vector<resbuf_16> nodes;
+  CompactChain(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, "2B", -9)).get()).UnpackInto(nodes);
+  ASSERT_EQ(nodes.size(), 2u);
+  compact.UnpackInto(nodes);
+  ExpectSameNodes(nodes.data(), source.get());
+  CompactChain().UnpackInto(nodes);
+  EXPECT_TRUE(nodes.empty());
 
   // Read in place, as the chain functions read the chain.
   std::size_t count = 0;
@@ -151,6 +159,78 @@ TEST(CompactChain, EveryKindOfValueComesBackAsItWentIn) {
   EXPECT_FALSE(CompactChain().SameBytes(copy));
   EXPECT_EQ(CompactChain(nullptr).size(), 0u);
   EXPECT_FALSE(CompactChain().Unpack());
+}
+
+// The chain a module is handed, copied from the records as they are kept, is the chain CopyResbufs makes of the
+// unpacked records: every node, text and chunk its own, each value's bytes alike (16-bit values sign-extended, the
+// rest of the value zero, a null text as an empty one). ReleaseResbufs frees it node by node.
+TEST(CompactChain, ACopyIsTheChainCopyResbufsMakesOfTheUnpackedRecords) {
+  Chain source = EveryKind();
+  const CompactChain compact(source.get());
+  Chain copy = compact.Copy();
+  Chain reference(CopyResbufs(compact.Unpack().get()));
+  const resbuf_16* a = copy.get();
+  const resbuf_16* b = reference.get();
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    ASSERT_EQ(a->code, b->code);
+    switch (ResbufKindOf(DxfValueType(a->code))) {
+      case kResbufText:
+        ASSERT_NE(a->value.text, nullptr) << a->code;
+        EXPECT_STREQ(a->value.text, b->value.text) << a->code;
+        EXPECT_NE(a->value.text, TextOf(FindInRecord(source.get(), a->code)).data()) << a->code;
+        break;
+      case kResbufBinary:
+        ASSERT_EQ(a->value.binary.length, b->value.binary.length);
+        ASSERT_EQ(a->value.binary.bytes == nullptr, b->value.binary.bytes == nullptr);
+        if (a->value.binary.bytes != nullptr) {
+          EXPECT_EQ(std::memcmp(a->value.binary.bytes, b->value.binary.bytes, a->value.binary.length), 0);
+        }
+        break;
+      default:
+        EXPECT_EQ(std::memcmp(&a->value, &b->value, sizeof a->value), 0) << a->code;
+    }
+  }
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_FALSE(CompactChain().Copy());
+}
+
+// Nodes compared in place answer as ChainsEqual answers for the same two nodes alone: every node of a record with
+// a value of every kind against every node of the record and of copies with one value changed.
+TEST(CompactChain, NodesComparedInPlaceAsChainsEqualComparesThem) {
+  std::vector<Chain> variants;
+  variants.push_back(EveryKind());
+  for (int change = 0; change < 8; ++change) {
+    Chain chain = EveryKind();
+    auto node = [&chain](int code) { return const_cast<resbuf_16*>(FindInRecord(chain.get(), code)); };
+    if (change == 0) {
+      std::free(node(8)->value.text);
+      node(8)->value.text = DupString("VZT2");
+    }
+    if (change == 1) node(10)->value.point[2] = -0.0;
+    if (change == 2) node(40)->value.real = 0.2;
+    if (change == 3) node(62)->value.int16 = 7;
+    if (change == 4) node(90)->value.int32 = 5;
+    if (change == 5) node(160)->value.int64 = 5;
+    if (change == 6) node(310)->value.binary.bytes[1] = 0x7F;
+    if (change == 7) node(-1)->value.name[1] = 9;
+    variants.push_back(std::move(chain));
+  }
+  const CompactChain first(variants[0].get());
+  const PackedChain firstNodes = first.Unpack();
+  for (const Chain& variant : variants) {
+    const CompactChain other(variant.get());
+    const PackedChain otherNodes = other.Unpack();
+    std::size_t i = 0;
+    for (const resbuf_16* a = firstNodes.get(); a != nullptr; a = a->next, ++i) {
+      std::size_t j = 0;
+      for (const resbuf_16* b = otherNodes.get(); b != nullptr; b = b->next, ++j) {
+        resbuf_16 x = *a, y = *b;
+        x.next = y.next = nullptr;
+        EXPECT_EQ(first.NodesEqual(i, other, j), ChainsEqual(&x, &y)) << a->code << " against " << b->code;
+      }
+    }
+  }
 }
 
 TEST(CompactChain, TheBuilderStoresWhatItWouldPack) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "host/subclass_markers.h"
 #include "host_fixture.h"
@@ -93,6 +95,139 @@ TEST(SubclassMarkersTest, EachKindGetsItsMarkersInTheirPlaces) {
     ASSERT_TRUE(row.record) << row.name;
     EXPECT_EQ(AddSubclassMarkers(row.record), row.result) << row.name;
     EXPECT_EQ(Words(row.record.get()), row.after) << row.name;
+  }
+}
+
+// The order as the markers were first laid out, kept as the reference: the nodes walked once for each place
+// (head, common, each class, extended data), each node's place told again on every walk. The classes of the kinds
+// generated below: their markers, and the codes of a class other than the main one.
+struct ReferenceClass {
+  const char* marker;
+  std::vector<int> codes;
+  bool main;
+};
+
+std::vector<std::string> ReferenceOrder(const std::vector<const resbuf_16*>& record,
+                                        const std::vector<ReferenceClass>& classes) {
+  auto isHead = [](int code) { return code == 5 || code == 330 || code == 360; };
+  auto isCommon = [](int code) {
+    for (int common : {6, 8, 48, 60, 62, 67, 284, 347, 348, 370, 380, 390, 410, 420, 430, 440})
+      if (code == common) return true;
+    return false;
+  };
+  auto classOf = [&](int code) {
+    std::size_t main = 0, named = classes.size();
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      if (classes[i].main) main = i;
+      for (int c : classes[i].codes)
+        if (c == code) named = i;
+    }
+    return named < classes.size() ? named : main;
+  };
+  auto place = [&](auto&& take) {
+    bool inGroup = false, inExtended = false;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      const resbuf_16* node = record[i];
+      inExtended = inExtended || node->code == 1001 || node->code == -3;
+      std::size_t where;
+      if (inExtended) {
+        where = 2;
+      } else if (node->code == 102 || inGroup) {
+        if (node->code == 102) inGroup = !TextOf(node).empty() && TextOf(node).front() == '{';
+        where = 0;
+      } else if (isHead(node->code)) {
+        where = 0;
+      } else if (node->code == 100) {
+        where = 3;
+      } else if (isCommon(node->code) || classes.empty()) {
+        where = 1;
+      } else {
+        where = 4 + classOf(node->code);
+      }
+      take(where, node);
+    }
+  };
+  std::vector<std::string> words = {Words(record[0]).substr(0, Words(record[0]).find(' '))};
+  auto append = [&](std::size_t wanted) {
+    place([&](std::size_t where, const resbuf_16* node) {
+      if (where != wanted) return;
+      resbuf_16 alone = *node;
+      alone.next = nullptr;
+      words.push_back(Words(&alone));
+    });
+  };
+  append(0);
+  words.push_back("100=AcDbEntity");
+  append(1);
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    words.push_back(std::string("100=") + classes[i].marker);
+    append(4 + i);
+  }
+  append(2);
+  return words;
+}
+
+// Generated records of kinds of one and of two classes, their groups in random order (reactor groups, a marker of
+// another kind, extended data among them): laid out as the reference lays them out.
+TEST(SubclassMarkersTest, GeneratedRecordsAreOrderedAsTheReferenceOrdersThem) {
+  const std::vector<std::pair<const char*, std::vector<ReferenceClass>>> kinds = {
+      {"LINE", {{"AcDbLine", {}, true}}},
+      {"ARC", {{"AcDbCircle", {}, true}, {"AcDbArc", {50, 51}, false}}},
+      {"TEXT", {{"AcDbText", {}, true}, {"AcDbText", {73}, false}}},
+      {"ATTRIB", {{"AcDbText", {}, true}, {"AcDbAttribute", {2, 70, 73, 74, 280}, false}}},
+      {"ATTDEF", {{"AcDbText", {}, true}, {"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}, false}}},
+  };
+  const int kCodes[] = {5, 330, 8, 62, 6, 10, 11, 40, 50, 51, 73, 72, 2, 70, 74, 280, 3, 1, 100};
+  std::mt19937 random(89);
+  const double point[3] = {1, 2, 0};
+  for (int n = 0; n < 500; ++n) {
+    const auto& [type, classes] = kinds[random() % kinds.size()];
+    Chain record(BuildResbufs(&kListMode, 0, type, -9));
+    resbuf_16* last = record.get();
+    auto add = [&](resbuf_16* node) {
+      last->next = node;
+      last = node;
+    };
+    const int groups = static_cast<int>(random() % 12);
+    for (int g = 0; g < groups; ++g) {
+      const int code = kCodes[random() % std::size(kCodes)];
+      if (code == 100) {
+        add(BuildResbufs(&kListMode, 100, "AcDbEntity", -9));
+      } else if (code == 10 || code == 11) {
+        add(BuildResbufs(&kListMode, code, point, -9));
+      } else if (code == 40 || code == 50 || code == 51) {
+        add(BuildResbufs(&kListMode, code, 0.5 * g, -9));
+      } else if (code == 62 || code == 70 || code == 72 || code == 73 || code == 74 || code == 280) {
+        add(BuildResbufs(&kListMode, code, g, -9));
+      } else {
+        add(BuildResbufs(&kListMode, code, ("t" + std::to_string(g)).c_str(), -9));
+      }
+    }
+    if (random() % 3 == 0) {
+      add(BuildResbufs(&kListMode, 102, "{ACAD_REACTORS", 330, "1F", 102, "}", -9));
+      while (last->next != nullptr) last = last->next;
+    }
+    if (random() % 2 == 0) {
+      add(BuildResbufs(&kListMode, 1001, "QOR_DATA", 1000, "x", 1070, 3, -9));
+      while (last->next != nullptr) last = last->next;
+    }
+    std::vector<const resbuf_16*> nodes;
+    for (const resbuf_16* node = record.get(); node != nullptr; node = node->next) nodes.push_back(node);
+    std::vector<const resbuf_16*> order;
+    const SubclassMarkers result = OrderWithSubclassMarkers(nodes, order);
+    const std::string described = Words(record.get());
+    if (result == SubclassMarkers::kComplete) {
+      EXPECT_EQ(order, nodes) << described;
+      continue;
+    }
+    ASSERT_EQ(result, SubclassMarkers::kAdded) << described;
+    std::vector<std::string> words;
+    for (const resbuf_16* node : order) {
+      resbuf_16 alone = *node;
+      alone.next = nullptr;
+      words.push_back(Words(&alone));
+    }
+    EXPECT_EQ(words, ReferenceOrder(nodes, classes)) << described;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "host/chain.h"
 #include "host/packed_chain.h"
@@ -60,6 +61,15 @@ class CompactChain {
   std::size_t FindInRecord(std::size_t record, int code) const;
   // The nodes as a chain (null for an empty one).
   PackedChain Unpack() const;
+  // The same laid out in `nodes` (emptied first; the chain starts at its first node), texts and chunks read in place:
+  // valid as long as this chain and `nodes` do not change. For one reading of many chains, one after the other.
+  void UnpackInto(std::vector<resbuf_16>& nodes) const;
+  // The nodes as a chain of their own, node by node from the C heap as CopyResbufs copies a chain (texts and chunks
+  // duplicated, 16-bit values sign-extended): what a module is handed. Throws std::bad_alloc.
+  Chain Copy() const;
+  // Whether node `node` and node `otherNode` of `other` have the same code and value, as ChainsEqual compares
+  // nodes (texts by content, a missing text as an empty one; points and reals bit for bit).
+  bool NodesEqual(std::size_t node, const CompactChain& other, std::size_t otherNode) const;
   // The same bytes: chains stored alike are equal chains (ChainsEqual); chains stored apart may still be.
   bool SameBytes(const CompactChain& other) const;
 

@@ -39,6 +39,10 @@ class Entity {
   // The records as a chain, valid as long as the entity; null for an entity without records. Safe to call from
   // several threads at once.
   const resbuf_16* chain() const;
+  // The records as a chain for one reading, without keeping it with the entity: the chain kept when one was built,
+  // else one laid out in `scratch` (CompactChain::UnpackInto: valid as long as the entity and `scratch` do not
+  // change). For a pass over every entity of a drawing that should leave no chain with each one.
+  const resbuf_16* chainFor(std::vector<resbuf_16>& scratch) const;
   // The records as they are kept.
   const CompactChain& records() const { return records_; }
   // The handle of the first record, 0 when it has none.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class PackedChainBuilder {
   // Appends a node with the code and value of `node`, its text or bytes copied; throws std::runtime_error for an
   // unknown group code.
   void AppendCopy(const resbuf_16& node);
+  // The same for a caller that knows the kind of the node's code, a known one.
+  void AppendCopy(const resbuf_16& node, unsigned kind);
   // The text of the last node appended (a zero byte is added after it).
   void SetText(std::string_view text);
   // The bytes of the last node appended, a binary chunk of `length` bytes.
@@ -85,5 +88,37 @@ class PackedChainBuilder {
   std::string bytes_;
   std::vector<unsigned char> kinds_;  // per node: its value's kind
 };
+
+// The two calls made for every node a reader or the host's entity maker collects, where their callers can have
+// them in place.
+inline resbuf_16& PackedChainBuilder::Append(int code, unsigned kind) {
+  resbuf_16& node = nodes_.emplace_back();
+  node.code = static_cast<std::int16_t>(code);
+  bytesAt_.push_back(kNoBytes);
+  kinds_.push_back(static_cast<unsigned char>(kind));
+  return node;
+}
+
+inline void PackedChainBuilder::AppendCopy(const resbuf_16& source, unsigned kind) {
+  resbuf_16& node = Append(source.code, kind);
+  if (kind == kResbufText) {
+    if (source.value.text != nullptr) {
+      // The text with its zero byte, in one append.
+      bytesAt_.back() = bytes_.size();
+      bytes_.append(source.value.text, std::strlen(source.value.text) + 1);
+    }
+  } else if (kind == kResbufBinary) {
+    node.value.binary.length = source.value.binary.length;
+    if (source.value.binary.bytes != nullptr) SetBytes(source.value.binary.bytes, source.value.binary.length);
+  } else {
+    node.value = source.value;
+  }
+}
+
+inline void PackedChainBuilder::SetText(std::string_view text) {
+  bytesAt_.back() = bytes_.size();
+  bytes_.append(text);
+  bytes_.push_back('\0');
+}
 
 }  // namespace qor::host
