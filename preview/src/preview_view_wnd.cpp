@@ -323,9 +323,37 @@ int PreviewViewWnd::PreviewColor(int color) const {
   return color;
 }
 
+bool PreviewViewWnd::Append(std::unique_ptr<GLEntity> entity) {
+  if (!batchOpen_) return scene_->AddEntity(std::move(entity));
+  if (entity == nullptr) return false;
+  batched_.push_back(std::move(entity));
+  return true;
+}
+
+PreviewViewWnd::SceneBatch::SceneBatch(PreviewViewWnd& window, std::size_t expected) : window_(window) {
+  if (window_.batchOpen_) return;
+  window_.batched_.reserve(expected);
+  window_.batchOpen_ = true;
+  opened_ = true;
+}
+
+PreviewViewWnd::SceneBatch::~SceneBatch() {
+  if (opened_) window_.EndBatch();
+}
+
+void PreviewViewWnd::EndBatch() noexcept {
+  batchOpen_ = false;
+  try {
+    if (scene_ != nullptr && !batched_.empty()) scene_->AddEntities(batched_);
+  } catch (...) {
+    // The scene took none of them: they go, and the scene is as it was before the batch.
+  }
+  batched_.clear();
+}
+
 bool PreviewViewWnd::AddPartName(int part) {
   if (part == 0) return true;
-  return scene_->AddEntity(std::make_unique<GLName>(part > 0 ? part : -1));
+  return Append(std::make_unique<GLName>(part > 0 ? part : -1));
 }
 
 namespace {
@@ -350,7 +378,7 @@ bool PreviewViewWnd::AddLine(const Point3D& start, const Point3D& end, int color
     if (!AddPartName(part)) return false;
     auto line = std::make_unique<GLLine>(start, end, PreviewColor(color));
     line->SetHighlightLineWidth(kHighlightLineWidth);
-    return scene_->AddEntity(std::move(line));
+    return Append(std::move(line));
   });
 }
 
@@ -361,7 +389,7 @@ bool PreviewViewWnd::AddCircle(const Point3D& centre, double radius, int color, 
     auto circle =
         std::make_unique<GLCircle>(centre, Vector3D(0.0, 0.0, 1.0), radius, PreviewColor(color), kCircleSegments);
     circle->SetHighlightLineWidth(kHighlightLineWidth);
-    return scene_->AddEntity(std::move(circle));
+    return Append(std::move(circle));
   });
 }
 
@@ -372,7 +400,7 @@ bool PreviewViewWnd::AddArc(const Point3D& centre, double radius, double startAn
     if (!AddPartName(part)) return false;
     auto arc = std::make_unique<GLArc>(centre, radius, startAngle, endAngle, PreviewColor(color), kArcSegments);
     arc->SetHighlightLineWidth(kHighlightLineWidth);
-    return scene_->AddEntity(std::move(arc));
+    return Append(std::move(arc));
   });
 }
 
@@ -382,7 +410,7 @@ bool PreviewViewWnd::AddBulgeArc(const Point3D& start, const Point3D& end, doubl
     if (!AddPartName(part)) return false;
     auto arc = std::make_unique<GLArc>(start, end, bulge, PreviewColor(color), kArcSegments);
     arc->SetHighlightLineWidth(kHighlightLineWidth);
-    return scene_->AddEntity(std::move(arc));
+    return Append(std::move(arc));
   });
 }
 
@@ -394,7 +422,7 @@ bool PreviewViewWnd::AddEllipse(const Point3D& centre, const Vector3D& majorAxis
     auto ellipse = std::make_unique<GLEllipse>(centre, majorAxis, normal, ratio, PreviewColor(color), startAngle,
                                                endAngle, kEllipseSegments);
     ellipse->SetHighlightLineWidth(kHighlightLineWidth);
-    return scene_->AddEntity(std::move(ellipse));
+    return Append(std::move(ellipse));
   });
 }
 
@@ -410,7 +438,7 @@ bool PreviewViewWnd::AddSolid(const Point3D& p1, const Point3D& p2, const Point3
     contour->AddPoint(p3);
     auto polygon = std::make_unique<GLPolygon>(PreviewColor(color));
     polygon->AddContour(std::move(contour));
-    return scene_->AddEntity(std::move(polygon));
+    return Append(std::move(polygon));
   });
 }
 
@@ -426,7 +454,7 @@ bool PreviewViewWnd::AddText(int styleIndex, const char* text, const Point3D& in
     entity->height = height;
     entity->rotation = rotation;
     entity->insertionPoint = insertion;
-    return scene_->AddEntity(std::move(entity));
+    return Append(std::move(entity));
   });
 }
 
@@ -436,7 +464,7 @@ bool PreviewViewWnd::AddSceneEntity(std::unique_ptr<GLEntity> entity) {
   if (entity != nullptr && (entity->GetColor() < 0 || entity->GetColor() > 255)) {
     entity->SetColor(PreviewColor(entity->GetColor()));
   }
-  return scene_->AddEntity(std::move(entity));
+  return Append(std::move(entity));
 }
 
 double PreviewViewWnd::CapitalHeight(GLTextStyle& style, double height) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,7 +217,10 @@ void CQorCutDlg::BuildPreview(int mode, int fit) {
   if (mode != 1) {
     if (window != nullptr) {
       window->Clear(false);
-      AddPlan(*window, items);
+      {
+        const PreviewViewWnd::SceneBatch batch(*window);
+        AddPlan(*window, items);
+      }
       window->ZoomExtents(true, 1.0);
     }
     return;
@@ -234,6 +238,9 @@ void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
   const int orientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
   InfoPoint exit{0.0, 0.0, 0.0};
   double direction = kPi / 2;
+  // The symbols go into the preview together; the labels below measure the scene with them in it.
+  std::optional<PreviewViewWnd::SceneBatch> batch;
+  if (preview != nullptr) batch.emplace(*preview);
   for (int i = 0; i < items.Count(); ++i) {
     CutItem& item = *items.At(i);
     double rotation = 0.0;
@@ -297,6 +304,7 @@ void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
     if (symbolAnchors) AnchorUnderCircle(item, transform, mirror);
     if (preview != nullptr) AddSymbol(*preview, item, transform, rotation, mirror, i + 1);
   }
+  batch.reset();
   if (preview == nullptr) return;
   if (fit != 0) preview->ZoomExtents(false, 1.0);
   AddPreviewLabels(*preview);

@@ -49,6 +49,8 @@ void CQorCutDlg::AddPreviewLabels(PreviewPickWnd& preview) {
   const bool stationAll = page.Checked(CPage3::kStationAll);
   const bool titles = page.Checked(CPage3::kTitleOn);
   const double totalStation = std::fabs(items.At(last)->endStation) / 1000.0;
+  // The labels go into the preview together, after the scene was measured above.
+  const PreviewViewWnd::SceneBatch batch(preview);
 
   auto line = [&](double x1, double y1, double x2, double y2) {
     preview.AddLine({x1, y1, 0.0}, {x2, y2, 0.0}, previewLineColour, 0);

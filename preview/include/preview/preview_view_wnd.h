@@ -27,8 +27,10 @@
 // taken; pointers to them kept by the caller are borrowed and valid until the scene is cleared or destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mfc/geometry.h"
 #include "mfc/wnd.h"
@@ -114,7 +116,23 @@ class PreviewViewWnd : public CWnd {
   // Rebuilds the camera's view matrix and redraws.
   void UpdateCamera();
 
-  // ---- drawing interface: true when the entity went into the scene ----
+  // ---- drawing interface: true when the entity went into the scene (or into an open batch) ----
+  // Holds back what the drawing interface adds to the scene while it lives, and adds it all in order when it ends,
+  // with the scene's entity array opened once (GLScene::AddEntities) rather than once per entity: for previews of
+  // thousands of entities. While a batch is open nothing may read the scene's entities or extents or clear them.
+  // Should the scene fail to take them, they are deleted and the scene stays as it was before the batch. A batch
+  // opened while another one is open does nothing. `expected`: room for that many entities is made at once.
+  class SceneBatch {
+   public:
+    explicit SceneBatch(PreviewViewWnd& window, std::size_t expected = 0);
+    ~SceneBatch();
+    SceneBatch(const SceneBatch&) = delete;
+    SceneBatch& operator=(const SceneBatch&) = delete;
+
+   private:
+    PreviewViewWnd& window_;
+    bool opened_ = false;
+  };
   bool AddLine(const Point3D& start, const Point3D& end, int color, int part);
   bool AddCircle(const Point3D& centre, double radius, int color, int part);
   bool AddArc(const Point3D& centre, double radius, double startAngle, double endAngle, int color, int part);
@@ -190,6 +208,14 @@ class PreviewViewWnd : public CWnd {
  private:
   // A middle-button pan is running: only its own release gives the saved mode back.
   bool middlePan_ = false;
+  // An open SceneBatch: the entities it holds back, in the order added.
+  bool batchOpen_ = false;
+  std::vector<std::unique_ptr<GLEntity>> batched_;
+
+  // The drawing interface's way into the scene: added at once, or held back while a batch is open.
+  bool Append(std::unique_ptr<GLEntity> entity);
+  // Closes the open batch: its entities go into the scene in order.
+  void EndBatch() noexcept;
 
   // The scheme's colour becomes the current viewport's clear colour when it differs; the viewport is updated.
   void ApplyBackgroundColor();
