@@ -9,6 +9,7 @@
 #include "scene/resbuf.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
+#include "win/wgl.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ int RunCut(HWND owner, ItemRecordset* database, int unitsPerMetre, double scale,
   int result = -1;
   {
     CQorCutDlg dialog(layer, CWnd::FromHandle(owner));
+    // The window's preview needs OpenGL: its driver is loaded while the picked items are read and ordered. Not
+    // before the dialog is made: the modules it loads would wait for the driver's loading.
+    const qor::win::OpenGLWarmUp openGL;
     dialog.database = database;
     CutItemArray& items = dialog.items;
     items.CollectFromSelection(dialog.rest);
