@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -143,11 +146,11 @@ std::vector<HWND> OwnDesktop() {
 
 // Runs a call on the window's own thread (as a send from another thread); nullopt when the window is gone or its
 // thread did not answer within the timeout.
-std::optional<LRESULT> OnWindowThread(HWND hwnd, std::function<LRESULT()> call) {
+std::optional<LRESULT> OnWindowThread(HWND hwnd, std::function<LRESULT()> call, std::chrono::milliseconds timeout) {
   WindowPtr w = Find(hwnd);
   if (!w) return std::nullopt;
   bool timedOut = false;
-  LRESULT result = RunOnThreadOf(w, std::move(call), static_cast<DWORD>(PeerTimeout().count()), &timedOut);
+  LRESULT result = RunOnThreadOf(w, std::move(call), static_cast<DWORD>(timeout.count()), &timedOut);
   if (timedOut) return std::nullopt;
   return result;
 }
@@ -162,6 +165,10 @@ class DesktopTransport final : public ForeignWindowTransport {
   // Listens in the current runtime folder (again when it changed); false when it may not.
   bool Follow() {
     std::lock_guard lock(mutex_);
+    // The listener's bound is read here, on the thread that makes a window, and never by the listener: a peer's
+    // request comes at any moment, and reading the environment then would race with a thread that changes it
+    // (setenv frees the table getenv walks).
+    listenTimeoutMs_ = PeerTimeout().count();
     std::string error;
     std::optional<std::string> folder = DesktopRuntimeFolder(&error);
     if (!folder) return false;
@@ -287,16 +294,18 @@ class DesktopTransport final : public ForeignWindowTransport {
     for (;;) {
       DesktopConnection connection = listener_.Accept(stopFd);
       if (!connection.IsOpen()) return;
+      const std::chrono::milliseconds timeout(listenTimeoutMs_.load());
       std::string frame;
-      if (!connection.Read(&frame, std::chrono::steady_clock::now() + PeerTimeout()) || frame.empty()) continue;
-      connection.Write(Answer(frame));
+      if (!connection.Read(&frame, std::chrono::steady_clock::now() + timeout) || frame.empty()) continue;
+      connection.Write(Answer(frame, timeout));
     }
   }
 
   // A window of this process named in a request; null for another's or a missing one.
   static WindowPtr Own(HWND hwnd) { return ProcessIdOfWindow(hwnd) == CurrentProcessId() ? Find(hwnd) : nullptr; }
 
-  static std::string Answer(const std::string& frame) {
+  // `timeout` bounds the wait for a window's own thread.
+  static std::string Answer(const std::string& frame, std::chrono::milliseconds timeout) {
     Reader reader(frame);
     HWND hwnd = nullptr;
     std::uint64_t a = 0;
@@ -315,26 +324,29 @@ class DesktopTransport final : public ForeignWindowTransport {
       case 'H':
         if (!reader.Handle(&hwnd) || !reader.Number(&a) || !Own(hwnd)) return NumberAnswer(0);
         return NumberAnswer(static_cast<std::uint64_t>(
-            OnWindowThread(hwnd, [hwnd, a] { return static_cast<LRESULT>(::ShowWindow(hwnd, static_cast<int>(a))); })
+            OnWindowThread(
+                hwnd, [hwnd, a] { return static_cast<LRESULT>(::ShowWindow(hwnd, static_cast<int>(a))); }, timeout)
                 .value_or(0)));
       case 'F':
         if (!reader.Handle(&hwnd) || !Own(hwnd)) return NumberAnswer(0);
         return NumberAnswer(static_cast<std::uint64_t>(
-            OnWindowThread(hwnd, [hwnd] { return reinterpret_cast<LRESULT>(::SetFocus(hwnd)); }).value_or(0)));
+            OnWindowThread(hwnd, [hwnd] { return reinterpret_cast<LRESULT>(::SetFocus(hwnd)); }, timeout)
+                .value_or(0)));
       case 'G':
         if (!reader.Handle(&hwnd) || !Own(hwnd)) return NumberAnswer(0);
         return NumberAnswer(static_cast<std::uint64_t>(
-            OnWindowThread(hwnd, [hwnd] { return static_cast<LRESULT>(::SetForegroundWindow(hwnd)); }).value_or(0)));
+            OnWindowThread(hwnd, [hwnd] { return static_cast<LRESULT>(::SetForegroundWindow(hwnd)); }, timeout)
+                .value_or(0)));
       case 'S':
       case 'P':
-        return NumberAnswer(static_cast<std::uint64_t>(Deliver(frame)));
+        return NumberAnswer(static_cast<std::uint64_t>(Deliver(frame, timeout)));
       default:
         return NumberAnswer(0);
     }
   }
 
   // A message from a peer, to a window of this process.
-  static LRESULT Deliver(const std::string& frame) {
+  static LRESULT Deliver(const std::string& frame, std::chrono::milliseconds timeout) {
     Reader reader(frame);
     HWND hwnd = nullptr;
     std::uint64_t message = 0;
@@ -370,7 +382,7 @@ class DesktopTransport final : public ForeignWindowTransport {
     }
     DWORD_PTR result = 0;
     if (!::SendMessageTimeoutA(hwnd, local, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam), SMTO_NORMAL,
-                               static_cast<UINT>(PeerTimeout().count()), &result)) {
+                               static_cast<UINT>(timeout.count()), &result)) {
       return 0;
     }
     return static_cast<LRESULT>(result);
@@ -405,6 +417,7 @@ class DesktopTransport final : public ForeignWindowTransport {
   }
 
   std::mutex mutex_;
+  std::atomic<std::int64_t> listenTimeoutMs_{0};  // the peer timeout as last read by Follow
   DesktopListener listener_;
   std::string folder_;
   int stop_[2] = {-1, -1};

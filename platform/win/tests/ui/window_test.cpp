@@ -33,8 +33,12 @@ TEST_F(WindowTest, HandlesCarryTheProcessIdAndAreNeverReused) {
   EXPECT_NE(a, b);
   EXPECT_TRUE(IsWindow(GetDesktopWindow()));
   EXPECT_EQ(win::ProcessIdOfWindow(GetDesktopWindow()), 0u);
-  // A handle of another process is not a window without the cross-process transport.
-  HWND foreign = reinterpret_cast<HWND>((static_cast<std::uintptr_t>(getpid() + 1) << 32) | 0x100);
+  // A handle of another process that does not run is not a window. The process id lies above the kernel's
+  // highest (PID_MAX_LIMIT, 2^22 on 64-bit), so no peer can listen for it: a neighbouring id such as getpid() + 1
+  // may be another test program of the same desktop, whose first window has this very serial and answers that it
+  // is one.
+  constexpr std::uintptr_t kNoProcess = 0x7FFFFFFF;
+  HWND foreign = reinterpret_cast<HWND>((kNoProcess << 32) | 0x100);
   EXPECT_FALSE(IsWindow(foreign));
 }
 
