@@ -343,13 +343,21 @@ PreviewViewWnd::SceneBatch::~SceneBatch() {
 
 void PreviewViewWnd::EndBatch() noexcept {
   batchOpen_ = false;
+  if (batched_.empty()) return;
   try {
-    if (scene_ != nullptr && !batched_.empty()) scene_->AddEntities(batched_);
+    if (scene_ != nullptr) {
+      scene_->AddEntities(batched_);
+      batched_.clear();
+      return;
+    }
   } catch (...) {
-    // The scene took none of them: they go, and the scene is as it was before the batch.
+    // The scene took none of them and is as it was before the batch.
   }
+  KeepUntaken(batched_);
   batched_.clear();
 }
+
+void PreviewViewWnd::KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept { entities.clear(); }
 
 bool PreviewViewWnd::AddPartName(int part) {
   if (part == 0) return true;

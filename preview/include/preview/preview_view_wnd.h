@@ -120,8 +120,8 @@ class PreviewViewWnd : public CWnd {
   // Holds back what the drawing interface adds to the scene while it lives, and adds it all in order when it ends,
   // with the scene's entity array opened once (GLScene::AddEntities) rather than once per entity: for previews of
   // thousands of entities. While a batch is open nothing may read the scene's entities or extents or clear them.
-  // Should the scene fail to take them, they are deleted and the scene stays as it was before the batch. A batch
-  // opened while another one is open does nothing. `expected`: room for that many entities is made at once.
+  // Should the scene fail to take them, they go to KeepUntaken and the scene stays as it was before the batch. A
+  // batch opened while another one is open does nothing. `expected`: room for that many entities is made at once.
   class SceneBatch {
    public:
     explicit SceneBatch(PreviewViewWnd& window, std::size_t expected = 0);
@@ -205,6 +205,12 @@ class PreviewViewWnd : public CWnd {
   CPoint lastMousePoint_;             // screen coordinates of the previous drag position
   HWND previousCapture_ = nullptr;    // had the capture when the drag started (not ours)
 
+  // The way into the scene of all this window draws: added at once, or held back while a batch is open. False when
+  // the scene does not take it (null).
+  bool Append(std::unique_ptr<GLEntity> entity);
+  // What an ending batch could not put into the scene (out of memory): deleted here.
+  virtual void KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept;
+
  private:
   // A middle-button pan is running: only its own release gives the saved mode back.
   bool middlePan_ = false;
@@ -212,8 +218,6 @@ class PreviewViewWnd : public CWnd {
   bool batchOpen_ = false;
   std::vector<std::unique_ptr<GLEntity>> batched_;
 
-  // The drawing interface's way into the scene: added at once, or held back while a batch is open.
-  bool Append(std::unique_ptr<GLEntity> entity);
   // Closes the open batch: its entities go into the scene in order.
   void EndBatch() noexcept;
 

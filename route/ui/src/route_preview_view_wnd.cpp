@@ -156,39 +156,15 @@ bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, 
   return Append(std::move(owned));
 }
 
-bool RoutePreviewViewWnd::Append(std::unique_ptr<GLEntity> entity) {
-  if (entity == nullptr) return false;
-  if (!batching_) return scene_->AddEntity(std::move(entity));
-  batched_.push_back(std::move(entity));
-  return true;
-}
-
-RoutePreviewViewWnd::SceneBatch::SceneBatch(RoutePreviewViewWnd& window, std::size_t expected) : window_(window) {
-  window_.batched_.reserve(expected);
-  window_.batching_ = true;
-}
-
-RoutePreviewViewWnd::SceneBatch::~SceneBatch() { window_.EndBatch(); }
-
-void RoutePreviewViewWnd::EndBatch() noexcept {
-  batching_ = false;
-  if (batched_.empty()) return;
+void RoutePreviewViewWnd::KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept {
   try {
-    if (scene_ != nullptr) {
-      scene_->AddEntities(batched_);
-      return;
-    }
-  } catch (...) {
-    // The scene took none of them: they stay out of it, each with its adapter, as a clear leaves them.
-  }
-  try {
-    clearedUnseen_.reserve(clearedUnseen_.size() + batched_.size());
-    for (std::unique_ptr<GLEntity>& entity : batched_) KeepCleared(std::move(entity));
+    clearedUnseen_.reserve(clearedUnseen_.size() + entities.size());
+    for (std::unique_ptr<GLEntity>& entity : entities) KeepCleared(std::move(entity));
   } catch (const std::bad_alloc&) {
     // Nowhere to keep them: an entity an adapter may still point to is never deleted.
-    for (std::unique_ptr<GLEntity>& entity : batched_) static_cast<void>(entity.release());
+    for (std::unique_ptr<GLEntity>& entity : entities) static_cast<void>(entity.release());
   }
-  batched_.clear();
+  entities.clear();
 }
 
 void RoutePreviewViewWnd::DropAdapter(const GLEntity* entity) { adapters_.Erase(entity); }

@@ -60,25 +60,9 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // so a route can be built before its window exists); answers its route model view. Null for null.
   RoutePreviewEntity* KeepOutOfScene(std::unique_ptr<GLEntity> entity);
   // Puts an entity the window keeps out of its scene (made by KeepOutOfScene or taken out by a clear) back into
-  // the scene, under a GLName first when named. False, with nothing changed, without a scene or when the window
-  // keeps no such entity out of the scene.
+  // the scene (or into an open SceneBatch), under a GLName first when named. False, with nothing changed, without
+  // a scene or when the window keeps no such entity out of the scene.
   bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
-  // Holds back what the window adds to its scene (ReturnToScene, the drawing operations) while it lives, and adds
-  // it all in order when it ends, with the scene's entity array opened once (GLScene::AddEntities) rather than once
-  // per entity: for drawing a route's thousands of sections. While a batch is open nothing may read the scene's
-  // entities or clear them; the entities made are the caller's to use as ever. Should the scene fail to take them,
-  // the window keeps them out of the scene (as a clear would). Batches do not nest. `expected`: room for that many
-  // entities is made at once.
-  class SceneBatch {
-   public:
-    explicit SceneBatch(RoutePreviewViewWnd& window, std::size_t expected = 0);
-    ~SceneBatch();
-    SceneBatch(const SceneBatch&) = delete;
-    SceneBatch& operator=(const SceneBatch&) = delete;
-
-   private:
-    RoutePreviewViewWnd& window_;
-  };
   // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
   void ReserveAdapters(std::size_t more) { adapters_.Reserve(more); }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
@@ -143,13 +127,8 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
 
   // Gives a cleared entity to its adapter, or keeps it among those no route object sees.
   void KeepCleared(std::unique_ptr<GLEntity> entity);
-  // Adds the entity to the scene, or to the open batch. False when the scene does not take it (null).
-  bool Append(std::unique_ptr<GLEntity> entity);
-  // Adds what the batch held back to the scene and ends the batch.
-  void EndBatch() noexcept;
-
-  bool batching_ = false;
-  std::vector<std::unique_ptr<GLEntity>> batched_;  // in the order added
+  // What a batch could not put into the scene stays out of it, each entity with its adapter, as a clear leaves it.
+  void KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept override;
 
   HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
   // The adapters, each keeping its entity while that is out of the scene.
