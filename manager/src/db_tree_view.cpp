@@ -389,6 +389,7 @@ void DbTreeView::OnCloseFrame() {
   if (m_pPropertyFrame != nullptr) {
     m_pPropertyFrame->SyncItem(GetDocument(), 0);
     m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
+    s_settings &= ~kSettingFrameOpen;  // closed: the next start does not open it again
   }
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
     FindItemDlg* find = frame->GetFindWindow();

@@ -107,6 +107,11 @@ void CPFrame::OnDestroy() {
 void CPFrame::OnClose() {
   // Never destroyed by closing: hidden, unless the user keeps the edits open.
   if (SyncItem(m_pDocument, 0) == -1) return;
+  Hide();
+}
+
+void CPFrame::Hide() {
+  // A hidden frame is not open: the next start does not open it again.
   DbTreeView::s_settings &= ~kSettingFrameOpen;
   ShowWindow(SW_HIDE);
 }
@@ -129,11 +134,11 @@ void CPFrame::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       } else if (stored != 0 && m_pTreeView != nullptr) {
         m_pTreeView->SendMessage(WM_COMMAND, CPSheet::kRefreshCommand);
       }
-      ShowWindow(SW_HIDE);
+      Hide();
     }
   } else if (nChar == VK_ESCAPE) {
     SyncItem(m_pDocument, 1);
-    ShowWindow(SW_HIDE);
+    Hide();
   }
   CMiniFrameWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }

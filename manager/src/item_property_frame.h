@@ -7,10 +7,11 @@
 // centred on its owner; the corner is written back when the window is destroyed.
 //
 // Closing (the caption's close box) stores the edits (the user may be asked) and hides the frame, unless the user
-// cancelled; then the tree's "Settings" word loses bit 15 (the frame is not reopened at the next start). Enter
-// stores likewise: the tree shows the stored name and icon (WM_COMMAND 32783) and the frame hides, unless the user
-// cancelled or the database refused the store (the frame then stays with the edits); on a database open for reading
-// only Enter shows the stored values again and hides the frame, the tree unchanged. Escape drops the edits by reloading the record and hides the frame.
+// cancelled. Enter stores likewise: the tree shows the stored name and icon (WM_COMMAND 32783) and the frame hides,
+// unless the user cancelled or the database refused the store (the frame then stays with the edits); on a database
+// open for reading only Enter shows the stored values again and hides the frame, the tree unchanged. Escape drops
+// the edits by reloading the record and hides the frame. However it hides, the tree's "Settings" word loses bit 15:
+// the frame is not reopened at the next start.
 #pragma once
 
 #include "db_doc.h"
@@ -57,6 +58,9 @@ class CPFrame : public CMiniFrameWnd, public PropertyFrameLink {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Hides the frame, which is then no longer open.
+  void Hide();
+
   CPSheet* m_pSheet = nullptr;     // deletes itself with its window
   DbDoc* m_pDocument = nullptr;    // borrowed: the document last synchronised
   CWnd* m_pTreeView;               // borrowed: told after a store (WM_COMMAND 32783)

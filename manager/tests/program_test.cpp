@@ -112,22 +112,28 @@ TEST_F(ManagerProgramTest, NewGroupAndItemAreStoredWhereTheSelectionIs) {
   EXPECT_EQ(parentOfGroup, 0);
 }
 
-// The sample script: an item selected by its path, renamed on the index page of the property frame, Enter.
+// The sample script: an item selected by its path, renamed on the index page of the property frame, Enter. As the
+// README runs it: on a fresh copy of the sample each time, three times in one profile (what one run remembers, the
+// next one starts with).
 TEST_F(ManagerProgramTest, TheRenameScriptLeavesTheNewNameInTheDatabase) {
-  std::string database = Copy("ducts.mdb");
-  ProgramRun run = RunScript({database}, SourceDir() + "/samples/scripts/manager-rename.txt");
-  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
-  EXPECT_NE(transcript_.find("Store the changes?\" [YES,NO,CANCEL] question default=YES -> YES\n"), std::string::npos)
-      << transcript_;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::string database = Copy("ducts.mdb");
+    ProgramRun ran = RunScript({database}, SourceDir() + "/samples/scripts/manager-rename.txt");
+    EXPECT_EQ(ran.exitCode, 0) << ran.err << transcript_;
+    EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+    EXPECT_NE(transcript_.find("Store the changes?\" [YES,NO,CANCEL] question default=YES -> YES\n"),
+              std::string::npos)
+        << transcript_;
 
-  LibraryDatabase opened(database);
-  ASSERT_NE(opened.db, nullptr);
-  ItemRecordset* db = opened.db;
-  BSTR name = nullptr;
-  EXPECT_EQ(db->FindFirst("ID LIKE \"VPH0000-0005\""), 0);
-  db->GetName(&name);
-  EXPECT_EQ(manager::TakeBstr(name), "Straight duct, rectangular, galvanised");
+    LibraryDatabase opened(database);
+    ASSERT_NE(opened.db, nullptr);
+    ItemRecordset* db = opened.db;
+    BSTR name = nullptr;
+    EXPECT_EQ(db->FindFirst("ID LIKE \"VPH0000-0005\""), 0);
+    db->GetName(&name);
+    EXPECT_EQ(manager::TakeBstr(name), "Straight duct, rectangular, galvanised");
+  }
 }
 
 TEST_F(ManagerProgramTest, EndsWithNonzeroStatusWhenNoDatabaseOpensAtStart) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "item_property_frame.h"
+#include "program_database.h"
 #include "tree_commands_fixture.h"
 #include "win/registry.h"
 
@@ -348,6 +350,42 @@ TEST_F(PropertyFrameTest, AFrameLeftOpenIsReopened) {
   doc_ = nullptr;
   Open();
   EXPECT_EQ(tree_->m_pPropertyFrame, nullptr);
+}
+
+// However the frame was hidden before the program ended, the next start does not open it again: only a frame still
+// shown at the end is remembered ("Settings" bit 15).
+TEST_F(PropertyFrameTest, AFrameHiddenAnyWayIsNotReopened) {
+  struct Row {
+    const char* name;
+    std::function<void()> hide;
+  };
+  const Row rows[] = {
+      {"its close box", [this] { props_->SendMessage(WM_CLOSE); }},
+      {"Enter after an edit",
+       [this] {
+         Rename("Stored by Enter");
+         Key(VK_RETURN);
+       }},
+      {"Escape", [this] { Key(VK_ESCAPE); }},
+      {"the tree letting go of it (another database opens)", [this] { tree_->SendMessage(WM_COMMAND, 32784); }},
+      {"the tree's command", [this] { tree_->SendMessage(WM_COMMAND, 32781); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OpenFrame();
+    Select(AnItem());
+    doc_->m_askBeforeStore = 0;
+    row.hide();
+    ASSERT_FALSE(props_->IsWindowVisible());
+    CloseFrame();
+    delete doc_;
+    doc_ = nullptr;
+    Open();
+    EXPECT_EQ(tree_->m_pPropertyFrame, nullptr);
+    CloseFrame();
+    delete doc_;
+    doc_ = nullptr;
+  }
 }
 
 // "PropsPos": 8 bytes place the frame; any other length is ignored and the frame is centred on its owner. The
