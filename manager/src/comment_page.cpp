@@ -36,7 +36,11 @@ BOOL CPPComnt::Load(DbDoc* document, int load, int /*force*/) {
   ItemRecordset& database = *document->m_pDatabase;
   if (load == 0) {
     const std::string comment = EditText();
-    if (database.SetComment(comment.c_str()) != 0) return FALSE;
+    m_storedFields.Begin();
+    if (!m_storedFields.Store(m_loadedComment, comment, qor::manager::ReadText(database, &ItemRecordset::GetComment),
+                              qor::manager::WriteText(database, &ItemRecordset::SetComment))) {
+      return FALSE;
+    }
     m_writtenComment = comment;
     return TRUE;
   }

@@ -1,11 +1,13 @@
 #include "index_page.h"
 
 #include <cctype>
+#include <optional>
 
 #include "bstr_text.h"
 #include "icon_chooser_dlg.h"
 #include "manager_app.h"
 #include "page_views.h"
+#include "stored_fields.h"
 #include "win/icon.h"
 
 namespace {
@@ -212,24 +214,46 @@ bool CPPIndex::LoadRecord(ItemRecordset& database) {
 }
 
 bool CPPIndex::Store(ItemRecordset& database) {
-  const std::string ownerCode = OwnerCodeText();
-  BSTR text = nullptr;
-  const int failed = database.GetOwnerCode(&text);
-  const std::string oldCode = TakeOwnerCode(text);
-  if (failed != 0 || database.SetOwnerCode(ownerCode.c_str()) != 0) return false;
+  using qor::manager::ReadNumber;
+  using qor::manager::ReadText;
+  using qor::manager::WriteNumber;
+  using qor::manager::WriteText;
+  m_storedFields.Begin();
+  m_idWritten = true;
   const bool item = m_pDocument->m_currentKind >= 0;
-  if (!item && ownerCode != oldCode) database.PropagateOwnerCode(m_pDocument->m_currentRecord, ownerCode.c_str());
-  if (database.SetName(WindowText(m_nameEdit).c_str()) != 0) return false;
-  if (database.SetIcon(m_icon) != 0) return false;
-  if (!item) return true;
-  const std::string id = WindowText(m_idEdit);
-  m_idWritten = database.CheckItemId(id.c_str(), m_pDocument->m_currentRecord) != 0;
-  if (!m_idWritten) {
-    ShowManagerMessage(IDS_CHECK_CAPTION, IDS_ID_REFUSED, MB_ICONEXCLAMATION);
-  } else if (database.SetItemId(id.c_str()) != 0) {
+  const auto readOwnerCode = [&database]() -> std::optional<std::string> {
+    BSTR text = nullptr;
+    const int failed = database.GetOwnerCode(&text);
+    std::string code = TakeOwnerCode(text);
+    if (failed != 0) return std::nullopt;
+    return code;
+  };
+  const auto writeOwnerCode = [&](const std::string& code) {
+    if (database.SetOwnerCode(code.c_str()) != 0) return false;
+    // A group's new owner code is handed down to its records.
+    if (!item) database.PropagateOwnerCode(m_pDocument->m_currentRecord, code.c_str());
+    return true;
+  };
+  if (!m_storedFields.Store(m_loadedOwnerCode, OwnerCodeText(), readOwnerCode, writeOwnerCode) ||
+      !m_storedFields.Store(m_loadedName, WindowText(m_nameEdit), ReadText(database, &ItemRecordset::GetName),
+                            WriteText(database, &ItemRecordset::SetName)) ||
+      !m_storedFields.Store(m_loadedIcon, m_icon, ReadNumber(database, &ItemRecordset::GetIcon),
+                            WriteNumber(database, &ItemRecordset::SetIcon))) {
     return false;
   }
-  return database.SetType(SelectedType()) == 0;
+  if (!item) return true;
+  const auto writeId = [&](const std::string& id) {
+    m_idWritten = database.CheckItemId(id.c_str(), m_pDocument->m_currentRecord) != 0;
+    if (!m_idWritten) {
+      ShowManagerMessage(IDS_CHECK_CAPTION, IDS_ID_REFUSED, MB_ICONEXCLAMATION);
+      return true;  // the rest is stored all the same
+    }
+    return database.SetItemId(id.c_str()) == 0;
+  };
+  return m_storedFields.Store(m_loadedId, WindowText(m_idEdit), ReadText(database, &ItemRecordset::GetItemId),
+                              writeId) &&
+         m_storedFields.Store(m_loadedType, SelectedType(), ReadNumber(database, &ItemRecordset::GetType),
+                              WriteNumber(database, &ItemRecordset::SetType));
 }
 
 BOOL CPPIndex::Load(DbDoc* document, int load, int /*force*/) {

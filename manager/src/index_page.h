@@ -4,9 +4,10 @@
 // Load(document, 1, force) reads the current record into the controls (the owner-code and type lists are filled
 // again first when the lists-refill flag is set); an item whose stored ID is not of the ID form is given a new one
 // by the database (NewItemId with the old ID, else the database letter, as prefix), which then shows as a change.
-// Load(document, 0, force) writes the controls into the record the sheet has put into edit mode: owner code (a
-// group's changed code is handed down to its records), name, icon, and for an item the ID (unless the database
-// refuses it: message 61254, the rest is stored all the same) and the type. IsModified compares the controls with
+// Load(document, 0, force) writes the controls the user changed into the record the sheet has put into edit mode
+// (stored_fields.h: a field another program changed since the load fails the store): owner code (a group's changed
+// code is handed down to its records), name, icon, and for an item the ID (unless the database refuses it: message
+// 61254, the rest is stored all the same) and the type. IsModified compares the controls with
 // what was loaded; Stored() is called by the sheet once its transaction is committed: what was written becomes the
 // loaded state.
 //
@@ -21,6 +22,7 @@
 #include "mfc/combo_box.h"
 #include "mfc/edit.h"
 #include "mfc/property_page.h"
+#include "stored_fields.h"
 
 class CPPIndex : public CPropertyPage {
   DECLARE_DYNAMIC(CPPIndex)
@@ -61,6 +63,8 @@ class CPPIndex : public CPropertyPage {
   CComboBox& TypeList() { return m_typeList; }
   CComboBox& OwnerCodeList() { return m_ownerCodeList; }
   const std::string& CurrentId() const { return m_currentId; }
+  // What the last store found.
+  const qor::manager::StoredFields& Fields() const { return m_storedFields; }
 
   // The framework's page OK, with the tree busy.
   void OnOK() override;
@@ -95,4 +99,5 @@ class CPPIndex : public CPropertyPage {
   CComboBox m_typeList;
   CEdit m_nameEdit;
   CComboBox m_ownerCodeList;
+  qor::manager::StoredFields m_storedFields;
 };

@@ -26,18 +26,18 @@ END_MESSAGE_MAP()
 CPSheet::CPSheet(CWnd* frame, CWnd* notify)
     : CPropertySheet(IDS_CAPTION_NOTHING, frame),
       m_slots{{
-          {&m_module, [this](DbDoc* d, int load) { return m_module.Load(d, load, 0); }, {}, {}},
+          {&m_module, [this](DbDoc* d, int load) { return m_module.Load(d, load, 0); }, {}, {}, nullptr},
           {&m_index, [this](DbDoc* d, int load) { return m_index.Load(d, load, 0); },
-           [this] { return m_index.IsModified(); }, [this] { m_index.Stored(); }},
+           [this] { return m_index.IsModified(); }, [this] { m_index.Stored(); }, &m_index.Fields()},
           {&m_items, [this](DbDoc* d, int load) { return m_items.Load(d, load, 0); },
-           [this] { return m_items.IsModified(); }, [this] { m_items.Stored(); }},
+           [this] { return m_items.IsModified(); }, [this] { m_items.Stored(); }, &m_items.Fields()},
           {&m_properties, [this](DbDoc* d, int load) { return m_properties.Load(d, load, 0); },
-           [this] { return m_properties.IsModified(); }, [this] { m_properties.Stored(); }},
+           [this] { return m_properties.IsModified(); }, [this] { m_properties.Stored(); }, &m_properties.Fields()},
           {&m_comment, [this](DbDoc* d, int load) { return m_comment.Load(d, load, 0); },
-           [this] { return m_comment.IsModified(); }, [this] { m_comment.Stored(); }},
-          {&m_products, [this](DbDoc* d, int load) { return m_products.Load(d, load, 0); }, {}, {}},
+           [this] { return m_comment.IsModified(); }, [this] { m_comment.Stored(); }, &m_comment.Fields()},
+          {&m_products, [this](DbDoc* d, int load) { return m_products.Load(d, load, 0); }, {}, {}, nullptr},
           {&m_other, [this](DbDoc* d, int load) { return m_other.Load(d, load, 0); },
-           [this] { return m_other.IsModified(); }, [this] { m_other.Stored(); }},
+           [this] { return m_other.IsModified(); }, [this] { m_other.Stored(); }, nullptr},
       }},
       m_pNotify(notify) {
   AddPage(&m_module);
@@ -143,8 +143,9 @@ int CPSheet::Store(DbDoc* document) {
     if (answer == IDCANCEL) return -1;
     if (answer != IDYES) return 0;
   }
-  // A store the database refuses is rolled back and told with its reason; the pages keep the user's edits and the
-  // answer is -1, so the frame stays on the record (Enter does not hide it, the selection does not move on).
+  // A store the database refuses, or one that meets a field another program stored since it was loaded, is rolled
+  // back and told with its reason; the pages keep the user's edits and the answer is -1, so the frame stays on the
+  // record (Enter does not hide it, the selection does not move on).
   ItemRecordset& database = *document->m_pDatabase;
   CString reason;
   int failedPage = -1;
@@ -173,10 +174,16 @@ int CPSheet::Store(DbDoc* document) {
     database.Rollback();
     CString format;
     CString caption;
-    format.LoadString(IDS_NOT_STORED);
-    caption.LoadString(IDS_MANAGER_CAPTION);
     CString text;
-    text.Format(format, reason.GetString());
+    caption.LoadString(IDS_MANAGER_CAPTION);
+    const qor::manager::StoredFields* fields = failedPage >= 0 ? m_slots[failedPage].fields : nullptr;
+    if (fields != nullptr && fields->ChangedElsewhere()) {
+      format.LoadString(IDS_NOT_STORED_CHANGED);
+      text.Format(format, PageTitle(failedPage).GetString());
+    } else {
+      format.LoadString(IDS_NOT_STORED);
+      text.Format(format, reason.GetString());
+    }
     CWnd* owner = AfxGetMainWnd();
     ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, MB_ICONHAND);
     return -1;

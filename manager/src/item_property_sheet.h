@@ -16,9 +16,11 @@
 // 0 when nothing was stored (nothing current, nothing modified, the user answered No), -1 when the user answered
 // Cancel or the database refused the store (nothing stored, nothing discarded). With the document's ask flag the
 // user is asked first (caption 61266, text 61243, Yes / No / Cancel). The record is written in one transaction:
-// GoToRecord, Edit (3), every page of the set in tab order, Update (3); the first failure rolls it back, tells the
-// user why (string 61282 with the reason: the record not reached, the page whose values were not taken, or the
-// database's error on writing) and the pages keep the user's edits. Once committed, the values written become the pages' loaded values (an unchanged record is not asked about
+// GoToRecord, Edit (3), every page of the set in tab order, Update (3). A page writes only the fields the user
+// changed, and refuses to write one that another program (a second manager on the same database) stored since the
+// page loaded it (stored_fields.h). The first failure rolls the store back, tells the user why (string 61282 with
+// the reason: the record not reached, the page whose values were not taken, or the database's error on writing;
+// string 61293 naming the page when the record was changed elsewhere) and the pages keep the user's edits. Once committed, the values written become the pages' loaded values (an unchanged record is not asked about
 // again) and the tree is told (WM_COMMAND 32783 to the notify window) to show the record's new name and icon.
 //
 // The sheet deletes itself when its window is destroyed (PostNcDestroy).
@@ -36,6 +38,7 @@
 #include "other_page.h"
 #include "products_page.h"
 #include "properties_page.h"
+#include "stored_fields.h"
 
 class CPSheet : public CPropertySheet {
   DECLARE_DYNAMIC(CPSheet)
@@ -72,6 +75,7 @@ class CPSheet : public CPropertySheet {
     std::function<BOOL(DbDoc*, int load)> loadOrStore;
     std::function<BOOL()> modified;  // empty: never modified (nothing to store, or stored at once)
     std::function<void()> stored;    // empty: nothing loaded to replace
+    const qor::manager::StoredFields* fields;  // what its last store found; null: it stores nothing it loaded
   };
   static constexpr int kPagesOfSet[] = {7, 2, 1};
 

@@ -237,7 +237,11 @@ BOOL CPPItems::Load(DbDoc* document, int load, int /*force*/) {
   if (load == 0) {
     GridToTable();
     const std::string text = JoinedTables();
-    if (database->SetParameterTable(text.c_str()) != 0) return FALSE;
+    m_storedFields.Begin();
+    if (!m_storedFields.Store(m_loadedText, text, qor::manager::ReadText(*database, &ItemRecordset::GetParameterTable),
+                              qor::manager::WriteText(*database, &ItemRecordset::SetParameterTable))) {
+      return FALSE;
+    }
     m_writtenText = text;
     return TRUE;
   }

@@ -5,8 +5,9 @@
 //
 // Load(document, 1, force) reads the parameter text and the item's definitions; the grid shows the table of the
 // document's current definition. While no definition is shown (none current, or the item lacks the current one)
-// the grid holds no table and none is written back. Load(document, 0, force) writes the four tables into the record
-// the sheet has put into edit mode; IsModified compares them with the text loaded (a stored text not in normal
+// the grid holds no table and none is written back. Load(document, 0, force) writes the four tables, when the user
+// changed them, into the record the sheet has put into edit mode (stored_fields.h: tables another program changed
+// since the load fail the store); IsModified compares them with the text loaded (a stored text not in normal
 // form shows as a change and is rewritten); Stored() makes the text written the loaded one.
 //
 // Definition changes are written at once, each in its own transaction: checking an entry adds the definition from a
@@ -23,6 +24,7 @@
 #include "mfc/image_list.h"
 #include "mfc/property_page.h"
 #include "parameter_table.h"
+#include "stored_fields.h"
 
 class CPPItems : public CPropertyPage {
   DECLARE_DYNAMIC(CPPItems)
@@ -55,6 +57,8 @@ class CPPItems : public CPropertyPage {
   const std::array<std::string, 4>& Tables() const { return m_tables; }
 
   GridListCtrl& Grid() { return m_grid; }
+  // What the last store found.
+  const qor::manager::StoredFields& Fields() const { return m_storedFields; }
   CCheckListBox& Definitions() { return m_definitions; }
 
   // Hands the selected entry's definition to the definition clipboard of every running manager, this one's too;
@@ -99,4 +103,5 @@ class CPPItems : public CPropertyPage {
   DbDoc* m_pDocument = nullptr;  // borrowed
   GridListCtrl m_grid;
   CCheckListBox m_definitions;
+  qor::manager::StoredFields m_storedFields;
 };

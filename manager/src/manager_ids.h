@@ -36,6 +36,8 @@
 #define IDS_NOT_STORED_RECORD 61283
 #define IDS_NOT_STORED_PAGE 61284
 #define IDS_NOT_STORED_WRITE 61285
+// The same when another program stored the record since the frame loaded it (%s the page).
+#define IDS_NOT_STORED_CHANGED 61293
 // A copy between databases that was stopped or failed, with how far it got.
 #define IDS_IMPORT_STOPPED 61286
 #define IDS_EXPORT_STOPPED 61287

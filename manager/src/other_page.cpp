@@ -56,7 +56,11 @@ BOOL CPPOther::Load(DbDoc* document, int load, int /*force*/) {
   int flags = 0;
   if (database.GetFlags(&flags) != 0) return FALSE;
   if (load == 0) {
-    const std::uint32_t stored = (static_cast<std::uint32_t>(flags) & ~kBits) | BoxBits();
+    // Only the bits the user changed: a bit has two values, so another program's change of one of them is either
+    // the user's own or none.
+    const std::uint32_t changed = (m_loadedFlags ^ BoxBits()) & kBits;
+    if (changed == 0) return TRUE;
+    const std::uint32_t stored = (static_cast<std::uint32_t>(flags) & ~changed) | (BoxBits() & changed);
     return database.SetFlags(static_cast<int>(stored)) == 0;
   }
   m_loadedFlags = static_cast<std::uint32_t>(flags);

@@ -1,8 +1,9 @@
 // CPPOther: the item property sheet's page of three item flags (template 137): box 1104 shows flag bit 24, 1086
 // bit 25 and 1029 bit 26.
 //
-// Load(document, 1, force) reads the flags; Load(document, 0, force) reads them afresh, replaces bits 24-26 with
-// the boxes and writes them into the record the sheet has put into edit mode (the other bits stay as stored).
+// Load(document, 1, force) reads the flags; Load(document, 0, force) reads them afresh, replaces the bits whose box
+// the user changed with the boxes and writes them into the record the sheet has put into edit mode (every other bit
+// stays as stored, also one another program changed since the load).
 // IsModified: the boxes differ from bits 24-26 of the flags loaded; Stored() makes the boxes the loaded bits.
 #pragma once
 

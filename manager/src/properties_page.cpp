@@ -65,7 +65,12 @@ BOOL CPPProps::Load(DbDoc* document, int load, int /*force*/) {
   ItemRecordset& database = *document->m_pDatabase;
   if (load == 0) {
     const qor::manager::PropertyText written = qor::manager::WritePropertyText(RowValues(), true);
-    if (database.SetProperties(written.text.c_str()) != 0) return FALSE;
+    m_storedFields.Begin();
+    if (!m_storedFields.Store(m_loadedText, written.text,
+                              qor::manager::ReadText(database, &ItemRecordset::GetProperties),
+                              qor::manager::WriteText(database, &ItemRecordset::SetProperties))) {
+      return FALSE;
+    }
     m_writtenText = written.text;
     if (written.cut) ShowManagerMessage(IDS_VALUES_CUT_CAPTION, IDS_VALUES_CUT, MB_ICONINFORMATION);
     return TRUE;

@@ -3,8 +3,9 @@
 // text, labelled with string 61221, and are kept when stored.
 //
 // Load(document, 1, force) reads the current record's property text into the grid; Load(document, 0, force) writes
-// the grid into the record the sheet has put into edit mode (values over 255 characters are cut, and the user is
-// told once the text is written). IsModified compares the grid, uncut, with the text last loaded. Stored() is called
+// the grid, when the user changed it, into the record the sheet has put into edit mode (values over 255 characters
+// are cut, and the user is told once the text is written; stored_fields.h: a text another program changed since the
+// load fails the store). IsModified compares the grid, uncut, with the text last loaded. Stored() is called
 // by the sheet once its transaction is committed: the text written becomes the loaded one.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "db_doc.h"
 #include "grid_list_ctrl.h"
 #include "mfc/property_page.h"
+#include "stored_fields.h"
 
 class CPPProps : public CPropertyPage {
   DECLARE_DYNAMIC(CPPProps)
@@ -31,6 +33,8 @@ class CPPProps : public CPropertyPage {
   void Stored();
 
   GridListCtrl& Grid() { return m_grid; }
+  // What the last store found.
+  const qor::manager::StoredFields& Fields() const { return m_storedFields; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -46,4 +50,5 @@ class CPPProps : public CPropertyPage {
   std::string m_writtenText;  // written by the last store, loaded once the store is committed
   GridListCtrl m_grid;
   DbDoc* m_pDocument = nullptr;  // borrowed
+  qor::manager::StoredFields m_storedFields;
 };

@@ -216,7 +216,8 @@ TEST_F(PropertyFrameTest, StoreMatrix) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rename("Renamed by the store matrix");
-    sheet_->m_properties.Grid().SetItemText(0, 1, "changed");
+    // A value of each case's own: a page writes only what the user changed.
+    sheet_->m_properties.Grid().SetItemText(0, 1, (std::string("changed: ") + c.name).c_str());
     doc_->m_askBeforeStore = c.answer != nullptr ? 1 : 0;
     if (c.answer != nullptr) {
       ASSERT_TRUE(driver_.AppendScript(std::string("messagebox ") + c.answer + "\n"));
@@ -489,6 +490,111 @@ TEST_F(PropertyFrameTest, EnterOnAReadOnlyDatabaseShowsTheStoredValues) {
   EXPECT_EQ(TreeText(item), before);
   EXPECT_EQ(std::string(sheet_->m_index.Name()), before);
   EXPECT_EQ(Read(item).name, before);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Another manager (a second connection to the same file) stores the record between this frame's load and its store.
+// A field the user left alone keeps what the other stored; a field the user changed is written unless the other
+// stored another value there since the load: then nothing is stored, the user is told with the page named, the
+// edits stay in the frame, and Escape shows what is stored now.
+TEST_F(PropertyFrameTest, AStoreKeepsWhatAnotherProgramStoredSinceTheLoad) {
+  constexpr std::uint32_t kFlag1 = 1u << 24, kFlag3 = 1u << 26;
+  struct Row {
+    const char* name;
+    std::function<void(ItemRecordset&)> other;  // inside the other program's edit of the record
+    std::function<void(CPSheet&)> user;          // on the pages
+    const char* refusedPage;                     // null: stored
+    const char* storedName;     // null: the name as it was
+    const char* storedComment;  // null: the comment as it was
+    std::uint32_t storedFlags;  // bits 24 to 26
+  };
+  const Row rows[] = {
+      {"the other renames, the user changes the comment", [](ItemRecordset& db) { db.SetName("Other's name"); },
+       [](CPSheet& s) { s.m_comment.CommentEdit().SetWindowText("User's comment"); }, nullptr, "Other's name",
+       "User's comment", 0},
+      {"both rename", [](ItemRecordset& db) { db.SetName("Other's name"); },
+       [](CPSheet& s) {
+         s.m_index.NameEdit().SetWindowText("User's name");
+         s.m_comment.CommentEdit().SetWindowText("User's comment");
+       },
+       "Index", "Other's name", nullptr, 0},
+      {"both rename alike", [](ItemRecordset& db) { db.SetName("One name"); },
+       [](CPSheet& s) {
+         s.m_index.NameEdit().SetWindowText("One name");
+         s.m_comment.CommentEdit().SetWindowText("User's comment");
+       },
+       nullptr, "One name", "User's comment", 0},
+      {"the other changes the comment, the user renames", [](ItemRecordset& db) { db.SetComment("Other's comment"); },
+       [](CPSheet& s) { s.m_index.NameEdit().SetWindowText("User's name"); }, nullptr, "User's name",
+       "Other's comment", 0},
+      {"both change the comment", [](ItemRecordset& db) { db.SetComment("Other's comment"); },
+       [](CPSheet& s) { s.m_comment.CommentEdit().SetWindowText("User's comment"); }, "Comment", nullptr,
+       "Other's comment", 0},
+      {"the other sets flag 1, the user flag 3",
+       [](ItemRecordset& db) {
+         int flags = 0;
+         db.GetFlags(&flags);
+         db.SetFlags(static_cast<int>(static_cast<std::uint32_t>(flags) | kFlag1));
+       },
+       [](CPSheet& s) { s.m_other.Box(CPPOther::kBit26).SetCheck(BST_CHECKED); }, nullptr, nullptr, nullptr,
+       kFlag1 | kFlag3},
+      {"the other changes the type, the user renames", [](ItemRecordset& db) { db.SetType(899); },
+       [](CPSheet& s) { s.m_index.NameEdit().SetWindowText("User's name"); }, nullptr, "User's name", nullptr, 0},
+  };
+  OpenFrame();
+  const int item = AnItem();
+  const Stored original = Read(item);
+  ASSERT_EQ(static_cast<std::uint32_t>(original.flags) & (kFlag1 | kFlag3), 0u);
+  doc_->m_askBeforeStore = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The record as it was, loaded into the frame.
+    ASSERT_EQ(Database().GoToRecord(item), 0);
+    ASSERT_EQ(Database().Edit(3), 0);
+    Database().SetName(original.name.c_str());
+    Database().SetComment(original.comment.c_str());
+    Database().SetType(original.type);
+    Database().SetFlags(original.flags);
+    ASSERT_EQ(Database().Update(3), 0);
+    Select(0);
+    Select(item);
+    ASSERT_TRUE(props_->IsWindowVisible());
+    {
+      HeldDatabase other(scratch_ / "v.mdb");
+      ASSERT_NE(other.get(), nullptr);
+      ASSERT_EQ(other.get()->GoToRecord(item), 0);
+      ASSERT_EQ(other.get()->Edit(3), 0);
+      row.other(*other.get());
+      ASSERT_EQ(other.get()->Update(3), 0);
+    }
+    row.user(*sheet_);
+    const size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(props_->SyncItem(doc_, 0), row.refusedPage == nullptr ? 1 : -1);
+    const Stored stored = Read(item);
+    EXPECT_EQ(stored.name, row.storedName != nullptr ? row.storedName : original.name);
+    EXPECT_EQ(stored.comment, row.storedComment != nullptr ? row.storedComment : original.comment);
+    EXPECT_EQ(static_cast<std::uint32_t>(stored.flags) & (kFlag1 | kFlag3), row.storedFlags);
+    if (row.refusedPage == nullptr) {
+      EXPECT_EQ(driver_.MessageBoxes().size(), boxes);
+      continue;
+    }
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+    const std::string told = driver_.MessageBoxes().back().text;
+    EXPECT_EQ(told.rfind("The changes were not stored: another program stored this record since it was shown here", 0),
+              0u)
+        << told;
+    EXPECT_NE(told.find(std::string("the page \"") + row.refusedPage + "\""), std::string::npos) << told;
+    EXPECT_TRUE(sheet_->m_index.IsModified() || sheet_->m_comment.IsModified()) << "the edits stay";
+    Key(VK_ESCAPE);
+    Select(item);  // the frame shown again, loaded
+    if (!props_->IsWindowVisible()) tree_->SendMessage(WM_COMMAND, 32781);
+    EXPECT_EQ(std::string(sheet_->m_index.Name()), stored.name) << "what is stored now";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // handed down, the comment, the other page's bits and the counters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "property_pages_fixture.h"
@@ -186,11 +187,43 @@ TEST_F(PropertyPagesTest, FailingCallsFailTheIndexPage) {
     ASSERT_EQ(Database().GoToRecord(kStraightDuct), 0);
     EXPECT_FALSE(LoadIndex()) << call;
   }
-  for (const char* call : {"SetOwnerCode", "SetName", "SetIcon", "SetItemId", "SetType"}) {
-    Database().FailCall(call, 1, 1);
-    EXPECT_FALSE(Store()) << call;
+  // A setter is called for a field the user changed only: each row changes its field first.
+  struct Row {
+    const char* call;
+    std::function<void()> change;
+  };
+  const Row rows[] = {
+      {"SetOwnerCode", [&] { sheet_.index.OwnerCodeList().SetWindowText("VPX"); }},
+      {"SetName", [&] { sheet_.index.NameEdit().SetWindowText("Renamed"); }},
+      {"SetIcon",
+       [&] {
+         ASSERT_TRUE(driver_.AppendScript("dialog 144\nselect 1054 #0\nclick IDOK\n"));
+         sheet_.index.SendMessage(WM_COMMAND, MAKEWPARAM(CPPIndex::kIconButton, BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(sheet_.index.GetSafeHwnd(), CPPIndex::kIconButton)));
+         ASSERT_NE(sheet_.index.Icon(), 7002) << "another icon chosen";
+       }},
+      {"SetItemId",
+       [&] {
+         sheet_.index.IdEdit().SetSel(10, 10);
+         sheet_.index.IdEdit().SendMessage(WM_CHAR, '9');
+         ASSERT_EQ(Text(sheet_.index.IdEdit()), "VPH0000-0095");
+       }},
+      {"SetType", [&] { sheet_.index.TypeList().SetCurSel(sheet_.index.TypeList().FindStringExact(-1, "Bend")); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    ASSERT_TRUE(LoadRecord(kStraightDuct));
+    row.change();
+    ASSERT_TRUE(sheet_.index.IsModified());
+    Database().FailCall(row.call, 1, 1);
+    log_.clear();
+    EXPECT_FALSE(Store());
+    EXPECT_EQ(Calls({row.call}), std::vector<std::string>{row.call}) << "the setter was reached";
   }
-  EXPECT_EQ(Read(kStraightDuct).itemId, "VPH0000-0005");
+  const Stored stored = Read(kStraightDuct);
+  EXPECT_EQ(stored.itemId, "VPH0000-0005");
+  EXPECT_EQ(stored.icon, 7002);
+  EXPECT_EQ(stored.type, 387);
 }
 
 TEST_F(PropertyPagesTest, TheCommentIsStoredAndThenUnchanged) {

@@ -1,0 +1,195 @@
+// Two qorMGR processes on one database, each driven by its script (QOR_UI_SCRIPT): B shows "Straight duct,
+// rectangular" in its item property frame and edits it there; meanwhile A renames the item and stores; then B stores
+// (the tree's 32784, as before another database is opened, the store question answered Yes). What B did not change
+// keeps A's value; what both changed is refused in B, which is told and stores nothing. Nothing A stored is lost.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bstr_text.h"
+#include "manager_program_fixture.h"
+#include "program_database.h"
+#include "support/background_program.h"
+#include "win/message_queue.h"
+#include "win/messages.h"
+#include "win/thread.h"
+#include "win/window.h"
+
+namespace qor::test {
+namespace {
+
+constexpr char kItem[] = "VPH0000-0005";  // "Straight duct, rectangular"
+constexpr std::uint32_t kFlag3 = 1u << 26;  // box 1029 of the other page
+constexpr UINT kCloseEdits = 32784;         // the tree stores the frame's edits and hides it
+
+// The straight rectangular duct selected in the tree by its path, its property frame opened.
+constexpr char kOpenTheItem[] =
+    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
+    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
+    "command 32781\nwindow \"caption:Item properties: item\"\n";
+
+struct StoredItem {
+  std::string name;
+  std::string comment;
+  std::uint32_t flags = 0;
+};
+
+StoredItem ReadItem(const std::string& path) {
+  StoredItem item;
+  HeldDatabase file(path);
+  if (file.get() == nullptr || file.get()->GoToItemById(kItem) != 0) return item;
+  BSTR name = nullptr, comment = nullptr;
+  int flags = 0;
+  file.get()->GetName(&name);
+  file.get()->GetComment(&comment);
+  file.get()->GetFlags(&flags);
+  item.name = manager::TakeBstr(name);
+  item.comment = manager::TakeBstr(comment);
+  item.flags = static_cast<std::uint32_t>(flags);
+  return item;
+}
+
+class TwoManagersProgramTest : public ManagerProgramFixture {
+ protected:
+  TwoManagersProgramTest() {
+    ::mkdir(runtime_.c_str(), 0700);
+    // This process is on the desktop too, to see the peer's windows and send it messages.
+    listener_ = ::CreateWindowExA(0, "STATIC", "test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~TwoManagersProgramTest() override {
+    if (listener_ != nullptr) ::DestroyWindow(listener_);
+  }
+
+  // The other processes' top-level windows.
+  static std::vector<HWND> PeerTopWindows() {
+    std::vector<HWND> windows;
+    ::EnumChildWindows(
+        nullptr,
+        [](HWND hwnd, LPARAM found) {
+          if (win::ProcessIdOfWindow(hwnd) != ::GetCurrentProcessId() && ::GetAncestor(hwnd, GA_ROOT) == hwnd) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+  }
+  static std::vector<HWND> Descendants(HWND window) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        window,
+        [](HWND hwnd, LPARAM list) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+  // The peer's tree view: the window that answers the manager's server question with its own handle.
+  static HWND PeerTree() {
+    const UINT question = ::RegisterWindowMessageA("RM_IS_SERVER_WINDOW");
+    for (HWND top : PeerTopWindows()) {
+      for (HWND window : Descendants(top)) {
+        if (::SendMessageA(window, question, 0, 0) == reinterpret_cast<LRESULT>(window)) return window;
+      }
+    }
+    return nullptr;
+  }
+  // Waits (at most `ms`) until the peer shows its item property frame: a top-level window beside its main window
+  // that holds the sheet's pages and controls (a tooltip holds nothing).
+  static bool PeerFrameShown(HWND mainWindow, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (HWND top : PeerTopWindows()) {
+        if (top != mainWindow && Descendants(top).size() >= 10) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  std::string runtime_ = scratch_ / "desktop";
+  ScopedVariable runtimeFolder_{"QOR_RUNTIME_DIR", runtime_.c_str()};
+  // A message sent to the other manager waits as long as it takes to handle it.
+  ScopedVariable peerTimeout_{"QOR_PEER_TIMEOUT_MS", "60000"};
+  HWND listener_ = nullptr;
+};
+
+TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
+  struct Row {
+    const char* name;
+    const char* bEdits;    // B's steps on its frame, before it waits
+    const char* bAnswers;  // B's answers when it stores
+    const char* name_;     // the item's name afterwards
+    const char* comment;   // its comment afterwards; null: as before
+    std::uint32_t flag3;   // its flag 3 afterwards
+    const char* told;      // what B was told; null: nothing
+  };
+  const char* renamed = "Straight duct, rectangular, galvanised";  // A's name
+  const Row rows[] = {
+      {"B changes only the comment: both changes kept", "select 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\n", "messagebox YES\n", renamed,
+       "Sheet 0.8 mm", 0, nullptr},
+      {"B checks a flag: both changes kept", "select 0x3020 Other\ncheck 1029\n", "messagebox YES\n", renamed, nullptr, kFlag3, nullptr},
+      {"B renames it too: B is told and stores nothing",
+       "set 1004 \"Straight duct, stainless\"\nselect 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\n",
+       "messagebox YES\nmessagebox OK \"another program stored this record\"\n", renamed, nullptr, 0,
+       // (the transcript quotes the text as scripts do: its quotation marks escaped)
+       "another program stored this record since it was shown here, with other values on the page \\\"Index\\\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("ducts.mdb");
+    const StoredItem before = ReadItem(database);
+    ASSERT_EQ(before.name, "Straight duct, rectangular");
+    ASSERT_EQ(before.flags & kFlag3, 0u);
+
+    // B: the frame loaded and edited; it waits for A (at most a minute) and stores when told.
+    const std::string bScript =
+        scratch_.Write("b.ui", std::string(kOpenTheItem) + row.bEdits + "serve 60000\n" + row.bAnswers);
+    std::optional<ScopedVariable> bVariable(std::in_place, "QOR_UI_SCRIPT", bScript.c_str());
+    ScopedVariable bTranscript("QOR_UI_TRANSCRIPT", (scratch_ / "b.txt").c_str());
+    BackgroundProgram b(BinDir() + "/qorMGR", {database}, scratch_, "b");
+    bVariable.reset();
+    HWND tree = nullptr;
+    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
+      tree = PeerTree();
+      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(tree, nullptr) << b.Err();
+    const HWND bMain = ::GetAncestor(tree, GA_ROOT);
+    ASSERT_TRUE(PeerFrameShown(bMain, 30000)) << b.Err();
+
+    // A: renames the item and stores it while B holds it open.
+    ProgramRun a = Run({database}, std::string(kOpenTheItem) + "set 1004 \"" + renamed +
+                                       "\"\nkey 1004 ENTER\nmessagebox YES\n");
+    EXPECT_EQ(a.exitCode, 0) << a.err << transcript_;
+    ASSERT_EQ(ReadItem(database).name, renamed) << "A stored its name";
+
+    // B stores its edits (sent: answered once B has stored them and its message boxes are answered), then closes.
+    ::SendMessageA(tree, WM_COMMAND, kCloseEdits, 0);
+    ASSERT_TRUE(::PostMessageA(bMain, WM_CLOSE, 0, 0));
+    EXPECT_EQ(b.Wait(60000), 0) << b.Err();
+    const std::string bSaw = scratch_.Read("b.txt");
+    EXPECT_NE(bSaw.find("step serve 60000"), std::string::npos) << bSaw;
+    if (row.told != nullptr) {
+      EXPECT_NE(bSaw.find(row.told), std::string::npos) << bSaw;
+    } else {
+      EXPECT_EQ(bSaw.find("were not stored"), std::string::npos) << bSaw;
+    }
+
+    const StoredItem after = ReadItem(database);
+    EXPECT_EQ(after.name, row.name_);
+    EXPECT_EQ(after.comment, row.comment != nullptr ? row.comment : before.comment);
+    EXPECT_EQ(after.flags & kFlag3, row.flag3);
+  }
+}
+
+}  // namespace
+}  // namespace qor::test
