@@ -1,9 +1,14 @@
 // The colour change dialog and the change itself (see colour_change_dlg.h).
 #include "colour_change_dlg.h"
 
+#include <array>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "bstr_text.h"
+#include "definition_colours.h"
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
 #include "other_colour_dlg.h"
@@ -38,22 +43,65 @@ CString Loaded(UINT id) {
   return text;
 }
 
-// The colours the entities of the current item's definitions A to D hold.
-std::vector<int> UsedColours(ItemRecordset& database) {
-  std::vector<int> used;
-  int (ItemRecordset::*const readers[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
-                                                  &ItemRecordset::GetDefinitionC, &ItemRecordset::GetDefinitionD};
-  for (auto read : readers) {
-    BSTR block = nullptr;
-    if ((database.*read)(&block) == 0 && block != nullptr) {
-      for (const qor::manager::EntityColour& entity :
-           qor::manager::EntityColours(reinterpret_cast<const resbuf_16*>(block))) {
-        used.push_back(entity.colour);
-      }
-    }
-    ::SysFreeString(block);
+constexpr int kDefinitionsTable = 2;  // the record's definitions (Edit, Update)
+constexpr int kDefinitionCount = 4;   // A to D
+
+// The bytes of a byte array the database gave.
+std::string BytesOf(SAFEARRAY* array) {
+  void* data = nullptr;
+  if (array == nullptr || ::SafeArrayAccessData(array, &data) != S_OK) return {};
+  std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
+  ::SafeArrayUnaccessData(array);
+  return bytes;
+}
+
+// A byte array of the bytes for the database (freed by the caller); null when memory runs out.
+SAFEARRAY* ByteArray(const std::string& bytes) {
+  SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  void* data = nullptr;
+  if (array == nullptr || ::SafeArrayAccessData(array, &data) != S_OK) {
+    if (array != nullptr) ::SafeArrayDestroy(array);
+    return nullptr;
   }
-  return used;
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  ::SafeArrayUnaccessData(array);
+  return array;
+}
+
+// The current item's definitions with the map applied (definition_colours.h), those that change stored together in
+// one edit of its definitions: 0, or the database's code of what failed (kItemDbBadData for stored bytes that are
+// no definition), nothing stored then.
+int RecolourItem(ItemRecordset& database, const std::vector<qor::manager::ColourMapEntry>& map, const char* mask) {
+  std::array<std::optional<std::string>, kDefinitionCount> changed;
+  bool any = false;
+  for (int slot = 0; slot < kDefinitionCount; ++slot) {
+    SAFEARRAY* array = nullptr;
+    const int read = database.GetDefinitionBytes(slot, &array);
+    const std::string bytes = BytesOf(array);
+    if (array != nullptr) ::SafeArrayDestroy(array);
+    if (read != 0) return read;
+    if (array == nullptr) continue;  // the item has no such definition
+    std::optional<std::string> recoloured = qor::manager::RecolourDefinition(bytes, map, mask);
+    if (!recoloured) return kItemDbBadData;
+    if (*recoloured == bytes) continue;
+    changed[static_cast<std::size_t>(slot)] = std::move(*recoloured);
+    any = true;
+  }
+  if (!any) return 0;
+  int result = database.BeginTrans();
+  if (result != 0) return result;
+  result = database.Edit(kDefinitionsTable);
+  for (int slot = 0; slot < kDefinitionCount && result == 0; ++slot) {
+    const std::optional<std::string>& bytes = changed[static_cast<std::size_t>(slot)];
+    if (!bytes) continue;
+    SAFEARRAY* array = ByteArray(*bytes);
+    result = array != nullptr ? database.SetDefinition(slot, array) : kItemDbFailed;
+    if (array != nullptr) ::SafeArrayDestroy(array);
+  }
+  if (result == 0) result = database.Update(kDefinitionsTable);
+  if (result == 0) result = database.CommitTrans();
+  if (result != 0) database.Rollback();
+  return result;
 }
 
 }  // namespace
@@ -186,23 +234,17 @@ int ApplyColourMap(ItemRecordset* database, void* dialog) {
   if (database->GetKind(&kind) != 0) return 0;
   if (kind < 0) {
     int group = 0;
-    if (database->GetRecordId(&group) == 0) database->EnumerateItems(group, &ApplyColourMap, dialog, 0, -1);
-    return 0;
+    if (database->GetRecordId(&group) != 0) return 0;
+    const int walked = database->EnumerateItems(group, &ApplyColourMap, dialog, 0, -1);
+    if (walked != 0 && colours->m_failure == 0) colours->m_failure = walked;
+    return walked;
   }
-  int record = 0;
-  if (database->GetRecordId(&record) != 0) return 0;
-  // Each entity takes the new colour of the colour it had before the change, whatever the order of the pairs: the
-  // calls are planned from the colours the item's definitions hold, and stored together or not at all.
-  const std::optional<std::vector<qor::manager::ColourMapEntry>> steps =
-      qor::manager::ColourChangeSteps(colours->m_colourMap, UsedColours(*database));
-  if (!steps || steps->empty()) return 0;
-  if (database->BeginTrans() != 0) return 0;
-  for (const qor::manager::ColourMapEntry& step : *steps) {
-    if (database->ChangeColour(record, colours->m_chosenMask.GetString(), step.oldColour, step.newColour) != 0) {
-      database->Rollback();
-      return 0;
-    }
+  const int result = RecolourItem(*database, colours->m_colourMap, colours->m_chosenMask.GetString());
+  if (result != 0) {
+    BSTR id = nullptr;
+    database->GetItemId(&id);
+    colours->m_notChanged = qor::manager::TakeBstr(id);
+    colours->m_failure = result;
   }
-  if (database->CommitTrans() != 0) database->Rollback();
-  return 0;
+  return result;
 }

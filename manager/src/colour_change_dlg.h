@@ -37,6 +37,10 @@ class ColourChangeDlg : public CDialog {
   std::vector<std::string> m_maskList;
   std::vector<qor::manager::ColourMapEntry> m_colourMap;
   CImageList m_images;
+  // Set by ApplyColourMap when an item's colours could not be changed: the database's code, the item's text ID
+  // (empty when the walk itself failed).
+  int m_failure = 0;
+  std::string m_notChanged;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -55,8 +59,11 @@ class ColourChangeDlg : public CDialog {
   static void InsertColour(CComboBoxEx& box, int colour);
 };
 
-// Changes the colours of the database's current record as the dialog's map and mask say: in an item's definitions
-// every entity whose type matches the mask takes the new colour of the colour it had before (so pairs may swap
-// colours), in one transaction; a group's records, sub-groups included, through
-// EnumerateItems with this function as the callback and the dialog as the context. Always 0 (the walk goes on).
+// Changes the colours of the database's current record as the dialog's map and mask say: in each of an item's
+// definitions every entity whose type matches the mask takes, in one pass, the new colour of the colour it had
+// before (so pairs may swap or chain colours; definition_colours.h); the definitions that change are stored together
+// in one transaction. A group's records, sub-groups included, are treated through EnumerateItems with this function
+// as the callback and the dialog as the context. 0 when every item was treated; otherwise the database's code of
+// the first item that failed, which stops the walk (the items before it keep their new colours): the dialog's
+// m_failure holds the code and m_notChanged that item's text ID.
 int ApplyColourMap(ItemRecordset* database, void* dialog);

@@ -90,44 +90,4 @@ void CollectColours(const resbuf_16* chain, std::vector<ColourMapEntry>& map, st
   }
 }
 
-std::optional<std::vector<ColourMapEntry>> ColourChangeSteps(const std::vector<ColourMapEntry>& map,
-                                                             const std::vector<int>& used) {
-  // The pairs that change a colour, the first of each old colour counting (as MappedColour reads the map).
-  std::vector<ColourMapEntry> moves;
-  std::vector<bool> named(kColourByLayer + 1, false);
-  auto name = [&](int colour) {
-    if (colour >= 0 && colour <= kColourByLayer) named[static_cast<std::size_t>(colour)] = true;
-  };
-  for (const ColourMapEntry& entry : map) {
-    if (entry.oldColour < 0) continue;
-    if (std::any_of(moves.begin(), moves.end(), [&](const ColourMapEntry& m) { return m.oldColour == entry.oldColour; }))
-      continue;
-    name(entry.oldColour);
-    name(entry.newColour);
-    if (entry.newColour != entry.oldColour) moves.push_back(entry);
-  }
-  for (int colour : used) name(colour);
-  std::vector<ColourMapEntry> steps;
-  auto isSource = [&](int colour) {
-    return std::any_of(moves.begin(), moves.end(), [&](const ColourMapEntry& m) { return m.oldColour == colour; });
-  };
-  while (!moves.empty()) {
-    // A pair whose new colour no other pair still has to move can go now.
-    auto ready = std::find_if(moves.begin(), moves.end(), [&](const ColourMapEntry& m) { return !isSource(m.newColour); });
-    if (ready != moves.end()) {
-      steps.push_back(*ready);
-      moves.erase(ready);
-      continue;
-    }
-    // Only cycles are left: the first pair's colour goes to a free colour for the time its cycle turns.
-    auto free = std::find(named.begin(), named.end(), false);
-    if (free == named.end()) return std::nullopt;
-    const int spare = static_cast<int>(free - named.begin());
-    *free = true;
-    steps.push_back({moves.front().oldColour, spare});
-    moves.front().oldColour = spare;
-  }
-  return steps;
-}
-
 }  // namespace qor::manager

@@ -10,7 +10,6 @@
 //   every colour 0..256 and the entity types a definition may hold are offered.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,6 @@ struct EntityColour {
   int colour = kColourByLayer;
   bool operator==(const EntityColour&) const = default;
 };
-// The calls that carry out a colour map on an item whose entities hold the colours `used`, when each call replaces
-// one colour by another in every entity that has it: each entity ends with the new colour of the colour it had
-// before, however the pairs chain or swap. A pair whose colour is the new colour of another goes first; a cycle
-// (a swap) is broken through a colour that no entity holds and the map does not name. Pairs that keep their colour
-// need no call. Nothing when such a colour is needed and every colour 0..256 is taken.
-std::optional<std::vector<ColourMapEntry>> ColourChangeSteps(const std::vector<ColourMapEntry>& map,
-                                                             const std::vector<int>& used);
-
 // The entities of a chain in order; a colour node before the first entity is ignored.
 std::vector<EntityColour> EntityColours(const resbuf_16* chain);
 // Fills the map and the mask list from a definition's chain (null: none, as for a group).

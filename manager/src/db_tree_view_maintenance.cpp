@@ -121,6 +121,23 @@ void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* captio
   Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
 }
 
+// The colour change stopped at an item the database refused (or a walk of a group that failed), told with the
+// item and the database's code.
+void TellColoursNotChanged(const ColourChangeDlg& dialog) {
+  CString format;
+  CString text;
+  CString caption;
+  caption.LoadString(IDS_MANAGER_CAPTION);
+  if (dialog.m_notChanged.empty()) {
+    format.LoadString(IDS_COLOURS_NOT_CHANGED);
+    text.Format(format, dialog.m_failure);
+  } else {
+    format.LoadString(IDS_ITEM_COLOURS_NOT_CHANGED);
+    text.Format(format, dialog.m_notChanged.c_str(), dialog.m_failure);
+  }
+  Message(text, caption, MB_ICONHAND);
+}
+
 // Runs a dialog that sets a database-wide value, with the tree busy while it is open; true when the dialog stored
 // its value, which it tells by clearing its database member (the database is then to be closed).
 template <typename Dialog>
@@ -271,7 +288,7 @@ void DbTreeView::OnChangeColours() {
     qor::manager::CollectColours(ChainOf(block), dialog.m_colourMap, dialog.m_maskList);
   }
   if (dialog.DoModal() == IDOK && db->GoToRecord(record) == 0) {
-    ApplyColourMap(db, &dialog);
+    if (ApplyColourMap(db, &dialog) != 0) TellColoursNotChanged(dialog);
     doc->UpdateAllViews(this, 0, nullptr);
   }
 }

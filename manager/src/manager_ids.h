@@ -38,6 +38,9 @@
 #define IDS_NOT_STORED_WRITE 61285
 // The same when another program stored the record since the frame loaded it (%s the page).
 #define IDS_NOT_STORED_CHANGED 61293
+// A colour change the database refused: at an item (%s its text ID, %d the database's code), or the walk of a group.
+#define IDS_ITEM_COLOURS_NOT_CHANGED 61294
+#define IDS_COLOURS_NOT_CHANGED 61295
 // A copy between databases that was stopped or failed, with how far it got.
 #define IDS_IMPORT_STOPPED 61286
 #define IDS_EXPORT_STOPPED 61287

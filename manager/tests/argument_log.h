@@ -1,5 +1,6 @@
 // A wrapper of the document's database for the manager's tests that notes the arguments of the definition
-// operations, each with the record it was made on ("RepairDefinition 7 0", "ChangeColour 7 LINE 7 3"). Its own
+// operations, each with the record it was made on ("RepairDefinition 7 0", "SetDefinition 7 2",
+// "ChangeColour 7 LINE 7 3"). Its own
 // calls go to the log it is given, away from the fixture's.
 #pragma once
 
@@ -23,6 +24,11 @@ class ArgumentLog : public RecordingRecordset {
   int CompressDefinition(int definition) override {
     Note("CompressDefinition " + std::to_string(definition));
     return RecordingRecordset::CompressDefinition(definition);
+  }
+  // "SetDefinition 7 0": the definition stored, with the record it was stored on.
+  int SetDefinition(int definition, SAFEARRAY* bytes) override {
+    Note("SetDefinition " + std::to_string(definition));
+    return RecordingRecordset::SetDefinition(definition, bytes);
   }
   // The record is the one passed.
   int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) override {

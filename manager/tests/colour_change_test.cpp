@@ -73,6 +73,17 @@ class ColourChangeTest : public ArgumentLogTest {
     SysFreeString(block);
     return colours;
   }
+  // The entities of the item's definition (0 A .. 3 D) as the database has it.
+  std::vector<manager::EntityColour> Entities(int record, int slot) {
+    EXPECT_EQ(Database().GoToRecord(record), 0);
+    int (ItemRecordset::*const readers[])(BSTR*) = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
+                                                    &ItemRecordset::GetDefinitionC, &ItemRecordset::GetDefinitionD};
+    BSTR block = nullptr;
+    (Database().*readers[slot])(&block);
+    std::vector<manager::EntityColour> entities = manager::EntityColours(reinterpret_cast<const resbuf_16*>(block));
+    SysFreeString(block);
+    return entities;
+  }
   void RunChange(const std::string& script) {
     ASSERT_TRUE(driver_.AppendScript(script));
     tree_->SendMessage(WM_COMMAND, 32829);
@@ -107,10 +118,15 @@ TEST_F(ColourChangeTest, AnItemsColoursMappedAndStoredForTheChangedPairOnly) {
     EXPECT_EQ(ListTexts(dialog, 1105), (std::vector<std::string>{"LINE", "*"}));
     EXPECT_EQ(::SendMessageA(::GetDlgItem(dialog, 1105), CB_GETCURSEL, 0, 0), 1) << "\"*\" chosen";
   });
+  log_.clear();
   RunChange("dialog 179\nprobe\nselect 1000 White\nselect 1001 Green\nselect 1105 LINE\nclick IDOK\n");
   EXPECT_EQ(probes, 1);
   EXPECT_EQ(busy, 1);
-  EXPECT_EQ(Arguments().notes, (std::vector<std::string>{"ChangeColour 7 LINE 7 3"}));
+  // The white lines are the item's connection lines, which its definitions A, B and C have (D has none): those
+  // three are stored, in one edit of the item's definitions.
+  EXPECT_EQ(Arguments().notes,
+            (std::vector<std::string>{"SetDefinition 7 0", "SetDefinition 7 1", "SetDefinition 7 2"}));
+  EXPECT_EQ(Calls({"Edit", "Update", "CommitTrans"}), (std::vector<std::string>{"Edit", "Update", "CommitTrans"}));
   std::vector<int> expected = before;
   std::replace(expected.begin(), expected.end(), 7, 3);
   EXPECT_EQ(ColoursOfA(kFirstItem), expected);
@@ -169,8 +185,8 @@ TEST_F(ColourChangeTest, AGroupOffersEveryColourAndTheTenEntityTypes) {
   EXPECT_EQ(probes, 1);
 }
 
-// Over a group of groups every item of the branch is treated, through the callback, and only the changed pairs
-// reach the database.
+// Over a group of groups every item of the branch is treated, through the callback, and only the definitions that
+// change reach the database: those with a line in white (7) or by block (0), the colours the map changes.
 TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchForTheChangedPairs) {
   Open();
   std::vector<int> items;
@@ -185,27 +201,79 @@ TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchForTheChangedPa
                 &items, 1, 1),
             0);
   ASSERT_GT(items.size(), 10u);
+  std::vector<std::string> expected;
+  for (int id : items) {
+    for (int slot = 0; slot < 4; ++slot) {
+      const std::vector<manager::EntityColour> entities = Entities(id, slot);
+      if (std::any_of(entities.begin(), entities.end(), [](const manager::EntityColour& e) {
+            return e.type == "LINE" && (e.colour == 7 || e.colour == 0);
+          })) {
+        expected.push_back("SetDefinition " + std::to_string(id) + " " + std::to_string(slot));
+      }
+    }
+  }
+  ASSERT_FALSE(expected.empty());
   ColourChangeDlg dialog;
   dialog.m_colourMap = {{256, 256}, {7, 5}, {3, 3}, {0, 1}};
   dialog.m_chosenMask = "LINE";
   ASSERT_EQ(Arguments().GoToRecord(kDuctTypes), 0);
   EXPECT_EQ(ApplyColourMap(&Arguments(), &dialog), 0);
-  std::vector<std::string> expected;
-  for (int id : items) {
-    expected.push_back("ChangeColour " + std::to_string(id) + " LINE 7 5");
-    expected.push_back("ChangeColour " + std::to_string(id) + " LINE 0 1");
-  }
   std::vector<std::string> notes = Arguments().notes;
   std::sort(notes.begin(), notes.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(notes, expected);
   EXPECT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{256, 256, 256, 256, 256, 5, 5}));
+  EXPECT_EQ(dialog.m_failure, 0);
 
   // A record whose kind cannot be read is left alone.
   Arguments().notes.clear();
   Arguments().Fail("GetKind", 3);
   EXPECT_EQ(ApplyColourMap(&Arguments(), &dialog), 0);
   EXPECT_TRUE(Arguments().notes.empty());
+}
+
+// An item whose change the database refuses stops the walk: its colours and those of the items after it stay, the
+// items before it keep their new ones, and the user is told which item it was.
+TEST_F(ColourChangeTest, ARefusedChangeStopsAtItsItemAndIsTold) {
+  Open();
+  ASSERT_EQ(Database().FindFirst("Name = \"Rectangular ducts\" AND Kind < 0"), 0);
+  int group = 0;
+  ASSERT_EQ(Database().GetRecordId(&group), 0);
+  Select(group);
+  std::vector<std::pair<int, std::vector<int>>> before;  // (record, colours of A) in the walk's order
+  ASSERT_EQ(Database().EnumerateItems(
+                group,
+                [](ItemRecordset* db, void* context) {
+                  int id = 0;
+                  db->GetRecordId(&id);
+                  static_cast<std::vector<std::pair<int, std::vector<int>>>*>(context)->push_back({id, {}});
+                  return 0;
+                },
+                &before, 0, -1),
+            0);
+  ASSERT_GE(before.size(), 3u);
+  for (auto& [id, colours] : before) colours = ColoursOfA(id);
+  ASSERT_EQ(Database().GoToRecord(before[1].first), 0);
+  BSTR text = nullptr;
+  ASSERT_EQ(Database().GetItemId(&text), 0);
+  const std::string second = manager::TakeBstr(text);
+  // The second item's edit of its definitions is refused (each item is one edit: the first Update is the first
+  // item's, the second the second item's; the wrapper hands itself to the walk's callback).
+  Arguments().FailCall("Update", 2, 1);
+  RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\nselect 1001 \"By layer\"\n"
+            "click IDOK\nmessagebox OK\n");
+  ASSERT_FALSE(driver_.MessageBoxes().empty());
+  EXPECT_EQ(driver_.MessageBoxes().back().text,
+            "The colours of the item " + second +
+                " were not changed: the item database refused the change (error 1). Items changed before it keep "
+                "their new colours; the others were not changed.");
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    std::vector<int> expected = before[i].second;
+    if (i == 0) {
+      for (int& colour : expected) colour = colour == 256 ? 7 : colour == 7 ? 256 : colour;
+    }
+    EXPECT_EQ(ColoursOfA(before[i].first), expected) << "item " << i;
+  }
 }
 
 class OtherColourTest : public ManagerTest {

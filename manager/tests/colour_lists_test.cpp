@@ -2,7 +2,6 @@
 // the new candidates and the mapped colour.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,67 +127,6 @@ TEST(ColourLists, MapEntriesAreFoundByTheirOldColour) {
     int mapped;
   } cases[] = {{7, 3}, {256, 256}, {5, -1}, {-100, -1}, {-1, -1}};
   for (const Case& c : cases) EXPECT_EQ(MappedColour(map, c.oldColour), c.mapped) << c.oldColour;
-}
-
-}  // namespace
-}  // namespace qor::test
-
-namespace qor::test {
-namespace {
-
-using manager::ColourMapEntry;
-
-// The entities' colours after the steps, each step replacing one colour by another wherever it is, as the
-// database's colour change does.
-std::vector<int> AfterSteps(std::vector<int> colours, const std::vector<ColourMapEntry>& steps) {
-  for (const ColourMapEntry& step : steps) {
-    for (int& colour : colours) {
-      if (colour == step.oldColour) colour = step.newColour;
-    }
-  }
-  return colours;
-}
-
-// However the pairs chain or swap, each entity ends with the new colour of the colour it had before the change.
-TEST(ColourLists, ChangeStepsMapEveryEntityOnceFromItsColourBefore) {
-  struct Case {
-    const char* name;
-    std::vector<ColourMapEntry> map;
-    std::vector<int> entities;
-    std::vector<int> expected;
-    size_t calls;  // swaps need one call more than their pairs
-  };
-  const Case cases[] = {
-      {"one pair", {{7, 3}, {256, 256}}, {256, 7, 7}, {256, 3, 3}, 1},
-      {"by layer and white swapped", {{256, 7}, {7, 256}}, {256, 256, 7, 256}, {7, 7, 256, 7}, 3},
-      {"a chain: 1 to 2 and 2 to 3", {{1, 2}, {2, 3}}, {1, 2, 3}, {2, 3, 3}, 2},
-      {"three in a ring", {{1, 2}, {2, 3}, {3, 1}}, {1, 2, 3, 4}, {2, 3, 1, 4}, 4},
-      {"two swaps and a kept colour", {{1, 2}, {2, 1}, {5, 6}, {6, 5}, {0, 0}}, {0, 1, 2, 5, 6}, {0, 2, 1, 6, 5}, 6},
-      {"a swap whose spare is not held by an entity", {{0, 1}, {1, 0}}, {0, 1, 2, 3}, {1, 0, 2, 3}, 3},
-      {"nothing changed", {{3, 3}, {256, 256}}, {3, 256}, {3, 256}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::optional<std::vector<ColourMapEntry>> steps = manager::ColourChangeSteps(c.map, c.entities);
-    ASSERT_TRUE(steps.has_value());
-    EXPECT_EQ(steps->size(), c.calls);
-    EXPECT_EQ(AfterSteps(c.entities, *steps), c.expected);
-    for (const ColourMapEntry& step : *steps) {
-      EXPECT_NE(step.oldColour, step.newColour);
-      EXPECT_GE(step.newColour, 0);
-      EXPECT_LE(step.newColour, 256);
-    }
-  }
-}
-
-// A swap needs a colour no entity holds: with all 257 taken there is none, and nothing is done; a chain needs none.
-TEST(ColourLists, ASwapWithEveryColourTakenIsNotDone) {
-  std::vector<int> every;
-  for (int colour = 0; colour <= 256; ++colour) every.push_back(colour);
-  EXPECT_FALSE(manager::ColourChangeSteps({{1, 2}, {2, 1}}, every).has_value());
-  std::optional<std::vector<ColourMapEntry>> chain = manager::ColourChangeSteps({{1, 2}, {2, 3}}, every);
-  ASSERT_TRUE(chain.has_value());
-  EXPECT_EQ(*chain, (std::vector<ColourMapEntry>{{2, 3}, {1, 2}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "definition_bytes_writer.h"
 #include "property_pages_fixture.h"
 #include "server_broadcast.h"
 #include "support/background_program.h"
@@ -338,35 +339,6 @@ TEST_F(DefinitionsPageTest, TheContextMenuCopiesTheEntryUnderTheMouse) {
   EXPECT_EQ(Clipboard(), DefinitionBytes(kStraightDuct, kB));
 }
 
-// A definition's bytes in the database library's stored form, group by group.
-class DefinitionBytesWriter {
- public:
-  DefinitionBytesWriter& Text(std::int16_t code, const std::string& text) {
-    Put(code, 2);
-    Put(static_cast<std::uint32_t>(text.size()), 4);
-    bytes_ += text;
-    ++groups_;
-    return *this;
-  }
-  DefinitionBytesWriter& Int16(std::int16_t code, std::int16_t value) {
-    Put(code, 2);
-    Put(value, 2);
-    ++groups_;
-    return *this;
-  }
-  std::string Bytes() const {
-    std::string count;
-    for (int i = 0; i < 4; ++i) count += static_cast<char>((groups_ >> (8 * i)) & 0xFF);
-    return "QDF1" + count + bytes_;
-  }
-
- private:
-  void Put(std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-  std::string bytes_;
-  std::uint32_t groups_ = 0;
-};
 
 struct PartRuleCase {
   const char* name;
