@@ -147,11 +147,38 @@ void CreateSchema(Connection& db) {
               .c_str());
 }
 
+namespace {
+
+// Whether the file has every table of the layout with every column: each table's columns, as the layout makes them
+// in an empty database in memory, are read from the file (a query of a table or column the file lacks does not
+// compile).
+bool HasEveryTable(Connection& db) {
+  Connection layout(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  CreateSchema(layout);
+  auto tables = layout.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+  while (tables.Step()) {
+    const std::string table = tables.Text(0);
+    std::string columns;
+    auto info = layout.Prepare(("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+    // Bracketed: a double-quoted name that names no column would be taken for a text.
+    while (info.Step()) columns += (columns.empty() ? "[" : ", [") + info.Text(0) + "]";
+    try {
+      db.Prepare(("SELECT " + columns + " FROM [" + table + "] LIMIT 0").c_str());
+    } catch (const SqlError&) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SchemaMatches(Connection& db) {
   auto id = db.Prepare("PRAGMA application_id");
   if (!id.Step() || id.Int(0) != kApplicationId) return false;
   auto version = db.Prepare("PRAGMA user_version");
   if (!version.Step() || version.Int(0) != kSchemaVersion) return false;
+  if (!HasEveryTable(db)) return false;
   auto info = db.Prepare("SELECT count(*) FROM database_info");
   return info.Step() && info.Int(0) == 1;
 }

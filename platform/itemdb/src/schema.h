@@ -15,8 +15,8 @@ bool IsCodeList(std::string_view name);
 
 // Makes the tables in an empty file.
 void CreateSchema(Connection& db);
-// True when the file is one of ours, of this layout (reads the file: throws SqlError for a file that is no
-// database at all).
+// True when the file is one of ours, of this layout, with every table and column of it (reads the file: throws
+// SqlError for a file that is no database at all).
 bool SchemaMatches(Connection& db);
 // Registers qor_like(text, pattern), qor_equal(a, b), qor_contains(text, needle) and
 // qor_cell_contains(table, column, needle) on the connection. Their arguments are texts as stored (UTF-8);

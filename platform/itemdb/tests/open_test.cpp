@@ -114,6 +114,51 @@ TEST_F(OpenTest, AnSqliteFileOfAnotherKindIsRefused) {
   EXPECT_EQ(Lib().newB(other.c_str(), nullptr, 0, 256), nullptr);
 }
 
+// A file of ours that lacks a table or a column of the layout (another tool dropped it) is refused in every mode
+// and by the transfers' open, and left as it is: nothing would store into it. One that only gained a table or a
+// column opens.
+TEST_F(OpenTest, AFileLackingATableOrAColumnIsRefused) {
+  db.reset();
+  const std::string sample = dir.Read(path);
+  struct Case {
+    const char* what;
+    const char* sql;
+    bool opens;
+  };
+  const Case kCases[] = {
+      {"no products table", "DROP TABLE products", false},
+      {"no definitions table", "DROP TABLE definitions", false},
+      {"neither", "DROP TABLE products; DROP TABLE definitions", false},
+      {"no owner codes table", "DROP TABLE owner_codes", false},
+      {"no comment column", "ALTER TABLE records DROP COLUMN comment", false},
+      {"no table text column", "DROP INDEX products_by_item; ALTER TABLE products DROP COLUMN table_text", false},
+      {"a table more", "CREATE TABLE notes (text TEXT)", true},
+      {"a column more", "ALTER TABLE records ADD COLUMN note TEXT", true},
+  };
+  const int import = [&] {
+    Database sampleDb = OpenB(path, 1);
+    return sampleDb != nullptr ? sampleDb->GetTransferContext(1, 256) : 0;
+  }();
+  ASSERT_NE(import, 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.Write("changed.mdb", sample);
+    {
+      Connection changed(file, SQLITE_OPEN_READWRITE);
+      changed.Exec(c.sql);
+    }
+    const std::string bytes = dir.Read("changed.mdb");
+    for (int mode : {0, 1}) {
+      Database opened(Lib().newB(file.c_str(), nullptr, mode, 256));
+      EXPECT_EQ(opened != nullptr, c.opens) << "mode " << mode;
+    }
+    Database source(Lib().newC(file.c_str(), import));
+    EXPECT_EQ(source != nullptr, c.opens);
+    source.reset();
+    EXPECT_EQ(dir.Read("changed.mdb"), bytes);
+  }
+}
+
 TEST_F(OpenTest, WindowsStylePathsWork) {
   db.reset();
   std::string windows = path;
