@@ -8,6 +8,7 @@
 #include "help_path.h"
 #include "item_property_frame.h"
 #include "main_frame.h"
+#include "manager_command_line.h"
 #include "manager_ids.h"
 #include "win/help.h"
 #include "win/module.h"
@@ -74,7 +75,7 @@ BOOL CManagerApp::InitInstance() {
   DbTreeView::s_makePropertyFrame = &CPFrame::Make;
   AddDocTemplate(new CSingleDocTemplate(IDR_MANAGER, RUNTIME_CLASS(DbDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(DbTreeView)));
-  CCommandLineInfo commandLine;
+  qor::manager::DatabaseCommandLine commandLine;
   ParseCommandLine(commandLine);
   m_openFailure.clear();
   if (!ProcessShellCommand(commandLine)) {

@@ -33,4 +33,10 @@ CommandLineVerdict ReadCommandLine(const std::vector<std::string>& args) {
   return {};
 }
 
+void DatabaseCommandLine::ParseParam(LPCTSTR param, BOOL flag, BOOL last) {
+  // Options ("-x") never get here: ReadCommandLine refused them. A flag is "/" and a name.
+  const std::string name = flag ? std::string("/") + param : std::string(param);
+  CCommandLineInfo::ParseParam(name.c_str(), FALSE, last);
+}
+
 }  // namespace qor::manager

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mfc/command_line_info.h"
+
 namespace qor::manager {
 
 // Exit statuses of qorMGR.
@@ -21,6 +23,14 @@ struct CommandLineVerdict {
 
 // The arguments after the program's name.
 CommandLineVerdict ReadCommandLine(const std::vector<std::string>& args);
+
+// The command line as the framework hands it to the program (ParseCommandLine), once ReadCommandLine let it run:
+// its one argument is the database, whatever it begins with. The framework takes "/name" (a slash and no other
+// separator) for a switch, which on this host is a file at the top of the folder tree.
+class DatabaseCommandLine : public CCommandLineInfo {
+ public:
+  void ParseParam(LPCTSTR param, BOOL flag, BOOL last) override;
+};
 
 // "usage: qorMGR [DATABASE]\n"
 extern const char kManagerUsageLine[];

@@ -2,6 +2,7 @@
 // its usage, the reason of a failed start naming the file, a transcript without a script, and the status of a run
 // whose script was not followed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -78,15 +79,30 @@ TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
     const char* err;  // a line of the standard error
   };
   const std::string none = files_ / "none.mdb";
+  // A database another tool left without two of its tables: nothing could be stored into it.
+  const std::string tablesGone = files_ / "tables.mdb";
+  {
+    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", tablesGone);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(tablesGone.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const int dropped = sqlite3_exec(file, "DROP TABLE products; DROP TABLE definitions", nullptr, nullptr, nullptr);
+    sqlite3_close(file);
+    ASSERT_EQ(dropped, SQLITE_OK);
+  }
   const Row rows[] = {
       {"--help", {"--help"}, 0, "usage: qorMGR [DATABASE]\n", ""},
       {"two databases", {"a.mdb", "b.mdb"}, 2, "", "qorMGR: one database at a time: 2 were named\nusage: qorMGR"},
       {"an unknown option", {"--open"}, 2, "", "qorMGR: unknown option --open\nusage: qorMGR [DATABASE]\n"},
       {"a missing file", {none}, 1, "", "qorMGR: %/none.mdb: there is no such file\n"},
+      // A path of one name after the first slash is a file, not a switch of the command line.
+      {"a missing file at the top of the folder tree", {"/qor-no-such-database.mdb"}, 1, "",
+       "qorMGR: /qor-no-such-database.mdb: there is no such file\n"},
       {"a zero-byte file", {files_ / "empty.mdb"}, 1, "", "qorMGR: %/empty.mdb: the file is empty (0 bytes)\n"},
       {"a text file", {files_ / "text.mdb"}, 1, "", "qorMGR: %/text.mdb: it is not an item database, it is damaged"},
       {"a damaged database", {files_ / "damaged.mdb"}, 1, "", "qorMGR: %/damaged.mdb: it is not an item database"},
       {"a folder", {files_ / "folder.mdb"}, 1, "", "qorMGR: %/folder.mdb: it is a folder, not a file\n"},
+      {"a database without its products and definitions", {tablesGone}, 1, "",
+       "qorMGR: %/tables.mdb: it is not an item database, it is damaged"},
       {"no database chosen", {}, 1, "", "qorMGR: no database was chosen\n"},
   };
   for (const Row& r : rows) {
@@ -97,6 +113,31 @@ TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
     std::string err = r.err;
     if (const size_t at = err.find('%'); at != std::string::npos) err.replace(at, 1, files_.path());
     EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  }
+}
+
+// A script that cannot be read ends the program before it starts (status 1), the reason naming the file.
+TEST_F(ManagerShellTest, AScriptThatCannotBeReadStopsTheStart) {
+  const std::string database = files_ / "items.mdb";
+  std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", database);
+  std::filesystem::create_directory(scratch_ / "folder.ui");
+  struct Row {
+    const char* what;
+    std::string script;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"a missing script", scratch_ / "none.ui",
+       "QOR_UI_SCRIPT: cannot read " + (scratch_ / "none.ui") + ": there is no such file\n"},
+      {"a folder", scratch_ / "folder.ui",
+       "QOR_UI_SCRIPT: cannot read " + (scratch_ / "folder.ui") + ": it is a folder, not a file\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ScopedVariable script("QOR_UI_SCRIPT", r.script.c_str());
+    ProgramRun run = Run({database});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, r.err);
   }
 }
 

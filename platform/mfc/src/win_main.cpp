@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,6 +17,7 @@
 #include "mfc/app.h"
 #include "mfc/exceptions.h"
 #include "mfc/wnd.h"
+#include "win/atomic_file.h"
 #include "win/module.h"
 #include "win/path.h"
 #include "win/script_problems.h"
@@ -41,12 +42,16 @@ std::string CommandLine(int argc, char** argv) {
 bool LoadProgramScript(std::unique_ptr<qor::win::ScriptedDriver>* driver) {
   const char* path = std::getenv("QOR_UI_SCRIPT");
   if (path == nullptr || *path == '\0') return true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "QOR_UI_SCRIPT: cannot read %s\n", path);
+  std::string text;
+  const DWORD read = qor::win::atomic_file::ReadAll(path, text);
+  if (read != ERROR_SUCCESS) {
+    std::error_code error;
+    const char* why = read == ERROR_FILE_NOT_FOUND           ? "there is no such file"
+                      : std::filesystem::is_directory(path, error) ? "it is a folder, not a file"
+                                                                   : "it cannot be read";
+    std::fprintf(stderr, "QOR_UI_SCRIPT: cannot read %s: %s\n", path, why);
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto scripted = std::make_unique<qor::win::ScriptedDriver>();
   std::string error;
   if (!scripted->AppendScript(text, &error)) {
