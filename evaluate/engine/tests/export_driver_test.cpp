@@ -1,7 +1,11 @@
 // The export driver: the plug-in chosen by the export target, loaded from a folder for the one export; the
 // failures a user sees (a missing plug-in, one that breaks the interface) and the text plug-in's file.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -12,6 +16,7 @@
 #include "library_resources.h"
 #include "shown_boxes.h"
 #include "support/temp_dir.h"
+#include "win/atomic_file.h"
 
 namespace qor::evaluate::test {
 namespace {
@@ -213,6 +218,38 @@ TEST_F(ExportDriverTest, TextPluginReportsAFileItCannotWrite) {
   setenv("QOR_EXPORT_TEXT", (dir_.Write("file", "x") + "/below/out.txt").c_str(), 1);
   EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
   EXPECT_NE(boxes_.Take().find("cannot write the file"), std::string::npos);
+}
+
+// The text file is written anew beside the old one, which it then replaces: a write that fails at any step (a full
+// disk here) leaves the old file as it was and nothing beside it, and is told; a file nobody may write is not
+// replaced. A write that succeeds replaces the old file and keeps its permissions.
+TEST_F(ExportDriverTest, TextPluginKeepsTheOldFileWhenItsWriteFails) {
+  const std::string old = "the previous evaluation\r\n";
+  for (int step = 0; step < qor::win::atomic_file::kStepCount; ++step) {
+    SCOPED_TRACE(step);
+    dir_.Write("out.txt", old);
+    qor::win::atomic_file::ScopedFault fault(static_cast<qor::win::atomic_file::Step>(step), ENOSPC);
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
+    EXPECT_EQ(boxes_.Take(), "Text export: The text export cannot write the file:\n" + (dir_ / "out.txt") + "\n");
+    EXPECT_EQ(dir_.Read("out.txt"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), std::filesystem::directory_iterator()),
+              1)
+        << "nothing left beside it";
+  }
+
+  ::chmod((dir_ / "out.txt").c_str(), 0444);
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), -1);
+  EXPECT_NE(boxes_.Take().find("cannot write the file"), std::string::npos);
+  EXPECT_EQ(dir_.Read("out.txt"), old);
+
+  ::chmod((dir_ / "out.txt").c_str(), 0640);
+  EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportText, PluginFolder()), 1);
+  EXPECT_EQ(dir_.Read("out.txt"),
+            dir_.Read(qor::test::SourceDir() + "/evaluate/engine/tests/data/text_export_tab.txt"));
+  struct stat written {};
+  ASSERT_EQ(::stat((dir_ / "out.txt").c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0640u);
+  boxes_.Take();
 }
 
 TEST_F(ExportDriverTest, UnreadableEvaluationFileIsReportedAndAddsNothing) {

@@ -27,6 +27,15 @@ class CQvDatTableItem;
 
 namespace qor::outside {
 
+// A field's TAB, carriage return and line feed bytes become blanks, in every export: a value never splits its line,
+// its row or its text. Written without a branch, so that the compiler can take many bytes at a time.
+inline void BlankSeparators(char* begin, char* end) {
+  for (char* at = begin; at != end; ++at) {
+    const char byte = *at;
+    *at = ((byte == '\t') | (byte == '\r') | (byte == '\n')) ? ' ' : byte;
+  }
+}
+
 // What an export that finds no table to write says (the merged copy it is given keeps only the tables that have
 // columns and items).
 inline constexpr char kNothingToExport[] = "Nothing was exported: the evaluation holds no table with items.";

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,8 @@
 #include "evaluate/table.h"
 #include "table_fields.h"
 #include "table_rows.h"
+#include "win/atomic_file.h"
+#include "win/file_system.h"
 #include "win/message_box.h"
 #include "win/path.h"
 
@@ -24,15 +25,6 @@
 
 namespace qor::outside {
 namespace {
-
-// A field's TAB, CR and LF bytes become blanks, so that a value never splits its line or its row.
-void BlankSeparators(char* begin, char* end) {
-  // Written without a branch, so that the compiler can take many bytes at a time.
-  for (char* at = begin; at != end; ++at) {
-    const char byte = *at;
-    *at = ((byte == '\t') | (byte == '\r') | (byte == '\n')) ? ' ' : byte;
-  }
-}
 
 // The line above a table's lines: its title, its name when it has none.
 const std::string& TitleOf(const CQvDatTable& table) { return table.m_title.empty() ? table.m_name : table.m_title; }
@@ -133,15 +125,19 @@ std::string OutputPath(const CQvDatItemsEvaluate& evaluation) {
   return folder + "DAT" + separator + "Evaluation.txt";
 }
 
+// The text written as a new file beside the old one, which it then replaces (the platform's atomic replacement): a
+// write that fails leaves the old file as it was. A folder, or a file nobody may write, is not replaced.
 bool WriteFile(const std::string& path, const std::string& text) {
-  const std::filesystem::path file(qor::win::HostPath(path));
+  const std::string host = qor::win::HostPath(path);
+  const std::filesystem::path file(host);
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return static_cast<bool>(out);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    return false;
+  }
+  return qor::win::atomic_file::Replace(host, text) == ERROR_SUCCESS;
 }
 
 class TextExport final : public QvExportBase {

@@ -15,8 +15,10 @@
 //
 // Where: the file named by the environment variable QOR_EXPORT_TEXT when it is set, else "Evaluation.txt" in the
 // folder "DAT" below the evaluation's settings folder (m_settingsPath, joined with its separator), made when
-// missing. When the file is written, an information box owned by the parent window names it, and DoExport answers
-// 1; when it cannot be written, a warning box names it and the answer is -1. An evaluation without any table
+// missing. The text is written as a new file beside it, which then replaces it (an old file stays as it was when the
+// write fails; a folder, or a file nobody may write, is not replaced). When the file is written, an information box
+// owned by the parent window names it, and DoExport answers 1; when it cannot be written, a warning box names it and
+// the answer is -1. An evaluation without any table
 // writes no file: a warning box says "Nothing was exported: the evaluation holds no table with items." and the
 // answer is -1 (the dialog stays open). The evaluation is not changed.
 //
