@@ -4,6 +4,7 @@
 // DAT folder and keeps the last settings and template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +107,9 @@ TEST_F(CadHostTableCommand, APickOfNothingSaysNothingWasSelected) {
 }
 
 // The host's list says what each command does: the sixteen table commands evaluate in the dialog, only the five
-// 2-D concrete wall and column commands reach a stand-in that records the call.
+// 2-D concrete wall and column commands reach a stand-in that records the call. A table has a length or area
+// column where its entities have one, but for the block table, which counts them only; the text export's file is
+// named as this host writes it.
 TEST_F(CadHostTableCommand, TheHostsListSaysWhatEachCommandDoes) {
   ASSERT_EQ(CadHost({"--list", "QvItemsEvaluateLoader"}), 0) << out_;
   std::istringstream lines(out_);
@@ -125,6 +128,11 @@ TEST_F(CadHostTableCommand, TheHostsListSaysWhatEachCommandDoes) {
         line.find("in the evaluation dialog") != std::string::npos) {
       ++dialogs;
       EXPECT_EQ(command.rfind("TABS_", 0), 0u) << command;
+      const bool blocks = command == "TABS_BLOCKS_EX";
+      EXPECT_EQ(line.find("(a count, and a length or area where they have one)") != std::string::npos, !blocks)
+          << line;
+      EXPECT_EQ(line.find("(a count)") != std::string::npos, blocks) << line;
+      EXPECT_NE(line.find("(text: the profile's DAT/Evaluation.txt)"), std::string::npos) << line;
     }
   }
   EXPECT_EQ(dialogs, 16) << out_;
@@ -358,6 +366,32 @@ TEST_F(CadHostBill, AValueWithATabOrLineEndStaysInItsField) {
   const std::string drawing = Drawing(Insert(0, 0, ItemData("D-1", "two\tparts")));
   const std::string exported = Exported("TABS_2DCONCRETE_EX", drawing);
   EXPECT_NE(exported.find("D-1|two parts|1\n"), std::string::npos) << exported;
+}
+
+// The drawing export writes a TAB in a value as a blank too: the TEXT of the value's cell in the saved drawing.
+TEST_F(CadHostBill, TheDrawingExportWritesATabInAValueAsABlank) {
+  const std::string script = temp_.Write(
+      "drawing.txt", kPickAll + std::string("dialog 14000\nselect 14061 \"Drawing table\"\nclick IDOK\n"
+                                            "point 0 0\n"));
+  ASSERT_EQ(CadHost({"--profile", temp_ / "profile", "--script", script,
+                     temp_.Write("tab.dxf", Drawing(Insert(0, 0, ItemData("D-1", "two\tparts")))), "-o",
+                     temp_ / "out.dxf", "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}),
+            0)
+      << out_;
+  EXPECT_TRUE(Shown("prompt point \"Insertion point of the table:\" -> 0 0")) << out_;
+  // The texts (group 1) of the saved drawing's TEXT entities, read as pairs of lines: a group code, its value.
+  std::istringstream saved(temp_.Read(temp_ / "out.dxf"));
+  std::vector<std::string> texts;
+  std::string code, value, entity;
+  while (std::getline(saved, code) && std::getline(saved, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const int group = std::stoi(code);
+    if (group == 0) entity = value;
+    if (group == 1 && entity == "TEXT") texts.push_back(value);
+  }
+  // The table: its title, the header, the item's row and the sum row.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "two parts"), texts.end()) << ::testing::PrintToString(texts);
+  for (const std::string& text : texts) EXPECT_EQ(text.find('\t'), std::string::npos) << text;
 }
 
 // The merged copy of a bubble or block table keeps the items that pass the table's filter on its filter column: with

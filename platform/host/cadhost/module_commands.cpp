@@ -23,7 +23,8 @@ namespace {
 // five 2-D concrete wall and column commands only record the call.
 struct TableCommandWork {
   const char* command;
-  const char* table;  // the table the command evaluates; null: the stand-in only records the call
+  const char* table;     // the table the command evaluates; null: the stand-in only records the call
+  bool measures = true;  // a length or area column where the entities have one (block tables count only)
 };
 constexpr TableCommandWork kTableCommandWork[] = {
     {"TABS_QOR_Z", "the building-services table of discipline Z"},
@@ -31,7 +32,7 @@ constexpr TableCommandWork kTableCommandWork[] = {
     {"TABS_QOR_V", "the ventilation table"},
     {"TABS_QOR_T", "the heating table"},
     {"TABS_ROOM_EX", "the room table"},
-    {"TABS_BLOCKS_EX", "the block table"},
+    {"TABS_BLOCKS_EX", "the block table", false},
     {"TABS_MARKER_POINTS_EX", "the marker-point table"},
     {"TABS_CEILING_BEAM", "the ceiling table of beams"},
     {"TABS_CEILING_FILLING", "the ceiling table of fillings"},
@@ -47,10 +48,10 @@ constexpr TableCommandWork kTableCommandWork[] = {
 std::string TableCommandDoes(const entry::TableCommand& command) {
   for (const TableCommandWork& work : kTableCommandWork) {
     if (std::string_view(work.command) != command.name) continue;
-    return std::string(work.table) +
-           ": asks for entities, evaluates their items (a count, and a length or area where they have one) in the "
-           "evaluation dialog and exports the table to the target chosen there (text: the profile's "
-           "DAT\\Evaluation.txt)";
+    return std::string(work.table) + ": asks for entities, evaluates their items (" +
+           (work.measures ? "a count, and a length or area where they have one" : "a count") +
+           ") in the evaluation dialog and exports the table to the target chosen there (text: the profile's "
+           "DAT/Evaluation.txt)";
   }
   return std::string("forwarded to ") + command.targetModule + ", whose stand-in here only records the call";
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluate/export_base.h"
@@ -83,6 +84,13 @@ class PreviewPicture final : public TableSink {
   static constexpr int kWhite = 7;
 };
 
+// A field as a TEXT shows it: its TAB, CR and LF bytes as blanks (table_fields.h).
+std::string TextOf(std::string_view field) {
+  std::string text(field);
+  BlankSeparators(text.data(), text.data() + text.size());
+  return text;
+}
+
 // Lays the evaluation's tables out downwards from the top left corner.
 void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], double scale, TableSink& out) {
   const double row = kRowHeight * scale, text = kTextHeight * scale, margin = kCellMargin * scale;
@@ -90,7 +98,7 @@ void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], doubl
   for (const auto& table : evaluation.m_tables) {
     if (table == nullptr) continue;
     out.Text(corner[0] + margin, top - row + (row - text) / 2, text,
-             table->m_title.empty() ? table->m_name : table->m_title);
+             TextOf(table->m_title.empty() ? table->m_name : table->m_title));
     top -= row;
     const TableRows rows(*table, evaluation.m_decimalSeparator);
     std::vector<double> widths(rows.columns(), 0.0);
@@ -108,7 +116,7 @@ void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], doubl
       double x = corner[0];
       for (std::size_t i = 0; i < rows.columns(); ++i) {
         const std::string_view field = rows.Field(r, i);
-        if (!field.empty()) out.Text(x + margin, top - row + (row - text) / 2, text, std::string(field));
+        if (!field.empty()) out.Text(x + margin, top - row + (row - text) / 2, text, TextOf(field));
         x += widths[i];
       }
       top -= row;
