@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definition_bytes_writer.h"
+#include "peer_windows.h"
 #include "property_pages_fixture.h"
 #include "server_broadcast.h"
 #include "support/background_program.h"
@@ -68,20 +69,6 @@ class DefinitionsPageTest : public PropertyPagesTest {
     for (int slot = 0; slot < 3; ++slot) ASSERT_EQ(Database().SetDefinition(slot, nullptr), 0);
     ASSERT_EQ(Database().SetFlags(static_cast<int>((static_cast<std::uint32_t>(flags) & 0x0FFFFFFF) | kFlagD)), 0);
     ASSERT_EQ(Database().Update(2), 0);
-  }
-  // The top-level windows of other processes on this desktop.
-  static std::vector<HWND> PeerTopWindows() {
-    std::vector<HWND> windows;
-    ::EnumChildWindows(
-        nullptr,
-        [](HWND hwnd, LPARAM found) {
-          if (win::ProcessIdOfWindow(hwnd) != ::GetCurrentProcessId() && ::GetAncestor(hwnd, GA_ROOT) == hwnd) {
-            reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
   }
   void SetClipboard(const std::string& bytes) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));

@@ -15,11 +15,10 @@
 
 #include "bstr_text.h"
 #include "manager_program_fixture.h"
+#include "peer_windows.h"
 #include "program_database.h"
 #include "support/background_program.h"
-#include "win/message_queue.h"
 #include "win/messages.h"
-#include "win/thread.h"
 #include "win/window.h"
 
 namespace qor::test {
@@ -67,20 +66,6 @@ class TwoManagersProgramTest : public ManagerProgramFixture {
     if (listener_ != nullptr) ::DestroyWindow(listener_);
   }
 
-  // The other processes' top-level windows.
-  static std::vector<HWND> PeerTopWindows() {
-    std::vector<HWND> windows;
-    ::EnumChildWindows(
-        nullptr,
-        [](HWND hwnd, LPARAM found) {
-          if (win::ProcessIdOfWindow(hwnd) != ::GetCurrentProcessId() && ::GetAncestor(hwnd, GA_ROOT) == hwnd) {
-            reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    return windows;
-  }
   static std::vector<HWND> Descendants(HWND window) {
     std::vector<HWND> found;
     ::EnumChildWindows(
