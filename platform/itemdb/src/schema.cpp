@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include <string>
+#include <vector>
 
 #include "like_pattern.h"
 #include "win/codepage.h"
@@ -149,21 +150,32 @@ void CreateSchema(Connection& db) {
 
 namespace {
 
-// Whether the file has every table of the layout with every column: each table's columns, as the layout makes them
-// in an empty database in memory, are read from the file (a query of a table or column the file lacks does not
-// compile).
+// A query per table of the layout that reads every column of it, made once from the layout itself (in an empty
+// database in memory). Bracketed names: a double-quoted name that names no column would be taken for a text.
+const std::vector<std::string>& LayoutQueries() {
+  static const std::vector<std::string> queries = [] {
+    std::vector<std::string> made;
+    Connection layout(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    CreateSchema(layout);
+    auto tables = layout.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+    while (tables.Step()) {
+      const std::string table = tables.Text(0);
+      std::string columns;
+      auto info = layout.Prepare(("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+      while (info.Step()) columns += (columns.empty() ? "[" : ", [") + info.Text(0) + "]";
+      made.push_back("SELECT " + columns + " FROM [" + table + "] LIMIT 0");
+    }
+    return made;
+  }();
+  return queries;
+}
+
+// Whether the file has every table of the layout with every column: a query of a table or column the file lacks
+// does not compile.
 bool HasEveryTable(Connection& db) {
-  Connection layout(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  CreateSchema(layout);
-  auto tables = layout.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
-  while (tables.Step()) {
-    const std::string table = tables.Text(0);
-    std::string columns;
-    auto info = layout.Prepare(("SELECT name FROM pragma_table_info('" + table + "')").c_str());
-    // Bracketed: a double-quoted name that names no column would be taken for a text.
-    while (info.Step()) columns += (columns.empty() ? "[" : ", [") + info.Text(0) + "]";
+  for (const std::string& query : LayoutQueries()) {
     try {
-      db.Prepare(("SELECT " + columns + " FROM [" + table + "] LIMIT 0").c_str());
+      db.Prepare(query.c_str());
     } catch (const SqlError&) {
       return false;
     }
