@@ -168,7 +168,6 @@ TEST_F(PropertyPagesTest, AGroupHasNoIdAndHandsAChangedOwnerCodeDown) {
       << "an unchanged code is not handed down";
   EXPECT_EQ(Read(kRectangularDucts).name, "Rectangular");
 
-  printf("max %d %d %d\n", Database().GetFieldInfo(2)->maxLength, Database().GetFieldInfo(3)->maxLength, Database().GetFieldInfo(4)->maxLength);
   sheet_.index.OwnerCodeList().SetWindowText("VPX");
   EXPECT_TRUE(sheet_.index.IsModified());
   log_.clear();
