@@ -10,6 +10,7 @@
 // - the info module's "QOR.INI" and "QOR_SET.DAT" as the sewer cut and its settings window read them: every key of
 //   "QOR.INI" they read, and the numbered lists and defaults of "QOR_SET.DAT", read as the file holds the value, cut
 //   to the reader's buffer, or the reader's default when the key is missing; numbers are read from every value.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -57,14 +58,10 @@ bool Settled(const std::string& path, const std::string& folder) {
   if (path.empty()) return true;
   if (!qor::win::IsAbsolutePath(path)) return false;
   if (path.rfind(folder, 0) != 0) return true;
-  std::string_view rest = std::string_view(path).substr(folder.size());
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of("\\/");
-    if (rest.substr(0, end) == "..") return false;
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  return true;
+  std::string rest = path.substr(folder.size());
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  const std::filesystem::path parts(rest);
+  return std::find(parts.begin(), parts.end(), std::filesystem::path("..")) == parts.end();
 }
 
 bool Settled(const std::vector<std::string>& paths, const std::string& folder) {

@@ -303,30 +303,16 @@ TEST_F(ComboBoxTest, TypingInADroppedListHighlightsTheFirstMatch) {
 // A sorted list searches on with the letters typed within two seconds; an unsorted one (as Windows does) by each
 // letter alone, from the item after the current one.
 TEST_F(ComboBoxTest, TypeAheadInADropDownList) {
-  struct Row {
-    const char* keys;
-    DWORD pauseBefore;
-    LRESULT sortedSelection;    // Brass, Cast iron, Copper, Steel
-    LRESULT unsortedSelection;  // Brass, Copper, Cast iron, Steel
-  };
-  const Row rows[] = {
+  // Selections: sorted Brass, Cast iron, Copper, Steel; unsorted Brass, Copper, Cast iron, Steel.
+  const TypeAheadRow rows[] = {
       {"c", 0, 1, 1},     // the first item with the letter
       {"o", 1500, 2, 1},  // within two seconds: "co" sorted; no item starts with "o" unsorted
       {"c", 2500, 1, 2},  // after a pause: a new search, after the current item
       {"ca", 2500, 1, 1},
       {"s", 0, 1, 3},     // "cas" is still Cast iron; unsorted: the next "s"
   };
-  HWND sorted = MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Brass", "Copper", "Cast iron", "Steel"});
-  HWND unsorted = MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"});
-  for (HWND combo : {sorted, unsorted}) {
-    SetFocus(combo);
-    for (const Row& row : rows) {
-      if (row.pauseBefore) win::RunFor(row.pauseBefore);
-      win::input::TypeText(row.keys);
-      EXPECT_EQ(CurSel(combo), combo == sorted ? row.sortedSelection : row.unsortedSelection)
-          << (combo == sorted ? "sorted" : "unsorted") << " after \"" << row.keys << "\"";
-    }
-  }
+  ExpectTypeAhead(MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Brass", "Copper", "Cast iron", "Steel"}),
+                  MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"}), CB_GETCURSEL, rows);
 }
 
 // Two script steps are two moments apart: each "type" step is a burst of its own.

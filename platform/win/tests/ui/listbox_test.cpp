@@ -133,13 +133,8 @@ TEST_F(ListBoxTest, TheKeyboardMovesASingleSelectionAndNotifiesOnlyWithNotify) {
 // within two seconds; an unsorted one starts a new one-letter search at each key, from the item after the current
 // one.
 TEST_F(ListBoxTest, OnlyASortedListGrowsItsTypeAheadPrefix) {
-  struct Row {
-    const char* keys;
-    DWORD pauseBefore;
-    LRESULT sortedSelection;    // Brass, Cast iron, Copper, Steel
-    LRESULT unsortedSelection;  // Brass, Copper, Cast iron, Steel
-  };
-  const Row rows[] = {
+  // Selections: sorted Brass, Cast iron, Copper, Steel; unsorted Brass, Copper, Cast iron, Steel.
+  const TypeAheadRow rows[] = {
       {"c", 0, 1, 1},     // the first item with the letter
       {"o", 1500, 2, 1},  // within two seconds: "co" sorted; no item begins with "o" unsorted
       {"c", 0, 2, 2},     // "coc" begins no item; unsorted: the next "c" after Copper
@@ -147,17 +142,8 @@ TEST_F(ListBoxTest, OnlyASortedListGrowsItsTypeAheadPrefix) {
       {"t", 1000, 3, 3},  // "st" is still Steel; no item begins with "t"
       {"b", 2500, 0, 0},
   };
-  HWND sorted = MakeList(LBS_SORT | LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"});
-  HWND unsorted = MakeList(LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"});
-  for (HWND list : {sorted, unsorted}) {
-    SetFocus(list);
-    for (const Row& row : rows) {
-      if (row.pauseBefore) win::RunFor(row.pauseBefore);
-      win::input::TypeText(row.keys);
-      EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), list == sorted ? row.sortedSelection : row.unsortedSelection)
-          << (list == sorted ? "sorted" : "unsorted") << " after \"" << row.keys << "\"";
-    }
-  }
+  ExpectTypeAhead(MakeList(LBS_SORT | LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"}),
+                  MakeList(LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"}), LB_GETCURSEL, rows);
 }
 
 TEST_F(ListBoxTest, AClickSelectsAndADoubleClickNotifies) {
