@@ -27,9 +27,9 @@ report_skipped() {
     sort | uniq -c | sort -rn) || true
   count=$(awk '{ n += $1 } END { print n + 0 }' <<<"$reasons")
   if [ "$count" -eq 0 ]; then
-    echo "$build: no test was skipped"
+    echo "$build: test cases skipped: none"
   else
-    echo "$build: $count tests were skipped (their checks did not run), by reason:"
+    echo "$build: test cases skipped (their checks did not run): $count, by reason:"
     echo "$reasons"
   fi
 }
