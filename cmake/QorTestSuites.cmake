@@ -4,8 +4,11 @@
 # A suite per process rather than a case per process: a sanitizer build's program takes most of a second to start
 # (Mesa's LLVM is loaded with it), which across thousands of cases was most of the test run.
 #
+# Each suite writes GoogleTest's report to QOR_TEST_RESULTS/<test>.xml, so that scripts/test.sh can say which cases
+# were skipped and why (ctest sees a suite, whose cases may pass and skip in one run).
+#
 # In: QOR_TEST_PROGRAM (the program), QOR_TEST_NAME (its target name, the tests' prefix), QOR_TEST_LABEL,
-#     QOR_TEST_WORKDIR.
+#     QOR_TEST_WORKDIR, QOR_TEST_RESULTS.
 
 if(NOT EXISTS "${QOR_TEST_PROGRAM}")
   add_test("${QOR_TEST_NAME}.NOT_BUILT" "${QOR_TEST_PROGRAM}")
@@ -35,7 +38,9 @@ string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
-    add_test("${QOR_TEST_NAME}.${suite}" "${QOR_TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+    string(REPLACE "/" "_" report "${QOR_TEST_NAME}.${suite}.xml")
+    add_test("${QOR_TEST_NAME}.${suite}" "${QOR_TEST_PROGRAM}" "--gtest_filter=${suite}.*"
+             "--gtest_output=xml:${QOR_TEST_RESULTS}/${report}")
     set_tests_properties("${QOR_TEST_NAME}.${suite}" PROPERTIES
       LABELS "${QOR_TEST_LABEL}" WORKING_DIRECTORY "${QOR_TEST_WORKDIR}")
   endif()

@@ -1,5 +1,6 @@
 // Scratch places of the target's own, so that nothing a reader touches reaches the user's files, registry or
-// profile: fresh temporary folders, and a profile folder named by QOR_PROFILE.
+// profile: fresh temporary folders, and a profile folder named by QOR_PROFILE. The fuzz scripts run each target in
+// a scratch folder of its own besides (scripts/fuzz-scratch.sh), its temporary folder too.
 #pragma once
 
 #include <cstdlib>
@@ -10,9 +11,13 @@
 
 namespace qor::fuzz {
 
-// A fresh temporary folder "/tmp/qor-fuzz-<name>-XXXXXX", with a closing "/"; empty when none can be made.
+// A fresh folder "qor-fuzz-<name>-XXXXXX" in the temporary folder (TMPDIR: the scratch folder the fuzz scripts run
+// each target in, else /tmp), with a closing "/"; empty when none can be made.
 inline std::string ScratchFolder(const std::string& name) {
-  std::string folder = "/tmp/qor-fuzz-" + name + "-XXXXXX";
+  std::error_code error;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  if (error) return std::string();
+  std::string folder = (temporary / ("qor-fuzz-" + name + "-XXXXXX")).string();
   return ::mkdtemp(folder.data()) != nullptr ? folder + "/" : std::string();
 }
 

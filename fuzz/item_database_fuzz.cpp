@@ -353,9 +353,9 @@ void Rewrite(ItemDatabase& db, const std::vector<int>& items) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qor::fuzz::UseScratchProfile();
-  // In memory where the system has a folder for it: SQLite syncs the file at every commit.
-  char folder[] = "/dev/shm/qor-fuzz-itemdb-XXXXXX";
-  scratch = ::mkdtemp(folder) != nullptr ? std::string(folder) + "/" : qor::fuzz::ScratchFolder("itemdb");
+  // The fuzz scripts give the target a temporary folder in memory where the system has one: SQLite syncs the file
+  // at every commit.
+  scratch = qor::fuzz::ScratchFolder("itemdb");
   qor::itemdb::NewDatabase values;
   values.name = "handed";
   if (scratch.empty() || !ItemDatabase::Create(scratch + "empty.qdb", values, nullptr)) scratch.clear();

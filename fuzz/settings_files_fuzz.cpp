@@ -1,6 +1,7 @@
 // The small files the modules keep between sessions, read as the modules read them. The first byte picks the file:
 // - "templateInital.ini" (a table's recent templates) and "lastSeting.ini" (the recent last-settings files and the
-//   chosen one): the list read, written to the same folder and read again, is the same list;
+//   chosen one): every path read is absolute (one the file names relative to its folder lies in it, without a
+//   ".." part), and the list read, written to the same folder and read again, is the same list;
 // - "VARIABLE.DAT" (the user's variables): every variable reads within the caller's buffer, closed with a zero
 //   byte, and a variable written reads back as written;
 // - the route module's settings file: the standard size lists (section [ROUTEV]) round any size to an entry of the
@@ -9,6 +10,7 @@
 // - the info module's "QOR.INI" and "QOR_SET.DAT" as the sewer cut and its settings window read them: every key of
 //   "QOR.INI" they read, and the numbered lists and defaults of "QOR_SET.DAT", read as the file holds the value, cut
 //   to the reader's buffer, or the reader's default when the key is missing; numbers are read from every value.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -31,6 +33,7 @@
 #include "fuzz_profile.h"
 #include "profile_document.h"
 #include "variables_file.h"
+#include "win/path.h"
 
 namespace {
 
@@ -49,10 +52,30 @@ bool Writable(const std::vector<std::string>& paths) {
   return true;
 }
 
+// A path read from the INI file in `folder` is absolute: what the file names relative to its folder lies in it,
+// with no ".." part that could lead out (an absolute path the file names elsewhere stands as written).
+bool Settled(const std::string& path, const std::string& folder) {
+  if (path.empty()) return true;
+  if (!qor::win::IsAbsolutePath(path)) return false;
+  if (path.rfind(folder, 0) != 0) return true;
+  std::string rest = path.substr(folder.size());
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  const std::filesystem::path parts(rest);
+  return std::find(parts.begin(), parts.end(), std::filesystem::path("..")) == parts.end();
+}
+
+bool Settled(const std::vector<std::string>& paths, const std::string& folder) {
+  for (const std::string& path : paths) {
+    if (!Settled(path, folder)) return false;
+  }
+  return true;
+}
+
 void RecentTemplates(std::string_view bytes) {
   qor::fuzz::PutFile(scratch + "Template/templateInital.ini", bytes);
   CQvDatLastTemp read;
   read.loadPathArray(scratch.c_str(), "Items");
+  FUZZ_CHECK(Settled(read.m_paths, scratch + "Template\\"));
   if (!Writable(read.m_paths)) return;
   read.savePathArray(scratch.c_str(), "Items");
   CQvDatLastTemp again;
@@ -64,7 +87,11 @@ void LastSettings(std::string_view bytes) {
   qor::fuzz::PutFile(scratch + "lastSeting.ini", bytes);
   CQvDatLastTemp read;
   FUZZ_CHECK(read.loadLastFilesName(scratch.c_str()));
+  FUZZ_CHECK(Settled(read.m_paths, scratch) && Settled(read.m_selectedPath, scratch));
   if (!Writable(read.m_paths) || !Writable({read.m_selectedPath})) return;
+  // A masked or relative chosen file lies in the folder; saving makes the chosen file's folders, so one the file
+  // names elsewhere (an absolute path) is left out of the round trip, and nothing is made outside the folder.
+  if (read.m_selectedPath.rfind(scratch, 0) != 0) read.m_selectedPath.clear();
   FUZZ_CHECK(read.saveLastFilesName(scratch.c_str()));
   CQvDatLastTemp again;
   FUZZ_CHECK(again.loadLastFilesName(scratch.c_str()));

@@ -4,9 +4,12 @@
 # prints per target the share of the edges covered in the reader's own source files, as libFuzzer counts them: the
 # sanitizers' checks count as edges too (their failure branches are never taken), so the figure runs lower than a
 # line coverage would.
+# Each target runs in a scratch folder of its own (scripts/fuzz-scratch.sh) and writes nothing outside it.
 # Usage: scripts/fuzz-coverage.sh [target...]   (run scripts/fuzz.sh first: without a corpus only the seeds count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/fuzz-scratch.sh
+root=$(pwd)
 
 dir=build-asan
 # The reader's source files of each target (a pattern of paths).
@@ -48,12 +51,12 @@ printf '%-22s %8s %8s  %s\n' target edges covered "reader functions"
 for t in "${targets[@]}"; do
   inputs=()
   for d in "$dir/corpus/$t" "$dir/fuzz/seeds/$t" "fuzz/regressions/$t"; do
-    [ -d "$d" ] && inputs+=("$d")
+    [ -d "$d" ] && inputs+=("$root/$d")
   done
   # Lines "COVERED_FUNC: hits: N edges: X/Y <function> <file>:<line>" (UNCOVERED_FUNC for those never entered). A
   # function linked into two modules (a static library in the program and in a shared one) counts once, with its
   # better copy.
-  "$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
+  in_scratch "$t" "$root/$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
     awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" -v other="${others[$t]:-^$}" '
       /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own && $0 !~ other {
         split($5, e, "/")

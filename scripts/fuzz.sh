@@ -8,9 +8,13 @@
 # whatever it finds (libFuzzer's fork mode, going on after crashes, timeouts and running out of memory), and the
 # inputs of all findings of the run are listed at the end. New inputs found along the way stay in
 # build-asan/corpus/<target>/ for the next run.
+# Each target runs in a scratch folder of its own (scripts/fuzz-scratch.sh) and writes nothing outside it but its
+# corpus, its findings and its log under build-asan/.
 # Usage: scripts/fuzz.sh [--keep-going] [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/fuzz-scratch.sh
+root=$(pwd)
 
 keep_going=()
 if [ "${1:-}" = --keep-going ]; then
@@ -40,12 +44,12 @@ batch=()
 run_batch() {
   local t pids=() status
   for t in "${batch[@]}"; do
-    local corpus="$dir/corpus/$t" findings="$dir/findings/$t"
+    local corpus="$root/$dir/corpus/$t" findings="$root/$dir/findings/$t"
     mkdir -p "$corpus" "$findings" "$dir/fuzz/seeds/$t"
-    local inputs=("$corpus" "$dir/fuzz/seeds/$t")
-    [ -d "fuzz/regressions/$t" ] && inputs+=("fuzz/regressions/$t")
-    "$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "${keep_going[@]}" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
+    local inputs=("$corpus" "$root/$dir/fuzz/seeds/$t")
+    [ -d "fuzz/regressions/$t" ] && inputs+=("$root/fuzz/regressions/$t")
+    in_scratch "$t" "$root/$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$findings/" "${keep_going[@]}" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
     pids+=($!)
   done
   local i

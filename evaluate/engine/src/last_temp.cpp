@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "evaluate/library_functions.h"
 #include "evaluate/table.h"
 #include "ini_key_names.h"
 #include "scene/numbered_names.h"
+#include "stored_path.h"
 #include "win/profile.h"
 
 const char* const CQvDatLastTemp::m_dir_TemplateInital = "Template\\";
@@ -47,7 +49,8 @@ void SaveList(const std::vector<std::string>& paths, const std::string& ini, con
   }
 }
 
-// Reads the entries 1 .. count that are there and not empty, expanded against `folder`.
+// Reads the entries 1 .. count that are there, not empty and inside `folder` when not absolute, made whole
+// against `folder`.
 std::vector<std::string> LoadList(const std::string& ini, const char* section, const char* countKey,
                                   const char* entryPattern, const std::string& folder) {
   std::vector<std::string> paths;
@@ -61,7 +64,8 @@ std::vector<std::string> LoadList(const std::string& ini, const char* section, c
   for (long long i : present) {
     char value[kValueSize];
     GetPrivateProfileStringA(section, EntryKey(entryPattern, i).c_str(), "", value, sizeof value, ini.c_str());
-    if (value[0] != '\0') paths.push_back(CQvDatTable::convertPathMaskToFull(value, folder.c_str()));
+    if (value[0] == '\0') continue;
+    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, folder)) paths.push_back(*path);
   }
   return paths;
 }
@@ -127,7 +131,10 @@ bool CQvDatLastTemp::loadLastFilesName(const char* folder) {
   const std::string ini = std::string(folder) + m_file_LastSetingIni;
   char value[kValueSize];
   GetPrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, "", value, sizeof value, ini.c_str());
-  if (value[0] != '\0') m_selectedPath = CQvDatTable::convertPathMaskToFull(value, folder);
+  // A value that names nothing leaves the selection as it is, as an empty one does; the next save replaces it.
+  if (value[0] != '\0') {
+    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, folder)) m_selectedPath = *path;
+  }
   loadPathLastArray(folder);
   return true;
 }

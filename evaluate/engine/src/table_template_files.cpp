@@ -1,9 +1,12 @@
 // A table's last template ("TemplateLast.ttab" in its template folder) and its initial template (the key
 // "template" of "templateInital.ini").
+#include <optional>
+
 #include "evaluate/items_evaluate.h"
 #include "evaluate/library_functions.h"
 #include "evaluate/table.h"
 #include "file_io.h"
+#include "stored_path.h"
 #include "win/file_system.h"
 #include "win/profile.h"
 
@@ -71,8 +74,10 @@ bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name) {
   char value[1024];
   GetPrivateProfileStringA(section.c_str(), "template", "", value, sizeof value, ini.c_str());
   if (value[0] != '\0') {
-    m_templatePath = convertPathMaskToFull(value, root.c_str());
-    if (!m_templatePath.empty()) LoadTemplate(m_templatePath.c_str());
+    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, root)) {
+      m_templatePath = *path;
+      LoadTemplate(m_templatePath.c_str());
+    }
   }
   m_lastTemp.loadPathArray(dir, section.c_str());
   return true;

@@ -2,12 +2,14 @@
 // surplus records; the automatic "LastSetting.stab" with "lastSeting.ini"; the start-up loading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "evaluate/library_functions.h"
 #include "itab_golden.h"
 #include "win/atomic_file.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -256,6 +258,109 @@ TEST_F(StabFiles, SelectedFileIsReadBeforeTheAutomaticOne) {
   EXPECT_EQ(reader->m_pageHeader, "automatic") << "the automatic file wins";
   EXPECT_EQ(reader->m_pageFooter, "") << "the automatic file holds the footer too";
   EXPECT_EQ(reader->m_lastTemp.m_selectedPath, PathOf("chosen.stab"));
+}
+
+// The process's current folder, moved for as long as the object lives.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedCurrentFolder() { std::filesystem::current_path(before_); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+// The chosen last-settings file that "lastSeting.ini" names, as the evaluation reads it when it starts and writes it
+// again when its dialog is confirmed (which makes the file's folders). A masked or a relative name lies in the
+// settings folder "SetingAllTabs\", whatever the current folder is; an absolute one stands as written. A name that
+// would climb out of the settings folder is ignored, as an empty one is: no folder is made anywhere, and the next
+// save writes the selection empty. Nothing appears in the current folder. ("@" stands for the test's folder.)
+TEST_F(StabFiles, TheChosenFileOfTheSettingsFileLiesInTheSettingsFolder) {
+  struct Row {
+    const char* name;
+    const char* stored;    // the value of "lastSeting"
+    const char* selected;  // the chosen file read, "" for none
+    const char* storedAgain;
+    const char* folderMade;  // below the test's folder, "" for none
+    bool fileThere;          // a settings file lies at the chosen place and is read
+  };
+  const Row rows[] = {
+      {"masked", "?mine\\chosen.stab", "@SetingAllTabs\\mine\\chosen.stab", "?mine\\chosen.stab", "SetingAllTabs/mine",
+       false},
+      {"relative, read from the settings folder", "x.stab", "@SetingAllTabs\\x.stab", "?x.stab", "", true},
+      {"relative with a doubled separator", "d//f", "@SetingAllTabs\\d//f", "?d//f", "SetingAllTabs/d", false},
+      {"relative in a subfolder", "sub\\y.stab", "@SetingAllTabs\\sub\\y.stab", "?sub\\y.stab", "SetingAllTabs/sub",
+       false},
+      {"absolute", "@elsewhere\\z.stab", "@elsewhere\\z.stab", "@elsewhere\\z.stab", "elsewhere", false},
+      {"relative, climbing out", "../esc/f", "", "", "", false},
+      {"masked, climbing out", "?..\\esc\\f", "", "", "", false},
+      {"climbing out of a subfolder", "a\\..\\..\\esc\\f", "", "", "", false},
+  };
+  const auto expand = [this](const std::string& text) {
+    return !text.empty() && text[0] == '@' ? Folder() + text.substr(1) : text;
+  };
+  const std::filesystem::path root = folder_.path();
+  const std::filesystem::path current = root / "current";
+  std::filesystem::create_directories(current);
+  ScopedCurrentFolder inCurrent(current);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteBytes("SetingAllTabs\\lastSeting.ini",
+               "[CommonLastSeting]\r\nlastSeting=" + expand(row.stored) + "\r\nlastSeting_Count=0\r\n");
+    if (row.fileThere) {
+      auto author = Make();
+      author->m_pageHeader = row.name;
+      ASSERT_TRUE(author->SaveLastToFile(expand(row.selected).c_str()));
+    }
+
+    auto evaluate = Make();
+    ASSERT_TRUE(evaluate->LoadLastFromFile());
+    EXPECT_EQ(evaluate->m_lastTemp.m_selectedPath, expand(row.selected));
+    EXPECT_EQ(evaluate->m_pageHeader, row.fileThere ? row.name : "");
+    ASSERT_TRUE(evaluate->SaveLastToFile());
+    char value[256] = {};
+    GetPrivateProfileStringA("CommonLastSeting", "lastSeting", "-", value, sizeof value,
+                             PathOf("SetingAllTabs\\lastSeting.ini").c_str());
+    EXPECT_EQ(std::string(value), expand(row.storedAgain));
+    if (row.folderMade[0] != '\0') EXPECT_TRUE(std::filesystem::is_directory(root / row.folderMade));
+
+    EXPECT_FALSE(std::filesystem::exists(root / "esc")) << "nothing outside the settings folder";
+    EXPECT_TRUE(std::filesystem::is_empty(current)) << "nothing in the current folder";
+  }
+}
+
+// The recent lists of both INI files and a table's initial template follow the same rule: a relative path lies in
+// the INI file's folder, one that would climb out of it is left out.
+TEST_F(StabFiles, RecentEntriesAndTheInitialTemplateLieInTheFolderOfTheirFile) {
+  const std::string folder = Folder();
+  WriteBytes("lastSeting.ini",
+             "[CommonLastSeting]\r\nlastSeting_Count=5\r\nlastSeting_1=b\\x.stab\r\nlastSeting_2=..\\esc.stab\r\n"
+             "lastSeting_3=?..\\esc.stab\r\nlastSeting_4=D:\\y.stab\r\nlastSeting_5=?z.stab\r\n");
+  CQvDatLastTemp settings;
+  settings.loadPathLastArray(folder.c_str());
+  EXPECT_EQ(settings.m_paths, (std::vector<std::string>{folder + "b\\x.stab", "D:\\y.stab", folder + "z.stab"}));
+
+  WriteBytes("Template\\templateInital.ini",
+             "[Rooms]\r\ntemplateLast_Count=3\r\ntemplateLast_1=t.ttab\r\ntemplateLast_2=../t.ttab\r\n"
+             "templateLast_3=?a/../../t.ttab\r\n");
+  CQvDatLastTemp templates;
+  templates.loadPathArray(folder.c_str(), "Rooms");
+  EXPECT_EQ(templates.m_paths, (std::vector<std::string>{folder + "Template\\t.ttab"}));
+
+  CQvDatTable table("Rooms");
+  table.AddColumn(NewColumn(1, 0, "A"));
+  WriteBytes("Template\\templateInital.ini", "[Rooms]\r\ntemplate=..\\t.ttab\r\n");
+  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), ""));
+  EXPECT_EQ(table.m_templatePath, "") << "climbing out: no template";
+  WriteBytes("Template\\templateInital.ini", "[Rooms]\r\ntemplate=mine\\t.ttab\r\n");
+  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), ""));
+  EXPECT_EQ(table.m_templatePath, folder + "Template\\mine\\t.ttab");
+  ASSERT_TRUE(table.SaveInitalTemplate(folder.c_str(), ""));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() + "/Template/mine")) << "its folder is made there";
 }
 
 TEST_F(StabFiles, RecentListReadsOnlyTheEntriesThatAreThere) {

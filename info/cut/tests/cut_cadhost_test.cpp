@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ shaft = doc.blocks.get('*UZBJ1').query('LWPOLYLINE')
 print(len(shaft), [(len(p), p.closed) for p in shaft], doc.audit().has_errors)
 )";
     const qor::test::EzdxfRun run = qor::test::RunEzdxf(kManhole, {temp_ / "out.dxf"});
-    if (!run.available) return;
+    if (!run.available) GTEST_SKIP() << "python3-ezdxf is not installed: the manhole is not read back";
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "2 [(4, True), (4, True)] False");
   }
@@ -202,17 +203,19 @@ class ManholeLineTest : public CutCadHostTest {
         temp_.Write("line.txt", "selected handles 32 37 3D 3F 41 43 45 47 49 4B\ndialog 5000\nclick IDOK\n");
     return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/manhole-line.dxf");
   }
-  // The texts of the saved drawing, as ezdxf reads them; empty when ezdxf is missing.
-  std::vector<std::string> Texts() {
+  // The texts of the saved drawing, as ezdxf reads them; none when ezdxf is missing.
+  std::optional<std::vector<std::string>> Texts() {
     static const char kTexts[] = R"(
 import sys, ezdxf
 for text in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):
     print(text.dxf.text)
 )";
     const qor::test::EzdxfRun run = qor::test::RunEzdxf(kTexts, {temp_ / "out.dxf"});
+    if (!run.available) return std::nullopt;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> texts;
     std::size_t from = 0;
-    while (run.available && from < run.output.size()) {
+    while (from < run.output.size()) {
       const std::size_t end = std::min(run.output.find('\n', from), run.output.size());
       texts.push_back(run.output.substr(from, end - from));
       from = end + 1;
@@ -227,10 +230,11 @@ TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
   TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
   const qor::test::ProgramRun run = Cut();
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  const std::vector<std::string> texts = Texts();
-  if (texts.empty()) GTEST_SKIP() << "python3-ezdxf is not installed: the texts are not read back";
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "125.0"), texts.end()) << "the stationing at the line's start";
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "125.000"), 2) << "the diameter run and the total length";
+  // Only a missing reader skips: a drawing without any text is the fault this test is here to catch.
+  const std::optional<std::vector<std::string>> texts = Texts();
+  if (!texts) GTEST_SKIP() << "python3-ezdxf is not installed: the texts are not read back";
+  EXPECT_NE(std::find(texts->begin(), texts->end(), "125.0"), texts->end()) << "the stationing at the line's start";
+  EXPECT_EQ(std::count(texts->begin(), texts->end(), "125.000"), 2) << "the diameter run and the total length";
   ExpectAudited();
 }
 

@@ -14,6 +14,7 @@
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace qor::host {
 namespace {
@@ -438,12 +439,14 @@ TEST_F(CadHostTest, AnEmptyScriptIsSaidAndCancelsEveryPrompt) {
   EXPECT_NE(run.out.find("prompt pick \"Select entities to mark:\" -> cancel"), std::string::npos) << run.out;
 }
 
-// A folder the user may not write is found before the command runs (the save writes its temporary file there).
+// A folder the user may not write is found before the command runs (the save writes its temporary file there). The
+// superuser writes every folder, so run as root (as CI runs) cadhost runs as the unprivileged user "nobody".
 TEST_F(CadHostTest, AnOutputFolderThatCannotBeWrittenIsRefusedBeforeTheCommandRuns) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes every folder";
   std::filesystem::create_directories(temp / "locked");
+  ::chmod(temp.path().c_str(), 0755);  // open to "nobody" on its way to the folder
   ::chmod((temp / "locked").c_str(), 0555);
-  ProgramRun run = CadHost({Sample(), "-o", temp / "locked/out.dxf", "HOSTPROBE.crx", "ProbeMark"});
+  ProgramRun run = test::RunProgramWithoutSuperuserRights(
+      test::BinDir() + "/cadhost", {Sample(), "-o", temp / "locked/out.dxf", "HOSTPROBE.crx", "ProbeMark"}, temp);
   ::chmod((temp / "locked").c_str(), 0755);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "cadhost: output " + temp / "locked/out.dxf" + ": the folder " + temp / "locked" +

@@ -2,6 +2,7 @@
 #include "common_dialog_internal.h"
 #include "win/common_dialogs.h"
 #include "win/file_system.h"
+#include "win/path.h"
 
 namespace qor::win::user {
 namespace {
@@ -11,11 +12,6 @@ thread_local DWORD lastError = 0;
 }  // namespace
 
 void SetCommonDialogError(DWORD error) { lastError = error; }
-
-bool IsAbsolutePath(std::string_view path) {
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
-  return path.size() >= 2 && path[1] == ':';
-}
 
 std::string JoinPath(std::string_view folder, std::string_view path) {
   if (folder.empty() || IsAbsolutePath(path)) return std::string(path);

@@ -11,8 +11,6 @@ namespace qor::win::user {
 // CommDlgExtendedError's value for this thread.
 void SetCommonDialogError(DWORD error);
 
-// Whether a Windows-style path is absolute: a leading separator or a drive ("C:").
-bool IsAbsolutePath(std::string_view path);
 // `path` taken in `folder` when it is not absolute.
 std::string JoinPath(std::string_view folder, std::string_view path);
 // The current folder of the process, as Windows code sees it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control_colors.h"
+#include "type_ahead.h"
 #include "user_controls.h"
 #include "win/codepage.h"
 #include "win/control_combobox.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kDefaultItemHeight = 13;
 constexpr int kFieldMargin = 6;  // the field is as high as an item and this
-constexpr DWORD kTypeAheadMilliseconds = 1000;
 
 struct ComboState : WindowExtension {
   HWND edit = nullptr;
@@ -37,8 +37,7 @@ struct ComboState : WindowExtension {
   bool focused = false;      // CBN_SETFOCUS was sent and CBN_KILLFOCUS not yet
   bool extendedUi = false;
   HFONT font = nullptr;
-  std::string typed;
-  DWORD typedAt = 0;
+  TypeAhead typeAhead;  // of a drop-down list
 };
 
 ComboState* StateOf(const WindowPtr& w) {
@@ -218,7 +217,7 @@ LRESULT KeyDown(const WindowPtr& w, ComboState& s, WPARAM vk, LPARAM lParam) {
 bool IsDropKey(UINT message, WPARAM vk) { return message == WM_SYSKEYDOWN && (vk == VK_DOWN || vk == VK_UP); }
 
 // As Windows does: a combo box with a list to drop says CBN_SELENDCANCEL (closing the list if it is dropped), the
-// edit's selection collapses, then CBN_KILLFOCUS.
+// edit's selection becomes empty at the start (0, 0), then CBN_KILLFOCUS.
 void LoseFocus(const WindowPtr& w, ComboState& s) {
   if (s.dropped) {
     Cancel(w, s);
@@ -227,7 +226,7 @@ void LoseFocus(const WindowPtr& w, ComboState& s) {
   }
   if (!Find(w->handle) || !s.focused) return;
   s.focused = false;
-  if (s.edit) SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  if (s.edit) SendMessageA(s.edit, EM_SETSEL, 0, 0);
   if (!Find(w->handle)) return;
   Notify(w->handle, CBN_KILLFOCUS);
 }
@@ -295,16 +294,17 @@ LRESULT Create(const WindowPtr& w, ComboState& s, const CREATESTRUCTA& cs) {
   int field = FieldHeight(s);
   s.listHeight = std::max(cs.cy - field, 0);
 
-  // The list's styles follow the combo box's: a scroll bar, sorting, owner drawing, strings, integral height and
-  // disabled scroll bars as the combo box has them. The list of a simple combo box is always shown, with a sunken
-  // edge in place of a border. Its height is the combo box's to set: the list keeps the height it is given.
-  DWORD listStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-                    (w->style & WS_VSCROLL);
+  // The list has WS_CHILD, WS_CLIPSIBLINGS, LBS_COMBOBOX, LBS_NOTIFY and LBS_HASSTRINGS whatever the combo box's
+  // styles, as Windows gives it (whether an owner-drawn list keeps texts is the combo box's CBS_HASSTRINGS to say);
+  // a scroll bar, sorting, owner drawing and disabled scroll bars follow the combo box's. The list of a simple combo
+  // box is always shown, with a sunken edge in place of a border. Its height is the combo box's to set: the list
+  // keeps the height it is given.
+  DWORD listStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER | LBS_COMBOBOX | LBS_NOTIFY | LBS_HASSTRINGS |
+                    LBS_NOINTEGRALHEIGHT | (w->style & WS_VSCROLL);
   DWORD listExStyle = 0;
   if (w->style & CBS_SORT) listStyle |= LBS_SORT;
   if (w->style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
   if (w->style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWFIXED;  // one item height here
-  if (w->style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
   if (w->style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
   if (IsSimple(*w)) {
     listStyle = (listStyle | WS_VISIBLE) & ~WS_BORDER;
@@ -559,16 +559,10 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       if (s->edit) return SendMessageA(s->edit, WM_CHAR, wParam, lParam);
       if (!IsDropList(*w) || wParam < 0x20 || !HasStrings(*w)) return 0;
-      // Letters typed within about a second search on with the prefix typed so far; after a pause a letter starts
-      // a new search after the current item. An unsorted list searches by each letter alone.
-      DWORD now = VirtualClockNow();
-      bool sorted = (w->style & CBS_SORT) != 0;
-      if (!sorted || s->typed.empty() || now - s->typedAt > kTypeAheadMilliseconds) s->typed.clear();
-      s->typed += static_cast<char>(wParam);
-      s->typedAt = now;
-      int cur = CurSel(*s);
-      int start = s->typed.size() == 1 ? cur : cur - 1;
-      LRESULT found = ToList(*s, LB_FINDSTRING, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(s->typed.c_str()));
+      const TypeAhead::Search search =
+          s->typeAhead.Type(static_cast<char>(wParam), (w->style & CBS_SORT) != 0, CurSel(*s), VirtualClockNow());
+      LRESULT found = ToList(*s, LB_FINDSTRING, static_cast<WPARAM>(search.after),
+                             reinterpret_cast<LPARAM>(search.prefix.c_str()));
       if (found >= 0) SelectByKey(w, *s, static_cast<int>(found));
       return 0;
     }

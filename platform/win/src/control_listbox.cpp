@@ -6,7 +6,9 @@
 
 #include "control_colors.h"
 #include "user_controls.h"
+#include "type_ahead.h"
 #include "win/codepage.h"
+#include "win/control_combobox.h"
 #include "win/control_listbox.h"
 #include "win/control_scrollbar.h"
 #include "win/dialog.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr int kDefaultItemHeight = 13;
 // A multi-column list box's column width until LB_SETCOLUMNWIDTH.
 constexpr int kDefaultColumnWidth = 120;
-constexpr DWORD kTypeAheadMilliseconds = 1000;
 
 struct ListItem {
   std::string text;
@@ -45,8 +46,7 @@ struct ListBoxState : WindowExtension {
   bool pressing = false;       // the left button went down on the list and is not yet released
   bool pressChanged = false;   // the selection changed during the press
   bool dropped = false;        // a combo box's list shown as its drop-down list
-  std::string typed;           // type-ahead
-  DWORD typedAt = 0;
+  TypeAhead typeAhead;
 };
 
 ListBoxState* StateOf(const WindowPtr& w) {
@@ -59,8 +59,14 @@ bool Valid(const ListBoxState& s, WPARAM index) { return static_cast<LONG_PTR>(i
 bool Multi(const Window& w) { return (w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool Extended(const Window& w) { return (w.style & LBS_EXTENDEDSEL) != 0; }
 bool OwnerDrawn(const Window& w) { return (w.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-bool HasStrings(const Window& w) { return !OwnerDrawn(w) || (w.style & LBS_HASSTRINGS); }
 bool ComboList(const Window& w) { return (w.style & LBS_COMBOBOX) != 0 && w.IsChild(); }
+// Whether the items are texts. A combo box's list carries LBS_HASSTRINGS whatever the combo box's styles, as
+// Windows gives it; there the combo box says it (an owner-drawn combo box without CBS_HASSTRINGS keeps data words).
+bool HasStrings(const Window& w) {
+  if (!OwnerDrawn(w)) return true;
+  if (!ComboList(w)) return (w.style & LBS_HASSTRINGS) != 0;
+  return (static_cast<DWORD>(GetWindowLongA(w.parent, GWL_STYLE)) & CBS_HASSTRINGS) != 0;
+}
 
 int ClientHeight(HWND hwnd) {
   RECT r{};
@@ -520,13 +526,9 @@ LRESULT Char(const WindowPtr& w, ListBoxState& s, unsigned char c) {
     }
   }
   if (c < 0x20 || !HasStrings(*w) || (c == ' ' && Multi(*w))) return 0;
-  DWORD now = VirtualClockNow();
-  if (s.typed.empty() || now - s.typedAt > kTypeAheadMilliseconds) s.typed.clear();
-  s.typed += static_cast<char>(c);
-  s.typedAt = now;
-  // The first character looks past the caret; more characters refine the item already found.
-  int start = s.typed.size() == 1 ? s.caret : s.caret - 1;
-  int found = FindItem(*w, s, start, reinterpret_cast<LPARAM>(s.typed.c_str()), false);
+  const TypeAhead::Search search =
+      s.typeAhead.Type(static_cast<char>(c), (w->style & LBS_SORT) != 0, s.caret, VirtualClockNow());
+  int found = FindItem(*w, s, search.after, reinterpret_cast<LPARAM>(search.prefix.c_str()), false);
   if (found >= 0) MoveByKey(w, s, found);
   return 0;
 }

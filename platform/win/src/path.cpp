@@ -71,6 +71,11 @@ std::string HostPath(std::string_view windowsPath) {
   return out;
 }
 
+bool IsAbsolutePath(std::string_view path) {
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return true;
+  return path.size() >= 2 && path[1] == ':';
+}
+
 std::string_view FolderOf(std::string_view path) {
   size_t cut = path.find_last_of("\\/");
   return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);

@@ -16,6 +16,10 @@ std::string HostPath(std::string_view windowsPath);
 // Windows has ';'.
 constexpr char kHostPathListSeparator = ':';
 
+// Whether a Windows-style path is absolute: it begins with a separator ("\x", "\\server\share", "/x") or a drive
+// ("C:"). Any other path is taken in the current folder.
+bool IsAbsolutePath(std::string_view path);
+
 // The folder part of a Windows-style path, without the trailing separator ("" when there is none).
 std::string_view FolderOf(std::string_view path);
 // The last component of a path written with either separator.

@@ -67,7 +67,7 @@ struct MessageBoxRecord {
 
 // The virtual time between two input steps of a script (set, type, key, click, dblclick, check, select, drag,
 // wheel): a person's pause, longer than a list's type-ahead, so two steps are two bursts of keys.
-constexpr DWORD kInputStepGap = 1500;
+constexpr DWORD kInputStepGap = 2500;
 
 // Carries out a script. Steps act on the innermost modal window: a "dialog" step claims the steps after it for
 // the dialog it names; a modal window that claimed no steps, or whose steps are used up, is cancelled. See

@@ -31,4 +31,16 @@ TEST(PathRule, FolderAndFileName) {
   EXPECT_EQ(qor::win::FolderOf("b.txt"), "");
 }
 
+TEST(PathRule, AbsoluteAndRelativePaths) {
+  struct Row {
+    const char* path;
+    bool absolute;
+  } rows[] = {
+      {"C:\\a\\b.stab", true}, {"c:b.stab", true},   {"\\a\\b.stab", true}, {"\\\\server\\share\\b", true},
+      {"/tmp/b.stab", true},   {"b.stab", false},    {"d//f", false},       {"..\\esc\\f", false},
+      {"../esc/f", false},     {"?a.stab", false},   {"", false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(qor::win::IsAbsolutePath(r.path), r.absolute) << r.path;
+}
+
 }  // namespace

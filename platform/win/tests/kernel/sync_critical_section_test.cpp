@@ -8,6 +8,14 @@
 #include "win/interlocked.h"
 #include "win/thread.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace {
 
 TEST(CriticalSection, GuardsACounterAcrossThreads) {
@@ -54,8 +62,12 @@ TEST(CriticalSection, TheOwnerEntersAgainAndOthersWait) {
   DeleteCriticalSection(&section);
 }
 
+// The test asserts nothing itself: the leak checker of the sanitizer build fails the run if the lock outlives its
+// structure. Where no leak checker runs (the optimised build) it would pass whatever happens, so it is skipped.
 TEST(CriticalSection, AForgottenDeleteLeaksNothing) {
-  // The address sanitizer's leak check fails the run if the lock outlives its structure.
+#ifndef QOR_LEAK_CHECKED
+  GTEST_SKIP() << "asserts nothing itself: only the leak checker of the sanitizer build checks it";
+#endif
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);
   EnterCriticalSection(&section);

@@ -1,5 +1,6 @@
 // The combo box: its notifications in order for the keyboard and the mouse, the dropped list, the edit of a
 // drop-down combo box, searching and the script's "select" and "set".
+#include <span>
 #include <string>
 #include <vector>
 
@@ -299,33 +300,19 @@ TEST_F(ComboBoxTest, TypingInADroppedListHighlightsTheFirstMatch) {
   EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
 
-// A sorted list searches on with the letters typed within a second; an unsorted one (as Windows does) by each
-// letter alone.
+// A sorted list searches on with the letters typed within two seconds; an unsorted one (as Windows does) by each
+// letter alone, from the item after the current one.
 TEST_F(ComboBoxTest, TypeAheadInADropDownList) {
-  struct Row {
-    const char* keys;
-    DWORD pauseBefore;
-    LRESULT sortedSelection;    // Brass, Cast iron, Copper, Steel
-    LRESULT unsortedSelection;  // Brass, Copper, Cast iron, Steel
-  };
-  const Row rows[] = {
+  // Selections: sorted Brass, Cast iron, Copper, Steel; unsorted Brass, Copper, Cast iron, Steel.
+  const TypeAheadRow rows[] = {
       {"c", 0, 1, 1},     // the first item with the letter
-      {"o", 0, 2, 1},     // within a second: "co" sorted; no item starts with "o" unsorted
-      {"c", 1500, 1, 2},  // after a pause: a new search, after the current item
-      {"ca", 1500, 1, 1},
+      {"o", 1500, 2, 1},  // within two seconds: "co" sorted; no item starts with "o" unsorted
+      {"c", 2500, 1, 2},  // after a pause: a new search, after the current item
+      {"ca", 2500, 1, 1},
       {"s", 0, 1, 3},     // "cas" is still Cast iron; unsorted: the next "s"
   };
-  HWND sorted = MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Brass", "Copper", "Cast iron", "Steel"});
-  HWND unsorted = MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"});
-  for (HWND combo : {sorted, unsorted}) {
-    SetFocus(combo);
-    for (const Row& row : rows) {
-      if (row.pauseBefore) win::RunFor(row.pauseBefore);
-      win::input::TypeText(row.keys);
-      EXPECT_EQ(CurSel(combo), combo == sorted ? row.sortedSelection : row.unsortedSelection)
-          << (combo == sorted ? "sorted" : "unsorted") << " after \"" << row.keys << "\"";
-    }
-  }
+  ExpectTypeAhead(MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Brass", "Copper", "Cast iron", "Steel"}),
+                  MakeCombo(CBS_DROPDOWNLIST, {"Brass", "Copper", "Cast iron", "Steel"}), CB_GETCURSEL, rows);
 }
 
 // Two script steps are two moments apart: each "type" step is a burst of its own.
@@ -404,28 +391,60 @@ TEST_F(ComboBoxTest, CharactersSentToAComboWithAnEditReachTheEdit) {
   EXPECT_EQ(Text(combo), "Z");
 }
 
-// Focus leaving a drop-down combo box that is not dropped: CBN_SELENDCANCEL, then CBN_KILLFOCUS, and the edit's
-// selection collapses.
-TEST_F(ComboBoxTest, FocusLeavingAClosedDropDownComboCancelsTheSelectionEnd) {
-  HWND combo = MakeCombo(CBS_DROPDOWN, {"Copper", "Steel"});
-  HWND other = MakeChild(parent_, 200);
-  SetFocus(combo);
-  SendMessageA(combo, CB_SETCURSEL, 1, 0);
-  SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, static_cast<WORD>(-1)));
-  MessageLog log;
-  log.Watch(parent_, MessageLog::Role::kParent);
-  log.IgnoreHousekeeping();
-  log.Ignore({WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX});
-  SetFocus(other);
-  const MessageRow expected[] = {
+// Focus leaving a combo box for another control, as Windows does it: a combo box with a list to drop says
+// CBN_SELENDCANCEL (a dropped list closes first, with CBN_CLOSEUP after it), then CBN_KILLFOCUS; a simple combo box
+// says CBN_KILLFOCUS alone. The edit's selection (all of "Steel" here: 0 to 5) becomes empty at its start, 0 to 0,
+// and the chosen item stays.
+TEST_F(ComboBoxTest, FocusLeavingForAnotherControlCancelsTheSelectionEndAndEmptiesTheEditsSelection) {
+  const MessageRow kCancelThenKill[] = {
       {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_SELENDCANCEL)},
       {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_KILLFOCUS)},
   };
-  EXPECT_MESSAGES(log, expected);
-  DWORD start = 0, end = 0;
-  SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, end) << "no text selected";
-  EXPECT_EQ(CurSel(combo), 1) << "the selection stays";
+  const MessageRow kCloseThenKill[] = {
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_SELENDCANCEL)},
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_CLOSEUP)},
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_KILLFOCUS)},
+  };
+  const MessageRow kKillAlone[] = {
+      {WM_COMMAND, kParent | kSent | kWParam, MAKEWPARAM(kCombo, CBN_KILLFOCUS)},
+  };
+  struct Row {
+    const char* name;
+    DWORD type;
+    bool dropped;
+    std::span<const MessageRow> expected;
+  };
+  const Row rows[] = {
+      {"a closed drop-down combo", CBS_DROPDOWN, false, kCancelThenKill},
+      {"a dropped drop-down combo", CBS_DROPDOWN, true, kCloseThenKill},
+      {"a closed drop-down list", CBS_DROPDOWNLIST, false, kCancelThenKill},
+      {"a dropped drop-down list", CBS_DROPDOWNLIST, true, kCloseThenKill},
+      {"a simple combo", CBS_SIMPLE, false, kKillAlone},
+  };
+  HWND other = MakeChild(parent_, 200);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HWND combo = MakeCombo(row.type, {"Copper", "Steel"});
+    SetFocus(combo);
+    SendMessageA(combo, CB_SETCURSEL, 1, 0);
+    SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, static_cast<WORD>(-1)));
+    if (row.dropped) SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    MessageLog log;
+    log.Watch(parent_, MessageLog::Role::kParent);
+    log.IgnoreHousekeeping();
+    log.Ignore({WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORSTATIC, WM_DRAWITEM});
+    SetFocus(other);
+    EXPECT_MESSAGES(log, row.expected);
+    if (row.type != CBS_DROPDOWNLIST) {
+      DWORD start = 99, end = 99;
+      SendMessageA(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, 0u);
+      EXPECT_EQ(end, 0u);
+    }
+    EXPECT_EQ(CurSel(combo), 1) << "the selection stays";
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    DestroyWindow(combo);
+  }
 }
 
 TEST_F(ComboBoxTest, DroppedWidthInsertionPastTheEndAndTheListsStyles) {
@@ -458,6 +477,16 @@ TEST_F(ComboBoxTest, DroppedWidthInsertionPastTheEndAndTheListsStyles) {
   auto style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
   EXPECT_EQ(style & (WS_CHILD | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX), WS_CHILD | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX);
   EXPECT_FALSE(style & WS_VISIBLE) << "hidden until dropped";
+  // Whatever the combo box's own styles, its list has these (as Windows gives it).
+  constexpr DWORD kAlways = WS_CHILD | WS_CLIPSIBLINGS | LBS_COMBOBOX | LBS_HASSTRINGS | LBS_NOTIFY;
+  for (DWORD comboStyle : {DWORD{CBS_SIMPLE}, DWORD{CBS_DROPDOWN}, DWORD{CBS_DROPDOWNLIST},
+                           DWORD{CBS_DROPDOWN | CBS_SORT}, DWORD{CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED},
+                           DWORD{CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS}}) {
+    HWND some = MakeCombo(comboStyle, {});
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(ListOf(some), GWL_STYLE)) & kAlways, kAlways)
+        << "combo style " << std::hex << comboStyle;
+    DestroyWindow(some);
+  }
   HWND simple = MakeCombo(CBS_SIMPLE | CBS_SORT, {"a"}, 0);
   HWND simpleList = ListOf(simple);
   style = static_cast<DWORD>(GetWindowLongA(simpleList, GWL_STYLE));

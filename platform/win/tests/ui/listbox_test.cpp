@@ -129,6 +129,23 @@ TEST_F(ListBoxTest, TheKeyboardMovesASingleSelectionAndNotifiesOnlyWithNotify) {
   EXPECT_EQ(Codes(log).back(), LBN_KILLFOCUS);
 }
 
+// Type-ahead, as Windows does it (and as a drop-down list does): a sorted list searches on with the letters typed
+// within two seconds; an unsorted one starts a new one-letter search at each key, from the item after the current
+// one.
+TEST_F(ListBoxTest, OnlyASortedListGrowsItsTypeAheadPrefix) {
+  // Selections: sorted Brass, Cast iron, Copper, Steel; unsorted Brass, Copper, Cast iron, Steel.
+  const TypeAheadRow rows[] = {
+      {"c", 0, 1, 1},     // the first item with the letter
+      {"o", 1500, 2, 1},  // within two seconds: "co" sorted; no item begins with "o" unsorted
+      {"c", 0, 2, 2},     // "coc" begins no item; unsorted: the next "c" after Copper
+      {"s", 2500, 3, 3},  // after a pause: a new search
+      {"t", 1000, 3, 3},  // "st" is still Steel; no item begins with "t"
+      {"b", 2500, 0, 0},
+  };
+  ExpectTypeAhead(MakeList(LBS_SORT | LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"}),
+                  MakeList(LBS_NOTIFY, {"Brass", "Copper", "Cast iron", "Steel"}), LB_GETCURSEL, rows);
+}
+
 TEST_F(ListBoxTest, AClickSelectsAndADoubleClickNotifies) {
   HWND list = MakeList(LBS_NOTIFY);
   POINT item2 = OnItem(list, 2);

@@ -1,6 +1,8 @@
 #include "ui_fixture.h"
 
 #include "support/window_cleanup.h"
+#include "win/input.h"
+#include "win/timer.h"
 
 namespace qor::test {
 namespace {
@@ -141,6 +143,18 @@ TemplateBuilder& TemplateBuilder::Label(int id, std::string text, RECT rect, DWO
 
 TemplateBuilder& TemplateBuilder::GroupBox(int id, std::string text, RECT rect) {
   return Control("BUTTON", std::move(text), id, rect, BS_GROUPBOX);
+}
+
+void ExpectTypeAhead(HWND sorted, HWND unsorted, UINT getCurSel, std::span<const TypeAheadRow> rows) {
+  for (HWND list : {sorted, unsorted}) {
+    SetFocus(list);
+    for (const TypeAheadRow& row : rows) {
+      if (row.pauseBefore) win::RunFor(row.pauseBefore);
+      win::input::TypeText(row.keys);
+      EXPECT_EQ(SendMessageA(list, getCurSel, 0, 0), list == sorted ? row.sortedSelection : row.unsortedSelection)
+          << (list == sorted ? "sorted" : "unsorted") << " after \"" << row.keys << "\"";
+    }
+  }
 }
 
 }  // namespace qor::test

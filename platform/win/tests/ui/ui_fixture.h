@@ -1,11 +1,12 @@
 // Shared pieces of the user-interface tests: a fixture that leaves no window behind, a test window class whose
-// behaviour a test can replace, and a builder of dialog template records.
+// behaviour a test can replace, a builder of dialog template records, and a table check of list type-ahead.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "resources/dialog_template.h"
@@ -61,5 +62,17 @@ class TemplateBuilder {
  private:
   res::DialogTemplate t_;
 };
+
+// A row of a type-ahead table: keys typed as one burst after a pause (virtual milliseconds), and the item then
+// selected in a sorted and in an unsorted list.
+struct TypeAheadRow {
+  const char* keys;
+  DWORD pauseBefore;
+  LRESULT sortedSelection;
+  LRESULT unsortedSelection;
+};
+// Gives each list the focus and types the rows into it in turn, checking after each row the selection that
+// `getCurSel` (LB_GETCURSEL or CB_GETCURSEL) answers.
+void ExpectTypeAhead(HWND sorted, HWND unsorted, UINT getCurSel, std::span<const TypeAheadRow> rows);
 
 }  // namespace qor::test
