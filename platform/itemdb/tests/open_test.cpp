@@ -7,7 +7,6 @@
 
 #include "item_database.h"
 #include "itemdb_fixture.h"
-#include "support/unprivileged.h"
 #include "win/gdi.h"
 #include "win/imagelist.h"
 #include "win/resource.h"
