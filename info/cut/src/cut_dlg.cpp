@@ -1,6 +1,8 @@
 #include "cut/cut_dlg.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "controls/settings_store_reg.h"
 #include "cut/color_number_dlg.h"
@@ -20,6 +22,8 @@
 namespace {
 
 constexpr int kTabCaption = 77;
+constexpr int kForcedRise = 100;
+constexpr int kCutCaption = 90;
 constexpr int kErrorCaption = 1;
 constexpr const char* kPlacement = "Placement";
 constexpr const char* kHelpTopic = "::/zdroje\\kanalizace-rez.htm";
@@ -147,6 +151,7 @@ BOOL CQorCutDlg::OnInitDialog() {
   ApplyPage(0);
   initialising_ = false;
   SetUpPreview();
+  TellForcedRise();
   // The set-up lists the items with their levels; where it did not, they are listed now.
   if (page2_ != nullptr && page2_->m_hWnd != nullptr && !page2_->Listed()) page2_->Refill();
   if (items.Count() > 0 && items.At(items.Count() - 1)->connectors.size() > 2 && page3_ != nullptr) {
@@ -154,6 +159,16 @@ BOOL CQorCutDlg::OnInitDialog() {
   }
   UpdateEndFlags();
   return TRUE;
+}
+
+void CQorCutDlg::TellForcedRise() {
+  const std::optional<CutItemArray::Stretch>& rise = items.ForcedRise();
+  if (!rise) return;
+  // The rows as the item list numbers them.
+  std::string rows = std::to_string(rise->first + 1);
+  if (rise->last != rise->first) rows += "-" + std::to_string(rise->last + 1);
+  const std::string text = FormatMessageArg(static_cast<const char*>(ModuleString(kForcedRise)), rows.c_str(), 1023);
+  ShowMessage(m_hWnd, text.c_str(), ModuleString(kCutCaption), 1);
 }
 
 int CQorCutDlg::TableRowMask() const {

@@ -38,7 +38,12 @@ void CutItemArray::PropagateUp(int from, int to, const double* slope) {
   }
 }
 
+void CutItemArray::NoteFall(double fall, int first, int last) {
+  if (fall < -kBreakTolerance && !forcedRise_) forcedRise_ = Stretch{first, last};
+}
+
 int CutItemArray::ComputeLevels(int index, int mode, int whole) {
+  forcedRise_.reset();
   auto broken = [&](int i) { return std::fabs(At(i - 1)->endLevel - At(i)->startLevel) > kBreakTolerance; };
   auto anyBreak = [&] {
     for (int i = 1; i < Count(); ++i) {
@@ -47,7 +52,9 @@ int CutItemArray::ComputeLevels(int index, int mode, int whole) {
     return false;
   };
   if (whole == 1) {
-    if (anyBreak() && FitToFixedLevels()) return 0;
+    // Fixed levels decide the whole chain, whether it is broken or not: a continuous chain whose items do not fall by
+    // their slopes from one fixed level to the next is not settled either.
+    if (FitToFixedLevels()) return 0;
     if (anyBreak()) {
       for (int i = 0; i < Count(); ++i) {
         const CutItem& item = *At(i);
@@ -119,11 +126,13 @@ bool CutItemArray::FitToFixedLevels() {
     const FixedJoint& low = fixed[k + 1];
     const int first = high.joint;
     const int last = low.joint - 1;
+    // What the items other than bends fall between the two levels: below zero they have to rise.
+    const double fall = high.level - low.level - SumBendDrops(first, last);
+    NoteFall(fall, first, last);
     if (settled(first, last, &high.level, &low.level)) continue;
     const double length = SumStraightLengths(first, last);
     bool ok = false;
-    const double slope =
-        length != 0.0 ? SlopePercent(length, high.level - low.level - SumBendDrops(first, last), ok) : 0.0;
+    const double slope = length != 0.0 ? SlopePercent(length, fall, ok) : 0.0;
     double level = high.level;
     for (int j = first; j <= last; ++j) {
       CutItem& item = *At(j);
@@ -197,26 +206,27 @@ int CutItemArray::ComputeOne(int a, int mode) {
     double s2 = 0.0;
     if (low.index == a && high.index != a && a != last) {
       const double length = SumStraightLengths(a + 1, high.index);
-      if (length != 0.0 &&
-          slopeOver(length, (start(a) - drop(a)) - end(high.index) - SumBendDrops(a + 1, high.index), s2)) {
+      const double fall = (start(a) - drop(a)) - end(high.index) - SumBendDrops(a + 1, high.index);
+      if (length != 0.0 && slopeOver(length, fall, s2)) {
+        NoteFall(fall, a + 1, high.index);
         end(a) = start(a) - drop(a);
         PropagateDown(a + 1, high.index, &s2, -1);
         return 0;
       }
     } else if (high.index == a && low.index != a && a != 0) {
       const double length = SumStraightLengths(low.index, a - 1);
-      if (length != 0.0 &&
-          slopeOver(length, start(low.index) - (end(a) + drop(a)) - SumBendDrops(low.index, a), s2)) {
+      const double fall = start(low.index) - (end(a) + drop(a)) - SumBendDrops(low.index, a);
+      if (length != 0.0 && slopeOver(length, fall, s2)) {
+        NoteFall(fall, low.index, a - 1);
         start(a) = end(a) + drop(a);
         PropagateUp(a - 1, low.index, &s2);
         return 0;
       }
     } else if (low.index < a && a < high.index) {
       const double length = SumStraightLengths(low.index, high.index) - SumStraightLengths(a, a);
-      if (length != 0.0 && slopeOver(length,
-                                     start(low.index) - end(high.index) - drop(a) -
-                                         SumBendDrops(low.index, high.index),
-                                     s2)) {
+      const double fall = start(low.index) - end(high.index) - drop(a) - SumBendDrops(low.index, high.index);
+      if (length != 0.0 && slopeOver(length, fall, s2)) {
+        NoteFall(fall, low.index, high.index);
         CutItem& first = *At(low.index);
         if (first.bend == 0) first.slope = s2;
         end(low.index) = start(low.index) - drop(low.index);
@@ -257,12 +267,14 @@ int CutItemArray::ComputeOne(int a, int mode) {
   if (mode == 1) {
     if (item.fixedHigh && item.bend == 0) {
       if (slopeOver(item.length, start(a) - end(a), s)) item.slope = s;
+      NoteFall(start(a) - end(a), a, a);
     } else {
       end(a) = start(a) - drop(a);
     }
   } else {
     if (item.fixedLow && item.bend == 0) {
       if (slopeOver(item.length, start(a) - end(a), s)) item.slope = s;
+      NoteFall(start(a) - end(a), a, a);
     } else {
       start(a) = end(a) + drop(a);
     }
@@ -280,7 +292,9 @@ int CutItemArray::ComputeOne(int a, int mode) {
       level = end(low.index);
     }
     const double length = k >= first ? SumStraightLengths(first, k) : 0.0;
-    if (length != 0.0 && slopeOver(length, level - edited - SumBendDrops(first, k), s)) {
+    const double fall = k >= first ? level - edited - SumBendDrops(first, k) : 0.0;
+    if (length != 0.0 && slopeOver(length, fall, s)) {
+      NoteFall(fall, first, k);
       for (int j = k; j >= first; --j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
@@ -299,7 +313,9 @@ int CutItemArray::ComputeOne(int a, int mode) {
       level = start(high.index);
     }
     const double length = k <= runEnd ? SumStraightLengths(k, runEnd) : 0.0;
-    if (length != 0.0 && slopeOver(length, edited - level - SumBendDrops(k, runEnd), s)) {
+    const double fall = k <= runEnd ? edited - level - SumBendDrops(k, runEnd) : 0.0;
+    if (length != 0.0 && slopeOver(length, fall, s)) {
+      NoteFall(fall, k, runEnd);
       for (int j = k; j <= runEnd; ++j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }

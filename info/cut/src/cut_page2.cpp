@@ -269,6 +269,7 @@ void CPage2::TakeEdit(int column, int row) {
   }
   items.ComputeLevels(items.IndexOf(&item), kind, 0);
   RefreshLevels();
+  window_->TellForcedRise();
   window_->dirty = CQorCutDlg::kRebuild;
   list_.SetItemText(row, column, FormattedNumber("%.3f", after).c_str());
 }

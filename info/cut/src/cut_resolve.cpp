@@ -169,8 +169,13 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
     previous = &item;
   }
 
-  // From the end: the items upstream of a bend up to the next bounce become bends too, and the current index is
-  // the item after the last bend of each run.
+  // From the end: in a drop structure, the items between a bend and the bounce item upstream of it are drawn as part
+  // of the drop (as bends); an item with no bounce item upstream of it keeps its own slope. The current index is the
+  // item after the last bend of each run.
+  int firstBounce = Count();
+  for (int i = 0; i < Count() && firstBounce == Count(); ++i) {
+    if (At(i)->bounceCode != 0) firstBounce = i;
+  }
   bool seen = false;
   int r = 0;
   for (int i = Count() - 1; i >= 0; --i) {
@@ -179,7 +184,7 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
       if (item.bounceCode != 0) {
         r = 2;
       } else if (r == 0) {
-        item.bend = 1;
+        if (i > firstBounce) item.bend = 1;
       } else if (item.bend == 0) {
         ++r;
       }

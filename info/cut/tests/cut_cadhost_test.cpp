@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/chain.h"
 #include "host/dxf.h"
+#include "info/item_data.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -272,5 +275,242 @@ TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
   }
   ExpectAudited();
 }
+
+// One sewer item as a cut wrote it, read back from the saved drawing: its values in the plan (its rewritten item
+// data) and the insertion point of its reference in the profile, relative to the profile's start point (mm).
+struct WrittenItem {
+  bool rewritten = false;
+  double slope = 0.0;
+  double start = 0.0;
+  double end = 0.0;
+  bool fixedLow = false;
+  bool fixedHigh = false;
+  bool drawn = false;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The items of the saved drawing by their "_LABEL"; `start` is the profile's start point.
+std::map<std::string, WrittenItem> ReadWritten(const std::string& path, const InfoPoint& start) {
+  std::map<std::string, WrittenItem> items;
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(path);
+  EXPECT_TRUE(read) << read.error.ToString();
+  if (!read) return items;
+  auto number = [](const resbuf_16* chain, const char* key) {
+    std::string value;
+    return ItemDataGetValue(chain, key, value) == 1 ? ParseNumber(value.c_str()) : 0.0;
+  };
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() != "INSERT") continue;
+    const resbuf_16* chain = entity.chain();
+    std::string label;
+    if (ItemDataGetValue(chain, "_LABEL", label) != 1 || label.empty()) continue;
+    WrittenItem& item = items[label];
+    if (qor::host::TextOf(qor::host::FindInRecord(chain, 2)).starts_with("*UZBJ")) {
+      const resbuf_16* at = qor::host::FindInRecord(chain, 10);
+      item.drawn = true;
+      item.x = at->value.point[0] - start.x;
+      item.y = at->value.point[1] - start.y;
+    } else if (std::string levels; ItemDataGetValue(chain, "_HEIGHT_START", levels) == 1) {
+      item.rewritten = true;
+      item.slope = number(chain, "_SLOPE");
+      item.start = number(chain, "_HEIGHT_START");
+      item.end = number(chain, "_HEIGHT_END");
+      item.fixedLow = number(chain, "_FIXED_LO") != 0;
+      item.fixedHigh = number(chain, "_FIXED_HI") != 0;
+    }
+  }
+  return items;
+}
+
+// The texts of the saved drawing in the order they were written.
+std::vector<std::string> WrittenTexts(const std::string& path) {
+  std::vector<std::string> texts;
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(path);
+  if (!read) return texts;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() == "TEXT") texts.emplace_back(qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 1)));
+  }
+  return texts;
+}
+
+// What an item is to come out as, by hand: its slope, start and end level as written into the plan, and where its
+// reference stands in the profile (x: minus the stations of the items before it, the profile running along -X in
+// the default orientation; y: its start level in millimetres). A NaN x is not checked.
+struct ExpectedItem {
+  const char* label;
+  double slope;
+  double start;
+  double end;
+  double x = std::nan("");
+};
+
+void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std::vector<ExpectedItem>& expected) {
+  for (const ExpectedItem& want : expected) {
+    SCOPED_TRACE(want.label);
+    const auto found = written.find(want.label);
+    ASSERT_NE(found, written.end());
+    const WrittenItem& item = found->second;
+    ASSERT_TRUE(item.rewritten) << "rewritten in the plan";
+    // The item data holds six decimals.
+    EXPECT_NEAR(item.slope, want.slope, 5e-7);
+    EXPECT_NEAR(item.start, want.start, 5e-7);
+    EXPECT_NEAR(item.end, want.end, 5e-7);
+    ASSERT_TRUE(item.drawn) << "drawn in the profile";
+    EXPECT_NEAR(item.y, 1000.0 * want.start, 1e-3);
+    if (!std::isnan(want.x)) EXPECT_NEAR(item.x, want.x, 1e-3);
+  }
+}
+
+// The README's sample line keeps the figures the cut has always given it. By hand (fall = L sin(atan(s/100))):
+//  M1, the manhole at the start, 1 m at the default 2 %: 0.02 / sqrt(1.0004) = 0.019996 m;
+//  S1, 3 m at 2.5 % ("2,5"): 3 x 0.024992 = 0.074977 m, so it ends at -0.094973;
+//  the drop S2 is replaced by the drop pipe ZKA0000-0007, drawn (as the cut draws a drop's items) along the run it
+//      follows: it falls nothing, and S2, 3 m at 1.5 %, falls 3 x 0.014998 = 0.044995 m from -0.094973 to -0.139968;
+//  B1, the 45 degree bend of radius 250 mm, falls r (1 - cos 45) = 73.223305 mm (its "_SLOPE" holds that fall in
+//      millimetres): -0.213191. It turns the profile's run by 135 degrees (from along -X, 180, to 315: its A leaves
+//      at 180 and its B at 45 degrees);
+//  J1, the junction entered through its branch C, continues that turn: its C lies at the branch's tip, 80 + 150 +
+//      80 mm from the run's top at 200 mm along 45 degrees, (200 + 219.203, 80 + 219.203) from its A; turned by
+//      135 degrees that lies 0.7071 x (419.203 - 299.203) = 0.7071 x 120 = 84.852814 mm higher than A, which is
+//      its fall ("_SLOPE_C"; "_SLOPE" keeps its run's 3 %): -0.298044. The line ends in the junction: its end is
+//      fixed.
+TEST_F(CutCadHostTest, TheSampleLineKeepsItsFigures) {
+  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << "nothing to tell: " << run.out;
+  const std::map<std::string, WrittenItem> written = ReadWritten(temp_ / "out.dxf", {0.0, -5000.0, 0.0});
+  ExpectWritten(written, {{"M1", 2.0, 0.0, -0.019996},
+                          {"S1", 2.5, -0.019996, -0.094973},
+                          {"S2", 1.5, -0.094973, -0.139968},
+                          {"B1", 73.223305, -0.139968, -0.213191},
+                          {"J1", 3.0, -0.213191, -0.298044}});
+  EXPECT_TRUE(written.at("J1").fixedHigh);
+  EXPECT_NE(run.out.find("_SLOPE_C 84.852814 _SLOPE 3.000000"), std::string::npos) << run.out;
+}
+
+// Sewer lines with a 45 degree bend in plan (tests/data/bend-lines.dxf, one line on each layer: its POINT, then its
+// items), cut under a profile with the base level 250.000, the table with the pipe inverts (levels as written), the
+// stationing (two decimals) and the length row.
+class BendLineTest : public CutCadHostTest {
+ protected:
+  BendLineTest() {
+    std::string ini = temp_.Read("profile/DAT/QOR.INI");
+    EXPECT_EQ(ini.find("[CUT]"), std::string::npos);
+    ini += "[CUT]\r\nHEIGHT1=250.000\r\nIS_TAB=1\r\nIS_DNO_POTRUBI=1\r\nIS_RELATIVE_HEIGHT=1\r\nIS_STANICENI=1\r\n"
+           "STANICENI_PRECISION=0.00\r\nIS_TAB_LENGTH=1\r\n";
+    temp_.Write("profile/DAT/QOR.INI", ini);
+  }
+  // Cuts the line on the layer, confirming the cut window (answering a message box with OK first, where one is
+  // expected); `start` becomes the profile's start point (the line's POINT).
+  qor::test::ProgramRun Cut(const std::string& layer, InfoPoint& start, bool message = false) {
+    const std::string drawing = qor::test::SourceDir() + "/info/cut/tests/data/bend-lines.dxf";
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(drawing);
+    EXPECT_TRUE(read) << read.error.ToString();
+    std::string handles;
+    for (const qor::host::Entity& entity : read.drawing->entities()) {
+      if (entity.layer() != layer) continue;
+      if (handles.empty()) {
+        const resbuf_16* point = qor::host::FindInRecord(entity.chain(), 10);
+        start = {point->value.point[0], point->value.point[1], 0.0};
+      }
+      handles += " " + qor::host::FormatHandle(entity.handle());
+    }
+    const std::string script = temp_.Write(
+        "line.txt", "selected handles" + handles + (message ? "\nmessagebox OK" : "") + "\ndialog 5000\nclick IDOK\n");
+    return Run(script, kCut, drawing);
+  }
+};
+
+// Falls and stations by hand (fall = L sin(atan(s/100)), station = L cos(atan(s/100))):
+//  M1, M2: the manholes, 1 m at 0 %: no fall, station 1 m;
+//  P1, 12 m at 2 %: sin(atan(0.02)) = 0.02 / sqrt(1.0004) = 0.0199960; fall 0.239952 m, station 11.997601 m;
+//  B1, the 45 degree bend of radius 250 mm: in the profile it falls r (1 - cos 45) = 73.223305 mm (its "_SLOPE"
+//      holds that fall in millimetres) and runs r sin 45 = 176.776695 mm; whichever way it turns in plan;
+//  P2, 18 m at 5 %: sin(atan(0.05)) = 0.05 / sqrt(1.0025) = 0.0499376; fall 0.898877 m, station 17.977542 m.
+constexpr double kP1Fall = 0.239952;
+constexpr double kP1Station = 11997.600720;
+constexpr double kBendStation = 176.776695;
+
+struct BendLineCase {
+  const char* name;
+  const char* layer;
+  std::vector<ExpectedItem> items;
+  const char* message;  // what the cut tells; null: nothing
+};
+
+// Without levels given, every pipe keeps its own slope and nothing upstream of the bend becomes vertical: M2 ends
+// at -(0.239952 + 0.073223 + 0.898877) = -1.212052.
+const std::vector<ExpectedItem> kFreeLine = {
+    {"M1", 0.0, 0.0, 0.0, 0.0},
+    {"P1", 2.0, 0.0, -kP1Fall, -1000.0},
+    {"B1", 73.223305, -kP1Fall, -0.313175, -1000.0 - kP1Station},
+    {"P2", 5.0, -0.313175, -1.212052, -1000.0 - kP1Station - kBendStation},
+    {"M2", 0.0, -1.212052, -1.212052, -1000.0 - kP1Station - kBendStation - 17977.542145},
+};
+
+const BendLineCase kBendLineCases[] = {
+    {"BendTurningRight", "RIGHT", kFreeLine, nullptr},
+    {"BendTurningLeft", "LEFT", kFreeLine, nullptr},
+    // M1's start fixed at 0.000 and M2's end at -0.500: the items between share one falling slope. The bend falls
+    // 0.073223 of the 0.5 m; the rest, 0.426777 m, falls over the straight items' 1 + 12 + 18 + 1 = 32 m:
+    // s = 100 x 0.426777 / sqrt(32^2 - 0.426777^2) = 1.333796 %, and each straight item of length L falls
+    // L x 0.426777 / 32: M1 and M2 0.013337, P1 0.160041, P2 0.240062.
+    {"BothEndsFixed", "FIXED",
+     {{"M1", 1.333796, 0.0, -0.013337},
+      {"P1", 1.333796, -0.013337, -0.173378},
+      {"B1", 73.223305, -0.173378, -0.246601},
+      {"P2", 1.333796, -0.246601, -0.486663},
+      {"M2", 1.333796, -0.486663, -0.5}},
+     nullptr},
+    // M2's end fixed 0.100 above M1's start: the straight items have to rise 0.1 + 0.073223 = 0.173223 m over
+    // 32 m, s = -100 x 0.173223 / sqrt(32^2 - 0.173223^2) = -0.541331 %, L x 0.173223 / 32 each: M1 and M2
+    // 0.005413, P1 0.064959, P2 0.097438. The fixed levels ask for it: it is written, and the cut says so.
+    {"FixedLevelsThatRise", "RISING",
+     {{"M1", -0.541331, 0.0, 0.005413},
+      {"P1", -0.541331, 0.005413, 0.070372},
+      {"B1", 73.223305, 0.070372, -0.002851},
+      {"P2", -0.541331, -0.002851, 0.094587},
+      {"M2", -0.541331, 0.094587, 0.1}},
+     "\"The fixed levels make the line rise along the flow: items 1-5 of the item list rise to meet them.\""},
+    // A drop D upstream of P1: P1 lies between the bend and a bounce item upstream of it, and is drawn as part of
+    // the drop structure, along the run of the straight D before it (no fall: its "_SLOPE" holds that fall in
+    // millimetres, 0). D, 3 m at 1.5 %, falls 3 x 0.014998 = 0.044995 (its replacement, the drop pipe, is drawn
+    // along the run before it, falling nothing); the bend and P2 fall as above: M2 ends at -(0.044995 + 0.073223 +
+    // 0.898877) = -1.017095.
+    {"BendAfterADrop", "DROP",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"D", 1.5, 0.0, -0.044995},
+      {"P1", 0.0, -0.044995, -0.044995},
+      {"B1", 73.223305, -0.044995, -0.118218},
+      {"P2", 5.0, -0.118218, -1.017095},
+      {"M2", 0.0, -1.017095, -1.017095}},
+     nullptr},
+};
+
+class BendLineCases : public BendLineTest, public ::testing::WithParamInterface<BendLineCase> {};
+
+TEST_P(BendLineCases, LevelsAndProfile) {
+  const BendLineCase& row = GetParam();
+  InfoPoint start;
+  const qor::test::ProgramRun run = Cut(row.layer, start, row.message != nullptr);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  if (row.message != nullptr) {
+    EXPECT_NE(run.out.find(std::string("messagebox \"Sewer profile\" ") + row.message), std::string::npos) << run.out;
+  } else {
+    EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;
+  }
+  ExpectWritten(ReadWritten(temp_ / "out.dxf", start), row.items);
+  // The first column's level text, at the profile's start, is written first: the start level of M1 on the base
+  // level 250.000.
+  const std::vector<std::string> texts = WrittenTexts(temp_ / "out.dxf");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "250.000");
+  ExpectAudited();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BendLineCases, ::testing::ValuesIn(kBendLineCases),
+                         [](const ::testing::TestParamInfo<BendLineCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -131,6 +131,54 @@ TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStar
   ExpectFallsFollowSlopes(items);
 }
 
+// An edit between the fixed levels that they meet with a rise is noted (the cut window says so); edits that leave
+// every common slope falling note nothing. Four items of 10 m from 100 at 2 % (each falls 10 x 0.0199960 =
+// 0.199960 m), item 0's start and item 3's end fixed: item 2 starts at 99.600080, the fixed end lies at 99.200160.
+TEST(CutLevelsTest, AnEditThatTheFixedLevelsMeetWithARiseIsNoted) {
+  struct Row {
+    const char* name;
+    int item;
+    int mode;         // 1 start level, 2 end level, 4 slope
+    double value;     // the edited level or slope
+    bool rise;        // a common slope rises
+    int first, last;  // the items that rise
+  } rows[] = {
+      // 0.2 lower: still above the fixed end, so both sides fall.
+      {"StartLowered", 2, 1, 99.400080, false, 0, 0},
+      // 0.5 above the fixed start: items 0 and 1 rise up to it.
+      {"StartAboveTheFixedStart", 2, 1, 100.5, true, 0, 1},
+      // 0.5 below the fixed end: items 2 and 3 rise to it.
+      {"EndBelowTheFixedEnd", 1, 2, 98.700160, true, 2, 3},
+      // Item 1 at 10 % falls 10 sin(atan(0.1)) = 0.995037 m, more than the fixed levels' 0.799840 m: the other three
+      // share -0.195197 m, a rise.
+      {"SlopeSteeperThanTheFixedLevelsAllow", 1, 4, 10.0, true, 0, 3},
+      // At 3 % it falls 0.299865 m: the others share 0.499975 m.
+      {"SlopeWithinTheFixedLevels", 1, 4, 3.0, false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CutItemArray items;
+    MakeStraightItems(items, {10, 10, 10, 10});
+    items.At(0)->startLevel = 100.0;
+    items.ComputeLevels(0, 1, 1);
+    items.At(0)->fixedLow = true;
+    items.At(3)->fixedHigh = true;
+    const double fixedEnd = items.At(3)->endLevel;
+    ASSERT_NEAR(fixedEnd, 99.200160, 1e-6);
+    CutItem& item = *items.At(row.item);
+    (row.mode == 1 ? item.startLevel : row.mode == 2 ? item.endLevel : item.slope) = row.value;
+    items.ComputeLevels(row.item, row.mode, 0);
+    ASSERT_EQ(items.ForcedRise().has_value(), row.rise);
+    if (row.rise) {
+      EXPECT_EQ(items.ForcedRise()->first, row.first);
+      EXPECT_EQ(items.ForcedRise()->last, row.last);
+    }
+    EXPECT_NEAR(items.At(0)->startLevel, 100.0, 1e-9) << "the fixed levels stay";
+    EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
+    ExpectContinuous(items);
+  }
+}
+
 // An item fixed at both ends (a manhole whose inlet and outlet levels are both fixed) is an anchor that keeps its
 // own slope: the re-slope towards it ends at its fixed start.
 TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {

@@ -83,6 +83,9 @@ class CQorCutDlg : public CDialog {
   void ApplyPage(int selection);
   // The items' flags word from the options page's two fixed-end boxes.
   void UpdateEndFlags();
+  // Says where the last level computation made the line rise along the flow because the fixed levels ask for it
+  // (string 100, with the rows); nothing when it did not.
+  void TellForcedRise();
   // Saves or restores the placement under the module's cut key.
   void SavePlacement(bool save);
   void LoadSettings();

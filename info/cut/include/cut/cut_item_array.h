@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,17 @@ class CutItemArray {
   int ResolveItems(ItemRecordset* database);
   // whole == 1: makes the chain's levels continuous after loading: every fixed level is kept, the items between two
   // fixed levels share the slope that leads from one to the other, the others follow with their own slopes (a
-  // chain that is continuous already stays as it is). Otherwise recomputes after an edit of item `index` (mode 1
+  // stretch that is continuous and falls by its items' slopes already stays as it is; without fixed levels, so
+  // does a continuous chain). Otherwise recomputes after an edit of item `index` (mode 1
   // start level, 2 end level, 4 slope; others count as 1): 3 for an index outside the items.
   int ComputeLevels(int index, int mode, int whole);
+  // Rows first .. last (indexes) of items that the last ComputeLevels gave a common slope rising along the flow,
+  // because the fixed levels around them ask for it; the first such stretch, none when every common slope falls.
+  struct Stretch {
+    int first = 0;
+    int last = 0;
+  };
+  const std::optional<Stretch>& ForcedRise() const { return forcedRise_; }
 
   // The absolute level where the profile starts (see the source).
   double GetLevelAtSelection() const;
@@ -101,6 +110,10 @@ class CutItemArray {
   bool FitToFixedLevels();
   void PropagateDown(int from, int to, const double* slope, int except);
   void PropagateUp(int from, int to, const double* slope);
+  // Notes the items first .. last as a forced rise when the fall they are given is below zero (the first one noted
+  // stays).
+  void NoteFall(double fall, int first, int last);
 
   std::vector<std::unique_ptr<CutItem>> items_;
+  std::optional<Stretch> forcedRise_;
 };
