@@ -71,6 +71,13 @@ bool CutItem::IsStraight(double tolerance, bool storeAngle) {
   return d <= tolerance;
 }
 
+double CutItem::SymbolLength() const {
+  const ItemConnector* a = ConnectorFind('A', definitionConnectors);
+  const ItemConnector* entry = ConnectorFind(EntryRecordLetter(entryLetter), definitionConnectors);
+  if (a == nullptr || entry == nullptr) return 0.0;
+  return Distance2D(a->point.x, a->point.y, entry->point.x, entry->point.y);
+}
+
 double CutItem::HeightDrop() const {
   if (bend != 0) return slope * 0.001;
   return std::sin(std::atan2(slope, 100.0)) * length;

@@ -1,5 +1,6 @@
 // Completing the profile items from the item database: replacements of bounces, type flags, bounce groups, the
 // drawing definition each item is shown with, its connectors and whether it is a bend.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,9 @@ constexpr int kReplacementType = 387;
 constexpr int kGroupLeader = 257;
 constexpr int kGroupOfReplaced = 258;
 constexpr int kGroupTakenOver = 4610;
+
+// How far (mm) a straight item's length in the plan may differ from its symbol's before the symbol is made anew.
+constexpr double kLengthTolerance = 0.5;
 
 int TypeFlagsOf(int type) {
   switch (type) {
@@ -242,10 +246,25 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
   const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
   if (ownLength && made != nullptr) source = made;
+  TakeSymbol(item, catalogue, source, found->parameters);
+  if (ownLength || item.IsReplacement() || item.bend != 0) return;
+  // A straight item without an "L" is as long as it lies in the plan, as the table and the levels have it: where the
+  // catalogue's symbol is of another length, it is drawn as the part made for the plan's length.
+  const double units = theModuleContext.units != 0 ? theModuleContext.units : 1.0;
+  const double planLength = item.GetLength(false) / units * 1000.0;
+  if (planLength <= 0.0 || std::fabs(planLength - item.SymbolLength()) <= kLengthTolerance) return;
+  std::snprintf(formatted, sizeof formatted, "%f", planLength);
+  const CatalogueMemo::Part& planPart =
+      catalogue.MakePart(id, item.definitionChoice, std::string(formatted) + "/" + size);
+  if (planPart.entities != nullptr) TakeSymbol(item, catalogue, planPart.entities.get(), found->parameters);
+}
+
+void CutItemArray::TakeSymbol(CutItem& item, CatalogueMemo& catalogue, const resbuf_16* source,
+                              const std::string& parameters) {
   // The item's copy is made once, of the symbol it is drawn as.
   PackedChain definition(source);
   // Items of one catalogue item share their definition's connectors: they are read once.
-  item.definitionConnectors = catalogue.Connectors(source, definition.get(), found->parameters, item.definitionChoice);
+  item.definitionConnectors = catalogue.Connectors(source, definition.get(), parameters, item.definitionChoice);
   item.definition = std::move(definition);
   item.bend = item.IsStraight(0.001, true) ? 0 : 1;
 }

@@ -513,4 +513,21 @@ TEST_P(BendLineCases, LevelsAndProfile) {
 INSTANTIATE_TEST_SUITE_P(Lines, BendLineCases, ::testing::ValuesIn(kBendLineCases),
                          [](const ::testing::TestParamInfo<BendLineCase>& info) { return info.param.name; });
 
+// A pipe without "L", 7 m long in plan at 2 % between two manholes: it falls 7 x 0.0199960 = 0.139972 m and is drawn
+// as long as it lies, 7 x cos(atan(0.02)) = 7 x 0.9998001 = 6.998600 m in the profile (the catalogue's pipe symbol
+// is 3 m long), so that M2 stands at -(1 + 6.998600) m, the stationing at the start reads 1 + 6.998600 + 1 =
+// 8.998600 -> "9.00" and the table's length 1 + 7 + 1 = "9.000".
+TEST_F(BendLineTest, APipeWithoutItsLengthIsDrawnAsLongAsItLiesInPlan) {
+  InfoPoint start;
+  const qor::test::ProgramRun run = Cut("SHORT", start);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ExpectWritten(ReadWritten(temp_ / "out.dxf", start), {{"M1", 0.0, 0.0, 0.0, 0.0},
+                                                        {"P", 2.0, 0.0, -0.139972, -1000.0},
+                                                        {"M2", 0.0, -0.139972, -0.139972, -7998.600420}});
+  const std::vector<std::string> texts = WrittenTexts(temp_ / "out.dxf");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "9.00"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "9.000"), texts.end());
+  ExpectAudited();
+}
+
 }  // namespace

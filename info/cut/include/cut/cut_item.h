@@ -37,6 +37,9 @@ struct CutItem {
   // False for bounce codes 3 and 100 and when either connection is missing. With storeAngle the bend angle (degrees,
   // 0 to 180) is kept.
   bool IsStraight(double tolerance, bool storeAngle);
+  // The distance in the plane between the symbol's A and the connection the chain enters it by (how long the profile
+  // draws a straight item); 0 when either is missing.
+  double SymbolLength() const;
   bool IsReplacement() const { return bounceCode == kBounceReplacement; }
   // The fall of the item in metres: a bend's slope member x 0.001, else sin(atan2(slope, 100)) x length.
   double HeightDrop() const;

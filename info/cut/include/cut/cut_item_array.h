@@ -105,6 +105,9 @@ class CutItemArray {
   static TextKeys LoadTextKeys();
   void ReadItem(CutItem& item, const TextKeys& keys);
   void ResolveItem(CutItem& item, CatalogueMemo& catalogue);
+  // Makes `source` the item's symbol: its own copy, its connectors and whether it is a bend.
+  static void TakeSymbol(CutItem& item, CatalogueMemo& catalogue, const resbuf_16* source,
+                         const std::string& parameters);
   void InsertReplacement(int index);
   int ComputeOne(int index, int mode);
   bool FitToFixedLevels();
