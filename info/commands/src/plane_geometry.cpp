@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "win/codepage.h"
@@ -61,6 +62,50 @@ void OffsetLabelPoint(InfoPoint& point, double angle, double height, double widt
 
 double Distance3D(const InfoPoint& a, const InfoPoint& b) { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
 
+namespace {
+
+// A vertex of a polyline with the bulge of the segment that starts at it.
+struct BulgedVertex {
+  const double* point;
+  double bulge;
+};
+
+// Where the segment A -> B crosses the arc from P to Q of that bulge: the parameter u (0 at A, 1 at B) of the
+// crossing nearest A, or none. The arc runs counter-clockwise for a positive bulge through 4 atan(bulge) radians.
+std::optional<double> SegmentCrossesArc(const double* a, const double* b, const double* p, const double* q,
+                                        double bulge) {
+  InfoPoint centre{p[0], p[1], 0.0};
+  ArcCentreFromBulge(centre, {p[0], p[1], 0.0}, {q[0], q[1], 0.0}, bulge);
+  const double radius = std::hypot(p[0] - centre.x, p[1] - centre.y);
+  const double sweep = 4.0 * std::atan(bulge);
+  const double start = std::atan2(p[1] - centre.y, p[0] - centre.x);
+  // |A + u (B - A) - C|^2 = r^2
+  const double dx = b[0] - a[0];
+  const double dy = b[1] - a[1];
+  const double fx = a[0] - centre.x;
+  const double fy = a[1] - centre.y;
+  const double qa = dx * dx + dy * dy;
+  const double qb = 2.0 * (fx * dx + fy * dy);
+  const double qc = fx * fx + fy * fy - radius * radius;
+  const double discriminant = qb * qb - 4.0 * qa * qc;
+  if (qa == 0.0 || discriminant < 0.0 || radius == 0.0) return std::nullopt;
+  const double root = std::sqrt(discriminant);
+  constexpr double kSlack = 1e-12;
+  std::optional<double> nearest;
+  for (const double u : {(-qb - root) / (2.0 * qa), (-qb + root) / (2.0 * qa)}) {
+    if (u < -kSlack || u > 1.0 + kSlack) continue;
+    // On the arc: turned from P by no more than the sweep, in the sweep's sense.
+    double turned = std::atan2(fy + u * dy, fx + u * dx) - start;
+    if (sweep < 0) turned = -turned;
+    NormalizeAngle(turned);
+    if (turned > std::fabs(sweep) + kSlack && turned < kTwoPi - kSlack) continue;
+    if (!nearest || u < *nearest) nearest = u;
+  }
+  return nearest;
+}
+
+}  // namespace
+
 int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double* x, double* y, double* t) {
   const char* lineType = ResbufEntityType(line);
   const char* polylineType = ResbufEntityType(polyline);
@@ -70,24 +115,34 @@ int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double
       !qor::win::EqualNoCase(lineType, "LINE") || !qor::win::EqualNoCase(polylineType, "LWPOLYLINE")) {
     return -1;
   }
-  std::vector<const double*> vertices;
-  for (const resbuf_16* node = polyline; node != nullptr; node = node->next) {
-    if (node->code == 10) vertices.push_back(node->value.point);
+  // Each vertex with the bulge (group 42 after it) of the segment from it to the next.
+  std::vector<BulgedVertex> vertices;
+  for (const resbuf_16* node = polyline; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code == 10) vertices.push_back({node->value.point, 0.0});
+    if (node->code == 42 && !vertices.empty()) vertices.back().bulge = node->value.real;
   }
   const resbuf_16* closed = ResbufFindCode(polyline, 70);
   if (closed != nullptr && closed->value.int16 != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
   const double* a = start->value.point;
   const double* b = end->value.point;
   for (std::size_t i = 1; i < vertices.size(); ++i) {
-    const double* p = vertices[i - 1];
-    const double* q = vertices[i];
+    const double* p = vertices[i - 1].point;
+    const double* q = vertices[i].point;
     double px = 0.0, py = 0.0, pt = 0.0;
-    if (IntersectLines(a[0], a[1], b[0], b[1], p[0], p[1], q[0], q[1], &px, &py, &pt) == 3) {
-      if (x != nullptr) *x = px;
-      if (y != nullptr) *y = py;
-      if (t != nullptr) *t = pt;
-      return 1;
+    if (const double bulge = vertices[i - 1].bulge; bulge != 0.0) {
+      // A bulged segment is the arc it stands for, not its chord.
+      const std::optional<double> u = SegmentCrossesArc(a, b, p, q, bulge);
+      if (!u) continue;
+      px = a[0] + *u * (b[0] - a[0]);
+      py = a[1] + *u * (b[1] - a[1]);
+      pt = -*u;
+    } else if (IntersectLines(a[0], a[1], b[0], b[1], p[0], p[1], q[0], q[1], &px, &py, &pt) != 3) {
+      continue;
     }
+    if (x != nullptr) *x = px;
+    if (y != nullptr) *y = py;
+    if (t != nullptr) *t = pt;
+    return 1;
   }
   return 0;
 }

@@ -84,6 +84,45 @@ TEST(PlaneGeometryTest, LineCrossesPolylineAlsoAtTheClosingSegment) {
   EXPECT_EQ(LineCrossesPolyline(closed.get(), line.get(), &x, &y, &t), -1);
 }
 
+// A bulged segment is crossed where its arc lies, not where its chord does. The half circle of bulge 1 from (0, 10)
+// to (30, 10) dips to y -5 about (15, 10), radius 15; the quarter of bulge tan(pi/8) = 0.414214 from (30, 10) to
+// (45, 25) turns about (30, 25) counter-clockwise.
+TEST(PlaneGeometryTest, LineCrossesABulgedSegmentWhereItsArcLies) {
+  auto polyline = [](double bulge) {
+    return MakeChain({{0, "LWPOLYLINE"}, {70, 0}, {10, InfoPoint{0, 10, 0}}, {42, bulge}, {10, InfoPoint{30, 10, 0}},
+                      {42, std::tan(std::numbers::pi / 8)}, {10, InfoPoint{45, 25, 0}}});
+  };
+  struct Row {
+    const char* what;
+    double bulge;
+    InfoPoint from, to;
+    int result;
+    double x, y, t;
+  } rows[] = {
+      // x = 20 meets the half circle at y = 10 - sqrt(15^2 - 5^2) = 10 - 14.142136 = -4.142136.
+      {"across the dip", 1.0, {20, -8, 0}, {20, 20, 0}, 1, 20, -4.142136, -(3.857864 / 28)},
+      // The chord at y 10 lies on the guide line, the arc below its start: no crossing.
+      {"across the chord only", 1.0, {20, -3, 0}, {20, 20, 0}, 0, 0, 0, 0},
+      // Bulge -1 turns the half circle up to y 25: x = 20 meets it at 10 + 14.142136.
+      {"the arc turned the other way", -1.0, {20, -3, 0}, {20, 30, 0}, 1, 20, 24.142136, -(27.142136 / 33)},
+      // Two crossings of one arc: the one nearest the line's start, at x = 15 - 14.142136.
+      {"twice across one arc", 1.0, {-5, 5, 0}, {35, 5, 0}, 1, 0.857864, 5, -(5.857864 / 40)},
+      // The quarter arc: y = 20 meets the circle about (30, 25) at x = 30 + sqrt(15^2 - 5^2) = 44.142136.
+      {"a quarter arc", 0.0, {40, 20, 0}, {50, 20, 0}, 1, 44.142136, 20, -0.4142136},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ResbufChain line = MakeChain({{0, "LINE"}, {10, row.from}, {11, row.to}});
+    ResbufChain route = polyline(row.bulge);
+    double x = 0.0, y = 0.0, t = 0.0;
+    ASSERT_EQ(LineCrossesPolyline(line.get(), route.get(), &x, &y, &t), row.result);
+    if (row.result != 1) continue;
+    EXPECT_NEAR(x, row.x, 1e-6);
+    EXPECT_NEAR(y, row.y, 1e-6);
+    EXPECT_NEAR(t, row.t, 1e-6);
+  }
+}
+
 TEST(PlaneGeometryTest, PointsThroughMatrices) {
   Matrix4x4 matrix;
   matrix.SetRotationZ(std::numbers::pi / 2).SetTranslation(10, 0, 0);
