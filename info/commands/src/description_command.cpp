@@ -23,6 +23,7 @@
 #include "info/text_writer.h"
 #include "info/texts.h"
 #include "scene/host_binding.h"
+#include "scene/item_data_nodes.h"
 #include "win/codepage.h"
 
 namespace {
@@ -34,6 +35,8 @@ constexpr UINT kFirstPointPrompt = 87;
 constexpr UINT kSecondPointPrompt = 88;
 constexpr UINT kRakeLayer = 95;
 constexpr UINT kNothingDescribed = 99;
+constexpr UINT kItemWithoutId = 101;
+constexpr UINT kNoLabelUnderKey = 102;
 // The name of the current layer in the "LAYER" setting, as stored (Windows-1250).
 constexpr const char* kCurrentLayer = "Aktu\xe1ln\xed";
 
@@ -123,11 +126,13 @@ struct Crossing : DescEntry {
   bool duplicate = false;
 };
 
-// What the walk collects for a rake.
+// What the walk collects for a rake, and why a crossed line gave nothing.
 struct Rake {
   DescEntryArray crossings;
   char letter = 0;
   int itemTextLine = 0;
+  // A crossed route line had no label under this key (QOR_SET.DAT [INFO] "_DIM"); empty when none was missed.
+  std::string missedKey;
 };
 
 void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoModuleApp& app, Rake& rake) {
@@ -155,7 +160,10 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
       }
     } else {
       const std::string key = ReadSetting("INFO", "_DIM", ".", theModuleContext.setPath);
-      if (ItemDataGetValue(line, key.c_str(), text) != 1) return;
+      if (ItemDataGetValue(line, key.c_str(), text) != 1) {
+        rake.missedKey = key;
+        return;
+      }
       std::string insulation;
       if (ItemDataGetValue(line, "_NUM_ISOL_THICKNESS", insulation) == 1 && !insulation.empty()) {
         // The thickness as a whole number, held within int.
@@ -171,6 +179,19 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
   for (const std::string& part : Split(text, '|')) {
     rake.crossings.push_back(std::make_unique<Crossing>(point, t, part.c_str()));
   }
+}
+
+// Whether a picked entity carries item data ("QOR_DATA") without an item ID of a discipline: an item that nothing
+// describes.
+bool PickedItemWithoutId() {
+  const AltEntNextFn next = theModuleContext.alt_entnext;
+  for (const resbuf_16* entity = next != nullptr ? next(1) : nullptr; entity != nullptr; entity = next(0)) {
+    const char* type = ResbufEntityType(entity);
+    if (type == nullptr || !qor::win::EqualNoCase(type, "INSERT")) continue;
+    const resbuf_16* data = entity;
+    if (ItemEntityKind(entity, false) == 0 && ResbufFindApp(data, "QOR_DATA") == 1) return true;
+  }
+  return false;
 }
 
 std::string TextOf(const DescEntry& entry) { return entry.text.value_or(""); }
@@ -466,8 +487,19 @@ int RunDescription(HWND owner, ItemRecordset* database, int units, double scale,
       DrawRake(rake, a, b, layer, style);
       result = 1;
     }
-    // No guide line, no item beside it and no route line crossed: say why nothing came of the command.
-    if (result == -1) ShowMessage(owner, ResourceText(kNothingDescribed), nullptr, 1);
+    // Say why nothing came of the command: an item picked beside the guide line that has no ID, route lines crossed
+    // without a label under the settings' key, or no guide line, no item beside it and no route line crossed.
+    if (result == -1) {
+      if (guide != nullptr && PickedItemWithoutId()) {
+        ShowMessage(owner, ResourceText(kItemWithoutId), nullptr, 1);
+      } else if (!rake.missedKey.empty()) {
+        const std::string text = FormatMessageArg(static_cast<const char*>(ResourceText(kNoLabelUnderKey)),
+                                                  rake.missedKey.c_str(), 1023);
+        ShowMessage(owner, text.c_str(), nullptr, 1);
+      } else {
+        ShowMessage(owner, ResourceText(kNothingDescribed), nullptr, 1);
+      }
+    }
   }
   database->Release();
   theItemInfo.missingDimension = false;

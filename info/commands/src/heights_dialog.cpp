@@ -25,7 +25,7 @@ constexpr int kAxisEdit = 2007;
 constexpr int kRemoveButton = 3013;
 constexpr int kHelpButton = 1003;
 constexpr UINT kOneItemOnly = 48;
-constexpr UINT kNoItem = 49;
+constexpr UINT kNoItem = 105;
 constexpr char kHelpTopic[] = "::/zdroje\\vzt-vysky-definice.htm";
 
 CString Format2(double value) {

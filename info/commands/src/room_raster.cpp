@@ -4,6 +4,8 @@
 
 #include "info/entity_chain.h"
 #include "info/module_context.h"
+#include "info/module_messages.h"
+#include "info/texts.h"
 #include "scene/host_binding.h"
 #include "win/codepage.h"
 #include "win/desktop_socket.h"
@@ -12,6 +14,10 @@
 #include "win/module.h"
 
 namespace {
+
+constexpr UINT kNotClosed = 106;
+constexpr UINT kNoScriptName = 107;
+constexpr UINT kNoRuntimeFolder = 108;
 
 // WriteEntityScript of QORroom: (owner, entity as the host handed it out, units, the caller's script file) ->
 // nonzero when the script is written.
@@ -28,20 +34,29 @@ class ScriptFile {
   ScriptFile() {
     std::string error;
     const std::optional<std::string> folder = qor::win::DesktopRuntimeFolder(&error);
-    if (!folder) return;
+    if (!folder) {
+      problem_ = FormatMessageArg(static_cast<const char*>(ResourceText(kNoRuntimeFolder)), error.c_str(), 1023);
+      return;
+    }
     char name[MAX_PATH + 1] = {};
-    if (GetTempFileNameA((*folder + "/").c_str(), "ras", 0, name) != 0) path_ = name;
+    if (GetTempFileNameA((*folder + "/").c_str(), "ras", 0, name) != 0) {
+      path_ = name;
+    } else {
+      problem_ = FormatMessageArg(static_cast<const char*>(ResourceText(kNoScriptName)), folder->c_str(), 1023);
+    }
   }
   ~ScriptFile() {
     if (!path_.empty()) DeleteFileA(path_.c_str());
   }
   ScriptFile(const ScriptFile&) = delete;
   ScriptFile& operator=(const ScriptFile&) = delete;
-  // Empty when no file could be made.
+  // Empty when no file could be made; then problem() says why.
   const std::string& path() const { return path_; }
+  const std::string& problem() const { return problem_; }
 
  private:
   std::string path_;
+  std::string problem_;
 };
 
 }  // namespace
@@ -65,6 +80,7 @@ int RasterRoom(HWND owner, int units, double scale) {
   const char* type = ResbufEntityType(room);
   const resbuf_16* flags = ResbufFindInEntity(room, 70);
   if (type == nullptr || !qor::win::EqualNoCase(type, "LWPOLYLINE") || flags == nullptr || flags->value.int32 == 0) {
+    ShowMessage(owner, ResourceText(kNotClosed), nullptr, 1);
     return 0;
   }
   std::unique_ptr<HINSTANCE__, LibraryFreer> library(LoadModuleBesideHost("QORroom.dll"));
@@ -72,7 +88,11 @@ int RasterRoom(HWND owner, int units, double scale) {
       library ? reinterpret_cast<WriteEntityScriptFn>(GetProcAddress(library.get(), "WriteEntityScript")) : nullptr;
   if (write == nullptr) return 0;
   const ScriptFile script;
-  if (script.path().empty() || write(owner, room, units, script.path().c_str()) == 0) return 0;
+  if (script.path().empty()) {
+    ShowMessage(owner, script.problem().c_str(), nullptr, 2);
+    return 0;
+  }
+  if (write(owner, room, units, script.path().c_str()) == 0) return 0;
   library.reset();
   const std::optional<std::string> command = RasterScriptCommand(script.path());
   if (command && host.ext_send != nullptr) host.ext_send(command->c_str());

@@ -20,7 +20,8 @@
 namespace {
 
 constexpr UINT kThreePicks = 29;
-constexpr UINT kNoLeaderOrItem = 47;
+constexpr UINT kNoItem = 103;
+constexpr UINT kNoLeader = 104;
 constexpr UINT kEmptyDescription = 51;
 
 // The first three vertices of the polyline; those it lacks stay at the origin.
@@ -103,7 +104,8 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
     if (userLeader && host.ext_send != nullptr) host.ext_send(kEraseLast);
     return -1;
   };
-  if (data == nullptr || leader == nullptr) return refuse(kNoLeaderOrItem);
+  if (data == nullptr) return refuse(kNoItem);
+  if (leader == nullptr) return refuse(kNoLeader);
   if (records.size() >= 3) return refuse(kThreePicks);
 
   if (host.ext_send != nullptr) host.ext_send(kEraseLast);

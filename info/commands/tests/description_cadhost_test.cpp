@@ -2,14 +2,18 @@
 // the scripted sessions of samples/scripts, their saved drawings read back and audited by ezdxf.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "chain_fixture.h"
+#include "host/chain.h"
 #include "host/dxf.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -49,6 +53,32 @@ class DescriptionCadHostTest : public ::testing::Test {
       if (node->code == 1 && node->value.text != nullptr) return node->value.text;
     }
     return "";
+  }
+  // The info sample with these entities (their groups after the type, with no handle) added in order, each under
+  // the next handle, saved as `name` in the scratch folder; their handles in order. The last one stands for what
+  // the user drew last.
+  std::vector<std::string> SampleWith(const std::string& name, const std::vector<ResbufChain>& entities) {
+    qor::host::DxfReadResult read = qor::host::ReadDxf(qor::test::SourceDir() + "/samples/drawings/info-sample.dxf");
+    EXPECT_TRUE(read) << read.error.ToString();
+    std::vector<std::string> handles;
+    for (const ResbufChain& groups : entities) {
+      const std::string handle = qor::host::FormatHandle(read.drawing->NewHandle());
+      qor::host::Chain chain = qor::host::CopyChain(groups.get());
+      resbuf_16* handleNode = ResbufNewString(5, handle.c_str());
+      handleNode->next = chain->next;
+      chain->next = handleNode;
+      EXPECT_TRUE(read.drawing->AddEntity(qor::host::Entity(std::move(chain))));
+      handles.push_back(handle);
+    }
+    EXPECT_FALSE(qor::host::WriteDxf(*read.drawing, temp_ / name));
+    return handles;
+  }
+  // QOR_DESC V 1000 50 on a drawing of the scratch folder with the script's text, saved to out.dxf.
+  qor::test::ProgramRun Describe(const std::string& drawing, const std::string& script) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", temp_ / "profile", "--script", temp_.Write("describe.txt", script), "-o",
+                                  Out(), temp_ / drawing, "QOR_INFO.crx", "QOR_DESC", "V", "1000", "50"},
+                                 temp_);
   }
   void ExpectAudited() {
     const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(Out());
@@ -180,6 +210,144 @@ TEST_F(DescriptionCadHostTest, NothingDescribedSaysWhy) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+  }
+}
+
+// Route lines of spiral ducts, "_DIM" 200 and 250, and the user's guide line (2000, 8800) - (2000, 12000) drawn
+// last; the first line's first segment is a half circle (bulge 1, or -1 the other way round) from (0, 10000) to
+// (3000, 10000) about (1500, 10000), radius 1500, the second line runs straight along y 9000.
+std::vector<ResbufChain> ArcRake(double bulge) {
+  using info_test::MakeChain;
+  std::vector<ResbufChain> entities;
+  entities.push_back(MakeChain({{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"}, {100, "AcDbPolyline"},
+                                {90, 3}, {70, 0},
+                                {10, InfoPoint{0, 10000, 0}}, {42, bulge}, {10, InfoPoint{3000, 10000, 0}},
+                                {10, InfoPoint{5000, 10000, 0}}, {1001, "QOR_DATA"}, {1000, "VPS0000-0001"},
+                                {1000, "_DIM"}, {1000, "200"}}));
+  entities.push_back(MakeChain({{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"}, {100, "AcDbPolyline"},
+                                {90, 2}, {70, 0},
+                                {10, InfoPoint{0, 9000, 0}}, {10, InfoPoint{5000, 9000, 0}}, {1001, "QOR_DATA"},
+                                {1000, "VPS0000-0001"}, {1000, "_DIM"}, {1000, "250"}}));
+  entities.push_back(MakeChain({{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+                                {10, InfoPoint{2000, 8800, 0}},
+                                {11, InfoPoint{2000, 12000, 0}}}));
+  return entities;
+}
+
+// A rake crosses a bulged route line where its arc lies, not where its chord does. The guide line x = 2000 meets the
+// circle at y = 10000 -/+ sqrt(1500^2 - 500^2) = 10000 -/+ 1414.213562: the dip (bulge 1) at 8585.786438, below the
+// guide line's start, so only the straight line is crossed; turned up (bulge -1) at 11414.213562, within it. Each
+// crossing gets a tick of half length 2.0 mm x 0.5 x 0.001 x 1000 x 50 = 50 at 135 degrees (the guide line runs at
+// 90, the ticks lean 45 further): from the point + (35.355339, -35.355339) to the point - that. Ticks and texts
+// follow the crossings from the guide line's end, each text put in front of the ones before.
+TEST_F(DescriptionCadHostTest, ARakeCrossesABulgedLineWhereItsArcLies) {
+  const double rise = std::sqrt(1500.0 * 1500.0 - 500.0 * 500.0);  // 1414.213562
+  const struct {
+    const char* what;
+    double bulge;
+    std::vector<double> ticks;  // the crossings' y, along x = 2000
+    const char* text;
+  } rows[] = {
+      {"the arc dips below the guide line", 1.0, {9000.0}, "250"},
+      {"the arc rises across the guide line", -1.0, {10000.0 + rise, 9000.0}, "250, 200"},
+  };
+  const double k = 50.0 * std::sqrt(0.5);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<std::string> handles = SampleWith("arcs.dxf", ArcRake(row.bulge));
+    const qor::test::ProgramRun run =
+        Describe("arcs.dxf", "selected handles " + handles[2] + " " + handles[0] + " " + handles[1] + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: 1 (1 written"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    ASSERT_TRUE(read) << read.error.ToString();
+    const qor::host::Handle guide = *qor::host::ParseHandle(handles[2]);
+    EXPECT_EQ(read.drawing->FindEntity(guide), nullptr) << "the user's guide line is erased";
+    // The leader, then a tick at each crossing.
+    const std::vector<const qor::host::Entity*> lines = Written(*read.drawing, "LINE", guide + 1);
+    ASSERT_EQ(lines.size(), row.ticks.size() + 1);
+    for (std::size_t i = 0; i < row.ticks.size(); ++i) {
+      const resbuf_16* from = qor::host::FindInRecord(lines[i + 1]->chain(), 10);
+      const resbuf_16* to = qor::host::FindInRecord(lines[i + 1]->chain(), 11);
+      EXPECT_NEAR(from->value.point[0], 2000.0 + k, 1e-6);
+      EXPECT_NEAR(from->value.point[1], row.ticks[i] - k, 1e-6);
+      EXPECT_NEAR(to->value.point[0], 2000.0 - k, 1e-6);
+      EXPECT_NEAR(to->value.point[1], row.ticks[i] + k, 1e-6);
+    }
+    const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", guide + 1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Text(*texts[0]), row.text);
+    ExpectAudited();
+  }
+}
+
+// A label on a shelf without its item, or without the leader before the item, says which is missing; the user's
+// leader (102) is erased, the item stays: the drawing is as it was before the leader was drawn.
+TEST_F(DescriptionCadHostTest, AShelfLabelRefusedSaysWhatIsMissing) {
+  const struct {
+    const char* what;
+    const char* pick;
+    const char* said;
+  } rows[] = {
+      {"the leader alone", "102", "\"No item to describe was picked: pick the leader polyline, then the item.\""},
+      {"the item before its leader", "3A 102",
+       "\"No leader was picked before the item: pick the leader polyline first, then the item.\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script",
+         temp_.Write("shelf.txt", "drawn polyline 1200 1000 1600 1600 2600 1600\nselected handles " +
+                                      std::string(row.pick) + "\nmessagebox OK\n"),
+         "-o", Out(), qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", "QOR_INFO.crx", "QOR_DESC_EX",
+         "1000", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: -1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("command: _erase\\n_L\\n\\n\n"), std::string::npos) << "the leader goes: " << run.out;
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+  }
+}
+
+// Where nothing is described the command says why: an item picked with the guide line that has no item ID, or route
+// lines crossed that keep no label under the key the settings name (QOR_SET.DAT [INFO] "_DIM", "." as it shipped
+// before); the item stays as it was, and so do the lines.
+TEST_F(DescriptionCadHostTest, NothingDescribedNamesTheReason) {
+  using info_test::MakeChain;
+  std::vector<ResbufChain> unnamed;
+  unnamed.push_back(MakeChain({{0, "INSERT"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"}, {100, "AcDbBlockReference"},
+                               {2, "QOR_VPH0000-0005"},
+                               {10, InfoPoint{1000, 6000, 0}}, {1001, "QOR_DATA"}, {1000, ""}, {1000, "_TYPE"},
+                               {1000, "387"}, {1000, "_LABEL"}, {1000, "A9"}}));
+  unnamed.push_back(MakeChain({{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+                               {10, InfoPoint{1500, 6300, 0}},
+                               {11, InfoPoint{2500, 6300, 0}}}));
+  const std::vector<std::string> item = SampleWith("unnamed.dxf", unnamed);
+  const std::vector<std::string> lines = SampleWith("lines.dxf", ArcRake(1.0));
+  const struct {
+    const char* what;
+    const char* drawing;
+    std::string pick;
+    const char* settings;  // QOR_SET.DAT [INFO] _DIM
+    const char* said;
+  } rows[] = {
+      {"an item without an ID", "unnamed.dxf", item[1] + " " + item[0], "_DIM",
+       "\"The picked item has no item ID: it cannot be described.\""},
+      {"lines without a label under the key", "lines.dxf", lines[2] + " " + lines[0] + " " + lines[1], ".",
+       "\"Nothing was described: the route lines the guide line crosses have no label under the key \\\".\\\" "
+       "(QOR_SET.DAT, section INFO, key _DIM).\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    WritePrivateProfileStringA("INFO", "_DIM", row.settings, std::string(temp_ / "profile/DAT/QOR_SET.DAT").c_str());
+    const qor::test::ProgramRun run = Describe(row.drawing, "selected handles " + row.pick + "\nmessagebox OK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: -1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
+    // The user's guide line is erased; nothing else changes.
+    EXPECT_NE(run.out.find("drawing: 0 added, 1 removed, 0 changed\n  - LINE "), std::string::npos) << run.out;
   }
 }
 

@@ -569,7 +569,8 @@ TEST_F(ShelfTest, WrongPicksAreRefusedAndOnlyTheUsersLeaderErased) {
   Add(DuctItem("20", "A1"));
   Add(DuctItem("21", "A2"));
   Add(Leader("99", {{0, 0}, {5, 5}, {10, 5}}));
-  EXPECT_EQ(OnShelf({0x20, 0x99}, "messagebox OK \"The command is finished.\"\n"), -1) << "the item before its leader";
+  EXPECT_EQ(OnShelf({0x20, 0x99}, "messagebox OK \"No leader was picked before the item\"\n"), -1)
+      << "the item before its leader";
   EXPECT_EQ(Erasures(), 1u);
   control_->ClearTranscript();
   Add(Leader("98", {{0, 0}, {5, 5}, {10, 5}}));
@@ -577,9 +578,14 @@ TEST_F(ShelfTest, WrongPicksAreRefusedAndOnlyTheUsersLeaderErased) {
   EXPECT_EQ(Erasures(), 1u);
   control_->ClearTranscript();
   const std::size_t entities = control_->drawing().entities().size();
-  EXPECT_EQ(OnShelf({0x20}, "messagebox OK \"The command is finished.\"\n"), -1);
+  EXPECT_EQ(OnShelf({0x20}, "messagebox OK \"No leader was picked before the item\"\n"), -1);
   EXPECT_EQ(Erasures(), 0u) << "no leader picked: the drawing's last entity stays";
   EXPECT_EQ(control_->drawing().entities().size(), entities);
+  EXPECT_TRUE(Texts().empty());
+  control_->ClearTranscript();
+  Add(Leader("97", {{0, 0}, {5, 5}, {10, 5}}));
+  EXPECT_EQ(OnShelf({0x97}, "messagebox OK \"No item to describe was picked\"\n"), -1) << "the leader alone";
+  EXPECT_EQ(Erasures(), 1u) << "the user's leader goes";
   EXPECT_TRUE(Texts().empty());
 }
 

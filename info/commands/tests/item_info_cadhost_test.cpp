@@ -47,8 +47,10 @@ TEST_F(ItemInfoCadHostTest, ReadThenShownInOneSessionOnEitherHost) {
     ExpectInOrder(run.out, {"command: QOR_INFO.crx QOR_INFO\nbefore:\n  selected handles 3A\nresult: 0 (",
                             fullHost ? "host:\n  VMCommand 4003\n" : "host:\n  env IDCMD = 2149\n",
                             "command: QOR_INFO.crx QOR_SHOW_INFO\nresult: 1 (",
+                            // The sample settings name "_DIM" as the key of the dimension: it is listed by it.
                             "  row 1000: Connection |  C\n  row 1000: ID | VPH0000-0005\n  row 1000: Type | 387\n"
-                            "  row 1000: Material | St\n  row 1000: Label | A1\n  step click 1002\n",
+                            "  row 1000: _DIM | 400x250\n  row 1000: Material | St\n  row 1000: Label | A1\n"
+                            "  step click 1002\n",
                             "  row 1000: Connection |  C\n  row 1000: ID | VPH0000-0005\n"
                             "  row 1000: Name | Straight duct, rectangular\n",
                             "command: QOR_INFO.crx QOR_INFO_MULTIPLE\nresult: 0 (always 0)\n",

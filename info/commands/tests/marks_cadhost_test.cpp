@@ -11,6 +11,7 @@
 #include "host/dxf.h"
 #include "info/room_raster.h"
 #include "support/ezdxf.h"
+#include "support/profile_folder.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +123,19 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   EXPECT_EQ(audit.report, "");
 }
 
+// The heights dialog asks for an item block: a plain polyline (3F) is refused with a word on what is missing, and
+// nothing changes.
+TEST_F(MarksCadHostTest, AnItemsLevelWithoutAnItemSaysSo) {
+  qor::test::ProgramRun run = Run(Script("selected handles 3F\nmessagebox OK\n"), {"QOR_ZLEVEL2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" \"Select the item whose level is to be set: the picked "
+                         "entities hold no item.\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("guide line"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+}
+
 // The script goes into a private file of a name of its own in the user's runtime folder, made exclusively, and is
 // removed when the host has run it; a link planted in the shared temporary folder under the old fixed name "rastr"
 // is not followed.
@@ -145,12 +159,6 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
                                    temp_ / "out.dxf", qor::test::SourceDir() + "/samples/drawings/entity-kinds.dxf",
                                    "QOR_INFO.crx", "QOR_RASTR", "1", "50"};
   qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
-  // An open polyline (the route sample's 35, picked second) gets nothing.
-  qor::test::ProgramRun open = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--script", Script("selected handles 33 35\n"), qor::test::SourceDir() + "/samples/drawings/route-sample.dxf",
-       "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
-      temp_);
   for (const Variable& variable : variables) {
     if (variable.saved) {
       ::setenv(variable.name, variable.saved->c_str(), 1);
@@ -170,12 +178,50 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
   EXPECT_TRUE(std::filesystem::is_empty(run_)) << "the script is removed once it has run";
   EXPECT_EQ(temp_.Read("victim.txt"), "someone else's file\n") << "the planted link is not followed";
   qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-  EXPECT_EQ(open.exitCode, 0) << open.err;
-  EXPECT_NE(open.out.find("result: 0 ("), std::string::npos) << open.out;
-  EXPECT_EQ(open.out.find("FILEDIA"), std::string::npos) << open.out;
-  EXPECT_NE(open.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << open.out;
   if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
   EXPECT_EQ(audit.report, "");
+}
+
+// A raster that cannot be made says why, and the drawing stays as it was: an outline that is not closed (the route
+// sample's open polyline 35, picked second), a runtime folder open to other users, and a runtime folder in which no
+// file of a name of its own can be made (its path leaves no room for a name).
+TEST_F(MarksCadHostTest, ARasterThatCannotBeMadeSaysWhy) {
+  const std::string open = temp_ / "open";
+  std::filesystem::create_directories(open);
+  std::filesystem::permissions(open, std::filesystem::perms::all);
+  std::string deep = temp_ / "deep";
+  while (deep.size() < MAX_PATH) deep += "/folder-of-a-long-name";
+  std::filesystem::create_directories(deep);
+  std::filesystem::permissions(deep, std::filesystem::perms::owner_all);
+  const struct {
+    const char* what;
+    std::string drawing;
+    const char* pick;
+    std::string runtime;
+    std::string said;
+  } rows[] = {
+      {"an open outline", "route-sample.dxf", "selected handles 33 35\n", temp_ / "run",
+       "\"The room outline is not a closed polyline: it has no raster.\""},
+      {"a runtime folder open to others", "entity-kinds.dxf", "selected handles 3A 39\n", open,
+       "\"The raster's script has no file: the runtime folder " + open +
+           " is open to other users (it must be mode 0700).\""},
+      {"no room for a name", "entity-kinds.dxf", "selected handles 3A 39\n", deep,
+       "\"The raster's script has no file: no file of a name of its own can be made in " + deep + ".\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const qor::test::ScopedVariable runtime("QOR_RUNTIME_DIR", row.runtime.c_str());
+    qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--script", Script(std::string(row.pick) + "messagebox OK\n"), "-o", temp_ / "out.dxf",
+         qor::test::SourceDir() + "/samples/drawings/" + row.drawing, "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: 0 ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" " + row.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("FILEDIA"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+  }
 }
 
 TEST(RoomRasterTest, APathThatWouldChangeTheCommandIsRefused) {

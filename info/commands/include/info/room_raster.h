@@ -13,5 +13,6 @@
 // a line break, which would change the command.
 std::optional<std::string> RasterScriptCommand(const std::string& script);
 
-// 0 when a second entity was picked (whatever came of it), -1 otherwise.
+// 0 when a second entity was picked (whatever came of it), -1 otherwise. An outline that is not a closed polyline,
+// and a script file that cannot be made (the runtime folder refused, or no free name in it), are told in a message.
 int RasterRoom(HWND owner, int units, double scale);
