@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,7 +54,6 @@ constexpr const char* kRegistryKey = "CQorLin2Dlg";
 constexpr const char* kUnderlineHistory = "UNDERLINE_DESC_SL";
 constexpr UINT kHeightKey = 21;
 constexpr UINT kLengthKey = 27;
-constexpr int kHeightTextLength = 63;
 constexpr int kRegistryHistoryCount = 4;
 // The most characters each box of values 2 to 8 takes.
 constexpr int kValueBoxLengths[7] = {15, 15, 15, 15, 255, 15, 127};
@@ -435,15 +435,16 @@ bool CQorLin2Dlg::LoadFromItemData() {
       ++cell;
     }
   }
-  std::string value;
-  const std::string heightKey = static_cast<LPCSTR>(ResourceText(kHeightKey));
-  const std::string lengthKey = static_cast<LPCSTR>(ResourceText(kLengthKey));
-  m_heightBox.SetWindowText(ItemDataGetValue(m_itemData->get(), heightKey.c_str(), value) == 1
-                                ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1)
-                                : "0");
-  m_value9Box.SetWindowText(ItemDataGetValue(m_itemData->get(), lengthKey.c_str(), value) == 1
-                                ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1)
-                                : "0");
+  // The height and the length in metres, kept as read for OK while the user leaves them as shown.
+  auto show = [&](CComboBox& box, UINT key, std::string& asRead, std::string& shown) {
+    std::string value;
+    const bool stored = ItemDataGetValue(m_itemData->get(), ResourceText(key), value) == 1;
+    asRead = stored ? value : "";
+    shown = stored ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1) : "0";
+    box.SetWindowText(shown.c_str());
+  };
+  show(m_heightBox, kHeightKey, m_heightAsRead, m_heightShown);
+  show(m_value9Box, kLengthKey, m_lengthAsRead, m_lengthShown);
   m_current = m_entries.empty() ? -1 : 0;
   m_entryList.SetCurSel(m_current);
   UpdateButtons();
@@ -455,6 +456,12 @@ bool CQorLin2Dlg::LoadFromItemData() {
 void CQorLin2Dlg::BuildItemData() {
   StoreEntry(m_current);
   if (m_itemData == nullptr) return;
+  // A height or length that cannot be written leaves the item data as it was.
+  const bool lengthShown = (m_value9Box.GetStyle() & WS_VISIBLE) != 0;
+  const std::optional<std::string> height = LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, nullptr);
+  const std::optional<std::string> length =
+      lengthShown ? LengthForItemData(m_value9Box, m_lengthAsRead, m_lengthShown, nullptr) : std::string();
+  if (!height || !length) return;
   long total = 0;
   for (const auto& entry : m_entries) total += CountValue(entry->count);
   char marker[32];
@@ -489,14 +496,13 @@ void CQorLin2Dlg::BuildItemData() {
     if (!(i == 0 && count == 1)) SetShortText(LineDataFile::ElectricLayer(theModuleContext.linPath));
     if (count == 1 && m_entries.size() == 1) m_letLayer = 0;
   }
-  const std::string height = CutText(ControlText(m_heightBox), kHeightTextLength);
   append(ResourceText(kHeightKey));
-  append(theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000));
+  append(height->c_str());
   append("IZ");
   append(ControlText(m_insulationBox).c_str());
-  if ((m_value9Box.GetStyle() & WS_VISIBLE) != 0) {
+  if (lengthShown) {
     append(ResourceText(kLengthKey));
-    append(theModuleContext.FormatLength(ParseNumber(ControlText(m_value9Box).c_str()) * 1000.0, 1000));
+    append(length->c_str());
     append("_TYPE");
     append("197");
   } else {
@@ -522,6 +528,11 @@ void CQorLin2Dlg::SaveLastValues() {
 }
 
 void CQorLin2Dlg::OnOK() {
+  if (!LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, m_hWnd)) return;
+  if ((m_value9Box.GetStyle() & WS_VISIBLE) != 0 &&
+      !LengthForItemData(m_value9Box, m_lengthAsRead, m_lengthShown, m_hWnd)) {
+    return;
+  }
   CStringArray underlines;
   m_underlineBox.GetHistory(underlines);
   m_descSettings.WriteStringArray(kUnderlineHistory, underlines);

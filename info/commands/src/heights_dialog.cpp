@@ -1,6 +1,6 @@
 #include "info/heights_dialog.h"
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "info/height_marks.h"
@@ -10,10 +10,12 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/pick_items.h"
+#include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "scene/edit_list_messages.h"
 #include "scene/host_interface.h"
+#include "scene/number_text.h"
 #include "scene/resbuf_chain.h"
 #include "win/messages.h"
 
@@ -28,16 +30,12 @@ constexpr UINT kOneItemOnly = 48;
 constexpr UINT kNoItem = 105;
 constexpr char kHelpTopic[] = "::/zdroje\\vzt-vysky-definice.htm";
 
-CString Format2(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
+CString Format2(double value) { return qor::FormatFixed(value, 2).c_str(); }
 
-double ValueOf(const CInPlaceEdit& edit) {
+std::string TextOf(const CInPlaceEdit& edit) {
   CString text;
   edit.GetWindowText(text);
-  return ParseNumber(std::string(static_cast<const char*>(text)).substr(0, 15).c_str());
+  return static_cast<const char*>(text);
 }
 
 }  // namespace
@@ -91,26 +89,27 @@ BOOL HeightsDialog::OnInitDialog() {
   return TRUE;
 }
 
-void HeightsDialog::Couple(Edited edited) {
+void HeightsDialog::Couple(Edited edited, CInPlaceEdit& edit) {
+  typed_ = &edit;
+  const std::optional<double> typed = ReadTypedNumber(TextOf(edit));
+  if (!typed) return;  // OK refuses it
   coupling_ = true;
   const double d = m_size;
+  const double x = *typed;
   switch (edited) {
     case Edited::kTop: {
-      const double x = ValueOf(m_top);
       m_level = x - d / 2;
       m_bottom.SetWindowText(Format2(x - d));
       m_axis.SetWindowText(Format2(m_level));
       break;
     }
     case Edited::kBottom: {
-      const double x = ValueOf(m_bottom);
       m_level = x + d / 2;
       m_top.SetWindowText(Format2(x + d));
       m_axis.SetWindowText(Format2(m_level));
       break;
     }
     case Edited::kAxis: {
-      const double x = ValueOf(m_axis);
       m_level = x;
       m_top.SetWindowText(Format2(x + d / 2));
       m_bottom.SetWindowText(Format2(x - d / 2));
@@ -122,16 +121,45 @@ void HeightsDialog::Couple(Edited edited) {
 
 void HeightsDialog::Changed(Edited edited, CInPlaceEdit& edit) {
   // Only the user's typing couples: the edits' own updates come while another control has the focus.
-  if (!coupling_ && ::GetFocus() == edit.m_hWnd) Couple(edited);
+  if (!coupling_ && ::GetFocus() == edit.m_hWnd) Couple(edited, edit);
 }
 
 void HeightsDialog::Done(Edited edited, CInPlaceEdit& edit) {
   if (coupling_ || !edit.GetModify()) return;
-  coupling_ = true;
-  edit.SetWindowText(Format2(ValueOf(edit)));
-  coupling_ = false;
-  Couple(edited);
+  // A text that is no number, or a number too large to be written, stays as typed, for OK to refuse.
+  const std::optional<double> typed = ReadTypedNumber(TextOf(edit));
+  if (typed && ItemDataNumber(*typed, 4)) {
+    coupling_ = true;
+    edit.SetWindowText(Format2(*typed));
+    coupling_ = false;
+  }
+  Couple(edited, edit);
   edit.SetModify(FALSE);
+}
+
+void HeightsDialog::OnOK() {
+  if (typed_ == nullptr && m_state == kHasLevel) {
+    m_levelText = m_levelAsRead;  // untouched: written back as it was read
+    CDialog::OnOK();
+    return;
+  }
+  if (typed_ != nullptr) {
+    const std::string text = TextOf(*typed_);
+    bool tooLarge = false;
+    if (!ReadTypedNumber(text, &tooLarge)) {
+      RefuseTypedNumber(m_hWnd, typed_->m_hWnd, text, tooLarge);
+      return;
+    }
+    const std::optional<std::string> level = ItemDataNumber(m_level, 4);
+    if (!level) {
+      RefuseTypedNumber(m_hWnd, typed_->m_hWnd, text, true);
+      return;
+    }
+    m_levelText = *level;
+  } else {
+    m_levelText = ItemDataNumber(m_level, 4).value_or("0.0000");
+  }
+  CDialog::OnOK();
 }
 
 void HeightsDialog::OnTopChanged() { Changed(Edited::kTop, m_top); }
@@ -183,6 +211,7 @@ int EditItemHeights(HWND owner) {
   std::string level;
   if (ItemDataGetValue(item, "_ZLEVEL", level) == 1) {
     dialog.m_level = ParseNumber(level.c_str());
+    dialog.m_levelAsRead = level;
     dialog.m_state = HeightsDialog::kHasLevel;
   }
   dialog.m_size = ItemVerticalSize(item, nullptr);
@@ -190,11 +219,10 @@ int EditItemHeights(HWND owner) {
     if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(0);
     return 0;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", dialog.m_level);
   if (host.DXF_HEADER_BIN != nullptr) host.DXF_HEADER_BIN();
   const ResbufChain changed(CopyResbufs(item));
-  ItemDataSetValue(changed.get(), "_ZLEVEL", dialog.m_state == HeightsDialog::kRemove ? nullptr : text);
+  ItemDataSetValue(changed.get(), "_ZLEVEL",
+                   dialog.m_state == HeightsDialog::kRemove ? nullptr : dialog.m_levelText.c_str());
   const std::string handle = [&] {
     const resbuf_16* node = ResbufFindCode(item, 5);
     return node != nullptr && node->value.text != nullptr ? std::string(node->value.text) : std::string();

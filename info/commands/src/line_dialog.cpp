@@ -14,6 +14,7 @@
 #include "info/module_context.h"
 #include "info/question_dialog.h"
 #include "info/texts.h"
+#include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "preview/reg_key_helper.h"
 #include "scene/host_interface.h"
@@ -146,7 +147,9 @@ BOOL CQorLin1Dlg::OnInitDialog() {
     keys.Close();
   }
   if (ItemValue(ResourceText(kHeightKey), value)) {
-    m_heightBox.SetWindowText(theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1));
+    m_heightAsRead = value;
+    m_heightShown = theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1);
+    m_heightBox.SetWindowText(m_heightShown.c_str());
   }
 
   m_branchBox.AttachHistory(ini.c_str(), kHistorySection, "HIST6_", kBranchHistoryCount);
@@ -183,9 +186,31 @@ BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
 void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 
 void FormatLineHeight(RegHistoryCombo& box) {
-  const std::string text = qor::FormatFixed(qor::TextToDouble(ControlText(box)), 3);
-  box.SetWindowText(text.c_str());
-  box.InsertFirst(text.c_str(), 0);
+  const std::optional<double> typed = ReadTypedNumber(ControlText(box));
+  const std::optional<std::string> text = typed ? ItemDataNumber(*typed, 3) : std::nullopt;
+  if (!text) return;  // left as typed, for OK to refuse
+  box.SetWindowText(text->c_str());
+  box.InsertFirst(text->c_str(), 0);
+}
+
+std::optional<std::string> LengthForItemData(CComboBox& box, const std::string& asRead, const std::string& shown,
+                                             HWND refuseIn) {
+  const std::string text = ControlText(box);
+  if (!asRead.empty() && text == shown) return asRead;
+  // An empty box gives no length: 0.
+  const bool empty = text.find_first_not_of(" \t") == std::string::npos;
+  bool tooLarge = false;
+  const std::optional<double> typed = empty ? 0.0 : ReadTypedNumber(text, &tooLarge);
+  // Whole millimetres of the metres the box shows with three decimals.
+  const std::optional<std::string> metres = typed ? ItemDataNumber(*typed, 3) : std::nullopt;
+  const std::optional<std::string> millimetres =
+      metres ? ItemDataNumber(ParseNumber(metres->c_str()) * 1000.0, 0) : std::nullopt;
+  if (!millimetres) {
+    if (refuseIn != nullptr) RefuseTypedNumber(refuseIn, box.m_hWnd, text, typed.has_value() || tooLarge);
+    return std::nullopt;
+  }
+  box.SetWindowText(metres->c_str());
+  return millimetres;
 }
 
 bool AskRemoveDescription(HWND dialog) {
@@ -212,6 +237,7 @@ void CQorLin1Dlg::OnLButtonDblClk(UINT, CPoint) {
 LRESULT CQorLin1Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
 
 void CQorLin1Dlg::OnOK() {
+  if (!LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, m_hWnd)) return;
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
   if (keys.Open(kRegistryKey)) {
     m_heightBox.SaveHistory(keys, kHeightHistory, kHeightHistoryCount);
@@ -235,9 +261,9 @@ void CQorLin1Dlg::BuildItemData() {
     CopyCut(app->m_layer, sizeof app->m_layer, row.layer);
   }
 
-  const std::string height = theModuleContext.FormatLength(ParseNumber(ControlText(m_heightBox).c_str()), 1);
-  m_heightBox.SetWindowText(height.c_str());
-  const std::string millimetres = theModuleContext.FormatLength(ParseNumber(height.c_str()) * 1000.0, 1000);
+  const std::optional<std::string> height = LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, nullptr);
+  if (!height) return;  // a height that cannot be written: the item data stays as it was
+  const std::string& millimetres = *height;
 
   const CString pairs[][2] = {
       {ResourceText(kNameKey), row.name.c_str()},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chain_fixture.h"
-#include "host/chain.h"
 #include "host/dxf.h"
+#include "sample_with.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -54,24 +54,9 @@ class DescriptionCadHostTest : public ::testing::Test {
     }
     return "";
   }
-  // The info sample with these entities (their groups after the type, with no handle) added in order, each under
-  // the next handle, saved as `name` in the scratch folder; their handles in order. The last one stands for what
-  // the user drew last.
+  // The info sample with these entities added (info_test::WriteSampleWith), saved as `name` in the scratch folder.
   std::vector<std::string> SampleWith(const std::string& name, const std::vector<ResbufChain>& entities) {
-    qor::host::DxfReadResult read = qor::host::ReadDxf(qor::test::SourceDir() + "/samples/drawings/info-sample.dxf");
-    EXPECT_TRUE(read) << read.error.ToString();
-    std::vector<std::string> handles;
-    for (const ResbufChain& groups : entities) {
-      const std::string handle = qor::host::FormatHandle(read.drawing->NewHandle());
-      qor::host::Chain chain = qor::host::CopyChain(groups.get());
-      resbuf_16* handleNode = ResbufNewString(5, handle.c_str());
-      handleNode->next = chain->next;
-      chain->next = handleNode;
-      EXPECT_TRUE(read.drawing->AddEntity(qor::host::Entity(std::move(chain))));
-      handles.push_back(handle);
-    }
-    EXPECT_FALSE(qor::host::WriteDxf(*read.drawing, temp_ / name));
-    return handles;
+    return info_test::WriteSampleWith("info-sample.dxf", temp_ / name, entities);
   }
   // QOR_DESC V 1000 50 on a drawing of the scratch folder with the script's text, saved to out.dxf.
   qor::test::ProgramRun Describe(const std::string& drawing, const std::string& script) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "chain_fixture.h"
 #include "host/dxf.h"
 #include "info/item_data.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
+#include "sample_with.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,6 +107,73 @@ TEST_F(LineCommandCadHostTest, CableLinesTakeTheReorderedTableAndTheBoardItsData
   EXPECT_EQ(Value(*boards[0], "_HEIGHT"), "1200");
   EXPECT_EQ(Value(*boards[0], "_TYPE"), "197");
   ExpectAudited();
+}
+
+// The height the line dialogs give in metres goes into the item data in millimetres as the user gives it: a height
+// the user did not touch is written back as it was read; a typed one is written as the box shows it, "%.3f" m, in
+// whole millimetres (2,75 m -> "2.750" -> "2750"); a typed text that is no number, or a height too large to be
+// written as the number it is (-1e300 m is -1e303 mm, 305 characters; an item-data value holds 255), is refused
+// with a message and Cancel leaves the line as it was.
+TEST_F(LineCommandCadHostTest, AHeightIsWrittenAsGivenOrRefused) {
+  const char* kDuct = "dialog 3000\nselect 3003 #0\nselect 3007 #0\nselect 3005 #4\n";
+  const struct {
+    const char* what;
+    const char* letter;
+    const char* stored;  // the added duct line's "_HEIGHT"; null: the sample's cable line 37 ("2800")
+    std::string steps;
+    const char* written;  // "_HEIGHT" after the command; null: the drawing is unchanged
+    const char* said;
+  } rows[] = {
+      {"untouched, too large to be written anew", "V", "-1e300", std::string(kDuct) + "click IDOK\n", "-1e300",
+       nullptr},
+      {"untouched", "V", "2500", std::string(kDuct) + "click IDOK\n", "2500", nullptr},
+      {"typed with a decimal comma", "V", "2500", std::string(kDuct) + "set 3009 2,75\nclick IDOK\n", "2750",
+       nullptr},
+      {"nan", "V", "2500", std::string(kDuct) + "set 3009 nan\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n",
+       nullptr, "\"\\\"nan\\\" is not a number: type a number.\""},
+      {"beyond a double", "V", "2500",
+       std::string(kDuct) + "set 3009 1e400\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"1e400\\\" is too large to be written as the number it is: type a smaller number.\""},
+      {"too large to be written", "V", "2500",
+       std::string(kDuct) + "set 3009 -1e300\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"-1e300\\\" is too large to be written as the number it is: type a smaller number.\""},
+      {"letters for a cable line", "E", nullptr,
+       "dialog 3002\nset 3024 abc\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"abc\\\" is not a number: type a number.\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string handle = "37";
+    if (row.stored != nullptr) {
+      std::vector<ResbufChain> entities;
+      entities.push_back(info_test::MakeChain(
+          {{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "VZT_KRUH"}, {100, "AcDbPolyline"}, {90, 2}, {70, 0},
+           {10, InfoPoint{0, 3000, 0}}, {10, InfoPoint{3000, 3000, 0}}, {1001, "QOR_DATA"}, {1000, "VPS0000-0001"},
+           {1000, "_DIM"}, {1000, "200"}, {1000, "_TYPE"}, {1000, "128"}, {1000, "_HEIGHT"}, {1000, row.stored}}));
+      handle = info_test::WriteSampleWith("line-sample.dxf", temp_ / "lines.dxf", entities).at(0);
+    } else {
+      std::filesystem::copy_file(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", temp_ / "lines.dxf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script",
+         temp_.Write("height.txt", "selected handles " + handle + "\n" + row.steps), "-o", Out(),
+         temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", row.letter, "1000", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    if (row.written == nullptr) {
+      EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    ASSERT_TRUE(read) << read.error.ToString();
+    const std::vector<const qor::host::Entity*> lines = Entities(*read.drawing, "POLYLINE", "VZT_KRUH");
+    ASSERT_EQ(lines.size(), 1u) << "the line rewritten";
+    EXPECT_EQ(Value(*lines[0], "_HEIGHT"), row.written);
+  }
 }
 
 }  // namespace

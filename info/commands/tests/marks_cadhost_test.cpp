@@ -8,11 +8,15 @@
 
 #include <cstdlib>
 
+#include "chain_fixture.h"
+#include "host/chain.h"
 #include "host/dxf.h"
+#include "info/item_data.h"
 #include "info/room_raster.h"
 #include "support/ezdxf.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
+#include "sample_with.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -121,6 +125,63 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
   if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
   EXPECT_EQ(audit.report, "");
+}
+
+// The level of the heights dialog goes into the item data as the user gives it: a level the user did not touch is
+// written back as it was read (the item is 0 high: top, axis and bottom are its level), a typed one as "%.4f"; a
+// typed text that is no number, or a level too large to be written as the number it is ("%.4f" of 1e300 has 306
+// characters, an item-data value holds 255), is refused with a message and Cancel leaves the item as it was.
+TEST_F(MarksCadHostTest, AnItemsLevelIsWrittenAsGivenOrRefused) {
+  const struct {
+    const char* what;
+    const char* stored;
+    const char* steps;
+    const char* written;  // "_ZLEVEL" after the command; null: the drawing is unchanged
+    const char* said;
+  } rows[] = {
+      {"untouched, too large to be written anew", "1e300", "click IDOK\n", "1e300", nullptr},
+      {"untouched, with a decimal comma", "2,5", "click IDOK\n", "2,5", nullptr},
+      {"a level typed with a decimal comma", "2,5", "set 2007 3,75\nclick IDOK\n", "3.7500", nullptr},
+      {"letters", "2,5", "set 2005 abc\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"abc\\\" is not a number: type a number.\""},
+      {"nan", "2,5", "set 2007 nan\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"nan\\\" is not a number: type a number.\""},
+      {"beyond a double", "2,5", "set 2007 1e400\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"1e400\\\" is too large to be written as the number it is: type a smaller number.\""},
+      {"too large to be written", "2,5", "set 2007 1e300\nclick IDOK\nmessagebox OK\nclick IDCANCEL\n", nullptr,
+       "\"\\\"1e300\\\" is too large to be written as the number it is: type a smaller number.\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<ResbufChain> entities;
+    entities.push_back(info_test::MakeChain({{0, "INSERT"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"},
+                                             {100, "AcDbBlockReference"}, {2, "QOR_VPH0000-0005"},
+                                             {10, InfoPoint{1000, 6000, 0}}, {1001, "QOR_DATA"},
+                                             {1000, "VPH0000-0005"}, {1000, "_TYPE"}, {1000, "387"},
+                                             {1000, "_ZLEVEL"}, {1000, row.stored}}));
+    const std::vector<std::string> handles =
+        info_test::WriteSampleWith("info-sample.dxf", temp_ / "level.dxf", entities);
+    qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script",
+         Script("selected handles " + handles[0] + "\ndialog 1023\n" + row.steps), "-o", temp_ / "out.dxf",
+         temp_ / "level.dxf", "QOR_INFO.crx", "QOR_ZLEVEL2"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    if (row.written == nullptr) {
+      EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    const qor::host::Entity* item = read.drawing->FindEntity(*qor::host::ParseHandle(handles[0]));
+    ASSERT_NE(item, nullptr);
+    std::string level;
+    EXPECT_EQ(ItemDataGetValue(item->chain(), "_ZLEVEL", level), 1);
+    EXPECT_EQ(level, row.written);
+  }
 }
 
 // The heights dialog asks for an item block: a plain polyline (3F) is refused with a word on what is missing, and

@@ -106,6 +106,11 @@ class CQorLin2Dlg : public CDialog {
   CString m_lengthText;
   bool m_loadedFromData = false;
   bool m_built = false;  // output: OK built the item data
+  // The line's "_HEIGHT" and length as stored, and what their boxes showed of them; empty when the line had none.
+  std::string m_heightAsRead;
+  std::string m_heightShown;
+  std::string m_lengthAsRead;
+  std::string m_lengthShown;
   CString m_lastValuesSection{"PROP_LIN_E_LASTS"};
   CString m_rememberedCount;
   comboEditBox m_underlineBox{100};

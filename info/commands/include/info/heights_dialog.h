@@ -2,6 +2,8 @@
 // the removal of its level; and QOR_ZLEVEL2, which runs it on the picked item and writes the item back.
 #pragma once
 
+#include <string>
+
 #include "mfc/button.h"
 #include "mfc/dialog.h"
 #include "scene/in_place_edit.h"
@@ -18,6 +20,10 @@ class HeightsDialog : public CDialog {
   int m_state = kNoLevel;
   double m_size = 0.0;   // d, metres
   double m_level = 0.0;  // z, metres: the axis
+  std::string m_levelAsRead;  // the item's "_ZLEVEL" as stored (with state kHasLevel)
+  // Output of OK: the "_ZLEVEL" text to write: the stored one while the user typed no level, else the level typed
+  // ("%.4f"). OK refuses a typed text that is no number or a level too large to be written as the number it is.
+  std::string m_levelText;
   const resbuf_16* m_item = nullptr;  // the picked item (the host's)
   CButton m_remove;
   CInPlaceEdit m_bottom{4};
@@ -28,6 +34,7 @@ class HeightsDialog : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnInitDialog() override;
+  void OnOK() override;
   afx_msg void OnTopChanged();
   afx_msg void OnBottomChanged();
   afx_msg void OnAxisChanged();
@@ -43,13 +50,15 @@ class HeightsDialog : public CDialog {
 
  private:
   enum class Edited { kTop, kBottom, kAxis };
-  // Takes the value typed into one edit and shows the others "%.2f".
-  void Couple(Edited edited);
+  // Takes the value typed into one edit and shows the others "%.2f"; a text that is no number changes nothing.
+  void Couple(Edited edited, CInPlaceEdit& edit);
   void Changed(Edited edited, CInPlaceEdit& edit);
   void Done(Edited edited, CInPlaceEdit& edit);
   bool coupling_ = false;
+  CInPlaceEdit* typed_ = nullptr;  // the edit the user typed a level into last; null while none
 };
 
 // QOR_ZLEVEL2: the heights dialog for the one picked item; on OK the item is written back with its new "_ZLEVEL"
-// ("%.4f") or without it, the other picked entities as they were. Refusals: messages 49 and 48. Always 0.
+// (as the dialog gives it) or without it, the other picked entities as they were. Refusals: messages 105 and 48.
+// Always 0.
 int EditItemHeights(HWND owner);

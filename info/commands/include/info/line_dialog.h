@@ -16,6 +16,7 @@
 // the dialog with OK at once (nothing else is saved or built).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "controls/combo_edit_box.h"
@@ -63,6 +64,9 @@ class CQorLin1Dlg : public CDialog {
   CString m_lengthText;
   comboEditBox m_underlineBox{100};
   bool m_rowChosen = false;  // output: OK built the item data of a chosen row
+  // The line's "_HEIGHT" as stored, and what the height box showed of it; empty when the line had none.
+  std::string m_heightAsRead;
+  std::string m_heightShown;
 
   // Refills the dimension list for the unit box's selection.
   void OnUnitChange();
@@ -95,7 +99,13 @@ class CQorLin1Dlg : public CDialog {
 };
 
 // The height box of the line dialogs: its number (a decimal comma read as a point) as "%.3f", also put at the top of
-// its list unless listed.
+// its list unless listed. A text that is no number, or a number too large to be written, stays as typed.
 void FormatLineHeight(RegHistoryCombo& box);
+// The item-data text (whole millimetres, "%.0f") of a length the user gives in metres in a box of the line dialogs:
+// the stored text `asRead` while the box still shows `shown`, what the dialog put there of it; else the box's
+// number (0 for an empty box), which the box then shows as "%.3f". None for a text that is no number or a length too large to be written
+// as the number it is: with `refuseIn` set, that dialog says why and the focus goes back to the box.
+std::optional<std::string> LengthForItemData(CComboBox& box, const std::string& asRead, const std::string& shown,
+                                             HWND refuseIn);
 // The line dialogs' question whether the description is to be removed (string 30); true for Yes.
 bool AskRemoveDescription(HWND dialog);
