@@ -13,6 +13,7 @@
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "told_report.h"
 #include "win/profile.h"
 
 namespace {
@@ -290,9 +291,8 @@ TEST_F(DescriptionCadHostTest, AShelfLabelRefusedSaysWhatIsMissing) {
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: -1"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
+    info_test::ExpectToldAndUnchanged(run.out, row.said);
     EXPECT_NE(run.out.find("command: _erase\\n_L\\n\\n\n"), std::string::npos) << "the leader goes: " << run.out;
-    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "support/program_run.h"
 #include "sample_with.h"
 #include "support/temp_dir.h"
+#include "told_report.h"
 
 namespace {
 
@@ -163,8 +164,7 @@ TEST_F(LineCommandCadHostTest, AHeightIsWrittenAsGivenOrRefused) {
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     if (row.written == nullptr) {
-      EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
-      EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+      info_test::ExpectToldAndUnchanged(run.out, row.said);
       continue;
     }
     EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;

@@ -18,6 +18,7 @@
 #include "support/program_run.h"
 #include "sample_with.h"
 #include "support/temp_dir.h"
+#include "told_report.h"
 
 namespace {
 
@@ -169,8 +170,7 @@ TEST_F(MarksCadHostTest, AnItemsLevelIsWrittenAsGivenOrRefused) {
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     if (row.written == nullptr) {
-      EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" ") + row.said), std::string::npos) << run.out;
-      EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
+      info_test::ExpectToldAndUnchanged(run.out, row.said);
       continue;
     }
     EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;
@@ -189,12 +189,9 @@ TEST_F(MarksCadHostTest, AnItemsLevelIsWrittenAsGivenOrRefused) {
 TEST_F(MarksCadHostTest, AnItemsLevelWithoutAnItemSaysSo) {
   qor::test::ProgramRun run = Run(Script("selected handles 3F\nmessagebox OK\n"), {"QOR_ZLEVEL2"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" \"Select the item whose level is to be set: the picked "
-                         "entities hold no item.\""),
-            std::string::npos)
-      << run.out;
+  info_test::ExpectToldAndUnchanged(
+      run.out, "\"Select the item whose level is to be set: the picked entities hold no item.\"");
   EXPECT_EQ(run.out.find("guide line"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
 }
 
 // The script goes into a private file of a name of its own in the user's runtime folder, made exclusively, and is
@@ -279,9 +276,8 @@ TEST_F(MarksCadHostTest, ARasterThatCannotBeMadeSaysWhy) {
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: 0 ("), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" " + row.said), std::string::npos) << run.out;
+    info_test::ExpectToldAndUnchanged(run.out, row.said);
     EXPECT_EQ(run.out.find("FILEDIA"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos) << run.out;
   }
 }
 
