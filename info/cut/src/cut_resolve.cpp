@@ -253,9 +253,9 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   const double units = theModuleContext.units != 0 ? theModuleContext.units : 1.0;
   const double planLength = item.GetLength(false) / units * 1000.0;
   if (planLength <= 0.0 || std::fabs(planLength - item.SymbolLength()) <= kLengthTolerance) return;
-  std::snprintf(formatted, sizeof formatted, "%f", planLength);
+  // "%f", whatever the length.
   const CatalogueMemo::Part& planPart =
-      catalogue.MakePart(id, item.definitionChoice, std::string(formatted) + "/" + size);
+      catalogue.MakePart(id, item.definitionChoice, qor::FormatFixed(planLength, 6) + "/" + size);
   if (planPart.entities != nullptr) TakeSymbol(item, catalogue, planPart.entities.get(), found->parameters);
 }
 

@@ -358,7 +358,9 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
     EXPECT_NEAR(item.end, want.end, 5e-7);
     ASSERT_TRUE(item.drawn) << "drawn in the profile";
     EXPECT_NEAR(item.y, 1000.0 * want.start, 1e-3);
-    if (!std::isnan(want.x)) EXPECT_NEAR(item.x, want.x, 1e-3);
+    if (!std::isnan(want.x)) {
+      EXPECT_NEAR(item.x, want.x, 1e-3);
+    }
   }
 }
 

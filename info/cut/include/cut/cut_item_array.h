@@ -52,9 +52,9 @@ class CutItemArray {
   int ResolveItems(ItemRecordset* database);
   // whole == 1: makes the chain's levels continuous after loading: every fixed level is kept, the items between two
   // fixed levels share the slope that leads from one to the other, the others follow with their own slopes (a
-  // stretch that is continuous and falls by its items' slopes already stays as it is; without fixed levels, so
-  // does a continuous chain). Otherwise recomputes after an edit of item `index` (mode 1
-  // start level, 2 end level, 4 slope; others count as 1): 3 for an index outside the items.
+  // stretch that is continuous and falls by its items' slopes already stays as it is; without fixed levels, so does
+  // a continuous chain). Otherwise recomputes after an edit of item `index` (mode 1 start level, 2 end level, 4
+  // slope; others count as 1): 3 for an index outside the items.
   int ComputeLevels(int index, int mode, int whole);
   // Rows first .. last (indexes) of items that the last ComputeLevels gave a common slope rising along the flow,
   // because the fixed levels around them ask for it; the first such stretch, none when every common slope falls.
