@@ -671,7 +671,7 @@ TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByIts
 
 // ---- A turned route read back -------------------------------------------------------------------------------
 
-// A round duct from the route dialog, turned by +30 degrees or -30 degrees (its placement's angle is the negative),
+// A round duct from the route dialog, turned by -30, +30 or +120 degrees (its placement's angle),
 // written through the route module's writer: read back, the editor keeps it where and as the dialog placed it,
 // also after the wizard has re-made it, and its preview matrix places the part's points there too.
 TEST_F(RouteEditTest, ATurnedDuctWrittenByTheRouteDialogKeepsItsOrientation) {
