@@ -258,7 +258,8 @@ void AirDucts(const std::string& path) {
   const std::string rs = "#A/#B";
   const std::string rectParts = Part("A", "Width", width, "500") + Part("B", "Height", height, "300");
   // Every fitting's own loss coefficient; 0 lets the route derive it from the fitting's type and sizes, which it
-  // reads by the names of its calculation: a transition's outlet is "A1"/"B1" (rectangular) or "d1" (round).
+  // reads by the names of its calculation: a reducer's outlet is "A1"/"B1" (rectangular) or "d1" (round), its
+  // length "L".
   const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> galvanised = {"Galvanised steel", "Norvel", "EN 1505", "", "Z275"};
 
@@ -287,7 +288,9 @@ void AirDucts(const std::string& path) {
   item(rect, "VPH",
        {"VPH0000-0007", "Reducer, rectangular", 8579, 7004, "",
         Transition(300, r500, {400, 250}, rs, "#A1/#B1"), true,
-        rectParts + Part("A1", "Width 2", width, "400") + Part("B1", "Height 2", height, "250") + vo, galvanised});
+        rectParts + Part("A1", "Width 2", width, "400") + Part("B1", "Height 2", height, "250") +
+            Part("L", "Length", length, "300") + vo,
+        galvanised});
   item(rect, "VPH",
        {"VPH0000-0008", "Tee, rectangular", 1411, 7004, "", Branch(600, r500, {300, 250}, 90, rs, "#A3/#B3", "c"),
         true,
@@ -326,7 +329,8 @@ void AirDucts(const std::string& path) {
         roundParts + Part("r", "Radius", radius, "200") + Part("U", "Angle", angle, "45") + vo, galvanised});
   item(round, "VPS",
        {"VPS0000-0010", "Reducer, round", 8579, 7004, "", Transition(250, d200, {160, 0}, "#d", "#d1"), true,
-        roundParts + Part("d1", "Diameter 2", diameter, "160", kDiameters) + vo, galvanised});
+        roundParts + Part("d1", "Diameter 2", diameter, "160", kDiameters) + Part("L", "Length", length, "250") + vo,
+        galvanised});
   item(round, "VPS",
        {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "", Branch(400, d200, {160, 0}, 90, "#d", "#d3", "c"),
         true, roundParts + Part("d3", "Branch diameter", diameter, "160", kDiameters) + vo, galvanised});

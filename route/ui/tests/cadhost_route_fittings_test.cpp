@@ -20,6 +20,8 @@
 //   600    | 225 | 4.1917 | 62391  | 0.02229 | 1.04
 //   900    | 280 | 4.0601 | 75203  | 0.02124 | 0.75
 //   900    | 200 | 7.9577 | 105284 | 0.02119 | 4.03  (the size typed)
+// A rectangular duct a x b (a the width): d_h = 2 a b / (a + b) in place of d, v = (Q / 3600) / (a b), and lambda
+// times (1.1 - 0.1 b / a).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -83,14 +85,16 @@ struct Shape {
   const char* pathTotal;
   const char* routeTotal;
   std::vector<std::string> labels;
+  // Lines added to the profile's [ROUTEV] section of "QOR.INI".
+  const char* settings = "";
 };
 
 // A section picked in the preview becomes a round duct (a pipe on a heating route); an inlet takes its own flow.
 std::string Typed(int section, int entry) {
   return "pickname 1020 " + std::to_string(section) + "\nselect 1113 #" + std::to_string(entry) + "\n";
 }
-std::string OwnFlow(int section, int flow) {
-  return Typed(section, 1) + "select 1129 #3\nfocus 1173\nset 1173 " + std::to_string(flow) + "\nfocus 1129\n";
+std::string OwnFlow(int section, int flow, int entry = 1) {
+  return Typed(section, entry) + "select 1129 #3\nfocus 1173\nset 1173 " + std::to_string(flow) + "\nfocus 1129\n";
 }
 // The division by 1000 on the dimensions page and the fitting positions made there.
 const char kPositions[] = "select 1131 #1\nset 1112 1000\nclick 1166\n";
@@ -199,7 +203,7 @@ const Shape kReducer = {
     "RouteV",
     {{0, 0, 4000, 0}, {4000, 0, 8000, 0}},
     "",
-    {"8579 VPS0000-0010 280 - @4000,0 4000,0>-1,0 4250,0>1,0",
+    {"8579 VPS0000-0010 280 250 @4000,0 4000,0>-1,0 4250,0>1,0",
      "387 VPS0000-0001 280 1000.00 @4000,0 4000,0>1,0 3000,0>-1,0",
      "387 VPS0000-0001 280 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
      "387 VPS0000-0001 280 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
@@ -212,6 +216,36 @@ const Shape kReducer = {
     "18.1125",
     {"18.11Pa", "18.11Pa"}};
 
+// RouteV on the same straight route with rectangular ducts of 900 m3/h, each section sized from the height chosen
+// (the profile's height list offers 300 and 250) at 5 m/s:
+//  - section 1, height 300: width 0.25 / (5 x 0.3) = 0.167 m, the standard 180; v = 0.25 / (0.18 x 0.3) = 4.6296,
+//    d_h = 225, Re = 68908, lambda 0.021986 x (1.1 - 0.1 x 300 / 180) = 0.020521, R = 0.020521 / 0.225 x 1.2 x
+//    4.6296^2 / 2 = 1.17;
+//  - section 2, height 250: width 0.25 / (5 x 0.25) = 0.2 m, 200; v = 5, d_h = 222.2, Re = 73502, lambda 0.021827 x
+//    (1.1 - 0.1 x 250 / 200) = 0.021281, R = 0.021281 / 0.2222 x 1.2 x 5^2 / 2 = 1.44.
+// The rectangular reducer (300 long) at the joint takes section 1's sides at A (180 x 300) and section 2's at its
+// outlet (A1 x B1 = 200 x 250): F = (180 x 300) / (200 x 250) = 1.08 > 1, the taper (180 - 200) / (2 x 300) gives
+// -1.9 degrees (up to 5) and G = 0.926 (over 0.33): zeta 0.07, Z = 0.07 x 1.2 x 4.6296^2 / 2 = 0.9002 Pa on
+// section 1. Section 1 keeps 4000, section 2 3700 from B (1000 three times, 700). Friction 1.17 x 4 + 1.44 x 3.7 =
+// 10.008 Pa; one path: 10.008 + 0.9002 = 10.9082 Pa.
+const Shape kRectangularReducer = {
+    "RouteV",
+    {{0, 0, 4000, 0}, {4000, 0, 8000, 0}},
+    "",
+    {"8579 VPH0000-0007 180x300 300 @4000,0 4000,0>-1,0 4300,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @4000,0 4000,0>1,0 3000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1000,0 1000,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 200x250 1000.00 @4300,0 4300,0>-1,0 5300,0>1,0",
+     "387 VPH0000-0005 200x250 1000.00 @5300,0 5300,0>-1,0 6300,0>1,0",
+     "387 VPH0000-0005 200x250 1000.00 @6300,0 6300,0>-1,0 7300,0>1,0",
+     "387 VPH0000-0005 200x250 700.00 @7300,0 7300,0>-1,0 8000,0>1,0"},
+    "10.9082",
+    "10.9082",
+    {"10.91Pa", "10.91Pa"},
+    "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n"};
+
 // What each shape's script does between the pick and OK.
 std::string Script(const Shape* shape) {
   if (shape == &kBendV) {
@@ -223,6 +257,12 @@ std::string Script(const Shape* shape) {
   }
   if (shape == &kTeeFromStart) return Typed(1, 1) + OwnFlow(2, 600) + OwnFlow(3, 300) + kPositions + "pickname 1020 5\n";
   if (shape == &kTeeTowardEnd) return Typed(2, 1) + OwnFlow(1, 600) + OwnFlow(3, 300) + kPositions + "pickname 1020 6\n";
+  if (shape == &kRectangularReducer) {
+    // Side B fixed, each section's height chosen on the dimensions page.
+    return Typed(2, 0) + OwnFlow(1, 900, 0) + "select 1131 #1\nselect 1107 #1\nselect 1053 300\npickname 1020 2\n" +
+           "select 1107 #1\nselect 1053 250\nset 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\n" +
+           "select 1073 #1\nclick IDOK\n";
+  }
   // The reducer: section 2's standard diameter typed on the dimensions page.
   return Typed(2, 1) + OwnFlow(1, 900) + "select 1131 #1\npickname 1020 2\nfocus 1126\nset 1126 200\nfocus 1108\n" +
          "set 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\nselect 1073 #1\nclick IDOK\n";
@@ -291,6 +331,7 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   }
   const std::string profile = temp / "profile";
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << shape.settings;
   const std::string written = temp / "written.dxf";
   const qor::test::ProgramRun run = qor::test::RunProgram(
       qor::test::BinDir() + "/cadhost",
@@ -342,6 +383,10 @@ const Row kRows[] = {
     {"TeeTowardEndAlongMinusYBranchRight", &kTeeTowardEnd, 3, true},
     {"ReducerAlongPlusX", &kReducer, 0, false},  {"ReducerAlongPlusY", &kReducer, 1, false},
     {"ReducerAlongMinusX", &kReducer, 2, false}, {"ReducerAlongMinusY", &kReducer, 3, false},
+    {"RectangularReducerAlongPlusX", &kRectangularReducer, 0, false},
+    {"RectangularReducerAlongPlusY", &kRectangularReducer, 1, false},
+    {"RectangularReducerAlongMinusX", &kRectangularReducer, 2, false},
+    {"RectangularReducerAlongMinusY", &kRectangularReducer, 3, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
