@@ -392,6 +392,51 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// The route editor on what RouteT wrote on an L turning right (its bend mirrored) along each direction: every piece
+// picked and OK. The bend is written back where and as RouteT placed it (mirrored still: "A" on the first leg, "B"
+// on the second), the pipes whole as they were read.
+TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    SCOPED_TRACE(quarter);
+    qor::test::TempDir temp;
+    const std::string samples = qor::test::SourceDir() + "/samples/";
+    const Row row{"", &kBendT, quarter, true};
+    const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
+                         const std::string& written) {
+      const std::string profile = temp / (std::string(command) + "-profile");
+      std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+      return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                   {"--profile", profile, "--script", temp.Write(std::string(command) + ".txt", script),
+                                    "-o", written, drawing, "QOR_ROUTEV.crx", command},
+                                   temp);
+    };
+    const std::string designed = temp / "designed.dxf";
+    const qor::test::ProgramRun design = run(
+        "RouteT", Picks(row) + Typed(2, 0) + Typed(1, 0) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
+                      "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+        temp.Write("route.dxf", Drawing(row)), designed);
+    ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+    const std::string edited = temp / "edited.dxf";
+    const qor::test::ProgramRun edit =
+        run("EditRouteT", "pick window -100000 -100000 100000 100000\npick none\ndialog 1041\nselect 1032 #0\nclick IDOK\n",
+            designed, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {edited, std::to_string(quarter), "1"});
+    if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> parts;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) parts.push_back(line);
+    EXPECT_EQ(parts, (std::vector<std::string>{
+                         "387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
+                         "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
+                         "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}))
+        << read.output;
+  }
+}
+
 // An own flow below zero is refused as one of zero is: the message, the flow not taken (OK waits for a flow), and
 // a flow typed then taken: the axes are written with it, sized for it (500 m3/h: d 200).
 TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
