@@ -259,7 +259,7 @@ void AirDucts(const std::string& path) {
   const std::string rectParts = Part("A", "Width", width, "500") + Part("B", "Height", height, "300");
   // Every fitting's own loss coefficient; 0 lets the route derive it from the fitting's type and sizes, which it
   // reads by the names of its calculation: a reducer's outlet is "A1"/"B1" (rectangular) or "d1" (round), its
-  // length "L".
+  // length "L"; a round tee's straight outlet "d1" and its branch "d2".
   const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> galvanised = {"Galvanised steel", "Norvel", "EN 1505", "", "Z275"};
 
@@ -332,8 +332,11 @@ void AirDucts(const std::string& path) {
         roundParts + Part("d1", "Diameter 2", diameter, "160", kDiameters) + Part("L", "Length", length, "250") + vo,
         galvanised});
   item(round, "VPS",
-       {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "", Branch(400, d200, {160, 0}, 90, "#d", "#d3", "c"),
-        true, roundParts + Part("d3", "Branch diameter", diameter, "160", kDiameters) + vo, galvanised});
+       {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "",
+        Branch(400, d200, {160, 0}, 90, "#d", "#d2", "c", "#d1"), true,
+        roundParts + Part("d1", "Outlet diameter", diameter, "200", kDiameters) +
+            Part("d2", "Branch diameter", diameter, "160", kDiameters) + vo,
+        galvanised});
   item(round, "VPS",
        {"VPS0000-0025", "Iris damper, round", 33155, 7005, "Measuring nipples", InlinePiece(200, d200, "#d"), true,
         roundParts + vo, {"Galvanised steel", "Norvel", "EN 1751", "2.1", ""}});
