@@ -68,7 +68,7 @@ done
 echo
 echo "=== the route drawings checked with ezdxf"
 /usr/bin/python3 - "$out" <<'PYTHON'
-import os, re, sys, ezdxf
+import math, os, re, sys, ezdxf
 out = sys.argv[1]
 failed = False
 def check(name, ok, what):
@@ -92,6 +92,61 @@ for name in ('route-v', 'route-t', 'route-v-crossing', 'edit-route-v', 'edit-rou
               f'{len(axes)} axes with their segment item data')
     if name == 'route-v':
         check(name, any(t.endswith('m/s') for t in texts), 'section labels')
+# Every part a command wrote lies on the route: each connection point of a fitting or piece on one of the route's
+# sections (the sample's L and the heating route with its arc read as the corner at (5000,18000)), the two ends of
+# a straight piece on the same section, and on each section the pieces and the fittings' reaches into it (from the
+# fitting's connection to the node) cover it end to end without overlapping.
+L_ROUTE = [((0, 0), (4000, 0)), ((4000, 0), (4000, 2500))]
+T_ROUTE = [((0, 16000), (5000, 16000)), ((5000, 16000), (5000, 18000)), ((5000, 18000), (8000, 18000))]
+ROUTES = {'route-v': ('samples/drawings/route-sample.dxf', L_ROUTE),
+          'route-t': ('samples/drawings/route-sample.dxf', T_ROUTE),
+          'edit-route-v-editor': (os.path.join(out, 'route-v.dxf'), L_ROUTE),
+          'edit-route-t': (os.path.join(out, 'route-t.dxf'), T_ROUTE)}
+def on_section(p, section):
+    (x1, y1), (x2, y2) = section
+    length = math.hypot(x2 - x1, y2 - y1)
+    t = ((p[0] - x1) * (x2 - x1) + (p[1] - y1) * (y2 - y1)) / length
+    off = abs((p[0] - x1) * (y2 - y1) - (p[1] - y1) * (x2 - x1)) / length
+    return t if off < 0.5 and -0.5 < t < length + 0.5 else None
+for name, (source, route) in ROUTES.items():
+    before = {e.dxf.handle for e in ezdxf.readfile(source).modelspace()}
+    written = [e for e in ezdxf.readfile(os.path.join(out, name + '.dxf')).modelspace().query('INSERT')
+               if e.dxf.handle not in before and e.has_xdata('QOR_INSPT')]
+    covered = [[] for _ in route]
+    lost = []
+    for e in written:
+        kind = dict(zip(*[iter([v for c, v in e.get_xdata('QOR_DATA')][1:])] * 2)).get('_TYPE')
+        r = math.radians(e.dxf.rotation)
+        ends = []
+        for x, y, _ in [v for c, v in e.get_xdata('QOR_INSPT')][1::2]:
+            x, y = x * e.dxf.xscale, y * e.dxf.yscale
+            p = (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+            at = [(k, t) for k, s in enumerate(route) if (t := on_section(p, s)) is not None]
+            if not at:
+                lost.append(f'{kind} at ({p[0]:.0f},{p[1]:.0f})')
+            ends.append(at)
+        if kind == '387':
+            same = [(k, t0, t1) for k, t0 in ends[0] for k1, t1 in ends[1] if k1 == k] if len(ends) == 2 else []
+            if same:
+                k, t0, t1 = same[0]
+                covered[k].append((min(t0, t1), max(t0, t1)))
+            else:
+                lost.append('a straight piece across sections')
+        else:
+            for at in ends:
+                for k, t in at:
+                    length = math.dist(*route[k])
+                    covered[k].append((0, t) if t < length - t else (t, length))
+    check(name, not lost, f'{len(written)} parts written, each on the route{": " + ", ".join(lost) if lost else ""}')
+    for k, spans in enumerate(covered):
+        spans = sorted(spans)
+        reach = 0.0
+        whole = bool(spans)
+        for t0, t1 in spans:
+            whole &= abs(t0 - reach) < 0.5
+            reach = max(reach, t1)
+        whole &= abs(reach - math.dist(*route[k])) < 0.5
+        check(name, whole, f'section {k + 1} covered end to end by its pieces and fittings')
 log = open(os.path.join(out, 'route-v.log')).read()
 check('route-v', 'COLUMN_NR_SEC=1' in log, 'the calculation table in the transcript')
 # The calculation table's totals (Pa): friction and local losses of the longest path and of the whole route, and

@@ -257,7 +257,9 @@ void AirDucts(const std::string& path) {
   const Section d200{200, 0};
   const std::string rs = "#A/#B";
   const std::string rectParts = Part("A", "Width", width, "500") + Part("B", "Height", height, "300");
-  // Every fitting's own loss coefficient; 0 lets the route derive it from the fitting's type and sizes.
+  // Every fitting's own loss coefficient; 0 lets the route derive it from the fitting's type and sizes, which it
+  // reads by the names of its calculation: a reducer's outlet is "A1"/"B1" (rectangular) or "d1" (round), its
+  // length "L"; a round tee's straight outlet "d1" and its branch "d2".
   const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> galvanised = {"Galvanised steel", "Norvel", "EN 1505", "", "Z275"};
 
@@ -285,8 +287,10 @@ void AirDucts(const std::string& path) {
         rectParts + Part("d", "Diameter", diameter, "200", kDiameters) + vo, galvanised});
   item(rect, "VPH",
        {"VPH0000-0007", "Reducer, rectangular", 8579, 7004, "",
-        Transition(300, r500, {400, 250}, rs, "#A2/#B2"), true,
-        rectParts + Part("A2", "Width 2", width, "400") + Part("B2", "Height 2", height, "250") + vo, galvanised});
+        Transition(300, r500, {400, 250}, rs, "#A1/#B1"), true,
+        rectParts + Part("A1", "Width 2", width, "400") + Part("B1", "Height 2", height, "250") +
+            Part("L", "Length", length, "300") + vo,
+        galvanised});
   item(rect, "VPH",
        {"VPH0000-0008", "Tee, rectangular", 1411, 7004, "", Branch(600, r500, {300, 250}, 90, rs, "#A3/#B3", "c"),
         true,
@@ -324,11 +328,15 @@ void AirDucts(const std::string& path) {
        {"VPS0000-0035", "Bend 45\xB0, round", 899, 7003, "Pressed", Bend(200, 45, d200, "#d"), true,
         roundParts + Part("r", "Radius", radius, "200") + Part("U", "Angle", angle, "45") + vo, galvanised});
   item(round, "VPS",
-       {"VPS0000-0010", "Reducer, round", 8579, 7004, "", Transition(250, d200, {160, 0}, "#d", "#d2"), true,
-        roundParts + Part("d2", "Diameter 2", diameter, "160", kDiameters) + vo, galvanised});
+       {"VPS0000-0010", "Reducer, round", 8579, 7004, "", Transition(250, d200, {160, 0}, "#d", "#d1"), true,
+        roundParts + Part("d1", "Diameter 2", diameter, "160", kDiameters) + Part("L", "Length", length, "250") + vo,
+        galvanised});
   item(round, "VPS",
-       {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "", Branch(400, d200, {160, 0}, 90, "#d", "#d3", "c"),
-        true, roundParts + Part("d3", "Branch diameter", diameter, "160", kDiameters) + vo, galvanised});
+       {"VPS0000-0020", "Tee 90\xB0, round", 1411, 7004, "",
+        Branch(400, d200, {160, 0}, 90, "#d", "#d2", "c", "#d1"), true,
+        roundParts + Part("d1", "Outlet diameter", diameter, "200", kDiameters) +
+            Part("d2", "Branch diameter", diameter, "160", kDiameters) + vo,
+        galvanised});
   item(round, "VPS",
        {"VPS0000-0025", "Iris damper, round", 33155, 7005, "Measuring nipples", InlinePiece(200, d200, "#d"), true,
         roundParts + vo, {"Galvanised steel", "Norvel", "EN 1751", "2.1", ""}});

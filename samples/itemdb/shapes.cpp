@@ -99,7 +99,7 @@ Shape Transition(double length, Section from, Section to, const std::string& siz
 }
 
 Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
-             const std::string& branchSize, const std::string& branchName) {
+             const std::string& branchSize, const std::string& branchName, const std::string& outletSize) {
   Shape shape;
   double h = Side(run, false);
   double bw = Side(branch, false);
@@ -125,7 +125,7 @@ Shape Branch(double length, Section run, Section branch, double degrees, const s
   SectionOutline(shape.section, run);
   int kind = run.round() ? 2 : 1;
   shape.connectors = {{{0, 0}, {-1, 0}, runSize, kind, "A"},
-                      {{length, 0}, {1, 0}, runSize, kind, "B"},
+                      {{length, 0}, {1, 0}, outletSize.empty() ? runSize : outletSize, kind, "B"},
                       {tip, dir, branchSize, branch.round() ? 2 : 1, branchName}};
   Connect(shape);
   return shape;

@@ -35,9 +35,10 @@ struct Section {
 Shape StraightPiece(double length, Section s, const std::string& size);
 Shape Bend(double radius, double degrees, Section s, const std::string& size);
 Shape Transition(double length, Section from, Section to, const std::string& sizeA, const std::string& sizeB);
-// A run from A to B with a branch c (or C) at its middle, leaving at `degrees` from the run (90: square).
+// A run from A to B with a branch c (or C) at its middle, leaving at `degrees` from the run (90: square). B's size
+// is the run's unless an outlet size of its own is given.
 Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
-             const std::string& branchSize, const std::string& branchName);
+             const std::string& branchSize, const std::string& branchName, const std::string& outletSize = "");
 // A piece in a run: a damper or valve body with its blade or ball.
 Shape InlinePiece(double length, Section s, const std::string& size);
 // An offset: the run leaves B shifted sideways by `shift`.

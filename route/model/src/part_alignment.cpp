@@ -1,6 +1,5 @@
 // How a part's orienting connections are laid onto the segments where it is placed.
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "acge/vector3d.h"
@@ -37,7 +36,7 @@ double TurnAbout(const Vector3D& from, const Vector3D& to) {
 void RouteDesign::AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex,
                                    const PartConnectionArray& connections, std::string_view first,
                                    std::string_view second, double& signX, double& signY, Vector3D& offset,
-                                   Vector3D& shift, double& angle, int side) {
+                                   Vector3D& shift, int side) {
   const PartConnection* a = connections.Find(std::string(first));
   const PartConnection* b = connections.Find(std::string(second));
   if (a == nullptr || b == nullptr) return;
@@ -72,7 +71,6 @@ void RouteDesign::AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex,
     const double there = next.Dimensions->CrossSize() / 2.0 * m * k *
                          AlignmentSign(next.UpdatePosition(), false);
     shift = Vector3D(onward.x * here + along.x * there, onward.y * here + along.y * there, 0.0);
-    angle += s - 3.0 * std::numbers::pi / 2.0;
   } else if (type == 3459 || type == 1073807489) {
     const RouteSegment* branch = Sections.GetAt(segment->BranchNext2);
     if (branch == nullptr) return;

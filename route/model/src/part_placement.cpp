@@ -1,6 +1,7 @@
 #include "route/part_placement.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "acge/vector3d.h"
 #include "route/geometry_conversions.h"
@@ -77,9 +78,15 @@ Matrix4x4 PartPlacementMatrix(double k, double angle) {
   Matrix4x4 placement;
   placement.SetScale(k);
   Matrix4x4 rotation;
-  rotation.SetRotationZ(-angle);
+  rotation.SetRotationZ(angle);
   placement.Multiply(rotation);
   return placement;
+}
+
+double PartRotation(const Vector3D& facing, const Vector3D& connection) {
+  const double turn = Vector3D::XAxis.AngleAround(facing, Vector3D::ZAxis) -
+                      Vector3D::XAxis.AngleAround(connection, Vector3D::ZAxis);
+  return turn < 0.0 ? turn + 2.0 * std::numbers::pi : turn;
 }
 
 // ---- Edge offsets -----------------------------------------------------------------------------------------------

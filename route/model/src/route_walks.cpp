@@ -88,14 +88,24 @@ std::int32_t RouteDesign::FindNeighbourByDirection(std::int32_t index, bool prev
   return -1;
 }
 
-void RouteDesign::GetFittingPlacement(const RouteObject& object, double& angle, Point3D& point) const {
+void RouteDesign::GetFittingPlacement(const RouteObject& object, Vector3D& facing, Point3D& point) const {
   point = object.StartPoint;
   const RouteSegment* segment = Sections.GetAt(object.SegmentIndex);
   if (segment == nullptr) return;
-  const Vector3D direction = segment->Direction();
-  angle = Vector3D::XAxis.AngleAround(direction, Vector3D::ZAxis);
-  if (!IsAutomatic(object)) return;
-  Vector3D offset = direction;
+  Vector3D along = segment->Direction();
+  along.z = 0.0;
+  if (along.Length() > 0.0) along.Normalize();
+  if (!IsAutomatic(object)) {
+    Vector3D back(-object.Direction.x, -object.Direction.y, 0.0);
+    facing = back.Length() > 0.0 ? back.Normalize() : along;
+    return;
+  }
+  // Into the segment from its node: along it from its start, against it from its end; out of the route at an open
+  // end.
+  const bool atStart = object.Side == 1;
+  const bool openEnd = object.TypeCode == kNodeOpenEnd;
+  facing = atStart != openEnd ? along : Vector3D(-along.x, -along.y, 0.0);
+  Vector3D offset = segment->Direction();
   if (object.TypeCode == kNodeStraight || object.TypeCode == kNodeElbow) {
     offset = Vector3D();
   } else {
@@ -105,8 +115,8 @@ void RouteDesign::GetFittingPlacement(const RouteObject& object, double& angle, 
   point += offset;
 }
 
-void RouteDesign::GetFittingPlacementByKey(std::int32_t key, double& angle, Point3D& point, NodeList* list) const {
-  if (const RouteObject* object = FindRouteObject(key, list)) GetFittingPlacement(*object, angle, point);
+void RouteDesign::GetFittingPlacementByKey(std::int32_t key, Vector3D& facing, Point3D& point, NodeList* list) const {
+  if (const RouteObject* object = FindRouteObject(key, list)) GetFittingPlacement(*object, facing, point);
 }
 
 void RouteDesign::UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool move, int side, const Vector3D& v) {

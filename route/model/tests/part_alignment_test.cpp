@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "route/part_connections.h"
 #include "route/route_segment.h"
@@ -26,7 +25,6 @@ struct Aligned {
   double signY = 1.0;
   Vector3D offset;
   Vector3D shift;
-  double angle = 0.0;
 };
 
 // An L route whose second leg turns by the angle (degrees), both legs 400 wide in the alignment position.
@@ -42,7 +40,7 @@ Aligned AlignBendAtElbow(double turn, std::int32_t position) {
   }
   Aligned result;
   route.design.AlignPartToRoute(899, 0, Bend(), "A", "B", result.signX, result.signY, result.offset, result.shift,
-                                result.angle, 0);
+                                0);
   return result;
 }
 
@@ -53,14 +51,12 @@ TEST(PartAlignment, ABendAtAnElbowIsShiftedByTheBodyAlignmentsOfBothLegs) {
   EXPECT_NEAR(left.offset.y, 0.0, 1e-9);
   EXPECT_NEAR(left.shift.x, -200.0, 1e-9);
   EXPECT_NEAR(left.shift.y, 200.0, 1e-9);
-  EXPECT_NEAR(left.angle, -std::numbers::pi, 1e-9);
 
   const Aligned centred = AlignBendAtElbow(90, 1);
   EXPECT_NEAR(centred.shift.Length(), 0.0, 1e-9);
 
   const Aligned right = AlignBendAtElbow(-90, 1);
   EXPECT_EQ(right.signX, -1.0) << "the route turns the other way: mirrored";
-  EXPECT_NEAR(right.angle, 0.0, 1e-9);
 }
 
 TEST(PartAlignment, ATransitionTakesItsSegmentsAxisOffsetAndNoOffset) {
@@ -71,9 +67,9 @@ TEST(PartAlignment, ATransitionTakesItsSegmentsAxisOffsetAndNoOffset) {
   record.FixedSide = 1;
   record.SetWidth("400", 1);
   route.Segment(0).SetPosition(2, nullptr, -1);
-  double signX = 1.0, signY = 1.0, angle = 0.0;
+  double signX = 1.0, signY = 1.0;
   Vector3D offset(5, 5, 0), shift;
-  route.design.AlignPartToRoute(8579, 0, Bend(), "A", "B", signX, signY, offset, shift, angle, 1);
+  route.design.AlignPartToRoute(8579, 0, Bend(), "A", "B", signX, signY, offset, shift, 1);
   EXPECT_NEAR(offset.Length(), 0.0, 1e-9);
   EXPECT_NEAR(shift.x, 0.0, 1e-9);
   EXPECT_NEAR(shift.y, -200.0, 1e-9) << "on the right of the axis";

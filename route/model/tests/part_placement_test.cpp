@@ -85,11 +85,38 @@ TEST(PartMirror, TheBasePointFollowsTheItemsOwnMirroring) {
   }
 }
 
-TEST(PartMirror, ThePlacementScalesAndTurnsByMinusTheAngle) {
+TEST(PartMirror, ThePlacementScalesAndTurnsByTheAngleAsTheBlockReferenceIsWritten) {
   Point3D p(1000, 0, 0);
   p.Transform(PartPlacementMatrix(0.5, std::numbers::pi / 2));
   EXPECT_NEAR(p.x, 0.0, 1e-9);
-  EXPECT_NEAR(p.y, -500.0, 1e-9);
+  EXPECT_NEAR(p.y, 500.0, 1e-9) << "a quarter turn anticlockwise, as a reference rotated by 90 degrees";
+}
+
+// The rotation that lays a part's connection onto the way it is to face: a connection leaving along -X (a part's
+// "A") faces +Y after a quarter turn, -Y after three; one leaving along +X (the same "A" mirrored about Y) faces -Y
+// after a quarter turn. Always 0 to 2 pi.
+TEST(PartMirror, TheRotationTurnsTheConnectionOntoTheWayItFaces) {
+  const struct {
+    Vector3D facing;
+    Vector3D connection;
+    double rotation;
+  } cases[] = {
+      {{0, 1, 0}, {-1, 0, 0}, 3 * std::numbers::pi / 2},
+      {{0, -1, 0}, {-1, 0, 0}, std::numbers::pi / 2},
+      {{-1, 0, 0}, {-1, 0, 0}, 0.0},
+      {{1, 0, 0}, {-1, 0, 0}, std::numbers::pi},
+      {{0, -1, 0}, {1, 0, 0}, 3 * std::numbers::pi / 2},
+      {{0, -1, 0}, {0, 50, 0}, std::numbers::pi},
+  };
+  for (const auto& c : cases) {
+    const double rotation = PartRotation(c.facing, c.connection);
+    EXPECT_NEAR(rotation, c.rotation, 1e-12);
+    Vector3D turned = c.connection;
+    turned.Normalize();
+    turned.Transform(PartPlacementMatrix(1.0, rotation));
+    EXPECT_NEAR(turned.x, c.facing.x, 1e-12);
+    EXPECT_NEAR(turned.y, c.facing.y, 1e-12);
+  }
 }
 
 }  // namespace
@@ -169,7 +196,7 @@ TEST_F(EdgeOffsetTest, TheSectionMovesFromTheFirstEdgeToTheSecondAsThePartIsPlac
       {"own-rule branch fitting's run, measured the other way round", 1073807489, "B", 0, 0, -100},
       {"centred", 1411, "C", 1, 1, 0},
   };
-  const Matrix4x4 placement = PartPlacementMatrix(2.0, std::numbers::pi / 2);
+  const Matrix4x4 placement = PartPlacementMatrix(2.0, 3 * std::numbers::pi / 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Vector3D shift = ComputeSectionFromPart(Aligned(c.first, c.second, false), c.type, c.continued, 0,

@@ -2,6 +2,7 @@
 // where a fitting goes, an elbow moved, the route shifted beyond a segment, and a looped route that ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,69 @@ TEST(RouteWalks, TheLongestPathTakesTheLongerLegAndTheLowerIndexOnATie) {
   }
 }
 
+// Which way a part put on a position points its "A": on the position's own segment, from the node into it (back
+// along an L's first leg at the elbow, along the trunk where it starts at a tee of a route toward one end), out of
+// the route at an open end, and back along a connection position's direction; for each direction of the segment.
+TEST(RouteWalks, APartOnAPositionFacesIntoThePositionsOwnSegment) {
+  for (const double turn : {0.0, 90.0, 180.0, 270.0}) {
+    SCOPED_TRACE(turn);
+    const Vector3D u(std::cos(turn * M_PI / 180.0), std::sin(turn * M_PI / 180.0), 0.0);
+    // a and b x sign nearly equal.
+    const auto near = [](const Vector3D& a, const Vector3D& b, double sign = 1.0) {
+      return std::hypot(a.x - sign * b.x, a.y - sign * b.y) < 1e-9;
+    };
+    // An L: the first leg along u, the second turning left; positions at its start, elbow and end.
+    RouteFixture l;
+    l.Add(At(0, 0), Polar(At(0, 0), 3000, turn));
+    l.Add(l.End(0), Polar(l.End(0), 2000, turn + 90));
+    l.Check();
+    l.design.CreateFittingPositions();
+    for (NodeList* node = l.design.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+      const auto* position = dynamic_cast<const RouteObject*>(node);
+      ASSERT_NE(position, nullptr);
+      Vector3D facing;
+      Point3D point;
+      l.design.GetFittingPlacement(*position, facing, point);
+      Vector3D along = l.Segment(position->SegmentIndex).Direction();
+      along.Normalize();
+      if (position->TypeCode == RouteDesign::kNodeOpenEnd) {
+        EXPECT_TRUE(near(facing, along, position->Side == 1 ? -1.0 : 1.0)) << "out of the route at an open end";
+      } else {
+        EXPECT_EQ(position->TypeCode, RouteDesign::kNodeElbow);
+        EXPECT_TRUE(near(facing, u, -1.0)) << "back along the first leg at the elbow";
+      }
+    }
+    // A tee of a route toward one end: the run and the branch flow into the trunk, whose start is the node.
+    RouteFixture tee;
+    tee.Add(At(0, 0), Polar(At(0, 0), 3000, turn));
+    tee.Add(tee.End(0), Polar(tee.End(0), 3000, turn));
+    tee.Add(Polar(tee.End(0), 2000, turn + 90), tee.End(0));
+    tee.Check();
+    ASSERT_EQ(tee.design.SystemIndex, 0);
+    tee.design.CreateFittingPositions();
+    int starts = 0;
+    for (NodeList* node = tee.design.ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
+      const auto* position = dynamic_cast<const RouteObject*>(node);
+      if (position->SegmentIndex != 1 || position->Side != 1) continue;
+      ++starts;
+      Vector3D facing;
+      Point3D point;
+      tee.design.GetFittingPlacement(*position, facing, point);
+      EXPECT_TRUE(near(facing, u)) << "along the trunk from the node";
+    }
+    EXPECT_EQ(starts, 1);
+    // A connection position that a placed part made: "A" of the next part points back at that part.
+    RouteObject connection(l.Object(l.design.AutoPositionCount - 1)->Key);
+    connection.Key = l.design.AutoPositionCount;
+    connection.SegmentIndex = 1;
+    connection.Direction = Polar(At(0, 0), 1, turn + 90) - At(0, 0);
+    Vector3D facing;
+    Point3D point;
+    l.design.GetFittingPlacement(connection, facing, point);
+    EXPECT_TRUE(near(facing, connection.Direction, -1.0));
+  }
+}
+
 TEST(RouteWalks, PlacementAndPositionUpdates) {
   RouteFixture route;
   route.Add(At(0, 0), At(1000, 0));
@@ -81,12 +145,12 @@ TEST(RouteWalks, PlacementAndPositionUpdates) {
   RouteObject* joint = route.Object(2);
   ASSERT_EQ(joint->TypeCode, RouteDesign::kNodeStraight);
   joint->Dimensions->Position = 0;  // an offset that a straight joint does not take
-  double angle = -1;
+  Vector3D facing;
   Point3D point;
-  route.design.GetFittingPlacement(*joint, angle, point);
+  route.design.GetFittingPlacement(*joint, facing, point);
   EXPECT_EQ(point, joint->StartPoint);
-  EXPECT_EQ(angle, 0.0);
-  route.design.GetFittingPlacementByKey(99, angle, point, &route.design.ObjectLists.Objects);  // no such key
+  EXPECT_EQ(facing, Vector3D(-1, 0, 0)) << "at the end of the first segment: back into it";
+  route.design.GetFittingPlacementByKey(99, facing, point, &route.design.ObjectLists.Objects);  // no such key
   EXPECT_EQ(point, joint->StartPoint);
 
   const Point3D before = route.Object(3)->StartPoint;

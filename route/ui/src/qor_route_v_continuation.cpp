@@ -40,11 +40,6 @@ Point3D Placed(Point3D p, const Matrix4x4& transform, const RoutePart& part) {
   return p;
 }
 
-// The types whose branches turn round with the flow sense 0.
-bool TurnsWithFlow(std::int32_t type) {
-  return type == 1411 || type == 3459 || type == 5507 || type == 1073807489;
-}
-
 }  // namespace
 
 int CQorRouteV::ContinueAtConnections(const PartConnectionArray& connections, const resbuf_16* partChain,
@@ -193,7 +188,6 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
     }
     object.SetDiameterText(diameter);
   }
-  if (SystemIndex == 0 && connector != "A" && TurnsWithFlow(type)) direction *= -1.0;
 
   // The part keeps the end vector of the connection continued last. Beyond a second branch of a fitting with two
   // branches, and beyond the straight-through "B" of a transition or a branch fitting, the route moves by it so that

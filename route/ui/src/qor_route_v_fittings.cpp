@@ -1,7 +1,6 @@
 // Placing fittings from the route dialog: the preview's pick dispatch, the insertion of a chosen item through the
 // part wizard's dialog, and the placement of the part on the route.
 #include <cmath>
-#include <numbers>
 
 #include "route/item_ids.h"
 #include "route/item_query_text.h"
@@ -83,12 +82,14 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
         TakeItemOffRoute(*part, true, true);
       } else if (choice > CItemSelectDlg::kChosen) {
         RouteObject* position = part->Position;
-        double angle = 0.0;
+        // A part that stands on no position faces back along its own X axis, as it was made.
+        Vector3D facing(-part->Direction.x, -part->Direction.y, 0.0);
+        if (facing.Length() > 0.0) facing.Normalize();
         Point3D point = part->StartPoint;
-        if (position != nullptr) GetFittingPlacement(*position, angle, point);
+        if (position != nullptr) GetFittingPlacement(*position, facing, point);
         const std::int32_t positionKey = position != nullptr ? position->Key : 0;
         if (InsertFitting(part, positionKey, part->SegmentIndex, choice - CItemSelectDlg::kChosen,
-                          picker.definitionIndex, angle, point, part->TypeCode) == -1) {
+                          picker.definitionIndex, facing, point, part->TypeCode) == -1) {
           if (RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects); object && object->Entity) {
             object->Entity->SetHidden(false);
           }
@@ -118,11 +119,11 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
         choice = static_cast<int>(picker.DoModal());
       }
       if (choice > CItemSelectDlg::kChosen) {
-        double angle = 0.0;
+        Vector3D facing = Vector3D::XAxis;
         Point3D point;
-        GetFittingPlacement(*object, angle, point);
+        GetFittingPlacement(*object, facing, point);
         if (InsertFitting(nullptr, key, object->SegmentIndex, choice - CItemSelectDlg::kChosen,
-                          picker.definitionIndex, angle, point, kind) == 1) {
+                          picker.definitionIndex, facing, point, kind) == 1) {
           if (RouteObject* placed = FindRouteObject(key, &ObjectLists.Objects); placed && placed->Entity) {
             placed->Entity->SetHidden(true);
             placed->HideValue = 1;
@@ -143,12 +144,11 @@ void CQorRouteV::OnSelectionChanged(std::int32_t index) {
 // ---- Insertion ---------------------------------------------------------------------------------------------------
 
 int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId,
-                              int definition, double& angle, Point3D& point, std::int32_t kind) {
+                              int definition, Vector3D& facing, Point3D& point, std::int32_t kind) {
   const PartWizardLibrary* wizard = ActiveWizard();
   if (Recordset == nullptr || wizard == nullptr || Recordset->GoToRecord(recordId) != kItemDbOk) return 0;
   int type = 0;
   Recordset->GetType(&type);
-  const RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
 
   PartPlacement request;
   if (!ReadPartConnections(Recordset, definition, nullptr, request.connections)) return 0;
@@ -156,13 +156,8 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   Recordset->GetItemId(&id);
   request.itemId = qor::route::TakeText(id);
 
-  // The sizes for this position: the route object's direction along its section, and the part's parameters.
+  // The part's parameters for this position.
   RouteSegment* segment = Sections.GetAt(segmentIndex);
-  int directionFlag = 1;
-  if (object != nullptr && segment != nullptr) {
-    const Vector3D along = segment->Direction();
-    directionFlag = object->Direction.x * along.x + object->Direction.y * along.y >= 0.0 ? 1 : 0;
-  }
   Parameters = std::make_unique<PartList>(Recordset, Context());
   CString division;
   if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(division);
@@ -197,7 +192,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   if (part != nullptr) {
     TakeItemOffRoute(*part, true, false);
     part = nullptr;
-    GetFittingPlacementByKey(key, angle, point, &ObjectLists.Objects);
+    GetFittingPlacementByKey(key, facing, point, &ObjectLists.Objects);
   }
 
   // A branch fitting on a position gives the position the size it has at "A".
@@ -211,30 +206,28 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
       } else {
         position->SetDiameterText(size);
       }
-      GetFittingPlacementByKey(key, angle, point, &ObjectLists.Objects);
+      GetFittingPlacementByKey(key, facing, point, &ObjectLists.Objects);
     }
   }
 
-  // An end piece at an open end is not aligned by its ends: it stands off by half its B size.
-  const bool offset = SkipsEndAlignment(kind, type, request.itemId);
-  if (offset) {
-    const double half = Parameter(chains.itemData, ConnectionParameterName(request.connections, "B", request.pipeType,
-                                                                             0)) / 2.0 * UnitsPerMetre() * 0.001;
-    const double sign = directionFlag == 0 ? -1.0 : 1.0;
-    point.x += std::cos(angle) * half * sign;
-    point.y += std::sin(angle) * half * sign;
+  // At an open end a part stands in the route with its "A" the route's open end, facing out of it; an end piece
+  // (drawn mirrored) faces into the route with its "A" instead. A part that is not aligned by its ends there stands
+  // off the end by half its "B" size and faces the other way round.
+  if (kind == kNodeOpenEnd) {
+    const bool standsOff = SkipsEndAlignment(kind, type, request.itemId);
+    if (standsOff) {
+      const double half = Parameter(chains.itemData, ConnectionParameterName(request.connections, "B",
+                                                                             request.pipeType, 0)) /
+                          2.0 * UnitsPerMetre() * 0.001;
+      point.x += facing.x * half;
+      point.y += facing.y * half;
+    }
+    if ((type == kEndType) != standsOff) facing *= -1.0;
   }
-  if ((directionFlag == 0 && kind == kNodeOpenEnd) || (directionFlag == 1 && kind != kNodeOpenEnd)) {
-    angle -= std::numbers::pi;
-  }
-  const PartConnection& base = request.connections[static_cast<std::size_t>(insertion - 1)];
-  Vector3D line = offset ? base.end - base.start : base.start - base.end;
-  angle -= Vector3D::XAxis.AngleAround(line, Vector3D::ZAxis);
-  if (angle < 0.0) angle += 2.0 * std::numbers::pi;
 
   request.connections.Clear();
   if (!ReadPartConnections(Recordset, definition, chains.entities, request.connections)) return 0;
-  request.angle = &angle;
+  request.facing = facing;
   request.routePoint = &point;
   request.positionKey = key;
   request.partChain = chains.entities;
@@ -263,7 +256,6 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   auto made = std::make_unique<RoutePart>();
   RoutePart& part = *made;
   part.Side = request.side;
-  double& angle = *request.angle;
   Point3D& routePoint = *request.routePoint;
 
   if (UsesWizardMirror(request.nodeKind, request.type, request.itemId)) {
@@ -298,14 +290,28 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   }
   if (second != nullptr) {
     AlignPartToRoute(request.type, request.segmentIndex, request.connections, "A", second, request.signX,
-                     request.signY, offset, shift, angle, request.side);
+                     request.signY, offset, shift, request.side);
     if ((request.type == 3459 || request.type == 1073807489) && request.signY == -1.0) offset *= -1.0;
   }
+  Point3D base;
+  GetConnectionPoint(request.partChain, request.insertionConnection, base);
+  base = MirroredBasePoint(base, offset, request.nodeKind, request.type, request.itemId, request.signX,
+                           request.signY);
+  part.DirectionSignX = request.signX;
+  part.DirectionSignY = request.signY;
+  part.MirrorMatrix = PartMirrorMatrix(request.signX, request.signY);
 
-  if (position != nullptr && position->Key >= AutoPositionCount && request.connectionVariant == 0 &&
-      (position->Direction.x != 0.0 || position->Direction.y != 0.0)) {
-    angle = Vector3D::XAxis.AngleAround(position->Direction, Vector3D::ZAxis);
+  // Turned so that the insertion connection, as the mirrored part shows it, points the way the position asks.
+  Vector3D insertion;
+  if (request.insertionConnection >= 1 &&
+      static_cast<std::size_t>(request.insertionConnection) <= request.connections.GetCount()) {
+    const PartConnection& connection = request.connections[static_cast<std::size_t>(request.insertionConnection - 1)];
+    insertion = connection.end - connection.start;
+    insertion.Transform(part.MirrorMatrix);
   }
+  const double angle = insertion.Length() > 0.0 && request.facing.Length() > 0.0
+                           ? PartRotation(request.facing, insertion)
+                           : 0.0;
   part.SegmentIndex = request.segmentIndex;
   part.Key = PartKeyCounter;
   part.ItemId = request.itemId;
@@ -324,19 +330,12 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   part.Dimensions->TypeMatch = request.typeMatch;
   part.Position = position;
 
-  Point3D base;
-  GetConnectionPoint(request.partChain, request.insertionConnection, base);
-  base = MirroredBasePoint(base, offset, request.nodeKind, request.type, request.itemId, request.signX,
-                           request.signY);
-  part.DirectionSignX = request.signX;
-  part.DirectionSignY = request.signY;
   Point3D placedBase(base.x - offset.x, base.y - offset.y, base.z - offset.z);
   placedBase.Transform(part.Placement);
   routePoint = Point3D(routePoint.x - placedBase.x + shift.x, routePoint.y - placedBase.y + shift.y,
                        routePoint.z - placedBase.z + shift.z);
   part.StartPoint = routePoint;
   part.Placement.SetTranslation(routePoint);
-  part.MirrorMatrix = PartMirrorMatrix(request.signX, request.signY);
 
   // The key counter grows before the route is continued at the part's other connections; the part keeps its key.
   ++PartKeyCounter;

@@ -192,6 +192,8 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   if (IsFocusText(edit, text) || text == NoChoiceText) return false;
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
   if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
+  // A flow runs one way: an own flow below zero is refused as one of zero is.
+  if (SameKey(key, "LAST_OWNQ") && qor::route::TextToDouble(text) < 0.0) return RejectLastSize(edit, key);
   if (size) {
     CString* pageText = nullptr;
     if (PageDim) {

@@ -70,6 +70,7 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   step->stepDiameter = lastDiameter;
   step->stepWidth = lastWidth;
   step->stepHeight = lastHeight;
+  step->resized = routeResized_;
   // The picked keys as they stand: rebuilding a piece never changes them.
   const std::vector<int> picked = selection;
   RouteItem* item = FindItemByKey(currentKey);
@@ -87,6 +88,7 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
     RefuseSize(kSizeLeavesNoLength, kind, size);
     return 0;
   }
+  routeResized_ = true;
   const std::string settings = GetSettingsPath();
   const std::string key = MakeRouteIniKey(kind == 0 ? "LAST_DIAM" : kind == 1 ? "LAST_WIDTH" : "LAST_HEIGHT");
   if (!settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), size.c_str(), settings.c_str());
@@ -292,6 +294,7 @@ void CRouteEditDlg::Undo() {
   std::unique_ptr<UndoStep> step = undoSteps != nullptr ? undoSteps->TakeNewest() : nullptr;
   if (step == nullptr) return;
   RestoreRoute(*step);
+  routeResized_ = step->resized;
   step.reset();
   undoText.Format("Steps for Undo: %zu", undoSteps->GetSize());
   undoButton.EnableWindow(undoSteps->GetSize() > 0);

@@ -369,6 +369,9 @@ void PlaceItem(const resbuf_16* insert, const resbuf_16* block, int unitsPerMetr
   placement.postMultBy(rotation);
   item.MirrorMatrix = MatrixToScene(mirror);
   item.Placement = MatrixToScene(placement);
+  // The mirror signs go with the item, so that it is written back mirrored as it was read.
+  item.DirectionSignX = IsMirrorScale(item.ScaleX) ? -1.0 : 1.0;
+  item.DirectionSignY = IsMirrorScale(item.ScaleY) ? -1.0 : 1.0;
 
   base.Transform(item.MirrorMatrix);
   base.Transform(item.Placement);

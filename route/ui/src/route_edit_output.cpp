@@ -1,5 +1,6 @@
 // The route editor's output: the edited route written into the drawing as block references of its pieces and
 // fittings, and the dimension texts at its ends.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -119,7 +120,12 @@ void CRouteEditDlg::OnOK() {
     writer.FilterDefpoints(name.c_str(), base, item.DefinitionChain.get(), connections);
     writer.WriteInsertionData(name.c_str(), base, connections, item.InsertionMarker, item, routeLayer->c_str());
   });
-  if (drawDim != 0) WriteDimensions(writer);
+  // The texts read with the route tell it as it was read: while no size has changed they go back (a size text
+  // written again at its connector takes the place of its old one); a resized route leaves them behind.
+  const RouteDesign::LabelStyle style = ReadLabelStyle(host, drawingScale, unitsPerMetre, routeLayer.value_or(""));
+  const std::vector<SizeText> sizeTexts = drawDim != 0 ? SizeTexts() : std::vector<SizeText>();
+  if (!routeResized_) WriteBackTexts(sizeTexts, style);
+  WriteDimensions(writer, sizeTexts, style);
   SavePlacement();
   EndDialog(IDOK);
 }
@@ -205,27 +211,62 @@ void CRouteEditDlg::DivideAndWrite(RouteItem& item, RouteDesign& writer, long& c
   wizard.Free();
 }
 
-void CRouteEditDlg::WriteDimensions(const RouteDesign& writer) {
-  const RouteDesign::LabelStyle style = ReadLabelStyle(host, drawingScale, unitsPerMetre, routeLayer.value_or(""));
+std::vector<CRouteEditDlg::SizeText> CRouteEditDlg::SizeTexts() {
+  std::vector<SizeText> texts;
   ForEachItem(routeItems, [&](RouteItem& item) {
     for (const int slot : DimensionedSlots(item)) {
       if (const RouteConnector* connector = item.Connector[static_cast<std::size_t>(slot)].get()) {
-        WriteDimensionText(writer, *connector, style);
+        texts.push_back(SizeTextOf(*connector));
       }
     }
   });
+  return texts;
 }
 
-void CRouteEditDlg::WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
-                                       const RouteDesign::LabelStyle& style) {
+CRouteEditDlg::SizeText CRouteEditDlg::SizeTextOf(const RouteConnector& connector) {
   const std::string first = connector.GetDimensionPart(false);
   const std::string second = connector.GetDimensionPart(true);
   char text[64];
   std::snprintf(text, sizeof text, "%s%.0f", second.empty() ? "%%c" : "", TextToDouble(first));
   char other[64] = "";
   if (!second.empty()) std::snprintf(other, sizeof other, "%.0f", TextToDouble(second));
-  const AcGePoint3d at = connector.GetAxisPoint();
-  writer.WriteSizeTexts(Point3D(at.x, at.y, 0.0),
-                        Vector3D(connector.Direction.x, connector.Direction.y, connector.Direction.z), text, other,
-                        style);
+  return {text, other, connector.GetAxisPoint(), connector.Direction};
+}
+
+void CRouteEditDlg::WriteDimensions(const RouteDesign& writer, const std::vector<SizeText>& texts,
+                                    const RouteDesign::LabelStyle& style) {
+  for (const SizeText& text : texts) {
+    writer.WriteSizeTexts(Point3D(text.at.x, text.at.y, 0.0), Vector3D(text.along.x, text.along.y, text.along.z),
+                          text.first, text.second, style);
+  }
+}
+
+void CRouteEditDlg::WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
+                                       const RouteDesign::LabelStyle& style) {
+  WriteDimensions(writer, {SizeTextOf(connector)}, style);
+}
+
+void CRouteEditDlg::WriteBackTexts(const std::vector<SizeText>& written, const RouteDesign::LabelStyle& style) {
+  if (textEntities == nullptr || host == nullptr || host->EntMake == nullptr) return;
+  for (int i = 0; i < textEntities->GetSize(); ++i) {
+    const resbuf_16* chain = textEntities->GetAt(i)->GetChain();
+    std::string content;
+    AcGePoint3d at;
+    bool aligned = false;
+    for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+      if (node != chain && node->code == 0) break;
+      if (node->code == 1 && node->value.text != nullptr) content = node->value.text;
+      if (node->code == 10 && !aligned) at.set(node->value.point[0], node->value.point[1], 0.0);
+      if (node->code == 11) {
+        at.set(node->value.point[0], node->value.point[1], 0.0);
+        aligned = true;
+      }
+    }
+    const bool replaced = std::any_of(written.begin(), written.end(), [&](const SizeText& text) {
+      const AcGePoint3d axis(text.at.x, text.at.y, 0.0);
+      return (content == text.first || (!text.second.empty() && content == text.second)) &&
+             at.distanceTo(axis) < style.Height;
+    });
+    if (!replaced) host->EntMake(chain, 0);
+  }
 }

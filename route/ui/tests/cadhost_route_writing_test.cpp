@@ -157,11 +157,14 @@ class EditorSizeTest : public ::testing::Test {
     delete temp_;
     temp_ = nullptr;
   }
-  // The editor on the drawing: every piece read, the layer chosen, the text typed into the box and the focus moved
-  // on (which hands the text over), the message answered when one is expected, then the last button.
+  // The editor on the drawing: every piece read with the axes and the texts RouteV wrote (the size texts at the
+  // route's ends, the section labels: velocities, flows and the totals), the layer chosen, the text typed into the
+  // box and the focus moved on (which hands the text over), the message answered when one is expected, then the last
+  // button.
   CommandRun Edit(const std::string& drawing, int box, const std::string& typed, const char* message, const char* button,
            const std::string& profile) {
-    const std::string handles = drawing == "round" ? "109 111 119 11A 11B 11C 11F" : "109 111 119 11A 11B 11C 11D";
+    const std::string handles = drawing == "round" ? "109 111 119 11A 11B 11C 11D 11E 11F 120 121"
+                                                   : "109 111 119 11A 11B 11C 11D 11E 11F 120 121 122 123";
     std::string script = "pick handles " + handles + "\npick none\ndialog 1041\nselect 1032 #0\nset " +
                          std::to_string(box) + " " + typed + "\nfocus 1051\n";
     if (message != nullptr) script += std::string("messagebox OK \"") + message + "\"\n";
@@ -185,8 +188,17 @@ struct RefusedSize {
 
 class EditorRefusedSizeTest : public EditorSizeTest, public ::testing::WithParamInterface<RefusedSize> {};
 
+// The texts RouteV stamped, as "text @x,y" (their alignment point), sorted.
+const char kStampedTexts[] = R"PY(
+import sys, ezdxf
+texts = ['%s @%.1f,%.1f' % (e.dxf.text, e.dxf.align_point.x + 0.0, e.dxf.align_point.y + 0.0)
+         for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT') if e.has_xdata('VM_LT_ALTITUDEPARS')]
+print('\n'.join(sorted(texts)))
+)PY";
+
 // A refused size: its message, the route written back as it was read (the same pieces with the same sizes and
-// lengths), no settings key.
+// lengths), its texts as they were (the section labels kept, the size texts at the route's ends written again where
+// they were), no settings key.
 TEST_P(EditorRefusedSizeTest, TheRouteStaysAsItWasAndNothingIsStored) {
   const RefusedSize& c = GetParam();
   const std::string profile = *temp_ / (std::string("refused-") + std::to_string(c.box) + c.typed);
@@ -198,6 +210,13 @@ TEST_P(EditorRefusedSizeTest, TheRouteStaysAsItWasAndNothingIsStored) {
   ASSERT_EQ(read.size(), 3u) << run.out;
   EXPECT_EQ(InsertLines(run.out, '+'), read) << run.out;
   EXPECT_EQ(IniValue(profile, c.key), "<missing>");
+
+  const qor::test::EzdxfRun before = qor::test::RunEzdxf(kStampedTexts, {*temp_ / (std::string(c.drawing) + ".dxf")});
+  if (!before.available) GTEST_SKIP() << "ezdxf is not installed";
+  const qor::test::EzdxfRun after = qor::test::RunEzdxf(kStampedTexts, {*temp_ / "edited.dxf"});
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_NE(before.output.find(" m/s @"), std::string::npos) << before.output;
+  EXPECT_EQ(after.output, before.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,6 +254,10 @@ TEST_F(EditorSizeTest, ASensibleSizeReshapesTheRouteAndIsStored) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
   EXPECT_EQ(IniValue(profile, "LAST_DIAM"), "250");
+  // The section labels told the route's old sizes (4.42 m/s at d 200): they are not written back.
+  const qor::test::EzdxfRun after = qor::test::RunEzdxf(kStampedTexts, {*temp_ / "edited.dxf"});
+  if (!after.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(after.output.find(" m/s @"), std::string::npos) << after.output;
 }
 
 // Cancel: the command says so (2), and the drawing is as it was.

@@ -290,7 +290,7 @@ TEST_F(RoutePagesTest, EachRefusedValueShowsItsMessageAndPutsTheRememberedValueB
       {"LAST_WIDTH", true, "The width must not be zero."},
       {"LAST_HEIGHT", true, "The height must not be zero."},
       {"LAST_DIAM", true, "The standard diameter must not be zero."},
-      {"LAST_OWNQ", true, "The air flow must not be zero."},
+      {"LAST_OWNQ", true, "The air flow must be greater than zero."},
   };
   PagesDialog dialog;
   std::vector<bool> results;

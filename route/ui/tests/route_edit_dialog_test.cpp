@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -671,7 +672,7 @@ TEST_F(RouteEditBendTest, ABendBesideAResizedDuctIsReshapedAndBothDuctsMoveByIts
 
 // ---- A turned route read back -------------------------------------------------------------------------------
 
-// A round duct from the route dialog, turned by +30 degrees or -30 degrees (its placement's angle is the negative),
+// A round duct from the route dialog, turned by -30, +30 or +120 degrees (its placement's angle),
 // written through the route module's writer: read back, the editor keeps it where and as the dialog placed it,
 // also after the wizard has re-made it, and its preview matrix places the part's points there too.
 TEST_F(RouteEditTest, ATurnedDuctWrittenByTheRouteDialogKeepsItsOrientation) {
@@ -830,9 +831,33 @@ TEST_F(RouteEditOutputTest, OkWritesThePiecesFirstThenTheFittingsAndNotTheRouteR
                                                "*UMC101020004"}))
       << driver_.TranscriptText();
   EXPECT_EQ(WrittenLengths(), (std::vector<std::string>{"1000.000 @0", "1000.000 @1000", "- @2000"}));
-  for (Handle h : {route_[0], route_[1], route_[2], text_}) EXPECT_FALSE(InDrawing(h));
-  EXPECT_TRUE(Texts().empty()) << "no dimension texts without DRAW_DIM";
+  for (Handle h : {route_[0], route_[1], route_[2]}) EXPECT_FALSE(InDrawing(h));
+  // No size was changed: the text read with the route still tells it and goes back as it was; no dimension texts
+  // without DRAW_DIM.
+  EXPECT_TRUE(InDrawing(text_));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"d200 @0,500 v-1"}));
 }
+
+// Once a size was taken the texts read with the route no longer tell it: OK leaves them behind. Undoing the size
+// gives the route back as read, and its texts with it.
+class RouteEditResizedTextTest : public RouteEditOutputTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RouteEditResizedTextTest, OkKeepsTheTextsReadOnlyWhileNoSizeWasChanged) {
+  const bool undone = GetParam();
+  pieceLength = "1000";
+  CRouteEditDlg& dialog = OpenWriting();
+  SelectDivision(dialog, nullptr);
+  dialog.PickByKey(1);
+  dialog.addStep = 1;
+  dialog.ApplyEdit(0, "250");
+  ASSERT_EQ(dialog.undoSteps->GetSize(), 1u) << driver_.TranscriptText();
+  if (undone) dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CRouteEditDlg::kUndo, BN_CLICKED), 0);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(InDrawing(text_), undone) << driver_.TranscriptText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RouteEditResizedTextTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Undone" : "Resized"); });
 
 // A straight piece that cannot be divided (its "L" 0, or none) is not lost on OK: its block reference goes back to
 // the drawing with the data it was read with.
@@ -870,7 +895,11 @@ TEST_F(RouteEditOutputTest, WithDrawDimOnlyOpenEndsOfPiecesGetTheirSize) {
   CRouteEditDlg& dialog = OpenWriting();
   dialog.CheckDlgButton(CRouteEditDlg::kDrawDim, 1);
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  const std::vector<std::string> texts = Texts();
+  std::vector<std::string> texts = Texts();
+  // The text read with the route goes back as it was: no size was changed.
+  const auto read = std::find(texts.begin(), texts.end(), "d200 @0,500 v-1");
+  ASSERT_NE(read, texts.end());
+  texts.erase(read);
   ASSERT_EQ(texts.size(), 1u) << "piece 1 at its open end A; piece 4 is joined at both ends, the bend has none";
   EXPECT_EQ(texts[0].substr(0, texts[0].find(' ')), "%%c200");
 }

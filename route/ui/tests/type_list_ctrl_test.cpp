@@ -212,7 +212,7 @@ TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWould
   EXPECT_EQ(kept, (std::vector<bool>{false, true, false}));
   EXPECT_DOUBLE_EQ(flow, 80.0);
   EXPECT_EQ(rowTexts, Texts{"unchanged"});
-  EXPECT_EQ(Messages(), (Texts{"The air flow must not be zero.", "The selected sections would lose all their air."}));
+  EXPECT_EQ(Messages(), (Texts{"The air flow must be greater than zero.", "The selected sections would lose all their air."}));
 }
 
 TEST_F(TypeListTest, CellsInWhichTheSelectedSectionsDifferShowTheNoChoiceText) {

@@ -30,8 +30,13 @@ void MirrorSignsOfWizard(const PartConnectionArray& connections, std::string_vie
 Point3D MirroredBasePoint(Point3D base, Vector3D& offset, std::int32_t nodeKind, std::int32_t type,
                           std::string_view itemId, double& signX, double signY);
 
-// Scaling by k (drawing units per millimetre) about the origin, then the rotation by minus the angle about Z.
+// Scaling by k (drawing units per millimetre) about the origin, then the rotation by the angle about Z: the part's
+// drawing turned as its block reference is written (the reference's rotation is the angle).
 Matrix4x4 PartPlacementMatrix(double k, double angle);
+
+// The part's rotation about Z (0 to 2 pi) that turns its connection running along `connection` in its own, mirrored
+// drawing (from the connection line's start to its end, out of the part) to run along `facing` in the drawing.
+double PartRotation(const Vector3D& facing, const Vector3D& connection);
 
 struct resbuf_16;
 

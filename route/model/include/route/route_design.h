@@ -293,10 +293,14 @@ class RouteDesign {
   // the direction's, each coordinate within the equal-vector value; the direction is normalised (and negated) in
   // place. -1 when none or the segment does not exist.
   std::int32_t FindNeighbourByDirection(std::int32_t index, bool previousSide, Vector3D& direction) const;
-  // Where and at what angle a fitting goes on a position: its start point, for an automatic position moved to the
-  // duct's centre line (not at a straight joint or elbow); the angle of its segment's direction about Z.
-  void GetFittingPlacement(const RouteObject& object, double& angle, Point3D& point) const;
-  void GetFittingPlacementByKey(std::int32_t key, double& angle, Point3D& point, NodeList* list) const;
+  // Where a fitting goes on a position, and which way its insertion connection "A" points out of it (`facing`, a
+  // unit vector in the plan): the position's start point, for an automatic position moved to the duct's centre
+  // line (not at a straight joint or elbow). On a connection position a part goes on beyond the part the position
+  // belongs to: "A" points back along the position's direction. On an automatic position a part stands on the
+  // position's own segment: "A" points from the node into that segment (against the segment's direction at its
+  // end, along it at its start), at an open end out of the route. Nothing changes without a segment.
+  void GetFittingPlacement(const RouteObject& object, Vector3D& facing, Point3D& point) const;
+  void GetFittingPlacementByKey(std::int32_t key, Vector3D& facing, Point3D& point, NodeList* list) const;
   // The last automatic position on the segment at the side (0 or 1): moved by v with its marker when move is set,
   // else its length sum set to the segment's length.
   void UpdatePositionAtSegmentEnd(const RouteSegment& segment, bool move, int side, const Vector3D& v);
@@ -411,7 +415,7 @@ class RouteDesign {
   // - 899 at a segment's end (side 0) with one next segment Y: sign X := -1 when the route turns (s, from the
   //   segment to Y about Z) by another angle than the part; shift := Y's unit direction x half the segment's cross
   //   size / sin s x k (+ for position 0, - for 2) plus the segment's unit direction x half Y's cross size / sin s
-  //   x k (- for 0, + for 2); angle += s - 3 pi / 2;
+  //   x k (- for 0, + for 2);
   // - branch types with two segments on the upstream side (Previous for flow sense 0, Next for 1): the one that
   //   does not run on (h) decides the mirroring when it leaves at another angle (sign Y when the first
   //   connection runs along X, else sign X), and shift := h's axis offset;
@@ -419,7 +423,7 @@ class RouteDesign {
   // - 8579: offset := 0, shift := the segment's own axis offset.
   void AlignPartToRoute(std::int32_t type, std::int32_t segmentIndex, const PartConnectionArray& connections,
                         std::string_view first, std::string_view second, double& signX, double& signY,
-                        Vector3D& offset, Vector3D& shift, double& angle, int side);
+                        Vector3D& offset, Vector3D& shift, int side);
 
   // --- Members -----------------------------------------------------------------------------------------------
 

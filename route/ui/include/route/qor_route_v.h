@@ -197,13 +197,14 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void OnSelectionChanged(std::int32_t index);
   // Inserts the item (record id) at the route object with the key, in place of the part when one is given: the
   // part dialog of the wizard makes it, it is placed and its loss added to the section. 1 placed; 0 nothing placed
-  // (the part dialog cancelled, no connection "A" (message 3), no connections); -1 the placement failed.
+  // (the part dialog cancelled, no connection "A" (message 3), no connections); -1 the placement failed. facing
+  // and point are the position's (GetFittingPlacement); point receives the part's placement point.
   int InsertFitting(RoutePart* part, std::int32_t key, std::int32_t segmentIndex, int recordId, int definition,
-                    double& angle, Point3D& point, std::int32_t kind);
+                    Vector3D& facing, Point3D& point, std::int32_t kind);
   // What placing one part needs: where and how it goes, what it is.
   struct PartPlacement {
-    double* angle = nullptr;       // in/out: the part's rotation about Z
-    Point3D* routePoint = nullptr; // in/out: the route's point the part is attached to; its placement point
+    Vector3D facing;                // the way the insertion connection is to point out of the part (GetFittingPlacement)
+    Point3D* routePoint = nullptr;  // in/out: the route's point the part is attached to; its placement point
     std::int32_t positionKey = 0;
     const resbuf_16* partChain = nullptr;  // the wizard's entity chain (copied)
     const resbuf_16* itemData = nullptr;   // the wizard's item data (copied)

@@ -167,6 +167,9 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // (its end at or past its other end) sets lengthLost_, which ApplyEdit clears before an edit and reads after it.
   void ShortenStraight(RouteItem& piece, RouteConnector* end, const AcGeVector3d& shift);
   bool lengthLost_ = false;
+  // A size was taken since the route was read (an undo step gives back whether it had been before): the texts
+  // read with the route no longer tell its sizes.
+  bool routeResized_ = false;
 
   // ---- Output (route_edit_output.cpp) -------------------------------------------------------------------------
   // Message: the part wizard cannot draw every item of the route.
@@ -182,13 +185,26 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   // Writes the entity the item was read from back into the drawing unchanged (a straight piece whose "L" is
   // missing or not positive, which OK cannot divide).
   void WriteBackAsRead(const RouteItem& item);
-  // The dimension texts of the route: straight pieces at their open ends; branch fittings at A, B, c and C;
-  // transitions and offsets at A and B; inline pieces at A.
-  void WriteDimensions(const RouteDesign& writer);
-  // The size of the connector across its end: "%%c" and the diameter for a round end, else the first size on the
-  // baseline and the second, top-aligned, on the other side.
+  // The size texts of the route, one per connector: straight pieces at their open ends; branch fittings at A, B, c
+  // and C; transitions and offsets at A and B; inline pieces at A. Each is the size of the connector across its
+  // end: "%%c" and the diameter for a round end, else the first size on the baseline and the second, top-aligned,
+  // on the other side.
+  struct SizeText {
+    std::string first;
+    std::string second;
+    AcGePoint3d at;
+    AcGeVector3d along;
+  };
+  std::vector<SizeText> SizeTexts();
+  static SizeText SizeTextOf(const RouteConnector& connector);
+  void WriteDimensions(const RouteDesign& writer, const std::vector<SizeText>& texts,
+                       const RouteDesign::LabelStyle& style);
+  // One connector's size text.
   void WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
                           const RouteDesign::LabelStyle& style);
+  // The texts read with the route go back as they were, but for those that a size text written at its connector
+  // (the same text, within the text height of the connector's axis point) replaces.
+  void WriteBackTexts(const std::vector<SizeText>& written, const RouteDesign::LabelStyle& style);
   // Whether the part wizard draws every item as its parameters stand (what is drawn is freed at once).
   bool WizardDrawsEveryItem();
 

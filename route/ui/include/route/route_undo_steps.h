@@ -32,6 +32,8 @@ class UndoStep {
   std::string stepDiameter;
   std::string stepWidth;
   std::string stepHeight;
+  // Whether a size had been taken before the step (CRouteEditDlg::routeResized_ as it was).
+  bool resized = false;
 };
 
 class UndoStepArray {
