@@ -84,7 +84,36 @@ class GroupReader {
 
   int line() const { return line_; }
 
+  // From here on the values are texts of a UTF-8 file: one that is not valid UTF-8 is read repaired (RepairUtf8),
+  // and a warning with its line joins `warnings`.
+  void CheckUtf8(std::vector<DxfError>& warnings) { utf8Warnings_ = &warnings; }
+  // A value of a UTF-8 file as it reads: `value` itself when it is valid, else the repaired text (kept as long as the
+  // reader), with a warning for its line.
+  std::string_view ValidUtf8(std::string_view value, int line, std::vector<DxfError>& warnings) {
+    if (!HasHighByte(value)) return value;
+    std::string repaired;
+    if (!dxf::RepairUtf8(value, repaired)) return value;
+    warnings.push_back({line, "the text is not valid UTF-8: its invalid bytes are read as \"" +
+                                  std::string(1, dxf::kReplacementChar) + "\" (" + Quote(repaired) + ")"});
+    return repaired_.emplace_back(std::move(repaired));
+  }
+
  private:
+  static bool HasHighByte(std::string_view value) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* at = value.data();
+    std::size_t left = value.size();
+    for (; left >= 8; at += 8, left -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, at, sizeof word);
+      if ((word & kHighBits) != 0) return true;
+    }
+    for (; left > 0; ++at, --left) {
+      if ((static_cast<unsigned char>(*at) & 0x80) != 0) return true;
+    }
+    return false;
+  }
+
   // Reads the next group into `group_`; false at the end of the text.
   bool Read() {
     std::optional<int> code = ReadCodeLine();
@@ -100,6 +129,7 @@ class GroupReader {
       throw ParseFailure{codeLineNumber,
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
+    if (utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
     group_ = Group{*code, value, codeLineNumber};
     peeked_ = true;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
@@ -227,6 +257,8 @@ class GroupReader {
   int line_ = 0;
   Group group_;  // the group Peek read, while `peeked_`
   bool peeked_ = false;
+  std::vector<DxfError>* utf8Warnings_ = nullptr;  // set while the values are checked as UTF-8
+  std::deque<std::string> repaired_;               // the repaired values read so far (which groups point into)
 };
 
 double ParseReal(const Group& group, std::string_view value) {
@@ -633,12 +665,17 @@ class DxfParser {
     // Each group under the variable before it (which may be the previous section's last).
     std::string variable = headerVariable_;
     for (const Group& group : groups) {
-      keptParts_.header.Append(group.code, group.value);
       if (group.code == 9) variable = Upper(group.value);
       if (variable == "$ACADVER" && group.code == 1) keptParts_.release = Trim(group.value);
       if (variable == "$DWGCODEPAGE" && group.code == 3) keptParts_.codePage = Trim(group.value);
     }
     text_.SetEncoding(dxf::TextDecoder(keptParts_.release, keptParts_.codePage));
+    // The texts of a UTF-8 file are checked from its header on.
+    if (dxf::IsUtf8File(keptParts_.release, keptParts_.codePage)) {
+      for (Group& group : groups) group.value = in_.ValidUtf8(group.value, group.line, warnings_);
+      in_.CheckUtf8(warnings_);
+    }
+    for (const Group& group : groups) keptParts_.header.Append(group.code, group.value);
     for (const Group& group : groups) {
       if (group.code == 9) {
         headerVariable_ = Upper(group.value);

@@ -396,7 +396,8 @@ TEST(DxfCodePages, TextsAreReadIntoTheHostCodePage) {
       {"UTF-8 from release 2007 on", "AC1021", "ANSI_1252", "Potrub\xC3\xAD \xC5\x98", "Potrub\xED \xD8"},
       {"UTF-8: characters beyond Windows-1250 escaped", "AC1032", "", "\xE6\x97\xA5 \xF0\x9F\x98\x80",
        "\\U+65E5 \\U+D83D\\U+DE00"},
-      {"UTF-8 that is not: kept byte for byte", "AC1027", "", "Potrub\xED", "Potrub\xED"},
+      {"UTF-8 that is not: the valid letters kept, the broken one replaced", "AC1027", "",
+       "\xC5\x98" "ada Potrub\xED", "\xD8" "ada Potrub?"},
       {"Windows-1251 through the system's converter", "AC1015", "ANSI_1251", "\xC4\xE0", "\\U+0414\\U+0430"},
       {"a code page not known: the host's", "AC1015", "ANSI_9999", "Potrub\xED", "Potrub\xED"},
   };
@@ -407,6 +408,46 @@ TEST(DxfCodePages, TextsAreReadIntoTheHostCodePage) {
     ASSERT_NE(text, nullptr) << row.name;
     EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost) << row.name;
     EXPECT_EQ(text->layer(), row.inHost) << row.name << ": names too";
+  }
+}
+
+// A text of a UTF-8 file that is not valid UTF-8: each invalid byte sequence (a byte no character starts with, or
+// the longest start of a character that breaks off) reads as one "?", the valid letters as they are, and a warning
+// names the line of each such value: in the file FileWithText makes, the layer's is line 18 (after the header's
+// 10 lines, SECTION, ENTITIES, TEXT and the layer's code) and the text's line 26 (after three points' and sizes'
+// groups and its code).
+TEST(DxfCodePages, InvalidUtf8IsReplacedSequenceBySequenceWithAWarning) {
+  struct Row {
+    const char* name;
+    std::string inFile;
+    std::string inHost;
+  };
+  const Row rows[] = {
+      {"valid: no warning", "\xC5\x98" "ada \xF0\x9F\x98\x80", "\xD8" "ada \\U+D83D\\U+DE00"},
+      {"a Latin-1 byte between letters", "\xC5\x98\xE9\xC5\x98", "\xD8?\xD8"},
+      {"a continuation byte alone", "a\x80" "b", "a?b"},
+      {"an overlong slash: two bytes, neither starts a character", "\xC0\xAF", "??"},
+      {"a surrogate: its lead, then two bytes alone", "\xED\xA0\x80", "???"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"a character broken off by the text's end: one", "ok\xF0\x9F\x98", "ok?"},
+      {"a character broken off by a letter: one, the letter kept", "\xE2\x82" "a", "?a"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DxfReadResult read = ParseDxf(FileWithText({"", "AC1032", "", row.inFile, ""}));
+    ASSERT_TRUE(read) << read.error.ToString();
+    const Entity* text = FirstOfType(*read.drawing, "TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost);
+    EXPECT_EQ(text->layer(), row.inHost);
+    if (row.inHost.find('?') == std::string::npos) {
+      EXPECT_TRUE(read.warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(read.warnings.size(), 2u) << "the layer, then the text";
+    EXPECT_EQ(read.warnings[0].line, 18);
+    EXPECT_EQ(read.warnings[1].line, 26);
+    EXPECT_NE(read.warnings[1].message.find("not valid UTF-8"), std::string::npos) << read.warnings[1].message;
   }
 }
 
