@@ -1058,6 +1058,7 @@ class DxfParser {
     if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
+    keptParts_.fromFile = true;
     drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 

@@ -521,9 +521,9 @@ class DxfWriter {
       if (name.empty() || !Variable(out, name, header.Slice(values, next))) out.Kept(at, next);
       at = next;
     }
-    // A file's header lacks a variable: the writer's own are added, and those the drawing holds when their value
-    // is not what a file without them means.
-    const bool fromFile = !header.empty();
+    // A file's header lacks a variable (or the file has no header): the writer's own are added, and those the
+    // drawing holds when their value is not what a file without them means.
+    const bool fromFile = kept_.fromFile;
     const Drawing fresh;
     for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
                              "$HANDSEED", "$HANDLING"}) {

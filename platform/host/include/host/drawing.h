@@ -167,6 +167,7 @@ struct EmbeddedGroups {
 // groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
 // embedded groups of entities (by the entity's handle) and the sections the writer does not make.
 struct KeptFileParts {
+  bool fromFile = false;  // the parts of a file the drawing was read from; false for a new drawing
   std::string release;   // $ACADVER as read, "" when the file named none
   std::string codePage;  // $DWGCODEPAGE as read, "" when the file named none
   FileGroups header;
