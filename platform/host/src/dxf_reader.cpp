@@ -346,9 +346,20 @@ class GroupTypes {
   std::array<std::uint32_t, kLastCode + 1> types_;
 };
 
-// Converts one group (and, for a point, the groups of its other coordinates) into a node.
+// An angle's degrees as radians. Degrees of more digits that a neighbouring value shares the radians with are noted
+// in `degrees` (KeptFileParts::angleDegrees); up to 15 digits are what the writer gives back anyway.
+double ReadAngle(const Group& group, std::vector<std::pair<std::uint64_t, double>>& degrees) {
+  double value = 0.0;
+  if (dxf::ReadPlainReal(group.value, value)) return dxf::RadiansFromDegrees(value);
+  value = ParseReal(group, group.value);
+  const double radians = dxf::RadiansFromDegrees(value);
+  if (dxf::SharesRadians(value)) degrees.emplace_back(std::bit_cast<std::uint64_t>(radians), value);
+  return radians;
+}
+
+// Converts one group (and, for a point, the groups of its other coordinates) into a node; `degrees` as ReadAngle's.
 void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
-                 const GroupTypes& types) {
+                 const GroupTypes& types, std::vector<std::pair<std::uint64_t, double>>& degrees) {
   if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
@@ -380,8 +391,8 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
       break;
     }
     case kResbufReal:
-      node->value.real = ParseReal(group, group.value);
-      if ((type & kResbufAngleFlag) != 0) node->value.real = dxf::RadiansFromDegrees(node->value.real);
+      node->value.real =
+          (type & kResbufAngleFlag) != 0 ? ReadAngle(group, degrees) : ParseReal(group, group.value);
       break;
     case kResbufInt16:
     case kResbufSmallInt:
@@ -571,7 +582,7 @@ class DxfParser {
         ReadEmbedded(group);
         continue;
       }
-      AppendGroup(records_, group, in_, text_, types_);
+      AppendGroup(records_, group, in_, text_, types_, keptParts_.angleDegrees);
     }
   }
 
@@ -621,7 +632,7 @@ class DxfParser {
       out.SetText(Trim(first.value));
       while (in.Peek() != nullptr) {
         Group group = in.Take("a record");
-        AppendGroup(out, group, in, text_, types_);
+        AppendGroup(out, group, in, text_, types_, keptParts_.angleDegrees);
       }
     } catch (const ParseFailure& failure) {
       throw ParseFailure{line + failure.line - 1, failure.message};
@@ -1059,6 +1070,11 @@ class DxfParser {
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
     keptParts_.fromFile = true;
+    std::vector<std::pair<std::uint64_t, double>>& degrees = keptParts_.angleDegrees;
+    std::stable_sort(degrees.begin(), degrees.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    degrees.erase(std::unique(degrees.begin(), degrees.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  degrees.end());
     drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 

@@ -99,7 +99,9 @@ struct WrittenText {
 
 class Emitter {
  public:
-  explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
+  // `degrees`: the degrees a file gave angles (KeptFileParts::angleDegrees), written back as they were read.
+  Emitter(const dxf::TextEncoder& encoder, const std::vector<std::pair<std::uint64_t, double>>& degrees)
+      : encoder_(encoder), degrees_(degrees) {}
 
   // A group as it stands in a file: the code's line, then the value's.
   void Group(int code, std::string_view value) {
@@ -148,7 +150,12 @@ class Emitter {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(radians);
     if (!lastAngle_ || lastAngle_->first != bits) {
       char buffer[dxf::kNumberSize];
-      lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
+      // The degrees a file gave the angle where its radians do not tell them (KeptFileParts::angleDegrees).
+      auto read = std::lower_bound(degrees_.begin(), degrees_.end(), bits,
+                                   [](const auto& kept, std::uint64_t b) { return kept.first < b; });
+      const bool kept = read != degrees_.end() && read->first == bits;
+      lastAngle_.emplace(bits, std::string(kept ? dxf::FormatReal(read->second, buffer)
+                                                : dxf::FormatDegrees(radians, buffer)));
     }
     Line(code, lastAngle_->second);
   }
@@ -264,6 +271,7 @@ class Emitter {
   }
 
   const dxf::TextEncoder& encoder_;
+  const std::vector<std::pair<std::uint64_t, double>>& degrees_;
   std::string scratch_;
   std::unique_ptr<char[]> text_;  // what was written (its first used_ bytes), then room
   std::size_t capacity_ = 0;
@@ -409,7 +417,7 @@ class DxfWriter {
   std::pair<WrittenText, WrittenText> Write() {
     CollectReferences();
     AssignHandles();
-    Emitter body(encoder_);
+    Emitter body(encoder_, kept_.angleDegrees);
     Tables(body);
     Blocks(body);
     Entities(body);
@@ -423,7 +431,7 @@ class DxfWriter {
     }
     body.Group(0, "EOF");
 
-    Emitter head(encoder_);
+    Emitter head(encoder_, kept_.angleDegrees);
     Header(head);
     if (classes != nullptr)
       KeptSection(head, *classes);
@@ -693,7 +701,7 @@ class DxfWriter {
       if (name == "BLOCK_RECORD" && form_.r12) continue;
       const FileTable* kept = KeptTable(name);
       const Handle handle = TableHandle(kept);
-      Emitter entries(encoder_);
+      Emitter entries(encoder_, kept_.angleDegrees);
       std::size_t count = 0;
       if (name == "VPORT") {
         count = kept != nullptr ? KeptEntries(entries, kept) : ActiveViewport(entries, handle);

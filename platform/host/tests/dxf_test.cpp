@@ -364,6 +364,34 @@ TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
   EXPECT_NE(written.find(" 50\r\n-45.0\r\n"), std::string::npos);
 }
 
+// Angles of every precision read from a file come back with their digits, also where another degrees value
+// reads as the same radians (about half the full-precision ones): random doubles of degrees, written with the
+// fewest digits that read back as each.
+TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
+  std::mt19937_64 random(100);
+  std::uniform_real_distribution<double> magnitude(-4.0, 3.0);
+  std::vector<std::string> degrees;
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 5000; ++i) {
+    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random));
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    degrees.emplace_back(static_cast<const char*>(text), end);
+    file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + degrees.back() + "\n 51\n0.0\n";
+  }
+  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  std::size_t at = written.find("ENTITIES");
+  for (const std::string& angle : degrees) {
+    at = written.find("\r\n 50\r\n", at);
+    ASSERT_NE(at, std::string::npos);
+    at += 7;
+    EXPECT_EQ(written.substr(at, written.find("\r\n", at) - at), angle);
+  }
+}
+
 // Texts of files in other code pages, read into the host's Windows-1250; what it lacks stays an escape.
 struct CodePageCase {
   const char* name;

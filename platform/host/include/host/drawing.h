@@ -178,6 +178,10 @@ struct KeptFileParts {
   FileGroups objects;
   std::map<Handle, EmbeddedGroups> embedded;
   std::vector<FileSection> sections;
+  // The degrees of angles the file gave with more digits than a double's shortest text of their radians tells, where
+  // other degrees read as the same radians: by the bits of the radians (sorted by them), the degrees read, so that
+  // they are written back with their digits. Where the file gave one angle two such values, the first is kept.
+  std::vector<std::pair<std::uint64_t, double>> angleDegrees;
 };
 
 class Drawing {
