@@ -39,6 +39,8 @@ struct ParseFailure {
   std::string message;
 };
 
+const std::int32_t kListMode = 0;  // BuildResbufs: the list ends at -9
+
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -506,6 +508,27 @@ struct ParsedEntity {
 // A drawing's entities as read: growing the list moves none of them.
 using ParsedEntities = std::deque<ParsedEntity>;
 
+// A handle of the file's structure and the line of the record that has it.
+struct HandleUse {
+  Handle handle = 0;
+  int line = 0;
+};
+
+// An entry of the block record table.
+struct BlockRecord {
+  Handle handle = 0;
+  std::string name;
+  int line = 0;
+};
+
+// The pointer of a LAYOUT object to the block record of its block.
+struct LayoutPointer {
+  Handle layout = 0;
+  std::string name;
+  Handle record = 0;
+  int line = 0;  // of the pointer's value
+};
+
 struct ParsedBlock {
   CompactChain begin;
   CompactChain end;
@@ -640,10 +663,11 @@ class DxfParser {
     return out.Take();
   }
 
-  void ReserveRawHandle(const FileGroups& raw, int code) {
-    if (std::optional<std::string_view> value = raw.FindInRecord(raw.begin(), code)) {
-      if (auto handle = ParseHandle(Trim(*value))) structureHandles_.push_back(*handle);
-    }
+  // The handle of a record of the file's structure (a table, a table entry, an object, a layout block's BLOCK or
+  // ENDBLK) whose group 0 stands at `line`: no entity may use it, and new handles lie above it.
+  void NoteStructure(std::optional<std::string_view> value, int line) {
+    if (!value) return;
+    if (auto handle = ParseHandle(Trim(*value))) structure_.push_back({*handle, line});
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
@@ -726,10 +750,14 @@ class DxfParser {
     keptParts_.sections.push_back(std::move(kept));
   }
 
-  // The objects, kept as they stand; their handles are reserved.
+  // The objects, kept as they stand; their handles are noted, and the block record each layout names.
   void Objects() {
     keptParts_.hasObjects = true;
     bool recordStart = false;
+    int recordLine = 0;
+    // Where a LAYOUT's groups are: before its class AcDbLayout, inside it, after the pointer to its block record.
+    enum { kNoLayout, kPlotSettings, kLayoutClass, kLayoutDone } layout = kNoLayout;
+    LayoutPointer pointer;
     for (;;) {
       ExpectEndOfSection(in_.Peek(), "OBJECTS");
       Group group = in_.Take("OBJECTS");
@@ -737,22 +765,34 @@ class DxfParser {
       if (group.code == 999) continue;
       if (group.code == 0) {
         recordStart = true;
+        recordLine = group.line;
+        layout = Is(group.value, "LAYOUT") ? kPlotSettings : kNoLayout;
+        pointer = LayoutPointer();
         keptParts_.objects.Append(0, Trim(group.value));
         continue;
       }
       keptParts_.objects.Append(group.code, RawValue(group.value));
       if (group.code == 5 && recordStart) {
-        if (auto handle = ParseHandle(Trim(group.value))) highestObject_ = std::max(highestObject_, *handle);
+        NoteStructure(group.value, recordLine);
+        pointer.layout = ParseHandle(Trim(group.value)).value_or(0);
         recordStart = false;
+      } else if (layout == kPlotSettings && group.code == 100 && Is(group.value, "AcDbLayout")) {
+        layout = kLayoutClass;
+      } else if (layout == kLayoutClass && group.code == 1) {
+        pointer.name = DecodedText(RawValue(group.value));
+      } else if (layout == kLayoutClass && group.code == 330) {
+        if (auto record = ParseHandle(Trim(group.value)); record && *record != 0) {
+          pointer.record = *record;
+          pointer.line = group.line + 1;
+          layouts_.push_back(std::move(pointer));
+        }
+        layout = kLayoutDone;
       }
     }
   }
 
-  void ReserveRecordHandle(const resbuf_16* record, int code) {
-    if (auto handle = ParseHandle(TextOf(FindInRecord(record, code)))) structureHandles_.push_back(*handle);
-  }
-  void ReserveRecordHandle(const CompactChain& record, int code) {
-    if (auto handle = ParseHandle(TextInRecord(record, 0, code))) structureHandles_.push_back(*handle);
+  void NoteStructure(const CompactChain& record, int line) {
+    if (record.FindInRecord(0, 5) != record.size()) NoteStructure(TextInRecord(record, 0, 5), line);
   }
 
   // The groups of a table entry that the drawing keeps: everything but type, handles, subclass markers, 102
@@ -795,8 +835,10 @@ class DxfParser {
       }
       FileTable table;
       table.head = ReadRawRecord(head);
-      ReserveRawHandle(table.head, 5);
+      NoteStructure(table.head.FindInRecord(table.head.begin(), 5), head.line);
       table.name = Upper(table.head.FindInRecord(table.head.begin(), 2).value_or(""));
+      // A dimension style's group 5 is the name of its arrow block; its handle is group 105.
+      const int handleCode = table.name == "DIMSTYLE" ? 105 : 5;
       for (;;) {
         const Group* entryStart = in_.Peek();
         if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table.name + " ends without ENDTAB"};
@@ -804,12 +846,22 @@ class DxfParser {
         if (first.code == 999) continue;
         if (Is(first.value, "ENDTAB")) break;
         FileGroups raw = ReadRawRecord(first);
-        ReserveRawHandle(raw, 5);
-        ReserveRawHandle(raw, 105);
+        NoteStructure(raw.FindInRecord(raw.begin(), handleCode), first.line);
         const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
         if (table.name == "BLOCK_RECORD") {
           auto handle = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 5).value_or("")));
-          if (handle && !name.empty()) blockRecords_[win::ToUpper(name)] = *handle;
+          if (handle && !name.empty()) {
+            BlockRecord record{*handle, name, first.line};
+            auto [named, added] = blockRecords_.try_emplace(win::ToUpper(name), record);
+            if (!added && named->second.handle != *handle) {
+              warnings_.push_back({first.line, "the block record " + Quote(name) + " (handle " +
+                                                   FormatHandle(*handle) + ") repeats the name of the block record " +
+                                                   FormatHandle(named->second.handle) + " (line " +
+                                                   std::to_string(named->second.line) +
+                                                   "): the block takes this one, and both are kept"});
+            }
+            named->second = std::move(record);
+          }
         } else if (table.name == "APPID") {
           drawing_.RegisterApp(name);
         } else if ((table.name == "LAYER" || table.name == "LTYPE" || table.name == "STYLE") && !name.empty()) {
@@ -918,8 +970,8 @@ class DxfParser {
       std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
         for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
-        ReserveRecordHandle(block.begin, 5);
-        ReserveRecordHandle(block.end, 5);
+        NoteStructure(block.begin, first.line);
+        NoteStructure(block.end, last.line);
         keptParts_.layoutBlocks.Append(begin);
         keptParts_.layoutBlocks.Append(end);
         continue;
@@ -971,9 +1023,9 @@ class DxfParser {
     }
   }
 
-  // A damaged file uses a handle twice: each later use is given a fresh handle, and a warning says so.
-  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats) {
-    std::uint32_t order = 0;
+  // A damaged file uses a handle twice: each later use by an entity-like record is given a fresh handle, and a
+  // warning says so. `order` is the order of the first chain's first use (the structure's come before).
+  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats, std::uint32_t order) {
     std::size_t next = 0;
     ForEachChain([&](CompactChain& chain, int) {
       std::vector<std::size_t> renamed;  // records of this chain
@@ -1005,11 +1057,50 @@ class DxfParser {
     });
   }
 
+  // A block with nothing in it, for the block record `record`.
+  void AddEmptyBlock(const std::string& name, Handle record) {
+    const double origin[3] = {0, 0, 0};
+    Block block(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
+                                   "AcDbEntity", 8, "0", 100, "AcDbBlockBegin", 2, name.c_str(), 70, 0, 10, origin, 3,
+                                   name.c_str(), 1, "", -9)),
+                Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
+                                   "AcDbEntity", 8, "0", 100, "AcDbBlockEnd", -9)));
+    if (!block.begin || !block.end) throw std::bad_alloc();
+    block.record = record;
+    drawing_.AddBlock(std::move(block));
+  }
+
+  // What other readers mend in the block table, for the block records the file's own pointers name: a block record
+  // without its block gets an empty one, and a layout that names a block record the file lacks gets the record
+  // (a paper space of its own) with an empty block. `seen` holds every handle of the file.
+  void MendLayoutBlocks(const HandleLines& seen) {
+    for (const auto& [upper, record] : blockRecords_) {
+      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE" || drawing_.FindBlock(record.name) != nullptr) continue;
+      AddEmptyBlock(record.name, record.handle);
+      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
+                                            FormatHandle(record.handle) +
+                                            ") has no block definition: an empty block is made for it"});
+    }
+    for (const LayoutPointer& layout : layouts_) {
+      if (seen.Contains(layout.record) || drawing_.HandleInUse(layout.record)) continue;
+      const std::string name = drawing_.FreeBlockName("*Paper_Space");
+      AddEmptyBlock(name, layout.record);
+      warnings_.push_back({layout.line, "the layout " + Quote(layout.name) + " names the block record " +
+                                            FormatHandle(layout.record) + ", which the file lacks: the block record " +
+                                            Quote(name) + " is made for it, with an empty block"});
+    }
+  }
+
   void Finish() {
+    // The structure's handles first: an entity-like record that uses one of them is the later use.
     HandleLines seen;
+    for (const HandleUse& use : structure_) seen.Add(use.handle, use.line);
+    const auto firstChainUse = static_cast<std::uint32_t>(structure_.size());
     std::vector<CompactChain*> unnamed;
     ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
-    const std::vector<HandleLines::Repeat> repeats = seen.Check();
+    std::vector<HandleLines::Repeat> repeats = seen.Check();
+    // Records of the structure that share a handle stay as they are: the file's pointers cannot tell them apart.
+    std::erase_if(repeats, [&](const HandleLines::Repeat& repeat) { return repeat.order < firstChainUse; });
     std::unordered_set<std::string> blockNames;
     for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextInRecord(block.begin, 0, 2)));
     for (ParsedBlock& block : blocks_) {
@@ -1018,20 +1109,20 @@ class DxfParser {
     for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity, blockNames);
     for (const ParsedEntity& entity : entities_) CheckInserts(entity, blockNames);
 
-    for (Handle handle : structureHandles_) drawing_.ReserveHandle(handle);
-    drawing_.ReserveHandle(highestObject_);
     drawing_.ReserveHandle(seen.Highest());
     if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
 
-    // The owners the file gave stay the owners, unless a record handle clashes with an entity's.
+    // The owners the file gave stay the owners (no entity uses their handles once the repeats are renamed).
     auto recordOf = [&](const std::string& name) -> Handle {
       auto it = blockRecords_.find(win::ToUpper(name));
-      return it == blockRecords_.end() || seen.Contains(it->second) ? 0 : it->second;
+      return it == blockRecords_.end() ? 0 : it->second.handle;
     };
-    if (!drawing_.SetLayoutRecords(recordOf("*Model_Space"), recordOf("*Paper_Space"))) {
-      Handle modelSpace = drawing_.NewHandle();
-      drawing_.SetLayoutRecords(modelSpace, drawing_.NewHandle());
-    }
+    // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
+    Handle modelSpace = recordOf("*Model_Space");
+    Handle paperSpace = recordOf("*Paper_Space");
+    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = drawing_.NewHandle();
+    if (paperSpace == 0) paperSpace = drawing_.NewHandle();
+    drawing_.SetLayoutRecords(modelSpace, paperSpace);
     // Records written without handles (files of older releases) get fresh ones after the 0 group.
     for (CompactChain* chain : unnamed) {
       Chain named = CopyChain(chain->Unpack().get());
@@ -1041,7 +1132,7 @@ class DxfParser {
       }
       *chain = CompactChain(named.get());
     }
-    RenameRepeats(repeats);
+    RenameRepeats(repeats, firstChainUse);
     // Embedded groups go with the handle their entity now has.
     for (auto& [entity, groups] : embedded_) {
       if (auto handle = ParseHandle(Trim(TextInRecord(entity->chain, 0, 5)))) {
@@ -1056,6 +1147,7 @@ class DxfParser {
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
+    MendLayoutBlocks(seen);
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
     drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
     for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
@@ -1088,14 +1180,14 @@ class DxfParser {
   std::vector<ParsedBlock> blocks_;
   ParsedEntities layoutEntities_;
   ParsedEntities entities_;
-  std::vector<Handle> structureHandles_;
-  Handle highestObject_ = 0;
+  std::vector<HandleUse> structure_;  // the handles of the file's tables, entries, objects and layout blocks
+  std::vector<LayoutPointer> layouts_;
   std::string headerVariable_;  // the last variable of the header read so far
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
   std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
   std::vector<std::pair<ParsedEntity*, EmbeddedGroups>> embedded_;
   std::vector<DxfError>& warnings_;
-  std::map<std::string, Handle> blockRecords_;  // upper-case block name -> its block record's handle
+  std::map<std::string, BlockRecord> blockRecords_;  // by the block's name in upper case
   std::optional<Handle> handseed_;
   std::string currentLayer_;
   std::string textStyle_;
