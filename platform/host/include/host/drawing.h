@@ -220,7 +220,7 @@ class Drawing {
   // By name, through an index.
   const Block* FindBlock(std::string_view name) const;
   // Adds a block, replacing a block of the same name. Refused when a handle of the new block is in use elsewhere.
-  // A block without a free record handle gets a new one.
+  // A block without a free record handle gets the record handle of the block it replaces, else a new one.
   bool AddBlock(Block block);
   // The first name of `prefix` followed by 1, 2, 3, ... that no block has ("*U" gives the next anonymous block's
   // name). Each call costs the names added since the last one.
