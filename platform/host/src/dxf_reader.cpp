@@ -127,11 +127,12 @@ class GroupReader {
     }
     const int codeLineNumber = line_;
     std::string_view value;
-    if (!ReadLine(value)) {
+    bool highBytes = false;
+    if (!ReadLine(value, &highBytes)) {
       throw ParseFailure{codeLineNumber,
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
-    if (utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
+    if (highBytes && utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
     group_ = Group{*code, value, codeLineNumber};
     peeked_ = true;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
@@ -207,12 +208,16 @@ class GroupReader {
     return code;
   }
 
-  bool ReadLine(std::string_view& line) {
+  // `highBytes` (where asked for) is false when the line has no byte of 0x80 or above; true may be said of one that
+  // has none.
+  bool ReadLine(std::string_view& line, bool* highBytes = nullptr) {
     if (pos_ >= text_.size()) return false;
     // Lines are short: a plain scan finds their ends faster than a library search set up for each.
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
-    const char* end = LineEnd(start, stop);
+    std::uint64_t seen = 0;
+    const char* end = LineEnd(start, stop, seen);
+    if (highBytes != nullptr) *highBytes = (seen & 0x8080808080808080u) != 0;
     line = std::string_view(start, static_cast<std::size_t>(end - start));
     pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -220,8 +225,9 @@ class GroupReader {
     return true;
   }
 
-  // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once.
-  static const char* LineEnd(const char* start, const char* const stop) {
+  // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once. The bytes
+  // looked at (the line's, and a few after it) are or-ed into `seen`.
+  static const char* LineEnd(const char* start, const char* const stop, std::uint64_t& seen) {
     const char* end = start;
     if constexpr (std::endian::native == std::endian::little) {
       constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -230,13 +236,14 @@ class GroupReader {
       for (; stop - end >= 8; end += 8) {
         std::uint64_t word;
         std::memcpy(&word, end, sizeof word);
+        seen |= word;
         word ^= kNewlines;  // a '\n' byte is now zero
         // The lowest high bit set marks the first zero byte (bits above it may be set falsely; they are not read).
         const std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
         if (zeros != 0) return end + std::countr_zero(zeros) / 8;
       }
     }
-    while (end != stop && *end != '\n') ++end;
+    for (; end != stop && *end != '\n'; ++end) seen |= static_cast<unsigned char>(*end);
     return end;
   }
 
@@ -451,13 +458,19 @@ std::string_view TextInRecord(const CompactChain& chain, std::size_t record, int
   return chain.text(chain.FindInRecord(record, code));
 }
 
-// The handles of the file's records, each with the line of the record that uses it: a sorted list, which takes a
+// The handles of the file's records, each with the line of the record that uses it: sorted lists, which take a
 // fraction of the memory of a hash table on drawings of many entities.
 class HandleLines {
  public:
+  // The handle of a record of the file's structure (a table, a table entry, an object, a layout block's BLOCK or
+  // ENDBLK) whose group 0 stands at `line`: it comes before every use Add notes, whenever it is noted.
+  void AddStructure(Handle handle, int line) { structure_.push_back({handle, line, 0}); }
+  // A handle of an entity-like record (an entity's, a block's).
   void Add(Handle handle, int line) { uses_.push_back({handle, line, static_cast<std::uint32_t>(uses_.size())}); }
 
-  // A later use of a handle used before: the order of its Add, the handle, its line and the line of the first use.
+  // A later use by an entity-like record of a handle used before: the order of its Add, the handle, its line and
+  // the line of the first use. (Records of the structure that share a handle stay as they are: the file's pointers
+  // cannot tell them apart.)
   struct Repeat {
     std::uint32_t order;
     Handle handle;
@@ -471,15 +484,21 @@ class HandleLines {
     auto before = [](const Use& a, const Use& b) {
       return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
     };
+    if (!std::is_sorted(structure_.begin(), structure_.end(), before))
+      std::sort(structure_.begin(), structure_.end(), before);
     if (!std::is_sorted(uses_.begin(), uses_.end(), before)) std::sort(uses_.begin(), uses_.end(), before);
     std::vector<Repeat> repeats;
-    std::size_t first = 0;
-    for (std::size_t i = 1; i < uses_.size(); ++i) {
-      if (uses_[i].handle != uses_[i - 1].handle) {
-        first = i;
-        continue;
+    auto structure = structure_.begin();  // the first of the structure's uses not below the run's handle
+    for (std::size_t first = 0, end = 0; first < uses_.size(); first = end) {
+      const Handle handle = uses_[first].handle;
+      for (end = first + 1; end < uses_.size() && uses_[end].handle == handle;) ++end;
+      // The first use of the run is the first of all unless a record of the structure has the handle.
+      while (structure != structure_.end() && structure->handle < handle) ++structure;
+      const bool shared = structure != structure_.end() && structure->handle == handle;
+      const Use& earliest = shared ? *structure : uses_[first];
+      for (std::size_t i = shared ? first : first + 1; i < end; ++i) {
+        repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, earliest.line});
       }
-      repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, uses_[first].line});
     }
     std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.order < b.order; });
     return repeats;
@@ -487,10 +506,12 @@ class HandleLines {
 
   // After Check.
   bool Contains(Handle handle) const {
-    return std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0},
-                              [](const Use& a, const Use& b) { return a.handle < b.handle; });
+    return FindStructure(handle) != nullptr ||
+           std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0}, HandleBefore);
   }
-  Handle Highest() const { return uses_.empty() ? 0 : uses_.back().handle; }
+  Handle Highest() const {
+    return std::max(uses_.empty() ? 0 : uses_.back().handle, structure_.empty() ? 0 : structure_.back().handle);
+  }
 
  private:
   struct Use {
@@ -498,6 +519,13 @@ class HandleLines {
     int line;
     std::uint32_t order;
   };
+  static bool HandleBefore(const Use& a, const Use& b) { return a.handle < b.handle; }
+  const Use* FindStructure(Handle handle) const {
+    auto at = std::lower_bound(structure_.begin(), structure_.end(), Use{handle, 0, 0}, HandleBefore);
+    return at != structure_.end() && at->handle == handle ? &*at : nullptr;
+  }
+
+  std::deque<Use> structure_;  // in blocks: growing copies nothing and leaves no freed copies behind
   std::vector<Use> uses_;
 };
 
@@ -507,12 +535,6 @@ struct ParsedEntity {
 };
 // A drawing's entities as read: growing the list moves none of them.
 using ParsedEntities = std::deque<ParsedEntity>;
-
-// A handle of the file's structure and the line of the record that has it.
-struct HandleUse {
-  Handle handle = 0;
-  int line = 0;
-};
 
 // An entry of the block record table.
 struct BlockRecord {
@@ -663,11 +685,11 @@ class DxfParser {
     return out.Take();
   }
 
-  // The handle of a record of the file's structure (a table, a table entry, an object, a layout block's BLOCK or
-  // ENDBLK) whose group 0 stands at `line`: no entity may use it, and new handles lie above it.
+  // The handle of a record of the file's structure whose group 0 stands at `line`: no entity may use it, and new
+  // handles lie above it.
   void NoteStructure(std::optional<std::string_view> value, int line) {
     if (!value) return;
-    if (auto handle = ParseHandle(Trim(*value))) structure_.push_back({*handle, line});
+    if (auto handle = ParseHandle(Trim(*value))) handles_.AddStructure(*handle, line);
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
@@ -1024,8 +1046,9 @@ class DxfParser {
   }
 
   // A damaged file uses a handle twice: each later use by an entity-like record is given a fresh handle, and a
-  // warning says so. `order` is the order of the first chain's first use (the structure's come before).
-  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats, std::uint32_t order) {
+  // warning says so.
+  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats) {
+    std::uint32_t order = 0;
     std::size_t next = 0;
     ForEachChain([&](CompactChain& chain, int) {
       std::vector<std::size_t> renamed;  // records of this chain
@@ -1092,15 +1115,11 @@ class DxfParser {
   }
 
   void Finish() {
-    // The structure's handles first: an entity-like record that uses one of them is the later use.
-    HandleLines seen;
-    for (const HandleUse& use : structure_) seen.Add(use.handle, use.line);
-    const auto firstChainUse = static_cast<std::uint32_t>(structure_.size());
+    // The structure's handles were noted as read: an entity-like record that uses one of them is the later use.
+    HandleLines& seen = handles_;
     std::vector<CompactChain*> unnamed;
     ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
-    std::vector<HandleLines::Repeat> repeats = seen.Check();
-    // Records of the structure that share a handle stay as they are: the file's pointers cannot tell them apart.
-    std::erase_if(repeats, [&](const HandleLines::Repeat& repeat) { return repeat.order < firstChainUse; });
+    const std::vector<HandleLines::Repeat> repeats = seen.Check();
     std::unordered_set<std::string> blockNames;
     for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextInRecord(block.begin, 0, 2)));
     for (ParsedBlock& block : blocks_) {
@@ -1132,7 +1151,7 @@ class DxfParser {
       }
       *chain = CompactChain(named.get());
     }
-    RenameRepeats(repeats, firstChainUse);
+    RenameRepeats(repeats);
     // Embedded groups go with the handle their entity now has.
     for (auto& [entity, groups] : embedded_) {
       if (auto handle = ParseHandle(Trim(TextInRecord(entity->chain, 0, 5)))) {
@@ -1180,7 +1199,7 @@ class DxfParser {
   std::vector<ParsedBlock> blocks_;
   ParsedEntities layoutEntities_;
   ParsedEntities entities_;
-  std::vector<HandleUse> structure_;  // the handles of the file's tables, entries, objects and layout blocks
+  HandleLines handles_;  // of the file's records: the structure's as read, the entity-like ones' at the end
   std::vector<LayoutPointer> layouts_;
   std::string headerVariable_;  // the last variable of the header read so far
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
