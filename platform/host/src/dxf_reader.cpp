@@ -92,7 +92,6 @@ class GroupReader {
   // A value of a UTF-8 file as it reads: `value` itself when it is valid, else the repaired text (kept as long as the
   // reader), with a warning for its line.
   std::string_view ValidUtf8(std::string_view value, int line, std::vector<DxfError>& warnings) {
-    if (!HasHighByte(value)) return value;
     std::string repaired;
     if (!dxf::RepairUtf8(value, repaired)) return value;
     warnings.push_back({line, "the text is not valid UTF-8: its invalid bytes are read as \"" +
@@ -101,21 +100,6 @@ class GroupReader {
   }
 
  private:
-  static bool HasHighByte(std::string_view value) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    const char* at = value.data();
-    std::size_t left = value.size();
-    for (; left >= 8; at += 8, left -= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, at, sizeof word);
-      if ((word & kHighBits) != 0) return true;
-    }
-    for (; left > 0; ++at, --left) {
-      if ((static_cast<unsigned char>(*at) & 0x80) != 0) return true;
-    }
-    return false;
-  }
-
   // Reads the next group into `group_`; false at the end of the text.
   bool Read() {
     std::optional<int> code = ReadCodeLine();
@@ -545,7 +529,6 @@ struct BlockRecord {
 
 // The pointer of a LAYOUT object to the block record of its block.
 struct LayoutPointer {
-  Handle layout = 0;
   std::string name;
   Handle record = 0;
   int line = 0;  // of the pointer's value
@@ -796,7 +779,6 @@ class DxfParser {
       keptParts_.objects.Append(group.code, RawValue(group.value));
       if (group.code == 5 && recordStart) {
         NoteStructure(group.value, recordLine);
-        pointer.layout = ParseHandle(Trim(group.value)).value_or(0);
         recordStart = false;
       } else if (layout == kPlotSettings && group.code == 100 && Is(group.value, "AcDbLayout")) {
         layout = kLayoutClass;

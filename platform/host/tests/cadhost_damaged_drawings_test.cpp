@@ -159,7 +159,9 @@ TEST_P(CadHostDamagedDrawing, IsSavedWithUniqueHandlesAndPointersThatResolveAndS
   const std::string saved = temp.Read(output);
   EXPECT_EQ(HandleProblems(saved), std::vector<std::string>{});
   for (const std::string& text : row.saved) EXPECT_NE(saved.find(text), std::string::npos) << text;
-  if (row.notSaved != nullptr) EXPECT_EQ(saved.find(row.notSaved), std::string::npos) << row.notSaved;
+  if (row.notSaved != nullptr) {
+    EXPECT_EQ(saved.find(row.notSaved), std::string::npos) << row.notSaved;
+  }
 
   // Another reader: its normal loader reads it and finds what the drawing held; its audit finds nothing to mend.
   test::EzdxfRun read = test::RunEzdxf(EzdxfScript(row.ezdxfPrints), {output});
