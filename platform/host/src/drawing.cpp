@@ -536,8 +536,13 @@ bool Drawing::AddBlock(Block block) {
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.erase(h);
   const bool replaced = old != blocks_.end();
+  // A block defined again keeps its block record (the file's pointers to it stay good), unless it names another.
+  const Handle oldRecord = replaced ? old->record : 0;
   if (replaced) blocks_.erase(old);
-  if (!recordFree) block.record = NewHandle();
+  if (!recordFree) {
+    const bool oldFree = oldRecord != 0 && !std::binary_search(fresh.begin(), fresh.end(), oldRecord);
+    block.record = oldFree ? oldRecord : NewHandle();
+  }
   handles_.emplace(block.record, kNotAnEntity);
   ReserveHandle(block.record);
   Track(block.begin.get());

@@ -1,5 +1,6 @@
 #include "dxf_numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -54,19 +55,38 @@ std::string_view FormatReal(double value, char (&buffer)[kNumberSize]) {
 }
 
 std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]) {
-  double degrees = DegreesFromRadians(radians);
-  // The fewest significant digits that read back as the angle: a file's "33.3" is written again as "33.3".
-  for (int precision = 1; precision <= 17; ++precision) {
-    auto written = std::to_chars(buffer, buffer + kNumberSize, degrees, std::chars_format::general, precision);
-    double read = 0.0;
-    std::from_chars(buffer, written.ptr, read);
-    if (RadiansFromDegrees(read) == radians) return FormatReal(read, buffer);
+  const double nearest = DegreesFromRadians(radians);
+  const auto bits = std::bit_cast<std::uint64_t>(radians);
+  // The degrees values that read back as the angle lie within a few steps of the nearest one (two at most over a
+  // few hundred thousand angles tried; four are looked at); of those, the one with the shortest text. The same bits
+  // are asked for, so that a zero keeps its sign.
+  constexpr int kSteps = 4;
+  double best = nearest;
+  std::size_t bestLength = 0;
+  auto consider = [&](double degrees) {
+    if (std::bit_cast<std::uint64_t>(RadiansFromDegrees(degrees)) != bits) return;
+    char text[kNumberSize];
+    const std::size_t length = FormatReal(degrees, text).size();
+    if (bestLength == 0 || length < bestLength ||
+        (length == bestLength && std::fabs(degrees - nearest) < std::fabs(best - nearest))) {
+      best = degrees;
+      bestLength = length;
+    }
+  };
+  consider(nearest);
+  for (double direction : {-INFINITY, INFINITY}) {
+    double degrees = nearest;
+    for (int step = 0; step < kSteps; ++step) consider(degrees = std::nextafter(degrees, direction));
   }
-  // Where the two conversions round apart, a neighbour of the nearest degrees value may still read back.
-  for (double neighbour : {std::nextafter(degrees, -INFINITY), std::nextafter(degrees, INFINITY)}) {
-    if (RadiansFromDegrees(neighbour) == radians) return FormatReal(neighbour, buffer);
+  return FormatReal(best, buffer);
+}
+
+bool SharesRadians(double degrees) {
+  const auto bits = std::bit_cast<std::uint64_t>(RadiansFromDegrees(degrees));
+  for (double direction : {-INFINITY, INFINITY}) {
+    if (std::bit_cast<std::uint64_t>(RadiansFromDegrees(std::nextafter(degrees, direction))) == bits) return true;
   }
-  return FormatReal(degrees, buffer);
+  return false;
 }
 
 bool ReadPlainReal(std::string_view text, double& value) {

@@ -15,9 +15,13 @@ double DegreesFromRadians(double radians);
 
 // The text of a finite real, written into `buffer`.
 std::string_view FormatReal(double value, char (&buffer)[kNumberSize]);
-// The shortest degrees text that reads back (through RadiansFromDegrees) as exactly `radians`; the nearest
-// degrees value where no decimal does.
+// The shortest degrees text that reads back (through RadiansFromDegrees) as exactly `radians` (of two alike, the
+// nearer to DegreesFromRadians); the nearest degrees value where none does. A text of at most 15 significant
+// digits read as an angle is written back so.
 std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]);
+// Whether a neighbouring degrees value reads as the same radians as `degrees`: then the degrees cannot be told from
+// the radians alone, and FormatDegrees may give another of them.
+bool SharesRadians(double degrees);
 
 // Reads a plain decimal, the whole text: an optional '-', at most 15 digits and at most one '.' with digits on both
 // sides (the digits and the power of ten are then exact doubles, so the one division rounds as from_chars does:

@@ -39,6 +39,8 @@ struct ParseFailure {
   std::string message;
 };
 
+const std::int32_t kListMode = 0;  // BuildResbufs: the list ends at -9
+
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -84,6 +86,19 @@ class GroupReader {
 
   int line() const { return line_; }
 
+  // From here on the values are texts of a UTF-8 file: one that is not valid UTF-8 is read repaired (RepairUtf8),
+  // and a warning with its line joins `warnings`.
+  void CheckUtf8(std::vector<DxfError>& warnings) { utf8Warnings_ = &warnings; }
+  // A value of a UTF-8 file as it reads: `value` itself when it is valid, else the repaired text (kept as long as the
+  // reader), with a warning for its line.
+  std::string_view ValidUtf8(std::string_view value, int line, std::vector<DxfError>& warnings) {
+    std::string repaired;
+    if (!dxf::RepairUtf8(value, repaired)) return value;
+    warnings.push_back({line, "the text is not valid UTF-8: its invalid bytes are read as \"" +
+                                  std::string(1, dxf::kReplacementChar) + "\" (" + Quote(repaired) + ")"});
+    return repaired_.emplace_back(std::move(repaired));
+  }
+
  private:
   // Reads the next group into `group_`; false at the end of the text.
   bool Read() {
@@ -96,10 +111,12 @@ class GroupReader {
     }
     const int codeLineNumber = line_;
     std::string_view value;
-    if (!ReadLine(value)) {
+    bool highBytes = false;
+    if (!ReadLine(value, &highBytes)) {
       throw ParseFailure{codeLineNumber,
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
+    if (highBytes && utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
     group_ = Group{*code, value, codeLineNumber};
     peeked_ = true;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
@@ -175,12 +192,16 @@ class GroupReader {
     return code;
   }
 
-  bool ReadLine(std::string_view& line) {
+  // `highBytes` (where asked for) is false when the line has no byte of 0x80 or above; true may be said of one that
+  // has none.
+  bool ReadLine(std::string_view& line, bool* highBytes = nullptr) {
     if (pos_ >= text_.size()) return false;
     // Lines are short: a plain scan finds their ends faster than a library search set up for each.
     const char* const start = text_.data() + pos_;
     const char* const stop = text_.data() + text_.size();
-    const char* end = LineEnd(start, stop);
+    std::uint64_t seen = 0;
+    const char* end = LineEnd(start, stop, seen);
+    if (highBytes != nullptr) *highBytes = (seen & 0x8080808080808080u) != 0;
     line = std::string_view(start, static_cast<std::size_t>(end - start));
     pos_ += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -188,8 +209,9 @@ class GroupReader {
     return true;
   }
 
-  // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once.
-  static const char* LineEnd(const char* start, const char* const stop) {
+  // Where the line that starts at `start` ends: its '\n', or `stop`. Eight bytes are looked at at once. The bytes
+  // looked at (the line's, and a few after it) are or-ed into `seen`.
+  static const char* LineEnd(const char* start, const char* const stop, std::uint64_t& seen) {
     const char* end = start;
     if constexpr (std::endian::native == std::endian::little) {
       constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -198,13 +220,14 @@ class GroupReader {
       for (; stop - end >= 8; end += 8) {
         std::uint64_t word;
         std::memcpy(&word, end, sizeof word);
+        seen |= word;
         word ^= kNewlines;  // a '\n' byte is now zero
         // The lowest high bit set marks the first zero byte (bits above it may be set falsely; they are not read).
         const std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
         if (zeros != 0) return end + std::countr_zero(zeros) / 8;
       }
     }
-    while (end != stop && *end != '\n') ++end;
+    for (; end != stop && *end != '\n'; ++end) seen |= static_cast<unsigned char>(*end);
     return end;
   }
 
@@ -227,6 +250,8 @@ class GroupReader {
   int line_ = 0;
   Group group_;  // the group Peek read, while `peeked_`
   bool peeked_ = false;
+  std::vector<DxfError>* utf8Warnings_ = nullptr;  // set while the values are checked as UTF-8
+  std::deque<std::string> repaired_;               // the repaired values read so far (which groups point into)
 };
 
 double ParseReal(const Group& group, std::string_view value) {
@@ -314,9 +339,20 @@ class GroupTypes {
   std::array<std::uint32_t, kLastCode + 1> types_;
 };
 
-// Converts one group (and, for a point, the groups of its other coordinates) into a node.
+// An angle's degrees as radians. Degrees of more digits that a neighbouring value shares the radians with are noted
+// in `degrees` (KeptFileParts::angleDegrees); up to 15 digits are what the writer gives back anyway.
+double ReadAngle(const Group& group, std::vector<std::pair<std::uint64_t, double>>& degrees) {
+  double value = 0.0;
+  if (dxf::ReadPlainReal(group.value, value)) return dxf::RadiansFromDegrees(value);
+  value = ParseReal(group, group.value);
+  const double radians = dxf::RadiansFromDegrees(value);
+  if (dxf::SharesRadians(value)) degrees.emplace_back(std::bit_cast<std::uint64_t>(radians), value);
+  return radians;
+}
+
+// Converts one group (and, for a point, the groups of its other coordinates) into a node; `degrees` as ReadAngle's.
 void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
-                 const GroupTypes& types) {
+                 const GroupTypes& types, std::vector<std::pair<std::uint64_t, double>>& degrees) {
   if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
@@ -348,8 +384,8 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
       break;
     }
     case kResbufReal:
-      node->value.real = ParseReal(group, group.value);
-      if ((type & kResbufAngleFlag) != 0) node->value.real = dxf::RadiansFromDegrees(node->value.real);
+      node->value.real =
+          (type & kResbufAngleFlag) != 0 ? ReadAngle(group, degrees) : ParseReal(group, group.value);
       break;
     case kResbufInt16:
     case kResbufSmallInt:
@@ -406,13 +442,19 @@ std::string_view TextInRecord(const CompactChain& chain, std::size_t record, int
   return chain.text(chain.FindInRecord(record, code));
 }
 
-// The handles of the file's records, each with the line of the record that uses it: a sorted list, which takes a
+// The handles of the file's records, each with the line of the record that uses it: sorted lists, which take a
 // fraction of the memory of a hash table on drawings of many entities.
 class HandleLines {
  public:
+  // The handle of a record of the file's structure (a table, a table entry, an object, a layout block's BLOCK or
+  // ENDBLK) whose group 0 stands at `line`: it comes before every use Add notes, whenever it is noted.
+  void AddStructure(Handle handle, int line) { structure_.push_back({handle, line, 0}); }
+  // A handle of an entity-like record (an entity's, a block's).
   void Add(Handle handle, int line) { uses_.push_back({handle, line, static_cast<std::uint32_t>(uses_.size())}); }
 
-  // A later use of a handle used before: the order of its Add, the handle, its line and the line of the first use.
+  // A later use by an entity-like record of a handle used before: the order of its Add, the handle, its line and
+  // the line of the first use. (Records of the structure that share a handle stay as they are: the file's pointers
+  // cannot tell them apart.)
   struct Repeat {
     std::uint32_t order;
     Handle handle;
@@ -426,15 +468,21 @@ class HandleLines {
     auto before = [](const Use& a, const Use& b) {
       return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
     };
+    if (!std::is_sorted(structure_.begin(), structure_.end(), before))
+      std::sort(structure_.begin(), structure_.end(), before);
     if (!std::is_sorted(uses_.begin(), uses_.end(), before)) std::sort(uses_.begin(), uses_.end(), before);
     std::vector<Repeat> repeats;
-    std::size_t first = 0;
-    for (std::size_t i = 1; i < uses_.size(); ++i) {
-      if (uses_[i].handle != uses_[i - 1].handle) {
-        first = i;
-        continue;
+    auto structure = structure_.begin();  // the first of the structure's uses not below the run's handle
+    for (std::size_t first = 0, end = 0; first < uses_.size(); first = end) {
+      const Handle handle = uses_[first].handle;
+      for (end = first + 1; end < uses_.size() && uses_[end].handle == handle;) ++end;
+      // The first use of the run is the first of all unless a record of the structure has the handle.
+      while (structure != structure_.end() && structure->handle < handle) ++structure;
+      const bool shared = structure != structure_.end() && structure->handle == handle;
+      const Use& earliest = shared ? *structure : uses_[first];
+      for (std::size_t i = shared ? first : first + 1; i < end; ++i) {
+        repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, earliest.line});
       }
-      repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, uses_[first].line});
     }
     std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.order < b.order; });
     return repeats;
@@ -442,10 +490,12 @@ class HandleLines {
 
   // After Check.
   bool Contains(Handle handle) const {
-    return std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0},
-                              [](const Use& a, const Use& b) { return a.handle < b.handle; });
+    return FindStructure(handle) != nullptr ||
+           std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0}, HandleBefore);
   }
-  Handle Highest() const { return uses_.empty() ? 0 : uses_.back().handle; }
+  Handle Highest() const {
+    return std::max(uses_.empty() ? 0 : uses_.back().handle, structure_.empty() ? 0 : structure_.back().handle);
+  }
 
  private:
   struct Use {
@@ -453,6 +503,13 @@ class HandleLines {
     int line;
     std::uint32_t order;
   };
+  static bool HandleBefore(const Use& a, const Use& b) { return a.handle < b.handle; }
+  const Use* FindStructure(Handle handle) const {
+    auto at = std::lower_bound(structure_.begin(), structure_.end(), Use{handle, 0, 0}, HandleBefore);
+    return at != structure_.end() && at->handle == handle ? &*at : nullptr;
+  }
+
+  std::deque<Use> structure_;  // in blocks: growing copies nothing and leaves no freed copies behind
   std::vector<Use> uses_;
 };
 
@@ -462,6 +519,20 @@ struct ParsedEntity {
 };
 // A drawing's entities as read: growing the list moves none of them.
 using ParsedEntities = std::deque<ParsedEntity>;
+
+// An entry of the block record table.
+struct BlockRecord {
+  Handle handle = 0;
+  std::string name;
+  int line = 0;
+};
+
+// The pointer of a LAYOUT object to the block record of its block.
+struct LayoutPointer {
+  std::string name;
+  Handle record = 0;
+  int line = 0;  // of the pointer's value
+};
 
 struct ParsedBlock {
   CompactChain begin;
@@ -539,7 +610,7 @@ class DxfParser {
         ReadEmbedded(group);
         continue;
       }
-      AppendGroup(records_, group, in_, text_, types_);
+      AppendGroup(records_, group, in_, text_, types_, keptParts_.angleDegrees);
     }
   }
 
@@ -589,7 +660,7 @@ class DxfParser {
       out.SetText(Trim(first.value));
       while (in.Peek() != nullptr) {
         Group group = in.Take("a record");
-        AppendGroup(out, group, in, text_, types_);
+        AppendGroup(out, group, in, text_, types_, keptParts_.angleDegrees);
       }
     } catch (const ParseFailure& failure) {
       throw ParseFailure{line + failure.line - 1, failure.message};
@@ -597,10 +668,11 @@ class DxfParser {
     return out.Take();
   }
 
-  void ReserveRawHandle(const FileGroups& raw, int code) {
-    if (std::optional<std::string_view> value = raw.FindInRecord(raw.begin(), code)) {
-      if (auto handle = ParseHandle(Trim(*value))) structureHandles_.push_back(*handle);
-    }
+  // The handle of a record of the file's structure whose group 0 stands at `line`: no entity may use it, and new
+  // handles lie above it.
+  void NoteStructure(std::optional<std::string_view> value, int line) {
+    if (!value) return;
+    if (auto handle = ParseHandle(Trim(*value))) handles_.AddStructure(*handle, line);
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
@@ -633,12 +705,17 @@ class DxfParser {
     // Each group under the variable before it (which may be the previous section's last).
     std::string variable = headerVariable_;
     for (const Group& group : groups) {
-      keptParts_.header.Append(group.code, group.value);
       if (group.code == 9) variable = Upper(group.value);
       if (variable == "$ACADVER" && group.code == 1) keptParts_.release = Trim(group.value);
       if (variable == "$DWGCODEPAGE" && group.code == 3) keptParts_.codePage = Trim(group.value);
     }
     text_.SetEncoding(dxf::TextDecoder(keptParts_.release, keptParts_.codePage));
+    // The texts of a UTF-8 file are checked from its header on.
+    if (dxf::IsUtf8File(keptParts_.release, keptParts_.codePage)) {
+      for (Group& group : groups) group.value = in_.ValidUtf8(group.value, group.line, warnings_);
+      in_.CheckUtf8(warnings_);
+    }
+    for (const Group& group : groups) keptParts_.header.Append(group.code, group.value);
     for (const Group& group : groups) {
       if (group.code == 9) {
         headerVariable_ = Upper(group.value);
@@ -678,10 +755,14 @@ class DxfParser {
     keptParts_.sections.push_back(std::move(kept));
   }
 
-  // The objects, kept as they stand; their handles are reserved.
+  // The objects, kept as they stand; their handles are noted, and the block record each layout names.
   void Objects() {
     keptParts_.hasObjects = true;
     bool recordStart = false;
+    int recordLine = 0;
+    // Where a LAYOUT's groups are: before its class AcDbLayout, inside it, after the pointer to its block record.
+    enum { kNoLayout, kPlotSettings, kLayoutClass, kLayoutDone } layout = kNoLayout;
+    LayoutPointer pointer;
     for (;;) {
       ExpectEndOfSection(in_.Peek(), "OBJECTS");
       Group group = in_.Take("OBJECTS");
@@ -689,22 +770,33 @@ class DxfParser {
       if (group.code == 999) continue;
       if (group.code == 0) {
         recordStart = true;
+        recordLine = group.line;
+        layout = Is(group.value, "LAYOUT") ? kPlotSettings : kNoLayout;
+        pointer = LayoutPointer();
         keptParts_.objects.Append(0, Trim(group.value));
         continue;
       }
       keptParts_.objects.Append(group.code, RawValue(group.value));
       if (group.code == 5 && recordStart) {
-        if (auto handle = ParseHandle(Trim(group.value))) highestObject_ = std::max(highestObject_, *handle);
+        NoteStructure(group.value, recordLine);
         recordStart = false;
+      } else if (layout == kPlotSettings && group.code == 100 && Is(group.value, "AcDbLayout")) {
+        layout = kLayoutClass;
+      } else if (layout == kLayoutClass && group.code == 1) {
+        pointer.name = DecodedText(RawValue(group.value));
+      } else if (layout == kLayoutClass && group.code == 330) {
+        if (auto record = ParseHandle(Trim(group.value)); record && *record != 0) {
+          pointer.record = *record;
+          pointer.line = group.line + 1;
+          layouts_.push_back(std::move(pointer));
+        }
+        layout = kLayoutDone;
       }
     }
   }
 
-  void ReserveRecordHandle(const resbuf_16* record, int code) {
-    if (auto handle = ParseHandle(TextOf(FindInRecord(record, code)))) structureHandles_.push_back(*handle);
-  }
-  void ReserveRecordHandle(const CompactChain& record, int code) {
-    if (auto handle = ParseHandle(TextInRecord(record, 0, code))) structureHandles_.push_back(*handle);
+  void NoteStructure(const CompactChain& record, int line) {
+    if (record.FindInRecord(0, 5) != record.size()) NoteStructure(TextInRecord(record, 0, 5), line);
   }
 
   // The groups of a table entry that the drawing keeps: everything but type, handles, subclass markers, 102
@@ -747,8 +839,10 @@ class DxfParser {
       }
       FileTable table;
       table.head = ReadRawRecord(head);
-      ReserveRawHandle(table.head, 5);
+      NoteStructure(table.head.FindInRecord(table.head.begin(), 5), head.line);
       table.name = Upper(table.head.FindInRecord(table.head.begin(), 2).value_or(""));
+      // A dimension style's group 5 is the name of its arrow block; its handle is group 105.
+      const int handleCode = table.name == "DIMSTYLE" ? 105 : 5;
       for (;;) {
         const Group* entryStart = in_.Peek();
         if (entryStart == nullptr) throw ParseFailure{in_.line(), "the table " + table.name + " ends without ENDTAB"};
@@ -756,12 +850,22 @@ class DxfParser {
         if (first.code == 999) continue;
         if (Is(first.value, "ENDTAB")) break;
         FileGroups raw = ReadRawRecord(first);
-        ReserveRawHandle(raw, 5);
-        ReserveRawHandle(raw, 105);
+        NoteStructure(raw.FindInRecord(raw.begin(), handleCode), first.line);
         const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
         if (table.name == "BLOCK_RECORD") {
           auto handle = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 5).value_or("")));
-          if (handle && !name.empty()) blockRecords_[win::ToUpper(name)] = *handle;
+          if (handle && !name.empty()) {
+            BlockRecord record{*handle, name, first.line};
+            auto [named, added] = blockRecords_.try_emplace(win::ToUpper(name), record);
+            if (!added && named->second.handle != *handle) {
+              warnings_.push_back({first.line, "the block record " + Quote(name) + " (handle " +
+                                                   FormatHandle(*handle) + ") repeats the name of the block record " +
+                                                   FormatHandle(named->second.handle) + " (line " +
+                                                   std::to_string(named->second.line) +
+                                                   "): the block takes this one, and both are kept"});
+            }
+            named->second = std::move(record);
+          }
         } else if (table.name == "APPID") {
           drawing_.RegisterApp(name);
         } else if ((table.name == "LAYER" || table.name == "LTYPE" || table.name == "STYLE") && !name.empty()) {
@@ -870,8 +974,8 @@ class DxfParser {
       std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
         for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
-        ReserveRecordHandle(block.begin, 5);
-        ReserveRecordHandle(block.end, 5);
+        NoteStructure(block.begin, first.line);
+        NoteStructure(block.end, last.line);
         keptParts_.layoutBlocks.Append(begin);
         keptParts_.layoutBlocks.Append(end);
         continue;
@@ -923,7 +1027,8 @@ class DxfParser {
     }
   }
 
-  // A damaged file uses a handle twice: each later use is given a fresh handle, and a warning says so.
+  // A damaged file uses a handle twice: each later use by an entity-like record is given a fresh handle, and a
+  // warning says so.
   void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats) {
     std::uint32_t order = 0;
     std::size_t next = 0;
@@ -957,8 +1062,43 @@ class DxfParser {
     });
   }
 
+  // A block with nothing in it, for the block record `record`.
+  void AddEmptyBlock(const std::string& name, Handle record) {
+    const double origin[3] = {0, 0, 0};
+    Block block(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
+                                   "AcDbEntity", 8, "0", 100, "AcDbBlockBegin", 2, name.c_str(), 70, 0, 10, origin, 3,
+                                   name.c_str(), 1, "", -9)),
+                Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
+                                   "AcDbEntity", 8, "0", 100, "AcDbBlockEnd", -9)));
+    if (!block.begin || !block.end) throw std::bad_alloc();
+    block.record = record;
+    drawing_.AddBlock(std::move(block));
+  }
+
+  // What other readers mend in the block table, for the block records the file's own pointers name: a block record
+  // without its block gets an empty one, and a layout that names a block record the file lacks gets the record
+  // (a paper space of its own) with an empty block. `seen` holds every handle of the file.
+  void MendLayoutBlocks(const HandleLines& seen) {
+    for (const auto& [upper, record] : blockRecords_) {
+      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE" || drawing_.FindBlock(record.name) != nullptr) continue;
+      AddEmptyBlock(record.name, record.handle);
+      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
+                                            FormatHandle(record.handle) +
+                                            ") has no block definition: an empty block is made for it"});
+    }
+    for (const LayoutPointer& layout : layouts_) {
+      if (seen.Contains(layout.record) || drawing_.HandleInUse(layout.record)) continue;
+      const std::string name = drawing_.FreeBlockName("*Paper_Space");
+      AddEmptyBlock(name, layout.record);
+      warnings_.push_back({layout.line, "the layout " + Quote(layout.name) + " names the block record " +
+                                            FormatHandle(layout.record) + ", which the file lacks: the block record " +
+                                            Quote(name) + " is made for it, with an empty block"});
+    }
+  }
+
   void Finish() {
-    HandleLines seen;
+    // The structure's handles were noted as read: an entity-like record that uses one of them is the later use.
+    HandleLines& seen = handles_;
     std::vector<CompactChain*> unnamed;
     ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
     const std::vector<HandleLines::Repeat> repeats = seen.Check();
@@ -970,20 +1110,20 @@ class DxfParser {
     for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity, blockNames);
     for (const ParsedEntity& entity : entities_) CheckInserts(entity, blockNames);
 
-    for (Handle handle : structureHandles_) drawing_.ReserveHandle(handle);
-    drawing_.ReserveHandle(highestObject_);
     drawing_.ReserveHandle(seen.Highest());
     if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
 
-    // The owners the file gave stay the owners, unless a record handle clashes with an entity's.
+    // The owners the file gave stay the owners (no entity uses their handles once the repeats are renamed).
     auto recordOf = [&](const std::string& name) -> Handle {
       auto it = blockRecords_.find(win::ToUpper(name));
-      return it == blockRecords_.end() || seen.Contains(it->second) ? 0 : it->second;
+      return it == blockRecords_.end() ? 0 : it->second.handle;
     };
-    if (!drawing_.SetLayoutRecords(recordOf("*Model_Space"), recordOf("*Paper_Space"))) {
-      Handle modelSpace = drawing_.NewHandle();
-      drawing_.SetLayoutRecords(modelSpace, drawing_.NewHandle());
-    }
+    // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
+    Handle modelSpace = recordOf("*Model_Space");
+    Handle paperSpace = recordOf("*Paper_Space");
+    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = drawing_.NewHandle();
+    if (paperSpace == 0) paperSpace = drawing_.NewHandle();
+    drawing_.SetLayoutRecords(modelSpace, paperSpace);
     // Records written without handles (files of older releases) get fresh ones after the 0 group.
     for (CompactChain* chain : unnamed) {
       Chain named = CopyChain(chain->Unpack().get());
@@ -1008,6 +1148,7 @@ class DxfParser {
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
+    MendLayoutBlocks(seen);
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
     drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
     for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
@@ -1021,6 +1162,12 @@ class DxfParser {
     if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
+    keptParts_.fromFile = true;
+    std::vector<std::pair<std::uint64_t, double>>& degrees = keptParts_.angleDegrees;
+    std::stable_sort(degrees.begin(), degrees.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    degrees.erase(std::unique(degrees.begin(), degrees.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  degrees.end());
     drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 
@@ -1034,14 +1181,14 @@ class DxfParser {
   std::vector<ParsedBlock> blocks_;
   ParsedEntities layoutEntities_;
   ParsedEntities entities_;
-  std::vector<Handle> structureHandles_;
-  Handle highestObject_ = 0;
+  HandleLines handles_;  // of the file's records: the structure's as read, the entity-like ones' at the end
+  std::vector<LayoutPointer> layouts_;
   std::string headerVariable_;  // the last variable of the header read so far
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
   std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
   std::vector<std::pair<ParsedEntity*, EmbeddedGroups>> embedded_;
   std::vector<DxfError>& warnings_;
-  std::map<std::string, Handle> blockRecords_;  // upper-case block name -> its block record's handle
+  std::map<std::string, BlockRecord> blockRecords_;  // by the block's name in upper case
   std::optional<Handle> handseed_;
   std::string currentLayer_;
   std::string textStyle_;

@@ -102,15 +102,6 @@ std::optional<std::u16string> Convert(iconv_t converter, std::string_view text) 
   return out;
 }
 
-// Whether a file of this release and code page holds UTF-8 texts; else the iconv name of its code page ("" for
-// the host's own or one not known).
-bool IsUtf8File(std::string_view version, std::string_view codePage) {
-  std::string release = win::ToUpper(version);
-  if (release.size() == 6 && release.starts_with("AC") && release >= "AC1021") return true;
-  std::string upper = win::ToUpper(codePage);
-  return upper == "UTF-8" || upper == "UTF8";
-}
-
 // The text with its escapes "\U+XXXX" turned into their characters.
 std::u16string Unescaped(std::u16string_view text) {
   std::u16string out;
@@ -133,7 +124,69 @@ void AppendEscape(std::string& out, char16_t c) {
   out += escape;
 }
 
+// The length of the valid UTF-8 character at the start of `text` (a byte of 0x80 or above first), or, for an
+// invalid sequence, the negated length of its longest valid start (at least 1): the bytes one replacement stands for.
+int Utf8Sequence(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  int length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return -1;
+  }
+  for (int i = 1; i < length; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (at >= text.size()) return -i;
+    const unsigned char next = byte(at);
+    if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) return -i;
+  }
+  return length;
+}
+
 }  // namespace
+
+bool IsUtf8File(std::string_view version, std::string_view codePage) {
+  std::string release = win::ToUpper(version);
+  if (release.size() == 6 && release.starts_with("AC") && release >= "AC1021") return true;
+  std::string upper = win::ToUpper(codePage);
+  return upper == "UTF-8" || upper == "UTF8";
+}
+
+bool RepairUtf8(std::string_view text, std::string& repaired) {
+  std::size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  bool valid = true;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      if (!valid) repaired += text[at];
+      ++at;
+      continue;
+    }
+    const int length = Utf8Sequence(text.substr(at));
+    if (length > 0) {
+      if (!valid) repaired.append(text, at, static_cast<std::size_t>(length));
+      at += static_cast<std::size_t>(length);
+      continue;
+    }
+    if (valid) {
+      repaired.assign(text, 0, at);
+      valid = false;
+    }
+    repaired += kReplacementChar;
+    at += static_cast<std::size_t>(-length);
+  }
+  return !valid;
+}
 
 TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
   if (IsUtf8File(version, codePage)) {

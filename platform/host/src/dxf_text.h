@@ -8,7 +8,7 @@
 // Read, every character becomes its Windows-1250 byte; a character Windows-1250 lacks is kept as its escape
 // "\U+XXXX" (upper-case digits; a character beyond U+FFFF as the escapes of its two UTF-16 halves), which the
 // writer writes as it stands, so that the text survives letter for letter. A text that is not valid in its
-// file's encoding is kept byte for byte.
+// file's code page is kept byte for byte; the reader mends a text of a UTF-8 file before (RepairUtf8).
 #pragma once
 
 #include <iconv.h>
@@ -17,6 +17,19 @@
 #include <string_view>
 
 namespace qor::host::dxf {
+
+// Whether a file of this release ($ACADVER) and code page ($DWGCODEPAGE) holds its texts in UTF-8.
+bool IsUtf8File(std::string_view version, std::string_view codePage);
+
+// The character a text gets in place of what it cannot hold: what the code page conversion writes for a
+// character Windows-1250 lacks.
+inline constexpr char kReplacementChar = '?';
+
+// A text of a UTF-8 file that is not valid UTF-8 (another program wrote a byte of its own code page into it): false
+// when it is valid. Else `repaired` is the text with its valid characters as they stand and each invalid byte
+// sequence (a byte no character starts with, or the longest start of a character that breaks off) replaced by
+// kReplacementChar. Overlong forms, surrogates and values above U+10FFFF are invalid.
+bool RepairUtf8(std::string_view text, std::string& repaired);
 
 class TextDecoder {
  public:

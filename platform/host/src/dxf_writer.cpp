@@ -99,7 +99,9 @@ struct WrittenText {
 
 class Emitter {
  public:
-  explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
+  // `degrees`: the degrees a file gave angles (KeptFileParts::angleDegrees), written back as they were read.
+  Emitter(const dxf::TextEncoder& encoder, const std::vector<std::pair<std::uint64_t, double>>& degrees)
+      : encoder_(encoder), degrees_(degrees) {}
 
   // A group as it stands in a file: the code's line, then the value's.
   void Group(int code, std::string_view value) {
@@ -148,7 +150,12 @@ class Emitter {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(radians);
     if (!lastAngle_ || lastAngle_->first != bits) {
       char buffer[dxf::kNumberSize];
-      lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
+      // The degrees a file gave the angle where its radians do not tell them (KeptFileParts::angleDegrees).
+      auto read = std::lower_bound(degrees_.begin(), degrees_.end(), bits,
+                                   [](const auto& kept, std::uint64_t b) { return kept.first < b; });
+      const bool kept = read != degrees_.end() && read->first == bits;
+      lastAngle_.emplace(bits, std::string(kept ? dxf::FormatReal(read->second, buffer)
+                                                : dxf::FormatDegrees(radians, buffer)));
     }
     Line(code, lastAngle_->second);
   }
@@ -264,6 +271,7 @@ class Emitter {
   }
 
   const dxf::TextEncoder& encoder_;
+  const std::vector<std::pair<std::uint64_t, double>>& degrees_;
   std::string scratch_;
   std::unique_ptr<char[]> text_;  // what was written (its first used_ bytes), then room
   std::size_t capacity_ = 0;
@@ -368,6 +376,20 @@ struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
 };
 
+// The subclass marker of a table's entries after "AcDbSymbolTableRecord"; "" for a table the writer does not know.
+std::string_view EntrySubclass(std::string_view table) {
+  static constexpr std::pair<std::string_view, std::string_view> kSubclasses[] = {
+      {"VPORT", "AcDbViewportTableRecord"},  {"LTYPE", "AcDbLinetypeTableRecord"},
+      {"LAYER", "AcDbLayerTableRecord"},     {"STYLE", "AcDbTextStyleTableRecord"},
+      {"VIEW", "AcDbViewTableRecord"},       {"UCS", "AcDbUCSTableRecord"},
+      {"APPID", "AcDbRegAppTableRecord"},    {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+      {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+  for (const auto& [name, subclass] : kSubclasses) {
+    if (name == table) return subclass;
+  }
+  return {};
+}
+
 // Calls `visit` with the start and end of each record (from its group 0) of kept groups.
 template <typename Visit>
 void ForEachKeptRecord(const FileGroups& groups, Visit visit) {
@@ -409,7 +431,7 @@ class DxfWriter {
   std::pair<WrittenText, WrittenText> Write() {
     CollectReferences();
     AssignHandles();
-    Emitter body(encoder_);
+    Emitter body(encoder_, kept_.angleDegrees);
     Tables(body);
     Blocks(body);
     Entities(body);
@@ -423,7 +445,7 @@ class DxfWriter {
     }
     body.Group(0, "EOF");
 
-    Emitter head(encoder_);
+    Emitter head(encoder_, kept_.angleDegrees);
     Header(head);
     if (classes != nullptr)
       KeptSection(head, *classes);
@@ -521,9 +543,9 @@ class DxfWriter {
       if (name.empty() || !Variable(out, name, header.Slice(values, next))) out.Kept(at, next);
       at = next;
     }
-    // A file's header lacks a variable: the writer's own are added, and those the drawing holds when their value
-    // is not what a file without them means.
-    const bool fromFile = !header.empty();
+    // A file's header lacks a variable (or the file has no header): the writer's own are added, and those the
+    // drawing holds when their value is not what a file without them means.
+    const bool fromFile = kept_.fromFile;
     const Drawing fresh;
     for (const char* name : {"$ACADVER", "$DWGCODEPAGE", "$INSBASE", "$CLAYER", "$TEXTSTYLE", "$DIMSCALE", "$INSUNITS",
                              "$HANDSEED", "$HANDLING"}) {
@@ -612,17 +634,89 @@ class DxfWriter {
     out.Group(0, "ENDSEC");
   }
 
-  // A table: its head (the file's, with the count of the entries written), the entries, ENDTAB.
+  // Writes a record of the structure a file gave (a table entry, a layout's BLOCK or ENDBLK: its groups from
+  // `record` up to `end`) as it stood. In a release with handles it names `owner` as its owner (the first group 330
+  // outside a 102 group, put after its handle where it had none), and a record without a handle (from a file of an
+  // older release) is given a new one in group `handleCode`, followed by the owner and, for a table entry of a
+  // known table (`subclass` its class), the subclass markers where it has none.
+  void KeptRecord(Emitter& out, FileGroups::Iterator record, const FileGroups::Iterator& end, Handle owner,
+                  int handleCode = 5, std::string_view subclass = {}) {
+    if (form_.r12) {
+      out.Kept(record, end);
+      return;
+    }
+    bool hasHandle = false, hasOwner = false, hasMarker = false;
+    int depth = 0;
+    for (FileGroups::Iterator at = ++FileGroups::Iterator(record); at != end; ++at) {
+      const FileGroups::Group group = *at;
+      if (group.code == 102) {
+        depth += group.value.starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
+      } else if (depth == 0) {
+        hasHandle = hasHandle || group.code == handleCode;
+        hasOwner = hasOwner || group.code == 330;
+        hasMarker = hasMarker || group.code == 100;
+      }
+    }
+    out.Group(0, (*record).value);
+    bool ownerDone = false;
+    if (!hasHandle) {
+      out.HandleGroup(handleCode, NewHandle());
+      out.HandleGroup(330, owner);
+      ownerDone = true;
+      if (!hasMarker && !subclass.empty()) {
+        out.Group(100, "AcDbSymbolTableRecord");
+        out.Group(100, subclass);
+      }
+    }
+    depth = 0;
+    for (FileGroups::Iterator at = ++FileGroups::Iterator(record); at != end; ++at) {
+      const FileGroups::Group group = *at;
+      if (group.code == 102) {
+        depth += group.value.starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
+      } else if (depth == 0 && group.code == 330 && !ownerDone) {
+        // The owner as the file wrote it where it names the same record.
+        if (ParseHandle(TrimmedValue(group.value)) == owner)
+          out.Group(330, group.value);
+        else
+          out.HandleGroup(330, owner);
+        ownerDone = true;
+        continue;
+      } else if (depth == 0 && group.code == 330 && !hasHandle) {
+        continue;  // the owner of a record given its handle here, written with it
+      }
+      out.Group(group.code, group.value);
+      if (depth == 0 && group.code == handleCode && !hasOwner && !ownerDone) {
+        out.HandleGroup(330, owner);
+        ownerDone = true;
+      }
+    }
+  }
+
+  // A table: its head (the file's, with the count of the entries written, and in a release with handles the table's
+  // handle where it had none), the entries, ENDTAB.
   void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, std::string_view entries,
              std::size_t count) {
     if (kept != nullptr) {
-      bool counted = false;
+      bool hasHandle = false, hasMarker = false;
+      for (FileGroups::Group group : kept->head) {
+        hasHandle = hasHandle || group.code == 5;
+        hasMarker = hasMarker || group.code == 100;
+      }
+      const bool addHandle = !form_.r12 && !hasHandle;
+      bool counted = false, handled = false;
       for (FileGroups::Group group : kept->head) {
         if (group.code == 70 && !counted) {
           out.Int(70, static_cast<long long>(count));
           counted = true;
+          if (addHandle && !hasMarker && name == "DIMSTYLE") out.Group(100, "AcDbDimStyleTable");
         } else {
           out.Group(group.code, group.value);
+        }
+        if (group.code == 2 && addHandle && !handled) {
+          out.HandleGroup(5, handle);
+          out.Group(330, "0");
+          if (!hasMarker) out.Group(100, "AcDbSymbolTable");
+          handled = true;
         }
       }
       if (!counted) out.Int(70, static_cast<long long>(count));
@@ -667,7 +761,7 @@ class DxfWriter {
                       std::string_view subclass, bool plotStyle = false) {
     for (const TableEntry& entry : entries) {
       if (!entry.source.empty()) {
-        out.Kept(entry.source);
+        KeptRecord(out, entry.source.begin(), entry.source.end(), table, 5, subclass);
         continue;
       }
       EntryHead(out, type, table, subclass);
@@ -677,11 +771,16 @@ class DxfWriter {
     return entries.size();
   }
 
-  static std::size_t KeptEntries(Emitter& out, const FileTable* kept) {
+  // The file's entries of a table (its handle `table`) that the drawing does not hold.
+  std::size_t KeptEntries(Emitter& out, const FileTable* kept, Handle table) {
     if (kept == nullptr) return 0;
+    const int handleCode = kept->name == "DIMSTYLE" ? 105 : 5;
+    const std::string_view subclass = EntrySubclass(kept->name);
     std::size_t count = 0;
-    ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator, FileGroups::Iterator) { ++count; });
-    out.Kept(kept->entries);
+    ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+      KeptRecord(out, record, end, table, handleCode, subclass);
+      ++count;
+    });
     return count;
   }
 
@@ -693,25 +792,25 @@ class DxfWriter {
       if (name == "BLOCK_RECORD" && form_.r12) continue;
       const FileTable* kept = KeptTable(name);
       const Handle handle = TableHandle(kept);
-      Emitter entries(encoder_);
+      Emitter entries(encoder_, kept_.angleDegrees);
       std::size_t count = 0;
       if (name == "VPORT") {
-        count = kept != nullptr ? KeptEntries(entries, kept) : ActiveViewport(entries, handle);
+        count = kept != nullptr ? KeptEntries(entries, kept, handle) : ActiveViewport(entries, handle);
       } else if (name == "LTYPE") {
-        count = Linetypes(entries, handle) + KeptEntries(entries, kept);
+        count = Linetypes(entries, handle) + KeptEntries(entries, kept, handle);
       } else if (name == "LAYER") {
         count = Entries(entries, d_.layers(), "LAYER", handle, "AcDbLayerTableRecord",
                         !kept_.hasObjects && form_.layouts);
-        count += KeptEntries(entries, kept);
+        count += KeptEntries(entries, kept, handle);
       } else if (name == "STYLE") {
-        count = Styles(entries, handle) + KeptEntries(entries, kept);
+        count = Styles(entries, handle) + KeptEntries(entries, kept, handle);
       } else if (name == "VIEW" || name == "UCS") {
-        count = KeptEntries(entries, kept);
+        count = KeptEntries(entries, kept, handle);
       } else if (name == "APPID") {
         count = Apps(entries, kept, handle);
       } else if (name == "DIMSTYLE") {
         if (kept != nullptr) {
-          count = KeptEntries(entries, kept);
+          count = KeptEntries(entries, kept, handle);
         } else {
           EntryHead(entries, "DIMSTYLE", handle, "AcDbDimStyleTableRecord", 105);
           entries.Group(2, "Standard");
@@ -728,9 +827,10 @@ class DxfWriter {
       static constexpr std::string_view kKnown[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                                     "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
       if (std::find(std::begin(kKnown), std::end(kKnown), table.name) != std::end(kKnown)) continue;
-      out.Kept(table.head);
-      out.Kept(table.entries);
-      out.Group(0, "ENDTAB");
+      const Handle handle = TableHandle(&table);
+      Emitter entries(encoder_, kept_.angleDegrees);
+      const std::size_t count = KeptEntries(entries, &table, handle);
+      Table(out, table.name, &table, handle, entries.Take().view(), count);
     }
     out.Group(0, "ENDSEC");
   }
@@ -790,7 +890,7 @@ class DxfWriter {
 
   // The file's application entries as they stood, then one for each application the file did not name.
   std::size_t Apps(Emitter& out, const FileTable* kept, Handle table) {
-    std::size_t count = KeptEntries(out, kept);
+    std::size_t count = KeptEntries(out, kept, table);
     std::string scratch;
     for (const std::string& app : apps_) {
       bool named = false;
@@ -810,18 +910,21 @@ class DxfWriter {
     return count;
   }
 
-  // The file's block records of the layouts and of the blocks the drawing still holds, as they stood; new ones for
-  // the others.
+  // The file's block records as they stood; new ones for the layouts and blocks that have none.
   std::size_t BlockRecords(Emitter& out, const FileTable* kept, Handle table) {
     std::set<Handle> wanted = {modelRecord_, paperRecord_};
     wanted.insert(blockRecords_.begin(), blockRecords_.end());
     std::set<Handle> written;
     std::size_t count = 0;
     if (kept != nullptr) {
+      // A record the drawing's blocks and layouts do not name stays as read (the file's pointers may name it), but
+      // where its handle went to another record of the drawing (a block defined again took it).
       ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
         std::optional<Handle> handle = KeptHandle(kept->entries, record);
-        if (!handle || wanted.count(*handle) == 0 || !written.insert(*handle).second) return;
-        out.Kept(record, end);
+        if (!handle || (wanted.count(*handle) == 0 && d_.HandleInUse(*handle)) || !written.insert(*handle).second) {
+          return;
+        }
+        KeptRecord(out, record, end, table);
         ++count;
       });
     }
@@ -871,12 +974,16 @@ class DxfWriter {
     // The file's model and paper space blocks as they stood; those it lacked made anew (a release 12 file needs
     // none).
     bool model = false, paper = false;
-    ForEachKeptRecord(kept_.layoutBlocks, [&](FileGroups::Iterator record, FileGroups::Iterator) {
-      std::string name = win::ToUpper(TrimmedValue(kept_.layoutBlocks.FindInRecord(record, 2).value_or("")));
-      model = model || name == "*MODEL_SPACE";
-      paper = paper || name == "*PAPER_SPACE";
+    Handle owner = 0;  // of an ENDBLK: the record of the BLOCK before it
+    ForEachKeptRecord(kept_.layoutBlocks, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+      if (std::optional<std::string_view> name = kept_.layoutBlocks.FindInRecord(record, 2)) {
+        const std::string upper = win::ToUpper(TrimmedValue(*name));
+        model = model || upper == "*MODEL_SPACE";
+        paper = paper || upper == "*PAPER_SPACE";
+        owner = upper == "*MODEL_SPACE" ? modelRecord_ : paperRecord_;
+      }
+      KeptRecord(out, record, end, owner);
     });
-    out.Kept(kept_.layoutBlocks);
     if (!form_.r12) {
       if (!model) LayoutBlock(out, "*Model_Space", modelRecord_, false);
       if (!paper) LayoutBlock(out, "*Paper_Space", paperRecord_, true);

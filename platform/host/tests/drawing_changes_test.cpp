@@ -228,6 +228,30 @@ TEST(DrawingBlocks, HandlesOfANewBlockAreFreeOrTheReplacedBlocks) {
   }
 }
 
+// A block defined again keeps the block record of the block it replaces (pointers to the record stay good), unless
+// the new block takes that handle for a record of its own or names a free record itself.
+TEST(DrawingBlocks, ABlockDefinedAgainKeepsTheRecordOfTheBlockItReplaces) {
+  const double at[3] = {0, 0, 0};
+  auto block = [&](const char* name, const char* begin, const char* end, Handle record) {
+    Block made(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, begin, 2, name, 10, at, -9)),
+               Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, end, -9)));
+    made.record = record;
+    return made;
+  };
+  Drawing drawing;
+  ASSERT_TRUE(drawing.AddBlock(block("X", "C1", "C2", 0xC0)));
+  ASSERT_TRUE(drawing.AddBlock(block("x", "D1", "D2", 0)));
+  EXPECT_EQ(drawing.FindBlock("X")->name(), "x");
+  EXPECT_EQ(drawing.FindBlock("X")->record, 0xC0u) << "defined again without a record";
+  ASSERT_TRUE(drawing.AddBlock(block("X", "C0", "D2", 0)));
+  const Handle record = drawing.FindBlock("X")->record;
+  EXPECT_NE(record, 0xC0u) << "its BLOCK record took the handle";
+  EXPECT_NE(record, 0u);
+  EXPECT_TRUE(drawing.HandleInUse(record));
+  ASSERT_TRUE(drawing.AddBlock(block("X", "E1", "E2", 0xE0)));
+  EXPECT_EQ(drawing.FindBlock("X")->record, 0xE0u) << "a free record of its own";
+}
+
 // The handles in use and the entities found by them: the later records of a complex entity and the records of a
 // block are in use but name no entity; entities are found at their places after removals, once the list closes
 // its gaps, and after a roll back.

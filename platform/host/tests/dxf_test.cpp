@@ -364,6 +364,34 @@ TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
   EXPECT_NE(written.find(" 50\r\n-45.0\r\n"), std::string::npos);
 }
 
+// Angles of every precision read from a file come back with their digits, also where another degrees value
+// reads as the same radians (about half the full-precision ones): random doubles of degrees, written with the
+// fewest digits that read back as each.
+TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
+  std::mt19937_64 random(100);
+  std::uniform_real_distribution<double> magnitude(-4.0, 3.0);
+  std::vector<std::string> degrees;
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 5000; ++i) {
+    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random));
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    degrees.emplace_back(static_cast<const char*>(text), end);
+    file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + degrees.back() + "\n 51\n0.0\n";
+  }
+  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  std::size_t at = written.find("ENTITIES");
+  for (const std::string& angle : degrees) {
+    at = written.find("\r\n 50\r\n", at);
+    ASSERT_NE(at, std::string::npos);
+    at += 7;
+    EXPECT_EQ(written.substr(at, written.find("\r\n", at) - at), angle);
+  }
+}
+
 // Texts of files in other code pages, read into the host's Windows-1250; what it lacks stays an escape.
 struct CodePageCase {
   const char* name;
@@ -396,7 +424,8 @@ TEST(DxfCodePages, TextsAreReadIntoTheHostCodePage) {
       {"UTF-8 from release 2007 on", "AC1021", "ANSI_1252", "Potrub\xC3\xAD \xC5\x98", "Potrub\xED \xD8"},
       {"UTF-8: characters beyond Windows-1250 escaped", "AC1032", "", "\xE6\x97\xA5 \xF0\x9F\x98\x80",
        "\\U+65E5 \\U+D83D\\U+DE00"},
-      {"UTF-8 that is not: kept byte for byte", "AC1027", "", "Potrub\xED", "Potrub\xED"},
+      {"UTF-8 that is not: the valid letters kept, the broken one replaced", "AC1027", "",
+       "\xC5\x98" "ada Potrub\xED", "\xD8" "ada Potrub?"},
       {"Windows-1251 through the system's converter", "AC1015", "ANSI_1251", "\xC4\xE0", "\\U+0414\\U+0430"},
       {"a code page not known: the host's", "AC1015", "ANSI_9999", "Potrub\xED", "Potrub\xED"},
   };
@@ -407,6 +436,46 @@ TEST(DxfCodePages, TextsAreReadIntoTheHostCodePage) {
     ASSERT_NE(text, nullptr) << row.name;
     EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost) << row.name;
     EXPECT_EQ(text->layer(), row.inHost) << row.name << ": names too";
+  }
+}
+
+// A text of a UTF-8 file that is not valid UTF-8: each invalid byte sequence (a byte no character starts with, or
+// the longest start of a character that breaks off) reads as one "?", the valid letters as they are, and a warning
+// names the line of each such value: in the file FileWithText makes, the layer's is line 18 (after the header's
+// 10 lines, SECTION, ENTITIES, TEXT and the layer's code) and the text's line 26 (after three points' and sizes'
+// groups and its code).
+TEST(DxfCodePages, InvalidUtf8IsReplacedSequenceBySequenceWithAWarning) {
+  struct Row {
+    const char* name;
+    std::string inFile;
+    std::string inHost;
+  };
+  const Row rows[] = {
+      {"valid: no warning", "\xC5\x98" "ada \xF0\x9F\x98\x80", "\xD8" "ada \\U+D83D\\U+DE00"},
+      {"a Latin-1 byte between letters", "\xC5\x98\xE9\xC5\x98", "\xD8?\xD8"},
+      {"a continuation byte alone", "a\x80" "b", "a?b"},
+      {"an overlong slash: two bytes, neither starts a character", "\xC0\xAF", "??"},
+      {"a surrogate: its lead, then two bytes alone", "\xED\xA0\x80", "???"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"a character broken off by the text's end: one", "ok\xF0\x9F\x98", "ok?"},
+      {"a character broken off by a letter: one, the letter kept", "\xE2\x82" "a", "?a"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DxfReadResult read = ParseDxf(FileWithText({"", "AC1032", "", row.inFile, ""}));
+    ASSERT_TRUE(read) << read.error.ToString();
+    const Entity* text = FirstOfType(*read.drawing, "TEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(FindInRecord(text->chain(), 1)), row.inHost);
+    EXPECT_EQ(text->layer(), row.inHost);
+    if (row.inHost.find('?') == std::string::npos) {
+      EXPECT_TRUE(read.warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(read.warnings.size(), 2u) << "the layer, then the text";
+    EXPECT_EQ(read.warnings[0].line, 18);
+    EXPECT_EQ(read.warnings[1].line, 26);
+    EXPECT_NE(read.warnings[1].message.find("not valid UTF-8"), std::string::npos) << read.warnings[1].message;
   }
 }
 

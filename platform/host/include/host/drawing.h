@@ -167,6 +167,7 @@ struct EmbeddedGroups {
 // groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
 // embedded groups of entities (by the entity's handle) and the sections the writer does not make.
 struct KeptFileParts {
+  bool fromFile = false;  // the parts of a file the drawing was read from; false for a new drawing
   std::string release;   // $ACADVER as read, "" when the file named none
   std::string codePage;  // $DWGCODEPAGE as read, "" when the file named none
   FileGroups header;
@@ -177,6 +178,10 @@ struct KeptFileParts {
   FileGroups objects;
   std::map<Handle, EmbeddedGroups> embedded;
   std::vector<FileSection> sections;
+  // The degrees of angles the file gave with more digits than a double's shortest text of their radians tells, where
+  // other degrees read as the same radians: by the bits of the radians (sorted by them), the degrees read, so that
+  // they are written back with their digits. Where the file gave one angle two such values, the first is kept.
+  std::vector<std::pair<std::uint64_t, double>> angleDegrees;
 };
 
 class Drawing {
@@ -215,7 +220,7 @@ class Drawing {
   // By name, through an index.
   const Block* FindBlock(std::string_view name) const;
   // Adds a block, replacing a block of the same name. Refused when a handle of the new block is in use elsewhere.
-  // A block without a free record handle gets a new one.
+  // A block without a free record handle gets the record handle of the block it replaces, else a new one.
   bool AddBlock(Block block);
   // The first name of `prefix` followed by 1, 2, 3, ... that no block has ("*U" gives the next anonymous block's
   // name). Each call costs the names added since the last one.

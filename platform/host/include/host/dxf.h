@@ -6,28 +6,34 @@
 // takes $CLAYER, $TEXTSTYLE, $INSUNITS as units per metre and $DIMSCALE as drawing scale from them), and keeps as
 // they stood (KeptFileParts): the release and code page, the tables' own records and the entries the drawing does
 // not hold (viewports, views, coordinate systems, dimension styles, applications, block records, an unnamed text
-// style), the model and paper space blocks, the objects, an entity's embedded object (group 101 and what follows
-// it, which chains cannot carry) and the sections other than TABLES, BLOCKS, ENTITIES and OBJECTS (CLASSES,
-// THUMBNAILIMAGE, ...). CR LF and LF line ends are both accepted, and a UTF-8 byte-order mark. A handle used twice
-// (a damaged file) gives the later use a new handle and a warning. A broken file is refused with an error naming
-// its line, and nothing of it is kept.
+// style), the model and paper space blocks, the objects, an entity's embedded object (group 101 and what follows it,
+// which chains cannot carry) and the sections other than TABLES, BLOCKS, ENTITIES and OBJECTS (CLASSES,
+// THUMBNAILIMAGE, ...). CR LF and LF line ends are both accepted, and a UTF-8 byte-order mark. A damaged file is
+// mended as other readers mend it, each mend a warning with its line: an entity-like record that uses a handle used
+// before (by another, or by a table, table entry, object or layout block) is given a new handle; a block record
+// without its block gets an empty block, and a layout that names a block record the file lacks gets one (a paper
+// space of its own, "*Paper_SpaceN") with an empty block; of two block records of one name the later is the block's
+// (both are kept); a text of a UTF-8 file that is not valid UTF-8 keeps its valid characters and reads each invalid
+// byte sequence as "?". A broken file is refused with an error naming its line, and nothing of it is kept.
 //
-// Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, ...) stand in
-// degrees in a file and in radians in chains; both ways the conversion gives back the same number, to the digits
-// the file was written with. Texts are read into the host's code page, Windows-1250, from the encoding the file's
-// header names (UTF-8 from AC1021 on, else the code page $DWGCODEPAGE names; Windows-1250 without one); a
-// character Windows-1250 lacks is kept as the escape "\U+XXXX" other programs write for it.
+// Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, ...) stand in degrees
+// in a file and in radians in chains; both ways the conversion gives back the same number, to the digits the file was
+// written with (where another degrees value gives the same radians, the file's is kept beside the drawing:
+// KeptFileParts::angleDegrees). Texts are read into the host's code page, Windows-1250, from the encoding the file's
+// header names (UTF-8 from AC1021 on, else the code page $DWGCODEPAGE names; Windows-1250 without one); a character
+// Windows-1250 lacks is kept as the escape "\U+XXXX" other programs write for it.
 //
-// Writing produces a complete drawing file (CR LF) in the release and encoding the drawing was read in; a new
-// drawing (or a file that named no release) as release 2000 in Windows-1250. What was kept is written as it stood,
-// in its place; what the writer makes itself (tables, entries and objects a file lacked, the entries of layers,
-// linetypes, styles and applications the entities use) gets owner handles and subclass markers. Entity records are
-// written as they stand, with their owner handle (the first 330 outside a 102 group) set to their layout, block or
-// parent entity; points a file holds in 2-D (lightweight polyline vertices, hatch boundaries, a viewport's groups
-// 12 to 15, an image's 13 and 14) get no z. A release 12 file gets no subclass markers, owners, block records,
-// classes or objects; a lightweight polyline is written as a POLYLINE with its VERTEX records, and an entity that
-// release lacks refuses the save. The header's variables are written as read, but $HANDSEED and those the drawing
-// holds when it holds another value.
+// Writing produces a complete drawing file (CR LF) in the release and encoding the drawing was read in; a new drawing
+// (or a file that named no release) as release 2000 in Windows-1250. What was kept is written as it stood, in its
+// place; what the writer makes itself (tables, entries and objects a file lacked, the entries of layers, linetypes,
+// styles and applications the entities use) gets owner handles and subclass markers; so does, in a release with
+// handles, a table or table entry the file gave without a handle, and a kept entry names the table it is written in as
+// its owner. Entity records are written as they stand, with their owner handle (the first 330 outside a 102 group) set
+// to their layout, block or parent entity; points a file holds in 2-D (lightweight polyline vertices, hatch boundaries,
+// a viewport's groups 12 to 15, an image's 13 and 14) get no z. A release 12 file gets no subclass markers, owners,
+// block records, classes or objects; a lightweight polyline is written as a POLYLINE with its VERTEX records, and an
+// entity that release lacks refuses the save. The header's variables are written as read, but $HANDSEED and those the
+// drawing holds when it holds another value.
 //
 // Not done: other layouts than model space and one paper space as the drawing's own (blocks "*Paper_Space0" and
 // the like are kept as ordinary blocks, their layouts among the objects); pointers an entity a command writes
