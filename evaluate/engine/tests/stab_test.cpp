@@ -326,7 +326,9 @@ TEST_F(StabFiles, TheChosenFileOfTheSettingsFileLiesInTheSettingsFolder) {
     GetPrivateProfileStringA("CommonLastSeting", "lastSeting", "-", value, sizeof value,
                              PathOf("SetingAllTabs\\lastSeting.ini").c_str());
     EXPECT_EQ(std::string(value), expand(row.storedAgain));
-    if (row.folderMade[0] != '\0') EXPECT_TRUE(std::filesystem::is_directory(root / row.folderMade));
+    if (row.folderMade[0] != '\0') {
+      EXPECT_TRUE(std::filesystem::is_directory(root / row.folderMade));
+    }
 
     EXPECT_FALSE(std::filesystem::exists(root / "esc")) << "nothing outside the settings folder";
     EXPECT_TRUE(std::filesystem::is_empty(current)) << "nothing in the current folder";

@@ -669,7 +669,9 @@ TEST(PrivateProfileKeys, WrittenTogetherTheyLeaveTheFileAsOneWritePerKey) {
       const BOOL written = qor::win::WritePrivateProfileStrings(row.section, row.entries, together.c_str());
       const std::string what = std::string(row.name) + (exists ? "" : ", missing file");
       EXPECT_EQ(written, row.refused ? FALSE : TRUE) << what;
-      if (row.refused) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << what;
+      if (row.refused) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << what;
+      }
       std::string oneBytes, togetherBytes;
       const DWORD oneRead = atomic_file::ReadAll(one, oneBytes);
       EXPECT_EQ(atomic_file::ReadAll(together, togetherBytes), oneRead) << what;
