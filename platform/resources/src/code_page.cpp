@@ -1,9 +1,8 @@
-#include "win/codepage.h"
+#include "resources/code_page.h"
 
 #include <iconv.h>
 
 #include <array>
-#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -58,7 +57,11 @@ const CodePageTable& Table() {
   return table;
 }
 
-bool Utf8Decode(std::string_view s, std::u16string& out) {
+}  // namespace
+
+namespace qor::res {
+
+bool Utf8ToUtf16(std::string_view s, std::u16string& out) {
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
@@ -96,7 +99,7 @@ bool Utf8Decode(std::string_view s, std::u16string& out) {
   return true;
 }
 
-std::string Utf8Encode(std::u16string_view w) {
+std::string Utf16ToUtf8(std::u16string_view w) {
   std::string out;
   for (size_t i = 0; i < w.size(); ++i) {
     char32_t cp = w[i];
@@ -123,26 +126,6 @@ std::string Utf8Encode(std::u16string_view w) {
   return out;
 }
 
-bool IsAnsi(UINT codePage) { return codePage == CP_ACP || codePage == CP_THREAD_ACP || codePage == 1250; }
-
-// Copies a converted text to the caller's buffer with the API's size rules.
-template <typename T>
-int Deliver(const std::basic_string<T>& text, bool withNull, T* out, int outSize) {
-  int needed = static_cast<int>(text.size()) + (withNull ? 1 : 0);
-  if (outSize == 0) return needed;
-  if (out == nullptr || outSize < needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(out, text.data(), text.size() * sizeof(T));
-  if (withNull) out[text.size()] = T{};
-  return needed;
-}
-
-}  // namespace
-
-namespace qor::win {
-
 char16_t ToUtf16(unsigned char c) { return Table().toWide[c]; }
 
 std::u16string ToUtf16(std::string_view text) {
@@ -150,6 +133,13 @@ std::u16string ToUtf16(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) out.push_back(Table().toWide[static_cast<unsigned char>(c)]);
   return out;
+}
+
+std::optional<char> ByteOf(char16_t unit) {
+  const auto& map = Table().fromWide;
+  auto it = map.find(unit);
+  if (it == map.end()) return std::nullopt;
+  return static_cast<char>(it->second);
 }
 
 std::string FromUtf16(std::u16string_view text) {
@@ -163,11 +153,11 @@ std::string FromUtf16(std::u16string_view text) {
   return out;
 }
 
-std::string ToUtf8(std::string_view text) { return Utf8Encode(ToUtf16(text)); }
+std::string ToUtf8(std::string_view text) { return Utf16ToUtf8(ToUtf16(text)); }
 
 std::string FromUtf8(std::string_view text) {
   std::u16string wide;
-  Utf8Decode(text, wide);
+  Utf8ToUtf16(text, wide);
   return FromUtf16(wide);
 }
 
@@ -204,104 +194,4 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
 
-}  // namespace qor::win
-
-UINT GetACP() { return 1250; }
-
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int cbMultiByte, LPWSTR wide, int cchWide) {
-  if (multiByte == nullptr || cchWide < 0 || (!IsAnsi(codePage) && codePage != CP_UTF8)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  bool withNull = cbMultiByte < 0;
-  std::string_view in = withNull ? std::string_view(multiByte) : std::string_view(multiByte, cbMultiByte);
-  std::u16string out;
-  if (codePage == CP_UTF8) {
-    if (!Utf8Decode(in, out) && (flags & MB_ERR_INVALID_CHARS)) {
-      SetLastError(ERROR_INVALID_DATA);
-      return 0;
-    }
-  } else {
-    out = qor::win::ToUtf16(in);
-  }
-  return Deliver(out, withNull, wide, cchWide);
-}
-
-int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int cchWide, LPSTR multiByte, int cbMultiByte,
-                        LPCSTR defaultChar, LPBOOL usedDefaultChar) {
-  if (wide == nullptr || cbMultiByte < 0 || (!IsAnsi(codePage) && codePage != CP_UTF8)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  bool withNull = cchWide < 0;
-  std::u16string_view in = withNull ? std::u16string_view(wide) : std::u16string_view(wide, cchWide);
-  std::string out;
-  if (usedDefaultChar) *usedDefaultChar = FALSE;
-  if (codePage == CP_UTF8) {
-    out = Utf8Encode(in);
-  } else {
-    const auto& map = Table().fromWide;
-    char fallback = defaultChar ? *defaultChar : '?';
-    for (char16_t w : in) {
-      auto it = map.find(w);
-      if (it == map.end()) {
-        out.push_back(fallback);
-        if (usedDefaultChar) *usedDefaultChar = TRUE;
-      } else {
-        out.push_back(static_cast<char>(it->second));
-      }
-    }
-  }
-  return Deliver(out, withNull, multiByte, cbMultiByte);
-}
-
-LPSTR CharUpperA(LPSTR text) {
-  // A pointer whose upper word is zero carries one character, as the API allows.
-  if (IS_INTRESOURCE(text)) {
-    return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(
-        static_cast<unsigned char>(qor::win::ToUpper(static_cast<char>(reinterpret_cast<ULONG_PTR>(text))))));
-  }
-  for (char* p = text; *p; ++p) *p = qor::win::ToUpper(*p);
-  return text;
-}
-
-LPSTR CharLowerA(LPSTR text) {
-  if (IS_INTRESOURCE(text)) {
-    return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(
-        static_cast<unsigned char>(qor::win::ToLower(static_cast<char>(reinterpret_cast<ULONG_PTR>(text))))));
-  }
-  for (char* p = text; *p; ++p) *p = qor::win::ToLower(*p);
-  return text;
-}
-
-DWORD CharUpperBuffA(LPSTR text, DWORD length) {
-  for (DWORD i = 0; i < length; ++i) text[i] = qor::win::ToUpper(text[i]);
-  return length;
-}
-
-DWORD CharLowerBuffA(LPSTR text, DWORD length) {
-  for (DWORD i = 0; i < length; ++i) text[i] = qor::win::ToLower(text[i]);
-  return length;
-}
-
-BOOL IsCharUpperA(CHAR c) { return qor::win::ToLower(c) != c; }
-BOOL IsCharLowerA(CHAR c) { return qor::win::ToUpper(c) != c; }
-BOOL IsCharAlphaA(CHAR c) {
-  return IsCharUpperA(c) || IsCharLowerA(c) || static_cast<unsigned char>(c) == 0xDF;
-}
-
-int lstrlenA(LPCSTR text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
-
-LPSTR lstrcpyA(LPSTR to, LPCSTR from) { return std::strcpy(to, from); }
-
-LPSTR lstrcpynA(LPSTR to, LPCSTR from, int maxCount) {
-  if (maxCount <= 0) return to;
-  int i = 0;
-  for (; i < maxCount - 1 && from[i]; ++i) to[i] = from[i];
-  to[i] = '\0';
-  return to;
-}
-
-LPSTR lstrcatA(LPSTR to, LPCSTR from) { return std::strcat(to, from); }
-
-BOOL IsDBCSLeadByte(BYTE) { return FALSE; }
+}  // namespace qor::res
