@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "definition_codec.h"
 #include "cut/cut_item_array.h"
 #include "info/desc_mask.h"
 #include "info/module_context.h"
 #include "info/item_data.h"
 #include "fuzz_check.h"
+#include "itemdb/definition_codec.h"
 #include "preview/hatch_loops.h"
 #include "acge/tol.h"
 #include "route/item_data.h"

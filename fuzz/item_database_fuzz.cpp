@@ -38,10 +38,10 @@
 #include <string_view>
 #include <vector>
 
-#include "definition_codec.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "item_database.h"
+#include "itemdb/definition_codec.h"
 #include "sqlite_db.h"
 #include "win/ole.h"
 

@@ -34,11 +34,11 @@
 #include <string_view>
 #include <vector>
 
-#include "definition_codec.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "fuzz_route.h"
 #include "item_database.h"
+#include "itemdb/definition_codec.h"
 #include "mfc/app.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"

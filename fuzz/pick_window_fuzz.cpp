@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "definition_codec.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
+#include "itemdb/definition_codec.h"
 #include "mfc/wnd.h"
 #include "preview/preview_pick_wnd.h"
 #include "scene/gl_scene.h"

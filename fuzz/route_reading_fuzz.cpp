@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "acge/tol.h"
-#include "definition_codec.h"
 #include "fuzz_check.h"
 #include "fuzz_route.h"
+#include "itemdb/definition_codec.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/near_points.h"

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "controls/settings_store_ini.h"
-#include "definition_codec.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
 #include "evaluate/table.h"
 #include "fuzz_profile.h"
 #include "host/dxf.h"
+#include "itemdb/definition_codec.h"
 #include "registry_tree.h"
 #include "route/keyed_record_file.h"
 #include "route/resbuf_chain.h"

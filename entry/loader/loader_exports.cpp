@@ -1,5 +1,6 @@
 // The loader module's exports: one plain C function per row of the command table, each called by the host with no
-// arguments and answering 0, whatever happened.
+// arguments and answering 0, whatever happened. They are the module's export table, in the command table's order:
+// a host learns the module's commands from it (win/module.h, ModuleExportNames).
 #include <exception>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "mfc/module_state.h"
 #include "module_call.h"
 #include "table_commands.h"
+#include "win/module.h"
 
 namespace {
 
@@ -26,8 +28,9 @@ int RunExportedCommand(std::string_view name) {
 
 }  // namespace
 
-#define QOR_TABLE_COMMAND(name) \
-  extern "C" __attribute__((visibility("default"))) int name() { return RunExportedCommand(#name); }
+#define QOR_TABLE_COMMAND(name)                                                                   \
+  extern "C" __attribute__((visibility("default"))) int name() { return RunExportedCommand(#name); } \
+  QOR_MODULE_EXPORT(name);
 
 QOR_TABLE_COMMAND(TABS_QOR_Z)
 QOR_TABLE_COMMAND(TABS_QOR_E)

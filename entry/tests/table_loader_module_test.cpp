@@ -144,6 +144,14 @@ TEST_F(TableLoaderModule, ExportsOnlyTheCommands) {
   }
 }
 
+// The module's export table, which a host reads to learn its commands, holds every command in the table's order
+// and nothing else.
+TEST_F(TableLoaderModule, ItsExportTableListsTheCommandsInOrder) {
+  Lines commands;
+  for (const CommandRow& row : kCommands) commands.push_back(row.command);
+  EXPECT_EQ(qor::win::ModuleExportNames(loader_), commands);
+}
+
 TEST_F(TableLoaderModule, MissingModulesAndExportsAreShownOnceEach) {
   struct Case {
     const char* name;

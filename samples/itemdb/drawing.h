@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "definition_codec.h"
+#include "itemdb/definition_codec.h"
 
 namespace qor::samples {
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
+#include "itemdb/definition_codec.h"
+#include "scene/item_recordset.h"
 #include "shapes.h"
 #include "win/ole.h"
 
@@ -21,7 +23,6 @@ namespace qor::samples {
 namespace {
 
 using itemdb::EncodeGroups;
-using itemdb::ItemDatabase;
 
 [[noreturn]] void Fail(const std::string& what, int result) {
   std::fprintf(stderr, "make_item_databases: %s failed (%d)\n", what.c_str(), result);
@@ -46,7 +47,7 @@ struct ItemSpec {
 
 class Catalogue {
  public:
-  explicit Catalogue(ItemDatabase& db) : db_(db) {}
+  explicit Catalogue(ItemRecordset& db) : db_(db) {}
 
   int Code(const char* list, int number, const std::string& code, const std::string& name) {
     Check(db_.AddNew(kItemTableCodeLists), "AddNew(16)");
@@ -168,7 +169,7 @@ class Catalogue {
     return finder.last;
   }
 
-  ItemDatabase& db_;
+  ItemRecordset& db_;
 };
 
 // A row of a part list: key, short name, range id, default value, current value (empty), and the rest.
@@ -211,8 +212,8 @@ Lists CommonLists(Catalogue& c) {
   return lists;
 }
 
-std::unique_ptr<ItemDatabase> NewFile(const std::string& path, const char* name, const char* caption,
-                                      const char* code, int icons) {
+itemdb::RecordsetPtr NewFile(const std::string& path, const char* name, const char* caption, const char* code,
+                             int icons) {
   std::remove(path.c_str());
   itemdb::NewDatabase values;
   values.name = name;
@@ -221,9 +222,8 @@ std::unique_ptr<ItemDatabase> NewFile(const std::string& path, const char* name,
   values.defaultIcon = icons;
   values.disciplineIcons = icons;
   std::string error;
-  if (!ItemDatabase::Create(path, values, &error)) Fail("creating " + path + ": " + error, 0);
-  auto db = ItemDatabase::Open(path, nullptr, itemdb::OpenMode::ReadWrite);
-  if (!db) Fail("opening " + path, 0);
+  itemdb::RecordsetPtr db = itemdb::MakeDatabaseFile(path, values, &error);
+  if (!db) Fail("creating " + path + ": " + error, 0);
   return db;
 }
 

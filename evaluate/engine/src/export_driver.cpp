@@ -8,19 +8,17 @@
 #include <string>
 #include <type_traits>
 
+#include "evaluate/evaluation_dialogs.h"
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/items_evaluate_app.h"
 #include "evaluate/library_functions.h"
-#include "evaluate/ui/preview_dlg.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
 #include "warning_box.h"
 #include "win/message_box.h"
-#include "win/message_queue.h"
 #include "win/module.h"
 #include "win/time.h"
-#include "win/window.h"
 
 namespace {
 
@@ -231,9 +229,7 @@ int CQvDatItemsEvaluate::reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND wi
   if (evaluate == nullptr) return -1;
   ev::ScopedLibraryResources resources;
   const int result = RunPreviewPlugin(*evaluate, window);
-  // The preview window exists from before its worker starts until after the worker has ended.
-  const HWND preview = m_pDlgPreview != nullptr ? m_pDlgPreview->GetSafeHwnd() : nullptr;
-  if (preview != nullptr && IsWindow(preview)) PostMessageA(preview, CPreviewDlg::kPreviewReady, 0, 0);
+  if (const auto* dialogs = qor::evaluate::InstalledEvaluationDialogs()) dialogs->PreviewRunEnded();
   return result;
 }
 

@@ -1,7 +1,8 @@
 // The evaluation object: construction and its warnings, defaults by type, the table list, copies, combining
-// evaluations, the CAD table-style callbacks and the dialog entry points that are not available yet.
+// evaluations, the CAD table-style callbacks and the dialog entry points of the engine alone.
 #include <gtest/gtest.h>
 
+#include "evaluate/evaluation_dialogs.h"
 #include "itab_golden.h"
 #include "shown_boxes.h"
 
@@ -251,6 +252,34 @@ TEST(ItemsEvaluate, SequenceIndexReachesTablesAndItems) {
   EXPECT_EQ(evaluate->GetTable(0)->GetItem(0)->m_indexSequenceTab, 4);
   evaluate->SetIndexSequenceTab(-1);
   EXPECT_EQ(evaluate->m_indexSequenceTab, 4) << "a negative index keeps the stored one";
+}
+
+// This program links the engine without the dialogs library: no dialogs are installed, and every entry point
+// answers as without a dialog, shows nothing and leaves the evaluation's name and note alone.
+TEST(ItemsEvaluate, WithoutTheDialogsTheEntryPointsAnswerAsWithoutADialog) {
+  ASSERT_EQ(qor::evaluate::InstalledEvaluationDialogs(), nullptr);
+  qor::evaluate::test::ShownBoxes boxes;
+  auto evaluate = MakeGoldenEvaluation();
+  ASSERT_EQ(evaluate->GetTableCount(), 1);
+  evaluate->m_note = "N1";
+  EXPECT_EQ(evaluate->RunDialog(nullptr), -1);
+  EXPECT_EQ(evaluate->RunDialog_QOR(nullptr), -1);
+  EXPECT_EQ(evaluate->RunDialog_Room(nullptr), -1);
+  EXPECT_EQ(CQvDatItemsEvaluate::callWait(nullptr), 0);
+  EXPECT_TRUE(evaluate->InputItemsEvaluateDataDlg(nullptr));
+  EXPECT_EQ(evaluate->m_name, "E1");
+  EXPECT_EQ(evaluate->m_note, "N1");
+
+  CQvDatItemsEvaluate::showPreviewDialog(nullptr, true);
+  CQvDatItemsEvaluate::setStatusPreviewDialog(true);
+  EXPECT_FALSE(CQvDatItemsEvaluate::statusPreviewDialog());
+  CQvDatItemsEvaluate::removeAllEntPreviewDialog();
+  CQvDatItemsEvaluate::addLineToPreviewDialog(0, 0, 1, 1, 0, 1.0F, 7);
+  CQvDatItemsEvaluate::addTextToPreviewDialog(0, 0, "A", 1, 1, 0, 1.0F, 7, T::alignLeft);
+  EXPECT_EQ(CQvDatItemsEvaluate::reloadPreviewDialog(evaluate.get()), -1);
+  EXPECT_EQ(CQvDatItemsEvaluate::m_pDlgPreview, nullptr);
+  EXPECT_EQ(CQvDatItemsEvaluate::m_pDlgWait, nullptr);
+  EXPECT_EQ(boxes.Take(), "");
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
-// The exported dialog members of CQvDatItemsEvaluate (see items_evaluate.h): the main dialogs with the table-style
-// rounds, the wait window and the name and note of a saved evaluation.
+// The library's dialogs behind the evaluation's dialog entry points (see items_evaluate.h): the main dialogs with
+// the table-style rounds, the wait window and the name and note of a saved evaluation; and their installation.
 #include <memory>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/items_evaluate_app.h"
 #include "evaluate/ui/evaluate_main_dlg.h"
 #include "evaluate/ui/small_dialogs.h"
+#include "library_dialogs.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
 
 namespace {
 
 constexpr INT_PTR kTableStyleRequest = 100;
-constexpr UINT kStringOwnEvaluation = 14;
 
 // Runs the dialog until it ends with anything but the table-style request; on OK the last templates and settings
 // are kept.
@@ -33,51 +33,47 @@ int RunMainDialog(CQvDatItemsEvaluate& evaluate, qor::evaluate::ui::CEvaluateDlg
   return static_cast<int>(result);
 }
 
+// The module's dialogs, installed for the engine while the module starts.
+const qor::evaluate::ui::LibraryDialogs kLibraryDialogs{};
+[[maybe_unused]] const bool kLibraryDialogsInstalled =
+    (qor::evaluate::InstallEvaluationDialogs(kLibraryDialogs), true);
+
 }  // namespace
 
-int CQvDatItemsEvaluate::RunDialog(HWND parent) {
-  qor::evaluate::ScopedLibraryResources resources;
-  callWait(nullptr);
-  CString ownEvaluation;
-  ownEvaluation.LoadString(kStringOwnEvaluation);
-  m_fileName = ownEvaluation.GetString();
-  if (static_cast<unsigned int>(m_type) > QvDatTableType::eval2dConcrete) return -1;
-  if (m_type == QvDatTableType::evalBuildingServices || m_type == QvDatTableType::evalBuildingServicesSeparate)
-    return RunDialog_QOR(parent);
-  return RunDialog_Room(parent);
+namespace qor::evaluate::ui {
+
+int LibraryDialogs::RunBuildingServicesDialog(CQvDatItemsEvaluate& evaluation, HWND parent) const {
+  auto dialog = std::make_unique<CEvaluateMainDlg>(&evaluation, CWnd::FromHandle(parent));
+  return RunMainDialog(evaluation, *dialog);
 }
 
-int CQvDatItemsEvaluate::RunDialog_QOR(HWND parent) {
-  auto dialog = std::make_unique<qor::evaluate::ui::CEvaluateMainDlg>(this, CWnd::FromHandle(parent));
-  return RunMainDialog(*this, *dialog);
+int LibraryDialogs::RunRoomDialog(CQvDatItemsEvaluate& evaluation, HWND parent) const {
+  auto dialog = std::make_unique<CEvaluateRoomMainDlg>(&evaluation, CWnd::FromHandle(parent));
+  return RunMainDialog(evaluation, *dialog);
 }
 
-int CQvDatItemsEvaluate::RunDialog_Room(HWND parent) {
-  if (GetTableCount() != 1) return -1;
-  auto dialog = std::make_unique<qor::evaluate::ui::CEvaluateRoomMainDlg>(this, CWnd::FromHandle(parent));
-  return RunMainDialog(*this, *dialog);
-}
-
-int CQvDatItemsEvaluate::callWait(HWND parent) {
-  qor::evaluate::ScopedLibraryResources resources;
-  if (parent != nullptr && m_pDlgWait == nullptr) {
-    m_pDlgWait = new CDlgWait;
-    m_pDlgWait->Create(CDlgWait::IDD, CWnd::FromHandle(parent));
+int LibraryDialogs::ToggleWaitWindow(HWND parent) const {
+  ScopedLibraryResources resources;
+  CDlgWait*& wait = CQvDatItemsEvaluate::m_pDlgWait;
+  if (parent != nullptr && wait == nullptr) {
+    wait = new CDlgWait;
+    wait->Create(CDlgWait::IDD, CWnd::FromHandle(parent));
     return 1;
   }
-  if (m_pDlgWait != nullptr) {
-    m_pDlgWait->DestroyWindow();
-    delete m_pDlgWait;
-    m_pDlgWait = nullptr;
+  if (wait != nullptr) {
+    wait->DestroyWindow();
+    delete wait;
+    wait = nullptr;
   }
   return 0;
 }
 
-bool CQvDatItemsEvaluate::InputItemsEvaluateDataDlg(HWND parent) {
-  if (static_cast<unsigned int>(m_type) > QvDatTableType::eval2dConcrete) return true;
+bool LibraryDialogs::AskNameAndNote(CQvDatItemsEvaluate& evaluation, HWND parent) const {
   CSaveEvaluationDlg dialog(CWnd::FromHandle(parent));
   if (dialog.DoModal() != IDOK) return false;
-  m_name = dialog.m_name.GetString();
-  m_note = dialog.m_note.GetString();
+  evaluation.m_name = dialog.m_name.GetString();
+  evaluation.m_note = dialog.m_note.GetString();
   return true;
 }
+
+}  // namespace qor::evaluate::ui

@@ -1,20 +1,27 @@
-// The exported preview members of CQvDatItemsEvaluate (see items_evaluate.h): the drawing plug-in's interface to
-// the preview window object and the main dialogs' switches.
+// The library's preview window behind the evaluation's preview members (see items_evaluate.h): the drawing
+// plug-in's interface to the preview window object, the main dialogs' switches and the end of a preview run.
 #include <memory>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/ui/preview_dlg.h"
+#include "library_dialogs.h"
 #include "mfc/wait_cursor.h"
 #include "mfc/wnd.h"
+#include "win/message_queue.h"
+#include "win/window.h"
 
-void CQvDatItemsEvaluate::removeAllEntPreviewDialog() {
-  if (m_pDlgPreview == nullptr) return;
-  m_pDlgPreview->List().RemoveAll();
+namespace qor::evaluate::ui {
+
+void LibraryDialogs::RemoveAllFromPreview() const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr) return;
+  preview->List().RemoveAll();
 }
 
-void CQvDatItemsEvaluate::addLineToPreviewDialog(double x1, double y1, double x2, double y2, int penStyle,
-                                                 float penWidth, int colour) {
-  if (m_pDlgPreview == nullptr) return;
+void LibraryDialogs::AddLineToPreview(double x1, double y1, double x2, double y2, int penStyle, float penWidth,
+                                      int colour) const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr) return;
   auto line = std::make_unique<CPreviewEnt>();
   line->m_kind = CPreviewEnt::kLine;
   line->m_penStyle = penStyle;
@@ -22,13 +29,14 @@ void CQvDatItemsEvaluate::addLineToPreviewDialog(double x1, double y1, double x2
   line->m_colour = colour;
   line->AddPoint(x1, y1);
   line->AddPoint(x2, y2);
-  m_pDlgPreview->List().AddEnt(std::move(line));
+  preview->List().AddEnt(std::move(line));
 }
 
-void CQvDatItemsEvaluate::addTextToPreviewDialog(double x, double y, const char* text, double textHeight,
-                                                 double widthFactor, int penStyle, float penWidth, int colour,
-                                                 QvDatTableType::QvTabAlignment alignment) {
-  if (m_pDlgPreview == nullptr) return;
+void LibraryDialogs::AddTextToPreview(double x, double y, const char* text, double textHeight, double widthFactor,
+                                      int penStyle, float penWidth, int colour,
+                                      QvDatTableType::QvTabAlignment alignment) const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr) return;
   auto entity = std::make_unique<CPreviewEnt>();
   entity->m_kind = CPreviewEnt::kText;
   entity->m_text = text != nullptr ? text : "";
@@ -40,12 +48,13 @@ void CQvDatItemsEvaluate::addTextToPreviewDialog(double x, double y, const char*
   entity->m_alignment = alignment;
   entity->m_weight = 400;
   entity->AddPoint(x, y);
-  m_pDlgPreview->List().AddEnt(std::move(entity));
+  preview->List().AddEnt(std::move(entity));
 }
 
-void CQvDatItemsEvaluate::setStatusPreviewDialog(bool free) {
-  if (m_pDlgPreview == nullptr) return;
-  CPreviewStatus& status = m_pDlgPreview->Preview().Status();
+void LibraryDialogs::SetPreviewStatus(bool free) const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr) return;
+  CPreviewStatus& status = preview->Preview().Status();
   if (free) {
     status.Free();
   } else {
@@ -53,27 +62,39 @@ void CQvDatItemsEvaluate::setStatusPreviewDialog(bool free) {
   }
 }
 
-bool CQvDatItemsEvaluate::statusPreviewDialog() {
-  return m_pDlgPreview != nullptr && m_pDlgPreview->Preview().Status().IsFree();
+bool LibraryDialogs::PreviewStatusIsFree() const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  return preview != nullptr && preview->Preview().Status().IsFree();
 }
 
-void CQvDatItemsEvaluate::showPreviewDialog(HWND parent, bool show) {
-  if (m_pDlgPreview == nullptr) return;
+void LibraryDialogs::ShowPreview(HWND parent, bool show) const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr) return;
   if (show) {
-    m_pDlgPreview->CreatePreview(CWnd::FromHandle(parent));
+    preview->CreatePreview(CWnd::FromHandle(parent));
   } else {
-    m_pDlgPreview->DestroyPreview();
+    preview->DestroyPreview();
   }
 }
 
-int CQvDatItemsEvaluate::reloadPreviewDialog(CQvDatItemsEvaluate* evaluate) {
-  if (m_pDlgPreview == nullptr || evaluate == nullptr) return -1;
+int LibraryDialogs::QueuePreviewRebuild(CQvDatItemsEvaluate* evaluation) const {
+  CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  if (preview == nullptr || evaluation == nullptr) return -1;
   std::unique_ptr<CQvDatItemsEvaluate> copy;
   {
     CWaitCursor wait;
-    copy = evaluate->m_tabManager.GetCompleteItemsEvaluate();
+    copy = evaluation->m_tabManager.GetCompleteItemsEvaluate();
   }
   if (copy == nullptr) return -1;
-  m_pDlgPreview->Worker().AddRequest(std::move(copy));
+  preview->Worker().AddRequest(std::move(copy));
   return 1;
 }
+
+void LibraryDialogs::PreviewRunEnded() const {
+  // The preview window exists from before its worker starts until after the worker has ended.
+  const CPreviewDlg* preview = CQvDatItemsEvaluate::m_pDlgPreview;
+  const HWND window = preview != nullptr ? preview->GetSafeHwnd() : nullptr;
+  if (window != nullptr && IsWindow(window)) PostMessageA(window, CPreviewDlg::kPreviewReady, 0, 0);
+}
+
+}  // namespace qor::evaluate::ui

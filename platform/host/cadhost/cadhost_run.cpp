@@ -122,6 +122,24 @@ std::string ModuleFile(const HostModule& module, const std::string& named) {
   return ProgramFolder() + "/tests/" + named;
 }
 
+// Why the module named could not be loaded, as cadhost says it.
+std::string CannotLoadModule(const HostModule& module, const std::string& named) {
+  return "cannot load module " + named + ": " + LoadFailure() +
+         (module.test ? " (test modules are built with the tests: scripts/build.sh)" : "");
+}
+
+// The module with its commands: one whose commands are its exports is loaded for its export table and freed again
+// (it does nothing when it loads); any other as it is. Nothing, with the reason in `error`, when it cannot be loaded.
+std::optional<HostModule> WithItsCommands(const HostModule& module, const std::string& named, std::string* error) {
+  if (module.exportedCommand == nullptr || !module.built) return module;
+  LoadedModule loaded(LoadLibraryA(ModuleFile(module, named).c_str()));
+  if (!loaded) {
+    *error = CannotLoadModule(module, named);
+    return std::nullopt;
+  }
+  return WithExportedCommands(module, win::ModuleExportNames(loaded.get()));
+}
+
 // What a command's call needs of the host besides the words.
 struct CallContext {
   HWND owner = nullptr;
@@ -532,12 +550,29 @@ int ListCadHostModule(const std::string& name, std::ostream& out, std::ostream& 
     err << "cadhost: " << name << " is not a module cadhost knows (cadhost --help lists them)\n";
     return kCadHostFailed;
   }
-  out << ListModule(*module);
+  std::string error;
+  const std::optional<HostModule> listed = WithItsCommands(*module, name, &error);
+  if (!listed) {
+    err << "cadhost: " << error << "\n";
+    return kCadHostFailed;
+  }
+  out << ListModule(*listed);
   return kCadHostRan;
 }
 
 int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& err) {
   const HostModule* module = FindHostModule(options.module);
+  // The commands of a module that has them from its exports, before the command line is checked against them.
+  std::optional<HostModule> learnt;
+  if (module != nullptr) {
+    std::string error;
+    learnt = WithItsCommands(*module, options.module, &error);
+    if (!learnt) {
+      err << "cadhost: " << error << "\n";
+      return kCadHostFailed;
+    }
+    module = &*learnt;
+  }
   std::string outputFile;
   if (Refusal refusal = CheckRun(options, module, &outputFile); refusal.status != kCadHostRan) {
     err << "cadhost: " << EscapeControls(refusal.message) << "\n";
@@ -616,8 +651,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
 
   LoadedModule loaded(LoadLibraryA(ModuleFile(*module, options.module).c_str()));
   if (!loaded) {
-    err << "cadhost: cannot load module " << options.module << ": " << LoadFailure()
-        << (module->test ? " (test modules are built with the tests: scripts/build.sh)" : "") << "\n";
+    err << "cadhost: " << CannotLoadModule(*module, options.module) << "\n";
     return kCadHostFailed;
   }
   std::vector<std::pair<const ModuleCommand*, FARPROC>> commands;

@@ -12,20 +12,20 @@
 #include <string_view>
 
 #include "host/chain.h"
-#include "table_commands.h"
 #include "win/codepage.h"
 
 namespace qor::host {
 namespace {
 
-// The table-command loader: every command of its table, each forwarded to an outside table module. The stand-ins
-// of the table commands evaluate the picked entities' items as a table of their type in the evaluation dialog; the
-// five 2-D concrete wall and column commands only record the call.
+// What the outside table modules' stand-ins (platform/outside) do with the loader's table commands: the sixteen
+// table commands evaluate the picked entities' items as a table of their type in the evaluation dialog; the five
+// 2-D concrete wall and column commands reach the stand-in of kRecordingTableModule, which only records the call.
 struct TableCommandWork {
   const char* command;
   const char* table;     // the table the command evaluates; null: the stand-in only records the call
   bool measures = true;  // a length or area column where the entities have one (block tables count only)
 };
+constexpr const char* kRecordingTableModule = "QvTableItems.crx";
 constexpr TableCommandWork kTableCommandWork[] = {
     {"TABS_QOR_Z", "the building-services table of discipline Z"},
     {"TABS_QOR_E", "the building-services table of discipline E"},
@@ -43,31 +43,41 @@ constexpr TableCommandWork kTableCommandWork[] = {
     {"TABS_LINTEL_EX", "the lintel table"},
     {"TABS_FACING_EX", "the facing table"},
     {"TABS_2DCONCRETE_EX", "the 2-D concrete table"},
+    {"Qv2dConcreteWallAdd", nullptr},
+    {"Qv2dConcreteWallEdit", nullptr},
+    {"Qv2dConcreteColumnAdd", nullptr},
+    {"Qv2dConcreteColumnEdit", nullptr},
+    {"Qv2dConcreteWallColumnView", nullptr},
 };
 
-std::string TableCommandDoes(const entry::TableCommand& command) {
+std::string TableCommandDoes(std::string_view command) {
   for (const TableCommandWork& work : kTableCommandWork) {
-    if (std::string_view(work.command) != command.name) continue;
+    if (std::string_view(work.command) != command) continue;
+    if (work.table == nullptr) {
+      return std::string("forwarded to ") + kRecordingTableModule + ", whose stand-in here only records the call";
+    }
     return std::string(work.table) + ": asks for entities, evaluates their items (" +
            (work.measures ? "a count, and a length or area where they have one" : "a count") +
            ") in the evaluation dialog and exports the table to the target chosen there (text: the profile's "
            "DAT/Evaluation.txt)";
   }
-  return std::string("forwarded to ") + command.targetModule + ", whose stand-in here only records the call";
+  return "forwarded to an outside table module; this host does not know what its stand-in does";
+}
+
+// A command of the table-command loader: each of its exports.
+ModuleCommand TableCommand(const std::string& name) {
+  return {name, CallForm::kNoArguments, "", TableCommandDoes(name),
+          "always 0: table commands tell the host nothing; their messages say what happened"};
 }
 
 HostModule TableCommandLoader() {
-  HostModule module{"QvItemsEvaluateLoader.crx",
-                    "the table-command loader: forwards the host's table commands to "
-                    "the outside table modules, with the evaluation library loaded",
-                    true,
-                    false,
-                    {}};
-  for (const entry::TableCommand& command : entry::kTableCommands) {
-    module.commands.push_back({command.name, CallForm::kNoArguments, "", TableCommandDoes(command),
-                               "always 0: table commands tell the host nothing; their messages say what happened"});
-  }
-  return module;
+  return {"QvItemsEvaluateLoader.crx",
+          "the table-command loader: forwards the host's table commands to "
+          "the outside table modules, with the evaluation library loaded",
+          true,
+          false,
+          {},
+          &TableCommand};
 }
 
 std::vector<HostModule> MakeHostModules() {
@@ -235,6 +245,13 @@ const HostModule* FindHostModule(std::string_view name) {
     return win::EqualNoCase(BaseName(module.name), BaseName(name));
   });
   return found != modules.end() ? &*found : nullptr;
+}
+
+HostModule WithExportedCommands(const HostModule& module, const std::vector<std::string>& exports) {
+  HostModule learnt = module;
+  if (module.exportedCommand == nullptr) return learnt;
+  for (const std::string& name : exports) learnt.commands.push_back(module.exportedCommand(name));
+  return learnt;
 }
 
 const ModuleCommand* FindModuleCommand(const HostModule& module, std::string_view name) {

@@ -3,6 +3,7 @@
 // data, probe functions) can never be called with the wrong arguments.
 //
 // A new module adds one entry to the list in module_commands.cpp (see platform/host/README.md, "Adding a module").
+// The table-command loader's commands are not listed there: they are its exports, read from the loaded module.
 #pragma once
 
 #include <span>
@@ -58,6 +59,10 @@ struct HostModule {
   bool built = true;  // false: not part of the build yet
   bool test = false;  // a test module (its file lies in the bin folder's tests/ sub-folder)
   std::vector<ModuleCommand> commands;
+  // A module whose exports are all commands, learnt from the module itself: the host loads it and reads its export
+  // table (WithExportedCommands), and each export, in the table's order, is the command this gives for its name.
+  // Its `commands` are empty here. Null for a module whose commands are listed above.
+  ModuleCommand (*exportedCommand)(const std::string& name) = nullptr;
 };
 
 // Every module the host knows, deliverables first.
@@ -66,6 +71,10 @@ std::span<const HostModule> HostModules();
 // The module a name given on the command line stands for: the file name without its folder, compared without
 // regard to case, with or without its extension (".crx", ".dll", ".so"). Null when the host knows none.
 const HostModule* FindHostModule(std::string_view name);
+
+// The module with the commands of its export table `exports` (in its order) when its commands are its exports;
+// otherwise the module as it is.
+HostModule WithExportedCommands(const HostModule& module, const std::vector<std::string>& exports);
 
 // The command of a module by its exact name, or null.
 const ModuleCommand* FindModuleCommand(const HostModule& module, std::string_view name);

@@ -1,4 +1,4 @@
-#include "definition_codec.h"
+#include "itemdb/definition_codec.h"
 
 #include <cmath>
 #include <cstring>

@@ -29,8 +29,7 @@ QOR_EXPORT ItemRecordset* qor7rs_new_c(const char* path, int context) {
   if (auto db = ItemDatabase::Open(hostPath, nullptr, OpenMode::ReadWrite)) return db.release();
   qor::itemdb::NewDatabase values;
   values.name = std::string(qor::win::FileNameOf(path));
-  if (!ItemDatabase::Create(hostPath, values, nullptr)) return nullptr;
-  return ItemDatabase::Open(hostPath, nullptr, OpenMode::ReadWrite).release();
+  return qor::itemdb::MakeDatabaseFile(hostPath, values, nullptr).release();
 }
 
 QOR_EXPORT ItemRecordset* qor7rs_new_a() { return nullptr; }

@@ -97,6 +97,13 @@ bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values
   }
 }
 
+RecordsetPtr MakeDatabaseFile(const std::string& hostPath, const NewDatabase& values, std::string* error) {
+  if (!ItemDatabase::Create(hostPath, values, error)) return nullptr;
+  std::unique_ptr<ItemDatabase> database = ItemDatabase::Open(hostPath, nullptr, OpenMode::ReadWrite);
+  if (database == nullptr && error != nullptr) *error = "the new file cannot be opened: " + hostPath;
+  return RecordsetPtr(database.release());
+}
+
 std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
   try {
     if (!FileExists(hostPath)) return nullptr;

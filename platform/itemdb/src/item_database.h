@@ -9,29 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "definition_codec.h"
+#include "itemdb/database_file.h"
+#include "itemdb/definition_codec.h"
 #include "scene/item_recordset.h"
 #include "sqlite_db.h"
 #include "views.h"
 
 namespace qor::itemdb {
 
-using OwnerCode = std::array<char, 4>;
-
 // The owner code a stored value holds: its first 4 bytes, zeros after a shorter one (a damaged file's empty or null
 // value gives none).
 OwnerCode OwnerCodeOf(const Bytes& stored);
-
-// The values a new database file starts with.
-struct NewDatabase {
-  std::string name;     // Windows-1250
-  std::string caption;  // the database's text: the caption of the tree's root
-  OwnerCode ownerCode{};
-  int defaultIcon = -1;
-  int version = 1;
-  int disciplineIcons = 0;              // first icon id of the discipline (5000, 6000, 7000, 8000), 0 for none
-  std::optional<std::string> password;  // none: the file opens without one
-};
 
 enum class OpenMode { ReadWrite, ReadOnly };
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "itemdb/bytes.h"
+
 namespace qor::itemdb {
 
 class SqlError : public std::runtime_error {
@@ -25,8 +27,6 @@ class SqlError : public std::runtime_error {
  private:
   int code_;
 };
-
-using Bytes = std::vector<std::uint8_t>;
 
 class Connection;
 

@@ -1,5 +1,5 @@
 // The byte form and the chain forms of definitions.
-#include "definition_codec.h"
+#include "itemdb/definition_codec.h"
 
 #include <gtest/gtest.h>
 

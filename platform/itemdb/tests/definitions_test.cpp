@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "definition_codec.h"
+#include "itemdb/definition_codec.h"
 #include "itemdb_fixture.h"
 
 namespace qor::itemdb::test {

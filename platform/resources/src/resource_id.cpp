@@ -1,6 +1,6 @@
 #include "resources/resource_id.h"
 
-#include "win/codepage.h"
+#include "resources/code_page.h"
 
 namespace qor::res {
 
@@ -14,7 +14,7 @@ ResourceId ResourceId::Number(std::uint16_t number) {
 ResourceId ResourceId::Name(std::string_view name) {
   ResourceId id;
   id.isNumber_ = false;
-  id.name_ = qor::win::ToUpper(name);
+  id.name_ = qor::res::ToUpper(name);
   return id;
 }
 

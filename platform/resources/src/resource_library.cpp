@@ -1,6 +1,6 @@
 #include "resources/resource_library.h"
 
-#include "win/codepage.h"
+#include "resources/code_page.h"
 
 namespace qor::res {
 
@@ -96,7 +96,7 @@ void ResourceLibrary::Finish() {
     r.type = TypeId(ResourceType::String);
     r.name = ResourceId::Number(number);
     for (const std::string* text : block) {
-      std::u16string units = text ? qor::win::ToUtf16(*text) : std::u16string();
+      std::u16string units = text ? qor::res::ToUtf16(*text) : std::u16string();
       r.bytes.push_back(static_cast<std::uint8_t>(units.size() & 0xFF));
       r.bytes.push_back(static_cast<std::uint8_t>(units.size() >> 8));
       for (char16_t u : units) {

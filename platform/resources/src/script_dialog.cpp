@@ -4,7 +4,7 @@
 
 #include "resources/resource_id.h"
 #include "script_names.h"
-#include "win/codepage.h"
+#include "resources/code_page.h"
 
 namespace qor::res::script {
 namespace {
@@ -54,7 +54,7 @@ constexpr std::uint32_t kControlBase = kWsChild | kWsVisible;
 std::string ClassName(std::string_view written) {
   static const char* const kStandard[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
   for (const char* s : kStandard) {
-    if (qor::win::EqualNoCase(written, s)) return s;
+    if (qor::res::EqualNoCase(written, s)) return s;
   }
   return std::string(written);
 }

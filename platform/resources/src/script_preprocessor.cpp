@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "script_expression.h"
-#include "win/codepage.h"
+#include "resources/code_page.h"
 
 namespace qor::res::script {
 namespace {
@@ -378,7 +378,7 @@ Token Preprocessor::LexString(Source& s, bool wide, int line) {
       continue;
     }
     if (wide) {
-      tok.wide.push_back(qor::win::ToUtf16(static_cast<unsigned char>(c)));
+      tok.wide.push_back(qor::res::ToUtf16(static_cast<unsigned char>(c)));
     } else {
       tok.text.push_back(c);
     }

@@ -372,6 +372,43 @@ BOOL SetModuleEntryPoint(DllEntryProc entryPoint) {
   return TRUE;
 }
 
+BOOL DeclareModuleExport(LPCSTR name, FARPROC address) {
+  if (name == nullptr || name[0] == '\0' || address == nullptr) return FALSE;
+  HMODULE module = ModuleOfAddress(reinterpret_cast<const void*>(address));
+  if (module == nullptr) return FALSE;
+  ModuleTable& table = ModuleTable::Get();
+  auto lock = table.Lock();
+  ModuleEntry* e = table.ByHandle(module);
+  if (e == nullptr) return FALSE;
+  if (std::find(e->declaredExports.begin(), e->declaredExports.end(), name) == e->declaredExports.end()) {
+    e->declaredExports.emplace_back(name);
+  }
+  return TRUE;
+}
+
+std::vector<std::string> ModuleExportNames(HMODULE module) {
+  std::vector<std::string> declared;
+  {
+    ModuleTable& table = ModuleTable::Get();
+    auto lock = table.Lock();
+    ModuleEntry* e = module == nullptr ? &table.Executable() : table.ByHandle(module);
+    if (e == nullptr || e->unloading) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return {};
+    }
+    if (e->kind == ModuleKind::Registered) {
+      std::vector<std::string> names;
+      for (const ModuleExport& x : e->exports) names.push_back(x.name);
+      return names;
+    }
+    declared = e->declaredExports;
+  }
+  // Only what the object really exports (GetProcAddress takes the table's lock itself).
+  std::erase_if(declared,
+                [module](const std::string& name) { return GetProcAddress(module, name.c_str()) == nullptr; });
+  return declared;
+}
+
 }  // namespace qor::win
 
 using qor::win::detail::FoundFile;

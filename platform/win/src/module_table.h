@@ -30,6 +30,7 @@ struct ModuleEntry {
   const void* linkMap = nullptr;    // the dynamic linker's record of the object (shared objects, executable)
   std::unique_ptr<const qor::res::ResourceLibrary> resources;  // resource libraries
   std::vector<ModuleExport> exports;                           // registered modules
+  std::vector<std::string> declaredExports;  // shared objects: the export table, as declared (DeclareModuleExport)
   int loads = 0;                    // LoadLibraryA references
   bool pinned = false;              // stays without loads (executable, registered, found by address)
   bool unloading = false;           // FreeLibrary is running its dlclose

@@ -111,11 +111,12 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // The preview run, on the preview worker: the pipeline on the given merged copy and the drawing plug-in in mode 2,
   // with the library's resources current for the calling thread. -1 for a null evaluation or a plug-in that cannot
   // be loaded (after a warning box), else the plug-in's answer as for an export; the preview window, when there is
-  // one, then gets CPreviewDlg::kPreviewReady posted, the failure included. The evaluation stays the caller's.
+  // one, is then told that the run ended, the failure included. The evaluation stays the caller's.
   static int reloadPreviewDlg(CQvDatItemsEvaluate* evaluate, HWND window);
 
   // The preview's drawing interface for the drawing plug-in in preview mode, and the preview window's switches for
-  // the main dialogs (evaluate/ui/preview_statics.cpp). Each does nothing (false, -1) while m_pDlgPreview is null.
+  // the main dialogs, handed to the module's dialogs (evaluation_dialogs.h). Each does nothing (false, -1) while
+  // m_pDlgPreview is null or no dialogs are installed.
   // A rebuild takes the status (false), removes all, adds its lines and texts, and gives the status back (true);
   // the adding members neither wait for nor change the status.
   static void removeAllEntPreviewDialog();
@@ -204,10 +205,10 @@ class QV_EXPORT CQvDatItemsEvaluate {
   void LoadInitalTemplate();
   bool SaveTemplateLast();
 
-  // Dialog entry points (defined with the dialogs, evaluate/ui). RunDialog runs the main dialog of the type and
-  // gives its end code (1 OK, 2 Cancel) or -1 without a dialog. callWait with a window opens the wait window (1);
-  // without one, or with one already open, it closes it (0). InputItemsEvaluateDataDlg asks the name and note of a
-  // saved evaluation: false when cancelled.
+  // Dialog entry points, handed to the module's dialogs (evaluation_dialogs.h). RunDialog runs the main dialog of
+  // the type and gives its end code (1 OK, 2 Cancel) or -1 without a dialog. callWait with a window opens the wait
+  // window (1); without one, or with one already open, it closes it (0). InputItemsEvaluateDataDlg asks the name
+  // and note of a saved evaluation: false when cancelled.
   int RunDialog(HWND parent);
   int RunDialog_QOR(HWND parent);
   int RunDialog_Room(HWND parent);

@@ -1,10 +1,11 @@
-// The system's code page, Windows-1250: conversions to and from UTF-16 and its case rules.
-// Texts are single-byte strings in this code page everywhere; only OLE strings and wide calls use UTF-16.
+// The code-page functions of the Windows API over the system's code page, Windows-1250 (resources/code_page.h: its
+// conversions to and from UTF-16 and its case rules, here also as qor::win::ToUtf16 and the others).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "resources/code_page.h"
 #include "win/types.h"
 
 constexpr UINT CP_ACP = 0;
@@ -41,21 +42,14 @@ BOOL IsDBCSLeadByte(BYTE b);
 
 namespace qor::win {
 
-char16_t ToUtf16(unsigned char c);
-std::u16string ToUtf16(std::string_view text);
-// Characters with no Windows-1250 byte become '?'.
-std::string FromUtf16(std::u16string_view text);
-std::string ToUtf8(std::string_view text);
-std::string FromUtf8(std::string_view text);
-
-char ToUpper(char c);
-char ToLower(char c);
-std::string ToUpper(std::string_view text);
-std::string ToLower(std::string_view text);
-// Compares byte by byte after the code page's case fold (ToLower): negative, zero or positive. This is the rule
-// for names (files, registry keys, INI sections and keys, handles); texts shown to the user sort with
-// qor::win::CollateNoCase (win/collation.h), as lstrcmpiA does.
-int CompareNoCase(std::string_view a, std::string_view b);
-bool EqualNoCase(std::string_view a, std::string_view b);
+// The code page itself (resources/code_page.h), under the names the system uses.
+using qor::res::CompareNoCase;
+using qor::res::EqualNoCase;
+using qor::res::FromUtf16;
+using qor::res::FromUtf8;
+using qor::res::ToLower;
+using qor::res::ToUpper;
+using qor::res::ToUtf16;
+using qor::res::ToUtf8;
 
 }  // namespace qor::win

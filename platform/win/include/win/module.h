@@ -32,6 +32,12 @@
 // points run (recursive: an entry point may load and free modules on its own thread, but must not wait for another
 // thread that does).
 //
+// Export table: where the platform reads a library's exports from the image's export directory, in the order of
+// their ordinals (the order its module-definition file lists them in), a shared object here declares each export
+// while it loads: a static initialiser of the object calls DeclareModuleExport (the macro QOR_MODULE_EXPORT writes
+// one), in ordinal order; ModuleExportNames reads the table back. The declarations go with the module's entry in the
+// table: an object loaded again after it was unloaded declares them again.
+//
 // Not done: ordinals in GetProcAddress; DLL_THREAD_ATTACH/DETACH; the entry points of objects not loaded by
 // LoadLibraryA from one of its folders (linked to the program, opened by plain dlopen, found only by dlopen's own
 // search, or still loaded when the process exits: no DLL_PROCESS_DETACH at exit), and of an object that stays
@@ -115,6 +121,15 @@ HMODULE ModuleOfAddress(const void* address);
 // by LoadLibraryA on this thread (its entry point is then never called).
 BOOL SetModuleEntryPoint(DllEntryProc entryPoint);
 
+// Enters the export `name` of the shared object holding `address` (the export's own address) as the next row of
+// that object's export table; called from a static initialiser of the object (see above). FALSE for a null name or
+// address, or an address in no loaded object; a name the object declared before is not entered again (TRUE).
+BOOL DeclareModuleExport(LPCSTR name, FARPROC address);
+// The names of the module's export table, in ordinal order: a registered module's exports; the exports a shared
+// object declared that GetProcAddress finds (none when it declared none); none for a resource library. Empty, with
+// ERROR_INVALID_HANDLE, for a handle that names no module.
+std::vector<std::string> ModuleExportNames(HMODULE module);
+
 // Why the calling thread's last failed LoadLibraryA failed, in words ("" after a success): the file and line of a
 // fault in a resource library, dlopen's message for a shared object. When a file was found but could not be loaded,
 // the reason is also written to stderr (a missing file is not).
@@ -126,3 +141,9 @@ std::string LastLoadError();
 // at namespace scope, in the object's code or in a static library it links.
 #define QOR_MODULE_ENTRY_POINT(function)                                                         \
   [[maybe_unused]] static const bool qorModuleEntryPointDeclared = ::qor::win::SetModuleEntryPoint(function)
+
+// Declares `function` (an export of the shared object being written, a function at namespace scope) as the next row
+// of the object's export table (see DeclareModuleExport); write one per export, in ordinal order, in one source file.
+#define QOR_MODULE_EXPORT(function)                                      \
+  [[maybe_unused]] static const bool qorModuleExportDeclared_##function = \
+      ::qor::win::DeclareModuleExport(#function, reinterpret_cast<FARPROC>(&function))

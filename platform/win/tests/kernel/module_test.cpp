@@ -123,6 +123,34 @@ TEST(ModuleTable, ModuleKnowsItsOwnHandleAlreadyInItsInitialisers) {
   EXPECT_EQ(GetModuleHandleA("KernelProbe.dll"), nullptr);
 }
 
+// The export table holds what the module declared while it loaded, in that order, once each and only what it
+// exports; a later load declares it again. A registered module's table is its export list.
+TEST(ModuleTable, ExportTableListsTheDeclaredExportsInTheirOrder) {
+  const std::vector<std::string> declared{"ProbeOwnModule", "ProbeAnswer", "ProbeModuleAtLoad"};
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    HMODULE m = LoadLibraryA("KernelProbe.dll");
+    ASSERT_NE(m, nullptr) << qor::win::LastLoadError();
+    EXPECT_EQ(qor::win::ModuleExportNames(m), declared);
+    EXPECT_TRUE(FreeLibrary(m));
+    ASSERT_FALSE(IsMapped(ProbePath()));
+  }
+
+  const FARPROC address = reinterpret_cast<FARPROC>(&FileName);
+  HMODULE registered =
+      qor::win::RegisterModule("ExportTableHost", "ExportTableHost", {{"Second", address}, {"First", address}});
+  EXPECT_EQ(qor::win::ModuleExportNames(registered), (std::vector<std::string>{"Second", "First"}));
+  EXPECT_TRUE(qor::win::UnregisterModule(registered));
+  SetLastError(0);
+  EXPECT_TRUE(qor::win::ModuleExportNames(registered).empty());
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+  EXPECT_TRUE(qor::win::ModuleExportNames(nullptr).empty()) << "the test program declares none";
+  EXPECT_FALSE(qor::win::DeclareModuleExport(nullptr, address));
+  EXPECT_FALSE(qor::win::DeclareModuleExport("", address));
+  EXPECT_FALSE(qor::win::DeclareModuleExport("Nothing", nullptr));
+}
+
 TEST(ModuleTable, PathWithBackslashesAndAnotherCaseFindsTheSharedObject) {
   qor::test::TempDir dir;
   std::filesystem::copy_file(ProbePath(), dir / "Wizard.so");

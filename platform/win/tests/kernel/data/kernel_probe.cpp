@@ -33,3 +33,12 @@ PROBE_EXPORT HMODULE ProbeOwnModule() { return qor::win::ModuleOfAddress(reinter
 
 // Not exported: GetProcAddress must not find it.
 int ProbeHidden() { return 7; }
+
+// Its export table, in ordinal order: ProbeFileNameAtLoad is left out of it, the hidden function declared is no
+// export, and the repeat is not entered again.
+QOR_MODULE_EXPORT(ProbeOwnModule);
+QOR_MODULE_EXPORT(ProbeAnswer);
+QOR_MODULE_EXPORT(ProbeHidden);
+QOR_MODULE_EXPORT(ProbeModuleAtLoad);
+[[maybe_unused]] static const bool probeAnswerDeclaredAgain =
+    qor::win::DeclareModuleExport("ProbeAnswer", reinterpret_cast<FARPROC>(&ProbeAnswer));

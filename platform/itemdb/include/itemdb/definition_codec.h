@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "itemdb/bytes.h"
 #include "scene/resbuf.h"
-#include "sqlite_db.h"
 #include "win/ole.h"
 
 namespace qor::itemdb {
