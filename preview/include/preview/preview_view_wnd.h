@@ -106,7 +106,7 @@ class PreviewViewWnd : public CWnd {
   // Deletes every entity, resets the view axes, the camera angles and the mirror, and redraws.
   virtual void ClearScene();
   // Moves the view by window pixels so that the scene follows the mouse; redraws.
-  void Pan(double dx, double dy);
+  virtual void Pan(double dx, double dy);
   // Enlarges (d > 0) or shrinks the orthographic window by d pixels' worth on each side; redraws.
   virtual void Zoom(double d);
   // Turns the view about the drawing's vertical axis (radians); no redraw.
@@ -206,8 +206,8 @@ class PreviewViewWnd : public CWnd {
   HWND previousCapture_ = nullptr;    // had the capture when the drag started (not ours)
 
   // The way into the scene of all this window draws: added at once, or held back while a batch is open. False when
-  // the scene does not take it (null).
-  bool Append(std::unique_ptr<GLEntity> entity);
+  // the scene does not take it (null). A window may hold entities back longer.
+  virtual bool Append(std::unique_ptr<GLEntity> entity);
   // What an ending batch could not put into the scene (out of memory): deleted here.
   virtual void KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept;
 

@@ -118,6 +118,8 @@ CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unit
       Recordset(recordset),
       DrawingScale(drawingScale) {
   Hooks = this;
+  // A route of thousands of sections fills its preview's scene only when it is looked at.
+  Preview.HoldBackUntilLookedAt();
   KindIsV = RouteKindIsV();
   // A heating route has no air side: it is always sized only.
   DimensionsOnly = !KindIsV;
