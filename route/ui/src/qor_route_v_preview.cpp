@@ -104,6 +104,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
   const bool selected = std::find(SelectedSections.begin(), SelectedSections.end(), segment.Index) !=
                         SelectedSections.end();
   const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
+  if (selected) shownSelected_.push_back(segment.Index);
   const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
   const Point3D third = Along(start, end, 1.0 / 3.0);
   const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
@@ -242,11 +243,11 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
   if (!pick) {
     segment.Air.AdoptInto(ObjectLists.AirData);
     if (colour == kTerminalContinued || CurrentSection >= 0) {
-      segment.SetColor(RouteSegment::kColourNormal);
+      ShowSectionSelected(segment, false);
     } else {
       CurrentSection = segment.Index;
       segment.Air->FlowMethod = PageFlowMethod;
-      segment.SetColor(RouteSegment::kColourSelected);
+      ShowSectionSelected(segment, true);
     }
   }
 

@@ -97,6 +97,8 @@ class RouteDesign {
 
   // The section's flow, sizes, type or roughness changed: its values are out of date.
   void SectionChanged(const RouteSegment& segment);
+  // Whether the section has values to work out: it is sized (a fixed side 0, 1 or 2).
+  static bool IsSized(const RouteSegment& segment);
   // The air state changed, or sections came or went: every section's values are out of date.
   void RouteChanged();
   // Works out the values of the sections that are out of date, each once, and forgets the marks.
@@ -507,6 +509,7 @@ class RouteDesign {
   std::int32_t unitsPerMetre_;
   // Sections whose values are out of date: marked by their index, listed once; every section when set.
   std::vector<std::int32_t> staleSections_;
+  std::vector<std::int32_t> staleTaken_;  // spare room for the marks, kept from one update to the next
   std::vector<bool> staleMarks_;
   bool everySectionStale_ = true;
 };
