@@ -142,8 +142,6 @@ CQorRouteV::~CQorRouteV() {
 void CQorRouteV::ReleaseModel() {
   missingFlow_ = nullptr;
   lossTotalsWaiting_ = false;
-  shownSelected_.clear();
-  everyShownSelected_ = false;
   ObjectLists.Clear();
   SourceEntities.clear();
   SourceColours.clear();
@@ -350,9 +348,6 @@ void CQorRouteV::SelectSection(std::int32_t index) {
     if (segment != nullptr) {
       if (CtrlDown) {
         segment->ToggleColor();
-        if (segment->AxisLine != nullptr && segment->AxisLine->GetColor() == RouteSegment::kColourSelected) {
-          shownSelected_.push_back(index);
-        }
         CurrentSection = -1;
         const auto found = std::find(SelectedSections.begin(), SelectedSections.end(), index);
         if (found != SelectedSections.end()) {
@@ -362,7 +357,7 @@ void CQorRouteV::SelectSection(std::int32_t index) {
         }
         if (SelectedSections.size() == 1) CurrentSection = SelectedSections.front();
       } else {
-        ShowSectionSelected(*segment, true);
+        segment->SetColor(RouteSegment::kColourSelected);
         SelectedSections = {index};
       }
     }
@@ -371,43 +366,6 @@ void CQorRouteV::SelectSection(std::int32_t index) {
   EnableControl(*this, kApplyToSelection, CurrentSection >= 0);
   EnableControl(*this, kApplyToPath, CurrentSection >= 0);
   RepaintPreview();
-}
-
-void CQorRouteV::ShowSectionSelected(RouteSegment& section, bool selected) {
-  section.SetColor(selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal);
-  if (selected) shownSelected_.push_back(section.Index);
-}
-
-std::vector<std::int32_t> CQorRouteV::SectionsShownSelected() const {
-  std::vector<std::int32_t> shown;
-  const auto selected = [this](std::int32_t index) {
-    const RouteSegment* section = Sections.GetAt(index);
-    return section != nullptr && section->AxisLine != nullptr &&
-           section->AxisLine->GetColor() == RouteSegment::kColourSelected;
-  };
-  if (everyShownSelected_) {
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-      if (selected(k)) shown.push_back(k);
-    }
-    return shown;
-  }
-  shown = shownSelected_;
-  std::sort(shown.begin(), shown.end());
-  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-  shown.erase(std::remove_if(shown.begin(), shown.end(), [&](std::int32_t k) { return !selected(k); }), shown.end());
-  return shown;
-}
-
-void CQorRouteV::ShowNoSectionSelected() {
-  if (everyShownSelected_) {
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
-  } else {
-    for (std::int32_t index : shownSelected_) {
-      if (RouteSegment* section = Sections.GetAt(index)) section->SetColor(RouteSegment::kColourNormal);
-    }
-  }
-  shownSelected_.clear();
-  everyShownSelected_ = false;
 }
 
 void CQorRouteV::RepaintPreview() {
@@ -426,7 +384,6 @@ void CQorRouteV::OnSelectAll() {
     for (std::int32_t k = 0; k < Sections.GetSize(); ++k) SelectedSections.push_back(k);
   }
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourSelected);
-  everyShownSelected_ = true;
   CurrentSection = -1;
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);
@@ -435,8 +392,7 @@ void CQorRouteV::OnSelectAll() {
 void CQorRouteV::OnSelectNone() {
   if (DimensionsOnly) SelectedSections.clear();
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
-  shownSelected_.clear();
-  everyShownSelected_ = false;
+  ShowNoSectionSelected();  // every one is: only the notes of those shown selected go
   CurrentSection = -1;
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);

@@ -632,6 +632,6 @@ void CQorRouteV::ApplyRoomPick() {
     if (section == nullptr) continue;
     section->SetAirText(field, value.c_str());
     if (section->Air) section->SetFlowMethod(SystemIndex, section->Air->FlowMethod);
-    ShowSectionSelected(*section, true);
+    section->SetColor(RouteSegment::kColourSelected);
   }
 }

@@ -104,7 +104,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
   const bool selected = std::find(SelectedSections.begin(), SelectedSections.end(), segment.Index) !=
                         SelectedSections.end();
   const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
-  if (selected) shownSelected_.push_back(segment.Index);
+  if (selected) NoteShownSelected(segment.Index);
   const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
   const Point3D third = Along(start, end, 1.0 / 3.0);
   const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
@@ -243,11 +243,11 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
   if (!pick) {
     segment.Air.AdoptInto(ObjectLists.AirData);
     if (colour == kTerminalContinued || CurrentSection >= 0) {
-      ShowSectionSelected(segment, false);
+      segment.SetColor(RouteSegment::kColourNormal);
     } else {
       CurrentSection = segment.Index;
       segment.Air->FlowMethod = PageFlowMethod;
-      ShowSectionSelected(segment, true);
+      segment.SetColor(RouteSegment::kColourSelected);
     }
   }
 

@@ -108,6 +108,15 @@ class RouteDesign {
   // sums the totals read.
   void UpdateRouteValues();
 
+  // --- The selection shown in the preview --------------------------------------------------------------------
+  // Every section shown selected (colour 6, RouteSegment::SetColor) is noted as it is, so that the sections shown
+  // selected are found, and shown as the others again, without looking at every section of the route.
+  void NoteShownSelected(std::int32_t index) { shownSelected_.push_back(index); }
+  // The indices of the sections shown selected, in order.
+  std::vector<std::int32_t> SectionsShownSelected() const;
+  // Every section shown selected is shown as the others (colour 4).
+  void ShowNoSectionSelected();
+
   // --- Local losses ------------------------------------------------------------------------------------------
 
   // The text after the first 1000 entry of the chain equal to the name (case ignored); false when there is none or
@@ -507,6 +516,8 @@ class RouteDesign {
 
   const RouteContext* context_;
   std::int32_t unitsPerMetre_;
+  // Indices of the sections shown selected as they were (may repeat, or name one shown as the others since).
+  std::vector<std::int32_t> shownSelected_;
   // Sections whose values are out of date: marked by their index, listed once; every section when set.
   std::vector<std::int32_t> staleSections_;
   std::vector<std::int32_t> staleTaken_;  // spare room for the marks, kept from one update to the next

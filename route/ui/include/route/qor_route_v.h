@@ -515,18 +515,6 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // Control 1015 and every control after it enabled; or all of them disabled but those usable on a route with a
   // problem (reverse, check, Cancel, Help).
   void EnableFromApply(bool enable);
-  // Sections shown selected (colour 6) and shown as others (colour 4). Every section shown selected is shown so
-  // through ShowSectionSelected (or all at once by OnSelectAll), and is listed as it is, so that a new selection
-  // takes the colour off them only and an edit finds them without looking at every section of the route.
-  void ShowSectionSelected(RouteSegment& section, bool selected);
-  void ShowNoSectionSelected();
-  // The indices of the sections shown selected, in order.
-  std::vector<std::int32_t> SectionsShownSelected() const;
-
-  // Indices of the sections shown selected (may repeat, or name one shown as others since); every section may be
-  // when `everyShownSelected_`.
-  std::vector<std::int32_t> shownSelected_;
-  bool everyShownSelected_ = false;
   // The air record that was missing its flow when OK's state was last worked out (one of ObjectLists.AirData).
   const NodeList* missingFlow_ = nullptr;
   // The losses page's totals wait for the page to be shown, for the section index (-1 none).
