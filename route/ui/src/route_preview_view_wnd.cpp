@@ -36,31 +36,13 @@ IMPLEMENT_DYNAMIC(RoutePreviewViewWnd, PreviewViewWnd)
 
 BEGIN_MESSAGE_MAP(RoutePreviewViewWnd, PreviewViewWnd)
   ON_WM_MOUSEWHEEL()
-  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 RoutePreviewViewWnd::RoutePreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass,
                                          float lineWidth)
     : PreviewViewWnd(drawFrame, mouseNavigation, setUpOnSubclass), LineWidth(lineWidth) {}
 
-RoutePreviewViewWnd::~RoutePreviewViewWnd() {
-  // The frame deferred would call into this window.
-  if (deferredOn_ != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd)) qor::win::DeferFrame(deferredOn_, nullptr);
-}
-
-void RoutePreviewViewWnd::OnPaint() {
-  if (drawFrame_) {
-    LookedAt();
-    return PreviewViewWnd::OnPaint();
-  }
-  CPaintDC dc(this);
-  if (scene_ == nullptr) return;
-  if (qor::win::DeferFrame(dc.m_hDC, [this] { MakeFrame(); })) {
-    deferredOn_ = dc.m_hDC;
-  } else {
-    MakeFrame();
-  }
-}
+RoutePreviewViewWnd::~RoutePreviewViewWnd() = default;
 
 void RoutePreviewViewWnd::MakeFrame() {
   if (scene_ == nullptr) return;

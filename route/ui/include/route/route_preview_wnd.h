@@ -145,15 +145,12 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   void DropAdapter(const GLEntity* entity);
 
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-  // Without a frame to draw, the scene's frame is made when the window's pixels are next looked at
-  // (qor::win::DeferFrame), so that the many changes of a long route make one frame, not one per user action;
-  // with a frame, painted at once as the entity preview does.
-  afx_msg void OnPaint();
+  // A look (what is held back goes into the scene), then the scene rendered in its viewport's context; a failure
+  // paints nothing and shows nothing. Made, as the entity preview's, when the window's pixels are next looked at.
+  void MakeFrame() override;
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Renders the scene in its viewport's context; a failure paints nothing and shows nothing.
-  void MakeFrame();
 
   // Gives a cleared entity to its adapter, or keeps it among those no route object sees.
   void KeepCleared(std::unique_ptr<GLEntity> entity);
@@ -183,7 +180,6 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // A fit that waits for a look: its margin, and how many of the held-back entities were drawn before it was asked.
   std::optional<double> fitMargin_;
   std::size_t fitAfter_ = 0;
-  HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
   // The adapters, each keeping its entity while that is out of the scene.
   SceneEntityAdapters adapters_;
   // Entities the clears took out that had no adapter then (their names, texts the window placed).
