@@ -194,8 +194,8 @@ function(qor_test_compile_settings name)
   # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
   target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
   # The code under test is optimised as it is delivered (the libraries' -O3); the test programs' own sources, where
-  # GoogleTest's assertions make large functions whose -O3 optimisation takes a quarter of the build's time, at -O2:
-  # the optimiser still acts on them.
+  # GoogleTest's assertions make large functions that take a quarter longer to compile at -O3, at -O2: the optimiser
+  # still acts on them.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
 endfunction()
 
