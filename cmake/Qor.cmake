@@ -57,13 +57,10 @@ set(QOR_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity buil
 
 # qor_batch_sources(target): replaces the target's C++ sources by batches of them. A file stays alone where it is
 # marked SKIP_UNITY_BUILD_INCLUSION, is generated, or has compile settings of its own; files marked with a
-# UNITY_GROUP are batched with the files of their group only. A target with the property QOR_UNITY_BUILD set to OFF
-# keeps its files as they are.
+# UNITY_GROUP are batched with the files of their group only.
 function(qor_batch_sources target)
   get_target_property(type ${target} TYPE)
-  get_target_property(wanted ${target} QOR_UNITY_BUILD)
-  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
-     OR (NOT wanted STREQUAL "wanted-NOTFOUND" AND NOT wanted))
+  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -118,7 +115,7 @@ function(qor_batch_sources target)
     foreach(batch RANGE ${last})
       math(EXPR first "${batch} * ${count} / ${batches}")
       math(EXPR end "(${batch} + 1) * ${count} / ${batches} - 1")
-      set(content "// Made by qor_batch_sources (cmake/Qor.cmake): batch ${batch} of the ${group} sources of ${target}.\n")
+      set(content "// Made by qor_batch_sources (cmake/Qor.cmake): batch ${batch} of group ${group} of ${target}.\n")
       foreach(index RANGE ${first} ${end})
         list(GET files_${group} ${index} file)
         file(RELATIVE_PATH relative "${dir}" "${file}")
@@ -132,9 +129,9 @@ function(qor_batch_sources target)
   set_property(TARGET ${target} PROPERTY SOURCES ${kept})
 endfunction()
 
-# qor_batch_apart(<group> files... [<group> files...]... [ALONE files...]): files of the folder's targets that clash with
-# other files of their target in one batch. The files of a group (a number from 2; group 1 is that of every file not
-# named) are batched with each other only; ALONE files are compiled alone.
+# qor_batch_apart(<group> files... [<group> files...]... [ALONE files...]): files of the folder's targets that clash
+# with other files of their target in one batch. The files of a group (a number from 2; group 1 is that of every file
+# not named) are batched with each other only; ALONE files are compiled alone.
 function(qor_batch_apart)
   set(group "")
   foreach(argument IN LISTS ARGN)
