@@ -87,6 +87,15 @@ void AppendText(PackedChainBuilder& record, int code, std::string_view text) {
   record.SetText(text);
 }
 
+// The start of a BLOCK or ENDBLK record the host makes: its type, handle, layer "0" and subclass markers.
+void AppendBlockRecordHead(PackedChainBuilder& record, std::string_view type, Handle handle, std::string_view marker) {
+  AppendText(record, 0, type);
+  AppendText(record, 5, FormatHandle(handle));
+  AppendText(record, 100, "AcDbEntity");
+  AppendText(record, 8, "0");
+  AppendText(record, 100, marker);
+}
+
 // A record the host makes itself, built node by node as BuildResbufs builds one (each node and text from the C
 // heap, a 16-bit value sign-extended), without the lists BuildResbufs keeps of what it made: the host ends every
 // sequence a module writes with a SEQEND record.
@@ -692,11 +701,7 @@ int HostSession::BlkMake(int step, va_list args) {
       if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
       PackedChainBuilder& record = entityBuilder_;
-      AppendText(record, 0, "BLOCK");
-      AppendText(record, 5, FormatHandle(drawing_.NewHandle()));
-      AppendText(record, 100, "AcDbEntity");
-      AppendText(record, 8, "0");
-      AppendText(record, 100, "AcDbBlockBegin");
+      AppendBlockRecordHead(record, "BLOCK", drawing_.NewHandle(), "AcDbBlockBegin");
       AppendText(record, 2, actual);
       record.Append(70).value.int32 = anonymous ? 1 : 0;
       std::memcpy(record.Append(10).value.point, base, sizeof base);
@@ -718,11 +723,7 @@ int HostSession::BlkMake(int step, va_list args) {
       if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
       FinishComplex(kToBlock, true);
       PackedChainBuilder& record = entityBuilder_;
-      AppendText(record, 0, "ENDBLK");
-      AppendText(record, 5, FormatHandle(drawing_.NewHandle()));
-      AppendText(record, 100, "AcDbEntity");
-      AppendText(record, 8, "0");
-      AppendText(record, 100, "AcDbBlockEnd");
+      AppendBlockRecordHead(record, "ENDBLK", drawing_.NewHandle(), "AcDbBlockEnd");
       PackedChain end = record.Take();
       Block block(std::move(draft_->begin), std::move(end));
       block.entities = std::move(draft_->entities);
