@@ -155,7 +155,9 @@ SequenceRun RunSequence(unsigned seed, int steps, bool batched) {
         EXPECT_EQ(FileOrMissing(profile.folder() / "HKCU.reg"), "<missing>") << "seed " << seed << " step " << step;
       }
     }
-    if (batch) EXPECT_EQ(batch->Commit(), static_cast<DWORD>(ERROR_SUCCESS)) << "seed " << seed;
+    if (batch) {
+      EXPECT_EQ(batch->Commit(), static_cast<DWORD>(ERROR_SUCCESS)) << "seed " << seed;
+    }
   }
   run.ini = FileOrMissing(file);
   run.registry = FileOrMissing(profile.folder() / "HKCU.reg");
