@@ -21,16 +21,6 @@ RouteAirData::RouteAirData() : RouteObject(0) {}
 RouteAirData::RouteAirData(const RouteAirData& source)
     : RouteObject(0), typeList_(source.typeList_), numberList_(source.numberList_), flowList_(source.flowList_) {}
 
-double RouteAirData::Flow() const {
-  Settle();
-  return flow_;
-}
-
-void RouteAirData::SetFlow(double flow) {
-  Settle();
-  flow_ = flow;
-}
-
 void RouteAirData::Settle() const {
   if (sumFrom_ != nullptr) sumFrom_->SettleFlowOf(*this, sumSection_);
 }
@@ -79,7 +69,7 @@ void RouteAirData::ClearLists() {
 
 void RouteAirData::ComputeFlow(std::int32_t method) {
   // A sum still to be carried here comes first: the method's flow replaces it, as it would have replaced it then.
-  Settle();
+  if (sumFrom_ != nullptr) Settle();
   FlowMethod = method;
   switch (method) {
     case kRoom:

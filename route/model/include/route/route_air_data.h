@@ -79,9 +79,15 @@ class RouteAirData : public RouteObject {
 
   std::int32_t FlowMethod = kNoMethod;
   // The computed air quantity, m3/h; a sum the route still has to carry here is worked out first.
-  double Flow() const;
+  double Flow() const {
+    if (sumFrom_ != nullptr) Settle();
+    return flow_;
+  }
   // Sets the flow (a sum still to be carried here is worked out first, so that it does not replace this one later).
-  void SetFlow(double flow);
+  void SetFlow(double flow) {
+    if (sumFrom_ != nullptr) Settle();
+    flow_ = flow;
+  }
   // The flow's text in the preview (borrowed; owned by the scene; may be null).
   RoutePreviewEntity* FlowLabel = nullptr;
 
@@ -98,7 +104,7 @@ class RouteAirData : public RouteObject {
   void StoreFlow(double flow) { flow_ = flow; }
 
  private:
-  // Has the design work out the sum the record waits for; nothing when it waits for none.
+  // Has the design work out the sum the record waits for.
   void Settle() const;
 
   double flow_ = 0.0;
