@@ -143,7 +143,7 @@ bool RouteVFlag(int argc, char** argv) {
 int RunRouteDesign(bool dimensionsOnly, char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
-  if (ShowWaitWindow(1) != 1) return -1;
+  if (ShowWaitWindow(1, setup.hostWindow) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
   // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
@@ -158,7 +158,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   if (read == 1) {
     ShowWaitWindow(0);
     const bool sources = PromptForSources(host);
-    ShowWaitWindow(1);
+    ShowWaitWindow(1, setup.hostWindow);
     if (sources) read = dialog->PickSourceEntities();
     result = RunRouteDialogLoop(*dialog);
   }
