@@ -103,26 +103,33 @@ bool ReadOnly(const std::string& hostPath) {
 
 using Edit = std::function<void(Document&)>;
 
-DWORD FolderLockError(DWORD error) { return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error; }
-
 std::string FolderOfFile(const std::string& path) {
   std::string folder(qor::win::FolderOf(path));
   if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
   return folder;
 }
 
+// The file's bytes, read under a lock of its folder of that kind (`lock` holds it afterwards); a missing file reads as
+// empty with `exists` false. ERROR_SUCCESS, or the error of the lock (a missing folder: ERROR_PATH_NOT_FOUND) or of
+// a file that exists but cannot be read.
+DWORD ReadLocked(const std::string& path, atomic_file::Lock::Kind kind, atomic_file::Lock& lock, std::string& bytes,
+                 bool& exists) {
+  if (DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), kind, lock); error != ERROR_SUCCESS) {
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+  }
+  const DWORD error = atomic_file::ReadAll(path, bytes);
+  exists = error == ERROR_SUCCESS;
+  return exists || error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+}
+
 // Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
 // file is created only when `mayCreate`. ERROR_SUCCESS or why the file was left as it was.
 DWORD EditUnderLock(const std::string& path, bool mayCreate, const Edit& edit) {
   atomic_file::Lock lock;
-  if (DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), atomic_file::Lock::Kind::Exclusive, lock);
-      error != ERROR_SUCCESS) {
-    return FolderLockError(error);
-  }
   std::string bytes;
-  DWORD error = atomic_file::ReadAll(path, bytes);
-  bool exists = error == ERROR_SUCCESS;
-  if (!exists && error != ERROR_FILE_NOT_FOUND) return error;  // never overwrite what could not be read
+  bool exists = false;
+  // Never overwrite what could not be read.
+  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Exclusive, lock, bytes, exists)) return error;
   Document document(bytes);
   edit(document);
   std::string result = document.Bytes();
@@ -170,14 +177,9 @@ class PendingProfile final : public qor::win::settings_batch::PendingFile {
 // gathered before, and kept when it changes something.
 DWORD Gather(const std::string& path, bool mayCreate, Edit edit) {
   atomic_file::Lock lock;
-  if (DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), atomic_file::Lock::Kind::Shared, lock);
-      error != ERROR_SUCCESS) {
-    return FolderLockError(error);
-  }
   std::string bytes;
-  DWORD error = atomic_file::ReadAll(path, bytes);
-  bool exists = error == ERROR_SUCCESS;
-  if (!exists && error != ERROR_FILE_NOT_FOUND) return error;
+  bool exists = false;
+  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Shared, lock, bytes, exists)) return error;
   PendingProfile* pending = PendingProfile::Find(path);
   Document document(bytes);
   if (pending != nullptr) pending->Apply(document);

@@ -43,6 +43,12 @@ struct LabelledRoute {
     endLabel = scene.Add("end", RoutePreviewEntity::Shape::kText);
     last.Terminal->FlowLabel = endLabel;
   }
+  // Three sections in a line along x, a to b to c, 1 m each, the first given 100 m3/h: b and c wait for their sums.
+  void ThreeInLineFromA() {
+    for (int k = 0; k < 3; ++k) Add(Point3D(k * 1000, 0, 0), Point3D(k * 1000 + 1000, 0, 0));
+    Link();
+    GiveFlow(*design.Sections.GetAt(0), "100");
+  }
   static void GiveFlow(RouteSegment& segment, const std::string& flow) {
     segment.Air->SetOwnFlow(flow.c_str());
     segment.SetFlowMethod(0, RouteAirData::kOwnFlow);
@@ -100,11 +106,9 @@ TEST(WaitingFlowSums, TerminalsGivenOneAfterAnotherWaitUntilTheSumsAreRead) {
 // there at once before it.
 TEST(WaitingFlowSums, AFlowSetOnAWaitingSectionComesAfterItsSum) {
   LabelledRoute route;
-  RouteSegment& a = route.Add(Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = route.Add(Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& c = route.Add(Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  route.Link();
-  LabelledRoute::GiveFlow(a, "100");
+  route.ThreeInLineFromA();
+  RouteSegment& b = *route.design.Sections.GetAt(1);
+  RouteSegment& c = *route.design.Sections.GetAt(2);
   ASSERT_EQ(route.design.WaitingFlowCount(), 2u);
   b.Air->SetFlow(30.0);
   EXPECT_EQ(b.Air->Flow(), 30.0);
@@ -208,11 +212,9 @@ TEST(WaitingFlowSums, EqualToTheSumsCarriedAtOnceOverRandomChanges) {
 // Sums noted in one sense are worked out in it when a change is carried in the other.
 TEST(WaitingFlowSums, AChangeOfSenseWorksOutTheWaitingSumsFirst) {
   LabelledRoute route;
-  RouteSegment& a = route.Add(Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = route.Add(Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& c = route.Add(Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  route.Link();
-  LabelledRoute::GiveFlow(a, "100");
+  route.ThreeInLineFromA();
+  RouteSegment& b = *route.design.Sections.GetAt(1);
+  RouteSegment& c = *route.design.Sections.GetAt(2);
   ASSERT_EQ(route.design.WaitingFlowCount(), 2u);
   c.Air->SetOwnFlow("40");
   c.SetFlowMethod(1, RouteAirData::kOwnFlow);
