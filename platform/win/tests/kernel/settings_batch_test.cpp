@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/profile_folder.h"
+#include "replace_faults.h"
 #include "win/atomic_file.h"
 #include "win/profile.h"
 #include "win/registry.h"
@@ -262,18 +263,7 @@ TEST(SettingsWriteBatch, RefusalsAreAnsweredAtOnceAndGatherNothing) {
 // A replacement that fails at the commit leaves its file exactly as it was, the other files are written, and the
 // commit answers the first failure.
 TEST(SettingsWriteBatch, AFailedCommitLeavesTheFileWholeAndWritesTheOthers) {
-  const struct {
-    atomic_file::Step step;
-    int error;
-    DWORD expected;
-  } rows[] = {
-      {atomic_file::Step::CreateTemporary, EACCES, ERROR_ACCESS_DENIED},
-      {atomic_file::Step::Write, ENOSPC, ERROR_DISK_FULL},
-      {atomic_file::Step::Flush, EIO, ERROR_WRITE_FAULT},
-      {atomic_file::Step::Close, EIO, ERROR_WRITE_FAULT},
-      {atomic_file::Step::Rename, EROFS, ERROR_ACCESS_DENIED},
-  };
-  for (const auto& row : rows) {
+  for (const qor::win::test::ReplaceFault& row : qor::win::test::kReplaceFaults) {
     ScopedProfileFolder profile;
     const std::string before = "; keep me\r\n[A]\r\nk=old\r\n";
     const std::string file = profile.folder().Write("f.ini", before);
