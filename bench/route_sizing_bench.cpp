@@ -109,7 +109,7 @@ void BM_SizeAndComputeRoute(benchmark::State& state) {
   Route route;
   std::vector<PlainSegment> plain;
   for (const RouteSegment* segment : route.dialog.Sections) {
-    plain.push_back({segment->Air->Flow, segment->Dimensions->LengthSum, segment->Dimensions->PipeType == 2});
+    plain.push_back({segment->Air->Flow(), segment->Dimensions->LengthSum, segment->Dimensions->PipeType == 2});
   }
   const auto numbers = [](const std::vector<std::string>& texts) {
     std::vector<double> values;
@@ -153,7 +153,7 @@ void BM_PropagateFlowAlongTheRoute(benchmark::State& state) {
     route.first->Air->SetOwnFlow(high ? "150" : "100");
     route.first->SetFlowMethod(0, RouteAirData::kOwnFlow);
   }
-  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (kMainSegments - 1))->Air->Flow);
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (kMainSegments - 1))->Air->Flow());
   state.SetItemsProcessed(state.iterations() * kMainSegments);
 }
 BENCHMARK(BM_PropagateFlowAlongTheRoute)->Unit(benchmark::kMillisecond);
@@ -167,7 +167,7 @@ void BM_RecomputeEveryMainSegment(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < mainSegments; ++i) route.dialog.Sections.GetAt(2 * i)->RecomputeFlowFromNeighbours(0);
   }
-  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow);
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow());
   state.SetComplexityN(mainSegments);
 }
 BENCHMARK(BM_RecomputeEveryMainSegment)->RangeMultiplier(2)->Range(1000, 8000)->Complexity()
@@ -208,7 +208,7 @@ void BM_GiveEveryBranchItsFlow(benchmark::State& state) {
     });
     timing.Baseline([&] { benchmark::DoNotOptimize(PlainGiveFlows(mainFlows, branchFlows, high ? 150.0 : 100.0)); });
   }
-  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow);
+  benchmark::DoNotOptimize(route.dialog.Sections.GetAt(2 * (mainSegments - 1))->Air->Flow());
   state.SetItemsProcessed(state.iterations() * mainSegments);
   state.SetComplexityN(mainSegments);
 }

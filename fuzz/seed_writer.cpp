@@ -545,7 +545,7 @@ void RouteAxesDrawnByHand() {
         air.SetOwnFlow("600");
         break;
     }
-    air.Flow = 300.0 + 100.0 * i;
+    air.SetFlow(300.0 + 100.0 * i);
     if (i % 2 == 0) {
       segment.Dimensions->PipeType = RouteDimensions::kRectangular;
       segment.Dimensions->FixedSide = i == 0 ? 1 : 0;

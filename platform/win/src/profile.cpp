@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file_stat.h"
 #include "profile_document.h"
+#include "settings_batch_files.h"
 #include "win/atomic_file.h"
 #include "win/file_system.h"
 #include "win/path.h"
@@ -30,14 +34,6 @@ std::string HostFile(LPCSTR fileName) {
 }
 
 bool EmptyName(LPCSTR fileName) { return fileName != nullptr && *fileName == '\0'; }
-
-// The file's bytes; a file that cannot be read (or an empty file name) reads as empty, with the last error set.
-std::string ReadFile(LPCSTR fileName) {
-  std::string bytes;
-  DWORD error = EmptyName(fileName) ? ERROR_FILE_NOT_FOUND : atomic_file::ReadAll(HostFile(fileName), bytes);
-  SetLastError(error);
-  return bytes;
-}
 
 // A single value cut to the buffer: a null after it, nSize - 1 and ERROR_MORE_DATA when it did not fit.
 DWORD CopyText(std::string_view text, LPSTR returned, DWORD size) {
@@ -105,32 +101,123 @@ bool ReadOnly(const std::string& hostPath) {
   return qor::win::kernel::StatPath(hostPath, &stat) && (stat.attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-// Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
-// file is created only when `mayCreate`.
-template <typename Edit>
-BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
-  const std::string path = HostFile(fileName);
+using Edit = std::function<void(Document&)>;
+
+std::string FolderOfFile(const std::string& path) {
   std::string folder(qor::win::FolderOf(path));
   if (folder.empty()) folder = path.starts_with('/') ? "/" : ".";
-  atomic_file::Lock lock;
-  if (DWORD error = atomic_file::Lock::OnFolder(folder, atomic_file::Lock::Kind::Exclusive, lock);
-      error != ERROR_SUCCESS) {
-    return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+  return folder;
+}
+
+// The file's bytes, read under a lock of its folder of that kind (`lock` holds it afterwards); a missing file reads as
+// empty with `exists` false. ERROR_SUCCESS, or the error of the lock (a missing folder: ERROR_PATH_NOT_FOUND) or of
+// a file that exists but cannot be read.
+DWORD ReadLocked(const std::string& path, atomic_file::Lock::Kind kind, atomic_file::Lock& lock, std::string& bytes,
+                 bool& exists) {
+  if (DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), kind, lock); error != ERROR_SUCCESS) {
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
   }
+  const DWORD error = atomic_file::ReadAll(path, bytes);
+  exists = error == ERROR_SUCCESS;
+  return exists || error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+}
+
+// Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
+// file is created only when `mayCreate`. ERROR_SUCCESS or why the file was left as it was.
+DWORD EditUnderLock(const std::string& path, bool mayCreate, const Edit& edit) {
+  atomic_file::Lock lock;
   std::string bytes;
-  DWORD error = atomic_file::ReadAll(path, bytes);
-  bool exists = error == ERROR_SUCCESS;
-  if (!exists && error != ERROR_FILE_NOT_FOUND) return Fail(error);  // never overwrite what could not be read
+  bool exists = false;
+  // Never overwrite what could not be read.
+  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Exclusive, lock, bytes, exists)) return error;
   Document document(bytes);
   edit(document);
   std::string result = document.Bytes();
-  if (result == bytes && (exists || !mayCreate)) {
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
-  }
+  if (result == bytes && (exists || !mayCreate)) return ERROR_SUCCESS;
   // A file with the read-only attribute is never replaced, as Windows refuses to write it.
-  if (exists && ReadOnly(path)) return Fail(ERROR_ACCESS_DENIED);
-  if (DWORD failed = atomic_file::Replace(path, result); failed != ERROR_SUCCESS) return Fail(failed);
+  if (exists && ReadOnly(path)) return ERROR_ACCESS_DENIED;
+  return atomic_file::Replace(path, result);
+}
+
+// The edits of one file gathered by the thread's settings batch, written together at its commit.
+class PendingProfile final : public qor::win::settings_batch::PendingFile {
+ public:
+  explicit PendingProfile(std::string path) : path_(std::move(path)) {}
+
+  static std::string NameOf(const std::string& path) { return "profile:" + path; }
+  static PendingProfile* Find(const std::string& path) {
+    return static_cast<PendingProfile*>(qor::win::settings_batch::Find(NameOf(path)));
+  }
+  static PendingProfile& FindOrAdd(const std::string& path) {
+    return static_cast<PendingProfile&>(qor::win::settings_batch::FindOrAdd(
+        NameOf(path), [&path] { return std::make_unique<PendingProfile>(path); }));
+  }
+
+  void Apply(Document& document) const {
+    for (const Edit& edit : edits_) edit(document);
+  }
+  // Whether an edit gathered may create the file (so that it exists once they are written).
+  bool Creates() const { return creates_; }
+  void Add(bool mayCreate, Edit edit) {
+    creates_ = creates_ || mayCreate;
+    edits_.push_back(std::move(edit));
+  }
+
+  DWORD Commit() override {
+    return EditUnderLock(path_, creates_, [this](Document& document) { Apply(document); });
+  }
+
+ private:
+  std::string path_;
+  std::vector<Edit> edits_;
+  bool creates_ = false;
+};
+
+// An edit made while a settings batch gathers: checked as EditUnderLock checks it, on the file with the edits
+// gathered before, and kept when it changes something.
+DWORD Gather(const std::string& path, bool mayCreate, Edit edit) {
+  atomic_file::Lock lock;
+  std::string bytes;
+  bool exists = false;
+  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Shared, lock, bytes, exists)) return error;
+  PendingProfile* pending = PendingProfile::Find(path);
+  Document document(bytes);
+  if (pending != nullptr) pending->Apply(document);
+  const std::string before = document.Bytes();
+  edit(document);
+  const bool willExist = exists || (pending != nullptr && pending->Creates());
+  if (document.Bytes() == before && (willExist || !mayCreate)) return ERROR_SUCCESS;
+  if (exists && ReadOnly(path)) return ERROR_ACCESS_DENIED;
+  PendingProfile::FindOrAdd(path).Add(mayCreate, std::move(edit));
+  return ERROR_SUCCESS;
+}
+
+// The file as this thread sees it: its bytes, with the edits a settings batch gathered for it applied. A file that
+// cannot be read (or an empty file name) reads as empty; the last error is the file's (0 for one a gathered edit
+// creates).
+Document ReadDocument(LPCSTR fileName) {
+  if (EmptyName(fileName)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return Document("");
+  }
+  const std::string path = HostFile(fileName);
+  std::string bytes;
+  DWORD error = atomic_file::ReadAll(path, bytes);
+  Document document(bytes);
+  if (const PendingProfile* pending = PendingProfile::Find(path)) {
+    pending->Apply(document);
+    if (error == ERROR_FILE_NOT_FOUND && pending->Creates()) error = ERROR_SUCCESS;
+  }
+  SetLastError(error);
+  return document;
+}
+
+// Edits the file, or gathers the edit while a settings batch gathers on this thread.
+BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
+  const std::string path = HostFile(fileName);
+  const DWORD error = qor::win::settings_batch::Gathering() ? Gather(path, mayCreate, std::move(edit))
+                                                            : EditUnderLock(path, mayCreate, edit);
+  if (error != ERROR_SUCCESS) return Fail(error);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
@@ -143,7 +230,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document(ReadFile(fileName));  // the last error is the file's: 0, or why it could not be read
+  Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
   if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
   if (keyName == nullptr) {
     if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
@@ -164,7 +251,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
 
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
   if (appName == nullptr || keyName == nullptr) return static_cast<UINT>(defaultValue);
-  Document document(ReadFile(fileName));
+  Document document = ReadDocument(fileName);
   std::optional<std::string_view> value = document.Value(appName, keyName);
   std::string_view text = value ? qor::win::profile::StripQuotes(*value) : std::string_view();
   if (text.empty()) return static_cast<UINT>(defaultValue);
@@ -182,7 +269,7 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document(ReadFile(fileName));
+  Document document = ReadDocument(fileName);
   if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
   return CopyList(document.SectionEntries(appName), returned, size);
 }
@@ -199,23 +286,27 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPC
   if (appName == nullptr) return Fail(keyName == nullptr && text == nullptr ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
   if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
   if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string section = appName;
   if (keyName == nullptr) {
-    return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
+    return EditFile(fileName, false, [section](Document& document) { document.DeleteSection(section); });
   }
   if (!ValidKey(keyName)) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string key = keyName;
   if (text == nullptr) {
-    return EditFile(fileName, false, [&](Document& document) { document.DeleteKey(appName, keyName); });
+    return EditFile(fileName, false, [section, key](Document& document) { document.DeleteKey(section, key); });
   }
   if (HasLineBreak(text)) return Fail(ERROR_INVALID_PARAMETER);
-  return EditFile(fileName, true, [&](Document& document) { document.Set(appName, keyName, text); });
+  return EditFile(fileName, true,
+                  [section, key, value = std::string(text)](Document& document) { document.Set(section, key, value); });
 }
 
 BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
   if (appName == nullptr) return Fail(ERROR_FILE_NOT_FOUND);
   if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
   if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
+  const std::string section = appName;
   if (text == nullptr) {
-    return EditFile(fileName, false, [&](Document& document) { document.DeleteSection(appName); });
+    return EditFile(fileName, false, [section](Document& document) { document.DeleteSection(section); });
   }
   std::vector<std::string> lines;
   for (LPCSTR line = text; *line != '\0'; line += std::strlen(line) + 1) {
@@ -223,7 +314,8 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
     if (HasLineBreak(line) || trimmed.empty() || trimmed.front() == '[') return Fail(ERROR_INVALID_PARAMETER);
     lines.emplace_back(line);
   }
-  return EditFile(fileName, true, [&](Document& document) { document.ReplaceSection(appName, lines); });
+  return EditFile(fileName, true,
+                  [section, lines = std::move(lines)](Document& document) { document.ReplaceSection(section, lines); });
 }
 
 DWORD GetProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size) {
@@ -244,7 +336,7 @@ std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vec
                                                   LPCSTR fileName) {
   std::vector<std::string> values;
   values.reserve(keys.size());
-  const Document document(ReadFile(fileName));
+  const Document document = ReadDocument(fileName);
   for (const std::string& key : keys) {
     std::optional<std::string_view> value;
     if (section != nullptr && !profile::Trim(key).empty()) value = document.Value(section, key);
@@ -258,17 +350,17 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
   if (section == nullptr) return Fail(ERROR_FILE_NOT_FOUND);
   if (EmptyName(fileName)) return Fail(ERROR_ACCESS_DENIED);
   if (!ValidSection(section)) return Fail(ERROR_INVALID_PARAMETER);
-  std::vector<const std::pair<std::string, std::string>*> taken;
+  std::vector<std::pair<std::string, std::string>> taken;
   bool refused = false;
   for (const auto& entry : entries) {
     if (ValidKey(entry.first.c_str()) && !HasLineBreak(entry.second)) {
-      taken.push_back(&entry);
+      taken.push_back(entry);
     } else {
       refused = true;
     }
   }
-  if (!taken.empty() && !EditFile(fileName, true, [&](Document& document) {
-        for (const auto* entry : taken) document.Set(section, entry->first, entry->second);
+  if (!taken.empty() && !EditFile(fileName, true, [name = std::string(section), taken](Document& document) {
+        for (const auto& [key, text] : taken) document.Set(name, key, text);
       })) {
     return FALSE;
   }

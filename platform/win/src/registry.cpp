@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "registry_tree.h"
+#include "settings_batch_files.h"
 #include "win/atomic_file.h"
 #include "win/profile_folder.h"
 
@@ -131,10 +135,13 @@ HiveFiles FilesOf(Root root) {
   return files;
 }
 
-// The root's keys as the file holds them now; a missing file is an empty root.
-LONG Load(const HiveFiles& files, Key& tree) {
-  std::string bytes;
+using Change = std::function<LONG(Key&)>;
+
+// The root's file as it is on the disk: its bytes (empty for a missing file, `exists` false) and its keys.
+LONG LoadFile(const HiveFiles& files, std::string& bytes, bool& exists, Key& tree) {
+  bytes.clear();
   DWORD error = atomic_file::ReadAll(files.data, bytes);
+  exists = error == ERROR_SUCCESS;
   if (error == ERROR_FILE_NOT_FOUND) {
     tree = Key();
     return ERROR_SUCCESS;
@@ -146,11 +153,10 @@ LONG Load(const HiveFiles& files, Key& tree) {
   return ERROR_SUCCESS;
 }
 
-// Reads, changes and writes the root's file under its exclusive lock. `change` answers ERROR_SUCCESS when the
-// tree is to be written, else the error to return (and nothing is written).
-template <typename Change>
-LONG Modify(Root root, Change change) {
-  HiveFiles files = FilesOf(root);
+// Reads, changes and writes the root's file under its exclusive lock; the file is replaced only when the changes
+// change it. A change that fails stops the rest (`keepGoing` false: nothing is written) or is left out (true: the
+// others are written and its error is answered).
+LONG WriteChanges(const HiveFiles& files, const std::vector<const Change*>& changes, bool keepGoing) {
   std::error_code failed;
   std::filesystem::create_directories(files.folder, failed);
   if (failed) return static_cast<LONG>(atomic_file::ErrorFromErrno(failed.value()));
@@ -158,10 +164,76 @@ LONG Modify(Root root, Change change) {
   if (DWORD error = atomic_file::Lock::OnFile(files.lock, atomic_file::Lock::Kind::Exclusive, lock)) {
     return static_cast<LONG>(error);
   }
+  std::string bytes;
+  bool exists = false;
+  Key tree;
+  if (LONG error = LoadFile(files, bytes, exists, tree)) return error;
+  LONG leftOut = ERROR_SUCCESS;
+  for (const Change* change : changes) {
+    if (LONG error = (*change)(tree)) {
+      if (!keepGoing) return error;
+      if (leftOut == ERROR_SUCCESS) leftOut = error;
+    }
+  }
+  std::string text = qor::win::registry::Format(tree, files.title);
+  if (exists && text == bytes) return leftOut;  // nothing changes: the file stays as it is
+  if (LONG error = static_cast<LONG>(atomic_file::Replace(files.data, text))) return error;
+  return leftOut;
+}
+
+// The changes of one root gathered by the thread's settings batch, written together at its commit.
+class PendingHive final : public qor::win::settings_batch::PendingFile {
+ public:
+  explicit PendingHive(HiveFiles files) : files_(std::move(files)) {}
+
+  static std::string NameOf(const HiveFiles& files) { return "registry:" + files.data; }
+  static PendingHive* Find(const HiveFiles& files) {
+    return static_cast<PendingHive*>(qor::win::settings_batch::Find(NameOf(files)));
+  }
+  static PendingHive& FindOrAdd(const HiveFiles& files) {
+    return static_cast<PendingHive&>(qor::win::settings_batch::FindOrAdd(
+        NameOf(files), [&files] { return std::make_unique<PendingHive>(files); }));
+  }
+
+  // The changes on a tree read from the file: a change that no longer applies is passed over.
+  void Apply(Key& tree) const {
+    for (const Change& change : changes_) change(tree);
+  }
+  void Add(Change change) { changes_.push_back(std::move(change)); }
+
+  DWORD Commit() override {
+    std::vector<const Change*> changes;
+    for (const Change& change : changes_) changes.push_back(&change);
+    return static_cast<DWORD>(WriteChanges(files_, changes, true));
+  }
+
+ private:
+  HiveFiles files_;
+  std::vector<Change> changes_;
+};
+
+// The root's keys as this thread sees them: the file as it holds them now (a missing file is an empty root), with
+// the changes a settings batch gathered for it.
+LONG Load(const HiveFiles& files, Key& tree) {
+  std::string bytes;
+  bool exists = false;
+  if (LONG error = LoadFile(files, bytes, exists, tree)) return error;
+  if (const PendingHive* pending = PendingHive::Find(files)) pending->Apply(tree);
+  return ERROR_SUCCESS;
+}
+
+// Changes the root's file (see WriteChanges), or, while a settings batch gathers on this thread, checks the change
+// on the keys as the thread sees them and gathers it when it changes something. `change` owns what it uses: a
+// gathered one runs again at the commit.
+LONG Modify(Root root, Change change) {
+  HiveFiles files = FilesOf(root);
+  if (!qor::win::settings_batch::Gathering()) return WriteChanges(files, {&change}, false);
   Key tree;
   if (LONG error = Load(files, tree)) return error;
+  const std::string before = qor::win::registry::Format(tree, files.title);
   if (LONG error = change(tree)) return error;
-  return static_cast<LONG>(atomic_file::Replace(files.data, qor::win::registry::Format(tree, files.title)));
+  if (qor::win::registry::Format(tree, files.title) != before) PendingHive::FindOrAdd(files).Add(std::move(change));
+  return ERROR_SUCCESS;
 }
 
 // A handle's key as the file holds it now, checked for the right the call needs.
@@ -216,8 +288,8 @@ LONG Delete(HKEY handle, const std::vector<std::string>& names, bool wholeTree, 
   if (LONG error = Resolve(handle, base)) return error;
   std::vector<std::string> path = Joined(base.path, names);
   if (path.empty() && !keepKey) return static_cast<LONG>(ERROR_ACCESS_DENIED);
-  auto change = [&](Key& root) -> LONG {
-    if (root.Walk(base.path) == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
+  Change change = [basePath = base.path, path, wholeTree, keepKey](Key& root) -> LONG {
+    if (root.Walk(basePath) == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
     Key* target = root.Walk(path);
     if (target == nullptr) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     if (keepKey) {
@@ -233,7 +305,7 @@ LONG Delete(HKEY handle, const std::vector<std::string>& names, bool wholeTree, 
   Key tree;
   if (LONG error = Load(FilesOf(base.root), tree)) return error;
   if (LONG error = change(tree)) return error;
-  return Modify(base.root, change);
+  return Modify(base.root, std::move(change));
 }
 
 }  // namespace
@@ -249,13 +321,13 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acc
   if (LONG error = Load(FilesOf(base.root), tree)) return error;
   Key* parent = tree.Walk(base.path);
   if (parent == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
-  bool made = false;
   // The rights of the parent's handle do not matter, as on Windows, which checks the key itself.
-  if (parent->Walk(names) == nullptr) {
-    LONG error = Modify(base.root, [&](Key& root) -> LONG {
-      Key* at = root.Walk(base.path);
+  const bool made = parent->Walk(names) == nullptr;
+  if (made) {
+    LONG error = Modify(base.root, [basePath = base.path, names](Key& root) -> LONG {
+      Key* at = root.Walk(basePath);
       if (at == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
-      for (const std::string& name : names) at = &at->Subkey(name, &made);
+      for (const std::string& name : names) at = &at->Subkey(name);
       return ERROR_SUCCESS;
     });
     if (error != ERROR_SUCCESS) return error;
@@ -321,8 +393,8 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
   if (LONG error = Resolve(key, open)) return error;
   if (!Allows(open, KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
   std::string bytes(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
-  return Modify(open.root, [&](Key& root) -> LONG {
-    Key* target = root.Walk(open.path);
+  return Modify(open.root, [path = open.path, name, type, bytes](Key& root) -> LONG {
+    Key* target = root.Walk(path);
     if (target == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
     if (Value* value = target->FindValue(name)) {
       value->type = type;
@@ -339,8 +411,8 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   OpenKey open;
   if (LONG error = Resolve(key, open)) return error;
   if (!Allows(open, KEY_SET_VALUE)) return static_cast<LONG>(ERROR_ACCESS_DENIED);
-  auto change = [&](Key& root) -> LONG {
-    Key* target = root.Walk(open.path);
+  Change change = [path = open.path, name](Key& root) -> LONG {
+    Key* target = root.Walk(path);
     if (target == nullptr) return static_cast<LONG>(ERROR_KEY_DELETED);
     Value* value = target->FindValue(name);
     if (value == nullptr) return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
@@ -350,7 +422,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   Key tree;
   if (LONG error = Load(FilesOf(open.root), tree)) return error;
   if (LONG error = change(tree)) return error;
-  return Modify(open.root, change);
+  return Modify(open.root, std::move(change));
 }
 
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {

@@ -242,7 +242,7 @@ std::optional<double> OwnRuleBranch(Family family, std::string_view id, const Fi
   const RouteSegmentArray& list = sense == 0 ? segment.Previous : segment.Next;
   const RouteSegment* first = list.GetAt(0);
   if (first == nullptr || !first->Air || !segment.Air) return std::nullopt;
-  const auto W = Ratio(first->Air->Flow, segment.Air->Flow);
+  const auto W = Ratio(first->Air->Flow(), segment.Air->Flow());
   const auto S = Ratio(s.A1, s.A);
   if (!W) return std::nullopt;
   if (sense == 1) {
@@ -305,7 +305,7 @@ double RouteDesign::LocalLossCoefficient(const RouteSegment* segment, const resb
         }
       }
       if (branch == nullptr || !branch->Air || !segment->Air) return zeta;
-      const auto W = Ratio(branch->Air->Flow, segment->Air->Flow);
+      const auto W = Ratio(branch->Air->Flow(), segment->Air->Flow());
       if (!W) return zeta;
       const BranchNode node{*W, segment->Direction().AngleTo(branch->Direction()) * 180.0 / std::numbers::pi};
       result = SystemIndex == 1 ? RoundBranchFromStart(itemId, sizes, node) : RoundBranchTowardEnd(itemId, sizes, node);

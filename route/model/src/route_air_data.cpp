@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "route/number_text.h"
+#include "route/route_design.h"
 
 using qor::route::FormatFixed;
 using qor::route::TextToDouble;
@@ -19,6 +20,10 @@ RouteAirData::RouteAirData() : RouteObject(0) {}
 
 RouteAirData::RouteAirData(const RouteAirData& source)
     : RouteObject(0), typeList_(source.typeList_), numberList_(source.numberList_), flowList_(source.flowList_) {}
+
+void RouteAirData::Settle() const {
+  if (sumFrom_ != nullptr) sumFrom_->SettleFlowOf(*this, sumSection_);
+}
 
 void RouteAirData::SetRoomArea(const char* text) { Store(roomArea_, text); }
 void RouteAirData::SetRoomHeight(const char* text) { Store(roomHeight_, text); }
@@ -63,13 +68,15 @@ void RouteAirData::ClearLists() {
 }
 
 void RouteAirData::ComputeFlow(std::int32_t method) {
+  // A sum still to be carried here comes first: the method's flow replaces it, as it would have replaced it then.
+  if (sumFrom_ != nullptr) Settle();
   FlowMethod = method;
   switch (method) {
     case kRoom:
-      Flow = TextToDouble(roomArea_) * (TextToDouble(roomHeight_) * TextToDouble(airChanges_));
+      flow_ = TextToDouble(roomArea_) * (TextToDouble(roomHeight_) * TextToDouble(airChanges_));
       break;
     case kPersons:
-      Flow = TextToDouble(persons_) * TextToDouble(flowPerPerson_);
+      flow_ = TextToDouble(persons_) * TextToDouble(flowPerPerson_);
       break;
     case kPersonTypes: {
       // Counts and flows read as integers; the sum is kept in 64 bits so that no list can overflow it.
@@ -77,24 +84,24 @@ void RouteAirData::ComputeFlow(std::int32_t method) {
       for (std::size_t i = 0; i < typeList_.size(); ++i) {
         sum += std::int64_t{TextToInt(numberList_[i])} * TextToInt(flowList_[i]);
       }
-      Flow = static_cast<double>(sum);
+      flow_ = static_cast<double>(sum);
       break;
     }
     case kOwnFlow:
-      Flow = TextToDouble(ownFlow_);
+      flow_ = TextToDouble(ownFlow_);
       break;
     default:
       break;
   }
   if (FlowLabel != nullptr && !IsSnapshot()) {
     FlowLabel->SetHidden(false);
-    FlowLabel->SetText(FormatFixed(Flow, 0) + "m3/h");
+    FlowLabel->SetText(FormatFixed(flow_, 0) + "m3/h");
   }
   if (Entity != nullptr && !IsSnapshot()) {
     const std::int32_t colour = Entity->GetColor();
-    if (Flow > 0.0 && colour != 1 && colour != 4) {
+    if (flow_ > 0.0 && colour != 1 && colour != 4) {
       Entity->SetColor(3);
-    } else if (std::fabs(Flow) < 1e-4 && colour == 3) {
+    } else if (std::fabs(flow_) < 1e-4 && colour == 3) {
       Entity->SetColor(2);
     }
   }

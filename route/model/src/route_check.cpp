@@ -80,6 +80,8 @@ void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type) const {
 }
 
 std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
+  // The sums that wait are worked out over the links they were carried along, before the links are made anew.
+  SettleFlows();
   const AcGeTol& tolerance = Context().PointTolerance;
   // The ends of every section, filed by place: a section meets only sections with an end near one of its own.
   std::vector<RouteSegment*> listed;

@@ -136,13 +136,13 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
     const RouteAirData* air = segment->Air.Get();
     if (air == nullptr) continue;
     if ((DescFlags & kLabelOwnFlow) != 0 && air->FlowMethod != RouteAirData::kContinued) {
-      const std::string flow = Format(SystemIndex != 0 ? "+%.0fm3/h" : "-%.0fm3/h", air->Flow);
+      const std::string flow = Format(SystemIndex != 0 ? "+%.0fm3/h" : "-%.0fm3/h", air->Flow());
       WriteBeyondEnd(writer, Host, *segment, air->Side, flow, kMiddle, 0.0);
     }
     if ((DescFlags & kLabelSummedFlow) != 0 && air->FlowMethod == RouteAirData::kContinued) {
       Point3D at(air->StartPoint.x, air->StartPoint.y + 1.5 * h, air->StartPoint.z);
       if (Host != nullptr && Host->TransPoint != nullptr) Host->TransPoint(at, 1);
-      writer.Write(Format("%.0fm3/h", air->Flow), at, AngleAboutZ(ToView(Host, Vector3D::XAxis)), kCentre,
+      writer.Write(Format("%.0fm3/h", air->Flow()), at, AngleAboutZ(ToView(Host, Vector3D::XAxis)), kCentre,
                    kBaseline);
     }
   }

@@ -29,7 +29,7 @@ StandardSizeList::Size RouteSegment::StandardSize(int kind, double value) const 
   return list != nullptr ? list->NotBelow(value) : StandardSizeList::kFallback;
 }
 
-double RouteSegment::FlowOrZero() const { return Air ? Air->Flow : 0.0; }
+double RouteSegment::FlowOrZero() const { return Air ? Air->Flow() : 0.0; }
 
 void RouteSegment::SizeDiameter(const char* diameter, const std::string& velocity, int variant) {
   if (diameter != nullptr && NearlyZero(TextToDouble(diameter))) return;

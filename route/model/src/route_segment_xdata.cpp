@@ -56,7 +56,7 @@ ResbufChain RouteSegment::WriteXdata() const {
   out.Text("_TEMPORARY", Owner != nullptr ? Owner->LastT : std::string());
   out.Text("_DENSITY", Owner != nullptr ? Owner->LastRo : std::string());
   const RouteAirData* air = Air.Get();
-  out.Text("_QSEGMENT", FormatFixed(air != nullptr ? air->Flow : 0.0, 0));
+  out.Text("_QSEGMENT", FormatFixed(air != nullptr ? air->Flow() : 0.0, 0));
   const std::int32_t method = air != nullptr ? air->FlowMethod : RouteAirData::kNoMethod;
   out.Int("_QBY", method);
   switch (method) {
@@ -144,7 +144,7 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     if (auto text = value("_DENSITY")) Owner->LastRo = *text;
   }
   if (RouteAirData* air = Air.Get()) {
-    if (auto text = value("_QSEGMENT")) air->Flow = TextToDouble(*text);
+    if (auto text = value("_QSEGMENT")) air->SetFlow(TextToDouble(*text));
     if (auto text = value("_QBY")) air->FlowMethod = TextToInt(*text);
     switch (air->FlowMethod) {
       case RouteAirData::kRoom:

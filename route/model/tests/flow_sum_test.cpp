@@ -66,19 +66,19 @@ TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
   FakeEntity* end = Terminal(d);
 
   SetOwnFlow(a, 0, "300");
-  EXPECT_EQ(c.Air->Flow, 300);
-  EXPECT_EQ(d.Air->Flow, 300);
+  EXPECT_EQ(c.Air->Flow(), 300);
+  EXPECT_EQ(d.Air->Flow(), 300);
   EXPECT_EQ(end->text, "300m3/h");
-  EXPECT_EQ(d.Terminal->Flow, 300);
+  EXPECT_EQ(d.Terminal->Flow(), 300);
 
   SetOwnFlow(b, 0, "200");
-  EXPECT_EQ(c.Air->Flow, 300 + 200);
-  EXPECT_EQ(d.Air->Flow, 500);
+  EXPECT_EQ(c.Air->Flow(), 300 + 200);
+  EXPECT_EQ(d.Air->Flow(), 500);
   EXPECT_EQ(cLabel->text, "500m3/h");
   EXPECT_FALSE(cLabel->hidden);
   EXPECT_EQ(end->text, "500m3/h");
   EXPECT_FALSE(end->hidden);
-  EXPECT_EQ(d.Terminal->Flow, 500);
+  EXPECT_EQ(d.Terminal->Flow(), 500);
 
   // Every segment whose flow changed was refreshed on the page and recalculated alone, in the order reached.
   const std::vector<std::string> expected = {
@@ -135,15 +135,15 @@ TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
   FakeEntity* start = Terminal(s);
 
   SetOwnFlow(a2, 1, "100");
-  EXPECT_EQ(a.Air->Flow, 100);
-  EXPECT_EQ(s.Air->Flow, 100);
+  EXPECT_EQ(a.Air->Flow(), 100);
+  EXPECT_EQ(s.Air->Flow(), 100);
   EXPECT_EQ(start->text, "100m3/h");
 
   SetOwnFlow(b, 1, "200");
-  EXPECT_EQ(s.Air->Flow, 100 + 200);
-  EXPECT_EQ(a.Air->Flow, 100) << "a sums only a2";
+  EXPECT_EQ(s.Air->Flow(), 100 + 200);
+  EXPECT_EQ(a.Air->Flow(), 100) << "a sums only a2";
   EXPECT_EQ(start->text, "300m3/h");
-  EXPECT_EQ(s.Terminal->Flow, 300);
+  EXPECT_EQ(s.Terminal->Flow(), 300);
 }
 
 // A route that closes on itself: a -> b -> c -> a. Carrying a change around it must end.
@@ -158,8 +158,8 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
     window.journal.clear();
     SetOwnFlow(a, sense, sense == 0 ? "100" : "250");
     const double expected = sense == 0 ? 100 : 250;
-    EXPECT_EQ(b.Air->Flow, expected) << sense;
-    EXPECT_EQ(c.Air->Flow, expected) << sense;
+    EXPECT_EQ(b.Air->Flow(), expected) << sense;
+    EXPECT_EQ(c.Air->Flow(), expected) << sense;
     EXPECT_EQ(window.journal.size(), 6u) << "a, then the two others once each";
   }
 }
@@ -175,7 +175,7 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
     b.Index = bIndex;
     window.journal.clear();
     SetOwnFlow(a, 0, bIndex == 99 ? "300" : bIndex == -1 ? "400" : "200");
-    EXPECT_EQ(c.Air->Flow, a.Air->Flow) << bIndex;
+    EXPECT_EQ(c.Air->Flow(), a.Air->Flow()) << bIndex;
     EXPECT_EQ(window.journal.size(), 6u) << "a, then b and c once each; b numbered " << bIndex;
   }
 }
@@ -189,9 +189,9 @@ TEST_F(FlowSum, AnUnsizedSegmentCarriesItsSumWithoutARefresh) {
   LinkNeighbours(dialog.Sections);
   FakeEntity* bLabel = Label(b);
   SetOwnFlow(a, 0, "120");
-  EXPECT_EQ(b.Air->Flow, 120);
+  EXPECT_EQ(b.Air->Flow(), 120);
   EXPECT_EQ(bLabel->text, "120m3/h");
-  EXPECT_EQ(c.Air->Flow, 120) << "the walk goes on beyond it";
+  EXPECT_EQ(c.Air->Flow(), 120) << "the walk goes on beyond it";
   EXPECT_EQ(window.journal, (std::vector<std::string>{"page 0", "recalc 0 alone", "page 2", "recalc 2 alone"}));
 }
 
@@ -202,7 +202,7 @@ TEST_F(FlowSum, AFlowLabelShowsTheFlowRoundedToWholeCubicMetresAnHour) {
   for (const char* flow : {"300", "0", "2.5", "3.5", "1234567", "99.49"}) {
     SetOwnFlow(a, 0, flow);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "%.0fm3/h", a.Air->Flow);
+    std::snprintf(expected, sizeof expected, "%.0fm3/h", a.Air->Flow());
     EXPECT_EQ(end->text, expected) << flow;
   }
 }
@@ -211,7 +211,7 @@ TEST_F(FlowSum, ATerminalWithoutItsLabelIsLeftAlone) {
   RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   a.Terminal.Reset(std::make_unique<RouteAirData>());
   SetOwnFlow(a, 0, "80");
-  EXPECT_EQ(a.Terminal->Flow, 0);
+  EXPECT_EQ(a.Terminal->Flow(), 0);
 }
 
 TEST(FlowSumWithoutDialog, ASegmentWithoutOwnerSumsAllTheSame) {
@@ -224,7 +224,7 @@ TEST(FlowSumWithoutDialog, ASegmentWithoutOwnerSumsAllTheSame) {
   b.Previous.Add(&a);
   a.Air->SetOwnFlow("42");
   a.SetFlowMethod(0, RouteAirData::kOwnFlow);
-  EXPECT_EQ(b.Air->Flow, 42);
+  EXPECT_EQ(b.Air->Flow(), 42);
 }
 
 }  // namespace

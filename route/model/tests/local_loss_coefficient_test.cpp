@@ -81,17 +81,17 @@ void Check(const Case& row, double incoming = kIncoming) {
   if (row.node) {
     const Node& node = *row.node;
     dialog.SystemIndex = node.sense;
-    segment.Air->Flow = node.flow;
+    segment.Air->SetFlow(node.flow);
     RouteSegmentArray& list = node.sense == 0 ? segment.Previous : segment.Next;
     if (node.straight) {
       AttachPreview(straight, scene, Point3D(-1000, 0, 0), Point3D(0, 0, 0));
-      straight.Air->Flow = node.straightFlow;
+      straight.Air->SetFlow(node.straightFlow);
       list.Add(&straight);
     }
     if (node.branch) {
       const double angle = node.branchAngle * std::numbers::pi / 180;
       AttachPreview(branch, scene, Point3D(0, 0, 0), Point3D(1000 * std::cos(angle), -1000 * std::sin(angle), 0));
-      branch.Air->Flow = node.branchFlow;
+      branch.Air->SetFlow(node.branchFlow);
       list.Add(&branch);
     }
   }

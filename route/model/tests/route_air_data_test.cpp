@@ -17,7 +17,7 @@ TEST(RouteAirData, StartsWithoutAMethod) {
   RouteAirData air;
   EXPECT_EQ(air.Kind, 0);
   EXPECT_EQ(air.FlowMethod, RouteAirData::kNoMethod);
-  EXPECT_EQ(air.Flow, 0.0);
+  EXPECT_EQ(air.Flow(), 0.0);
   EXPECT_EQ(air.FlowLabel, nullptr);
   EXPECT_EQ(air.GetListCount(), 0);
   EXPECT_EQ(air.GetRoomArea(), "");
@@ -48,7 +48,7 @@ TEST(RouteAirData, EveryFlowMethod) {
   for (const FlowRow& r : rows) {
     air.ComputeFlow(r.method);
     EXPECT_EQ(air.FlowMethod, r.method) << r.name;
-    EXPECT_DOUBLE_EQ(air.Flow, r.flow) << r.name;
+    EXPECT_DOUBLE_EQ(air.Flow(), r.flow) << r.name;
   }
 }
 
@@ -57,21 +57,21 @@ TEST(RouteAirData, MissingInputsReadAsZero) {
   air.SetRoomArea("20");
   air.SetAirChanges("4");
   air.ComputeFlow(RouteAirData::kRoom);
-  EXPECT_EQ(air.Flow, 0.0) << "no room height";
+  EXPECT_EQ(air.Flow(), 0.0) << "no room height";
   air.SetRoomHeight("2,5");  // a decimal comma reads as a decimal point
   air.ComputeFlow(RouteAirData::kRoom);
-  EXPECT_EQ(air.Flow, 200.0);
+  EXPECT_EQ(air.Flow(), 200.0);
   air.SetRoomHeight(nullptr);
   EXPECT_EQ(air.GetRoomHeight(), "");
   air.ComputeFlow(RouteAirData::kPersonTypes);
-  EXPECT_EQ(air.Flow, 0.0) << "an empty list";
+  EXPECT_EQ(air.Flow(), 0.0) << "an empty list";
 }
 
 TEST(RouteAirData, ALongPersonListDoesNotOverflow) {
   RouteAirData air;
   for (int i = 0; i < 4; ++i) air.AppendListEntry("hall", "2000000000", "2");
   air.ComputeFlow(RouteAirData::kPersonTypes);
-  EXPECT_DOUBLE_EQ(air.Flow, 16e9);
+  EXPECT_DOUBLE_EQ(air.Flow(), 16e9);
 }
 
 TEST(RouteAirData, AnotherMethodKeepsTheFlowButRewritesTheLabel) {
@@ -87,7 +87,7 @@ TEST(RouteAirData, AnotherMethodKeepsTheFlowButRewritesTheLabel) {
   label->text.clear();
   air.ComputeFlow(-1);
   EXPECT_EQ(air.FlowMethod, -1);
-  EXPECT_DOUBLE_EQ(air.Flow, 120.4);
+  EXPECT_DOUBLE_EQ(air.Flow(), 120.4);
   EXPECT_EQ(label->text, "120m3/h");
   EXPECT_FALSE(label->hidden);
 }
@@ -156,13 +156,13 @@ TEST(RouteAirData, ATrialCopyTakesOnlyTheLists) {
     RouteAirData trial(air);
     EXPECT_EQ(trial.GetListCount(), 1);
     EXPECT_EQ(trial.FlowMethod, RouteAirData::kNoMethod);
-    EXPECT_EQ(trial.Flow, 0.0);
+    EXPECT_EQ(trial.Flow(), 0.0);
     EXPECT_EQ(trial.GetOwnFlow(), "");
     EXPECT_EQ(trial.Entity, nullptr);
     EXPECT_EQ(trial.FlowLabel, nullptr);
     trial.SetListText("0", 0, RouteAirData::kNumberList);
     trial.ComputeFlow(RouteAirData::kPersonTypes);
-    EXPECT_EQ(trial.Flow, 0.0);
+    EXPECT_EQ(trial.Flow(), 0.0);
   }
   EXPECT_STREQ(air.GetListText(0, RouteAirData::kNumberList), "3");
   EXPECT_TRUE(scene.journal.empty()) << "the trial touched no entity of the original";

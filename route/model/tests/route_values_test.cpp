@@ -66,7 +66,7 @@ TEST_F(RouteValues, EverySectionFollowsItsFlowWithoutAnyPage) {
   for (const Row& row : {Row{a, 400, "180", 4.3664, "1.49"}, Row{b, 700, "225", 4.8904, "1.39"},
                          Row{c, 300, "150", 4.7157, "2.16"}}) {
     SCOPED_TRACE(row.section->Index);
-    EXPECT_EQ(row.section->Air->Flow, row.flow);
+    EXPECT_EQ(row.section->Air->Flow(), row.flow);
     EXPECT_EQ(row.section->GetDiameter(RouteSegment::kEffective), row.diameter);
     EXPECT_NEAR(row.section->Dimensions->Velocity, row.velocity, 5e-5);
     EXPECT_NEAR(row.section->Dimensions->HydraulicDiameter, std::stod(row.diameter), 1e-9);

@@ -279,7 +279,7 @@ class LabelTest : public RouteWritingTest {
     segment.Dimensions->Velocity = 3.456;
     auto air = std::make_unique<RouteAirData>();
     air->FlowMethod = RouteAirData::kOwnFlow;
-    air->Flow = flow;
+    air->SetFlow(flow);
     air->Side = side;
     segment.Air.Reset(std::move(air));
     return segment;

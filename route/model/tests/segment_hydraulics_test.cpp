@@ -26,7 +26,7 @@ class SegmentSizing : public ::testing::Test {
     dialog.RoundSizes = {"100", "200", "315", "400", "500", "560", "630"};
     dialog.RectSizes = {"100", "200", "300", "400", "500", "600"};
     segment = std::make_unique<RouteSegment>(&dialog, 0, nullptr);
-    segment->Air->Flow = 3600;
+    segment->Air->SetFlow(3600);
   }
 
   RouteDesign dialog{1000};
@@ -274,7 +274,7 @@ TEST_F(SegmentHydraulics, HydraulicDiameter) {
 TEST_F(SegmentHydraulics, Velocity) {
   // q = 3600 / 3600 = 1 m3/s through 0.5 m x 0.4 m: v = 1 / 0.2 = 5 m/s.
   Rectangular("500", "400");
-  segment.Air->Flow = 3600;
+  segment.Air->SetFlow(3600);
   segment.ComputeVelocity(&control);
   EXPECT_DOUBLE_EQ(segment.Dimensions->Velocity, 5);
   EXPECT_EQ(control.text, "5.00");
@@ -287,14 +287,14 @@ TEST_F(SegmentHydraulics, Velocity) {
   EXPECT_EQ(control.text, "5.09");
 
   // No flow: the previous velocity and the control stay.
-  segment.Air->Flow = 0;
+  segment.Air->SetFlow(0);
   control.text = "before";
   segment.ComputeVelocity(&control);
   EXPECT_NEAR(segment.Dimensions->Velocity, 5.09, 0.01);
   EXPECT_EQ(control.text, "before");
 
   // A missing size gives 0.
-  segment.Air->Flow = 3600;
+  segment.Air->SetFlow(3600);
   Rectangular("500", "");
   segment.ComputeVelocity(nullptr);
   EXPECT_EQ(segment.Dimensions->Velocity, 0);

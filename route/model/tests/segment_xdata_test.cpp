@@ -169,7 +169,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
     written.Air->SetListText("20", 1, RouteAirData::kFlowList);
     written.Air->SetOwnFlow("1250");
     written.Air->ComputeFlow(row.method);
-    ASSERT_EQ(written.Air->Flow, row.flow);
+    ASSERT_EQ(written.Air->Flow(), row.flow);
     written.Dimensions->TypeMatch = "VPS*";
     written.SetRoughness("0.2");
     written.SetPipeType(38);
@@ -186,7 +186,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
     EXPECT_EQ(other.LastT, "22");
     EXPECT_EQ(other.LastRo, "1.19");
     EXPECT_EQ(read.Air->FlowMethod, row.method);
-    EXPECT_EQ(read.Air->Flow, row.flow);
+    EXPECT_EQ(read.Air->Flow(), row.flow);
     // Only the inputs of the method are kept.
     EXPECT_EQ(read.Air->GetRoomArea(), row.method == RouteAirData::kRoom ? "20" : "");
     EXPECT_EQ(read.Air->GetAirChanges(), row.method == RouteAirData::kRoom ? "4" : "");
@@ -199,7 +199,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
       EXPECT_STREQ(read.Air->GetListText(1, RouteAirData::kNumberList), "10");
       EXPECT_STREQ(read.Air->GetListText(1, RouteAirData::kFlowList), "20");
       read.Air->ComputeFlow(RouteAirData::kPersonTypes);
-      EXPECT_EQ(read.Air->Flow, row.flow);
+      EXPECT_EQ(read.Air->Flow(), row.flow);
     } else {
       EXPECT_EQ(read.Air->GetListCount(), 0);
     }
@@ -361,11 +361,11 @@ TEST_F(SegmentXdata, AVelocityWithADecimalCommaSizesAsWithAPoint) {
 
 TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
   RouteSegment& segment = Segment(dialog);
-  segment.Air->Flow = 77;
+  segment.Air->SetFlow(77);
   ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 1001, "OTHER_APP", 1000, "_QSEGMENT", 1000, "5", -9));
   segment.ReadXdata(chain.get());
   segment.ReadXdata(nullptr);
-  EXPECT_EQ(segment.Air->Flow, 77);
+  EXPECT_EQ(segment.Air->Flow(), 77);
   EXPECT_EQ(dialog.LastW, "4.5");
 
   // Another application's data after ours is not read as ours.
@@ -376,7 +376,7 @@ TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
   tail = tail->next;
   ASSERT_TRUE(XdataAppendPair(tail, "_SPEED", "9"));
   segment.ReadXdata(mixed.get());
-  EXPECT_EQ(segment.Air->Flow, 12);
+  EXPECT_EQ(segment.Air->Flow(), 12);
   EXPECT_EQ(dialog.LastW, "4.5");
 }
 

@@ -120,6 +120,9 @@ CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unit
   Hooks = this;
   // A route of thousands of sections fills its preview's scene only when it is looked at.
   Preview.HoldBackUntilLookedAt();
+  // The flow labels show the sums the route carries, worked out when they are read (RouteDesign::CarryFlow): the
+  // preview has them worked out before it is drawn or searched.
+  Preview.SetBeforeSeen([this] { SettleFlows(); });
   KindIsV = RouteKindIsV();
   // A heating route has no air side: it is always sized only.
   DimensionsOnly = !KindIsV;
@@ -140,6 +143,7 @@ CQorRouteV::~CQorRouteV() {
 }
 
 void CQorRouteV::ReleaseModel() {
+  DropWaitingFlows();
   missingFlow_ = nullptr;
   lossTotalsWaiting_ = false;
   ObjectLists.Clear();

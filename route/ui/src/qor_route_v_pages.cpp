@@ -174,7 +174,7 @@ void CQorRouteV::FillFlowSenseCombo() {
 void CQorRouteV::UpdateOkState() {
   const auto missing = [](const NodeList* node) {
     const auto* air = dynamic_cast<const RouteAirData*>(node);
-    return air != nullptr && (air->FlowMethod == RouteAirData::kNoMethod || air->Flow == 0.0);
+    return air != nullptr && (air->FlowMethod == RouteAirData::kNoMethod || air->Flow() == 0.0);
   };
   // From the record missing its flow the last time to the end, then from the start up to it: the first one missing
   // its flow stops the walk, and is where the next one starts.
@@ -555,6 +555,8 @@ bool CQorRouteV::RejectLastSize(CWnd& control, const char* key) {
 void CQorRouteV::OnRouteKindChange() {
   const int selected = SystemCombo.GetCurSel();
   if (selected < 0 || selected == SystemIndex) return;
+  // The sums that wait are worked out in the sense they were carried in, before the sections turn round.
+  SettleFlows();
   SystemIndex = selected;
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     RouteSegment& section = *Sections.GetAt(k);
@@ -570,7 +572,7 @@ void CQorRouteV::OnRouteKindChange() {
       }
       if (terminal->FlowLabel != nullptr) terminal->FlowLabel->SetHidden(true);
     }
-    if (section.Air) section.Air->Flow = 0.0;
+    if (section.Air) section.Air->SetFlow(0.0);
   }
   for (std::int32_t index : SelectedSections) {
     if (RouteSegment* section = Sections.GetAt(index)) RefreshSectionInPages(*section);

@@ -227,7 +227,7 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
     air.StartPoint = at;
     air.Side = side;
     char flow[40] = {};
-    if (pick && air.Flow > 0.0) std::snprintf(flow, sizeof flow, "%.0fm3/h", air.Flow);
+    if (pick && air.Flow() > 0.0) std::snprintf(flow, sizeof flow, "%.0fm3/h", air.Flow());
     const Point3D labelAt(at.x - LabelHeight / 2.0, at.y + LabelHeight / 2.0, at.z);
     air.FlowLabel =
         Preview.AddSketch(RouteSceneEntity::TextSketch{flow, labelAt, LabelHeight, 0.0, TextStyle}, kTextColour, 0,

@@ -67,7 +67,7 @@ void CQorRouteV::OnCalculationTable() {
     for (std::int32_t index = 0; index < Sections.GetSize(); ++index) {
       const RouteSegment* section = Sections.GetAt(index);
       if (section == nullptr) continue;
-      if (section->Terminal) q = section->Terminal->Flow;
+      if (section->Terminal) q = section->Terminal->Flow();
       std::string number = LastPrefix + std::to_string(section->Index + 1);
       if (number.size() > kSectionNumberLength) number.resize(kSectionNumberLength);
       const std::string type = TypeName(section->Dimensions->PipeType);

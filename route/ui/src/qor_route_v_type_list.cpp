@@ -24,7 +24,7 @@ bool CQorRouteV::CheckTypeListChange(std::int32_t row, const char* text, int lis
     RouteAirData trial(*section->Air.Get());
     trial.SetListText(text, row, list);
     trial.ComputeFlow(RouteAirData::kPersonTypes);
-    if (trial.Flow < 1e-4) return false;
+    if (trial.Flow() < 1e-4) return false;
   }
   return true;
 }

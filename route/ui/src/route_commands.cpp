@@ -12,6 +12,7 @@
 #include "route/route_module_app.h"
 #include "scene/host_binding.h"
 #include "scene/item_recordset.h"
+#include "win/settings_batch.h"
 #include "win/wgl.h"
 
 namespace {
@@ -103,11 +104,18 @@ std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
                                       setup.layer.c_str());
 }
 
+// One run of the dialog. The settings it writes while it runs and as it closes (its place, its lists' columns, the
+// values its boxes remember) go to their files together once it has closed: one replacement of each file.
+int ShowRouteDialog(CQorRouteV& dialog) {
+  qor::win::SettingsWriteBatch settings;
+  return static_cast<int>(dialog.DoModal());
+}
+
 }  // namespace
 
 // The wait window (when used) is taken down by the dialog's own opening.
 int RunRouteDialogLoop(CQorRouteV& dialog) {
-  int result = static_cast<int>(dialog.DoModal());
+  int result = ShowRouteDialog(dialog);
   while (result == kPickResult) {
     if (dialog.PickMode == 1) {
       dialog.PickMode = dialog.PickRoomOutline();
@@ -120,7 +128,7 @@ int RunRouteDialogLoop(CQorRouteV& dialog) {
     } else if (dialog.PickMode == 2) {
       dialog.PickMode = dialog.PickRoomHeight();
     }
-    result = static_cast<int>(dialog.DoModal());
+    result = ShowRouteDialog(dialog);
   }
   return result;
 }
@@ -135,7 +143,7 @@ bool RouteVFlag(int argc, char** argv) {
 int RunRouteDesign(bool dimensionsOnly, char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
-  if (ShowWaitWindow(1) != 1) return -1;
+  if (ShowWaitWindow(1, setup.hostWindow) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
   // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
@@ -150,7 +158,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   if (read == 1) {
     ShowWaitWindow(0);
     const bool sources = PromptForSources(host);
-    ShowWaitWindow(1);
+    ShowWaitWindow(1, setup.hostWindow);
     if (sources) read = dialog->PickSourceEntities();
     result = RunRouteDialogLoop(*dialog);
   }

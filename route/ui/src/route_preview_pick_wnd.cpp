@@ -141,6 +141,8 @@ HCURSOR RoutePreviewPickWnd::ModeCursor(bool drag) const {
 }
 
 bool RoutePreviewPickWnd::PickNear(int x, int y, std::int32_t& name) const {
+  // A pick by place draws the scene to search it: what is seen is brought up to date first.
+  BringUpToDate();
   LookedAt();
   if (scene_ == nullptr) return false;
   const auto withinLimit = [this](std::int32_t n) { return n != 0 && static_cast<std::uint32_t>(n) <= pickLimit_; };

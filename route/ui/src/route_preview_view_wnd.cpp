@@ -46,6 +46,7 @@ RoutePreviewViewWnd::~RoutePreviewViewWnd() = default;
 
 void RoutePreviewViewWnd::MakeFrame() {
   if (scene_ == nullptr) return;
+  BringUpToDate();
   LookedAt();
   try {
     GLContextScope scope(scene_->GetCurrentViewport());
@@ -70,6 +71,7 @@ void RoutePreviewViewWnd::ZoomExtents(bool redraw, double margin) {
 void RoutePreviewViewWnd::FitNow(bool redraw, double margin) {
   GLCamera* camera = CurrentCamera();
   if (camera == nullptr) return;
+  BringUpToDate();
   if (scene_->GetCurrentViewport() != nullptr) {
     scene_->GetCurrentViewport()->MakeCurrent();
     scene_->GetCurrentViewport()->UpdateViewport();
@@ -244,6 +246,7 @@ void RoutePreviewViewWnd::PutHeldBackIntoScene() {
 }
 
 GLScene* RoutePreviewViewWnd::GetScene() const {
+  BringUpToDate();
   LookedAt();
   return scene_.get();
 }

@@ -233,8 +233,8 @@ void CTabQ::ShowFlow(RouteSegment& section) {
     Dialog->TakeComboSelection(MethodCombo, text);
     EnableMethodControls(MethodFlags());
   }
-  SetItemText(*this, kFlow, qor::route::FormatFixed(air.Flow, 0).c_str());
-  SetItemText(*this, kFlowPerSecond, qor::route::FormatFixed(air.Flow * (1.0 / 3600.0), 6).c_str());
+  SetItemText(*this, kFlow, qor::route::FormatFixed(air.Flow(), 0).c_str());
+  SetItemText(*this, kFlowPerSecond, qor::route::FormatFixed(air.Flow() * (1.0 / 3600.0), 6).c_str());
   UpdateData(FALSE);
 }
 

@@ -38,6 +38,12 @@ BOOL CWaitDlg::PreTranslateMessage(MSG* message) {
 }
 
 int ShowWaitWindow(int show) {
+  if (show == 0 || WaitWindow() != nullptr) return ShowWaitWindow(show, nullptr);
+  const Export2D* host = GetHostExports();
+  return ShowWaitWindow(show, host != nullptr && host->HostWindow != nullptr ? host->HostWindow() : nullptr);
+}
+
+int ShowWaitWindow(int show, HWND owner) {
   std::unique_ptr<CWaitDlg>& window = WaitWindow();
   if (show == 0) {
     if (window != nullptr && window->GetSafeHwnd() != nullptr) window->DestroyWindow();
@@ -45,8 +51,6 @@ int ShowWaitWindow(int show) {
     return 5100;
   }
   if (window != nullptr) return 1;
-  const Export2D* host = GetHostExports();
-  HWND owner = host != nullptr && host->HostWindow != nullptr ? host->HostWindow() : nullptr;
   auto made = std::make_unique<CWaitDlg>();
   if (!made->Create(owner != nullptr ? CWnd::FromHandle(owner) : nullptr)) return -1;
   made->ShowWindow(SW_SHOW);

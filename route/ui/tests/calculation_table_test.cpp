@@ -31,7 +31,7 @@ class CalculationTableTest : public RouteControlsTest {
   }
   static void AddTerminal(RouteSegment& section, double flow) {
     auto terminal = std::make_unique<RouteAirData>();
-    terminal->Flow = flow;
+    terminal->SetFlow(flow);
     section.Terminal.Reset(std::move(terminal));
   }
   // The table shown: the one message box of the table module.

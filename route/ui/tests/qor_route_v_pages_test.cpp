@@ -169,7 +169,7 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
     for (double flow : {100.0, c.secondFlow}) {
       auto air = std::make_unique<RouteAirData>();
       air->FlowMethod = RouteAirData::kOwnFlow;
-      air->Flow = flow;
+      air->SetFlow(flow);
       dialog.ObjectLists.AirData.AddTail(std::move(air));
     }
     bool okBefore = true;
@@ -218,11 +218,11 @@ TEST_F(RoutePagesTest, OkFollowsTheTerminalsWhicheverGetsOrLosesItsFlow) {
     for (const Step& step : steps) {
       RouteAirData& air = *terminals[static_cast<std::size_t>(step.terminal)];
       air.FlowMethod = step.flow > 0 ? RouteAirData::kOwnFlow : RouteAirData::kNoMethod;
-      air.Flow = step.flow;
+      air.SetFlow(step.flow);
       d.UpdateOkState();
       ok.push_back(d.Enabled(IDOK));
       bool all = true;
-      for (const RouteAirData* terminal : terminals) all = all && terminal->FlowMethod != -1 && terminal->Flow != 0;
+      for (const RouteAirData* terminal : terminals) all = all && terminal->FlowMethod != -1 && terminal->Flow() != 0;
       expected.push_back(all);
     }
   };
@@ -407,7 +407,7 @@ TEST_F(RoutePagesTest, TheRoomPickKeepsTheRouteAndAppliesThePickedAreaToTheSelec
   dialog.whileOpen = [&](PagesDialog& d) {
     const RouteSegment& section = *d.Sections.GetAt(1);
     area = section.Air->GetRoomArea();
-    flow = section.Air->Flow;
+    flow = section.Air->Flow();
     colour = section.AxisLine->GetColor();
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();

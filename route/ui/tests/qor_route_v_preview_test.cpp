@@ -3,6 +3,7 @@
 // route, a route read from the drawing and a pick in the drawing applied on the next opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -330,6 +331,41 @@ TEST_F(RoutePreviewSceneTest, AfterAPickTheRouteObjectsAndGivenFlowsAreDrawnAndT
   EXPECT_EQ(Having(scene, "point 3 "), Lines{"1 point 3 size 20 at 1000,0 colour 6"});
 }
 
+// Terminals given their flows one after another while the preview is not looked at: the sums along the main line
+// wait; the preview's look works them out, and its labels show them. A main line of three pieces (piece k from
+// x = k m), a branch coming down to the start of each, 100 m3/h each: piece k carries k x 100 m3/h, and the route's
+// end shows 300 m3/h.
+TEST_F(RoutePreviewSceneTest, FlowsGivenUnseenShowTheirSumsWhenThePreviewIsLookedAt) {
+  PreviewedRoute dialog;
+  Read(dialog, {Point3D(1000, 0, 0), Point3D(2000, 0, 0), Point3D(2000, 0, 0), Point3D(3000, 0, 0),
+                Point3D(3000, 0, 0), Point3D(4000, 0, 0), Point3D(1000, 2000, 0), Point3D(1000, 0, 0),
+                Point3D(2000, 2000, 0), Point3D(2000, 0, 0), Point3D(3000, 2000, 0), Point3D(3000, 0, 0)});
+  ASSERT_FALSE(dialog.RouteInvalid);
+  std::size_t waitingBeforeTheLook = 0, waitingAfter = 0;
+  std::vector<std::string> labels;
+  dialog.whileOpen = [&](PreviewedRoute& d) {
+    for (std::int32_t branch = 3; branch < 6; ++branch) {
+      RouteSegment& section = *d.Sections.GetAt(branch);
+      section.Air->SetOwnFlow("100");
+      section.SetFlowMethod(d.SystemIndex, RouteAirData::kOwnFlow);
+    }
+    waitingBeforeTheLook = d.WaitingFlowCount();
+    GLScene* scene = d.Preview.GetScene();
+    for (std::int32_t k = 0; scene != nullptr && k < scene->GetEntityCount(); ++k) {
+      if (const auto* text = dynamic_cast<const GLText*>(scene->GetEntity(k))) {
+        if (!text->IsHidden() && !text->GetLines().empty()) labels.push_back(text->GetLines().front());
+      }
+    }
+    waitingAfter = d.WaitingFlowCount();
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(waitingBeforeTheLook, 3u) << "the three main pieces";
+  EXPECT_EQ(waitingAfter, 0u);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (Lines{"100m3/h", "100m3/h", "100m3/h", "100m3/h", "200m3/h", "300m3/h", "300m3/h"}))
+      << "the branches' own 100 each, the pieces' 100, 200 and 300, the route's end 300";
+}
+
 TEST_F(RoutePreviewSceneTest, APendingRoomPickGoesToTheSelectedSections) {
   PreviewedRoute dialog;
   Read(dialog, {Point3D(0, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 0, 0), Point3D(3000, 2000, 0)});
@@ -349,7 +385,7 @@ TEST_F(RoutePreviewSceneTest, APendingRoomPickGoesToTheSelectedSections) {
   dialog.whileOpen = [&](PreviewedRoute& d) {
     for (std::int32_t k = 0; k < 2; ++k) {
       areas.push_back(d.Sections.GetAt(k)->Air->GetRoomArea());
-      flows.push_back(d.Sections.GetAt(k)->Air->Flow);
+      flows.push_back(d.Sections.GetAt(k)->Air->Flow());
     }
     colour = d.Sections.GetAt(0)->AxisLine->GetColor();
   };
@@ -424,7 +460,7 @@ TEST_F(RoutePreviewSceneTest, ARouteReadFromTheDrawingTakesItsStoredValuesAgainO
   Lines scene;
   dialog.whileOpen = [&](PreviewedRoute& d) {
     const RouteSegment& section = *d.Sections.GetAt(0);
-    seen = {section.Air->FlowMethod, section.Air->GetOwnFlow(), section.Air->Flow};
+    seen = {section.Air->FlowMethod, section.Air->GetOwnFlow(), section.Air->Flow()};
     scene = d.Scene();
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();

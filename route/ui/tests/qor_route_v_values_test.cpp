@@ -336,7 +336,7 @@ TEST_F(RouteValuesTest, TheLastTerminalsFlowTypedOnTheAirPageEnablesOk) {
     double flow = 0.0;
     dialog.whileOpen = [&](PagesDialog& d) {
       ok = d.Enabled(IDOK);
-      flow = d.Sections.GetAt(0)->Air->Flow;
+      flow = d.Sections.GetAt(0)->Air->Flow();
     };
     EXPECT_EQ(Run(dialog, c.steps), 2) << driver_.TranscriptText();
     EXPECT_FALSE(okAtOpening);

@@ -63,7 +63,7 @@ inline void Complete(CQorRouteV& dialog) {
   for (NodeList* node = dialog.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
     if (auto* air = dynamic_cast<RouteAirData*>(node)) {
       air->FlowMethod = RouteAirData::kOwnFlow;
-      air->Flow = 100.0;
+      air->SetFlow(100.0);
     }
   }
   dialog.UpdateOkState();

@@ -151,7 +151,7 @@ TEST_F(TabQTest, ThePersonTypeRowsGoToASectionAndComeBackFromIt) {
     RouteSegment& first = *d.Sections.GetAt(0);
     page.ApplyTypeRows(first);
     first.Air->ComputeFlow(RouteAirData::kPersonTypes);
-    flow = first.Air->Flow;
+    flow = first.Air->Flow();
     RouteSegment& second = *d.Sections.GetAt(1);
     second.Air->AppendListEntry("lab", "3", "80");
     page.ShowSection(second);

@@ -196,7 +196,7 @@ TEST_F(TypeListTest, AZeroAirIsRefusedAndAZeroCountOnlyWhenASelectedSectionWould
     Select(d, {0});
     kept.push_back(Type(list, 0, 2, "0"));  // 78
     kept.push_back(Type(list, 0, 1, "0"));  // the lab row keeps the section's air
-    flow = d.Sections.GetAt(0)->Air->Flow;
+    flow = d.Sections.GetAt(0)->Air->Flow();
     // The second section has the lab row alone.
     RouteSegment& second = *d.Sections.GetAt(1);
     second.Air->FlowMethod = RouteAirData::kPersonTypes;

@@ -13,6 +13,7 @@
 
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
+#include "replace_faults.h"
 #include "win/atomic_file.h"
 
 namespace {
@@ -508,18 +509,7 @@ TEST(PrivateProfileWrite, TextsThatCouldNotBeReadBackAreRefused) {
 
 TEST(PrivateProfileWrite, AFailureAtAnyStepLeavesTheOldFile) {
   const std::string before = "; keep me\r\n[A]\r\nk=old\r\n";
-  struct Row {
-    atomic_file::Step step;
-    int error;
-    DWORD expected;
-  } rows[] = {
-      {atomic_file::Step::CreateTemporary, EACCES, ERROR_ACCESS_DENIED},
-      {atomic_file::Step::Write, ENOSPC, ERROR_DISK_FULL},
-      {atomic_file::Step::Flush, EIO, ERROR_WRITE_FAULT},
-      {atomic_file::Step::Close, EIO, ERROR_WRITE_FAULT},
-      {atomic_file::Step::Rename, EROFS, ERROR_ACCESS_DENIED},
-  };
-  for (const Row& row : rows) {
+  for (const qor::win::test::ReplaceFault& row : qor::win::test::kReplaceFaults) {
     TempDir dir;
     std::string file = dir.Write("f.ini", before);
     {

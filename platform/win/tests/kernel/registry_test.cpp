@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -678,6 +679,29 @@ TEST_F(Registry, AFailedWriteChangesNothing) {
   }
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"HKCU.lock", "HKCU.reg"})) << "no temporary file is left";
+  RegCloseKey(key);
+}
+
+// A change that leaves the keys as they are (a value set to what it holds, a key made that exists) does not
+// replace the file: it keeps its inode; a real change replaces it.
+TEST_F(Registry, AChangeThatChangesNothingLeavesTheFileAlone) {
+  HKEY key = Create("Software\\Same");
+  ASSERT_EQ(SetDword(key, "Width", 80), ERROR_SUCCESS);
+  const auto inode = [this] {
+    struct stat st {};
+    EXPECT_EQ(::stat((profile_ / "HKCU.reg").c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  const std::string bytes = profile_.Read("HKCU.reg");
+  EXPECT_EQ(SetDword(key, "Width", 80), ERROR_SUCCESS);
+  HKEY again = Create("Software\\Same");
+  RegCloseKey(again);
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(profile_.Read("HKCU.reg"), bytes);
+  EXPECT_EQ(SetDword(key, "Width", 81), ERROR_SUCCESS);
+  EXPECT_NE(inode(), before);
+  EXPECT_EQ(GetDword(key, "Width"), 81u);
   RegCloseKey(key);
 }
 

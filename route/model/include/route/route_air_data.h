@@ -4,6 +4,10 @@
 // Ownership: an air record is a route object (kind 0). It belongs to its segment until a preview hands it to the
 // route dialog's list of air records; see SegmentAirRecord. Its marker (Entity) and its flow label (FlowLabel) are
 // scene entities, borrowed like every route object's.
+//
+// A flow the route carries to the record (the sum of the flows that join its section, or the flow arriving at the
+// route's end) may wait until it is read: the route design then notes the record (WaitForSum), and reading or
+// setting its flow has the design work the sum out first (RouteDesign::CarryFlow).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,8 @@
 
 #include "route/route_object.h"
 #include "scene/node_list.h"
+
+class RouteDesign;
 
 class RouteAirData : public RouteObject {
  public:
@@ -72,12 +78,38 @@ class RouteAirData : public RouteObject {
   void ComputeFlow(std::int32_t method);
 
   std::int32_t FlowMethod = kNoMethod;
-  // The computed air quantity, m3/h.
-  double Flow = 0.0;
+  // The computed air quantity, m3/h; a sum the route still has to carry here is worked out first.
+  double Flow() const {
+    if (sumFrom_ != nullptr) Settle();
+    return flow_;
+  }
+  // Sets the flow (a sum still to be carried here is worked out first, so that it does not replace this one later).
+  void SetFlow(double flow) {
+    if (sumFrom_ != nullptr) Settle();
+    flow_ = flow;
+  }
   // The flow's text in the preview (borrowed; owned by the scene; may be null).
   RoutePreviewEntity* FlowLabel = nullptr;
 
+  // The route design's bookkeeping of a sum to be carried here: the design that works it out and the index of the
+  // record's section. WaitForSum notes it, TakeSum (the design, working it out) ends the wait; the flow as it
+  // stands, without waiting, is StoredFlow.
+  void WaitForSum(RouteDesign& design, std::int32_t section) {
+    sumFrom_ = &design;
+    sumSection_ = section;
+  }
+  void TakeSum() const { sumFrom_ = nullptr; }
+  bool WaitsForSum() const { return sumFrom_ != nullptr; }
+  double StoredFlow() const { return flow_; }
+  void StoreFlow(double flow) { flow_ = flow; }
+
  private:
+  // Has the design work out the sum the record waits for.
+  void Settle() const;
+
+  double flow_ = 0.0;
+  mutable RouteDesign* sumFrom_ = nullptr;
+  std::int32_t sumSection_ = -1;
   std::string roomArea_;
   std::string roomHeight_;
   std::string airChanges_;

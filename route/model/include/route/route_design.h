@@ -108,6 +108,30 @@ class RouteDesign {
   // sums the totals read.
   void UpdateRouteValues();
 
+  // --- Flow sums carried along the route (route_segment_flow.cpp) ----------------------------------------------
+  // A flow change at a section is carried on in the flow sense (RouteSegment::PropagateFlow): every section it
+  // reaches sums the flows that join it, and the route's end shows what arrives. Sections not sized yet have nothing
+  // but their sums and labels to follow the change, so their sums wait until they are read: carrying a change notes
+  // the sections beyond it as waiting and stops at the first that waits already (all beyond it wait too), so that
+  // giving the flows of a route's many terminals one after another costs each only its own section. Reading a
+  // waiting flow (RouteAirData::Flow) works out the sums it needs, the sections before it first, exactly as the
+  // walk would have; SettleFlows works out every one (the preview does before it is drawn or searched, and the
+  // route check before it links the sections anew). A sized section is worked out at once, as every section beyond
+  // it, with its refresh (the page, the recalculation): a section waits only where nothing beyond it is sized.
+  void CarryFlow(RouteSegment& from, int sense);
+  // Works out the sum the record (the air record or the end terminal of section `section`) waits for, and the sums
+  // that one needs; nothing when it waits for none. A record that is no longer that section's is let go as it is.
+  void SettleFlowOf(const RouteAirData& record, std::int32_t section);
+  // Works out every sum that waits.
+  void SettleFlows();
+  // The section's sum (or the flow at its end terminal) was worked out now: it no longer waits.
+  void SumWorkedOut(RouteSegment& segment);
+  void TerminalWorkedOut(RouteSegment& segment);
+  // Forgets every sum that waits, unworked (for a route whose sections go).
+  void DropWaitingFlows();
+  // How many sections (or their end terminals) wait for their sums.
+  std::size_t WaitingFlowCount() const;
+
   // --- The selection shown in the preview --------------------------------------------------------------------
   // Every section shown selected (colour 6, RouteSegment::SetColor) is noted as it is, so that the sections shown
   // selected are found, and shown as the others again, without looking at every section of the route.
@@ -522,6 +546,23 @@ class RouteDesign {
   std::int32_t unitsPerMetre_;
   // Indices of the sections shown selected as they were (may repeat, or name one shown as the others since).
   std::vector<std::int32_t> shownSelected_;
+  // The sections that wait for their sums (in the order they were noted), their marks by index (kSumWaits,
+  // kTerminalWaits, and while they are worked out kSettling, kSettlingBefore), and the sense they were noted in.
+  static constexpr std::uint8_t kSumWaits = 1;
+  static constexpr std::uint8_t kTerminalWaits = 2;
+  static constexpr std::uint8_t kSettling = 4;
+  static constexpr std::uint8_t kSettlingBefore = 8;
+  std::vector<std::int32_t> waitingFlows_;
+  std::vector<std::uint8_t> flowMarks_;
+  int waitingSense_ = 0;
+  // The marks of the section at the index (room made for it).
+  std::uint8_t& FlowMark(std::int32_t index);
+  // Notes that the section (at its place among the sections) waits for its sum, or its end terminal for the flow
+  // arriving there.
+  void WaitForSum(RouteSegment& segment);
+  void WaitForTerminal(RouteSegment& segment);
+  // Works out the section's sum after those it needs, and its end terminal.
+  void SettleSection(RouteSegment& segment);
   // Sections whose values are out of date: marked by their index, listed once; every section when set.
   std::vector<std::int32_t> staleSections_;
   std::vector<std::int32_t> staleTaken_;  // spare room for the marks, kept from one update to the next

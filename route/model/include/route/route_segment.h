@@ -197,11 +197,20 @@ class RouteSegment {
   // The flow becomes the sum of the neighbours' flows (see above); refreshes as SetFlowMethod does, shows the flow
   // label, and carries the change on.
   void RecomputeFlowFromNeighbours(int sense);
-  // Walks from this segment in the flow sense (FindNext for sense 0, FindPrevious otherwise), each segment reached
-  // summing its neighbours' flows, as long as the sums change (or a label still hidden is to show), until the route
-  // ends: there the terminal's label shows the arriving flow and the terminal takes it. A route that comes back to
-  // a segment already reached on the walk (a loop) ends there.
+  // Carries the change on from this segment in the flow sense (FindNext for sense 0, FindPrevious otherwise): each
+  // segment reached sums its neighbours' flows, as long as the sums change (or a label still hidden is to show),
+  // until the route ends: there the terminal's label shows the arriving flow and the terminal takes it. A route
+  // that comes back to a segment already reached on the walk (a loop) ends there. Among its owner's sections, the
+  // sums of sections not sized yet wait until they are read (RouteDesign::CarryFlow); otherwise, the walk at once.
   void PropagateFlow(int sense);
+  // The walk of PropagateFlow, made at once.
+  void CarryFlowAtOnce(int sense);
+  // The flow becomes the sum of the neighbours' flows, the owner refreshes the section when it changed, and the
+  // flow label shows it; nothing is carried on. True when the flow changed or its label was still hidden: the
+  // change goes on beyond this segment.
+  bool SumNeighbourFlows(int sense);
+  // Where the route ends: the terminal's label shows this segment's flow and the terminal takes it.
+  void ShowTerminalFlow();
 
   // --- Members -----------------------------------------------------------------------------------------------
 
@@ -264,13 +273,7 @@ class RouteSegment {
   // (width variant 1, height variant 0); false for any other fixed side.
   bool RectangularSides(double& a, double& b) const;
   void Shift(const RouteSegment* other, Vector3D& v, double& out, bool move, bool second, bool atStart);
-  // The flow becomes the sum of the neighbours' flows, the owner refreshes the section when it changed, and the
-  // flow label shows it; nothing is carried on. True when the flow changed or its label was still hidden: the
-  // change goes on beyond this segment.
-  bool SumNeighbourFlows(int sense);
   // The owner's refresh after the flow changed: the section's values, the page, the recalculation of this section
   // alone.
   void FlowChanged();
-  // Where the route ends: the terminal's label shows this segment's flow and the terminal takes it.
-  void ShowTerminalFlow();
 };

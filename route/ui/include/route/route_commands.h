@@ -56,3 +56,6 @@ class CWaitDlg : public CDialog {
 // 1: creates and shows the module's single wait window unless it exists (1; -1 when it cannot be made). 0: destroys
 // and deletes it; 5100.
 int ShowWaitWindow(int show);
+// The same with the owner given (the host's window, which a command knows): nothing of the host is looked up, so
+// nothing waits on the libraries an OpenGL driver made ahead may be loading meanwhile.
+int ShowWaitWindow(int show, HWND owner);

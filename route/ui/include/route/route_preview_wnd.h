@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -82,6 +83,10 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   RoutePreviewEntity* AddSketch(RouteSceneEntity::Sketch sketch, int colour, int name, bool hidden);
   // From now on, what the window draws is held back until its scene is looked at (see the top of this file).
   void HoldBackUntilLookedAt() { holdBack_ = true; }
+  // What the window's owner brings up to date only when it is seen (the route's flow labels, whose texts are the
+  // sums the route works out when they are read): `update` runs before the scene is drawn, searched by place,
+  // fitted to or handed out (GetScene). A pick by name, which looks at names only, does not run it. Null for none.
+  void SetBeforeSeen(std::function<void()> update) { beforeSeen_ = std::move(update); }
   // Puts what is held back into the scene, in the order drawn, and makes a fit that waited for it. A look changes
   // nothing of what the window shows, only when its scene is filled: the queries below that look are const.
   void LookedAt() const;
@@ -145,6 +150,10 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   void DropAdapter(const GLEntity* entity);
 
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  // Runs what the owner brings up to date before the scene is seen (SetBeforeSeen).
+  void BringUpToDate() const {
+    if (beforeSeen_) beforeSeen_();
+  }
   // A look (what is held back goes into the scene), then the scene rendered in its viewport's context; a failure
   // paints nothing and shows nothing. Made, as the entity preview's, when the window's pixels are next looked at.
   void MakeFrame() override;
@@ -177,6 +186,7 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
 
   bool holdBack_ = false;
   std::vector<HeldBack> heldBack_;
+  std::function<void()> beforeSeen_;
   // A fit that waits for a look: its margin, and how many of the held-back entities were drawn before it was asked.
   std::optional<double> fitMargin_;
   std::size_t fitAfter_ = 0;
