@@ -9,6 +9,7 @@
 #include "scene/resbuf.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
+#include "win/settings_batch.h"
 #include "win/wgl.h"
 
 namespace {
@@ -84,7 +85,12 @@ int RunCut(HWND owner, ItemRecordset* database, int unitsPerMetre, double scale,
     if (!items.startGiven) {
       MessageBoxA(owner, ModuleString(kNoStartText), ModuleString(kNoStartCaption), MB_OK | MB_ICONEXCLAMATION);
     }
-    result = static_cast<int>(dialog.DoModal());
+    {
+      // The settings the window writes while it runs and as it closes reach their files together once it has
+      // closed: one replacement of each file.
+      qor::win::SettingsWriteBatch settings;
+      result = static_cast<int>(dialog.DoModal());
+    }
     if (result == IDOK) {
       // Without a profile nothing left the drawing, and nothing is written back (it would stand there twice).
       if (dialog.profileDrawn) WriteBackRest(dialog.rest);

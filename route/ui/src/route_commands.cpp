@@ -210,7 +210,11 @@ int RunRouteEditor(char kind, bool select) {
   if (editor->ReadRouteFromDrawing(6) == 1) {
     // Without a source pick the editor shows no underlay.
     const bool underlay = !PromptForSources(host) || editor->ReadUnderlay() == 1;
-    if (underlay) result = static_cast<int>(editor->DoModal());
+    if (underlay) {
+      // As the route dialog's: the editor's settings reach their files together once it has closed.
+      qor::win::SettingsWriteBatch settings;
+      result = static_cast<int>(editor->DoModal());
+    }
   }
   host->EndChanges(1);
   editor.reset();
