@@ -47,7 +47,7 @@
 #include "route/route_item.h"
 #include "route/route_object.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/module.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class DbTextDlg : public CDialog {
   DECLARE_DYNAMIC(DbTextDlg)

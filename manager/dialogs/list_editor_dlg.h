@@ -15,7 +15,7 @@
 
 #include "grid_list_ctrl.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class DbDoc;
 

@@ -10,7 +10,7 @@
 
 #include "mfc/afxwin.h"
 #include "numeric_edit.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class DbDoc;
 

@@ -14,7 +14,7 @@
 #include "mfc/afxwin.h"
 #include "mfc/date_time_ctrl.h"
 #include "numeric_edit.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class DbDoc;
 

@@ -14,7 +14,7 @@
 #include "mfc/afxwin.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/image_list.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class ColourChangeDlg : public CDialog {
   DECLARE_DYNAMIC(ColourChangeDlg)

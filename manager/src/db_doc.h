@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/ole.h"
 
 class DbDoc : public CDocument {

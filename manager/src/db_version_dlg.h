@@ -5,7 +5,7 @@
 #pragma once
 
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class DbVersionDlg : public CDialog {
   DECLARE_DYNAMIC(DbVersionDlg)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mfc/afxwin.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class DefinitionDumpDlg : public CDialog {
   DECLARE_DYNAMIC(DefinitionDumpDlg)

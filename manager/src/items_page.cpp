@@ -8,7 +8,7 @@
 #include "manager_app.h"
 #include "page_views.h"
 #include "win/icon.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "server_broadcast.h"
 #include "win/codepage.h"
 #include "win/ole.h"

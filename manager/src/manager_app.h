@@ -20,7 +20,7 @@
 #include <string>
 
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 class CManagerApp : public CWinApp {
  public:

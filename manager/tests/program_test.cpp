@@ -10,7 +10,7 @@
 
 #include "bstr_text.h"
 #include "manager_program_fixture.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/module.h"
 
 namespace qor::test {

@@ -15,7 +15,7 @@
 
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "shapes.h"
 #include "win/ole.h"
 

@@ -25,7 +25,7 @@
 #include "controls/combo_history.h"
 #include "controls/layer_extension.h"
 #include "mfc/string.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/types.h"
 
 class comboLayerKeys : public comboHistory {

@@ -8,7 +8,7 @@
 #include "evaluate/reg_key_helper.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
-#include "scene/numbered_names.h"
+#include "host_api/numbered_names.h"
 #include "warning_box.h"
 #include "win/file.h"
 #include "win/handle.h"

@@ -6,7 +6,7 @@
 #include "evaluate/reg_key_helper.h"
 #include "mfc/app.h"
 #include "mfc/wait_cursor.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/resource.h"
 #include "win/window.h"
 

@@ -12,7 +12,7 @@
 #include "evaluate/reg_key_helper.h"
 #include "mfc/dc.h"
 #include "preview_fixture.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
 #include "win/input.h"

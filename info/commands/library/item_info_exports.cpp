@@ -2,7 +2,7 @@
 #include "info/info_module_app.h"
 #include "info/item_info.h"
 #include "mfc/module_state.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 #define QOR_INFO_EXPORT extern "C" __attribute__((visibility("default")))
 

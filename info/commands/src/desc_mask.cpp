@@ -7,7 +7,7 @@
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/texts.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -22,8 +22,8 @@
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
-#include "scene/item_data_nodes.h"
+#include "host_api/host_binding.h"
+#include "host_api/item_data_nodes.h"
 #include "win/codepage.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
 #include "mfc/string.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

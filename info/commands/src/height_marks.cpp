@@ -10,7 +10,7 @@
 #include "info/pick_items.h"
 #include "info/text_writer.h"
 #include "mfc/string.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -14,9 +14,9 @@
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "scene/edit_list_messages.h"
-#include "scene/host_interface.h"
-#include "scene/number_text.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/host_interface.h"
+#include "host_api/number_text.h"
+#include "host_api/resbuf_chain.h"
 #include "win/messages.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "info/pick_items.h"
 #include "info/pointer_arrays.h"
 #include "mfc/string.h"
-#include "scene/host_binding.h"
-#include "scene/item_recordset.h"
+#include "host_api/host_binding.h"
+#include "host_api/item_recordset.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

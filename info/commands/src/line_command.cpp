@@ -15,7 +15,7 @@
 #include "info/module_messages.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/message_box.h"
 #include "win/ole.h"
 #include "win/profile.h"

@@ -6,7 +6,7 @@
 #include "info/module_messages.h"
 #include "info/polyline_join.h"
 #include "mfc/string.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 namespace {
 

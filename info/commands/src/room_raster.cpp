@@ -6,7 +6,7 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/codepage.h"
 #include "win/desktop_socket.h"
 #include "win/file.h"

@@ -15,7 +15,7 @@
 #include "info/module_messages.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 
 namespace {
 

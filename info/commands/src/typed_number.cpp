@@ -5,8 +5,8 @@
 
 #include "info/module_messages.h"
 #include "info/texts.h"
-#include "scene/decimal_text.h"
-#include "scene/number_text.h"
+#include "host_api/decimal_text.h"
+#include "host_api/number_text.h"
 #include "win/window.h"
 
 namespace {

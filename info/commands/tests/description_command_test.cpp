@@ -20,7 +20,7 @@
 #include "info/item_info.h"
 #include "info/module_context.h"
 #include "info/shelf_description.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 namespace {
 

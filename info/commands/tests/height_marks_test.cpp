@@ -11,7 +11,7 @@
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/control_edit.h"

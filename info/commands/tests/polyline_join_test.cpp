@@ -10,7 +10,7 @@
 #include "info/item_data.h"
 #include "info/plane_geometry.h"
 #include "info/polyline_join.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 namespace {
 

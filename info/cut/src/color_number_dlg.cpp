@@ -4,7 +4,7 @@
 #include "info/info_module_app.h"
 #include "mfc/data_exchange.h"
 #include "scene/edit_list_messages.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"
 

@@ -2,7 +2,7 @@
 
 #include "cut/cut_item.h"
 #include "info/module_context.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "info/item_data.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 struct ItemRecordset;
 

@@ -15,7 +15,7 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "mfc/data_exchange.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/codepage.h"
 #include "win/help.h"
 

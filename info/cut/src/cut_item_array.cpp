@@ -11,7 +11,7 @@
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "mfc/module_state.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/resource.h"

@@ -17,7 +17,7 @@
 #include "info/plane_geometry.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_text_style.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "win/codepage.h"
 
 namespace {

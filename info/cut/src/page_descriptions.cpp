@@ -15,7 +15,7 @@
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
 #include "scene/edit_list_messages.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"

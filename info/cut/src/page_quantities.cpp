@@ -8,7 +8,7 @@
 #include "cut/settings_history.h"
 #include "info/item_data.h"
 #include "info/token_array.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/control_combobox.h"
 
 namespace {

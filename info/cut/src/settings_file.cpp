@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "info/module_context.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/profile.h"
 
 std::string SettingsFile::Text(const char* section, const char* key, const char* defaultText, int size) const {

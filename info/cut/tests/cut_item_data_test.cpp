@@ -10,7 +10,7 @@
 
 #include "cut/cut_item_data.h"
 #include "info/item_data.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 namespace {
 

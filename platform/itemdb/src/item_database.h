@@ -11,7 +11,7 @@
 
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "sqlite_db.h"
 #include "views.h"
 

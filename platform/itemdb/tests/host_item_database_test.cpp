@@ -5,7 +5,7 @@
 
 #include "host/host_control.h"
 #include "itemdb_fixture.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 extern "C" Export2D* GetExport2D();
 

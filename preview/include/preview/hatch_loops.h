@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "scene/gl_contour.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // The longest layer name kept; longer names are cut.
 constexpr std::size_t kMaxLayerName = 255;

@@ -35,8 +35,8 @@
 
 #include "mfc/menu.h"
 #include "preview/preview_view_wnd.h"
-#include "scene/node_list.h"
-#include "scene/resbuf.h"
+#include "host_api/node_list.h"
+#include "host_api/resbuf.h"
 
 class GLArrow;
 class GLEntity;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "route/part_connections.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "route/item_query_text.h"
 #include "route/text_lines.h"
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 using qor::route::TakeText;

@@ -5,7 +5,7 @@
 
 #include "route/keyed_record_file.h"
 #include "route/number_text.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/codepage.h"
 
 using qor::route::TextToDouble;

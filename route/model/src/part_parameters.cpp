@@ -13,7 +13,7 @@
 #include "route/part_list.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/ole.h"
 
 using qor::route::TextToDouble;

@@ -9,8 +9,8 @@
 #include "route/number_text.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/numbered_names.h"
-#include "scene/resbuf.h"
+#include "host_api/numbered_names.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 using qor::route::FormatFixed;

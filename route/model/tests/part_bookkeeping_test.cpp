@@ -10,7 +10,7 @@
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_fixture.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::route::test {
 namespace {

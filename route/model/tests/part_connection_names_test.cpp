@@ -10,7 +10,7 @@
 #include "route/resbuf_chain.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

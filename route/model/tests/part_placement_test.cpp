@@ -9,7 +9,7 @@
 
 #include "route/part_connections.h"
 #include "route/resbuf_chain.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "route/part_connections.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "win/control_button.h"
 #include "win/profile.h"
 

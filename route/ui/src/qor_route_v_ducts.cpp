@@ -15,7 +15,7 @@
 #include "route/route_item.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 using qor::route::QuotedPattern;
 using qor::route::TextToDouble;

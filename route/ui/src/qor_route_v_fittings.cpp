@@ -12,7 +12,7 @@
 #include "route/route_module_app.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/message_box.h"
 
 namespace {

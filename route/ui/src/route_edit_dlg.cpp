@@ -10,7 +10,7 @@
 #include "route/route_module_app.h"
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/control_combobox.h"
 #include "win/help.h"
 #include "win/input.h"

@@ -13,7 +13,7 @@
 #include "route/route_messages.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

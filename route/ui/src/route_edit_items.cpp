@@ -8,7 +8,7 @@
 #include "route/route_edit_dlg.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 bool CRouteEditDlg::LoadItemFromInsert(const resbuf_16* insert, RouteItem& item) {
   item.InsertionMarker = qor::route::ReadInsertionMarker(insert);

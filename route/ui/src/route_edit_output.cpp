@@ -15,7 +15,7 @@
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/message_box.h"
 
 using qor::route::TextToDouble;

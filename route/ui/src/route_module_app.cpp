@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "route/number_text.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/file_system.h"
 #include "win/module.h"
 #include "win/profile.h"

@@ -3,7 +3,7 @@
 
 #include "route/route_commands.h"
 #include "route/route_module_app.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 
 namespace {
 

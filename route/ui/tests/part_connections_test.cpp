@@ -8,7 +8,7 @@
 #include <string>
 
 #include "item_database.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "route_test_support.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::route::test {
 namespace {

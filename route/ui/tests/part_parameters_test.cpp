@@ -14,7 +14,7 @@
 #include "route/qor_route_v.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "support/temp_dir.h"
 
 namespace qor::route::test {

@@ -15,8 +15,8 @@
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
 #include "support/temp_dir.h"
-#include "scene/host_interface.h"
-#include "scene/resbuf.h"
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 
 namespace qor::route::test {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "item_database.h"
 #include "route/resbuf_chain.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "support/temp_dir.h"
 #include "win/registry.h"
 

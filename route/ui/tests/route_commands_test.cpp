@@ -15,7 +15,7 @@
 #include "route/resbuf_chain.h"
 #include "route/qor_route_v.h"
 #include "route/route_commands.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/module.h"

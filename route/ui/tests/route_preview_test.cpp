@@ -24,7 +24,7 @@
 #include "scene/gl_entity.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "support/window_cleanup.h"

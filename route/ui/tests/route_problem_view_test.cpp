@@ -9,7 +9,7 @@
 
 #include "route_controls_fixture.h"
 #include "scene/gl_scene.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 namespace qor::route::test {
 namespace {

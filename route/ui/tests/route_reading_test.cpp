@@ -12,7 +12,7 @@
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route_controls_fixture.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/module.h"
 
 namespace qor::route::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "info/desc_mask.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class DescRecord : public DescMaskRecord {
  public:

@@ -21,7 +21,7 @@
 #include "mfc/dialog.h"
 #include "mfc/string.h"
 #include "preview/reg_history_combo.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class CItemDescDlg : public CDialog {
   DECLARE_DYNAMIC(CItemDescDlg)

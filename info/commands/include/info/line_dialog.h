@@ -26,7 +26,7 @@
 #include "mfc/dialog.h"
 #include "mfc/string.h"
 #include "preview/reg_history_combo.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 class CQorLin1Dlg : public CDialog {
   DECLARE_DYNAMIC(CQorLin1Dlg)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "info/entity_chain.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class BorrowedChain {
  public:

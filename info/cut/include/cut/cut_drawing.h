@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "info/entity_chain.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 class BorrowedChain;
 struct CutItem;

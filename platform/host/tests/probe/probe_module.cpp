@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/host_binding.h"
-#include "scene/host_interface.h"
-#include "scene/item_recordset.h"
+#include "host_api/host_binding.h"
+#include "host_api/host_interface.h"
+#include "host_api/item_recordset.h"
 #include "win/module.h"
 #include "win/dialog.h"
 #include "win/message_box.h"

@@ -1,7 +1,7 @@
 // A new item database file of the library's format with its database-wide values, made by a program that links
 // the library's code (the sample builder, samples/itemdb). Everything else opens and makes database files through
 // the library's exports (qor7rs_new_b, qor7rs_new_c) and works on them through ItemRecordset
-// (scene/item_recordset.h); definitions go in and out in their byte form (itemdb/definition_codec.h).
+// (host_api/item_recordset.h); definitions go in and out in their byte form (itemdb/definition_codec.h).
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace qor::itemdb {
 

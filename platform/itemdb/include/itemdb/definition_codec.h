@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "itemdb/bytes.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/ole.h"
 
 namespace qor::itemdb {

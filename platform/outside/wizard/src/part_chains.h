@@ -5,7 +5,7 @@
 
 #include "part_geometry.h"
 #include "part_request.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::wizard {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "route/route_context.h"
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 #include "win/ole.h"
 
 struct ItemRecordset;

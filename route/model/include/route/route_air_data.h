@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "route/route_object.h"
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 
 class RouteAirData : public RouteObject {
  public:

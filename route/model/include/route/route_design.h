@@ -25,7 +25,7 @@
 #include "route/entity_data.h"
 #include "route/part_connections.h"
 #include "route/route_context.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "route/resbuf_chain.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_object.h"
@@ -33,7 +33,7 @@
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
 #include "route/standard_size_list.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class PartConnectionArray;
 class PartList;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "scene/point3d.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class RoutePreviewEntity;
 class RouteSegment;

@@ -24,7 +24,7 @@
 #include "route/route_dimensions.h"
 #include "route/route_segment_array.h"
 #include "route/standard_size_list.h"
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 #include "scene/point3d.h"
 #include "scene/vector3d.h"
 

@@ -44,8 +44,8 @@
 #include "route/route_small_controls.h"
 #include "route/route_undo_steps.h"
 #include "route/route_value_targets.h"
-#include "scene/host_interface.h"
-#include "scene/node_list.h"
+#include "host_api/host_interface.h"
+#include "host_api/node_list.h"
 
 struct ItemRecordset;
 class GLEntity;

@@ -17,7 +17,7 @@
 
 #include "acge/point3d.h"
 #include "route/route_connector.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class RouteItem;
 

@@ -23,7 +23,7 @@
 #include "mfc/app.h"
 #include "route/part_wizard_library.h"
 #include "route/route_context.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 class CRouteModuleApp : public CWinApp {
  public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "route/route_item.h"
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 
 class UndoStep {
  public:

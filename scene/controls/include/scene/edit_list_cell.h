@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "mfc/list_box.h"
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 
 // Flag values of EditListCell::flags.
 constexpr std::uint32_t kCellTyped = 1;     // the cell can be edited by typing

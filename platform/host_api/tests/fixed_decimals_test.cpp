@@ -1,6 +1,6 @@
 // Reals in fixed notation: every text is std::to_chars's own, digit for digit, for every number of decimals the
 // integer path writes (and one outside it), over values where rounding is easy to get wrong and over random ones.
-#include "scene/fixed_decimals.h"
+#include "host_api/fixed_decimals.h"
 
 #include <bit>
 #include <cmath>

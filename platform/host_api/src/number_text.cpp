@@ -1,12 +1,12 @@
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
-#include "scene/decimal_text.h"
-#include "scene/fixed_decimals.h"
+#include "host_api/decimal_text.h"
+#include "host_api/fixed_decimals.h"
 
 namespace qor {
 

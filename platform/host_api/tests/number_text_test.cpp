@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "scene/number_text.h"
-#include "scene/decimal_text.h"
+#include "host_api/number_text.h"
+#include "host_api/decimal_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "scene/item_data_nodes.h"
+#include "host_api/item_data_nodes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 #include "win/codepage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 struct ResbufChainDeleter {
   void operator()(resbuf_16* chain) const { ReleaseResbufs(chain); }

@@ -1,4 +1,4 @@
-#include "scene/numbered_names.h"
+#include "host_api/numbered_names.h"
 
 #include <algorithm>
 #include <charconv>

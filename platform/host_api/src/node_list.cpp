@@ -1,4 +1,4 @@
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 
 NodeList::~NodeList() { RemoveAll(); }
 

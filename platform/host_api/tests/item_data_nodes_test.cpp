@@ -1,6 +1,6 @@
 // A value of the item data looked up in one walk (XdataGetValue) against the item data read whole
 // (ReadItemDataNodes): the item ID or the first pair with the key.
-#include "scene/item_data_nodes.h"
+#include "host_api/item_data_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/resbuf.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf.h"
+#include "host_api/resbuf_chain.h"
 
 namespace {
 

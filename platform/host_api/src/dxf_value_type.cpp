@@ -1,6 +1,6 @@
 #include <array>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // The 1000 texts of a chain's "QOR_DATA" item data by their positions: the item ID and each key with its value, in
 // chain order (item data of several "QOR_DATA" applications one after the other). Keys are looked up only at key

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/types.h"
 
 // The item database interface object handed out by OpenItemDatabase (declared with the item database interface).

@@ -1,4 +1,4 @@
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 namespace {

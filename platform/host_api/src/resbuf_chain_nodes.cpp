@@ -1,4 +1,4 @@
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 #include <cstdlib>
 

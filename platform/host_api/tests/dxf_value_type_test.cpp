@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Numbers kept as texts: the modules store sizes, flows and parameters as the texts the user typed (or the item
 // data held) and read them as the C library's atof and atoi do, in the C locale whatever the process locale is,
-// with a decimal comma read as a decimal point (see scene/decimal_text.h).
+// with a decimal comma read as a decimal point (see host_api/decimal_text.h).
 #pragma once
 
 #include <cstddef>

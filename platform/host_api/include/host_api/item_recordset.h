@@ -19,7 +19,7 @@
 //    SysAllocStringByteLen; SysStringByteLen is the text's length); the caller owns it and frees it with
 //    SysFreeString. Every text out-parameter is set to null first, so it is null after any failure;
 //  - a definition (A, B, C, D) handed out as a block is one system string whose data is the first node of a
-//    result-buffer chain (scene/resbuf.h); every node, text and binary chunk of the chain lies inside the block.
+//    result-buffer chain (host_api/resbuf.h); every node, text and binary chunk of the chain lies inside the block.
 //    The chain is walked in place and the whole block is freed with SysFreeString; it is never given to
 //    FreeResbufChain (CopyResbufChain makes a chain of one's own). The block's data is aligned for the nodes;
 //  - a definition handed out as bytes is a one-dimensional SAFEARRAY of VT_UI1 that the caller destroys with

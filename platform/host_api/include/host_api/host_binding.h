@@ -2,7 +2,7 @@
 // modules already loaded in the process.
 #pragma once
 
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/types.h"
 
 // Loads an outside library from the host's folder. A null name gives null. A name that holds "\" or "/" is loaded

@@ -1,4 +1,4 @@
-#include "scene/decimal_text.h"
+#include "host_api/decimal_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-// A real in fixed notation with a given number of decimals (see scene/fixed_decimals.h).
-#include "scene/fixed_decimals.h"
+// A real in fixed notation with a given number of decimals (see host_api/fixed_decimals.h).
+#include "host_api/fixed_decimals.h"
 
 #include <bit>
 #include <cmath>
