@@ -13,7 +13,7 @@
 #include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
 #include "host_api/resbuf_chain.h"

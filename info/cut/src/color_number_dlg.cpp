@@ -3,7 +3,7 @@
 #include "cut/settings_lists.h"
 #include "info/info_module_app.h"
 #include "mfc/data_exchange.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "host_api/number_text.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"

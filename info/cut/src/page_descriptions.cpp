@@ -14,7 +14,7 @@
 #include "info/module_context.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "host_api/number_text.h"
 #include "win/codepage.h"
 #include "win/control_button.h"

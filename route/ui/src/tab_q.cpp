@@ -9,7 +9,7 @@
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "win/control_static.h"
 #include "win/help.h"
 

@@ -6,7 +6,7 @@
 
 #include "mfc/button.h"
 #include "mfc/dialog.h"
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 #include "host_api/resbuf.h"
 
 class HeightsDialog : public CDialog {

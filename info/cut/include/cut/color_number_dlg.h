@@ -5,7 +5,7 @@
 #include "mfc/dialog.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 
 class CColorNumberDlg : public CDialog {
  public:

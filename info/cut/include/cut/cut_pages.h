@@ -25,7 +25,7 @@
 #include "mfc/property_page.h"
 #include "preview/preview_pick_wnd.h"
 #include "preview/reg_history_combo.h"
-#include "scene/edit_list_ctrl.h"
+#include "controls/edit_list_ctrl.h"
 
 class CQorCutDlg;
 

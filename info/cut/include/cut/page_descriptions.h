@@ -14,7 +14,7 @@
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
 #include "preview/reg_history_combo.h"
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 #include "win/control_button.h"
 
 class CPage01 : public CPropertyPage {

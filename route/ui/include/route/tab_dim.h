@@ -18,7 +18,7 @@
 #include "route/page_scroller.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 
 class CQorRouteV;
 class RouteSegment;

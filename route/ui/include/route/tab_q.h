@@ -14,7 +14,7 @@
 #include "route/route_small_controls.h"
 #include "route/type_list_ctrl.h"
 #include "route/type_rows.h"
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 
 class CQorRouteV;
 class RouteSegment;

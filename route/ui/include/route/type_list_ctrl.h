@@ -17,7 +17,7 @@
 
 #include "mfc/string.h"
 #include "route/type_rows.h"
-#include "scene/edit_list_ctrl.h"
+#include "controls/edit_list_ctrl.h"
 
 class CTabQ;
 class CListBox;

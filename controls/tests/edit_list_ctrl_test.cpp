@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "edit_list_fixture.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "win/input.h"
 #include "win/ui_script.h"
 

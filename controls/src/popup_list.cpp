@@ -1,8 +1,8 @@
-#include "scene/popup_list.h"
+#include "controls/popup_list.h"
 
 #include <utility>
 
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "win/input.h"
 #include "win/time.h"
 

@@ -11,7 +11,7 @@
 
 #include "mfc/afxwin.h"
 #include "resources/dialog_template.h"
-#include "scene/edit_list_ctrl.h"
+#include "controls/edit_list_ctrl.h"
 
 namespace qor::test {
 

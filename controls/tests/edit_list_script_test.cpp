@@ -5,7 +5,7 @@
 #include <string>
 
 #include "edit_list_fixture.h"
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "win/ui_script.h"
 
 namespace qor::test {

@@ -1,9 +1,9 @@
-#include "scene/in_place_edit.h"
+#include "controls/in_place_edit.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "win/input.h"
 #include "win/message_box.h"
 #include "win/time.h"

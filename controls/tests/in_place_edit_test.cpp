@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "edit_list_fixture.h"
-#include "scene/edit_list_messages.h"
-#include "scene/in_place_edit.h"
+#include "controls/edit_list_messages.h"
+#include "controls/in_place_edit.h"
 #include "support/message_log.h"
 #include "win/input.h"
 #include "win/ui_script.h"

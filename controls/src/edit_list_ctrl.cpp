@@ -1,4 +1,4 @@
-#include "scene/edit_list_ctrl.h"
+#include "controls/edit_list_ctrl.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "edit_list_fixture.h"
 
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 #include "support/window_cleanup.h"
 #include "win/ui_driver.h"
 

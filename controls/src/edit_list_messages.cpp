@@ -1,4 +1,4 @@
-#include "scene/edit_list_messages.h"
+#include "controls/edit_list_messages.h"
 
 #include "win/input.h"
 

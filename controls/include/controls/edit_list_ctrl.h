@@ -3,13 +3,13 @@
 // its right end, which opens a pop-up (CPopupList) of values that the cell's fill procedure puts in.
 //
 // Rows. Each row's item data is its row object, an EditListCell the list owns from SetItemData on (see
-// scene/edit_list_cell.h); the row object describes column 0, its children the other columns.
+// controls/edit_list_cell.h); the row object describes column 0, its children the other columns.
 //
 // Clicks. Column 0 of a row that is not selected only selects it; a second click edits it (only on the editable
 // row when one is set). Other columns are edited at the first click while the sub-item mode is -1 or 1. A cell
 // that is typed into opens the edit with its text, kept as the old text.
 //
-// The owner (the list's parent) hears from the list through its PreTranslateMessage (scene/edit_list_messages.h):
+// The owner (the list's parent) hears from the list through its PreTranslateMessage (controls/edit_list_messages.h):
 //   kCellChanged      a cell's text was stored; wParam column, lParam row, time -1 for a typed text (a zero
 //                     answer puts the old text back) or the index of the pop-up entry chosen (answer unused)
 //   kCellValidate     before a typed text is stored, with validate on (zero: the edit stays open, text selected)
@@ -39,11 +39,11 @@
 #include "mfc/menu.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
-#include "scene/edit_list_cell.h"
-#include "scene/edit_list_messages.h"
-#include "scene/image_button.h"
-#include "scene/in_place_edit.h"
-#include "scene/popup_list.h"
+#include "controls/edit_list_cell.h"
+#include "controls/edit_list_messages.h"
+#include "controls/image_button.h"
+#include "controls/in_place_edit.h"
+#include "controls/popup_list.h"
 #include "win/resource.h"
 
 class CEditListCtrl : public CListCtrl {

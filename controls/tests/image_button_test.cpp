@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "edit_list_fixture.h"
-#include "scene/image_button.h"
+#include "controls/image_button.h"
 #include "win/dc_record.h"
 #include "win/input.h"
 #include "win/resource.h"

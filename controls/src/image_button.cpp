@@ -1,4 +1,4 @@
-#include "scene/image_button.h"
+#include "controls/image_button.h"
 
 #include "mfc/module_state.h"
 #include "mfc/dc.h"

@@ -1,5 +1,5 @@
 // CInPlaceEdit: an edit control that filters the characters typed into it and turns Enter, Esc and Tab into the
-// private messages of scene/edit_list_messages.h. The editable list view opens one over a cell; dialogs also
+// private messages of controls/edit_list_messages.h. The editable list view opens one over a cell; dialogs also
 // subclass plain edits with it (SubclassDlgItem) for its filter and its Enter message.
 //
 // Filter modes (characters typed, WM_CHAR; a refused character sounds MessageBeep(0xFFFFFFFF) and is dropped):
