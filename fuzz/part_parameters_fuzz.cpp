@@ -37,6 +37,7 @@
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "fuzz_route.h"
+#include "host_api/item_recordset.h"
 #include "item_database.h"
 #include "itemdb/definition_codec.h"
 #include "mfc/app.h"
@@ -47,7 +48,6 @@
 #include "route/route_item.h"
 #include "route/route_object.h"
 #include "route/route_segment.h"
-#include "host_api/item_recordset.h"
 #include "win/module.h"
 
 namespace {

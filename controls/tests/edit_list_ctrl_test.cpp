@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_list_fixture.h"
 #include "controls/edit_list_messages.h"
+#include "edit_list_fixture.h"
 #include "win/input.h"
 #include "win/ui_script.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/edit_list_ctrl.h"
 #include "mfc/afxwin.h"
 #include "resources/dialog_template.h"
-#include "controls/edit_list_ctrl.h"
 
 namespace qor::test {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "edit_list_fixture.h"
 #include "controls/edit_list_messages.h"
+#include "edit_list_fixture.h"
 #include "win/ui_script.h"
 
 namespace qor::test {

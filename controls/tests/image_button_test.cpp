@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "edit_list_fixture.h"
 #include "controls/image_button.h"
+#include "edit_list_fixture.h"
 #include "win/dc_record.h"
 #include "win/input.h"
 #include "win/resource.h"

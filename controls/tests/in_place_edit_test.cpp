@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "edit_list_fixture.h"
 #include "controls/edit_list_messages.h"
 #include "controls/in_place_edit.h"
+#include "edit_list_fixture.h"
 #include "support/message_log.h"
 #include "win/input.h"
 #include "win/ui_script.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "mfc/afxwin.h"
 #include "host_api/resbuf.h"
+#include "mfc/afxwin.h"
 
 class DefinitionDumpDlg : public CDialog {
   DECLARE_DYNAMIC(DefinitionDumpDlg)

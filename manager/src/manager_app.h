@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "mfc/afxwin.h"
 #include "host_api/item_recordset.h"
+#include "mfc/afxwin.h"
 
 class CManagerApp : public CWinApp {
  public:

@@ -24,8 +24,8 @@
 
 #include "controls/combo_history.h"
 #include "controls/layer_extension.h"
-#include "mfc/string.h"
 #include "host_api/host_interface.h"
+#include "mfc/string.h"
 #include "win/types.h"
 
 class comboLayerKeys : public comboHistory {

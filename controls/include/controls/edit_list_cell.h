@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "mfc/list_box.h"
 #include "host_api/node_list.h"
+#include "mfc/list_box.h"
 
 // Flag values of EditListCell::flags.
 constexpr std::uint32_t kCellTyped = 1;     // the cell can be edited by typing

@@ -34,16 +34,16 @@
 
 #include <cstdint>
 
-#include "mfc/list_box.h"
-#include "mfc/list_ctrl.h"
-#include "mfc/menu.h"
-#include "mfc/message_map.h"
-#include "mfc/string.h"
 #include "controls/edit_list_cell.h"
 #include "controls/edit_list_messages.h"
 #include "controls/image_button.h"
 #include "controls/in_place_edit.h"
 #include "controls/popup_list.h"
+#include "mfc/list_box.h"
+#include "mfc/list_ctrl.h"
+#include "mfc/menu.h"
+#include "mfc/message_map.h"
+#include "mfc/string.h"
 #include "win/resource.h"
 
 class CEditListCtrl : public CListCtrl {

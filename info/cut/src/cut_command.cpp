@@ -2,11 +2,11 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/settings_lists.h"
-#include "info/entity_chain.h"
-#include "info/module_context.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
 #include "host_api/resbuf.h"
+#include "info/entity_chain.h"
+#include "info/module_context.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/wgl.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "info/item_data.h"
 #include "host_api/resbuf_chain.h"
+#include "info/item_data.h"
 
 namespace {
 

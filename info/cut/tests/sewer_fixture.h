@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cut/cut_item_array.h"
-#include "info/module_context.h"
 #include "host_api/resbuf_chain.h"
+#include "info/module_context.h"
 #include "support/temp_dir.h"
 
 struct ItemRecordset;

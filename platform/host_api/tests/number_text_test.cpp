@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "host_api/number_text.h"
 #include "host_api/decimal_text.h"
+#include "host_api/number_text.h"
 
 namespace {
 

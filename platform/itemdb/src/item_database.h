@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host_api/item_recordset.h"
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "host_api/item_recordset.h"
 #include "sqlite_db.h"
 #include "views.h"
 

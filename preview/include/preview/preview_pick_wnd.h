@@ -33,10 +33,10 @@
 #include <memory>
 #include <string>
 
-#include "mfc/menu.h"
-#include "preview/preview_view_wnd.h"
 #include "host_api/node_list.h"
 #include "host_api/resbuf.h"
+#include "mfc/menu.h"
+#include "preview/preview_view_wnd.h"
 
 class GLArrow;
 class GLEntity;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "item_database.h"
 #include "host_api/resbuf.h"
+#include "item_database.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "item_database.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
 #include "route/qor_route_v.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
-#include "host_api/item_recordset.h"
 #include "support/temp_dir.h"
 
 namespace qor::route::test {

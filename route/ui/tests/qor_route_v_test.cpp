@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "route/route_segment.h"
-#include "route_controls_fixture.h"
 #include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 #include "item_database.h"
 #include "route/resbuf_chain.h"
-#include "host_api/resbuf.h"
+#include "route/route_segment.h"
+#include "route_controls_fixture.h"
 #include "support/temp_dir.h"
 #include "win/registry.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "host/host_control.h"
+#include "host_api/resbuf.h"
 #include "item_database.h"
 #include "recording_recordset.h"
-#include "route_controls_fixture.h"
-#include "route/resbuf_chain.h"
 #include "route/qor_route_v.h"
+#include "route/resbuf_chain.h"
 #include "route/route_commands.h"
-#include "host_api/resbuf.h"
+#include "route_controls_fixture.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/module.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "mfc/button.h"
-#include "mfc/dialog.h"
 #include "controls/in_place_edit.h"
 #include "host_api/resbuf.h"
+#include "mfc/button.h"
+#include "mfc/dialog.h"
 
 class HeightsDialog : public CDialog {
  public:

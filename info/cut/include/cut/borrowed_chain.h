@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "info/entity_chain.h"
 #include "host_api/resbuf.h"
+#include "info/entity_chain.h"
 
 class BorrowedChain {
  public:

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "info/entity_chain.h"
 #include "host_api/resbuf_chain.h"
+#include "info/entity_chain.h"
 
 class BorrowedChain;
 struct CutItem;

@@ -9,9 +9,9 @@
 #include "host_api/host_binding.h"
 #include "host_api/host_interface.h"
 #include "host_api/item_recordset.h"
-#include "win/module.h"
 #include "win/dialog.h"
 #include "win/message_box.h"
+#include "win/module.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "route/resbuf_chain.h"
 #include "host_api/item_data_nodes.h"
 #include "host_api/resbuf.h"
+#include "route/resbuf_chain.h"
 
 // From the node on: the first node with the group code whose text equals the key (without regard to case); the
 // value is the text of the node after it when that node has group 1000 (else value is untouched). 1 when the key

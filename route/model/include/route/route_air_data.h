@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "route/route_object.h"
 #include "host_api/node_list.h"
+#include "route/route_object.h"
 
 class RouteAirData : public RouteObject {
  public:

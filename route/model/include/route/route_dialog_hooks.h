@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/point3d.h"
 #include "host_api/resbuf.h"
+#include "scene/point3d.h"
 
 class RoutePreviewEntity;
 class RouteSegment;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "route/route_item.h"
 #include "host_api/node_list.h"
+#include "route/route_item.h"
 
 class UndoStep {
  public:

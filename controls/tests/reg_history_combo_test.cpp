@@ -1,6 +1,6 @@
 // The registry-kept history combo box: the character filter of each input kind, Enter and Delete handed to the
 // dialog as private messages, Insert, and the history's registry values.
-#include "preview/reg_history_combo.h"
+#include "controls/reg_history_combo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/reg_key_helper.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
 #include "mfc/dialog.h"
-#include "preview/reg_key_helper.h"
 #include "resources/dialog_template.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"

@@ -1,4 +1,4 @@
-#include "preview/reg_history_combo.h"
+#include "controls/reg_history_combo.h"
 
 #include <cstring>
 #include <string>

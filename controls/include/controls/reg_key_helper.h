@@ -5,6 +5,10 @@
 //
 // The key is opened with every right and created when missing. Every operation reports failure by its result and
 // nothing else. The destructor closes a key that is still open.
+//
+// The base path and the key's name meet in one of two forms: the dialogs' product key gets a backslash when it lacks
+// one, so that it is the same with and without; the evaluation library keeps its registry paths as given (they end
+// with a backslash), so that there a key is the path immediately followed by the name (kAsGiven).
 #pragma once
 
 #include <optional>
@@ -18,14 +22,21 @@ class RegKeyHelper {
   // The longest key path Open builds, without its terminating NUL.
   static constexpr size_t kMaxPath = 1023;
 
-  // `basePath` as SetBasePath takes it; null leaves no base path, so Open fails until one is set.
-  explicit RegKeyHelper(const char* basePath, HKEY root = HKEY_CURRENT_USER);
+  // How Open joins the base path and the key's name.
+  enum BasePathForm {
+    kEndsInBackslash,  // a backslash is appended to a base path that lacks one
+    kAsGiven,          // the base path is kept as given and the name follows it directly
+  };
+
+  // `basePath` as SetBasePath takes it. Null leaves no base path, so that Open fails until one is set; in the form
+  // kAsGiven it is an empty base path.
+  explicit RegKeyHelper(const char* basePath, HKEY root = HKEY_CURRENT_USER, BasePathForm form = kEndsInBackslash);
   virtual ~RegKeyHelper();
   RegKeyHelper(const RegKeyHelper&) = delete;
   RegKeyHelper& operator=(const RegKeyHelper&) = delete;
 
-  // Keeps a copy of `path` with "\" appended unless it already ends in one. False for null (the previous base
-  // path is kept).
+  // Keeps a copy of `path`, with "\" appended unless it already ends in one (kEndsInBackslash) or as it is
+  // (kAsGiven). False for null (the previous base path is kept).
   bool SetBasePath(const char* path);
   // The base path, or null.
   const char* BasePath() const { return basePath_ ? basePath_->c_str() : nullptr; }
@@ -40,6 +51,8 @@ class RegKeyHelper {
   // (without closing it) and must come before this object's destructor or Close.
   void Attach(HKEY key);
   HKEY Detach();
+  // The open key (still the object's), or null.
+  HKEY Key() const { return key_; }
 
   // A REG_SZ value with its terminating NUL.
   bool WriteString(const char* name, const char* text);
@@ -51,6 +64,9 @@ class RegKeyHelper {
   // ERROR_INVALID_PARAMETER without a name or buffer; ERROR_FILE_NOT_FOUND for a missing value; ERROR_INVALID_DATA
   // for a value that is not a string; ERROR_MORE_DATA when it does not fit; or the registry's error.
   LSTATUS QueryString(const char* name, char* buffer, DWORD size);
+  // ReadString into a text, for values of at most `maxBytes` bytes (the NUL included); false, with the text
+  // unchanged, as ReadString.
+  bool ReadString(const char* name, std::string& text, DWORD maxBytes);
   // A REG_DWORD value of 4 bytes.
   bool WriteDword(const char* name, DWORD value);
   // Four bytes of the value into *value; false (and *value unchanged) without a key, name or pointer, or when the
@@ -59,6 +75,7 @@ class RegKeyHelper {
 
  private:
   HKEY root_;
+  BasePathForm form_;
   HKEY key_ = nullptr;  // owned: closed by Close and by the destructor
   std::optional<std::string> basePath_;
 };

@@ -1,4 +1,4 @@
-#include "preview/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,26 @@ TEST_F(RegKeyHelperTest, BasePathEndsInExactlyOneBackslash) {
   EXPECT_STREQ(with.BasePath(), "Software\\Norvel\\Velmor lt\\") << "a refused path leaves the old one";
   RegKeyHelper none(nullptr, HKEY_CURRENT_USER);
   EXPECT_EQ(none.BasePath(), nullptr);
+}
+
+// The evaluation library's form: its registry paths end with a backslash and are taken as they stand, so a path
+// without one runs into the name; a null path is an empty one, below which the name is a key of the root.
+TEST_F(RegKeyHelperTest, ABasePathAsGivenIsFollowedDirectlyByTheName) {
+  RegKeyHelper asGiven(kProduct, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  EXPECT_STREQ(asGiven.BasePath(), kProduct);
+  ASSERT_TRUE(asGiven.Open("Dlg", "Sub"));
+  EXPECT_TRUE(KeyExists("Software\\Norvel\\Velmor ltDlg\\Sub"));
+  EXPECT_FALSE(KeyExists("Software\\Norvel\\Velmor lt\\Dlg"));
+
+  RegKeyHelper ending("Software\\Norvel\\Velmor lt\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  ASSERT_TRUE(ending.Open("CSumRowDlg"));
+  EXPECT_TRUE(KeyExists("Software\\Norvel\\Velmor lt\\CSumRowDlg"));
+
+  RegKeyHelper empty(nullptr, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  EXPECT_STREQ(empty.BasePath(), "");
+  ASSERT_TRUE(empty.Open("Software\\Qor", "Top"));
+  EXPECT_TRUE(KeyExists("Software\\Qor\\Top"));
+  EXPECT_FALSE(empty.Open(nullptr)) << "a name is needed in either form";
 }
 
 TEST_F(RegKeyHelperTest, OpenCreatesBasePathNameAndSubName) {
@@ -135,6 +155,16 @@ TEST_F(RegKeyHelperTest, ReadStringTerminatesWithinTheBufferAndChecksTheType) {
     EXPECT_STREQ(buffer, row.text) << row.name << " " << row.size;
     EXPECT_EQ(std::string(buffer + 4, sizeof buffer - 4), std::string(sizeof buffer - 4, 'z')) << row.name;
   }
+  // Into a text: as into a buffer of that many bytes; a failure leaves the text as it was.
+  std::string text = "old";
+  EXPECT_TRUE(keys.ReadString("text", text, 4));
+  EXPECT_EQ(text, "abc");
+  text = "old";
+  EXPECT_FALSE(keys.ReadString("text", text, 3)) << "no room for the NUL";
+  EXPECT_FALSE(keys.ReadString("number", text, 8));
+  EXPECT_FALSE(keys.ReadString("missing", text, 8));
+  EXPECT_FALSE(keys.ReadString("text", text, 0));
+  EXPECT_EQ(text, "old");
   DWORD value = 9;
   EXPECT_FALSE(keys.ReadDword("short", &value)) << "two bytes are no 32-bit value";
   EXPECT_EQ(value, 9u);

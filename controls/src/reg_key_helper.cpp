@@ -1,10 +1,14 @@
-#include "preview/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 
 #include <cstring>
 #include <vector>
 
-RegKeyHelper::RegKeyHelper(const char* basePath, HKEY root) : root_(root) {
-  if (basePath != nullptr) SetBasePath(basePath);
+RegKeyHelper::RegKeyHelper(const char* basePath, HKEY root, BasePathForm form) : root_(root), form_(form) {
+  if (basePath != nullptr) {
+    SetBasePath(basePath);
+  } else if (form == kAsGiven) {
+    basePath_.emplace();
+  }
 }
 
 RegKeyHelper::~RegKeyHelper() { Close(); }
@@ -12,7 +16,7 @@ RegKeyHelper::~RegKeyHelper() { Close(); }
 bool RegKeyHelper::SetBasePath(const char* path) {
   if (path == nullptr) return false;
   std::string copy(path);
-  if (copy.empty() || copy.back() != '\\') copy += '\\';
+  if (form_ == kEndsInBackslash && (copy.empty() || copy.back() != '\\')) copy += '\\';
   basePath_ = std::move(copy);
   return true;
 }
@@ -81,6 +85,14 @@ LSTATUS RegKeyHelper::QueryString(const char* name, char* buffer, DWORD size) {
 
 bool RegKeyHelper::ReadString(const char* name, char* buffer, DWORD size) {
   return QueryString(name, buffer, size) == ERROR_SUCCESS;
+}
+
+bool RegKeyHelper::ReadString(const char* name, std::string& text, DWORD maxBytes) {
+  if (maxBytes == 0) return false;
+  std::vector<char> buffer(maxBytes);
+  if (QueryString(name, buffer.data(), maxBytes) != ERROR_SUCCESS) return false;
+  text = buffer.data();
+  return true;
 }
 
 bool RegKeyHelper::WriteDword(const char* name, DWORD value) {
