@@ -29,7 +29,7 @@
 #include "host/chain.h"
 #include "host/drawing.h"
 #include "host/dxf.h"
-#include "route_branches_drawing.h"
+#include "support/route_branches_drawing.h"
 
 namespace {
 
@@ -258,10 +258,10 @@ BENCHMARK(BM_EditRouteOpen_Within3x)
 void BM_RouteFlows_1000In5s(benchmark::State& state) {
   Scratch scratch("route_flows_bench");
   const int branches = static_cast<int>(state.range(0));
-  const std::string drawing = scratch.Write("route-branches.dxf", qor::bench::RouteBranchesDrawing(branches));
-  const Run work{drawing, scratch.Write("flows.txt", qor::bench::RouteBranchesFlows(branches, 100)), "QOR_ROUTEV.crx",
+  const std::string drawing = scratch.Write("route-branches.dxf", qor::test::RouteBranchesDrawing(branches));
+  const Run work{drawing, scratch.Write("flows.txt", qor::test::RouteBranchesFlows(branches, 100)), "QOR_ROUTEV.crx",
                  "RouteV", {}, scratch.Path("out.dxf")};
-  const Run opening{drawing, scratch.Write("open.txt", qor::bench::RouteBranchesPick(branches)), "QOR_ROUTEV.crx",
+  const Run opening{drawing, scratch.Write("open.txt", qor::test::RouteBranchesPick(branches)), "QOR_ROUTEV.crx",
                     "RouteV", {}, scratch.Path("out.dxf")};
   double beyond = 0.0;
   {

@@ -1,4 +1,4 @@
-#include "control_dialog.h"
+#include "support/control_dialog.h"
 
 #include "support/window_cleanup.h"
 #include "win/input.h"

@@ -1,5 +1,6 @@
-// A fixture for the controls' window tests: dialogs made from records, keys typed by the input helpers, beeps and
-// message boxes taken by a scripted UI driver, and every window gone at the end.
+// A fixture for the window tests of the dialog controls and of the route module's controls: dialogs made from
+// records, keys typed by the input helpers, beeps and message boxes taken by a scripted UI driver, and every window
+// gone at the end.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-// A recording, failure-injecting wrapper around an ItemRecordset for the manager's tests: every call is logged
-// by name (in the order made) and then reaches the wrapped object, unless a failure is set for that name, which
-// is answered instead. The wrapper owns the wrapped object and frees it with the library's qor7rs_delete.
+// A recording, failure-injecting wrapper around an ItemRecordset for the manager's and the route module's tests:
+// every call is logged by name (in the order made) and then reaches the wrapped object, unless a failure is set for
+// that name, which is answered instead. The wrapper owns the wrapped object and frees it with the library's
+// qor7rs_delete.
 #pragma once
 
 #include <functional>

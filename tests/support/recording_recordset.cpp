@@ -1,4 +1,4 @@
-#include "recording_recordset.h"
+#include "support/recording_recordset.h"
 
 namespace qor::test {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace qor::bench {
+namespace qor::test {
 
 // The handle of the main line is 100 (hexadecimal); branch i has 100 + i.
 inline std::string RouteBranchHandle(int i) {
@@ -51,4 +51,4 @@ inline std::string RouteBranchesFlows(int branches, int flow) {
   return steps + "click IDOK\n";
 }
 
-}  // namespace qor::bench
+}  // namespace qor::test
