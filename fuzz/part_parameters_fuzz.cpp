@@ -38,7 +38,7 @@
 #include "fuzz_profile.h"
 #include "fuzz_route.h"
 #include "host_api/item_recordset.h"
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
 #include "mfc/app.h"
 #include "route/part_connections.h"
@@ -52,10 +52,8 @@
 
 namespace {
 
-using qor::itemdb::ItemDatabase;
-
 std::string scratch;  // a folder of this run's own, with a closing "/"
-std::unique_ptr<ItemDatabase> database;
+qor::itemdb::RecordsetPtr database;
 constexpr int kUnitsPerMetre = 1000;
 constexpr char kSeparator = '\x1A';
 
@@ -243,7 +241,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code failed;
   std::filesystem::copy_file(binaries / "QOR_V.MDB", scratch + "QOR_V.MDB", failed);
   if (scratch.empty() || failed) return 0;
-  database = ItemDatabase::Open(scratch + "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  database = qor::itemdb::OpenDatabaseFile(scratch + "QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
   // The route module's strings name the size parameters (width, height, diameter).
   if (HINSTANCE resources = LoadLibraryA((binaries / "QOR_ROUTEV.vmr").c_str())) AfxSetResourceHandle(resources);
   return 0;

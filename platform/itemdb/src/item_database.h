@@ -21,8 +21,6 @@ namespace qor::itemdb {
 // value gives none).
 OwnerCode OwnerCodeOf(const Bytes& stored);
 
-enum class OpenMode { ReadWrite, ReadOnly };
-
 // What a context of GetTransferContext asks qor7rs_new_c for: 0 export (open or make for writing), 1 import (open
 // for reading), -1 a value that is no context.
 int TransferContextMode(int context);

@@ -10,7 +10,7 @@
 
 #include "host/host_control.h"
 #include "host_api/resbuf.h"
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route/route_commands.h"
@@ -54,8 +54,7 @@ class RouteCommandsTest : public ::testing::Test {
     control_->ResetDrawing(qor::host::Drawing());
     control_->SetItemDatabaseOpener([this](char letter) -> ItemRecordset* {
       opened_.push_back(letter);
-      auto inner = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_" + letter + ".MDB", nullptr,
-                                                   qor::itemdb::OpenMode::ReadOnly);
+      auto inner = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_" + letter + ".MDB", qor::itemdb::OpenMode::ReadOnly);
       if (inner == nullptr) return nullptr;
       return new qor::test::RecordingRecordset(
           inner.release(), [](ItemRecordset* database) { database->Release(); }, &calls_);
