@@ -293,10 +293,7 @@ TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAu
   ASSERT_NE(rotation, nullptr);
   EXPECT_NEAR(rotation->value.real, M_PI / 2, 1e-12);
 
-  const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(path);
 }
 
 // The item data of an entity as key and value texts after its item ID.
