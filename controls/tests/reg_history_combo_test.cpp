@@ -14,6 +14,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/dialog.h"
 #include "resources/dialog_template.h"
+#include "support/control_dialog.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
 #include "win/input.h"
@@ -84,15 +85,7 @@ BEGIN_MESSAGE_MAP(HostDialog, CDialog)
   ON_CBN_CLOSEUP(IDC_INDEX, &HostDialog::OnDropNotification)
 END_MESSAGE_MAP()
 
-std::vector<std::string> Entries(const CComboBox& combo) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < combo.GetCount(); ++i) {
-    CString text;
-    combo.GetLBText(i, text);
-    entries.emplace_back(text.GetString());
-  }
-  return entries;
-}
+using qor::test::Entries;
 
 std::string WindowText(const CWnd& wnd) {
   CString text;
