@@ -5,7 +5,8 @@
 //
 // Rows (the goal of each in its name):
 //  - BM_EvaluateTwoKinds_Within2x: TABS_QOR_V on items of two kinds whose merge keys differ, a row per four items;
-//  - BM_RouteFlows_1000In5s: RouteV on a main line with branches, each terminal's flow given, then OK;
+//  - BM_RouteFlows_1000In5s: RouteV on a main line with branches, each terminal's flow given, then OK (per flow flat
+//    from 100 to 6,000 branches, beside a plain route of 100);
 //  - BM_RouteOpen_Within3x / BM_EditRouteOpen_Within3x: RouteV / EditRouteV reading the route and opening the dialog;
 //  - BM_SewerCut_Within3x: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
 #include <benchmark/benchmark.h>
@@ -253,40 +254,80 @@ BENCHMARK(BM_EditRouteOpen_Within3x)
 // The route picked and opened, then each branch's terminal given its own flow (the branch picked in the preview, its
 // flow kind set to an own flow, the flow typed), then OK; beside the same route only opened (the dialog cancelled).
 // The route is the shared generated one (route_branches_drawing.h): the air runs from the branches' terminals along
-// the main line, so once every terminal has its flow OK takes the route and writes it. The goal is the time beyond
-// opening: `beyond_opening_s`, within 5 s at 1,000 branches, per flow flat in N.
-void BM_RouteFlows_1000In5s(benchmark::State& state) {
-  Scratch scratch("route_flows_bench");
-  const int branches = static_cast<int>(state.range(0));
-  const std::string drawing = scratch.Write("route-branches.dxf", qor::test::RouteBranchesDrawing(branches));
-  const Run work{drawing, scratch.Write("flows.txt", qor::test::RouteBranchesFlows(branches, 100)), "QOR_ROUTEV.crx",
-                 "RouteV", {}, scratch.Path("out.dxf")};
-  const Run opening{drawing, scratch.Write("open.txt", qor::test::RouteBranchesPick(branches)), "QOR_ROUTEV.crx",
-                    "RouteV", {}, scratch.Path("out.dxf")};
-  double beyond = 0.0;
-  {
-    qor::bench::BesideBaseline timing(state);
-    for (auto _ : state) {
-      bool ok = true;
-      const auto start = std::chrono::steady_clock::now();
-      timing.Work([&] { ok = RunCommand(state, scratch, work); });
-      if (!ok) break;
-      const auto middle = std::chrono::steady_clock::now();
-      timing.Baseline([&] { ok = RunCommand(state, scratch, opening); });
-      if (!ok) break;
-      const auto end = std::chrono::steady_clock::now();
-      beyond += std::chrono::duration<double>((middle - start) - (end - middle)).count();
-    }
+// the main line, so once every terminal has its flow OK takes the route and writes it. The time beyond opening is
+// the flows' and OK's: `beyond_opening_s`, within 5 s at 1,000 branches. Per flow (`per_flow_ms`, that time over
+// the branches) it is to stay flat in N: each iteration also gives the flows of a plain route of 100 branches (three
+// times over), and `ratio` is the per-flow time at N over the plain route's (`plain_per_flow_ms`).
+class RouteFlows {
+ public:
+  RouteFlows(const Scratch& scratch, int branches) : branches_(branches) {
+    const std::string name = std::to_string(branches);
+    const std::string drawing =
+        scratch.Write("route-branches-" + name + ".dxf", qor::test::RouteBranchesDrawing(branches));
+    flows_ = {drawing, scratch.Write("flows-" + name + ".txt", qor::test::RouteBranchesFlows(branches, 100)),
+              "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
+    opening_ = {drawing, scratch.Write("open-" + name + ".txt", qor::test::RouteBranchesPick(branches)),
+                "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
   }
-  if (state.iterations() > 0) {
-    state.counters["beyond_opening_s"] = beyond / static_cast<double>(state.iterations());
-    state.counters["per_flow_ms"] = 1000.0 * beyond / static_cast<double>(state.iterations()) / branches;
+  // The time beyond opening (s), or a negative time when a run failed; the flows' own time into `flows`.
+  double BeyondOpening(benchmark::State& state, const Scratch& scratch, double& flows) const {
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunCommand(state, scratch, flows_)) return -1.0;
+    const auto middle = std::chrono::steady_clock::now();
+    if (!RunCommand(state, scratch, opening_)) return -1.0;
+    const auto end = std::chrono::steady_clock::now();
+    flows = std::chrono::duration<double>(middle - start).count();
+    return std::chrono::duration<double>((middle - start) - (end - middle)).count();
+  }
+  int Branches() const { return branches_; }
+
+ private:
+  int branches_;
+  Run flows_, opening_;
+};
+
+void BM_RouteFlows_1000In5s(benchmark::State& state) {
+  constexpr int kPlainBranches = 100;
+  constexpr int kPlainRuns = 3;
+  Scratch scratch("route_flows_bench");
+  const RouteFlows route(scratch, static_cast<int>(state.range(0)));
+  const RouteFlows plain(scratch, kPlainBranches);
+  // The fresh profile's first run writes the settings the dialog keeps: the plain route's flows are given once
+  // before anything is measured, so that neither run counts what the first run in a profile does.
+  double unmeasured = 0.0;
+  if (plain.BeyondOpening(state, scratch, unmeasured) < 0.0) return;
+  double beyond = 0.0, plainBeyond = 0.0;
+  for (auto _ : state) {
+    double flows = 0.0, plainFlows = 0.0;
+    const double routeTime = route.BeyondOpening(state, scratch, flows);
+    if (routeTime < 0.0) break;
+    state.SetIterationTime(flows);
+    // The plain route's few flows are given a few times over, so that its figure is not the noise of one short run.
+    double plainTime = 0.0;
+    for (int run = 0; run < kPlainRuns && plainTime >= 0.0; ++run) {
+      const double time = plain.BeyondOpening(state, scratch, plainFlows);
+      plainTime = time < 0.0 ? time : plainTime + time;
+    }
+    if (plainTime < 0.0) break;
+    beyond += routeTime;
+    plainBeyond += plainTime;
+  }
+  if (state.iterations() > 0 && plainBeyond > 0.0) {
+    const double n = static_cast<double>(state.iterations());
+    const double perFlow = 1000.0 * beyond / n / route.Branches();
+    const double plainPerFlow = 1000.0 * plainBeyond / n / (kPlainRuns * plain.Branches());
+    state.counters["beyond_opening_s"] = beyond / n;
+    state.counters["per_flow_ms"] = perFlow;
+    state.counters["plain_per_flow_ms"] = plainPerFlow;
+    state.counters["ratio"] = perFlow / plainPerFlow;
   }
 }
 BENCHMARK(BM_RouteFlows_1000In5s)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

@@ -41,6 +41,130 @@ if(QOR_SANITIZE)
   configure_file(${PROJECT_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp.in ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp @ONLY)
 endif()
 
+# Batches (a "unity" build): every target's C++ sources are compiled a batch at a time, each batch one translation
+# unit that includes its files, so that the headers they share (the standard library's, the platform's, GoogleTest's)
+# are read and their inline functions compiled and instrumented once per batch instead of once per file. That is
+# most of the work of a build here, where a file is some two hundred lines behind thousands of lines of headers.
+# The batches are made for every target of the project when the configuration is done (qor_batch_all_targets), from
+# the sources it has then. A batch includes its files by paths relative to itself, so that two checkouts in different
+# places write the same batches and share the compiler cache.
+# Files of one batch share one scope: two files of a target that define the same name in their anonymous namespaces
+# (a constant, a helper) clash. Such files are batched apart from each other, marked beside their target with
+# qor_batch_apart. A build with -DQOR_UNITY_BATCH_SIZE=0 puts each group of a target's files into a single batch,
+# which shows every clash at once: where each group compiles as one, any batching of it does.
+option(QOR_UNITY_BUILD "Compile each target's sources in batches (a unity build)" ON)
+set(QOR_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build; 0: all of a target's files in one")
+
+# qor_batch_sources(target): replaces the target's C++ sources by batches of them. A file stays alone where it is
+# marked SKIP_UNITY_BUILD_INCLUSION, is generated, or has compile settings of its own; files marked with a
+# UNITY_GROUP are batched with the files of their group only.
+function(qor_batch_sources target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(kept "")
+  set(groups "")
+  foreach(source IN LISTS sources)
+    set(path "${source}")
+    if(NOT source MATCHES "\\$<")
+      cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY "${source_dir}" NORMALIZE)
+    endif()
+    set(alone OFF)
+    if(source MATCHES "\\$<" OR NOT path MATCHES "\\.(cpp|cc|cxx)$")
+      set(alone ON)
+    else()
+      foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED HEADER_FILE_ONLY COMPILE_DEFINITIONS COMPILE_OPTIONS
+                       COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value "${path}" TARGET_DIRECTORY ${target} ${property})
+        if(value)
+          set(alone ON)
+        endif()
+      endforeach()
+    endif()
+    if(alone)
+      list(APPEND kept "${source}")
+    else()
+      get_source_file_property(group "${path}" TARGET_DIRECTORY ${target} UNITY_GROUP)
+      if(NOT group)
+        set(group 1)
+      endif()
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(files_${group} "")
+      endif()
+      list(APPEND files_${group} "${path}")
+    endif()
+  endforeach()
+  set(dir "${binary_dir}/${target}.batches")
+  foreach(group IN LISTS groups)
+    list(LENGTH files_${group} count)
+    if(count LESS 2)
+      list(APPEND kept ${files_${group}})
+      continue()
+    endif()
+    set(batches 1)
+    if(QOR_UNITY_BATCH_SIZE GREATER 0)
+      math(EXPR batches "(${count} + ${QOR_UNITY_BATCH_SIZE} - 1) / ${QOR_UNITY_BATCH_SIZE}")
+    endif()
+    # Batches of even sizes, the files in the order the target lists them.
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      math(EXPR first "${batch} * ${count} / ${batches}")
+      math(EXPR end "(${batch} + 1) * ${count} / ${batches} - 1")
+      set(content "// Made by qor_batch_sources (cmake/Qor.cmake): batch ${batch} of group ${group} of ${target}.\n")
+      foreach(index RANGE ${first} ${end})
+        list(GET files_${group} ${index} file)
+        file(RELATIVE_PATH relative "${dir}" "${file}")
+        string(APPEND content "#include \"${relative}\"\n")
+      endforeach()
+      # Written only when it changes, so that configuring again compiles nothing again.
+      file(CONFIGURE OUTPUT "${dir}/${group}_${batch}.cpp" CONTENT "${content}" @ONLY)
+      list(APPEND kept "${dir}/${group}_${batch}.cpp")
+    endforeach()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+
+# qor_batch_apart(<group> files... [<group> files...]... [ALONE files...]): files of the folder's targets that clash
+# with other files of their target in one batch. The files of a group (a number from 2; group 1 is that of every file
+# not named) are batched with each other only; ALONE files are compiled alone.
+function(qor_batch_apart)
+  set(group "")
+  foreach(argument IN LISTS ARGN)
+    if(argument MATCHES "^([0-9]+|ALONE)$")
+      set(group ${argument})
+    elseif(group STREQUAL "ALONE")
+      set_source_files_properties(${argument} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(group)
+      set_source_files_properties(${argument} PROPERTIES UNITY_GROUP ${group})
+    else()
+      message(FATAL_ERROR "qor_batch_apart: ${argument} is in no group")
+    endif()
+  endforeach()
+endfunction()
+
+# Batches the sources of every target of the project (run when the top-level folder's configuration is done).
+function(qor_batch_all_targets)
+  if(NOT QOR_UNITY_BUILD)
+    return()
+  endif()
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      qor_batch_sources(${target})
+    endforeach()
+  endwhile()
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL qor_batch_all_targets)
+
 # qor_static_library(name SOURCES ... [INCLUDE dir] [LINK libs...])
 # A subsystem's library: static, compiled with hidden visibility so that two deliverables linking it never share
 # its globals.
@@ -56,6 +180,35 @@ function(qor_static_library name)
   endif()
 endfunction()
 
+# The compile settings of every test program, which its precompiled headers share.
+function(qor_test_compile_settings name)
+  # GCC 12, optimising the test programs with GoogleTest's precompiled headers, reports string copies and bounds
+  # that cannot happen inside the standard library's string concatenation (GCC bug 105651 and its kin, fixed in 13);
+  # the sanitizer build checks real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+  endif()
+  # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
+  target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  # The code under test is optimised as it is delivered (the libraries' -O3); the test programs' own sources, where
+  # GoogleTest's assertions make large functions that take a quarter longer to compile at -O3, at -O2: the optimiser
+  # still acts on them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
+endfunction()
+
+# qor_test_headers: GoogleTest's and GoogleMock's headers precompiled once, for every test program to use. They
+# belong to a program with no tests of its own (an empty main), compiled as the test programs are: an executable's
+# code, the same options and definitions (a test program may add definitions of its own, never change one).
+function(qor_test_headers)
+  set(source ${CMAKE_BINARY_DIR}/qor_test_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+  add_executable(qor_test_headers ${source})
+  set_target_properties(qor_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  qor_test_compile_settings(qor_test_headers)
+  target_link_libraries(qor_test_headers PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(qor_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # qor_test(name LABEL area SOURCES ... [LINK libs...])
 # One GoogleTest executable per area; each of its suites is a CTest test carrying the area's label.
 function(qor_test name)
@@ -67,19 +220,15 @@ function(qor_test name)
     message(FATAL_ERROR "qor_test(${name}) needs a LABEL")
   endif()
   add_executable(${name} ${A_SOURCES})
-  # GCC 12, optimising the test programs with GoogleTest's precompiled headers, reports string copies and bounds
-  # that cannot happen inside the standard library's string concatenation (GCC bug 105651 and its kin, fixed in 13);
-  # the sanitizer build checks real ones.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${name} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
-  endif()
+  qor_test_compile_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # GoogleTest's and GoogleMock's headers, which every test source includes and which take most of a second to
-  # compile in each, are compiled once per program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
-  target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  # compile in each, are compiled once for all test programs.
+  if(NOT TARGET qor_test_headers)
+    qor_test_headers()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM qor_test_headers)
   if(QOR_SANITIZE)
     # The sanitizers' defaults (leak suppressions for third-party libraries) are built into every test program,
     # so a test behaves the same under ctest, scripts/test.sh or by hand.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds. Usage: scripts/build.sh [debug|asan|release] [target...]  (default: debug, everything)
-# Each kind builds into its own folder: build/, build-asan/, build-release/.
+# Each kind builds into its own folder: build/, build-asan/, build-release/. The release build builds the benchmarks
+# too (the target `benchmarks`) unless targets are named: scripts/test.sh names `all`, which leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +22,8 @@ esac
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
+if [ "$kind" = release ] && [ $# -eq 0 ]; then
+  targets=(--target all --target benchmarks)
+fi
 cmake --build "$dir" "${targets[@]}"
 echo "$dir"

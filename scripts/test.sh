@@ -11,7 +11,8 @@ source scripts/timed.sh
 
 scripts/install-deps.sh
 timed "build-asan (configure and build)" scripts/build.sh asan
-timed "build-release (configure and build)" scripts/build.sh release
+# Everything but the benchmarks, which no test runs.
+timed "build-release (configure and build)" scripts/build.sh release all
 
 # The cases of a build's run that were skipped, counted by reason, from the report GoogleTest writes for each suite
 # (<build>/test-results/, emptied before the run). A skipped case gives the message of its first skip: the place, a

@@ -5,23 +5,36 @@
 #include "mfc/message_map.h"
 #include "preview/preview_view_wnd.h"
 #include "scene/gl_camera.h"
+#include "scene/gl_context_scope.h"
 #include "scene/gl_exception.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_viewport.h"
 #include "win/gdi_objects.h"
 #include "win/message_box.h"
+#include "win/wgl.h"
 
 void PreviewViewWnd::OnPaint() {
   CPaintDC dc(this);
+  if (drawFrame_) DrawFrame();
+  if (qor::win::DeferFrame(dc.m_hDC, [this] { MakeFrame(); })) {
+    deferredOn_ = dc.m_hDC;
+  } else {
+    MakeFrame();
+  }
+}
+
+void PreviewViewWnd::MakeFrame() {
   if (scene_ != nullptr) {
     try {
+      GLContextScope scope(scene_->GetCurrentViewport());
       scene_->Render();
     } catch (const GLException& e) {
       e.Show(m_hWnd, MB_ICONWARNING);
     }
   }
-  if (drawFrame_) DrawFrame();
-  if (mirrored_) DrawMirrorMark(dc);
+  if (!mirrored_) return;
+  CClientDC dc(this);
+  DrawMirrorMark(dc);
 }
 
 void PreviewViewWnd::DrawFrame() const {

@@ -26,6 +26,7 @@
 #include "scene/gl_viewport_win.h"
 #include "scene/matrix4x4.h"
 #include "win/message_box.h"
+#include "win/wgl.h"
 
 IMPLEMENT_DYNAMIC(PreviewViewWnd, CWnd)
 
@@ -59,7 +60,10 @@ constexpr std::int32_t kEllipseSegments = 64;
 PreviewViewWnd::PreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass)
     : mouseNavigation_(mouseNavigation), drawFrame_(drawFrame), setUpOnSubclass_(setUpOnSubclass) {}
 
-PreviewViewWnd::~PreviewViewWnd() = default;
+PreviewViewWnd::~PreviewViewWnd() {
+  // The frame deferred would call into this window.
+  if (deferredOn_ != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd)) qor::win::DeferFrame(deferredOn_, nullptr);
+}
 
 // ---- set-up ----
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstring>
 
 #include "scene/gl_context_scope.h"
 #include "scene/gl_mat_lib.h"
@@ -26,16 +27,15 @@ void GLText::SetText(const char* text) {
   glyphsBuilt_ = false;
   listStale_ = true;
   if (text == nullptr) return;
-  std::string line;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '\n') {
-      lines_.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(*c);
+  for (const char* line = text;; ++line) {
+    const char* end = std::strchr(line, '\n');
+    if (end == nullptr) {
+      lines_.emplace_back(line);
+      return;
     }
+    lines_.emplace_back(line, end);
+    line = end;
   }
-  lines_.push_back(std::move(line));
 }
 
 void GLText::BuildGlyphs() {

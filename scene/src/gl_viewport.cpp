@@ -75,7 +75,9 @@ bool GLViewport::SaveImage(LONG x0, LONG x1, LONG y0, LONG y1, const char* path)
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  // The picture is this viewport's: read in its own context, whichever is current.
+  // The picture is this viewport's, as it is looked at: a frame its window left to make when looked at is made first;
+  // then it is read in its own context, whichever is current.
+  if (deviceContext_ != nullptr) qor::win::MakeDeferredFrame(deviceContext_);
   GLContextScope scope(this);
   if (wglGetCurrentContext() == nullptr || (renderingContext_ != nullptr && !scope.IsCurrent())) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -23,6 +23,10 @@
 // Pan and zoom do nothing on a window without area, and a zoom never drives the orthographic window to zero or
 // below: each side keeps at least kMinimumOrthoSide.
 //
+// Painting: the frame on the parent is drawn as the window paints; the scene's frame (and the mirror mark over it)
+// is made when the window's pixels are next looked at (qor::win::DeferFrame; a viewport's SaveImage looks too), so
+// that the many paints of a window filled step by step make one frame, and a window nobody looks at none.
+//
 // Ownership: the window owns its scene (and the scene everything in it). Entities given to AddSceneEntity are
 // taken; pointers to them kept by the caller are borrowed and valid until the scene is cleared or destroyed.
 #pragma once
@@ -106,7 +110,7 @@ class PreviewViewWnd : public CWnd {
   // Deletes every entity, resets the view axes, the camera angles and the mirror, and redraws.
   virtual void ClearScene();
   // Moves the view by window pixels so that the scene follows the mouse; redraws.
-  void Pan(double dx, double dy);
+  virtual void Pan(double dx, double dy);
   // Enlarges (d > 0) or shrinks the orthographic window by d pixels' worth on each side; redraws.
   virtual void Zoom(double d);
   // Turns the view about the drawing's vertical axis (radians); no redraw.
@@ -206,14 +210,18 @@ class PreviewViewWnd : public CWnd {
   HWND previousCapture_ = nullptr;    // had the capture when the drag started (not ours)
 
   // The way into the scene of all this window draws: added at once, or held back while a batch is open. False when
-  // the scene does not take it (null).
-  bool Append(std::unique_ptr<GLEntity> entity);
+  // the scene does not take it (null). A window may hold entities back longer.
+  virtual bool Append(std::unique_ptr<GLEntity> entity);
   // What an ending batch could not put into the scene (out of memory): deleted here.
   virtual void KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept;
+  // Makes the window's frame: the scene rendered into its viewport (a failure shown as a warning), the mirror mark
+  // over it.
+  virtual void MakeFrame();
 
  private:
   // A middle-button pan is running: only its own release gives the saved mode back.
   bool middlePan_ = false;
+  HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
   // An open SceneBatch: the entities it holds back, in the order added.
   bool batchOpen_ = false;
   std::vector<std::unique_ptr<GLEntity>> batched_;

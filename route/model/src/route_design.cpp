@@ -1,5 +1,6 @@
 #include "route/route_design.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -145,4 +146,26 @@ void RouteDesign::FillLossTotals(RouteSegment* segment) {
   Show(*page, RouteLossPage::kTotalPath, FormatFixed(extra + pathLocal + pathFriction, 2));
   Show(*page, RouteLossPage::kTotalRoute, FormatFixed(extra + routeLocal + routeFriction, 2));
   page->UpdateControls();
+}
+
+std::vector<std::int32_t> RouteDesign::SectionsShownSelected() const {
+  std::vector<std::int32_t> shown = shownSelected_;
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  const auto shownSelected = [this](std::int32_t index) {
+    const RouteSegment* section = Sections.GetAt(index);
+    return section != nullptr && section->AxisLine != nullptr &&
+           section->AxisLine->GetColor() == RouteSegment::kColourSelected;
+  };
+  shown.erase(std::remove_if(shown.begin(), shown.end(), [&](std::int32_t k) { return !shownSelected(k); }),
+              shown.end());
+  return shown;
+}
+
+void RouteDesign::ShowNoSectionSelected() {
+  std::vector<std::int32_t> shown;
+  shown.swap(shownSelected_);
+  for (std::int32_t index : shown) {
+    if (RouteSegment* section = Sections.GetAt(index)) section->SetColor(RouteSegment::kColourNormal);
+  }
 }

@@ -234,6 +234,7 @@ void RouteSegment::SetColor(std::int32_t colour) {
   for (RoutePreviewEntity* entity : {AxisLine, PickPoint, LabelPoint}) {
     if (entity != nullptr) entity->SetColor(colour);
   }
+  if (colour == kColourSelected && Owner != nullptr) Owner->NoteShownSelected(Index);
 }
 
 void RouteSegment::ToggleColor() {

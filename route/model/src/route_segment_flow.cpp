@@ -1,5 +1,8 @@
 // Flow sums along the route: a segment's flow is the sum of the flows that join it, carried from segment to segment
 // in the route's flow sense, and shown where the route ends.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,7 +14,18 @@
 
 namespace {
 
-std::string FlowLabelText(double flow) { return qor::route::FormatFixed(flow, 0) + "m3/h"; }
+// "%.0fm3/h" of the flow. A whole number of m3/h (as flows given in whole m3/h and their sums are) is written with
+// its digits at once; any other goes through the general fixed format.
+std::string FlowLabelText(double flow) {
+  constexpr char kUnit[] = "m3/h";
+  const bool whole = flow == std::trunc(flow) && std::fabs(flow) < 1e15 && !(flow == 0.0 && std::signbit(flow));
+  if (!whole) return qor::route::FormatFixed(flow, 0) + kUnit;
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(flow)).ptr;
+  std::string text(digits, written);
+  text += kUnit;
+  return text;
+}
 
 // The label shows the flow; a label already showing it is left alone (setting a text rebuilds its display).
 void ShowFlow(RoutePreviewEntity* label, double flow) {
@@ -52,7 +66,9 @@ class ReachedSegments {
 }  // namespace
 
 void RouteSegment::FlowChanged() {
-  if (Owner == nullptr) return;
+  // A section not sized yet has no values to work out from its flow, and none of them changes to be shown or given
+  // to its route objects: along a long route only the sized sections cost more than their sums.
+  if (Owner == nullptr || !RouteDesign::IsSized(*this)) return;
   // The section's own values first (sizes, velocity, friction), then the page shows them and the route objects
   // on it take the sizes.
   Owner->SectionChanged(*this);

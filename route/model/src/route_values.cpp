@@ -1,6 +1,7 @@
 // Keeping the route's values up to date: a change marks the sections it touches, and one update works out what
 // the marked sections need, in the order the calculation needs it, whichever page of the dialog is shown.
 #include <algorithm>
+#include <utility>
 
 #include "route/number_text.h"
 #include "route/route_design.h"
@@ -39,13 +40,16 @@ void RouteDesign::UpdateSectionValues() {
     }
     return;
   }
-  // Taken out first: working out a section marks nothing, but a hook could.
-  std::vector<std::int32_t> stale;
-  stale.swap(staleSections_);
+  // Taken out first: working out a section marks nothing, but a hook could. The marks trade their room with the
+  // spare list, so that marking and working out one section after another allocates nothing.
+  std::vector<std::int32_t> stale = std::exchange(staleSections_, std::move(staleTaken_));
+  staleSections_.clear();
   for (std::int32_t index : stale) {
     if (static_cast<std::size_t>(index) < staleMarks_.size()) staleMarks_[static_cast<std::size_t>(index)] = false;
     if (RouteSegment* segment = Sections.GetAt(index)) ComputeSectionValues(*segment);
   }
+  stale.clear();
+  staleTaken_ = std::move(stale);
 }
 
 void RouteDesign::UpdateRouteValues() {
@@ -53,9 +57,13 @@ void RouteDesign::UpdateRouteValues() {
   FindLongestPath();
 }
 
-void RouteDesign::ComputeSectionValues(RouteSegment& segment) {
+bool RouteDesign::IsSized(const RouteSegment& segment) {
   const std::int32_t side = segment.Dimensions->FixedSide;
-  if (side < 0 || side > 2) return;  // not sized yet
+  return side >= 0 && side <= 2;
+}
+
+void RouteDesign::ComputeSectionValues(RouteSegment& segment) {
+  if (!IsSized(segment)) return;
   if (!DimensionsOnly) segment.ApplyDimensionText(LastW, 0);
   segment.ComputeHydraulicDiameter(nullptr);
   segment.ComputeVelocity(nullptr);

@@ -2,6 +2,7 @@
 // (sense 0) or its single start (sense 1), and the route's end shows the total.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,17 @@
 
 namespace {
 
-using qor::route::test::AddSegment;
 using qor::route::test::FakeEntity;
 using qor::route::test::FakeScene;
 using qor::route::test::LinkNeighbours;
 using qor::route::test::RecordingDialog;
+
+// A segment sized with a fixed diameter: one whose flow change is refreshed on the page and recalculated.
+RouteSegment& SizedSegment(RouteDesign& design, FakeScene& scene, const Point3D& start, const Point3D& end) {
+  RouteSegment& segment = qor::route::test::AddSegment(design, scene, start, end);
+  segment.Dimensions->FixedSide = 2;
+  return segment;
+}
 
 class FlowSum : public ::testing::Test {
  protected:
@@ -50,10 +57,10 @@ class FlowSum : public ::testing::Test {
 //            |
 //   a ------>+---- c ---->+---- d ---->|
 TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(1000, 0, 0));
-  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& d = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(1000, 0, 0));
+  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& d = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
   LinkNeighbours(dialog.Sections);
   FakeEntity* cLabel = Label(c);
   FakeEntity* end = Terminal(d);
@@ -83,9 +90,9 @@ TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
 
 // A change is carried only as far as it changes sums: beyond a segment whose sum stays, nothing is touched.
 TEST_F(FlowSum, AnUnchangedSumEndsTheWalk) {
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& c = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& c = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
   LinkNeighbours(dialog.Sections);
   FakeEntity* bLabel = Label(b);
   FakeEntity* end = Terminal(c);
@@ -120,10 +127,10 @@ TEST_F(FlowSum, AnUnchangedSumEndsTheWalk) {
 //   s ------------->+ ---- a ---->+---- a2 ---->
 TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
   dialog.SystemIndex = 1;
-  RouteSegment& s = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& a2 = AddSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  RouteSegment& s = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& a2 = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
   LinkNeighbours(dialog.Sections);
   FakeEntity* start = Terminal(s);
 
@@ -141,9 +148,9 @@ TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
 
 // A route that closes on itself: a -> b -> c -> a. Carrying a change around it must end.
 TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
   LinkNeighbours(dialog.Sections);
   ASSERT_EQ(c.FindNext(), &a);
 
@@ -160,9 +167,9 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
 // The walk knows the segments it reached by their places in the route; a segment whose number names another place
 // (or none) is still known by itself.
 TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& c = AddSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
   LinkNeighbours(dialog.Sections);
   for (std::int32_t bIndex : {a.Index, 99, -1}) {
     b.Index = bIndex;
@@ -173,8 +180,35 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
   }
 }
 
+// A segment not sized yet has no values to work out from its flow: its sum and its label are carried on, but it is
+// neither refreshed on the page nor recalculated, so a long route costs little more than its sums.
+TEST_F(FlowSum, AnUnsizedSegmentCarriesItsSumWithoutARefresh) {
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = qor::route::test::AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& c = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(dialog.Sections);
+  FakeEntity* bLabel = Label(b);
+  SetOwnFlow(a, 0, "120");
+  EXPECT_EQ(b.Air->Flow, 120);
+  EXPECT_EQ(bLabel->text, "120m3/h");
+  EXPECT_EQ(c.Air->Flow, 120) << "the walk goes on beyond it";
+  EXPECT_EQ(window.journal, (std::vector<std::string>{"page 0", "recalc 0 alone", "page 2", "recalc 2 alone"}));
+}
+
+// A flow label shows the flow as "%.0f" does, whole numbers and others alike, with its unit.
+TEST_F(FlowSum, AFlowLabelShowsTheFlowRoundedToWholeCubicMetresAnHour) {
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  FakeEntity* end = Terminal(a);
+  for (const char* flow : {"300", "0", "2.5", "3.5", "1234567", "99.49"}) {
+    SetOwnFlow(a, 0, flow);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.0fm3/h", a.Air->Flow);
+    EXPECT_EQ(end->text, expected) << flow;
+  }
+}
+
 TEST_F(FlowSum, ATerminalWithoutItsLabelIsLeftAlone) {
-  RouteSegment& a = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   a.Terminal.Reset(std::make_unique<RouteAirData>());
   SetOwnFlow(a, 0, "80");
   EXPECT_EQ(a.Terminal->Flow, 0);

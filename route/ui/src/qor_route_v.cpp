@@ -118,6 +118,8 @@ CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unit
       Recordset(recordset),
       DrawingScale(drawingScale) {
   Hooks = this;
+  // A route of thousands of sections fills its preview's scene only when it is looked at.
+  Preview.HoldBackUntilLookedAt();
   KindIsV = RouteKindIsV();
   // A heating route has no air side: it is always sized only.
   DimensionsOnly = !KindIsV;
@@ -138,6 +140,8 @@ CQorRouteV::~CQorRouteV() {
 }
 
 void CQorRouteV::ReleaseModel() {
+  missingFlow_ = nullptr;
+  lossTotalsWaiting_ = false;
   ObjectLists.Clear();
   SourceEntities.clear();
   SourceColours.clear();
@@ -336,7 +340,7 @@ void CQorRouteV::SelectSection(std::int32_t index) {
   if (PickMode == 0) {
     RouteSegment* segment = Sections.GetAt(index);
     if (!CtrlDown) {
-      for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+      ShowNoSectionSelected();
     } else if (segment != nullptr && !RouteInvalid && segment->Dimensions->PipeType != CurrentItemType) {
       return;
     }
@@ -388,6 +392,7 @@ void CQorRouteV::OnSelectAll() {
 void CQorRouteV::OnSelectNone() {
   if (DimensionsOnly) SelectedSections.clear();
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) Sections.GetAt(k)->SetColor(RouteSegment::kColourNormal);
+  ShowNoSectionSelected();  // every one is: only the notes of those shown selected go
   CurrentSection = -1;
   RepaintPreview();
   EnableControl(*this, kApplyToPath, false);

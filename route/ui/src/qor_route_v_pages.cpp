@@ -121,6 +121,7 @@ void CQorRouteV::ShowPage(int index) {
     if (page != nullptr && page->m_hWnd != nullptr && k != index) page->ShowWindow(SW_HIDE);
   }
   if (CPropertyPage* page = Page(index); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_SHOW);
+  if (index == kPageLoss && lossTotalsWaiting_) ShowLossTotals(Sections.GetAt(lossTotalsSection_));
 }
 
 void CQorRouteV::OnTabSelChange(NMHDR*, LRESULT* result) {
@@ -171,14 +172,22 @@ void CQorRouteV::FillFlowSenseCombo() {
 }
 
 void CQorRouteV::UpdateOkState() {
-  bool complete = true;
-  for (const NodeList* node = ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
+  const auto missing = [](const NodeList* node) {
     const auto* air = dynamic_cast<const RouteAirData*>(node);
-    if (air != nullptr && (air->FlowMethod == RouteAirData::kNoMethod || air->Flow == 0.0)) {
-      complete = false;
-      break;
-    }
+    return air != nullptr && (air->FlowMethod == RouteAirData::kNoMethod || air->Flow == 0.0);
+  };
+  // From the record missing its flow the last time to the end, then from the start up to it: the first one missing
+  // its flow stops the walk, and is where the next one starts.
+  const NodeList* start = missingFlow_ != nullptr ? missingFlow_ : ObjectLists.AirData.GetHead();
+  missingFlow_ = nullptr;
+  for (const NodeList* node = start; node != nullptr && missingFlow_ == nullptr; node = node->GetNext()) {
+    if (missing(node)) missingFlow_ = node;
   }
+  for (const NodeList* node = ObjectLists.AirData.GetHead(); node != start && missingFlow_ == nullptr;
+       node = node->GetNext()) {
+    if (missing(node)) missingFlow_ = node;
+  }
+  const bool complete = missingFlow_ == nullptr;
   if (complete && !PageDim) {
     InsertTab(kPageDim);
     InsertTab(kPageLoss);
@@ -387,6 +396,13 @@ void CQorRouteV::SectionsToPages() {
 }
 
 void CQorRouteV::ShowLossTotals(RouteSegment* section) {
+  if (LossPage() == nullptr || CurrentTab != kPageLoss) {
+    UpdateSectionValues();
+    lossTotalsWaiting_ = LossPage() != nullptr;
+    lossTotalsSection_ = section != nullptr ? section->Index : -1;
+    return;
+  }
+  lossTotalsWaiting_ = false;
   UpdateRouteValues();
   FillLossTotals(section);
 }

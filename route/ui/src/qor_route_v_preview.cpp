@@ -10,6 +10,7 @@
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
+#include "route/route_scene_entity.h"
 #include "route/route_segment.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_line.h"
@@ -52,15 +53,16 @@ Vector3D Unit(const Vector3D& v) {
   return length > 0.0 ? Vector3D(v.x / length, v.y / length, v.z / length) : Vector3D(1.0, 0.0, 0.0);
 }
 
-std::unique_ptr<GLSelectPoint> SelectPoint(const Point3D& at, std::int32_t colour, double size, int kind,
-                                           const Vector3D& direction) {
+// A pick point whose X' axis is along the direction (and Y' across it, to its left).
+RouteSceneEntity::PickPointSketch SelectPoint(const Point3D& at, double size, int kind, const Vector3D& direction) {
   const Vector3D x = Unit(direction);
-  return std::make_unique<GLSelectPoint>(at, colour, size, kind, x, TurnedInPlan(x, true), Vector3D(0.0, 0.0, 1.0));
+  return {at, x, TurnedInPlan(x, true), size, kind};
 }
 
-std::unique_ptr<GLArrow> Arrow(const Point3D& at, std::int32_t colour, double length, const Vector3D& direction) {
+// An arrow pointing along the direction.
+RouteSceneEntity::ArrowSketch Arrow(const Point3D& at, double length, const Vector3D& direction) {
   const Vector3D x = Unit(direction);
-  return std::make_unique<GLArrow>(at, colour, length, x, TurnedInPlan(x, true), Vector3D(0.0, 0.0, 1.0), 0.0, 0);
+  return {at, x, TurnedInPlan(x, true), length};
 }
 
 Point3D Along(const Point3D& start, const Point3D& end, double t) {
@@ -102,6 +104,7 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
   const bool selected = std::find(SelectedSections.begin(), SelectedSections.end(), segment.Index) !=
                         SelectedSections.end();
   const std::int32_t colour = selected ? RouteSegment::kColourSelected : RouteSegment::kColourNormal;
+  if (selected) NoteShownSelected(segment.Index);
   const Vector3D direction(end.x - start.x, end.y - start.y, end.z - start.z);
   const Point3D third = Along(start, end, 1.0 / 3.0);
   const Point3D twoThirds = Along(start, end, 2.0 / 3.0);
@@ -110,13 +113,14 @@ void CQorRouteV::MakeSectionEntities(RouteSegment& segment, const Point3D& start
   const Point3D anchor(third.x + unit.x * reach, third.y + unit.y * reach, third.z + unit.z * reach);
   const std::int32_t position = segment.Dimensions->Position;
 
-  segment.AxisLine = Preview.KeepOutOfScene(std::make_unique<GLLine>(start, end, colour));
-  segment.PickPoint = Preview.KeepOutOfScene(SelectPoint(third, colour, kSectionPointSize, kSectionPoint, direction));
-  segment.LabelPoint = Preview.KeepOutOfScene(SelectPoint(anchor, colour, 0.0, kLabelAnchor, direction));
-  segment.MarkerLeft = Preview.KeepOutOfScene(
-      Arrow(twoThirds, colour, position == 2 ? 0.0 : kArrowLength, TurnedInPlan(direction, true)));
-  segment.MarkerRight = Preview.KeepOutOfScene(
-      Arrow(twoThirds, colour, position == 0 ? 0.0 : kArrowLength, TurnedInPlan(direction, false)));
+  // Sketches: the scene entities are made only when the preview is looked at.
+  segment.AxisLine = Preview.KeepSketch(RouteSceneEntity::LineSketch{start, end}, colour);
+  segment.PickPoint = Preview.KeepSketch(SelectPoint(third, kSectionPointSize, kSectionPoint, direction), colour);
+  segment.LabelPoint = Preview.KeepSketch(SelectPoint(anchor, 0.0, kLabelAnchor, direction), colour);
+  segment.MarkerLeft = Preview.KeepSketch(
+      Arrow(twoThirds, position == 2 ? 0.0 : kArrowLength, TurnedInPlan(direction, true)), colour);
+  segment.MarkerRight = Preview.KeepSketch(
+      Arrow(twoThirds, position == 0 ? 0.0 : kArrowLength, TurnedInPlan(direction, false)), colour);
   segment.AxisStart = segment.RouteStart = segment.StartNode = start;
   segment.AxisEnd = segment.RouteEnd = segment.EndNode = end;
   segment.Dimensions->LengthSum = segment.Length();
@@ -141,14 +145,13 @@ void CQorRouteV::MarkSizeChange(std::int32_t index) {
 // ---- Drawing ----------------------------------------------------------------------------------------------------
 
 void CQorRouteV::PrepareTextStyle() {
-  GLScene* scene = Preview.GetScene();
-  if (scene == nullptr) return;
-  if (scene->GetTextStyleCount() == 0) {
+  if (!Preview.HasScene()) return;
+  if (Preview.GetTextStyleCount() == 0) {
     LabelHeight = TextHeight;
     TextStyle = Preview.AddFont(LabelHeight, "Arial");
   } else {
     TextStyle = 0;
-    LabelHeight = PreviewViewWnd::CapitalHeight(*scene->GetTextStyle(0), TextHeight);
+    LabelHeight = PreviewViewWnd::CapitalHeight(*Preview.GetTextStyle(0), TextHeight);
   }
 }
 
@@ -168,15 +171,12 @@ void CQorRouteV::DrawPreview() {
 
   if (pick) BuildPreviewEntities({}, false);
   if (!pick) CurrentSection = -1;
-  {
-    // The sections' entities go into the scene together, once all are drawn: a section's five with three names, and
-    // its terminals' markers and labels (mostly one terminal a section) with the markers' names.
-    RoutePreviewViewWnd::SceneBatch batch(Preview, 11 * static_cast<std::size_t>(std::max(Sections.GetSize(), 0)));
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-      RouteSegment& segment = *Sections.GetAt(k);
-      DrawSection(segment, k + 1);
-      if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
-    }
+  // The preview holds all it draws back until it is looked at (HoldBackUntilLookedAt): then the sections' entities
+  // go into the scene together.
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment& segment = *Sections.GetAt(k);
+    DrawSection(segment, k + 1);
+    if (KindIsV && !RouteInvalid) DrawTerminals(segment, k + 1);
   }
   if (RouteInvalid) CurrentSection = 0;
 
@@ -219,19 +219,19 @@ void CQorRouteV::DrawTerminals(RouteSegment& segment, std::int32_t name) {
     if (pick && air.FlowMethod != RouteAirData::kContinued && air.FlowMethod != RouteAirData::kNoMethod) {
       colour = kTerminalGiven;
     }
-    GLSelectPoint* marker = Preview.AddSelectPoint(at, colour, static_cast<int>(kMarkerSize), name, kTerminalPoint,
-                                                   hidden);
-    air.Entity = Preview.RouteEntity(marker);
+    const RouteSceneEntity::PickPointSketch marker{at, Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 1.0, 0.0), kMarkerSize,
+                                                   kTerminalPoint};
+    air.Entity = Preview.AddSketch(marker, colour, name, hidden);
     air.Key = name;
     air.SegmentIndex = name - 1;
     air.StartPoint = at;
     air.Side = side;
     char flow[40] = {};
     if (pick && air.Flow > 0.0) std::snprintf(flow, sizeof flow, "%.0fm3/h", air.Flow);
-    GLText* label = nullptr;
     const Point3D labelAt(at.x - LabelHeight / 2.0, at.y + LabelHeight / 2.0, at.z);
-    Preview.AddText(label, TextStyle, flow, labelAt, kTextColour, 0.0, LabelHeight, 0);
-    air.FlowLabel = Preview.RouteEntity(label);
+    air.FlowLabel =
+        Preview.AddSketch(RouteSceneEntity::TextSketch{flow, labelAt, LabelHeight, 0.0, TextStyle}, kTextColour, 0,
+                          false);
   };
 
   Point3D start, end;
@@ -330,14 +330,14 @@ void CQorRouteV::RebuildPreview() {
       }
     }
   }
-  if (Preview.GetScene() != nullptr) DrawPreview();
+  if (Preview.HasScene()) DrawPreview();
   RepaintPreview();
 }
 
 // ---- Source entities --------------------------------------------------------------------------------------------
 
 std::int32_t CQorRouteV::AddSourceEntity(const resbuf_16* chain, std::int32_t colour, double lineWidth) {
-  if (Preview.GetScene() == nullptr) return 0;
+  if (!Preview.HasScene()) return 0;
   const float width = Preview.LineWidth;
   Preview.LineWidth = static_cast<float>(lineWidth);
   std::vector<GLEntity*> made;

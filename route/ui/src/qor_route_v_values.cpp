@@ -29,11 +29,6 @@ bool SameKey(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 bool IsZero(const std::string& text) { return std::fabs(qor::route::TextToDouble(text)) < kZero; }
 
-// A section drawn as selected (its axis line in colour 6).
-bool DrawnSelected(const RouteSegment& section) {
-  return section.AxisLine != nullptr && section.AxisLine->GetColor() == RouteSegment::kColourSelected;
-}
-
 }  // namespace
 
 bool CQorRouteV::IsFocusText(const CWnd& control, const std::string& text) const {
@@ -261,9 +256,8 @@ int CQorRouteV::OnEditKillFocus(int code) {
   }
   if (edit == nullptr) return 1;
   const bool stopsOnRefusal = code <= 2 || code == 23;
-  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+  for (std::int32_t k : SectionsShownSelected()) {
     RouteSegment& section = *Sections.GetAt(k);
-    if (!DrawnSelected(section)) continue;
     if (!ApplyEditValue(*edit, section, key.c_str()) && stopsOnRefusal) return 0;
   }
   return 1;

@@ -141,6 +141,7 @@ HCURSOR RoutePreviewPickWnd::ModeCursor(bool drag) const {
 }
 
 bool RoutePreviewPickWnd::PickNear(int x, int y, std::int32_t& name) const {
+  LookedAt();
   if (scene_ == nullptr) return false;
   const auto withinLimit = [this](std::int32_t n) { return n != 0 && static_cast<std::uint32_t>(n) <= pickLimit_; };
   const int probes[4][2] = {{-kProbeDistance, 0}, {kProbeDistance, 0}, {0, -kProbeDistance}, {0, kProbeDistance}};
@@ -345,6 +346,7 @@ void RoutePreviewPickWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 bool RoutePreviewPickWnd::WorldToWindow(const Point3D& p, POINT& out) const {
+  LookedAt();
   GLCamera* camera = CurrentCamera();
   GLViewport* viewport = scene_ != nullptr ? scene_->GetCurrentViewport() : nullptr;
   if (camera == nullptr || viewport == nullptr || camera->IsPerspective()) return false;
@@ -379,6 +381,7 @@ BOOL RoutePreviewPickWnd::OnSetCursor(CWnd*, UINT nHitTest, UINT) {
 }
 
 LRESULT RoutePreviewPickWnd::OnScriptPick(WPARAM wParam, LPARAM) {
+  LookedAt();
   if (scene_ == nullptr) return 0;
   const auto name = static_cast<std::int32_t>(wParam);
   const bool pickable = (name != 0 && static_cast<std::uint32_t>(name) <= pickLimit_) || (!limitOnly_ && name > 0);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
 #include "scene/gl_text.h"
+#include "scene/gl_text_style.h"
 #include "scene/gl_viewport.h"
 #include "win/wgl.h"
 
@@ -34,31 +36,17 @@ IMPLEMENT_DYNAMIC(RoutePreviewViewWnd, PreviewViewWnd)
 
 BEGIN_MESSAGE_MAP(RoutePreviewViewWnd, PreviewViewWnd)
   ON_WM_MOUSEWHEEL()
-  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 RoutePreviewViewWnd::RoutePreviewViewWnd(bool drawFrame, bool mouseNavigation, bool setUpOnSubclass,
                                          float lineWidth)
     : PreviewViewWnd(drawFrame, mouseNavigation, setUpOnSubclass), LineWidth(lineWidth) {}
 
-RoutePreviewViewWnd::~RoutePreviewViewWnd() {
-  // The frame deferred would call into this window.
-  if (deferredOn_ != nullptr && m_hWnd != nullptr && ::IsWindow(m_hWnd)) qor::win::DeferFrame(deferredOn_, nullptr);
-}
-
-void RoutePreviewViewWnd::OnPaint() {
-  if (drawFrame_) return PreviewViewWnd::OnPaint();
-  CPaintDC dc(this);
-  if (scene_ == nullptr) return;
-  if (qor::win::DeferFrame(dc.m_hDC, [this] { MakeFrame(); })) {
-    deferredOn_ = dc.m_hDC;
-  } else {
-    MakeFrame();
-  }
-}
+RoutePreviewViewWnd::~RoutePreviewViewWnd() = default;
 
 void RoutePreviewViewWnd::MakeFrame() {
   if (scene_ == nullptr) return;
+  LookedAt();
   try {
     GLContextScope scope(scene_->GetCurrentViewport());
     scene_->Render();
@@ -68,6 +56,18 @@ void RoutePreviewViewWnd::MakeFrame() {
 }
 
 void RoutePreviewViewWnd::ZoomExtents(bool redraw, double margin) {
+  if (CurrentCamera() == nullptr) return;
+  if (holdBack_ && (!heldBack_.empty() || fitMargin_)) {
+    // Made at the next look, over what was drawn before it.
+    fitMargin_ = margin;
+    fitAfter_ = heldBack_.size();
+    if (redraw) Redraw();
+    return;
+  }
+  FitNow(redraw, margin);
+}
+
+void RoutePreviewViewWnd::FitNow(bool redraw, double margin) {
   GLCamera* camera = CurrentCamera();
   if (camera == nullptr) return;
   if (scene_->GetCurrentViewport() != nullptr) {
@@ -83,13 +83,24 @@ void RoutePreviewViewWnd::ClearScene() {
   GLCamera* camera = CurrentCamera();
   if (camera == nullptr) return;
   const std::unordered_set<const GLEntity*> own(ownEntities_.begin(), ownEntities_.end());
-  for (std::unique_ptr<GLEntity>& entity : scene_->RemoveEntities()) {
+  const auto takeOut = [&](std::unique_ptr<GLEntity> entity) {
     if (own.count(entity.get()) != 0) {
       DropAdapter(entity.get());
     } else {
       KeepCleared(std::move(entity));
     }
+  };
+  for (std::unique_ptr<GLEntity>& entity : scene_->RemoveEntities()) takeOut(std::move(entity));
+  // What was held back stays out of the scene as well: an adapter keeps what it held, a fit waiting for it goes.
+  for (HeldBack& held : heldBack_) {
+    if (held.adapter != nullptr) {
+      held.adapter->HeldBack = false;
+    } else {
+      takeOut(std::move(held.entity));
+    }
   }
+  heldBack_.clear();
+  fitMargin_.reset();
   ownEntities_.clear();
   scene_->RecomputeExtents();
   viewAxisX_ = Vector3D(1.0, 0.0, 0.0);
@@ -111,11 +122,15 @@ void RoutePreviewViewWnd::KeepCleared(std::unique_ptr<GLEntity> entity) {
 void RoutePreviewViewWnd::ReleaseCleared() {
   for (const std::unique_ptr<GLEntity>& entity : clearedUnseen_) DropAdapter(entity.get());
   clearedUnseen_.clear();
-  adapters_.EraseIf([](const RouteSceneEntity& adapter) { return adapter.OutOfScene != nullptr; });
+  adapters_.EraseIf([](const RouteSceneEntity& adapter) {
+    return !adapter.HeldBack && (adapter.OutOfScene != nullptr || adapter.IsSketch());
+  });
 }
 
 void RoutePreviewViewWnd::DiscardEntities() {
   PreviewViewWnd::ClearScene();
+  heldBack_.clear();
+  fitMargin_.reset();
   ownEntities_.clear();
   clearedUnseen_.clear();
   adapters_.Clear();
@@ -129,31 +144,114 @@ RoutePreviewEntity* RoutePreviewViewWnd::KeepOutOfScene(std::unique_ptr<GLEntity
   return &adapter;
 }
 
+RoutePreviewEntity* RoutePreviewViewWnd::KeepSketch(RouteSceneEntity::Sketch sketch, int colour) {
+  try {
+    return &adapters_.Sketch(std::move(sketch), colour, this);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+RoutePreviewEntity* RoutePreviewViewWnd::AddSketch(RouteSceneEntity::Sketch sketch, int colour, int name,
+                                                   bool hidden) {
+  if (scene_ == nullptr) return nullptr;
+  try {
+    RouteSceneEntity& adapter = adapters_.Sketch(std::move(sketch), PreviewColor(colour), this);
+    adapter.SetHidden(hidden);
+    const bool placed = holdBack_ ? HoldBack(adapter, name != 0, name) : PlaceNow(adapter, name != 0, name);
+    return placed ? &adapter : nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 bool RoutePreviewViewWnd::ReturnToScene(RoutePreviewEntity* entity, bool named, int name) {
   // The adapter class is final: its exact type answers as the cast would, without walking the class tree.
   auto* view = entity != nullptr && typeid(*entity) == typeid(RouteSceneEntity) ? static_cast<RouteSceneEntity*>(entity)
                                                                                 : nullptr;
-  if (scene_ == nullptr || view == nullptr || view->Window() != this) return false;
-  auto unseen = clearedUnseen_.end();
-  if (view->OutOfScene == nullptr) {
-    // Cleared before anything asked for its adapter.
-    unseen = std::find_if(clearedUnseen_.begin(), clearedUnseen_.end(),
-                          [view](const std::unique_ptr<GLEntity>& e) { return e.get() == view->Entity(); });
+  if (scene_ == nullptr || view == nullptr || view->Window() != this || view->HeldBack) return false;
+  if (!view->IsSketch() && view->OutOfScene == nullptr) {
+    // In the scene, or cleared before anything asked for its adapter: then the adapter keeps it from now on.
+    const auto unseen =
+        std::find_if(clearedUnseen_.begin(), clearedUnseen_.end(),
+                     [view](const std::unique_ptr<GLEntity>& e) { return e.get() == view->Made(); });
     if (unseen == clearedUnseen_.end()) return false;
+    view->OutOfScene = std::move(*unseen);
+    clearedUnseen_.erase(unseen);
   }
+  return holdBack_ ? HoldBack(*view, named, name) : PlaceNow(*view, named, name);
+}
+
+bool RoutePreviewViewWnd::HoldBack(RouteSceneEntity& adapter, bool named, std::int32_t name) {
   try {
+    heldBack_.push_back(HeldBack{&adapter, nullptr, named, name});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  adapter.HeldBack = true;
+  return true;
+}
+
+bool RoutePreviewViewWnd::PlaceNow(RouteSceneEntity& adapter, bool named, std::int32_t name) {
+  try {
+    if (adapter.Entity() == nullptr) return false;  // a sketch is made first: what fails leaves it out of the scene
     if (named && !Append(std::make_unique<GLName>(name))) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::unique_ptr<GLEntity> owned;
-  if (view->OutOfScene != nullptr) {
-    owned = std::move(view->OutOfScene);
-  } else {
-    owned = std::move(*unseen);
-    clearedUnseen_.erase(unseen);
-  }
-  return Append(std::move(owned));
+  return Append(adapter.TakeEntity());
+}
+
+bool RoutePreviewViewWnd::Append(std::unique_ptr<GLEntity> entity) {
+  if (!holdBack_) return PreviewViewWnd::Append(std::move(entity));
+  if (entity == nullptr) return false;
+  heldBack_.push_back(HeldBack{nullptr, std::move(entity), false, 0});
+  return true;
+}
+
+void RoutePreviewViewWnd::LookedAt() const {
+  if (scene_ == nullptr || (heldBack_.empty() && !fitMargin_)) return;
+  // A window is never a const object: only the queries that look are const.
+  const_cast<RoutePreviewViewWnd*>(this)->PutHeldBackIntoScene();
+}
+
+void RoutePreviewViewWnd::PutHeldBackIntoScene() {
+  std::vector<HeldBack> held = std::move(heldBack_);
+  heldBack_.clear();
+  const std::optional<double> fit = std::exchange(fitMargin_, std::nullopt);
+  const std::size_t fitAfter = std::min(fitAfter_, held.size());
+  // Into the scene in the order drawn, through batches (each opens the scene's array once), with the fit between
+  // what was drawn before it and after it.
+  holdBack_ = false;
+  const auto place = [&](std::size_t from, std::size_t to) {
+    std::size_t count = to - from;
+    for (std::size_t k = from; k < to; ++k) count += held[k].named ? 1 : 0;
+    const SceneBatch batch(*this, count);
+    for (std::size_t k = from; k < to; ++k) {
+      HeldBack& entry = held[k];
+      if (entry.adapter != nullptr) {
+        entry.adapter->HeldBack = false;
+        PlaceNow(*entry.adapter, entry.named, entry.name);
+      } else {
+        Append(std::move(entry.entity));
+      }
+    }
+  };
+  place(0, fitAfter);
+  if (fit) FitNow(false, *fit);
+  place(fitAfter, held.size());
+  holdBack_ = true;
+}
+
+GLScene* RoutePreviewViewWnd::GetScene() const {
+  LookedAt();
+  return scene_.get();
+}
+
+int RoutePreviewViewWnd::GetTextStyleCount() const { return scene_ != nullptr ? scene_->GetTextStyleCount() : 0; }
+
+GLTextStyle* RoutePreviewViewWnd::GetTextStyle(int index) const {
+  return scene_ != nullptr ? scene_->GetTextStyle(index) : nullptr;
 }
 
 void RoutePreviewViewWnd::KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept {
@@ -174,7 +272,19 @@ RoutePreviewEntity* RoutePreviewViewWnd::RouteEntity(GLEntity* entity) {
   return &adapters_.Get(entity, this);
 }
 
+void RoutePreviewViewWnd::Pan(double dx, double dy) {
+  LookedAt();
+  PreviewViewWnd::Pan(dx, dy);
+}
+
+void RoutePreviewViewWnd::GetFittedWindow(double& width, double& height) const {
+  LookedAt();
+  width = fittedWidth_;
+  height = fittedHeight_;
+}
+
 void RoutePreviewViewWnd::Zoom(double d) {
+  LookedAt();
   GLCamera* camera = CurrentCamera();
   if (camera == nullptr || m_hWnd == nullptr) return;
   RECT client{};

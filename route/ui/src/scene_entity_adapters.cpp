@@ -8,7 +8,7 @@ std::size_t SceneEntityAdapters::Locate(const GLEntity* entity) const {
   const std::int32_t tag = entity->GetTag();
   if (tag < 0 || static_cast<std::size_t>(tag) >= adapters_.size()) return adapters_.size();
   const RouteSceneEntity* adapter = adapters_[static_cast<std::size_t>(tag)];
-  return adapter != nullptr && adapter->Entity() == entity ? static_cast<std::size_t>(tag) : adapters_.size();
+  return adapter != nullptr && adapter->Made() == entity ? static_cast<std::size_t>(tag) : adapters_.size();
 }
 
 RouteSceneEntity* SceneEntityAdapters::Find(const GLEntity* entity) const {
@@ -25,6 +25,18 @@ RouteSceneEntity& SceneEntityAdapters::Get(GLEntity* entity, const void* window)
   if (reused) freeIndices_.pop_back();
   ++count_;
   entity->SetTag(static_cast<std::int32_t>(index));
+  return *adapter;
+}
+
+RouteSceneEntity& SceneEntityAdapters::Sketch(RouteSceneEntity::Sketch sketch, std::int32_t colour,
+                                              const void* window) {
+  const bool reused = !freeIndices_.empty();
+  const std::size_t index = FreeIndex();  // first: out of memory the table is as it was
+  auto* adapter =
+      new (RoomAt(index)) RouteSceneEntity(std::move(sketch), colour, static_cast<std::int32_t>(index), window);
+  adapters_[index] = adapter;
+  if (reused) freeIndices_.pop_back();
+  ++count_;
   return *adapter;
 }
 

@@ -2,6 +2,8 @@
 // the flow sense and the refusals of the values the pages hand on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,6 +194,41 @@ TEST_F(RoutePagesTest, EveryTerminalWithAFlowEnablesOkAndTheTableAndAddsTheTabsO
       EXPECT_EQ(titles, std::vector<std::string>{"Air quantity"});
     }
   }
+}
+
+// OK follows the air terminals whatever order they get and lose their flows in: after each change its state is the
+// one a look at every terminal gives.
+TEST_F(RoutePagesTest, OkFollowsTheTerminalsWhicheverGetsOrLosesItsFlow) {
+  PagesDialog dialog;
+  for (int k = 0; k < 5; ++k) dialog.ObjectLists.AirData.AddTail(std::make_unique<RouteAirData>());
+  // A terminal and the flow it gets (0: it loses its flow and its method).
+  struct Step {
+    int terminal;
+    double flow;
+  };
+  const std::vector<Step> steps = {{0, 100}, {1, 100}, {2, 100}, {3, 100}, {4, 100}, {2, 0},  {2, 50},
+                                   {0, 0},   {4, 0},   {0, 80},  {4, 20},  {3, 0},   {1, 0}, {3, 10},
+                                   {1, 10},  {4, 0},   {4, 30}};
+  std::vector<bool> ok, expected;
+  dialog.whileOpen = [&](PagesDialog& d) {
+    std::vector<RouteAirData*> terminals;
+    for (NodeList* node = d.ObjectLists.AirData.GetHead(); node != nullptr; node = node->GetNext()) {
+      terminals.push_back(dynamic_cast<RouteAirData*>(node));
+    }
+    for (const Step& step : steps) {
+      RouteAirData& air = *terminals[static_cast<std::size_t>(step.terminal)];
+      air.FlowMethod = step.flow > 0 ? RouteAirData::kOwnFlow : RouteAirData::kNoMethod;
+      air.Flow = step.flow;
+      d.UpdateOkState();
+      ok.push_back(d.Enabled(IDOK));
+      bool all = true;
+      for (const RouteAirData* terminal : terminals) all = all && terminal->FlowMethod != -1 && terminal->Flow != 0;
+      expected.push_back(all);
+    }
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_EQ(ok, expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), true), 5) << "complete five times in the sequence";
 }
 
 TEST_F(RoutePagesTest, EachTabShowsItsPageAlone) {

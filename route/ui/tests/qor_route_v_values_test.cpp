@@ -229,6 +229,42 @@ TEST_F(RouteValuesTest, TheLossesPageShowsTheSectionsHydraulicsAndTheRoutesTotal
                                              "5.28", "10.00", "11.28", "15.28"}));
 }
 
+// While the losses page is not shown its totals wait for it: shown, it shows what working them out at once shows.
+TEST_F(RouteValuesTest, TheLossesTotalsWaitForTheirPageToBeShown) {
+  PagesDialog dialog;
+  AddSection(dialog, 2, 0);
+  AddSection(dialog, 2, 0);
+  OpenSizing(dialog, {0}, "3600");
+  std::vector<std::string> hidden, waited, atOnce;
+  const int ids[] = {RouteLossPage::kFrictionPath, RouteLossPage::kFrictionRoute, RouteLossPage::kExtraLoss1,
+                     RouteLossPage::kTotalPath, RouteLossPage::kTotalRoute};
+  dialog.whileOpen = [&](PagesDialog& d) {
+    const auto read = [&](std::vector<std::string>& texts) {
+      for (int id : ids) texts.push_back(qor::test::WindowText(d.PageLoss->GetDlgItem(id)->m_hWnd));
+    };
+    ASSERT_NE(d.LossPage(), nullptr);
+    ASSERT_EQ(d.CurrentTab, CQorRouteV::kPageQ);
+    RouteSegment& a = *d.Sections.GetAt(0);
+    for (RouteSegment* s : {&a, d.Sections.GetAt(1)}) {
+      s->Dimensions->LengthSum = 2000.0;
+      s->SetLossPerMetreText("2.00");
+    }
+    d.LastLoss1 = "10";
+    d.ShowLossTotals(&a);
+    read(hidden);
+    d.ShowPage(CQorRouteV::kPageLoss);
+    read(waited);
+    d.ShowLossTotals(&a);
+    read(atOnce);
+  };
+  EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+  EXPECT_NE(hidden, waited) << "nothing shown while the page is hidden";
+  EXPECT_EQ(waited, atOnce);
+  ASSERT_EQ(waited.size(), 5u);
+  EXPECT_EQ(waited[2], "10.00");
+  EXPECT_EQ(waited[4], "18.00") << "two sections of 2 m at 2.00 Pa/m, and the extra 10 Pa";
+}
+
 TEST_F(RouteValuesTest, ApplyToSelectionWalksTheGroupsLastFirstEachAgainstTheFlow) {
   PagesDialog dialog;
   for (int k = 0; k < 4; ++k) AddSection(dialog, 2, 1);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -252,6 +253,155 @@ TEST_F(RoutePreviewTest, ABatchPutsItsEntitiesIntoTheSceneAsTheyWereDrawn) {
     if (line.find("GLName") == std::string::npos) {
       EXPECT_NE(line.find("colour 5"), std::string::npos) << line;
     }
+  }
+}
+
+// A window that holds back what it draws puts nothing into its scene until the scene is looked at, and then puts
+// exactly what drawing it at once puts there, with the view fitted over what was drawn before the fit was asked
+// for; the sketches are made into entities only then, each with the state the route model gave it meanwhile.
+TEST_F(RoutePreviewTest, WhatIsHeldBackReachesTheSceneWhenLookedAtAsDrawingItAtOnce) {
+  using Sketch = RouteSceneEntity;
+  double height = 2.0;
+  ASSERT_EQ(pick_->AddFont(height, "Arial"), 0);
+  // Per section k: an axis under name k and an arrow, both sketched and kept out of the scene first; a terminal's
+  // pick point under name k (hidden for k = 2) and its label, both sketched; the model then recolours the axis,
+  // moves the point and sets the label; and a marker made at once. Then a fit, and one more line after it.
+  const auto draw = [](RoutePreviewPickWnd& window, std::vector<RoutePreviewEntity*>& views) {
+    for (int k = 1; k <= 3; ++k) {
+      RoutePreviewEntity* axis =
+          window.KeepSketch(Sketch::LineSketch{Point3D(10.0 * k, 0, 0), Point3D(10.0 * k + 8, 0, 0)}, 3);
+      RoutePreviewEntity* arrow = window.KeepSketch(
+          Sketch::ArrowSketch{Point3D(10.0 * k, 1, 0), Vector3D::XAxis, Vector3D::YAxis, 15.0}, 4);
+      EXPECT_TRUE(window.ReturnToScene(axis, true, k));
+      EXPECT_TRUE(window.ReturnToScene(arrow, false, 0));
+      RoutePreviewEntity* point = window.AddSketch(
+          Sketch::PickPointSketch{Point3D(10.0 * k, 2, 0), Vector3D::XAxis, Vector3D::YAxis, 15.0, 501}, 2, k,
+          k == 2);
+      RoutePreviewEntity* label =
+          window.AddSketch(Sketch::TextSketch{"", Point3D(10.0 * k, 3, 0), 2.0, 0.0, 0}, 7, 0, false);
+      ASSERT_NE(point, nullptr);
+      ASSERT_NE(label, nullptr);
+      axis->SetColor(6);
+      point->SetPosition(Point3D(10.0 * k, 2.5, 0));
+      label->SetText(std::to_string(100 * k) + "m3/h");
+      GLSelectPoint* marker = window.AddSelectPoint(Point3D(10.0 * k, 4, 0), 1, 8, 0, 3, false);
+      views.insert(views.end(), {axis, arrow, point, label, window.RouteEntity(marker)});
+    }
+    window.ZoomExtents(true, 1.25);
+    GLEntity* after = nullptr;
+    window.AddLine(after, Point3D(0, -500, 0), Point3D(0, 500, 0), Matrix4x4::Identity, 5, 9);
+  };
+  const auto describe = [](GLScene& scene) {
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < scene.GetEntityCount(); ++i) {
+      GLEntity* entity = scene.GetEntity(i);
+      std::string line = typeid(*entity).name();
+      if (auto* name = dynamic_cast<GLName*>(entity)) line += " " + std::to_string(name->GetName());
+      if (auto* point = dynamic_cast<GLSelectPoint*>(entity)) line += " at y " + std::to_string(point->GetPosition().y);
+      if (auto* text = dynamic_cast<GLText*>(entity)) line += " " + text->GetLines().front();
+      line += " colour " + std::to_string(entity->GetColor()) + (entity->IsHidden() ? " hidden" : "");
+      EXPECT_EQ(entity->GetOwner(), &scene) << line;
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const auto view = [](GLScene& scene) {
+    double width = 0.0, height = 0.0;
+    scene.GetCurrentCamera()->GetOrthoWindow(width, height);
+    const Point3D target = scene.GetCurrentCamera()->GetTarget();
+    return std::vector<double>{width, height, target.x, target.y};
+  };
+  std::vector<RoutePreviewEntity*> direct;
+  draw(*pick_, direct);
+  const std::vector<std::string> expected = describe(*pick_->GetScene());
+  ASSERT_EQ(expected.size(), 23u) << "per section: a name, the axis, the arrow, a name, the point, the label, the "
+                                     "marker; then the line after the fit and its name";
+  const std::vector<double> fitted = view(*pick_->GetScene());
+
+  RoutePreviewPickWnd held;
+  held.HoldBackUntilLookedAt();
+  ASSERT_TRUE(held.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kSize, 10 + kSize), &parent_, 1057));
+  ASSERT_EQ(held.AddFont(height, "Arial"), 0);
+  std::vector<RoutePreviewEntity*> views;
+  draw(held, views);
+  const GLScene& unlooked = *static_cast<const PreviewViewWnd&>(held).GetScene();
+  EXPECT_EQ(unlooked.GetEntityCount(), 0) << "nothing reaches the scene before it is looked at";
+  ASSERT_EQ(views.size(), 15u);
+  for (RoutePreviewEntity* entity : views) ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(static_cast<RouteSceneEntity*>(views[0])->Made(), nullptr) << "a sketch is not made before";
+  EXPECT_EQ(views[2]->IsHidden(), false);
+  EXPECT_EQ(views[7]->IsHidden(), true) << "the second terminal's point, hidden";
+  EXPECT_EQ(views[0]->GetColor(), 6);
+
+  GLScene& looked = *held.GetScene();
+  EXPECT_EQ(describe(looked), expected);
+  EXPECT_EQ(view(looked), fitted) << "the fit over what was drawn before it";
+  for (RoutePreviewEntity* entity : views) {
+    EXPECT_NE(static_cast<RouteSceneEntity*>(entity)->Made(), nullptr) << "each made as it went into the scene";
+  }
+  views[3]->SetText("1m3/h");  // the model still reaches each entity, now in the scene
+  EXPECT_EQ(static_cast<GLText*>(static_cast<RouteSceneEntity*>(views[3])->Entity())->GetLines().front(), "1m3/h");
+  // A clear takes everything out, held back or in the scene; the adapters keep what the model still refers to.
+  draw(held, views);
+  held.Clear(false);
+  EXPECT_EQ(held.GetScene()->GetEntityCount(), 0);
+  held.ReleaseCleared();
+  held.DestroyWindow();
+}
+
+// A sketch answers the route model's calls as the entity it stands for does, and the entity made from it has the
+// state the calls gave: the same calls on an entity made at once and on a sketch leave both alike.
+TEST_F(RoutePreviewTest, ASketchTakesTheRouteModelsCallsAsItsEntityWould) {
+  using Sketch = RouteSceneEntity;
+  const Sketch::Sketch sketches[] = {
+      Sketch::LineSketch{Point3D(1, 2, 3), Point3D(4, 5, 6)},
+      Sketch::PickPointSketch{Point3D(1, 1, 0), Vector3D::XAxis, Vector3D::YAxis, 20.0, 3},
+      Sketch::ArrowSketch{Point3D(2, 2, 0), Vector3D::YAxis, Vector3D(-1, 0, 0), 15.0},
+      Sketch::TextSketch{"label", Point3D(3, 3, 0), 2.0, 0.5, 0},
+  };
+  const auto act = [](RoutePreviewEntity& entity) {
+    entity.SetColor(6);
+    entity.SetLineWidth(2.5);
+    entity.SetHidden(true);
+    entity.SetLinePoints(Point3D(7, 8, 9), Point3D(10, 11, 12));
+    entity.SetPosition(Point3D(5, 6, 0));
+    entity.SetDirection(0, Vector3D(0, 1, 0));
+    entity.SetDirection(1, Vector3D(-1, 0, 0));
+    entity.SetLength(30.0);
+    entity.SetSize(12.0);
+    entity.SetText("300m3/h");
+    entity.Suppress(true);
+  };
+  // What the model reads, and what the entity holds.
+  const auto state = [](RoutePreviewEntity& view) {
+    std::ostringstream out;
+    Point3D a, b;
+    out << static_cast<int>(view.GetShape()) << " colour " << view.GetColor() << " hidden " << view.IsHidden()
+        << " length " << view.GetLength() << " direction " << view.GetDirection(0).y << view.GetDirection(1).x;
+    if (view.GetLinePoints(a, b)) out << " line " << a.x << "," << b.z;
+    GLEntity* entity = static_cast<RouteSceneEntity&>(view).Entity();
+    EXPECT_GE(entity->GetTag(), 0) << "the adapter's index, to find it by";
+    out << " width " << entity->GetLineWidth() << " flags " << entity->GetFlags();
+    if (auto* point = dynamic_cast<GLSelectPoint*>(entity)) {
+      out << " point " << point->GetPosition().x << " size " << point->GetSize() << " kind " << point->GetKind();
+    }
+    if (auto* arrow = dynamic_cast<GLArrow*>(entity)) out << " arrow " << arrow->GetPosition().y;
+    if (auto* text = dynamic_cast<GLText*>(entity)) {
+      out << " text " << text->GetLines().front() << " " << text->height << " " << text->rotation << " "
+          << text->insertionPoint.x << " style " << text->GetStyleIndex();
+    }
+    return out.str();
+  };
+  for (const Sketch::Sketch& sketch : sketches) {
+    RoutePreviewEntity* sketched = pick_->KeepSketch(sketch, 4);
+    RoutePreviewEntity* made = pick_->KeepSketch(sketch, 4);
+    ASSERT_NE(sketched, nullptr);
+    ASSERT_NE(static_cast<RouteSceneEntity*>(made)->Entity(), nullptr);  // made at once
+    act(*sketched);
+    act(*made);
+    const std::string read = state(*sketched);
+    EXPECT_EQ(read, state(*made));
+    EXPECT_NE(read.find("colour 6 hidden 1"), std::string::npos) << read;
   }
 }
 

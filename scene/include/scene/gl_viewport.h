@@ -36,7 +36,8 @@ class GLViewport : public GLObject {
   virtual void UpdateViewport();
   // Writes the pixels of the rectangle with lower-left corner (x0, y0) and upper-right corner (x1, y1), read from
   // the OpenGL read buffer of this viewport's context (of the current one when it has none; the caller's stays
-  // current), to a 24-bit BMP file at a Windows-style path. False, with the last error set,
+  // current; a frame left to be made when the window is looked at, qor::win::DeferFrame, is made first), to a
+  // 24-bit BMP file at a Windows-style path. False, with the last error set,
   // for an empty or inverted rectangle or one too large for the file format (ERROR_INVALID_PARAMETER) and when the
   // file cannot be written (the write's error); a failed write leaves an existing file as it was.
   virtual bool SaveImage(LONG x0, LONG x1, LONG y0, LONG y1, const char* path);

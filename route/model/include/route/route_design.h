@@ -97,6 +97,8 @@ class RouteDesign {
 
   // The section's flow, sizes, type or roughness changed: its values are out of date.
   void SectionChanged(const RouteSegment& segment);
+  // Whether the section has values to work out: it is sized (a fixed side 0, 1 or 2).
+  static bool IsSized(const RouteSegment& segment);
   // The air state changed, or sections came or went: every section's values are out of date.
   void RouteChanged();
   // Works out the values of the sections that are out of date, each once, and forgets the marks.
@@ -105,6 +107,15 @@ class RouteDesign {
   // fitting), in the order it needs: the sections' values (UpdateSectionValues), then the longest path, whose
   // sums the totals read.
   void UpdateRouteValues();
+
+  // --- The selection shown in the preview --------------------------------------------------------------------
+  // Every section shown selected (colour 6, RouteSegment::SetColor) is noted as it is, so that the sections shown
+  // selected are found, and shown as the others again, without looking at every section of the route.
+  void NoteShownSelected(std::int32_t index) { shownSelected_.push_back(index); }
+  // The indices of the sections shown selected, in order.
+  std::vector<std::int32_t> SectionsShownSelected() const;
+  // Every section shown selected is shown as the others (colour 4).
+  void ShowNoSectionSelected();
 
   // --- Local losses ------------------------------------------------------------------------------------------
 
@@ -509,8 +520,11 @@ class RouteDesign {
 
   const RouteContext* context_;
   std::int32_t unitsPerMetre_;
+  // Indices of the sections shown selected as they were (may repeat, or name one shown as the others since).
+  std::vector<std::int32_t> shownSelected_;
   // Sections whose values are out of date: marked by their index, listed once; every section when set.
   std::vector<std::int32_t> staleSections_;
+  std::vector<std::int32_t> staleTaken_;  // spare room for the marks, kept from one update to the next
   std::vector<bool> staleMarks_;
   bool everySectionStale_ = true;
 };

@@ -330,7 +330,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void ShowPage(int index);
   CPropertyPage* Page(int index) const;
   // OK and the table button are enabled exactly when every air terminal has a flow method and a flow; the first
-  // time they do, the dimensions and losses tabs are added.
+  // time they do, the dimensions and losses tabs are added. The terminals are looked at from the one that was
+  // missing its flow the last time, so that flows given one after another cost no walk of the whole route.
   void UpdateOkState();
   // Fill a page from the selected sections: a field with one value among them shows it, with more the no-choice
   // entry.
@@ -344,6 +345,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // SectionToPage for every section, the current one last, then the losses of the current one.
   void SectionsToPages();
   // The route's values brought up to date (UpdateRouteValues), then shown on the losses page with the section's.
+  // While the losses page is not shown only the sections' values are: the longest path and the totals wait until it
+  // is (ShowPage), so that a change costs what it changes, not a walk of the whole route.
   void ShowLossTotals(RouteSegment* section);
   // After a selection: the pages show the last selected section and are filled from the selection.
   void ShowSelectionInPages();
@@ -513,4 +516,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // Control 1015 and every control after it enabled; or all of them disabled but those usable on a route with a
   // problem (reverse, check, Cancel, Help).
   void EnableFromApply(bool enable);
+  // The air record that was missing its flow when OK's state was last worked out (one of ObjectLists.AirData).
+  const NodeList* missingFlow_ = nullptr;
+  // The losses page's totals wait for the page to be shown, for the section index (-1 none).
+  bool lossTotalsWaiting_ = false;
+  std::int32_t lossTotalsSection_ = -1;
 };

@@ -18,11 +18,19 @@
 //
 // The route model sees an entity through its adapter (RouteEntity, route/route_scene_entity.h), which the window
 // makes once per entity and deletes together with the entity, so an object may keep either for as long as the
-// other.
+// other. An adapter may also be made from a sketch of its entity (KeepSketch, AddSketch): the entity is then made
+// only when it goes into the scene.
+//
+// Holding back (HoldBackUntilLookedAt): a window whose scene is costly to fill may hold back what it draws, in
+// drawing order, until its scene is looked at: its frame made (the frame itself waits until its pixels are looked
+// at, qor::win::DeferFrame), a pick, GetScene, a pan or zoom of the view, or LookedAt. Only then does what is held
+// back go into the scene (and its sketches become entities), and a fit asked for meanwhile is made, over what was
+// drawn before it was asked for. So a route that is never looked at is never put into a scene.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,8 +42,10 @@
 #include "scene/matrix4x4.h"
 #include "scene/point3d.h"
 
+class GLScene;
 class GLSelectPoint;
 class GLText;
+class GLTextStyle;
 class RoutePart;
 class RoutePreviewEntity;
 
@@ -63,6 +73,24 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // the scene (or into an open SceneBatch), under a GLName first when named. False, with nothing changed, without
   // a scene or when the window keeps no such entity out of the scene.
   bool ReturnToScene(RoutePreviewEntity* entity, bool named, int name);
+  // An entity of the colour to be made from the sketch, kept out of the scene as KeepOutOfScene keeps one (no colour
+  // rule, no line width): its route model view, null without memory for it.
+  RoutePreviewEntity* KeepSketch(RouteSceneEntity::Sketch sketch, int colour);
+  // Draws an entity of the colour (through the colour rule; no line width) to be made from the sketch, hidden or
+  // shown, under a GLName first when `name` is not 0: AddSelectPoint or AddText as the route model sees them. Its
+  // route model view, null without a scene.
+  RoutePreviewEntity* AddSketch(RouteSceneEntity::Sketch sketch, int colour, int name, bool hidden);
+  // From now on, what the window draws is held back until its scene is looked at (see the top of this file).
+  void HoldBackUntilLookedAt() { holdBack_ = true; }
+  // Puts what is held back into the scene, in the order drawn, and makes a fit that waited for it. A look changes
+  // nothing of what the window shows, only when its scene is filled: the queries below that look are const.
+  void LookedAt() const;
+  // The scene, with what is held back put into it first; null before set-up.
+  GLScene* GetScene() const;
+  bool HasScene() const { return scene_ != nullptr; }
+  // The scene's text styles (nothing held back is put into the scene for them); 0 and null without a scene.
+  int GetTextStyleCount() const;
+  GLTextStyle* GetTextStyle(int index) const;
   // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
   void ReserveAdapters(std::size_t more) { adapters_.Reserve(more); }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
@@ -72,10 +100,10 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // the larger side of the window fitted last; a side that would become negative takes its absolute value, and
   // no side drops below kMinimumOrthoSide. Redraws.
   void Zoom(double d) override;
-  void GetFittedWindow(double& width, double& height) const {
-    width = fittedWidth_;
-    height = fittedHeight_;
-  }
+  // A look (a fit held back is made first), then as the entity preview pans.
+  void Pan(double dx, double dy) override;
+  // A look, then the window fitted last.
+  void GetFittedWindow(double& width, double& height) const;
 
   // ---- drawing: `entity` receives what was made and added (null when nothing was); name rules as noted ----
   // A line, transformed before it is added; always named (also 0).
@@ -111,26 +139,47 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   GLEntity* Place(std::unique_ptr<GLEntity> entity, int colour, bool named, int name, bool widthToo);
   // Entities the window made for itself: deleted by the next clear.
   std::vector<const GLEntity*> ownEntities_;
+  // Held back while holding back (see the top of this file): into the held-back entities, else into the scene.
+  bool Append(std::unique_ptr<GLEntity> entity) override;
   // Forgets the adapter of an entity about to be deleted.
   void DropAdapter(const GLEntity* entity);
 
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
-  // Without a frame to draw, the scene's frame is made when the window's pixels are next looked at
-  // (qor::win::DeferFrame), so that the many changes of a long route make one frame, not one per user action;
-  // with a frame, painted at once as the entity preview does.
-  afx_msg void OnPaint();
+  // A look (what is held back goes into the scene), then the scene rendered in its viewport's context; a failure
+  // paints nothing and shows nothing. Made, as the entity preview's, when the window's pixels are next looked at.
+  void MakeFrame() override;
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Renders the scene in its viewport's context; a failure paints nothing and shows nothing.
-  void MakeFrame();
 
   // Gives a cleared entity to its adapter, or keeps it among those no route object sees.
   void KeepCleared(std::unique_ptr<GLEntity> entity);
   // What a batch could not put into the scene stays out of it, each entity with its adapter, as a clear leaves it.
   void KeepUntaken(std::vector<std::unique_ptr<GLEntity>>& entities) noexcept override;
 
-  HDC deferredOn_ = nullptr;  // the device context holding this window's deferred frame
+  // What the window holds back for its scene, in drawing order: an adapter (its entity or sketch kept in it) or an
+  // entity made already, each under a GLName first when named.
+  struct HeldBack {
+    RouteSceneEntity* adapter = nullptr;
+    std::unique_ptr<GLEntity> entity;
+    bool named = false;
+    std::int32_t name = 0;
+  };
+  // Holds back an adapter's entity (or sketch) under the name; false (nothing held) without memory.
+  bool HoldBack(RouteSceneEntity& adapter, bool named, std::int32_t name);
+  // Puts the adapter's entity (made from its sketch when it was not) into the scene now, under a GLName first when
+  // named. False, with the adapter as it was, when it cannot.
+  bool PlaceNow(RouteSceneEntity& adapter, bool named, std::int32_t name);
+  // Fits the view to the scene now (see ZoomExtents).
+  void FitNow(bool redraw, double margin);
+  // What LookedAt does.
+  void PutHeldBackIntoScene();
+
+  bool holdBack_ = false;
+  std::vector<HeldBack> heldBack_;
+  // A fit that waits for a look: its margin, and how many of the held-back entities were drawn before it was asked.
+  std::optional<double> fitMargin_;
+  std::size_t fitAfter_ = 0;
   // The adapters, each keeping its entity while that is out of the scene.
   SceneEntityAdapters adapters_;
   // Entities the clears took out that had no adapter then (their names, texts the window placed).

@@ -1,15 +1,16 @@
 // The adapters a route preview window made for its entities (route/route_scene_entity.h), found by entity.
 //
-// Each adapter has an index, and the entity keeps its adapter's index (GLEntity::GetTag): finding the adapter of an
-// entity reads the entity it is asked about and one entry of the index, with no search. A table of thousands of
-// entities hashed by address was probed at a cache miss a look-up. An entity is seen by one table at a time (its
-// window's); a tag that names no adapter of this entity here (another table's, or one erased since) answers none.
+// Each adapter has an index, and the entity keeps its adapter's index (GLEntity::GetTag; an entity made from a sketch
+// takes it as it is made): finding the adapter of an entity reads the entity it is asked about and one entry of the
+// index, with no search. A table of thousands of entities hashed by address was probed at a cache miss a look-up. An
+// entity is seen by one table at a time (its window's); a tag that names no adapter of this entity here (another
+// table's, or one erased since) answers none.
 //
 // The adapters themselves lie in blocks of many, each made in a room of a block (or one an erased adapter left), so
 // that a route of thousands of sections makes and frees a few blocks rather than an allocation for each adapter.
 //
 // Ownership: the table owns the adapters (each made once, its address fixed until it is erased or cleared); an
-// adapter owns its entity only while it keeps it out of a scene (RouteSceneEntity::OutOfScene).
+// adapter owns its entity only while it keeps it out of a scene (RouteSceneEntity::OutOfScene), and its sketch.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ class SceneEntityAdapters {
   // The entity's adapter, made for `window` when the entity has none (the entity then takes its index as its
   // tag). The entity must not be null.
   RouteSceneEntity& Get(GLEntity* entity, const void* window);
+  // A new adapter holding the sketch of an entity of the colour (RouteSceneEntity): the entity made from it takes
+  // the adapter's index as its tag.
+  RouteSceneEntity& Sketch(RouteSceneEntity::Sketch sketch, std::int32_t colour, const void* window);
   // The entity's adapter, or null.
   RouteSceneEntity* Find(const GLEntity* entity) const;
   // Deletes the entity's adapter (and what it keeps); nothing without one.
