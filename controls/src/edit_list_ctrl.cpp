@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CEditListCtrl, CListCtrl)
   ON_WM_VSCROLL()
   ON_COMMAND(CEditListCtrl::kDropButtonId, &CEditListCtrl::OnDropButton)
   ON_NOTIFY_REFLECT(LVN_DELETEITEM, &CEditListCtrl::OnDeleteItem)
+  ON_NOTIFY_REFLECT(LVN_DELETEALLITEMS, &CEditListCtrl::OnDeleteAllItems)
   // The header's notifications come in either character set's code.
   ON_NOTIFY(HDN_ITEMCHANGINGA, 0, &CEditListCtrl::OnHeaderItemChanging)
   ON_NOTIFY(HDN_ITEMCHANGEDA, 0, &CEditListCtrl::OnHeaderItemChanged)
@@ -24,7 +25,7 @@ END_MESSAGE_MAP()
 CEditListCtrl::CEditListCtrl() = default;
 
 CEditListCtrl::~CEditListCtrl() {
-  // The rows' objects are freed by this object's LVN_DELETEITEM handler, so the window goes while it is whole.
+  // The rows' objects are freed by this object's LVN_DELETEALLITEMS handler, so the window goes while it is whole.
   if (m_hWnd != nullptr) DestroyWindow();
 }
 
@@ -347,6 +348,19 @@ void CEditListCtrl::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
   }
   delete reinterpret_cast<EditListCell*>(item->lParam);
   *pResult = 0;
+}
+
+// All rows go at once (LVM_DELETEALLITEMS, or the list's end): their objects are freed here in one pass, and the
+// answer spares the list a notification per row.
+void CEditListCtrl::OnDeleteAllItems(NMHDR*, LRESULT* pResult) {
+  HidePopup();
+  if (editing_) CancelEdit();
+  HideDropButton();
+  currentRow_ = -1;
+  currentColumn_ = -1;
+  const int count = GetItemCount();
+  for (int row = 0; row < count; ++row) delete reinterpret_cast<EditListCell*>(GetItemData(row));
+  *pResult = TRUE;
 }
 
 void CEditListCtrl::OnHeaderItemChanging(NMHDR* pNMHDR, LRESULT* pResult) {

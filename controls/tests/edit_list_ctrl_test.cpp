@@ -643,6 +643,29 @@ TEST_F(EditListButtonTest, DeletingTheEditedRowClosesTheEditAndOtherDeletionsKee
   EXPECT_EQ(dialog.freedRows, 2);
 }
 
+// All rows at once (LVM_DELETEALLITEMS, as a list refilled or ending takes them): the edit of the current row
+// closes, its button goes, and each row object is freed exactly once; rows added afterwards go with the list.
+TEST_F(EditListButtonTest, DeletingAllRowsClosesTheEditAndFreesEachRowObjectOnce) {
+  auto* object = reinterpret_cast<EditListCell*>(dialog.list.GetItemData(1));
+  CEditListCtrl::FindCell(object, 1)->flags |= kCellDropList;
+  Click(dialog.CellCentre(1, 1));
+  ASSERT_TRUE(dialog.list.IsEditing());
+  ASSERT_TRUE(dialog.list.DropButton().IsWindowVisible());
+
+  ASSERT_TRUE(dialog.list.DeleteAllItems());
+  EXPECT_EQ(dialog.list.GetItemCount(), 0);
+  EXPECT_FALSE(dialog.list.IsEditing());
+  EXPECT_FALSE(dialog.list.DropButton().IsWindowVisible());
+  EXPECT_EQ(dialog.list.CurrentRow(), -1);
+  EXPECT_EQ(dialog.freedRows, 3);
+
+  const int row = dialog.list.InsertItem(0, "40");
+  ASSERT_EQ(row, 0);
+  dialog.list.SetItemData(row, reinterpret_cast<DWORD_PTR>(new CountedRow(&dialog.freedRows, kCellTyped, 4)));
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.freedRows, 4) << "the row added later goes with the list";
+}
+
 }  // namespace
 }  // namespace qor::test
 

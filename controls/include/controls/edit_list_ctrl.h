@@ -26,8 +26,9 @@
 // Scrolling and starting to drag a column's divider cancel an open edit; the drop-down button moves with its cell.
 //
 // Ownership: the edit box, the drop-down button, the pop-up and its list box are members; their windows are made
-// when needed and destroyed when done. The row objects go with their rows. A list whose window still exists
-// when the object goes destroys it first, so that every row object is freed by the whole object.
+// when needed and destroyed when done. The row objects go with their rows (all in one pass when all rows go, as a
+// list's end takes them, without a notification per row). A list whose window still exists when the object goes
+// destroys it first, so that every row object is freed by the whole object.
 //
 // Not done here: NM_KILLFOCUS of the list is left to the parent.
 #pragma once
@@ -113,6 +114,7 @@ class CEditListCtrl : public CListCtrl {
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnDropButton();
   afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDeleteAllItems(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnHeaderItemChanging(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnHeaderItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnHeaderBeginTrack(NMHDR* pNMHDR, LRESULT* pResult);

@@ -93,8 +93,10 @@ void CPage2::AddRows() {
   CutItemArray& items = window_->items;
   TakeLengths();
   listed_ = true;
-  // The rows are filled with the list's drawing off and shown at once when it is turned on again.
+  // The rows are filled with the list's drawing off and shown at once when it is turned on again; the list makes
+  // room for them all first.
   list_.SetRedraw(FALSE);
+  list_.SetItemCount(list_.GetItemCount() + items.Count());
   const CString labelKey = ModuleString(static_cast<UINT>(kLabelKey));
   const CString sizeKey = ModuleString(static_cast<UINT>(kSizeKey));
   for (int i = 0; i < items.Count(); ++i) {

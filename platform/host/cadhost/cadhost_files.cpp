@@ -126,30 +126,34 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
   return target;
 }
 
-std::string EscapeControls(std::string_view text) {
+void AppendEscapedControls(std::string& out, std::string_view text) {
   const auto control = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   };
-  std::string escaped;
-  escaped.reserve(text.size() + 16);
   // The characters between two controls are taken as a run.
   for (auto at = text.begin(); at != text.end();) {
     const auto next = std::find_if(at, text.end(), control);
-    escaped.append(at, next);
+    out.append(at, next);
     if (next == text.end()) break;
     const auto c = static_cast<unsigned char>(*next);
     if (c == '\n') {
-      escaped += "\\n";
+      out += "\\n";
     } else if (c == '\r') {
-      escaped += "\\r";
+      out += "\\r";
     } else if (c == '\t') {
-      escaped += "\\t";
+      out += "\\t";
     } else {
-      escaped += Hex(c);
+      out += Hex(c);
     }
     at = next + 1;
   }
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size() + 16);
+  AppendEscapedControls(escaped, text);
   return escaped;
 }
 

@@ -32,5 +32,7 @@ bool IsWriteProtected(const std::filesystem::path& file);
 
 // A text for one line of the report: line breaks as \n, tabs as \t, other control characters as \xNN.
 std::string EscapeControls(std::string_view text);
+// The same text appended to `out`.
+void AppendEscapedControls(std::string& out, std::string_view text);
 
 }  // namespace qor::host

@@ -100,12 +100,30 @@ void PrintSection(std::ostream& out, const char* title, const std::vector<std::s
   for (const std::string& line : lines) out << "  " << EscapeControls(line) << "\n";
 }
 
-void PrintChanges(std::ostream& out, const DrawingChanges& changes) {
+// One line per entity a command added, removed or rewrote: thousands for a large drawing, each made in place and
+// handed to the stream in chunks.
+void PrintChanges(std::ostream& out, const ChangedEntities& changes) {
   out << "drawing: " << changes.added.size() << " added, " << changes.removed.size() << " removed, "
       << changes.changed.size() << " changed\n";
-  for (const EntitySummary& entity : changes.added) out << "  + " << EscapeControls(DescribeEntity(entity)) << "\n";
-  for (const EntitySummary& entity : changes.removed) out << "  - " << EscapeControls(DescribeEntity(entity)) << "\n";
-  for (const EntitySummary& entity : changes.changed) out << "  ~ " << EscapeControls(DescribeEntity(entity)) << "\n";
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  std::string chunk, line;
+  auto list = [&](const char* mark, const std::vector<const Entity*>& entities) {
+    for (const Entity* entity : entities) {
+      line.clear();
+      AppendDescription(line, *entity);
+      chunk += mark;
+      AppendEscapedControls(chunk, line);
+      chunk += '\n';
+      if (chunk.size() >= kChunk) {
+        out << chunk;
+        chunk.clear();
+      }
+    }
+  };
+  list("  + ", changes.added);
+  list("  - ", changes.removed);
+  list("  ~ ", changes.changed);
+  out << chunk;
 }
 
 // The folder cadhost lies in (the test modules lie in its tests/ sub-folder).
@@ -715,7 +733,7 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   PrintSection(out, "failed steps", problems.failed);
   PrintSection(out, "unused steps", problems.unused);
   PrintSection(out, "default answers", problems.defaults);
-  PrintChanges(out, CompareDrawings(before, host->drawing()));
+  PrintChanges(out, FindChanges(before, host->drawing()));
 
   if (problems.count() > 0 && !options.lenient) {
     if (!options.output.empty()) out << "not saved: the script was not followed\n";

@@ -219,16 +219,14 @@ TableEntry MakeLayerEntry(std::string_view name) {
   return TableEntry(std::move(text), std::move(groups));
 }
 
-Block::Block(Chain begin, Chain end) : begin(std::move(begin)), end(std::move(end)) {}
+Block::Block(Chain begin, Chain end) : begin(begin.get()), end(end.get()) {}
+Block::Block(PackedChain begin, PackedChain end) : begin(std::move(begin)), end(std::move(end)) {}
 Block::Block(const Block& other)
-    : begin(CopyChain(other.begin.get())),
-      end(CopyChain(other.end.get())),
-      entities(other.entities),
-      record(other.record) {}
+    : begin(other.begin.get()), end(other.end.get()), entities(other.entities), record(other.record) {}
 Block& Block::operator=(const Block& other) {
   if (this != &other) {
-    begin = CopyChain(other.begin.get());
-    end = CopyChain(other.end.get());
+    begin = PackedChain(other.begin.get());
+    end = PackedChain(other.end.get());
     entities = other.entities;
     record = other.record;
   }

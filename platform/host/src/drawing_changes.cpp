@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "value_types.h"
 #include "win/codepage.h"
@@ -42,10 +40,10 @@ std::string ValueText(const resbuf_16* node) {
   }
 }
 
-// The item data of the entity's first record, read from its records as they are kept: the values between the
-// application's name and the next application (or the record's end), each made once in the list's place.
-std::vector<std::string> ItemDataOf(const CompactChain& records) {
-  std::vector<std::string> values;
+// Calls `take` with each value of the item data of the entity's first record, read from its records as they are
+// kept: the values between the application's name and the next application (or the record's end), texts in place.
+template <typename Take>
+void ForEachItemDataValue(const CompactChain& records, Take&& take) {
   std::size_t from = records.size();
   std::size_t to = records.size();
   for (std::size_t i = 1; i < records.size() && records.code(i) != 0; ++i) {
@@ -56,22 +54,21 @@ std::vector<std::string> ItemDataOf(const CompactChain& records) {
     }
     if (win::EqualNoCase(records.text(i), kItemDataApp)) from = i + 1;
   }
-  if (from == records.size()) return values;
-  std::size_t count = 0;
-  for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
-    count += records.code(i) >= 1000 && records.code(i) <= 1071 ? 1 : 0;
-  }
-  values.reserve(count);
   for (std::size_t i = from; i < to && records.code(i) != 0; ++i) {
     const int code = records.code(i);
     if (code < 1000 || code > 1071) continue;
     if (ValueKindOf(code) == kResbufText) {
-      values.emplace_back(records.text(i));
+      take(records.text(i));
     } else {
       const resbuf_16 node = records.node(i);
-      values.push_back(ValueText(&node));
+      take(std::string_view(ValueText(&node)));
     }
   }
+}
+
+std::vector<std::string> ItemDataOf(const CompactChain& records) {
+  std::vector<std::string> values;
+  ForEachItemDataValue(records, [&values](std::string_view value) { values.emplace_back(value); });
   return values;
 }
 
@@ -108,48 +105,74 @@ bool RecordsEqualApartFromMarkers(const CompactChain& a, const CompactChain& b) 
   }
 }
 
+// The start of an entity's line: "<type> <handle> layer <layer>".
+void AppendEntityHead(std::string& line, std::string_view type, Handle handle, std::string_view layer) {
+  line += type;
+  line += ' ';
+  line += FormatHandle(handle);
+  line += " layer ";
+  AppendQuoted(line, layer);
+}
+
+// A value of the item data, after " QOR_DATA" for the first.
+void AppendItemDataValue(std::string& line, std::string_view value, bool first) {
+  if (first) {
+    line += ' ';
+    line += kItemDataApp;
+  }
+  line += ' ';
+  AppendQuoted(line, value);
+}
+
 }  // namespace
 
 EntitySummary SummarizeEntity(const Entity& entity) {
   return {entity.handle(), std::string(entity.type()), std::string(entity.layer()), ItemDataOf(entity.records())};
 }
 
-DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
-  DrawingChanges changes;
-  std::unordered_map<Handle, const Entity*> earlier;
-  for (const Entity& entity : before.entities()) earlier.emplace(entity.handle(), &entity);
+ChangedEntities FindChanges(const Drawing& before, const Drawing& after) {
+  // Each drawing's own index by handle answers whether the other has an entity of the handle.
+  ChangedEntities changes;
   for (const Entity& entity : after.entities()) {
-    auto it = earlier.find(entity.handle());
-    if (it == earlier.end()) {
-      changes.added.push_back(SummarizeEntity(entity));
-    } else if (!it->second->records().SameBytes(entity.records()) &&
-               !RecordsEqualApartFromMarkers(it->second->records(), entity.records())) {
-      changes.changed.push_back(SummarizeEntity(entity));
+    const Entity* earlier = before.FindEntity(entity.handle());
+    if (earlier == nullptr) {
+      changes.added.push_back(&entity);
+    } else if (!earlier->records().SameBytes(entity.records()) &&
+               !RecordsEqualApartFromMarkers(earlier->records(), entity.records())) {
+      changes.changed.push_back(&entity);
     }
   }
-  std::unordered_set<Handle> later;
-  for (const Entity& entity : after.entities()) later.insert(entity.handle());
   for (const Entity& entity : before.entities()) {
-    if (later.count(entity.handle()) == 0) changes.removed.push_back(SummarizeEntity(entity));
+    if (after.FindEntity(entity.handle()) == nullptr) changes.removed.push_back(&entity);
   }
   return changes;
 }
 
+DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after) {
+  const ChangedEntities found = FindChanges(before, after);
+  auto summaries = [](const std::vector<const Entity*>& entities) {
+    std::vector<EntitySummary> summarized;
+    summarized.reserve(entities.size());
+    for (const Entity* entity : entities) summarized.push_back(SummarizeEntity(*entity));
+    return summarized;
+  };
+  return {summaries(found.added), summaries(found.removed), summaries(found.changed)};
+}
+
 std::string DescribeEntity(const EntitySummary& entity) {
-  std::string line = entity.type;
-  line += ' ';
-  line += FormatHandle(entity.handle);
-  line += " layer ";
-  AppendQuoted(line, entity.layer);
-  if (!entity.itemData.empty()) {
-    line += ' ';
-    line += kItemDataApp;
-    for (const std::string& value : entity.itemData) {
-      line += ' ';
-      AppendQuoted(line, value);
-    }
-  }
+  std::string line;
+  AppendEntityHead(line, entity.type, entity.handle, entity.layer);
+  for (std::size_t i = 0; i < entity.itemData.size(); ++i) AppendItemDataValue(line, entity.itemData[i], i == 0);
   return line;
+}
+
+void AppendDescription(std::string& line, const Entity& entity) {
+  AppendEntityHead(line, entity.type(), entity.handle(), entity.layer());
+  bool first = true;
+  ForEachItemDataValue(entity.records(), [&](std::string_view value) {
+    AppendItemDataValue(line, value, first);
+    first = false;
+  });
 }
 
 }  // namespace qor::host

@@ -37,13 +37,25 @@ std::string Escaped(std::string_view text) {
 std::string Upper(std::string_view text) { return win::ToUpper(text); }
 
 // Whether the text upper-cased is `upper` (a word in upper case), as Upper(text) == upper but in place: record types
-// are compared for every record a module writes.
+// are compared for every record a module writes. The words are ASCII, and no other character of the code page
+// upper-cases to an ASCII letter, so folding a-z is all it takes.
 bool UpperIs(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (win::ToUpper(text[i]) != upper[i]) return false;
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return false;
   }
   return true;
+}
+
+RecordKind KindOfRecord(std::string_view type) {
+  constexpr std::pair<std::string_view, RecordKind> kKinds[] = {
+      {"INSERT", RecordKind::kInsert}, {"TRANSFORM", RecordKind::kTransform}, {"POLYLINE", RecordKind::kPolyline},
+      {"VERTEX", RecordKind::kVertex}, {"ATTRIB", RecordKind::kAttrib},       {"SEQEND", RecordKind::kSeqend}};
+  for (const auto& [word, kind] : kKinds) {
+    if (UpperIs(type, word)) return kind;
+  }
+  return RecordKind::kEntity;
 }
 
 Chain HeaderNode(Handle handle) {
@@ -69,9 +81,24 @@ Chain WithHeader(const Entity& entity) {
   return chain;
 }
 
+// A text node at the end of the record being built.
+void AppendText(PackedChainBuilder& record, int code, std::string_view text) {
+  record.Append(code, kResbufText);
+  record.SetText(text);
+}
+
+// The start of a BLOCK or ENDBLK record the host makes: its type, handle, layer "0" and subclass markers.
+void AppendBlockRecordHead(PackedChainBuilder& record, std::string_view type, Handle handle, std::string_view marker) {
+  AppendText(record, 0, type);
+  AppendText(record, 5, FormatHandle(handle));
+  AppendText(record, 100, "AcDbEntity");
+  AppendText(record, 8, "0");
+  AppendText(record, 100, marker);
+}
+
 // A record the host makes itself, built node by node as BuildResbufs builds one (each node and text from the C
-// heap, a 16-bit value sign-extended), without the lists BuildResbufs keeps of what it made: the host makes a
-// BLOCK, an ENDBLK or a SEQEND record for every block and sequence a module writes.
+// heap, a 16-bit value sign-extended), without the lists BuildResbufs keeps of what it made: the host ends every
+// sequence a module writes with a SEQEND record.
 class RecordBuilder {
  public:
   RecordBuilder& Text(int code, std::string_view text) {
@@ -81,14 +108,6 @@ class RecordBuilder {
     if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     node.value.text = copy;
-    return *this;
-  }
-  RecordBuilder& Int16(int code, int value) {
-    Add(code).value.int32 = static_cast<std::int16_t>(value);
-    return *this;
-  }
-  RecordBuilder& Point(int code, const double (&point)[3]) {
-    std::memcpy(Add(code).value.point, point, sizeof point);
     return *this;
   }
   Chain Take() {
@@ -125,20 +144,19 @@ const resbuf_16* FirstRecord(const resbuf_16* chain) {
   return chain;
 }
 
-// Of a record's type as a module wrote it (any case).
-bool IsSubRecord(std::string_view type) {
-  return UpperIs(type, "VERTEX") || UpperIs(type, "ATTRIB") || UpperIs(type, "SEQEND");
+// A record that belongs to the complex entity before it.
+bool IsSubRecord(RecordKind kind) {
+  return kind == RecordKind::kVertex || kind == RecordKind::kAttrib || kind == RecordKind::kSeqend;
 }
 
-// The type of the records that follow the record as its parts ("VERTEX", "ATTRIB"), "" when none do.
-std::string_view ChildOf(const resbuf_16* record) {
-  const std::string_view type = RecordType(record);
-  if (UpperIs(type, "POLYLINE")) return "VERTEX";
-  if (UpperIs(type, "INSERT")) {
+// The kind of the records that follow the record as its parts (VERTEX, ATTRIB); kEntity when none do.
+RecordKind ChildOf(const resbuf_16* record, RecordKind kind) {
+  if (kind == RecordKind::kPolyline) return RecordKind::kVertex;
+  if (kind == RecordKind::kInsert) {
     const resbuf_16* follows = FindInRecord(record, 66);
-    if (follows != nullptr && follows->value.int16 == 1) return "ATTRIB";
+    if (follows != nullptr && follows->value.int16 == 1) return RecordKind::kAttrib;
   }
-  return {};
+  return RecordKind::kEntity;
 }
 
 }  // namespace
@@ -364,9 +382,10 @@ bool HostSession::HandleTaken(Handle handle) const {
   return false;
 }
 
-std::string HostSession::BlockNameFor(std::string_view name) const {
-  auto it = renames_.find(std::string(name));
-  return it != renames_.end() ? it->second : std::string(name);
+std::string_view HostSession::BlockNameFor(std::string_view name) const {
+  if (renames_.empty()) return name;
+  auto it = renames_.find(name);
+  return it != renames_.end() ? std::string_view(it->second) : name;
 }
 
 bool HostSession::BlockDefined(std::string_view name) const { return drawing_.FindBlock(name) != nullptr; }
@@ -397,7 +416,7 @@ Chain HostSession::Normalise(Chain record, std::string_view defaultLayer) {
   }
   if (UpperIs(RecordType(record.get()), "INSERT")) {
     if (auto* name = const_cast<resbuf_16*>(FindInRecord(record.get(), 2))) {
-      std::string actual = BlockNameFor(TextOf(name));
+      const std::string actual(BlockNameFor(TextOf(name)));
       if (actual != TextOf(name)) {
         char* text = DupString(actual.c_str());
         if (text == nullptr) throw std::bad_alloc();
@@ -482,8 +501,8 @@ resbuf_16 NodeAsCopied(const resbuf_16& from, std::uint32_t type) {
 // A record that stands as an entity of its own, made from the module's nodes in one pass: the nodes in the order
 // the markers of its kind give them, moved by the placement, the handle and layer given as Normalise gives them,
 // each copied once into the entity's block.
-Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer,
-                               Target target) {
+Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, RecordKind kind,
+                               std::string_view defaultLayer, Target target) {
   const std::string_view type = TextOf(order.front());
   // Normalise's handle: the record's own when free, else a new one in place of it or after the type.
   std::size_t handleAt = order.size();
@@ -510,8 +529,8 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
   }
   // An INSERT names the block its name now stands for.
   std::size_t nameAt = order.size();
-  std::string blockName;
-  if (UpperIs(type, "INSERT")) {
+  std::string_view blockName;
+  if (kind == RecordKind::kInsert) {
     for (std::size_t i = 1; i < order.size(); ++i) {
       if (order[i]->code == 2) {
         blockName = BlockNameFor(TextOf(order[i]));
@@ -555,22 +574,28 @@ Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, std::str
     }
     if (!hasLayer && i == layerAfter) appendText(8, defaultLayer);
   }
-  return Entity(builder.TakeCompact());
+  return Entity(builder.TakeCompact(entityArena_));
 }
 
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
   // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
-  // is nodes[starts[i]] up to the next record's start. The lists keep their memory from one call to the next.
+  // is nodes[starts[i]] up to the next record's start, of kinds[i]. The lists keep their memory from one call to the
+  // next.
   std::vector<const resbuf_16*>& nodes = writeNodes_;
   std::vector<std::size_t>& starts = writeStarts_;
+  std::vector<RecordKind>& kinds = writeKinds_;
   nodes.clear();
   starts.clear();
+  kinds.clear();
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
     unsigned kind = ValueKindOf(node->code);
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
-    if (node->code == 0) starts.push_back(nodes.size());
+    if (node->code == 0) {
+      starts.push_back(nodes.size());
+      kinds.push_back(KindOfRecord(TextOf(node)));
+    }
     nodes.push_back(node);
   }
   if (starts.empty()) return kHostError;
@@ -589,10 +614,9 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
   order.reserve(nodes.size() + 4 * count);
   for (std::size_t i = 0; i < count; ++i) {
     orderStarts.push_back(order.size());
-    const resbuf_16* record = nodes[starts[i]];
-    if (UpperIs(RecordType(record), "TRANSFORM")) continue;
+    if (kinds[i] == RecordKind::kTransform) continue;
     if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
-      Note("refused: " + std::string(RecordType(record)) +
+      Note("refused: " + std::string(RecordType(nodes[starts[i]])) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
       return kHostError;
     }
@@ -604,38 +628,37 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
 
   // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
   // what is looked up in them lies before that.
-  std::string_view child = complex_[target] ? std::string_view(complex_[target]->child) : std::string_view();
+  RecordKind child = complex_[target] ? complex_[target]->child : RecordKind::kEntity;
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* record = nodes[starts[i]];
-    const std::string_view type = RecordType(record);
-    if (UpperIs(type, "TRANSFORM")) {
+    const RecordKind kind = kinds[i];
+    if (kind == RecordKind::kTransform) {
       if (!Placement::Accepts(record)) return kHostError;
       continue;
     }
-    if (!child.empty()) {
-      if (UpperIs(type, child)) continue;
-      child = {};
-      if (UpperIs(type, "SEQEND")) continue;
+    if (child != RecordKind::kEntity) {
+      if (kind == child) continue;
+      child = RecordKind::kEntity;
+      if (kind == RecordKind::kSeqend) continue;
     }
-    if (IsSubRecord(type)) return kHostError;
-    if (UpperIs(type, "INSERT")) {
-      std::string name = BlockNameFor(TextOf(FindInRecord(record, 2)));
-      if (!BlockDefined(name)) return kHostError;
+    if (IsSubRecord(kind)) return kHostError;
+    if (kind == RecordKind::kInsert && !BlockDefined(BlockNameFor(TextOf(FindInRecord(record, 2))))) {
+      return kHostError;
     }
-    child = ChildOf(record);
+    child = ChildOf(record, kind);
   }
 
   for (std::size_t i = 0; i < count; ++i) {
     const resbuf_16* source = nodes[starts[i]];
-    const std::string_view type = RecordType(source);
-    if (UpperIs(type, "TRANSFORM")) {
+    const RecordKind kind = kinds[i];
+    if (kind == RecordKind::kTransform) {
       if (target == kToDrawing) placement_.Take(source);
       continue;
     }
     std::optional<Complex>& complex = complex_[target];
     if (complex) {
-      const bool end = UpperIs(type, "SEQEND");
-      if (end || UpperIs(type, complex->child)) {
+      const bool end = kind == RecordKind::kSeqend;
+      if (end || kind == complex->child) {
         Chain record = CopyRecord(orderAt(i));
         if (target == kToDrawing) placement_.Apply(record.get());
         std::string layer = complex->layer;
@@ -648,9 +671,9 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       }
       FinishComplex(target, true);
     }
-    const std::string_view childType = ChildOf(source);
-    if (childType.empty()) {
-      Add(MakeEntity(orderAt(i), drawing_.currentLayer(), target), target);
+    const RecordKind childKind = ChildOf(source, kind);
+    if (childKind == RecordKind::kEntity) {
+      Add(MakeEntity(orderAt(i), kind, drawing_.currentLayer(), target), target);
       continue;
     }
     Chain record = CopyRecord(orderAt(i));
@@ -658,7 +681,7 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     Chain normal = Normalise(std::move(record), drawing_.currentLayer());
     std::string layer(TextOf(FindInRecord(normal.get(), 8)));
     resbuf_16* tail = Tail(normal.get());
-    complex_[target] = Complex{std::move(normal), std::string(childType), layer, tail};
+    complex_[target] = Complex{std::move(normal), childKind, layer, tail};
   }
   return kHostOk;
 }
@@ -677,18 +700,14 @@ int HostSession::BlkMake(int step, va_list args) {
       bool anonymous = name[0] == '*';
       if (anonymous && BlockDefined(actual)) actual = drawing_.FreeBlockName("*U");
       const double base[3] = {x, y, z};
-      Chain begin = RecordBuilder()
-                        .Text(0, "BLOCK")
-                        .Text(5, FormatHandle(drawing_.NewHandle()))
-                        .Text(100, "AcDbEntity")
-                        .Text(8, "0")
-                        .Text(100, "AcDbBlockBegin")
-                        .Text(2, actual)
-                        .Int16(70, anonymous ? 1 : 0)
-                        .Point(10, base)
-                        .Text(3, actual)
-                        .Text(1, "")
-                        .Take();
+      PackedChainBuilder& record = entityBuilder_;
+      AppendBlockRecordHead(record, "BLOCK", drawing_.NewHandle(), "AcDbBlockBegin");
+      AppendText(record, 2, actual);
+      record.Append(70).value.int32 = anonymous ? 1 : 0;
+      std::memcpy(record.Append(10).value.point, base, sizeof base);
+      AppendText(record, 3, actual);
+      AppendText(record, 1, "");
+      PackedChain begin = record.Take();
       draft_ = BlockDraft{name, std::move(begin), {}};
       return kHostOk;
     }
@@ -703,13 +722,9 @@ int HostSession::BlkMake(int step, va_list args) {
       std::string actual(TextOf(FindInRecord(draft_->begin.get(), 2)));
       if (!win::EqualNoCase(name, draft_->requested) && !win::EqualNoCase(name, actual)) return kHostError;
       FinishComplex(kToBlock, true);
-      Chain end = RecordBuilder()
-                      .Text(0, "ENDBLK")
-                      .Text(5, FormatHandle(drawing_.NewHandle()))
-                      .Text(100, "AcDbEntity")
-                      .Text(8, "0")
-                      .Text(100, "AcDbBlockEnd")
-                      .Take();
+      PackedChainBuilder& record = entityBuilder_;
+      AppendBlockRecordHead(record, "ENDBLK", drawing_.NewHandle(), "AcDbBlockEnd");
+      PackedChain end = record.Take();
       Block block(std::move(draft_->begin), std::move(end));
       block.entities = std::move(draft_->entities);
       std::string requested = draft_->requested;

@@ -18,6 +18,9 @@
 
 namespace qor::host {
 
+// What writing tells apart of a record a module hands in, told once from its type (any case).
+enum class RecordKind : unsigned char { kEntity, kTransform, kPolyline, kVertex, kInsert, kAttrib, kSeqend };
+
 class HostSession final : public HostControl {
   enum Scope : unsigned { kBracket = 1, kTextBatch = 2, kBinaryBatch = 4 };
   enum Target : int { kToDrawing = 0, kToBlock = 1 };
@@ -81,7 +84,8 @@ class HostSession final : public HostControl {
 
  private:
   struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return win::CompareNoCase(a, b) < 0; }
   };
   struct Pick {
     std::vector<Chain> chains;  // a header node, then the entity's records
@@ -93,13 +97,13 @@ class HostSession final : public HostControl {
   // A complex entity being written record by record.
   struct Complex {
     Chain chain;
-    std::string child;  // "VERTEX" or "ATTRIB"
+    RecordKind child;  // kVertex or kAttrib
     std::string layer;
     resbuf_16* tail = nullptr;  // the chain's last node, where the next record goes
   };
   struct BlockDraft {
     std::string requested;
-    Chain begin;
+    PackedChain begin;
     std::vector<Entity> entities;
   };
 
@@ -114,13 +118,16 @@ class HostSession final : public HostControl {
   void TakeOut(Handle handle);
 
   int Write(const resbuf_16* chain, Target target);
-  Entity MakeEntity(std::span<const resbuf_16* const> order, std::string_view defaultLayer, Target target);
+  Entity MakeEntity(std::span<const resbuf_16* const> order, RecordKind kind, std::string_view defaultLayer,
+                    Target target);
   bool HandleTaken(Handle handle) const;
   Chain Normalise(Chain record, std::string_view defaultLayer);
   void Add(Chain entity, Target target);
   void Add(Entity entity, Target target);
   void FinishComplex(Target target, bool withSeqend);
-  std::string BlockNameFor(std::string_view name) const;
+  // The name the block asked for under `name` was given (anonymous names may be given anew); valid until the next
+  // block is made.
+  std::string_view BlockNameFor(std::string_view name) const;
   bool BlockDefined(std::string_view name) const;
 
   const std::string* VariableValue(std::string_view name) const;
@@ -137,11 +144,13 @@ class HostSession final : public HostControl {
   std::optional<Complex> complex_[2];
   std::optional<BlockDraft> draft_;
   std::map<std::string, std::string, NoCaseLess> renames_;  // anonymous block name asked -> name given
-  PackedChainBuilder entityBuilder_;  // keeps its memory from one entity written to the next
+  PackedChainBuilder entityBuilder_;  // keeps its memory from one record made to the next
+  CompactChainArena entityArena_;      // the records of the entities written, many to an allocation
   Placement placement_;  // of entities written after a TRANSFORM record
   // Write's lists of a module's nodes (by record) and of the records' nodes in file order, kept between calls.
   std::vector<const resbuf_16*> writeNodes_, writeOrder_;
   std::vector<std::size_t> writeStarts_, writeOrderStarts_;
+  std::vector<RecordKind> writeKinds_;
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;
   bool blockWalkStarted_ = false;

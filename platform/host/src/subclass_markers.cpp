@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "win/codepage.h"
 
 namespace qor::host {
 namespace {
@@ -74,7 +73,16 @@ int Flags(const resbuf_16* record) {
 // The classes of the record's kind in the order a file holds them; nothing for a kind not laid out here.
 // The classes of the record's kind; none for a kind not laid out here.
 std::optional<Classes> ClassesOf(const resbuf_16* record) {
-  const std::string type = win::ToUpper(RecordType(record));
+  // The type upper-cased in place (every kind laid out here has a short ASCII name; no other character of the code
+  // page upper-cases to an ASCII letter): this is asked for every record a module writes.
+  const std::string_view written = RecordType(record);
+  char upper[16];
+  if (written.size() >= sizeof upper) return std::nullopt;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char c = written[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view type(upper, written.size());
   // One table per kind and flags: a kind of one class is its main class alone.
   auto one = [](const resbuf_16& marker) -> std::optional<Classes> {
     static const EntityClass kOne[] = {

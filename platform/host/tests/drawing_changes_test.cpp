@@ -110,6 +110,44 @@ TEST(DrawingChanges, EntitiesWithoutItemDataOrLayer) {
   EXPECT_EQ(DescribeEntity(summary), "POINT 1F layer 0");
 }
 
+// The line a report makes of an entity in place, appended to what it has so far, is the entity's description; the
+// entities found changed are the ones CompareDrawings summarizes, in the same order.
+TEST(DrawingChanges, LinesMadeInPlaceAreTheDescriptionsOfTheSameEntities) {
+  const Entity entities[] = {
+      Labelled("B1"),
+      Line("A1", "VZT", 0),
+      Entity(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, "2A", 8, "A\"B", 1001, "QOR_DATA", 1000, "two words",
+                                1000, "", 1000, "tab\there", -9))),
+      Entity(Chain(BuildResbufs(&kListMode, 0, "POINT", 5, "1F", -9))),
+  };
+  for (const Entity& entity : entities) {
+    std::string line = "  + ";
+    AppendDescription(line, entity);
+    EXPECT_EQ(line, "  + " + DescribeEntity(SummarizeEntity(entity)));
+  }
+
+  Drawing before;
+  ASSERT_TRUE(before.AddEntity(Line("A1", "VZT", 0)));
+  ASSERT_TRUE(before.AddEntity(Line("A2", "VZT", 1)));
+  Drawing after = before;
+  ASSERT_TRUE(after.RemoveEntity(0xA1));
+  ASSERT_TRUE(after.RemoveEntity(0xA2));
+  ASSERT_TRUE(after.AddEntity(Line("A2", "VZT", 5)));
+  ASSERT_TRUE(after.AddEntity(Labelled("B1")));
+  const ChangedEntities found = FindChanges(before, after);
+  const DrawingChanges summarized = CompareDrawings(before, after);
+  auto handles = [](const std::vector<const Entity*>& list) {
+    std::vector<Handle> out;
+    for (const Entity* entity : list) out.push_back(entity->handle());
+    return out;
+  };
+  EXPECT_EQ(handles(found.added), std::vector<Handle>{0xB1});
+  EXPECT_EQ(handles(found.removed), std::vector<Handle>{0xA1});
+  EXPECT_EQ(handles(found.changed), std::vector<Handle>{0xA2});
+  ASSERT_EQ(summarized.added.size(), 1u);
+  EXPECT_EQ(DescribeEntity(summarized.added[0]), DescribeEntity(SummarizeEntity(*found.added[0])));
+}
+
 // Marks.
 
 std::vector<Handle> Handles(const Drawing& drawing) {

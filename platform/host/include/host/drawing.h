@@ -120,8 +120,11 @@ struct TableEntry {
 };
 
 // A block definition: the BLOCK record (group 2 the name, 10 the base point), its entities and the ENDBLK record.
+// The two records are held packed, each in one block of memory (a drawing may have thousands of blocks).
 struct Block {
+  // Keeps the records (packed copies; the chains are freed).
   Block(Chain begin, Chain end);
+  Block(PackedChain begin, PackedChain end);
   Block(const Block& other);
   Block& operator=(const Block& other);
   Block(Block&&) noexcept = default;
@@ -131,8 +134,8 @@ struct Block {
   Point3 base() const;
   Handle handle() const;
 
-  Chain begin;
-  Chain end;
+  PackedChain begin;
+  PackedChain end;
   std::vector<Entity> entities;
   // The handle of the block's entry in the block record table, which its records name as their owner; 0 until
   // the drawing gives it one.

@@ -27,10 +27,21 @@ struct DrawingChanges {
   bool empty() const { return added.empty() && removed.empty() && changed.empty(); }
 };
 
+// The same entities as DrawingChanges names, in the same orders, without their summaries: the entities of the two
+// drawings, valid while both stand unchanged. For a report of many changes, told line by line.
+struct ChangedEntities {
+  std::vector<const Entity*> added;
+  std::vector<const Entity*> removed;
+  std::vector<const Entity*> changed;
+};
+
 EntitySummary SummarizeEntity(const Entity& entity);
+ChangedEntities FindChanges(const Drawing& before, const Drawing& after);
 DrawingChanges CompareDrawings(const Drawing& before, const Drawing& after);
 // One line: "<type> <handle> layer <layer>", then " QOR_DATA <values>" when the entity has item data (values
 // quoted as in UI scripts where they hold blanks).
 std::string DescribeEntity(const EntitySummary& entity);
+// The same line of the entity (DescribeEntity(SummarizeEntity(entity))), appended to `line`.
+void AppendDescription(std::string& line, const Entity& entity);
 
 }  // namespace qor::host
