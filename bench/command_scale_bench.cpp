@@ -30,7 +30,7 @@
 #include "host/chain.h"
 #include "host/drawing.h"
 #include "host/dxf.h"
-#include "route_branches_drawing.h"
+#include "support/route_branches_drawing.h"
 
 namespace {
 
@@ -263,10 +263,10 @@ class RouteFlows {
   RouteFlows(const Scratch& scratch, int branches) : branches_(branches) {
     const std::string name = std::to_string(branches);
     const std::string drawing =
-        scratch.Write("route-branches-" + name + ".dxf", qor::bench::RouteBranchesDrawing(branches));
-    flows_ = {drawing, scratch.Write("flows-" + name + ".txt", qor::bench::RouteBranchesFlows(branches, 100)),
+        scratch.Write("route-branches-" + name + ".dxf", qor::test::RouteBranchesDrawing(branches));
+    flows_ = {drawing, scratch.Write("flows-" + name + ".txt", qor::test::RouteBranchesFlows(branches, 100)),
               "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
-    opening_ = {drawing, scratch.Write("open-" + name + ".txt", qor::bench::RouteBranchesPick(branches)),
+    opening_ = {drawing, scratch.Write("open-" + name + ".txt", qor::test::RouteBranchesPick(branches)),
                 "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out.dxf")};
   }
   // The time beyond opening (s), or a negative time when a run failed; the flows' own time into `flows`.

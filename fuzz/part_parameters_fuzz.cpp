@@ -37,7 +37,8 @@
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
 #include "fuzz_route.h"
-#include "item_database.h"
+#include "host_api/item_recordset.h"
+#include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
 #include "mfc/app.h"
 #include "route/part_connections.h"
@@ -47,15 +48,12 @@
 #include "route/route_item.h"
 #include "route/route_object.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
 #include "win/module.h"
 
 namespace {
 
-using qor::itemdb::ItemDatabase;
-
 std::string scratch;  // a folder of this run's own, with a closing "/"
-std::unique_ptr<ItemDatabase> database;
+qor::itemdb::RecordsetPtr database;
 constexpr int kUnitsPerMetre = 1000;
 constexpr char kSeparator = '\x1A';
 
@@ -243,7 +241,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code failed;
   std::filesystem::copy_file(binaries / "QOR_V.MDB", scratch + "QOR_V.MDB", failed);
   if (scratch.empty() || failed) return 0;
-  database = ItemDatabase::Open(scratch + "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  database = qor::itemdb::OpenDatabaseFile(scratch + "QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
   // The route module's strings name the size parameters (width, height, diameter).
   if (HINSTANCE resources = LoadLibraryA((binaries / "QOR_ROUTEV.vmr").c_str())) AfxSetResourceHandle(resources);
   return 0;

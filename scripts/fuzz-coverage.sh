@@ -15,7 +15,7 @@ dir=build-asan
 # The reader's source files of each target (a pattern of paths).
 declare -A readers=(
   [codepage_fuzz]='platform/win/src/codepage\.cpp|platform/resources/src/code_page\.cpp'
-  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|scene/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)|info/cut/src/(cut_item_array|cut_item|cut_levels)\.cpp'
+  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|platform/host_api/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)|info/cut/src/(cut_item_array|cut_item|cut_levels)\.cpp'
   [dxf_fuzz]='platform/host/src/dxf_'
   [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)|evaluate/ui/src/filter_combo'
   [image_fuzz]='platform/resources/src/image_files|platform/win/src/bitmap_decode'

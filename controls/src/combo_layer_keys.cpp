@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/module.h"

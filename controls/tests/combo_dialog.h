@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "control_dialog.h"
 #include "controls/combo_history.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
 #include "mfc/dialog.h"
 #include "resources/dialog_template.h"
+#include "support/control_dialog.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
 #include "win/input.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control_dialog.h"
+#include "support/control_dialog.h"
 #include "win/input.h"
 #include "win/metrics.h"
 #include "win/profile.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "control_dialog.h"
 #include "controls/settings_store_ini.h"
-#include "store_fixture.h"
 #include "mfc/message_map.h"
+#include "store_fixture.h"
+#include "support/control_dialog.h"
 #include "win/profile.h"
 #include "win/screen.h"
 

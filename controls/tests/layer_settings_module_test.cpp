@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "controls/layer_extension.h"
+#include "layer_settings/layer_extension.h"
 #include "support/profile_folder.h"
 #include "win/module.h"
 #include "win/registry.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "control_dialog.h"
 #include "controls/enter_tab_edit.h"
 #include "store_fixture.h"
+#include "support/control_dialog.h"
 #include "win/input.h"
 #include "win/profile.h"
 

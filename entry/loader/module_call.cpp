@@ -1,7 +1,7 @@
 #include "module_call.h"
 
+#include "host_api/host_binding.h"
 #include "loader_messages.h"
-#include "scene/host_binding.h"
 
 namespace qor::entry {
 

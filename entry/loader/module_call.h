@@ -38,7 +38,7 @@ struct ModuleFree {
 };
 using ModuleReference = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree>;
 
-// Loads the named module beside the host (LoadModuleBesideHost, scene/host_binding.h); on failure shows "Cant load
+// Loads the named module beside the host (LoadModuleBesideHost, host_api/host_binding.h); on failure shows "Cant load
 // module: <name>" with the name as given and returns null. The caller frees the module.
 HMODULE LoadModuleOrReport(const char* moduleName, const MessageSink& show);
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/module.h"
 #include "win/profile.h"
 #include "win/profile_folder.h"

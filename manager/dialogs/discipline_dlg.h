@@ -5,8 +5,8 @@
 // Ownership: the database is borrowed (set by the caller).
 #pragma once
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 
 class DisciplineDlg : public CDialog {
   DECLARE_DYNAMIC(DisciplineDlg)

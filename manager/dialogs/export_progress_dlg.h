@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "transfer_progress_dlg.h"
 
 class DbDoc;

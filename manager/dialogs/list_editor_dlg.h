@@ -14,8 +14,8 @@
 #include <string>
 
 #include "grid_list_ctrl.h"
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 
 class DbDoc;
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "transfer_progress_dlg.h"
 
 class MergeProgressDlg : public TransferProgressDlg {

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
 #include "numeric_edit.h"
-#include "scene/item_recordset.h"
 
 class DbDoc;
 

@@ -11,10 +11,10 @@
 #pragma once
 
 #include "grid_list_ctrl.h"
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
 #include "mfc/date_time_ctrl.h"
 #include "numeric_edit.h"
-#include "scene/item_recordset.h"
 
 class DbDoc;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace qor::manager {
 

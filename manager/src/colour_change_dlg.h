@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "colour_lists.h"
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/image_list.h"
-#include "scene/item_recordset.h"
 
 class ColourChangeDlg : public CDialog {
   DECLARE_DYNAMIC(ColourChangeDlg)

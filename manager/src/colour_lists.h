@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::manager {
 

@@ -14,8 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 #include "win/ole.h"
 
 class DbDoc : public CDocument {

@@ -4,8 +4,8 @@
 // 61263, text 61235) and the dialog stays.
 #pragma once
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 
 class DbVersionDlg : public CDialog {
   DECLARE_DYNAMIC(DbVersionDlg)

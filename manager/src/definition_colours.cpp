@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 namespace qor::manager {

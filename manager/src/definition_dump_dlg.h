@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "mfc/afxwin.h"
-#include "scene/resbuf.h"
 
 class DefinitionDumpDlg : public CDialog {
   DECLARE_DYNAMIC(DefinitionDumpDlg)

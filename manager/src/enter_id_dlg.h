@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 
 class EnterIDDlg : public CDialog {
   DECLARE_DYNAMIC(EnterIDDlg)

@@ -5,12 +5,12 @@
 #include "db_list_view.h"
 #include "db_tree_view.h"
 #include "definition_choice.h"
+#include "host_api/resbuf.h"
 #include "manager_app.h"
 #include "page_views.h"
-#include "win/icon.h"
-#include "scene/resbuf.h"
 #include "server_broadcast.h"
 #include "win/codepage.h"
+#include "win/icon.h"
 #include "win/ole.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "mfc/afxwin.h"
-#include "scene/item_recordset.h"
 
 class CManagerApp : public CWinApp {
  public:

@@ -1,14 +1,14 @@
 // COtherColorDlg: any colour number 0..256, typed or taken from a history of the numbers accepted before; template
 // 2011 with the history combo 2004 (digits only). The history and the last number accepted are kept under the
 // manager's key, sub-key "COtherColorDlg": "ComboIndex" + "Count" and "ComboIndex" + n (the history's form, see
-// preview/reg_history_combo.h) and "ComboIndex_LastVal" (REG_SZ).
+// controls/reg_history_combo.h) and "ComboIndex_LastVal" (REG_SZ).
 //
 // Enter in the combo adds an accepted number to the history; OK accepts, stores the history and ends. A number
 // outside 0..256 (or no number) is refused with string 15 and the dialog stays.
 #pragma once
 
+#include "controls/reg_history_combo.h"
 #include "mfc/afxwin.h"
-#include "preview/reg_history_combo.h"
 
 class COtherColorDlg : public CDialog {
   DECLARE_DYNAMIC(COtherColorDlg)

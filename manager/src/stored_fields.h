@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bstr_text.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace qor::manager {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_recordset.h"
+#include "support/recording_recordset.h"
 #include "tree_commands_fixture.h"
 
 namespace qor::test {

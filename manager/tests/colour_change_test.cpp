@@ -11,9 +11,9 @@
 #include "bstr_text.h"
 #include "colour_change_dlg.h"
 #include "colour_lists.h"
+#include "controls/reg_key_helper.h"
 #include "manager_ids.h"
 #include "other_colour_dlg.h"
-#include "preview/reg_key_helper.h"
 #include "probe_step.h"
 #include "tree_commands_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "colour_lists.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::test {
 namespace {

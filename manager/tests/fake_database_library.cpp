@@ -1,6 +1,6 @@
 // A stand-in of the item database library for the manager's start-up tests: the six exports of the real one,
 // less the one named by QOR_FAKE_WITHOUT_<export>. Its functions make nothing.
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 #define QOR_EXPORT __attribute__((visibility("default")))
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bstr_text.h"
+#include "host_api/item_recordset.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
-#include "scene/item_recordset.h"
 #include "win/module.h"
 
 namespace qor::test {

@@ -12,8 +12,8 @@
 
 #include "db_doc.h"
 #include "manager_app.h"
-#include "recording_recordset.h"
 #include "support/profile_folder.h"
+#include "support/recording_recordset.h"
 #include "support/temp_dir.h"
 #include "win/ole.h"
 #include "win/ui_script.h"

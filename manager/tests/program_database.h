@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bstr_text.h"
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/module.h"
 
 namespace qor::test {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bstr_text.h"
+#include "host_api/item_recordset.h"
 #include "manager_program_fixture.h"
-#include "scene/item_recordset.h"
 #include "win/module.h"
 
 namespace qor::test {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "host_api/item_recordset.h"
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "scene/item_recordset.h"
 #include "shapes.h"
 #include "win/ole.h"
 

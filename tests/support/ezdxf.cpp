@@ -1,5 +1,6 @@
 #include "support/ezdxf.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -74,6 +75,13 @@ EzdxfRun RunEzdxf(const std::string& script, const std::vector<std::string>& arg
 AuditResult AuditWithEzdxf(const std::string& path) {
   EzdxfRun run = RunEzdxf(kAuditScript, {path});
   return {run.available, run.exitCode, run.output};
+}
+
+void ExpectCleanAudit(const std::string& path) {
+  const AuditResult audit = AuditWithEzdxf(path);
+  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
+  EXPECT_EQ(audit.exitCode, 0) << path << ":\n" << audit.report;
+  EXPECT_EQ(audit.report, "") << path;
 }
 
 }  // namespace qor::test

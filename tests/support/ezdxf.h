@@ -29,4 +29,9 @@ struct AuditResult {
 // Loads a drawing file with ezdxf's recover loader and audits it.
 AuditResult AuditWithEzdxf(const std::string& path);
 
+// The check of a written drawing file: ezdxf loads it without mending anything and its audit finds nothing (exit
+// code 0, an empty report). Where ezdxf is missing the running test is marked skipped; the test's own checks before
+// and after this call run all the same.
+void ExpectCleanAudit(const std::string& path);
+
 }  // namespace qor::test

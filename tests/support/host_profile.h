@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "scene/host_interface.h"
-#include "scene/resbuf.h"
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 #include "win/module.h"
 
 namespace qor::test {

@@ -3,7 +3,7 @@
 // and for a layer chooser; typed texts are checked.
 //
 // Outside components, bound by the constructor:
-// - the layer-settings module "LYRSET.CRX" (controls/layer_extension.h), looked for in the folder of the host
+// - the layer-settings module "LYRSET.CRX" (layer_settings/layer_extension.h), looked for in the folder of the host
 //   ("VELMORLT.EXE" when the host record says LT, else "VELMOR2D.ARX") or, without a host, in the folder of the
 //   module this code is linked into. It gives the fixed entries' texts, the messages, the display option and the
 //   chooser. Without it the layer flags 0x01, 0x02, 0x20 and 0x40 are cleared: no fixed entries, no messages, no
@@ -23,9 +23,9 @@
 #pragma once
 
 #include "controls/combo_history.h"
-#include "controls/layer_extension.h"
+#include "host_api/host_interface.h"
+#include "layer_settings/layer_extension.h"
 #include "mfc/string.h"
-#include "scene/host_interface.h"
 #include "win/types.h"
 
 class comboLayerKeys : public comboHistory {

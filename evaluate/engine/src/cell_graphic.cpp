@@ -1,6 +1,6 @@
 // The graphic data of a cell: result-buffer chains kept for the drawing export.
 #include "evaluate/cell.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 void QvResbufChainFree::operator()(resbuf_16* chain) const { FreeResbufChain(chain, false); }
 

@@ -1,4 +1,4 @@
-// The key names of an INI section, for lists kept there as numbered names (see scene/numbered_names.h).
+// The key names of an INI section, for lists kept there as numbered names (see host_api/numbered_names.h).
 #pragma once
 
 #include <string>

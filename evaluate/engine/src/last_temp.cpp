@@ -7,8 +7,8 @@
 
 #include "evaluate/library_functions.h"
 #include "evaluate/table.h"
+#include "host_api/numbered_names.h"
 #include "ini_key_names.h"
-#include "scene/numbered_names.h"
 #include "stored_path.h"
 #include "win/profile.h"
 

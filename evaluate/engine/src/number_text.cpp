@@ -1,7 +1,7 @@
 #include "evaluate/number_text.h"
 
+#include "host_api/decimal_text.h"
 #include "resource_text.h"
-#include "scene/decimal_text.h"
 
 using qor::evaluate::ResourceText;
 

@@ -2,13 +2,12 @@
 #include "evaluate/options.h"
 
 #include "byte_stream.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/number_text.h"
-#include "evaluate/reg_key_helper.h"
 #include "text_lines.h"
 
 using qor::evaluate::LineReader;
 using qor::evaluate::LineWriter;
-using qor::evaluate::RegKeyHelper;
 using qor::evaluate::StreamUsable;
 
 const int CQvDatFont::m_settingFileVersion = 1;
@@ -86,7 +85,7 @@ bool CQvDatOptionFont::LoadLastFromFile(std::istream& in) {
 }
 
 void CQvDatOptionFont::SaveLastToReg(const char* path) const {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open("CQvDatOptionFont")) return;
   for (const NamedFont& entry : kFonts) {
     const CQvDatFont& font = this->*entry.font;
@@ -98,7 +97,7 @@ void CQvDatOptionFont::SaveLastToReg(const char* path) const {
 }
 
 void CQvDatOptionFont::LoadLastFromReg(const char* path) {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open("CQvDatOptionFont")) return;
   for (const NamedFont& entry : kFonts) {
     CQvDatFont& font = this->*entry.font;
@@ -187,13 +186,13 @@ bool CQvDatOptionTabDwg::LoadLastFromFile(std::istream& in) {
 }
 
 void CQvDatOptionTabDwg::SaveLastToReg(const char* path) const {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   key.Open("CQvDatOptionTabDwg");
   key.Close();
 }
 
 void CQvDatOptionTabDwg::LoadLastFromReg(const char* path) {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   key.Open("CQvDatOptionTabDwg");
   key.Close();
 }
@@ -236,7 +235,7 @@ std::string RowKeyName(int row) { return "DataRow" + std::to_string(row) + "\\";
 }  // namespace
 
 void CQvDatProjectDataRow::SaveLastToReg(const char* path, int row) const {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open(RowKeyName(row).c_str())) return;
   key.WriteString("Name", m_name.c_str());
   key.WriteString("Value", m_value.c_str());
@@ -244,7 +243,7 @@ void CQvDatProjectDataRow::SaveLastToReg(const char* path, int row) const {
 }
 
 void CQvDatProjectDataRow::LoadLastFromReg(const char* path, int row) {
-  RegKeyHelper key(path, HKEY_CURRENT_USER);
+  RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open(RowKeyName(row).c_str())) return;
   key.ReadString("Name", m_name, 300);
   key.ReadString("Value", m_value, 300);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::evaluate {
 

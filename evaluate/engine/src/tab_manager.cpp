@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/reg_key_helper.h"
 #include "evaluate/items_evaluate.h"
-#include "evaluate/reg_key_helper.h"
+#include "host_api/numbered_names.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
-#include "scene/numbered_names.h"
 #include "warning_box.h"
 #include "win/file.h"
 #include "win/handle.h"
@@ -156,7 +156,7 @@ void CQvDatTabManager::saveItemsEvaluateArray(HWND) const {
   std::stable_sort(sorted.begin(), sorted.end(), indexSequenceTabCompare);
   const std::string path = m_owner->m_listRegistryPath + kListKey;
   DeleteRegistryTree(HKEY_CURRENT_USER, path.c_str());
-  qor::evaluate::RegKeyHelper key(m_owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper key(m_owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open(kListKey)) return;
   key.WriteDword(kCountValue, static_cast<DWORD>(sorted.size()));
   long long i = 0;
@@ -168,7 +168,7 @@ void CQvDatTabManager::saveItemsEvaluateArray(HWND) const {
 
 void CQvDatTabManager::loadItemsEvaluateArray(HWND parent) {
   if (m_owner == nullptr) return;
-  qor::evaluate::RegKeyHelper key(m_owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper key(m_owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!key.Open(kListKey)) return;
   DWORD count = 0;
   key.ReadDword(kCountValue, &count);

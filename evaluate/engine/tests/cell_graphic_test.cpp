@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "engine_fixture.h"
 #include "evaluate/items_evaluate.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 

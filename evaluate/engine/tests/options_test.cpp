@@ -1,14 +1,13 @@
-// The option classes in the registry, the library's registry key object, deleting a key tree, and the option sets
-// kept per evaluation type and profession code.
+// The option classes in the registry, the registry key object in the library's form, deleting a key tree, and the
+// option sets kept per evaluation type and profession code.
 #include <gtest/gtest.h>
 
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "itab_golden.h"
 
 namespace {
 
 using namespace qor::evaluate::test;
-using qor::evaluate::RegKeyHelper;
 
 class RegistryTest : public FilesTest {
  protected:
@@ -42,7 +41,7 @@ class RegistryTest : public FilesTest {
 };
 
 TEST_F(RegistryTest, KeyObjectAppendsTheNameToTheBasePathAsItStands) {
-  RegKeyHelper key("Software\\Qor\\Tabs", HKEY_CURRENT_USER);
+  RegKeyHelper key("Software\\Qor\\Tabs", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("Fonts", "Sub"));
   EXPECT_TRUE(key.WriteString("v", "x"));
   key.Close();
@@ -100,7 +99,7 @@ TEST_F(RegistryTest, ProjectRowsHaveAKeyEachAndMissingValuesKeepTheText) {
 }
 
 TEST_F(RegistryTest, DeleteRegistryTreeRemovesKeysValuesAndSubKeys) {
-  RegKeyHelper key("Software\\Qor\\", HKEY_CURRENT_USER);
+  RegKeyHelper key("Software\\Qor\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("Tree\\a\\deep"));
   key.WriteString("x", "1");
   ASSERT_TRUE(key.Open("Tree\\b"));

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "itab_golden.h"
 #include "shown_boxes.h"
 #include "win/module.h"
@@ -324,7 +324,7 @@ TEST_F(Collection, RegistryListIsWrittenInSequenceOrderAndReadBack) {
   owner->m_tabManager.GetItemsEvaluate(0)->m_indexSequenceTab = 2;
   owner->m_tabManager.GetItemsEvaluate(1)->m_indexSequenceTab = 1;
   // An earlier, longer list leaves nothing behind.
-  qor::evaluate::RegKeyHelper key(owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper key(owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray", "stale"));
   key.Close();
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray"));
@@ -369,7 +369,7 @@ TEST_F(Collection, RegistryListSkipsFilesThatAreGone) {
   EXPECT_EQ(reader->m_tabManager.GetItemsEvaluate(0)->m_fileName, second_);
 
   // A count far beyond the values there reads only those there.
-  qor::evaluate::RegKeyHelper key(owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper key(owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray"));
   key.WriteDword("itemsEvaluateCount", 0xFFFFFFFFu);
   key.Close();

@@ -1,8 +1,8 @@
 #include "evaluate/ui/page_form.h"
 
+#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "evaluate/number_text.h"
-#include "evaluate/reg_key_helper.h"
 #include "evaluate/ui/column_bar_order.h"
 #include "evaluate/ui/page_messages.h"
 #include "evaluate/ui/project_data_dlg.h"
@@ -93,7 +93,7 @@ BOOL CPageForm::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (m_evaluate == nullptr) return FALSE;
   for (RegHistoryComboEx* box : {&m_tableBox, &m_headerBox, &m_footerBox, &m_lengthBox}) box->m_owner = m_owner;
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     m_headerBox.LoadHistory(keys, "ComboPageHeader");
     m_footerBox.LoadHistory(keys, "ComboPageFooter");
@@ -143,7 +143,7 @@ void CPageForm::OnOK() {
   m_headerBox.AddText(m_header);
   m_footerBox.AddText(m_footer);
   m_lengthBox.AddText(m_length);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     m_headerBox.SaveHistory(keys, "ComboPageHeader", -1);
     m_footerBox.SaveHistory(keys, "ComboPageFooter", -1);

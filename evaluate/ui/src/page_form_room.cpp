@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "controls/reg_key_helper.h"
 #include "evaluate/cell.h"
 #include "evaluate/item.h"
-#include "evaluate/reg_key_helper.h"
 #include "evaluate/ui/column_bar_order.h"
 #include "evaluate/ui/page_form.h"
 #include "evaluate/ui/page_messages.h"
@@ -115,7 +115,7 @@ BOOL CPageFormRoom::OnInitDialog() {
   if (m_evaluate == nullptr) return FALSE;
   m_table = m_evaluate->GetTableCount() == 1 ? m_evaluate->GetTable(0) : nullptr;
   if (m_table == nullptr) return FALSE;
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     m_headerBox.LoadHistory(keys, "ComboPageHeader");
     m_footerBox.LoadHistory(keys, "ComboPageFooter");
@@ -160,7 +160,7 @@ void CPageFormRoom::OnOK() {
   m_footerBox.AddText(m_footer);
   m_nameBox.AddText(m_name);
   m_floorBox.AddText(m_floor);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     m_headerBox.SaveHistory(keys, "ComboPageHeader", -1);
     m_footerBox.SaveHistory(keys, "ComboPageFooter", -1);

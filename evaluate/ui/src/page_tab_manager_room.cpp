@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/table.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/app.h"
@@ -123,7 +123,7 @@ BOOL CPageTabManagerRoom::OnInitDialog() {
   }
   LoadFromEvaluation();
   UpdateModeControls();
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) m_nameBox.LoadHistory(keys, kNameHistory);
   keys.Close();
   UpdateData(FALSE);
@@ -177,7 +177,7 @@ void CPageTabManagerRoom::OnOK() {
   CPropertyPage::OnOK();
   if (m_evaluate == nullptr) return;
   m_nameBox.AddText(m_name);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) m_nameBox.SaveHistory(keys, kNameHistory, -1);
   keys.Close();
   if (ListsEveryTable(*m_evaluate)) m_evaluate->m_tabManager.m_name = m_name.GetString();

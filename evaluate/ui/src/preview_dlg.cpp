@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
-#include "evaluate/reg_key_helper.h"
+#include "host_api/host_interface.h"
 #include "mfc/app.h"
 #include "mfc/wait_cursor.h"
-#include "scene/host_interface.h"
 #include "win/resource.h"
 #include "win/window.h"
 
@@ -93,7 +93,7 @@ void CPreviewDlg::LoadPlacement() {
     return;
   }
   DWORD values[4] = {0, 0, kDefaultWidth, kDefaultHeight};
-  qor::evaluate::RegKeyHelper keys(m_registryKey.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_registryKey.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open("")) {
     keys.ReadDword("posX", &values[0]);
     keys.ReadDword("posY", &values[1]);
@@ -109,7 +109,7 @@ void CPreviewDlg::SavePlacement() const {
   if (m_registryKey.empty()) return;
   CRect rect;
   GetWindowRect(&rect);
-  qor::evaluate::RegKeyHelper keys(m_registryKey.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_registryKey.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!keys.Open("")) return;
   keys.WriteDword("posX", static_cast<DWORD>(rect.left));
   keys.WriteDword("posY", static_cast<DWORD>(rect.top));

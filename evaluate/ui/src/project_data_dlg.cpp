@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
-#include "evaluate/reg_key_helper.h"
 #include "mfc/data_exchange.h"
 
 namespace qor::evaluate::ui {
@@ -63,7 +63,7 @@ BOOL CCprojectDataDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_evaluate == nullptr) return FALSE;
   SetLibraryIcon(*this);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     for (int box = 0; box < kBoxes; ++box) m_boxes[box]->LoadHistory(keys, HistoryName(box).c_str());
   }
@@ -80,7 +80,7 @@ void CCprojectDataDlg::OnOK() {
     RowText(*m_evaluate, box) = m_texts[box].GetString();
     m_boxes[box]->AddText(m_texts[box]);
   }
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
     for (int box = 0; box < kBoxes; ++box) m_boxes[box]->SaveHistory(keys, HistoryName(box).c_str(), -1);
   }

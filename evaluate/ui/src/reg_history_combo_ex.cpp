@@ -1,7 +1,6 @@
 #include "evaluate/ui/reg_history_combo_ex.h"
 
 #include "delete_entry.h"
-#include "preview/reg_key_helper.h"
 #include "win/control_combobox.h"
 #include "win/messages.h"
 
@@ -10,19 +9,6 @@ namespace qor::evaluate::ui {
 namespace {
 
 constexpr const char* kDeleteTitle = "VELMOR";
-
-// The preview's key object over the key that the evaluation's key object opened, for the shared history format.
-class BorrowedKey {
- public:
-  explicit BorrowedKey(qor::evaluate::RegKeyHelper& keys) { view_.Attach(keys.Key()); }
-  ~BorrowedKey() { view_.Detach(); }
-  BorrowedKey(const BorrowedKey&) = delete;
-  BorrowedKey& operator=(const BorrowedKey&) = delete;
-  ::RegKeyHelper& Keys() { return view_; }
-
- private:
-  ::RegKeyHelper view_{nullptr};
-};
 
 }  // namespace
 
@@ -73,18 +59,6 @@ void DDX_HistoryText(CDataExchange* pDX, int nIDC, RegHistoryComboEx& box, CStri
 int RegHistoryComboEx::DeleteSelected() {
   if ((Options() & kReportDelete) == 0) return 0;
   return AskAndDeleteSelected(*this, kDeleteTitle);
-}
-
-bool RegHistoryComboEx::LoadHistory(qor::evaluate::RegKeyHelper& keys, const char* name) {
-  if (!keys.IsOpen()) return true;
-  BorrowedKey key(keys);
-  return LoadHistory(key.Keys(), name);
-}
-
-bool RegHistoryComboEx::SaveHistory(qor::evaluate::RegKeyHelper& keys, const char* name, int maxCount) {
-  if (!keys.IsOpen()) return true;
-  BorrowedKey key(keys);
-  return SaveHistory(key.Keys(), name, maxCount);
 }
 
 BOOL RegHistoryComboEx::PreTranslateMessage(MSG* pMsg) {

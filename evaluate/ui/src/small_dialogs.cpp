@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
-#include "evaluate/reg_key_helper.h"
 #include "mfc/data_exchange.h"
 #include "mfc/static.h"
 #include "win/resource.h"
@@ -72,7 +72,7 @@ BOOL COtherColorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   qor::evaluate::ui::SetLibraryIcon(*this);
   if (evaluate_ != nullptr) {
-    qor::evaluate::RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER);
+    RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
     if (keys.Open(kColourSection)) {
       box_.LoadHistory(keys, kColourHistory);
       std::string last;
@@ -115,7 +115,7 @@ void COtherColorDlg::OnOK() {
   if (!CheckRange(m_colour)) return;
   box_.AddText(m_colour);
   if (evaluate_ != nullptr) {
-    qor::evaluate::RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER);
+    RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
     if (keys.Open(kColourSection)) {
       box_.SaveHistory(keys, kColourHistory, -1);
       keys.WriteString(kColourLastValue, m_colour);

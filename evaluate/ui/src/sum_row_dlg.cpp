@@ -1,7 +1,7 @@
 #include "evaluate/ui/sum_row_dlg.h"
 
+#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
-#include "evaluate/reg_key_helper.h"
 #include "grid_texts.h"
 #include "mfc/data_exchange.h"
 
@@ -35,7 +35,7 @@ BOOL CSumRowDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_table == nullptr || m_column == nullptr || copy_ == nullptr) return FALSE;
   SetLibraryIcon(*this);
-  RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) m_labelBox.LoadHistory(keys, kHistory);
   keys.Close();
   *copy_ = *m_column;
@@ -54,7 +54,7 @@ void CSumRowDlg::OnOK() {
   if (m_column == nullptr || copy_ == nullptr) return;
   UpdateData(TRUE);
   m_labelBox.AddText(m_label);
-  RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) m_labelBox.SaveHistory(keys, kHistory, -1);
   keys.Close();
   copy_->m_sumRowLabel = m_label.GetString();

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/cell.h"
 #include "evaluate/item.h"
-#include "evaluate/reg_key_helper.h"
 #include "evaluate/ui/page_messages.h"
-#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
+#include "page_owner.h"
 #include "resources/dialog_template.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
@@ -112,7 +112,7 @@ TEST_F(PageFormRoomTest, VaryingFloorTextsAreLeftAlone) {
 // The floor the rooms share is shown and written back as it is, though the history holds a longer entry that begins
 // with it or the same text in other letters: applying the page leaves every floor cell unchanged.
 TEST_F(PageFormRoomTest, ASharedFloorIsKeptBesideLongerOrOtherCaseHistoryEntries) {
-  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CEvaluateRoomMainDlg"));
   keys.WriteDword("ComboFloorNameCount", 2);
   keys.WriteString("ComboFloorName0", "1st floor");
@@ -147,7 +147,7 @@ TEST_F(PageFormRoomTest, AFloorTextIsWrittenIntoEveryFloorCell) {
   EXPECT_EQ(FloorOf(*table_->GetItem(0)), "Ground floor");
   EXPECT_EQ(FloorOf(*table_->GetItem(1)->GetSubItem(0)), "Ground floor");
 
-  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CEvaluateRoomMainDlg"));
   std::string text;
   ASSERT_TRUE(keys.ReadString("ComboFloorName0", text, 256));

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/ui/page_messages.h"
-#include "page_owner.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
+#include "page_owner.h"
 #include "resources/dialog_template.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
@@ -166,7 +166,7 @@ TEST_F(PageFormTest, OKWritesTheTextsAndTheirHistories) {
   EXPECT_EQ(evaluate_.m_pageFooter, "Page footer");
   EXPECT_TRUE(evaluate_.m_usePageFooter);
 
-  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CEvaluateMainDlg"));
   for (const auto& [name, first] : {std::pair{"ComboPageHeader", "Plan"}, std::pair{"ComboPageFooter", "Page footer"},
                                     std::pair{"ComboLenAdditional", "2,5"}}) {

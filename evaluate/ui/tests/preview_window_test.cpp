@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/reg_key_helper.h"
 #include "evaluate/ui/aci_to_rgb.h"
 #include "evaluate/ui/preview_dlg.h"
-#include "evaluate/reg_key_helper.h"
+#include "host_api/host_interface.h"
 #include "mfc/dc.h"
 #include "preview_fixture.h"
-#include "scene/host_interface.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
 #include "win/input.h"
@@ -273,7 +273,7 @@ TEST_F(PreviewTest, PlacementIsReadWithDefaultsAndWrittenOnDestroy) {
   dialog.MoveWindow(30, 40, 500, 300);
   dialog.DestroyPreview();
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
-  qor::evaluate::RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open(""));
   DWORD values[4] = {};
   const char* names[4] = {"posX", "posY", "width", "height"};

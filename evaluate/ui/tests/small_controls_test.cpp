@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/ui/enter_combo.h"
 #include "evaluate/ui/enter_edit.h"
 #include "evaluate/ui/filter_combo.h"
@@ -403,7 +403,7 @@ TEST_F(SmallControlsTest, HistoryComboDeletesOnlyWhileDroppedDown) {
 TEST_F(SmallControlsTest, HistoryComboKeepsItsHistoryUnderTheEvaluationsKey) {
   auto& box = ShowHistory(0, 0);
   for (const char* text : {"a", "b", "c", "d", "e"}) box.AddString(text);
-  qor::evaluate::RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CSumRowDlg"));
   EXPECT_TRUE(box.SaveHistory(keys, "ComboSumRow", 3));
   keys.Close();
@@ -422,7 +422,7 @@ TEST_F(SmallControlsTest, HistoryComboKeepsItsHistoryUnderTheEvaluationsKey) {
   auto& loaded = ShowHistory(0, 0);
   ASSERT_TRUE(keys.Open("CSumRowDlg"));
   EXPECT_TRUE(loaded.LoadHistory(keys, "ComboSumRow"));
-  EXPECT_TRUE(keys.IsOpen()) << "the key stays the evaluation key object's";
+  EXPECT_TRUE(keys.IsOpen()) << "loading leaves the key open";
   keys.Close();
   EXPECT_EQ(Entries(loaded), (std::vector<std::string>{"a", "b", "c"}));
 }

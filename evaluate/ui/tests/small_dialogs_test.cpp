@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../../engine/tests/library_resources.h"
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/table.h"
 #include "mfc/app.h"
 #include "page_owner.h"
@@ -136,7 +136,7 @@ TEST_F(SmallDialogsTest, TheColourDialogRefusesNumbersOutOfRangeAndKeepsItsHisto
   Script("dialog 2011\ntype 2004 \"2a5b6\"\nclick IDOK\n");
   ASSERT_TRUE(ask(&owner_, colour));
   EXPECT_EQ(colour, 256) << "the box takes digits only";
-  RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("COtherColorDlg"));
   std::string text;
   ASSERT_TRUE(keys.ReadString("ComboIndex_LastVal", text, 200));
@@ -151,7 +151,7 @@ TEST_F(SmallDialogsTest, TheColourDialogRefusesNumbersOutOfRangeAndKeepsItsHisto
 
 TEST_F(SmallDialogsTest, TheColourDialogOpensWithTheLastColourAsItWas) {
   auto evaluate = Evaluation();
-  RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER);
+  RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("COtherColorDlg"));
   keys.WriteDword("ComboIndexCount", 1);
   keys.WriteString("ComboIndex0", "12");

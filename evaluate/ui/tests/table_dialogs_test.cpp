@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "page_owner.h"
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_key_helper.h"
 #include "evaluate/sort.h"
 #include "evaluate/ui/project_data_dlg.h"
 #include "evaluate/ui/sum_row_dlg.h"
 #include "evaluate/ui/table_sort_dlg.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
+#include "page_owner.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
 #include "win/message_queue.h"
@@ -148,7 +148,7 @@ TEST_F(TableDialogsTest, SumRowOKWritesTheListsTheLabelAndItsHistory) {
   Script("dialog 14005\nset 14004 \"Sum of pipes\"\nclick IDOK\n");
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(length.m_sumRowLabel, "Sum of pipes");
-  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CSumRowDlg"));
   DWORD count = 0;
   ASSERT_TRUE(keys.ReadDword("ComboSumRowCount", &count));
@@ -180,7 +180,7 @@ TEST_F(TableDialogsTest, HelpGoesToTheTableModuleWhenItListens) {
 // The history boxes show the stored values as they are: an empty row does not take the first entry, and a label
 // that begins a longer entry is kept and listed beside it.
 TEST_F(TableDialogsTest, StoredTextsAreShownAndKeptExactlyBesideLongerHistoryEntries) {
-  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CCprojectDataDlg"));
   for (const char* name : {"ComboNameLeft2", "ComboValLeft1"}) {
     keys.WriteDword((std::string(name) + "Count").c_str(), 1);
@@ -234,7 +234,7 @@ TEST_F(TableDialogsTest, ProjectDataRowsAndTheirTwentyHistories) {
   EXPECT_EQ(evaluate_.m_projectDataRight[4].m_name, "Checked");
   EXPECT_EQ(evaluate_.m_projectDataRight[4].m_value, "Ann");
 
-  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER);
+  RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CCprojectDataDlg"));
   struct Stored {
     const char* name;

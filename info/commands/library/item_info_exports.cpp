@@ -1,8 +1,8 @@
 // The item information commands as the host calls them: each switches into the module's state first.
+#include "host_api/item_recordset.h"
 #include "info/info_module_app.h"
 #include "info/item_info.h"
 #include "mfc/module_state.h"
-#include "scene/item_recordset.h"
 
 #define QOR_INFO_EXPORT extern "C" __attribute__((visibility("default")))
 

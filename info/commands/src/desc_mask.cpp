@@ -3,11 +3,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "host_api/number_text.h"
 #include "info/entity_chain.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/texts.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+#include "host_api/host_binding.h"
+#include "host_api/item_data_nodes.h"
 #include "info/desc_entry.h"
 #include "info/desc_mask.h"
 #include "info/entity_chain.h"
@@ -22,8 +24,6 @@
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
-#include "scene/item_data_nodes.h"
 #include "win/codepage.h"
 
 namespace {

@@ -9,6 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "controls/reg_key_helper.h"
+#include "host_api/host_interface.h"
+#include "host_api/item_data_nodes.h"
+#include "host_api/number_text.h"
 #include "info/context_help.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
@@ -18,10 +22,6 @@
 #include "info/module_context.h"
 #include "info/texts.h"
 #include "mfc/data_exchange.h"
-#include "preview/reg_key_helper.h"
-#include "scene/host_interface.h"
-#include "scene/item_data_nodes.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/profile.h"

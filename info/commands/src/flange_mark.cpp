@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "info/item_data.h"
 #include "info/item_info.h"
 #include "info/module_context.h"
@@ -16,7 +17,6 @@
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
 #include "mfc/string.h"
-#include "scene/resbuf_chain.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

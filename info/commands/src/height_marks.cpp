@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host_api/host_binding.h"
 #include "info/item_data.h"
 #include "info/item_info.h"
 #include "info/module_context.h"
@@ -10,7 +11,6 @@
 #include "info/pick_items.h"
 #include "info/text_writer.h"
 #include "mfc/string.h"
-#include "scene/host_binding.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "controls/edit_list_messages.h"
+#include "host_api/host_interface.h"
+#include "host_api/number_text.h"
+#include "host_api/resbuf_chain.h"
 #include "info/height_marks.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -13,10 +17,6 @@
 #include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
-#include "scene/edit_list_messages.h"
-#include "scene/host_interface.h"
-#include "scene/number_text.h"
-#include "scene/resbuf_chain.h"
 #include "win/messages.h"
 
 namespace {

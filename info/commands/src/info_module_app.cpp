@@ -1,9 +1,9 @@
 #include "info/info_module_app.h"
 
+#include "host_api/host_binding.h"
 #include "info/item_info_dialogs.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
-#include "scene/host_binding.h"
 #include "win/file_system.h"
 #include "win/imagelist.h"
 #include "win/resource.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "scene/item_data_nodes.h"
-#include "scene/number_text.h"
+#include "host_api/item_data_nodes.h"
+#include "host_api/number_text.h"
 #include "win/codepage.h"
 
 namespace {

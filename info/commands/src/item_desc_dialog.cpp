@@ -3,6 +3,9 @@
 #include <string>
 
 #include "controls/settings_store_ini.h"
+#include "host_api/host_binding.h"
+#include "host_api/host_interface.h"
+#include "host_api/number_text.h"
 #include "info/context_help.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -10,9 +13,6 @@
 #include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
-#include "scene/host_binding.h"
-#include "scene/host_interface.h"
-#include "scene/number_text.h"
 #include "win/help.h"
 #include "win/module.h"
 #include "win/profile.h"

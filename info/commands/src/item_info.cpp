@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host_api/host_binding.h"
+#include "host_api/item_recordset.h"
 #include "info/edit_item_handover.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -11,8 +13,6 @@
 #include "info/pick_items.h"
 #include "info/pointer_arrays.h"
 #include "mfc/string.h"
-#include "scene/host_binding.h"
-#include "scene/item_recordset.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "host_api/host_binding.h"
+#include "host_api/host_interface.h"
 #include "info/edit_item_handover.h"
 #include "info/info_module_app.h"
 #include "info/module_context.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
-#include "scene/host_binding.h"
-#include "scene/host_interface.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/profile.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host_api/host_binding.h"
 #include "info/electric_line_dialog.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
@@ -15,7 +16,6 @@
 #include "info/module_messages.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
-#include "scene/host_binding.h"
 #include "win/message_box.h"
 #include "win/ole.h"
 #include "win/profile.h"

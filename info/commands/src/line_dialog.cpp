@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "controls/combo_list.h"
+#include "controls/reg_key_helper.h"
+#include "host_api/host_interface.h"
+#include "host_api/number_text.h"
 #include "info/context_help.h"
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
@@ -16,9 +19,6 @@
 #include "info/texts.h"
 #include "info/typed_number.h"
 #include "mfc/data_exchange.h"
-#include "preview/reg_key_helper.h"
-#include "scene/host_interface.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/metrics.h"

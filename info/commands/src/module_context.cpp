@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/file_system.h"
 
 namespace {

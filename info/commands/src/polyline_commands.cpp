@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/polyline_join.h"
 #include "mfc/string.h"
-#include "scene/resbuf_chain.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
-#include "scene/resbuf_chain.h"
 #include "win/codepage.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "host_api/host_binding.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
 #include "win/codepage.h"
 #include "win/desktop_socket.h"
 #include "win/file.h"

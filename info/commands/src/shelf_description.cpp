@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host_api/host_binding.h"
 #include "info/desc_record.h"
 #include "info/description_command.h"
 #include "info/item_data.h"
@@ -15,7 +16,6 @@
 #include "info/module_messages.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
-#include "scene/host_binding.h"
 
 namespace {
 

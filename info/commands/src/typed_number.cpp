@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "host_api/decimal_text.h"
+#include "host_api/number_text.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
-#include "scene/decimal_text.h"
-#include "scene/number_text.h"
 #include "win/window.h"
 
 namespace {

@@ -66,12 +66,6 @@ class DescriptionCadHostTest : public ::testing::Test {
                                   Out(), temp_ / drawing, "QOR_INFO.crx", "QOR_DESC", "V", "1000", "50"},
                                  temp_);
   }
-  void ExpectAudited() {
-    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(Out());
-    if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-    EXPECT_EQ(audit.exitCode, 0) << audit.report;
-    EXPECT_EQ(audit.report, "");
-  }
   qor::test::TempDir temp_;
 };
 
@@ -131,7 +125,7 @@ TEST_F(DescriptionCadHostTest, ALabelAlongTheUsersGuideLine) {
   const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(Text(*texts[0]), "A1-St-");
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 TEST_F(DescriptionCadHostTest, ARakeAcrossTheCableLines) {
@@ -147,7 +141,7 @@ TEST_F(DescriptionCadHostTest, ARakeAcrossTheCableLines) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(Text(*texts[0]), "Cu 4x2x0.5, 3xCu 3x1.5");
   EXPECT_EQ(texts[0]->layer(), "POP1");
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 TEST_F(DescriptionCadHostTest, LabelsUntilThePickIsCancelled) {
@@ -162,7 +156,7 @@ TEST_F(DescriptionCadHostTest, LabelsUntilThePickIsCancelled) {
   EXPECT_EQ(Text(*texts[0]), "A1-St-");
   EXPECT_EQ(Text(*texts[1]), "A2-St-");
   EXPECT_TRUE(Written(*read.drawing, "LINE", 0x102).empty()) << "the guide lines were only shown";
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 TEST_F(DescriptionCadHostTest, ALabelOnTheShelfOfTheUsersLeader) {
@@ -176,7 +170,7 @@ TEST_F(DescriptionCadHostTest, ALabelOnTheShelfOfTheUsersLeader) {
   const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(Text(*texts[0]), "A1-St-");
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 // A description that describes nothing says why: nothing picked, or the item without a guide line.
@@ -263,7 +257,7 @@ TEST_F(DescriptionCadHostTest, ARakeCrossesABulgedLineWhereItsArcLies) {
     const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", guide + 1);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(Text(*texts[0]), row.text);
-    ExpectAudited();
+    qor::test::ExpectCleanAudit(Out());
   }
 }
 

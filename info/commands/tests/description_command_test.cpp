@@ -14,13 +14,13 @@
 #include "dialog_fixture.h"
 #include "host/drawing.h"
 #include "host/host_control.h"
+#include "host_api/host_interface.h"
 #include "info/desc_mask.h"
 #include "info/desc_record.h"
 #include "info/info_module_app.h"
 #include "info/item_info.h"
 #include "info/module_context.h"
 #include "info/shelf_description.h"
-#include "scene/host_interface.h"
 
 namespace {
 

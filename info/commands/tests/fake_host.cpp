@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 namespace info_test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 

@@ -7,10 +7,10 @@
 
 #include "chain_fixture.h"
 #include "fake_host.h"
+#include "host_api/resbuf_chain.h"
 #include "info/flange_mark.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
-#include "scene/resbuf_chain.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/ui_script.h"

@@ -6,12 +6,12 @@
 
 #include "chain_fixture.h"
 #include "fake_host.h"
+#include "host_api/resbuf_chain.h"
 #include "info/height_marks.h"
 #include "info/heights_dialog.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
-#include "scene/resbuf_chain.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/control_edit.h"

@@ -12,7 +12,7 @@
 #include "info/item_info.h"
 #include "info/item_info_dialogs.h"
 #include "info/module_context.h"
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "mfc/module_state.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
@@ -305,11 +305,10 @@ void RegisterRowsStep() { qor::win::RegisterUiStepKind("info-rows", qor::win::Ui
 class ShowItemInfoTest : public ItemInfoTest {
  protected:
   ItemRecordset* SampleDatabase() {
-    database_ = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr,
-                                                qor::itemdb::OpenMode::ReadOnly);
+    database_ = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadOnly);
     return database_.release();  // the command releases it
   }
-  std::unique_ptr<qor::itemdb::ItemDatabase> database_;
+  qor::itemdb::RecordsetPtr database_;
 };
 
 TEST_F(ShowItemInfoTest, WithoutADatabaseAnErrorBox) {

@@ -45,12 +45,6 @@ class LineCommandCadHostTest : public ::testing::Test {
     ItemDataGetValue(entity.chain(), key, value);
     return value;
   }
-  void ExpectAudited() {
-    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(Out());
-    if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-    EXPECT_EQ(audit.exitCode, 0) << audit.report;
-    EXPECT_EQ(audit.report, "");
-  }
   qor::test::TempDir temp_;
 };
 
@@ -78,7 +72,7 @@ TEST_F(LineCommandCadHostTest, DuctLinesBecomePolylinesWithTheChosenData) {
     EXPECT_EQ(Value(*line, "_MJ"), "mm");
   }
   EXPECT_EQ(Entities(*read.drawing, "LWPOLYLINE", "VZT_SKICA").size(), 1u) << "the line not picked stays";
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 TEST_F(LineCommandCadHostTest, CableLinesTakeTheReorderedTableAndTheBoardItsData) {
@@ -107,7 +101,7 @@ TEST_F(LineCommandCadHostTest, CableLinesTakeTheReorderedTableAndTheBoardItsData
   EXPECT_EQ(Value(*boards[0], "_LENGTH"), "1500");
   EXPECT_EQ(Value(*boards[0], "_HEIGHT"), "1200");
   EXPECT_EQ(Value(*boards[0], "_TYPE"), "197");
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(Out());
 }
 
 // The height the line dialogs give in metres goes into the item data in millimetres as the user gives it: a height

@@ -219,10 +219,7 @@ class SampleLineCommandTest : public LineCommandTest {
     const std::string path = profile_.folder() / "described.dxf";
     std::string error;
     ASSERT_TRUE(control_->SaveDrawing(path, &error)) << error;
-    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-    if (!audit.available) GTEST_SKIP() << "ezdxf is not installed";
-    EXPECT_EQ(audit.exitCode, 0) << audit.report;
-    EXPECT_EQ(audit.report, "");
+    qor::test::ExpectCleanAudit(path);
   }
 };
 

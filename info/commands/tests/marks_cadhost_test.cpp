@@ -65,9 +65,7 @@ TEST_F(MarksCadHostTest, TwoRouteLinesBecomeOneAndTheOtherPickStays) {
   EXPECT_NE(read.drawing->FindEntity(0x3A), nullptr);
   EXPECT_EQ(read.drawing->FindEntity(0x3F), nullptr);
 
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(MarksCadHostTest, AHeightMarkAlongTheGuideLine) {
@@ -82,9 +80,7 @@ TEST_F(MarksCadHostTest, AHeightMarkAlongTheGuideLine) {
   qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
   ASSERT_TRUE(read) << read.error.ToString();
   EXPECT_EQ(read.drawing->FindEntity(0x102), nullptr) << "the guide line is erased";
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
@@ -123,9 +119,7 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
                          "  ~ INSERT 3A layer VZT_POTRUBI QOR_DATA VPH0000-0005 _ZLEVEL 3.0000 _TYPE 387"),
             std::string::npos)
       << run.out;
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // The level of the heights dialog goes into the item data as the user gives it: a level the user did not touch is
@@ -235,9 +229,7 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
       << run.out;
   EXPECT_TRUE(std::filesystem::is_empty(run_)) << "the script is removed once it has run";
   EXPECT_EQ(temp_.Read("victim.txt"), "someone else's file\n") << "the planted link is not followed";
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // A raster that cannot be made says why, and the drawing stays as it was: an outline that is not closed (the route

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "chain_fixture.h"
+#include "host_api/resbuf_chain.h"
 #include "info/flange_mark.h"
 #include "info/item_data.h"
 #include "info/plane_geometry.h"
 #include "info/polyline_join.h"
-#include "scene/resbuf_chain.h"
 
 namespace {
 

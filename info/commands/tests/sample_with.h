@@ -9,7 +9,7 @@
 
 #include "host/chain.h"
 #include "host/dxf.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "support/temp_dir.h"
 
 namespace info_test {

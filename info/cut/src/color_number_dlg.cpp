@@ -1,10 +1,10 @@
 #include "cut/color_number_dlg.h"
 
+#include "controls/edit_list_messages.h"
 #include "cut/settings_lists.h"
+#include "host_api/number_text.h"
 #include "info/info_module_app.h"
 #include "mfc/data_exchange.h"
-#include "scene/edit_list_messages.h"
-#include "scene/number_text.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"
 

@@ -1,8 +1,8 @@
 #include "cut_catalogue_memo.h"
 
 #include "cut/cut_item.h"
+#include "host_api/item_recordset.h"
 #include "info/module_context.h"
-#include "scene/item_recordset.h"
 
 namespace {
 

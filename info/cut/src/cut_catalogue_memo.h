@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "info/item_data.h"
-#include "scene/resbuf_chain.h"
 
 struct ItemRecordset;
 

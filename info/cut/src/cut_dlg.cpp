@@ -10,12 +10,12 @@
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
+#include "host_api/host_interface.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "mfc/data_exchange.h"
-#include "scene/host_interface.h"
 #include "win/codepage.h"
 #include "win/help.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cut/cut_item_data.h"
+#include "host_api/number_text.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "mfc/module_state.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/resource.h"

@@ -11,13 +11,13 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "host_api/resbuf_chain.h"
 #include "info/entity_chain.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_text_style.h"
-#include "scene/resbuf_chain.h"
 #include "win/codepage.h"
 
 namespace {

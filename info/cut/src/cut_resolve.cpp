@@ -8,9 +8,9 @@
 #include "cut/cut_item_data.h"
 #include "cut/derived_item_data.h"
 #include "cut_catalogue_memo.h"
+#include "host_api/item_recordset.h"
+#include "host_api/number_text.h"
 #include "info/module_context.h"
-#include "scene/item_recordset.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 
 namespace {

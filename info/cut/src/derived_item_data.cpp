@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "scene/item_data_nodes.h"
+#include "host_api/item_data_nodes.h"
 
 PackedChain DerivedItemData(const resbuf_16* chain) {
   const resbuf_16* block = chain;

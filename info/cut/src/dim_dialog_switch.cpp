@@ -1,7 +1,7 @@
 #include "cut/dim_dialog_switch.h"
 
 #include "cut/settings_file.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "controls/edit_list_messages.h"
 #include "cut/color_number_dlg.h"
 #include "cut/context_help.h"
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
+#include "host_api/number_text.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
-#include "scene/edit_list_messages.h"
-#include "scene/number_text.h"
 #include "win/codepage.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"

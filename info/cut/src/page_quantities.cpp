@@ -6,9 +6,9 @@
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
+#include "host_api/number_text.h"
 #include "info/item_data.h"
 #include "info/token_array.h"
-#include "scene/number_text.h"
 #include "win/control_combobox.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cut/qor_ini_keys.h"
 
 #include "cut/settings_file.h"
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 
 namespace {
 

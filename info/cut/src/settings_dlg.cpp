@@ -2,8 +2,8 @@
 
 #include "cut/color_number_dlg.h"
 #include "cut/context_help.h"
+#include "host_api/host_interface.h"
 #include "info/module_context.h"
-#include "scene/host_interface.h"
 #include "win/codepage.h"
 #include "win/help.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host_api/number_text.h"
 #include "info/module_context.h"
-#include "scene/number_text.h"
 #include "win/profile.h"
 
 std::string SettingsFile::Text(const char* section, const char* key, const char* defaultText, int size) const {

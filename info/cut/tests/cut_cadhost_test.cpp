@@ -36,11 +36,6 @@ class CutCadHostTest : public ::testing::Test {
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   }
   std::string Script(const std::string& name) const { return qor::test::SourceDir() + "/samples/scripts/" + name; }
-  void ExpectAudited() {
-    qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp_ / "out.dxf");
-    if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-    EXPECT_EQ(audit.report, "");
-  }
 
   // The manhole heads the line: its profile block (the first) holds the shaft of its elevation, two closed
   // polylines, and a strict reader loads the file, which it refuses whole when a polyline lacks its classes.
@@ -111,7 +106,7 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
   }
   EXPECT_GE(blocks, 6);
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
@@ -122,7 +117,7 @@ TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed\n"), std::string::npos)
       << "the pipe is not written a second time: " << run.out;
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
@@ -144,7 +139,7 @@ TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
   EXPECT_NE(run.out.find("_LABEL S1 _BRANCH MAINLINE _SLOPE 0.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.019996 "),
             std::string::npos)
       << run.out;
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
@@ -155,7 +150,7 @@ TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
   EXPECT_NE(run.out.find("result: 2"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("drawing: 0 added, 1 removed, 0 changed\n  - POINT 32 layer KAN\n"), std::string::npos)
       << run.out;
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 TEST_F(CutCadHostTest, WithoutAPointOnlyCancelIsPossible) {
@@ -186,7 +181,7 @@ TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {
   EXPECT_NE(run.out.find("drawing: 7 added, 0 removed, 5 changed"), std::string::npos)
       << "the cancelled second pass changes nothing: " << run.out;
   EXPECT_EQ(run.out.find("CLAYER"), std::string::npos) << run.out;
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // The line of five manholes and four pipes of 30 m (L 30000) in plan: tests/data/manhole-line.dxf.
@@ -238,7 +233,7 @@ TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
   if (!texts) GTEST_SKIP() << "python3-ezdxf is not installed: the texts are not read back";
   EXPECT_NE(std::find(texts->begin(), texts->end(), "125.0"), texts->end()) << "the stationing at the line's start";
   EXPECT_EQ(std::count(texts->begin(), texts->end(), "125.000"), 2) << "the diameter run and the total length";
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // The levels of both ends of the line are fixed (M1's start 100.0, M5's start 99.6, where the line comes in) and
@@ -273,7 +268,7 @@ TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
     ASSERT_FALSE(line.empty()) << row.label << run.out;
     EXPECT_NE(line.find(row.levels), std::string::npos) << line;
   }
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 // One sewer item as a cut wrote it, read back from the saved drawing: its values in the plan (its rewritten item
@@ -509,7 +504,7 @@ TEST_P(BendLineCases, LevelsAndProfile) {
   const std::vector<std::string> texts = WrittenTexts(temp_ / "out.dxf");
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "250.000");
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BendLineCases, ::testing::ValuesIn(kBendLineCases),
@@ -529,7 +524,7 @@ TEST_F(BendLineTest, APipeWithoutItsLengthIsDrawnAsLongAsItLiesInPlan) {
   const std::vector<std::string> texts = WrittenTexts(temp_ / "out.dxf");
   EXPECT_NE(std::find(texts.begin(), texts.end(), "9.00"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "9.000"), texts.end());
-  ExpectAudited();
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cut/cut_item_data.h"
+#include "host_api/resbuf_chain.h"
 #include "info/item_data.h"
-#include "scene/resbuf_chain.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cut/cut_item_array.h"
+#include "host_api/item_recordset.h"
 #include "info/module_context.h"
-#include "scene/item_recordset.h"
 #include "sewer_fixture.h"
 #include "support/temp_dir.h"
 #include "win/module.h"

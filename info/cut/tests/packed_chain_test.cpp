@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"
 
 namespace {
 

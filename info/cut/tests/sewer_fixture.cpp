@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/module.h"
 
 namespace cut_test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cut/cut_item_array.h"
+#include "host_api/resbuf_chain.h"
 #include "info/module_context.h"
-#include "scene/resbuf_chain.h"
 #include "support/temp_dir.h"
 
 struct ItemRecordset;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/codepage.h"
 #include "win/module.h"
 #include "win/path.h"

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::host {
 

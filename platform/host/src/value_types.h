@@ -1,12 +1,12 @@
 // The value type word of a group code (DxfValueType), from a table of the host's own filled on first use: the host
 // asks for it at every node it copies, writes, reads or compares, and a lookup in place costs a fraction of a call
-// into the scene library.
+// into the host interface library.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::host {
 

@@ -168,8 +168,7 @@ TEST_P(CadHostDamagedDrawing, IsSavedWithUniqueHandlesAndPointersThatResolveAndS
   if (!read.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the saved drawing was not read";
   EXPECT_EQ(read.exitCode, 0) << read.output;
   EXPECT_EQ(read.output, row.found);
-  test::AuditResult audit = test::AuditWithEzdxf(output);
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(output);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -131,9 +131,7 @@ TEST_F(CadHostTest, TheSavedDrawingPassesTheEzdxfAudit) {
   ProgramRun run = CadHost({"--script", Script(kMarkTwoLines), Sample(), "-o", temp / "out.dxf", "HOSTPROBE.crx",
                      "ProbeMark"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(temp / "out.dxf");
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit of the saved drawing is skipped";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(temp / "out.dxf");
 }
 
 struct AnswerRow {

@@ -105,9 +105,7 @@ TEST_P(DxfRoundTripOfOtherPrograms, EveryGroupComesBackAsItStood) {
   EXPECT_EQ(FirstDifference(before, after), "");
   EXPECT_EQ(ValueOfVariable(after, "$ACADVER"), ValueOfVariable(before, "$ACADVER"));
 
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(output);
-  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,8 +174,7 @@ print(doc.dxfversion, p.dxf.layer, p.is_closed, p.dxf.elevation.z, [tuple(v.dxf.
   EXPECT_EQ(check.output,
             "AC1009 VZT True 7.5 [(0.0, 0.0, 7.5), (100.0, 0.0, 7.5), (100.0, 50.0, 7.5)] [0, 0.5, 0] 2.0 "
             "[(1000, 'VPH0000-0006')]");
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(dir / "r12.dxf");
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(dir / "r12.dxf");
 
   AddEntity(drawing, BuildResbufs(&kListMode, 0, "MTEXT", 8, "POPIS", 10, a, 40, 2.5, 1, "two\\Plines", -9));
   const std::string before = dir.Read(dir / "r12.dxf");

@@ -171,10 +171,7 @@ TEST(DxfRoundTrip, SamplesWrittenBackHaveIdenticalChainsAndPassTheAudit) {
     EXPECT_TRUE(text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"));
     EXPECT_TRUE(text.ends_with("  0\r\nEOF\r\n"));
 
-    qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-    if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-    EXPECT_EQ(audit.exitCode, 0) << audit.report;
-    EXPECT_EQ(audit.report, "");
+    qor::test::ExpectCleanAudit(path);
   }
 }
 
@@ -235,9 +232,7 @@ TEST(DxfWrite, EntitiesWithoutMarkersAndUndefinedNamesGiveAValidFile) {
   }
   EXPECT_TRUE(back.drawing->HasLayer("VZT_POPIS"));
 
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(path);
 }
 
 // Angles stand in degrees in files and in radians in chains: converted both ways at the file boundary.
@@ -712,9 +707,7 @@ TEST(DxfRead, HandWrittenFileWithoutHandlesOrTables) {
   qor::test::TempDir dir;
   std::string path = dir / "old.dxf";
   ASSERT_FALSE(WriteDxf(*read.drawing, path));
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(path);
 }
 
 // Reals are read to the double from_chars gives for the same digits, bit for bit: plain decimals (read apart, as

@@ -486,9 +486,7 @@ TEST_F(HostTest, DrawingWrittenByModulesPassesTheAudit) {
   std::string path = dir / "written.dxf";
   std::string error;
   ASSERT_TRUE(host->SaveDrawing(path, &error)) << error;
-  qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the audit was not run";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
+  qor::test::ExpectCleanAudit(path);
 }
 
 }  // namespace

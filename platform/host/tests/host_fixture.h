@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/host_control.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/ui_script.h"
 
 extern "C" {

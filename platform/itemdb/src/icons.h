@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace qor::itemdb {
 

@@ -104,6 +104,10 @@ RecordsetPtr MakeDatabaseFile(const std::string& hostPath, const NewDatabase& va
   return RecordsetPtr(database.release());
 }
 
+RecordsetPtr OpenDatabaseFile(const std::string& hostPath, OpenMode mode) {
+  return RecordsetPtr(ItemDatabase::Open(hostPath, nullptr, mode).release());
+}
+
 std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
   try {
     if (!FileExists(hostPath)) return nullptr;

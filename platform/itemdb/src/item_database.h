@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host_api/item_recordset.h"
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "scene/item_recordset.h"
 #include "sqlite_db.h"
 #include "views.h"
 
@@ -20,8 +20,6 @@ namespace qor::itemdb {
 // The owner code a stored value holds: its first 4 bytes, zeros after a shorter one (a damaged file's empty or null
 // value gives none).
 OwnerCode OwnerCodeOf(const Bytes& stored);
-
-enum class OpenMode { ReadWrite, ReadOnly };
 
 // What a context of GetTransferContext asks qor7rs_new_c for: 0 export (open or make for writing), 1 import (open
 // for reading), -1 a value that is no context.

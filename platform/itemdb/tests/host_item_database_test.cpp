@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "host/host_control.h"
+#include "host_api/host_interface.h"
 #include "itemdb_fixture.h"
-#include "scene/host_interface.h"
 
 extern "C" Export2D* GetExport2D();
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 

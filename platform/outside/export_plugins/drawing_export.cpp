@@ -9,7 +9,7 @@
 
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "table_fields.h"
 #include "table_rows.h"
 #include "win/message_box.h"

@@ -1,5 +1,5 @@
 // "QvEvaluateExpDwg.dll" (QvEvaluateExpDwg.so): the drawing export plug-in (export_base.h). It draws the
-// evaluation's tables into the drawing of the CAD host, through the host record (scene/host_interface.h).
+// evaluation's tables into the drawing of the CAD host, through the host record (host_api/host_interface.h).
 //
 // The table: the host asks for the insertion point ("Insertion point of the table:"), the table's top left corner.
 // Each table gets a title row and then a header row, the rows and the sum rows as in the text export (enabled

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "evaluate/table.h"
-#include "scene/fixed_decimals.h"
+#include "host_api/fixed_decimals.h"
 
 namespace qor::outside {
 

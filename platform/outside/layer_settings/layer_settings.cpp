@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "controls/layer_extension.h"
+#include "layer_settings/layer_extension.h"
 #include "resources/dialog_template.h"
 #include "win/control_button.h"
 #include "win/control_edit.h"

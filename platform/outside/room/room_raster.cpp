@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/file.h"
 #include "win/file_system.h"
 

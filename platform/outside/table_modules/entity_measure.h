@@ -8,7 +8,7 @@
 // Values are in drawing units (areas in square units); the caller converts them.
 #pragma once
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::outside {
 

@@ -12,7 +12,7 @@
 #include "entity_measure.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/message_box.h"
 #include "win/module.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "scene/gl_contour.h"
-#include "scene/resbuf.h"
 
 // The longest layer name kept; longer names are cut.
 constexpr std::size_t kMaxLayerName = 255;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "host_api/node_list.h"
 #include "scene/gl_arrow.h"
 #include "scene/gl_select_point.h"
-#include "scene/node_list.h"
 #include "scene/point3d.h"
 
 class PreviewPart : public NodeList {

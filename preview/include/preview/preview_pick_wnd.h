@@ -33,10 +33,10 @@
 #include <memory>
 #include <string>
 
+#include "host_api/node_list.h"
+#include "host_api/resbuf.h"
 #include "mfc/menu.h"
 #include "preview/preview_view_wnd.h"
-#include "scene/node_list.h"
-#include "scene/resbuf.h"
 
 class GLArrow;
 class GLEntity;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace preview_test {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "host_api/resbuf.h"
 #include "route/part_connections.h"
-#include "scene/resbuf.h"
 #include "win/codepage.h"
 
 namespace {

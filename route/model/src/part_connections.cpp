@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "route/item_query_text.h"
 #include "route/text_lines.h"
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
 #include "win/codepage.h"
 
 using qor::route::TakeText;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host_api/item_recordset.h"
 #include "route/keyed_record_file.h"
 #include "route/number_text.h"
-#include "scene/item_recordset.h"
 #include "win/codepage.h"
 
 using qor::route::TextToDouble;

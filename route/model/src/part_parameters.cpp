@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acge/vector3d.h"
+#include "host_api/item_recordset.h"
 #include "route/geometry_conversions.h"
 #include "route/item_ids.h"
 #include "route/number_text.h"
@@ -13,7 +14,6 @@
 #include "route/part_list.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
 #include "win/ole.h"
 
 using qor::route::TextToDouble;

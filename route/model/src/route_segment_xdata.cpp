@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "host_api/numbered_names.h"
+#include "host_api/resbuf.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/numbered_names.h"
-#include "scene/resbuf.h"
 #include "win/codepage.h"
 
 using qor::route::FormatFixed;

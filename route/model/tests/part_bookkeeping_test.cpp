@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "host_api/resbuf.h"
 #include "route/item_ids.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_fixture.h"
-#include "scene/resbuf.h"
 
 namespace qor::route::test {
 namespace {

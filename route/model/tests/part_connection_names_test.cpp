@@ -6,11 +6,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "host_api/resbuf.h"
 #include "route/part_connections.h"
 #include "route/resbuf_chain.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "scene/resbuf.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "host_api/resbuf.h"
 #include "route/part_connections.h"
 #include "route/resbuf_chain.h"
-#include "scene/resbuf.h"
 
 namespace {
 

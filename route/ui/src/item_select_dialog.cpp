@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/item_ids.h"
@@ -12,8 +14,6 @@
 #include "route/part_connections.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
 #include "win/control_button.h"
 #include "win/profile.h"
 

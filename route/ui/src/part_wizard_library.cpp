@@ -1,6 +1,6 @@
 #include "route/part_wizard_library.h"
 
-#include "scene/host_binding.h"
+#include "host_api/host_binding.h"
 #include "win/module.h"
 
 namespace {

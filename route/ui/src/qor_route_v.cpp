@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "controls/settings_store_ini.h"
+#include "host_api/host_binding.h"
+#include "host_api/item_recordset.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/item_query_text.h"
@@ -17,8 +19,6 @@
 #include "route/tab_loss.h"
 #include "route/tab_q.h"
 #include "scene/gl_select_point.h"
-#include "scene/item_recordset.h"
-#include "scene/host_binding.h"
 #include "win/control_button.h"
 #include "win/help.h"
 #include "win/messages.h"

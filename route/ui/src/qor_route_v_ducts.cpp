@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "route/item_data.h"
 #include "route/item_query_text.h"
 #include "route/number_text.h"
@@ -15,7 +16,6 @@
 #include "route/route_item.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
 
 using qor::route::QuotedPattern;
 using qor::route::TextToDouble;

@@ -2,6 +2,7 @@
 // part wizard's dialog, and the placement of the part on the route.
 #include <cmath>
 
+#include "host_api/item_recordset.h"
 #include "route/item_ids.h"
 #include "route/item_query_text.h"
 #include "route/item_select_dialog.h"
@@ -12,7 +13,6 @@
 #include "route/route_module_app.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
-#include "scene/item_recordset.h"
 #include "win/message_box.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "host_api/host_binding.h"
+#include "host_api/item_recordset.h"
 #include "route/qor_route_v.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/host_binding.h"
-#include "scene/item_recordset.h"
 #include "win/settings_batch.h"
 #include "win/wgl.h"
 

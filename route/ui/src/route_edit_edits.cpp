@@ -7,13 +7,13 @@
 #include <string>
 
 #include "controls/settings_store_ini.h"
+#include "host_api/item_recordset.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_edit_dlg.h"
-#include "route/route_messages.h"
 #include "route/route_edit_geometry.h"
+#include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -2,13 +2,13 @@
 // reference, and neighbour links.
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "route/item_data.h"
 #include "route/item_query_text.h"
 #include "route/number_text.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
 
 bool CRouteEditDlg::LoadItemFromInsert(const resbuf_16* insert, RouteItem& item) {
   item.InsertionMarker = qor::route::ReadInsertionMarker(insert);

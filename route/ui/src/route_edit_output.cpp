@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "host_api/item_recordset.h"
 #include "route/item_data.h"
 #include "route/item_ids.h"
 #include "route/label_style.h"
@@ -15,7 +16,6 @@
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
-#include "scene/item_recordset.h"
 #include "win/message_box.h"
 
 using qor::route::TextToDouble;

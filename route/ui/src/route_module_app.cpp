@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host_api/host_binding.h"
 #include "route/number_text.h"
-#include "scene/host_binding.h"
 #include "win/file_system.h"
 #include "win/module.h"
 #include "win/profile.h"

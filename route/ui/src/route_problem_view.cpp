@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "host_api/host_interface.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
 #include "route/route_window_position.h"
-#include "scene/host_interface.h"
 #include "win/profile.h"
 #include "win/resource.h"
 

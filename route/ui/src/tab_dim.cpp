@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
+#include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
-#include "scene/edit_list_messages.h"
 #include "win/control_static.h"
 #include "win/help.h"
 

@@ -1,13 +1,13 @@
 #include "route/tab_loss.h"
 
 #include "controls/combo_list.h"
+#include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
-#include "scene/edit_list_messages.h"
 #include "win/control_static.h"
 #include "win/help.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/number_text.h"
@@ -9,7 +10,6 @@
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
-#include "scene/edit_list_messages.h"
 #include "win/control_static.h"
 #include "win/help.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "controls/reg_key_helper.h"
 #include "mfc/dc.h"
-#include "preview/reg_key_helper.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
 #include "route/route_messages.h"

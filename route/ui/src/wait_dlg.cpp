@@ -1,9 +1,9 @@
 // The route module's wait window and its single instance.
 #include <memory>
 
+#include "host_api/host_binding.h"
 #include "route/route_commands.h"
 #include "route/route_module_app.h"
-#include "scene/host_binding.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "route_branches_drawing.h"
 #include "support/program_run.h"
+#include "support/route_branches_drawing.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,9 +43,9 @@ TEST_P(RouteBranchesFlows, EveryMainPieceCarriesTheFlowsOfTheBranchesBeforeIt) {
   const BranchesCase& c = GetParam();
   qor::test::TempDir temp;
   const std::string drawing = temp / "route.dxf";
-  std::ofstream(drawing, std::ios::binary) << qor::bench::RouteBranchesDrawing(c.branches);
+  std::ofstream(drawing, std::ios::binary) << qor::test::RouteBranchesDrawing(c.branches);
   const std::string script = temp / "flows.txt";
-  std::ofstream(script, std::ios::binary) << qor::bench::RouteBranchesFlows(c.branches, c.flow);
+  std::ofstream(script, std::ios::binary) << qor::test::RouteBranchesFlows(c.branches, c.flow);
   const std::string profile = temp / "profile";
   std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
                         std::filesystem::copy_options::recursive);

@@ -69,10 +69,7 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
     EXPECT_NE(run.out.find(c.result), std::string::npos) << run.out;
     for (const std::string& line : c.shown) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 
-    const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(written);
-    if (!audit.available) continue;
-    EXPECT_EQ(audit.exitCode, 0) << audit.report;
-    EXPECT_EQ(audit.report, "");
+    qor::test::ExpectCleanAudit(written);
   }
 }
 

@@ -80,8 +80,7 @@ TEST(CadHostRouteWriting, TheSampleRouteDividedCoversEachSectionEndToEnd) {
             "387 4000.0 200.0 0.0 90 1000.00\n"
             "387 4000.0 1200.0 0.0 90 1000.00\n"
             "387 4000.0 2200.0 0.0 90 300.00");
-  const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(written);
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(written);
 }
 
 }  // namespace

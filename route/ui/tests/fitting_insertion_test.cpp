@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/part_connections.h"
 #include "route/qor_route_v.h"
 #include "route/route_part.h"
@@ -21,8 +21,6 @@
 
 namespace qor::route::test {
 namespace {
-
-using qor::itemdb::ItemDatabase;
 
 class FittingRoute : public CQorRouteV {
  public:
@@ -51,7 +49,7 @@ class FittingInsertionTest : public RouteControlsTest {
  protected:
   void SetUp() override {
     RouteControlsTest::SetUp();
-    db_ = ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadOnly);
+    db_ = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadOnly);
     ASSERT_NE(db_, nullptr);
   }
   // An L route of ducts at 5 m/s: along X, then up along Y; rectangular 400 x 250, or round (pipe type 38 or 54)
@@ -101,7 +99,7 @@ class FittingInsertionTest : public RouteControlsTest {
     return static_cast<int>(dialog.DoModal());
   }
 
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
 };
 
 TEST_F(FittingInsertionTest, ABendAtTheElbowIsPlacedWithItsLossAndTakingItOffGivesTheLossBack) {
@@ -463,7 +461,7 @@ TEST_F(FittingInsertionTest, AnItemWithoutConnectionAIsRefusedAfterThePartDialog
   // A catalogue whose spiral bend names its connections otherwise.
   qor::test::TempDir folder;
   std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder.path() + "/QOR_V.MDB");
-  db_ = ItemDatabase::Open(folder.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+  db_ = qor::itemdb::OpenDatabaseFile(folder.path() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
   ASSERT_NE(db_, nullptr);
   ASSERT_EQ(db_->GoToItemById("VPK0000-0004"), kItemDbOk);
   ASSERT_EQ(db_->Edit(kItemTableItem), kItemDbOk);

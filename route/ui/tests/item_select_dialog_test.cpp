@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route_controls_fixture.h"
 #include "support/temp_dir.h"
 
 namespace qor::route::test {
 namespace {
-
-using qor::itemdb::ItemDatabase;
 
 class ItemSelectTest : public RouteControlsTest {
  protected:
@@ -25,23 +23,23 @@ class ItemSelectTest : public RouteControlsTest {
     db_ = Open("QOR_V.MDB");
     ASSERT_NE(db_, nullptr);
   }
-  std::unique_ptr<ItemDatabase> Open(const char* file) {
+  qor::itemdb::RecordsetPtr Open(const char* file) {
     std::filesystem::copy_file(qor::test::BinDir() + "/" + file, copies_.path() + "/" + file,
                                std::filesystem::copy_options::overwrite_existing);
-    return ItemDatabase::Open(copies_.path() + "/" + file, nullptr, qor::itemdb::OpenMode::ReadWrite);
+    return qor::itemdb::OpenDatabaseFile(copies_.path() + "/" + file, qor::itemdb::OpenMode::ReadWrite);
   }
   void Script(const char* steps) {
     std::string error;
     ASSERT_TRUE(driver_.AppendScript(steps, &error)) << error;
   }
-  int Id(ItemDatabase& db, const char* itemId) {
+  int Id(ItemRecordset& db, const char* itemId) {
     int id = 0;
     EXPECT_EQ(db.GoToItemById(itemId), kItemDbOk) << itemId;
     db.GetRecordId(&id);
     return id;
   }
   // The item IDs of the rows ("-" for a separator).
-  std::vector<std::string> RowIds(ItemDatabase& db, const CItemSelectDlg& dialog) {
+  std::vector<std::string> RowIds(ItemRecordset& db, const CItemSelectDlg& dialog) {
     std::vector<std::string> rows;
     for (int id : dialog.recordIds) {
       if (id == 0) {
@@ -66,7 +64,7 @@ class ItemSelectTest : public RouteControlsTest {
   }
 
   qor::test::TempDir copies_;
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
 };
 
 using Ids = std::vector<std::string>;

@@ -7,13 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "item_database.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
+#include "itemdb/database_file.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using qor::itemdb::ItemDatabase;
 
 // A LINE on the layer from (x, 0) to (x, 50); colour -1 leaves the colour group out.
 resbuf_16* Line(const char* layer, int colour, double x) {
@@ -33,7 +31,7 @@ class PartConnectionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder_.path() + "/QOR_V.MDB");
-    db_ = ItemDatabase::Open(folder_.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    db_ = qor::itemdb::OpenDatabaseFile(folder_.path() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
   }
   void SetTable(const char* id, const char* table) {
@@ -44,7 +42,7 @@ class PartConnectionsTest : public ::testing::Test {
   }
 
   qor::test::TempDir folder_;
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
 };
 
 TEST_F(PartConnectionsTest, OnlyConnectionLinesOfColourSevenOrByLayerCount) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "route/part_connections.h"
 #include "route/qor_route_v.h"
 #include "route/route_part.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
 #include "route_test_support.h"
-#include "scene/resbuf.h"
 
 namespace qor::route::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "mfc/combo_box.h"
 #include "route/part_list.h"
 #include "route/route_dimensions.h"
 #include "route/route_item.h"
 #include "route_module_fixture.h"
-#include "scene/resbuf.h"
 #include "support/window_cleanup.h"
 
 namespace qor::route::test {

@@ -4,13 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/part_list.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-using qor::itemdb::ItemDatabase;
 
 class PartListLoadTest : public ::testing::Test {
  protected:
@@ -21,9 +19,8 @@ class PartListLoadTest : public ::testing::Test {
     std::memcpy(values.ownerCode.data(), "VPH", 3);
     const std::string path = folder_ / "QOR_V.MDB";
     std::string error;
-    ASSERT_TRUE(ItemDatabase::Create(path, values, &error)) << error;
-    db_ = ItemDatabase::Open(path, nullptr, qor::itemdb::OpenMode::ReadWrite);
-    ASSERT_NE(db_, nullptr);
+    db_ = qor::itemdb::MakeDatabaseFile(path, values, &error);
+    ASSERT_NE(db_, nullptr) << error;
   }
   int Range(const char* title, double low, double high, int status) {
     EXPECT_EQ(db_->AddNew(kItemTableRanges), 0);
@@ -48,7 +45,7 @@ class PartListLoadTest : public ::testing::Test {
   }
 
   qor::test::TempDir folder_;
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
   int ranges_ = 0;
 };
 

@@ -8,25 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "item_database.h"
+#include "host_api/item_recordset.h"
+#include "itemdb/database_file.h"
 #include "route/part_connections.h"
 #include "route/part_list.h"
 #include "route/qor_route_v.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
-#include "scene/item_recordset.h"
 #include "support/temp_dir.h"
 
 namespace qor::route::test {
 namespace {
 
-using qor::itemdb::ItemDatabase;
-
 class PartParametersTest : public RouteControlsTest {
  protected:
   void SetUp() override {
     RouteControlsTest::SetUp();
-    db_ = ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadOnly);
+    db_ = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadOnly);
     ASSERT_NE(db_, nullptr);
     dialog_ = std::make_unique<CQorRouteV>(nullptr, db_.get(), 1000, 1.0, "0");
   }
@@ -89,7 +87,7 @@ class PartParametersTest : public RouteControlsTest {
     return Value(stored, key);
   }
 
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
   std::unique_ptr<CQorRouteV> dialog_;
   PartConnectionArray connections_;
   std::unique_ptr<PartList> list_;
@@ -174,7 +172,7 @@ class TwoBranchFittingTest : public PartParametersTest {
     dialog_.reset();
     db_.reset();
     std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder_.path() + "/QOR_V.MDB");
-    db_ = ItemDatabase::Open(folder_.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    db_ = qor::itemdb::OpenDatabaseFile(folder_.path() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
     ASSERT_EQ(db_->GoToItemById("VPH0000-0008"), kItemDbOk);
     BSTR text = nullptr;

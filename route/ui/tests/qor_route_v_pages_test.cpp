@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route/route_segment.h"
@@ -17,8 +19,6 @@
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
 #include "support/temp_dir.h"
-#include "scene/host_interface.h"
-#include "scene/resbuf.h"
 
 namespace qor::route::test {
 namespace {

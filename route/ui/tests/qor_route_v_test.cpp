@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
+#include "itemdb/database_file.h"
+#include "route/resbuf_chain.h"
 #include "route/route_segment.h"
 #include "route_controls_fixture.h"
-#include "scene/host_interface.h"
-#include "item_database.h"
-#include "route/resbuf_chain.h"
-#include "scene/resbuf.h"
 #include "support/temp_dir.h"
 #include "win/registry.h"
 
@@ -260,8 +260,7 @@ void NoteTypes(TestRouteDialog& dialog, TypeEntries& entries) {
 }
 
 TEST_F(QorRouteVTest, TheTypeComboNamesTheCataloguesTypesWithTheirItemTypes) {
-  auto db = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_V.MDB", nullptr,
-                                             qor::itemdb::OpenMode::ReadOnly);
+  auto db = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadOnly);
   ASSERT_NE(db, nullptr);
   Store("LAST_TYPE", "Flexible ducts");
   TestRouteDialog dialog(db.get());

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/host_interface.h"
-#include "scene/resbuf.h"
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 
 namespace qor::route::test {
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "host/host_control.h"
-#include "item_database.h"
-#include "recording_recordset.h"
-#include "route_controls_fixture.h"
-#include "route/resbuf_chain.h"
+#include "host_api/resbuf.h"
+#include "itemdb/database_file.h"
 #include "route/qor_route_v.h"
+#include "route/resbuf_chain.h"
 #include "route/route_commands.h"
-#include "scene/resbuf.h"
+#include "route_controls_fixture.h"
 #include "support/profile_folder.h"
+#include "support/recording_recordset.h"
 #include "support/temp_dir.h"
 #include "win/module.h"
 #include "win/ui_script.h"
@@ -54,8 +54,7 @@ class RouteCommandsTest : public ::testing::Test {
     control_->ResetDrawing(qor::host::Drawing());
     control_->SetItemDatabaseOpener([this](char letter) -> ItemRecordset* {
       opened_.push_back(letter);
-      auto inner = qor::itemdb::ItemDatabase::Open(qor::test::BinDir() + "/QOR_" + letter + ".MDB", nullptr,
-                                                   qor::itemdb::OpenMode::ReadOnly);
+      auto inner = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/QOR_" + letter + ".MDB", qor::itemdb::OpenMode::ReadOnly);
       if (inner == nullptr) return nullptr;
       return new qor::test::RecordingRecordset(
           inner.release(), [](ItemRecordset* database) { database->Release(); }, &calls_);

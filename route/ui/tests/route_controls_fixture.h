@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "control_dialog.h"
 #include "route/route_module_app.h"
+#include "support/control_dialog.h"
 
 namespace qor::route::test {
 

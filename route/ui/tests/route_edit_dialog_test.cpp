@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/host_control.h"
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/item_data.h"
 #include "route/part_placement.h"
 #include "route/qor_route_v.h"
@@ -28,7 +28,6 @@ namespace {
 
 using qor::host::Handle;
 using qor::host::PickUse;
-using qor::itemdb::ItemDatabase;
 
 constexpr int kUnits = 1000;
 constexpr const char* kStraight = "VPS0000-0001";
@@ -49,7 +48,7 @@ class RouteEditTest : public RouteControlsTest {
     ASSERT_NE(record_, nullptr);
     control_->ResetDrawing(qor::host::Drawing());
     std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", copies_.path() + "/QOR_V.MDB");
-    db_ = ItemDatabase::Open(copies_.path() + "/QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    db_ = qor::itemdb::OpenDatabaseFile(copies_.path() + "/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
     MakeBlock();
   }
@@ -154,7 +153,7 @@ class RouteEditTest : public RouteControlsTest {
   qor::host::HostControl* control_ = nullptr;
   Export2D* record_ = nullptr;
   qor::test::TempDir copies_;
-  std::unique_ptr<ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
   std::unique_ptr<CRouteEditDlg> dialog_;
   std::vector<Handle> route_;
   // "L" of the straight pieces; none when empty.

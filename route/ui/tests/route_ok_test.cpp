@@ -13,7 +13,7 @@
 
 #include "../../model/tests/preview_fakes.h"
 #include "host/host_control.h"
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/part_wizard_library.h"
@@ -293,10 +293,7 @@ TEST_F(RouteOkTest, ATurnedInsertIsSavedInDegreesReadBackInRadiansAndPassesTheAu
   ASSERT_NE(rotation, nullptr);
   EXPECT_NEAR(rotation->value.real, M_PI / 2, 1e-12);
 
-  const qor::test::AuditResult audit = qor::test::AuditWithEzdxf(path);
-  if (!audit.available) GTEST_SKIP() << "python3-ezdxf is not installed: the audit is skipped";
-  EXPECT_EQ(audit.exitCode, 0) << audit.report;
-  EXPECT_EQ(audit.report, "");
+  qor::test::ExpectCleanAudit(path);
 }
 
 // The item data of an entity as key and value texts after its item ID.
@@ -316,7 +313,7 @@ class RoutePartsTest : public RouteOkTest {
   void SetUp() override {
     RouteOkTest::SetUp();
     std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", folder_ / "QOR_V.MDB");
-    db_ = qor::itemdb::ItemDatabase::Open(folder_ / "QOR_V.MDB", nullptr, qor::itemdb::OpenMode::ReadWrite);
+    db_ = qor::itemdb::OpenDatabaseFile(folder_ / "QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
     ASSERT_NE(db_, nullptr);
     ASSERT_TRUE(wizard_.IsBound());
     dialog_ = std::make_unique<FlowsGivenDialog>(nullptr, db_.get(), 1000, 1.0, "0");
@@ -343,7 +340,7 @@ class RoutePartsTest : public RouteOkTest {
   }
 
   qor::test::TempDir folder_;
-  std::unique_ptr<qor::itemdb::ItemDatabase> db_;
+  qor::itemdb::RecordsetPtr db_;
   const PartWizardLibrary wizard_;
   std::unique_ptr<CQorRouteV> dialog_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host_api/host_interface.h"
 #include "route_controls_fixture.h"
 #include "scene/gl_scene.h"
-#include "scene/host_interface.h"
 
 namespace qor::route::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "host/host_control.h"
+#include "host_api/resbuf.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/qor_route_v.h"
 #include "route/resbuf_chain.h"
 #include "route_controls_fixture.h"
-#include "scene/resbuf.h"
 #include "win/module.h"
 
 namespace qor::route::test {

@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "route/part_list.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using qor::itemdb::ItemDatabase;
-
 constexpr int kStraightType = 387;
 constexpr int kBendType = 899;
 
 // Every record under the group (0: the whole catalogue), groups included, depth first.
-void CollectRecords(ItemDatabase& db, int group, std::vector<int>& ids) {
+void CollectRecords(ItemRecordset& db, int group, std::vector<int>& ids) {
   std::vector<int> children;
   db.EnumerateItems(
       group,
@@ -34,7 +32,7 @@ void CollectRecords(ItemDatabase& db, int group, std::vector<int>& ids) {
   }
 }
 
-std::string ItemId(ItemDatabase& db) {
+std::string ItemId(ItemRecordset& db) {
   BSTR text = nullptr;
   db.GetItemId(&text);
   std::string id;
@@ -45,7 +43,7 @@ std::string ItemId(ItemDatabase& db) {
 
 TEST(SamplePartLists, BendsNameTheirAngleUAndEveryFittingItsLossCoefficient) {
   for (const char* file : {"QOR_V.MDB", "QOR_T.MDB"}) {
-    auto db = ItemDatabase::Open(qor::test::BinDir() + "/" + file, nullptr, qor::itemdb::OpenMode::ReadOnly);
+    auto db = qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/" + file, qor::itemdb::OpenMode::ReadOnly);
     ASSERT_NE(db, nullptr) << file;
     int bends = 0;
     int fittings = 0;

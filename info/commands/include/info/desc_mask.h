@@ -26,7 +26,7 @@
 
 #include <string>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // What the record form reads: an item's ID, its key/value pairs, its "_PLUVEK" strings and its entity kind.
 class DescMaskRecord {

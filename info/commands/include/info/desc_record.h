@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "info/desc_mask.h"
-#include "scene/resbuf.h"
 
 class DescRecord : public DescMaskRecord {
  public:

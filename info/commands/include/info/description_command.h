@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "win/types.h"
 
 // The layer of a label: layer + suffix is the entity's layer; colour -1 for none (by layer).

@@ -1,10 +1,10 @@
 // The info module's entity chains: node makers, look-ups within one entity, and the makers of the LINE and INSERT
 // entities the module writes. Chains built here are the module's own and are freed with ReleaseResbufs
-// (scene/resbuf.h); chains handed out by the host are read only.
+// (host_api/resbuf.h); chains handed out by the host are read only.
 #pragma once
 
-#include "scene/resbuf.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf.h"
+#include "host_api/resbuf_chain.h"
 
 struct InfoPoint {
   double x = 0.0;

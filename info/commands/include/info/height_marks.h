@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/types.h"
 
 // The item's vertical size d in metres from its connection "A": the number after "/" of the size text (width/height),

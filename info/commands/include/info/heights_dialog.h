@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "controls/in_place_edit.h"
+#include "host_api/resbuf.h"
 #include "mfc/button.h"
 #include "mfc/dialog.h"
-#include "scene/in_place_edit.h"
-#include "scene/resbuf.h"
 
 class HeightsDialog : public CDialog {
  public:

@@ -1,15 +1,15 @@
 // Item data on drawing entities, as the info module reads it: the "QOR_DATA" block (item ID or table marker, then
 // key/value pairs), the connection points of an INSERT item ("QOR_INSPT" with the "_PTS" records) and the number
-// syntax of stored values. Key look-ups go through the module foundations' item-data reader, so every module reads
-// the same keys the same way.
+// syntax of stored values. Key look-ups go through the host interface library's item-data reader, so every module
+// reads the same keys the same way.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "info/entity_chain.h"
-#include "scene/resbuf.h"
 
 // One connection of an item.
 struct ItemConnector {

@@ -15,13 +15,13 @@
 #include <string>
 
 #include "controls/combo_layer_keys.h"
+#include "controls/reg_history_combo.h"
+#include "host_api/resbuf.h"
 #include "info/desc_mask.h"
 #include "mfc/button.h"
 #include "mfc/combo_box.h"
 #include "mfc/dialog.h"
 #include "mfc/string.h"
-#include "preview/reg_history_combo.h"
-#include "scene/resbuf.h"
 
 class CItemDescDlg : public CDialog {
   DECLARE_DYNAMIC(CItemDescDlg)

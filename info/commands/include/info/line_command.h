@@ -11,8 +11,8 @@
 // exported switch bReturnOnCancel says (1 when it is 0, else 0), handed down by the export.
 #pragma once
 
-#include "scene/item_recordset.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf_chain.h"
 #include "win/types.h"
 
 // The work of QOR_LIN after the switch into the module's state. The database is released on every way out.

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "scene/resbuf.h"
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf.h"
+#include "host_api/resbuf_chain.h"
 
 // The length of an LWPOLYLINE in drawing units: straight segments by their distance (x, y and z), arcs (the bulge of
 // a segment's start vertex, group 42) by their arc length; a polyline closed by bit 1 of its flags (group 70) also

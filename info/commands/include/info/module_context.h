@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/module.h"
 
-// The info module's own bound functions besides those of scene/host_interface.h.
+// The info module's own bound functions besides those of host_api/host_interface.h.
 extern "C" {
 // PPGetResbufEx of Wizard.dll; called by the sewer cut only when bound.
 using PPGetResbufExFn = int (*)(...);

@@ -1,7 +1,7 @@
 // Counting the picked item entities of the running command.
 #pragma once
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // Walks the host's current pick (alt_entnext) and counts item INSERTs, item polylines and, with askPolyline,
 // polylines without item data. An item polyline counts as foreign unless *countOrFlag is 1; a polyline without item

@@ -1,7 +1,7 @@
 // Joining two lightweight polylines at their nearest ends into one, and finding the picked polylines.
 #pragma once
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // Which ends of A (A1 first vertex, A2 last) and B (B1, B2) meet, and the order of the joined vertices.
 enum JoinCode : int {

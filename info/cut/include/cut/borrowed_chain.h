@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "info/entity_chain.h"
-#include "scene/resbuf.h"
 
 class BorrowedChain {
  public:

@@ -2,10 +2,10 @@
 // typed text instead of closing the dialog; OK accepts 1 to 255 only.
 #pragma once
 
+#include "controls/in_place_edit.h"
 #include "mfc/dialog.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
-#include "scene/in_place_edit.h"
 
 class CColorNumberDlg : public CDialog {
  public:

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "info/entity_chain.h"
-#include "scene/resbuf_chain.h"
 
 class BorrowedChain;
 struct CutItem;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "cut/packed_chain.h"
+#include "host_api/resbuf_chain.h"
 #include "info/item_data.h"
-#include "scene/resbuf_chain.h"
 
 // State flag of an item that the chain order placed.
 constexpr std::uint32_t kCutItemPlaced = 2;

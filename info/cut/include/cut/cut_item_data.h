@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/item_data_nodes.h"
+#include "host_api/item_data_nodes.h"
 
 class CutItemData {
  public:

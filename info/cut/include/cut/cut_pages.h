@@ -17,15 +17,15 @@
 
 #include "controls/combo_layer_keys.h"
 #include "controls/dialog_layout.h"
+#include "controls/edit_list_ctrl.h"
 #include "controls/enter_tab_edit.h"
 #include "controls/number_combo.h"
+#include "controls/reg_history_combo.h"
 #include "cut/number_format.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
 #include "preview/preview_pick_wnd.h"
-#include "preview/reg_history_combo.h"
-#include "scene/edit_list_ctrl.h"
 
 class CQorCutDlg;
 

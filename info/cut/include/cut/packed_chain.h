@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class PackedChain {
  public:

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "controls/enter_tab_edit.h"
+#include "controls/in_place_edit.h"
 #include "controls/number_combo.h"
+#include "controls/reg_history_combo.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
-#include "preview/reg_history_combo.h"
-#include "scene/in_place_edit.h"
 #include "win/control_button.h"
 
 class CPage01 : public CPropertyPage {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "controls/enter_tab_edit.h"
+#include "controls/reg_history_combo.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
-#include "preview/reg_history_combo.h"
 
 class CPage3Set : public CPropertyPage {
  public:

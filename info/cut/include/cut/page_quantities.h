@@ -7,9 +7,9 @@
 #include <vector>
 #include <string>
 
+#include "controls/reg_history_combo.h"
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
-#include "preview/reg_history_combo.h"
 
 class CPage02 : public CPropertyPage {
  public:

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "preview/reg_history_combo.h"
+#include "controls/reg_history_combo.h"
 
 using HistoryOf = std::pair<RegHistoryCombo*, const char*>;  // the combo and its history's prefix
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 namespace qor::host {
 

@@ -1,6 +1,6 @@
 // The CAD host stand-in ("VELMORLT.EXE": VELMORLT.so) and its own control interface.
 //
-// Modules reach the host through GetExport2D and the host functions bound by name (scene/host_interface.h); tests
+// Modules reach the host through GetExport2D and the host functions bound by name (host_api/host_interface.h); tests
 // and the host program set the host up and inspect it through HostControl, which the module's one extra export
 // `QorHostControl` returns (there is one host per process, as there is one CAD). The interface is abstract, so a
 // caller needs no other symbol of the module.
@@ -88,7 +88,7 @@
 #include <vector>
 
 #include "host/drawing.h"
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 
 namespace qor::host {
 

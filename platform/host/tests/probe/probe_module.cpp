@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "scene/host_binding.h"
-#include "scene/host_interface.h"
-#include "scene/item_recordset.h"
-#include "win/module.h"
+#include "host_api/host_binding.h"
+#include "host_api/host_interface.h"
+#include "host_api/item_recordset.h"
 #include "win/dialog.h"
 #include "win/message_box.h"
+#include "win/module.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 

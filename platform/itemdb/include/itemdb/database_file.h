@@ -1,7 +1,7 @@
-// A new item database file of the library's format with its database-wide values, made by a program that links
-// the library's code (the sample builder, samples/itemdb). Everything else opens and makes database files through
-// the library's exports (qor7rs_new_b, qor7rs_new_c) and works on them through ItemRecordset
-// (scene/item_recordset.h); definitions go in and out in their byte form (itemdb/definition_codec.h).
+// A new item database file of the library's format with its database-wide values, and an existing one opened, for a
+// program that links the library's code (the sample builder, samples/itemdb, and the tests). Everything else opens and
+// makes database files through the library's exports (qor7rs_new_b, qor7rs_new_c) and works on them through
+// ItemRecordset (host_api/item_recordset.h); definitions go in and out in their byte form (itemdb/definition_codec.h).
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 
 namespace qor::itemdb {
 
@@ -35,5 +35,11 @@ using RecordsetPtr = std::unique_ptr<ItemRecordset, ReleaseRecordset>;
 // Makes the file at `hostPath` with these values and opens it for reading and writing; null, with the reason in
 // `error` (when given), when the file exists or cannot be made or opened.
 RecordsetPtr MakeDatabaseFile(const std::string& hostPath, const NewDatabase& values, std::string* error);
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// Opens a database file of the library's format that has no password, as qor7rs_new_b does; null when the file is
+// missing, is no database of ours, asks for a password, or cannot be opened for writing in ReadWrite mode.
+RecordsetPtr OpenDatabaseFile(const std::string& hostPath, OpenMode mode);
 
 }  // namespace qor::itemdb

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf.h"
 #include "itemdb/bytes.h"
-#include "scene/resbuf.h"
 #include "win/ole.h"
 
 namespace qor::itemdb {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "scene/host_binding.h"
-#include "scene/resbuf.h"
+#include "host_api/host_binding.h"
+#include "host_api/resbuf.h"
 #include "vm_9_ms/vm_9_ms_exports.h"
 #include "win/module.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "scene/host_interface.h"
+#include "host_api/host_interface.h"
 #include "win/file.h"
 #include "win/module.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "wizard/part_wizard_exports.h"
 
 #define WIZARD_EXPORT extern "C" __attribute__((visibility("default")))

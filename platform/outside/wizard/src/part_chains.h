@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "host_api/resbuf.h"
 #include "part_geometry.h"
 #include "part_request.h"
-#include "scene/resbuf.h"
 
 namespace qor::wizard {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "scene/item_recordset.h"
-#include "scene/resbuf.h"
+#include "host_api/item_recordset.h"
+#include "host_api/resbuf.h"
 #include "win/codepage.h"
 
 namespace qor::wizard {

@@ -5,7 +5,7 @@
 // read-only call shows the list read-only and changes nothing.
 #include <string>
 
-#include "scene/item_recordset.h"
+#include "host_api/item_recordset.h"
 #include "win/control_edit.h"
 #include "win/dialog.h"
 #include "win/module.h"

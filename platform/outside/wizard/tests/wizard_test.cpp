@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "item_database.h"
+#include "itemdb/database_file.h"
 #include "support/host_profile.h"
 #include "support/temp_dir.h"
 #include "win/dialog.h"
@@ -23,8 +23,6 @@
 #include "wizard/part_wizard_exports.h"
 
 namespace {
-
-using qor::itemdb::ItemDatabase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -143,12 +141,12 @@ class WizardTest : public ::testing::Test {
     return reinterpret_cast<Fn>(GetProcAddress(module_, name));
   }
 
-  std::unique_ptr<ItemDatabase> Open(const char* file) {
-    return ItemDatabase::Open(qor::test::BinDir() + "/" + file, nullptr, qor::itemdb::OpenMode::ReadOnly);
+  qor::itemdb::RecordsetPtr Open(const char* file) {
+    return qor::itemdb::OpenDatabaseFile(qor::test::BinDir() + "/" + file, qor::itemdb::OpenMode::ReadOnly);
   }
 
   // The part made for the item with the names and values; the chains stay the wizard's.
-  resbuf_16* Make(ItemDatabase& db, const char* id, const char* names, const char* values, resbuf_16** data) {
+  resbuf_16* Make(ItemRecordset& db, const char* id, const char* names, const char* values, resbuf_16** data) {
     EXPECT_EQ(db.GoToItemById(id), kItemDbOk) << id;
     resbuf_16* entities = nullptr;
     unsigned char options[5] = {0, 0, 0, 0, 1};

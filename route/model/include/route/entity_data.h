@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 class EntityData {
  public:

@@ -1,13 +1,13 @@
 // The route module's item data on drawing entities: the "QOR_DATA" texts as every module reads them
-// (scene/item_data_nodes.h), and what the route model looks up and writes besides.
+// (host_api/item_data_nodes.h), and what the route model looks up and writes besides.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "host_api/item_data_nodes.h"
+#include "host_api/resbuf.h"
 #include "route/resbuf_chain.h"
-#include "scene/item_data_nodes.h"
-#include "scene/resbuf.h"
 
 // From the node on: the first node with the group code whose text equals the key (without regard to case); the
 // value is the text of the node after it when that node has group 1000 (else value is untouched). 1 when the key

@@ -1,8 +1,8 @@
-// The route model's numbers kept as texts: the module foundations' reading and writing (scene/number_text.h), by
-// the names the route model's code uses.
+// The route model's numbers kept as texts: the host interface library's reading and writing
+// (host_api/number_text.h), by the names the route model's code uses.
 #pragma once
 
-#include "scene/number_text.h"
+#include "host_api/number_text.h"
 
 namespace qor::route {
 

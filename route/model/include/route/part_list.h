@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/node_list.h"
 #include "route/route_context.h"
-#include "scene/node_list.h"
 #include "win/ole.h"
 
 struct ItemRecordset;

@@ -1,4 +1,4 @@
-// The route model holds its result-buffer chains as the module foundations do (scene/resbuf_chain.h).
+// The route model holds its result-buffer chains as the host interface library does (host_api/resbuf_chain.h).
 #pragma once
 
-#include "scene/resbuf_chain.h"
+#include "host_api/resbuf_chain.h"

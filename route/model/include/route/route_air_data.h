@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/node_list.h"
 #include "route/route_object.h"
-#include "scene/node_list.h"
 
 class RouteDesign;
 

@@ -14,7 +14,7 @@
 #include "acge/matrix3d.h"
 #include "acge/point3d.h"
 #include "acge/tol.h"
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 
 // The vertices of one lightweight polyline as its entity gives them: points in the entity's own coordinates, one
 // bulge per vertex (missing bulges count 0), and its flags.

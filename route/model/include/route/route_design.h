@@ -22,18 +22,18 @@
 #include <string_view>
 #include <vector>
 
+#include "host_api/host_interface.h"
+#include "host_api/resbuf.h"
 #include "route/entity_data.h"
 #include "route/part_connections.h"
-#include "route/route_context.h"
-#include "scene/host_interface.h"
 #include "route/resbuf_chain.h"
+#include "route/route_context.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_object.h"
 #include "route/route_object_lists.h"
 #include "route/route_segment.h"
 #include "route/route_segment_array.h"
 #include "route/standard_size_list.h"
-#include "scene/resbuf.h"
 
 class PartConnectionArray;
 class PartList;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host_api/resbuf.h"
 #include "scene/point3d.h"
-#include "scene/resbuf.h"
 
 class RoutePreviewEntity;
 class RouteSegment;

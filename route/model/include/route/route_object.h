@@ -19,10 +19,10 @@
 #include <memory>
 #include <string>
 
+#include "host_api/node_list.h"
 #include "route/preview_entity.h"
 #include "route/route_dimensions.h"
 #include "scene/matrix4x4.h"
-#include "scene/node_list.h"
 #include "scene/point3d.h"
 #include "scene/vector3d.h"
 

@@ -16,7 +16,7 @@
 // (or whatever owns the preview entities) before it, so that the scene is destroyed after it.
 #pragma once
 
-#include "scene/node_list.h"
+#include "host_api/node_list.h"
 
 class RouteObjectLists {
  public:

@@ -18,13 +18,13 @@
 #include <memory>
 #include <string>
 
+#include "host_api/node_list.h"
 #include "route/preview_entity.h"
 #include "route/resbuf_chain.h"
 #include "route/route_air_data.h"
 #include "route/route_dimensions.h"
 #include "route/route_segment_array.h"
 #include "route/standard_size_list.h"
-#include "scene/node_list.h"
 #include "scene/point3d.h"
 #include "scene/vector3d.h"
 

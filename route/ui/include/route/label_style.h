@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "host_api/host_interface.h"
 #include "route/route_design.h"
-#include "scene/host_interface.h"
 
 // The style for a drawing of the scale and units per metre whose route lies on routeLayer (the layer key the
 // layer rules start from). A label layer the settings leave empty is "0".

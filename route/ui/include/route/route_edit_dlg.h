@@ -30,6 +30,8 @@
 
 #include "controls/combo_layer_keys.h"
 #include "controls/dialog_layout.h"
+#include "host_api/host_interface.h"
+#include "host_api/node_list.h"
 #include "mfc/button.h"
 #include "mfc/dialog.h"
 #include "mfc/static.h"
@@ -44,8 +46,6 @@
 #include "route/route_small_controls.h"
 #include "route/route_undo_steps.h"
 #include "route/route_value_targets.h"
-#include "scene/host_interface.h"
-#include "scene/node_list.h"
 
 struct ItemRecordset;
 class GLEntity;

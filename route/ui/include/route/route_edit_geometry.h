@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "acge/point3d.h"
+#include "host_api/resbuf.h"
 #include "route/route_connector.h"
-#include "scene/resbuf.h"
 
 class RouteItem;
 

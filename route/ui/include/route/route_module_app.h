@@ -20,10 +20,10 @@
 
 #include <string>
 
+#include "host_api/host_interface.h"
 #include "mfc/app.h"
 #include "route/part_wizard_library.h"
 #include "route/route_context.h"
-#include "scene/host_interface.h"
 
 class CRouteModuleApp : public CWinApp {
  public:

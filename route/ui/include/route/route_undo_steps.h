@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host_api/node_list.h"
 #include "route/route_item.h"
-#include "scene/node_list.h"
 
 class UndoStep {
  public:

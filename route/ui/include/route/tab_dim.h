@@ -13,12 +13,12 @@
 
 #include <string>
 
+#include "controls/in_place_edit.h"
 #include "mfc/combo_box.h"
 #include "mfc/string.h"
 #include "route/page_scroller.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
-#include "scene/in_place_edit.h"
 
 class CQorRouteV;
 class RouteSegment;

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "controls/in_place_edit.h"
 #include "mfc/string.h"
 #include "route/page_scroller.h"
 #include "route/route_dialog_hooks.h"
 #include "route/route_number_combo.h"
 #include "route/route_small_controls.h"
-#include "scene/in_place_edit.h"
 
 class CQorRouteV;
 class RouteSegment;

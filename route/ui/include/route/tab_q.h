@@ -7,6 +7,7 @@
 // Method flags (MethodFlags): MethodIndex 0..4 -> 1, 2, 4, 8, 16; else 0.
 #pragma once
 
+#include "controls/in_place_edit.h"
 #include "mfc/combo_box.h"
 #include "mfc/string.h"
 #include "route/page_scroller.h"
@@ -14,7 +15,6 @@
 #include "route/route_small_controls.h"
 #include "route/type_list_ctrl.h"
 #include "route/type_rows.h"
-#include "scene/in_place_edit.h"
 
 class CQorRouteV;
 class RouteSegment;

@@ -15,9 +15,9 @@
 #include <array>
 #include <string>
 
+#include "controls/edit_list_ctrl.h"
 #include "mfc/string.h"
 #include "route/type_rows.h"
-#include "scene/edit_list_ctrl.h"
 
 class CTabQ;
 class CListBox;

@@ -4,9 +4,9 @@
 // Both are posted with wParam and lParam 0; Enter and Esc never reach the dialog.
 #pragma once
 
+#include "controls/reg_history_combo.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
-#include "preview/reg_history_combo.h"
 
 namespace qor::evaluate::ui {
 

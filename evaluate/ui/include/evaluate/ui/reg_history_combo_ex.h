@@ -1,18 +1,17 @@
 // The evaluation's registry-kept history box: the history format, character filter and Delete/Insert keys of
-// RegHistoryCombo (preview/reg_history_combo.h), with the evaluation's own handling on top:
+// RegHistoryCombo (controls/reg_history_combo.h), with the evaluation's own handling on top:
 // - Enter (in the box or its edit field) becomes WM_CTRL_ENTER addressed to the box, as in RegHistoryCombo, and in
 //   addition adds the box's text to the list (AddText) and posts the notification message to the owner;
 // - Delete in the dropped list (option kReportDelete) from the edit field first deletes the selected entry after
 //   asking (title "VELMOR"), then is reported as WM_CTRL_DELETE when an entry is still selected;
 // - leaving the box after typing, or a choice in the list, posts the notification message to the owner.
 // The histories lie in the evaluation's registry key: the evaluation's registry path immediately followed by the
-// dialog's section name (qor::evaluate::RegKeyHelper).
+// dialog's section name (RegKeyHelper in its form kAsGiven).
 #pragma once
 
-#include "evaluate/reg_key_helper.h"
+#include "controls/reg_history_combo.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
-#include "preview/reg_history_combo.h"
 
 namespace qor::evaluate::ui {
 
@@ -33,11 +32,6 @@ class RegHistoryComboEx : public RegHistoryCombo {
   void ShowText(const char* text);
   // Deletes the selected history entry after asking; refused without option kReportDelete. 1 when deleted.
   int DeleteSelected();
-
-  using RegHistoryCombo::LoadHistory;
-  using RegHistoryCombo::SaveHistory;
-  bool LoadHistory(qor::evaluate::RegKeyHelper& keys, const char* name);
-  bool SaveHistory(qor::evaluate::RegKeyHelper& keys, const char* name, int maxCount);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 

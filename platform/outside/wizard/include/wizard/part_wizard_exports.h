@@ -5,7 +5,7 @@
 // Ownership: the chains handed out stay the library's until PPFree.
 #pragma once
 
-#include "scene/resbuf.h"
+#include "host_api/resbuf.h"
 #include "win/types.h"
 
 struct ItemRecordset;
