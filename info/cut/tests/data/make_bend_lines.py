@@ -19,48 +19,19 @@ the bend B1 (ZKA0000-0002, radius 250, 45 degrees), the pipe P2 (L 18000, 5 %) t
 """
 import math
 
-import ezdxf
+from sewer_items import MANHOLE, add_item, new_drawing, pipe
 
-doc = ezdxf.new('R2000', setup=False)
-doc.header['$INSUNITS'] = 4
-for app in ('QOR_DATA', 'QOR_INSPT'):
-    doc.appids.new(app)
+doc = new_drawing()
 msp = doc.modelspace()
-LF = '\\U+000A'
 
 R = 250.0
 BEND_B = (R * math.sin(math.pi / 4), R * (1 - math.cos(math.pi / 4)))  # (176.7767, 73.2233) from A at the origin
 S = math.sqrt(0.5)
-
-
-def pts(letters):
-    lines = [str(len(letters))]
-    for letter in letters:
-        lines += ['150', '1', '3', letter]
-    return LF.join(lines)
+BEND = [('A', (0, 0), (-1, 0)), ('B', BEND_B, (S, S))]
 
 
 def item(layer, name, point, item_id, item_type, connections, data, rotation=0.0, yscale=1.0):
-    if name not in doc.blocks:
-        doc.blocks.new(name).add_line((0, 0), (100, 0))
-    insert = msp.add_blockref(name, point, dxfattribs={'layer': layer, 'rotation': rotation, 'yscale': yscale})
-    inspt = [(1070, 0)]
-    for _, at, direction in connections:
-        inspt += [(1010, (at[0], at[1], 0)), (1010, (at[0] + 50 * direction[0], at[1] + 50 * direction[1], 0))]
-    insert.set_xdata('QOR_INSPT', inspt)
-    values = [(1000, item_id), (1000, '_TYPE'), (1000, str(item_type)),
-              (1000, '_PTS'), (1000, pts([c[0] for c in connections])), (1000, 'DN'), (1000, '150')]
-    for key, value in data:
-        values += [(1000, key), (1000, value)]
-    insert.set_xdata('QOR_DATA', values)
-
-
-def pipe(length):
-    return [('A', (0, 0), (-1, 0)), ('B', (length, 0), (1, 0))]
-
-
-MANHOLE = [('A', (-500, 0), (-1, 0)), ('B', (500, 0), (1, 0))]
-BEND = [('A', (0, 0), (-1, 0)), ('B', BEND_B, (S, S))]
+    add_item(doc, layer, name, point, item_id, item_type, connections, data, rotation=rotation, yscale=yscale)
 
 
 def along(point, heading, distance):

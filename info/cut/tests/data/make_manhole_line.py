@@ -11,41 +11,17 @@ it. Run with Debian's /usr/bin/python3 (python3-ezdxf); the file it wrote is kep
    carry no levels. Handles: M1 37, P1 3D, M2 3F, P2 41, M3 43, P3 45, M4 47, P4 49, M5 4B;
  - a pipe that joins nothing (P9, 4D), far off the line.
 """
-import ezdxf
+from sewer_items import MANHOLE, add_item, new_drawing, pipe
 
-doc = ezdxf.new('R2000', setup=False)
-doc.header['$INSUNITS'] = 4
-for app in ('QOR_DATA', 'QOR_INSPT'):
-    doc.appids.new(app)
+doc = new_drawing()
 doc.layers.new('KAN')
 msp = doc.modelspace()
-LF = '\\U+000A'
-
-
-def pts(letters):
-    lines = [str(len(letters))]
-    for letter in letters:
-        lines += ['150', '1', '3', letter]
-    return LF.join(lines)
+PIPE = pipe(30000)
 
 
 def item(name, point, item_id, item_type, connections, data):
-    if name not in doc.blocks:
-        doc.blocks.new(name).add_line((0, 0), (100, 0))
-    insert = msp.add_blockref(name, point, dxfattribs={'layer': 'KAN'})
-    inspt = [(1070, 0)]
-    for _, at, direction in connections:
-        inspt += [(1010, (at[0], at[1], 0)), (1010, (at[0] + 50 * direction[0], at[1] + 50 * direction[1], 0))]
-    insert.set_xdata('QOR_INSPT', inspt)
-    values = [(1000, item_id), (1000, '_TYPE'), (1000, str(item_type)),
-              (1000, '_PTS'), (1000, pts([c[0] for c in connections])), (1000, 'DN'), (1000, '150')]
-    for key, value in data:
-        values += [(1000, key), (1000, value)]
-    insert.set_xdata('QOR_DATA', values)
+    add_item(doc, 'KAN', name, point, item_id, item_type, connections, data)
 
-
-MANHOLE = [('A', (-500, 0), (-1, 0)), ('B', (500, 0), (1, 0))]
-PIPE = [('A', (0, 0), (-1, 0)), ('B', (30000, 0), (1, 0))]
 
 msp.add_point((0, -20000), dxfattribs={'layer': 'KAN'})
 x = 125000  # M1's B
