@@ -13,10 +13,13 @@
 #include "route/route_dimensions.h"
 #include "route/route_item.h"
 #include "route_module_fixture.h"
+#include "support/control_dialog.h"
 #include "support/window_cleanup.h"
 
 namespace qor::route::test {
 namespace {
+
+using qor::test::Entries;
 
 class PartListApplyTest : public RouteModuleTest {
  protected:
@@ -41,16 +44,6 @@ class PartListApplyTest : public RouteModuleTest {
     part->Kind = kind;
     ASSERT_TRUE(list_.AddTail(std::move(part)));
   }
-  static std::vector<std::string> Entries(CComboBox& combo) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < combo.GetCount(); ++i) {
-      CString text;
-      combo.GetLBText(i, text);
-      entries.emplace_back(text.GetString());
-    }
-    return entries;
-  }
-
   HWND parent_ = nullptr;
   CComboBox width_, height_, diameter_;
   PartList list_{nullptr};
