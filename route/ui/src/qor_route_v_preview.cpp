@@ -92,10 +92,9 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
       continue;
     }
     // The section reads its item data from the axis entity the dialog keeps (no copy of each axis).
-    auto segment = std::make_unique<RouteSegment>(this, i, nullptr);
-    if (axis != nullptr) segment->ReadFrom = axis->GetChain();
-    MakeSectionEntities(*segment, points[2 * i], points[2 * i + 1]);
-    Sections.Add(std::move(segment));
+    RouteSegment& segment = Sections.Emplace(this, i, nullptr);
+    if (axis != nullptr) segment.ReadFrom = axis->GetChain();
+    MakeSectionEntities(segment, points[2 * i], points[2 * i + 1]);
   }
   // The preview names sections 1 to the section count; route objects come after them.
   if (!pick) ObjectKeyCounter = Sections.GetSize() + 1;
