@@ -47,8 +47,7 @@ struct Route {
   }
 
   RouteSegment& Add(const Point3D& start, const Point3D& end, std::int32_t pipeType) {
-    dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
-    RouteSegment& segment = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+    RouteSegment& segment = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
     segment.StartNode = segment.AxisStart = start;
     segment.EndNode = segment.AxisEnd = end;
     segment.SetPipeType(pipeType);

@@ -80,8 +80,7 @@ ResbufChain SegmentItemData(const resbuf_16* chain) {
   RouteDesign owner(1000);
   owner.RectSizes = {"100", "200", "300", "400", "500"};
   owner.RoundSizes = {"100", "200", "315", "400"};
-  owner.Sections.Add(std::make_unique<RouteSegment>(&owner, 0, nullptr));
-  owner.Sections.GetAt(0)->ReadXdata(chain);
+  owner.Sections.Emplace(&owner, 0, nullptr).ReadXdata(chain);
   return owner.Sections.GetAt(0)->WriteXdata();
 }
 
@@ -126,8 +125,7 @@ void InfoItemData(const resbuf_16* chain) {
 
 void LocalLosses(const resbuf_16* chain, const std::string& itemId) {
   RouteDesign owner(1000);
-  owner.Sections.Add(std::make_unique<RouteSegment>(&owner, 0, nullptr));
-  RouteSegment* segment = owner.Sections.GetAt(0);
+  RouteSegment* segment = &owner.Sections.Emplace(&owner, 0, nullptr);
   for (const char* system : {"VPH", "VPS", "VPK"}) {
     segment->Dimensions->TypeMatch = system;
     for (std::int32_t type : {RouteItem::kBend, RouteItem::kTransition, 1411, 3459, 5507, 132483, 263555}) {

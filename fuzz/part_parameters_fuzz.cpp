@@ -153,17 +153,18 @@ void BuildRoute(RouteDesign& route, qor::fuzz::SectionPreviews& previews, int sh
   if (shape == 2) axes.push_back({Point3D(3000, 0, 0), Point3D(3000, -1500, 0)});
   const auto size = [&]() -> std::string { return sizes.empty() ? std::string() : sizes[next++ % sizes.size()]; };
   for (const auto& [start, end] : axes) {
-    auto segment = std::make_unique<RouteSegment>(&route, route.Sections.GetSize(), nullptr);
-    previews.Attach(*segment, start, end);
-    segment->Dimensions->PipeType = 2;
-    segment->Dimensions->FixedSide = 0;
+    // Odd-numbered sections are round.
+    const bool round = route.Sections.GetSize() % 2 == 1;
+    RouteSegment& segment = route.Sections.Emplace(&route, route.Sections.GetSize(), nullptr);
+    previews.Attach(segment, start, end);
+    segment.Dimensions->PipeType = 2;
+    segment.Dimensions->FixedSide = 0;
     for (int variant : {0, 1}) {
-      segment->Dimensions->SetWidth(size(), variant);
-      segment->Dimensions->SetHeight(size(), variant);
-      segment->Dimensions->SetDiameter(size(), variant);
+      segment.Dimensions->SetWidth(size(), variant);
+      segment.Dimensions->SetHeight(size(), variant);
+      segment.Dimensions->SetDiameter(size(), variant);
     }
-    if (route.Sections.GetSize() % 2 == 1) segment->Dimensions->PipeType = 38;
-    route.Sections.Add(std::move(segment));
+    if (round) segment.Dimensions->PipeType = 38;
   }
   route.CheckRouteGeometry(false);
 }

@@ -108,12 +108,11 @@ void ReadSections(const std::vector<ChainPtr>& entities) {
   for (std::size_t i = 0; i < sectionCount; ++i) {
     const std::int32_t axis = sectionAxes[i];
     FUZZ_CHECK(axis >= -1 && axis < static_cast<std::int32_t>(axes.size()));
-    auto segment = std::make_unique<RouteSegment>(&route, static_cast<std::int32_t>(i),
-                                                  axis >= 0 ? axes[static_cast<std::size_t>(axis)] : nullptr);
+    RouteSegment& segment = route.Sections.Emplace(&route, static_cast<std::int32_t>(i),
+                                                   axis >= 0 ? axes[static_cast<std::size_t>(axis)] : nullptr);
     const Point3D start(points[2 * i].x, points[2 * i].y, points[2 * i].z);
     const Point3D end(points[2 * i + 1].x, points[2 * i + 1].y, points[2 * i + 1].z);
-    previews.Attach(*segment, start, end);
-    route.Sections.Add(std::move(segment));
+    previews.Attach(segment, start, end);
   }
   // As the dialog reads the route, and as its route check button checks it again: the runs of a valid route.
   route.CheckRouteGeometry(false);

@@ -14,41 +14,67 @@ namespace {
 
 void Store(std::string& field, const char* text) { field = text != nullptr ? text : ""; }
 
+// The list of that number among the inputs (const or not); null for another number or without inputs.
+template <class Inputs>
+auto ListIn(Inputs* inputs, int list) -> decltype(&inputs->typeList) {
+  if (inputs == nullptr) return nullptr;
+  return list == RouteAirData::kTypeList     ? &inputs->typeList
+         : list == RouteAirData::kNumberList ? &inputs->numberList
+         : list == RouteAirData::kFlowList   ? &inputs->flowList
+                                             : nullptr;
+}
+
 }  // namespace
 
-RouteAirData::RouteAirData() : RouteObject(0) {}
+RouteAirData::RouteAirData() : RouteObject(0, WithoutSizes{}) {}
 
-RouteAirData::RouteAirData(const RouteAirData& source)
-    : RouteObject(0), typeList_(source.typeList_), numberList_(source.numberList_), flowList_(source.flowList_) {}
+RouteAirData::RouteAirData(const RouteAirData& source) : RouteObject(0, WithoutSizes{}) {
+  if (source.inputs_ != nullptr) {
+    Inputs& inputs = GivenInputs();
+    inputs.typeList = source.inputs_->typeList;
+    inputs.numberList = source.inputs_->numberList;
+    inputs.flowList = source.inputs_->flowList;
+  }
+}
+
+const std::string& RouteAirData::NoText() {
+  static const std::string none;
+  return none;
+}
+
+RouteAirData::Inputs& RouteAirData::GivenInputs() {
+  if (inputs_ == nullptr) inputs_ = std::make_unique<Inputs>();
+  return *inputs_;
+}
 
 void RouteAirData::Settle() const {
   if (sumFrom_ != nullptr) sumFrom_->SettleFlowOf(*this, sumSection_);
 }
 
-void RouteAirData::SetRoomArea(const char* text) { Store(roomArea_, text); }
-void RouteAirData::SetRoomHeight(const char* text) { Store(roomHeight_, text); }
-void RouteAirData::SetAirChanges(const char* text) { Store(airChanges_, text); }
-void RouteAirData::SetPersons(const char* text) { Store(persons_, text); }
-void RouteAirData::SetFlowPerPerson(const char* text) { Store(flowPerPerson_, text); }
-void RouteAirData::SetOwnFlow(const char* text) { Store(ownFlow_, text); }
+void RouteAirData::SetRoomArea(const char* text) { Store(GivenInputs().roomArea, text); }
+void RouteAirData::SetRoomHeight(const char* text) { Store(GivenInputs().roomHeight, text); }
+void RouteAirData::SetAirChanges(const char* text) { Store(GivenInputs().airChanges, text); }
+void RouteAirData::SetPersons(const char* text) { Store(GivenInputs().persons, text); }
+void RouteAirData::SetFlowPerPerson(const char* text) { Store(GivenInputs().flowPerPerson, text); }
+void RouteAirData::SetOwnFlow(const char* text) { Store(GivenInputs().ownFlow, text); }
 
-std::int32_t RouteAirData::GetListCount() const { return static_cast<std::int32_t>(typeList_.size()); }
+std::int32_t RouteAirData::GetListCount() const {
+  return inputs_ != nullptr ? static_cast<std::int32_t>(inputs_->typeList.size()) : 0;
+}
+
+const std::vector<std::string>* RouteAirData::List(int list) const { return ListIn(inputs_.get(), list); }
+
+std::vector<std::string>* RouteAirData::List(int list) { return ListIn(inputs_.get(), list); }
 
 const char* RouteAirData::GetListText(std::int32_t index, int list) const {
-  const std::vector<std::string>* entries = list == kTypeList     ? &typeList_
-                                            : list == kNumberList ? &numberList_
-                                            : list == kFlowList   ? &flowList_
-                                                                  : nullptr;
+  const std::vector<std::string>* entries = List(list);
   if (entries == nullptr || index < 0 || static_cast<std::size_t>(index) >= entries->size()) return nullptr;
   const std::string& entry = (*entries)[static_cast<std::size_t>(index)];
   return entry.empty() ? nullptr : entry.c_str();
 }
 
 void RouteAirData::SetListText(const char* text, std::int32_t index, int list) {
-  std::vector<std::string>* entries = list == kTypeList     ? &typeList_
-                                      : list == kNumberList ? &numberList_
-                                      : list == kFlowList   ? &flowList_
-                                                            : nullptr;
+  std::vector<std::string>* entries = List(list);
   if (entries != nullptr && index >= 0 && static_cast<std::size_t>(index) < entries->size()) {
     Store((*entries)[static_cast<std::size_t>(index)], text);
   }
@@ -56,15 +82,17 @@ void RouteAirData::SetListText(const char* text, std::int32_t index, int list) {
 }
 
 void RouteAirData::AppendListEntry(const std::string& type, const std::string& count, const std::string& flow) {
-  typeList_.push_back(type);
-  numberList_.push_back(count);
-  flowList_.push_back(flow);
+  Inputs& inputs = GivenInputs();
+  inputs.typeList.push_back(type);
+  inputs.numberList.push_back(count);
+  inputs.flowList.push_back(flow);
 }
 
 void RouteAirData::ClearLists() {
-  typeList_.clear();
-  numberList_.clear();
-  flowList_.clear();
+  if (inputs_ == nullptr) return;
+  inputs_->typeList.clear();
+  inputs_->numberList.clear();
+  inputs_->flowList.clear();
 }
 
 void RouteAirData::ComputeFlow(std::int32_t method) {
@@ -73,22 +101,24 @@ void RouteAirData::ComputeFlow(std::int32_t method) {
   FlowMethod = method;
   switch (method) {
     case kRoom:
-      flow_ = TextToDouble(roomArea_) * (TextToDouble(roomHeight_) * TextToDouble(airChanges_));
+      flow_ = TextToDouble(GetRoomArea()) * (TextToDouble(GetRoomHeight()) * TextToDouble(GetAirChanges()));
       break;
     case kPersons:
-      flow_ = TextToDouble(persons_) * TextToDouble(flowPerPerson_);
+      flow_ = TextToDouble(GetPersons()) * TextToDouble(GetFlowPerPerson());
       break;
     case kPersonTypes: {
       // Counts and flows read as integers; the sum is kept in 64 bits so that no list can overflow it.
       std::int64_t sum = 0;
-      for (std::size_t i = 0; i < typeList_.size(); ++i) {
-        sum += std::int64_t{TextToInt(numberList_[i])} * TextToInt(flowList_[i]);
+      if (inputs_ != nullptr) {
+        for (std::size_t i = 0; i < inputs_->typeList.size(); ++i) {
+          sum += std::int64_t{TextToInt(inputs_->numberList[i])} * TextToInt(inputs_->flowList[i]);
+        }
       }
       flow_ = static_cast<double>(sum);
       break;
     }
     case kOwnFlow:
-      flow_ = TextToDouble(ownFlow_);
+      flow_ = TextToDouble(GetOwnFlow());
       break;
     default:
       break;

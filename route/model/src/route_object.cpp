@@ -12,7 +12,7 @@ RouteObject::RouteObject(const RouteObject& source, bool bothVariants)
       Direction(source.Direction),
       PlacedFlag(source.PlacedFlag),
       HideValue(source.HideValue),
-      Dimensions(std::make_unique<RouteDimensions>(*source.Dimensions, bothVariants)),
+      Dimensions(source.Dimensions ? std::make_unique<RouteDimensions>(*source.Dimensions, bothVariants) : nullptr),
       SavedDimensions(source.SavedDimensions
                           ? std::make_unique<RouteDimensions>(*source.SavedDimensions, bothVariants)
                           : nullptr),

@@ -21,7 +21,6 @@ AcGeVector3d AcVector(const Vector3D& v) { return AcGeVector3d(v.x, v.y, v.z); }
 RouteSegment::RouteSegment(RouteDesign* owner, std::int32_t index, const resbuf_16* chain)
     : Owner(owner),
       Index(index),
-      Dimensions(std::make_unique<RouteDimensions>()),
       Air(std::make_unique<RouteAirData>()),
       EntityChain(CopyChain(chain)) {}
 

@@ -1,5 +1,7 @@
 #include "route/route_segment_array.h"
 
+#include <new>
+
 #include "route/route_segment.h"
 
 RouteSegment* RouteSegmentArray::GetAt(std::int32_t index) const {
@@ -14,14 +16,36 @@ std::int32_t RouteSegmentArray::Add(RouteSegment* segment) {
 
 RouteSectionArray::~RouteSectionArray() { RemoveAll(); }
 
-std::int32_t RouteSectionArray::Add(std::unique_ptr<RouteSegment> segment) {
+RouteSegment& RouteSectionArray::Emplace(RouteDesign* owner, std::int32_t index, const resbuf_16* chain) {
+  static_assert(alignof(RouteSegment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block is aligned for its segments");
+  const std::size_t room = roomsUsed_ % kBlockSegments;
+  if (room == 0 && roomsUsed_ / kBlockSegments == blocks_.size()) {
+    // Rooms are built in, never read first.
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockSegments * sizeof(RouteSegment)));
+  }
   segments_.push_back(nullptr);
-  segments_.back() = segment.release();
+  try {
+    std::byte* at = blocks_[roomsUsed_ / kBlockSegments].get() + room * sizeof(RouteSegment);
+    segments_.back() = new (at) RouteSegment(owner, index, chain);
+  } catch (...) {
+    segments_.pop_back();
+    throw;
+  }
+  ++roomsUsed_;
+  return *segments_.back();
+}
+
+std::int32_t RouteSectionArray::AddEmpty() {
+  segments_.push_back(nullptr);
   return GetSize() - 1;
 }
 
 void RouteSectionArray::RemoveAll() {
   std::vector<RouteSegment*> segments;
   segments.swap(segments_);
-  for (RouteSegment* segment : segments) delete segment;
+  for (RouteSegment* segment : segments) {
+    if (segment != nullptr) segment->~RouteSegment();
+  }
+  blocks_.clear();
+  roomsUsed_ = 0;
 }

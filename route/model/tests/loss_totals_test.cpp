@@ -16,8 +16,7 @@ using qor::route::test::RecordingDialog;
 // Adds a segment with a loss per metre (text), a length in drawing units, straight ducts in millimetres and a sum
 // of local losses.
 RouteSegment& Add(RouteDesign& dialog, const char* lossPerMetre, double length, double extra, double local) {
-  dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
-  RouteSegment& segment = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+  RouteSegment& segment = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
   segment.SetLossPerMetreText(lossPerMetre);
   segment.Dimensions->LengthSum = length;
   segment.Dimensions->ExtraLength = extra;
@@ -53,7 +52,7 @@ TEST(LossTotals, FrictionIsRTimesTheLengthInMetres) {
 TEST(LossTotals, SumsAddToWhatTheCallerStartedWith) {
   RouteDesign dialog(1000);
   Add(dialog, "2", 1000, 0, 1);
-  dialog.Sections.Add(std::unique_ptr<RouteSegment>());  // an index without a segment is passed over
+  dialog.Sections.AddEmpty();  // an index without a segment is passed over
   Add(dialog, "0.5", 2000, 2000, 0.25);
   Add(dialog, "n/a", 9000, 0, 0);  // a text that does not parse counts as 0 Pa/m
   double friction = 10;

@@ -23,6 +23,42 @@ TEST(RouteAirData, StartsWithoutAMethod) {
   EXPECT_EQ(air.GetRoomArea(), "");
 }
 
+// A route has an air record for every section and end; most never get an input, and none has sizes. A record that
+// was given nothing answers every question as an empty one, whatever is asked first.
+TEST(RouteAirData, ARecordGivenNothingAnswersAsAnEmptyOne) {
+  RouteAirData air;
+  EXPECT_EQ(air.Dimensions, nullptr) << "an air record has no sizes";
+  for (const std::string* text : {&air.GetRoomArea(), &air.GetRoomHeight(), &air.GetAirChanges(), &air.GetPersons(),
+                                  &air.GetFlowPerPerson(), &air.GetOwnFlow()}) {
+    EXPECT_EQ(*text, "");
+  }
+  for (int list : {RouteAirData::kTypeList, RouteAirData::kNumberList, RouteAirData::kFlowList}) {
+    EXPECT_EQ(air.GetListText(0, list), nullptr);
+  }
+  air.ClearLists();
+  air.SetListText("office", 0, RouteAirData::kTypeList);
+  EXPECT_EQ(air.GetListCount(), 0) << "no entry to replace";
+  EXPECT_EQ(air.FlowMethod, RouteAirData::kPersonTypes) << "the call still switches the method";
+  for (std::int32_t method :
+       {RouteAirData::kRoom, RouteAirData::kPersons, RouteAirData::kPersonTypes, RouteAirData::kOwnFlow}) {
+    air.ComputeFlow(method);
+    EXPECT_EQ(air.Flow(), 0.0) << "method " << method;
+  }
+  const RouteAirData trial(air);
+  EXPECT_EQ(trial.GetListCount(), 0);
+  EXPECT_EQ(trial.Dimensions, nullptr);
+  // A snapshot of the record as a route object has no dimension record either.
+  const RouteObject snapshot(air);
+  EXPECT_EQ(snapshot.Dimensions, nullptr);
+  EXPECT_EQ(snapshot.Kind, 0);
+  // Inputs given later are kept as on any record.
+  air.SetPersons("6");
+  air.SetFlowPerPerson("25.5");
+  air.ComputeFlow(RouteAirData::kPersons);
+  EXPECT_DOUBLE_EQ(air.Flow(), 153.0);  // 6 x 25.5
+  EXPECT_EQ(air.GetRoomArea(), "");
+}
+
 struct FlowRow {
   std::string name;
   std::int32_t method;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "route/entity_data.h"
 #include "route/route_design.h"
@@ -21,8 +23,8 @@ using qor::route::test::SegmentPreview;
 
 TEST(RouteSegmentArrays, LookupsOutsideTheArrayGiveNull) {
   RouteDesign dialog(1000);
-  RouteSegment* first = dialog.Sections.GetAt(dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, 0, nullptr)));
-  dialog.Sections.Add(std::unique_ptr<RouteSegment>());  // an index without a segment
+  RouteSegment* first = &dialog.Sections.Emplace(&dialog, 0, nullptr);
+  dialog.Sections.AddEmpty();  // an index without a segment
   EXPECT_EQ(dialog.Sections.GetSize(), 2);
   EXPECT_EQ(dialog.Sections.GetAt(0), first);
   EXPECT_EQ(dialog.Sections.GetAt(1), nullptr);
@@ -34,6 +36,35 @@ TEST(RouteSegmentArrays, LookupsOutsideTheArrayGiveNull) {
   path.Add(first);
   path.RemoveAll();
   EXPECT_EQ(dialog.Sections.GetAt(0), first);
+}
+
+// The route's sections are made in blocks of storage the array keeps: a section stays where it was made while more
+// are added beyond any block, each keeps what was given to it, and the array takes sections again once emptied.
+TEST(RouteSegmentArrays, SectionsStayWhereTheyWereMadeAcrossBlocks) {
+  RouteDesign dialog(1000);
+  constexpr std::int32_t kCount = 1000;  // several blocks' worth, with a part-filled last one
+  std::vector<RouteSegment*> made;
+  for (std::int32_t i = 0; i < kCount; ++i) {
+    if (i == 300) dialog.Sections.AddEmpty();  // an index without a segment takes no storage
+    RouteSegment& segment = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
+    segment.Dimensions->PipeType = i;
+    made.push_back(&segment);
+  }
+  ASSERT_EQ(dialog.Sections.GetSize(), kCount + 1);
+  for (std::int32_t i = 0; i < kCount; ++i) {
+    const std::int32_t index = i < 300 ? i : i + 1;
+    ASSERT_EQ(dialog.Sections.GetAt(index), made[static_cast<std::size_t>(i)]) << "section " << index;
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->Index, index);
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->Dimensions->PipeType, i);
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->Owner, &dialog);
+  }
+  EXPECT_EQ(dialog.Sections.GetAt(300), nullptr);
+
+  dialog.Sections.RemoveAll();
+  EXPECT_TRUE(dialog.Sections.IsEmpty());
+  RouteSegment& again = dialog.Sections.Emplace(&dialog, 0, nullptr);
+  EXPECT_EQ(dialog.Sections.GetAt(0), &again);
+  EXPECT_EQ(again.Dimensions->PipeType, RouteDimensions().PipeType) << "made anew";
 }
 
 TEST(RouteSegmentArrays, EntityDataOwnsOnlyWhatItCopied) {
@@ -74,7 +105,7 @@ TEST(RouteSegment, ConstructsEmptyWithItsOwnCopyOfTheChain) {
   EXPECT_EQ(segment.BranchNext1, -1);
   EXPECT_EQ(segment.BranchNext2, -1);
   EXPECT_EQ(segment.MainRun, -1);
-  ASSERT_NE(segment.Dimensions, nullptr);
+  ASSERT_NE(segment.Dimensions.get(), nullptr);
   EXPECT_EQ(segment.SavedDimensions, nullptr);
   ASSERT_TRUE(segment.Air);
   EXPECT_FALSE(segment.Terminal);

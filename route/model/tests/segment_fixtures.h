@@ -53,9 +53,7 @@ inline SegmentPreview AttachPreview(RouteSegment& segment, FakeScene& scene, con
 
 // Adds a segment with its preview to the design's sections.
 inline RouteSegment& AddSegment(RouteDesign& design, FakeScene& scene, const Point3D& start, const Point3D& end) {
-  auto segment = std::make_unique<RouteSegment>(&design, design.Sections.GetSize(), nullptr);
-  RouteSegment& added = *segment;
-  design.Sections.Add(std::move(segment));
+  RouteSegment& added = design.Sections.Emplace(&design, design.Sections.GetSize(), nullptr);
   AttachPreview(added, scene, start, end);
   return added;
 }

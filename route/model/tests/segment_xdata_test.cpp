@@ -61,8 +61,7 @@ class SegmentXdata : public ::testing::Test {
   }
 
   RouteSegment& Segment(RouteDesign& owner) {
-    owner.Sections.Add(std::make_unique<RouteSegment>(&owner, owner.Sections.GetSize(), nullptr));
-    return *owner.Sections.GetAt(owner.Sections.GetSize() - 1);
+    return owner.Sections.Emplace(&owner, owner.Sections.GetSize(), nullptr);
   }
 
   RouteDesign dialog{1000};

@@ -78,8 +78,9 @@ double Number(const std::string& text) { return std::atof(text.c_str()); }
 void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool edit) {
   const bool pick = PickMode != 0;
   const std::int32_t count = pick ? Sections.GetSize() : static_cast<std::int32_t>(points.size() / 2);
-  // Each section shows itself through five entities, its end terminal through two more.
-  Preview.ReserveAdapters(7 * static_cast<std::size_t>(std::max(count, 0)));
+  // Each section shows itself through five entities and its air record through two; one at an end of the route
+  // has a terminal of two more.
+  Preview.ReserveAdapters(9 * static_cast<std::size_t>(std::max(count, 0)));
   for (std::int32_t i = 0; i < count; ++i) {
     const EntityData* axis = edit ? AxisOfSection(i) : nullptr;
     if (pick) {
@@ -91,10 +92,9 @@ void CQorRouteV::BuildPreviewEntities(const std::vector<Point3D>& points, bool e
       continue;
     }
     // The section reads its item data from the axis entity the dialog keeps (no copy of each axis).
-    auto segment = std::make_unique<RouteSegment>(this, i, nullptr);
-    if (axis != nullptr) segment->ReadFrom = axis->GetChain();
-    MakeSectionEntities(*segment, points[2 * i], points[2 * i + 1]);
-    Sections.Add(std::move(segment));
+    RouteSegment& segment = Sections.Emplace(this, i, nullptr);
+    if (axis != nullptr) segment.ReadFrom = axis->GetChain();
+    MakeSectionEntities(segment, points[2 * i], points[2 * i + 1]);
   }
   // The preview names sections 1 to the section count; route objects come after them.
   if (!pick) ObjectKeyCounter = Sections.GetSize() + 1;

@@ -24,8 +24,7 @@ using Row = std::map<std::string, std::string>;
 class CalculationTableTest : public RouteControlsTest {
  protected:
   RouteSegment& AddSection(std::int32_t pipeType) {
-    dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
-    RouteSegment& section = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+    RouteSegment& section = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
     section.Dimensions->PipeType = pipeType;
     return section;
   }

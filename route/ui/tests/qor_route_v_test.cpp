@@ -72,8 +72,7 @@ class QorRouteVTest : public RouteControlsTest {
     return static_cast<int>(dialog.DoModal());
   }
   static void AddSection(RouteDesign& design, std::int32_t pipeType = 2) {
-    design.Sections.Add(std::make_unique<RouteSegment>(&design, design.Sections.GetSize(), nullptr));
-    design.Sections.GetAt(design.Sections.GetSize() - 1)->Dimensions->PipeType = pipeType;
+    design.Sections.Emplace(&design, design.Sections.GetSize(), nullptr).Dimensions->PipeType = pipeType;
   }
   static bool PlacementWritten() {
     HKEY key = nullptr;

@@ -108,8 +108,7 @@ class RouteOkTest : public RouteControlsTest {
     return static_cast<int>(dialog.DoModal());
   }
   static RouteSegment& AddSection(CQorRouteV& dialog, const Point3D& start, const Point3D& end) {
-    dialog.Sections.Add(std::make_unique<RouteSegment>(&dialog, dialog.Sections.GetSize(), nullptr));
-    RouteSegment& section = *dialog.Sections.GetAt(dialog.Sections.GetSize() - 1);
+    RouteSegment& section = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
     section.AxisStart = section.StartNode = start;
     section.AxisEnd = section.EndNode = end;
     section.Dimensions->PipeType = 38;

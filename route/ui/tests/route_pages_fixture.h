@@ -81,8 +81,7 @@ class RoutePagesTest : public RouteControlsTest {
   // selection.
   RouteSegment& AddSection(RouteDesign& design, std::int32_t pipeType = 2, std::int32_t side = 0) {
     const std::int32_t index = design.Sections.GetSize();
-    design.Sections.Add(std::make_unique<RouteSegment>(&design, index, nullptr));
-    RouteSegment& section = *design.Sections.GetAt(index);
+    RouteSegment& section = design.Sections.Emplace(&design, index, nullptr);
     section.Dimensions->PipeType = pipeType;
     section.Dimensions->FixedSide = side;
     const Point3D start{1000.0 * index, 0, 0};

@@ -1,9 +1,11 @@
 // The air quantity a route segment has to deliver, with the inputs of the method by which it is given (a room, a
 // number of persons, a list of person types, or an own flow) kept as the texts the user typed.
 //
-// Ownership: an air record is a route object (kind 0). It belongs to its segment until a preview hands it to the
-// route dialog's list of air records; see SegmentAirRecord. Its marker (Entity) and its flow label (FlowLabel) are
-// scene entities, borrowed like every route object's.
+// Ownership: an air record is a route object (kind 0) without sizes (no dimension record). It belongs to its segment
+// until a preview hands it to the route dialog's list of air records; see SegmentAirRecord. Its marker (Entity) and
+// its flow label (FlowLabel) are scene entities, borrowed like every route object's. The inputs of the methods are
+// kept in a record of their own, made when the first of them is given: a route has a record for every section and
+// end, most of which never get an input (their flow is a sum the route carries).
 //
 // A flow the route carries to the record (the sum of the flows that join its section, or the flow arriving at the
 // route's end) may wait until it is read: the route design then notes the record (WaitForSum), and reading or
@@ -50,12 +52,12 @@ class RouteAirData : public RouteObject {
   void SetPersons(const char* text);
   void SetFlowPerPerson(const char* text);
   void SetOwnFlow(const char* text);
-  const std::string& GetRoomArea() const { return roomArea_; }
-  const std::string& GetRoomHeight() const { return roomHeight_; }
-  const std::string& GetAirChanges() const { return airChanges_; }
-  const std::string& GetPersons() const { return persons_; }
-  const std::string& GetFlowPerPerson() const { return flowPerPerson_; }
-  const std::string& GetOwnFlow() const { return ownFlow_; }
+  const std::string& GetRoomArea() const { return inputs_ ? inputs_->roomArea : NoText(); }
+  const std::string& GetRoomHeight() const { return inputs_ ? inputs_->roomHeight : NoText(); }
+  const std::string& GetAirChanges() const { return inputs_ ? inputs_->airChanges : NoText(); }
+  const std::string& GetPersons() const { return inputs_ ? inputs_->persons : NoText(); }
+  const std::string& GetFlowPerPerson() const { return inputs_ ? inputs_->flowPerPerson : NoText(); }
+  const std::string& GetOwnFlow() const { return inputs_ ? inputs_->ownFlow : NoText(); }
 
   // The person-type table: three lists of the same length (type, count, flow per person in m3/h).
   std::int32_t GetListCount() const;
@@ -104,21 +106,33 @@ class RouteAirData : public RouteObject {
   void StoreFlow(double flow) { flow_ = flow; }
 
  private:
+  // The texts the user gave for the methods.
+  struct Inputs {
+    std::string roomArea;
+    std::string roomHeight;
+    std::string airChanges;
+    std::string persons;
+    std::string flowPerPerson;
+    std::string ownFlow;
+    std::vector<std::string> typeList;
+    std::vector<std::string> numberList;
+    std::vector<std::string> flowList;
+  };
+  // What a text not given reads as.
+  static const std::string& NoText();
+  // The inputs, made empty when none was given yet.
+  Inputs& GivenInputs();
+  // The list of that number; null for another number or while no input was given.
+  const std::vector<std::string>* List(int list) const;
+  std::vector<std::string>* List(int list);
   // Has the design work out the sum the record waits for.
   void Settle() const;
 
   double flow_ = 0.0;
   mutable RouteDesign* sumFrom_ = nullptr;
   std::int32_t sumSection_ = -1;
-  std::string roomArea_;
-  std::string roomHeight_;
-  std::string airChanges_;
-  std::string persons_;
-  std::string flowPerPerson_;
-  std::string ownFlow_;
-  std::vector<std::string> typeList_;
-  std::vector<std::string> numberList_;
-  std::vector<std::string> flowList_;
+  // Null until an input is given.
+  std::unique_ptr<Inputs> inputs_;
 };
 
 // One air record of a route segment (its air data or its terminal), freed exactly once whatever becomes of it.

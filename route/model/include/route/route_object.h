@@ -4,7 +4,8 @@
 // Ownership:
 // - An object is created with new and belongs to the node list that holds it (NodeList, a list of the route dialog
 //   or the route editor); the list deletes it through the virtual destructor, whatever its class.
-// - It owns its dimension records (Dimensions, SavedDimensions).
+// - It owns its dimension records (Dimensions, SavedDimensions). An air record (RouteAirData) has no sizes: it is
+//   made without a dimension record, and its Dimensions stays null unless one is set (SetDimensions).
 // - Entity and Label are scene entities, borrowed: the preview's scene owns them and must outlive the object. An
 //   object that dies suppresses its Entity (the scene keeps it); it never deletes one.
 //
@@ -91,7 +92,7 @@ class RouteObject : public NodeList {
   std::int32_t PlacedFlag = 0;
   // The value handed over when the marker was hidden.
   std::int32_t HideValue = 0;
-  // Never null.
+  // Never null, except in an air record (see Ownership).
   std::unique_ptr<RouteDimensions> Dimensions;
   // Null until saved.
   std::unique_ptr<RouteDimensions> SavedDimensions;
@@ -109,6 +110,9 @@ class RouteObject : public NodeList {
  protected:
   // A snapshot whose dimension records are copied with or without both size variants (route items keep both).
   RouteObject(const RouteObject& source, bool bothVariants);
+  // A record of a kind that has no sizes (an air record): as RouteObject(kind), without a dimension record.
+  struct WithoutSizes {};
+  RouteObject(std::int32_t kind, WithoutSizes) : Kind(kind) {}
 
  private:
   bool snapshot_ = false;

@@ -3,7 +3,8 @@
 // it, and the segments that touch its start and its end.
 //
 // Ownership:
-// - Owned: the dimension records (Dimensions, never null; SavedDimensions, null until set) and EntityChain.
+// - Owned: the dimension records (Dimensions, held in the segment itself; SavedDimensions, null until set) and
+//   EntityChain.
 // - Air and Terminal: owned until a preview hands them to the route dialog's list of air records, which frees them
 //   from then on (see SegmentAirRecord).
 // - Borrowed: Owner (the route design that holds the segment; may be null), the preview entities (owned by the
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "host_api/node_list.h"
+#include "route/held_record.h"
 #include "route/preview_entity.h"
 #include "route/resbuf_chain.h"
 #include "route/route_air_data.h"
@@ -228,8 +230,8 @@ class RouteSegment {
   bool DiameterByUser = false;
   bool WidthByUser = false;
   bool HeightByUser = false;
-  // Never null.
-  std::unique_ptr<RouteDimensions> Dimensions;
+  // The segment's own record (never null).
+  HeldRecord<RouteDimensions> Dimensions;
   // Null until set.
   std::unique_ptr<RouteDimensions> SavedDimensions;
   // The segment's air quantity; made by the constructor.

@@ -1,16 +1,22 @@
 // Arrays of route segments: a path, a run or a segment's neighbour list, which refer to segments owned elsewhere,
 // and the route's own array of segments, which owns them.
 //
-// Ownership: RouteSegmentArray never owns its segments. RouteSectionArray owns every segment added to it and destroys
-// them with itself (or on RemoveAll); it is the one owner of a route's segments (the route dialog's Sections). The
-// arrays that refer to its segments (paths, runs, the Previous and Next lists of each segment) must not be used after
-// it has destroyed them.
+// Ownership: RouteSegmentArray never owns its segments. RouteSectionArray makes every segment it holds in storage of
+// its own (blocks of many, so that a route of thousands of sections makes a few allocations for them rather than one
+// each, and neighbours in the route lie near each other in memory) and destroys them with itself (or on RemoveAll);
+// it is the one owner of a route's segments (the route dialog's Sections). A segment's address stays as it is until
+// then. The arrays that refer to its segments (paths, runs, the Previous and Next lists of each segment) must not be
+// used after it has destroyed them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "host_api/resbuf.h"
+
+class RouteDesign;
 class RouteSegment;
 
 class RouteSegmentArray {
@@ -40,7 +46,7 @@ class RouteSegmentArray {
   std::vector<RouteSegment*> segments_;
 };
 
-// The route's segments, owned: each is destroyed with the array.
+// The route's segments, owned: each is made in the array's storage and destroyed with the array.
 class RouteSectionArray final : public RouteSegmentArray {
  public:
   RouteSectionArray() = default;
@@ -48,12 +54,22 @@ class RouteSectionArray final : public RouteSegmentArray {
   RouteSectionArray& operator=(const RouteSectionArray&) = delete;
   ~RouteSectionArray() override;
 
-  // Takes the segment (null is kept as a null entry) and returns its index.
-  std::int32_t Add(std::unique_ptr<RouteSegment> segment);
-  // A borrowed segment cannot be put into the owning array.
+  // Makes the segment RouteSegment(owner, index, chain) and appends it. Out of memory (or when the segment cannot be
+  // made) the array is as it was.
+  RouteSegment& Emplace(RouteDesign* owner, std::int32_t index, const resbuf_16* chain);
+  // Appends an entry without a segment and returns its index.
+  std::int32_t AddEmpty();
+  // Segments are made by the array, never taken from elsewhere.
   std::int32_t Add(RouteSegment* segment) = delete;
-  // Destroys every segment and empties the array.
+  // Destroys every segment (in the order made) and empties the array.
   void RemoveAll() override;
   // An owning array's contents are never exchanged with a borrowing one.
   void Swap(RouteSegmentArray& other) = delete;
+
+ private:
+  // Segments per block of storage.
+  static constexpr std::size_t kBlockSegments = 256;
+  // The blocks, each room for kBlockSegments segments, filled in order; rooms used in all.
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t roomsUsed_ = 0;
 };

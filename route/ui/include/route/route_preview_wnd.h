@@ -96,8 +96,12 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // The scene's text styles (nothing held back is put into the scene for them); 0 and null without a scene.
   int GetTextStyleCount() const;
   GLTextStyle* GetTextStyle(int index) const;
-  // Room for `more` adapters beyond those made, so that a route's many entities are seen without regrowing.
-  void ReserveAdapters(std::size_t more) { adapters_.Reserve(more); }
+  // Room for `more` adapters beyond those made, and for as many entities held back, so that a route's many
+  // entities are seen without regrowing.
+  void ReserveAdapters(std::size_t more) {
+    adapters_.Reserve(more);
+    heldBack_.reserve(heldBack_.size() + more);
+  }
   // The route model's view of an entity this window holds (made on the first call, the same one afterwards); null
   // for null.
   RoutePreviewEntity* RouteEntity(GLEntity* entity);
