@@ -163,7 +163,11 @@ void CompactChain::UnpackInto(std::vector<resbuf_16>& nodes) const {
       node.value.binary.length = static_cast<std::int16_t>(entries[i].length);
       node.value.binary.bytes = const_cast<unsigned char*>(value);
     } else if (value != nullptr) {
-      std::memcpy(&node.value, value, ScalarSize(kind));
+      // Sizes known here, so that each copy is a few moves.
+      if (kind == kResbufPoint)
+        std::memcpy(&node.value, value, sizeof(double[3]));
+      else
+        std::memcpy(&node.value, value, 8);
     }
   }
 }
