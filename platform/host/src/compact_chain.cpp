@@ -163,7 +163,11 @@ void CompactChain::UnpackInto(std::vector<resbuf_16>& nodes) const {
       node.value.binary.length = static_cast<std::int16_t>(entries[i].length);
       node.value.binary.bytes = const_cast<unsigned char*>(value);
     } else if (value != nullptr) {
-      std::memcpy(&node.value, value, ScalarSize(kind));
+      // Sizes known here, so that each copy is a few moves.
+      if (kind == kResbufPoint)
+        std::memcpy(&node.value, value, sizeof(double[3]));
+      else
+        std::memcpy(&node.value, value, 8);
     }
   }
 }
@@ -300,5 +304,20 @@ CompactChain PackedChainBuilder::TakeCompact(CompactChainArena& arena) {
   WriteCompact(compact.block_, bytes);
   return compact;
 }
+
+CompactChainWriter::CompactChainWriter(const Size& size, CompactChainArena& arena) {
+  const std::size_t scalarsAt = sizeof(CompactChain::Header) + size.nodes_ * sizeof(CompactChain::Entry);
+  const std::size_t bytes = scalarsAt + size.scalarBytes_ + size.textBytes_;
+  if (size.nodes_ == 0 || bytes >= CompactChain::kNoValue) throw std::bad_alloc();
+  // Rounded up to eight bytes, as PackedChainBuilder::TakeCompact cuts them.
+  unsigned char* block = arena.Allocate((bytes + 7) / 8 * 8, chain_.chunk_);
+  chain_.block_ = block;
+  new (block) CompactChain::Header{static_cast<std::uint32_t>(size.nodes_), static_cast<std::uint32_t>(bytes)};
+  entry_ = reinterpret_cast<CompactChain::Entry*>(block + sizeof(CompactChain::Header));
+  scalar_ = block + scalarsAt;
+  text_ = scalar_ + size.scalarBytes_;
+}
+
+CompactChain CompactChainWriter::Take() { return std::move(chain_); }
 
 }  // namespace qor::host

@@ -149,16 +149,6 @@ bool IsSubRecord(RecordKind kind) {
   return kind == RecordKind::kVertex || kind == RecordKind::kAttrib || kind == RecordKind::kSeqend;
 }
 
-// The kind of the records that follow the record as its parts (VERTEX, ATTRIB); kEntity when none do.
-RecordKind ChildOf(const resbuf_16* record, RecordKind kind) {
-  if (kind == RecordKind::kPolyline) return RecordKind::kVertex;
-  if (kind == RecordKind::kInsert) {
-    const resbuf_16* follows = FindInRecord(record, 66);
-    if (follows != nullptr && follows->value.int16 == 1) return RecordKind::kAttrib;
-  }
-  return RecordKind::kEntity;
-}
-
 }  // namespace
 
 HostSession::HostSession() { RegisterHostSteps(); }
@@ -474,135 +464,183 @@ Chain CopyRecord(std::span<const resbuf_16* const> nodes) {
   return record;
 }
 
-// The node as CopyResbufChain copies it (a missing text as "", a chunk without bytes as none, a 16-bit number
-// sign-extended, the rest of the value zero), its text or chunk still the source's: the builder copies them.
-// `type` is the value type of the node's code, a known one.
-resbuf_16 NodeAsCopied(const resbuf_16& from, std::uint32_t type) {
-  resbuf_16 to{};
-  to.code = from.code;
-  const unsigned kind = ResbufKindOf(type);
-  if (kind == kResbufText) {
-    to.value.text = from.value.text != nullptr ? from.value.text : const_cast<char*>("");
-  } else if (kind == kResbufBinary) {
-    to.value.binary.length = from.value.binary.length;
-    if (from.value.binary.bytes != nullptr && from.value.binary.length > 0) {
-      to.value.binary.bytes = from.value.binary.bytes;
-    }
-  } else if (kind == kResbufInt16 || kind == kResbufSmallInt || kind == kResbufFlag16) {
-    to.value.int32 = from.value.int16;
-  } else {
-    std::memcpy(&to.value, &from.value, ResbufSizeOf(type) * (kind == kResbufPoint ? 3u : 1u));
-  }
-  return to;
-}
-
 }  // namespace
 
-// A record that stands as an entity of its own, made from the module's nodes in one pass: the nodes in the order
-// the markers of its kind give them, moved by the placement, the handle and layer given as Normalise gives them,
-// each copied once into the entity's block.
+// A record that stands as an entity of its own, written from the module's nodes straight into its compact block: the
+// nodes in the order the markers of its kind give them, moved by the placement, the handle and layer given as
+// Normalise gives them, each value copied once as CopyResbufChain copies it (a missing text as "", a chunk without
+// bytes as none, a 16-bit number sign-extended, the rest of the value zero). A pass over the nodes tells what the
+// record becomes and how large it is; the next writes it.
 Entity HostSession::MakeEntity(std::span<const resbuf_16* const> order, RecordKind kind,
                                std::string_view defaultLayer, Target target) {
-  const std::string_view type = TextOf(order.front());
-  // Normalise's handle: the record's own when free, else a new one in place of it or after the type.
-  std::size_t handleAt = order.size();
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    if (order[i]->code == 5) {
-      handleAt = i;
-      break;
+  const std::size_t count = order.size();
+  std::vector<NodeFacts>& facts = writeFacts_;
+  facts.resize(count);
+  std::size_t handleAt = count;  // the first handle
+  std::size_t nameAt = count;    // an INSERT's first name
+  std::size_t lastEntityMarker = count;
+  bool hasLayer = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const resbuf_16& node = *order[i];
+    const std::uint32_t type = ValueTypeOf(node.code);
+    const unsigned valueKind = ResbufKindOf(type);
+    std::uint32_t length = 0;  // of a text or chunk
+    if (valueKind == kResbufText) {
+      length = node.value.text != nullptr ? static_cast<std::uint32_t>(std::strlen(node.value.text)) : 0;
+    } else if (valueKind == kResbufBinary && node.value.binary.bytes != nullptr && node.value.binary.length > 0) {
+      length = static_cast<std::uint32_t>(node.value.binary.length);
+    }
+    facts[i] = {type, length};
+    if (i == 0) continue;
+    switch (node.code) {
+      case 5:
+        if (handleAt == count) handleAt = i;
+        break;
+      case 8:
+        hasLayer = true;
+        break;
+      case 2:
+        if (kind == RecordKind::kInsert && nameAt == count) nameAt = i;
+        break;
+      case 100:
+        if (length == 10 && std::memcmp(node.value.text, "AcDbEntity", 10) == 0) lastEntityMarker = i;
+        break;
+      default:
+        break;
     }
   }
+  auto textAt = [&](std::size_t i) {
+    const char* text = order[i]->value.text;
+    return text != nullptr ? std::string_view(text, facts[i].length) : std::string_view();
+  };
+
+  // The handle: the record's own when free, else a new one in place of it or after the type.
   std::string fresh;
-  std::optional<Handle> handle = handleAt < order.size() ? ParseHandle(TextOf(order[handleAt])) : std::nullopt;
+  std::optional<Handle> handle = handleAt < count ? ParseHandle(textAt(handleAt)) : std::nullopt;
   if (handle && !HandleTaken(*handle)) {
     drawing_.ReserveHandle(*handle);
   } else {
-    fresh = FormatHandle(drawing_.NewHandle());
+    handle = drawing_.NewHandle();
+    fresh = FormatHandle(*handle);
+    if (handleAt < count) facts[handleAt].length = static_cast<std::uint32_t>(fresh.size());
   }
   // The layer, when the record has none: after the last "AcDbEntity" marker, else after the handle.
-  const bool hasLayer = std::any_of(order.begin() + 1, order.end(), [](const resbuf_16* n) { return n->code == 8; });
-  std::size_t layerAfter = order.size();  // the index of the node the layer follows; order.size() for the handle
-  if (!hasLayer) {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-      if (order[i]->code == 100 && TextOf(order[i]) == "AcDbEntity") layerAfter = i;
-    }
-  }
+  const std::size_t layerAfter = hasLayer ? count : lastEntityMarker;
   // An INSERT names the block its name now stands for.
-  std::size_t nameAt = order.size();
   std::string_view blockName;
-  if (kind == RecordKind::kInsert) {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-      if (order[i]->code == 2) {
-        blockName = BlockNameFor(TextOf(order[i]));
-        if (blockName != TextOf(order[i])) nameAt = i;
+  if (nameAt < count) {
+    blockName = BlockNameFor(textAt(nameAt));
+    if (blockName == textAt(nameAt))
+      nameAt = count;
+    else
+      facts[nameAt].length = static_cast<std::uint32_t>(blockName.size());
+  }
+
+  CompactChainWriter::Size size;
+  if (handleAt == count) size.Text(fresh.size());
+  if (!hasLayer) size.Text(defaultLayer.size());
+  for (const NodeFacts& node : facts) {
+    const unsigned valueKind = ResbufKindOf(node.type);
+    if (valueKind == kResbufText)
+      size.Text(node.length);
+    else if (valueKind == kResbufBinary)
+      size.Chunk(node.length);
+    else
+      size.Scalar(valueKind);
+  }
+
+  CompactChainWriter out(size, entityArena_);
+  const std::string_view type = textAt(0);
+  const bool moving = target == kToDrawing;
+  auto handleAndLayer = [&] {
+    out.Text(5, fresh.empty() ? textAt(handleAt) : std::string_view(fresh));
+    if (!hasLayer && layerAfter == count) out.Text(8, defaultLayer);
+  };
+  out.Text(0, type);
+  if (handleAt == count) handleAndLayer();
+  for (std::size_t i = 1; i < count; ++i) {
+    const resbuf_16& node = *order[i];
+    if (i == handleAt) {
+      handleAndLayer();
+      continue;
+    }
+    const std::uint32_t valueType = facts[i].type;
+    switch (const unsigned valueKind = ResbufKindOf(valueType)) {
+      case kResbufText:
+        out.Text(node.code, i == nameAt ? blockName : textAt(i));
+        break;
+      case kResbufBinary:
+        out.Chunk(node.code, node.value.binary.bytes, node.value.binary.length);
+        break;
+      case kResbufInt16:
+      case kResbufSmallInt:
+      case kResbufFlag16: {
+        resval_16 value{};
+        value.int32 = node.value.int16;
+        out.Scalar(node.code, value, valueKind);
+        break;
+      }
+      case kResbufPoint:
+        if (moving) {
+          resbuf_16 moved = node;
+          placement_.Apply(type, moved);
+          out.Scalar(node.code, moved.value, valueKind);
+        } else {
+          out.Scalar(node.code, node.value, valueKind);
+        }
+        break;
+      default: {
+        // Numbers of four or eight bytes, the rest of the eight zero.
+        resval_16 value{};
+        if (ResbufSizeOf(valueType) == sizeof value.int32)
+          value.int32 = node.value.int32;
+        else
+          std::memcpy(&value, &node.value, sizeof value.int64);
+        out.Scalar(node.code, value, valueKind);
         break;
       }
     }
+    if (i == layerAfter) out.Text(8, defaultLayer);
   }
-
-  PackedChainBuilder& builder = entityBuilder_;
-  builder.Reserve(order.size() + 2);
-  auto appendText = [&builder](int code, std::string_view text) {
-    builder.Append(code, kResbufText);
-    builder.SetText(text);
-  };
-  const bool moving = target == kToDrawing;
-  auto handleNode = [&](std::size_t i) {
-    if (fresh.empty() && i == handleAt) {
-      const std::uint32_t type = ValueTypeOf(order[i]->code);
-      builder.AppendCopy(NodeAsCopied(*order[i], type), ResbufKindOf(type));
-    } else {
-      appendText(5, fresh);
-    }
-    if (!hasLayer && layerAfter == order.size()) appendText(8, defaultLayer);
-  };
-  builder.AppendCopy(NodeAsCopied(*order.front(), ValueTypeOf(0)), kResbufText);
-  if (handleAt == order.size()) handleNode(handleAt);  // a new handle right after the type
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    const resbuf_16* node = order[i];
-    if (i == handleAt) {
-      handleNode(i);
-      continue;
-    }
-    if (i == nameAt) {
-      appendText(2, blockName);
-    } else {
-      const std::uint32_t valueType = ValueTypeOf(node->code);
-      resbuf_16 copy = NodeAsCopied(*node, valueType);
-      if (moving) placement_.Apply(type, copy);
-      builder.AppendCopy(copy, ResbufKindOf(valueType));
-    }
-    if (!hasLayer && i == layerAfter) appendText(8, defaultLayer);
-  }
-  return Entity(builder.TakeCompact(entityArena_));
+  return Entity(out.Take(), *handle);
 }
 
 int HostSession::Write(const resbuf_16* chain, Target target) {
   if (target == kToBlock && !draft_) return kHostError;
   // Split into records, leaving out host header nodes and extended-data markers; nothing is copied yet. Record i
-  // is nodes[starts[i]] up to the next record's start, of kinds[i]. The lists keep their memory from one call to the
-  // next.
+  // is nodes[records[i].start] up to the next record's start. What the checks look up in a record (an INSERT's name,
+  // whether attributes follow) is noted on the way. The lists keep their memory from one call to the next.
   std::vector<const resbuf_16*>& nodes = writeNodes_;
-  std::vector<std::size_t>& starts = writeStarts_;
-  std::vector<RecordKind>& kinds = writeKinds_;
+  std::vector<WrittenRecord>& records = writeRecords_;
   nodes.clear();
-  starts.clear();
-  kinds.clear();
+  records.clear();
   for (const resbuf_16* node = FirstRecord(chain); node != nullptr; node = node->next) {
-    unsigned kind = ValueKindOf(node->code);
+    const unsigned kind = ValueKindOf(node->code);
     if (kind == kResbufEntityName || node->code == -3) continue;
     if (kind == kResbufUnknown) return kHostError;
     if (node->code == 0) {
-      starts.push_back(nodes.size());
-      kinds.push_back(KindOfRecord(TextOf(node)));
+      records.push_back({nodes.size(), KindOfRecord(TextOf(node))});
+    } else if (node->code == 2 && records.back().name == nullptr) {
+      records.back().name = node;
+    } else if (node->code == 66 && records.back().follows == nullptr) {
+      records.back().follows = node;
     }
     nodes.push_back(node);
   }
-  if (starts.empty()) return kHostError;
-  starts.push_back(nodes.size());
-  const std::size_t count = starts.size() - 1;
+  if (records.empty()) return kHostError;
+  const std::size_t count = records.size();
+  records.push_back({nodes.size(), RecordKind::kEntity});  // the end of the last record
   auto recordAt = [&](std::size_t i) {
-    return std::span<const resbuf_16* const>(nodes).subspan(starts[i], starts[i + 1] - starts[i]);
+    return std::span<const resbuf_16* const>(nodes).subspan(records[i].start, records[i + 1].start - records[i].start);
+  };
+  // The kind of the records that follow a record as its parts (VERTEX, ATTRIB); kEntity when none do.
+  auto childOf = [&](std::size_t i) {
+    const RecordKind kind = records[i].kind;
+    if (kind == RecordKind::kPolyline) return RecordKind::kVertex;
+    if (kind == RecordKind::kInsert && records[i].follows != nullptr && records[i].follows->value.int16 == 1) {
+      return RecordKind::kAttrib;
+    }
+    return RecordKind::kEntity;
   };
 
   // Every record gets the subclass markers of its kind, so that the drawing file reads back; a record the host
@@ -614,9 +652,9 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
   order.reserve(nodes.size() + 4 * count);
   for (std::size_t i = 0; i < count; ++i) {
     orderStarts.push_back(order.size());
-    if (kinds[i] == RecordKind::kTransform) continue;
+    if (records[i].kind == RecordKind::kTransform) continue;
     if (OrderWithSubclassMarkers(recordAt(i), order) == SubclassMarkers::kUnknownKind) {
-      Note("refused: " + std::string(RecordType(nodes[starts[i]])) +
+      Note("refused: " + std::string(RecordType(nodes[records[i].start])) +
            " without subclass markers (group 100): the host cannot lay out this kind of entity");
       return kHostError;
     }
@@ -626,14 +664,12 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
     return std::span<const resbuf_16* const>(order).subspan(orderStarts[i], orderStarts[i + 1] - orderStarts[i]);
   };
 
-  // Check the whole chain before anything is written. A record's nodes are the module's, up to its next record:
-  // what is looked up in them lies before that.
+  // Check the whole chain before anything is written.
   RecordKind child = complex_[target] ? complex_[target]->child : RecordKind::kEntity;
   for (std::size_t i = 0; i < count; ++i) {
-    const resbuf_16* record = nodes[starts[i]];
-    const RecordKind kind = kinds[i];
+    const RecordKind kind = records[i].kind;
     if (kind == RecordKind::kTransform) {
-      if (!Placement::Accepts(record)) return kHostError;
+      if (!Placement::Accepts(nodes[records[i].start])) return kHostError;
       continue;
     }
     if (child != RecordKind::kEntity) {
@@ -642,15 +678,13 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       if (kind == RecordKind::kSeqend) continue;
     }
     if (IsSubRecord(kind)) return kHostError;
-    if (kind == RecordKind::kInsert && !BlockDefined(BlockNameFor(TextOf(FindInRecord(record, 2))))) {
-      return kHostError;
-    }
-    child = ChildOf(record, kind);
+    if (kind == RecordKind::kInsert && !BlockDefined(BlockNameFor(TextOf(records[i].name)))) return kHostError;
+    child = childOf(i);
   }
 
   for (std::size_t i = 0; i < count; ++i) {
-    const resbuf_16* source = nodes[starts[i]];
-    const RecordKind kind = kinds[i];
+    const resbuf_16* source = nodes[records[i].start];
+    const RecordKind kind = records[i].kind;
     if (kind == RecordKind::kTransform) {
       if (target == kToDrawing) placement_.Take(source);
       continue;
@@ -671,7 +705,7 @@ int HostSession::Write(const resbuf_16* chain, Target target) {
       }
       FinishComplex(target, true);
     }
-    const RecordKind childKind = ChildOf(source, kind);
+    const RecordKind childKind = childOf(i);
     if (childKind == RecordKind::kEntity) {
       Add(MakeEntity(orderAt(i), kind, drawing_.currentLayer(), target), target);
       continue;

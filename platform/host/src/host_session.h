@@ -147,10 +147,25 @@ class HostSession final : public HostControl {
   PackedChainBuilder entityBuilder_;  // keeps its memory from one record made to the next
   CompactChainArena entityArena_;      // the records of the entities written, many to an allocation
   Placement placement_;  // of entities written after a TRANSFORM record
-  // Write's lists of a module's nodes (by record) and of the records' nodes in file order, kept between calls.
+  // A record of a chain a module writes: where its nodes start among Write's nodes, its kind, and the nodes the
+  // checks look up in it.
+  struct WrittenRecord {
+    std::size_t start;
+    RecordKind kind;
+    const resbuf_16* name = nullptr;     // the first group 2 (an INSERT's block)
+    const resbuf_16* follows = nullptr;  // the first group 66 (an INSERT's attributes follow)
+  };
+  // Write's lists of a module's nodes and records and of the records' nodes in file order, kept between calls.
   std::vector<const resbuf_16*> writeNodes_, writeOrder_;
-  std::vector<std::size_t> writeStarts_, writeOrderStarts_;
-  std::vector<RecordKind> writeKinds_;
+  std::vector<WrittenRecord> writeRecords_;
+  std::vector<std::size_t> writeOrderStarts_;
+  // MakeEntity's facts of a record's nodes, kept between calls: each node's value type and the length of its text
+  // or chunk as written.
+  struct NodeFacts {
+    std::uint32_t type;
+    std::uint32_t length;
+  };
+  std::vector<NodeFacts> writeFacts_;
   std::vector<resbuf_16*> blockWalk_;
   std::size_t blockNext_ = 0;
   bool blockWalkStarted_ = false;

@@ -157,17 +157,36 @@ std::optional<Classes> ClassesOf(const resbuf_16* record) {
 
 bool IsExtendedData(const resbuf_16* node) { return node->code == 1001 || node->code == -3; }
 
-// Whether the record's markers hold every marker the classes ask for, as often as they ask for it.
-// Every marker of the kind is there, as many times as the kind has it ("AcDbText" twice for a TEXT).
+// Whether the record's markers hold every marker the classes ask for, as often as they ask for it ("AcDbText" twice
+// for a TEXT). The record's markers are gathered first (a record has a few among many groups); a record of more
+// markers than that has them counted among all its groups.
 bool HasEveryMarker(std::span<const resbuf_16* const> nodes, Classes classes) {
-  auto wanted = [&classes](std::size_t i) { return i == 0 ? kEntity.value.text : classes[i - 1].marker->value.text; };
+  constexpr std::size_t kGathered = 8;
+  std::string_view gathered[kGathered];
+  std::size_t markers = 0;
+  for (const resbuf_16* node : nodes) {
+    if (node->code != 100) continue;
+    if (markers < kGathered) gathered[markers] = TextOf(node);
+    ++markers;
+  }
+  if (markers < classes.size() + 1) return false;
+  auto present = [&](std::string_view marker) {
+    std::size_t found = 0;
+    if (markers <= kGathered) {
+      for (std::size_t j = 0; j < markers; ++j) found += gathered[j] == marker ? 1 : 0;
+    } else {
+      for (const resbuf_16* node : nodes) found += node->code == 100 && TextOf(node) == marker ? 1 : 0;
+    }
+    return found;
+  };
+  auto wanted = [&classes](std::size_t i) -> std::string_view {
+    return i == 0 ? kEntity.value.text : classes[i - 1].marker->value.text;
+  };
   for (std::size_t i = 0; i <= classes.size(); ++i) {
     const std::string_view marker = wanted(i);
     std::size_t times = 0;
     for (std::size_t j = 0; j <= classes.size(); ++j) times += marker == wanted(j) ? 1 : 0;
-    std::size_t present = 0;
-    for (const resbuf_16* node : nodes) present += node->code == 100 && TextOf(node) == marker ? 1 : 0;
-    if (present < times) return false;
+    if (present(marker) < times) return false;
   }
   return true;
 }

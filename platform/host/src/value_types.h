@@ -16,17 +16,15 @@ class ValueTypes {
   static constexpr int kFirstCode = -5;
   static constexpr int kLastCode = 5023;
 
+  // Small enough to be compiled in place at each caller: the table is filled out of line (never in place, so that
+  // the look-up stays small), once.
   static std::uint32_t Of(int code) {
     static const ValueTypes table;
     return code < kFirstCode || code > kLastCode ? 0u : table.types_[static_cast<std::size_t>(code - kFirstCode)];
   }
 
  private:
-  ValueTypes() {
-    for (int code = kFirstCode; code <= kLastCode; ++code) {
-      types_[static_cast<std::size_t>(code - kFirstCode)] = DxfValueType(code);
-    }
-  }
+  [[gnu::noinline]] ValueTypes();
 
   std::array<std::uint32_t, kLastCode - kFirstCode + 1> types_{};
 };

@@ -1,6 +1,7 @@
 // The process's map of windows bound to objects, the threads' temporary window objects, the hook that binds a
 // window the moment it is created, and the framework's pre-translation of the pumps.
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -14,7 +15,18 @@ namespace {
 struct WindowTable {
   std::mutex mutex;
   std::unordered_map<HWND, WindowRecord> records;
+  // Counts the changes of the records, each made under the lock: a thread's last look-up stands while it is the same.
+  std::atomic<std::uint64_t> changes{0};
 };
+
+// A thread's last look-up: a window's messages look it up a few times each (the framework's procedure, its default
+// procedure), and the next message mostly goes to the same window.
+struct LastLookup {
+  HWND hwnd = nullptr;
+  std::uint64_t changes = 0;
+  WindowRecord record;
+};
+thread_local LastLookup lastLookup;
 
 // The table once made, else null: a look-up needs no table where no window was ever bound.
 std::atomic<WindowTable*> madeTable{nullptr};
@@ -73,9 +85,13 @@ struct FrameworkPreTranslate {
 WindowRecord LookupWindow(HWND hwnd) {
   WindowTable* table = madeTable.load();
   if (table == nullptr) return {};
+  LastLookup& last = lastLookup;
+  if (last.hwnd == hwnd && last.changes == table->changes.load(std::memory_order_acquire)) return last.record;
   std::lock_guard lock(table->mutex);
   auto it = table->records.find(hwnd);
-  return it == table->records.end() ? WindowRecord{} : it->second;
+  last = {hwnd, table->changes.load(std::memory_order_relaxed),
+          it == table->records.end() ? WindowRecord{} : it->second};
+  return last.record;
 }
 
 bool BindWindow(HWND hwnd, CWnd* wnd) {
@@ -84,6 +100,7 @@ bool BindWindow(HWND hwnd, CWnd* wnd) {
   WindowRecord& record = table.records[hwnd];
   if (record.wnd != nullptr) return false;
   record.wnd = wnd;
+  table.changes.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -94,6 +111,7 @@ void UnbindWindow(HWND hwnd, CWnd* wnd) {
   if (it == table.records.end() || it->second.wnd != wnd) return;
   it->second.wnd = nullptr;
   if (it->second.super == nullptr) table.records.erase(it);
+  table.changes.fetch_add(1, std::memory_order_release);
 }
 
 void SubclassWithFramework(HWND hwnd) {
@@ -103,6 +121,7 @@ void SubclassWithFramework(HWND hwnd) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     table.records[hwnd].super = own;
+    table.changes.fetch_add(1, std::memory_order_release);
   }
   SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
 }
@@ -115,12 +134,14 @@ void RestoreOwnProcedure(HWND hwnd) {
   std::lock_guard lock(table.mutex);
   auto it = table.records.find(hwnd);
   if (it != table.records.end()) it->second.super = nullptr;
+  table.changes.fetch_add(1, std::memory_order_release);
 }
 
 void ForgetWindow(HWND hwnd) {
   WindowTable& table = Table();
   std::lock_guard lock(table.mutex);
   table.records.erase(hwnd);
+  table.changes.fetch_add(1, std::memory_order_release);
 }
 
 ThreadState& CurrentThreadState() {

@@ -79,7 +79,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   } else if (message == WM_NOTIFY) {
     if (lParam == 0 || !OnNotify(wParam, lParam, &result)) return FALSE;
   } else {
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
+    const AFX_MSGMAP_ENTRY* entry = FindWindowMessageEntry(message);
     if (entry == nullptr) return FALSE;
     AFX_MSGCALL call;
     call.message = message;
@@ -90,6 +90,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
   }
   if (pResult != nullptr) *pResult = result;
   return TRUE;
+}
+
+const AFX_MSGMAP_ENTRY* CWnd::FindWindowMessageEntry(UINT message) {
+  // Registered messages (numbers from 0xC000 on) are looked up each time: an entry's number is set when its
+  // message is registered.
+  if (message >= 0xC000) return FindMessageEntry(message);
+  const AFX_MSGMAP* map = GetMessageMap();
+  FoundEntry& found = foundEntries_[message % kFoundEntries];
+  if (found.map != map || found.message != message) found = {map, message, FindMessageEntry(message)};
+  return found.entry;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -23,6 +23,9 @@ struct Table {
   std::unordered_map<std::uintptr_t, WindowPtr> windows;
   std::vector<HWND> topLevels;  // z-order, top first
   std::uint32_t nextSerial = kFirstSerial;
+  // Counts the windows taken out, each under the lock. Handles are never used twice, so a window a thread found
+  // is still the table's while no window was taken out since.
+  std::atomic<std::uint64_t> erased{0};
 };
 
 Table& TheTable() {
@@ -41,6 +44,16 @@ struct ThreadHolder {
 };
 
 thread_local ThreadHolder threadHolder;
+
+// A thread's last window found: the window procedures of a window and the layer under them look its handle up a
+// few times for each message, and the next message mostly goes to the same window. Held weakly, so that a window
+// taken out of the table goes when its last user lets it go.
+struct LastFound {
+  HWND hwnd = nullptr;
+  std::uint64_t erased = 0;
+  std::weak_ptr<Window> window;
+};
+thread_local LastFound lastFound;
 
 }  // namespace
 
@@ -63,9 +76,17 @@ bool IsForeign(HWND hwnd) {
 WindowPtr Find(HWND hwnd) {
   if (!hwnd) return nullptr;
   Table& t = TheTable();
+  LastFound& last = lastFound;
+  if (last.hwnd == hwnd && last.erased == t.erased.load(std::memory_order_acquire)) {
+    if (WindowPtr window = last.window.lock()) return window;
+  }
   std::lock_guard lock(t.mutex);
   auto it = t.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-  return it == t.windows.end() ? nullptr : it->second;
+  if (it == t.windows.end()) return nullptr;
+  last.hwnd = hwnd;
+  last.erased = t.erased.load(std::memory_order_relaxed);
+  last.window = it->second;
+  return it->second;
 }
 
 WindowPtr Require(HWND hwnd) {
@@ -95,6 +116,7 @@ void Erase(HWND hwnd) {
     if (it == t.windows.end()) return;
     doomed = std::move(it->second);
     t.windows.erase(it);
+    t.erased.fetch_add(1, std::memory_order_release);
   }
 }
 

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,7 @@ class CompactChainArena {
 
  private:
   friend class PackedChainBuilder;
+  friend class CompactChainWriter;
   // `bytes` (a multiple of eight) of the current chunk, or of a new one; `owner` shares the chunk. Throws
   // std::bad_alloc.
   unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
@@ -75,6 +78,7 @@ class CompactChain {
 
  private:
   friend class PackedChainBuilder;
+  friend class CompactChainWriter;
   static constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;  // a text or chunk pointer that was null
   struct Header {
     std::uint32_t count;  // nodes
@@ -90,6 +94,81 @@ class CompactChain {
 
   unsigned char* block_ = nullptr;           // the chain's own (freed with it) unless it lies in a shared chunk
   std::shared_ptr<unsigned char[]> chunk_;  // the arena's chunk that holds the block; null for a block of its own
+};
+
+// Writes a compact chain whose nodes are known before it is written (a record the host makes from a module's nodes)
+// straight into its block: each value copied once, with no list of nodes on the way. The block is laid out as
+// PackedChainBuilder lays it out, so that a chain written either way is stored alike (CompactChain::SameBytes).
+class CompactChainWriter {
+ public:
+  // What the chain holds, told node by node before it is written: the writer is made for exactly these nodes.
+  class Size {
+   public:
+    void Text(std::size_t length) { Node(0, length + 1); }  // with its zero byte
+    void Chunk(std::size_t length) { Node(0, length); }
+    // A number or point of the kind (ResbufKindOf): a point's three coordinates, eight bytes of anything else.
+    void Scalar(unsigned kind) { Node(kind == kResbufPoint ? sizeof(double[3]) : 8, 0); }
+
+   private:
+    friend class CompactChainWriter;
+    void Node(std::size_t scalarBytes, std::size_t textBytes) {
+      ++nodes_;
+      scalarBytes_ += scalarBytes;
+      textBytes_ += textBytes;
+    }
+    std::size_t nodes_ = 0;
+    std::size_t scalarBytes_ = 0;
+    std::size_t textBytes_ = 0;
+  };
+
+  // A block for a chain of `size` (at least one node) cut from the arena. Throws std::bad_alloc.
+  CompactChainWriter(const Size& size, CompactChainArena& arena);
+  CompactChainWriter(const CompactChainWriter&) = delete;
+  CompactChainWriter& operator=(const CompactChainWriter&) = delete;
+
+  // The nodes in order, as many and of the sizes told (every node is written in place: the calls are inline).
+  void Text(int code, std::string_view text) {
+    CompactChain::Entry& entry = NextEntry(code);
+    entry.at = Offset(text_);
+    if (!text.empty()) std::memcpy(text_, text.data(), text.size());
+    text_[text.size()] = '\0';
+    text_ += text.size() + 1;
+  }
+  // A binary chunk of `length` bytes; without bytes (null, or a length that is not positive) the node keeps its
+  // length and no value.
+  void Chunk(int code, const unsigned char* bytes, std::int16_t length) {
+    CompactChain::Entry& entry = NextEntry(code);
+    entry.length = static_cast<std::uint16_t>(length);
+    if (bytes == nullptr || length <= 0) return;
+    entry.at = Offset(text_);
+    std::memcpy(text_, bytes, static_cast<std::size_t>(length));
+    text_ += length;
+  }
+  // The value's first eight bytes, or a point's three coordinates (kind kResbufPoint).
+  void Scalar(int code, const resval_16& value, unsigned kind) {
+    CompactChain::Entry& entry = NextEntry(code);
+    entry.at = Offset(scalar_);
+    if (kind == kResbufPoint) {
+      std::memcpy(scalar_, value.point, sizeof value.point);
+      scalar_ += sizeof value.point;
+    } else {
+      std::memcpy(scalar_, &value, 8);
+      scalar_ += 8;
+    }
+  }
+  // The chain, once every node told is written.
+  CompactChain Take();
+
+ private:
+  CompactChain::Entry& NextEntry(int code) {
+    return *new (entry_++) CompactChain::Entry{static_cast<std::int16_t>(code), 0, CompactChain::kNoValue};
+  }
+  std::uint32_t Offset(const unsigned char* at) const { return static_cast<std::uint32_t>(at - chain_.block_); }
+
+  CompactChain chain_;
+  CompactChain::Entry* entry_;  // the next node's
+  unsigned char* scalar_;       // where the next number or point goes
+  unsigned char* text_;         // where the next text or chunk goes
 };
 
 }  // namespace qor::host

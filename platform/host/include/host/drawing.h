@@ -30,6 +30,8 @@ class Entity {
   explicit Entity(Chain records);
   explicit Entity(PackedChain records);
   explicit Entity(CompactChain records);
+  // The same for records whose first record's handle the caller has read (it is not read again).
+  Entity(CompactChain records, Handle handle) : records_(std::move(records)), handle_(handle) {}
   Entity(const Entity& other);
   Entity& operator=(const Entity& other);
   Entity(Entity&& other) noexcept;

@@ -361,8 +361,21 @@ class CWnd : public CCmdTarget {
   // The insert-after values above.
   explicit CWnd(HWND insertAfter);
 
+  // The message-map entry of a window message (FindMessageEntry), remembered per message: a list control filled
+  // row by row gets a few messages many times. A window's messages come on its own thread. The map asked is part
+  // of the key, as a message that comes while the object is made or destroyed asks the map of the class then being
+  // made or destroyed.
+  const AFX_MSGMAP_ENTRY* FindWindowMessageEntry(UINT message);
+  struct FoundEntry {
+    const AFX_MSGMAP* map = nullptr;
+    UINT message = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+  };
+  static constexpr UINT kFoundEntries = 4;
+
   AFX_MODULE_STATE* moduleState_ = nullptr;  // borrowed: the state current when the object was bound
   HWND owner_ = nullptr;                      // SetOwner's window, not owned
+  FoundEntry foundEntries_[kFoundEntries];    // by the message's number modulo their count
 };
 
 // The framework's window procedure, put in front of the procedure of every window bound to an object.

@@ -1,6 +1,8 @@
 // Window objects bound to windows: temporary and permanent objects, attaching and subclassing, creation in the
 // order the object sees it, the end of a window and of its object, and the module state its messages run in.
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mfc_ui_fixture.h"
@@ -40,6 +42,37 @@ TEST_F(WindowObjectTest, AWindowWithoutAnObjectGetsOneTemporaryObjectUntilTheTem
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->m_hWnd, hwnd);
   EXPECT_TRUE(::IsWindow(hwnd)) << "freeing a temporary object leaves its window alone";
+}
+
+// Each thread keeps the last window record it looked up: an object bound, unbound or bound anew on one thread is
+// what another thread that looked the window up just before finds next.
+TEST_F(WindowObjectTest, AnotherThreadFindsTheObjectBoundToAWindowNow) {
+  HWND hwnd = MakeStatic(nullptr, "Shared");
+  ASSERT_NE(hwnd, nullptr);
+  CWnd first, second;
+  ASSERT_TRUE(first.Attach(hwnd));
+  std::vector<CWnd*> seen;
+  std::latch asked(1), changed(1), askedAgain(1), changedAgain(1);
+  std::thread asker([&] {
+    seen.push_back(CWnd::FromHandlePermanent(hwnd));
+    asked.count_down();
+    changed.wait();
+    seen.push_back(CWnd::FromHandlePermanent(hwnd));
+    askedAgain.count_down();
+    changedAgain.wait();
+    seen.push_back(CWnd::FromHandlePermanent(hwnd));
+  });
+  asked.wait();
+  EXPECT_EQ(first.Detach(), hwnd);
+  changed.count_down();
+  askedAgain.wait();
+  ASSERT_TRUE(second.Attach(hwnd));
+  changedAgain.count_down();
+  asker.join();
+  EXPECT_EQ(seen, (std::vector<CWnd*>{&first, nullptr, &second}));
+  EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), &second);
+  second.Detach();
+  ::DestroyWindow(hwnd);
 }
 
 TEST_F(WindowObjectTest, AttachRefusesWhatCannotBeBound) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,33 @@ TEST_F(WindowTest, HandlesCarryTheProcessIdAndAreNeverReused) {
   constexpr std::uintptr_t kNoProcess = 0x7FFFFFFF;
   HWND foreign = reinterpret_cast<HWND>((kNoProcess << 32) | 0x100);
   EXPECT_FALSE(IsWindow(foreign));
+}
+
+// Each thread keeps the last window it found: a window destroyed is no window to a thread that found it just before,
+// nor is its handle one once a new window has been made.
+TEST_F(WindowTest, AWindowDestroyedIsNoWindowToAThreadThatFoundItJustBefore) {
+  HWND w = MakeTop("w");
+  std::latch found(1), destroyed(1);
+  bool before = false, after = true, fresh = false;
+  HWND next = nullptr;
+  std::thread asker([&] {
+    before = IsWindow(w) != FALSE;
+    found.count_down();
+    destroyed.wait();
+    after = IsWindow(w) != FALSE;
+    fresh = IsWindow(next) != FALSE;
+  });
+  found.wait();
+  EXPECT_TRUE(IsWindow(w));
+  DestroyWindow(w);
+  EXPECT_FALSE(IsWindow(w));
+  next = MakeTop("next");
+  destroyed.count_down();
+  asker.join();
+  EXPECT_TRUE(before);
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(fresh);
+  EXPECT_NE(next, w);
 }
 
 TEST_F(WindowTest, ClassRegistrationLookUpAndUnregistration) {
