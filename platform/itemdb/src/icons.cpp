@@ -42,23 +42,25 @@ HMODULE LoadResourceModule() {
   return LoadLibraryA(kResourceFile);
 }
 
+bool InIconRange(int id) { return id <= 499 || (id >= 5000 && id <= 9999) || (id >= 32500 && id <= 32767); }
+
+BOOL TakeIconId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
+  if (IS_INTRESOURCE(name)) {
+    const int id = LOWORD(reinterpret_cast<ULONG_PTR>(name));
+    if (InIconRange(id)) reinterpret_cast<std::vector<int>*>(ids)->push_back(id);
+  }
+  return TRUE;
+}
+
 const IconState& State() {
   static const IconState state = [] {
     IconState s;
     s.module = LoadResourceModule();
     if (s.module == nullptr) return s;
-    // The icon ranges of the disciplines and the system's own icons.
-    auto scan = [&](int first, int last) {
-      for (int id = first; id <= last; ++id) {
-        if (FindResourceA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(id)), RT_GROUP_ICON) != nullptr) {
-          s.ids.push_back(id);
-          s.images.push_back({id});
-        }
-      }
-    };
-    scan(0, 499);
-    scan(5000, 9999);
-    scan(32500, 32767);
+    // The icons numbered in the ranges of the disciplines and of the system's own icons, from the lowest (the
+    // library lists its icons' numbers in that order, after any named ones).
+    EnumResourceNamesA(s.module, RT_GROUP_ICON, &TakeIconId, reinterpret_cast<LONG_PTR>(&s.ids));
+    for (int id : s.ids) s.images.push_back({id});
     return s;
   }();
   return state;

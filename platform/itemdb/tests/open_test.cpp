@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "item_database.h"
 #include "itemdb_fixture.h"
@@ -48,6 +49,17 @@ TEST(Exports, ImageListsCarryTheIconsOfTheResourceModule) {
   ASSERT_GE(index, 0);
   EXPECT_EQ(images->icons[index].iconId, 7003);
   EXPECT_EQ(db->GetImageIndex(4999), -1);
+  // The lists hold every icon numbered in the disciplines' ranges (0-499, 5000-9999) and the system's own
+  // (32500-32767), from the lowest: what asking the resource module for each number finds.
+  std::vector<int> probed;
+  for (int id = 0; id <= 65535; ++id) {
+    const bool inRange = id <= 499 || (id >= 5000 && id <= 9999) || (id >= 32500 && id <= 32767);
+    if (inRange && FindResourceA(db->GetResourceModule(), MAKEINTRESOURCEA(static_cast<WORD>(id)), RT_GROUP_ICON)) {
+      probed.push_back(id);
+    }
+  }
+  ASSERT_EQ(static_cast<int>(probed.size()), images->count);
+  for (int i = 0; i < images->count; ++i) EXPECT_EQ(images->icons[i].iconId, probed[static_cast<std::size_t>(i)]);
   // The handles are image lists of those icons, at their sizes.
   ASSERT_NE(images->handle, nullptr);
   ASSERT_NE(Lib().largeImages->handle, nullptr);

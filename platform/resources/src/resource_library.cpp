@@ -57,6 +57,16 @@ bool ResourceLibrary::HasType(const ResourceId& type) const {
   return false;
 }
 
+std::vector<ResourceId> ResourceLibrary::NamesOf(const ResourceId& type) const {
+  std::vector<ResourceId> names;
+  // Names order before numbers, so the type's resources start at its lowest name.
+  for (auto it = resources_.lower_bound({type, ResourceId::Name("")}); it != resources_.end() && it->first.first == type;
+       ++it) {
+    names.push_back(it->first.second);
+  }
+  return names;
+}
+
 const void* ResourceLibrary::At(const void* p, Record kind) const {
   auto it = handedOut_.find(p);
   return it != handedOut_.end() && it->second == kind ? p : nullptr;

@@ -1,6 +1,8 @@
 // The resource functions of win/resource.h over the resource libraries of the module table.
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "module_table.h"
 #include "resource_stock.h"
@@ -87,6 +89,30 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     return nullptr;
   }
   return reinterpret_cast<HRSRC>(const_cast<Resource*>(found));
+}
+
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA proc, LONG_PTR param) {
+  if (type == nullptr || proc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The names are taken under the library lock and handed out after it, so that `proc` may use the library.
+  std::vector<ResourceId> names;
+  DWORD error = WithLibrary(module, [&](const ResourceLibrary& library) { names = library.NamesOf(IdOf(type)); });
+  if (error == 0 && names.empty()) error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+  if (error != 0) {
+    SetLastError(error);
+    return FALSE;
+  }
+  for (const ResourceId& name : names) {
+    std::string text = name.isNumber() ? std::string() : name.name();
+    LPSTR given = name.isNumber() ? MAKEINTRESOURCEA(name.number()) : text.data();
+    if (!proc(module, type, given, param)) {
+      SetLastError(ERROR_RESOURCE_ENUM_USER_STOP);
+      return FALSE;
+    }
+  }
+  return TRUE;
 }
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {

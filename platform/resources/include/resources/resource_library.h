@@ -55,6 +55,9 @@ class ResourceLibrary {
 
   // Whether the library has any resource of the type (with the same aliases as Find).
   bool HasType(const ResourceId& type) const;
+  // The names of the resources of exactly that type (no aliases): names first, in their order, then numbers from
+  // the lowest.
+  std::vector<ResourceId> NamesOf(const ResourceId& type) const;
 
   // Checked conversions of pointers this library handed out: the record `p` points at when it is one of this
   // library's (a Resource, an ImageResource, a MenuTemplate), else null. They never dereference a foreign `p`.

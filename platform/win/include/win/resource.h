@@ -86,6 +86,13 @@ constexpr UINT LR_SHARED = 0x8000;
 
 // `name` and `type`: MAKEINTRESOURCE numbers, "#12" texts, or names (compared without regard to case).
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+// Hands `proc` the name of every resource of the module of exactly that type (RT_ICON does not list the icons
+// RT_GROUP_ICON does): names first, then numbers (MAKEINTRESOURCE values) from the lowest; a name is valid during
+// its call. Stops at the first FALSE `proc` returns (FALSE with ERROR_RESOURCE_ENUM_USER_STOP). FALSE with
+// ERROR_RESOURCE_TYPE_NOT_FOUND when the module has none of the type, ERROR_INVALID_PARAMETER without a type or a
+// `proc`, and the errors above for the module.
+using ENUMRESNAMEPROCA = BOOL (*)(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param);
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA proc, LONG_PTR param);
 // The resource's data handle (the address LockResource returns). A null module looks in every loaded library.
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);

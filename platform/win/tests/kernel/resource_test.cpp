@@ -167,6 +167,53 @@ TEST_F(ProbeLibrary, FindResourceTellsAMissingTypeFromAMissingName) {
   EXPECT_EQ(SizeofResource(module_, reinterpret_cast<HRSRC>(&foreign)), 0u);
 }
 
+// What EnumResourceNamesA hands out, each name as a text ("#12" for a number).
+struct Listed {
+  std::vector<std::string> names;
+  int stopAfter = -1;  // the callback stops after this many names; -1 never
+};
+
+BOOL ListName(HMODULE, LPCSTR, LPSTR name, LONG_PTR param) {
+  auto* listed = reinterpret_cast<Listed*>(param);
+  listed->names.push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(LOWORD(reinterpret_cast<ULONG_PTR>(name)))
+                                               : std::string(name));
+  return listed->stopAfter < 0 || static_cast<int>(listed->names.size()) < listed->stopAfter;
+}
+
+TEST_F(ProbeLibrary, EnumResourceNamesListsATypesNamesThenItsNumbers) {
+  // The script's RCDATA: IDR_TABLE (200) and "NamedData", kept upper case; the name comes first.
+  Listed data;
+  EXPECT_TRUE(EnumResourceNamesA(module_, RT_RCDATA, &ListName, reinterpret_cast<LONG_PTR>(&data)));
+  EXPECT_EQ(data.names, (std::vector<std::string>{"NAMEDDATA", "#200"}));
+  // A custom type named in another case: 107 and 108, from the lowest.
+  Listed custom;
+  EXPECT_TRUE(EnumResourceNamesA(module_, "binary", &ListName, reinterpret_cast<LONG_PTR>(&custom)));
+  EXPECT_EQ(custom.names, (std::vector<std::string>{"#107", "#108"}));
+  // Icons are listed under RT_GROUP_ICON only, as FindResourceA probing each number finds them.
+  Listed icons;
+  EXPECT_TRUE(EnumResourceNamesA(module_, RT_GROUP_ICON, &ListName, reinterpret_cast<LONG_PTR>(&icons)));
+  EXPECT_EQ(icons.names, (std::vector<std::string>{"#1013"}));
+  for (const std::string& name : icons.names) EXPECT_NE(FindResourceA(module_, name.c_str(), RT_GROUP_ICON), nullptr);
+
+  // The callback stops the walk; a type the module lacks, a missing callback and an unknown module fail.
+  Listed first{{}, 1};
+  SetLastError(0);
+  EXPECT_FALSE(EnumResourceNamesA(module_, RT_RCDATA, &ListName, reinterpret_cast<LONG_PTR>(&first)));
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_ENUM_USER_STOP);
+  EXPECT_EQ(first.names, (std::vector<std::string>{"NAMEDDATA"}));
+  Listed none;
+  EXPECT_FALSE(EnumResourceNamesA(module_, "Text", &ListName, reinterpret_cast<LONG_PTR>(&none)));
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
+  EXPECT_FALSE(EnumResourceNamesA(module_, RT_ICON, &ListName, reinterpret_cast<LONG_PTR>(&none)));
+  EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
+  EXPECT_TRUE(none.names.empty());
+  EXPECT_FALSE(EnumResourceNamesA(module_, RT_RCDATA, nullptr, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(EnumResourceNamesA(reinterpret_cast<HMODULE>(0x12345678), RT_RCDATA, &ListName,
+                                  reinterpret_cast<LONG_PTR>(&none)));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
 TEST_F(ProbeLibrary, DialogTemplateKeepsTabOrderAndImpliedStyles) {
   const qor::res::DialogTemplate* d = qor::win::FindDialogTemplate(module_, MAKEINTRESOURCE(1041));
   ASSERT_NE(d, nullptr);
