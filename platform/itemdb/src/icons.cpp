@@ -66,19 +66,18 @@ const IconState& State() {
   return state;
 }
 
-// An image list of the icons at one size, image i being icon ids[i]; null when an icon cannot be added (the
-// indices would no longer be the icons' places).
+// An image list of the icons at one size, image i being icon ids[i]; null when an icon cannot be loaded (the
+// indices would no longer be the icons' places). The icons are drawn into the list when it is first used: a program
+// that opens a database and never shows its tree pays nothing for them.
 HIMAGELIST MakeImageList(const IconState& s, int size) {
-  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(s.ids.size()), 8);
-  if (list == nullptr) return nullptr;
-  for (std::size_t i = 0; i < s.ids.size(); ++i) {
-    HICON icon = LoadIconA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(s.ids[i])));
-    if (icon == nullptr || ImageList_AddIcon(list, icon) != static_cast<int>(i)) {
-      ImageList_Destroy(list);
-      return nullptr;
-    }
+  std::vector<HICON> icons;
+  icons.reserve(s.ids.size());
+  for (int id : s.ids) {
+    HICON icon = LoadIconA(s.module, MAKEINTRESOURCEA(static_cast<WORD>(id)));
+    if (icon == nullptr) return nullptr;
+    icons.push_back(icon);
   }
-  return list;
+  return win::ImageListOfIconsOnFirstUse(size, size, ILC_COLOR32 | ILC_MASK, std::move(icons));
 }
 
 void FillExports() {

@@ -25,6 +25,7 @@ struct ImageList : Object {
   UINT flags = 0;
   COLORREF background = CLR_NONE;
   std::vector<ListImage> images;
+  std::vector<HICON> pending;  // icons taken on first use (qor::win::ImageListOfIconsOnFirstUse)
 
   bool HasMask() const { return (flags & ILC_MASK) != 0; }
   ListImage Blank() const {
@@ -36,9 +37,23 @@ struct ImageList : Object {
   }
 };
 
+// The list, its pending icons taken first. Call under Mutex().
 ImageList* FindList(HIMAGELIST handle) {
   auto* list = Find<ImageList>(handle);
-  if (list == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  if (list == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (!list->pending.empty()) {
+    const std::vector<HICON> icons = std::move(list->pending);
+    list->pending.clear();
+    for (HICON icon : icons) {
+      if (ImageList_AddIcon(handle, icon) == -1) {
+        list->images.clear();
+        break;
+      }
+    }
+  }
   return list;
 }
 
@@ -116,9 +131,20 @@ HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int 
 
 BOOL ImageList_Destroy(HIMAGELIST handle) {
   Lock lock(Mutex());
-  if (FindList(handle) == nullptr) return FALSE;
+  if (Find<ImageList>(handle) == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   Objects().Remove(handle);
   return TRUE;
+}
+
+HIMAGELIST qor::win::ImageListOfIconsOnFirstUse(int width, int height, UINT flags, std::vector<HICON> icons) {
+  HIMAGELIST handle = ImageList_Create(width, height, flags, 0, 0);
+  if (handle == nullptr) return nullptr;
+  Lock lock(Mutex());
+  Find<ImageList>(handle)->pending = std::move(icons);
+  return handle;
 }
 
 int ImageList_GetImageCount(HIMAGELIST handle) {

@@ -12,6 +12,8 @@
 // colour).
 #pragma once
 
+#include <vector>
+
 #include "win/gdi_objects.h"
 #include "win/types.h"
 
@@ -56,3 +58,13 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 // Width and height 0 draw the whole image; background CLR_DEFAULT is the list's, CLR_NONE transparent.
 BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height, COLORREF background,
                       COLORREF foreground, UINT style);
+
+namespace qor::win {
+
+// A list as ImageList_Create makes it (no initial room) that takes the icons (ImageList_AddIcon, in order, image i
+// being icons[i]) when it is first used: by any of the functions above but ImageList_Destroy. For a list of many
+// icons that may never be shown. Should an icon not go in then, the list is left without images (the indices would
+// no longer be the icons' places). The icons must stay valid until then (a library's icons, LoadIconA's, do).
+HIMAGELIST ImageListOfIconsOnFirstUse(int width, int height, UINT flags, std::vector<HICON> icons);
+
+}  // namespace qor::win

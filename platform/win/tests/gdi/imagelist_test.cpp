@@ -70,6 +70,71 @@ TEST(ImageList, CountsImagesAsTheyAreAdded) {
   EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR, 1, 1), nullptr);
 }
 
+// An opaque icon of one colour.
+HICON PlainIcon(int size, COLORREF colour) {
+  HBITMAP color = CreateBitmap(size, size, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, color);
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT all{0, 0, size, size};
+  FillRect(dc, &all, brush);
+  SelectObject(dc, previous);
+  DeleteObject(brush);
+  DeleteDC(dc);
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(color);
+  DeleteObject(mask);
+  return icon;
+}
+
+TEST(ImageList, AListOfIconsOnFirstUseHoldsThemInOrderWhenAsked) {
+  HICON green = PlainIcon(8, kGreen), white = PlainIcon(8, kWhite);
+  ASSERT_NE(green, nullptr);
+  ASSERT_NE(white, nullptr);
+  HIMAGELIST list = qor::win::ImageListOfIconsOnFirstUse(4, 4, ILC_COLOR32 | ILC_MASK, {white, green, white});
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(list), 3);
+  // Image 1 is the second icon, scaled to the list's size: green all over.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateBitmap(4, 4, 1, 32, nullptr);
+  HGDIOBJ previous = SelectObject(dc, target);
+  PatBlt(dc, 0, 0, 4, 4, BLACKNESS);
+  ASSERT_TRUE(ImageList_Draw(list, 1, dc, 0, 0, ILD_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 0, 0), kGreen);
+  EXPECT_EQ(GetPixel(dc, 3, 3), kGreen);
+  ASSERT_TRUE(ImageList_Draw(list, 2, dc, 0, 0, ILD_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 2, 2), kWhite);
+  // Added to afterwards like any list: the new image follows the icons.
+  EXPECT_EQ(ImageList_AddIcon(list, green), 3);
+  EXPECT_TRUE(ImageList_Destroy(list));
+
+  // The first use may be any call, drawing too; a list destroyed unused is destroyed.
+  HIMAGELIST drawn = qor::win::ImageListOfIconsOnFirstUse(4, 4, ILC_COLOR32, {green});
+  ASSERT_TRUE(ImageList_Draw(drawn, 0, dc, 0, 0, ILD_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 1, 1), kGreen);
+  EXPECT_TRUE(ImageList_Destroy(drawn));
+  HIMAGELIST unused = qor::win::ImageListOfIconsOnFirstUse(4, 4, ILC_COLOR32, {green});
+  EXPECT_TRUE(ImageList_Destroy(unused));
+  EXPECT_EQ(ImageList_GetImageCount(unused), 0) << "a destroyed list";
+
+  // An icon that does not go in leaves the list without images, not with the others in the wrong places.
+  HICON gone = PlainIcon(8, kGreen);
+  DestroyIcon(gone);
+  HIMAGELIST broken = qor::win::ImageListOfIconsOnFirstUse(4, 4, ILC_COLOR32, {white, gone, green});
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(broken), 0);
+  EXPECT_FALSE(ImageList_Draw(broken, 0, dc, 0, 0, ILD_NORMAL));
+  EXPECT_TRUE(ImageList_Destroy(broken));
+
+  SelectObject(dc, previous);
+  DeleteObject(target);
+  DeleteDC(dc);
+  DestroyIcon(green);
+  DestroyIcon(white);
+}
+
 TEST(ImageList, MaskedPixelsLetTheBackgroundThrough) {
   HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 1, 1);
   HBITMAP one = Strip(1);
