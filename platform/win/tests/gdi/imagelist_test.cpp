@@ -27,8 +27,17 @@ HBITMAP Strip(int count) {
   return bitmap;
 }
 
-HICON SquareIcon(int size) {
+// An opaque icon of one colour (a new bitmap is black).
+HICON PlainIcon(int size, COLORREF colour = RGB(0, 0, 0)) {
   HBITMAP color = CreateBitmap(size, size, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, color);
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT all{0, 0, size, size};
+  FillRect(dc, &all, brush);
+  SelectObject(dc, previous);
+  DeleteObject(brush);
+  DeleteDC(dc);
   HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);  // all 0: opaque
   ICONINFO info{TRUE, 0, 0, mask, color};
   HICON icon = CreateIconIndirect(&info);
@@ -52,7 +61,7 @@ TEST(ImageList, CountsImagesAsTheyAreAdded) {
   EXPECT_EQ(ImageList_GetImageCount(list), 3) << "whole images only";
   EXPECT_EQ(ImageList_AddMasked(list, three, kMagenta), 3);
   EXPECT_EQ(ImageList_GetImageCount(list), 6);
-  HICON icon = SquareIcon(16);
+  HICON icon = PlainIcon(16);
   EXPECT_EQ(ImageList_AddIcon(list, icon), 6);
   EXPECT_EQ(ImageList_ReplaceIcon(list, 2, icon), 2);
   EXPECT_EQ(ImageList_GetImageCount(list), 7);
@@ -68,25 +77,6 @@ TEST(ImageList, CountsImagesAsTheyAreAdded) {
   DeleteObject(three);
   DeleteObject(narrow);
   EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR, 1, 1), nullptr);
-}
-
-// An opaque icon of one colour.
-HICON PlainIcon(int size, COLORREF colour) {
-  HBITMAP color = CreateBitmap(size, size, 1, 32, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, color);
-  HBRUSH brush = CreateSolidBrush(colour);
-  RECT all{0, 0, size, size};
-  FillRect(dc, &all, brush);
-  SelectObject(dc, previous);
-  DeleteObject(brush);
-  DeleteDC(dc);
-  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
-  ICONINFO info{TRUE, 0, 0, mask, color};
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(color);
-  DeleteObject(mask);
-  return icon;
 }
 
 TEST(ImageList, AListOfIconsOnFirstUseHoldsThemInOrderWhenAsked) {
