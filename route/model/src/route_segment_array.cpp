@@ -41,7 +41,7 @@ std::int32_t RouteSectionArray::AddEmpty() {
 }
 
 void RouteSectionArray::RemoveAll() {
-  std::vector<RouteSegment*> segments;
+  SegmentPointers segments;
   segments.swap(segments_);
   for (RouteSegment* segment : segments) {
     if (segment != nullptr) segment->~RouteSegment();

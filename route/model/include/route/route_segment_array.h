@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host_api/resbuf.h"
+#include "route/segment_pointers.h"
 
 class RouteDesign;
 class RouteSegment;
@@ -39,11 +40,11 @@ class RouteSegmentArray {
   // Exchanges the contents of two arrays that own nothing.
   void Swap(RouteSegmentArray& other) { segments_.swap(other.segments_); }
 
-  std::vector<RouteSegment*>::const_iterator begin() const { return segments_.begin(); }
-  std::vector<RouteSegment*>::const_iterator end() const { return segments_.end(); }
+  RouteSegment* const* begin() const { return segments_.begin(); }
+  RouteSegment* const* end() const { return segments_.end(); }
 
  protected:
-  std::vector<RouteSegment*> segments_;
+  SegmentPointers segments_;
 };
 
 // The route's segments, owned: each is made in the array's storage and destroyed with the array.
