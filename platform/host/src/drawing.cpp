@@ -250,8 +250,8 @@ Drawing::Drawing() {
   appIds_ = {"ACAD", "QOR_DATA", "QOR_INSPT"};
   modelSpaceRecord_ = NewHandle();
   paperSpaceRecord_ = NewHandle();
-  handles_.emplace(modelSpaceRecord_, kNotAnEntity);
-  handles_.emplace(paperSpaceRecord_, kNotAnEntity);
+  handles_.Insert(modelSpaceRecord_, kNotAnEntity);
+  handles_.Insert(paperSpaceRecord_, kNotAnEntity);
 }
 
 bool Drawing::SetLayoutRecords(Handle modelSpace, Handle paperSpace) {
@@ -259,12 +259,12 @@ bool Drawing::SetLayoutRecords(Handle modelSpace, Handle paperSpace) {
     return h != 0 && (h == modelSpaceRecord_ || h == paperSpaceRecord_ || !HandleInUse(h));
   };
   if (modelSpace == paperSpace || !usable(modelSpace) || !usable(paperSpace)) return false;
-  handles_.erase(modelSpaceRecord_);
-  handles_.erase(paperSpaceRecord_);
+  handles_.Erase(modelSpaceRecord_);
+  handles_.Erase(paperSpaceRecord_);
   modelSpaceRecord_ = modelSpace;
   paperSpaceRecord_ = paperSpace;
-  handles_.emplace(modelSpace, kNotAnEntity);
-  handles_.emplace(paperSpace, kNotAnEntity);
+  handles_.Insert(modelSpace, kNotAnEntity);
+  handles_.Insert(paperSpace, kNotAnEntity);
   ReserveHandle(modelSpace);
   ReserveHandle(paperSpace);
   return true;
@@ -276,8 +276,8 @@ const std::vector<Entity>& Drawing::entities() const {
 }
 
 const Entity* Drawing::FindEntity(Handle handle) const {
-  auto it = handles_.find(handle);
-  return it != handles_.end() && it->second != kNotAnEntity ? &entities_[it->second] : nullptr;
+  const std::size_t* position = handles_.Find(handle);
+  return position != nullptr && *position != kNotAnEntity ? &entities_[*position] : nullptr;
 }
 
 void Drawing::CloseGaps() const {
@@ -301,8 +301,7 @@ void Drawing::CloseGaps() const {
 void Drawing::Reindex() const {
   for (std::size_t i = 0; i < entities_.size(); ++i) {
     if (entities_[i].records().empty()) continue;
-    auto it = handles_.find(entities_[i].handle());
-    if (it != handles_.end()) it->second = i;
+    if (std::size_t* position = handles_.Find(entities_[i].handle())) *position = i;
   }
 }
 
@@ -322,24 +321,24 @@ bool Drawing::HandlesFree(const Entity& entity) const {
 
 void Drawing::Track(const resbuf_16* chain) {
   ForEachRecordHandle(chain, [&](Handle handle) {
-    handles_.emplace(handle, kNotAnEntity);
+    handles_.Insert(handle, kNotAnEntity);
     ReserveHandle(handle);
   });
 }
 
 void Drawing::Track(const Entity& entity, std::size_t position) {
   ForEachRecordHandle(entity, [&](Handle handle) {
-    handles_.emplace(handle, handle == entity.handle() ? position : kNotAnEntity);
+    handles_.Insert(handle, handle == entity.handle() ? position : kNotAnEntity);
     ReserveHandle(handle);
   });
 }
 
 void Drawing::Untrack(const resbuf_16* chain) {
-  ForEachRecordHandle(chain, [&](Handle handle) { handles_.erase(handle); });
+  ForEachRecordHandle(chain, [&](Handle handle) { handles_.Erase(handle); });
 }
 
 void Drawing::Untrack(const Entity& entity) {
-  ForEachRecordHandle(entity, [&](Handle handle) { handles_.erase(handle); });
+  ForEachRecordHandle(entity, [&](Handle handle) { handles_.Erase(handle); });
 }
 
 void Drawing::NoteReferences(const resbuf_16* chain) {
@@ -359,7 +358,7 @@ void Drawing::NoteReferences(const CompactChain& records) {
 void Drawing::ReserveEntities(std::size_t count) {
   entities_.reserve(entities_.size() + count);
   places_.reserve(places_.size() + count);
-  handles_.reserve(handles_.size() + count);
+  handles_.Reserve(handles_.size() + count);
 }
 
 bool Drawing::AddEntity(Entity entity) {
@@ -372,9 +371,9 @@ bool Drawing::AddEntity(Entity entity) {
 }
 
 bool Drawing::RemoveEntity(Handle handle) {
-  auto it = handles_.find(handle);
-  if (it == handles_.end() || it->second == kNotAnEntity) return false;
-  const std::size_t position = it->second;
+  const std::size_t* found = handles_.Find(handle);
+  if (found == nullptr || *found == kNotAnEntity) return false;
+  const std::size_t position = *found;
   Entity& entity = entities_[position];
   Untrack(entity);
   if (mark_ && places_[position] < mark_->firstAdded) {
@@ -404,7 +403,7 @@ void Drawing::TrackBlocks() {
     Track(block.begin.get());
     Track(block.end.get());
     for (const Entity& e : block.entities) Track(e);
-    if (block.record != 0) handles_.emplace(block.record, kNotAnEntity);
+    if (block.record != 0) handles_.Insert(block.record, kNotAnEntity);
   }
 }
 
@@ -413,7 +412,7 @@ void Drawing::UntrackBlocks() {
     Untrack(block.begin.get());
     Untrack(block.end.get());
     for (const Entity& e : block.entities) Untrack(e);
-    if (block.record != 0) handles_.erase(block.record);
+    if (block.record != 0) handles_.Erase(block.record);
   }
 }
 
@@ -461,10 +460,10 @@ void Drawing::RollBack() {
     freeNameFrom_ = 1;
   }
   Settings& was = log.settings;
-  handles_.erase(modelSpaceRecord_);
-  handles_.erase(paperSpaceRecord_);
-  handles_.emplace(was.modelSpaceRecord, kNotAnEntity);
-  handles_.emplace(was.paperSpaceRecord, kNotAnEntity);
+  handles_.Erase(modelSpaceRecord_);
+  handles_.Erase(paperSpaceRecord_);
+  handles_.Insert(was.modelSpaceRecord, kNotAnEntity);
+  handles_.Insert(was.paperSpaceRecord, kNotAnEntity);
   layers_ = was.layers;
   lastLayer_.clear();
   linetypes_ = was.linetypes;
@@ -532,7 +531,7 @@ bool Drawing::AddBlock(Block block) {
   bool recordFree = block.record != 0 && !std::binary_search(fresh.begin(), fresh.end(), block.record) &&
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
-  for (Handle h : oldHandles) handles_.erase(h);
+  for (Handle h : oldHandles) handles_.Erase(h);
   const bool replaced = old != blocks_.end();
   // A block defined again keeps its block record (the file's pointers to it stay good), unless it names another.
   const Handle oldRecord = replaced ? old->record : 0;
@@ -541,7 +540,7 @@ bool Drawing::AddBlock(Block block) {
     const bool oldFree = oldRecord != 0 && !std::binary_search(fresh.begin(), fresh.end(), oldRecord);
     block.record = oldFree ? oldRecord : NewHandle();
   }
-  handles_.emplace(block.record, kNotAnEntity);
+  handles_.Insert(block.record, kNotAnEntity);
   ReserveHandle(block.record);
   Track(block.begin.get());
   Track(block.end.get());

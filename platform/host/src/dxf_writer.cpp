@@ -90,11 +90,19 @@ class CodeLines {
   Line lines_[kLast - kFirst + 1];
 };
 
-// Text an emitter wrote, in one block.
+// Text an emitter wrote, in blocks one after the other.
 struct WrittenText {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-  std::string_view view() const { return {bytes.get(), size}; }
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;  // the bytes written
+    std::string_view view() const { return {bytes.get(), size}; }
+  };
+  std::vector<Block> blocks;
+  std::size_t size() const {
+    std::size_t total = 0;
+    for (const Block& block : blocks) total += block.size;
+    return total;
+  }
 };
 
 class Emitter {
@@ -222,15 +230,18 @@ class Emitter {
     }
   }
   // Text already in the file's form (a table's entries written apart), appended as it stands.
-  void Append(std::string_view text) {
-    if (text.empty()) return;
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    used_ += text.size();
+  void Append(const WrittenText& text) {
+    for (const WrittenText::Block& block : text.blocks) {
+      if (block.size == 0) continue;
+      std::memcpy(Room(block.size), block.bytes.get(), block.size);
+      Used(block.size);
+    }
   }
   // What was written; the emitter is empty again.
   WrittenText Take() {
-    WrittenText written{std::move(text_), used_};
-    capacity_ = used_ = 0;
+    WrittenText written{std::move(written_)};
+    written_ = {};
+    capacity_ = total_ = 0;
     return written;
   }
   const dxf::TextEncoder& encoder() const { return encoder_; }
@@ -241,17 +252,22 @@ class Emitter {
       throw WriteFailure{"group " + std::to_string(code) + " holds a value that is not a number"};
   }
 
-  // Room for `bytes` more at the end of what was written; the block grows by doubling (its room is not written to
-  // before it is used, so that it takes no memory).
+  // Room for `bytes` more at the end of what was written. When the last block is full another is begun, as large
+  // as all written so far up to kBlockSize: a text of many megabytes is never copied as it grows, and its room is
+  // not written to before it is used, so that it takes no memory.
   char* Room(std::size_t bytes) {
-    if (capacity_ - used_ < bytes) {
-      const std::size_t capacity = std::max({capacity_ * 2, used_ + bytes, std::size_t{4096}});
-      std::unique_ptr<char[]> grown(new char[capacity]);
-      if (used_ > 0) std::memcpy(grown.get(), text_.get(), used_);
-      text_ = std::move(grown);
+    if (written_.blocks.empty() || capacity_ - written_.blocks.back().size < bytes) {
+      const std::size_t capacity = std::max(bytes, std::clamp(total_, std::size_t{4096}, kBlockSize));
+      written_.blocks.push_back({std::unique_ptr<char[]>(new char[capacity]), 0});
       capacity_ = capacity;
     }
-    return text_.get() + used_;
+    WrittenText::Block& last = written_.blocks.back();
+    return last.bytes.get() + last.size;
+  }
+  // The bytes just put in the room.
+  void Used(std::size_t bytes) {
+    written_.blocks.back().size += bytes;
+    total_ += bytes;
   }
   // The group's two lines, the value known to hold no line break.
   void Line(int code, std::string_view value) {
@@ -267,15 +283,16 @@ class Emitter {
     length += value.size();
     out[length] = '\r';
     out[length + 1] = '\n';
-    used_ += length + 2;
+    Used(length + 2);
   }
 
   const dxf::TextEncoder& encoder_;
   const std::vector<std::pair<std::uint64_t, double>>& degrees_;
   std::string scratch_;
-  std::unique_ptr<char[]> text_;  // what was written (its first used_ bytes), then room
-  std::size_t capacity_ = 0;
-  std::size_t used_ = 0;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  WrittenText written_;
+  std::size_t capacity_ = 0;  // the last block's
+  std::size_t total_ = 0;     // the bytes written in all blocks
   std::optional<std::pair<std::uint64_t, std::string>> lastAngle_;  // the bits of the last angle and its text
 };
 
@@ -694,7 +711,7 @@ class DxfWriter {
 
   // A table: its head (the file's, with the count of the entries written, and in a release with handles the table's
   // handle where it had none), the entries, ENDTAB.
-  void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, std::string_view entries,
+  void Table(Emitter& out, std::string_view name, const FileTable* kept, Handle handle, const WrittenText& entries,
              std::size_t count) {
     if (kept != nullptr) {
       bool hasHandle = false, hasMarker = false;
@@ -820,7 +837,7 @@ class DxfWriter {
       } else {
         count = BlockRecords(entries, kept, handle);
       }
-      Table(out, name, kept, handle, entries.Take().view(), count);
+      Table(out, name, kept, handle, entries.Take(), count);
     }
     // Tables of the file the writer does not know, as they stood.
     for (const FileTable& table : kept_.tables) {
@@ -830,7 +847,7 @@ class DxfWriter {
       const Handle handle = TableHandle(&table);
       Emitter entries(encoder_, kept_.angleDegrees);
       const std::size_t count = KeptEntries(entries, &table, handle);
-      Table(out, table.name, &table, handle, entries.Take().view(), count);
+      Table(out, table.name, &table, handle, entries.Take(), count);
     }
     out.Group(0, "ENDSEC");
   }
@@ -1222,9 +1239,11 @@ std::optional<DxfError> Format(const Drawing& drawing, std::pair<WrittenText, Wr
 std::optional<DxfError> FormatDxf(const Drawing& drawing, std::string& text) {
   std::pair<WrittenText, WrittenText> parts;
   if (auto error = Format(drawing, parts)) return error;
-  text.reserve(parts.first.size + parts.second.size);
-  text.assign(parts.first.view());
-  text += parts.second.view();
+  text.clear();
+  text.reserve(parts.first.size() + parts.second.size());
+  for (const WrittenText* part : {&parts.first, &parts.second}) {
+    for (const WrittenText::Block& block : part->blocks) text += block.view();
+  }
   return std::nullopt;
 }
 
@@ -1257,7 +1276,11 @@ std::optional<DxfError> WriteDxf(const Drawing& drawing, std::string_view path) 
       return DxfError{0, "cannot write \"" + std::string(path) + "\": " + std::strerror(error)};
     }
   }
-  for (const std::string_view text : {parts.first.view(), parts.second.view()}) {
+  std::vector<std::string_view> texts;
+  for (const WrittenText* part : {&parts.first, &parts.second}) {
+    for (const WrittenText::Block& block : part->blocks) texts.push_back(block.view());
+  }
+  for (const std::string_view text : texts) {
     std::size_t written = 0;
     while (written < text.size()) {
       ssize_t n = ::write(fd, text.data() + written, text.size() - written);

@@ -59,7 +59,17 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if ((message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY) && pExtra != nullptr)
       code = static_cast<AFX_NOTIFY*>(pExtra)->pNMHDR->code;
   }
-  bool reflected = message >= WM_REFLECT_BASE;
+  const AFX_MSGMAP_ENTRY* entry = FindCommandEntry(message, code, nID);
+  if (entry == nullptr) return FALSE;
+  if (pHandlerInfo != nullptr) {
+    pHandlerInfo->pTarget = this;
+    return TRUE;
+  }
+  return CallCommandEntry(*entry, message, nID, nCode, pExtra);
+}
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindCommandEntry(UINT message, UINT code, UINT nID) const {
+  const bool reflected = message >= WM_REFLECT_BASE;
   // A notification's A and W codes name one event: the controls send the A code, and an entry naming either is
   // reached (win/commctrl_common.h).
   const bool notify = message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY;
@@ -70,19 +80,19 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (entry->pnRegistered != nullptr || entry->nMessage != message) continue;
       if (notify ? entry->nCode != code && AnsiNotifyCode(entry->nCode) != ansiCode : entry->nCode != code) continue;
       if (!reflected && (nID < entry->nID || nID > entry->nLastID)) continue;
-      if (pHandlerInfo != nullptr) {
-        pHandlerInfo->pTarget = this;
-        return TRUE;
-      }
-      AFX_MSGCALL call;
-      call.message = message;
-      call.nID = nID;
-      call.nCode = nCode;
-      call.pExtra = pExtra;
-      return entry->pfn(this, call);
+      return entry;
     }
   }
-  return FALSE;
+  return nullptr;
+}
+
+BOOL CCmdTarget::CallCommandEntry(const AFX_MSGMAP_ENTRY& entry, UINT message, UINT nID, int nCode, void* pExtra) {
+  AFX_MSGCALL call;
+  call.message = message;
+  call.nID = nID;
+  call.nCode = nCode;
+  call.pExtra = pExtra;
+  return entry.pfn(this, call);
 }
 
 void CCmdTarget::BeginWaitCursor() {

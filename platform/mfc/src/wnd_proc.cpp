@@ -98,7 +98,15 @@ const AFX_MSGMAP_ENTRY* CWnd::FindWindowMessageEntry(UINT message) {
   if (message >= 0xC000) return FindMessageEntry(message);
   const AFX_MSGMAP* map = GetMessageMap();
   FoundEntry& found = foundEntries_[message % kFoundEntries];
-  if (found.map != map || found.message != message) found = {map, message, FindMessageEntry(message)};
+  if (found.map != map || found.message != message) found = {map, message, 0, FindMessageEntry(message)};
+  return found.entry;
+}
+
+const AFX_MSGMAP_ENTRY* CWnd::FindReflectedEntry(UINT message, UINT code) {
+  const AFX_MSGMAP* map = GetMessageMap();
+  FoundEntry& found = foundReflected_[code % kFoundEntries];
+  if (found.map != map || found.message != message || found.code != code)
+    found = {map, message, code, FindCommandEntry(message, code, 0)};
   return found.entry;
 }
 
@@ -133,18 +141,25 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 
 BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   switch (message) {
-    case WM_COMMAND:
-      // Only this object's map: a reflected notification is not routed on to other command targets.
-      if (CCmdTarget::OnCmdMsg(0, MAKELONG(HIWORD(wParam), WM_REFLECT_BASE + WM_COMMAND), nullptr, nullptr)) {
+    // Only this object's map (CCmdTarget::OnCmdMsg's search): a reflected notification is not routed on to other
+    // command targets.
+    case WM_COMMAND: {
+      const UINT reflected = WM_REFLECT_BASE + WM_COMMAND;
+      const AFX_MSGMAP_ENTRY* entry = FindReflectedEntry(reflected, HIWORD(wParam));
+      if (entry != nullptr && CallCommandEntry(*entry, reflected, 0, MAKELONG(HIWORD(wParam), reflected), nullptr)) {
         if (pResult != nullptr) *pResult = 1;
         return TRUE;
       }
       return FALSE;
+    }
     case WM_NOTIFY: {
+      const UINT reflected = WM_REFLECT_BASE + WM_NOTIFY;
       auto* header = reinterpret_cast<NMHDR*>(lParam);
+      const AFX_MSGMAP_ENTRY* entry = FindReflectedEntry(reflected, header->code);
+      if (entry == nullptr) return FALSE;
       LRESULT ignored = 0;
       AFX_NOTIFY notify{pResult != nullptr ? pResult : &ignored, header};
-      return CCmdTarget::OnCmdMsg(0, MAKELONG(LOWORD(header->code), WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr);
+      return CallCommandEntry(*entry, reflected, 0, MAKELONG(LOWORD(header->code), reflected), &notify);
     }
     case WM_HSCROLL:
     case WM_VSCROLL:

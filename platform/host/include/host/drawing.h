@@ -16,6 +16,7 @@
 
 #include "host/chain.h"
 #include "host/compact_chain.h"
+#include "host/handle_table.h"
 #include "host/packed_chain.h"
 
 namespace qor::host {
@@ -252,7 +253,7 @@ class Drawing {
   void RegisterApp(std::string_view name);
 
   // Handles: every record of the drawing has one; structure written to a file takes fresh ones.
-  bool HandleInUse(Handle handle) const { return handles_.count(handle) != 0; }
+  bool HandleInUse(Handle handle) const { return handles_.Contains(handle); }
   // A handle no record uses, above every handle seen so far.
   Handle NewHandle();
   // The next handle NewHandle would give ($HANDSEED of a written file).
@@ -331,7 +332,7 @@ class Drawing {
   std::vector<std::string> appIds_;
   // Every handle in use, each with the position in `entities_` of the entity it names: one table answers both, with
   // one entry per record. The handles of an entity's later records and of structure have kNotAnEntity.
-  mutable std::unordered_map<Handle, std::size_t> handles_;
+  mutable HandleTable handles_;
   Handle nextHandle_ = 0x100;
   Handle modelSpaceRecord_ = 0;
   Handle paperSpaceRecord_ = 0;

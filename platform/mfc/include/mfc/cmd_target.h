@@ -131,4 +131,10 @@ class CCmdTarget : public CObject {
   // The first entry of the maps, from this class's up, for a window message (registered messages included);
   // commands and notifications are not window messages here. Null when none.
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
+  // The first entry of the maps, from this class's up, for a command or notification as OnCmdMsg routes it:
+  // `message` WM_COMMAND or WM_NOTIFY, plain or reflected, `code` its notification code (whole for WM_NOTIFY); a
+  // reflected one is taken whatever its ID. Null when none.
+  const AFX_MSGMAP_ENTRY* FindCommandEntry(UINT message, UINT code, UINT nID) const;
+  // Calls a command entry's handler as OnCmdMsg does.
+  BOOL CallCommandEntry(const AFX_MSGMAP_ENTRY& entry, UINT message, UINT nID, int nCode, void* pExtra);
 };

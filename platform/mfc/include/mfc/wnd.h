@@ -366,9 +366,13 @@ class CWnd : public CCmdTarget {
   // of the key, as a message that comes while the object is made or destroyed asks the map of the class then being
   // made or destroyed.
   const AFX_MSGMAP_ENTRY* FindWindowMessageEntry(UINT message);
+  // The same for a command or notification reflected to the control that sent it (FindCommandEntry), by its
+  // notification code: a list control sends one for each row inserted or changed.
+  const AFX_MSGMAP_ENTRY* FindReflectedEntry(UINT message, UINT code);
   struct FoundEntry {
     const AFX_MSGMAP* map = nullptr;
     UINT message = 0;
+    UINT code = 0;  // a reflected notification's
     const AFX_MSGMAP_ENTRY* entry = nullptr;
   };
   static constexpr UINT kFoundEntries = 4;
@@ -376,6 +380,7 @@ class CWnd : public CCmdTarget {
   AFX_MODULE_STATE* moduleState_ = nullptr;  // borrowed: the state current when the object was bound
   HWND owner_ = nullptr;                      // SetOwner's window, not owned
   FoundEntry foundEntries_[kFoundEntries];    // by the message's number modulo their count
+  FoundEntry foundReflected_[kFoundEntries];  // by the notification code modulo their count
 };
 
 // The framework's window procedure, put in front of the procedure of every window bound to an object.
