@@ -487,6 +487,9 @@ class RouteDesign {
   std::int32_t LastAorB = 1;
   // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
   std::uint32_t DescFlags = 0;
+  // Parts of a route read for editing that OK writes back as they were read (the route has parts: its totals are
+  // labelled as those of a route with placed parts).
+  std::int32_t KeptReadParts = 0;
   // Switches of the dialog: write dimension texts, erase the route's polylines when it is written.
   bool DrawDim = false;
   bool DeletePline = false;
