@@ -46,6 +46,8 @@ class Collected {
     for (const std::string& known : names) {
       if (known == name) return true;
     }
+    // A size the route does not have yet gives nothing: the part keeps its own value.
+    if (value.empty()) return true;
     names.push_back(name);
     values.push_back(value);
     return true;

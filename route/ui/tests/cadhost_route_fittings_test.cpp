@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <iomanip>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,19 +40,25 @@
 
 namespace {
 
-// The saved drawing read back in the shape's own frame (argv: drawing, quarter turns, 1 when mirrored): each block
-// reference as "type item size L @x,y" followed by " x,y>dx,dy" for each connection (points in mm, directions as
-// whole numbers), and each text ending in "Pa" as "LABEL text".
+// The saved drawing read back in the shape's own frame (argv: drawing, the route's angle in degrees, 1 when
+// mirrored, the origin's x and y, the digits of points): each block reference as "type item size L @x,y" followed
+// by " x,y>dx,dy" for each connection (points in mm; directions as whole numbers when points have no digits, else
+// to 3 digits), and each text ending in "Pa" as "LABEL text".
 constexpr char kReadBack[] = R"PY(
 import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-quarter, mirrored = int(sys.argv[2]), sys.argv[3] == '1'
+angle, mirrored = float(sys.argv[2]), sys.argv[3] == '1'
+ox, oy, digits = float(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
 def back(x, y, move):
-    a = -quarter * math.pi / 2
+    if move:
+        x, y = x - ox, y - oy
+    a = -math.radians(angle)
     x, y = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
     return (x, -y) if mirrored else (x, y)
 def text(p, digits):
-    return ','.join(('%.' + str(digits) + 'f') % (v + 0.0) for v in p).replace('-0,', '0,').replace(',-0', ',0')
+    t = ','.join(('%.' + str(digits) + 'f') % (v + 0.0) for v in p)
+    zero = '0' if digits == 0 else '0.' + '0' * digits
+    return ','.join(zero if v == '-' + zero else v for v in t.split(','))
 for e in doc.modelspace():
     if e.dxftype() == 'INSERT' and e.has_xdata('QOR_DATA'):
         data = [v for c, v in e.get_xdata('QOR_DATA')]
@@ -60,13 +69,15 @@ for e in doc.modelspace():
             x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
             return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
         line = '%s %s %s %s @%s' % (pairs.get('_TYPE'), data[0], size, pairs.get('L', '-'),
-                                    text(back(e.dxf.insert.x, e.dxf.insert.y, True), 0))
+                                    text(back(e.dxf.insert.x, e.dxf.insert.y, True), digits))
+        if 'U' in pairs and digits > 0:
+            line += ' U' + pairs['U']
         points = [v for c, v in e.get_xdata('QOR_INSPT')][1:] if e.has_xdata('QOR_INSPT') else []
         for i in range(0, len(points), 2):
             s, t = world(points[i]), world(points[i + 1])
             length = math.hypot(t[0] - s[0], t[1] - s[1])
             d = back((t[0] - s[0]) / length, (t[1] - s[1]) / length, False)
-            line += ' %s>%s' % (text(back(*s, True), 0), text(d, 0))
+            line += ' %s>%s' % (text(back(*s, True), digits), text(d, 0 if digits == 0 else 3))
         print(line)
     elif e.dxftype() == 'TEXT' and e.dxf.text.endswith('Pa'):
         print('LABEL', e.dxf.text)
@@ -75,7 +86,7 @@ for e in doc.modelspace():
 struct Shape {
   const char* command;
   // The route's lines, drawn along +X and turning left: x1, y1, x2, y2 each, in the order the script picks them.
-  std::vector<std::array<int, 4>> lines;
+  std::vector<std::array<double, 4>> lines;
   // The script after the pick, up to the fitting's part dialog (the position picked, the item chosen).
   const char* script;
   // Every block reference written, in the drawing's order (see kReadBack).
@@ -87,6 +98,8 @@ struct Shape {
   std::vector<std::string> labels;
   // Lines added to the profile's [ROUTEV] section of "QOR.INI".
   const char* settings = "";
+  // The digits of the points read back (0: whole millimetres, directions as whole numbers).
+  int digits = 0;
 };
 
 // A section picked in the preview becomes a round duct (a pipe on a heating route); an inlet takes its own flow.
@@ -246,8 +259,44 @@ const Shape kRectangularReducer = {
     {"10.91Pa", "10.91Pa"},
     "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n"};
 
+// RouteV on a turn of U degrees to the left (4000 along +X, then 2500 at U from it), 500 m3/h at the open end of
+// section 1 (d 200, v = 4.4210, rho v^2 / 2 = 11.7270 Pa). The round bend at the elbow takes the angle between the
+// sections as its "U" (any angle at a plain corner) and, with r = d = 200, reaches r tan(U / 2) along each leg from
+// the corner: A on section 1, B on section 2 leaving along it. Section 1 keeps 4000 - reach and section 2 2500 -
+// reach, each covered from the bend on by whole divisions of 1000, the rest first on section 1 (the route's start
+// lies beyond it) and last on section 2. The bend's zeta: 0.25 (r/d = 1) times the angle factor of U. One path, so
+// both totals are 1.34 x (the two lengths in m) + Z.
+//  - U 45: reach 200 tan 22.5 = 82.84; 3917.16 (917.16 + 3 x 1000) and 2417.16 (1000, 1000, 417.16); zeta 0.25 x
+//    0.63 = 0.1575, Z = 1.8470; friction 1.34 x 6.33431 = 8.48798; total 10.3350 ("10.33Pa").
+//  - U 120: reach 200 tan 60 = 346.41; 3653.59 (653.59 + 3 x 1000) and 2153.59 (1000, 1000, 153.59); zeta 0.25 x
+//    1.15 = 0.2875, Z = 3.3715; friction 1.34 x 5.80718 = 7.78162; total 11.1531 ("11.15Pa").
+//  - U 135: reach 200 tan 67.5 = 482.84; 3517.16 (517.16 + 3 x 1000) and 2017.16 (1000, 1000, 17.16); zeta 0.25 x
+//    1.24 = 0.31, Z = 3.6354; friction 1.34 x 5.53431 = 7.41598; total 11.0514 ("11.05Pa").
+// Points to 0.1 mm; B's direction (cos U, sin U).
+std::array<double, 4> SecondLeg(double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  return {4000, 0, 4000 + 2500 * std::cos(a), 2500 * std::sin(a)};
+}
+const std::string kTurnScript = "pickname 1020 2\nselect 1113 #1\npickname 1020 1\nselect 1113 #1\nselect 1129 #3\n"
+                                "focus 1173\nset 1173 500\nfocus 1129\nselect 1131 #1\nset 1112 1000\nclick 1166\n"
+                                "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
+const Shape kTurn45 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(45)}, kTurnScript.c_str(), {}, "TOTAL45", "TOTAL45",
+                       {"10.33Pa", "10.33Pa"}, "", 1};
+const Shape kTurn120 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(120)}, kTurnScript.c_str(), {}, "TOTAL120",
+                        "TOTAL120", {"11.15Pa", "11.15Pa"}, "", 1};
+const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript.c_str(), {}, "TOTAL135",
+                        "TOTAL135", {"11.05Pa", "11.05Pa"}, "", 1};
+
+// The T from one start with the branch's own flow typed first (section 3, 300), then the straight run's (section
+// 2, 600): every flow typed stays, so the same parts and totals as typed the other way round.
+const Shape kTeeBranchFlowFirst = kTeeFromStart;
+
 // What each shape's script does between the pick and OK.
 std::string Script(const Shape* shape) {
+  if (shape->script[0] != '\0') return shape->script;
+  if (shape == &kTeeBranchFlowFirst) {
+    return Typed(1, 1) + OwnFlow(3, 300) + OwnFlow(2, 600) + kPositions + "pickname 1020 5\n";
+  }
   if (shape == &kBendV) {
     return Typed(2, 1) + OwnFlow(1, 500) + kPositions + "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
   }
@@ -271,31 +320,59 @@ std::string Script(const Shape* shape) {
 struct Row {
   const char* name;
   const Shape* shape;
-  int quarter;    // the first section leaves the origin along +X, +Y, -X, -Y for 0, 1, 2, 3
-  bool mirrored;  // the shape mirrored about its first section: the route turns right
+  // The route's angle: the first section leaves the origin at this angle from +X (0, 90, 180, 270 along +X, +Y,
+  // -X, -Y).
+  double degrees;
+  bool mirrored;          // the shape mirrored about its first section: the route turns right
+  bool survey = false;    // the route moved to survey coordinates: its origin at (500000, 1200000)
 };
+
+constexpr double kSurveyX = 500000.0;
+constexpr double kSurveyY = 1200000.0;
+
+// A point of the shape placed as the row draws it: mirrored, turned (whole quarter turns exactly), moved.
+std::pair<double, double> Place(const Row& row, double x, double y) {
+  if (row.mirrored) y = -y;
+  const double quarters = row.degrees / 90.0;
+  if (quarters == std::floor(quarters)) {
+    for (int k = 0; k < static_cast<int>(quarters) % 4; ++k) {
+      const double turned = -y;
+      y = x;
+      x = turned;
+    }
+  } else {
+    const double a = row.degrees * std::numbers::pi / 180.0;
+    const double turnedX = x * std::cos(a) - y * std::sin(a);
+    y = x * std::sin(a) + y * std::cos(a);
+    x = turnedX;
+  }
+  if (row.survey) x += kSurveyX, y += kSurveyY;
+  return {x, y};
+}
 
 std::string Drawing(const Row& row) {
   std::ostringstream out;
-  out << "0\nSECTION\n2\nENTITIES\n";
+  out << std::setprecision(17) << "0\nSECTION\n2\nENTITIES\n";
   int handle = 0x40;
   for (const auto& line : row.shape->lines) {
-    const auto place = [&row](int x, int y) {
-      if (row.mirrored) y = -y;
-      for (int k = 0; k < row.quarter; ++k) {
-        const int turned = -y;
-        y = x;
-        x = turned;
-      }
-      return std::pair<int, int>(x, y);
-    };
-    const auto [x1, y1] = place(line[0], line[1]);
-    const auto [x2, y2] = place(line[2], line[3]);
+    const auto [x1, y1] = Place(row, line[0], line[1]);
+    const auto [x2, y2] = Place(row, line[2], line[3]);
     out << "0\nLINE\n5\n" << std::hex << std::uppercase << handle++ << std::dec << "\n8\n0\n10\n" << x1 << "\n20\n"
         << y1 << "\n30\n0\n11\n" << x2 << "\n21\n" << y2 << "\n31\n0\n";
   }
   out << "0\nENDSEC\n0\nEOF\n";
   return out.str();
+}
+
+// The read-back's arguments for the row.
+std::vector<std::string> ReadBackArguments(const std::string& drawing, const Row& row) {
+  const auto number = [](double value) {
+    std::ostringstream out;
+    out << std::setprecision(17) << value;
+    return out.str();
+  };
+  return {drawing, number(row.degrees), row.mirrored ? "1" : "0", number(row.survey ? kSurveyX : 0.0),
+          number(row.survey ? kSurveyY : 0.0), std::to_string(row.shape->digits)};
 }
 
 std::string Picks(const Row& row) {
@@ -346,7 +423,7 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   }
 
   const qor::test::EzdxfRun read =
-      qor::test::RunEzdxf(kReadBack, {written, std::to_string(row.quarter), row.mirrored ? "1" : "0"});
+      qor::test::RunEzdxf(kReadBack, ReadBackArguments(written, row));
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(read.exitCode, 0) << read.output;
   std::vector<std::string> parts, labels;
@@ -363,30 +440,43 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
 }
 
 const Row kRows[] = {
-    {"BendAlongPlusXTurningLeft", &kBendV, 0, false},   {"BendAlongPlusYTurningLeft", &kBendV, 1, false},
-    {"BendAlongMinusXTurningLeft", &kBendV, 2, false},  {"BendAlongMinusYTurningLeft", &kBendV, 3, false},
-    {"BendAlongPlusXTurningRight", &kBendV, 0, true},   {"BendAlongPlusYTurningRight", &kBendV, 1, true},
-    {"BendAlongMinusXTurningRight", &kBendV, 2, true},  {"BendAlongMinusYTurningRight", &kBendV, 3, true},
-    {"PipeBendAlongPlusXTurningLeft", &kBendT, 0, false}, {"PipeBendAlongPlusYTurningLeft", &kBendT, 1, false},
-    {"PipeBendAlongMinusXTurningRight", &kBendT, 2, true}, {"PipeBendAlongMinusYTurningRight", &kBendT, 3, true},
+    {"BendAlongPlusXTurningLeft", &kBendV, 0, false},   {"BendAlongPlusYTurningLeft", &kBendV, 90, false},
+    {"BendAlongMinusXTurningLeft", &kBendV, 180, false},  {"BendAlongMinusYTurningLeft", &kBendV, 270, false},
+    {"BendAlongPlusXTurningRight", &kBendV, 0, true},   {"BendAlongPlusYTurningRight", &kBendV, 90, true},
+    {"BendAlongMinusXTurningRight", &kBendV, 180, true},  {"BendAlongMinusYTurningRight", &kBendV, 270, true},
+    {"PipeBendAlongPlusXTurningLeft", &kBendT, 0, false}, {"PipeBendAlongPlusYTurningLeft", &kBendT, 90, false},
+    {"PipeBendAlongMinusXTurningRight", &kBendT, 180, true}, {"PipeBendAlongMinusYTurningRight", &kBendT, 270, true},
     {"TeeFromStartAlongPlusXBranchLeft", &kTeeFromStart, 0, false},
-    {"TeeFromStartAlongPlusYBranchLeft", &kTeeFromStart, 1, false},
-    {"TeeFromStartAlongMinusXBranchLeft", &kTeeFromStart, 2, false},
-    {"TeeFromStartAlongMinusYBranchLeft", &kTeeFromStart, 3, false},
+    {"TeeFromStartAlongPlusYBranchLeft", &kTeeFromStart, 90, false},
+    {"TeeFromStartAlongMinusXBranchLeft", &kTeeFromStart, 180, false},
+    {"TeeFromStartAlongMinusYBranchLeft", &kTeeFromStart, 270, false},
     {"TeeFromStartAlongPlusXBranchRight", &kTeeFromStart, 0, true},
-    {"TeeFromStartAlongPlusYBranchRight", &kTeeFromStart, 1, true},
-    {"TeeFromStartAlongMinusXBranchRight", &kTeeFromStart, 2, true},
-    {"TeeFromStartAlongMinusYBranchRight", &kTeeFromStart, 3, true},
+    {"TeeFromStartAlongPlusYBranchRight", &kTeeFromStart, 90, true},
+    {"TeeFromStartAlongMinusXBranchRight", &kTeeFromStart, 180, true},
+    {"TeeFromStartAlongMinusYBranchRight", &kTeeFromStart, 270, true},
     {"TeeTowardEndAlongPlusXBranchLeft", &kTeeTowardEnd, 0, false},
-    {"TeeTowardEndAlongPlusYBranchRight", &kTeeTowardEnd, 1, true},
-    {"TeeTowardEndAlongMinusXBranchLeft", &kTeeTowardEnd, 2, false},
-    {"TeeTowardEndAlongMinusYBranchRight", &kTeeTowardEnd, 3, true},
-    {"ReducerAlongPlusX", &kReducer, 0, false},  {"ReducerAlongPlusY", &kReducer, 1, false},
-    {"ReducerAlongMinusX", &kReducer, 2, false}, {"ReducerAlongMinusY", &kReducer, 3, false},
+    {"TeeTowardEndAlongPlusYBranchRight", &kTeeTowardEnd, 90, true},
+    {"TeeTowardEndAlongMinusXBranchLeft", &kTeeTowardEnd, 180, false},
+    {"TeeTowardEndAlongMinusYBranchRight", &kTeeTowardEnd, 270, true},
+    {"ReducerAlongPlusX", &kReducer, 0, false},  {"ReducerAlongPlusY", &kReducer, 90, false},
+    {"ReducerAlongMinusX", &kReducer, 180, false}, {"ReducerAlongMinusY", &kReducer, 270, false},
     {"RectangularReducerAlongPlusX", &kRectangularReducer, 0, false},
-    {"RectangularReducerAlongPlusY", &kRectangularReducer, 1, false},
-    {"RectangularReducerAlongMinusX", &kRectangularReducer, 2, false},
-    {"RectangularReducerAlongMinusY", &kRectangularReducer, 3, false},
+    {"RectangularReducerAlongPlusY", &kRectangularReducer, 90, false},
+    {"RectangularReducerAlongMinusX", &kRectangularReducer, 180, false},
+    {"RectangularReducerAlongMinusY", &kRectangularReducer, 270, false},
+    // Turns of any angle, each way, on routes at angles that are no multiple of 90 degrees, in survey coordinates.
+    {"Turn45At30TurningLeft", &kTurn45, 30, false, true},     {"Turn45At30TurningRight", &kTurn45, 30, true, true},
+    {"Turn120At30TurningLeft", &kTurn120, 30, false, true},   {"Turn120At30TurningRight", &kTurn120, 30, true, true},
+    {"Turn135At30TurningLeft", &kTurn135, 30, false, true},   {"Turn135At30TurningRight", &kTurn135, 30, true, true},
+    {"Turn135At237TurningLeft", &kTurn135, 237, false, true}, {"Turn135At237TurningRight", &kTurn135, 237, true, true},
+    {"Turn120At150TurningLeft", &kTurn120, 150, false},       {"Turn45At150TurningRight", &kTurn45, 150, true},
+    // A T's flows typed in either order, along a quarter turn and at 30 degrees.
+    {"TeeFromStartAt30BranchLeft", &kTeeFromStart, 30, false, true},
+    {"TeeFromStartAt30BranchRight", &kTeeFromStart, 30, true, true},
+    {"TeeBranchFlowFirstAlongPlusXBranchLeft", &kTeeBranchFlowFirst, 0, false},
+    {"TeeBranchFlowFirstAlongMinusYBranchRight", &kTeeBranchFlowFirst, 270, true},
+    {"TeeBranchFlowFirstAt30BranchLeft", &kTeeBranchFlowFirst, 30, false, true},
+    {"TeeBranchFlowFirstAt30BranchRight", &kTeeBranchFlowFirst, 30, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
@@ -400,7 +490,7 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     SCOPED_TRACE(quarter);
     qor::test::TempDir temp;
     const std::string samples = qor::test::SourceDir() + "/samples/";
-    const Row row{"", &kBendT, quarter, true};
+    const Row row{"", &kBendT, 90.0 * quarter, true};
     const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
                          const std::string& written) {
       const std::string profile = temp / (std::string(command) + "-profile");
@@ -423,7 +513,7 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
 
-    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {edited, std::to_string(quarter), "1"});
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(edited, row));
     if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::vector<std::string> parts;
