@@ -1,8 +1,8 @@
 // Fittings where the route turns, end to end: RouteV and RouteT run by the host program on a route drawn for the
 // case, a fitting put on its node through the item picker and the part dialog, the ducts divided by 1000 and the
 // dialog confirmed; read back from the saved drawing with ezdxf. Each shape is drawn with its first section leaving
-// the origin along +X, +Y, -X or -Y (a quarter turn at a time) and, for a right turn, mirrored about that first
-// section first. The reading turns every point and direction back, so each row is checked against one set of
+// the origin along +X, +Y, -X or -Y (a quarter turn at a time), or at an angle that is no multiple of 90 degrees
+// (some moved to survey coordinates), and, for a right turn, mirrored about that first section first. The reading turns every point and direction back, so each row is checked against one set of
 // figures worked out by hand for the shape as drawn along +X, turning left:
 //  - every block reference: its type, item, size and "L", its insertion point and each connection's point and the
 //    way the connection leaves the part (the start of its line and the line's direction);
@@ -24,6 +24,7 @@
 // times (1.1 - 0.1 b / a).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iomanip>
@@ -280,12 +281,37 @@ std::array<double, 4> SecondLeg(double degrees) {
 const std::string kTurnScript = "pickname 1020 2\nselect 1113 #1\npickname 1020 1\nselect 1113 #1\nselect 1129 #3\n"
                                 "focus 1173\nset 1173 500\nfocus 1129\nselect 1131 #1\nset 1112 1000\nclick 1166\n"
                                 "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
-const Shape kTurn45 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(45)}, kTurnScript.c_str(), {}, "TOTAL45", "TOTAL45",
+const Shape kTurn45 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(45)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3917.2,0.0 U45.0 3917.2,0.0>-1.000,0.000 4058.6,58.6>0.707,0.707",
+     "387 VPS0000-0001 200 917.16 @3917.2,0.0 3917.2,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @4058.6,58.6 4058.6,58.6>-0.707,-0.707 4765.7,765.7>0.707,0.707",
+     "387 VPS0000-0001 200 1000.00 @4765.7,765.7 4765.7,765.7>-0.707,-0.707 5472.8,1472.8>0.707,0.707",
+     "387 VPS0000-0001 200 417.16 @5472.8,1472.8 5472.8,1472.8>-0.707,-0.707 5767.8,1767.8>0.707,0.707",},
+    "10.33498153", "10.33498153",
                        {"10.33Pa", "10.33Pa"}, "", 1};
-const Shape kTurn120 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(120)}, kTurnScript.c_str(), {}, "TOTAL120",
-                        "TOTAL120", {"11.15Pa", "11.15Pa"}, "", 1};
-const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript.c_str(), {}, "TOTAL135",
-                        "TOTAL135", {"11.05Pa", "11.05Pa"}, "", 1};
+const Shape kTurn120 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(120)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3653.6,0.0 U120.0 3653.6,0.0>-1.000,0.000 3826.8,300.0>-0.500,0.866",
+     "387 VPS0000-0001 200 653.59 @3653.6,0.0 3653.6,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3826.8,300.0 3826.8,300.0>0.500,-0.866 3326.8,1166.0>-0.500,0.866",
+     "387 VPS0000-0001 200 1000.00 @3326.8,1166.0 3326.8,1166.0>0.500,-0.866 2826.8,2032.1>-0.500,0.866",
+     "387 VPS0000-0001 200 153.59 @2826.8,2032.1 2826.8,2032.1>0.500,-0.866 2750.0,2165.1>-0.500,0.866",},
+    "11.15312077", "11.15312077", {"11.15Pa", "11.15Pa"}, "", 1};
+const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3517.2,0.0 U135.0 3517.2,0.0>-1.000,0.000 3658.6,341.4>-0.707,0.707",
+     "387 VPS0000-0001 200 517.16 @3517.2,0.0 3517.2,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3658.6,341.4 3658.6,341.4>0.707,-0.707 2951.5,1048.5>-0.707,0.707",
+     "387 VPS0000-0001 200 1000.00 @2951.5,1048.5 2951.5,1048.5>0.707,-0.707 2244.4,1755.6>-0.707,0.707",
+     "387 VPS0000-0001 200 17.16 @2244.4,1755.6 2244.4,1755.6>0.707,-0.707 2232.2,1767.8>-0.707,0.707",},
+    "11.05138153", "11.05138153", {"11.05Pa", "11.05Pa"}, "", 1};
 
 // The T from one start with the branch's own flow typed first (section 3, 300), then the straight run's (section
 // 2, 600): every flow typed stays, so the same parts and totals as typed the other way round.
@@ -526,6 +552,127 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
         << read.output;
   }
 }
+
+// A written route as EditRouteV's route dialog reads it: its axes as polylines (the LINE axes of the route written
+// become LWPOLYLINEs with the same item data and stamp).
+constexpr char kAxesToPolylines[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+for e in list(msp.query('LINE')):
+    if e.has_xdata('QOR_DATA'):
+        p = msp.add_lwpolyline([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)],
+                               dxfattribs={'layer': e.dxf.layer})
+        for app in ('QOR_DATA', 'VM_LT_ALTITUDEPARS'):
+            if e.has_xdata(app):
+                p.set_xdata(app, e.get_xdata(app))
+        msp.delete_entity(e)
+doc.saveas(sys.argv[2])
+)PY";
+
+// EditRouteV's route dialog on a route RouteV wrote (its axes made polylines), at a turned angle:
+//  - OK unchanged: every part comes back where and as it was read (the rows' figures), and the sections take the
+//    reach and the losses of the read fittings as they open, so the table's totals and the labels are those of the
+//    route written;
+//  - OK after a flow change that keeps the size (section 1's own flow 500 -> 550: d = 1000 sqrt(4 x 550 / 3600 /
+//    (pi x 5)) = 197.3, the standard 200): the parts come back as read;
+//  - OK after a flow change that changes the size (500 -> 900: d 280): the parts of both sections (the flow is
+//    carried on to section 2) go, and the message names them; the axes are written with the new size.
+struct EditRow {
+  const char* name;
+  Row row;
+};
+
+class RouteFittingsEditedInTheDialog : public ::testing::TestWithParam<EditRow> {};
+
+TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChangedSize) {
+  const Row& row = GetParam().row;
+  const Shape& shape = *row.shape;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string labels = "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n";
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "click IDOK\n",
+              temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  const auto readBack = [&](const std::string& drawing) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> parts, texts;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      (line.rfind("LABEL ", 0) == 0 ? texts : parts).push_back(line.rfind("LABEL ", 0) == 0 ? line.substr(6) : line);
+    }
+    std::sort(parts.begin(), parts.end());
+    return std::pair(parts, texts);
+  };
+  std::vector<std::string> expected = shape.parts;
+  std::sort(expected.begin(), expected.end());
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\n";
+
+  {
+    SCOPED_TRACE("OK unchanged");
+    const std::string edited = temp / "edited.dxf";
+    const qor::test::ProgramRun edit =
+        cadhost("EditRouteV", pick + labels + "click 1168\nmessagebox OK\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
+    EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_1"), shape.pathTotal) << edit.out;
+    EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_2"), shape.routeTotal) << edit.out;
+    const auto [parts, texts] = readBack(edited);
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(texts, shape.labels);
+  }
+  {
+    SCOPED_TRACE("OK after a flow that keeps the size");
+    const std::string edited = temp / "kept.dxf";
+    const qor::test::ProgramRun edit = cadhost(
+        "EditRouteV", pick + "pickname 1020 1\nfocus 1173\nset 1173 550\nfocus 1129\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 550 _QBY 3 _OWNQ 550"), std::string::npos) << edit.out;
+    EXPECT_EQ(edit.out.find("must be placed again"), std::string::npos) << edit.out;
+    EXPECT_EQ(readBack(edited).first, expected);
+  }
+  {
+    SCOPED_TRACE("OK after a flow that changes the size");
+    const std::string edited = temp / "resized.dxf";
+    const qor::test::ProgramRun edit = cadhost(
+        "EditRouteV",
+        pick + "pickname 1020 1\nfocus 1173\nset 1173 900\nfocus 1129\nclick IDOK\n"
+               "messagebox OK \"The fittings of sections 1, 2 must be placed again\"\n",
+        polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY 3 _OWNQ 900"), std::string::npos) << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY -2"), std::string::npos) << edit.out;
+    EXPECT_NE(edit.out.find("_DIAM 280"), std::string::npos) << edit.out;
+    EXPECT_EQ(readBack(edited).first, std::vector<std::string>{});
+  }
+}
+
+const EditRow kEditRows[] = {
+    {"BendAt30TurningLeft", {"", &kBendV, 30, false, true}},
+    {"BendAt30TurningRight", {"", &kBendV, 30, true, true}},
+    {"Turn135At237TurningLeft", {"", &kTurn135, 237, false, true}},
+    {"Turn45At150TurningRight", {"", &kTurn45, 150, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WrittenRoutes, RouteFittingsEditedInTheDialog, ::testing::ValuesIn(kEditRows),
+                         [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
 // An own flow below zero is refused as one of zero is: the message, the flow not taken (OK waits for a flow), and
 // a flow typed then taken: the axes are written with it, sized for it (500 m3/h: d 200).
