@@ -20,15 +20,10 @@ run level (_SLOPE 0); pipes are ZKA0000-0001, bends the 45 degree ZKA0000-0002 (
 """
 import math
 
-from sewer_items import MANHOLE, add_item, new_drawing, pipe
+from sewer_items import BEND, BEND_B, MANHOLE, add_item, new_drawing, pipe
 
 doc = new_drawing()
 msp = doc.modelspace()
-
-R = 250.0
-BEND_B = (R * math.sin(math.pi / 4), R * (1 - math.cos(math.pi / 4)))  # (176.7767, 73.2233) from A at the origin
-S = math.sqrt(0.5)
-BEND = [('A', (0, 0), (-1, 0)), ('B', BEND_B, (S, S))]
 
 
 def turned(point, degrees):
