@@ -249,6 +249,7 @@ bool CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
     std::snprintf(formatted, sizeof formatted, "%f", item.bounceLength);
     length = formatted;
   }
+  // The wizard is asked for the part of the item's own values; only a replacement is drawn as that part.
   const CatalogueMemo::Part& part = catalogue.MakePart(id, item.definitionChoice, length + "/" + size);
   const resbuf_16* made = part.entities.get();
   const resbuf_16* madeData = part.itemData.get();

@@ -309,8 +309,8 @@ TEST(CutResolveTest, AnItemWithoutASymbolIsAPlainLineAsLongAsItLiesInPlan) {
   const cut_test::ModuleResources resources;  // the label's key
   SewerDatabase db;
   ASSERT_NE(db.get(), nullptr);
-  ResbufChain unknown = SewerItem("ZKA0000-9999", {3, 0, 0}, {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {10, 0, 0}, {1, 0, 0}}},
-                                  {{"_LABEL", "P"}});
+  ResbufChain unknown = SewerItem("ZKA0000-9999", {3, 0, 0},
+                                  {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {10, 0, 0}, {1, 0, 0}}}, {{"_LABEL", "P"}});
   ResbufChain known = Pipe({0, 0, 0});
   for (ItemRecordset* database : {db.get(), static_cast<ItemRecordset*>(nullptr)}) {
     Pick pick({known.get(), unknown.get()});
@@ -345,8 +345,8 @@ TEST(CutResolveTest, AnItemWithoutASymbolIsAPlainLineAsLongAsItLiesInPlan) {
 
 // From the last item: between a bend and the bounce item upstream of it (and as well where there is none), an item
 // whose connections lie at one point of the plan, a vertical piece, becomes a bend; every item with a length in plan
-// keeps its slope, next to the bend or further up, pipe or manhole alike. The current index ends on the item after
-// the last bend of a run, and on 0 when the first item is no bend.
+// keeps its slope, next to the bend or further up, pipe, manhole or junction alike. The current index ends on the
+// item after the last bend of a run, and on 0 when the first item is no bend.
 TEST(CutResolveTest, OnlyItemsWithoutALengthInPlanBecomeBends) {
   // (type, bounce code, length in plan in du, bend as resolved)
   struct Item {
@@ -362,9 +362,9 @@ TEST(CutResolveTest, OnlyItemsWithoutALengthInPlanBecomeBends) {
     int currentIndex;
   } rows[] = {
       {"a drop upstream",
-       {{387, 5, 3, 0}, {387, 0, 0, 0}, {387, 0, 3, 0}, {4483, 0, 1, 0}, {387, 0, 0, 0}, {899, 0, 0.2, 1},
-        {387, 0, 3, 0}},
-       {0, 1, 0, 0, 1, 1, 0},
+       {{387, 5, 3, 0}, {387, 0, 0, 0}, {387, 0, 3, 0}, {4483, 0, 1, 0}, {1411, 0, 0.4, 0}, {387, 0, 0, 0},
+        {899, 0, 0.2, 1}, {387, 0, 3, 0}},
+       {0, 1, 0, 0, 0, 1, 1, 0},
        0},
       {"no drop upstream",
        {{387, 0, 3, 0}, {387, 0, 0, 0}, {387, 0, 3, 0}, {4483, 0, 1, 0}, {387, 0, 0, 0}, {899, 0, 0.2, 1},
@@ -379,7 +379,8 @@ TEST(CutResolveTest, OnlyItemsWithoutALengthInPlanBecomeBends) {
       MakeItems(items, {{made.type, made.code}});
       CutItem& item = *items.At(items.Count() - 1);
       item.bend = made.bend;
-      item.connectors = {{{0, 0, 0}, {-1, 0, 0}, "150", 0, 0, 'A'}, {{made.length, 0, 0}, {made.length + 1, 0, 0}, "150", 0, 0, 'B'}};
+      item.connectors = {{{0, 0, 0}, {-1, 0, 0}, "150", 0, 0, 'A'},
+                         {{made.length, 0, 0}, {made.length + 1, 0, 0}, "150", 0, 0, 'B'}};
     }
     items.ResolveItems(nullptr);
     std::vector<int> bends;

@@ -54,7 +54,7 @@ struct CutItem {
   const resbuf_16* entity = nullptr;
   ResbufChain ownedEntity;
   const resbuf_16* entityData = nullptr;  // the entity's first group-0 node
-  PackedChain definition;  // the item's own copy of its catalogue symbol
+  PackedChain definition;  // the item's own copy of its symbol: the catalogue's, a part made for it, or a plain line
   PackedChain derivedData;  // DerivedItemData of the item
   std::vector<ItemConnector> connectors;
   std::vector<ItemConnector> definitionConnectors;
