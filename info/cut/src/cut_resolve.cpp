@@ -183,7 +183,8 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
     // An item without a symbol (not in the catalogue, or without a definition to draw) is drawn as a plain line as
     // long as it lies in the plan, which its levels and the table count; its profile reference carries its item
     // data as every other one does.
-    if (item.definition == nullptr && !item.IsReplacement() && !LiesAtOnePoint(item)) {
+    if (item.definition == nullptr && !item.IsReplacement() && !LiesAtOnePoint(item) &&
+        std::isfinite(PlanLength(item))) {
       item.TakePlainLine(PlanLength(item));
       if (item.derivedData == nullptr) item.derivedData = DerivedItemData(item.entityData);
     }
