@@ -190,11 +190,5 @@ std::string CQorRouteV::WriteKeptReadParts() {
     if (Host != nullptr && Host->EntMake != nullptr) Host->EntMake(chain.get(), 0);
     ++KeptReadParts;
   }
-  std::string names;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!lost[k]) continue;
-    if (!names.empty()) names += ", ";
-    names += std::to_string(k + 1);
-  }
-  return names;
+  return SectionNumbers(lost);
 }

@@ -110,6 +110,9 @@ std::string Typed(int section, int entry) {
 std::string OwnFlow(int section, int flow, int entry = 1) {
   return Typed(section, entry) + "select 1129 #3\nfocus 1173\nset 1173 " + std::to_string(flow) + "\nfocus 1129\n";
 }
+// A section picked in the preview becomes a pipe of DN 25 on a heating route (the size typed into the size box: the
+// route's parts take the sizes of their sections).
+std::string Pipe(int section) { return Typed(section, 0) + "type 1156 25\nkey 1156 ENTER\n"; }
 // The division by 1000 on the dimensions page and the fitting positions made there.
 const char kPositions[] = "select 1131 #1\nset 1112 1000\nclick 1166\n";
 
@@ -327,7 +330,7 @@ std::string Script(const Shape* shape) {
     return Typed(2, 1) + OwnFlow(1, 500) + kPositions + "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
   }
   if (shape == &kBendT) {
-    return Typed(2, 0) + Typed(1, 0) + "set 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n"
+    return Pipe(2) + Pipe(1) + "set 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n"
                                        "click IDOK\n";
   }
   if (shape == &kTeeFromStart) return Typed(1, 1) + OwnFlow(2, 600) + OwnFlow(3, 300) + kPositions + "pickname 1020 5\n";
@@ -528,7 +531,7 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     };
     const std::string designed = temp / "designed.dxf";
     const qor::test::ProgramRun design = run(
-        "RouteT", Picks(row) + Typed(2, 0) + Typed(1, 0) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
+        "RouteT", Picks(row) + Pipe(2) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
                       "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
         temp.Write("route.dxf", Drawing(row)), designed);
     ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
