@@ -101,6 +101,8 @@ struct Shape {
   const char* settings = "";
   // The digits of the points read back (0: whole millimetres, directions as whole numbers).
   int digits = 0;
+  // The mirror box of the last part dialog checked.
+  bool mirrorBox = false;
 };
 
 // A section picked in the preview becomes a round duct (a pipe on a heating route); an inlet takes its own flow.
@@ -320,6 +322,176 @@ const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript
 // 2, 600): every flow typed stays, so the same parts and totals as typed the other way round.
 const Shape kTeeBranchFlowFirst = kTeeFromStart;
 
+// The fitting kinds at open ends, branches of 45 degrees, crosses, offsets and a tee reached from its branch, on
+// rectangular routes: each section sized by a height chosen from the profile's list (its side B fixed), the width
+// worked out from its flow at 5 m/s and rounded up to the profile's standard widths (100, 125, 140, 150, 160, 180,
+// 200, 250, 300, 315, ...):
+//   Q m3/h | b   | a: Q / 3600 / (5 b) | a x b   | v m/s  | d_h    | Re     | lambda x (1.1 - 0.1 b/a) | R Pa/m | rho v^2/2
+//   1700   | 300 | 314.8 -> 315        | 315x300 | 4.9971 | 307.32 | 101589 | 0.020207 x 1.00476       | 0.99   | 14.98236
+//   900    | 300 | 166.7 -> 180        | 180x300 | 4.6296 | 225    | 68908  | 0.021986 x 0.93333       | 1.17   | 12.8601
+//   600    | 300 | 111.1 -> 125        | 125x300 | 4.4444 | 176.47 | 51884  | 0.023479 x 0.86          | 1.36   | 11.8519
+//   600    | 250 | 133.3 -> 140        | 140x250 | 4.7619 | 179.49 | 56540  | 0.023157 x 0.92143       | 1.62   | 13.6054
+//   300    | 300 | 55.6 -> 100         | 100x300 | 2.7778 | 150    | 27563  | 0.026359 x 0.8           | 0.65   | 4.6296
+//   200    | 250 | 44.4 -> 100         | 100x250 | 2.2222 | 142.86 | 21001  | 0.027806 x 0.85          | 0.49   | 2.9630
+// (v = Q / 3600 / (a b), d_h = 2 a b / (a + b), R = lambda' / d_h x rho v^2 / 2.) A rectangular branch fitting's
+// zeta is 2.1 on a route toward one end and 1.7 on one from one start, its Z on the section it stands on; an end
+// cap or an offset has no coefficient of its own.
+std::string Height(int section, int height) {
+  return "pickname 1020 " + std::to_string(section) + "\nselect 1107 #1\nselect 1053 " + std::to_string(height) +
+         "\n";
+}
+const char kRectangularHeights[] = "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n";
+// The item picker at an open end or a joint of a rectangular route: 0 straight duct, 1 reducer, 2 offset, (3 the
+// line), 4 end cap, 5 and 6 dampers, ...
+std::string Pick(int position, int entry) {
+  return "pickname 1020 " + std::to_string(position) + "\ndialog 1039\nselect 1073 #" + std::to_string(entry) +
+         "\nclick IDOK\n";
+}
+
+// End caps at both open ends of one section (0,0)-(4000,0) of 900 m3/h (180x300): a cap (30 deep) stands beyond
+// the route's end with its one connection A on the end, leaving into the route. It takes nothing of the section:
+// 4000 in four whole pieces from the first cap's end on; the second cap's position is where they end. Friction
+// 1.17 x 4 = 4.68 Pa, no local loss: both totals 4.68 Pa.
+const std::string kEndCapsScript = OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                   "set 1112 1000\nclick 1166\n" + Pick(2, 4) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" +
+                                   Pick(3, 4);
+const Shape kEndCaps = {"RouteV", {{0, 0, 4000, 0}}, kEndCapsScript.c_str(), {
+     "33155 VPH0000-0009 180x300 - @0,0 0,0>1,0",
+     "33155 VPH0000-0009 180x300 - @4000,0 4000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @0,0 0,0>-1,0 1000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1000,0 1000,0>-1,0 2000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2000,0 2000,0>-1,0 3000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @3000,0 3000,0>-1,0 4000,0>1,0"},
+    "4.68", "4.68", {"4.68Pa", "4.68Pa"}, kRectangularHeights};
+
+// The branch piece VPH0000-0030 (type 5507, offered where a branch leaves at 45 degrees) on a T from one start:
+// the trunk (0,0)-(4000,0) of 900 (180x300), the run (4000,0)-(8000,0) of 600 (125x300), the branch leaving at 45
+// degrees to the left for 2500 with 300 (100x300). The piece is 400 long; its branch connection leaves the run's
+// side (90 off the axis) at its middle and reaches 90 + 150 + 50 = 290 beyond it at 45 degrees: (200 + 205.06, 90 +
+// 205.06) from A. That line cuts the axis 295.06 before it, at 110 from A: this point stands on the node, so A is at
+// 3890, B at 4290 and the branch connection at (4295.06, 295.06), 295.061 x sqrt 2 = 417.2792 along the branch.
+// The trunk keeps 3890 (890 first, then 1000 three times back to the start), the run 3710 (1000 three times, 710),
+// the branch 2082.7208 (1000, 1000, 82.72). Z = 1.7 x 12.8601 = 21.8621 Pa on the trunk. Friction 1.17 x 3.89 +
+// 1.36 x 3.71 = 9.5969 on the longest path (trunk and run, 8 m against 6.5 m), 0.65 x 2.0827208 = 1.3537685 more
+// on the route: 31.459 and 32.8127685 Pa.
+std::array<double, 4> Leg45() {
+  const double c = 2500 * std::cos(std::numbers::pi / 4);
+  return {4000, 0, 4000 + c, c};
+}
+const std::string kBranchPieceScript = Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) + "select 1131 #1\n" +
+                                       Height(1, 300) + Height(2, 300) + Height(3, 300) +
+                                       "set 1112 1000\nclick 1166\npickname 1020 5\n";
+const Shape kBranchPiece45 = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, Leg45()}, kBranchPieceScript.c_str(), {
+     "5507 VPH0000-0030 180x300 - @3890.0,0.0 3890.0,0.0>-1.000,0.000 4290.0,0.0>1.000,0.000 4295.1,295.1>0.707,0.707",
+     "387 VPH0000-0005 180x300 890.00 @3890.0,0.0 3890.0,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @4290.0,0.0 4290.0,0.0>-1.000,0.000 5290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @5290.0,0.0 5290.0,0.0>-1.000,0.000 6290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @6290.0,0.0 6290.0,0.0>-1.000,0.000 7290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 710.00 @7290.0,0.0 7290.0,0.0>-1.000,0.000 8000.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 100x300 1000.00 @4295.1,295.1 4295.1,295.1>-0.707,-0.707 5002.2,1002.2>0.707,0.707",
+     "387 VPH0000-0005 100x300 1000.00 @5002.2,1002.2 5002.2,1002.2>-0.707,-0.707 5709.3,1709.3>0.707,0.707",
+     "387 VPH0000-0005 100x300 82.72 @5709.3,1709.3 5709.3,1709.3>-0.707,-0.707 5767.8,1767.8>0.707,0.707"},
+    "31.459", "32.81276851", {"31.46Pa", "32.81Pa"}, kRectangularHeights, 1};
+
+// The cross piece VPH0000-0032 (type 3459, 600 long, its two branches square to the run at its middle, "C" to the
+// part's left, "c" to its right) where a trunk (0,0)-(4000,0) of 1700 (315x300) meets the run (4000,0)-(8000,0) of
+// 600 (140x250), a branch (4000,0)-(4000,3000) of 900 (180x300) to the left and one (4000,0)-(4000,-2500) of 200
+// (100x250) to the right. The cross turns from A to its first side connection as the route turns to its first
+// branch (the left one), which is the wider: mirrored about its run, its "C" takes the right branch (100x250,
+// reaching 157.5 + 150 + 50 = 357.5 beyond the run's side: 515 off the axis) and its "c" the left one (180x300:
+// 157.5 + 150 + 90 = 397.5, 555 off the axis). A at 3700, B at 4300, its branches at (4000,-515) and (4000,555).
+// The trunk keeps 3700 (700, 1000, 1000, 1000), the run 3700 (1000 three times, 700), the left branch 2445 (1000,
+// 1000, 445), the right one 1985 (1000, 985). Z = 1.7 x 14.98236 = 25.4700 Pa on the trunk. Friction on the
+// longest path (trunk and run) 0.99 x 3.7 + 1.62 x 3.7 = 9.657: 35.127 Pa; the route adds 1.17 x 2.445 + 0.49 x
+// 1.985 = 3.8333: 38.9603 Pa.
+const std::string kCrossScript = Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 900, 0) + OwnFlow(4, 200, 0) +
+                                 "select 1131 #1\n" + Height(1, 300) + Height(2, 250) + Height(3, 300) +
+                                 Height(4, 250) + "set 1112 1000\nclick 1166\npickname 1020 6\n";
+const Shape kCross = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}, {4000, 0, 4000, -2500}},
+    kCrossScript.c_str(), {
+     "3459 VPH0000-0032 315x300 - @3700,0 3700,0>-1,0 4300,0>1,0 4000,-515>0,-1 4000,555>0,1",
+     "387 VPH0000-0005 315x300 700.00 @3700,0 3700,0>1,0 3000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @1000,0 1000,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 140x250 1000.00 @4300,0 4300,0>-1,0 5300,0>1,0",
+     "387 VPH0000-0005 140x250 1000.00 @5300,0 5300,0>-1,0 6300,0>1,0",
+     "387 VPH0000-0005 140x250 1000.00 @6300,0 6300,0>-1,0 7300,0>1,0",
+     "387 VPH0000-0005 140x250 700.00 @7300,0 7300,0>-1,0 8000,0>1,0",
+     "387 VPH0000-0005 100x250 1000.00 @4000,-515 4000,-515>0,1 4000,-1515>0,-1",
+     "387 VPH0000-0005 100x250 985.00 @4000,-1515 4000,-1515>0,1 4000,-2500>0,-1",
+     "387 VPH0000-0005 180x300 1000.00 @4000,555 4000,555>0,-1 4000,1555>0,1",
+     "387 VPH0000-0005 180x300 1000.00 @4000,1555 4000,1555>0,-1 4000,2555>0,1",
+     "387 VPH0000-0005 180x300 445.00 @4000,2555 4000,2555>0,-1 4000,3000>0,1"},
+    "35.127", "38.9603", {"35.13Pa", "38.96Pa"}, kRectangularHeights};
+
+// The offset VPH0000-0012 (600 long, shifting by E = 200 to the part's left) at the joint of (0,0)-(4000,0) and
+// (4000,0)-(8000,0), both 900 (180x300): A at the joint, B at (4600,200); the route beyond runs shifted: section
+// 2 keeps 4000 - 600 = 3400 from B (1000 three times, 400). Friction 1.17 x (4 + 3.4) = 8.658 Pa.
+const std::string kOffsetScript = Typed(2, 0) + OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                  Height(2, 300) + "set 1112 1000\nclick 1166\n" + Pick(4, 2);
+const Shape kOffsetAtJoint = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}}, kOffsetScript.c_str(), {
+     "16771 VPH0000-0012 180x300 - @4000,0 4000,0>-1,0 4600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @4000,0 4000,0>1,0 3000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1000,0 1000,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @4600,200 4600,200>-1,0 5600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @5600,200 5600,200>-1,0 6600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @6600,200 6600,200>-1,0 7600,200>1,0",
+     "387 VPH0000-0005 180x300 400.00 @7600,200 7600,200>-1,0 8000,200>1,0"},
+    "8.658", "8.658", {"8.66Pa", "8.66Pa"}, kRectangularHeights};
+
+// The offset at the open end of one section (0,0)-(4000,0) of 900 (180x300): A on the end leaving out of the route,
+// B 600 back and shifted by 200 to the right of the route (the catalogue's offset to its left, turned round to face
+// out of the end), or with the part dialog's mirror box to its left; the section keeps 3400 from B (400, then 1000
+// three times), shifted with it. Friction 1.17 x 3.4 = 3.978 Pa.
+const std::string kOffsetAtEndScript = OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                       "set 1112 1000\nclick 1166\n" + Pick(3, 2);
+std::vector<std::string> OffsetAtEndParts(int shift) {
+  const std::string y = std::to_string(shift);
+  return {"16771 VPH0000-0012 180x300 - @4000,0 4000,0>1,0 3400," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 400.00 @3400," + y + " 3400," + y + ">1,0 3000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @3000," + y + " 3000," + y + ">1,0 2000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @2000," + y + " 2000," + y + ">1,0 1000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @1000," + y + " 1000," + y + ">1,0 0," + y + ">-1,0"};
+}
+const Shape kOffsetAtEnd = {"RouteV", {{0, 0, 4000, 0}}, kOffsetAtEndScript.c_str(), OffsetAtEndParts(-200),
+    "3.978", "3.978", {"3.98Pa", "3.98Pa"}, kRectangularHeights};
+const Shape kOffsetAtEndMirrored = {"RouteV", {{0, 0, 4000, 0}}, kOffsetAtEndScript.c_str(), OffsetAtEndParts(200),
+    "3.978", "3.978", {"3.98Pa", "3.98Pa"}, kRectangularHeights, 0, true};
+
+// The T drawn from one start (as kTeeFromStart) whose flow sense the user switches to "toward one end": every
+// section turns round, so the run (600, 125x300) and the branch (300, 100x300) flow in at their far ends and the
+// trunk (900, 180x300) carries both to the route's end at the origin. The rectangular tee VPH0000-0008 (600 long,
+// its branch 90 + 150 + 50 = 290 beyond the run's side: 380 off the axis) is placed where the trunk starts (its
+// branch takes the incoming branch): A towards the trunk at 3700, B at 4300, its branch at (4000,380). The trunk
+// keeps 3700 from A (1000 three times, then 700 at the end), the run 3700 from B (700 first), the branch 2620 from
+// the tee (620 first). Toward one end the tee's zeta is 2.1: Z = 2.1 x 12.8601 = 27.0062 Pa. Friction 1.17 x 3.7
+// + 1.36 x 3.7 = 9.361 on the longest path (run and trunk), 0.65 x 2.62 = 1.703 more on the route: 36.3672 and
+// 38.0702 Pa.
+const std::string kTeeSwitchedScript = "select 1054 #0\n" + Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) +
+                                       "select 1131 #1\n" + Height(1, 300) + Height(2, 300) + Height(3, 300) +
+                                       "set 1112 1000\nclick 1166\npickname 1020 6\n";
+const Shape kTeeFromBranchSwitched = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}},
+    kTeeSwitchedScript.c_str(), {
+     "1411 VPH0000-0008 180x300 - @3700,0 3700,0>-1,0 4300,0>1,0 4000,380>0,1",
+     "387 VPH0000-0005 180x300 1000.00 @3700,0 3700,0>1,0 2700,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2700,0 2700,0>1,0 1700,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1700,0 1700,0>1,0 700,0>-1,0",
+     "387 VPH0000-0005 180x300 700.00 @700,0 700,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 125x300 700.00 @4300,0 4300,0>-1,0 5000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @5000,0 5000,0>-1,0 6000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @6000,0 6000,0>-1,0 7000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @7000,0 7000,0>-1,0 8000,0>1,0",
+     "387 VPH0000-0005 100x300 620.00 @4000,380 4000,380>0,-1 4000,1000>0,1",
+     "387 VPH0000-0005 100x300 1000.00 @4000,1000 4000,1000>0,-1 4000,2000>0,1",
+     "387 VPH0000-0005 100x300 1000.00 @4000,2000 4000,2000>0,-1 4000,3000>0,1"},
+    "36.3672", "38.0702", {"36.37Pa", "38.07Pa"}, kRectangularHeights};
+
 // What each shape's script does between the pick and OK.
 std::string Script(const Shape* shape) {
   if (shape->script[0] != '\0') return shape->script;
@@ -427,7 +599,8 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string drawing = temp.Write("route.dxf", Drawing(row));
-  std::string script = Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n";
+  std::string script = Picks(row) + Script(&shape) + "dialog PPDlg\n" + (shape.mirrorBox ? "check 1200\n" : "") +
+                       "click IDOK\ndialog 1050\n";
   if (std::string(shape.pathTotal).empty()) {
     script += "click IDOK\n";
   } else {
@@ -509,6 +682,38 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The fitting kinds of the rectangular catalogue at routes turned by angles that are no multiple of 90 degrees.
+// The branch piece, the cross and the tee each way; the end caps, the offsets and the reducer on straight routes,
+// whose mirror image is the route itself (an offset shifts to the side its part dialog says, whichever way the
+// route runs).
+const Row kKindRows[] = {
+    {"EndCapsAt30", &kEndCaps, 30, false, true},
+    {"EndCapsAt237", &kEndCaps, 237, false, true},
+    {"EndCapsAt150", &kEndCaps, 150, false},
+    {"BranchPiece45At30BranchLeft", &kBranchPiece45, 30, false, true},
+    {"BranchPiece45At30BranchRight", &kBranchPiece45, 30, true, true},
+    {"BranchPiece45At237BranchLeft", &kBranchPiece45, 237, false, true},
+    {"BranchPiece45At150BranchRight", &kBranchPiece45, 150, true},
+    {"CrossAt30WiderBranchLeft", &kCross, 30, false, true},
+    {"CrossAt30WiderBranchRight", &kCross, 30, true, true},
+    {"CrossAt237WiderBranchLeft", &kCross, 237, false, true},
+    {"CrossAt150WiderBranchRight", &kCross, 150, true},
+    {"OffsetAtJointAt30", &kOffsetAtJoint, 30, false, true},
+    {"OffsetAtJointAt237", &kOffsetAtJoint, 237, false, true},
+    {"OffsetAtEndAt30", &kOffsetAtEnd, 30, false, true},
+    {"OffsetAtEndMirroredAt237", &kOffsetAtEndMirrored, 237, false, true},
+    {"RectangularReducerAt30", &kRectangularReducer, 30, false, true},
+    {"RectangularReducerAt237", &kRectangularReducer, 237, false, true},
+    {"RectangularReducerAt150", &kRectangularReducer, 150, false},
+    {"TeeFromBranchSwitchedAt30BranchLeft", &kTeeFromBranchSwitched, 30, false, true},
+    {"TeeFromBranchSwitchedAt30BranchRight", &kTeeFromBranchSwitched, 30, true, true},
+    {"TeeFromBranchSwitchedAt237BranchLeft", &kTeeFromBranchSwitched, 237, false, true},
+    {"TeeFromBranchSwitchedAt150BranchRight", &kTeeFromBranchSwitched, 150, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FittingKinds, RouteFittings, ::testing::ValuesIn(kKindRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 // The route editor on what RouteT wrote on an L turning right (its bend mirrored) along each direction: every piece
