@@ -906,4 +906,65 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
   EXPECT_NE(run.out.find("_DIAM 200"), std::string::npos) << run.out;
 }
 
+// A route is written with the sizes its sections have: OK writes nothing while one has none, and says which; once
+// each has its size the route is written with it. On the L at 30 degrees in survey coordinates:
+//  - RouteV, rectangular ducts of 500 m3/h, a straight duct put at the open end before any size was chosen (the
+//    catalogue's 500x300 then): OK names sections 1 and 2, then section 2 alone; each section given the height 300
+//    (500 / 3600 / (5 x 0.3) = 92.6: the width 100), OK writes both axes with 100x300 and the duct put before goes
+//    with the size that came (its section's size changed): no part of 500x300, no empty size;
+//  - RouteT, pipes, a bend put at the elbow (DN 25 from section 1): OK names section 2 while it has no size; given
+//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90).
+struct SizeCase {
+  const char* name;
+  const char* command;
+  std::string script;
+  std::vector<std::string> shown;    // lines the report must show
+  std::vector<std::string> missing;  // texts it must not
+};
+
+class RouteSizeInput : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(RouteSizeInput, OkWritesARouteOnlyWithTheSizesOfItsSections) {
+  const SizeCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const Row row{"", &kBendV, 30, false, true};
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights;
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", temp.Write("script.txt", Picks(row) + c.script), "-o", temp / "written.dxf",
+       temp.Write("route.dxf", Drawing(row)), "QOR_ROUTEV.crx", c.command},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  for (const std::string& line : c.shown) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  for (const std::string& text : c.missing) EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+}
+
+const std::string kWithout = "click IDOK\nmessagebox OK \"Sections without a size: ";
+const SizeCase kSizeCases[] = {
+    {"RectangularDucts", "RouteV",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\nclick 1166\n" + Pick(3, 0) +
+         "dialog PPDlg\nclick IDOK\ndialog 1050\n" + kWithout + "1, 2.\"\n" + Height(1, 300) + kWithout + "2.\"\n" +
+         Height(2, 300) + "click IDOK\n",
+     {"messagebox Route \"Sections without a size: 1, 2. Give each its size before OK: the route is written with its "
+      "sizes.\" [OK] warning",
+      "_QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 "
+      "_WIDTH 100",
+      "_QSEGMENT 500 _QBY -2 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 _WIDTH 100",
+      "drawing: 2 added, 2 removed, 0 changed"},
+     {"\"\"", "A 500"}},
+    {"Pipes", "RouteT",
+     Typed(2, 0) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\n" +
+         "click IDOK\ndialog 1050\n" + kWithout + "2.\"\n" + Pipe(2) + "click IDOK\n",
+     {"_TYPE 899 d 25", "_TYPE 387 d 25 L 2910.00", "_TYPE 387 d 25 L 3910.00",
+      "drawing: 3 added, 0 removed, 0 changed"},
+     {"\"\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
