@@ -44,9 +44,10 @@ namespace {
 // The saved drawing read back in the shape's own frame (argv: drawing, the route's angle in degrees, 1 when
 // mirrored, the origin's x and y, the digits of points): each block reference as "type item size L @x,y" followed
 // by " x,y>dx,dy" for each connection (points in mm; directions as whole numbers when points have no digits, else
-// to 3 digits), and each text ending in "Pa" as "LABEL text".
+// to 3 digits), each text ending in "Pa" as "LABEL text" and each size text ("%%c200", "300") as "SIZE text @x,y"
+// (its alignment point).
 constexpr char kReadBack[] = R"PY(
-import sys, math, ezdxf
+import sys, math, re, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 angle, mirrored = float(sys.argv[2]), sys.argv[3] == '1'
 ox, oy, digits = float(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
@@ -82,6 +83,9 @@ for e in doc.modelspace():
         print(line)
     elif e.dxftype() == 'TEXT' and e.dxf.text.endswith('Pa'):
         print('LABEL', e.dxf.text)
+    elif e.dxftype() == 'TEXT' and re.fullmatch(r'(%%c)?[0-9]+', e.dxf.text):
+        p = e.dxf.align_point if e.dxf.hasattr('align_point') else e.dxf.insert
+        print('SIZE', e.dxf.text, '@' + text(back(p.x, p.y, True), digits))
 )PY";
 
 struct Shape {
@@ -633,7 +637,7 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("LABEL ", 0) == 0) {
       labels.push_back(line.substr(6));
-    } else {
+    } else if (line.rfind("SIZE ", 0) != 0) {
       parts.push_back(line);
     }
   }
@@ -786,6 +790,8 @@ doc.saveas(sys.argv[2])
 //    (pi x 5)) = 197.3, the standard 200): the parts come back as read;
 //  - OK after a flow change that changes the size (500 -> 900: d 280): the parts of both sections (the flow is
 //    carried on to section 2) go, and the message names them; the axes are written with the new size.
+// The route is written with its size texts (DRAW_DIM, at its open ends); they stay with the parts that stay, where
+// and as they were read, and go with those that go. With DRAW_DIM switched off, OK writes the route without them.
 struct EditRow {
   const char* name;
   Row row;
@@ -810,7 +816,8 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
   const std::string labels = "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n";
   const std::string designed = temp / "designed.dxf";
   const qor::test::ProgramRun design =
-      cadhost("RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "click IDOK\n",
+      cadhost("RouteV",
+              Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "check 1046\nclick IDOK\n",
               temp.Write("route.dxf", Drawing(row)), designed);
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   const std::string polylines = temp / "polylines.dxf";
@@ -821,17 +828,30 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
   const auto readBack = [&](const std::string& drawing) {
     const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
     EXPECT_EQ(read.exitCode, 0) << read.output;
-    std::vector<std::string> parts, texts;
+    struct Read {
+      std::vector<std::string> parts, labels, sizes;
+    } read_;
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) {
-      (line.rfind("LABEL ", 0) == 0 ? texts : parts).push_back(line.rfind("LABEL ", 0) == 0 ? line.substr(6) : line);
+      if (line.rfind("LABEL ", 0) == 0) {
+        read_.labels.push_back(line.substr(6));
+      } else if (line.rfind("SIZE ", 0) == 0) {
+        read_.sizes.push_back(line.substr(5));
+      } else {
+        read_.parts.push_back(line);
+      }
     }
-    std::sort(parts.begin(), parts.end());
-    return std::pair(parts, texts);
+    std::sort(read_.parts.begin(), read_.parts.end());
+    std::sort(read_.sizes.begin(), read_.sizes.end());
+    return read_;
   };
   std::vector<std::string> expected = shape.parts;
   std::sort(expected.begin(), expected.end());
-  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\n";
+  // The size texts as RouteV wrote them: the diameter at each open end.
+  const std::vector<std::string> sizes = readBack(designed).sizes;
+  EXPECT_EQ(sizes.size(), 2u);
+  for (const std::string& size : sizes) EXPECT_EQ(size.rfind("%%c200 @", 0), 0u) << size;
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\ncheck 1046\n";
 
   {
     SCOPED_TRACE("OK unchanged");
@@ -842,9 +862,19 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
     EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_1"), shape.pathTotal) << edit.out;
     EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_2"), shape.routeTotal) << edit.out;
-    const auto [parts, texts] = readBack(edited);
-    EXPECT_EQ(parts, expected);
-    EXPECT_EQ(texts, shape.labels);
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.labels, shape.labels);
+    EXPECT_EQ(read.sizes, sizes);
+  }
+  {
+    SCOPED_TRACE("OK unchanged without size texts");
+    const std::string edited = temp / "plain.dxf";
+    const qor::test::ProgramRun edit = cadhost("EditRouteV", pick + "check 1046 off\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.sizes, std::vector<std::string>{});
   }
   {
     SCOPED_TRACE("OK after a flow that keeps the size");
@@ -854,7 +884,9 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 550 _QBY 3 _OWNQ 550"), std::string::npos) << edit.out;
     EXPECT_EQ(edit.out.find("must be placed again"), std::string::npos) << edit.out;
-    EXPECT_EQ(readBack(edited).first, expected);
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.sizes, sizes);
   }
   {
     SCOPED_TRACE("OK after a flow that changes the size");
@@ -868,7 +900,9 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY 3 _OWNQ 900"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY -2"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_DIAM 280"), std::string::npos) << edit.out;
-    EXPECT_EQ(readBack(edited).first, std::vector<std::string>{});
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, std::vector<std::string>{});
+    EXPECT_EQ(read.sizes, std::vector<std::string>{});
   }
 }
 

@@ -321,8 +321,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::string ReadSectionSizeText(std::int32_t index) const;
   // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
   std::vector<bool> SectionsWithNewDucts() const;
-  // Writes back the read parts that stay; the numbers of the sections that lost fittings ("2, 3"), empty when none.
+  // Writes back the read parts that stay, and while sizes are drawn (DRAW_DIM) the size texts read whose section
+  // (the nearest axis) keeps its parts; the numbers of the sections that lost fittings ("2, 3"), empty when none.
   std::string WriteKeptReadParts();
+  // The section whose axis lies nearest to the point (in plan); -1 without sections.
+  std::int32_t NearestSection(const Point3D& point) const;
   // The message after OK: the fittings of these sections must be placed again.
   static constexpr UINT kFittingsToPlaceAgain = 134;
 
