@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <numbers>
 #include <filesystem>
@@ -720,33 +721,58 @@ const Row kKindRows[] = {
 INSTANTIATE_TEST_SUITE_P(FittingKinds, RouteFittings, ::testing::ValuesIn(kKindRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// The route editor on what RouteT wrote on an L turning right (its bend mirrored) along each direction: every piece
-// picked and OK. The bend is written back where and as RouteT placed it (mirrored still: "A" on the first leg, "B"
-// on the second), the pipes whole as they were read.
-TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    SCOPED_TRACE(quarter);
-    qor::test::TempDir temp;
-    const std::string samples = qor::test::SourceDir() + "/samples/";
-    const Row row{"", &kBendT, 90.0 * quarter, true};
-    const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
-                         const std::string& written) {
-      const std::string profile = temp / (std::string(command) + "-profile");
-      std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
-      return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
-                                   {"--profile", profile, "--script", temp.Write(std::string(command) + ".txt", script),
-                                    "-o", written, drawing, "QOR_ROUTEV.crx", command},
-                                   temp);
-    };
-    const std::string designed = temp / "designed.dxf";
-    const qor::test::ProgramRun design = run(
-        "RouteT", Picks(row) + Pipe(2) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
-                      "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
-        temp.Write("route.dxf", Drawing(row)), designed);
-    ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
-    const std::string edited = temp / "edited.dxf";
+// The route editor on what RouteT wrote on the L (pipes of DN 25, the bend of radius 90: 2910 and 3910 beside it)
+// along each direction and at angles that are no multiple of 90 degrees, mostly turning right (the bend mirrored):
+//  - every piece picked and OK: the bend is written back where and as RouteT placed it (mirrored still: "A" on the
+//    first leg, "B" on the second), the pipes whole as they were read;
+//  - the first pipe given DN 32 (a size the profile's list offers): its bend takes DN 32 and the radius of that size,
+//    32 x ZLEVEL_RADIUS 1.0 = 32, so its ends lie 32 from the corner: A at (2968,0), B at (3000,32); each pipe
+//    reaches the bend's end again, 58 longer: 2968 and 3968 (the second keeps DN 25).
+struct EditorRow {
+  const char* name;
+  Row row;
+};
+
+class RouteFittingsEditedInTheEditor : public ::testing::TestWithParam<EditorRow> {};
+
+TEST_P(RouteFittingsEditedInTheEditor, TheBendAndThePipesStayJoined) {
+  const Row& row = GetParam().row;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
+                       const std::string& written) {
+    const std::string profile = temp / (std::filesystem::path(written).stem().string() + "-profile");
+    std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+    std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << "HIST_DIAMT1=32\nHIST_DIAMT2=25\n";
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write(std::string(command) + ".txt", script),
+                                  "-o", written, drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design = run(
+      "RouteT", Picks(row) + Pipe(2) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
+                    "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+      temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const struct {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"OK", "", {"387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
+                  "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
+                  "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}},
+      {"DN 32", "set 1043 32\nfocus 1051\n", {"387 TPT0000-0001 32 2968.000 @2968,0 2968,0>1,0 0,0>-1,0",
+                                              "387 TPT0000-0001 25 3968.000 @3000,32 3000,32>0,-1 3000,4000>0,1",
+                                              "899 TPT0000-0013 32 - @2968,0 2968,0>-1,0 3000,32>0,1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string edited = temp / (std::string(c.steps).empty() ? "edited.dxf" : "resized.dxf");
     const qor::test::ProgramRun edit =
-        run("EditRouteT", "pick window -100000 -100000 100000 100000\npick none\ndialog 1041\nselect 1032 #0\nclick IDOK\n",
+        run("EditRouteT", std::string("pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n") +
+                              "select 1032 #0\n" + c.steps + "click IDOK\n",
             designed, edited);
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
@@ -757,13 +783,19 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     std::vector<std::string> parts;
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) parts.push_back(line);
-    EXPECT_EQ(parts, (std::vector<std::string>{
-                         "387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
-                         "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
-                         "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}))
-        << read.output;
+    EXPECT_EQ(parts, c.parts) << read.output;
   }
 }
+
+const EditorRow kEditorRows[] = {
+    {"AlongPlusXTurningRight", {"", &kBendT, 0, true}},     {"AlongPlusYTurningRight", {"", &kBendT, 90, true}},
+    {"AlongMinusXTurningRight", {"", &kBendT, 180, true}},  {"AlongMinusYTurningRight", {"", &kBendT, 270, true}},
+    {"At30TurningRight", {"", &kBendT, 30, true, true}},    {"At237TurningLeft", {"", &kBendT, 237, false, true}},
+    {"At150TurningRight", {"", &kBendT, 150, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, RouteFittingsEditedInTheEditor, ::testing::ValuesIn(kEditorRows),
+                         [](const ::testing::TestParamInfo<EditorRow>& info) { return std::string(info.param.name); });
 
 // A written route as EditRouteV's route dialog reads it: its axes as polylines (the LINE axes of the route written
 // become LWPOLYLINEs with the same item data and stamp).
@@ -903,6 +935,85 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     const auto read = readBack(edited);
     EXPECT_EQ(read.parts, std::vector<std::string>{});
     EXPECT_EQ(read.sizes, std::vector<std::string>{});
+  }
+}
+
+// A written route stays editable: EditRouteV edits a route whose axes are polylines in the route dialog, and one
+// whose axes are lines (as every route the dialog writes) in the route editor. At a turned angle, each edit
+// confirmed unchanged:
+//  - RouteV, then EditRouteV twice: the route editor both times;
+//  - the axes made polylines, then EditRouteV twice: the route dialog, then (its axes written as lines) the route
+//    editor.
+// After each edit every part is where and as RouteV placed it (the rows' figures; the editor writes "L" with three
+// decimals, read here with two).
+TEST_P(RouteFittingsEditedInTheDialog, AWrittenRouteStaysEditable) {
+  const Row& row = GetParam().row;
+  const Shape& shape = *row.shape;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design = cadhost(
+      "RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+      temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  std::vector<std::string> expected = shape.parts;
+  std::sort(expected.begin(), expected.end());
+  const auto parts = [&](const std::string& drawing) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> found;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("LABEL ", 0) == 0 || line.rfind("SIZE ", 0) == 0) continue;
+      std::istringstream words(line);
+      std::string type, item, size, length, rest;
+      words >> type >> item >> size >> length;
+      std::getline(words, rest);
+      if (length != "-") {
+        char two[32];
+        std::snprintf(two, sizeof two, "%.2f", std::stod(length));
+        length = two;
+      }
+      found.push_back(type + " " + item + " " + size + " " + length + rest);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\n";
+  const std::string editor = pick + "dialog 1041\nselect 1032 #0\nclick IDOK\n";
+  const std::string dialog = pick + "dialog 1050\nclick IDOK\n";
+  const struct {
+    const char* name;
+    const std::string& drawing;
+    const std::string& first;  // the steps of the first edit
+    const char* firstDialog;
+  } paths[] = {{"lines", designed, editor, "ended 1041 1"}, {"polylines", polylines, dialog, "ended 1050 1"}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    const std::string once = temp / (std::string(path.name) + "-once.dxf");
+    const qor::test::ProgramRun first = cadhost("EditRouteV", path.first, path.drawing, once);
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    EXPECT_NE(first.out.find(path.firstDialog), std::string::npos) << first.out;
+    EXPECT_EQ(parts(once), expected);
+    const std::string twice = temp / (std::string(path.name) + "-twice.dxf");
+    const qor::test::ProgramRun second = cadhost("EditRouteV", editor, once, twice);
+    ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
+    EXPECT_NE(second.out.find("ended 1041 1"), std::string::npos) << second.out;
+    EXPECT_EQ(parts(twice), expected);
   }
 }
 
