@@ -37,6 +37,8 @@ class CPageForm : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   RegHistoryComboEx m_tableBox;
   CColumnOrderBar m_bar;

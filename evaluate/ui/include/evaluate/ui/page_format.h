@@ -36,6 +36,8 @@ class CPageFormat : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   // The values of the controls, rows in the order page header, project data, title, content, total, page footer,
   // column names.

@@ -41,6 +41,8 @@ class CPageFormatDwg : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   CEnterCombo m_heightBoxes[kTextParts];
   CString m_heightTexts[kTextParts];
