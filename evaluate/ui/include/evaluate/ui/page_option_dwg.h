@@ -2,7 +2,8 @@
 // (parts 6 to 10: drawn or not, colour, line weight), the sheet format, the switch with its three numbers, a second
 // switch, the Word choice, and the numbers and switches that depend on the export target. Which controls are usable
 // depends on the target the main dialog passes with SetExportKind (the main dialog exchanges the controls before and
-// after that call). The evaluation changes only in OnOK.
+// after that call). The evaluation changes only in OnOK. The numbers and the custom sheet size are number boxes
+// (src/number_box.h: a decimal comma read, what is no number refused naming the field).
 //
 // The number 14078 shows the drawing value for the drawing targets and the spreadsheet value for Excel and
 // OpenOffice.org; the page keeps both between the user's entries (reported with the edit's Enter or leaving it) and
