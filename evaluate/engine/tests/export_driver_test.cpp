@@ -301,7 +301,9 @@ TEST_F(ExportDriverTest, AFileThatCannotBeReadIsNamedWithTheReasonAndAddsNothing
                                  "\nIt is not added: the evaluation goes on without it.\n");
     EXPECT_EQ(evaluation_.GetTableCount(), 2);
     EXPECT_EQ(evaluation_.GetTable(0)->GetItemCount(), 2);
-    if (c.bytes != "-" && c.bytes != "/") EXPECT_EQ(dir_.Read("added.itab"), c.bytes) << "the file is left as it is";
+    if (c.bytes != "-" && c.bytes != "/") {
+      EXPECT_EQ(dir_.Read("added.itab"), c.bytes) << "the file is left as it is";
+    }
   }
 }
 

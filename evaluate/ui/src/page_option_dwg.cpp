@@ -46,9 +46,6 @@ constexpr int kFlag = 14109;
 constexpr int kNumberCLabel = 14110;
 constexpr int kNumberC = 14083;
 constexpr int kNumberDLabel = 14086;
-// The name of the custom sheet size box, and the refusal of a text that is no width and height.
-constexpr UINT kStringSheetField = 115;
-constexpr UINT kStringNotASheetSize = 116;
 constexpr int kNumberD = 14077;
 constexpr int kTableStyleButton = 14098;
 constexpr int kTableStyleLabel = 14097;
@@ -58,6 +55,9 @@ constexpr int kTableStyleName = 14099;
 constexpr UINT kStringNumberOther = 32;
 constexpr UINT kStringNumberSpreadsheet = 33;
 constexpr UINT kStringNumberDrawing = 35;
+// The name of the custom sheet size box, and the refusal of a text that is no width and height.
+constexpr UINT kStringSheetField = 115;
+constexpr UINT kStringNotASheetSize = 116;
 
 constexpr double kLeastNumberD = 0.2;
 constexpr int kFirstTableStyleVersion = 2005;
