@@ -1058,13 +1058,17 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
 //    (500 / 3600 / (5 x 0.3) = 92.6: the width 100), OK writes both axes with 100x300 and the duct put before goes
 //    with the size that came (its section's size changed): no part of 500x300, no empty size;
 //  - RouteT, pipes, a bend put at the elbow (DN 25 from section 1): OK names section 2 while it has no size; given
-//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90).
+//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90);
+//  - RouteV designing dimensions only (its argument 1), rectangular ducts: both sides are chosen for each section
+//    (300 wide, 250 high); with a bend at the elbow (radius 400 on the axis: 3000 - 400 and 4000 - 400 left), the
+//    bend and the ducts of both sections are 300x250.
 struct SizeCase {
   const char* name;
   const char* command;
   std::string script;
   std::vector<std::string> shown;    // lines the report must show
   std::vector<std::string> missing;  // texts it must not
+  const char* argument = nullptr;    // the command's argument
 };
 
 class RouteSizeInput : public ::testing::TestWithParam<SizeCase> {};
@@ -1077,11 +1081,12 @@ TEST_P(RouteSizeInput, OkWritesARouteOnlyWithTheSizesOfItsSections) {
   const std::string profile = temp / "profile";
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
   std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights;
-  const qor::test::ProgramRun run = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script", temp.Write("script.txt", Picks(row) + c.script), "-o", temp / "written.dxf",
-       temp.Write("route.dxf", Drawing(row)), "QOR_ROUTEV.crx", c.command},
-      temp);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << "HIST_WIDTH1=300\n";
+  std::vector<std::string> arguments = {"--profile", profile, "--script", temp.Write("script.txt", Picks(row) + c.script),
+                                        "-o", temp / "written.dxf", temp.Write("route.dxf", Drawing(row)),
+                                        "QOR_ROUTEV.crx", c.command};
+  if (c.argument != nullptr) arguments.push_back(c.argument);
+  const qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", arguments, temp);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
   for (const std::string& line : c.shown) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
@@ -1107,6 +1112,14 @@ const SizeCase kSizeCases[] = {
      {"_TYPE 899 d 25", "_TYPE 387 d 25 L 2910.00", "_TYPE 387 d 25 L 3910.00",
       "drawing: 3 added, 0 removed, 0 changed"},
      {"\"\""}},
+    {"RectangularDimensionsOnly", "RouteV",
+     Typed(2, 0) + Typed(1, 0) + "select 1110 300\nselect 1053 250\nclick 1166\npickname 1020 4\ndialog 1039\n" +
+         "select 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\n" + kWithout + "2.\"\n" +
+         "pickname 1020 2\nselect 1110 300\nselect 1053 250\nclick IDOK\n",
+     {"_TYPE 899 A 300 B 250", "_TYPE 387 A 300 B 250 L 2600.00", "_TYPE 387 A 300 B 250 L 3600.00",
+      "drawing: 3 added, 0 removed, 0 changed"},
+     {"\"\""},
+     "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
