@@ -314,12 +314,6 @@ void AirDucts(const std::string& path) {
         rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") + vo,
         galvanised});
   item(rect, "VPH",
-       {"VPH0000-0032", "Cross piece, rectangular", 3459, 7004, "",
-        Cross(600, r500, {300, 250}, rs, "#A3/#B3", "#A4/#B4"), true,
-        rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") +
-            Part("A4", "Branch width 2", width, "300") + Part("B4", "Branch height 2", height, "250") + vo,
-        galvanised});
-  item(rect, "VPH",
        {"VPH0000-0036", "Transition rectangular to round, eccentric", 8579, 7004, "Round duct end",
         Transition(350, r500, d200, rs, "#d"), true,
         rectParts + Part("d", "Diameter", diameter, "200", kDiameters) + vo, galvanised});
@@ -378,6 +372,14 @@ void AirDucts(const std::string& path) {
        {"VTO0000-0003", "Ceiling diffuser, round", 65923, 7006, "Swirl", EndPiece(120, {315, 0}, "#d", true), true,
         roundParts + vo, {"Steel", "Norvel", "EN 12238", "3.4", "RAL 9010"}});
 
+  // Made last, so that the records made before keep their numbers.
+  item(rect, "VPH",
+       {"VPH0000-0032", "Cross piece, rectangular", 3459, 7004, "",
+        Cross(600, r500, {300, 250}, rs, "#A3/#B3", "#A4/#B4"), true,
+        rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") +
+            Part("A4", "Branch width 2", width, "300") + Part("B4", "Branch height 2", height, "250") + vo,
+        galvanised});
+
   c.Product(straight, catalogueA, lists.metre, lists.priceList1, 2024, 3, 1, 1.0,
             "Norvel\rOV-500-300\r24.50\r\nAirline\rRD-500x300\r26.10\r");
   c.Product(straight, catalogueA, lists.metre, lists.priceList2, 2024, 9, 1, 1.0, "Norvel\rOV-500-300\r25.20\r");
@@ -397,9 +399,9 @@ void HeatingPipes(const std::string& path) {
   int catalogue = c.Code("PROD", 1, "UT-A", "Heating, catalogue A");
   int nominal = c.Range("Nominal size", 10, 150, "DN");
   int length = c.Range("Length", 50, 6000, "straight pieces");
-  int radius = c.Range("Bend radius", 10, 1000, "bends");
   int angle = c.Range("Bend angle", 1, 179, "bends at any turn short of turning back");
   int loss = c.Range("Loss coefficient", 0, 10, "fittings");
+  int radius = c.Range("Bend radius", 10, 1000, "bends");
   const std::string kSizes = "10|15|20|25|32|40|50|65|80|100|125|150|";
   // The sizes named as the route names a round section's: "d", a reducer's outlet "d1", a tee's branch "d2".
   const std::string dn = Part("d", "Nominal size", nominal, "25", kSizes);

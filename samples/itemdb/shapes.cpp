@@ -110,29 +110,16 @@ struct BranchSide {
 };
 
 // A run from A to B with its side connections at the middle, each leaving from the run's side through an opening
-// and reaching the run's half, 150 and its own half width beyond it.
+// and reaching the run's half, 150 and its own half width beyond it. Drawn as the run's sides (-Y, then +Y, each
+// with its opening), its ends, then each branch's sides and end.
 Shape BranchFitting(double length, Section run, const std::vector<BranchSide>& sides, const std::string& runSize,
                     const std::string& outletSize) {
   Shape shape;
   const double h = Side(run, false);
   const double mid = length / 2;
   double opening[2] = {0, 0};  // the half opening on the run's +Y and -Y side
-  std::vector<Connector> branches;
-  for (const auto& side : sides) {
-    const double bw = Side(side.section, false);
-    const Pt dir{std::cos(Rad(side.degrees)), std::sin(Rad(side.degrees))};
-    const int k = dir.y < 0 ? 1 : 0;
-    const double y = k == 0 ? h : -h;
-    const double reach = h + 150 + bw;
-    opening[k] = bw;
-    shape.plan.Line({mid - bw, y}, At({mid - bw, y}, dir, reach));
-    shape.plan.Line({mid + bw, y}, At({mid + bw, y}, dir, reach));
-    shape.plan.Line(At({mid - bw, y}, dir, reach), At({mid + bw, y}, dir, reach));
-    shape.elevation.Circle({mid, 0}, Side(side.section, true));
-    shape.symbol.Line({mid, 0}, At({mid, y}, dir, reach));
-    branches.push_back({At({mid, y}, dir, reach), dir, side.size, side.section.round() ? 2 : 1, side.name});
-  }
-  for (int k = 0; k < 2; ++k) {
+  for (const auto& side : sides) opening[std::sin(Rad(side.degrees)) < 0 ? 1 : 0] = Side(side.section, false);
+  for (int k : {1, 0}) {
     const double y = k == 0 ? h : -h;
     if (opening[k] > 0) {
       shape.plan.Line({0, y}, {mid - opening[k], y});
@@ -143,9 +130,22 @@ Shape BranchFitting(double length, Section run, const std::vector<BranchSide>& s
   }
   shape.plan.Line({0, h}, {0, -h});
   shape.plan.Line({length, h}, {length, -h});
-  shape.plan.Axis({-20, 0}, {length + 20, 0});
   Run(shape.elevation, {0, 0}, {length, 0}, Side(run, true));
   shape.symbol.Line({0, 0}, {length, 0});
+  std::vector<Connector> branches;
+  for (const auto& side : sides) {
+    const double bw = Side(side.section, false);
+    const Pt dir{std::cos(Rad(side.degrees)), std::sin(Rad(side.degrees))};
+    const double y = dir.y < 0 ? -h : h;
+    const double reach = h + 150 + bw;
+    shape.plan.Line({mid - bw, y}, At({mid - bw, y}, dir, reach));
+    shape.plan.Line({mid + bw, y}, At({mid + bw, y}, dir, reach));
+    shape.plan.Line(At({mid - bw, y}, dir, reach), At({mid + bw, y}, dir, reach));
+    shape.elevation.Circle({mid, 0}, Side(side.section, true));
+    shape.symbol.Line({mid, 0}, At({mid, y}, dir, reach));
+    branches.push_back({At({mid, y}, dir, reach), dir, side.size, side.section.round() ? 2 : 1, side.name});
+  }
+  shape.plan.Axis({-20, 0}, {length + 20, 0});
   SectionOutline(shape.section, run);
   int kind = run.round() ? 2 : 1;
   shape.connectors = {{{0, 0}, {-1, 0}, runSize, kind, "A"},
