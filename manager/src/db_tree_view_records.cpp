@@ -56,6 +56,14 @@ CString Loaded(UINT id) {
   return text;
 }
 
+// The text `textId` with the reason, in the manager's error box.
+void Tell(UINT textId, const CString& reason) {
+  CString text;
+  text.Format(Loaded(textId), reason.GetString());
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(IDS_MANAGER_CAPTION), MB_ICONHAND);
+}
+
 // A new record or a delete the database did not store, told with the reason its code gives (`itemId`: the last
 // text ID proposed for a new item).
 void TellNotStored(UINT textId, int result, const std::string& itemId = {}) {
@@ -65,19 +73,11 @@ void TellNotStored(UINT textId, int result, const std::string& itemId = {}) {
     case kItemDbNotFound: reason = Loaded(IDS_REASON_GROUP_GONE); break;
     default: reason.Format(Loaded(IDS_NOT_STORED_WRITE), result); break;
   }
-  CString text;
-  text.Format(Loaded(textId), reason.GetString());
-  CWnd* main = AfxGetMainWnd();
-  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(IDS_MANAGER_CAPTION), MB_ICONHAND);
+  Tell(textId, reason);
 }
 
 // A new item's place that could not be read.
-void TellPlaceNotRead(UINT textId) {
-  CString text;
-  text.Format(Loaded(textId), Loaded(IDS_NOT_STORED_RECORD).GetString());
-  CWnd* main = AfxGetMainWnd();
-  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(IDS_MANAGER_CAPTION), MB_ICONHAND);
-}
+void TellPlaceNotRead(UINT textId) { Tell(textId, Loaded(IDS_NOT_STORED_RECORD)); }
 
 // Runs a store while another program holds the file (busy_wait_dlg.h); nullopt when the user stopped waiting.
 std::optional<int> StoreWhenFree(const std::function<int()>& attempt) {
@@ -258,14 +258,14 @@ void DbTreeView::OnNewItem() {
     if (result == kItemDbOk) result = db->SetFlags(0);
     // The next free text ID; when another program stores an item of it first (several managers making items in
     // one group at once), the next one after that.
-    for (int proposal = 0; result == kItemDbOk && proposal < kIdProposals; ++proposal) {
+    for (int proposal = 1; result == kItemDbOk; ++proposal) {
       BSTR newId = nullptr;
       result = db->NewItemId(prefix.c_str(), &newId, doc->m_idSeries, '-');
       itemId = qor::manager::TakeBstr(newId);
       if (result == kItemDbOk) result = db->SetItemId(itemId.c_str());
       if (result == kItemDbOk) result = db->Update(kItemTableItem);
-      if (result != kItemDbConflict) break;
-      if (proposal + 1 < kIdProposals) result = kItemDbOk;
+      if (result != kItemDbConflict || proposal == kIdProposals) break;
+      result = kItemDbOk;
     }
     if (result == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
     return result;

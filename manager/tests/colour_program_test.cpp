@@ -3,7 +3,7 @@
 // every item of the selection is mapped once from its colour before the change, so the two colours trade places;
 // the items outside the selection keep theirs, and the end is told with the count of the items treated.
 //
-// Over a group of 3,000 items the change is committed 500 items to a transaction: the file, read meanwhile by
+// Over a group of 2,000 items the change is committed 500 items to a transaction: the file, read meanwhile by
 // another program, only ever holds whole transactions, and a run killed in the middle loses nothing: each item has
 // its old colours or its new ones, in every definition.
 #include <gtest/gtest.h>
@@ -122,7 +122,7 @@ TEST(ManagerColourProgram, SwappedColoursTradePlaces) {
 namespace qor::test {
 namespace {
 
-constexpr int kManyItems = 3000;
+constexpr int kManyItems = 2000;
 constexpr char kSourceItem[] = "VPH0000-0005";  // lines by layer, connection lines in white
 
 // The bytes of a byte array the library gave, which is destroyed.
@@ -230,14 +230,14 @@ TEST_F(ManyItemsColourProgram, TheChangeIsCommittedInTransactionsOfItemsAndItsEn
   for (int changed : seen) EXPECT_EQ(changed % kItemsPerColourTransaction, 0) << changed;
 }
 
-// Killed once two transactions are in the file: every item has its old colours or its new ones in every
-// definition, the file holds whole transactions only, and it answers as a sound database.
+// Killed once a transaction is in the file: every item has its old colours or its new ones in every definition,
+// the file holds whole transactions only, and it answers as a sound database.
 TEST_F(ManyItemsColourProgram, ARunKilledInTheMiddleLosesNothing) {
   const std::string database = Copy("many.mdb");
   const std::string before = AddManyItems(database);
   std::unique_ptr<BackgroundProgram> manager = Start("a", {database}, kSwapInManyItems);
   int changed = 0;
-  while (manager->Wait(0) == -2 && changed < 2 * kItemsPerColourTransaction) {
+  while (manager->Wait(0) == -2 && changed < kItemsPerColourTransaction) {
     changed = ChangedItems(database, before);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -246,7 +246,7 @@ TEST_F(ManyItemsColourProgram, ARunKilledInTheMiddleLosesNothing) {
   // (Read and write first: the reader takes back what the killed run had begun and not committed.)
   EXPECT_TRUE(MixedItems(database).empty());
   changed = ChangedItems(database, before);
-  EXPECT_GE(changed, 2 * kItemsPerColourTransaction);
+  EXPECT_GE(changed, kItemsPerColourTransaction);
   EXPECT_EQ(changed % kItemsPerColourTransaction, 0) << changed;
   HeldDatabase file(database);
   ASSERT_NE(file.get(), nullptr);

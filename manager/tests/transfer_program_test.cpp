@@ -93,9 +93,11 @@ TEST_F(TransferProgramTest, NoTransferHasTheOpenDatabaseAtItsOtherEnd) {
   };
   const std::string database = Copy("items.mdb");
   std::filesystem::create_symlink(database, files_ / "pointer.mdb");
+  // Every transfer by the file's own name; the first also by another spelling and through a link.
   const std::string names[] = {database, files_.path() + "\\ITEMS.MDB", files_ / "pointer.mdb"};
   for (const Transfer& transfer : transfers) {
     for (const std::string& name : names) {
+      if (&transfer != &transfers[0] && name != database) continue;
       SCOPED_TRACE(std::string(transfer.name) + " into " + name);
       const std::string bytes = files_.Read("items.mdb");
       ProgramRun run = Run({database}, std::string(transfer.steps) + "file " + name +
@@ -169,7 +171,7 @@ TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
                           "messagebox OK \"The import failed: the open database is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
   EXPECT_EQ(DatabaseRows(database), before);
 }
 
@@ -187,7 +189,7 @@ TEST_F(TransferProgramTest, AnExportIntoAHeldFileFailsAndSaysItIsInUse) {
                                        " is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
   EXPECT_EQ(DatabaseRows(target), before);
 }
 

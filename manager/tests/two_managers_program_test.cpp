@@ -77,6 +77,15 @@ class TwoManagersProgramTest : public PeerProgramFixture {
     }
     return false;
   }
+  // The peer's tree once it shows its property frame (at most half a minute each); null when it does not.
+  static HWND PeerTreeWithFrameShown() {
+    HWND tree = nullptr;
+    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
+      tree = PeerTree();
+      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return tree != nullptr && PeerFrameShown(::GetAncestor(tree, GA_ROOT), 30000) ? tree : nullptr;
+  }
 };
 
 TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
@@ -112,14 +121,9 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
     std::unique_ptr<BackgroundProgram> started =
         Start("b", {database}, std::string(kOpenTheItem) + row.bEdits + "serve 60000\n" + row.bAnswers);
     BackgroundProgram& b = *started;
-    HWND tree = nullptr;
-    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
-      tree = PeerTree();
-      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const HWND tree = PeerTreeWithFrameShown();
     ASSERT_NE(tree, nullptr) << b.Err();
     const HWND bMain = ::GetAncestor(tree, GA_ROOT);
-    ASSERT_TRUE(PeerFrameShown(bMain, 30000)) << b.Err();
 
     // A: renames the item and stores it while B holds it open.
     ProgramRun a = Run({database}, std::string(kOpenTheItem) + "set 1004 \"" + renamed +
@@ -184,14 +188,9 @@ TEST_F(TwoManagersProgramTest, AnImportThatReplacesTheRecordTakesNoEditOfTheFram
               std::string(kOpenTheItem) + "select 0x3020 Comment\nset 1017 \"" + edited + "\"\nserve 60000\n" +
                   row.bAnswers);
     BackgroundProgram& b = *started;
-    HWND tree = nullptr;
-    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
-      tree = PeerTree();
-      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const HWND tree = PeerTreeWithFrameShown();
     ASSERT_NE(tree, nullptr) << b.Err();
     const HWND bMain = ::GetAncestor(tree, GA_ROOT);
-    ASSERT_TRUE(PeerFrameShown(bMain, 30000)) << b.Err();
 
     // A: the copy imported, every group merged and every item replaced.
     ProgramRun a =
