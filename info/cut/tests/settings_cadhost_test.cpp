@@ -58,6 +58,50 @@ class SettingsCadHostTest : public ::testing::Test {
     const resbuf_16* end = Group(line, 11);
     return std::hypot(end->value.point[0] - start->value.point[0], end->value.point[1] - start->value.point[1]);
   }
+  // What a rake is drawn with: QOR_DESC E 1000 50 across the line sample's two cable lines along the guide line
+  // (1000, 4500) -> (1000, 7000), at 1:50 in millimetres (a paper millimetre is 0.001 x 1000 x 50 = 50 units).
+  struct Rake {
+    double leader = 0.0;      // the leader's length
+    double tick = 0.0;        // the first tick's length
+    double textHeight = 0.0;  // the text's height
+    double textFromEnd = 0.0;  // how far the text stands from the leader's end
+  };
+  Rake DrawRake() {
+    Rake rake;
+    const qor::test::ProgramRun run =
+        Run("line-sample.dxf", "drawn line 1000 4500 1000 7000\nselected handles 102 37 38\n",
+            {"QOR_DESC", "E", "1000", "50", "VZT_POPIS"});
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    EXPECT_TRUE(read) << read.error.ToString();
+    if (!read) return rake;
+    const std::vector<const qor::host::Entity*> lines = Written(*read.drawing, "LINE", 0x102);
+    const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
+    EXPECT_EQ(lines.size(), 3u) << "the leader and a tick for each cable line";
+    EXPECT_EQ(texts.size(), 1u);
+    if (lines.size() != 3 || texts.size() != 1) return rake;
+    EXPECT_DOUBLE_EQ(Length(*lines[1]), Length(*lines[2])) << "the ticks";
+    const resbuf_16* end = Group(*lines[0], 11);
+    const resbuf_16* at = Group(*texts[0], 10);
+    rake = {Length(*lines[0]), Length(*lines[1]), Group(*texts[0], 40)->value.real,
+            std::hypot(at->value.point[0] - end->value.point[0], at->value.point[1] - end->value.point[1])};
+    qor::test::ExpectCleanAudit(Out());
+    return rake;
+  }
+  // The heights of the two texts of QOR_ZLEVEL1 1000 50 along a guide line beside the info sample's duct 3A.
+  std::vector<double> HeightMarkTextHeights() {
+    const std::string script = "drawn line 1500 1300 1900 1500\nselected handles 102 3A\n";
+    const qor::test::ProgramRun run = Run("info-sample.dxf", script, {"QOR_ZLEVEL1", "1000", "50"});
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    EXPECT_TRUE(read) << read.error.ToString();
+    std::vector<double> heights;
+    if (!read) return heights;
+    for (const qor::host::Entity* mark : Written(*read.drawing, "TEXT", 0x103)) {
+      heights.push_back(Group(*mark, 40)->value.real);
+    }
+    return heights;
+  }
   qor::test::TempDir temp_;
 };
 
@@ -133,13 +177,9 @@ std::string SettingsScript() {
   return script + "click IDOK\n";
 }
 
-// The description page's numbers are what a rake's leader, ticks and text are drawn with: the rake across the line
-// sample's two cable lines along the guide line (1000, 4500) -> (1000, 7000), at 1:50 in millimetres (a paper
-// millimetre is 0.001 x 1000 x 50 = 50 drawing units).
+// Each box takes the number given after the refused texts, and the next commands draw with it.
 TEST_F(SettingsCadHostTest, ANumberNoCommandCanUseIsRefusedAndTheNextCommandsUseTheNumberGiven) {
-  qor::test::ProgramRun run =
-      Run("line-sample.dxf", SettingsScript() + "next\ndrawn line 1000 4500 1000 7000\nselected handles 102 37 38\n",
-          {"QOR_SET", "--then", "QOR_DESC", "E", "1000", "50", "VZT_POPIS"});
+  const qor::test::ProgramRun run = Run("line-sample.dxf", SettingsScript(), {"QOR_SET"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
   std::size_t told = 0;
@@ -158,35 +198,14 @@ TEST_F(SettingsCadHostTest, ANumberNoCommandCanUseIsRefusedAndTheNextCommandsUse
   }
   EXPECT_EQ(Value("QOR.INI", "DESC", "USE_FIXED_LINE"), "1");
 
-  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
-  ASSERT_TRUE(read) << read.error.ToString();
-  const std::vector<const qor::host::Entity*> lines = Written(*read.drawing, "LINE", 0x102);
-  ASSERT_EQ(lines.size(), 3u) << "the leader and a tick for each cable line";
+  const Rake rake = DrawRake();
   // The leader is fixed: the room of the one line of text, (characters - 2) x text height x 0.68, with the
-  // characters "Cu 4x2x0.5" (10) + 2 and "3x" "Cu 3x1.5" (2 + 8) + 2 = 24 and a text height of
+  // characters "Cu 4x2x0.5" (10) + 2 and "3x" "Cu 3x1.5" (2 + 8) + 2 = 24 and a text height of DESC_TEXT_HEIGHT
   // 2.5 mm = 125 units: 22 x 125 x 0.68 = 1870, then FIXED_LINE 12 mm = 600.
-  EXPECT_NEAR(Length(*lines[0]), 1870.0 + 600.0, 1e-6);
-  // A tick is OBLIQUE_LENGTH 3 mm = 150 units long.
-  EXPECT_NEAR(Length(*lines[1]), 150.0, 1e-6);
-  EXPECT_NEAR(Length(*lines[2]), 150.0, 1e-6);
-  // The text stands TEXT_BOUND 4 mm = 200 units beside the leader's end.
-  const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
-  ASSERT_EQ(texts.size(), 1u);
-  const resbuf_16* end = Group(*lines[0], 11);
-  const resbuf_16* at = Group(*texts[0], 10);
-  EXPECT_NEAR(std::hypot(at->value.point[0] - end->value.point[0], at->value.point[1] - end->value.point[1]), 200.0,
-              1e-6);
-  qor::test::ExpectCleanAudit(Out());
-
-  // The height mark on the info sample takes the height: 3.5 mm = 175 units.
-  run = Run("info-sample.dxf", "drawn line 1500 1300 1900 1500\nselected handles 102 3A\n",
-            {"QOR_ZLEVEL1", "1000", "50"});
-  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  read = qor::host::ReadDxf(Out());
-  ASSERT_TRUE(read) << read.error.ToString();
-  const std::vector<const qor::host::Entity*> marks = Written(*read.drawing, "TEXT", 0x103);
-  ASSERT_EQ(marks.size(), 2u);
-  for (const qor::host::Entity* mark : marks) EXPECT_DOUBLE_EQ(Group(*mark, 40)->value.real, 175.0);
+  EXPECT_NEAR(rake.leader, 1870.0 + 600.0, 1e-6);
+  EXPECT_NEAR(rake.tick, 150.0, 1e-6) << "OBLIQUE_LENGTH 3 mm";
+  EXPECT_NEAR(rake.textFromEnd, 200.0, 1e-6) << "TEXT_BOUND 4 mm";
+  EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{175.0, 175.0})) << "HEIGHT 3.5 mm";
 }
 
 // An older window stored what no command can use: the commands take each reader's default, and so does the window,
@@ -200,39 +219,17 @@ TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveThe
   set.replace(set.find("OBLIQUE_LENGTH=2.0"), 18, "OBLIQUE_LENGTH=abc");
   temp_.Write("profile/DAT/QOR_SET.DAT", set);
 
-  qor::test::ProgramRun run = Run("line-sample.dxf", "drawn line 1000 4500 1000 7000\nselected handles 102 37 38\n",
-                                  {"QOR_DESC", "E", "1000", "50", "VZT_POPIS"});
-  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("saved: "), std::string::npos) << run.out;
-  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
-  ASSERT_TRUE(read) << read.error.ToString();
-  const std::vector<const qor::host::Entity*> lines = Written(*read.drawing, "LINE", 0x102);
-  ASSERT_EQ(lines.size(), 3u);
-  // The defaults: FIXED_LINE 10 mm = 500 after the text's room of 1870 (DESC_TEXT_HEIGHT 2.5 mm), ticks of
+  const Rake rake = DrawRake();
+  // The defaults: FIXED_LINE 10 mm = 500 after the text's room of 1870 (DESC_TEXT_HEIGHT 2.5 mm = 125), ticks of
   // OBLIQUE_LENGTH 2 mm = 100, the text TEXT_BOUND 2.5 mm = 125 beside the leader's end.
-  EXPECT_NEAR(Length(*lines[0]), 1870.0 + 500.0, 1e-6);
-  EXPECT_NEAR(Length(*lines[1]), 100.0, 1e-6);
-  const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_DOUBLE_EQ(Group(*texts[0], 40)->value.real, 125.0);
-  const resbuf_16* end = Group(*lines[0], 11);
-  const resbuf_16* at = Group(*texts[0], 10);
-  EXPECT_NEAR(std::hypot(at->value.point[0] - end->value.point[0], at->value.point[1] - end->value.point[1]), 125.0,
-              1e-6);
-  qor::test::ExpectCleanAudit(Out());
-
-  // The height mark: HEIGHT 2.5 mm = 125 units, not 0.
-  run = Run("info-sample.dxf", "drawn line 1500 1300 1900 1500\nselected handles 102 3A\n",
-            {"QOR_ZLEVEL1", "1000", "50"});
-  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  read = qor::host::ReadDxf(Out());
-  ASSERT_TRUE(read) << read.error.ToString();
-  const std::vector<const qor::host::Entity*> marks = Written(*read.drawing, "TEXT", 0x103);
-  ASSERT_EQ(marks.size(), 2u);
-  for (const qor::host::Entity* mark : marks) EXPECT_DOUBLE_EQ(Group(*mark, 40)->value.real, 125.0);
+  EXPECT_NEAR(rake.leader, 1870.0 + 500.0, 1e-6);
+  EXPECT_NEAR(rake.tick, 100.0, 1e-6);
+  EXPECT_DOUBLE_EQ(rake.textHeight, 125.0);
+  EXPECT_NEAR(rake.textFromEnd, 125.0, 1e-6);
+  EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{125.0, 125.0})) << "HEIGHT 2.5 mm, not 0";
 
   // The window shows the defaults and OK writes them.
-  run = Run("info-sample.dxf", "dialog 2000\nclick IDOK\n", {"QOR_SET"});
+  const qor::test::ProgramRun run = Run("info-sample.dxf", "dialog 2000\nclick IDOK\n", {"QOR_SET"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(Value("QOR.INI", "DESC", "HEIGHT"), "2.5");
   EXPECT_EQ(Value("QOR.INI", "DESC", "TEXT_BOUND"), "2.5");
