@@ -120,6 +120,22 @@ TEST_F(SettingsCadHostTest, OkOnTheSampleProfileWritesThePage) {
   EXPECT_NE(ini.find("[POSITION]"), std::string::npos) << ini;
 }
 
+// The switches laid out below the colour lists take the clicks made on them, by where the pointer is: on the
+// descriptions page "Leader without a rake", "Centred" and "Oval" below 1033; on the view page the three switches
+// below the three lists.
+TEST_F(SettingsCadHostTest, TheSwitchesBelowTheColourListsTakeTheirClicks) {
+  const qor::test::ProgramRun run =
+      Run("info-sample.dxf",
+          "dialog 2000\nclick 1002\nclick 5010\nclick 5016\nselect 5001 #3\nclick 1036\nclick 1037\nclick IDOK\n",
+          {"QOR_SET"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(Value("QOR.INI", "DESC", "RAKE"), "1");
+  EXPECT_EQ(Value("QOR.INI", "DESC", "CENTRED"), "1");
+  EXPECT_EQ(Value("QOR.INI", "POSITION", "OVAL"), "1");
+  EXPECT_EQ(Value("QOR.INI", "PLUVEK", "PLUVEK_CAT"), "1");
+  EXPECT_EQ(Value("QOR.INI", "DIM_DLG", "SHOW_DIM_DLG"), "0") << "shown before the click";
+}
+
 // Each number box of the window, given what no command can use, then a number.
 struct NumberBox {
   int tab;
