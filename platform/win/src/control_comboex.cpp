@@ -326,8 +326,7 @@ LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 // A drop-down image combo is as high as its field; what it was given below that is the open list's.
 void KeepFieldHeight(HWND hwnd, const WindowPtr& w, ComboExState& s) {
   if (IsSimple(*w)) return;
-  SetWindowPos(hwnd, nullptr, 0, 0, w->client.right - w->client.left, FieldHeight(*w, s),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd, nullptr, 0, 0, w->Width(), FieldHeight(*w, s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT Create(HWND hwnd, const WindowPtr& w, ComboExState& s, const CREATESTRUCTA& cs) {

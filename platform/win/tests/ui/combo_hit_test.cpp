@@ -14,6 +14,7 @@
 #include "win/codepage.h"
 #include "win/control_button.h"
 #include "win/control_comboex.h"
+#include "win/gdi_objects.h"
 #include "win/input.h"
 #include "win/module.h"
 #include "win/resource.h"
@@ -38,7 +39,7 @@ class ComboHitTest : public CommonControlTest {
   }
   // A combo given 150 pixels of height at (10, 10), five entries, and a check box laid out below its field.
   void Make(const char* className, DWORD style) {
-    combo_ = MakeControl(className, kComboId, style | WS_VSCROLL | WS_TABSTOP, {10, 10, 210, 160});
+    combo_ = MakeControl(className, kComboId, style | WS_VSCROLL | WS_TABSTOP | WS_BORDER, {10, 10, 210, 160});
     ASSERT_NE(combo_, nullptr);
     for (const char* text : {"Red", "Yellow", "Green", "Cyan", "Blue"}) {
       if (std::string(className) == WC_COMBOBOXEXA) {
@@ -85,11 +86,13 @@ TEST_F(ComboHitTest, AClickBelowTheFieldReachesTheControlThere) {
     RECT window{};
     GetWindowRect(combo_, &window);
     EXPECT_LT(window.bottom - window.top, 40) << "the window is the field, not the 150 pixels given";
-    // Moved and sized again, it stays as high as its field.
+    // Moved and sized again, or given a font, it stays as high as its field and as wide as it is.
     MoveWindow(combo_, 10, 10, 200, 150, TRUE);
+    SendMessageA(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     RECT moved{};
     GetWindowRect(combo_, &moved);
     EXPECT_EQ(moved.bottom - moved.top, window.bottom - window.top);
+    EXPECT_EQ(moved.right - moved.left, 200);
     ASSERT_TRUE(win::input::Click(below_, win::input::CenterOf(below_)));
     EXPECT_TRUE(Checked(below_));
     EXPECT_FALSE(Dropped());
