@@ -135,7 +135,9 @@ TEST_F(ComboHitTest, TheDroppedListTakesTheClicksOverTheControlsBelow) {
     EXPECT_FALSE(Checked(below_));
     EXPECT_GE(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(commands_.back(), CBN_CLOSEUP);
-    if (std::string(kind.className) == WC_COMBOBOXEXA) EXPECT_NE(captureAtChoice_, combo_);
+    if (std::string(kind.className) == WC_COMBOBOXEXA) {
+      EXPECT_NE(captureAtChoice_, combo_);
+    }
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(combo_);
     DestroyWindow(below_);
