@@ -81,12 +81,11 @@ std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]) {
   return FormatReal(best, buffer);
 }
 
-bool SharesRadians(double degrees) {
-  const auto bits = std::bit_cast<std::uint64_t>(RadiansFromDegrees(degrees));
-  for (double direction : {-INFINITY, INFINITY}) {
-    if (std::bit_cast<std::uint64_t>(RadiansFromDegrees(std::nextafter(degrees, direction))) == bits) return true;
-  }
-  return false;
+bool IsWrittenDegrees(std::string_view text, double degrees) {
+  // Its digits are the fewest that read back as its value (at most 15 of them tell one double from every other),
+  // and no degrees value of fewer digits reads as the same radians: FormatDegrees gives FormatReal's text.
+  char buffer[kNumberSize];
+  return FormatReal(degrees, buffer) == text;
 }
 
 bool ReadPlainReal(std::string_view text, double& value) {
@@ -115,6 +114,22 @@ bool ReadPlainReal(std::string_view text, double& value) {
   if (wholeDigits == 0 || wholeDigits + decimals > 15) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool ReadReal(std::string_view text, double& value) {
+  // The usual form, without blanks or a plus sign, first.
+  if (ReadPlainReal(text, value)) return true;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (ReadPlainReal(text, value)) return true;
+  double number = 0.0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(number)) {
+    return false;
+  }
+  value = number;
   return true;
 }
 
