@@ -626,29 +626,31 @@ FileGroups WithValues(const FileGroups& groups, const std::map<std::size_t, std:
   return out;
 }
 
-// Replaces the texts of nodes of a chain: `change` is called with each text node (its code and the group 0 of its
-// record) and gives the new text, or none to leave it. The number of texts changed.
+// Replaces the texts of nodes of a chain: `change` is called once with each text node (its code, the type of its
+// record, its text) and gives the new text, or none to leave it. The number of texts changed.
 template <typename Change>
 std::size_t ChangeTexts(CompactChain& chain, Change change) {
-  std::size_t changed = 0;
+  std::vector<std::pair<std::size_t, std::string>> changes;  // by node
   std::string_view type;
   for (std::size_t node = 0; node < chain.size(); ++node) {
     if (chain.code(node) == 0) type = chain.text(node);
-    if (ResbufKindOf(DxfValueType(chain.code(node))) == kResbufText && change(chain.code(node), type, chain.text(node)))
-      ++changed;
-  }
-  if (changed == 0) return 0;
-  Chain copy = CopyChain(chain.Unpack().get());
-  for (resbuf_16* node = copy.get(), *record = copy.get(); node != nullptr; node = node->next) {
-    if (node->code == 0) record = node;
-    if (ResbufKindOf(DxfValueType(node->code)) != kResbufText) continue;
-    if (std::optional<std::string> text = change(node->code, TextOf(record), TextOf(node))) {
-      std::free(node->value.text);
-      node->value.text = DupString(text->c_str());
+    if (ResbufKindOf(DxfValueType(chain.code(node))) != kResbufText) continue;
+    if (std::optional<std::string> text = change(chain.code(node), type, chain.text(node))) {
+      changes.emplace_back(node, std::move(*text));
     }
   }
+  if (changes.empty()) return 0;
+  Chain copy = CopyChain(chain.Unpack().get());
+  auto next = changes.begin();
+  std::size_t index = 0;
+  for (resbuf_16* node = copy.get(); node != nullptr && next != changes.end(); node = node->next, ++index) {
+    if (index != next->first) continue;
+    std::free(node->value.text);
+    node->value.text = DupString(next->second.c_str());
+    ++next;
+  }
   chain = CompactChain(copy.get());
-  return changed;
+  return changes.size();
 }
 
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
@@ -1226,16 +1228,24 @@ class DxfParser {
   // The block record a block of the file has: the one its BLOCK names as its owner where that has the block's name
   // (in any case), else the last of the block's name as written, else the last of it in any case. Null for none.
   BlockRecord* RecordOf(std::string_view name, std::optional<Handle> owner) {
-    for (BlockRecord& record : blockRecords_) {
-      if (!record.taken && owner == record.handle && win::EqualNoCase(record.name, name)) return &record;
+    if (owner) {
+      if (auto named = recordsByHandle_.find(*owner); named != recordsByHandle_.end()) {
+        BlockRecord& record = blockRecords_[named->second];
+        if (!record.taken && win::EqualNoCase(record.name, name)) return &record;
+      }
     }
-    for (auto record = blockRecords_.rbegin(); record != blockRecords_.rend(); ++record) {
-      if (!record->taken && record->name == name) return &*record;
-    }
-    for (auto record = blockRecords_.rbegin(); record != blockRecords_.rend(); ++record) {
-      if (!record->taken && win::EqualNoCase(record->name, name)) return &*record;
-    }
-    return nullptr;
+    auto last = [&](const std::vector<std::size_t>* records, bool exact) -> BlockRecord* {
+      if (records == nullptr) return nullptr;
+      for (auto index = records->rbegin(); index != records->rend(); ++index) {
+        BlockRecord& record = blockRecords_[*index];
+        if (!record.taken && (!exact || record.name == name)) return &record;
+      }
+      return nullptr;
+    };
+    auto named = recordsByName_.find(win::ToUpper(name));
+    const std::vector<std::size_t>* records = named == recordsByName_.end() ? nullptr : &named->second;
+    if (BlockRecord* record = last(records, true)) return record;
+    return last(records, false);
   }
 
   // The handle of the block record a block (its BLOCK at `line`) has: its own, found and taken, else one made anew.
@@ -1259,6 +1269,10 @@ class DxfParser {
 
   // The block records of the model and paper space and of each block.
   void TakeBlockRecords(const HandleLines& seen) {
+    for (std::size_t i = 0; i < blockRecords_.size(); ++i) {
+      recordsByHandle_.emplace(blockRecords_[i].handle, i);
+      recordsByName_[win::ToUpper(blockRecords_[i].name)].push_back(i);
+    }
     auto layoutRecord = [&](std::string_view name) -> Handle {
       const std::string upper = win::ToUpper(name);
       auto block = std::find_if(layoutBlocks_.begin(), layoutBlocks_.end(),
@@ -1314,30 +1328,33 @@ class DxfParser {
     }
     if (renamed.empty()) return;
 
-    std::map<std::size_t, std::string> recordNames;  // the new names of records in the kept block record table
+    std::unordered_map<Handle, std::string> recordSuffixes;  // of the file's block records renamed with their blocks
+    std::unordered_map<std::string, Renamed*> followed;        // by the name as written
     for (Renamed& rename : renamed) {
       ParsedBlock& block = blocks_[rename.block];
       ChangeTexts(block.begin, [&](int code, std::string_view, std::string_view text) -> std::optional<std::string> {
         if ((code == 2 || code == 3) && text == rename.from) return rename.to;
         return std::nullopt;
       });
-      for (BlockRecord& record : blockRecords_) {
-        if (record.handle != block.record || block.record == 0) continue;
-        record.name = rename.to;
-        RenameKeptRecord(record.handle, rename.to.substr(rename.from.size()), recordNames);
+      if (auto record = recordsByHandle_.find(block.record); block.record != 0 && record != recordsByHandle_.end()) {
+        blockRecords_[record->second].name = rename.to;
+        recordSuffixes.emplace(block.record, rename.to.substr(rename.from.size()));
       }
-      if (!rename.followed) continue;
+      if (rename.followed) followed.emplace(rename.from, &rename);
+    }
+    if (!followed.empty()) {
       ForEachEntity([&](ParsedEntity& entity) {
-        rename.references += ChangeTexts(
-            entity.chain, [&](int code, std::string_view type, std::string_view text) -> std::optional<std::string> {
-              if (code == 2 && NamesBlock(type) && text == rename.from) return rename.to;
-              return std::nullopt;
-            });
+        ChangeTexts(entity.chain,
+                    [&](int code, std::string_view type, std::string_view text) -> std::optional<std::string> {
+                      if (code != 2 || !NamesBlock(type)) return std::nullopt;
+                      auto rename = followed.find(std::string(text));
+                      if (rename == followed.end()) return std::nullopt;
+                      ++rename->second->references;
+                      return rename->second->to;
+                    });
       });
     }
-    for (FileTable& table : keptParts_.tables) {
-      if (table.name == "BLOCK_RECORD" && !recordNames.empty()) table.entries = WithValues(table.entries, recordNames);
-    }
+    RenameKeptRecords(recordSuffixes);
     for (const Renamed& rename : renamed) {
       const std::string head = "the block " + Quote(rename.from);
       const std::string done = ": it is renamed " + Quote(rename.to);
@@ -1355,19 +1372,23 @@ class DxfParser {
     }
   }
 
-  // Notes the new name of the kept block record `handle` (its name as read followed by `suffix`) in `names`, by the
-  // offset of its group 2.
-  void RenameKeptRecord(Handle handle, const std::string& suffix, std::map<std::size_t, std::string>& names) {
-    for (const FileTable& table : keptParts_.tables) {
+  // Renames the kept block records of these handles: each name as read followed by its suffix.
+  void RenameKeptRecords(const std::unordered_map<Handle, std::string>& suffixes) {
+    if (suffixes.empty()) return;
+    for (FileTable& table : keptParts_.tables) {
       if (table.name != "BLOCK_RECORD") continue;
+      std::map<std::size_t, std::string> names;  // by the offset of the group 2
       table.entries.ForEachRecord([&](FileGroups::Iterator record, const FileGroups::Iterator& end) {
-        if (ParseHandle(Trim(table.entries.FindInRecord(record, 5).value_or(""))) != handle) return;
+        std::optional<Handle> handle = ParseHandle(Trim(table.entries.FindInRecord(record, 5).value_or("")));
+        auto suffix = handle ? suffixes.find(*handle) : suffixes.end();
+        if (suffix == suffixes.end()) return;
         for (FileGroups::Iterator at = record; at != end; ++at) {
           if ((*at).code != 2) continue;
-          names[at.offset()] = std::string((*at).value) + suffix;
+          names[at.offset()] = std::string((*at).value) + suffix->second;
           return;
         }
       });
+      table.entries = WithValues(table.entries, names);
     }
   }
 
@@ -1399,26 +1420,24 @@ class DxfParser {
                                             FormatHandle(record.handle) +
                                             ") has no block definition: an empty block is made for it"});
     }
-    for (std::size_t i = 0; i < blockRecords_.size(); ++i) {
-      const BlockRecord& record = blockRecords_[i];
-      auto earlier = std::find_if(blockRecords_.begin(), blockRecords_.begin() + static_cast<std::ptrdiff_t>(i),
-                                  [&](const BlockRecord& other) { return win::EqualNoCase(other.name, record.name); });
-      if (earlier == blockRecords_.begin() + static_cast<std::ptrdiff_t>(i) || earlier->handle == record.handle) {
-        continue;
-      }
+    std::unordered_map<std::string, const BlockRecord*> first;  // of each name in upper case
+    for (const BlockRecord& record : blockRecords_) {
       const std::string upper = win::ToUpper(record.name);
+      auto [earlier, added] = first.emplace(upper, &record);
+      if (added || earlier->second->handle == record.handle) continue;
       const Block* block = drawing_.FindBlock(record.name);
       const Handle holder = upper == "*MODEL_SPACE"   ? drawing_.modelSpaceRecord()
                             : upper == "*PAPER_SPACE" ? drawing_.paperSpaceRecord()
                             : block != nullptr        ? block->record
                                                       : 0;
-      const std::string taken = holder == record.handle     ? "this one"
-                                : holder == earlier->handle ? "that one"
-                                                            : "the block record " + FormatHandle(holder);
+      const std::string taken = holder == record.handle             ? "this one"
+                                : holder == earlier->second->handle ? "that one"
+                                                                    : "the block record " + FormatHandle(holder);
       warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
                                             FormatHandle(record.handle) + ") repeats the name of the block record " +
-                                            FormatHandle(earlier->handle) + " (line " + std::to_string(earlier->line) +
-                                            "): the block takes " + taken + ", and both are kept"});
+                                            FormatHandle(earlier->second->handle) + " (line " +
+                                            std::to_string(earlier->second->line) + "): the block takes " + taken +
+                                            ", and both are kept"});
     }
   }
 
@@ -1616,6 +1635,8 @@ class DxfParser {
   std::vector<DxfError>& warnings_;
   bool hasBlockRecords_ = false;           // the file has a block record table
   std::vector<BlockRecord> blockRecords_;  // in the file's order
+  std::unordered_map<Handle, std::size_t> recordsByHandle_;                // the first of each handle
+  std::unordered_map<std::string, std::vector<std::size_t>> recordsByName_;  // by the name in upper case
   std::unordered_set<Handle> remade_;      // the handles of the block records made anew with a BLOCK's owner
   std::map<std::string, int> entryLines_;  // of the layer, linetype and text style entries read ("LAYER:NAME")
   std::optional<Handle> handseed_;
