@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -930,18 +931,26 @@ class DxfWriter {
 
   // The file's block records as they stood; new ones for the layouts and blocks that have none.
   std::size_t BlockRecords(Emitter& out, const FileTable* kept, Handle table) {
-    std::set<Handle> wanted = {modelRecord_, paperRecord_};
-    wanted.insert(blockRecords_.begin(), blockRecords_.end());
+    // The names of the records the drawing's layouts and blocks name, by their handles.
+    std::map<Handle, std::string_view> wanted = {{modelRecord_, "*Model_Space"}, {paperRecord_, "*Paper_Space"}};
+    for (std::size_t i = 0; i < d_.blocks().size(); ++i) wanted.emplace(blockRecords_[i], d_.blocks()[i].name());
     std::set<Handle> written;
     std::size_t count = 0;
     if (kept != nullptr) {
       // A record the drawing's blocks and layouts do not name stays as read (the file's pointers may name it), but
-      // where its handle went to another record of the drawing (a block defined again took it).
+      // where its handle went to another record of the drawing (a block defined again took it). Of records of one
+      // handle (a damaged file) the one of the name the drawing gives the handle is written.
+      std::string scratch;
       kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
         std::optional<Handle> handle = KeptHandle(kept->entries, record);
-        if (!handle || (wanted.count(*handle) == 0 && d_.HandleInUse(*handle)) || !written.insert(*handle).second) {
+        if (!handle) return;
+        auto named = wanted.find(*handle);
+        if (named == wanted.end() ? d_.HandleInUse(*handle)
+                                  : !win::EqualNoCase(TrimmedValue(kept->entries.FindInRecord(record, 2).value_or("")),
+                                                      encoder_.Encode(named->second, scratch))) {
           return;
         }
+        if (!written.insert(*handle).second) return;
         KeptRecord(out, record, end, table);
         ++count;
       });
