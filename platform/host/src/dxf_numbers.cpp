@@ -82,6 +82,22 @@ std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]) {
 }
 
 bool IsWrittenDegrees(std::string_view text, double degrees) {
+  // Most angles are told by their form: FormatReal writes a decimal with a point in its fixed form, which to_chars
+  // chooses where it is no longer than the scientific one (the significant digits, a point after the first of
+  // several, "e", a sign and two digits): so for a whole number of up to 5 digits followed by ".0", and for any
+  // other value of at least 1 or with a first decimal that is not 0, written without leading or trailing zeros.
+  std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  const std::size_t point = digits.find('.');
+  if (point == std::string_view::npos) return false;  // "30"
+  const std::string_view whole = digits.substr(0, point), fraction = digits.substr(point + 1);
+  if (whole.size() > 1 && whole.front() == '0') return false;  // "030.5"
+  if (fraction == "0") {
+    if (whole.size() <= 5) return true;
+  } else {
+    if (fraction.back() == '0') return false;  // "30.50"
+    if (whole != "0" || fraction.front() != '0') return true;
+  }
+  // Else (large whole numbers, small fractions) as FormatReal writes the value.
   // Its digits are the fewest that read back as its value (at most 15 of them tell one double from every other),
   // and no degrees value of fewer digits reads as the same radians: FormatDegrees gives FormatReal's text.
   char buffer[kNumberSize];

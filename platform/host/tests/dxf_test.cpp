@@ -337,8 +337,12 @@ TEST(DxfAngles, RepeatedAnglesAreWrittenAsEachAlone) {
 // Angles read from a file are written back with the digits they were read with; angles a module computes in
 // radians come back from the file to the precision of a double.
 TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
-  const char* degrees[] = {"0.0", "90.0", "-45.0", "33.3", "0.1", "359.99999", "12.345678901234567", "1e-05",
-                           "270.0", "1234.5"};
+  // Texts in the writer's own form, and forms of their own: a whole number with no point, trailing and leading zeros,
+  // an exponent, a plus sign, blanks, whole numbers and fractions the writer gives in the scientific form.
+  const char* degrees[] = {"0.0",       "90.0",     "-45.0",    "33.3",     "0.1",      "359.99999", "12.345678901234567",
+                           "1e-05",     "270.0",    "1234.5",   "30",       "30.000",   "030.5",     "-0.0",
+                           "3.0E+01",   "+15.0",    " 15.0",    "15.0 ",    "12345.0",  "123456.0",  "300000.0",
+                           "1000000.0", "0.0001",   "0.00015",  "0.001",    "0.05",     "-0.5",      "5e-324"};
   std::string file = "  0\nSECTION\n  2\nENTITIES\n";
   for (const char* angle : degrees) {
     file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + std::string(angle) + "\n 51\n" + angle + "\n";
@@ -408,17 +412,22 @@ TEST(DxfAngles, AnUnchangedAngleOfARewrittenEntityKeepsItsText) {
 }
 
 // Angles of every precision read from a file come back with their digits, also where another degrees value
-// reads as the same radians (about half the full-precision ones): random doubles of degrees, written with the
-// fewest digits that read back as each.
+// reads as the same radians (about half the full-precision ones): random doubles of degrees (up to a million),
+// written with the fewest digits that read back as each, or in the fixed form.
 TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
   std::mt19937_64 random(100);
   std::uniform_real_distribution<double> magnitude(-4.0, 3.0);
   std::vector<std::string> degrees;
   std::string file = "  0\nSECTION\n  2\nENTITIES\n";
-  for (int i = 0; i < 5000; ++i) {
-    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random));
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  // Half as the fewest digits give them, half in the fixed form of 0 to 8 decimals (trailing zeros, large whole
+  // numbers, small fractions and all): each comes back as it stood.
+  std::uniform_int_distribution<int> decimals(0, 8);
+  for (int i = 0; i < 10000; ++i) {
+    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random) + (i % 4 < 2 ? 0 : 3));
+    char text[64];
+    const char* end = i % 4 % 2 == 0 ? std::to_chars(text, text + sizeof text, value).ptr
+                                     : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                                     decimals(random)).ptr;
     degrees.emplace_back(static_cast<const char*>(text), end);
     file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + degrees.back() + "\n 51\n0.0\n";
   }
