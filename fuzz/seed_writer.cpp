@@ -115,10 +115,10 @@ void FromFiles(const fs::path& source) {
   }
   // The resource scripts, each also with the files it names (all of them one file: the first icon, cursor or
   // bitmap of its images, or a header).
-  for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
+  for (const fs::path& p : Files(source / "deliverable_resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
     for (const char* extension : {".ico", ".cur", ".bmp"}) {
-      const std::vector<fs::path> images = Files(source / "resources", {extension});
+      const std::vector<fs::path> images = Files(source / "deliverable_resources", {extension});
       if (!images.empty()) Write("resource_script_fuzz", p.filename().string() + extension, Read(p) + '\x1A' + Read(images[0]));
     }
   }
