@@ -34,11 +34,11 @@
 
 #include <memory>
 
-#include "controls/settings_store.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
 #include "mfc/tool_tip_ctrl.h"
+#include "settings/settings_store.h"
 #include "win/types.h"
 
 class comboHistory : public CComboBox {

@@ -21,9 +21,9 @@
 // The drop-down and close-up notifications are the control's own: its parent does not receive them.
 #pragma once
 
-#include "controls/reg_key_helper.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
+#include "settings/reg_key_helper.h"
 #include "win/types.h"
 
 // Private messages of the whole system.

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "controls/reg_key_helper.h"
 #include "evaluate/items_evaluate.h"
 #include "host_api/numbered_names.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
+#include "settings/reg_key_helper.h"
 #include "warning_box.h"
 #include "win/file.h"
 #include "win/handle.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "controls/reg_key_helper.h"
 #include "itab_golden.h"
+#include "settings/reg_key_helper.h"
 #include "shown_boxes.h"
 #include "win/module.h"
 #include "win/ui_script.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "controls/reg_key_helper.h"
 #include "host_api/host_interface.h"
 #include "host_api/item_data_nodes.h"
 #include "host_api/number_text.h"
@@ -22,6 +21,7 @@
 #include "info/module_context.h"
 #include "info/texts.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/profile.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "host_api/host_binding.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
@@ -13,6 +12,7 @@
 #include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
+#include "settings/settings_store_ini.h"
 #include "win/help.h"
 #include "win/module.h"
 #include "win/profile.h"

@@ -26,12 +26,12 @@
 
 #include "controls/combo_edit_box.h"
 #include "controls/number_combo.h"
-#include "controls/profile_section.h"
 #include "controls/reg_history_combo.h"
 #include "host_api/resbuf_chain.h"
 #include "mfc/dialog.h"
 #include "mfc/list_box.h"
 #include "mfc/string.h"
+#include "settings/profile_section.h"
 
 // One entry of the table: an item row (by its position in the item box) with its count and values 2 to 8 (value 3
 // is the material, value 4 the dimension) and the underline description.
