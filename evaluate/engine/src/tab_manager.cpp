@@ -56,9 +56,6 @@ CQvDatTabManager& CQvDatTabManager::operator=(const CQvDatTabManager& other) {
 
 CQvDatTabManager::~CQvDatTabManager() = default;
 
-bool CQvDatTabManager::SaveLastToFile(std::ostream&) const { return true; }
-bool CQvDatTabManager::LoadLastFromFile(std::istream&) { return true; }
-
 CQvDatItemsEvaluate* CQvDatTabManager::GetItemsEvaluate(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= m_itemsEvaluates.size()) return nullptr;
   return m_itemsEvaluates[static_cast<size_t>(index)].get();

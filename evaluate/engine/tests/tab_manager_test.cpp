@@ -280,9 +280,6 @@ TEST_F(Collection, ListOps) {
   CQvDatTabManager copy(manager);
   EXPECT_EQ(copy.m_owner, nullptr);
   EXPECT_EQ(copy.GetItemsEvaluateCount(), 0);
-  std::ostringstream out;
-  EXPECT_TRUE(manager.SaveLastToFile(out));
-  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(Collection, ChosenFilesAreLoadedFromTheLastToTheFirst) {
