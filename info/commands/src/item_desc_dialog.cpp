@@ -28,8 +28,6 @@ BEGIN_MESSAGE_MAP(CItemDescDlg, CDialog)
   ON_CBN_KILLFOCUS(CItemDescDlg::kHeightBox, &CItemDescDlg::OnHeightKillFocus)
   ON_CBN_EDITCHANGE(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextEditChange)
   ON_CBN_SELENDOK(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextSelEndOk)
-  ON_CBN_SETFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
-  ON_CBN_KILLFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
   ON_MESSAGE(WM_HOST_KEEPFOCUS, &CItemDescDlg::OnKeepFocus)
   ON_BN_CLICKED(CItemDescDlg::kPresetButton, &CItemDescDlg::OnMaskPreset)
 END_MESSAGE_MAP()
@@ -160,8 +158,6 @@ void CItemDescDlg::OnTextSelEndOk() {
 }
 
 void CItemDescDlg::UpdateOkState(const CString& text) { m_ok.EnableWindow(!text.IsEmpty()); }
-
-void CItemDescDlg::OnLayerFocus() {}
 
 LRESULT CItemDescDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
 

@@ -71,7 +71,6 @@ class CQorLin2Dlg : public CDialog {
   static constexpr int kValue2Box = 1056;
   static constexpr int kCountBox = 1057;
   static constexpr int kItemBox = 1058;
-  static constexpr int kSwallowedButton = 1062;
   static constexpr int kAddButton = 1066;
   static constexpr int kUnderlineBox = 3013;
   static constexpr int kRemoveButton = 3014;
@@ -149,7 +148,6 @@ class CQorLin2Dlg : public CDialog {
   afx_msg void OnCountSetFocus();
   afx_msg void OnCountKillFocus();
   afx_msg LRESULT OnKeepFocus(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSwallowedButton();
 
   DECLARE_MESSAGE_MAP()
 
