@@ -241,7 +241,7 @@ void AirDucts(const std::string& path) {
   int diameter = c.Range("Duct diameter", 80, 1250, "round ducts");
   int length = c.Range("Length", 50, 6000, "straight pieces");
   int radius = c.Range("Bend radius", 50, 2000, "bends");
-  int angle = c.Range("Bend angle", 15, 90, "bends");
+  int angle = c.Range("Bend angle", 1, 179, "bends at any turn short of turning back");
   int loss = c.Range("Loss coefficient", 0, 10, "fittings");
   const std::string kDiameters = "80|100|125|160|200|250|315|400|500|630|800|1000|1250|";
 
@@ -390,7 +390,7 @@ void HeatingPipes(const std::string& path) {
   int catalogue = c.Code("PROD", 1, "UT-A", "Heating, catalogue A");
   int nominal = c.Range("Nominal size", 10, 150, "DN");
   int length = c.Range("Length", 50, 6000, "straight pieces");
-  int angle = c.Range("Bend angle", 15, 90, "bends");
+  int angle = c.Range("Bend angle", 1, 179, "bends at any turn short of turning back");
   int loss = c.Range("Loss coefficient", 0, 10, "fittings");
   const std::string kSizes = "10|15|20|25|32|40|50|65|80|100|125|150|";
   const std::string dn = Part("DN", "Nominal size", nominal, "25", kSizes);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cut/color_number_dlg.h"
 #include "cut/cut_pages.h"
@@ -23,6 +24,10 @@ namespace {
 
 constexpr int kTabCaption = 77;
 constexpr int kForcedRise = 100;
+constexpr int kLeftOut = 111;
+constexpr int kUnknownItems = 112;
+// How much of a list of items a message names (the text of a message box holds 1023 characters).
+constexpr std::size_t kListLength = 800;
 constexpr int kCutCaption = 90;
 constexpr int kErrorCaption = 1;
 constexpr const char* kPlacement = "Placement";
@@ -48,6 +53,18 @@ bool IsHtmlHelp(const std::string& file) {
 }
 
 const char* Flag(bool on) { return on ? "1" : "0"; }
+
+// The names joined by ", "; a list longer than a message holds names the rest by their count ("and 12 more").
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0 && list.size() + names[i].size() > kListLength) {
+      return list + ", and " + std::to_string(names.size() - i) + " more";
+    }
+    list += (i > 0 ? ", " : "") + names[i];
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -128,6 +145,8 @@ BOOL CQorCutDlg::OnInitDialog() {
     std::snprintf(text, sizeof text, "Error %d /GetIndexIDI (-1)/", error);
     ShowMessage(m_hWnd, text, ModuleString(kErrorCaption), 0);
   }
+  if (!items.LeftOut().empty()) Tell(kLeftOut, NameList(items.LeftOut()));
+  if (!items.UnknownItems().empty()) Tell(kUnknownItems, NameList(items.UnknownItems()));
   SetModuleIcon(*this);
   for (int i = 0; i < kPageCount; ++i) {
     AddTab(i);
@@ -167,7 +186,12 @@ void CQorCutDlg::TellForcedRise() {
   // The rows as the item list numbers them.
   std::string rows = std::to_string(rise->first + 1);
   if (rise->last != rise->first) rows += "-" + std::to_string(rise->last + 1);
-  const std::string text = FormatMessageArg(static_cast<const char*>(ModuleString(kForcedRise)), rows.c_str(), 1023);
+  Tell(kForcedRise, rows);
+}
+
+void CQorCutDlg::Tell(int textId, const std::string& argument) {
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ModuleString(static_cast<UINT>(textId))), argument.c_str(), 1023);
   ShowMessage(m_hWnd, text.c_str(), ModuleString(kCutCaption), 1);
 }
 

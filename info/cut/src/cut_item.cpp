@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "info/entity_chain.h"
 #include "info/plane_geometry.h"
 
 namespace {
@@ -61,13 +62,20 @@ bool CutItem::IsStraight(double tolerance, bool storeAngle) {
   const ItemConnector* a = ConnectorFind('A', definitionConnectors);
   const ItemConnector* entry = ConnectorFind(EntryRecordLetter(entryLetter), definitionConnectors);
   if (a == nullptr || entry == nullptr) return false;
-  double d = std::fabs(Normalized(AngleOf(a->point, a->direction)) - Normalized(AngleOf(entry->direction, entry->point)));
-  if (d >= kTwoPi - tolerance) d -= kTwoPi;
   if (storeAngle) {
     double angle = Normalized(AngleOf(a->direction, a->point) - AngleOf(entry->point, entry->direction));
     angle *= 180.0 / std::numbers::pi;
     bendAngle = angle > 180.0 ? 360.0 - angle : angle;
   }
+  return SymbolRunsStraight(tolerance);
+}
+
+bool CutItem::SymbolRunsStraight(double tolerance) const {
+  const ItemConnector* a = ConnectorFind('A', definitionConnectors);
+  const ItemConnector* entry = ConnectorFind(EntryRecordLetter(entryLetter), definitionConnectors);
+  if (a == nullptr || entry == nullptr) return false;
+  double d = std::fabs(Normalized(AngleOf(a->point, a->direction)) - Normalized(AngleOf(entry->direction, entry->point)));
+  if (d >= kTwoPi - tolerance) d -= kTwoPi;
   return d <= tolerance;
 }
 
@@ -76,6 +84,22 @@ double CutItem::SymbolLength() const {
   const ItemConnector* entry = ConnectorFind(EntryRecordLetter(entryLetter), definitionConnectors);
   if (a == nullptr || entry == nullptr) return 0.0;
   return Distance2D(a->point.x, a->point.y, entry->point.x, entry->point.y);
+}
+
+void CutItem::TakePlainLine(double length) {
+  constexpr int kByLayer = 256;
+  definition = PackedChain(ResbufChain(MakeLineChain("0", {0, 0, 0}, {length, 0, 0}, kByLayer)).get());
+  // The connections as a catalogue's straight piece has them: A at the origin leaving along -X, the entry at the
+  // other end leaving along +X.
+  ItemConnector a;
+  a.point = {0, 0, 0};
+  a.direction = {-1, 0, 0};
+  a.letter = 'A';
+  ItemConnector entry;
+  entry.point = {length, 0, 0};
+  entry.direction = {length + 1, 0, 0};
+  entry.letter = entryLetter;
+  definitionConnectors = {a, entry};
 }
 
 double CutItem::HeightDrop() const {

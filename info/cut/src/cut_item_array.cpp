@@ -159,6 +159,14 @@ void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
   }
 }
 
+std::string CutItemArray::ItemName(const CutItem& item) {
+  std::string id;
+  std::string label;
+  ItemDataGetValue(item.entityData, "ID", id);
+  ItemDataGetValue(item.entityData, ResourceString(kShortTextKey).c_str(), label);
+  return label.empty() ? id : label + " (" + id + ")";
+}
+
 int CutItemArray::CollectFromSelection(CutItemArray& rest) {
   const ModuleContext& context = theModuleContext;
   if (context.alt_entnext == nullptr) return Count();
@@ -314,8 +322,12 @@ int CutItemArray::OrderItems(CutItemArray& rest) {
   std::vector<std::unique_ptr<CutItem>> ordered;
   ordered.reserve(chain.size());
   for (CutItem* placed : chain) ordered.push_back(std::move(items_[indexOf.at(placed)]));
+  leftOut_.clear();
   for (auto& left : items_) {
-    if (left != nullptr) rest.Add(left->entityData);
+    if (left == nullptr) continue;
+    // Beside a chain, an item that is not in it is not connected to it.
+    if (!chain.empty()) leftOut_.push_back(ItemName(*left));
+    rest.Add(left->entityData);
   }
   items_ = std::move(ordered);
   for (auto& item : items_) item->stateFlags = 0;

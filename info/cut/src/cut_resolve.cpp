@@ -63,6 +63,15 @@ ResbufChain WithItemId(const resbuf_16* entity, const std::string& itemId) {
   return copy;
 }
 
+// The item's length in the plan, in millimetres.
+double PlanLength(const CutItem& item) {
+  const double units = theModuleContext.units != 0 ? theModuleContext.units : 1.0;
+  return item.GetLength(false) / units * 1000.0;
+}
+
+// Whether the item's connections lie at one point of the plan (within the distance at which connections meet).
+bool LiesAtOnePoint(const CutItem& item) { return item.GetLength(false) <= theModuleContext.units * 0.0001; }
+
 }  // namespace
 
 void CutItemArray::InsertReplacement(int index) {
@@ -115,6 +124,7 @@ void CutItemArray::InsertReplacement(int index) {
 }
 
 int CutItemArray::ResolveItems(ItemRecordset* database) {
+  unknownItems_.clear();
   std::unique_ptr<CatalogueMemo> catalogue;
   if (database != nullptr) catalogue = std::make_unique<CatalogueMemo>(*database);
   CutItem* leader = nullptr;    // the bounce group's first item
@@ -169,17 +179,22 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
         break;
     }
     if (i == Count() - 1 && (item.typeFlags & 0x20) == 0) item.typeFlags = (item.typeFlags + 64) | 2;
-    if (catalogue != nullptr) ResolveItem(item, *catalogue);
+    if (catalogue != nullptr && !ResolveItem(item, *catalogue)) unknownItems_.push_back(ItemName(item));
+    // An item without a symbol (not in the catalogue, or without a definition to draw) is drawn as a plain line as
+    // long as it lies in the plan, which its levels and the table count; its profile reference carries its item
+    // data as every other one does.
+    if (item.definition == nullptr && !item.IsReplacement() && !LiesAtOnePoint(item) &&
+        std::isfinite(PlanLength(item))) {
+      item.TakePlainLine(PlanLength(item));
+      if (item.derivedData == nullptr) item.derivedData = DerivedItemData(item.entityData);
+    }
     previous = &item;
   }
 
-  // From the end: in a drop structure, the items between a bend and the bounce item upstream of it are drawn as part
-  // of the drop (as bends); an item with no bounce item upstream of it keeps its own slope. The current index is the
-  // item after the last bend of each run.
-  int firstBounce = Count();
-  for (int i = 0; i < Count() && firstBounce == Count(); ++i) {
-    if (At(i)->bounceCode != 0) firstBounce = i;
-  }
+  // From the end: the items between a bend and the bounce item upstream of it are part of the drop structure. Of
+  // them only the vertical pieces, whose connections lie at one point of the plan, are turned into bends (their slope
+  // then holds a height); every item with a length in plan keeps its own slope. The current index is the item after
+  // the last bend of each run.
   bool seen = false;
   int r = 0;
   for (int i = Count() - 1; i >= 0; --i) {
@@ -188,7 +203,7 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
       if (item.bounceCode != 0) {
         r = 2;
       } else if (r == 0) {
-        if (i > firstBounce) item.bend = 1;
+        if (LiesAtOnePoint(item)) item.bend = 1;
       } else if (item.bend == 0) {
         ++r;
       }
@@ -206,21 +221,21 @@ int CutItemArray::ResolveItems(ItemRecordset* database) {
   return 0;
 }
 
-void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
+bool CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // The item data is walked once for the three values read here.
   const CutItemData itemData(item.entityData);
   std::string id;
-  if (!itemData.Get("ID", id)) return;
+  if (!itemData.Get("ID", id)) return true;
   const CatalogueMemo::Item* found = catalogue.Find(id);
-  if (found == nullptr) return;
+  if (found == nullptr) return false;
   const DefinitionChoice choice = ChoiceFor(item.entryLetter, item.kindValue);
-  if (choice.preferred < 0) return;
+  if (choice.preferred < 0) return true;
   int taken = choice.preferred;
   if (found->definitions[taken] == nullptr) taken = choice.fallback;
-  if (found->definitions[taken] == nullptr) return;
+  if (found->definitions[taken] == nullptr) return true;
   const resbuf_16* source = found->definitions[taken].get();
   // A symbol that copies to nothing (its first group code unknown) leaves the item without one.
-  if (ResbufKindOf(DxfValueType(source->code)) == kResbufUnknown) return;
+  if (ResbufKindOf(DxfValueType(source->code)) == kResbufUnknown) return true;
   item.definitionChoice = taken;
 
   std::string length;
@@ -235,6 +250,7 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
     std::snprintf(formatted, sizeof formatted, "%f", item.bounceLength);
     length = formatted;
   }
+  // The wizard is asked for the part of the item's own values; only a replacement is drawn as that part.
   const CatalogueMemo::Part& part = catalogue.MakePart(id, item.definitionChoice, length + "/" + size);
   const resbuf_16* made = part.entities.get();
   const resbuf_16* madeData = part.itemData.get();
@@ -242,21 +258,18 @@ void CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // beside the part's entities), marked as derived as every other item's is, so that a later cut never takes the
   // profile's reference for an item of the plan.
   item.derivedData = DerivedItemData(item.IsReplacement() ? (madeData != nullptr ? madeData : made) : item.entityData);
-  // An item of a length of its own (its "L") is drawn and measured as the part made for that length, so that the
-  // profile's stations follow the item, not the catalogue's symbol; any other item as the catalogue draws it.
-  const bool ownLength = !item.IsReplacement() && !length.empty() && ParseNumber(length.c_str()) > 0.0;
-  if (ownLength && made != nullptr) source = made;
   TakeSymbol(item, catalogue, source, found->parameters);
-  if (ownLength || item.IsReplacement() || item.bend != 0) return;
-  // A straight item without an "L" is as long as it lies in the plan, as the table and the levels have it: where the
-  // catalogue's symbol is of another length, it is drawn as the part made for the plan's length.
-  const double units = theModuleContext.units != 0 ? theModuleContext.units : 1.0;
-  const double planLength = item.GetLength(false) / units * 1000.0;
-  if (planLength <= 0.0 || std::fabs(planLength - item.SymbolLength()) <= kLengthTolerance) return;
+  if (item.IsReplacement() || !item.SymbolRunsStraight(0.001)) return true;
+  // An item is as long as it lies in the plan: its levels, the table and the stationing count that length, whatever
+  // its own "L" says. Where the catalogue's straight symbol is of another length, the item is drawn as the part made
+  // for the plan's length.
+  const double planLength = PlanLength(item);
+  if (planLength <= 0.0 || std::fabs(planLength - item.SymbolLength()) <= kLengthTolerance) return true;
   // "%f", whatever the length.
   const CatalogueMemo::Part& planPart =
       catalogue.MakePart(id, item.definitionChoice, qor::FormatFixed(planLength, 6) + "/" + size);
   if (planPart.entities != nullptr) TakeSymbol(item, catalogue, planPart.entities.get(), found->parameters);
+  return true;
 }
 
 void CutItemArray::TakeSymbol(CutItem& item, CatalogueMemo& catalogue, const resbuf_16* source,

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,8 @@ TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
 }
 
 TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
-  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49 4E\ndialog 5000\n"
-                                                       "click IDCANCEL\n");
+  const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49 4E\nmessagebox OK\n"
+                                                       "dialog 5000\nclick IDCANCEL\n");
   const qor::test::ProgramRun run = Run(script, kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 2"), std::string::npos) << run.out;
@@ -375,7 +376,12 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
 TEST_F(CutCadHostTest, TheSampleLineKeepsItsFigures) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << "nothing to tell: " << run.out;
+  // The one word the cut has for the sample: the pipe S9 picked with the line joins nothing.
+  EXPECT_NE(run.out.find("messagebox \"Sewer profile\" \"Items not connected to the line were left out of the "
+                         "profile: S9 (ZKA0000-0001).\" [OK] warning default=OK -> OK\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("messagebox", run.out.find("messagebox") + 1), std::string::npos) << run.out;
   const std::map<std::string, WrittenItem> written = ReadWritten(temp_ / "out.dxf", {0.0, -5000.0, 0.0});
   ExpectWritten(written, {{"M1", 2.0, 0.0, -0.019996},
                           {"S1", 2.5, -0.019996, -0.094973},
@@ -398,10 +404,11 @@ class BendLineTest : public CutCadHostTest {
            "STANICENI_PRECISION=0.00\r\nIS_TAB_LENGTH=1\r\n";
     temp_.Write("profile/DAT/QOR.INI", ini);
   }
-  // Cuts the line on the layer, confirming the cut window (answering a message box with OK first, where one is
-  // expected); `start` becomes the profile's start point (the line's POINT).
-  qor::test::ProgramRun Cut(const std::string& layer, InfoPoint& start, bool message = false) {
-    const std::string drawing = qor::test::SourceDir() + "/info/cut/tests/data/bend-lines.dxf";
+  // Cuts the line on the layer of the drawing (tests/data), confirming the cut window (answering the message boxes
+  // expected as it opens with OK first); `start` becomes the profile's start point (the line's POINT).
+  qor::test::ProgramRun Cut(const std::string& layer, InfoPoint& start, int messages = 0,
+                            const std::string& file = "bend-lines.dxf") {
+    const std::string drawing = qor::test::SourceDir() + "/info/cut/tests/data/" + file;
     const qor::host::DxfReadResult read = qor::host::ReadDxf(drawing);
     EXPECT_TRUE(read) << read.error.ToString();
     std::string handles;
@@ -413,8 +420,10 @@ class BendLineTest : public CutCadHostTest {
       }
       handles += " " + qor::host::FormatHandle(entity.handle());
     }
-    const std::string script = temp_.Write(
-        "line.txt", "selected handles" + handles + (message ? "\nmessagebox OK" : "") + "\ndialog 5000\nclick IDOK\n");
+    std::string answers;
+    for (int i = 0; i < messages; ++i) answers += "\nmessagebox OK";
+    const std::string script =
+        temp_.Write("line.txt", "selected handles" + handles + answers + "\ndialog 5000\nclick IDOK\n");
     return Run(script, kCut, drawing);
   }
 };
@@ -470,18 +479,18 @@ const BendLineCase kBendLineCases[] = {
       {"P2", -0.541331, -0.002851, 0.094587},
       {"M2", -0.541331, 0.094587, 0.1}},
      "\"The fixed levels make the line rise along the flow: items 1-5 of the item list rise to meet them.\""},
-    // A drop D upstream of P1: P1 lies between the bend and a bounce item upstream of it, and is drawn as part of
-    // the drop structure, along the run of the straight D before it (no fall: its "_SLOPE" holds that fall in
-    // millimetres, 0). D, 3 m at 1.5 %, falls 3 x 0.014998 = 0.044995 (its replacement, the drop pipe, is drawn
-    // along the run before it, falling nothing); the bend and P2 fall as above: M2 ends at -(0.044995 + 0.073223 +
-    // 0.898877) = -1.017095.
+    // A drop D upstream of P1: P1 lies between the bend and a bounce item upstream of it, in the drop structure,
+    // but it has a length in plan: it keeps its own slope (only the vertical pieces of a drop, at one point of the
+    // plan, become bends). D, 3 m at 1.5 %, falls 3 x 0.015 / sqrt(1.000225) = 0.044995 (its replacement, the drop
+    // pipe, is drawn along the run before it, falling nothing); P1 falls 0.239952 to -0.284947, the bend 0.073223
+    // to -0.358170 and P2 0.898877: M2 ends at -(0.044995 + 0.239952 + 0.073223 + 0.898877) = -1.257047.
     {"BendAfterADrop", "DROP",
      {{"M1", 0.0, 0.0, 0.0, 0.0},
       {"D", 1.5, 0.0, -0.044995},
-      {"P1", 0.0, -0.044995, -0.044995},
-      {"B1", 73.223305, -0.044995, -0.118218},
-      {"P2", 5.0, -0.118218, -1.017095},
-      {"M2", 0.0, -1.017095, -1.017095}},
+      {"P1", 2.0, -0.044995, -0.284947},
+      {"B1", 73.223305, -0.284947, -0.358170},
+      {"P2", 5.0, -0.358170, -1.257047},
+      {"M2", 0.0, -1.257047, -1.257047}},
      nullptr},
 };
 
@@ -490,7 +499,7 @@ class BendLineCases : public BendLineTest, public ::testing::WithParamInterface<
 TEST_P(BendLineCases, LevelsAndProfile) {
   const BendLineCase& row = GetParam();
   InfoPoint start;
-  const qor::test::ProgramRun run = Cut(row.layer, start, row.message != nullptr);
+  const qor::test::ProgramRun run = Cut(row.layer, start, row.message != nullptr ? 1 : 0);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
   if (row.message != nullptr) {
@@ -526,5 +535,265 @@ TEST_F(BendLineTest, APipeWithoutItsLengthIsDrawnAsLongAsItLiesInPlan) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "9.000"), texts.end());
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
+
+// Sewer lines whose profile has to give each item one length, its length in plan, in its levels, the table, the
+// stationing and the drawing (tests/data/profile-lines.dxf, written by make_profile_lines.py: one line on each
+// layer, running at a heading of its own), cut under the profile of BendLineTest with the table's slope row on. The
+// saved drawing is read back with ezdxf.
+class ProfileLineTest : public BendLineTest {
+ protected:
+  ProfileLineTest() { temp_.Write("profile/DAT/QOR.INI", temp_.Read("profile/DAT/QOR.INI") + "IS_TAB_SLOPE=1\r\n"); }
+
+  // What the cut wrote: the items of the plan and of the profile by their "_LABEL", the labels of the line's items
+  // (on the layer) written back as they were, and the texts of the profile's three rows in the order they were written.
+  struct ReadBack {
+    bool available = false;
+    std::map<std::string, WrittenItem> items;
+    std::map<std::string, double> drawnLengths;  // mm along the item in the profile
+    std::vector<std::string> kept;
+    std::vector<std::string> levels;    // the vertical level texts standing on the comparison line
+    std::vector<std::string> stations;  // the stationing under it (the columns', then the profile's ends)
+    std::vector<std::string> table;     // the table's texts, row by row
+  };
+  ReadBack Read(const InfoPoint& start, const std::string& layer) {
+    // A profile reference's first connection is its symbol's A, relative to the connection it is entered by, which
+    // is the block's base point and stands at the reference's insertion point: the item is drawn as long as the
+    // distance between the two.
+    static const char kRead[] = R"(
+import sys, ezdxf
+from ezdxf.math import Vec3
+doc = ezdxf.readfile(sys.argv[1])
+x0, y0 = float(sys.argv[2]), float(sys.argv[3])
+def values(entity, app):
+    return [value for code, value in entity.get_xdata(app)] if entity.has_xdata(app) else []
+for e in doc.modelspace():
+    if e.dxftype() == 'TEXT':
+        print('text', e.dxf.insert.y - y0, e.dxf.text, sep='\t')
+        continue
+    data = values(e, 'QOR_DATA')
+    if e.dxftype() != 'INSERT' or '_LABEL' not in data:
+        continue
+    label = data[data.index('_LABEL') + 1]
+    if e.dxf.name.startswith('*UZBJ'):
+        base = doc.blocks.get(e.dxf.name).block.dxf.base_point
+        a = e.matrix44().transform(base + Vec3(values(e, 'QOR_INSPT')[1]))
+        print('drawn', label, e.dxf.insert.x - x0, e.dxf.insert.y - y0, a.distance(e.dxf.insert), sep='\t')
+    elif '_HEIGHT_START' in data:
+        keys = ('_SLOPE', '_HEIGHT_START', '_HEIGHT_END', '_FIXED_LO', '_FIXED_HI')
+        print('plan', label, *(data[data.index(key) + 1] for key in keys), sep='\t')
+    elif e.dxf.layer == sys.argv[4]:
+        print('kept', label, sep='\t')
+)";
+    ReadBack read;
+    const qor::test::EzdxfRun run =
+        qor::test::RunEzdxf(kRead, {temp_ / "out.dxf", std::to_string(start.x), std::to_string(start.y), layer});
+    if (!run.available) return read;
+    read.available = true;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The rows by the height of the texts over the profile's start point (du; u = 1000 du a metre, scale 50): the
+    // comparison line at -HEIGHT2 = -2.5 m, -2500; the text height hT = u x s x 0.001 x HEIGHT = 1000 x 50 x 0.001 x
+    // 2.5 = 125; the stationing at 1.2 hT under the comparison line, -2650; the table below the band of
+    // TAB_CUT_SPACE x 0.001 x u x s = 5 x 0.001 x 1000 x 50 = 250, under -2750.
+    constexpr double kComparison = -2500.0;
+    constexpr double kStationRow = -2650.0;
+    constexpr double kTableTop = -2750.0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream split(line);
+      for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+      if (fields[0] == "text" && fields.size() == 3) {
+        const double y = std::stod(fields[1]);
+        if (y > kComparison) {
+          read.levels.push_back(fields[2]);
+        } else if (std::fabs(y - kStationRow) < 1.0) {
+          read.stations.push_back(fields[2]);
+        } else if (y < kTableTop) {
+          read.table.push_back(fields[2]);
+        }
+      } else if (fields[0] == "drawn" && fields.size() == 5) {
+        WrittenItem& item = read.items[fields[1]];
+        item.drawn = true;
+        item.x = std::stod(fields[2]);
+        item.y = std::stod(fields[3]);
+        read.drawnLengths[fields[1]] = std::stod(fields[4]);
+      } else if (fields[0] == "plan" && fields.size() == 7) {
+        WrittenItem& item = read.items[fields[1]];
+        item.rewritten = true;
+        item.slope = std::stod(fields[2]);
+        item.start = std::stod(fields[3]);
+        item.end = std::stod(fields[4]);
+        item.fixedLow = fields[5] != "0";
+        item.fixedHigh = fields[6] != "0";
+      } else if (fields[0] == "kept" && fields.size() == 2) {
+        read.kept.push_back(fields[1]);
+      } else {
+        ADD_FAILURE() << "unread: " << line;
+      }
+    }
+    return read;
+  }
+};
+
+// Falls and runs by hand, fall = L sin(atan(s/100)) and run = L cos(atan(s/100)) for an item L metres long at s %,
+// as the item's plan length L is its length everywhere:
+//  manholes M: 1 m at 0 %, no fall, a run of 1 m;
+//  the drop pipe ZKA0000-0007 that replaces a drop D: a vertical piece at one point of the plan, 0 m in the table,
+//      no fall; it is drawn as its catalogue symbol, 1 m along the level run before it;
+//  D, 3 m at 1.5 %: 3 x 0.015 / sqrt(1.000225) = 0.044995, run 2.999663;
+//  2 %: sin(atan(0.02)) = 0.02 / sqrt(1.0004) = 0.0199960, 10 m fall 0.199960 and run 9.998001, 12 m 0.239952 and
+//      11.997601, 20 m 0.399920 and 19.996001;
+//  20 m at 1.5 %: 0.299966, run 19.997750; 10 m at 1 %: 0.099995, run 9.999500; 10 m at 3 %: 0.299865, run
+//      9.995503; 18 m at 5 %: 0.898877, run 17.977542;
+//  B1, the 45 degree bend of radius 250 mm: falls r (1 - cos 45) = 0.073223 (its "_SLOPE" holds it in millimetres),
+//      runs r sin 45 = 0.176777; in the plan it is 2 r tan 22.5 = 0.207107 m long (up to where its axes meet), which
+//      the table counts.
+// The stationing tells the distance to the profile's end (two decimals), the level texts the pipe inverts at the
+// columns (the base level 250.000 + the level, three decimals), the table the runs of one diameter and of one slope
+// with their lengths (the length right of the value), then the total length.
+struct ProfileLineCase {
+  const char* name;
+  const char* layer;
+  std::vector<std::string> messages;  // the boxes the cut window opens with, in order
+  std::vector<ExpectedItem> items;
+  std::map<std::string, double> drawnLengths;
+  std::vector<std::string> levels;
+  std::vector<std::string> stations;
+  std::vector<std::string> table;
+  std::vector<std::string> kept;  // picked items written back as they were
+};
+
+const ProfileLineCase kProfileLineCases[] = {
+    // A drop at the top of a long line with a bend far below (heading 250 degrees, the bend turning right): every
+    // pipe and manhole between the drop and the bend keeps its own slope. M4 ends at -(0.044995 + 0.399920 +
+    // 0.299966 + 0.099995 + 0.073223 + 0.299865) = -1.217964 (exactly -1.2179646, written -1.217965). The items
+    // stand at minus the runs before them: M1 0; the drop pipe -1000; D -2000; P1 -4999.663; M2 -24995.664; P2
+    // -25995.664; M3 -45993.414; P3 -46993.414; B1 -56992.914; P4 -57169.691; M4 -67165.194; the profile is 68.165194
+    // long. Station marks stand where a straight item's slope differs from the straight one before it: M1, P1, M2,
+    // P2, M3, P3 and M4 (the drop pipe and the bend, and D and P4 after them, start none); each tells 68.165194 minus
+    // its start: 63.17, 43.17, 42.17, 22.17, 21.17, 1.00 (M1's, the first, tells none), then the ends 68.17 and 0.
+    // The table: one diameter, 1 + 0 + 3 + 20 + 1 + 20 + 1 + 10 + 0.207 + 10 + 1 = 67.207 m; the slope runs M1 with
+    // the drop pipe (a bend joins the run before it) 1.000, D 3.000, P1 20.000, M2 1.000, P2 20.000, M3 1.000, P3
+    // with B1 10.207, P4 10.000, M4 1.000.
+    {"DropAtTheTopOfALongLine", "LONG", {},
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"D", 1.5, 0.0, -0.044995, -2000.0},
+      {"P1", 2.0, -0.044995, -0.444915, -4999.662557},
+      {"M2", 0.0, -0.444915, -0.444915, -24995.663757},
+      {"P2", 1.5, -0.444915, -0.744881, -25995.663757},
+      {"M3", 0.0, -0.744881, -0.744881, -45993.414136},
+      {"P3", 1.0, -0.744881, -0.844876, -46993.414136},
+      {"B1", 73.223305, -0.844876, -0.918100, -56992.914174},
+      {"P4", 3.0, -0.918100, -1.217965, -57169.690869},
+      {"M4", 0.0, -1.217965, -1.217965, -67165.193904}},
+     {{"M1", 1000.0}, {"D", 3000.0}, {"P1", 20000.0}, {"M2", 1000.0}, {"P2", 20000.0}, {"M3", 1000.0},
+      {"P3", 10000.0}, {"P4", 10000.0}, {"M4", 1000.0}},
+     {"250.000", "249.955", "249.555", "249.555", "249.255", "249.255", "248.782", "248.782"},
+     {"63.17", "43.17", "42.17", "22.17", "21.17", "1.00", "68.17", "0"},
+     {"67.207", "150", "1.000", "0.000%", "3.000", "1.500%", "20.000", "2.000%", "1.000", "0.000%", "20.000",
+      "1.500%", "1.000", "0.000%", "10.207", "1.000%", "10.000", "3.000%", "1.000", "0.000%", "67.207"},
+     {}},
+    // The drop right before the bend, as the sample line has it (heading 95 degrees, the bend turning left): D falls
+    // after P1, and the drop pipe before D is drawn along P1's end. Levels: P1 to -0.239952, D to -0.284947, B1 to
+    // -0.358170, P2 to -1.257047. Places: M1 0, P1 -1000, the drop pipe -12997.601, D -13997.601, B1 -16997.263,
+    // P2 -17174.040, M2 -35151.582; the profile is 36.151582 long: stations at P1 35.15 and at M2 1.00, the ends
+    // 36.15 and 0. Table: 1 + 12 + 0 + 3 + 0.207 + 18 + 1 = 35.207; slopes M1 1.000, P1 with the drop pipe 12.000,
+    // D with B1 3.207, P2 18.000, M2 1.000.
+    {"DropRightBeforeABend", "DROPBEND", {},
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.239952, -1000.0},
+      {"D", 1.5, -0.239952, -0.284947, -13997.600720},
+      {"B1", 73.223305, -0.284947, -0.358170, -16997.263277},
+      {"P2", 5.0, -0.358170, -1.257047, -17174.039972},
+      {"M2", 0.0, -1.257047, -1.257047, -35151.582118}},
+     {{"P1", 12000.0}, {"D", 3000.0}, {"P2", 18000.0}},
+     {"250.000", "250.000", "248.743", "248.743"},
+     {"35.15", "1.00", "36.15", "0"},
+     {"35.207", "150", "1.000", "0.000%", "12.000", "2.000%", "3.207", "1.500%", "18.000", "5.000%", "1.000",
+      "0.000%", "35.207"},
+     {}}};
+
+// A pipe P 10 m long in plan at 2 % between two manholes (heading 133 degrees), whatever its own L says: it falls
+// 0.199960, counts 10.000 in the table and is drawn 10 m long, running 9.998001, so that M2 stands at -10998.001;
+// the profile is 11.998001 long: stations at P 10.998001 -> 11.00 and at M2 1.00, the ends 12.00 and 0; levels
+// 250.000 at M1 and P, 249.800 at M2 (twice: its column and its own label); table 12.000 of one diameter, slopes
+// M1 1.000, P 10.000, M2 1.000.
+ProfileLineCase TenMetrePipe(const char* name, const char* layer, std::vector<std::string> messages = {}) {
+  return {name,
+          layer,
+          std::move(messages),
+          {{"M1", 0.0, 0.0, 0.0, 0.0},
+           {"P", 2.0, 0.0, -0.199960, -1000.0},
+           {"M2", 0.0, -0.199960, -0.199960, -10998.000600}},
+          {{"M1", 1000.0}, {"P", 10000.0}, {"M2", 1000.0}},
+          {"250.000", "250.000", "249.800", "249.800"},
+          {"11.00", "1.00", "12.00", "0"},
+          {"12.000", "150", "1.000", "0.000%", "10.000", "2.000%", "1.000", "0.000%", "12.000"},
+          {}};
+}
+
+const ProfileLineCase kLengthCases[] = {
+    TenMetrePipe("OwnLengthLongerThanThePlan", "LONGER"),
+    TenMetrePipe("OwnLengthShorterThanThePlan", "SHORTER"),
+    TenMetrePipe("OwnLengthOfAThousandMillionKilometres", "HUGE"),
+    // The pipe's ID is not in the item database: the cut says so and draws it as a plain line as long as its levels
+    // say.
+    TenMetrePipe("AnItemTheDatabaseLacks", "UNKNOWN",
+                 {"Items whose ID the item database lacks are drawn as plain lines as long as their levels: "
+                  "P (ZKA0000-9999)."}),
+    // M1, P1, M2, then P2 beginning 5 mm downstream of M2 and M3 (heading 305 degrees; P2 and M3 picked first): the
+    // profile is P2 and M3, and the cut names the three items it left out. P2 falls 0.199960 and runs 9.998001, the
+    // profile is 10.998001 long: a station at M3 1.00, the ends 11.00 and 0; levels 250.000 at P2, 249.800 at M3
+    // (twice); table 11.000, slopes P2 10.000, M3 1.000. The items left out are written back as they were.
+    {"PiecesThatDoNotTouch",
+     "GAP",
+     {"Items not connected to the line were left out of the profile: M1 (ZSA0000-0001), P1 (ZKA0000-0001), "
+      "M2 (ZSA0000-0001)."},
+     {{"P2", 2.0, 0.0, -0.199960, 0.0}, {"M3", 0.0, -0.199960, -0.199960, -9998.000600}},
+     {{"P2", 10000.0}, {"M3", 1000.0}},
+     {"250.000", "249.800", "249.800"},
+     {"1.00", "11.00", "0"},
+     {"11.000", "150", "10.000", "2.000%", "1.000", "0.000%", "11.000"},
+     {"M1", "P1", "M2"}},
+};
+
+void PrintTo(const ProfileLineCase& row, std::ostream* out) { *out << row.name; }
+
+class ProfileLineCases : public ProfileLineTest, public ::testing::WithParamInterface<ProfileLineCase> {};
+
+TEST_P(ProfileLineCases, OneLengthPerItem) {
+  const ProfileLineCase& row = GetParam();
+  InfoPoint start;
+  const qor::test::ProgramRun run =
+      Cut(row.layer, start, static_cast<int>(row.messages.size()), "profile-lines.dxf");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  std::string told;
+  for (const std::string& message : row.messages) {
+    told += "  messagebox \"Sewer profile\" \"" + message + "\" [OK] warning default=OK -> OK\n";
+  }
+  const std::size_t boxes = run.out.find("  messagebox ");
+  EXPECT_EQ(boxes == std::string::npos ? "" : run.out.substr(boxes, told.size()), told) << run.out;
+  EXPECT_EQ(run.out.find("  messagebox ", boxes == std::string::npos ? 0 : boxes + told.size()), std::string::npos)
+      << "nothing more to tell: " << run.out;
+
+  const ReadBack read = Read(start, row.layer);
+  if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
+  ExpectWritten(read.items, row.items);
+  for (const auto& [label, length] : row.drawnLengths) {
+    ASSERT_TRUE(read.drawnLengths.contains(label)) << label;
+    EXPECT_NEAR(read.drawnLengths.at(label), length, 1e-3) << label << " is drawn as long as it is in plan";
+  }
+  EXPECT_EQ(read.levels, row.levels);
+  EXPECT_EQ(read.stations, row.stations);
+  EXPECT_EQ(read.table, row.table);
+  EXPECT_EQ(read.kept, row.kept);
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, ProfileLineCases, ::testing::ValuesIn(kProfileLineCases),
+                         [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lengths, ProfileLineCases, ::testing::ValuesIn(kLengthCases),
+                         [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });
 
 }  // namespace

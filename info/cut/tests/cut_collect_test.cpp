@@ -17,17 +17,7 @@ using cut_test::Pipe;
 
 class CutCollectTest : public ::testing::Test {
  protected:
-  CutCollectTest() : library_(LoadLibraryA((qor::test::BinDir() + "/QOR_INFO.vmr").c_str())) {
-    previous_ = AfxGetResourceHandle();
-    AfxSetResourceHandle(library_);
-  }
-  ~CutCollectTest() override {
-    AfxSetResourceHandle(previous_);
-    FreeLibrary(library_);
-  }
-
-  HMODULE library_;
-  HINSTANCE previous_ = nullptr;
+  cut_test::ModuleResources resources_;
   qor::win::ScriptedDriver driver_;
   qor::win::ScopedUiDriver scope_{driver_};
 };
@@ -80,7 +70,7 @@ TEST_F(CutCollectTest, AFirstEntityThatIsNeitherPointNorItem) {
     ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
     EXPECT_EQ(driver_.MessageBoxes()[0].caption, "QOR_CUT");
     char text[256] = {};
-    LoadStringA(library_, 25, text, sizeof text);
+    LoadStringA(AfxGetResourceHandle(), 25, text, sizeof text);
     EXPECT_EQ(driver_.MessageBoxes()[0].text, text);
   }
   // In the interactive entry the point was given: the line is kept with the rest.

@@ -47,17 +47,22 @@ TEST(CutOrderTest, ThreePipesPickedInAnyOrderChainFromAToB) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
-TEST(CutOrderTest, AnItemThatJoinsNothingMovesToTheRest) {
+TEST(CutOrderTest, AnItemThatJoinsNothingMovesToTheRestAndIsNamed) {
+  const cut_test::ModuleResources resources;  // the label's key
   ResbufChain a = Pipe({0, 0, 0});
   ResbufChain b = Pipe({3, 0, 0});
-  ResbufChain lonely = Pipe({0, 50, 0});
-  Pick pick({lonely.get(), a.get(), b.get()});
+  ResbufChain lonely = Pipe({0, 50, 0}, 3.0, {{"_LABEL", "P9"}});
+  // Its A 5 mm from the B of the line's first item (1 du is a metre here: connections meet within 0.1 mm).
+  ResbufChain unnamed = Pipe({6.005, 0, 0});
+  Pick pick({lonely.get(), a.get(), unnamed.get(), b.get()});
   CutItemArray items;
   CutItemArray rest;
-  ASSERT_EQ(items.CollectFromSelection(rest), 3);
+  ASSERT_EQ(items.CollectFromSelection(rest), 4);
   EXPECT_EQ(items.OrderItems(rest), 2);
-  ASSERT_EQ(rest.Count(), 1);
+  ASSERT_EQ(rest.Count(), 2);
   EXPECT_EQ(rest.At(0)->entityData, lonely->next) << "the entity as picked, after its header";
+  // Named by the label and the ID, in the picked order; by the ID alone without a label.
+  EXPECT_EQ(items.LeftOut(), (std::vector<std::string>{"P9 (ZKA0000-0001)", "ZKA0000-0001"}));
 }
 
 TEST(CutOrderTest, AStartPairFoundThroughCGetsNothingAppendedAfterIt) {
@@ -101,6 +106,7 @@ TEST(CutOrderTest, AChainWhoseFirstItemHasNeitherBNorCMovesWholeToTheRest) {
   ASSERT_EQ(items.CollectFromSelection(rest), 2);
   EXPECT_EQ(items.OrderItems(rest), 0);
   EXPECT_EQ(rest.Count(), 2);
+  EXPECT_TRUE(items.LeftOut().empty()) << "no line that they are not connected to";
 }
 
 TEST(CutOrderTest, JunctionsNameTheBranchMetAtTheirC) {
@@ -299,6 +305,7 @@ TEST(CutOrderTest, GeneratedLinesChainAsThePlainOrderingDoes) {
         left.push_back(plain.At(i)->entityData);
     }
     ASSERT_EQ(rest.Count(), static_cast<int>(left.size())) << "round " << round;
+    EXPECT_EQ(items.LeftOut().size(), expected.empty() ? 0u : left.size()) << "each named, round " << round;
     for (int i = 0; i < rest.Count(); ++i) EXPECT_EQ(rest.At(i)->entityData, left[static_cast<std::size_t>(i)]);
   }
 }

@@ -255,6 +255,144 @@ TEST(CutResolveTest, EachPartIsMadeOncePerCut) {
   theModuleContext.PPGetResbufEx = saved;
 }
 
+// Each item is drawn as long as it lies in the plan, whatever its own L says: the wizard is asked for the part of
+// the item's L (its answer goes unused but for a drop's replacement), and where the catalogue's straight symbol is of
+// another length than the plan's, for the part of the plan's length, which the item is drawn as. Pipes from A at
+// the origin, 1 du a metre: the catalogue's pipe symbol is 3000 mm long.
+TEST(CutResolveTest, TheSymbolIsMadeForThePlanLengthWhateverTheItemsOwnL) {
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  const PPGetResbufExFn saved = theModuleContext.PPGetResbufEx;
+  theModuleContext.PPGetResbufEx = reinterpret_cast<PPGetResbufExFn>(reinterpret_cast<void (*)()>(&RecordGetResbufEx));
+  struct Row {
+    const char* name;
+    double plan;  // du
+    std::vector<std::pair<std::string, std::string>> data;
+    std::vector<std::string> calls;
+    bool madeForThePlan;  // else the catalogue's symbol
+  } rows[] = {
+      {"own L longer than the plan", 10.0, {{"L", "12000"}},
+       {"1 #L/#DN 12000/150", "1 #L/#DN 10000.000000/150"}, true},
+      {"own L shorter than the plan", 10.0, {{"L", "8000"}}, {"1 #L/#DN 8000/150", "1 #L/#DN 10000.000000/150"}, true},
+      {"own L of 1e12 mm", 10.0, {{"L", "1e12"}}, {"1 #L/#DN 1e12/150", "1 #L/#DN 10000.000000/150"}, true},
+      {"no own L", 10.0, {}, {"1 #L/#DN /150", "1 #L/#DN 10000.000000/150"}, true},
+      {"as long as the catalogue's symbol, whatever its L", 3.0, {{"L", "12000"}}, {"1 #L/#DN 12000/150"}, false},
+      // Bounce code 3: the plan's 3 m times the bounce length 1.5 is its length, 4500 mm; L 2000 asks for 3000.
+      {"bounce code 3", 3.0, {{"L", "2000"}, {"_BOUNCE_CODE", "3"}, {"_BOUNCE_LENGTH", "1.5"}},
+       {"1 #L/#DN 3000.000000/150", "1 #L/#DN 4500.000000/150"}, true},
+  };
+  for (const Row& row : rows) {
+    wizardCalls.clear();
+    std::vector<std::pair<std::string, std::string>> data = row.data;
+    data.emplace_back("DN", "150");
+    ResbufChain pipe = Pipe({0, 0, 0}, row.plan, data);
+    Pick pick({pipe.get()});
+    CutItemArray items;
+    CutItemArray rest;
+    ASSERT_EQ(items.CollectFromSelection(rest), 1) << row.name;
+    items.At(0)->entryLetter = 'B';
+    items.ResolveItems(db.get());
+    EXPECT_EQ(wizardCalls, row.calls) << row.name;
+    // The recording wizard's part is one LINE node; the catalogue's symbol is more.
+    const CutItem& item = *items.At(0);
+    ASSERT_NE(item.definition, nullptr) << row.name;
+    EXPECT_EQ(item.definition.get()->next == nullptr, row.madeForThePlan) << row.name;
+  }
+  theModuleContext.PPGetResbufEx = saved;
+}
+
+// An item without a symbol, whose ID the item database lacks (or with no database at all), is drawn as a plain line
+// as long as it lies in the plan: a LINE from its A at the origin to its entry 10 m along +X, as the catalogue draws a
+// straight piece; it stays straight, and its profile reference carries its item data. The database's lacking it is
+// told by the item's label and ID.
+TEST(CutResolveTest, AnItemWithoutASymbolIsAPlainLineAsLongAsItLiesInPlan) {
+  const cut_test::ModuleResources resources;  // the label's key
+  SewerDatabase db;
+  ASSERT_NE(db.get(), nullptr);
+  ResbufChain unknown = SewerItem("ZKA0000-9999", {3, 0, 0},
+                                  {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {10, 0, 0}, {1, 0, 0}}}, {{"_LABEL", "P"}});
+  ResbufChain known = Pipe({0, 0, 0});
+  for (ItemRecordset* database : {db.get(), static_cast<ItemRecordset*>(nullptr)}) {
+    Pick pick({known.get(), unknown.get()});
+    CutItemArray items;
+    CutItemArray rest;
+    items.CollectFromSelection(rest);
+    ASSERT_EQ(items.OrderItems(rest), 2);
+    items.ResolveItems(database);
+    const CutItem& item = *items.At(0);
+    ASSERT_EQ(ItemDataFirstString(item.entityData), "ZKA0000-9999");
+    ASSERT_EQ(item.definitionConnectors.size(), 2u);
+    EXPECT_EQ(item.definitionConnectors[0].letter, 'A');
+    EXPECT_DOUBLE_EQ(item.definitionConnectors[0].point.x, 0.0);
+    EXPECT_EQ(item.definitionConnectors[1].letter, 'B');
+    EXPECT_DOUBLE_EQ(item.definitionConnectors[1].point.x, 10000.0) << "10 du of 1 m, in millimetres";
+    EXPECT_EQ(item.bend, 0);
+    const resbuf_16* line = item.definition.get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(ResbufEntityType(line), "LINE");
+    const resbuf_16* end = ResbufFindInEntity(line, 11);
+    ASSERT_NE(end, nullptr);
+    EXPECT_DOUBLE_EQ(end->value.point[0], 10000.0);
+    EXPECT_EQ(ItemDataFirstString(item.derivedData.get()), "ZKA0000i9999") << "its item data, marked as derived";
+    if (database != nullptr) {
+      EXPECT_EQ(items.UnknownItems(), std::vector<std::string>{"P (ZKA0000-9999)"});
+      EXPECT_EQ(items.At(1)->definition.get()->next != nullptr, true) << "the known pipe has its catalogue symbol";
+    } else {
+      EXPECT_TRUE(items.UnknownItems().empty()) << "without a database no ID is missing from it";
+    }
+  }
+}
+
+// From the last item: between a bend and the bounce item upstream of it (and as well where there is none), an item
+// whose connections lie at one point of the plan, a vertical piece, becomes a bend; every item with a length in plan
+// keeps its slope, next to the bend or further up, pipe, manhole or junction alike. The current index ends on the
+// item after the last bend of a run, and on 0 when the first item is no bend.
+TEST(CutResolveTest, OnlyItemsWithoutALengthInPlanBecomeBends) {
+  // (type, bounce code, length in plan in du, bend as resolved)
+  struct Item {
+    int type;
+    int code;
+    double length;
+    int bend;
+  };
+  struct Row {
+    const char* name;
+    std::vector<Item> items;
+    std::vector<int> bends;
+    int currentIndex;
+  } rows[] = {
+      {"a drop upstream",
+       {{387, 5, 3, 0}, {387, 0, 0, 0}, {387, 0, 3, 0}, {4483, 0, 1, 0}, {1411, 0, 0.4, 0}, {387, 0, 0, 0},
+        {899, 0, 0.2, 1}, {387, 0, 3, 0}},
+       {0, 1, 0, 0, 0, 1, 1, 0},
+       0},
+      {"no drop upstream",
+       {{387, 0, 3, 0}, {387, 0, 0, 0}, {387, 0, 3, 0}, {4483, 0, 1, 0}, {387, 0, 0, 0}, {899, 0, 0.2, 1},
+        {387, 0, 3, 0}},
+       {0, 1, 0, 0, 1, 1, 0},
+       0},
+      {"a vertical piece first", {{387, 0, 0, 0}, {899, 0, 0.2, 1}, {387, 0, 3, 0}}, {1, 1, 0}, 2},
+  };
+  for (const Row& row : rows) {
+    CutItemArray items;
+    for (const Item& made : row.items) {
+      MakeItems(items, {{made.type, made.code}});
+      CutItem& item = *items.At(items.Count() - 1);
+      item.bend = made.bend;
+      item.connectors = {{{0, 0, 0}, {-1, 0, 0}, "150", 0, 0, 'A'},
+                         {{made.length, 0, 0}, {made.length + 1, 0, 0}, "150", 0, 0, 'B'}};
+    }
+    items.ResolveItems(nullptr);
+    std::vector<int> bends;
+    for (int i = 0; i < items.Count(); ++i) bends.push_back(items.At(i)->bend);
+    EXPECT_EQ(bends, row.bends) << row.name;
+    for (int i = 0; i < items.Count(); ++i) {
+      EXPECT_EQ(items.At(i)->slope, 2.0) << row.name << ", item " << i << ": the slope as read";
+    }
+    EXPECT_EQ(items.currentIndex, row.currentIndex) << row.name;
+  }
+}
+
 TEST(CutResolveTest, LengthsOfItems) {
   CutItem entered;
   entered.connectors = {{{0, 0, 0}, {-1, 0, 0}, "150", 0, 0, 'A'}, {{10, 0, 0}, {11, 0, 0}, "150", 0, 0, 'B'},

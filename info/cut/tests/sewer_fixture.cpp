@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host_api/item_recordset.h"
+#include "mfc/module_state.h"
 #include "win/module.h"
 
 namespace cut_test {
@@ -86,6 +87,16 @@ Pick::~Pick() {
   picked.clear();
   theModuleContext.alt_entnext = savedEntNext_;
   theModuleContext.units = savedUnits_;
+}
+
+ModuleResources::ModuleResources()
+    : library_(LoadLibraryA((qor::test::BinDir() + "/QOR_INFO.vmr").c_str())), previous_(AfxGetResourceHandle()) {
+  AfxSetResourceHandle(library_);
+}
+
+ModuleResources::~ModuleResources() {
+  AfxSetResourceHandle(previous_);
+  FreeLibrary(library_);
 }
 
 SewerDatabase::SewerDatabase() {

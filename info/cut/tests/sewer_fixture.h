@@ -9,6 +9,7 @@
 
 #include "cut/cut_item_array.h"
 #include "host_api/resbuf_chain.h"
+#include "win/types.h"
 #include "info/module_context.h"
 #include "support/temp_dir.h"
 
@@ -43,6 +44,20 @@ class Pick {
  private:
   decltype(ModuleContext::alt_entnext) savedEntNext_;
   int savedUnits_;
+};
+
+// The module's resource library as the current resource handle while the object lives: the item-data keys its
+// strings name (the label "_LABEL" and the others) are read as the module reads them.
+class ModuleResources {
+ public:
+  ModuleResources();
+  ~ModuleResources();
+  ModuleResources(const ModuleResources&) = delete;
+  ModuleResources& operator=(const ModuleResources&) = delete;
+
+ private:
+  HMODULE library_;
+  HINSTANCE previous_;
 };
 
 // A copy of the sample sewer database, opened for writing and released at the end.

@@ -192,7 +192,8 @@ bool PartList::SetValue(const std::string& key, const char* value) {
   return true;
 }
 
-bool PartList::SetValues(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
+bool PartList::SetValues(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                         std::vector<std::string>* refused) {
   bool allTaken = true;
   for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) {
     PartItem* part = Find(keys[i]);
@@ -206,6 +207,7 @@ bool PartList::SetValues(const std::vector<std::string>& keys, const std::vector
       part->SetText(PartItem::kValue, values[i].c_str());
     } else {
       allTaken = false;
+      if (refused != nullptr) refused->push_back(keys[i]);
     }
   }
   return allTaken;

@@ -46,6 +46,8 @@ class Collected {
     for (const std::string& known : names) {
       if (known == name) return true;
     }
+    // A size the route does not have yet gives nothing: the part keeps its own value.
+    if (value.empty()) return true;
     names.push_back(name);
     values.push_back(value);
     return true;
@@ -301,10 +303,16 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
     }
   }
 
-  list.SetValues(collected.names, collected.values);
-  list.SaveLast(Bstr(itemId));
-  if (segment != nullptr && (type == kStraightDuct || type == kLongStraightDuct)) {
-    list.SetValue("L", Fixed("%f", length).c_str());
+  // A value of the route that the part's range refuses would leave the part drawn with another one (a bend of its
+  // catalogue angle at a sharper turn): such a part does not fit. A straight duct's length is set below whatever
+  // its range says.
+  const bool straight = segment != nullptr && (type == kStraightDuct || type == kLongStraightDuct);
+  std::vector<std::string> refused;
+  list.SetValues(collected.names, collected.values, &refused);
+  for (const std::string& name : refused) {
+    if (!(straight && name == "L")) return 0;
   }
+  list.SaveLast(Bstr(itemId));
+  if (straight) list.SetValue("L", Fixed("%f", length).c_str());
   return 1;
 }

@@ -147,7 +147,7 @@ void RouteDesign::WriteSegmentLabels(const LabelStyle& style, const std::string&
     }
   }
 
-  if (totalSegment == nullptr || ObjectLists.Parts.GetCount() == 0) return;
+  if (totalSegment == nullptr || (ObjectLists.Parts.GetCount() == 0 && KeptReadParts == 0)) return;
   const double extra = TextToDouble(LastLoss1) + TextToDouble(LastLoss2) + TextToDouble(LastLoss3) +
                        TextToDouble(LastLoss4) + TextToDouble(LastLoss5);
   double friction = 0.0, local = 0.0;

@@ -238,6 +238,7 @@ int CQorRouteV::LoadSettings() {
       RouteSegment* section = Sections.GetAt(k);
       if (section != nullptr && section->Terminal) section->PropagateFlow(SystemIndex);
     }
+    TakeReadPartLosses();
   }
   if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();
   UpdateDuctNote();

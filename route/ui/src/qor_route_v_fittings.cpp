@@ -164,7 +164,8 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   if (CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
                             request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division),
                             &request.signY) == 0) {
-    // A fitting with two branches finds no branches to take its sizes from.
+    // A fitting with two branches finds no branches to take its sizes from, or the part's ranges refuse a value
+    // the route gives it.
     ShowMessage(kFittingDoesNotFit, MB_ICONEXCLAMATION);
     return 0;
   }

@@ -20,13 +20,15 @@ constexpr UINT kFlexibleLinetype = 16;
 }  // namespace
 
 std::int32_t CQorRouteV::SectionsWithoutDucts() const {
-  std::vector<bool> covered(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
-  for (const NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
-    const auto* object = dynamic_cast<const RouteObject*>(node);
-    if (object == nullptr || object->Key < AutoPositionCount) continue;
-    if (object->Entity != nullptr && object->Entity->IsHidden()) continue;
-    if (object->SegmentIndex >= 0 && object->SegmentIndex < Sections.GetSize()) {
-      covered[static_cast<std::size_t>(object->SegmentIndex)] = true;
+  std::vector<bool> covered = SectionsWithNewDucts();
+  // A section read with its ducts keeps them while it keeps its size.
+  for (const ReadPart& part : ReadParts) {
+    if (!part.duct) continue;
+    for (const std::int32_t k : part.sections) {
+      const RouteSegment* section = Sections.GetAt(k);
+      if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) {
+        covered[static_cast<std::size_t>(k)] = true;
+      }
     }
   }
   return static_cast<std::int32_t>(std::count(covered.begin(), covered.end(), false));
@@ -92,6 +94,9 @@ void CQorRouteV::OnOK() {
     WriteInsertionData(name.c_str(), base, connections, part->ConnectionVariant, *part, LayerCopy.c_str());
   }
 
+  // A route read for editing: its parts that stay come back as they were read.
+  const std::string lostFittings = EditMode ? WriteKeptReadParts() : std::string();
+
   const LabelStyle labels = ReadLabelStyle(Host, DrawingScale, UnitsPerMetre(), LayerName);
   if (DrawDim) WriteDimensionTexts(labels);
   SavePlacement();
@@ -105,5 +110,10 @@ void CQorRouteV::OnOK() {
   } else if (!DeletePline) {
     // The source axes go back as they were read (an empty suffix changes no layer).
     RelayerEntities(&AxisEntities, nullptr);
+  }
+  if (!lostFittings.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kFittingsToPlaceAgain, MB_ICONINFORMATION,
+                   lostFittings.c_str());
   }
 }

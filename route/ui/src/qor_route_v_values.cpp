@@ -184,7 +184,19 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     UpdateData(FALSE);
     return true;
   }
-  if (IsFocusText(edit, text) || text == NoChoiceText) return false;
+  if (text == NoChoiceText) return false;
+  const bool ownFlow = SameKey(key, "LAST_OWNQ");
+  // The text the field held when it got the focus is no change, but for the own flow: the field keeps showing the
+  // last flow typed while a section without one of its own is shown, so that text may be new to the section. A
+  // section takes every flow typed that it does not hold already; one that holds it leaves the others of the
+  // selection to take it.
+  if (ownFlow) {
+    if (section.Air && section.Air->FlowMethod == RouteAirData::kOwnFlow && section.Air->GetOwnFlow() == text) {
+      return true;
+    }
+  } else if (IsFocusText(edit, text)) {
+    return false;
+  }
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
   if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
   // A flow runs one way: an own flow below zero is refused as one of zero is.

@@ -171,6 +171,28 @@ int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& conne
   return 1;
 }
 
+std::vector<Point3D> InsertConnectionPoints(const resbuf_16* chain) {
+  std::vector<Point3D> points;
+  if (chain == nullptr || chain->code != 0 || !IsText(chain, "INSERT")) return points;
+  InsertPlacement placement;
+  const resbuf_16* node = chain->next;
+  for (; node != nullptr && !(node->code == 1001 && IsText(node, "QOR_INSPT")); node = node->next) {
+    switch (node->code) {
+      case 10: placement.x = node->value.point[0], placement.y = node->value.point[1]; break;
+      case 41: placement.scaleX = node->value.real; break;
+      case 42: placement.scaleY = node->value.real; break;
+      case 50: placement.rotation = node->value.real; break;
+      default: break;
+    }
+  }
+  if (node == nullptr || node->next == nullptr || node->next->code != 1070) return points;
+  bool start = true;
+  for (node = node->next->next; node != nullptr && node->code == 1010; node = node->next, start = !start) {
+    if (start) points.push_back(placement.Place(Point3D(node->value.point[0], node->value.point[1], 0.0)));
+  }
+  return points;
+}
+
 int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConnector& connector,
                       const resbuf_16* part, int index, std::string& out, AcGePoint3d& turned) {
   if (insert == nullptr || part == nullptr) return -1;

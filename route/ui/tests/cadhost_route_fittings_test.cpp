@@ -1,8 +1,8 @@
 // Fittings where the route turns, end to end: RouteV and RouteT run by the host program on a route drawn for the
 // case, a fitting put on its node through the item picker and the part dialog, the ducts divided by 1000 and the
 // dialog confirmed; read back from the saved drawing with ezdxf. Each shape is drawn with its first section leaving
-// the origin along +X, +Y, -X or -Y (a quarter turn at a time) and, for a right turn, mirrored about that first
-// section first. The reading turns every point and direction back, so each row is checked against one set of
+// the origin along +X, +Y, -X or -Y (a quarter turn at a time), or at an angle that is no multiple of 90 degrees
+// (some moved to survey coordinates), and, for a right turn, mirrored about that first section first. The reading turns every point and direction back, so each row is checked against one set of
 // figures worked out by hand for the shape as drawn along +X, turning left:
 //  - every block reference: its type, item, size and "L", its insertion point and each connection's point and the
 //    way the connection leaves the part (the start of its line and the line's direction);
@@ -24,7 +24,11 @@
 // times (1.1 - 0.1 b / a).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iomanip>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,19 +41,25 @@
 
 namespace {
 
-// The saved drawing read back in the shape's own frame (argv: drawing, quarter turns, 1 when mirrored): each block
-// reference as "type item size L @x,y" followed by " x,y>dx,dy" for each connection (points in mm, directions as
-// whole numbers), and each text ending in "Pa" as "LABEL text".
+// The saved drawing read back in the shape's own frame (argv: drawing, the route's angle in degrees, 1 when
+// mirrored, the origin's x and y, the digits of points): each block reference as "type item size L @x,y" followed
+// by " x,y>dx,dy" for each connection (points in mm; directions as whole numbers when points have no digits, else
+// to 3 digits), and each text ending in "Pa" as "LABEL text".
 constexpr char kReadBack[] = R"PY(
 import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-quarter, mirrored = int(sys.argv[2]), sys.argv[3] == '1'
+angle, mirrored = float(sys.argv[2]), sys.argv[3] == '1'
+ox, oy, digits = float(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
 def back(x, y, move):
-    a = -quarter * math.pi / 2
+    if move:
+        x, y = x - ox, y - oy
+    a = -math.radians(angle)
     x, y = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
     return (x, -y) if mirrored else (x, y)
 def text(p, digits):
-    return ','.join(('%.' + str(digits) + 'f') % (v + 0.0) for v in p).replace('-0,', '0,').replace(',-0', ',0')
+    t = ','.join(('%.' + str(digits) + 'f') % (v + 0.0) for v in p)
+    zero = '0' if digits == 0 else '0.' + '0' * digits
+    return ','.join(zero if v == '-' + zero else v for v in t.split(','))
 for e in doc.modelspace():
     if e.dxftype() == 'INSERT' and e.has_xdata('QOR_DATA'):
         data = [v for c, v in e.get_xdata('QOR_DATA')]
@@ -60,13 +70,15 @@ for e in doc.modelspace():
             x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
             return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
         line = '%s %s %s %s @%s' % (pairs.get('_TYPE'), data[0], size, pairs.get('L', '-'),
-                                    text(back(e.dxf.insert.x, e.dxf.insert.y, True), 0))
+                                    text(back(e.dxf.insert.x, e.dxf.insert.y, True), digits))
+        if 'U' in pairs and digits > 0:
+            line += ' U' + pairs['U']
         points = [v for c, v in e.get_xdata('QOR_INSPT')][1:] if e.has_xdata('QOR_INSPT') else []
         for i in range(0, len(points), 2):
             s, t = world(points[i]), world(points[i + 1])
             length = math.hypot(t[0] - s[0], t[1] - s[1])
             d = back((t[0] - s[0]) / length, (t[1] - s[1]) / length, False)
-            line += ' %s>%s' % (text(back(*s, True), 0), text(d, 0))
+            line += ' %s>%s' % (text(back(*s, True), digits), text(d, 0 if digits == 0 else 3))
         print(line)
     elif e.dxftype() == 'TEXT' and e.dxf.text.endswith('Pa'):
         print('LABEL', e.dxf.text)
@@ -75,7 +87,7 @@ for e in doc.modelspace():
 struct Shape {
   const char* command;
   // The route's lines, drawn along +X and turning left: x1, y1, x2, y2 each, in the order the script picks them.
-  std::vector<std::array<int, 4>> lines;
+  std::vector<std::array<double, 4>> lines;
   // The script after the pick, up to the fitting's part dialog (the position picked, the item chosen).
   const char* script;
   // Every block reference written, in the drawing's order (see kReadBack).
@@ -87,6 +99,8 @@ struct Shape {
   std::vector<std::string> labels;
   // Lines added to the profile's [ROUTEV] section of "QOR.INI".
   const char* settings = "";
+  // The digits of the points read back (0: whole millimetres, directions as whole numbers).
+  int digits = 0;
 };
 
 // A section picked in the preview becomes a round duct (a pipe on a heating route); an inlet takes its own flow.
@@ -246,8 +260,69 @@ const Shape kRectangularReducer = {
     {"10.91Pa", "10.91Pa"},
     "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n"};
 
+// RouteV on a turn of U degrees to the left (4000 along +X, then 2500 at U from it), 500 m3/h at the open end of
+// section 1 (d 200, v = 4.4210, rho v^2 / 2 = 11.7270 Pa). The round bend at the elbow takes the angle between the
+// sections as its "U" (any angle at a plain corner) and, with r = d = 200, reaches r tan(U / 2) along each leg from
+// the corner: A on section 1, B on section 2 leaving along it. Section 1 keeps 4000 - reach and section 2 2500 -
+// reach, each covered from the bend on by whole divisions of 1000, the rest first on section 1 (the route's start
+// lies beyond it) and last on section 2. The bend's zeta: 0.25 (r/d = 1) times the angle factor of U. One path, so
+// both totals are 1.34 x (the two lengths in m) + Z.
+//  - U 45: reach 200 tan 22.5 = 82.84; 3917.16 (917.16 + 3 x 1000) and 2417.16 (1000, 1000, 417.16); zeta 0.25 x
+//    0.63 = 0.1575, Z = 1.8470; friction 1.34 x 6.33431 = 8.48798; total 10.3350 ("10.33Pa").
+//  - U 120: reach 200 tan 60 = 346.41; 3653.59 (653.59 + 3 x 1000) and 2153.59 (1000, 1000, 153.59); zeta 0.25 x
+//    1.15 = 0.2875, Z = 3.3715; friction 1.34 x 5.80718 = 7.78162; total 11.1531 ("11.15Pa").
+//  - U 135: reach 200 tan 67.5 = 482.84; 3517.16 (517.16 + 3 x 1000) and 2017.16 (1000, 1000, 17.16); zeta 0.25 x
+//    1.24 = 0.31, Z = 3.6354; friction 1.34 x 5.53431 = 7.41598; total 11.0514 ("11.05Pa").
+// Points to 0.1 mm; B's direction (cos U, sin U).
+std::array<double, 4> SecondLeg(double degrees) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  return {4000, 0, 4000 + 2500 * std::cos(a), 2500 * std::sin(a)};
+}
+const std::string kTurnScript = "pickname 1020 2\nselect 1113 #1\npickname 1020 1\nselect 1113 #1\nselect 1129 #3\n"
+                                "focus 1173\nset 1173 500\nfocus 1129\nselect 1131 #1\nset 1112 1000\nclick 1166\n"
+                                "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
+const Shape kTurn45 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(45)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3917.2,0.0 U45.0 3917.2,0.0>-1.000,0.000 4058.6,58.6>0.707,0.707",
+     "387 VPS0000-0001 200 917.16 @3917.2,0.0 3917.2,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @4058.6,58.6 4058.6,58.6>-0.707,-0.707 4765.7,765.7>0.707,0.707",
+     "387 VPS0000-0001 200 1000.00 @4765.7,765.7 4765.7,765.7>-0.707,-0.707 5472.8,1472.8>0.707,0.707",
+     "387 VPS0000-0001 200 417.16 @5472.8,1472.8 5472.8,1472.8>-0.707,-0.707 5767.8,1767.8>0.707,0.707",},
+    "10.33498153", "10.33498153",
+                       {"10.33Pa", "10.33Pa"}, "", 1};
+const Shape kTurn120 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(120)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3653.6,0.0 U120.0 3653.6,0.0>-1.000,0.000 3826.8,300.0>-0.500,0.866",
+     "387 VPS0000-0001 200 653.59 @3653.6,0.0 3653.6,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3826.8,300.0 3826.8,300.0>0.500,-0.866 3326.8,1166.0>-0.500,0.866",
+     "387 VPS0000-0001 200 1000.00 @3326.8,1166.0 3326.8,1166.0>0.500,-0.866 2826.8,2032.1>-0.500,0.866",
+     "387 VPS0000-0001 200 153.59 @2826.8,2032.1 2826.8,2032.1>0.500,-0.866 2750.0,2165.1>-0.500,0.866",},
+    "11.15312077", "11.15312077", {"11.15Pa", "11.15Pa"}, "", 1};
+const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript.c_str(), {
+     "899 VPS0000-0034 200 - @3517.2,0.0 U135.0 3517.2,0.0>-1.000,0.000 3658.6,341.4>-0.707,0.707",
+     "387 VPS0000-0001 200 517.16 @3517.2,0.0 3517.2,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPS0000-0001 200 1000.00 @3658.6,341.4 3658.6,341.4>0.707,-0.707 2951.5,1048.5>-0.707,0.707",
+     "387 VPS0000-0001 200 1000.00 @2951.5,1048.5 2951.5,1048.5>0.707,-0.707 2244.4,1755.6>-0.707,0.707",
+     "387 VPS0000-0001 200 17.16 @2244.4,1755.6 2244.4,1755.6>0.707,-0.707 2232.2,1767.8>-0.707,0.707",},
+    "11.05138153", "11.05138153", {"11.05Pa", "11.05Pa"}, "", 1};
+
+// The T from one start with the branch's own flow typed first (section 3, 300), then the straight run's (section
+// 2, 600): every flow typed stays, so the same parts and totals as typed the other way round.
+const Shape kTeeBranchFlowFirst = kTeeFromStart;
+
 // What each shape's script does between the pick and OK.
 std::string Script(const Shape* shape) {
+  if (shape->script[0] != '\0') return shape->script;
+  if (shape == &kTeeBranchFlowFirst) {
+    return Typed(1, 1) + OwnFlow(3, 300) + OwnFlow(2, 600) + kPositions + "pickname 1020 5\n";
+  }
   if (shape == &kBendV) {
     return Typed(2, 1) + OwnFlow(1, 500) + kPositions + "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
   }
@@ -271,31 +346,59 @@ std::string Script(const Shape* shape) {
 struct Row {
   const char* name;
   const Shape* shape;
-  int quarter;    // the first section leaves the origin along +X, +Y, -X, -Y for 0, 1, 2, 3
-  bool mirrored;  // the shape mirrored about its first section: the route turns right
+  // The route's angle: the first section leaves the origin at this angle from +X (0, 90, 180, 270 along +X, +Y,
+  // -X, -Y).
+  double degrees;
+  bool mirrored;          // the shape mirrored about its first section: the route turns right
+  bool survey = false;    // the route moved to survey coordinates: its origin at (500000, 1200000)
 };
+
+constexpr double kSurveyX = 500000.0;
+constexpr double kSurveyY = 1200000.0;
+
+// A point of the shape placed as the row draws it: mirrored, turned (whole quarter turns exactly), moved.
+std::pair<double, double> Place(const Row& row, double x, double y) {
+  if (row.mirrored) y = -y;
+  const double quarters = row.degrees / 90.0;
+  if (quarters == std::floor(quarters)) {
+    for (int k = 0; k < static_cast<int>(quarters) % 4; ++k) {
+      const double turned = -y;
+      y = x;
+      x = turned;
+    }
+  } else {
+    const double a = row.degrees * std::numbers::pi / 180.0;
+    const double turnedX = x * std::cos(a) - y * std::sin(a);
+    y = x * std::sin(a) + y * std::cos(a);
+    x = turnedX;
+  }
+  if (row.survey) x += kSurveyX, y += kSurveyY;
+  return {x, y};
+}
 
 std::string Drawing(const Row& row) {
   std::ostringstream out;
-  out << "0\nSECTION\n2\nENTITIES\n";
+  out << std::setprecision(17) << "0\nSECTION\n2\nENTITIES\n";
   int handle = 0x40;
   for (const auto& line : row.shape->lines) {
-    const auto place = [&row](int x, int y) {
-      if (row.mirrored) y = -y;
-      for (int k = 0; k < row.quarter; ++k) {
-        const int turned = -y;
-        y = x;
-        x = turned;
-      }
-      return std::pair<int, int>(x, y);
-    };
-    const auto [x1, y1] = place(line[0], line[1]);
-    const auto [x2, y2] = place(line[2], line[3]);
+    const auto [x1, y1] = Place(row, line[0], line[1]);
+    const auto [x2, y2] = Place(row, line[2], line[3]);
     out << "0\nLINE\n5\n" << std::hex << std::uppercase << handle++ << std::dec << "\n8\n0\n10\n" << x1 << "\n20\n"
         << y1 << "\n30\n0\n11\n" << x2 << "\n21\n" << y2 << "\n31\n0\n";
   }
   out << "0\nENDSEC\n0\nEOF\n";
   return out.str();
+}
+
+// The read-back's arguments for the row.
+std::vector<std::string> ReadBackArguments(const std::string& drawing, const Row& row) {
+  const auto number = [](double value) {
+    std::ostringstream out;
+    out << std::setprecision(17) << value;
+    return out.str();
+  };
+  return {drawing, number(row.degrees), row.mirrored ? "1" : "0", number(row.survey ? kSurveyX : 0.0),
+          number(row.survey ? kSurveyY : 0.0), std::to_string(row.shape->digits)};
 }
 
 std::string Picks(const Row& row) {
@@ -346,7 +449,7 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   }
 
   const qor::test::EzdxfRun read =
-      qor::test::RunEzdxf(kReadBack, {written, std::to_string(row.quarter), row.mirrored ? "1" : "0"});
+      qor::test::RunEzdxf(kReadBack, ReadBackArguments(written, row));
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
   ASSERT_EQ(read.exitCode, 0) << read.output;
   std::vector<std::string> parts, labels;
@@ -363,30 +466,43 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
 }
 
 const Row kRows[] = {
-    {"BendAlongPlusXTurningLeft", &kBendV, 0, false},   {"BendAlongPlusYTurningLeft", &kBendV, 1, false},
-    {"BendAlongMinusXTurningLeft", &kBendV, 2, false},  {"BendAlongMinusYTurningLeft", &kBendV, 3, false},
-    {"BendAlongPlusXTurningRight", &kBendV, 0, true},   {"BendAlongPlusYTurningRight", &kBendV, 1, true},
-    {"BendAlongMinusXTurningRight", &kBendV, 2, true},  {"BendAlongMinusYTurningRight", &kBendV, 3, true},
-    {"PipeBendAlongPlusXTurningLeft", &kBendT, 0, false}, {"PipeBendAlongPlusYTurningLeft", &kBendT, 1, false},
-    {"PipeBendAlongMinusXTurningRight", &kBendT, 2, true}, {"PipeBendAlongMinusYTurningRight", &kBendT, 3, true},
+    {"BendAlongPlusXTurningLeft", &kBendV, 0, false},   {"BendAlongPlusYTurningLeft", &kBendV, 90, false},
+    {"BendAlongMinusXTurningLeft", &kBendV, 180, false},  {"BendAlongMinusYTurningLeft", &kBendV, 270, false},
+    {"BendAlongPlusXTurningRight", &kBendV, 0, true},   {"BendAlongPlusYTurningRight", &kBendV, 90, true},
+    {"BendAlongMinusXTurningRight", &kBendV, 180, true},  {"BendAlongMinusYTurningRight", &kBendV, 270, true},
+    {"PipeBendAlongPlusXTurningLeft", &kBendT, 0, false}, {"PipeBendAlongPlusYTurningLeft", &kBendT, 90, false},
+    {"PipeBendAlongMinusXTurningRight", &kBendT, 180, true}, {"PipeBendAlongMinusYTurningRight", &kBendT, 270, true},
     {"TeeFromStartAlongPlusXBranchLeft", &kTeeFromStart, 0, false},
-    {"TeeFromStartAlongPlusYBranchLeft", &kTeeFromStart, 1, false},
-    {"TeeFromStartAlongMinusXBranchLeft", &kTeeFromStart, 2, false},
-    {"TeeFromStartAlongMinusYBranchLeft", &kTeeFromStart, 3, false},
+    {"TeeFromStartAlongPlusYBranchLeft", &kTeeFromStart, 90, false},
+    {"TeeFromStartAlongMinusXBranchLeft", &kTeeFromStart, 180, false},
+    {"TeeFromStartAlongMinusYBranchLeft", &kTeeFromStart, 270, false},
     {"TeeFromStartAlongPlusXBranchRight", &kTeeFromStart, 0, true},
-    {"TeeFromStartAlongPlusYBranchRight", &kTeeFromStart, 1, true},
-    {"TeeFromStartAlongMinusXBranchRight", &kTeeFromStart, 2, true},
-    {"TeeFromStartAlongMinusYBranchRight", &kTeeFromStart, 3, true},
+    {"TeeFromStartAlongPlusYBranchRight", &kTeeFromStart, 90, true},
+    {"TeeFromStartAlongMinusXBranchRight", &kTeeFromStart, 180, true},
+    {"TeeFromStartAlongMinusYBranchRight", &kTeeFromStart, 270, true},
     {"TeeTowardEndAlongPlusXBranchLeft", &kTeeTowardEnd, 0, false},
-    {"TeeTowardEndAlongPlusYBranchRight", &kTeeTowardEnd, 1, true},
-    {"TeeTowardEndAlongMinusXBranchLeft", &kTeeTowardEnd, 2, false},
-    {"TeeTowardEndAlongMinusYBranchRight", &kTeeTowardEnd, 3, true},
-    {"ReducerAlongPlusX", &kReducer, 0, false},  {"ReducerAlongPlusY", &kReducer, 1, false},
-    {"ReducerAlongMinusX", &kReducer, 2, false}, {"ReducerAlongMinusY", &kReducer, 3, false},
+    {"TeeTowardEndAlongPlusYBranchRight", &kTeeTowardEnd, 90, true},
+    {"TeeTowardEndAlongMinusXBranchLeft", &kTeeTowardEnd, 180, false},
+    {"TeeTowardEndAlongMinusYBranchRight", &kTeeTowardEnd, 270, true},
+    {"ReducerAlongPlusX", &kReducer, 0, false},  {"ReducerAlongPlusY", &kReducer, 90, false},
+    {"ReducerAlongMinusX", &kReducer, 180, false}, {"ReducerAlongMinusY", &kReducer, 270, false},
     {"RectangularReducerAlongPlusX", &kRectangularReducer, 0, false},
-    {"RectangularReducerAlongPlusY", &kRectangularReducer, 1, false},
-    {"RectangularReducerAlongMinusX", &kRectangularReducer, 2, false},
-    {"RectangularReducerAlongMinusY", &kRectangularReducer, 3, false},
+    {"RectangularReducerAlongPlusY", &kRectangularReducer, 90, false},
+    {"RectangularReducerAlongMinusX", &kRectangularReducer, 180, false},
+    {"RectangularReducerAlongMinusY", &kRectangularReducer, 270, false},
+    // Turns of any angle, each way, on routes at angles that are no multiple of 90 degrees, in survey coordinates.
+    {"Turn45At30TurningLeft", &kTurn45, 30, false, true},     {"Turn45At30TurningRight", &kTurn45, 30, true, true},
+    {"Turn120At30TurningLeft", &kTurn120, 30, false, true},   {"Turn120At30TurningRight", &kTurn120, 30, true, true},
+    {"Turn135At30TurningLeft", &kTurn135, 30, false, true},   {"Turn135At30TurningRight", &kTurn135, 30, true, true},
+    {"Turn135At237TurningLeft", &kTurn135, 237, false, true}, {"Turn135At237TurningRight", &kTurn135, 237, true, true},
+    {"Turn120At150TurningLeft", &kTurn120, 150, false},       {"Turn45At150TurningRight", &kTurn45, 150, true},
+    // A T's flows typed in either order, along a quarter turn and at 30 degrees.
+    {"TeeFromStartAt30BranchLeft", &kTeeFromStart, 30, false, true},
+    {"TeeFromStartAt30BranchRight", &kTeeFromStart, 30, true, true},
+    {"TeeBranchFlowFirstAlongPlusXBranchLeft", &kTeeBranchFlowFirst, 0, false},
+    {"TeeBranchFlowFirstAlongMinusYBranchRight", &kTeeBranchFlowFirst, 270, true},
+    {"TeeBranchFlowFirstAt30BranchLeft", &kTeeBranchFlowFirst, 30, false, true},
+    {"TeeBranchFlowFirstAt30BranchRight", &kTeeBranchFlowFirst, 30, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
@@ -400,7 +516,7 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     SCOPED_TRACE(quarter);
     qor::test::TempDir temp;
     const std::string samples = qor::test::SourceDir() + "/samples/";
-    const Row row{"", &kBendT, quarter, true};
+    const Row row{"", &kBendT, 90.0 * quarter, true};
     const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
                          const std::string& written) {
       const std::string profile = temp / (std::string(command) + "-profile");
@@ -423,7 +539,7 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
 
-    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {edited, std::to_string(quarter), "1"});
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(edited, row));
     if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::vector<std::string> parts;
@@ -436,6 +552,127 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
         << read.output;
   }
 }
+
+// A written route as EditRouteV's route dialog reads it: its axes as polylines (the LINE axes of the route written
+// become LWPOLYLINEs with the same item data and stamp).
+constexpr char kAxesToPolylines[] = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+for e in list(msp.query('LINE')):
+    if e.has_xdata('QOR_DATA'):
+        p = msp.add_lwpolyline([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)],
+                               dxfattribs={'layer': e.dxf.layer})
+        for app in ('QOR_DATA', 'VM_LT_ALTITUDEPARS'):
+            if e.has_xdata(app):
+                p.set_xdata(app, e.get_xdata(app))
+        msp.delete_entity(e)
+doc.saveas(sys.argv[2])
+)PY";
+
+// EditRouteV's route dialog on a route RouteV wrote (its axes made polylines), at a turned angle:
+//  - OK unchanged: every part comes back where and as it was read (the rows' figures), and the sections take the
+//    reach and the losses of the read fittings as they open, so the table's totals and the labels are those of the
+//    route written;
+//  - OK after a flow change that keeps the size (section 1's own flow 500 -> 550: d = 1000 sqrt(4 x 550 / 3600 /
+//    (pi x 5)) = 197.3, the standard 200): the parts come back as read;
+//  - OK after a flow change that changes the size (500 -> 900: d 280): the parts of both sections (the flow is
+//    carried on to section 2) go, and the message names them; the axes are written with the new size.
+struct EditRow {
+  const char* name;
+  Row row;
+};
+
+class RouteFittingsEditedInTheDialog : public ::testing::TestWithParam<EditRow> {};
+
+TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChangedSize) {
+  const Row& row = GetParam().row;
+  const Shape& shape = *row.shape;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string labels = "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n";
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "click IDOK\n",
+              temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  const auto readBack = [&](const std::string& drawing) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> parts, texts;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      (line.rfind("LABEL ", 0) == 0 ? texts : parts).push_back(line.rfind("LABEL ", 0) == 0 ? line.substr(6) : line);
+    }
+    std::sort(parts.begin(), parts.end());
+    return std::pair(parts, texts);
+  };
+  std::vector<std::string> expected = shape.parts;
+  std::sort(expected.begin(), expected.end());
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\n";
+
+  {
+    SCOPED_TRACE("OK unchanged");
+    const std::string edited = temp / "edited.dxf";
+    const qor::test::ProgramRun edit =
+        cadhost("EditRouteV", pick + labels + "click 1168\nmessagebox OK\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
+    EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_1"), shape.pathTotal) << edit.out;
+    EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_2"), shape.routeTotal) << edit.out;
+    const auto [parts, texts] = readBack(edited);
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(texts, shape.labels);
+  }
+  {
+    SCOPED_TRACE("OK after a flow that keeps the size");
+    const std::string edited = temp / "kept.dxf";
+    const qor::test::ProgramRun edit = cadhost(
+        "EditRouteV", pick + "pickname 1020 1\nfocus 1173\nset 1173 550\nfocus 1129\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 550 _QBY 3 _OWNQ 550"), std::string::npos) << edit.out;
+    EXPECT_EQ(edit.out.find("must be placed again"), std::string::npos) << edit.out;
+    EXPECT_EQ(readBack(edited).first, expected);
+  }
+  {
+    SCOPED_TRACE("OK after a flow that changes the size");
+    const std::string edited = temp / "resized.dxf";
+    const qor::test::ProgramRun edit = cadhost(
+        "EditRouteV",
+        pick + "pickname 1020 1\nfocus 1173\nset 1173 900\nfocus 1129\nclick IDOK\n"
+               "messagebox OK \"The fittings of sections 1, 2 must be placed again\"\n",
+        polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY 3 _OWNQ 900"), std::string::npos) << edit.out;
+    EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY -2"), std::string::npos) << edit.out;
+    EXPECT_NE(edit.out.find("_DIAM 280"), std::string::npos) << edit.out;
+    EXPECT_EQ(readBack(edited).first, std::vector<std::string>{});
+  }
+}
+
+const EditRow kEditRows[] = {
+    {"BendAt30TurningLeft", {"", &kBendV, 30, false, true}},
+    {"BendAt30TurningRight", {"", &kBendV, 30, true, true}},
+    {"Turn135At237TurningLeft", {"", &kTurn135, 237, false, true}},
+    {"Turn45At150TurningRight", {"", &kTurn45, 150, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WrittenRoutes, RouteFittingsEditedInTheDialog, ::testing::ValuesIn(kEditRows),
+                         [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
 // An own flow below zero is refused as one of zero is: the message, the flow not taken (OK waits for a flow), and
 // a flow typed then taken: the axes are written with it, sized for it (500 m3/h: d 200).

@@ -86,6 +86,9 @@ class CQorCutDlg : public CDialog {
   // Says where the last level computation made the line rise along the flow because the fixed levels ask for it
   // (string 100, with the rows); nothing when it did not.
   void TellForcedRise();
+  // The box of the cut's word (string `textId` formatted with the argument, caption "Sewer profile"); so are told,
+  // as the window opens, the items left out of the profile and the items whose ID the item database lacks.
+  void Tell(int textId, const std::string& argument);
   // Saves or restores the placement under the module's cut key.
   void SavePlacement(bool save);
   void LoadSettings();

@@ -37,9 +37,15 @@ struct CutItem {
   // False for bounce codes 3 and 100 and when either connection is missing. With storeAngle the bend angle (degrees,
   // 0 to 180) is kept.
   bool IsStraight(double tolerance, bool storeAngle);
+  // Whether the symbol's directions at A and at the entry connection agree within the tolerance, whatever the bounce
+  // code: the symbol is drawn as a straight run. False when either connection is missing.
+  bool SymbolRunsStraight(double tolerance) const;
   // The distance in the plane between the symbol's A and the connection the chain enters it by (how long the profile
   // draws a straight item); 0 when either is missing.
   double SymbolLength() const;
+  // Gives the item a symbol of its own where it has none: a plain line `length` millimetres long, entered at its
+  // end and leaving at A (at the origin), as the catalogue draws a straight piece.
+  void TakePlainLine(double length);
   bool IsReplacement() const { return bounceCode == kBounceReplacement; }
   // The fall of the item in metres: a bend's slope member x 0.001, else sin(atan2(slope, 100)) x length.
   double HeightDrop() const;
@@ -48,7 +54,7 @@ struct CutItem {
   const resbuf_16* entity = nullptr;
   ResbufChain ownedEntity;
   const resbuf_16* entityData = nullptr;  // the entity's first group-0 node
-  PackedChain definition;  // the item's own copy of its catalogue symbol
+  PackedChain definition;  // the item's own copy of its symbol: the catalogue's, a part made for it, or a plain line
   PackedChain derivedData;  // DerivedItemData of the item
   std::vector<ItemConnector> connectors;
   std::vector<ItemConnector> definitionConnectors;

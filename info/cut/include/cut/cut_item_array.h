@@ -45,11 +45,17 @@ class CutItemArray {
   // is reported (string 25, caption "QOR_CUT") and dropped. The item count.
   int CollectFromSelection(CutItemArray& rest);
   // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
-  // records the entry letters; items that join no chain move to `rest`. The item count.
+  // records the entry letters; items that join no chain move to `rest` (those left beside a chain are named in
+  // LeftOut). The item count.
   int OrderItems(CutItemArray& rest);
   // Completes every item from the item database (null: no definitions): bounce replacements, type flags, bounce
-  // groups, definition, its connectors and the bend flag. Always 0.
+  // groups, definition, its connectors and the bend flag. An item left without a symbol is drawn as a plain line as
+  // long as it lies in the plan; those whose ID the database lacks are named in UnknownItems. Always 0.
   int ResolveItems(ItemRecordset* database);
+  // The items OrderItems left out of a chain because they are not connected to it, and the items ResolveItems found
+  // no catalogue item for, each named by its label and ID ("P2 (ZKA0000-0001)"; the ID alone without a label).
+  const std::vector<std::string>& LeftOut() const { return leftOut_; }
+  const std::vector<std::string>& UnknownItems() const { return unknownItems_; }
   // whole == 1: makes the chain's levels continuous after loading: every fixed level is kept, the items between two
   // fixed levels share the slope that leads from one to the other, the others follow with their own slopes (a
   // stretch that is continuous and falls by its items' slopes already stays as it is; without fixed levels, so does
@@ -104,7 +110,10 @@ class CutItemArray {
   };
   static TextKeys LoadTextKeys();
   void ReadItem(CutItem& item, const TextKeys& keys);
-  void ResolveItem(CutItem& item, CatalogueMemo& catalogue);
+  // The item's name in what the cut tells the user: its label and its ID.
+  static std::string ItemName(const CutItem& item);
+  // False when the catalogue has no item of the item's ID.
+  bool ResolveItem(CutItem& item, CatalogueMemo& catalogue);
   // Makes `source` the item's symbol: its own copy, its connectors and whether it is a bend.
   static void TakeSymbol(CutItem& item, CatalogueMemo& catalogue, const resbuf_16* source,
                          const std::string& parameters);
@@ -119,4 +128,6 @@ class CutItemArray {
 
   std::vector<std::unique_ptr<CutItem>> items_;
   std::optional<Stretch> forcedRise_;
+  std::vector<std::string> leftOut_;
+  std::vector<std::string> unknownItems_;
 };

@@ -17,17 +17,10 @@ the bend B1 (ZKA0000-0002, radius 250, 45 degrees), the pipe P2 (L 18000, 5 %) t
    pipe ZKA0000-0007 of 1.5: bounce code 4), so that P1 lies between the bend and a bounce item upstream of it;
  - SHORT: the manholes M1 and M2 with a pipe P between them that is 7 m long in plan and has no L (2 %).
 """
-import math
-
-from sewer_items import MANHOLE, add_item, new_drawing, pipe
+from sewer_items import BEND, BEND_B, MANHOLE, S, add_item, new_drawing, pipe
 
 doc = new_drawing()
 msp = doc.modelspace()
-
-R = 250.0
-BEND_B = (R * math.sin(math.pi / 4), R * (1 - math.cos(math.pi / 4)))  # (176.7767, 73.2233) from A at the origin
-S = math.sqrt(0.5)
-BEND = [('A', (0, 0), (-1, 0)), ('B', BEND_B, (S, S))]
 
 
 def item(layer, name, point, item_id, item_type, connections, data, rotation=0.0, yscale=1.0):

@@ -4,10 +4,16 @@ The items are INSERTs of QOR_Z.MDB with their connection points ("QOR_INSPT", in
 of the reference carries them into the plan) and item data ("QOR_DATA"). A connection is (letter, point, outward
 direction) in block coordinates.
 """
+import math
+
 import ezdxf
 
 LF = '\\U+000A'
 MANHOLE = [('A', (-500, 0), (-1, 0)), ('B', (500, 0), (1, 0))]
+# The 45 degree bend ZKA0000-0002 of radius 250: its B from A at the origin, and its connections.
+BEND_B = (250.0 * math.sin(math.pi / 4), 250.0 * (1 - math.cos(math.pi / 4)))  # (176.7767, 73.2233)
+S = math.sqrt(0.5)
+BEND = [('A', (0, 0), (-1, 0)), ('B', BEND_B, (S, S))]
 
 
 def new_drawing():

@@ -79,8 +79,9 @@ class PartList : public NodeList {
   bool GetTextById(const std::string& key, char* buffer, std::size_t size);
   bool SetValue(const std::string& key, const char* value);
   // Takes each value whose part is found, unless its range refuses it (see PartItem::GetRange and kNotChecked);
-  // false when any value was refused.
-  bool SetValues(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+  // false when any value was refused. The keys of refused values are appended to `refused` when given.
+  bool SetValues(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                 std::vector<std::string>* refused = nullptr);
   // Brings the parts into an item the route editor read (its entity chain with the item data): a part of Kind 1
   // (a value nobody set) joins the item's KeptPointNames; a part whose RangeStatus is 0 or 16 becomes one of the
   // item's parameters with its value from the item data (empty when the data lack it). A parameter whose short name

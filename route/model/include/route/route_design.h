@@ -432,11 +432,13 @@ class RouteDesign {
   // transition's "B", an end piece's "A" and a branch fitting's run and branch sizes from the segments there.
   // The values are applied and stored as the item's last values; a straight duct's "L" is then the segment's
   // whole length ("%f", mm). side, pipeType and typeMatch receive the route object's (side 1 and the segment's
-  // without one). Answers 1.
+  // without one). Answers 1, or 0 as below.
   // A fitting with two branches (3459, 1073807489) takes "B" (3459) from the run and its two side connections from
   // the segment's two branches (ChooseBranchSides), which may exchange them and set *mirrorSign to -1; a 3459 at
   // flow sense 0 on a segment without branches takes them from the straight neighbour on the position's side, and
-  // answers 0 (the list left unapplied) when there is none.
+  // answers 0 (the list left unapplied) when there is none. Answers 0 too, nothing stored as the item's last
+  // values, when the part's range refuses a value the route gives it (but a straight duct's "L"): the part would
+  // not fit there.
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,
@@ -485,6 +487,9 @@ class RouteDesign {
   std::int32_t LastAorB = 1;
   // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
   std::uint32_t DescFlags = 0;
+  // Parts of a route read for editing that OK writes back as they were read (the route has parts: its totals are
+  // labelled as those of a route with placed parts).
+  std::int32_t KeptReadParts = 0;
   // Switches of the dialog: write dimension texts, erase the route's polylines when it is written.
   bool DrawDim = false;
   bool DeletePline = false;

@@ -295,6 +295,34 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void HandBackAxesWithoutSection();
   // ---- end of the reading members ----
 
+  // ---- The parts of a route read for editing (qor_route_v_read_parts.cpp) ----
+  // OK never drops a read part silently. A block reference of the route read with it (RouteEntities) comes back
+  // as it was read (stamped as the route written) while every section its connections lie on keeps the size it was
+  // read with and gets no ducts written anew (no route object a part placed in the dialog made lies on it: a part
+  // placed there replaces what was read); otherwise it goes, and the message after OK names the sections that lost
+  // fittings no placed part stands on. The route's texts are written anew by OK (labels, dimension texts).
+  struct ReadPart {
+    std::int32_t entry = -1;                // in RouteEntities
+    std::vector<std::int32_t> sections;     // the sections its connections lie on, each once
+    bool duct = false;                      // a straight duct (type 387)
+  };
+  std::vector<ReadPart> ReadParts;
+  // The block references of RouteEntities with the sections they lie on.
+  void NoteReadParts();
+  // Once, as the dialog first opens with the read flows: notes the read parts, and the sections lose the lengths
+  // the read fittings take of their axes and gain the fittings' local losses, as when the fittings were placed.
+  void TakeReadPartLosses();
+  bool readPartLossesTaken_ = false;
+  // The section's size as OK would write it, and as its axis was read ("38 200", "2 500x300").
+  std::string SectionSizeText(const RouteSegment& section) const;
+  std::string ReadSectionSizeText(std::int32_t index) const;
+  // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
+  std::vector<bool> SectionsWithNewDucts() const;
+  // Writes back the read parts that stay; the numbers of the sections that lost fittings ("2, 3"), empty when none.
+  std::string WriteKeptReadParts();
+  // The message after OK: the fittings of these sections must be placed again.
+  static constexpr UINT kFittingsToPlaceAgain = 134;
+
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};
   RouteNumberCombo DivideCombo{6, 0};

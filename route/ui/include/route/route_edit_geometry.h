@@ -39,6 +39,11 @@ bool ReadConnectorRecord(const std::string& text, int block, int index, RouteCon
 int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
                         std::vector<AcGePoint3d>& points, std::string& out, int unitsPerMetre);
 
+// The drawing points of an INSERT's connections: the first point of each "QOR_INSPT" pair, placed by the INSERT's
+// insertion point, scales and rotation (z 0), in connection order. Empty for a chain that is no INSERT or has no
+// connection points.
+std::vector<Point3D> InsertConnectionPoints(const resbuf_16* chain);
+
 // Connector `index` of an item re-made by the part wizard: the connector's P0 and P1 (DefFirst, DefSecond) hold
 // points of the new part; when the item's "_PTS" (of its INSERT chain) holds the connector's record (read into the
 // connector and `out`), both are scaled by the item's ScaleX and ScaleY, turned by its Rotation and moved by its
