@@ -164,6 +164,8 @@ class ByteReader {
 
   bool ok() const { return ok_; }
   bool Fail() { ok_ = false; return false; }
+  // True when every byte of a span has been read; a stream never says so.
+  bool SpanRead() const { return in_ == nullptr && remaining_ == 0; }
 
  private:
   // The next `size` bytes as a little-endian number: straight from the span, else through the stream.

@@ -13,6 +13,7 @@
 #include "evaluate/items_evaluate.h"
 #include "evaluate/items_evaluate_app.h"
 #include "evaluate/library_functions.h"
+#include "evaluation_file.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
 #include "warning_box.h"
@@ -35,7 +36,6 @@ constexpr UINT kStringReportFirst = 16;
 constexpr UINT kStringReportSecond = 17;
 constexpr UINT kStringPluginTextFirst = 18;
 constexpr UINT kStringPluginTextSecond = 19;
-constexpr UINT kStringUnreadableFile = 90;
 constexpr UINT kStringCannotLoadOffice = 71;
 
 
@@ -257,16 +257,7 @@ bool CQvDatItemsEvaluate::ItemsEvaluateSaveToTemp(HWND parent) {
 
 bool CQvDatItemsEvaluate::AddItemsEvaluateFromTemp(HWND parent) {
   const std::optional<std::string> path = ChooseEvaluationFile(parent, true);
-  if (!path || path->empty()) return true;
-  CQvDatItemsEvaluate loaded(m_type, m_professionCode.c_str(), m_registryPath.c_str(), m_listRegistryPath.c_str(),
-                             m_filePath.c_str(), m_settingsPath.c_str(), m_filterPath.c_str());
-  if (!loaded.LoadObj(path->c_str())) return true;
-  if (loaded.m_type != m_type || loaded.m_professionCode != m_professionCode) {
-    const std::string text = LibraryText(kStringOtherKind, "The evaluation in this file is of another kind.");
-    ev::ShowWarningBox(parent, text.c_str(), m_messageTitle.c_str());
-    return true;
-  }
-  Increment(&loaded);
+  if (path && !path->empty()) AddItemsEvaluateFromPath(parent, path->c_str());
   return true;
 }
 
@@ -282,10 +273,9 @@ bool CQvDatItemsEvaluate::ItemsEvaluateSaveToPath(const char* path) const {
 bool CQvDatItemsEvaluate::AddItemsEvaluateFromPath(HWND parent, const char* path) {
   CQvDatItemsEvaluate loaded(m_type, m_professionCode.c_str(), m_registryPath.c_str(), m_listRegistryPath.c_str(),
                              m_filePath.c_str(), m_settingsPath.c_str(), m_filterPath.c_str());
-  if (path == nullptr || *path == '\0' || !loaded.LoadObj(path)) {
-    const std::string format = LibraryText(kStringUnreadableFile, "The evaluation file cannot be read:\n%s");
-    const std::string text = FormatText(format.c_str(), path != nullptr ? path : "");
-    ev::ShowWarningBox(parent, text.c_str(), m_messageTitle.c_str());
+  const ev::EvaluationFileFault fault = ev::ReadEvaluationFile(path, loaded);
+  if (fault != ev::EvaluationFileFault::kNone) {
+    ev::ShowUnreadableEvaluationFile(parent, path, fault, m_messageTitle.c_str());
     return false;
   }
   if (loaded.m_type != m_type || loaded.m_professionCode != m_professionCode) {

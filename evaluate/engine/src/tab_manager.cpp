@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "evaluate/items_evaluate.h"
+#include "evaluation_file.h"
 #include "host_api/numbered_names.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
@@ -109,7 +110,11 @@ std::unique_ptr<CQvDatItemsEvaluate> CQvDatTabManager::LoadItemsEvaluate(HWND pa
   auto loaded = std::make_unique<CQvDatItemsEvaluate>(
       owner.m_type, owner.m_professionCode.c_str(), owner.m_registryPath.c_str(), owner.m_listRegistryPath.c_str(),
       owner.m_filePath.c_str(), owner.m_settingsPath.c_str(), owner.m_filterPath.c_str());
-  if (!loaded->LoadObj(path)) return nullptr;
+  const qor::evaluate::EvaluationFileFault fault = qor::evaluate::ReadEvaluationFile(path, *loaded);
+  if (fault != qor::evaluate::EvaluationFileFault::kNone) {
+    qor::evaluate::ShowUnreadableEvaluationFile(parent, path, fault, owner.m_messageTitle.c_str());
+    return nullptr;
+  }
   if (loaded->m_type != owner.m_type || loaded->m_professionCode != owner.m_professionCode) {
     const CString text = qor::evaluate::ResourceText(qor::evaluate::kStringOtherEvaluation);
     qor::evaluate::ShowWarningBox(parent, text, owner.m_messageTitle.c_str());

@@ -252,15 +252,59 @@ TEST_F(ExportDriverTest, TextPluginKeepsTheOldFileWhenItsWriteFails) {
   boxes_.Take();
 }
 
-TEST_F(ExportDriverTest, UnreadableEvaluationFileIsReportedAndAddsNothing) {
-  const std::string garbage = dir_.Write("broken.itab", "not an evaluation");
-  evaluation_.m_messageTitle = "Evaluation";
-  EXPECT_FALSE(evaluation_.AddItemsEvaluateFromPath(nullptr, garbage.c_str()));
-  EXPECT_EQ(boxes_.Take(), "Evaluation: The evaluation file cannot be read:\n" + garbage + "\n");
-  EXPECT_FALSE(evaluation_.AddItemsEvaluateFromPath(nullptr, (dir_ / "missing.itab").c_str()));
-  EXPECT_NE(boxes_.Take().find("cannot be read"), std::string::npos);
-  EXPECT_EQ(evaluation_.GetTableCount(), 2);
-  EXPECT_EQ(evaluation_.GetTable(0)->GetItemCount(), 2);
+// A file that gives no evaluation is named with the reason in a warning box, which says the evaluation goes on
+// without it; the evaluation and the file stay as they were. The damage is done to a file this evaluation saved: its
+// bytes 0 to 7 are the two magic numbers, 8 to 11 the version, 12 to 15 the table count.
+TEST_F(ExportDriverTest, AFileThatCannotBeReadIsNamedWithTheReasonAndAddsNothing) {
+  ASSERT_TRUE(evaluation_.ItemsEvaluateSaveToPath((dir_ / "saved.itab").c_str()));
+  const std::string saved = dir_.Read("saved.itab");
+  ASSERT_GT(saved.size(), 40u);
+  const auto changed = [&saved](std::size_t at, char byte) {
+    std::string bytes = saved;
+    bytes[at] = byte;
+    return bytes;
+  };
+  const std::string opened = "The file cannot be opened: it is missing, a folder, or not readable.";
+  const std::string damaged =
+      "The file is damaged: its evaluation breaks off (the file was cut short) or holds values no evaluation has.";
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's bytes; "-" for no file, "/" for a folder
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", "-", opened},
+      {"folder", "/", opened},
+      {"empty", "", "The file is empty."},
+      {"text", "Items: VPH0000-0006 4,5 m\r\n", "The file holds no evaluation."},
+      {"cut inside the magic numbers", saved.substr(0, 5), damaged},
+      {"cut after the header", saved.substr(0, 16), damaged},
+      {"cut in the middle", saved.substr(0, saved.size() / 2), damaged},
+      {"cut by its last byte", saved.substr(0, saved.size() - 1), damaged},
+      {"magic number flipped", changed(0, '\x38'), "The file holds no evaluation."},
+      {"version flipped", changed(8, '\x04'), "The evaluation in the file was saved by a newer version."},
+      {"table count flipped", changed(12, '\x7F'), damaged},
+      {"bytes after the evaluation", saved + "more", damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ / "added.itab";
+    std::filesystem::remove_all(path);
+    if (c.bytes == "/") {
+      std::filesystem::create_directory(path);
+    } else if (c.bytes != "-") {
+      dir_.Write("added.itab", c.bytes);
+    }
+    evaluation_.m_messageTitle = "Evaluation";
+    EXPECT_FALSE(evaluation_.AddItemsEvaluateFromPath(nullptr, path.c_str()));
+    EXPECT_EQ(boxes_.Take(), "Evaluation: The evaluation file cannot be read:\n" + path + "\n" + c.reason +
+                                 "\nIt is not added: the evaluation goes on without it.\n");
+    EXPECT_EQ(evaluation_.GetTableCount(), 2);
+    EXPECT_EQ(evaluation_.GetTable(0)->GetItemCount(), 2);
+    if (c.bytes != "-" && c.bytes != "/") {
+      EXPECT_EQ(dir_.Read("added.itab"), c.bytes) << "the file is left as it is";
+    }
+  }
 }
 
 TEST_F(ExportDriverTest, SavedEvaluationIsAddedBack) {

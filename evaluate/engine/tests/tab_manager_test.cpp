@@ -232,11 +232,16 @@ TEST_F(Collection, FileOfAnotherProfessionIsRefusedWithAMessage) {
   EXPECT_EQ(owner->m_tabManager.LoadItemsEvaluate(nullptr, Save(*rooms, "rooms.itab").c_str()), nullptr);
   EXPECT_NE(boxes.Take(), "") << "another type is refused too";
 
+  // A file that cannot be read is named with the reason (the export driver's tests go through every reason).
   WriteBytes("broken.itab", "not an evaluation");
   EXPECT_EQ(owner->m_tabManager.LoadItemsEvaluate(nullptr, PathOf("broken.itab").c_str()), nullptr);
+  EXPECT_EQ(boxes.Take(), "Evaluation: The evaluation file cannot be read:\n" + PathOf("broken.itab") +
+                              "\nThe file holds no evaluation.\nIt is not added: the evaluation goes on without it.\n");
   EXPECT_EQ(owner->m_tabManager.LoadItemsEvaluate(nullptr, PathOf("missing.itab").c_str()), nullptr);
+  EXPECT_NE(boxes.Take().find("missing.itab\nThe file cannot be opened"), std::string::npos);
+  EXPECT_EQ(ReadBytes("broken.itab"), "not an evaluation") << "the file is left as it is";
   EXPECT_EQ(owner->m_tabManager.LoadItemsEvaluate(nullptr, ""), nullptr);
-  EXPECT_EQ(boxes.Take(), "") << "unreadable files are skipped silently";
+  EXPECT_EQ(boxes.Take(), "") << "no file chosen, nothing to say";
 }
 
 TEST_F(Collection, LoadedEvaluationIsDatedWithItsFile) {

@@ -20,6 +20,23 @@ const CQvDatTableCell* CellOf(const CQvDatTableItem& item, unsigned int columnID
   return nullptr;
 }
 
+// The caption with its superscript markup as plain text.
+std::string PlainHeader(std::string_view caption) {
+  std::string header;
+  header.reserve(caption.size());
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    const bool exponent = i + 2 < caption.size() && (caption[i + 2] == '2' || caption[i + 2] == '3');
+    if (exponent && caption.compare(i, 2, "|[") == 0) {
+      header += caption[i + 2];
+      i += 2;
+      if (caption.compare(i + 1, 2, "|]") == 0) i += 2;
+      continue;
+    }
+    header += caption[i];
+  }
+  return header;
+}
+
 }  // namespace
 
 TableFields::TableFields(const CQvDatTable& table, char decimalSeparator) : decimalSeparator_(decimalSeparator) {
@@ -30,6 +47,7 @@ TableFields::TableFields(const CQvDatTable& table, char decimalSeparator) : deci
     if (column == nullptr || !column->m_enabled) continue;
     byID_.emplace_back(column->m_columnID, columns_.size());
     columns_.push_back(column.get());
+    headers_.push_back(PlainHeader(column->m_caption));
     summed_.push_back(column->m_sum && (column->m_cellType == QvDatTableType::cellReal ||
                                         column->m_cellType == QvDatTableType::cellInt));
   }
@@ -46,8 +64,6 @@ TableFields::TableFields(const CQvDatTable& table, char decimalSeparator) : deci
   }
   MakeSumRows();
 }
-
-std::string_view TableFields::Title(std::size_t column) const { return columns_[column]->m_title; }
 
 bool TableFields::HasSubItems(const CQvDatTableItem& item) const {
   return std::any_of(item.m_subItems.begin(), item.m_subItems.end(), [](const auto& sub) { return sub != nullptr; });

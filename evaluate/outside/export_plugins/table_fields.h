@@ -1,10 +1,12 @@
-// A table's fields as the export plug-ins write them, read row by row without copying the items: the enabled
-// columns in order; the rows of the flat table (as the engine's flat copy makes them): an item without sub-items is
-// one row, an item with sub-items gives the rows of its sub-items, each of which shows, in a column it has no cell
-// of, the cell of the nearest item above it that has one; then the sum rows. A row's field in a column is its cell
-// of that column (the first cell with the column's ID; none when there is none) as text: texts as they are,
-// integers in decimal, reals with the column's number of decimals (nine at most) and the given decimal separator,
-// anything else empty.
+// A table's fields as the export plug-ins write them, read row by row without copying the items: the enabled columns in
+// order, each headed by its caption (the header text the table definition shows and the user may change; the pipeline
+// has added its unit, " [m]"), whose superscript markup is written as plain text ("m|[2" as "m2", "m|[3" as "m3", a
+// closing "|]" left out); the rows of the flat table (as the engine's flat copy makes them): an item without sub-items
+// is one row, an item with sub-items gives the rows of its sub-items, each of which shows, in a column it has no cell
+// of, the cell of the nearest item above it that has one; then the sum rows. A row's field in a column is its cell of
+// that column (the first cell with the column's ID; none when there is none) as text: texts as they are, integers in
+// decimal, reals with the column's number of decimals (nine at most) and the given decimal separator, anything else
+// empty.
 //
 // Sum rows: every enabled column with the sum flag whose cells are reals or integers has a total: integers over
 // every item and sub-item, reals over the items but those of kind -100 and their sub-items, a column of type 4 (a
@@ -47,7 +49,7 @@ class TableFields {
   TableFields& operator=(const TableFields&) = delete;
 
   std::size_t columns() const { return columns_.size(); }
-  std::string_view Title(std::size_t column) const;
+  std::string_view Header(std::size_t column) const { return headers_[column]; }
 
   // Calls `visit` once per row of the flat table, in order, with that row made the current row.
   template <class Visit>
@@ -75,6 +77,7 @@ class TableFields {
   bool HasSubItems(const CQvDatTableItem& item) const;
 
   std::vector<const CQvDatTableColumn*> columns_;
+  std::vector<std::string> headers_;
   std::vector<const CQvDatTableItem*> items_;
   std::vector<std::pair<unsigned int, std::size_t>> byID_;  // (column ID, place among the enabled), sorted
   std::vector<const Value*> values_;                        // the current row's, by place

@@ -11,7 +11,7 @@ TableRows::TableRows(const CQvDatTable& table, char decimalSeparator) {
   columns_ = fields.columns();
   ends_.reserve((table.m_items.size() + 1) * columns_);
   for (std::size_t i = 0; i < columns_; ++i) {
-    text_ += fields.Title(i);
+    text_ += fields.Header(i);
     ends_.push_back(text_.size());
   }
   rows_ = 1;

@@ -1,7 +1,7 @@
-// The rows of an evaluation table as the export plug-ins write them: a header row with the titles of the enabled
-// columns, then the rows of the flat table and the sum rows, each with its field of each enabled column
-// (table_fields.h). Every row has one field per
-// enabled column; the fields are kept one after another in one string.
+// The rows of an evaluation table as the export plug-ins write them: a header row with the headers of the enabled
+// columns (their captions, table_fields.h), then the rows of the flat table and the sum rows, each with its field of
+// each enabled column. Every row has one field per enabled column; the fields are kept one after another in one
+// string.
 #pragma once
 
 #include <cstddef>

@@ -75,7 +75,7 @@ void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out)
     }
     out.Put("\r\n");
   };
-  line([&](std::size_t i) { return fields.Title(i); });
+  line([&](std::size_t i) { return fields.Header(i); });
   fields.ForEachRow([&] { line([&](std::size_t i) { return fields.Field(i); }); });
   for (std::size_t r = 0; r < fields.sumRows(); ++r) {
     fields.ReadSumRow(r);

@@ -94,22 +94,25 @@ struct TypeRules {
   bool measures;       // a length or area column where the items have one
   T::QvColumnType measureType;
   bool ceiling;        // ceiling pieces: kind 100, texts compared by extended types 100 to 107, numbers 106 and 108
+  bool lengthAdded;    // lengths carry the additional-length mark
 };
 
 TypeRules RulesOf(T::QvItemsEvaluateType type) {
   switch (type) {
-    case T::evalBubbles: return {Layout::kFlat, true, true, T::colQuantity, false};
-    case T::evalBlocks: return {Layout::kFlat, true, false, T::colDefault, false};
+    case T::evalBuildingServices:
+    case T::evalBuildingServicesSeparate: return {Layout::kFlat, false, true, T::colQuantity, false, true};
+    case T::evalBubbles: return {Layout::kFlat, true, true, T::colQuantity, false, false};
+    case T::evalBlocks: return {Layout::kFlat, true, false, T::colDefault, false, false};
     case T::evalRooms:
     case T::evalFloorStructure:
-    case T::evalMarkerPoints: return {Layout::kLeaf, false, true, T::colQuantity, false};
-    case T::evalFacing: return {Layout::kGroupAndLeaf, false, true, T::colQuantity, false};
-    case T::evalLintels: return {Layout::kGroup, false, true, T::colLintelB, false};
+    case T::evalMarkerPoints: return {Layout::kLeaf, false, true, T::colQuantity, false, false};
+    case T::evalFacing: return {Layout::kGroupAndLeaf, false, true, T::colQuantity, false, false};
+    case T::evalLintels: return {Layout::kGroup, false, true, T::colLintelB, false, false};
     case T::evalCeiling6:
     case T::evalCeiling7:
     case T::evalCeiling8:
-    case T::evalCeiling9: return {Layout::kGroup, false, true, T::colDefault, true};
-    default: return {Layout::kFlat, false, true, T::colQuantity, false};  // building services, 2-D concrete
+    case T::evalCeiling9: return {Layout::kGroup, false, true, T::colDefault, true, false};
+    default: return {Layout::kFlat, false, true, T::colQuantity, false, false};  // 2-D concrete
   }
 }
 
@@ -135,21 +138,23 @@ std::unique_ptr<CQvDatTableColumn> NumberColumn(unsigned int id, const char* tit
   return column;
 }
 
-// The numbers of one entity: its count and its length or area in metres.
+// The numbers of one entity: its count and its length or area in metres; a length marked for the additional length
+// when the table's lengths take it.
 void AddNumbers(CQvDatTableItem& row, const DrawingItem& item, unsigned int countID, unsigned int lengthID,
-                unsigned int areaID, double unitsPerMetre) {
+                unsigned int areaID, double unitsPerMetre, bool lengthAdded) {
   auto count = std::make_unique<CQvDatTableCell>(countID, T::cellInt);
   count->SetCellInt(1);
   row.AddCell(std::move(count));
-  const auto measure = [&](unsigned int id, double value) {
+  const auto measure = [&](unsigned int id, double value, bool added) {
     if (id == 0) return;
     auto cell = std::make_unique<CQvDatTableCell>(id, T::cellReal);
     cell->SetCellReal(value);
+    cell->m_lenAdditional = added;
     row.AddCell(std::move(cell));
   };
-  if (item.measure.kind == EntityMeasure::kLength) measure(lengthID, item.measure.value / unitsPerMetre);
+  if (item.measure.kind == EntityMeasure::kLength) measure(lengthID, item.measure.value / unitsPerMetre, lengthAdded);
   if (item.measure.kind == EntityMeasure::kArea) {
-    measure(areaID, item.measure.value / (unitsPerMetre * unitsPerMetre));
+    measure(areaID, item.measure.value / (unitsPerMetre * unitsPerMetre), false);
   }
 }
 
@@ -217,10 +222,10 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
     }
     if (rules.layout == Layout::kLeaf || rules.layout == Layout::kGroupAndLeaf) {
       auto leaf = std::make_unique<CQvDatTableItem>();
-      AddNumbers(*leaf, item, countID, lengthID, areaID, unitsPerMetre);
+      AddNumbers(*leaf, item, countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
       row->AddSubItem(std::move(leaf));
     } else {
-      AddNumbers(*row, item, countID, lengthID, areaID, unitsPerMetre);
+      AddNumbers(*row, item, countID, lengthID, areaID, unitsPerMetre, rules.lengthAdded);
     }
     if (group != nullptr) {
       group->AddSubItem(std::move(row));

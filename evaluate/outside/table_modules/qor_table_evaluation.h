@@ -12,7 +12,10 @@
 // laid out so that the merge rules of the type add the numbers of equal items:
 //  - building services, bubbles, blocks, 2-D concrete: one item per entity with its texts and numbers; lengths and
 //    areas are of column type 1 (added by the merge); blocks have the count only (their merge adds nothing else);
-//    the ID is the filter column (extended type 1) of bubble and block tables, whose merged copy needs one;
+//    the ID is the filter column (extended type 1) of bubble and block tables, whose merged copy needs one; the
+//    lengths of building services carry the additional-length mark, so that the dialog's "Additional length (%)"
+//    lengthens them before they are merged and summed (the other tables' dialogs do not offer the setting, so a
+//    percentage kept in the shared last settings leaves their lengths as measured);
 //  - rooms, floor structures, marker points: an item of texts per entity with one sub-item holding its numbers
 //    (their merge keeps the sub-items, so each entity stays a row of its own under the texts);
 //  - facings: one group item holding such an item of texts per entity, each with its sub-item of numbers;

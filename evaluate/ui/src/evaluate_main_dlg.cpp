@@ -207,16 +207,17 @@ void CEvaluateDlgBase::OnTabChanged(NMHDR*, LRESULT* result) {
   if (m_evaluate != nullptr) m_evaluate->m_activePage = index;
 }
 
-void CEvaluateDlgBase::ApplyControls() {
+bool CEvaluateDlgBase::ApplyControls() {
   UpdateData(TRUE);
   m_evaluate->m_saveToItab = m_saveToFile != 0;
   const int selected = m_exportBox.GetCurSel();
   if (selected >= 0) m_evaluate->m_exportKind = static_cast<T::QvTabExport>(m_exportBox.GetItemData(selected));
-  ApplyForm();
+  const bool formRead = ApplyForm();
   m_pageFormat->OnOK();
   m_pageOption->OnOK();
   m_pageManager->OnOK();
   AfterApply();
+  return formRead && !m_pageFormat->NumberRefused() && !m_pageOption->m_numberRefused;
 }
 
 void CEvaluateDlgBase::TellExportKind() {
@@ -456,7 +457,8 @@ void CEvaluateDlgBase::OnOK() {
   int result = -1;
   {
     CWaitCursor wait;
-    ApplyControls();
+    // A number refused on a page stays to be typed again: nothing is exported meanwhile.
+    if (!ApplyControls()) return;
     CQvDatItemsEvaluate::callWait(m_hWnd);
     result = m_evaluate->ItemsEvaluateExport(m_hWnd, m_evaluate->m_exportKind);
     CQvDatItemsEvaluate::callWait(nullptr);

@@ -1,13 +1,16 @@
 #include "evaluate/ui/grid_cell_editor.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "evaluate/library_functions.h"
 #include "evaluate/number_text.h"
 #include "evaluate/ui/column_grid.h"
 #include "combo_entries.h"
 #include "grid_texts.h"
+#include "host_api/decimal_text.h"
+#include "number_box.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"
 #include "win/window_styles.h"
@@ -19,6 +22,10 @@ namespace {
 // A drop-down editor reaches this far below its cell.
 constexpr int kDropDownHeight = 300;
 constexpr int kMostDecimals = 9;
+// The headings of the width and rounding columns, and the name of a cell: the heading and the column's title.
+constexpr UINT kStringWidthHeading = 102;
+constexpr UINT kStringRoundingHeading = 111;
+constexpr UINT kStringColumnField = 117;
 
 bool IsComboKind(int kind) {
   return kind == kGridGroup || kind == kGridMerge || kind == kGridUnit || kind == kGridDecimals ||
@@ -133,11 +140,18 @@ void GridCellEditor::OpenEdit(int kind) {
 void GridCellEditor::EndEdit(bool commit) {
   if (grid_ == nullptr || column_ == nullptr) return;
   if (commit && combo_ != nullptr) CommitCombo();
-  if (commit && edit_ != nullptr) CommitEdit();
+  CString refusal;
+  if (commit && edit_ != nullptr) refusal = CommitEdit();
   if (combo_ != nullptr) combo_->DestroyWindow();
   if (edit_ != nullptr) edit_->DestroyWindow();
   grid_->SetFocus();
+  CColumnGrid* grid = grid_;
   Close();
+  // Told once the editor is gone, so that the box takes no focus from a field that would end its edit again.
+  if (!refusal.IsEmpty()) {
+    const char* title = grid->m_evaluate != nullptr ? grid->m_evaluate->m_messageTitle.c_str() : "";
+    grid->MessageBox(refusal, title, MB_OK | MB_ICONWARNING);
+  }
 }
 
 void GridCellEditor::CommitCombo() {
@@ -168,26 +182,30 @@ void GridCellEditor::CommitCombo() {
   }
 }
 
-void GridCellEditor::CommitEdit() {
+CString GridCellEditor::CommitEdit() {
   CString text;
   edit_->GetWindowText(text);
-  switch (kind_) {
-    case kGridCaption: {
-      std::string caption;
-      UnescapeNewlines(text.GetString(), caption);
-      column_->m_caption = caption;
-      break;
-    }
-    case kGridWidth:
-      column_->m_width = TextToDouble(text.GetString());
-      break;
-    case kGridRounding:
-      text.Replace(',', '.');
-      column_->m_columnDimRnd = std::atof(text.GetString());
-      break;
-    default:
-      break;
+  if (kind_ == kGridCaption) {
+    std::string caption;
+    UnescapeNewlines(text.GetString(), caption);
+    column_->m_caption = caption;
+    return CString();
   }
+  if (kind_ != kGridWidth && kind_ != kGridRounding) return CString();
+  bool tooLarge = false;
+  const std::optional<double> number =
+      ReadTypedNumber(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), &tooLarge);
+  if (!number) {
+    CString heading;
+    heading.LoadString(kind_ == kGridWidth ? kStringWidthHeading : kStringRoundingHeading);
+    CString format;
+    format.LoadString(kStringColumnField);
+    CString field;
+    field.Format(format.IsEmpty() ? "%s (%s)" : format.GetString(), heading.GetString(), column_->m_title.c_str());
+    return NumberRefusal(field, text, tooLarge);
+  }
+  (kind_ == kGridWidth ? column_->m_width : column_->m_columnDimRnd) = *number;
+  return CString();
 }
 
 void GridCellEditor::Close() {

@@ -7,6 +7,7 @@
 #include "evaluate/ui/project_data_dlg.h"
 #include "evaluate/ui/table_setup_dlg.h"
 #include "mfc/data_exchange.h"
+#include "number_box.h"
 #include "page_controls.h"
 #include "settings/reg_key_helper.h"
 #include "win/control_button.h"
@@ -138,8 +139,16 @@ void CPageForm::LoadFromEvaluation() {
 }
 
 void CPageForm::OnOK() {
+  m_numberRefused = false;
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
+  const NumberBox lengthBox{kLengthBox, FieldName(*this, kLengthLabel),
+                            DoubleToText(m_evaluate->m_lenAdditionalPercent)};
+  if (const auto percent = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), lengthBox, m_length)) {
+    m_evaluate->m_lenAdditionalPercent = *percent;
+  } else {
+    m_numberRefused = true;
+  }
   m_headerBox.AddText(m_header);
   m_footerBox.AddText(m_footer);
   m_lengthBox.AddText(m_length);
@@ -152,7 +161,6 @@ void CPageForm::OnOK() {
   keys.Close();
   m_evaluate->m_pageHeader = m_header.GetString();
   m_evaluate->m_pageFooter = m_footer.GetString();
-  m_evaluate->m_lenAdditionalPercent = TextToDouble(m_length);
   m_evaluate->m_usePageHeader = m_usePageHeader == 1;
   m_evaluate->m_usePageFooter = m_usePageFooter == 1;
   m_evaluate->m_useFloorName = m_useFloorName == 1;

@@ -4,6 +4,7 @@
 #include "evaluate/number_text.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/data_exchange.h"
+#include "number_box.h"
 #include "page_controls.h"
 #include "win/control_button.h"
 
@@ -33,6 +34,8 @@ constexpr const char* kSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", 
 
 // Resource strings of the letter cases, in the order of QvCharCaseType.
 constexpr UINT kStringCaseFirst = 85;
+// The name of a size box: its row's label in the pattern.
+constexpr UINT kStringSizeField = 98;
 constexpr int kCaseCount = 4;
 
 }  // namespace
@@ -94,11 +97,17 @@ void CPageFormat::LoadFromEvaluation() {
 }
 
 void CPageFormat::OnOK() {
+  m_numberRefused = false;
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
   for (int row = 0; row < kFontRows; ++row) {
     CQvDatFont& font = m_evaluate->m_fonts.*kRowFonts[row];
-    font.m_size = TextToDouble(m_sizeTexts[row]);
+    const NumberBox box{SizeBox(row), FieldName(*this, kFirstLabel + row, kStringSizeField), DoubleToText(font.m_size)};
+    if (const auto size = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), box, m_sizeTexts[row])) {
+      font.m_size = *size;
+    } else {
+      m_numberRefused = true;
+    }
     font.m_bold = m_bold[row] == 1;
     font.m_italic = m_italic[row] == 1;
   }

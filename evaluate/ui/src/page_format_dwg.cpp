@@ -1,10 +1,9 @@
 #include "evaluate/ui/page_format_dwg.h"
 
-#include <cstdlib>
-
 #include "evaluate/number_text.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/data_exchange.h"
+#include "number_box.h"
 #include "page_controls.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"
@@ -18,6 +17,11 @@ constexpr int kColourBoxes[CPageFormatDwg::kTextParts] = {14041, 14052, 14043, 1
 constexpr int kFirstColourBox = 14041;
 constexpr int kLastColourBox = 14052;
 constexpr int kFactor = 14051;
+constexpr int kFactorLabel = 14093;
+// The labels of the text parts' rows, in the order of kHeightBoxes.
+constexpr int kPartLabels[CPageFormatDwg::kTextParts] = {14087, 14088, 14089, 14090, 14091, 14092};
+// The name of a height box: its row's label in the pattern.
+constexpr UINT kStringHeightField = 99;
 constexpr int kFirstSwitchRadio = 14108;
 constexpr int kSecondSwitchRadio = 14109;
 constexpr int kSwitchLabel = 14107;
@@ -29,6 +33,13 @@ constexpr int kTableStyleName = 14099;
 constexpr UINT kStringTableStyle = 72;
 constexpr UINT kStringDrawnTexts = 73;
 constexpr int kFirstTableStyleVersion = 2005;
+
+// A height as the box shows it.
+CString HeightText(double height) {
+  CString text;
+  text.Format("%.3f", height);
+  return text;
+}
 
 constexpr const char* kHeights[] = {"1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "5.0", "6.0", "7.0", "8.0", "9.0",
                                     "10.0", "12.0"};
@@ -83,7 +94,7 @@ void CPageFormatDwg::LoadFromEvaluation() {
   const CQvDatOptionTabDwg& options = m_evaluate->m_dwgOptions;
   for (int part = 0; part < kTextParts; ++part) {
     m_rememberedColour[part] = SelectColour(m_colourBoxes[part], options.m_parts[part].m_color);
-    m_heightTexts[part].Format("%.3f", options.m_parts[part].m_height);
+    m_heightTexts[part] = HeightText(options.m_parts[part].m_height);
   }
   m_factor = DoubleToText(options.m_factor);
   m_switchChoice = options.m_switchC != 0 ? 1 : 0;
@@ -92,14 +103,24 @@ void CPageFormatDwg::LoadFromEvaluation() {
 }
 
 void CPageFormatDwg::OnOK() {
+  m_numberRefused = false;
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
   CQvDatOptionTabDwg& options = m_evaluate->m_dwgOptions;
-  options.m_factor = TextToDouble(m_factor);
+  const char* title = m_evaluate->m_messageTitle.c_str();
+  const auto read = [&](const NumberBox& box, CString& text, double& value) {
+    if (const auto number = ReadNumberBox(*this, title, box, text)) {
+      value = *number;
+    } else {
+      m_numberRefused = true;
+    }
+  };
+  read({kFactor, FieldName(*this, kFactorLabel), DoubleToText(options.m_factor)}, m_factor, options.m_factor);
   for (int part = 0; part < kTextParts; ++part) {
-    options.m_parts[part].m_color = GetSelectedColour(m_colourBoxes[part]);
-    // The C conversion: a decimal comma ends the number.
-    options.m_parts[part].m_height = std::atof(m_heightTexts[part].GetString());
+    CQvDatOptionEntDwg& entry = options.m_parts[part];
+    entry.m_color = GetSelectedColour(m_colourBoxes[part]);
+    read({kHeightBoxes[part], FieldName(*this, kPartLabels[part], kStringHeightField), HeightText(entry.m_height)},
+         m_heightTexts[part], entry.m_height);
   }
   options.m_switchC = m_switchChoice == 0 ? 0 : 1;
   CPropertyPage::OnOK();

@@ -40,6 +40,11 @@ void CPageFormatDwgAndExp::OnOK() {
   CPropertyPage::OnOK();
 }
 
+bool CPageFormatDwgAndExp::NumberRefused() const {
+  return (m_pageDwg != nullptr && m_pageDwg->m_numberRefused) ||
+         (m_pageFormat != nullptr && m_pageFormat->m_numberRefused);
+}
+
 void CPageFormatDwgAndExp::LoadFromEvaluation() {
   if (m_pageDwg != nullptr) m_pageDwg->LoadFromEvaluation();
   if (m_pageFormat != nullptr) m_pageFormat->LoadFromEvaluation();

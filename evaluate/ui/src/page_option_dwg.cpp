@@ -1,11 +1,14 @@
 #include "evaluate/ui/page_option_dwg.h"
 
-#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "combo_entries.h"
 #include "evaluate/ui/line_weight_box.h"
 #include "evaluate/ui/page_messages.h"
+#include "host_api/decimal_text.h"
 #include "mfc/data_exchange.h"
+#include "number_box.h"
 #include "page_controls.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"
@@ -31,6 +34,7 @@ constexpr int kSwitchA = 14027;
 constexpr int kValueA = 14036;
 constexpr int kValueB = 14037;
 constexpr int kValueC = 14038;
+constexpr int kValueBoxes[] = {kValueA, kValueB, kValueC};
 constexpr int kValueLabels[] = {14087, 14088, 14089};
 constexpr int kSwitchB = 14052;
 constexpr int kWordLabel = 14080;
@@ -51,6 +55,9 @@ constexpr int kTableStyleName = 14099;
 constexpr UINT kStringNumberOther = 32;
 constexpr UINT kStringNumberSpreadsheet = 33;
 constexpr UINT kStringNumberDrawing = 35;
+// The name of the custom sheet size box, and the refusal of a text that is no width and height.
+constexpr UINT kStringSheetField = 115;
+constexpr UINT kStringNotASheetSize = 116;
 
 constexpr double kLeastNumberD = 0.2;
 constexpr int kFirstTableStyleVersion = 2005;
@@ -119,16 +126,14 @@ void CPageOptionDwg::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, kFirstSheetRadio, m_sheetChoice);
   DDX_Text(pDX, kSheetSize, m_sheetSize);
   DDX_Check(pDX, kSwitchA, m_switchA);
-  DDX_Text(pDX, kValueA, m_valueA);
-  DDX_Text(pDX, kValueB, m_valueB);
-  DDX_Text(pDX, kValueC, m_valueC);
+  for (int i = 0; i < 3; ++i) DDX_Text(pDX, kValueBoxes[i], m_valueTexts[i]);
   DDX_Check(pDX, kSwitchB, m_switchB);
   DDX_Radio(pDX, kFirstWordRadio, m_wordChoice);
   DDX_Text(pDX, kNumberLabel, m_numberLabel);
-  DDX_Text(pDX, kNumber, m_number);
+  DDX_Text(pDX, kNumber, m_numberText);
   DDX_Check(pDX, kFlag, m_flag);
-  DDX_Text(pDX, kNumberC, m_numberC);
-  DDX_Text(pDX, kNumberD, m_numberD);
+  DDX_Text(pDX, kNumberC, m_numberCText);
+  DDX_Text(pDX, kNumberD, m_numberDText);
   DDX_Text(pDX, kTableStyleName, m_tableStyleName);
 }
 
@@ -166,9 +171,9 @@ void CPageOptionDwg::LoadFromEvaluation() {
   EnableControls(*this, {kSheetSize}, format == 0);
   m_sheetSize = SheetText(m_sheetWidth, m_sheetHeight);
 
-  m_valueB = options.m_valueB;
-  m_valueC = options.m_valueC;
-  m_valueA = options.m_valueA;
+  m_valueTexts[1] = NumberText(options.m_valueB);
+  m_valueTexts[2] = NumberText(options.m_valueC);
+  m_valueTexts[0] = NumberText(options.m_valueA);
   for (int part = 0; part < kLineParts; ++part) {
     const CQvDatOptionEntDwg& entry = options.m_parts[kFirstLinePart + part];
     m_rememberedColour[part] = SelectColour(m_colourBoxes[part], entry.m_color);
@@ -179,18 +184,26 @@ void CPageOptionDwg::LoadFromEvaluation() {
   m_drawingValue = m_evaluate->m_dwgNumberA;
   m_spreadsheetValue = m_evaluate->m_dwgNumberB;
   m_flag = m_evaluate->m_dwgFlag ? 1 : 0;
-  m_numberC = m_evaluate->m_dwgNumberC;
-  if (IsDrawing(m_exportKind)) m_number = m_drawingValue;
-  if (IsSpreadsheet(m_exportKind)) m_number = m_spreadsheetValue;
-  m_numberD = m_evaluate->m_dwgNumberD;
+  m_numberCText = NumberText(m_evaluate->m_dwgNumberC);
+  if (IsDrawing(m_exportKind)) m_numberText = NumberText(m_drawingValue);
+  if (IsSpreadsheet(m_exportKind)) m_numberText = NumberText(m_spreadsheetValue);
+  m_numberDText = NumberText(m_evaluate->m_dwgNumberD);
   // The Word choice shows what is stored, so that applying the page keeps it.
   m_wordChoice = m_evaluate->m_dwgSwitch != 0 ? 1 : 0;
   UpdateData(FALSE);
 }
 
 void CPageOptionDwg::OnOK() {
+  m_numberRefused = false;
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
+  const auto read = [this](const NumberBox& box, CString& text, double& value) {
+    if (const auto number = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), box, text)) {
+      value = *number;
+    } else {
+      m_numberRefused = true;
+    }
+  };
   CQvDatOptionTabDwg& options = m_evaluate->m_dwgOptions;
   options.m_switchA = m_switchA == 1;
   options.m_switchB = m_switchB == 1;
@@ -199,23 +212,14 @@ void CPageOptionDwg::OnOK() {
   if (m_sheetChoice >= 0 && m_sheetChoice < kCustomChoice) options.m_paperFormat = m_sheetChoice + 1;
   if (m_sheetChoice == kCustomChoice) options.m_paperFormat = 0;
   m_evaluate->m_dwgSwitch = m_wordChoice != 0 ? 1 : 0;
-  if (options.m_paperFormat == 0) {
-    const int split = m_sheetSize.FindOneOf("xX");
-    if (split >= 0) {
-      const CString left = m_sheetSize.Left(split);
-      const CString right = m_sheetSize.Mid(split + 1);
-      if (!left.IsEmpty() && !right.IsEmpty()) {
-        m_sheetWidth = std::atof(left.GetString());
-        m_sheetHeight = std::atof(right.GetString());
-      }
-    }
-  }
+  if (options.m_paperFormat == 0 && !ReadSheetSize()) m_numberRefused = true;
   options.m_paperWidth = m_sheetWidth;
   options.m_paperHeight = m_sheetHeight;
 
-  options.m_valueB = m_valueB;
-  options.m_valueC = m_valueC;
-  options.m_valueA = m_valueA;
+  double* const values[] = {&options.m_valueA, &options.m_valueB, &options.m_valueC};
+  for (int i : {1, 2, 0}) {
+    read({kValueBoxes[i], FieldName(*this, kValueLabels[i]), NumberText(*values[i])}, m_valueTexts[i], *values[i]);
+  }
   for (int part = 0; part < kLineParts; ++part) {
     CQvDatOptionEntDwg& entry = options.m_parts[kFirstLinePart + part];
     entry.m_color = GetSelectedColour(m_colourBoxes[part]);
@@ -224,11 +228,41 @@ void CPageOptionDwg::OnOK() {
   }
   m_evaluate->m_dwgNumberA = m_drawingValue;
   m_evaluate->m_dwgNumberB = m_spreadsheetValue;
-  m_evaluate->m_dwgNumberC = m_numberC;
+  read({kNumberC, FieldName(*this, kNumberCLabel), NumberText(m_evaluate->m_dwgNumberC)}, m_numberCText,
+       m_evaluate->m_dwgNumberC);
   m_evaluate->m_dwgFlag = m_flag == 1;
-  if (m_numberD < kLeastNumberD) m_numberD = kLeastNumberD;
-  m_evaluate->m_dwgNumberD = m_numberD;
+  double numberD = m_evaluate->m_dwgNumberD;
+  read({kNumberD, FieldName(*this, kNumberDLabel), NumberText(numberD)}, m_numberDText, numberD);
+  if (numberD < kLeastNumberD) {
+    numberD = kLeastNumberD;
+    m_numberDText = NumberText(numberD);
+  }
+  m_evaluate->m_dwgNumberD = numberD;
   CPropertyPage::OnOK();
+}
+
+bool CPageOptionDwg::ReadSheetSize() {
+  // Width, the letter x, height: each a number as the other boxes take it.
+  const int split = m_sheetSize.FindOneOf("xX");
+  const auto number = [](const CString& text) {
+    return ReadTypedNumber(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+  };
+  const std::optional<double> width = split >= 0 ? number(m_sheetSize.Left(split)) : std::nullopt;
+  const std::optional<double> height = split >= 0 ? number(m_sheetSize.Mid(split + 1)) : std::nullopt;
+  if (width && height) {
+    m_sheetWidth = *width;
+    m_sheetHeight = *height;
+    return true;
+  }
+  CString field;
+  field.LoadString(kStringSheetField);
+  CString format;
+  format.LoadString(kStringNotASheetSize);
+  CString message;
+  message.Format(format, field.GetString(), m_sheetSize.GetString());
+  RefuseBoxText(*this, m_evaluate->m_messageTitle.c_str(), {kSheetSize, field, SheetText(m_sheetWidth, m_sheetHeight)},
+                m_sheetSize, message);
+  return false;
 }
 
 void CPageOptionDwg::SetExportKind(QvDatTableType::QvTabExport kind) {
@@ -241,14 +275,15 @@ void CPageOptionDwg::SetExportKind(QvDatTableType::QvTabExport kind) {
     EnableControls(*this, {kWordLabel, kFirstWordRadio, kSecondWordRadio}, kind == QvDatTableType::exportWord);
     EnableControls(*this, {kNumberLabel, kNumber}, spreadsheet || drawingLike);
     UINT label = kStringNumberOther;
-    m_number = 1.0;
+    double number = 1.0;
     if (spreadsheet) {
       label = kStringNumberSpreadsheet;
-      m_number = m_spreadsheetValue;
+      number = m_spreadsheetValue;
     } else if (drawingLike) {
       label = kStringNumberDrawing;
-      m_number = m_drawingValue;
+      number = m_drawingValue;
     }
+    m_numberText = NumberText(number);
     m_numberLabel.LoadString(label);
     EnableControls(*this, {kFlag}, spreadsheet || drawingLike);
     EnableControls(*this, {kNumberCLabel, kNumberC}, spreadsheet && m_flag == 1);
@@ -316,8 +351,14 @@ LRESULT CPageOptionDwg::OnWeightEntered(WPARAM, LPARAM) {
 
 LRESULT CPageOptionDwg::OnNumberEntered(WPARAM, LPARAM) {
   UpdateData(TRUE);
-  if (IsDrawing(m_exportKind)) m_drawingValue = m_number;
-  if (IsSpreadsheet(m_exportKind)) m_spreadsheetValue = m_number;
+  double* const value = IsDrawing(m_exportKind) ? &m_drawingValue
+                        : IsSpreadsheet(m_exportKind) ? &m_spreadsheetValue
+                                                      : nullptr;
+  if (value != nullptr && m_evaluate != nullptr) {
+    const NumberBox box{kNumber, FieldName(*this, kNumberLabel), NumberText(*value)};
+    const auto number = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), box, m_numberText);
+    if (number) *value = *number;
+  }
   UpdateData(TRUE);
   Changed();
   return 0;

@@ -294,6 +294,37 @@ TEST_F(ColumnGridTest, BoxesToggleOnAClickInTheirTwentyFourPixels) {
   EXPECT_FALSE(length().m_enabled) << "outside the box of column 0 nothing happens";
 }
 
+// The width and the rounding step are numbers: what is no number is refused with a message naming the cell, and the
+// column keeps its value.
+TEST_F(ColumnGridTest, AWidthOrRoundingThatIsNoNumberIsRefusedAndKept) {
+  ShowGrid();
+  length().m_widthSet = true;
+  length().m_width = 20;
+  length().m_columnDimRnd = 0.25;
+  struct Case {
+    int gridColumn;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kGridWidth, "abc", "Width of the column Length: \"abc\" is not a number."},
+      {kGridRounding, "x,y", "Rounding of the column Length: \"x,y\" is not a number."},
+      {kGridWidth, "1e400", "Width of the column Length: \"1e400\" is too large a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t shown = driver_.MessageBoxes().size();
+    ClickCell(0, c.gridColumn);
+    TypeIntoEditor(c.typed);
+    qor::win::PumpMessages();
+    EXPECT_FALSE(grid_.m_editor.IsEditing());
+    ASSERT_EQ(driver_.MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(driver_.MessageBoxes().back().text.rfind(c.message, 0), 0u) << driver_.MessageBoxes().back().text;
+  }
+  EXPECT_DOUBLE_EQ(length().m_width, 20);
+  EXPECT_DOUBLE_EQ(length().m_columnDimRnd, 0.25);
+}
+
 TEST_F(ColumnGridTest, ThreeDecimalsShowTheirEntryInTheList) {
   ShowGrid();
   ClickCell(0, kGridDecimals);

@@ -187,10 +187,13 @@ TEST_F(PageTest, FormatChangesAreToldToTheOwner) {
 
 // ---- the drawing-options page ----
 
-TEST_F(PageTest, ACustomSheetSizeIsReadOnlyWhenItSplitsInTwo) {
+// A custom sheet size is a width, the letter x and a height, each a number as the other boxes take it (a decimal comma
+// too); anything else is refused with a message naming the field, and the old size is kept.
+TEST_F(PageTest, ACustomSheetSizeIsTwoNumbersSplitByAnX) {
   evaluate_.m_dwgOptions.m_paperFormat = 0;
   evaluate_.m_dwgOptions.m_paperWidth = 100;
   evaluate_.m_dwgOptions.m_paperHeight = 200;
+  evaluate_.m_messageTitle = "Evaluation";
   auto& page = Make<CPageOptionDwg>("CPageOptionDwg");
   EXPECT_EQ(TextOf(page, 14035), "100x200");
   struct Case {
@@ -198,16 +201,25 @@ TEST_F(PageTest, ACustomSheetSizeIsReadOnlyWhenItSplitsInTwo) {
     double width;
     double height;
   };
-  const Case cases[] = {{"420x297", 420, 297}, {"420X297", 420, 297}, {"420", 100, 200}, {"x297", 100, 200},
-                        {"420x", 100, 200},    {"2,5x3", 2, 3}};
+  const Case cases[] = {{"420x297", 420, 297}, {"420X297", 420, 297}, {"2,5x3", 2.5, 3},  {"420", 100, 200},
+                        {"x297", 100, 200},    {"420x", 100, 200},    {"ax297", 100, 200}, {"1e400x3", 100, 200}};
   for (const Case& c : cases) {
     evaluate_.m_dwgOptions.m_paperWidth = 100;
     evaluate_.m_dwgOptions.m_paperHeight = 200;
     page.LoadFromEvaluation();
     page.SetDlgItemText(14035, c.typed);
+    const std::size_t shown = driver_.MessageBoxes().size();
     page.OnOK();
     EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_paperWidth, c.width) << c.typed;
     EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_paperHeight, c.height) << c.typed;
+    const bool refused = c.width == 100;
+    EXPECT_EQ(page.m_numberRefused, refused) << c.typed;
+    ASSERT_EQ(driver_.MessageBoxes().size(), shown + (refused ? 1 : 0)) << c.typed;
+    if (!refused) continue;
+    EXPECT_EQ(driver_.MessageBoxes().back().text,
+              std::string("Custom sheet size: \"") + c.typed +
+                  "\" is not a width and a height. The field keeps its size; type them as 420x297.");
+    EXPECT_EQ(TextOf(page, 14035), "100x200") << "the box shows the size kept";
   }
 }
 
@@ -407,7 +419,7 @@ TEST_F(PageTest, TheTableStyleNeedsTheTableObjectTargetAndVersion2005) {
 
 // ---- the drawing-format page and the container ----
 
-TEST_F(PageTest, HeightsAreShownWithThreeDecimalsAndReadUpToAComma) {
+TEST_F(PageTest, HeightsAreShownWithThreeDecimalsAndTakeADecimalComma) {
   evaluate_.m_dwgOptions.m_parts[0].m_height = 2.5;
   auto& page = Make<CPageFormatDwg>("CPageFormatDwg");
   EXPECT_EQ(TextOf(page, 14042), "2.500");
@@ -418,8 +430,95 @@ TEST_F(PageTest, HeightsAreShownWithThreeDecimalsAndReadUpToAComma) {
   page.OnOK();
   EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_parts[0].m_height, 2.5);
   EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_parts[1].m_height, 12.0);
-  EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_parts[2].m_height, 2.0) << "a comma ends the height";
-  EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_factor, 0.75) << "the factor takes a decimal comma";
+  EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_parts[2].m_height, 2.5) << "a comma as the item data take it";
+  EXPECT_DOUBLE_EQ(evaluate_.m_dwgOptions.m_factor, 0.75);
+  EXPECT_FALSE(page.m_numberRefused);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// ---- every number box of the three pages ----
+
+// A decimal comma is read as the item data are read; what is no number, or no number a field can hold, is refused
+// with a message that names the field (its label as the page shows it) and the text; the stored value stays, and the
+// box shows it again.
+TEST_F(PageTest, EveryNumberBoxTakesADecimalCommaAndRefusesWhatIsNoNumber) {
+  evaluate_.m_messageTitle = "Evaluation";
+  auto& format = Make<CPageFormat>("CPageFormat");
+  auto& drawing = Make<CPageFormatDwg>("CPageFormatDwg");
+  auto& options = Make<CPageOptionDwg>("CPageOptionDwg");
+  CQvDatOptionTabDwg& dwg = evaluate_.m_dwgOptions;
+  struct Box {
+    CPropertyPage* page;
+    int id;
+    const char* field;
+    double* value;
+    const char* shown;  // the stored 3 as the box shows it
+  };
+  const Box boxes[] = {
+      {&format, 14022, "Page header size", &evaluate_.m_fonts.PageHeader.m_size, "3"},
+      {&format, 14040, "Column names size", &evaluate_.m_fonts.ColumnName.m_size, "3"},
+      {&drawing, 14042, "Page header height", &dwg.m_parts[0].m_height, "3.000"},
+      {&drawing, 14050, "Total height", &dwg.m_parts[5].m_height, "3.000"},
+      {&drawing, 14051, "Width factor", &dwg.m_factor, "3"},
+      {&options, 14036, "First", &dwg.m_valueA, "3"},
+      {&options, 14037, "Next", &dwg.m_valueB, "3"},
+      {&options, 14038, "Gap", &dwg.m_valueC, "3"},
+      {&options, 14083, "Rows", &evaluate_.m_dwgNumberC, "3"},
+      {&options, 14077, "Row height", &evaluate_.m_dwgNumberD, "3"},
+  };
+  const auto load = [&] {
+    format.LoadFromEvaluation();
+    drawing.LoadFromEvaluation();
+    options.LoadFromEvaluation();
+  };
+  const auto ok = [](CPropertyPage& page) {
+    page.OnOK();
+    if (auto* p = dynamic_cast<CPageFormat*>(&page)) return p->m_numberRefused;
+    if (auto* p = dynamic_cast<CPageFormatDwg*>(&page)) return p->m_numberRefused;
+    return dynamic_cast<CPageOptionDwg&>(page).m_numberRefused;
+  };
+  const std::string notANumber = "\" is not a number. The field keeps its value; type a number such as 2.5 or 2,5.";
+  const std::string tooLarge = "\" is too large a number. The field keeps its value; type a smaller number.";
+  for (const Box& box : boxes) {
+    for (const char* typed : {"2,5", " 2.5 ", "abc", "x,y", "2.5.1", "", "1e400"}) {
+      SCOPED_TRACE(std::string(box.field) + " given \"" + typed + "\"");
+      *box.value = 3;
+      load();
+      box.page->SetDlgItemText(box.id, typed);
+      const std::size_t shown = driver_.MessageBoxes().size();
+      const bool refused = ok(*box.page);
+      const bool number = std::string(typed).find("2") != std::string::npos && std::string(typed) != "2.5.1";
+      EXPECT_DOUBLE_EQ(*box.value, number ? 2.5 : 3);
+      EXPECT_EQ(refused, !number);
+      ASSERT_EQ(driver_.MessageBoxes().size(), shown + (number ? 0 : 1));
+      if (number) continue;
+      const qor::win::MessageBoxRecord& message = driver_.MessageBoxes().back();
+      EXPECT_EQ(message.caption, "Evaluation");
+      EXPECT_EQ(message.text, std::string(box.field) + ": \"" + typed +
+                                  (std::string(typed) == "1e400" ? tooLarge : notANumber));
+      EXPECT_EQ(TextOf(*box.page, box.id), box.shown) << "the box shows the value kept";
+    }
+  }
+}
+
+// The number of the export target is read when its entry is reported (Enter, or leaving the box): a text that is no
+// number is refused there, and the target keeps its number.
+TEST_F(PageTest, TheTargetsNumberRefusesWhatIsNoNumberWhenItsEntryIsReported) {
+  evaluate_.m_messageTitle = "Evaluation";
+  auto& page = Make<CPageOptionDwg>("CPageOptionDwg");
+  Switch(page, QvDatTableType::exportExcel);
+  Type(page, 14078, "6,5");
+  ASSERT_TRUE(PressKey(VK_RETURN));
+  qor::win::PumpMessages();
+  Type(page, 14078, "abc");
+  ASSERT_TRUE(PressKey(VK_RETURN));
+  qor::win::PumpMessages();
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text,
+            "Rows per sheet: \"abc\" is not a number. The field keeps its value; type a number such as 2.5 or 2,5.");
+  EXPECT_EQ(TextOf(page, 14078), "6.5");
+  page.OnOK();
+  EXPECT_DOUBLE_EQ(evaluate_.m_dwgNumberB, 6.5);
 }
 
 TEST_F(PageTest, TheLoadedSwitchIsKeptByOK) {

@@ -183,6 +183,38 @@ TEST_F(PageFormTest, OKWritesTheTextsAndTheirHistories) {
   EXPECT_EQ(evaluate_.m_pageHeader, "Pla");
 }
 
+// The additional length is a number box as those of the format pages: what is no number is refused with a message
+// naming the field, the percentage stays and the box shows it again; the refused text joins no history.
+TEST_F(PageFormTest, AnAdditionalLengthThatIsNoNumberIsRefusedAndTheOldOneKept) {
+  evaluate_.AddTable(Table("Pipes", 0, 3));
+  evaluate_.m_lenAdditionalPercent = 10.5;
+  evaluate_.m_messageTitle = "Evaluation";
+  auto& page = Make();
+  for (const char* typed : {"abc", "x,y", "1e400"}) {
+    SCOPED_TRACE(typed);
+    page.SetDlgItemText(14014, typed);
+    page.OnOK();
+    EXPECT_TRUE(page.m_numberRefused);
+    EXPECT_DOUBLE_EQ(evaluate_.m_lenAdditionalPercent, 10.5);
+    ASSERT_FALSE(driver_.MessageBoxes().empty());
+    EXPECT_EQ(driver_.MessageBoxes().back().text.rfind(std::string("Additional length (%): \"") + typed + "\" is ", 0),
+              0u)
+        << driver_.MessageBoxes().back().text;
+    CString shown;
+    page.GetDlgItemText(14014, shown);
+    EXPECT_STREQ(shown, "10.5");
+  }
+  EXPECT_EQ(driver_.MessageBoxes().size(), 3u);
+  RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  ASSERT_TRUE(keys.Open("CEvaluateMainDlg"));
+  for (int i = 0; i < 3; ++i) {
+    std::string text;
+    if (!keys.ReadString(("ComboLenAdditional" + std::to_string(i)).c_str(), text, 256)) break;
+    EXPECT_EQ(text, "10.5");
+  }
+  keys.Close();
+}
+
 // Applying the page again and again keeps the additional length as typed, though a longer entry begins with it.
 TEST_F(PageFormTest, ALengthThatBeginsALongerHistoryEntryIsKeptOverApplies) {
   evaluate_.AddTable(Table("Pipes", 0, 3));

@@ -136,14 +136,15 @@ class QV_EXPORT CQvDatItemsEvaluate {
   static int reloadPreviewDialog(CQvDatItemsEvaluate* evaluate);
   // Saving to and adding from an "itab" file chosen in a file dialog owned by `parent`. Saving asks the name and
   // note next (InputItemsEvaluateDataDlg) and gives false when either dialog is cancelled (true, saving nothing,
-  // for an empty path). Adding increments this evaluation by the file's of the same type and profession code; one
-  // of another kind shows resource string 4; it gives true in every case, a cancel or an unreadable file included.
+  // for an empty path). Adding is AddItemsEvaluateFromPath with the chosen file; it gives true in every case, a
+  // cancel or an unreadable file included.
   bool ItemsEvaluateSaveToTemp(HWND parent);
   bool AddItemsEvaluateFromTemp(HWND parent);
   // The steps after the dialogs, for a chosen path. Saving: a file name without '.' gets ".itab"; false when the
   // file cannot be written. Adding: the file's evaluation is added (Increment) when it has this type and profession
-  // code; a file of another kind or one that cannot be read is reported in a warning box owned by `parent` and
-  // gives false; nothing is changed then.
+  // code; a file of another kind (resource string 4) or one that cannot be read (resource string 90: the file, why
+  // it was not read, and that the evaluation goes on without it) is reported in a warning box owned by `parent`,
+  // titled with m_messageTitle, and gives false; nothing is changed then, the file neither.
   bool ItemsEvaluateSaveToPath(const char* path) const;
   bool AddItemsEvaluateFromPath(HWND parent, const char* path);
 

@@ -50,9 +50,11 @@ class QV_EXPORT CQvDatTabManager {
   bool AddColumnsToActualIE(const CQvDatItemsEvaluate* evaluate);
 
   // Reads one "itab" file into a new evaluation of the owner's type, profession code and paths. Null for an empty
-  // path, without owner, or for a file that cannot be read (nothing shown). A file of another type or profession
-  // code shows resource string 15 (owned by `parent`, titled with the owner's m_messageTitle) and gives null. An
-  // accepted evaluation is included, named after the path and dated with the file's creation time.
+  // path or without owner. A file that cannot be read (missing, empty, not an evaluation, of a newer version,
+  // damaged) is named with the reason in a warning box (resource string 90, owned by `parent`, titled with the
+  // owner's m_messageTitle), which says the evaluation goes on without it, and gives null; the file is left as it
+  // is. A file of another type or profession code shows resource string 15 likewise and gives null. An accepted
+  // evaluation is included, named after the path and dated with the file's creation time.
   std::unique_ptr<CQvDatItemsEvaluate> LoadItemsEvaluate(HWND parent, const char* path);
   // Lets the user choose several "itab" files (a file dialog owned by `parent`) and loads them from the last chosen
   // to the first: each accepted evaluation is appended to the list, its columns added to the owner's, and it is
@@ -63,7 +65,8 @@ class QV_EXPORT CQvDatTabManager {
   // Writes the list of files to the registry (sorted by sequence index), after deleting the key with its content.
   // Nothing happens without owner or with an empty list.
   void saveItemsEvaluateArray(HWND parent) const;
-  // Loads the files that the registry lists and appends those accepted (a file missing or refused is skipped).
+  // Loads the files that the registry lists and appends those accepted (a file missing, unreadable or refused is
+  // skipped, with the single-file loader's message).
   void loadItemsEvaluateArray(HWND parent);
 
   // The merged evaluation, owned by the caller; null without owner or for a type outside 0 .. 13. Tables without

@@ -7,17 +7,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "host_api/decimal_text.h"  // ReadTypedNumber
 #include "win/types.h"
 
 // An item-data value holds at most this many characters (a DXF string of extended data).
 constexpr std::size_t kItemValueLength = 255;
-
-// The whole text (blanks around it aside) read as a number in the C locale, a decimal comma taken for the point and
-// a sign allowed; none for a text that is anything else ("abc", "nan", "inf") and for a number beyond the range of
-// a double ("1e400"), which sets *tooLarge when that is given.
-std::optional<double> ReadTypedNumber(std::string_view text, bool* tooLarge = nullptr);
 
 // The value in fixed notation with that many decimals, as item data keeps it; none when the text would not be the
 // number it is within an item-data value (not finite, or longer than kItemValueLength).

@@ -55,8 +55,9 @@ class CEvaluateDlgBase : public CDialog {
   void OnOK() override;
   void OnCancel() override;
 
-  // Pages, controls and the evaluation's members.
-  void ApplyControls();
+  // Pages, controls and the evaluation's members. ApplyControls writes every page into the evaluation and answers
+  // false when a page refused a number the user typed (that field keeps its value).
+  bool ApplyControls();
   void LoadFromEvaluation(bool reloadPages);
   void MarkChanged();
   void RefreshPreview();
@@ -68,7 +69,8 @@ class CEvaluateDlgBase : public CDialog {
 
  protected:
   virtual CPropertyPage& FormPage() = 0;
-  virtual void ApplyForm() = 0;
+  // Applies the first page; false when it refused a number the user typed.
+  virtual bool ApplyForm() = 0;
   virtual void ReloadForm() = 0;
   virtual void FormExportKind(QvDatTableType::QvTabExport kind) = 0;
   virtual bool OffersDrawingTargets() const = 0;
@@ -124,7 +126,10 @@ class CEvaluateMainDlg : public CEvaluateDlgBase {
 
  protected:
   CPropertyPage& FormPage() override { return *m_pageForm; }
-  void ApplyForm() override { m_pageForm->OnOK(); }
+  bool ApplyForm() override {
+    m_pageForm->OnOK();
+    return !m_pageForm->m_numberRefused;
+  }
   void ReloadForm() override { m_pageForm->LoadFromEvaluation(); }
   void FormExportKind(QvDatTableType::QvTabExport kind) override { m_pageForm->SetExportKind(kind); }
   bool OffersDrawingTargets() const override;
@@ -146,7 +151,11 @@ class CEvaluateRoomMainDlg : public CEvaluateDlgBase {
 
  protected:
   CPropertyPage& FormPage() override { return *m_pageForm; }
-  void ApplyForm() override { m_pageForm->OnOK(); }
+  // The room form has no number box.
+  bool ApplyForm() override {
+    m_pageForm->OnOK();
+    return true;
+  }
   void ReloadForm() override { m_pageForm->LoadFromEvaluation(); }
   void FormExportKind(QvDatTableType::QvTabExport kind) override { m_pageForm->SetExportKind(kind); }
   bool OffersDrawingTargets() const override { return true; }

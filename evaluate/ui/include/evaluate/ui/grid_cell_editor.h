@@ -2,7 +2,9 @@
 // edit and destroyed after it. The kind of an editor is the grid column it edits:
 //   1 caption (edit: backslash n stands for a line break)   2 group name, 3 merge name (drop-down with typing)
 //   4 width (edit)    5 unit (drop-down list of the column's units)    6 decimals (drop-down list of 0 to 0.000000000)
-//   7 rounding step (edit, a decimal comma taken)    9 alignment (drop-down list)
+//   7 rounding step (edit)    9 alignment (drop-down list)
+// The width and the rounding step are numbers as the pages' number boxes take them (number_box.h): a decimal comma
+// is read, and a text that is no number is refused with a message naming the cell; the column keeps its value.
 // The editors tell the grid with their messages (enter_combo.h, enter_edit.h); the grid then ends the edit.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include "evaluate/ui/enter_combo.h"
 #include "evaluate/ui/enter_edit.h"
 #include "mfc/geometry.h"
+#include "mfc/string.h"
 
 namespace qor::evaluate::ui {
 
@@ -58,7 +61,9 @@ class GridCellEditor {
   void OpenCombo(int kind);
   void OpenEdit(int kind);
   void CommitCombo();
-  void CommitEdit();
+  // Stores the edit's text; for the width and the rounding a number (a decimal comma taken) or nothing: the message
+  // that refuses the text, which EndEdit shows once the editor is gone (the column keeps its value).
+  CString CommitEdit();
   void Close();
 
   CColumnGrid* grid_ = nullptr;        // borrowed: the editors' parent

@@ -2,7 +2,8 @@
 // the table chooser and the column bar of the chosen table (a drop reorders its columns at once), the
 // table-definition and project-data dialogs, the page header and footer texts with their switches, the additional
 // length in percent and the switch that merges directly entered items. The texts and switches reach the evaluation
-// in OnOK, with the histories of section "CEvaluateMainDlg".
+// in OnOK, with the histories of section "CEvaluateMainDlg"; the additional length is a number box
+// (src/number_box.h: a decimal comma read, what is no number refused naming the field).
 //
 // It posts to its owner WM_EVAL_CHANGED (wParam 1 for a new column order or after the table-definition dialog, 0 for
 // the other changes) and, through the table chooser, WM_EVAL_PREVIEW_REFRESH (page_messages.h).
@@ -37,6 +38,8 @@ class CPageForm : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   RegHistoryComboEx m_tableBox;
   CColumnOrderBar m_bar;

@@ -1,7 +1,8 @@
 // The export-format page (template 14002), the right half of the main dialogs' second tab: the fonts of the seven
 // parts of an exported table (size, bold, italic), the decimal separator of number texts and the letter case of text
 // cells. The fonts count only for the Excel, Word and OpenOffice.org targets; the page disables them for the others
-// but keeps and writes their values. The evaluation changes only in OnOK.
+// but keeps and writes their values. The evaluation changes only in OnOK; the sizes are number boxes
+// (src/number_box.h: a decimal comma read, what is no number refused naming the field).
 //
 // It posts WM_EVAL_CHANGED (page_messages.h) to its owner when a size box reports a finished entry, a bold or italic
 // box is clicked, or the separator or letter-case selection changes.
@@ -36,6 +37,8 @@ class CPageFormat : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   // The values of the controls, rows in the order page header, project data, title, content, total, page footer,
   // column names.

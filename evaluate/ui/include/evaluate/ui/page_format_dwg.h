@@ -1,7 +1,8 @@
 // The drawing-format page (template 14013), the left half of the main dialogs' second tab: the text heights and
 // colours of the six text parts of a drawn table (parts 0 to 5 of the drawing options), the width factor and the
 // switch, and for the drawing-table-object target the CAD's table style with the button that asks for its dialog.
-// Usable only for the drawing targets. The evaluation changes only in OnOK.
+// Usable only for the drawing targets. The evaluation changes only in OnOK; the heights and the factor are number
+// boxes (src/number_box.h: a decimal comma read, what is no number refused naming the field).
 //
 // It posts WM_EVAL_CHANGED to its owner when a height box reports a finished entry, a radio is clicked or a colour
 // chosen, and WM_EVAL_TABLE_STYLE when the table-style button is pressed (page_messages.h); none of these reads the
@@ -41,6 +42,8 @@ class CPageFormatDwg : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   CEnterCombo m_heightBoxes[kTextParts];
   CString m_heightTexts[kTextParts];

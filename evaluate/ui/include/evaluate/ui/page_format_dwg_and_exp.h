@@ -32,6 +32,8 @@ class CPageFormatDwgAndExp : public CPropertyPage {
   // without either half.
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Whether the last OnOK of either half refused a number the user typed.
+  bool NumberRefused() const;
   void LoadFromEvaluation();
   void SetExportKind(QvDatTableType::QvTabExport kind);
 };

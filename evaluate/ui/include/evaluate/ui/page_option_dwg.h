@@ -2,7 +2,8 @@
 // (parts 6 to 10: drawn or not, colour, line weight), the sheet format, the switch with its three numbers, a second
 // switch, the Word choice, and the numbers and switches that depend on the export target. Which controls are usable
 // depends on the target the main dialog passes with SetExportKind (the main dialog exchanges the controls before and
-// after that call). The evaluation changes only in OnOK.
+// after that call). The evaluation changes only in OnOK. The numbers and the custom sheet size are number boxes
+// (src/number_box.h: a decimal comma read, what is no number refused naming the field).
 //
 // The number 14078 shows the drawing value for the drawing targets and the spreadsheet value for Excel and
 // OpenOffice.org; the page keeps both between the user's entries (reported with the edit's Enter or leaving it) and
@@ -50,6 +51,8 @@ class CPageOptionDwg : public CPropertyPage {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Set by OnOK when it refused a number the user typed (the field keeps its value; evaluate/ui/src/number_box.h).
+  bool m_numberRefused = false;
 
   // The values of the controls (switches 0/1, choices -1 for none).
   int m_use[kLineParts] = {};
@@ -62,22 +65,21 @@ class CPageOptionDwg : public CPropertyPage {
   double m_sheetWidth = 0.0;
   double m_sheetHeight = 0.0;
   int m_switchA = 0;
-  CEnterEdit m_valueEdits[3];  // 14036, 14037, 14038
-  double m_valueA = 0.0;
-  double m_valueB = 0.0;
-  double m_valueC = 0.0;
+  // The number boxes' texts, read as numbers by OnOK (14078 when its entry is reported).
+  CEnterEdit m_valueEdits[3];  // 14036, 14037, 14038: the values A, B and C
+  CString m_valueTexts[3];
   int m_switchB = 0;
   int m_wordChoice = -1;
   CString m_numberLabel;
   CEnterEdit m_numberEdit;
-  double m_number = 0.0;  // shown in 14078
+  CString m_numberText;  // shown in 14078
   double m_drawingValue = 0.0;
   double m_spreadsheetValue = 0.0;
   int m_flag = 0;
   CEnterEdit m_numberCEdit;
-  double m_numberC = 0.0;
+  CString m_numberCText;
   CEnterEdit m_numberDEdit;
-  double m_numberD = 0.0;
+  CString m_numberDText;
   CString m_tableStyleName;
 
  protected:
@@ -101,6 +103,9 @@ class CPageOptionDwg : public CPropertyPage {
   void EnableLastPart(bool enable);
   bool AnyOfFirstPartsUsed() const;
   void SizeFromFormat(int format);
+  // Reads the custom sheet size ("420x297", a decimal comma taken) into the width and height; false after refusing
+  // a text that is not two numbers split by an x (the width and height stay).
+  bool ReadSheetSize();
   void Changed();
 
   QvDatTableType::QvTabExport m_exportKind = QvDatTableType::exportDrawing;

@@ -1,0 +1,86 @@
+// The number boxes of the format and drawing pages, given what a user types, through cadhost (cadhost_bill.h). What
+// the boxes hold reaches the settings saved from the dialog ("Save..." with a settings file), so the files of two
+// runs say whether the two entries were taken alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cadhost_bill.h"
+
+namespace {
+
+using namespace qor::evaluate::ui::test;
+
+class CadHostNumberBoxes : public CadHostBill {
+ protected:
+  // The four number boxes typed into, in the order their refusals are told: the drawing-format page's width factor
+  // and project-data text height when the height box is left for the factor box, the drawing-options page's scale
+  // when Enter confirms it and its row height when that change is applied.
+  static constexpr const char* kFields[] = {"Width factor", "Project data height", "Scale", "Row height"};
+
+  // Types `typed` into the four boxes of the drawing target (none for an empty text), answers the refusals when
+  // `refused`, saves the settings to the file (a new one) and cancels. The saved settings.
+  std::string SavedSettings(const std::string& typed, bool refused) {
+    const auto answer = [refused](int field) {
+      return refused ? "messagebox OK \"" + std::string(kFields[field]) + ":\"\n" : std::string();
+    };
+    std::string steps;
+    if (!typed.empty()) {
+      steps = "select 14005 #1\nset 14053 \"" + typed + "\"\nset 14051 \"" + typed + "\"\n" + answer(0) + answer(1) +
+              "select 14005 #2\nset 14077 \"" + typed + "\"\nset 14078 \"" + typed + "\"\nkey 14078 ENTER\n" +
+              answer(2) + answer(3);
+    }
+    std::filesystem::remove(temp_ / "saved.stab");
+    const std::string script = kPickAll + std::string("dialog 14000\nselect 14061 \"Drawing\"\n") + steps +
+                               "click 14082\nfile " + (temp_ / "saved.stab") + "\nclick IDCANCEL\n";
+    EXPECT_EQ(Run("TABS_QOR_V", Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text(), script), 0) << out_;
+    return temp_.Read("saved.stab");
+  }
+};
+
+// A decimal comma is read as the item data are read: "2,5" saves the settings "2.5" saves, and they are not the
+// settings of untouched boxes. What is no number ("abc", "x,y") or no number a box can hold ("1e400") is refused
+// with a message naming the field and the text, once, when the entry is applied; the boxes keep their values, so the
+// settings saved are those of untouched boxes.
+TEST_F(CadHostNumberBoxes, ADecimalCommaIsReadAndWhatIsNoNumberRefusedNamingTheField) {
+  const std::string untouched = SavedSettings("", false);
+  const std::string point = SavedSettings("2.5", false);
+  EXPECT_EQ(SavedSettings("2,5", false), point);
+  EXPECT_NE(point, untouched);
+
+  for (const char* typed : {"abc", "x,y", "1e400"}) {
+    SCOPED_TRACE(typed);
+    const std::string why = std::string(typed) == "1e400"
+                                ? "\\\" is too large a number. The field keeps its value; type a smaller number."
+                                : "\\\" is not a number. The field keeps its value; type a number such as 2.5 or 2,5.";
+    EXPECT_EQ(SavedSettings(typed, true), untouched);
+    std::size_t at = 0;
+    for (const char* field : kFields) {
+      const std::string line = "  messagebox Evaluation \"" + std::string(field) + ": \\\"" + typed + why +
+                               "\" [OK] warning default=OK -> OK\n";
+      at = out_.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << out_;
+    }
+  }
+}
+
+// OK applies the pages first: a box that holds no number is refused there, and nothing is exported; the dialog stays
+// open with the box showing its value again, and the next OK exports.
+TEST_F(CadHostNumberBoxes, OKExportsNothingWhileABoxHoldsNoNumber) {
+  const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
+  ASSERT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + std::string("dialog 14000\nselect 14005 #2\nset 14077 abc\nclick IDOK\n"
+                                       "messagebox OK \"Row height:\"\nclick IDOK\nmessagebox OK \"written to\"\n")),
+            0)
+      << out_;
+  const std::size_t refused = out_.find("messagebox Evaluation \"Row height: \\\"abc\\\" is not a number.");
+  const std::size_t written = out_.find("The evaluation was written to:");
+  ASSERT_NE(refused, std::string::npos) << out_;
+  ASSERT_NE(written, std::string::npos) << out_;
+  EXPECT_LT(refused, written);
+  EXPECT_EQ(out_.find("The evaluation was written to:", written + 1), std::string::npos) << "one export";
+  EXPECT_EQ(Exported(), "Items of the drawing\nID|_TYPE|Count|Length [m]\nV-1|duct|1|1.00\nTotal||1|1.00\n");
+}
+
+}  // namespace
