@@ -3,6 +3,7 @@
 // stored meanwhile is stored under the next free one.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,50 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
   holder.Exec("ROLLBACK");
   EXPECT_EQ(db->CheckState(0), kItemDbOk);
   EXPECT_NE(OpenB(path, 0), nullptr);
+}
+
+// The import by mask meets a file another writer holds. Held at the start (the source, or this database for
+// writing): kItemDbBusy at once, nothing asked, nothing copied, so that the caller can wait and call again. Taken
+// in the middle (at the second item's question): the run ends there, the item copied before stays, and the count
+// still comes (notice 31), then kItemDbBusy, not one "could not be copied" (28) for each item left.
+TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
+  const std::string source = dir / "source.mdb";
+  std::filesystem::copy_file(path, source);
+  // The target lacks the two items the mask names.
+  for (const char* itemId : {"VPH0000-0005", "VPH0000-0006"}) {
+    ASSERT_EQ(db->GoToItemById(itemId), kItemDbOk);
+    ASSERT_EQ(db->DeleteItem(), kItemDbOk);
+  }
+  struct Heard {
+    std::vector<int> codes;
+    std::function<void()> atSecondQuestion;
+  };
+  const auto listen = [](int code, LONG_PTR, LONG_PTR, void* heard) {
+    auto* h = static_cast<Heard*>(heard);
+    h->codes.push_back(code);
+    const bool second = code == 21 && std::count(h->codes.begin(), h->codes.end(), 21) == 2;
+    if (second && h->atSecondQuestion) h->atSecondQuestion();
+    return code == 21 ? 1 : 0;
+  };
+  const char* mask = "VPH0000-000[56]";
+  for (const std::string& held : {source, path}) {
+    SCOPED_TRACE(held == source ? "the source, held for reading" : "this database, held for writing");
+    Connection holder(held, SQLITE_OPEN_READWRITE);
+    holder.Exec(held == source ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+    Heard heard;
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_TRUE(heard.codes.empty()) << "nothing asked";
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbNotFound) << "nothing copied";
+    holder.Exec("ROLLBACK");
+  }
+  Connection holder(path, SQLITE_OPEN_READWRITE);
+  Heard heard;
+  heard.atSecondQuestion = [&] { holder.Exec("BEGIN IMMEDIATE"); };
+  EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
+  holder.Exec("ROLLBACK");
+  EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
+  EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
+  EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbNotFound);
 }
 
 // Two objects begin a new item each under one group before either stores: the record id known at once is the same

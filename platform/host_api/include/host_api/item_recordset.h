@@ -312,6 +312,8 @@ struct ItemRecordset {
   virtual int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
                             void* context) = 0;
   // Copies the items of the database file at the path whose text IDs match the mask (LIKE rules) into this one.
+  // kItemDbBusy before anything is asked when the source, or this database (for writing), is held by another
+  // program; a file taken meanwhile ends the run after the count (31), with kItemDbBusy.
   virtual int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
                            void* context) = 0;
 
