@@ -44,7 +44,7 @@ class ListEditorsTest : public ManagerTest {
     first_ = NewCode("PROD", "P1", 1, "first");
     second_ = NewCode("PROD", "P2", 2, "second");
   }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_.m_pDatabase); }
+  RecordingRecordset& Database() { return RecordingOf(doc_.m_pDatabase); }
 
   void ClearList(const char* list) {
     std::vector<int> ids;
