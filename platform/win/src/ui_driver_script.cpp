@@ -316,16 +316,21 @@ HWND FindScriptControl(HWND target, const std::string& text, std::string* error)
     if (error) *error = "not a control: " + text;
     return nullptr;
   }
+  // Of several controls with the identifier (the pages of a tab control lying one over another), the first one
+  // shown, as a person finds it; else the first one.
+  HWND first = nullptr;
   std::vector<HWND> queue = user::ChildrenOf(target);
   for (size_t i = 0; i < queue.size(); ++i) {
     HWND candidate = queue[i];
-    if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id)
-      return candidate;
+    if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id) {
+      if (IsWindowVisible(candidate)) return candidate;
+      if (!first) first = candidate;
+    }
     std::vector<HWND> more = user::ChildrenOf(candidate);
     queue.insert(queue.end(), more.begin(), more.end());
   }
-  if (error) *error = "no control " + text;
-  return nullptr;
+  if (!first && error) *error = "no control " + text;
+  return first;
 }
 
 bool ParseKeySpec(std::string_view text, UINT* virtualKey, unsigned* modifiers) {

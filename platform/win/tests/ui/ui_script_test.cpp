@@ -132,6 +132,22 @@ TEST_F(UiScriptControls, ControlsAreFoundByNumberNameFocusOrSelf) {
   EXPECT_EQ(error, "not a control: button");
 }
 
+// Two pages of a tab control lie one over another, each with its own control 3001: a script finds the one shown,
+// as a person does; with neither shown, the first.
+TEST_F(UiScriptControls, OfControlsWithOneIdentifierTheOneShown) {
+  HWND top = MakeTop();
+  HWND first = MakeChild(top, 10);
+  HWND second = MakeChild(top, 11);
+  HWND onFirst = MakeChild(first, 3001);
+  HWND onSecond = MakeChild(second, 3001);
+  std::string error;
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onFirst);
+  ShowWindow(first, SW_HIDE);
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onSecond);
+  ShowWindow(second, SW_HIDE);
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onFirst);
+}
+
 TEST_F(UiScriptControls, ScriptFilesAreReadByWindowsStylePaths) {
   TempDir dir;
   dir.Write("Scripts/entry.ui", "dialog 2001\r\nset 1001 \"from a file\"\r\n");
