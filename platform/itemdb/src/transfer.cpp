@@ -75,6 +75,18 @@ class Merge {
   int copied_ = 0;
 };
 
+// Whether another program is writing to the database file at the host path. A file that is no database, or none
+// at all, is held by no one.
+bool HeldByAnotherWriter(const std::string& hostPath) {
+  try {
+    Connection existing(hostPath, SQLITE_OPEN_READWRITE);
+    existing.WaitUntilWritable();
+  } catch (const SqlError& e) {
+    return IsBusy(e);
+  }
+  return false;
+}
+
 }  // namespace
 
 int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) {
@@ -169,6 +181,9 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
       s.Bind(1, codeId);
       while (s.Step()) items.push_back(s.Int(0));
     }
+    // A database another program is writing to is told before anything is made: the product's file would take its
+    // place under that program, and what it writes would go nowhere.
+    if (HeldByAnotherWriter(finalPath)) return kItemDbBusy;
     NewDatabase values;
     values.name = std::string(win::FileNameOf(targetPath));
     auto info = db_->Prepare(

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "itemdb_fixture.h"
 #include "sqlite_db.h"
@@ -162,6 +164,39 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
   EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
   EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
   EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbNotFound);
+}
+
+// A product exported onto a database another program is writing to (held for writing, or for reading too):
+// kItemDbBusy before anything is reported or made, and the file keeps every byte, so that the caller can wait and
+// call again; once it is free, the export replaces it. A file of the name that is no database is held by no one.
+TEST_F(SharedFile, AProductExportOntoADatabaseAnotherWriterHoldsIsBusy) {
+  const std::string target = dir / "product.mdb";
+  std::filesystem::copy_file(path, target);
+  const std::string bytes = dir.Read("product.mdb");
+  std::vector<int> heard;
+  const auto listen = [](int code, LONG_PTR, LONG_PTR, void* codes) {
+    static_cast<std::vector<int>*>(codes)->push_back(code);
+    return code == 21 ? 1 : 0;
+  };
+  for (const char* hold : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(hold);
+    Connection holder(target, SQLITE_OPEN_READWRITE);
+    holder.Exec(hold);
+    EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_TRUE(heard.empty()) << "nothing reported";
+    EXPECT_FALSE(std::filesystem::exists(target + ".part")) << "nothing made";
+    EXPECT_EQ(dir.Read("product.mdb"), bytes);
+    holder.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbOk);
+  Database exported = OpenB(target, 1);
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(exported->GoToItemById("VPK0000-0001"), kItemDbOk) << "the spiral duct, the product's one item";
+  EXPECT_EQ(exported->GoToItemById("VPH0000-0005"), kItemDbNotFound);
+
+  const std::string text = dir.Write("text.mdb", "no database");
+  EXPECT_EQ(db->ExportProduct("VZT-B", text.c_str(), listen, &heard), kItemDbOk);
+  EXPECT_NE(dir.Read("text.mdb"), "no database");
 }
 
 // Two objects begin a new item each under one group before either stores: the record id known at once is the same
