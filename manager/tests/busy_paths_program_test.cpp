@@ -9,8 +9,8 @@
 // The rows are the paths: the list editors (a store, a change of list, a deletion), the product and product-code
 // dialogs, the definitions page, the property frame's store, the maintenance commands (repair and compression of
 // one definition and of all, the database's check, version, text and discipline), new groups, items and deletes
-// (the open database held for writing); the import by mask, the import and the branch export (the other file held
-// for reading too, as a peer's long import holds it).
+// (the open database held for writing); the import by mask, the import, the branch export and the product export
+// (the other file held for reading too, as a peer's long import holds it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,12 +46,13 @@ enum class Held {
 
 struct Path {
   const char* name = "";
-  std::string steps;        // the path, up to the wait
-  std::string afterDone;    // once the file is free: the rest of the path (closing the path's dialog)
-  std::string afterCancel;  // after Cancel in the wait: the path's dialog with the edit, closed
-  bool changes = true;      // whether the open database's contents change once the path is done (a repair of a
-                            // sound definition, the database's check or an export may write what was there)
+  std::string steps = {};        // the path, up to the wait
+  std::string afterDone = {};    // once the file is free: the rest of the path (closing the path's dialog)
+  std::string afterCancel = {};  // after Cancel in the wait: the path's dialog with the edit, closed
+  bool changes = true;  // whether the file the path changes holds something else once it is done (a repair of a
+                        // sound definition or the database's check may write what was there)
   Held held = Held::kOpenDatabase;
+  const char* copies = nullptr;  // the item a transfer copies into the file it changes, which lacked it
 };
 
 std::vector<Path> DialogPaths() {
@@ -124,16 +125,23 @@ std::vector<Path> TreeAndTransferPaths() {
       {.name = "a delete", .steps = std::string(kTheDuct) + "command 32776\nmessagebox YES\n"},
       {.name = "the import by mask from a file another program writes",
        .steps = std::string("command 32833\ndialog 183\nset 1030 ") + kImported + "\nclick IDOK\nfile source.mdb\n",
-       .held = Held::kSource},
+       .held = Held::kSource,
+       .copies = kImported},
       {.name = "the import from a file another program writes",
        .steps = "command 32831\nfile source.mdb\n",
        .afterDone = kMergeGroupsKeepItems,
-       .held = Held::kSource},
+       .held = Held::kSource,
+       .copies = kImported},
       {.name = "the branch export into a file another program writes",
        .steps = "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile target.mdb\n",
        .afterDone = kMergeGroupsKeepItems,
-       .changes = false,
-       .held = Held::kTarget},
+       .held = Held::kTarget,
+       .copies = kExported},
+      // The first product code, whose items include the straight rectangular duct; the file there replaced (Yes).
+      {.name = "the product export onto a file another program writes",
+       .steps = "command 32832\ndialog 180\nclick IDOK\nfile target.mdb\nmessagebox YES\n",
+       .held = Held::kTarget,
+       .copies = "VPH0000-0005"},
   };
 }
 
@@ -174,9 +182,8 @@ class BusyPathProgramTest : public PeerProgramFixture, public ::testing::WithPar
     }
     return steps + "dialog 193\n" + waitSteps + (cancelled ? path.afterCancel : path.afterDone);
   }
-  // The file the path changes: an export's target, else the open database; and the item a transfer copies into it.
+  // The file the path changes: an export's target, else the open database.
   const std::string& Changed() const { return GetParam().held == Held::kTarget ? target_ : database_; }
-  const char* Copied() const { return GetParam().held == Held::kTarget ? kExported : kImported; }
   // The other program, holding the row's file.
   struct Holder {
     std::unique_ptr<HeldDatabase> writer;
@@ -227,10 +234,12 @@ TEST_P(BusyPathProgramTest, IsWaitedForAndDoneOnceTheFileIsFree) {
   const std::string transcript = TranscriptOf("a");
   EXPECT_NE(transcript.find("dialog 193 \"Item database in use\""), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("ended 193 1"), std::string::npos) << transcript;
-  if (GetParam().changes) EXPECT_NE(DatabaseContents(Changed()), before) << "done once the file was free";
-  if (GetParam().held != Held::kOpenDatabase) {
+  if (GetParam().changes) {
+    EXPECT_NE(DatabaseContents(Changed()), before) << "done once the file was free";
+  }
+  if (GetParam().copies != nullptr) {
     const std::vector<std::string> items = ItemRows(Changed());
-    const std::string copied = std::string("item ") + Copied() + " ";
+    const std::string copied = std::string("item ") + GetParam().copies + " ";
     const auto isCopied = [&](const std::string& row) { return row.rfind(copied, 0) == 0; };
     EXPECT_EQ(std::count_if(items.begin(), items.end(), isCopied), 1) << "the item copied";
   }
