@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bstr_text.h"
+#include "busy_wait_dlg.h"
 #include "manager_fixture.h"
+#include "manager_ids.h"
 #include "probe_step.h"
 #include "waiting_database.h"
 
@@ -107,6 +111,24 @@ TEST_F(WaitingDatabaseTest, ACallOutsideATransactionWaitsForTheFile) {
   }
   EXPECT_EQ(NameOf(kStraightDuct), "Renamed duct") << "stored once, when the file was free";
   EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// A try that takes longer than the time between tries (the library waits a while for the file itself, as it does
+// for a writer that keeps the file): the user's Cancel is read once the try under way is done, not after every
+// request the worker made meanwhile.
+TEST_F(WaitingDatabaseTest, CancelIsReadWhenEachTryTakesLongerThanTheTimeBetweenTries) {
+  int tries = 0;
+  const std::function<int()> attempt = [&] {
+    ++tries;
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * BusyWaitDlg::kTryEvery));
+    // (free after twenty tries, so that a wait that never reads Cancel ends, and fails below, rather than hangs)
+    return tries < 20 ? kItemDbBusy : kItemDbOk;
+  };
+  // (the tries go on for a second of real time before the click)
+  ASSERT_TRUE(driver_.AppendScript("dialog 193\nserve 1000\nclick IDCANCEL\n"));
+  // Ended by Cancel, a few tries after the click (one under way, one before each of the click's messages), not by
+  // the twentieth try finding the file free 15 s later.
+  EXPECT_EQ(manager::RetryWhileBusy(IDS_WAIT_FOR_DATABASE, attempt), std::nullopt) << tries << " tries";
 }
 
 // Inside the caller's transaction no call waits (it would hold its lock against the writer it waits for): the
