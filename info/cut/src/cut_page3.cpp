@@ -1,4 +1,5 @@
 #include <optional>
+#include <span>
 
 #include "controls/settings_store_ini.h"
 #include "cut/context_help.h"
@@ -34,17 +35,19 @@ struct NumberBox {
   const char* history;
 };
 constexpr NumberForm kLevelForm{3, 63};
-constexpr NumberBox kTableSpaceBox{CPage3::kTableSpace, &kCutTableSpace, {1, 249}, nullptr};
-constexpr NumberBox kLevelBoxes[] = {
+constexpr NumberBox kNumberBoxes[] = {
+    {CPage3::kTableSpace, &kCutTableSpace, {1, 249}, nullptr},
     {CPage3::kHeight1, &kCutHeight1, kLevelForm, "ComboHeight1"},
     {CPage3::kHeight2, &kCutHeight2, kLevelForm, "ComboHeight2"},
     {CPage3::kBedding, &kCutBeddingDepth, kLevelForm, "HloubkaPodsypu"},
     {CPage3::kAbsoluteLevel, &kCutAbsoluteLevel, kLevelForm, "AbsolutniVyska"},
 };
+constexpr const NumberBox& kTableSpaceBox = kNumberBoxes[0];
+// The levels and the depth, shown from section CUT by the window.
+constexpr std::span<const NumberBox> kLevelBoxes{kNumberBoxes + 1, 4};
 
 const NumberBox* FindNumberBox(int id) {
-  if (id == kTableSpaceBox.id) return &kTableSpaceBox;
-  for (const NumberBox& box : kLevelBoxes) {
+  for (const NumberBox& box : kNumberBoxes) {
     if (box.id == id) return &box;
   }
   return nullptr;
@@ -211,11 +214,11 @@ void CPage3::ShowStoredLevels() {
 }
 
 bool CPage3::TakeNumbers(bool refuse) {
-  for (const NumberBox* box : {&kTableSpaceBox, &kLevelBoxes[0], &kLevelBoxes[1], &kLevelBoxes[2], &kLevelBoxes[3]}) {
-    const std::string text = Text(box->id);
+  for (const NumberBox& box : kNumberBoxes) {
+    const std::string text = Text(box.id);
     // An emptied box is written empty, and its readers take their defaults.
-    if (IsBlankNumber(text) || WrittenNumber(text, box->form, nullptr)) continue;
-    if (refuse) TakeNumber(m_hWnd, GetDlgItem(box->id)->m_hWnd, box->form, true);
+    if (IsBlankNumber(text) || WrittenNumber(text, box.form, nullptr)) continue;
+    if (refuse) TakeNumber(m_hWnd, GetDlgItem(box.id)->m_hWnd, box.form, true);
     return false;
   }
   return true;

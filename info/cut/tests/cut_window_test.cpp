@@ -350,8 +350,8 @@ TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
 }
 
 // A number box holding a text no drawing can use when OK is pressed (put there without the box being left) is
-// refused on the options page: nothing is drawn and the window stays open; with a number OK draws. A stored value
-// the boxes would not take shows as its default.
+// refused on the options page, each of its five boxes: nothing is drawn and the window stays open; with a number OK
+// draws. A stored value the boxes would not take shows as its default.
 TEST_F(CutWindowTest, OkRefusesABoxHoldingATextNoDrawingCanUse) {
   WriteIni("[CUT]\r\nHEIGHT1=inf\r\nHEIGHT2=1e400\r\nTAB_CUT_SPACE=nan\r\n");
   CountingCutDlg& dialog = Open();
@@ -359,19 +359,25 @@ TEST_F(CutWindowTest, OkRefusesABoxHoldingATextNoDrawingCanUse) {
   EXPECT_EQ(Options().Text(CPage3::kHeight2), "2.500");
   EXPECT_EQ(Options().Text(CPage3::kTableSpace), "5.0");
   EXPECT_DOUBLE_EQ(dialog.height2, 2.5);
-  for (const char* refused : {"1e400", "abc"}) {
-    Options().SetDlgItemText(CPage3::kHeight2, refused);
-    qor::win::ScriptedDriver driver;
-    ASSERT_TRUE(driver.AppendScript("messagebox OK\n"));
-    qor::win::ScopedUiDriver scope(driver);
-    SendMessageA(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
-    EXPECT_NE(driver.TranscriptText().find(std::string("messagebox ")), std::string::npos) << refused;
-    EXPECT_NE(driver.TranscriptText().find(refused), std::string::npos) << driver.TranscriptText();
-    EXPECT_EQ(dialog.draws, 0) << refused;
-    EXPECT_EQ(SendDlgItemMessageA(dialog.m_hWnd, CQorCutDlg::kTabs, TCM_GETCURSEL, 0, 0), 2)
-        << "the options page is shown";
-    EXPECT_DOUBLE_EQ(dialog.height2, 2.5) << "the value stays";
+  for (const int box : {CPage3::kTableSpace, CPage3::kHeight1, CPage3::kHeight2, CPage3::kBedding,
+                        CPage3::kAbsoluteLevel}) {
+    const std::string shown = Options().Text(box);
+    for (const char* refused : {"1e400", "abc"}) {
+      SCOPED_TRACE(std::to_string(box) + " " + refused);
+      Options().SetDlgItemText(box, refused);
+      qor::win::ScriptedDriver driver;
+      ASSERT_TRUE(driver.AppendScript("messagebox OK\n"));
+      qor::win::ScopedUiDriver scope(driver);
+      SendMessageA(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
+      EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+      EXPECT_NE(driver.TranscriptText().find(std::string("messagebox ")), std::string::npos);
+      EXPECT_NE(driver.TranscriptText().find(refused), std::string::npos) << driver.TranscriptText();
+      EXPECT_EQ(dialog.draws, 0);
+      EXPECT_EQ(SendDlgItemMessageA(dialog.m_hWnd, CQorCutDlg::kTabs, TCM_GETCURSEL, 0, 0), 2)
+          << "the options page is shown";
+      EXPECT_DOUBLE_EQ(dialog.height2, 2.5) << "the value stays";
+    }
+    Options().SetDlgItemText(box, shown.c_str());
   }
   Options().SetDlgItemText(CPage3::kHeight2, "4");
   SendMessageA(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
