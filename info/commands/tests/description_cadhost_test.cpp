@@ -5,12 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "chain_fixture.h"
 #include "host/chain.h"
 #include "host/dxf.h"
+#include "refused_numbers.h"
 #include "sample_with.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
@@ -139,13 +139,10 @@ TEST_F(DescriptionCadHostTest, TheDialogsHeightBoxRefusesAHeightNoDrawingCanHold
     const char* written;
     double height;  // the label's: HEIGHT mm x 0.001 x 1000 units a metre x 50
   };
+  // The box writes "%.1f": 1e300, finite, is refused too.
   std::string refusals;
-  for (const auto& [typed, said] : {std::pair<std::string, const char*>{"1e400", "is too large"},
-                                    {std::string(400, '9'), "is too large"},
-                                    {"1e300", "is too large"},  // "%.1f" of it is longer than a setting holds
-                                    {"nan", "is not a number"},
-                                    {"abc", "is not a number"}}) {
-    refusals += "set 3001 " + typed + "\nfocus 3003\nmessagebox OK \"" + said + "\"\n";
+  for (const info_test::RefusedNumber& refused : info_test::RefusedFixedNumbers()) {
+    refusals += "set 3001 " + refused.typed + "\nfocus 3003\nmessagebox OK \"" + refused.said + "\"\n";
   }
   const Row rows[] = {
       {"2.5", refusals + "set 3001 3,5\nfocus 3003\nclick IDOK\n", "3.5", 3.5 * 50.0},

@@ -13,6 +13,7 @@
 #include "host/chain.h"
 #include "host/dxf.h"
 #include "host_api/resbuf.h"
+#include "refused_numbers.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -138,17 +139,8 @@ const NumberBox kBoxes[] = {
     {2, 1048, "ABSOLUTNI_VYSKA", "-2,5", "-2.500"},
 };
 
-struct Refused {
-  std::string typed;
-  const char* said;
-};
-const Refused kRefused[] = {
-    {"1e400", "is too large to be written as the number it is"},
-    {std::string(400, '9'), "is too large to be written as the number it is"},
-    {"1e300", "is too large to be written as the number it is"},  // finite, but "%.3f" of it is no level's text
-    {"nan", "is not a number"},
-    {"abc", "is not a number"},
-};
+// Every box writes its number "%.3f" or "%.1f": 1e300, finite, is refused too.
+const std::vector<info_test::RefusedNumber> kRefused = info_test::RefusedFixedNumbers();
 
 // Every box given each refused text and left (its message answered), then its number; OK draws the profile.
 TEST_F(CutNumbersCadHostTest, ANumberNoDrawingCanHoldIsRefusedAndTheProfileIsDrawnWithTheNumberGiven) {
@@ -160,7 +152,7 @@ TEST_F(CutNumbersCadHostTest, ANumberNoDrawingCanHoldIsRefusedAndTheProfileIsDra
     const std::string id = std::to_string(box.id);
     // Page 1's switch of the reference level, page 3's title switch: each page's place for the focus to go.
     const std::string away = box.tab == 0 ? "1008" : "5009";
-    for (const Refused& refused : kRefused) {
+    for (const info_test::RefusedNumber& refused : kRefused) {
       steps += "set " + id + " " + refused.typed + "\nfocus " + away + "\nmessagebox OK \"" + refused.said + "\"\n";
     }
     steps += "set " + id + " " + box.typed + "\nfocus " + away + "\n";
@@ -177,7 +169,7 @@ TEST_F(CutNumbersCadHostTest, ANumberNoDrawingCanHoldIsRefusedAndTheProfileIsDra
        at = run.out.find("is not a number", at + 1)) {
     ++told;
   }
-  EXPECT_EQ(told, std::size(kBoxes) * std::size(kRefused)) << run.out;
+  EXPECT_EQ(told, std::size(kBoxes) * kRefused.size()) << run.out;
   for (const NumberBox& box : kBoxes) {
     if (box.key != nullptr) EXPECT_EQ(Value(box.key), box.stored) << box.key;
   }
