@@ -1,7 +1,6 @@
 #include <optional>
 #include <span>
 
-#include "controls/settings_store_ini.h"
 #include "cut/context_help.h"
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
@@ -13,6 +12,7 @@
 #include "info/item_data.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
+#include "settings/settings_store_ini.h"
 #include "win/control_button.h"
 #include "win/resource.h"
 
