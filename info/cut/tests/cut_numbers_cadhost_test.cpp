@@ -171,7 +171,9 @@ TEST_F(CutNumbersCadHostTest, ANumberNoDrawingCanHoldIsRefusedAndTheProfileIsDra
   }
   EXPECT_EQ(told, std::size(kBoxes) * kRefused.size()) << run.out;
   for (const NumberBox& box : kBoxes) {
-    if (box.key != nullptr) EXPECT_EQ(Value(box.key), box.stored) << box.key;
+    if (box.key != nullptr) {
+      EXPECT_EQ(Value(box.key), box.stored) << box.key;
+    }
   }
 
   const Drawn drawn = Read();
