@@ -311,21 +311,30 @@ HWND FindScriptControl(HWND target, const std::string& text, std::string* error)
     return nullptr;
   }
   if (lower == "self") return target;
+  // "A/B": the control B among the descendants of the control A.
+  if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+    HWND outer = FindScriptControl(target, text.substr(0, slash), error);
+    return outer != nullptr ? FindScriptControl(outer, text.substr(slash + 1), error) : nullptr;
+  }
   long id = 0;
   if (!ButtonIdByName(text, &id) || ToLower(text) == "default") {
     if (error) *error = "not a control: " + text;
     return nullptr;
   }
+  // Two pages of a dialog may use one identifier: the control on the page shown is the one a person reaches.
+  HWND hidden = nullptr;
   std::vector<HWND> queue = user::ChildrenOf(target);
   for (size_t i = 0; i < queue.size(); ++i) {
     HWND candidate = queue[i];
-    if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id)
-      return candidate;
+    if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id) {
+      if (IsWindowVisible(candidate)) return candidate;
+      if (hidden == nullptr) hidden = candidate;
+    }
     std::vector<HWND> more = user::ChildrenOf(candidate);
     queue.insert(queue.end(), more.begin(), more.end());
   }
-  if (error) *error = "no control " + text;
-  return nullptr;
+  if (hidden == nullptr && error) *error = "no control " + text;
+  return hidden;
 }
 
 bool ParseKeySpec(std::string_view text, UINT* virtualKey, unsigned* modifiers) {

@@ -132,6 +132,32 @@ TEST_F(UiScriptControls, ControlsAreFoundByNumberNameFocusOrSelf) {
   EXPECT_EQ(error, "not a control: button");
 }
 
+// Two pages of a dialog that use one identifier: the control on the page shown is the one a step reaches, whichever
+// page comes first; with neither page shown, the first found. A path reaches the one inside a given control.
+TEST_F(UiScriptControls, OfTwoControlsOfOneIdentifierTheOneShownOrNamedByAPathIsFound) {
+  HWND top = MakeTop();
+  HWND first = MakeChild(top, 60);
+  HWND second = MakeChild(top, 61);
+  HWND onFirst = MakeChild(first, 1002);
+  HWND onSecond = MakeChild(second, 1002);
+  std::string error;
+  ShowWindow(first, SW_HIDE);
+  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onSecond);
+  ShowWindow(first, SW_SHOW);
+  ShowWindow(second, SW_HIDE);
+  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onFirst);
+  ShowWindow(first, SW_HIDE);
+  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onFirst);
+  // A path names the one inside another control, here where the window has one of its own as well.
+  HWND own = MakeChild(top, 1002);
+  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), own);
+  EXPECT_EQ(win::FindScriptControl(top, "61/1002", &error), onSecond);
+  EXPECT_EQ(win::FindScriptControl(top, "61/4242", &error), nullptr);
+  EXPECT_EQ(error, "no control 4242");
+  EXPECT_EQ(win::FindScriptControl(top, "62/1002", &error), nullptr);
+  EXPECT_EQ(error, "no control 62");
+}
+
 TEST_F(UiScriptControls, ScriptFilesAreReadByWindowsStylePaths) {
   TempDir dir;
   dir.Write("Scripts/entry.ui", "dialog 2001\r\nset 1001 \"from a file\"\r\n");
