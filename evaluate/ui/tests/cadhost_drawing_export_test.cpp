@@ -312,8 +312,12 @@ TEST_F(CadHostDrawingExport, EveryDrawingOptionActsOnTheDrawnTable) {
       return static_cast<int>(std::count_if(drawn.begin(), drawn.end(),
                                             [kind](const std::string& entity) { return entity.rfind(kind, 0) == 0; }));
     };
-    if (option.lines >= 0) EXPECT_EQ(count("LINE "), option.lines) << shown;
-    if (option.texts >= 0) EXPECT_EQ(count("TEXT "), option.texts) << shown;
+    if (option.lines >= 0) {
+      EXPECT_EQ(count("LINE "), option.lines) << shown;
+    }
+    if (option.texts >= 0) {
+      EXPECT_EQ(count("TEXT "), option.texts) << shown;
+    }
   }
 }
 
