@@ -1,14 +1,9 @@
-// The colour change dialog and the change itself (see colour_change_dlg.h).
+// The colour change dialog (see colour_change_dlg.h).
 #include "colour_change_dlg.h"
 
-#include <array>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bstr_text.h"
-#include "definition_colours.h"
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
 #include "other_colour_dlg.h"
@@ -41,67 +36,6 @@ CString Loaded(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
-}
-
-constexpr int kDefinitionsTable = 2;  // the record's definitions (Edit, Update)
-constexpr int kDefinitionCount = 4;   // A to D
-
-// The bytes of a byte array the database gave.
-std::string BytesOf(SAFEARRAY* array) {
-  void* data = nullptr;
-  if (array == nullptr || ::SafeArrayAccessData(array, &data) != S_OK) return {};
-  std::string bytes(static_cast<const char*>(data), array->rgsabound[0].cElements);
-  ::SafeArrayUnaccessData(array);
-  return bytes;
-}
-
-// A byte array of the bytes for the database (freed by the caller); null when memory runs out.
-SAFEARRAY* ByteArray(const std::string& bytes) {
-  SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-  void* data = nullptr;
-  if (array == nullptr || ::SafeArrayAccessData(array, &data) != S_OK) {
-    if (array != nullptr) ::SafeArrayDestroy(array);
-    return nullptr;
-  }
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  ::SafeArrayUnaccessData(array);
-  return array;
-}
-
-// The current item's definitions with the map applied (definition_colours.h), those that change stored together in
-// one edit of its definitions: 0, or the database's code of what failed (kItemDbBadData for stored bytes that are
-// no definition), nothing stored then.
-int RecolourItem(ItemRecordset& database, const std::vector<qor::manager::ColourMapEntry>& map, const char* mask) {
-  std::array<std::optional<std::string>, kDefinitionCount> changed;
-  bool any = false;
-  for (int slot = 0; slot < kDefinitionCount; ++slot) {
-    SAFEARRAY* array = nullptr;
-    const int read = database.GetDefinitionBytes(slot, &array);
-    const std::string bytes = BytesOf(array);
-    if (array != nullptr) ::SafeArrayDestroy(array);
-    if (read != 0) return read;
-    if (array == nullptr) continue;  // the item has no such definition
-    std::optional<std::string> recoloured = qor::manager::RecolourDefinition(bytes, map, mask);
-    if (!recoloured) return kItemDbBadData;
-    if (*recoloured == bytes) continue;
-    changed[static_cast<std::size_t>(slot)] = std::move(*recoloured);
-    any = true;
-  }
-  if (!any) return 0;
-  int result = database.BeginTrans();
-  if (result != 0) return result;
-  result = database.Edit(kDefinitionsTable);
-  for (int slot = 0; slot < kDefinitionCount && result == 0; ++slot) {
-    const std::optional<std::string>& bytes = changed[static_cast<std::size_t>(slot)];
-    if (!bytes) continue;
-    SAFEARRAY* array = ByteArray(*bytes);
-    result = array != nullptr ? database.SetDefinition(slot, array) : kItemDbFailed;
-    if (array != nullptr) ::SafeArrayDestroy(array);
-  }
-  if (result == 0) result = database.Update(kDefinitionsTable);
-  if (result == 0) result = database.CommitTrans();
-  if (result != 0) database.Rollback();
-  return result;
 }
 
 }  // namespace
@@ -227,24 +161,3 @@ void ColourChangeDlg::OnOK() {
 }
 
 BOOL ColourChangeDlg::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }
-
-int ApplyColourMap(ItemRecordset* database, void* dialog) {
-  auto* colours = static_cast<ColourChangeDlg*>(dialog);
-  int kind = 0;
-  if (database->GetKind(&kind) != 0) return 0;
-  if (kind < 0) {
-    int group = 0;
-    if (database->GetRecordId(&group) != 0) return 0;
-    const int walked = database->EnumerateItems(group, &ApplyColourMap, dialog, 0, -1);
-    if (walked != 0 && colours->m_failure == 0) colours->m_failure = walked;
-    return walked;
-  }
-  const int result = RecolourItem(*database, colours->m_colourMap, colours->m_chosenMask.GetString());
-  if (result != 0) {
-    BSTR id = nullptr;
-    database->GetItemId(&id);
-    colours->m_notChanged = qor::manager::TakeBstr(id);
-    colours->m_failure = result;
-  }
-  return result;
-}

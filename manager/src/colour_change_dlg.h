@@ -2,11 +2,12 @@
 // entity type (the mask); template 179 with the mask box 1105, the old-colour box 1000 and the new-colour box 1001
 // (image combo boxes: each entry a colour's text and square, the colour number as its data). The caller fills the
 // map and the mask list before it runs (colour_lists.h); after OK the map and the chosen mask say what to change,
-// and ApplyColourMap changes it.
+// and ApplyColourMap (colour_change_walk.h) changes it.
 //
 // Choosing the "other" entry of the new colours asks for any number (COtherColorDlg); cancelled, nothing changes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,13 @@ class ColourChangeDlg : public CDialog {
   std::vector<std::string> m_maskList;
   std::vector<qor::manager::ColourMapEntry> m_colourMap;
   CImageList m_images;
-  // Set by ApplyColourMap when an item's colours could not be changed: the database's code, the item's text ID
-  // (empty when the walk itself failed).
+  // What ApplyColourMap (colour_change_walk.h) did: the items treated; when an item's colours could not be
+  // changed, the database's code (kItemDbBusy: the user stopped waiting for the file) and the item's text ID
+  // (empty when the walk itself failed). It tells m_progress (when set) the items treated after each commit.
+  int m_itemsTreated = 0;
   int m_failure = 0;
   std::string m_notChanged;
+  std::function<void(int itemsTreated)> m_progress;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -59,11 +63,3 @@ class ColourChangeDlg : public CDialog {
   static void InsertColour(CComboBoxEx& box, int colour);
 };
 
-// Changes the colours of the database's current record as the dialog's map and mask say: in each of an item's
-// definitions every entity whose type matches the mask takes, in one pass, the new colour of the colour it had
-// before (so pairs may swap or chain colours; definition_colours.h); the definitions that change are stored together
-// in one transaction. A group's records, sub-groups included, are treated through EnumerateItems with this function
-// as the callback and the dialog as the context. 0 when every item was treated; otherwise the database's code of
-// the first item that failed, which stops the walk (the items before it keep their new colours): the dialog's
-// m_failure holds the code and m_notChanged that item's text ID.
-int ApplyColourMap(ItemRecordset* database, void* dialog);

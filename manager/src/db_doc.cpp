@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "busy_wait_dlg.h"
+#include "db_tree_view.h"
 #include "definition_choice.h"
 #include "manager_app.h"
 #include "manager_ids.h"
@@ -31,6 +33,36 @@ qor::manager::UserCode ReadUserCode(std::uint32_t checkConstant) {
   return qor::manager::DecodeUserCode(bytes, size, checkConstant);
 }
 
+// One try of the opening: the library's qor7rs_new_b without a password, then with each password of the settings (a
+// missing one is skipped: manager_settings.h), for reading and writing (mode 0), then the same for reading only
+// (mode 1, *readOnly 1); the database opened must answer CheckState(0). 0 with the object in *opened; kItemDbBusy
+// (nothing kept) as soon as a try finds the file held by another program, whose tries would all find the same;
+// kItemDbNotFound when no try opened it; kItemDbFailed when the database opened does not answer.
+int OpenDatabase(const char* path, const qor::manager::ManagerSettings& settings, ItemRecordset** opened,
+                 int* readOnly) {
+  CManagerApp& app = ManagerApp();
+  *opened = nullptr;
+  auto open = [&](const char* password, int mode) {
+    ::SetLastError(ERROR_SUCCESS);
+    *opened = app.qor7rs_new_b(path, password, mode, 256);
+    *readOnly = mode;
+    return *opened != nullptr || ::GetLastError() == ERROR_SHARING_VIOLATION;
+  };
+  bool answered = false;  // opened, or found busy
+  for (int mode = 0; mode < 2 && !answered; ++mode) {
+    answered = open(nullptr, mode);
+    for (std::size_t i = 0; i < settings.passwords.size() && !answered; ++i) {
+      if (settings.passwords[i]) answered = open(settings.passwords[i]->c_str(), mode);
+    }
+  }
+  if (*opened == nullptr) return answered ? kItemDbBusy : kItemDbNotFound;
+  const int state = (*opened)->CheckState(0);
+  if (state == kItemDbOk) return kItemDbOk;
+  app.qor7rs_delete(*opened);
+  *opened = nullptr;
+  return state == kItemDbBusy ? kItemDbBusy : kItemDbFailed;
+}
+
 }  // namespace
 
 DbDoc::~DbDoc() {
@@ -46,28 +78,33 @@ BOOL DbDoc::OnNewDocument() {
 }
 
 BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
-  for (CView* view : GetViews()) ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, ID_MANAGER_CLOSE_EDITS, 0);
+  for (CView* view : GetViews()) {
+    ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, ID_MANAGER_CLOSE_EDITS, 0);
+    // A property frame still shown holds edits the user kept, or the database did not take: the database they
+    // belong to stays open.
+    if (auto* tree = dynamic_cast<DbTreeView*>(view); tree != nullptr && tree->FrameVisible()) return FALSE;
+  }
 
   CManagerApp& app = ManagerApp();
   qor::manager::ManagerSettings settings =
       qor::manager::ReadManagerSettings(qor::manager::ManagerSettingsPath());
   ItemRecordset* opened = nullptr;
   int readOnly = 0;
-  for (int mode = 0; mode < 2 && opened == nullptr; ++mode) {
-    opened = app.qor7rs_new_b(lpszPathName, nullptr, mode, 256);
-    for (size_t i = 0; i < settings.passwords.size() && opened == nullptr; ++i) {
-      if (settings.passwords[i]) opened = app.qor7rs_new_b(lpszPathName, settings.passwords[i]->c_str(), mode, 256);
-    }
-    if (opened != nullptr) readOnly = mode;
+  const std::optional<int> result = qor::manager::RetryWhileBusy(
+      IDS_WAIT_TO_OPEN, [&] { return OpenDatabase(lpszPathName, settings, &opened, &readOnly); }, lpszPathName);
+  if (!result) {
+    app.m_openFailure =
+        std::string(lpszPathName) + ": another program is writing to it (the wait for it was cancelled)";
+    return FALSE;
   }
-  if (opened == nullptr) {
+  if (*result == kItemDbNotFound) {
     app.m_openFailure = std::string(lpszPathName) + ": " + qor::manager::WhyNotOpened(lpszPathName);
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_OPENED, MB_ICONHAND);
     return FALSE;
   }
-  if (opened->CheckState(0) != 0) {
-    app.m_openFailure = std::string(lpszPathName) + ": the item database opened but does not answer (it may be damaged)";
-    app.qor7rs_delete(opened);
+  if (*result != kItemDbOk) {
+    app.m_openFailure =
+        std::string(lpszPathName) + ": the item database opened but does not answer (it may be damaged)";
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_UNUSABLE_STATE, MB_ICONEXCLAMATION);
     return FALSE;
   }

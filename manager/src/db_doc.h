@@ -2,11 +2,16 @@
 // it and the record all views and dialogs work on. It never saves: every change goes into the database record by
 // record where it is made.
 //
-// Opening (OnOpenDocument): the views are told to let go of their edits (command 32784); then the database
+// Opening (OnOpenDocument): the views are told to let go of their edits (command 32784): a tree whose property
+// frame keeps its edits (the user cancelled, or the database refused them) keeps its database, and the open fails
+// without a further message. Then the database
 // library's qor7rs_new_b is tried up to ten times: without a password, then with each password of the manager's
 // settings (manager_settings.h; a missing one is skipped), in mode 0 (reading and writing), then the same in mode
 // 1 (reading only, and the document is read-only). The new database must answer CheckState(0); it replaces the
-// previous one only then, so on any failure the previous database, with its read-only flag, stays. Then the
+// previous one only then, so on any failure the previous database, with its read-only flag, stays. A file another
+// program is writing to is neither damaged nor read-only: the tries stop there, and the wait dialog
+// (busy_wait_dlg.h) says the file is in use and tries again until it is free, or until the user cancels (the open
+// then fails without a further message). Then the
 // database's defaults, the user's code (user_code.h: user number and ID series; SetMode(0) for a user other than
 // 0) and no current record. A database open for reading only says so in the title.
 #pragma once

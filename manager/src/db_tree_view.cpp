@@ -387,7 +387,9 @@ void DbTreeView::OnRefreshFromFrame() {
 void DbTreeView::OnCloseFrame() {
   BusyScope busy(m_busy);
   if (m_pPropertyFrame != nullptr) {
-    m_pPropertyFrame->SyncItem(GetDocument(), 0);
+    // Edits the user kept (Cancel), or the database did not take (told so), stay in the frame, which stays shown:
+    // a hidden frame would show the record afresh the next time, and they would be gone without a word.
+    if (m_pPropertyFrame->SyncItem(GetDocument(), 0) == -1) return;
     m_pPropertyFrame->Window()->ShowWindow(SW_HIDE);
     s_settings &= ~kSettingFrameOpen;  // closed: the next start does not open it again
   }

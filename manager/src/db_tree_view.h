@@ -77,14 +77,17 @@ class DbTreeView : public CTreeView {
   // window reset. Export: the selected branch (all user items: branch 0, still needing a selected node) into another
   // file (export context, made when missing), refused (61263 / 61257) when it cannot be opened or does not answer
   // CheckState(0); the user-items export tells how many items it copied (string 129). A copy that failed is told
-  // (61288 / 61289: nothing was copied), one that was stopped with the items copied before the stop and the item it
-  // stopped at (61286 / 61287). The other database is freed on every way out.
+  // (61288 / 61289: nothing was copied; 61307 / 61308 while another program was writing to the target), one that
+  // was stopped with the items copied before the stop and the item it stopped at (61286 / 61287). The open
+  // database's own file as the other one (through any name or link) is refused before anything is written (61297 /
+  // 61296); a file another program holds is waited for (busy_wait_dlg.h). The other database is freed on every way
+  // out.
   void ImportDatabase(int userItemsOnly);
   void ExportBranch(int userItemsOnly);
   // 32832: the items of one product code into a new file (61258 / 61235 when the export fails); the prompt asks
   // before it replaces an existing file, and the open database (the same file through any name or link) is refused
-  // (61280). 32833: the items of
-  // another file whose IDs match a mask; the tree is not built again.
+  // (61280). 32833: the items of another file whose IDs match a mask (not the open database's: 61297); the tree
+  // is not built again.
   afx_msg void ExportProduct();
   afx_msg void ImportByMask();
 
@@ -154,7 +157,8 @@ class DbTreeView : public CTreeView {
   // records in the main frame's caption. 32834 dumps the current definition; 32840 runs the database's own check;
   // 32843 changes its version and 32844 its text (either change closes the database and the program); 32845 sets
   // its discipline; these three are always enabled. 32829 changes colours of the selected item's definitions, or of
-  // every item of the selected group's branch.
+  // every item of the selected group's branch (colour_change_walk.h), counting the items treated in the main frame's
+  // caption, and says how it ended.
   afx_msg void OnRepairDefinition();
   afx_msg void OnUpdateRepairDefinition(CCmdUI* pCmdUI);
   afx_msg void OnRepairAllDefinitions();
@@ -193,7 +197,8 @@ class DbTreeView : public CTreeView {
   // False when the command ends here: on a failing read of a new item's place (after the message) or of a new
   // group's own record (silently).
   bool FindNewRecordPlace(bool item, NewRecordPlace& place);
-  // The new record's node, last under the place's node, selected.
+  // The new record's node, last under the place's node, selected; record id 0 (stored, but its id could not be read):
+  // the place's children filled again from the database.
   void AddRecordNode(const NewRecordPlace& place, bool group, const char* name, int recordId);
   // The drag's feedback at a client point with the mouse-key flags; its end (the drop or Esc); the cursor at a
   // client point (db_tree_view_drag.cpp).

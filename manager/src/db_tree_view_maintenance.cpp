@@ -8,6 +8,7 @@
 #include "bstr_text.h"
 #include "busy_scope.h"
 #include "colour_change_dlg.h"
+#include "colour_change_walk.h"
 #include "db_doc.h"
 #include "db_text_dlg.h"
 #include "db_tree_view.h"
@@ -15,8 +16,10 @@
 #include "definition_choice.h"
 #include "definition_dump_dlg.h"
 #include "discipline_dlg.h"
+#include "frame_modal_state.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "message_pump.h"
 #include "wizard/part_wizard_exports.h"
 #include "wizard_library.h"
 #include "win/module.h"
@@ -121,21 +124,31 @@ void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* captio
   Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
 }
 
-// The colour change stopped at an item the database refused (or a walk of a group that failed), told with the
-// item and the database's code.
-void TellColoursNotChanged(const ColourChangeDlg& dialog) {
+// How the colour change ended: done, told with the count of items treated; stopped at an item the database refused
+// (or while another program held the file), or at a walk of a group that failed, told with the item and the
+// database's code.
+void TellColourChangeEnd(const ColourChangeDlg& dialog) {
   CString format;
   CString text;
   CString caption;
   caption.LoadString(IDS_MANAGER_CAPTION);
-  if (dialog.m_notChanged.empty()) {
+  UINT icon = MB_ICONHAND;
+  if (dialog.m_failure == kItemDbOk) {
+    format.LoadString(IDS_COLOURS_CHANGED);
+    text.Format(format, dialog.m_itemsTreated);
+    icon = MB_ICONINFORMATION;
+  } else if (dialog.m_notChanged.empty()) {
     format.LoadString(IDS_COLOURS_NOT_CHANGED);
     text.Format(format, dialog.m_failure);
+  } else if (dialog.m_failure == kItemDbBusy) {
+    format.LoadString(IDS_COLOURS_STOPPED);
+    text.Format(format, dialog.m_notChanged.c_str());
+    icon = MB_ICONEXCLAMATION;
   } else {
     format.LoadString(IDS_ITEM_COLOURS_NOT_CHANGED);
     text.Format(format, dialog.m_notChanged.c_str(), dialog.m_failure);
   }
-  Message(text, caption, MB_ICONHAND);
+  Message(text, caption, icon);
 }
 
 // Runs a dialog that sets a database-wide value, with the tree busy while it is open; true when the dialog stored
@@ -287,10 +300,25 @@ void DbTreeView::OnChangeColours() {
     OwnedBlock block(CurrentDefinitionBlock(*db, doc->m_currentDefinition));
     qor::manager::CollectColours(ChainOf(block), dialog.m_colourMap, dialog.m_maskList);
   }
-  if (dialog.DoModal() == IDOK && db->GoToRecord(record) == 0) {
-    if (ApplyColourMap(db, &dialog) != 0) TellColoursNotChanged(dialog);
-    doc->UpdateAllViews(this, 0, nullptr);
+  if (dialog.DoModal() != IDOK || db->GoToRecord(record) != 0) return;
+  {
+    // The count of items treated in the main window's caption after each commit, as compress-all counts its
+    // records; the windows run meanwhile, taking no input.
+    qor::manager::FrameModalState modal(*this);
+    CFrameWnd* frame = modal.frame();
+    CString caption;
+    if (frame != nullptr) frame->GetWindowText(caption);
+    dialog.m_progress = [frame](int treated) {
+      if (frame != nullptr) frame->SetWindowText(std::to_string(treated).c_str());
+      qor::manager::PumpWaitingMessages();
+    };
+    ApplyColourMap(db, &dialog);
+    CString counted;
+    if (frame != nullptr) frame->GetWindowText(counted);
+    if (frame != nullptr && counted != caption) frame->SetWindowText(caption);  // the document's caption again
   }
+  TellColourChangeEnd(dialog);
+  doc->UpdateAllViews(this, 0, nullptr);
 }
 
 void DbTreeView::OnUpdateChangeColours(CCmdUI* pCmdUI) {

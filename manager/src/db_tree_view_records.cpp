@@ -1,9 +1,12 @@
 // The tree's group and item commands: delete, new group, new item and the part wizard's edit (see db_tree_view.h).
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "bstr_text.h"
 #include "busy_scope.h"
+#include "busy_wait_dlg.h"
 #include "db_doc.h"
 #include "db_list_view.h"
 #include "db_tree_view.h"
@@ -44,7 +47,42 @@ bool ReadIconAndOwner(ItemRecordset* db, int& icon, char (&ownerCode)[5]) {
   return true;
 }
 
-void ReportStoreFailure() { ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND); }
+// How often a new item's text ID is proposed again when other programs store items of the IDs proposed.
+constexpr int kIdProposals = 10;
+
+CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// The text `textId` with the reason, in the manager's error box.
+void Tell(UINT textId, const CString& reason) {
+  CString text;
+  text.Format(Loaded(textId), reason.GetString());
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(IDS_MANAGER_CAPTION), MB_ICONHAND);
+}
+
+// A new record or a delete the database did not store, told with the reason its code gives (`itemId`: the last
+// text ID proposed for a new item).
+void TellNotStored(UINT textId, int result, const std::string& itemId = {}) {
+  CString reason;
+  switch (result) {
+    case kItemDbConflict: reason.Format(Loaded(IDS_REASON_IDS_TAKEN), itemId.c_str()); break;
+    case kItemDbNotFound: reason = Loaded(IDS_REASON_GROUP_GONE); break;
+    default: reason.Format(Loaded(IDS_NOT_STORED_WRITE), result); break;
+  }
+  Tell(textId, reason);
+}
+
+// A new item's place that could not be read.
+void TellPlaceNotRead(UINT textId) { Tell(textId, Loaded(IDS_NOT_STORED_RECORD)); }
+
+// Runs a store while another program holds the file (busy_wait_dlg.h); nullopt when the user stopped waiting.
+std::optional<int> StoreWhenFree(const std::function<int()>& attempt) {
+  return qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, attempt);
+}
 
 }  // namespace
 
@@ -74,8 +112,15 @@ void DbTreeView::OnDeleteItem() {
       ShowManagerMessage(IDS_DELETE_CAPTION, IDS_DELETE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
     return;
   }
-  if (db->GoToRecord(doc->m_currentRecord) != 0 || db->DeleteItem() != 0) {
-    ReportStoreFailure();
+  const int record = doc->m_currentRecord;
+  const std::optional<int> deleted = StoreWhenFree([db, record] {
+    const int result = db->GoToRecord(record);
+    return result == kItemDbOk ? db->DeleteItem() : result;
+  });
+  if (!deleted) return;
+  // A record another program deleted already is gone as the user wanted: its node goes too.
+  if (*deleted != kItemDbOk && *deleted != kItemDbNotFound) {
+    TellNotStored(IDS_NOT_DELETED, *deleted);
     return;
   }
   m_deleting = 1;  // the property frame is not asked to store the record that went
@@ -100,7 +145,7 @@ bool DbTreeView::FindNewRecordPlace(bool item, NewRecordPlace& place) {
     int parentId = 0;
     if (db->GoToRecord(record) != 0 || db->GetKind(&kind) != 0 || db->GetParentId(&parentId) != 0 ||
         !ReadIconAndOwner(db, place.icon, place.ownerCode)) {
-      if (item) ReportStoreFailure();
+      if (item) TellPlaceNotRead(IDS_NEW_ITEM_NOT_STORED);
       return false;
     }
     parentId = static_cast<int>(static_cast<DWORD_PTR>(parentId) & kRecordMask);
@@ -115,7 +160,7 @@ bool DbTreeView::FindNewRecordPlace(bool item, NewRecordPlace& place) {
                     ReadIconAndOwner(db, place.icon, place.ownerCode);
         SysFreeString(itemId);
         if (!read) {
-          ReportStoreFailure();
+          TellPlaceNotRead(item ? IDS_NEW_ITEM_NOT_STORED : IDS_NEW_GROUP_NOT_STORED);
           return false;
         }
       }
@@ -127,6 +172,12 @@ bool DbTreeView::FindNewRecordPlace(bool item, NewRecordPlace& place) {
 
 void DbTreeView::AddRecordNode(const NewRecordPlace& place, bool group, const char* name, int recordId) {
   CTreeCtrl& tree = GetTreeCtrl();
+  if (recordId == 0) {
+    // Stored under an id that could not be read: the place shows what the database holds.
+    tree.Expand(place.node, TVE_COLLAPSE | TVE_COLLAPSERESET);
+    tree.Expand(place.node, TVE_EXPAND);
+    return;
+  }
   const DWORD_PTR data = static_cast<DWORD_PTR>(recordId) | (group ? kItemGroupNodeBit : 0);
   // A group's first opening fills it from the database, the new record included: open it first, and add the node
   // only when the filling did not.
@@ -162,11 +213,22 @@ void DbTreeView::OnNewGroup() {
   CString name;
   name.LoadString(IDS_NEW_GROUP_NAME);
   int recordId = 0;
-  if (db->AddNewItem(place.parent, kItemTableGroup) != 0 || db->SetName(name) != 0 ||
-      db->SetOwnerCode(place.ownerCode) != 0 || db->SetIcon(place.icon) != 0 ||
-      db->SetType(kItemNewGroupType) != 0 || db->SetKind(kItemGroupKind) != 0 || db->GetRecordId(&recordId) != 0 ||
-      db->Update(kItemTableGroup) != 0) {
-    ReportStoreFailure();
+  const std::optional<int> stored = StoreWhenFree([&] {
+    int result = db->AddNewItem(place.parent, kItemTableGroup);
+    if (result == kItemDbOk) result = db->SetName(name);
+    if (result == kItemDbOk) result = db->SetOwnerCode(place.ownerCode);
+    if (result == kItemDbOk) result = db->SetIcon(place.icon);
+    if (result == kItemDbOk) result = db->SetType(kItemNewGroupType);
+    if (result == kItemDbOk) result = db->SetKind(kItemGroupKind);
+    if (result == kItemDbOk) result = db->Update(kItemTableGroup);
+    // The id the group was stored under (another program may have taken the one given at first); 0 when it cannot
+    // be read.
+    if (result == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
+    return result;
+  });
+  if (stored && *stored != kItemDbOk) TellNotStored(IDS_NEW_GROUP_NOT_STORED, *stored);
+  if (!stored || *stored != kItemDbOk) {
+    db->GoToRecord(-1);  // the group begun and not stored is dropped
     return;
   }
   AddRecordNode(place, true, name, recordId);
@@ -184,19 +246,33 @@ void DbTreeView::OnNewItem() {
   EnterIDDlg prefixDialog(db, place.parent, doc->m_idSeries, this);
   if (!prefixDialog.Run()) return;
   const std::string prefix(prefixDialog.m_prefix, strnlen(prefixDialog.m_prefix, 3));
-  BSTR newId = nullptr;
-  if (db->NewItemId(prefix.c_str(), &newId, doc->m_idSeries, '-') != 0) {
-    SysFreeString(newId);
-    ReportStoreFailure();
-    return;
-  }
-  const std::string itemId = qor::manager::TakeBstr(newId);
+  std::string itemId;
   int recordId = 0;
-  if (db->AddNewItem(place.parent, kItemTableItem) != 0 || db->SetName(name) != 0 ||
-      db->SetOwnerCode(place.ownerCode) != 0 || db->SetIcon(place.icon) != 0 || db->SetType(kItemNewItemType) != 0 ||
-      db->SetKind(0) != 0 || db->SetItemId(itemId.c_str()) != 0 || db->SetFlags(0) != 0 ||
-      db->GetRecordId(&recordId) != 0 || db->Update(kItemTableItem) != 0) {
-    ReportStoreFailure();
+  const std::optional<int> stored = StoreWhenFree([&] {
+    int result = db->AddNewItem(place.parent, kItemTableItem);
+    if (result == kItemDbOk) result = db->SetName(name);
+    if (result == kItemDbOk) result = db->SetOwnerCode(place.ownerCode);
+    if (result == kItemDbOk) result = db->SetIcon(place.icon);
+    if (result == kItemDbOk) result = db->SetType(kItemNewItemType);
+    if (result == kItemDbOk) result = db->SetKind(0);
+    if (result == kItemDbOk) result = db->SetFlags(0);
+    // The next free text ID; when another program stores an item of it first (several managers making items in
+    // one group at once), the next one after that.
+    for (int proposal = 1; result == kItemDbOk; ++proposal) {
+      BSTR newId = nullptr;
+      result = db->NewItemId(prefix.c_str(), &newId, doc->m_idSeries, '-');
+      itemId = qor::manager::TakeBstr(newId);
+      if (result == kItemDbOk) result = db->SetItemId(itemId.c_str());
+      if (result == kItemDbOk) result = db->Update(kItemTableItem);
+      if (result != kItemDbConflict || proposal == kIdProposals) break;
+      result = kItemDbOk;
+    }
+    if (result == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
+    return result;
+  });
+  if (stored && *stored != kItemDbOk) TellNotStored(IDS_NEW_ITEM_NOT_STORED, *stored, itemId);
+  if (!stored || *stored != kItemDbOk) {
+    db->GoToRecord(-1);  // the item begun and not stored is dropped
     return;
   }
   AddRecordNode(place, false, name, recordId);
@@ -221,7 +297,7 @@ void DbTreeView::OnWizard() {
     return;
   }
   if (db->GoToRecord(doc->m_currentRecord) != 0) {
-    ReportStoreFailure();
+    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
     return;
   }
   const int definition = WizardDefinition(doc->m_currentDefinition);

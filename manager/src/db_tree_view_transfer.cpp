@@ -1,17 +1,20 @@
 // The tree's transfers between the open database and another file (see db_tree_view.h): importing a database or
 // its user items, exporting the selected branch or all user items, exporting the items of one product code and
 // importing the items whose IDs match a mask. The copying runs in the progress dialogs, during which the main
-// frame is in its modal state: the frame and every window it owns (the property frame, the find window) take no
-// input, so nothing changes the database the library is working on.
+// frame is in its modal state (frame_modal_state.h), so nothing changes the database the library is working on. The
+// other file of a transfer is never the open database's own (refused before anything is written), and one another
+// program holds is waited for.
 #include <memory>
 #include <string>
 
 #include "busy_scope.h"
+#include "busy_wait_dlg.h"
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "export_product_dlg.h"
 #include "export_progress_dlg.h"
 #include "find_item_dlg.h"
+#include "frame_modal_state.h"
 #include "import_mask_dlg.h"
 #include "import_progress_dlg.h"
 #include "main_frame.h"
@@ -45,11 +48,29 @@ struct OtherDatabaseDeleter {
 };
 using OtherDatabase = std::unique_ptr<ItemRecordset, OtherDatabaseDeleter>;
 
-// Opens the other database with the transfer context of the mode (1 import, 0 export); null when it fails.
-OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int mode) {
+// Opens the other database with the transfer context of the mode (1 import, 0 export), waiting while another
+// program holds the file (busy_wait_dlg.h); null when it fails. `waited` is false when the user stopped waiting.
+OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int mode, bool* waited) {
   CManagerApp& app = ManagerApp();
+  *waited = true;
   if (app.qor7rs_new_c == nullptr) return nullptr;
-  return OtherDatabase(app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256)));
+  OtherDatabase other;
+  auto open = [&] {
+    ::SetLastError(ERROR_SUCCESS);
+    other.reset(app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256)));
+    return other != nullptr || ::GetLastError() != ERROR_SHARING_VIOLATION ? kItemDbOk : kItemDbBusy;
+  };
+  const std::optional<int> opened = qor::manager::RetryWhileBusy(IDS_WAIT_TO_OPEN, open, path);
+  *waited = opened.has_value();
+  return other;
+}
+
+// Whether the file chosen for a transfer is the open database's own (told, under the transfer's caption): a
+// transfer never has the open database at both of its ends.
+bool IsTheOpenDatabase(const DbDoc& doc, const std::string& path, UINT captionId, UINT textId) {
+  if (!qor::manager::IsSameFile(path, static_cast<LPCTSTR>(doc.GetPathName()))) return false;
+  ShowManagerMessage(captionId, textId, MB_ICONHAND);
+  return true;
 }
 
 // The file prompt of a transfer (owner the main window, default extension ".MDB", no name given); false when
@@ -68,24 +89,8 @@ bool PromptForFile(bool open, UINT filterId, UINT titleId, std::string& path, DW
   return !path.empty();
 }
 
-// The main frame's modal state for the time a progress dialog runs.
-class FrameModalState {
- public:
-  explicit FrameModalState(CWnd& view) : frame_(dynamic_cast<CFrameWnd*>(view.GetTopLevelParent())) {
-    if (frame_ != nullptr) frame_->BeginModalState();
-  }
-  ~FrameModalState() {
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->EndModalState();
-  }
-  FrameModalState(const FrameModalState&) = delete;
-  FrameModalState& operator=(const FrameModalState&) = delete;
-
- private:
-  CFrameWnd* frame_;
-};
-
 INT_PTR RunInModalState(CWnd& view, CDialog& dialog) {
-  FrameModalState modal(view);
+  qor::manager::FrameModalState modal(view);
   return dialog.DoModal();
 }
 
@@ -96,8 +101,9 @@ CString Loaded(UINT id) {
 }
 
 // A copy that did not end well, told with how far it got: stopped (by the user, or a question dismissed), the items
-// copied before the stop stay in the target and the rest were not copied; failed, the library took back what it
-// had begun and nothing was copied. `target` names the file of an export.
+// copied before the stop stay in the target and the rest were not copied; failed (also while another program was
+// writing to the target, told so), the library took back what it had begun and nothing was copied. `target` names
+// the file of an export.
 void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& target) {
   if (copy.m_result == kItemDbOk) return;
   CString text;
@@ -112,6 +118,13 @@ void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::stri
       text.Format(Loaded(IDS_IMPORT_STOPPED), copy.m_itemsCopied, rest.GetString());
     } else {
       text.Format(Loaded(IDS_EXPORT_STOPPED), copy.m_itemsCopied, target.c_str(), rest.GetString());
+    }
+  } else if (copy.m_result == kItemDbBusy) {
+    // Another program was writing to the database that was to take the items: nothing was copied.
+    if (import) {
+      text = Loaded(IDS_IMPORT_BUSY);
+    } else {
+      text.Format(Loaded(IDS_EXPORT_BUSY), target.c_str());
     }
   } else if (import) {
     text.Format(Loaded(IDS_IMPORT_FAILED), copy.m_result);
@@ -148,7 +161,10 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   }
   std::string path;
   if (!PromptForFile(true, kDatabaseFilter, kImportTitle, path)) return;
-  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kImportMode);
+  if (IsTheOpenDatabase(*doc, path, kImportTitle, IDS_IMPORT_FROM_OPEN_DATABASE)) return;
+  bool waited = true;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kImportMode, &waited);
+  if (!waited) return;
   int otherVersion = 0;
   int ownVersion = 0;
   if (other != nullptr) other->GetVersion(&otherVersion);
@@ -183,7 +199,11 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   const int branch = static_cast<int>(GetTreeCtrl().GetItemData(selected) & kRecordMask);
   std::string path;
   if (!PromptForFile(false, kDatabaseFilter, kExportTitle, path)) return;
-  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode);
+  // Nothing is written into the open database's own file: the copy would go into the branch it copies.
+  if (IsTheOpenDatabase(*doc, path, kExportTitle, IDS_EXPORT_INTO_OPEN_DATABASE)) return;
+  bool waited = true;
+  OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode, &waited);
+  if (!waited) return;
   if (other == nullptr || other->CheckState(kExportTargetLevel) != 0) {
     ShowManagerMessage(kManagerCaption, kCannotExport, MB_ICONHAND);
     return;
@@ -217,10 +237,7 @@ void DbTreeView::ExportProduct() {
   // database is never replaced (its edits would go on into a file no longer there).
   std::string path;
   if (!PromptForFile(false, kProductFilter, kExportTitle, path, OFN_OVERWRITEPROMPT)) return;
-  if (qor::manager::IsSameFile(path, static_cast<LPCTSTR>(doc->GetPathName()))) {
-    ShowManagerMessage(kExportTitle, IDS_EXPORT_ONTO_OPEN_DATABASE, MB_ICONHAND);
-    return;
-  }
+  if (IsTheOpenDatabase(*doc, path, kExportTitle, IDS_EXPORT_ONTO_OPEN_DATABASE)) return;
   ExportProgressDlg progress(this);
   progress.m_productCode = choice.m_productCode;
   progress.m_targetPath = path;
@@ -237,6 +254,7 @@ void DbTreeView::ImportByMask() {
   if (mask.DoModal() != IDOK) return;
   std::string path;
   if (!PromptForFile(true, kProductFilter, kImportTitle, path)) return;
+  if (IsTheOpenDatabase(*doc, path, kImportTitle, IDS_IMPORT_FROM_OPEN_DATABASE)) return;
   ImportProgressDlg progress(this);
   progress.m_mask = mask.m_mask;
   progress.m_sourcePath = path;

@@ -1,5 +1,6 @@
 #include "item_property_sheet.h"
 
+#include "busy_wait_dlg.h"
 #include "manager_app.h"
 #include "manager_ids.h"
 
@@ -145,50 +146,66 @@ int CPSheet::Store(DbDoc* document) {
   }
   // A store the database refuses, or one that meets a field another program stored since it was loaded, is rolled
   // back and told with its reason; the pages keep the user's edits and the answer is -1, so the frame stays on the
-  // record (Enter does not hide it, the selection does not move on).
-  ItemRecordset& database = *document->m_pDatabase;
-  CString reason;
-  int failedPage = -1;
-  int result = database.BeginTrans();
-  const bool opened = result == 0 && database.GoToRecord(document->m_currentRecord) == 0 &&
-                      database.Edit(kRecordTable) == 0;
-  if (!opened) {
-    reason.LoadString(IDS_NOT_STORED_RECORD);
-  } else {
-    for (int n = 0; n < kPagesOfSet[m_pageSet] && failedPage < 0; ++n) {
-      if (!m_slots[n].loadOrStore(document, 0)) failedPage = n;
-    }
-    if (failedPage >= 0) {
-      CString format;
-      format.LoadString(IDS_NOT_STORED_PAGE);
-      reason.Format(format, PageTitle(failedPage).GetString());
-    } else if ((result = database.Update(kRecordTable)) == 0 && (result = database.CommitTrans()) == 0) {
-      reason.Empty();
-    } else {
-      CString format;
-      format.LoadString(IDS_NOT_STORED_WRITE);
-      reason.Format(format, result);
-    }
-  }
-  if (!reason.IsEmpty()) {
-    database.Rollback();
-    CString format;
-    CString caption;
-    CString text;
-    caption.LoadString(IDS_MANAGER_CAPTION);
-    const qor::manager::StoredFields* fields = failedPage >= 0 ? m_slots[failedPage].fields : nullptr;
-    if (fields != nullptr && fields->ChangedElsewhere()) {
-      format.LoadString(IDS_NOT_STORED_CHANGED);
-      text.Format(format, PageTitle(failedPage).GetString());
-    } else {
-      format.LoadString(IDS_NOT_STORED);
-      text.Format(format, reason.GetString());
-    }
-    CWnd* owner = AfxGetMainWnd();
-    ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, MB_ICONHAND);
+  // record (Enter does not hide it, the selection does not move on). While another program holds the file the
+  // store waits for it (busy_wait_dlg.h); the user who stops waiting keeps the edits too.
+  StoreFailure failure;
+  const std::optional<int> result =
+      qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return StoreOnce(*document, failure); });
+  if (!result) return -1;
+  if (*result != kItemDbOk) {
+    TellNotStored(failure, *result);
     return -1;
   }
   PagesStored();
   if (m_pNotify != nullptr && m_pNotify->GetSafeHwnd() != nullptr) m_pNotify->SendMessage(WM_COMMAND, kRefreshCommand);
   return 1;
+}
+
+int CPSheet::StoreOnce(DbDoc& document, StoreFailure& failure) {
+  ItemRecordset& database = *document.m_pDatabase;
+  failure = StoreFailure{};
+  int result = database.BeginTrans();
+  if (result != kItemDbOk) return result;
+  if ((result = database.GoToRecord(document.m_currentRecord)) != kItemDbOk ||
+      (result = database.Edit(kRecordTable)) != kItemDbOk) {
+    failure.recordNotReached = true;
+  } else {
+    for (int n = 0; n < kPagesOfSet[m_pageSet] && failure.page < 0; ++n) {
+      if (!m_slots[n].loadOrStore(&document, 0)) failure.page = n;
+    }
+    if (failure.page >= 0) {
+      result = kItemDbFailed;
+    } else if ((result = database.Update(kRecordTable)) == kItemDbOk) {
+      result = database.CommitTrans();
+    }
+  }
+  if (result != kItemDbOk) database.Rollback();
+  return result;
+}
+
+void CPSheet::TellNotStored(const StoreFailure& failure, int result) {
+  CString format;
+  CString reason;
+  CString text;
+  const qor::manager::StoredFields* fields = failure.page >= 0 ? m_slots[failure.page].fields : nullptr;
+  if (fields != nullptr && fields->ChangedElsewhere()) {
+    format.LoadString(IDS_NOT_STORED_CHANGED);
+    text.Format(format, PageTitle(failure.page).GetString());
+  } else {
+    if (failure.recordNotReached) {
+      reason.LoadString(IDS_NOT_STORED_RECORD);
+    } else if (failure.page >= 0) {
+      format.LoadString(IDS_NOT_STORED_PAGE);
+      reason.Format(format, PageTitle(failure.page).GetString());
+    } else {
+      format.LoadString(IDS_NOT_STORED_WRITE);
+      reason.Format(format, result);
+    }
+    format.LoadString(IDS_NOT_STORED);
+    text.Format(format, reason.GetString());
+  }
+  CString caption;
+  caption.LoadString(IDS_MANAGER_CAPTION);
+  CWnd* owner = AfxGetMainWnd();
+  ::MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, MB_ICONHAND);
 }

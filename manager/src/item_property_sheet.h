@@ -20,14 +20,18 @@
 // changed, and refuses to write one that another program (a second manager on the same database) stored since the
 // page loaded it (stored_fields.h). The first failure rolls the store back, tells the user why (string 61282 with
 // the reason: the record not reached, the page whose values were not taken, or the database's error on writing;
-// string 61293 naming the page when the record was changed elsewhere) and the pages keep the user's edits. Once committed, the values written become the pages' loaded values (an unchanged record is not asked about
-// again) and the tree is told (WM_COMMAND 32783 to the notify window) to show the record's new name and icon.
+// string 61293 naming the page when the record was changed elsewhere) and the pages keep the user's edits. While
+// another program holds the file, the store waits for it (busy_wait_dlg.h) and is tried again once it is free; a
+// user who stops waiting keeps the edits (-1). Once committed, the values written become the pages' loaded values
+// (an unchanged record is not asked about again) and the tree is told (WM_COMMAND 32783 to the notify window) to
+// show the record's new name and icon.
 //
 // The sheet deletes itself when its window is destroyed (PostNcDestroy).
 #pragma once
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "comment_page.h"
 #include "db_doc.h"
@@ -90,6 +94,15 @@ class CPSheet : public CPropertySheet {
   void PagesStored();
   int Load(DbDoc* document);
   int Store(DbDoc* document);
+  // Why a try of the store failed.
+  struct StoreFailure {
+    bool recordNotReached = false;  // GoToRecord or Edit failed
+    int page = -1;                  // the page whose store failed
+  };
+  // One try: the record written in one transaction (GoToRecord, Edit (3), the pages, Update (3)), committed, or
+  // rolled back on the first failure: 0 or the database's code (kItemDbFailed for a page's failure).
+  int StoreOnce(DbDoc& document, StoreFailure& failure);
+  void TellNotStored(const StoreFailure& failure, int result);
 
   std::array<Slot, 7> m_slots;
   int m_pageSet = kNothingSet;

@@ -49,3 +49,21 @@
 #define IDS_COPY_REST_FROM 61290
 #define IDS_COPY_REST_AFTER 61291
 #define IDS_MASK_IMPORT_STOPPED 61292
+// The same failed while another program was writing to the target (the export's: %s the file).
+#define IDS_IMPORT_BUSY 61307
+#define IDS_EXPORT_BUSY 61308
+// A transfer whose other file is the open database.
+#define IDS_EXPORT_INTO_OPEN_DATABASE 61296
+#define IDS_IMPORT_FROM_OPEN_DATABASE 61297
+// The wait for a database another program holds (busy_wait_dlg.h): to open it (%s the file), to store in it.
+#define IDS_WAIT_TO_OPEN 61298
+#define IDS_WAIT_TO_STORE 61299
+// The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
+#define IDS_COLOURS_CHANGED 61300
+#define IDS_COLOURS_STOPPED 61301
+// A new group or item, or a delete, the database did not store (%s the reason), and the reasons of their own.
+#define IDS_NEW_ITEM_NOT_STORED 61302
+#define IDS_NEW_GROUP_NOT_STORED 61303
+#define IDS_NOT_DELETED 61304
+#define IDS_REASON_IDS_TAKEN 61305
+#define IDS_REASON_GROUP_GONE 61306

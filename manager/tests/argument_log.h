@@ -1,6 +1,6 @@
 // A wrapper of the document's database for the manager's tests that notes the arguments of the definition
 // operations, each with the record it was made on ("RepairDefinition 7 0", "SetDefinition 7 2",
-// "ChangeColour 7 LINE 7 3"). Its own
+// "ChangeColours 7 LINE 7>3 256>5"). Its own
 // calls go to the log it is given, away from the fixture's.
 #pragma once
 
@@ -31,10 +31,13 @@ class ArgumentLog : public RecordingRecordset {
     return RecordingRecordset::SetDefinition(definition, bytes);
   }
   // The record is the one passed.
-  int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) override {
-    notes.push_back("ChangeColour " + std::to_string(recordId) + " " + mask + " " + std::to_string(oldColour) + " " +
-                    std::to_string(newColour));
-    return RecordingRecordset::ChangeColour(recordId, mask, oldColour, newColour);
+  int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) override {
+    std::string note = "ChangeColours " + std::to_string(recordId) + " " + mask;
+    for (int i = 0; i < count; ++i) {
+      note += " " + std::to_string(map[i].oldColour) + ">" + std::to_string(map[i].newColour);
+    }
+    notes.push_back(note);
+    return RecordingRecordset::ChangeColours(recordId, mask, map, count);
   }
 
   // The callback gets this wrapper as its database (the library hands over its own object), so that what the

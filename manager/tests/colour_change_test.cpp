@@ -1,21 +1,26 @@
 // The colour change of definitions on a copy of QOR_V.MDB: the dialog's lists for an item and for a group, a new
-// colour chosen (also through the "other" entry, and that entry cancelled), the change stored for the changed
-// pairs only, ApplyColourMap over a group of groups, and the other-colour dialog's range and history.
+// colour chosen (also through the "other" entry, and that entry cancelled), the change handed to the database with
+// the changed pairs only, ApplyColourMap over a group of groups, committed in few transactions with its progress
+// and its end told, the wait for a file another program holds, and the other-colour dialog's range and history.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "argument_log.h"
 #include "bstr_text.h"
 #include "colour_change_dlg.h"
+#include "colour_change_walk.h"
 #include "colour_lists.h"
 #include "controls/reg_key_helper.h"
 #include "manager_ids.h"
 #include "other_colour_dlg.h"
 #include "probe_step.h"
+#include "program_database.h"
 #include "tree_commands_fixture.h"
+#include "win/message_queue.h"
 
 namespace qor::test {
 namespace {
@@ -84,6 +89,12 @@ class ColourChangeTest : public ArgumentLogTest {
     SysFreeString(block);
     return entities;
   }
+  std::string ItemIdOf(int record) {
+    EXPECT_EQ(Database().GoToRecord(record), 0);
+    BSTR id = nullptr;
+    Database().GetItemId(&id);
+    return manager::TakeBstr(id);
+  }
   void RunChange(const std::string& script) {
     ASSERT_TRUE(driver_.AppendScript(script));
     tree_->SendMessage(WM_COMMAND, 32829);
@@ -122,11 +133,13 @@ TEST_F(ColourChangeTest, AnItemsColoursMappedAndStoredForTheChangedPairOnly) {
   RunChange("dialog 179\nprobe\nselect 1000 White\nselect 1001 Green\nselect 1105 LINE\nclick IDOK\n");
   EXPECT_EQ(probes, 1);
   EXPECT_EQ(busy, 1);
-  // The white lines are the item's connection lines, which its definitions A, B and C have (D has none): those
-  // three are stored, in one edit of the item's definitions.
-  EXPECT_EQ(Arguments().notes,
-            (std::vector<std::string>{"SetDefinition 7 0", "SetDefinition 7 1", "SetDefinition 7 2"}));
-  EXPECT_EQ(Calls({"Edit", "Update", "CommitTrans"}), (std::vector<std::string>{"Edit", "Update", "CommitTrans"}));
+  // One call for the item with the one pair that changes a colour, in one transaction; the end is told.
+  EXPECT_EQ(Arguments().notes, (std::vector<std::string>{"ChangeColours 7 LINE 7>3"}));
+  EXPECT_EQ(Calls({"BeginTrans", "ChangeColours", "CommitTrans"}),
+            (std::vector<std::string>{"BeginTrans", "ChangeColours", "CommitTrans"}));
+  ASSERT_FALSE(driver_.MessageBoxes().empty());
+  EXPECT_EQ(driver_.MessageBoxes().back().text, "The colour change is done (items treated: 1).");
+  EXPECT_EQ(driver_.MessageBoxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
   std::vector<int> expected = before;
   std::replace(expected.begin(), expected.end(), 7, 3);
   EXPECT_EQ(ColoursOfA(kFirstItem), expected);
@@ -185,9 +198,10 @@ TEST_F(ColourChangeTest, AGroupOffersEveryColourAndTheTenEntityTypes) {
   EXPECT_EQ(probes, 1);
 }
 
-// Over a group of groups every item of the branch is treated, through the callback, and only the definitions that
-// change reach the database: those with a line in white (7) or by block (0), the colours the map changes.
-TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchForTheChangedPairs) {
+// Over a group of groups every item of the branch is treated, through the callback, with the pairs that change a
+// colour: in every definition of every item the lines in white (7) become blue (5) and those by block (0) red (1),
+// and nothing else changes.
+TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchWithTheChangedPairs) {
   Open();
   std::vector<int> items;
   ASSERT_EQ(Database().EnumerateItems(
@@ -201,18 +215,22 @@ TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchForTheChangedPa
                 &items, 1, 1),
             0);
   ASSERT_GT(items.size(), 10u);
-  std::vector<std::string> expected;
+  std::vector<std::string> expectedCalls;
+  std::vector<std::vector<manager::EntityColour>> expected;
+  int changes = 0;
   for (int id : items) {
+    expectedCalls.push_back("ChangeColours " + std::to_string(id) + " LINE 7>5 0>1");
     for (int slot = 0; slot < 4; ++slot) {
-      const std::vector<manager::EntityColour> entities = Entities(id, slot);
-      if (std::any_of(entities.begin(), entities.end(), [](const manager::EntityColour& e) {
-            return e.type == "LINE" && (e.colour == 7 || e.colour == 0);
-          })) {
-        expected.push_back("SetDefinition " + std::to_string(id) + " " + std::to_string(slot));
+      std::vector<manager::EntityColour> entities = Entities(id, slot);
+      for (manager::EntityColour& e : entities) {
+        if (e.type != "LINE" || (e.colour != 7 && e.colour != 0)) continue;
+        e.colour = e.colour == 7 ? 5 : 1;
+        ++changes;
       }
+      expected.push_back(entities);
     }
   }
-  ASSERT_FALSE(expected.empty());
+  ASSERT_GT(changes, 0);
   ColourChangeDlg dialog;
   dialog.m_colourMap = {{256, 256}, {7, 5}, {3, 3}, {0, 1}};
   dialog.m_chosenMask = "LINE";
@@ -220,16 +238,149 @@ TEST_F(ColourChangeTest, ApplyColourMapTreatsEveryItemOfTheBranchForTheChangedPa
   EXPECT_EQ(ApplyColourMap(&Arguments(), &dialog), 0);
   std::vector<std::string> notes = Arguments().notes;
   std::sort(notes.begin(), notes.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(notes, expected);
-  EXPECT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{256, 256, 256, 256, 256, 5, 5}));
+  std::sort(expectedCalls.begin(), expectedCalls.end());
+  EXPECT_EQ(notes, expectedCalls);
+  std::vector<std::vector<manager::EntityColour>> after;
+  for (int id : items) {
+    for (int slot = 0; slot < 4; ++slot) after.push_back(Entities(id, slot));
+  }
+  EXPECT_EQ(after, expected);
   EXPECT_EQ(dialog.m_failure, 0);
+  EXPECT_EQ(dialog.m_itemsTreated, static_cast<int>(items.size()));
 
   // A record whose kind cannot be read is left alone.
   Arguments().notes.clear();
   Arguments().Fail("GetKind", 3);
   EXPECT_EQ(ApplyColourMap(&Arguments(), &dialog), 0);
   EXPECT_TRUE(Arguments().notes.empty());
+}
+
+// 1,234 items in one group: committed 500 to a transaction, so three transactions (500 + 500 + 234), and after each
+// of the first two the progress hears the items treated, 500 and 1000 (the end is told by the caller).
+TEST_F(ColourChangeTest, ManyItemsAreCommittedInFewTransactionsAndTheProgressIsTold) {
+  Open();
+  constexpr int kItems = 1234;
+  ItemRecordset& db = Database();
+  int group = 0;
+  ASSERT_EQ(db.BeginTrans(), 0);
+  ASSERT_EQ(db.AddNewItem(0, kItemTableGroup), 0);
+  ASSERT_EQ(db.SetName("Many"), 0);
+  ASSERT_EQ(db.Update(kItemTableGroup), 0);
+  ASSERT_EQ(db.GetRecordId(&group), 0);
+  for (int i = 0; i < kItems; ++i) {
+    ASSERT_EQ(db.AddNewItem(group, kItemTableItem), 0);
+    ASSERT_EQ(db.SetName(("item " + std::to_string(i)).c_str()), 0);
+    ASSERT_EQ(db.Update(kItemTableItem), 0);
+  }
+  ASSERT_EQ(db.CommitTrans(), 0);
+  ColourChangeDlg dialog;
+  dialog.m_colourMap = {{256, 7}};
+  std::vector<int> progress;
+  dialog.m_progress = [&](int treated) { progress.push_back(treated); };
+  log_.clear();
+  ASSERT_EQ(db.GoToRecord(group), 0);
+  EXPECT_EQ(ApplyColourMap(&db, &dialog), 0);
+  EXPECT_EQ(dialog.m_itemsTreated, kItems);
+  EXPECT_EQ(progress, (std::vector<int>{500, 1000}));
+  const std::vector<std::string> transactions = Calls({"BeginTrans", "CommitTrans", "Rollback"});
+  EXPECT_EQ(transactions, (std::vector<std::string>{"BeginTrans", "CommitTrans", "BeginTrans", "CommitTrans",
+                                                     "BeginTrans", "CommitTrans"}));
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "ChangeColours"), kItems);
+}
+
+// The command over the group of many items: the main window's caption counts the items treated after each
+// transaction (500, 1000), as compress-all counts its records, and is the document's again when the change ends;
+// the end is told with the count.
+TEST_F(ColourChangeTest, TheCommandCountsInTheCaptionAndTellsTheEnd) {
+  Open();
+  constexpr int kItems = 1234;
+  // A new group (the tree's command, on the root), then the items in it.
+  Select(0);
+  tree_->SendMessage(WM_COMMAND, 32778);
+  const int group = RecordOf(Tree().GetSelectedItem());
+  ASSERT_NE(group, 0);
+  ItemRecordset& db = Database();
+  ASSERT_EQ(db.BeginTrans(), 0);
+  for (int i = 0; i < kItems; ++i) {
+    ASSERT_EQ(db.AddNewItem(group, kItemTableItem), 0);
+    ASSERT_EQ(db.Update(kItemTableItem), 0);
+  }
+  ASSERT_EQ(db.CommitTrans(), 0);
+  Select(group);
+  CString title;
+  main_->GetWindowText(title);
+  struct Captions : win::MessageObserver {
+    HWND frame;
+    std::vector<std::string> set;
+    void OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM lParam, win::Delivery) override {
+      if (hwnd == frame && message == WM_SETTEXT) set.emplace_back(reinterpret_cast<const char*>(lParam));
+    }
+  } captions;
+  captions.frame = main_->GetSafeHwnd();
+  win::MessageObserver* before = win::SetMessageObserver(&captions);
+  RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nclick IDOK\nmessagebox OK\n");
+  win::SetMessageObserver(before);
+  EXPECT_EQ(captions.set, (std::vector<std::string>{"500", "1000", std::string(title)}));
+  ASSERT_FALSE(driver_.MessageBoxes().empty());
+  EXPECT_EQ(driver_.MessageBoxes().back().text, "The colour change is done (items treated: 1234).");
+}
+
+// Another program holds the file when the change begins: the wait says so; once the other program lets it go, the
+// change is made. A user who stops waiting stops the change there, told with the item it stopped at.
+TEST_F(ColourChangeTest, AFileAnotherProgramHoldsIsWaitedFor) {
+  Open();
+  Select(kFirstItem);
+  doc_->m_currentDefinition = 32772;
+  const std::string path = scratch_ / "v.mdb";  // the copy the document opened
+  struct Row {
+    const char* name;
+    const char* waitSteps;
+    std::vector<int> after;
+    const char* told;
+  };
+  const Row rows[] = {
+      {"the other program lets it go", "dialog 193\nprobe\n", {7, 7, 7, 7, 7, 256, 256},
+       "The colour change is done (items treated: 1)."},
+      {"the user stops waiting", "dialog 193\nclick IDCANCEL\n", {256, 256, 256, 256, 256, 7, 7},
+       "The colour change was stopped at the item "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(ColoursOfA(kFirstItem), (std::vector<int>{256, 256, 256, 256, 256, 7, 7}));
+    auto other = std::make_unique<HeldDatabase>(path);
+    ASSERT_TRUE(other->Hold());
+    std::string waitText;
+    SetProbe([&](HWND wait) {
+      char text[512] = {};
+      ::GetDlgItemTextA(wait, 1004, text, sizeof text);
+      waitText = text;
+      other.reset();  // lets the file go
+    });
+    RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\n"
+              "select 1001 \"By layer\"\nclick IDOK\n" + std::string(row.waitSteps));
+    other.reset();
+    EXPECT_NE(driver_.TranscriptText().find("dialog 193 \"Item database in use\""), std::string::npos);
+    if (!waitText.empty()) {
+      EXPECT_EQ(waitText, "The item database is in use by another program, which is writing to it. The changes are "
+                          "stored as soon as the other program lets it go; press Cancel to stop waiting and keep "
+                          "them here.");
+    }
+    ASSERT_FALSE(driver_.MessageBoxes().empty());
+    const std::string told = driver_.MessageBoxes().back().text;
+    EXPECT_EQ(told.rfind(row.told, 0), 0u) << told;
+    if (row.after.front() == 256) {
+      EXPECT_NE(told.find(ItemIdOf(kFirstItem) + ": the item database was in use by another program."),
+                std::string::npos)
+          << told;
+    }
+    EXPECT_EQ(ColoursOfA(kFirstItem), row.after);
+    if (row.after.front() == 7) {
+      ASSERT_EQ(Database().GoToRecord(kFirstItem), 0);
+      ColourChangeDlg back;  // as it was, for the next row
+      back.m_colourMap = {{256, 7}, {7, 256}};
+      ASSERT_EQ(ApplyColourMap(&Database(), &back), 0);
+    }
+  }
 }
 
 // An item whose change the database refuses stops the walk: its colours and those of the items after it stay, the
@@ -257,9 +408,8 @@ TEST_F(ColourChangeTest, ARefusedChangeStopsAtItsItemAndIsTold) {
   BSTR text = nullptr;
   ASSERT_EQ(Database().GetItemId(&text), 0);
   const std::string second = manager::TakeBstr(text);
-  // The second item's edit of its definitions is refused (each item is one edit: the first Update is the first
-  // item's, the second the second item's; the wrapper hands itself to the walk's callback).
-  Arguments().FailCall("Update", 2, 1);
+  // The second item's change is refused (one call per item; the wrapper hands itself to the walk's callback).
+  Arguments().FailCall("ChangeColours", 2, 1);
   RunChange("dialog 179\nselect 1000 \"By layer\"\nselect 1001 White\nselect 1000 White\nselect 1001 \"By layer\"\n"
             "click IDOK\nmessagebox OK\n");
   ASSERT_FALSE(driver_.MessageBoxes().empty());

@@ -3,6 +3,7 @@
 // edit in writable and read-only documents, the commands' update rules and the list view's routes to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,10 +16,11 @@ namespace {
 constexpr int kDuctTypes = 1, kRectangular = 2, kRound = 3, kRoundBend = 22;
 constexpr int kEditedInWizard = 1 << 27;
 
+// The record id is read after Update: it is the one the record was stored under.
 const std::vector<std::string> kGroupCalls = {"AddNewItem", "SetName", "SetOwnerCode", "SetIcon",
-                                              "SetType",    "SetKind", "GetRecordId",  "Update"};
-const std::vector<std::string> kItemCalls = {"AddNewItem", "SetName",  "SetOwnerCode", "SetIcon",     "SetType",
-                                             "SetKind",    "SetItemId", "SetFlags",     "GetRecordId", "Update"};
+                                              "SetType",    "SetKind", "Update",       "GetRecordId"};
+const std::vector<std::string> kItemCalls = {"AddNewItem", "SetName",   "SetOwnerCode", "SetIcon",    "SetType",
+                                             "SetKind",    "SetFlags",  "SetItemId",    "Update",     "GetRecordId"};
 
 class RecordCommandTest : public TreeCommandTest {
  protected:
@@ -111,24 +113,31 @@ TEST_F(RecordCommandTest, NewRecordsTakeParentIconAndOwnerFromTheSelection) {
   EXPECT_EQ(Boxes(), 0u);
 }
 
-TEST_F(RecordCommandTest, AFailingCallEndsWithTheMessageAndNoNode) {
+// Each refusal is told with its reason (the record's place not read, the database's code), no node is added, and
+// nothing is stored; a new group whose place cannot be read ends silently.
+TEST_F(RecordCommandTest, AFailingCallEndsWithItsReasonAndNoNode) {
   Open();
+  const std::string notRead = "the record cannot be reached or opened for editing.";
+  const std::string notWritten =
+      "the item database could not write the record (error 1): the file may be damaged or full.";
   struct Row {
     UINT command;
     const char* call;
-    int nth;     // which call of that name fails
-    bool told;   // 61235 shown
+    int nth;             // which call of that name fails
+    const char* reason;  // null: nothing told
   } rows[] = {
-      {32778, "GetKind", 1, false},  // a new group ends silently when its place cannot be read
-      {32779, "GetKind", 1, true},   // a new item tells
-      {32778, "GetIcon", 2, true},   // the parent group's icon of the selected item
-      {32779, "NewItemId", 2, true},  // the ID dialog's proposal is the first
-      {32778, "AddNewItem", 1, true}, {32778, "SetName", 1, true},     {32778, "SetOwnerCode", 1, true},
-      {32778, "SetIcon", 1, true},    {32778, "SetType", 1, true},     {32778, "SetKind", 1, true},
-      {32778, "GetRecordId", 1, true}, {32778, "Update", 1, true},     {32779, "AddNewItem", 1, true},
-      {32779, "SetName", 1, true},    {32779, "SetOwnerCode", 1, true}, {32779, "SetIcon", 1, true},
-      {32779, "SetType", 1, true},    {32779, "SetKind", 1, true},     {32779, "SetItemId", 1, true},
-      {32779, "SetFlags", 1, true},   {32779, "GetRecordId", 1, true}, {32779, "Update", 1, true},
+      {32778, "GetKind", 1, nullptr},  // a new group ends silently when its place cannot be read
+      {32779, "GetKind", 1, notRead.c_str()},  // a new item tells
+      {32778, "GetIcon", 2, notRead.c_str()},  // the parent group's icon of the selected item
+      {32779, "NewItemId", 2, notWritten.c_str()},  // the ID dialog's proposal is the first
+      {32778, "AddNewItem", 1, notWritten.c_str()}, {32778, "SetName", 1, notWritten.c_str()},
+      {32778, "SetOwnerCode", 1, notWritten.c_str()}, {32778, "SetIcon", 1, notWritten.c_str()},
+      {32778, "SetType", 1, notWritten.c_str()}, {32778, "SetKind", 1, notWritten.c_str()},
+      {32778, "Update", 1, notWritten.c_str()}, {32779, "AddNewItem", 1, notWritten.c_str()},
+      {32779, "SetName", 1, notWritten.c_str()}, {32779, "SetOwnerCode", 1, notWritten.c_str()},
+      {32779, "SetIcon", 1, notWritten.c_str()}, {32779, "SetType", 1, notWritten.c_str()},
+      {32779, "SetKind", 1, notWritten.c_str()}, {32779, "SetItemId", 1, notWritten.c_str()},
+      {32779, "SetFlags", 1, notWritten.c_str()}, {32779, "Update", 1, notWritten.c_str()},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.call) + (r.command == 32778 ? " of a new group" : " of a new item"));
@@ -142,12 +151,68 @@ TEST_F(RecordCommandTest, AFailingCallEndsWithTheMessageAndNoNode) {
     tree_->SendMessage(WM_COMMAND, r.command);
     EXPECT_EQ(Tree().GetCount(), nodes);
     EXPECT_EQ(ChildCount(group), children);
-    ASSERT_EQ(Boxes() - boxes, r.told ? 1u : 0u);
-    if (r.told) {
+    ASSERT_EQ(Boxes() - boxes, r.reason != nullptr ? 1u : 0u);
+    if (r.reason != nullptr) {
       EXPECT_EQ(driver_.MessageBoxes().back().caption, "Item database");
-      EXPECT_EQ(driver_.MessageBoxes().back().text, "Can`t store the data in the item database.");
+      EXPECT_EQ(driver_.MessageBoxes().back().text,
+                std::string(r.command == 32778 ? "The new group was not stored: " : "The new item was not stored: ") +
+                    r.reason);
       EXPECT_EQ(driver_.MessageBoxes().back().type, static_cast<UINT>(MB_ICONHAND));
     }
+  }
+}
+
+// Another program stored an item of the ID proposed before this one was stored (a conflict at SetItemId or Update,
+// as when several managers make items in one group at once): the next free ID is proposed and stored, without a
+// word. When every proposal is taken, the refusal names the last ID proposed.
+TEST_F(RecordCommandTest, ANewItemWhoseIdAnotherProgramTookTakesTheNextOne) {
+  Open();
+  for (const char* taken : {"Update", "SetItemId"}) {
+    SCOPED_TRACE(taken);
+    Select(kRoundBend);
+    HTREEITEM group = Node(kRound);
+    const int children = ChildCount(group);
+    const size_t boxes = Boxes();
+    Database().FailCall(taken, 1, kItemDbConflict);
+    log_.clear();
+    tree_->SendMessage(WM_COMMAND, 32779);
+    EXPECT_EQ(Boxes(), boxes);
+    EXPECT_EQ(ChildCount(group), children + 1);
+    // The ID dialog's proposal, then two proposals: the first taken, the second stored.
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "NewItemId"), 3);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "SetItemId"), 2);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "Update"), std::string(taken) == "Update" ? 2 : 1);
+  }
+
+  Select(kRoundBend);
+  HTREEITEM group = Node(kRound);
+  const int children = ChildCount(group);
+  Database().Fail("Update", kItemDbConflict);
+  tree_->SendMessage(WM_COMMAND, 32779);
+  Database().Heal("Update");
+  EXPECT_EQ(ChildCount(group), children);
+  ASSERT_FALSE(driver_.MessageBoxes().empty());
+  const std::string told = driver_.MessageBoxes().back().text;
+  const std::string reason =
+      "The new item was not stored: other programs stored items of every ID proposed for it, the last one VPS9999-";
+  EXPECT_EQ(told.rfind(reason, 0), 0u) << told;
+  EXPECT_EQ(told.size(), reason.size() + 5) << "four digits and the full stop";
+}
+
+// A record stored whose id cannot be read afterwards is no failure: its group shows what the database holds, the new
+// record with it.
+TEST_F(RecordCommandTest, ARecordStoredWhoseIdCannotBeReadIsShownFromTheDatabase) {
+  Open();
+  for (UINT command : {32778u, 32779u}) {
+    SCOPED_TRACE(command);
+    Select(kRoundBend);
+    HTREEITEM group = Node(kRound);
+    const int children = ChildCount(group);
+    const size_t boxes = Boxes();
+    Database().FailCall("GetRecordId", 1, kItemDbFailed);
+    tree_->SendMessage(WM_COMMAND, command);
+    EXPECT_EQ(Boxes(), boxes);
+    EXPECT_EQ(ChildCount(group), children + 1);
   }
 }
 
@@ -211,7 +276,9 @@ TEST_F(RecordCommandTest, DeleteAsksWhenTheFlagSaysSo) {
   tree_->SendMessage(WM_COMMAND, 32776);
   EXPECT_EQ(Tree().GetCount(), nodes);
   ASSERT_EQ(Boxes() - boxes, 1u);
-  EXPECT_EQ(driver_.MessageBoxes().back().text, "Can`t store the data in the item database.");
+  EXPECT_EQ(driver_.MessageBoxes().back().text,
+            "The record was not deleted: the item database could not write the record (error 1): the file may be "
+            "damaged or full.");
 }
 
 // The item made fresh for the part wizard: no wizard record and not edited in the wizard yet.

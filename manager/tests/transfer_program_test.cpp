@@ -1,6 +1,7 @@
 // The transfers as a user runs them in qorMGR (QOR_UI_SCRIPT), on copies of QOR_V.MDB, with the databases' rows
 // read back afterwards: a product exported onto an existing file only after the question, never onto the open
-// database (through any name or link); failed and stopped copies told with how far they got.
+// database (through any name or link), nor any other transfer into or out of it; failed and stopped copies told
+// with how far they got.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,50 @@ TEST_F(TransferProgramTest, TheOpenDatabaseIsNeverTheProductsFile) {
   }
 }
 
+// Every transfer with the open database chosen as its other file, by its own name, another spelling and a symbolic
+// link: refused at once with the transfer's caption, before anything is written (the file keeps every byte), and
+// the manager goes on (a group made afterwards reaches the file).
+TEST_F(TransferProgramTest, NoTransferHasTheOpenDatabaseAtItsOtherEnd) {
+  struct Transfer {
+    const char* name;
+    const char* steps;  // before the file prompt
+    const char* told;
+  };
+  const char* exportTold = "messagebox Export \"The items cannot be exported into the item database that is open.";
+  const char* importTold = "messagebox Import \"The items cannot be imported from the item database that is open.";
+  const Transfer transfers[] = {
+      {"the selected branch's export (32807)", "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\n"
+                                               "command 32807\n", exportTold},
+      {"the user items' export (32848)", "select focus #0\ncommand 32848\n", exportTold},
+      {"the import (32831)", "command 32831\n", importTold},
+      {"the user items' import (32847)", "command 32847\n", importTold},
+      {"the import by mask (32833)", "command 32833\ndialog 183\nset 1030 *\nclick IDOK\n", importTold},
+  };
+  const std::string database = Copy("items.mdb");
+  std::filesystem::create_symlink(database, files_ / "pointer.mdb");
+  // Every transfer by the file's own name; the first also by another spelling and through a link.
+  const std::string names[] = {database, files_.path() + "\\ITEMS.MDB", files_ / "pointer.mdb"};
+  for (const Transfer& transfer : transfers) {
+    for (const std::string& name : names) {
+      if (&transfer != &transfers[0] && name != database) continue;
+      SCOPED_TRACE(std::string(transfer.name) + " into " + name);
+      const std::string bytes = files_.Read("items.mdb");
+      ProgramRun run = Run({database}, std::string(transfer.steps) + "file " + name +
+                                           "\nmessagebox OK \"item database that is open\"\n");
+      EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+      EXPECT_TRUE(Said(transfer.told)) << transcript_;
+      EXPECT_FALSE(Said("dialog 168")) << "no copy: " << transcript_;
+      EXPECT_FALSE(Said("dialog 184")) << "no import by mask: " << transcript_;
+      EXPECT_EQ(files_.Read("items.mdb"), bytes) << "the file is as it was, byte for byte";
+    }
+  }
+  ProgramRun run = Run({database}, std::string(transfers[0].steps) + "file " + database +
+                                       "\nmessagebox OK\ncommand 32778\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  const std::vector<std::string> after = DatabaseRows(database);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "group New group"), 1);
+}
+
 }  // namespace
 }  // namespace qor::test
 
@@ -109,8 +154,9 @@ TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
   EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
 }
 
-// The open database locked for writing by another program: the import fails, says so, and nothing is copied.
-TEST_F(TransferProgramTest, AnImportIntoALockedDatabaseFailsAndSaysNothingWasCopied) {
+// The open database held for writing by another program: the import fails, says the database is in use, and
+// nothing is copied.
+TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
   const std::string database = Copy("items.mdb");
   const std::string source = Copy("source.mdb");
   {
@@ -120,17 +166,18 @@ TEST_F(TransferProgramTest, AnImportIntoALockedDatabaseFailsAndSaysNothingWasCop
   const std::vector<std::string> before = DatabaseRows(database);
   HeldDatabase other(database);
   ASSERT_TRUE(other.Hold());
-  ProgramRun run = Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                                       "messagebox OK \"The import failed (error 1)\"\n");
+  ProgramRun run =
+      Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
+                          "messagebox OK \"The import failed: the open database is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
   EXPECT_EQ(DatabaseRows(database), before);
 }
 
-// A branch exported into a file another program holds locked: the export fails, names the file, and the file keeps
-// its records.
-TEST_F(TransferProgramTest, AnExportIntoALockedFileFailsAndSaysNothingWasCopied) {
+// A branch exported into a file another program holds for writing: the export fails, names the file as in use, and
+// the file keeps its records.
+TEST_F(TransferProgramTest, AnExportIntoAHeldFileFailsAndSaysItIsInUse) {
   const std::string database = Copy("items.mdb");
   const std::string target = Copy("target.mdb");
   const std::vector<std::string> before = DatabaseRows(target);
@@ -138,10 +185,11 @@ TEST_F(TransferProgramTest, AnExportIntoALockedFileFailsAndSaysNothingWasCopied)
   ASSERT_TRUE(other.Hold());
   ProgramRun run = Run({database}, "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\n"
                                    "file " + target + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                                       "messagebox OK \"The export failed (error 1): " + target + " did not take\"\n");
+                                       "messagebox OK \"The export failed: " + target +
+                                       " is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
-  EXPECT_TRUE(Said("Nothing was copied.")) << transcript_;
+  EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
   EXPECT_EQ(DatabaseRows(target), before);
 }
 

@@ -1,23 +1,21 @@
 // Two qorMGR processes on one database, each driven by its script (QOR_UI_SCRIPT): B shows "Straight duct,
-// rectangular" in its item property frame and edits it there; meanwhile A renames the item and stores; then B stores
-// (the tree's 32784, as before another database is opened, the store question answered Yes). What B did not change
-// keeps A's value; what both changed is refused in B, which is told and stores nothing. Nothing A stored is lost.
+// rectangular" in its item property frame and edits it there; meanwhile A renames the item and stores, or imports a
+// copy of the database that replaces the item; then B stores (the tree's 32784, as before another database is
+// opened, the store question answered Yes). What B did not change keeps A's value; what both changed is refused in
+// B, which is told, stores nothing and keeps its edit in the frame. Nothing A stored is lost, and no edit of B's is
+// lost without a word.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bstr_text.h"
-#include "manager_program_fixture.h"
-#include "peer_windows.h"
+#include "peer_program_fixture.h"
 #include "program_database.h"
-#include "support/background_program.h"
 #include "win/messages.h"
 #include "win/window.h"
 
@@ -55,28 +53,8 @@ StoredItem ReadItem(const std::string& path) {
   return item;
 }
 
-class TwoManagersProgramTest : public ManagerProgramFixture {
+class TwoManagersProgramTest : public PeerProgramFixture {
  protected:
-  TwoManagersProgramTest() {
-    ::mkdir(runtime_.c_str(), 0700);
-    // This process is on the desktop too, to see the peer's windows and send it messages.
-    listener_ = ::CreateWindowExA(0, "STATIC", "test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~TwoManagersProgramTest() override {
-    if (listener_ != nullptr) ::DestroyWindow(listener_);
-  }
-
-  static std::vector<HWND> Descendants(HWND window) {
-    std::vector<HWND> found;
-    ::EnumChildWindows(
-        window,
-        [](HWND hwnd, LPARAM list) {
-          reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
   // The peer's tree view: the window that answers the manager's server question with its own handle.
   static HWND PeerTree() {
     const UINT question = ::RegisterWindowMessageA("RM_IS_SERVER_WINDOW");
@@ -99,12 +77,15 @@ class TwoManagersProgramTest : public ManagerProgramFixture {
     }
     return false;
   }
-
-  std::string runtime_ = scratch_ / "desktop";
-  ScopedVariable runtimeFolder_{"QOR_RUNTIME_DIR", runtime_.c_str()};
-  // A message sent to the other manager waits as long as it takes to handle it.
-  ScopedVariable peerTimeout_{"QOR_PEER_TIMEOUT_MS", "60000"};
-  HWND listener_ = nullptr;
+  // The peer's tree once it shows its property frame (at most half a minute each); null when it does not.
+  static HWND PeerTreeWithFrameShown() {
+    HWND tree = nullptr;
+    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
+      tree = PeerTree();
+      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return tree != nullptr && PeerFrameShown(::GetAncestor(tree, GA_ROOT), 30000) ? tree : nullptr;
+  }
 };
 
 TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
@@ -124,7 +105,8 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
       {"B checks a flag: both changes kept", "select 0x3020 Other\ncheck 1029\n", "messagebox YES\n", renamed, nullptr, kFlag3, nullptr},
       {"B renames it too: B is told and stores nothing",
        "set 1004 \"Straight duct, stainless\"\nselect 0x3020 Comment\nset 1017 \"Sheet 0.8 mm\"\n",
-       "messagebox YES\nmessagebox OK \"another program stored this record\"\n", renamed, nullptr, 0,
+       // (told, B keeps its edits in the frame: asked again at the close, it drops them)
+       "messagebox YES\nmessagebox OK \"another program stored this record\"\nmessagebox NO\n", renamed, nullptr, 0,
        // (the transcript quotes the text as scripts do: its quotation marks escaped)
        "another program stored this record since it was shown here, with other values on the page \\\"Index\\\""},
   };
@@ -136,20 +118,12 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
     ASSERT_EQ(before.flags & kFlag3, 0u);
 
     // B: the frame loaded and edited; it waits for A (at most a minute) and stores when told.
-    const std::string bScript =
-        scratch_.Write("b.ui", std::string(kOpenTheItem) + row.bEdits + "serve 60000\n" + row.bAnswers);
-    std::optional<ScopedVariable> bVariable(std::in_place, "QOR_UI_SCRIPT", bScript.c_str());
-    ScopedVariable bTranscript("QOR_UI_TRANSCRIPT", (scratch_ / "b.txt").c_str());
-    BackgroundProgram b(BinDir() + "/qorMGR", {database}, scratch_, "b");
-    bVariable.reset();
-    HWND tree = nullptr;
-    for (int attempt = 0; attempt < 600 && tree == nullptr; ++attempt) {
-      tree = PeerTree();
-      if (tree == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::unique_ptr<BackgroundProgram> started =
+        Start("b", {database}, std::string(kOpenTheItem) + row.bEdits + "serve 60000\n" + row.bAnswers);
+    BackgroundProgram& b = *started;
+    const HWND tree = PeerTreeWithFrameShown();
     ASSERT_NE(tree, nullptr) << b.Err();
     const HWND bMain = ::GetAncestor(tree, GA_ROOT);
-    ASSERT_TRUE(PeerFrameShown(bMain, 30000)) << b.Err();
 
     // A: renames the item and stores it while B holds it open.
     ProgramRun a = Run({database}, std::string(kOpenTheItem) + "set 1004 \"" + renamed +
@@ -161,7 +135,7 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
     ::SendMessageA(tree, WM_COMMAND, kCloseEdits, 0);
     ASSERT_TRUE(::PostMessageA(bMain, WM_CLOSE, 0, 0));
     EXPECT_EQ(b.Wait(60000), 0) << b.Err();
-    const std::string bSaw = scratch_.Read("b.txt");
+    const std::string bSaw = TranscriptOf("b");
     EXPECT_NE(bSaw.find("step serve 60000"), std::string::npos) << bSaw;
     if (row.told != nullptr) {
       EXPECT_NE(bSaw.find(row.told), std::string::npos) << bSaw;
@@ -173,6 +147,61 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
     EXPECT_EQ(after.name, row.name_);
     EXPECT_EQ(after.comment, row.comment != nullptr ? row.comment : before.comment);
     EXPECT_EQ(after.flags & kFlag3, row.flag3);
+  }
+}
+
+// A imports a copy of the database in which the item has another name, or another comment too, and replaces the
+// item with it while B has the item in its frame with a comment edit: B's edit is stored when the import left the
+// comment as B found it; otherwise B is told at its store and keeps the edit in the frame (its frame is not
+// hidden), until it drops it when asked again at its close.
+TEST_F(TwoManagersProgramTest, AnImportThatReplacesTheRecordTakesNoEditOfTheFrameWithoutAWord) {
+  struct Row {
+    const char* name;
+    const char* importedComment;  // the copy's comment of the item; null: as it was
+    const char* bAnswers;
+    const char* comment;  // the item's comment afterwards
+  };
+  const char* edited = "Sheet 0.8 mm";
+  const Row rows[] = {
+      {"the import left the comment: B's edit is stored", nullptr, "messagebox YES\n", edited},
+      {"the import brought another comment: B is told and keeps its edit", "Sheet 1.0 mm",
+       "messagebox YES\nmessagebox OK \"another program stored this record\"\nmessagebox NO\n", "Sheet 1.0 mm"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("ducts.mdb");
+    const std::string source = Copy("source.mdb");
+    {
+      HeldDatabase copy(source);
+      ItemRecordset* db = copy.get();
+      ASSERT_NE(db, nullptr);
+      ASSERT_EQ(db->GoToItemById(kItem), 0);
+      ASSERT_EQ(db->Edit(kItemTableItem), 0);
+      ASSERT_EQ(db->SetName("Straight duct, imported"), 0);
+      if (row.importedComment != nullptr) {
+        ASSERT_EQ(db->SetComment(row.importedComment), 0);
+      }
+      ASSERT_EQ(db->Update(kItemTableItem), 0);
+    }
+    std::unique_ptr<BackgroundProgram> started =
+        Start("b", {database},
+              std::string(kOpenTheItem) + "select 0x3020 Comment\nset 1017 \"" + edited + "\"\nserve 60000\n" +
+                  row.bAnswers);
+    BackgroundProgram& b = *started;
+    const HWND tree = PeerTreeWithFrameShown();
+    ASSERT_NE(tree, nullptr) << b.Err();
+    const HWND bMain = ::GetAncestor(tree, GA_ROOT);
+
+    // A: the copy imported, every group merged and every item replaced.
+    ProgramRun a =
+        Run({database}, "command 32831\nfile " + source + "\ndialog 170\nclick 1084\ndialog 170\nclick 1084\n");
+    EXPECT_EQ(a.exitCode, 0) << a.err << transcript_;
+    ASSERT_EQ(ReadItem(database).name, "Straight duct, imported") << transcript_;
+
+    ::SendMessageA(tree, WM_COMMAND, kCloseEdits, 0);
+    ASSERT_TRUE(::PostMessageA(bMain, WM_CLOSE, 0, 0));
+    EXPECT_EQ(b.Wait(60000), 0) << b.Err() << TranscriptOf("b");
+    EXPECT_EQ(ReadItem(database).comment, row.comment) << TranscriptOf("b");
   }
 }
 

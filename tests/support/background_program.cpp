@@ -66,6 +66,8 @@ int BackgroundProgram::Wait(int ms) {
   return status_;
 }
 
+bool BackgroundProgram::Signal(int signal) { return pid_ > 0 && Wait(0) == -2 && ::kill(pid_, signal) == 0; }
+
 std::string BackgroundProgram::Out() const { return scratch_.Read(out_); }
 std::string BackgroundProgram::Err() const { return scratch_.Read(err_); }
 

@@ -29,6 +29,8 @@ class BackgroundProgram {
   int Wait(int ms);
   std::string Out() const;
   std::string Err() const;
+  // Sends the program a signal (SIGKILL: it ends at once, as a killed process does); false when it has ended.
+  bool Signal(int signal);
 
  private:
   pid_t pid_ = -1;

@@ -325,9 +325,9 @@ class RecordingRecordset : public ItemRecordset {
     if (std::optional<int> failure = Enter("CompressDefinition")) return *failure;
     return inner_->CompressDefinition(definition);
   }
-  int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) override {
-    if (std::optional<int> failure = Enter("ChangeColour")) return *failure;
-    return inner_->ChangeColour(recordId, mask, oldColour, newColour);
+  int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) override {
+    if (std::optional<int> failure = Enter("ChangeColours")) return *failure;
+    return inner_->ChangeColours(recordId, mask, map, count);
   }
   int LacksWizardRecord() override {
     if (std::optional<int> failure = Enter("LacksWizardRecord")) return *failure;

@@ -22,6 +22,7 @@
 #include "info/module_messages.h"
 #include "info/pick_items.h"
 #include "info/plane_geometry.h"
+#include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
 #include "win/codepage.h"
@@ -44,8 +45,12 @@ std::string Desc(const char* key, const char* fallback, std::size_t size = 256) 
   return ReadSetting("DESC", key, fallback, theModuleContext.iniPath, size);
 }
 
-double DescNumber(const char* key, const char* fallback) { return ParseNumber(Desc(key, fallback).c_str()); }
-double DescReal(const char* key, const char* fallback) { return std::atof(Desc(key, fallback).c_str()); }
+double DescNumber(const char* key, const char* fallback) {
+  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath);
+}
+double DescReal(const char* key, const char* fallback) {
+  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kPointOnly);
+}
 int DescInt(const char* key, int fallback) {
   return static_cast<int>(GetPrivateProfileIntA("DESC", key, fallback, theModuleContext.iniPath.c_str()));
 }
@@ -265,7 +270,7 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
   NormalizeAngle(theta);
   const double tickAngle = rowPerText ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
   const double halfTick =
-      std::atof(ReadSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath).c_str()) * 0.5 * paper;
+      SettingNumber("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath, SettingDecimals::kPointOnly) * 0.5 * paper;
   const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
   const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};

@@ -1,6 +1,7 @@
 #include "info/entity_chain.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -74,12 +75,14 @@ resbuf_16* ResbufNewInt(int code, int value) {
 }
 
 resbuf_16* ResbufNewReal(int code, double value) {
+  if (!std::isfinite(value)) return nullptr;
   resbuf_16* node = NewNode(code);
   if (node != nullptr) node->value.real = value;
   return node;
 }
 
 resbuf_16* ResbufNewPoint(int code, const InfoPoint& point) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return nullptr;
   resbuf_16* node = NewNode(code);
   if (node != nullptr) {
     node->value.point[0] = point.x;

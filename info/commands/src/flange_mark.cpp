@@ -13,6 +13,7 @@
 #include "info/item_info.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/setting_number.h"
 #include "info/pick_items.h"
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
@@ -37,6 +38,12 @@ std::string Setting(const char* key, const char* fallback, std::size_t size = 12
   GetPrivateProfileStringA("DESC", key, fallback, value.data(), static_cast<DWORD>(size),
                            theModuleContext.iniPath.c_str());
   return value.data();
+}
+
+// A number of section DESC as the command reads it (a buffer of 120 bytes unless said).
+double Number(const char* key, const char* fallback, SettingDecimals decimals = SettingDecimals::kCommaOrPoint,
+              std::size_t size = 120) {
+  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, decimals, size);
 }
 
 InfoPoint Along(const InfoPoint& from, const InfoPoint& u, double distance) {
@@ -137,9 +144,9 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
 
   if (host.ext_send != nullptr) host.ext_send(kEraseLast);
   if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
-  const double h = ParseNumber(Setting("HEIGHT", "2.5").c_str()) * 0.001;
-  const double widthFactor = ParseNumber(Setting("SCFACTOR", "0.8").c_str());
-  const double gap = ParseNumber(Setting("FLANGE_SPACING", "0.5").c_str()) * 0.002;
+  const double h = Number("HEIGHT", "2.5") * 0.001;
+  const double widthFactor = Number("SCFACTOR", "0.8");
+  const double gap = Number("FLANGE_SPACING", "0.5") * 0.002;
   std::string layer = Setting("LAYER", "POP1", 31);
   char shipped[64] = {};
   GetPrivateProfileStringA("DESC_LAYERS", "0", "POP1", shipped, sizeof shipped, host.setPath.c_str());
@@ -178,7 +185,7 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
       const double length = std::hypot(offset.x, offset.y);
       const InfoPoint unit{offset.x / length, offset.y / length, 0};
       const double textLength = LongestLineLength(text) * u * h * scale;
-      const double shift = std::strtod(Setting("FLANGE_DIST", "0.0", 119).c_str(), nullptr) * u * scale * 0.001;
+      const double shift = Number("FLANGE_DIST", "0.0", SettingDecimals::kPointOnly, 119) * u * scale * 0.001;
       resbuf_16* leader = MakeLineChain(layer.c_str(), Along(base->point, unit, shift + textLength),
                                         Along(base->point, unit, shift), 256);
       if (leader != nullptr && host.alt_entmake_txt != nullptr) host.alt_entmake_txt(leader, 0);

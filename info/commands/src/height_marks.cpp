@@ -8,6 +8,7 @@
 #include "info/item_info.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/setting_number.h"
 #include "info/pick_items.h"
 #include "info/text_writer.h"
 #include "mfc/string.h"
@@ -35,6 +36,11 @@ std::string Setting(const char* key, const char* fallback, std::size_t size = 64
   GetPrivateProfileStringA("DESC", key, fallback, value.data(), static_cast<DWORD>(size),
                            theModuleContext.iniPath.c_str());
   return value.data();
+}
+
+// A number of section DESC as the command reads it (a buffer of 64 bytes).
+double Number(const char* key, const char* fallback) {
+  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kCommaOrPoint, 64);
 }
 
 std::string HandleOf(const resbuf_16* entity) {
@@ -124,8 +130,8 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     const double d = ItemVerticalSize(entity, &size);
     const char* linesKey = size.find('/') == std::string::npos ? "ZLEVEL_ONE_DIM" : "ZLEVEL";
     if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
-    const double height = ParseNumber(Setting("HEIGHT", "2.5").c_str()) * 0.001;
-    const double widthFactor = ParseNumber(Setting("SCFACTOR", "0.8").c_str());
+    const double height = Number("HEIGHT", "2.5") * 0.001;
+    const double widthFactor = Number("SCFACTOR", "0.8");
     const std::string layer = Setting("LAYER", "POP1", 31);
     const int lines = static_cast<int>(GetPrivateProfileIntA("DESC", linesKey, 3, host.iniPath.c_str()));
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};

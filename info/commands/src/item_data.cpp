@@ -240,11 +240,16 @@ int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, s
     }
     tail = node;
   };
+  // The polyline's own elevation (group 38) and extrusion (210): its vertices lie at that height of its plane.
+  const resbuf_16* elevation = nullptr;
+  const resbuf_16* extrusion = nullptr;
   for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
     const int code = node->code;
     if (code == 0 && !qor::win::EqualNoCase(TextOf(node), "LWPOLYLINE")) result = 1;
     if (code == 5) handle = std::string(TextOf(node));
     if (code == 8) layer = std::string(TextOf(node));
+    if (code == 38 && elevation == nullptr) elevation = node;
+    if (code == 210 && extrusion == nullptr) extrusion = node;
     if (code == 1001) {
       inGeometry = false;
       geometryDone = geometryDone || geometry != nullptr;
@@ -272,6 +277,17 @@ int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, s
       append(data, dataTail, ResbufNewString(1000, itemId.c_str()));
     } else {
       append(data, dataTail, CopyResbufChain(node, false, true, false));
+    }
+  }
+  if (geometry != nullptr) {
+    if (elevation != nullptr) {
+      for (resbuf_16* node = geometry.get(); node != nullptr; node = node->next) {
+        if (node->code == 10) node->value.point[2] = elevation->value.real;
+      }
+    }
+    if (extrusion != nullptr) {
+      append(geometry, geometryTail,
+             ResbufNewPoint(210, {extrusion->value.point[0], extrusion->value.point[1], extrusion->value.point[2]}));
     }
   }
   return result;

@@ -10,6 +10,7 @@
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/setting_number.h"
 #include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
@@ -82,7 +83,7 @@ BOOL CItemDescDlg::OnInitDialog() {
     const std::string height = ReadSetting("TEXT_HEIGHTS", std::to_string(i).c_str(), "0", theModuleContext.setPath);
     if (ParseNumber(height.c_str()) > 0.0) m_heightBox.AddString(height.c_str());
   }
-  m_heightBox.SetWindowText(ReadSetting(kSection, "HEIGHT", kFallbackHeight, theModuleContext.iniPath).c_str());
+  m_heightBox.SetWindowText(SettingNumberText(kSection, "HEIGHT", kFallbackHeight, theModuleContext.iniPath).c_str());
 
   settingsStoreIni store;
   if (store.Open(theModuleContext.iniPath.c_str(), kSection)) m_layerBox.LoadHistory(store, "LAYERHISTORY", false);

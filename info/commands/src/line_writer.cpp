@@ -89,12 +89,17 @@ void WritePolyline2d(const char*, const char* layer, const char* linetype, int c
   ChainBuilder entity;
   bool headerWritten = false;
   const resbuf_16* flags = nullptr;
+  // The line stays where it was: its elevation (the z of its vertices) and its plane's extrusion.
+  const resbuf_16* firstVertex = ResbufFindInEntity(geometry.get(), 10);
+  const resbuf_16* extrusion = ResbufFindInEntity(geometry.get(), 210);
   auto writeHeader = [&] {
     entity.Add(ResbufNewString(0, "POLYLINE")).Add(ResbufNewString(100, "AcDbEntity")).Add(ResbufNewString(8, layer));
     entity.Add(ResbufNewString(6, linetype)).Add(ResbufNewInt(62, colour));
     if (linetypeScale) entity.Add(ResbufNewReal(48, *linetypeScale));
-    entity.Add(ResbufNewString(100, "AcDb2dPolyline")).Add(ResbufNewInt(66, 1)).Add(ResbufNewPoint(10, {}));
+    const InfoPoint elevation{0.0, 0.0, firstVertex != nullptr ? firstVertex->value.point[2] : 0.0};
+    entity.Add(ResbufNewString(100, "AcDb2dPolyline")).Add(ResbufNewInt(66, 1)).Add(ResbufNewPoint(10, elevation));
     if (flags != nullptr) entity.Add(ResbufNewInt(70, flags->value.int16));
+    if (extrusion != nullptr) entity.Add(ResbufNewPoint(210, PointOf(extrusion)));
     if (itemData) entity.Add(itemData.release());
     entity.Write();
     headerWritten = true;

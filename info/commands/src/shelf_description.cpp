@@ -14,6 +14,7 @@
 #include "info/item_info.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
 
@@ -112,7 +113,7 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
   std::string text = BuildRecordDescText(*data);
   double height = 0.0;
   double widthFactor = 0.8;
-  if (ParseNumber(ReadSetting("DESC", "DIALOG", "1", host.iniPath).c_str()) != 0) {
+  if (SettingNumber("DESC", "DIALOG", "1", host.iniPath) != 0) {
     const std::string id = data->ItemId();
     CItemDescDlg dialog(CWnd::FromHandle(owner));
     dialog.m_text = text.c_str();
@@ -122,8 +123,8 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = ParseNumber(ReadSetting("DESC", "HEIGHT", "2.5", host.iniPath).c_str()) * 0.001;
-    widthFactor = ParseNumber(ReadSetting("DESC", "SCFACTOR", "0.8", host.iniPath).c_str());
+    height = SettingNumber("DESC", "HEIGHT", "2.5", host.iniPath) * 0.001;
+    widthFactor = SettingNumber("DESC", "SCFACTOR", "0.8", host.iniPath);
   }
   if (!text.empty() && text.back() == '\\') text.pop_back();
   for (char& c : text) {

@@ -98,6 +98,26 @@ TEST_F(FlangeMarkCommandTest, AGuideLineOffTheAxisMovesTheMarkOutOnALeader) {
   EXPECT_NEAR(At(text, 10).y, 287.5, 1e-9);
 }
 
+// A flange distance no command can use, left by an older settings window, gives the default 0.0: the leader runs
+// from the face (y 0) out over the three characters of 125 units (y 375), the text at its middle (y 187.5).
+TEST_F(FlangeMarkCommandTest, AFlangeDistanceNoCommandCanUseGivesTheDefault) {
+  for (const std::string& stored :
+       std::vector<std::string>{"inf", "-inf", "nan", "1e400", std::string(400, '9'), "abc"}) {
+    SCOPED_TRACE(stored.substr(0, 10));
+    profile_.folder().Write("DAT/QOR.INI", "[DESC]\nLAYER=POP1\nFLANGE_DIST=" + stored + "\n");
+    FakeHost::pick.clear();
+    FakeHost::written.clear();
+    FakeHost::writtenBinary.clear();
+    FakeHost::pick.push_back(Duct(kSizes));
+    FakeHost::pick.push_back(GuideLine({10, 5, 0}, {-50, 300, 0}));
+    EXPECT_EQ(WriteFlangeMark(nullptr, 1000, 50, nullptr), 0);
+    ASSERT_EQ(FakeHost::written.size(), 3u);
+    EXPECT_NEAR(At(FakeHost::written[0].get(), 10).y, 375.0, 1e-9);
+    EXPECT_NEAR(At(FakeHost::written[0].get(), 11).y, 0.0, 1e-9);
+    EXPECT_NEAR(At(FakeHost::written[1].get(), 10).y, 187.5, 1e-9);
+  }
+}
+
 // A refused command leaves the drawing as it was: nothing written, and the drawing's last entity not erased (without
 // a guide line among the picks it is someone else's).
 TEST_F(FlangeMarkCommandTest, RefusalsLeaveTheDrawingAsItWas) {

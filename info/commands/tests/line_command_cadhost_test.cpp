@@ -170,4 +170,87 @@ TEST_F(LineCommandCadHostTest, AHeightIsWrittenAsGivenOrRefused) {
   }
 }
 
+// The rewritten line stays where it was: a lightweight polyline at any elevation, with an arc or in a plane turned
+// over (extrusion (0, 0, -1)), becomes a 2D polyline at the same elevation (its vertices' z as read) and in the same
+// plane, and every other kind picked with it (a line, an arc, a circle, 2D and 3D polylines) is written back as it
+// was. The user's drawing is made by ezdxf, the result read back by it.
+TEST_F(LineCommandCadHostTest, EveryLinePickedKeepsItsElevation) {
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(R"PY(
+import sys, ezdxf
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+picked = [
+    msp.add_lwpolyline([(0, 10000, 1), (1000, 10000)], format="xyb", dxfattribs={"layer": "ELEV", "elevation": 2500}),
+    msp.add_lwpolyline([(2000, 10000), (3000, 10500)], dxfattribs={"layer": "ELEV", "elevation": -300.5}),
+    msp.add_lwpolyline([(4000, 10000), (4500, 10000)], dxfattribs={"layer": "ELEV"}),
+    msp.add_lwpolyline([(5000, 10000), (6000, 10000)],
+                       dxfattribs={"layer": "ELEV", "elevation": 1200, "extrusion": (0, 0, -1)}),
+    msp.add_line((0, 0, 2500), (1000, 0, 2500), dxfattribs={"layer": "ELEV"}),
+    msp.add_arc((2000, 0, 2500), 100, 0, 90, dxfattribs={"layer": "ELEV"}),
+    msp.add_circle((3000, 0, -300.5), 50, dxfattribs={"layer": "ELEV"}),
+    msp.add_polyline2d([(4000, 0, 0, 0, 0.5), (4500, 0)], format="xyseb",
+                       dxfattribs={"layer": "ELEV", "elevation": (0, 0, 2500)}),
+    msp.add_polyline3d([(6000, 0, 100), (6500, 0, 200)], dxfattribs={"layer": "ELEV"}),
+]
+doc.saveas(sys.argv[1])
+print(" ".join(e.dxf.handle for e in picked))
+)PY",
+                                                       {temp_ / "lines.dxf"});
+  if (!made.available) GTEST_SKIP() << "ezdxf is missing";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", temp_ / "profile", "--script",
+       temp_.Write("lines.txt", "selected handles " + made.output +
+                                    "\ndialog 3000\nselect 3001 #1\nselect 3003 #0\nselect 3007 #0\n"
+                                    "select 3005 #4\nclick IDOK\n"),
+       "-o", Out(), temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", "V", "1000", "50"},
+      temp_);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("drawing: 4 added, 4 removed, 0 changed\n"), std::string::npos) << run.out;
+
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def p(v):
+    return "(%g %g %g)" % tuple(v)
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == "POLYLINE":
+        kind = "3d" if e.is_3d_polyline else "2d"
+        points = " ".join(p(v.dxf.location) + ("b%g" % v.dxf.bulge if v.dxf.bulge else "") for v in e.vertices)
+        first = e.ocs().to_wcs(tuple(e.vertices[0].dxf.location)[:2] + (e.dxf.elevation.z,))
+        print(t, e.dxf.layer, kind, "elevation", e.dxf.elevation.z, "extrusion", p(e.dxf.extrusion), points,
+              "first in the drawing", p(first), "data" if e.has_xdata("QOR_DATA") else "")
+    elif t == "LWPOLYLINE":
+        print(t, e.dxf.layer)
+    elif t == "LINE":
+        print(t, p(e.dxf.start), p(e.dxf.end))
+    elif t in ("ARC", "CIRCLE"):
+        print(t, p(e.dxf.center))
+)PY",
+                                                       {Out()});
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  // Each lightweight polyline becomes a 2D polyline of the chosen round duct's layer; in the drawing a vertex of the
+  // turned plane lies at (-x, y, -elevation): the arbitrary axes of the extrusion (0, 0, -1) are (-1, 0, 0) and
+  // (0, 1, 0).
+  EXPECT_EQ(read.output,
+            "POLYLINE VZT_KRUH 2d elevation 2500.0 extrusion (0 0 1) (0 10000 2500)b1 (1000 10000 2500) "
+            "first in the drawing (0 10000 2500) data\n"
+            "POLYLINE VZT_KRUH 2d elevation -300.5 extrusion (0 0 1) (2000 10000 -300.5) (3000 10500 -300.5) "
+            "first in the drawing (2000 10000 -300.5) data\n"
+            "POLYLINE VZT_KRUH 2d elevation 0.0 extrusion (0 0 1) (4000 10000 0) (4500 10000 0) "
+            "first in the drawing (4000 10000 0) data\n"
+            "POLYLINE VZT_KRUH 2d elevation 1200.0 extrusion (0 0 -1) (5000 10000 1200) (6000 10000 1200) "
+            "first in the drawing (-5000 10000 -1200) data\n"
+            "LINE (0 0 2500) (1000 0 2500)\n"
+            "ARC (2000 0 2500)\n"
+            "CIRCLE (3000 0 -300.5)\n"
+            "POLYLINE ELEV 2d elevation 2500.0 extrusion (0 0 1) (4000 0 0)b0.5 (4500 0 0) "
+            "first in the drawing (4000 0 2500) \n"
+            "POLYLINE ELEV 3d elevation 0.0 extrusion (0 0 1) (6000 0 100) (6500 0 200) "
+            "first in the drawing (6000 0 0) ");
+  qor::test::ExpectCleanAudit(Out());
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
+#include "cut/settings_numbers.h"
 #include "host_api/number_text.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
@@ -33,6 +34,9 @@ constexpr int kHeightBoxes[] = {3002, 3005, 3008, 3011};
 constexpr int kLayerBoxes[] = {3003, 3006, 3009, 3012, 3015};
 constexpr int kNumberBoxes[] = {1030, 1036, 1034, 1039};
 constexpr int kHistoryNumberBoxes[] = {1040, 1026};
+// Every number box writes "%.1f" of its number, which the settings' readers take whole in 119 characters.
+constexpr NumberForm kOneDecimal{1, 119};
+constexpr const char* kDefaultHeight = "2.5";
 constexpr int kMaskBox = 3001;
 constexpr int kColourBox = 1033;
 constexpr int kNumberPrefix = 2005;
@@ -67,7 +71,7 @@ const char* Flag(bool on) { return on ? "1" : "0"; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPage01, CPropertyPage)
-  ON_CONTROL_RANGE(CBN_SETFOCUS, 3002, 3015, &CPage01::OnComboSetFocus)
+  ON_CONTROL_RANGE(CBN_SETFOCUS, 1026, 3015, &CPage01::OnComboSetFocus)
   ON_CONTROL_RANGE(CBN_KILLFOCUS, 1026, 3015, &CPage01::OnComboKillFocus)
   ON_CONTROL_RANGE(BN_CLICKED, 1001, 1002, &CPage01::OnRake)
   ON_BN_CLICKED(1037, &CPage01::OnBubble)
@@ -139,17 +143,17 @@ BOOL CPage01::OnInitDialog() {
   CPropertyPage::OnInitDialog();
 
   FillLists();
-  for (const auto& [id, key] : kNumberTexts) SetDlgItemText(id, ReadKey(*key).c_str());
+  for (const auto& [id, key] : kNumberTexts) SetDlgItemText(id, StoredNumber(*key).c_str());
   CheckDlgButton(1041, ReadKeyInt(kDescUseFixedLine) != 0 ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(1026)->EnableWindow(Checked(1041));
   LoadSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}});
   bubble_ = ReadKeyInt(kDescNumBubble) != 0;
   CheckDlgButton(1037, bubble_ ? BST_CHECKED : BST_UNCHECKED);
-  SetDlgItemText(1039, ReadKey(kDescNumBubbleDia).c_str());
+  SetDlgItemText(1039, StoredNumber(kDescNumBubbleDia).c_str());
 
   for (const auto& [id, key] : kLayerTexts) SetDlgItemText(id, ReadKey(*key).c_str());
 
-  SetDlgItemText(1030, ReadKey(kDescBubbleDiameter).c_str());
+  SetDlgItemText(1030, StoredNumber(kDescBubbleDiameter).c_str());
   branchBubble_ = ReadKeyInt(kDescBubbleBranch) != 0;
   CheckDlgButton(1029, branchBubble_ ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(1031)->EnableWindow(branchBubble_);
@@ -203,8 +207,16 @@ void CPage01::FreeMaskData() {
   masks_.clear();
 }
 
+std::string CPage01::StoredNumber(const IniKey& key) {
+  return NumberOrDefault(ReadKey(key), kOneDecimal, key.defaultText);
+}
+
+bool CPage01::IsNumberBox(int id) {
+  return IsOneOf(id, kHeightBoxes) || IsOneOf(id, kNumberBoxes) || IsOneOf(id, kHistoryNumberBoxes);
+}
+
 void CPage01::OnComboSetFocus(UINT id) {
-  if (IsOneOf(static_cast<int>(id), kHeightBoxes) || IsOneOf(static_cast<int>(id), kLayerBoxes)) {
+  if (IsNumberBox(static_cast<int>(id)) || IsOneOf(static_cast<int>(id), kLayerBoxes)) {
     focusText_ = TextOf(static_cast<int>(id));
   }
 }
@@ -213,21 +225,39 @@ void CPage01::OnComboKillFocus(UINT id) { Normalise(static_cast<int>(id)); }
 
 void CPage01::Normalise(int id) {
   const std::string text = TextOf(id);
-  if (IsOneOf(id, kHeightBoxes)) {
-    if (AtofNumber(text) != 0) {
-      SetDlgItemText(id, OneDecimal(AtofNumber(text)).c_str());
-    } else {
-      SetDlgItemText(id, AtofNumber(focusText_) != 0 ? focusText_.c_str() : "2.5");
-    }
-  } else if (IsOneOf(id, kLayerBoxes)) {
+  if (IsOneOf(id, kLayerBoxes)) {
     if (text.empty()) SetDlgItemText(id, focusText_.empty() ? "0" : focusText_.c_str());
-  } else if (IsOneOf(id, kNumberBoxes)) {
-    SetDlgItemText(id, OneDecimal(AtofNumber(text)).c_str());
-  } else if (IsOneOf(id, kHistoryNumberBoxes)) {
-    const std::string number = OneDecimal(AtofNumber(text));
-    SetDlgItemText(id, number.c_str());
-    Box(id).InsertFirst(number.c_str(), 0);
+    return;
   }
+  if (!IsNumberBox(id)) return;
+  const bool height = IsOneOf(id, kHeightBoxes);
+  // An emptied box holds 0.
+  const std::optional<std::string> number =
+      IsBlankNumber(text) ? std::optional<std::string>("0.0")
+                          : TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, kOneDecimal, false);
+  if (height && (!number || AtofNumber(*number) == 0)) {
+    // A height refused or of 0 draws nothing: the text before the edit comes back, or the default when that is no
+    // height either.
+    const std::optional<std::string> before = WrittenNumber(focusText_, kOneDecimal, nullptr);
+    SetDlgItemText(id, before && AtofNumber(*before) != 0 ? focusText_.c_str() : kDefaultHeight);
+  } else if (!number) {
+    SetDlgItemText(id, focusText_.c_str());  // refused: the stored setting stays
+  } else {
+    SetDlgItemText(id, number->c_str());
+    if (IsOneOf(id, kHistoryNumberBoxes)) Box(id).InsertFirst(number->c_str(), 0);
+  }
+}
+
+bool CPage01::TakeNumbers(bool refuse) {
+  static constexpr int kWritten[] = {3002, 3005, 3008, 3011, 1030, 1036, 1040, 1026, 1034, 1039};
+  for (int id : kWritten) {
+    if (id == 1039 && !Checked(1037)) continue;  // the bubble's diameter is written only with the bubble
+    // An emptied box is written empty, and its readers take their defaults.
+    if (IsBlankNumber(TextOf(id)) || WrittenNumber(TextOf(id), kOneDecimal, nullptr)) continue;
+    if (refuse) TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, kOneDecimal, true);
+    return false;
+  }
+  return true;
 }
 
 BOOL CPage01::PreTranslateMessage(MSG* pMsg) {

@@ -4,6 +4,7 @@
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_lists.h"
+#include "cut/settings_numbers.h"
 #include "info/info_module_app.h"
 #include "info/module_context.h"
 #include "win/control_button.h"
@@ -19,6 +20,11 @@ constexpr int kSpin = 1008;
 constexpr int kOnlyNumber[] = {1050, 1051, 1052, 1503};  // ONLY_NUMBER 0 to 3
 constexpr const char* kOffsetName = "QOR_OFFSET";
 constexpr int kOffsetBuffer = 42;
+// Both numbers are written as typed: the offset into the host's environment (41 characters at most), the oblique
+// length into "QOR_SET.DAT" (249, as this page reads it back).
+constexpr NumberForm kOffsetForm{NumberForm::kAsTyped, kOffsetBuffer - 1};
+constexpr NumberForm kObliqueForm{NumberForm::kAsTyped, 249};
+constexpr const char* kOffsetDefault = "1.0";
 
 constexpr HelpContextRange kHelp[] = {{1008, 1008, 40}, {5009, 5009, 40}, {1012, 1012, 42}, {3007, 3007, 42},
                                       {3009, 3009, 42}, {1023, 1023, 43}, {1050, 1052, 43}, {1503, 1503, 43},
@@ -30,6 +36,8 @@ BEGIN_MESSAGE_MAP(CPage3Set, CPropertyPage)
   ON_BN_CLICKED(kEmptyItemData, &CPage3Set::OnEmptyItemData)
   ON_CBN_SETFOCUS(kOffset, &CPage3Set::OnOffsetSetFocus)
   ON_CBN_KILLFOCUS(kOffset, &CPage3Set::OnOffsetKillFocus)
+  ON_CBN_SETFOCUS(kObliqueLength, &CPage3Set::OnObliqueSetFocus)
+  ON_CBN_KILLFOCUS(kObliqueLength, &CPage3Set::OnObliqueKillFocus)
   ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
@@ -49,7 +57,7 @@ BOOL CPage3Set::OnInitDialog() {
   // The host copies at most 41 characters and a zero; a host without the function leaves "1.0".
   char offset[kOffsetBuffer] = "1.0";
   if (theModuleContext.GetAcadEnvStr != nullptr) theModuleContext.GetAcadEnvStr(kOffsetName, offset);
-  SetDlgItemText(kOffset, offset);
+  SetDlgItemText(kOffset, NumberOrDefault(offset, kOffsetForm, kOffsetDefault).c_str());
 
   if (CInfoModuleApp* app = CInfoModuleApp::Current()) colour_.SetImageList(&app->m_colourImages);
   FillColorList(colour_, 0);
@@ -60,7 +68,10 @@ BOOL CPage3Set::OnInitDialog() {
     if (length.empty()) break;
     obliqueLength_.AddString(length.c_str());
   }
-  SetDlgItemText(kObliqueLength, set.Text("DEFAULTS", "OBLIQUE_LENGTH", "", 250).c_str());
+  // An empty length is kept: the description commands read it as their default.
+  const std::string oblique = set.Text("DEFAULTS", "OBLIQUE_LENGTH", "", 250);
+  SetDlgItemText(kObliqueLength, IsBlankNumber(oblique) ? oblique.c_str()
+                                                        : NumberOrDefault(oblique, kObliqueForm, "").c_str());
 
   const int colour = ReadKeyInt(kDescLineColorLinDesc);
   colour_.SetCurSel(colour == kColourByLayer ? 0 : colour);
@@ -72,16 +83,40 @@ void CPage3Set::OnEmptyItemData() {
   GetDlgItem(kSpin)->EnableWindow(emptyItemData_);
 }
 
-void CPage3Set::OnOffsetSetFocus() {
+std::string CPage3Set::TextOf(int id) const {
   CString text;
-  GetDlgItemText(kOffset, text);
-  focusText_ = static_cast<const char*>(text);
+  GetDlgItemText(id, text);
+  return static_cast<const char*>(text);
 }
 
+void CPage3Set::OnOffsetSetFocus() { focusText_ = TextOf(kOffset); }
+
+// A text that is no number, or one too long, is refused; a 0 quietly: either way the text before the edit comes back.
 void CPage3Set::OnOffsetKillFocus() {
-  CString text;
-  GetDlgItemText(kOffset, text);
-  if (AtofNumber(static_cast<const char*>(text)) == 0) SetDlgItemText(kOffset, focusText_.c_str());
+  const std::string text = TextOf(kOffset);
+  if (IsBlankNumber(text) || !TakeNumber(m_hWnd, offset_.m_hWnd, kOffsetForm, false) || AtofNumber(text) == 0) {
+    SetDlgItemText(kOffset, focusText_.c_str());
+  }
+}
+
+void CPage3Set::OnObliqueSetFocus() { focusText_ = TextOf(kObliqueLength); }
+
+void CPage3Set::OnObliqueKillFocus() {
+  if (IsBlankNumber(TextOf(kObliqueLength))) return;
+  if (!TakeNumber(m_hWnd, obliqueLength_.m_hWnd, kObliqueForm, false)) {
+    SetDlgItemText(kObliqueLength, focusText_.c_str());
+  }
+}
+
+bool CPage3Set::TakeNumbers(bool refuse) {
+  const std::pair<int, NumberForm> boxes[] = {{kObliqueLength, kObliqueForm}, {kOffset, kOffsetForm}};
+  for (const auto& [id, form] : boxes) {
+    const std::string text = TextOf(id);
+    if ((id == kObliqueLength && IsBlankNumber(text)) || WrittenNumber(text, form, nullptr)) continue;
+    if (refuse) TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, form, true);
+    return false;
+  }
+  return true;
 }
 
 BOOL CPage3Set::PreTranslateMessage(MSG* pMsg) {

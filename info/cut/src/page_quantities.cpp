@@ -6,6 +6,7 @@
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
+#include "cut/settings_numbers.h"
 #include "host_api/number_text.h"
 #include "info/item_data.h"
 #include "info/token_array.h"
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kIds[] = {3001, 3005, 3007, 3009};  // the three rounding values, the length addition
 constexpr int kLengthAdd = 3009;
+// The rounding values are whole numbers, as is the length addition's percentage (its factor "%.2f" of a whole
+// percentage always fits the 254 characters its reader takes).
+constexpr NumberForm kWholeNumber{NumberForm::kWhole, 15};
+constexpr NumberForm kFactor{2, 254};
 
 constexpr HelpContextRange kHelp[] = {{1008, 1008, 30}, {3001, 3001, 30}, {3004, 3008, 30},
                                       {3009, 3009, 31}, {3015, 3015, 31}, {5021, 5021, 31}};
@@ -44,13 +49,15 @@ BOOL CPage02::OnInitDialog() {
   for (std::size_t i = 0; i < std::size(kIds); ++i) boxes_[i]->SubclassDlgItem(kIds[i], this);
   CPropertyPage::OnInitDialog();
   LoadSettingsHistories({{Box(3001), "P2Combo1"}, {Box(3005), "P2Combo2"}, {Box(3007), "P2Combo3"}});
-  SetDlgItemText(3001, ReadKey(kBudgetUnitsRound).c_str());
-  SetDlgItemText(3005, ReadKey(kBudgetLengthRound).c_str());
-  SetDlgItemText(3007, ReadKey(kBudgetOtherRound).c_str());
+  for (const auto& [id, key] : {std::pair{3001, &kBudgetUnitsRound}, std::pair{3005, &kBudgetLengthRound},
+                                std::pair{3007, &kBudgetOtherRound}}) {
+    SetDlgItemText(id, NumberOrDefault(ReadKey(*key), kWholeNumber, key->defaultText).c_str());
+  }
   CTokenArray parts;
   parts.Split(QorSetDat().Text("BUDGET", "DefLengthAdd", "0", 255).c_str(), ",");
   for (int i = 0; i < parts.GetSize(); ++i) Box(kLengthAdd)->AddString(parts[i]);
-  const double factor = ParseNumber(ReadKey(kBudgetLengthAdd).c_str());
+  const double factor =
+      ParseNumber(NumberOrDefault(ReadKey(kBudgetLengthAdd), kFactor, kBudgetLengthAdd.defaultText).c_str());
   SetDlgItemText(kLengthAdd, FormattedNumber("%.0f", (factor - 1.0) * 100.0).c_str());
   return TRUE;
 }
@@ -69,10 +76,29 @@ void CPage02::Normalise(int id) {
   if (box == nullptr) return;
   CString text;
   GetDlgItemText(id, text);
-  std::string value = text.IsEmpty() ? focusText_ : std::string(static_cast<const char*>(text));
-  value = std::to_string(qor::TextToInt(value));
-  SetDlgItemText(id, value.c_str());
-  box->InsertFirst(value.c_str(), 0);
+  if (text.IsEmpty()) SetDlgItemText(id, focusText_.c_str());
+  const std::optional<std::string> value = TakeNumber(m_hWnd, box->m_hWnd, kWholeNumber, false);
+  if (!value) {
+    SetDlgItemText(id, focusText_.c_str());  // refused: the stored setting stays
+    return;
+  }
+  SetDlgItemText(id, value->c_str());
+  box->InsertFirst(value->c_str(), 0);
+}
+
+bool CPage02::TakeNumbers(bool refuse) {
+  for (int id : kIds) {
+    if (WrittenNumber(TextOf(id), kWholeNumber, nullptr)) continue;
+    if (refuse) TakeNumber(m_hWnd, Box(id)->m_hWnd, kWholeNumber, true);
+    return false;
+  }
+  return true;
+}
+
+std::string CPage02::TextOf(int id) const {
+  CString text;
+  GetDlgItemText(id, text);
+  return static_cast<const char*>(text);
 }
 
 BOOL CPage02::PreTranslateMessage(MSG* pMsg) {

@@ -92,7 +92,19 @@ void CQorSetDlg::FreeMaskData() {
   if (descriptions_ != nullptr) descriptions_->FreeMaskData();
 }
 
+bool CQorSetDlg::TakeNumbers() {
+  auto take = [&](int index, auto* page) {
+    if (page == nullptr || page->m_hWnd == nullptr || page->TakeNumbers(false)) return true;
+    tabs_.SetCurSel(index);
+    ShowPage(index);
+    page->TakeNumbers(true);
+    return false;
+  };
+  return take(0, descriptions_.get()) && take(1, quantities_.get()) && take(2, lines_.get());
+}
+
 void CQorSetDlg::OnOK() {
+  if (!TakeNumbers()) return;
   SavePages();
   FreeMaskData();
   EndDialog(IDOK);

@@ -17,6 +17,7 @@
 #include "settings_fixture.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"
+#include "win/control_tab.h"
 #include "win/input.h"
 #include "win/ui_script.h"
 
@@ -212,6 +213,10 @@ TEST_F(SettingsWindowTest, WithoutTheBubbleItsDiameterIsLeftAsItWas) {
   EXPECT_EQ(Ini("DESC", "NUM_BUBBLE_DIA"), "6.0");
 }
 
+// Leaving a box normalises its text: a number is written with "%.1f" (a decimal comma read as the point; 2.25 and
+// 1.25 are exact in binary and round half to even); a height refused, emptied or 0 once written (0,04 -> 0.0) takes
+// back its text from before the edit, or 2.5 when that is no height either; another number refused keeps the text
+// it had, the stored setting (its message answered by default here), and an emptied one becomes 0.0.
 TEST_F(SettingsWindowTest, LeavingAFieldNormalisesItsText) {
   Open();
   struct Row {
@@ -220,9 +225,11 @@ TEST_F(SettingsWindowTest, LeavingAFieldNormalisesItsText) {
     const char* typed;
     const char* after;
   } rows[] = {
-      {3002, "3.5", "4", "4.0"},   {3002, "3.5", "abc", "3.5"}, {3002, "zz", "q", "2.5"},
-      {3003, "POP1", "", "POP1"},  {3003, "", "", "0"},         {3015, "L", "K", "K"},
-      {1036, "2.5", "x", "0.0"},   {1034, "0.5", "1.25", "1.2"}, {1030, "2.0", "3", "3.0"},
+      {3002, "3.5", "4", "4.0"},     {3002, "3.5", "abc", "3.5"}, {3002, "zz", "q", "2.5"},
+      {3002, "3.5", "0,04", "3.5"},  {3002, "3.5", "", "3.5"},    {3002, "3.5", "2,25", "2.2"},
+      {3003, "POP1", "", "POP1"},    {3003, "", "", "0"},         {3015, "L", "K", "K"},
+      {1036, "2.5", "x", "2.5"},     {1036, "2.5", "", "0.0"},    {1034, "0.5", "1.25", "1.2"},
+      {1030, "2.0", "3", "3.0"},     {1040, "1.0", "1e400", "1.0"},
   };
   for (const Row& row : rows) {
     SetText(row.id, row.before);
@@ -305,6 +312,31 @@ TEST_F(SettingsWindowTest, OkWritesThePageAndCancelNothing) {
     EXPECT_EQ(RunSettingsWindow(nullptr), IDOK);
   }
   EXPECT_EQ(IniBytes(), profile_.folder().Read(qor::test::SourceDir() + "/info/cut/tests/data/settings-ok.ini"));
+}
+
+// A text no command can use that came into a box without the focus (so it was never left) is refused by OK: the
+// box's page is shown with the focus on the box, and nothing is written until the box holds a number.
+TEST_F(SettingsWindowTest, OkRefusesANumberNoCommandCanUse) {
+  const std::string ini = IniBytes();
+  Open();
+  Use(dialog_->quantities());
+  SetText(3009, "1e400");
+  qor::win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("messagebox OK\n"));
+  qor::win::ScopedUiDriver scope(driver);
+  SendMessageA(dialog_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text,
+            "\"1e400\" is too large to be written as the number it is: type a smaller number.");
+  EXPECT_EQ(IniBytes(), ini);
+  EXPECT_EQ(SendMessageA(dialog_->GetDlgItem(5001)->m_hWnd, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(IsWindowVisible(dialog_->quantities()->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(dialog_->descriptions()->m_hWnd));
+  EXPECT_TRUE(GetFocus() == Item(3009) || IsChild(Item(3009), GetFocus()));
+  SetText(3009, "10");
+  SendMessageA(dialog_->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(Ini("BUDGET", "LengthAdd"), "1.10");
 }
 
 TEST_F(SettingsWindowTest, ThePagesHelpContexts) {
@@ -393,7 +425,7 @@ TEST_F(SettingsWindowTest, RoundingValuesAreWholeNumbersWithAHistoryOfFour) {
   SetText(3005, "");
   SetFocus(Item(3001));
   EXPECT_EQ(Text(3005), "5") << "an empty text comes back";
-  for (const char* typed : {"1", "2", "3", "4", "5x"}) {
+  for (const char* typed : {"1", "2", "3", "4", "5"}) {
     SetFocus(Item(3001));
     SetText(3001, typed);
     SetFocus(Item(3007));

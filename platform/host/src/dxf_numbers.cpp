@@ -81,12 +81,27 @@ std::string_view FormatDegrees(double radians, char (&buffer)[kNumberSize]) {
   return FormatReal(best, buffer);
 }
 
-bool SharesRadians(double degrees) {
-  const auto bits = std::bit_cast<std::uint64_t>(RadiansFromDegrees(degrees));
-  for (double direction : {-INFINITY, INFINITY}) {
-    if (std::bit_cast<std::uint64_t>(RadiansFromDegrees(std::nextafter(degrees, direction))) == bits) return true;
+bool IsWrittenDegrees(std::string_view text, double degrees) {
+  // Most angles are told by their form: FormatReal writes a decimal with a point in its fixed form, which to_chars
+  // chooses where it is no longer than the scientific one (the significant digits, a point after the first of
+  // several, "e", a sign and two digits): so for a whole number of up to 5 digits followed by ".0", and for any
+  // other value of at least 1 or with a first decimal that is not 0, written without leading or trailing zeros.
+  std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  const std::size_t point = digits.find('.');
+  if (point == std::string_view::npos) return false;  // "30"
+  const std::string_view whole = digits.substr(0, point), fraction = digits.substr(point + 1);
+  if (whole.size() > 1 && whole.front() == '0') return false;  // "030.5"
+  if (fraction == "0") {
+    if (whole.size() <= 5) return true;
+  } else {
+    if (fraction.back() == '0') return false;  // "30.50"
+    if (whole != "0" || fraction.front() != '0') return true;
   }
-  return false;
+  // Else (large whole numbers, small fractions) as FormatReal writes the value.
+  // Its digits are the fewest that read back as its value (at most 15 of them tell one double from every other),
+  // and no degrees value of fewer digits reads as the same radians: FormatDegrees gives FormatReal's text.
+  char buffer[kNumberSize];
+  return FormatReal(degrees, buffer) == text;
 }
 
 bool ReadPlainReal(std::string_view text, double& value) {
@@ -115,6 +130,22 @@ bool ReadPlainReal(std::string_view text, double& value) {
   if (wholeDigits == 0 || wholeDigits + decimals > 15) return false;
   const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
   value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool ReadReal(std::string_view text, double& value) {
+  // The usual form, without blanks or a plus sign, first.
+  if (ReadPlainReal(text, value)) return true;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (ReadPlainReal(text, value)) return true;
+  double number = 0.0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(number)) {
+    return false;
+  }
+  value = number;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dxf_numbers.h"
@@ -85,6 +86,10 @@ class GroupReader {
   }
 
   int line() const { return line_; }
+  // The highest handle a pointer group read so far names (groups 320 to 369, 390 to 399 and 1005; 0 for none).
+  // Handles of kHighestPointer and above are not counted: no handle could follow them.
+  Handle highestPointer() const { return highestPointer_; }
+  static constexpr Handle kHighestPointer = Handle{1} << 62;
 
   // From here on the values are texts of a UTF-8 file: one that is not valid UTF-8 is read repaired (RepairUtf8),
   // and a warning with its line joins `warnings`.
@@ -117,10 +122,20 @@ class GroupReader {
                          "the file ends after group code " + std::to_string(*code) + " without its value"};
     }
     if (highBytes && utf8Warnings_ != nullptr) value = ValidUtf8(value, codeLineNumber + 1, *utf8Warnings_);
+    if (IsPointer(*code)) NotePointer(value);
     group_ = Group{*code, value, codeLineNumber};
     peeked_ = true;
     if (mapped_ && pos_ >= released_ + 2 * kReleaseStep) Release();
     return true;
+  }
+
+  static bool IsPointer(int code) {
+    return static_cast<unsigned>(code - 320) < 50u || static_cast<unsigned>(code - 390) < 10u || code == 1005;
+  }
+  void NotePointer(std::string_view value) {
+    if (std::optional<Handle> handle = ParseHandle(Trim(value)); handle && *handle > highestPointer_) {
+      if (*handle < kHighestPointer) highestPointer_ = *handle;
+    }
   }
 
   // A group code: an integer with blanks around it allowed.
@@ -252,21 +267,14 @@ class GroupReader {
   bool peeked_ = false;
   std::vector<DxfError>* utf8Warnings_ = nullptr;  // set while the values are checked as UTF-8
   std::deque<std::string> repaired_;               // the repaired values read so far (which groups point into)
+  Handle highestPointer_ = 0;
 };
 
 double ParseReal(const Group& group, std::string_view value) {
   double number = 0.0;
   // The usual form, without blanks or a plus sign, first.
-  if (dxf::ReadPlainReal(value, number)) return number;
-  std::string_view digits = Trim(value);
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (dxf::ReadPlainReal(digits, number)) return number;
-  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
-      !std::isfinite(number)) {
-    throw ParseFailure{group.line + 1, Quote(value) + " is not a number (group " + std::to_string(group.code) + ")"};
-  }
-  return number;
+  if (dxf::ReadPlainReal(value, number) || dxf::ReadReal(value, number)) return number;
+  throw ParseFailure{group.line + 1, Quote(value) + " is not a number (group " + std::to_string(group.code) + ")"};
 }
 
 long long ParseInteger(const Group& group, long long low, long long high) {
@@ -339,20 +347,50 @@ class GroupTypes {
   std::array<std::uint32_t, kLastCode + 1> types_;
 };
 
-// An angle's degrees as radians. Degrees of more digits that a neighbouring value shares the radians with are noted
-// in `degrees` (KeptFileParts::angleDegrees); up to 15 digits are what the writer gives back anyway.
-double ReadAngle(const Group& group, std::vector<std::pair<std::uint64_t, double>>& degrees) {
-  double value = 0.0;
-  if (dxf::ReadPlainReal(group.value, value)) return dxf::RadiansFromDegrees(value);
-  value = ParseReal(group, group.value);
-  const double radians = dxf::RadiansFromDegrees(value);
-  if (dxf::SharesRadians(value)) degrees.emplace_back(std::bit_cast<std::uint64_t>(radians), value);
-  return radians;
+// The angle groups of the entity being read: how many so far, and the texts of those the writer would not give
+// back from their radians (AngleTexts), each with its place among them. Kept for the parser's entities in one list.
+class AngleNotes {
+ public:
+  struct Note {
+    std::uint32_t place;
+    std::uint32_t at;  // in texts()
+    std::uint32_t length;
+  };
+
+  // An angle group of the entity, `text` as the file gave it; `written`: the writer gives it back so.
+  void Read(std::string_view text, bool written) {
+    if (!written) {
+      notes_.push_back({place_, static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(text.size())});
+      texts_ += text;
+    }
+    ++place_;
+  }
+  // The next entity begins: the notes taken so far stay. The number of notes, for the range of the entity's.
+  std::size_t NextEntity() {
+    place_ = 0;
+    return notes_.size();
+  }
+  const std::vector<Note>& notes() const { return notes_; }
+  std::string_view Text(const Note& note) const { return std::string_view(texts_).substr(note.at, note.length); }
+
+ private:
+  std::vector<Note> notes_;
+  std::string texts_;
+  std::uint32_t place_ = 0;
+};
+
+// An angle's degrees as radians; its text goes to `notes` where given (the angles of an entity).
+double ReadAngle(const Group& group, AngleNotes* notes) {
+  double degrees = 0.0;
+  const bool plain = dxf::ReadPlainReal(group.value, degrees);
+  if (!plain) degrees = ParseReal(group, group.value);
+  if (notes != nullptr) notes->Read(group.value, plain && dxf::IsWrittenDegrees(group.value, degrees));
+  return dxf::RadiansFromDegrees(degrees);
 }
 
-// Converts one group (and, for a point, the groups of its other coordinates) into a node; `degrees` as ReadAngle's.
+// Converts one group (and, for a point, the groups of its other coordinates) into a node; `angles` as ReadAngle's.
 void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
-                 const GroupTypes& types, std::vector<std::pair<std::uint64_t, double>>& degrees) {
+                 const GroupTypes& types, AngleNotes* angles) {
   if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
@@ -385,7 +423,7 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
     }
     case kResbufReal:
       node->value.real =
-          (type & kResbufAngleFlag) != 0 ? ReadAngle(group, degrees) : ParseReal(group, group.value);
+          (type & kResbufAngleFlag) != 0 ? ReadAngle(group, angles) : ParseReal(group, group.value);
       break;
     case kResbufInt16:
     case kResbufSmallInt:
@@ -515,23 +553,37 @@ class HandleLines {
 
 struct ParsedEntity {
   CompactChain chain;
-  int line = 0;  // line of its first record
+  int line = 0;             // line of its first record
+  std::uint32_t notes = 0;  // 1 + the place of its EntityNotes in the parser's list; 0 for none
 };
 // A drawing's entities as read: growing the list moves none of them.
 using ParsedEntities = std::deque<ParsedEntity>;
+
+// What the reader keeps of an entity beside its records until its handle is known: its embedded groups, and the
+// range of its angles' notes (AngleNotes).
+struct EntityNotes {
+  std::optional<EmbeddedGroups> embedded;
+  std::size_t firstAngle = 0;
+  std::size_t endAngle = 0;
+};
 
 // An entry of the block record table.
 struct BlockRecord {
   Handle handle = 0;
   std::string name;
   int line = 0;
+  Handle layout = 0;   // the layout it names (group 340), 0 for none
+  bool taken = false;  // a block (or a layout block) has it
 };
 
-// The pointer of a LAYOUT object to the block record of its block.
+// A LAYOUT object and its pointer to the block record of its block.
 struct LayoutPointer {
   std::string name;
+  Handle handle = 0;  // the layout's own
+  int tabOrder = 0;
   Handle record = 0;
-  int line = 0;  // of the pointer's value
+  int line = 0;             // of the pointer's value
+  std::size_t offset = 0;   // of the pointer in the kept objects
 };
 
 struct ParsedBlock {
@@ -539,7 +591,67 @@ struct ParsedBlock {
   CompactChain end;
   int line = 0;
   ParsedEntities entities;
+  Handle record = 0;  // its block record, once Finish has found or made it (0: a new one)
 };
+
+// The BLOCK record of *Model_Space or *Paper_Space, whose entities join the drawing's.
+struct LayoutBlock {
+  std::string upper;  // its name in upper case
+  std::optional<Handle> owner;
+  int line = 0;
+};
+
+// The owner a record names (its first group 330), where it names one.
+std::optional<Handle> OwnerOf(const CompactChain& chain) {
+  const std::size_t node = chain.FindInRecord(0, 330);
+  if (node == chain.size()) return std::nullopt;
+  std::optional<Handle> owner = ParseHandle(Trim(chain.text(node)));
+  return owner && *owner != 0 ? owner : std::nullopt;
+}
+
+// Records that name a block by group 2.
+bool NamesBlock(std::string_view type) {
+  static constexpr std::string_view kTypes[] = {"INSERT", "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+                                                "ACAD_TABLE"};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// `groups` with the values of the groups at the given offsets (FileGroups::Iterator::offset) replaced.
+FileGroups WithValues(const FileGroups& groups, const std::map<std::size_t, std::string>& values) {
+  FileGroups out;
+  for (FileGroups::Iterator at = groups.begin(); at != groups.end(); ++at) {
+    auto replaced = values.find(at.offset());
+    out.Append((*at).code, replaced == values.end() ? (*at).value : std::string_view(replaced->second));
+  }
+  return out;
+}
+
+// Replaces the texts of nodes of a chain: `change` is called once with each text node (its code, the type of its
+// record, its text) and gives the new text, or none to leave it. The number of texts changed.
+template <typename Change>
+std::size_t ChangeTexts(CompactChain& chain, Change change) {
+  std::vector<std::pair<std::size_t, std::string>> changes;  // by node
+  std::string_view type;
+  for (std::size_t node = 0; node < chain.size(); ++node) {
+    if (chain.code(node) == 0) type = chain.text(node);
+    if (ResbufKindOf(DxfValueType(chain.code(node))) != kResbufText) continue;
+    if (std::optional<std::string> text = change(chain.code(node), type, chain.text(node))) {
+      changes.emplace_back(node, std::move(*text));
+    }
+  }
+  if (changes.empty()) return 0;
+  Chain copy = CopyChain(chain.Unpack().get());
+  auto next = changes.begin();
+  std::size_t index = 0;
+  for (resbuf_16* node = copy.get(); node != nullptr && next != changes.end(); node = node->next, ++index) {
+    if (index != next->first) continue;
+    std::free(node->value.text);
+    node->value.text = DupString(next->second.c_str());
+    ++next;
+  }
+  chain = CompactChain(copy.get());
+  return changes.size();
+}
 
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
 
@@ -610,7 +722,7 @@ class DxfParser {
         ReadEmbedded(group);
         continue;
       }
-      AppendGroup(records_, group, in_, text_, types_, keptParts_.angleDegrees);
+      AppendGroup(records_, group, in_, text_, types_, &angles_);
     }
   }
 
@@ -660,7 +772,7 @@ class DxfParser {
       out.SetText(Trim(first.value));
       while (in.Peek() != nullptr) {
         Group group = in.Take("a record");
-        AppendGroup(out, group, in, text_, types_, keptParts_.angleDegrees);
+        AppendGroup(out, group, in, text_, types_, nullptr);
       }
     } catch (const ParseFailure& failure) {
       throw ParseFailure{line + failure.line - 1, failure.message};
@@ -676,12 +788,6 @@ class DxfParser {
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
-  // The record whose group 0 is `first`, alone.
-  PackedChain ReadRecord(const Group& first) {
-    AppendRecord(first);
-    return records_.Take();
-  }
-
   void ExpectEndOfSection(const Group* next, std::string_view section) {
     if (next == nullptr) throw ParseFailure{in_.line(), "the section " + std::string(section) + " ends without ENDSEC"};
   }
@@ -776,18 +882,27 @@ class DxfParser {
         keptParts_.objects.Append(0, Trim(group.value));
         continue;
       }
+      const std::size_t offset = keptParts_.objects.end().offset();
       keptParts_.objects.Append(group.code, RawValue(group.value));
       if (group.code == 5 && recordStart) {
         NoteStructure(group.value, recordLine);
+        if (layout != kNoLayout) pointer.handle = ParseHandle(Trim(group.value)).value_or(0);
         recordStart = false;
       } else if (layout == kPlotSettings && group.code == 100 && Is(group.value, "AcDbLayout")) {
         layout = kLayoutClass;
       } else if (layout == kLayoutClass && group.code == 1) {
         pointer.name = DecodedText(RawValue(group.value));
+      } else if (layout == kLayoutClass && group.code == 71) {
+        // Objects are kept as they stand: a tab order that is no number is the last.
+        const std::string_view order = Trim(group.value);
+        if (std::from_chars(order.data(), order.data() + order.size(), pointer.tabOrder).ec != std::errc()) {
+          pointer.tabOrder = std::numeric_limits<int>::max();
+        }
       } else if (layout == kLayoutClass && group.code == 330) {
         if (auto record = ParseHandle(Trim(group.value)); record && *record != 0) {
           pointer.record = *record;
           pointer.line = group.line + 1;
+          pointer.offset = offset;
           layouts_.push_back(std::move(pointer));
         }
         layout = kLayoutDone;
@@ -826,6 +941,40 @@ class DxfParser {
     return out.Take();
   }
 
+  // The records as read of a layer, linetype or text style entry `name` whose record `raw` stands at `line`: where an
+  // entry of the name (in any case) was read before, the drawing takes the later, and keeps the earlier records
+  // before it, so that all are written as they stood, in their order (a reader that takes the last of a name takes
+  // the drawing's).
+  FileGroups WithEarlierEntries(const FileTable& table, const std::string& name, FileGroups raw, int line) {
+    const bool layer = table.name == "LAYER", linetype = table.name == "LTYPE";
+    const std::vector<TableEntry>& entries =
+        layer ? drawing_.layers() : linetype ? drawing_.linetypes() : drawing_.textStyles();
+    const std::string key = table.name + ":" + win::ToUpper(name);
+    auto earlier = std::find_if(entries.begin(), entries.end(), [&](const TableEntry& entry) {
+      return !entry.source.empty() && win::EqualNoCase(entry.name, name);
+    });
+    if (earlier != entries.end()) {
+      const std::string kind = layer ? "layer" : linetype ? "linetype" : "text style";
+      auto handleOf = [](const FileGroups& groups, const FileGroups::Iterator& record) {
+        std::optional<Handle> handle = ParseHandle(Trim(groups.FindInRecord(record, 5).value_or("")));
+        return handle ? "handle " + FormatHandle(*handle) : std::string();
+      };
+      FileGroups::Iterator last = earlier->source.begin();  // the earlier entry's own record: the last kept with it
+      earlier->source.ForEachRecord([&](FileGroups::Iterator record, const FileGroups::Iterator&) { last = record; });
+      const std::string handle = handleOf(raw, raw.begin()), earlierHandle = handleOf(earlier->source, last);
+      warnings_.push_back({line, "the " + kind + " " + Quote(name) + (handle.empty() ? "" : " (" + handle + ")") +
+                                     " repeats the name of the " + kind + " " + Quote(earlier->name) + " (" +
+                                     (earlierHandle.empty() ? "" : earlierHandle + ", ") + "line " +
+                                     std::to_string(entryLines_[key]) +
+                                     "): the drawing takes this one, and both are kept"});
+      FileGroups records = earlier->source;
+      records.Append(raw);
+      raw = std::move(records);
+    }
+    entryLines_[key] = line;
+    return raw;
+  }
+
   void Tables() {
     keptParts_.hasTables = true;
     for (;;) {
@@ -853,18 +1002,11 @@ class DxfParser {
         NoteStructure(raw.FindInRecord(raw.begin(), handleCode), first.line);
         const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
         if (table.name == "BLOCK_RECORD") {
+          hasBlockRecords_ = true;
           auto handle = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 5).value_or("")));
           if (handle && !name.empty()) {
-            BlockRecord record{*handle, name, first.line};
-            auto [named, added] = blockRecords_.try_emplace(win::ToUpper(name), record);
-            if (!added && named->second.handle != *handle) {
-              warnings_.push_back({first.line, "the block record " + Quote(name) + " (handle " +
-                                                   FormatHandle(*handle) + ") repeats the name of the block record " +
-                                                   FormatHandle(named->second.handle) + " (line " +
-                                                   std::to_string(named->second.line) +
-                                                   "): the block takes this one, and both are kept"});
-            }
-            named->second = std::move(record);
+            auto layout = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 340).value_or("")));
+            blockRecords_.push_back({*handle, name, first.line, layout.value_or(0)});
           }
         } else if (table.name == "APPID") {
           drawing_.RegisterApp(name);
@@ -872,7 +1014,7 @@ class DxfParser {
           // An entry without a name (the shape file a complex linetype uses) is no text style: kept as it stands.
           PackedChain entry = TypedRecord(raw, first.line);
           TableEntry kept(name, KeptGroups(entry.get()));
-          kept.source = std::move(raw);
+          kept.source = WithEarlierEntries(table, name, std::move(raw), first.line);
           if (table.name == "LAYER")
             drawing_.PutLayer(std::move(kept));
           else if (table.name == "LTYPE")
@@ -912,6 +1054,7 @@ class DxfParser {
       if (IsTrimmed(type, "VERTEX") || IsTrimmed(type, "ATTRIB") || IsTrimmed(type, "SEQEND")) {
         throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
+      const std::size_t firstAngle = angles_.NextEntity();
       AppendRecord(first);
       const char* child = nullptr;
       if (IsTrimmed(type, "POLYLINE")) {
@@ -923,9 +1066,10 @@ class DxfParser {
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
       entities.push_back({records_.TakeCompact(arena_), first.line});
       recordsTaken_ = 0;
-      if (pendingEmbedded_) {
-        embedded_.emplace_back(&entities.back(), std::move(*pendingEmbedded_));
+      if (pendingEmbedded_ || angles_.notes().size() > firstAngle) {
+        entityNotes_.push_back({std::move(pendingEmbedded_), firstAngle, angles_.notes().size()});
         pendingEmbedded_.reset();
+        entities.back().notes = static_cast<std::uint32_t>(entityNotes_.size());
       }
     }
   }
@@ -973,6 +1117,7 @@ class DxfParser {
       if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
       std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
+        layoutBlocks_.push_back({upper, OwnerOf(block.begin), first.line});
         for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
         NoteStructure(block.begin, first.line);
         NoteStructure(block.end, last.line);
@@ -1003,17 +1148,6 @@ class DxfParser {
     }
   }
 
-  void CheckInserts(const ParsedEntity& entity, const std::unordered_set<std::string>& blockNames) {
-    const CompactChain& chain = entity.chain;
-    for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
-      if (chain.code(record) != 0 || !win::EqualNoCase(chain.text(record), "INSERT")) continue;
-      std::string_view name = TextInRecord(chain, record, 2);
-      if (blockNames.count(win::ToUpper(name)) == 0) {
-        throw ParseFailure{entity.line, "INSERT refers to the undefined block " + Quote(name)};
-      }
-    }
-  }
-
   // Calls `visit` with each entity-like chain and the line it starts at, in the order the handles are checked.
   template <typename Visit>
   void ForEachChain(Visit visit) {
@@ -1024,6 +1158,17 @@ class DxfParser {
     }
     for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
       for (ParsedEntity& entity : *list) visit(entity.chain, entity.line);
+    }
+  }
+
+  // Calls `visit` with each entity of the file (those of blocks too), in the file's order.
+  template <typename Visit>
+  void ForEachEntity(Visit visit) {
+    for (ParsedBlock& block : blocks_) {
+      for (ParsedEntity& entity : block.entities) visit(entity);
+    }
+    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
+      for (ParsedEntity& entity : *list) visit(entity);
     }
   }
 
@@ -1062,7 +1207,192 @@ class DxfParser {
     });
   }
 
-  // A block with nothing in it, for the block record `record`.
+  // What the reader noted of each entity goes with the handle the entity now has: its embedded groups and the texts
+  // of its angles.
+  void KeepEntityNotes() {
+    const std::vector<AngleNotes::Note>& angles = angles_.notes();
+    ForEachEntity([&](ParsedEntity& entity) {
+      if (entity.notes == 0) return;
+      EntityNotes& notes = entityNotes_[entity.notes - 1];
+      std::optional<Handle> handle = ParseHandle(Trim(TextInRecord(entity.chain, 0, 5)));
+      if (!handle) return;
+      if (notes.embedded) keptParts_.embedded.emplace(*handle, std::move(*notes.embedded));
+      for (std::size_t i = notes.firstAngle; i < notes.endAngle; ++i) {
+        keptParts_.angleTexts.Add(*handle, angles[i].place, angles_.Text(angles[i]));
+      }
+    });
+    entityNotes_.clear();
+    keptParts_.angleTexts.Sort();
+  }
+
+  // The block record a block of the file has: the one its BLOCK names as its owner where that has the block's name
+  // (in any case), else the last of the block's name as written, else the last of it in any case. Null for none.
+  BlockRecord* RecordOf(std::string_view name, std::optional<Handle> owner) {
+    if (owner) {
+      if (auto named = recordsByHandle_.find(*owner); named != recordsByHandle_.end()) {
+        BlockRecord& record = blockRecords_[named->second];
+        if (!record.taken && win::EqualNoCase(record.name, name)) return &record;
+      }
+    }
+    auto last = [&](const std::vector<std::size_t>* records, bool exact) -> BlockRecord* {
+      if (records == nullptr) return nullptr;
+      for (auto index = records->rbegin(); index != records->rend(); ++index) {
+        BlockRecord& record = blockRecords_[*index];
+        if (!record.taken && (!exact || record.name == name)) return &record;
+      }
+      return nullptr;
+    };
+    auto named = recordsByName_.find(win::ToUpper(name));
+    const std::vector<std::size_t>* records = named == recordsByName_.end() ? nullptr : &named->second;
+    if (BlockRecord* record = last(records, true)) return record;
+    return last(records, false);
+  }
+
+  // The handle of the block record a block (its BLOCK at `line`) has: its own, found and taken, else one made anew.
+  // That takes the handle the BLOCK names as its owner where no record of the file has it (its entities and its
+  // layout name it too: all of them keep their record), else it is 0 (the drawing gives the block a new one). A file
+  // with a block record table is told so.
+  Handle TakeRecord(std::string_view name, std::optional<Handle> owner, int line, const HandleLines& seen) {
+    if (BlockRecord* record = RecordOf(name, owner)) {
+      record->taken = true;
+      return record->handle;
+    }
+    const bool ownerFree = owner && !seen.Contains(*owner) && remade_.insert(*owner).second;
+    if (hasBlockRecords_) {
+      warnings_.push_back(
+          {line, "the block " + Quote(name) + " has no block record: " +
+                     (ownerFree ? "it is made anew with the handle its BLOCK names, " + FormatHandle(*owner)
+                                : std::string("one is made anew for it"))});
+    }
+    return ownerFree ? *owner : 0;
+  }
+
+  // The block records of the model and paper space and of each block.
+  void TakeBlockRecords(const HandleLines& seen) {
+    for (std::size_t i = 0; i < blockRecords_.size(); ++i) {
+      recordsByHandle_.emplace(blockRecords_[i].handle, i);
+      recordsByName_[win::ToUpper(blockRecords_[i].name)].push_back(i);
+    }
+    auto layoutRecord = [&](std::string_view name) -> Handle {
+      const std::string upper = win::ToUpper(name);
+      auto block = std::find_if(layoutBlocks_.begin(), layoutBlocks_.end(),
+                                [&](const LayoutBlock& kept) { return kept.upper == upper; });
+      if (block == layoutBlocks_.end()) {
+        BlockRecord* record = RecordOf(name, std::nullopt);
+        if (record == nullptr) return 0;
+        record->taken = true;
+        return record->handle;
+      }
+      return TakeRecord(name, block->owner, block->line, seen);
+    };
+    // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
+    Handle modelSpace = layoutRecord("*Model_Space");
+    Handle paperSpace = layoutRecord("*Paper_Space");
+    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = drawing_.NewHandle();
+    if (paperSpace == 0) paperSpace = drawing_.NewHandle();
+    drawing_.SetLayoutRecords(modelSpace, paperSpace);
+    for (ParsedBlock& block : blocks_) {
+      block.record = TakeRecord(TextInRecord(block.begin, 0, 2), OwnerOf(block.begin), block.line, seen);
+    }
+  }
+
+  // Blocks of one name, or of names that differ only in case, which the drawing's block names do not tell apart:
+  // each later one keeps its entities under a name of its own (the name followed by "_1", "_2", ...), with its
+  // block record, and the INSERTs and DIMENSIONs that name it as written follow it where that tells it from the
+  // blocks before it.
+  void RenameBlocksOfOneName() {
+    std::unordered_set<std::string> names;  // of every block and block record of the file, in lower case
+    for (const ParsedBlock& block : blocks_) names.insert(win::ToLower(TextInRecord(block.begin, 0, 2)));
+    for (const BlockRecord& record : blockRecords_) names.insert(win::ToLower(record.name));
+    struct Renamed {
+      std::size_t block;
+      std::string from, to;
+      int firstLine;
+      std::string firstName;
+      bool followed;  // its references follow it
+      std::size_t references = 0;
+    };
+    std::vector<Renamed> renamed;
+    std::unordered_map<std::string, std::size_t> first;  // the first block of each name in lower case
+    std::unordered_set<std::string> written;              // the names of the blocks so far as written
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+      const std::string name(TextInRecord(blocks_[i].begin, 0, 2));
+      auto [earlier, added] = first.emplace(win::ToLower(name), i);
+      const bool followed = written.insert(name).second;
+      if (added) continue;
+      std::string to;
+      for (int n = 1; !names.insert(win::ToLower(to = name + "_" + std::to_string(n))).second; ++n) {
+      }
+      const ParsedBlock& firstBlock = blocks_[earlier->second];
+      renamed.push_back({i, name, to, firstBlock.line, std::string(TextInRecord(firstBlock.begin, 0, 2)), followed});
+    }
+    if (renamed.empty()) return;
+
+    std::unordered_map<Handle, std::string> recordSuffixes;  // of the file's block records renamed with their blocks
+    std::unordered_map<std::string, Renamed*> followed;        // by the name as written
+    for (Renamed& rename : renamed) {
+      ParsedBlock& block = blocks_[rename.block];
+      ChangeTexts(block.begin, [&](int code, std::string_view, std::string_view text) -> std::optional<std::string> {
+        if ((code == 2 || code == 3) && text == rename.from) return rename.to;
+        return std::nullopt;
+      });
+      if (auto record = recordsByHandle_.find(block.record); block.record != 0 && record != recordsByHandle_.end()) {
+        blockRecords_[record->second].name = rename.to;
+        recordSuffixes.emplace(block.record, rename.to.substr(rename.from.size()));
+      }
+      if (rename.followed) followed.emplace(rename.from, &rename);
+    }
+    if (!followed.empty()) {
+      ForEachEntity([&](ParsedEntity& entity) {
+        ChangeTexts(entity.chain,
+                    [&](int code, std::string_view type, std::string_view text) -> std::optional<std::string> {
+                      if (code != 2 || !NamesBlock(type)) return std::nullopt;
+                      auto rename = followed.find(std::string(text));
+                      if (rename == followed.end()) return std::nullopt;
+                      ++rename->second->references;
+                      return rename->second->to;
+                    });
+      });
+    }
+    RenameKeptRecords(recordSuffixes);
+    for (const Renamed& rename : renamed) {
+      const std::string head = "the block " + Quote(rename.from);
+      const std::string done = ": it is renamed " + Quote(rename.to);
+      if (rename.followed) {
+        warnings_.push_back({blocks_[rename.block].line,
+                             head + " has the name of the block " + Quote(rename.firstName) + " (line " +
+                                 std::to_string(rename.firstLine) + ") in another case" + done +
+                                 ", and so is the name in each reference to it (" +
+                                 std::to_string(rename.references) + ")"});
+      } else {
+        warnings_.push_back({blocks_[rename.block].line, head + " repeats the name of the block at line " +
+                                                             std::to_string(rename.firstLine) + done +
+                                                             ", and the references to its name stay with the first"});
+      }
+    }
+  }
+
+  // Renames the kept block records of these handles: each name as read followed by its suffix.
+  void RenameKeptRecords(const std::unordered_map<Handle, std::string>& suffixes) {
+    if (suffixes.empty()) return;
+    for (FileTable& table : keptParts_.tables) {
+      if (table.name != "BLOCK_RECORD") continue;
+      std::map<std::size_t, std::string> names;  // by the offset of the group 2
+      table.entries.ForEachRecord([&](FileGroups::Iterator record, const FileGroups::Iterator& end) {
+        std::optional<Handle> handle = ParseHandle(Trim(table.entries.FindInRecord(record, 5).value_or("")));
+        auto suffix = handle ? suffixes.find(*handle) : suffixes.end();
+        if (suffix == suffixes.end()) return;
+        for (FileGroups::Iterator at = record; at != end; ++at) {
+          if ((*at).code != 2) continue;
+          names[at.offset()] = std::string((*at).value) + suffix->second;
+          return;
+        }
+      });
+      table.entries = WithValues(table.entries, names);
+    }
+  }
+
+  // A block with nothing in it, for the block record `record` (0: a new one).
   void AddEmptyBlock(const std::string& name, Handle record) {
     const double origin[3] = {0, 0, 0};
     Block block(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
@@ -1075,25 +1405,159 @@ class DxfParser {
     drawing_.AddBlock(std::move(block));
   }
 
-  // What other readers mend in the block table, for the block records the file's own pointers name: a block record
-  // without its block gets an empty one, and a layout that names a block record the file lacks gets the record
-  // (a paper space of its own) with an empty block. `seen` holds every handle of the file.
-  void MendLayoutBlocks(const HandleLines& seen) {
-    for (const auto& [upper, record] : blockRecords_) {
-      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE" || drawing_.FindBlock(record.name) != nullptr) continue;
+  // A block record without its block gets an empty one, as other readers make it; of records of one name (in any
+  // case) the block takes one, and a warning names the others.
+  void MendRecordsWithoutBlocks() {
+    for (BlockRecord& record : blockRecords_) {
+      const std::string upper = win::ToUpper(record.name);
+      if (record.taken || upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE" ||
+          drawing_.FindBlock(record.name) != nullptr) {
+        continue;
+      }
       AddEmptyBlock(record.name, record.handle);
+      record.taken = true;
       warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
                                             FormatHandle(record.handle) +
                                             ") has no block definition: an empty block is made for it"});
     }
-    for (const LayoutPointer& layout : layouts_) {
-      if (seen.Contains(layout.record) || drawing_.HandleInUse(layout.record)) continue;
-      const std::string name = drawing_.FreeBlockName("*Paper_Space");
-      AddEmptyBlock(name, layout.record);
-      warnings_.push_back({layout.line, "the layout " + Quote(layout.name) + " names the block record " +
-                                            FormatHandle(layout.record) + ", which the file lacks: the block record " +
-                                            Quote(name) + " is made for it, with an empty block"});
+    std::unordered_map<std::string, const BlockRecord*> first;  // of each name in upper case
+    for (const BlockRecord& record : blockRecords_) {
+      const std::string upper = win::ToUpper(record.name);
+      auto [earlier, added] = first.emplace(upper, &record);
+      if (added || earlier->second->handle == record.handle) continue;
+      const Block* block = drawing_.FindBlock(record.name);
+      const Handle holder = upper == "*MODEL_SPACE"   ? drawing_.modelSpaceRecord()
+                            : upper == "*PAPER_SPACE" ? drawing_.paperSpaceRecord()
+                            : block != nullptr        ? block->record
+                                                      : 0;
+      const std::string taken = holder == record.handle             ? "this one"
+                                : holder == earlier->second->handle ? "that one"
+                                                                    : "the block record " + FormatHandle(holder);
+      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
+                                            FormatHandle(record.handle) + ") repeats the name of the block record " +
+                                            FormatHandle(earlier->second->handle) + " (line " +
+                                            std::to_string(earlier->second->line) + "): the block takes " + taken +
+                                            ", and both are kept"});
     }
+  }
+
+  // The blocks the file's INSERTs name, each with the INSERT's line, in the file's order. An INSERT that names no
+  // block is refused.
+  std::vector<std::pair<std::string, int>> InsertedBlocks() {
+    std::vector<std::pair<std::string, int>> inserted;
+    ForEachEntity([&](const ParsedEntity& entity) {
+      const CompactChain& chain = entity.chain;
+      for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
+        if (chain.code(record) != 0 || !win::EqualNoCase(chain.text(record), "INSERT")) continue;
+        std::string name(TextInRecord(chain, record, 2));
+        if (name.empty()) throw ParseFailure{entity.line, "the INSERT names no block (group 2)"};
+        inserted.emplace_back(std::move(name), entity.line);
+      }
+    });
+    return inserted;
+  }
+
+  // An INSERT of a block the file lacks is kept, and an empty block of that name is made for it, so that the drawing
+  // stays whole; a warning names the INSERT's line.
+  void MendUndefinedInserts(const std::vector<std::pair<std::string, int>>& inserted) {
+    std::unordered_map<std::string, int> made;  // the line of the INSERT each block was made for, by its name in
+                                                // lower case
+    for (const auto& [name, line] : inserted) {
+      const std::string upper = win::ToUpper(name);
+      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") continue;
+      const std::string head = "INSERT refers to the undefined block " + Quote(name);
+      if (drawing_.FindBlock(name) == nullptr) {
+        AddEmptyBlock(name, 0);
+        made.emplace(win::ToLower(name), line);
+        warnings_.push_back({line, head + ": an empty block of that name is made for it"});
+      } else if (auto first = made.find(win::ToLower(name)); first != made.end()) {
+        warnings_.push_back({line, head + ": it takes the empty block made for line " + std::to_string(first->second)});
+      }
+    }
+  }
+
+  // A layout (a LAYOUT object) draws the block of the block record it names: "Model" the model space's, any other
+  // a block record of the file's but that one. A layout that names another handle (a record the file lacks, a record
+  // of another kind) is linked to the block record that names it back (group 340), "Model" to the model space's
+  // record; then the paper space records no layout names are given to those left, in their tab order; the rest get
+  // a record made anew (a paper space of its own, "*Paper_SpaceN") with an empty block. The link is set in the kept
+  // objects, with a warning.
+  void LinkLayouts(const HandleLines& seen) {
+    const Handle modelSpace = drawing_.modelSpaceRecord();
+    std::unordered_set<Handle> records = {modelSpace, drawing_.paperSpaceRecord()};
+    for (const BlockRecord& record : blockRecords_) records.insert(record.handle);
+    for (const Block& block : drawing_.blocks()) records.insert(block.record);
+    auto isModel = [](const LayoutPointer& layout) { return win::EqualNoCase(layout.name, "Model"); };
+    std::unordered_set<Handle> linked;
+    std::vector<LayoutPointer*> broken;
+    for (LayoutPointer& layout : layouts_) {
+      const bool sound = isModel(layout) ? layout.record == modelSpace
+                                         : layout.record != modelSpace && records.count(layout.record) != 0;
+      if (sound)
+        linked.insert(layout.record);
+      else
+        broken.push_back(&layout);
+    }
+    if (broken.empty()) return;
+    std::map<const LayoutPointer*, std::pair<Handle, std::string>> links;  // each broken layout's record and why
+    for (LayoutPointer* layout : broken) {
+      if (isModel(*layout)) {
+        links[layout] = {modelSpace, "it is linked to the model space's block record " + FormatHandle(modelSpace)};
+        continue;
+      }
+      auto back = std::find_if(blockRecords_.begin(), blockRecords_.end(), [&](const BlockRecord& record) {
+        return record.layout == layout->handle && layout->handle != 0 && record.handle != modelSpace &&
+               linked.count(record.handle) == 0;
+      });
+      if (back == blockRecords_.end()) continue;
+      linked.insert(back->handle);
+      links[layout] = {back->handle, "it is linked to the block record " + Quote(back->name) + " (handle " +
+                                         FormatHandle(back->handle) + "), which names it"};
+    }
+    // The paper space records left, the drawing's first.
+    std::vector<const BlockRecord*> unlinked;
+    for (const BlockRecord& record : blockRecords_) {
+      if (win::ToUpper(record.name).starts_with("*PAPER_SPACE") && record.handle != modelSpace &&
+          linked.count(record.handle) == 0) {
+        unlinked.push_back(&record);
+      }
+    }
+    std::stable_partition(unlinked.begin(), unlinked.end(),
+                          [&](const BlockRecord* record) { return record->handle == drawing_.paperSpaceRecord(); });
+    std::vector<LayoutPointer*> left;
+    for (LayoutPointer* layout : broken) {
+      if (links.count(layout) == 0) left.push_back(layout);
+    }
+    std::stable_sort(left.begin(), left.end(),
+                     [](const LayoutPointer* a, const LayoutPointer* b) { return a->tabOrder < b->tabOrder; });
+    std::size_t next = 0;
+    for (LayoutPointer* layout : left) {
+      if (next < unlinked.size()) {
+        const BlockRecord& record = *unlinked[next++];
+        links[layout] = {record.handle, "it is linked to the block record " + Quote(record.name) + " (handle " +
+                                            FormatHandle(record.handle) + "), which no layout named"};
+        continue;
+      }
+      const std::string name = drawing_.FreeBlockName("*Paper_Space");
+      const Handle record = drawing_.NewHandle();
+      AddEmptyBlock(name, record);
+      links[layout] = {record, "the block record " + Quote(name) + " (handle " + FormatHandle(record) +
+                                   ") is made for it, with an empty block"};
+    }
+    std::map<std::size_t, std::string> pointers;
+    for (LayoutPointer* layout : broken) {
+      const auto& [record, done] = links[layout];
+      pointers[layout->offset] = FormatHandle(record);
+      const std::string named = isModel(*layout) && records.count(layout->record) != 0
+                                    ? "the block record " + FormatHandle(layout->record) + ", not the model space's"
+                                : records.count(layout->record) != 0
+                                    ? "the model space's block record " + FormatHandle(layout->record)
+                                : seen.Contains(layout->record)
+                                    ? FormatHandle(layout->record) + ", which is no block record"
+                                    : "the block record " + FormatHandle(layout->record) + ", which the file lacks";
+      warnings_.push_back({layout->line, "the layout " + Quote(layout->name) + " names " + named + ": " + done});
+    }
+    keptParts_.objects = WithValues(keptParts_.objects, pointers);
   }
 
   void Finish() {
@@ -1102,28 +1566,14 @@ class DxfParser {
     std::vector<CompactChain*> unnamed;
     ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
     const std::vector<HandleLines::Repeat> repeats = seen.Check();
-    std::unordered_set<std::string> blockNames;
-    for (const ParsedBlock& block : blocks_) blockNames.insert(win::ToUpper(TextInRecord(block.begin, 0, 2)));
-    for (ParsedBlock& block : blocks_) {
-      for (const ParsedEntity& entity : block.entities) CheckInserts(entity, blockNames);
-    }
-    for (const ParsedEntity& entity : layoutEntities_) CheckInserts(entity, blockNames);
-    for (const ParsedEntity& entity : entities_) CheckInserts(entity, blockNames);
 
     drawing_.ReserveHandle(seen.Highest());
     if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
+    // No handle made anew is one a pointer of the file names (a record it lacks, as a broken layout's).
+    drawing_.ReserveHandle(in_.highestPointer());
 
     // The owners the file gave stay the owners (no entity uses their handles once the repeats are renamed).
-    auto recordOf = [&](const std::string& name) -> Handle {
-      auto it = blockRecords_.find(win::ToUpper(name));
-      return it == blockRecords_.end() ? 0 : it->second.handle;
-    };
-    // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
-    Handle modelSpace = recordOf("*Model_Space");
-    Handle paperSpace = recordOf("*Paper_Space");
-    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = drawing_.NewHandle();
-    if (paperSpace == 0) paperSpace = drawing_.NewHandle();
-    drawing_.SetLayoutRecords(modelSpace, paperSpace);
+    TakeBlockRecords(seen);
     // Records written without handles (files of older releases) get fresh ones after the 0 group.
     for (CompactChain* chain : unnamed) {
       Chain named = CopyChain(chain->Unpack().get());
@@ -1134,21 +1584,19 @@ class DxfParser {
       *chain = CompactChain(named.get());
     }
     RenameRepeats(repeats);
-    // Embedded groups go with the handle their entity now has.
-    for (auto& [entity, groups] : embedded_) {
-      if (auto handle = ParseHandle(Trim(TextInRecord(entity->chain, 0, 5)))) {
-        keptParts_.embedded.emplace(*handle, std::move(groups));
-      }
-    }
-    embedded_.clear();
+    KeepEntityNotes();
+    RenameBlocksOfOneName();
+    const std::vector<std::pair<std::string, int>> inserted = InsertedBlocks();
 
     for (ParsedBlock& parsed : blocks_) {
       Block block(CopyChain(parsed.begin.Unpack().get()), CopyChain(parsed.end.Unpack().get()));
-      block.record = recordOf(std::string(block.name()));
+      block.record = parsed.record;
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
       if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
-    MendLayoutBlocks(seen);
+    MendRecordsWithoutBlocks();
+    MendUndefinedInserts(inserted);
+    LinkLayouts(seen);
     seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
     drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
     for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
@@ -1163,11 +1611,6 @@ class DxfParser {
     drawing_.SetUnitsPerMetre(unitsPerMetre_);
     drawing_.SetDrawingScale(drawingScale_);
     keptParts_.fromFile = true;
-    std::vector<std::pair<std::uint64_t, double>>& degrees = keptParts_.angleDegrees;
-    std::stable_sort(degrees.begin(), degrees.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    degrees.erase(std::unique(degrees.begin(), degrees.end(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  degrees.end());
     drawing_.SetKeptFileParts(std::move(keptParts_));
   }
 
@@ -1179,6 +1622,7 @@ class DxfParser {
   Drawing drawing_;
   KeptFileParts keptParts_;
   std::vector<ParsedBlock> blocks_;
+  std::vector<LayoutBlock> layoutBlocks_;
   ParsedEntities layoutEntities_;
   ParsedEntities entities_;
   HandleLines handles_;  // of the file's records: the structure's as read, the entity-like ones' at the end
@@ -1186,9 +1630,15 @@ class DxfParser {
   std::string headerVariable_;  // the last variable of the header read so far
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
   std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
-  std::vector<std::pair<ParsedEntity*, EmbeddedGroups>> embedded_;
+  AngleNotes angles_;                              // of the entities read so far
+  std::vector<EntityNotes> entityNotes_;           // which ParsedEntity::notes point into
   std::vector<DxfError>& warnings_;
-  std::map<std::string, BlockRecord> blockRecords_;  // by the block's name in upper case
+  bool hasBlockRecords_ = false;           // the file has a block record table
+  std::vector<BlockRecord> blockRecords_;  // in the file's order
+  std::unordered_map<Handle, std::size_t> recordsByHandle_;                // the first of each handle
+  std::unordered_map<std::string, std::vector<std::size_t>> recordsByName_;  // by the name in upper case
+  std::unordered_set<Handle> remade_;      // the handles of the block records made anew with a BLOCK's owner
+  std::map<std::string, int> entryLines_;  // of the layer, linetype and text style entries read ("LAYER:NAME")
   std::optional<Handle> handseed_;
   std::string currentLayer_;
   std::string textStyle_;
@@ -1200,8 +1650,36 @@ class DxfParser {
 
 namespace {
 
+// Whether the text's first line ends in a CR alone, as files of old Macintosh programs do.
+bool EndsLinesInCr(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  return end != std::string_view::npos && text[end] == '\r' && (end + 1 == text.size() || text[end + 1] != '\n');
+}
+
+// The text with each line end (CR LF, CR or LF) an LF.
+std::string WithLfLineEnds(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r') {
+      lines += text[at];
+    } else if (at + 1 == text.size() || text[at + 1] != '\n') {
+      lines += '\n';
+    }
+  }
+  return lines;
+}
+
 DxfReadResult Parse(std::string_view text, bool mapped) {
   DxfReadResult result;
+  // Lines may end in CR LF or LF, as the reader takes them, or in CR alone: such a text is read with LF line ends
+  // (the file's lines stay its lines).
+  std::string lines;
+  if (EndsLinesInCr(WithoutByteOrderMark(text))) {
+    lines = WithLfLineEnds(text);
+    text = lines;
+    mapped = false;
+  }
   try {
     result.drawing = DxfParser(text, mapped, result.warnings).Parse();
   } catch (const ParseFailure& failure) {
@@ -1209,6 +1687,9 @@ DxfReadResult Parse(std::string_view text, bool mapped) {
   } catch (const std::bad_alloc&) {
     result.error = {0, "out of memory while reading the drawing"};
   }
+  // The mends in the order of the lines they name.
+  std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                   [](const DxfError& a, const DxfError& b) { return a.line < b.line; });
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -107,9 +108,7 @@ struct WrittenText {
 
 class Emitter {
  public:
-  // `degrees`: the degrees a file gave angles (KeptFileParts::angleDegrees), written back as they were read.
-  Emitter(const dxf::TextEncoder& encoder, const std::vector<std::pair<std::uint64_t, double>>& degrees)
-      : encoder_(encoder), degrees_(degrees) {}
+  explicit Emitter(const dxf::TextEncoder& encoder) : encoder_(encoder) {}
 
   // A group as it stands in a file: the code's line, then the value's.
   void Group(int code, std::string_view value) {
@@ -151,19 +150,20 @@ class Emitter {
     char buffer[dxf::kNumberSize];
     Line(code, dxf::FormatReal(value, buffer));
   }
-  void Angle(int code, double radians) {
+  // An angle in degrees: `read`, the text a file gave it (AngleTextCursor::Next), where there is one, else the fewest
+  // digits that read back as the radians.
+  void Angle(int code, double radians, std::string_view read = {}) {
     CheckFinite(code, radians);
+    if (!read.empty()) {
+      Line(code, read);
+      return;
+    }
     // The degrees text takes a search over precisions; a drawing repeats its angles (each item of a line turned
     // alike), so the last one is kept. The same bits, the same text (a zero's sign included).
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(radians);
     if (!lastAngle_ || lastAngle_->first != bits) {
       char buffer[dxf::kNumberSize];
-      // The degrees a file gave the angle where its radians do not tell them (KeptFileParts::angleDegrees).
-      auto read = std::lower_bound(degrees_.begin(), degrees_.end(), bits,
-                                   [](const auto& kept, std::uint64_t b) { return kept.first < b; });
-      const bool kept = read != degrees_.end() && read->first == bits;
-      lastAngle_.emplace(bits, std::string(kept ? dxf::FormatReal(read->second, buffer)
-                                                : dxf::FormatDegrees(radians, buffer)));
+      lastAngle_.emplace(bits, std::string(dxf::FormatDegrees(radians, buffer)));
     }
     Line(code, lastAngle_->second);
   }
@@ -287,7 +287,6 @@ class Emitter {
   }
 
   const dxf::TextEncoder& encoder_;
-  const std::vector<std::pair<std::uint64_t, double>>& degrees_;
   std::string scratch_;
   static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
   WrittenText written_;
@@ -333,10 +332,11 @@ bool IsRelease12Type(std::string_view type) {
 // Writes one record, its owner handle (the first 330 outside a 102 group) set to `owner`; a record without one
 // gets it after its handle. An owner naming `alsoOwner` is kept as it is (files name either the parent entity or
 // the parent's own owner as the owner of VERTEX, ATTRIB and SEQEND records). Groups a file kept inside the record
-// (`embedded`) come after its own groups, before its extended data. In a release 12 file the record has no owner,
+// (`embedded`) come after its own groups, before its extended data; its angles take the texts `angles` gives them
+// (where given: the cursor of the entity the record belongs to). In a release 12 file the record has no owner,
 // subclass markers or 102 groups.
 void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const FileForm& form, Handle alsoOwner = 0,
-                 const FileGroups* embedded = nullptr) {
+                 const FileGroups* embedded = nullptr, AngleTextCursor* angles = nullptr) {
   std::string_view type = RecordType(record);
   bool hasOwner = false;
   int depth = 0;
@@ -355,6 +355,12 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
       out.Kept(*embedded);
       embedded = nullptr;
     }
+    const std::uint32_t valueType = ValueTypeOf(node->code);
+    // Every angle of the record counts for the cursor, also one a release 12 file leaves out.
+    std::string_view read;
+    if (angles != nullptr && ResbufKindOf(valueType) == kResbufReal && (valueType & kResbufAngleFlag) != 0) {
+      read = angles->Next(node->value.real);
+    }
     if (node->code == 102) {
       depth += TextOf(node).starts_with("{") ? 1 : (depth > 0 ? -1 : 0);
       if (!form.r12) out.Node(node, false);
@@ -367,7 +373,10 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
       ownerDone = true;
       continue;
     }
-    const std::uint32_t valueType = ValueTypeOf(node->code);
+    if (!read.empty()) {
+      out.Angle(node->code, node->value.real, read);
+      continue;
+    }
     bool twoD = false;
     if (ResbufKindOf(valueType) == kResbufPoint) {
       twoD = IsTwoDimensional(type, node->code, firstTen);
@@ -407,19 +416,6 @@ std::string_view EntrySubclass(std::string_view table) {
   return {};
 }
 
-// Calls `visit` with the start and end of each record (from its group 0) of kept groups.
-template <typename Visit>
-void ForEachKeptRecord(const FileGroups& groups, Visit visit) {
-  FileGroups::Iterator at = groups.begin();
-  while (at != groups.end()) {
-    FileGroups::Iterator next = at;
-    for (++next; next != groups.end() && (*next).code != 0; ++next) {
-    }
-    visit(at, next);
-    at = next;
-  }
-}
-
 std::optional<Handle> KeptHandle(const FileGroups& groups, const FileGroups::Iterator& record, int code = 5) {
   std::optional<std::string_view> value = groups.FindInRecord(record, code);
   if (!value) return std::nullopt;
@@ -448,7 +444,7 @@ class DxfWriter {
   std::pair<WrittenText, WrittenText> Write() {
     CollectReferences();
     AssignHandles();
-    Emitter body(encoder_, kept_.angleDegrees);
+    Emitter body(encoder_);
     Tables(body);
     Blocks(body);
     Entities(body);
@@ -462,7 +458,7 @@ class DxfWriter {
     }
     body.Group(0, "EOF");
 
-    Emitter head(encoder_, kept_.angleDegrees);
+    Emitter head(encoder_);
     Header(head);
     if (classes != nullptr)
       KeptSection(head, *classes);
@@ -773,19 +769,25 @@ class DxfWriter {
     for (const resbuf_16* node = groups; node != nullptr; node = node->next) out.Node(node, false);
   }
 
-  // The entries of the drawing's own table: an entry read from the file as it stood, another made anew.
+  // The entries of the drawing's own table: an entry read from the file as it stood (with the entries of its name
+  // read before it), another made anew. The number of entries written.
   std::size_t Entries(Emitter& out, const std::vector<TableEntry>& entries, std::string_view type, Handle table,
                       std::string_view subclass, bool plotStyle = false) {
+    std::size_t count = 0;
     for (const TableEntry& entry : entries) {
       if (!entry.source.empty()) {
-        KeptRecord(out, entry.source.begin(), entry.source.end(), table, 5, subclass);
+        entry.source.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
+          KeptRecord(out, record, end, table, 5, subclass);
+          ++count;
+        });
         continue;
       }
       EntryHead(out, type, table, subclass);
       Groups(out, entry.groups.get());
       if (plotStyle) out.HandleGroup(390, normal_);
+      ++count;
     }
-    return entries.size();
+    return count;
   }
 
   // The file's entries of a table (its handle `table`) that the drawing does not hold.
@@ -794,7 +796,7 @@ class DxfWriter {
     const int handleCode = kept->name == "DIMSTYLE" ? 105 : 5;
     const std::string_view subclass = EntrySubclass(kept->name);
     std::size_t count = 0;
-    ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+    kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
       KeptRecord(out, record, end, table, handleCode, subclass);
       ++count;
     });
@@ -809,7 +811,7 @@ class DxfWriter {
       if (name == "BLOCK_RECORD" && form_.r12) continue;
       const FileTable* kept = KeptTable(name);
       const Handle handle = TableHandle(kept);
-      Emitter entries(encoder_, kept_.angleDegrees);
+      Emitter entries(encoder_);
       std::size_t count = 0;
       if (name == "VPORT") {
         count = kept != nullptr ? KeptEntries(entries, kept, handle) : ActiveViewport(entries, handle);
@@ -845,7 +847,7 @@ class DxfWriter {
                                                     "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
       if (std::find(std::begin(kKnown), std::end(kKnown), table.name) != std::end(kKnown)) continue;
       const Handle handle = TableHandle(&table);
-      Emitter entries(encoder_, kept_.angleDegrees);
+      Emitter entries(encoder_);
       const std::size_t count = KeptEntries(entries, &table, handle);
       Table(out, table.name, &table, handle, entries.Take(), count);
     }
@@ -913,7 +915,7 @@ class DxfWriter {
       bool named = false;
       if (kept != nullptr) {
         std::string_view encoded = encoder_.Encode(app, scratch);
-        ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator) {
+        kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
           std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2);
           named = named || (name && win::EqualNoCase(TrimmedValue(*name), encoded));
         });
@@ -929,18 +931,26 @@ class DxfWriter {
 
   // The file's block records as they stood; new ones for the layouts and blocks that have none.
   std::size_t BlockRecords(Emitter& out, const FileTable* kept, Handle table) {
-    std::set<Handle> wanted = {modelRecord_, paperRecord_};
-    wanted.insert(blockRecords_.begin(), blockRecords_.end());
+    // The names of the records the drawing's layouts and blocks name, by their handles.
+    std::map<Handle, std::string_view> wanted = {{modelRecord_, "*Model_Space"}, {paperRecord_, "*Paper_Space"}};
+    for (std::size_t i = 0; i < d_.blocks().size(); ++i) wanted.emplace(blockRecords_[i], d_.blocks()[i].name());
     std::set<Handle> written;
     std::size_t count = 0;
     if (kept != nullptr) {
       // A record the drawing's blocks and layouts do not name stays as read (the file's pointers may name it), but
-      // where its handle went to another record of the drawing (a block defined again took it).
-      ForEachKeptRecord(kept->entries, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+      // where its handle went to another record of the drawing (a block defined again took it). Of records of one
+      // handle (a damaged file) the one of the name the drawing gives the handle is written.
+      std::string scratch;
+      kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
         std::optional<Handle> handle = KeptHandle(kept->entries, record);
-        if (!handle || (wanted.count(*handle) == 0 && d_.HandleInUse(*handle)) || !written.insert(*handle).second) {
+        if (!handle) return;
+        auto named = wanted.find(*handle);
+        if (named == wanted.end() ? d_.HandleInUse(*handle)
+                                  : !win::EqualNoCase(TrimmedValue(kept->entries.FindInRecord(record, 2).value_or("")),
+                                                      encoder_.Encode(named->second, scratch))) {
           return;
         }
+        if (!written.insert(*handle).second) return;
         KeptRecord(out, record, end, table);
         ++count;
       });
@@ -992,7 +1002,7 @@ class DxfWriter {
     // none).
     bool model = false, paper = false;
     Handle owner = 0;  // of an ENDBLK: the record of the BLOCK before it
-    ForEachKeptRecord(kept_.layoutBlocks, [&](FileGroups::Iterator record, FileGroups::Iterator end) {
+    kept_.layoutBlocks.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
       if (std::optional<std::string_view> name = kept_.layoutBlocks.FindInRecord(record, 2)) {
         const std::string upper = win::ToUpper(TrimmedValue(*name));
         model = model || upper == "*MODEL_SPACE";
@@ -1020,6 +1030,8 @@ class DxfWriter {
       auto it = kept_.embedded.find(entity.handle());
       if (it != kept_.embedded.end()) embedded = &it->second;
     }
+    AngleTextCursor angles;
+    if (!kept_.angleTexts.empty()) angles = AngleTextCursor(kept_.angleTexts, entity.handle());
     std::vector<const resbuf_16*>& records = records_;
     records.clear();
     for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
@@ -1037,9 +1049,9 @@ class DxfWriter {
       for (std::size_t i = 0; i < records.size(); ++i) {
         const FileGroups* inside = embedded != nullptr && embedded->record == i ? &embedded->groups : nullptr;
         if (i == 0)
-          WriteRecord(out, records[i], owner, form_, 0, inside);
+          WriteRecord(out, records[i], owner, form_, 0, inside, &angles);
         else
-          WriteRecord(out, records[i], entity.handle(), form_, owner, inside);
+          WriteRecord(out, records[i], entity.handle(), form_, owner, inside, &angles);
       }
     } catch (const WriteFailure& failure) {
       throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};

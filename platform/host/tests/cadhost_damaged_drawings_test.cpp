@@ -31,16 +31,15 @@ int LineStarting(const std::string& text, const std::string& start) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + (at > 0 ? 1 : 0);
 }
 
-// What is wrong with the handles of a saved drawing (of release 13 or later), one line each: a record of the
-// tables, blocks, entities or objects without a handle (group 105 of a dimension style, else 5), a handle used
-// twice, a pointer (groups 320 to 369, 390 to 399, 480 and 481; "0" names none) to a handle no record has.
-std::vector<std::string> HandleProblems(const std::string& text) {
-  struct Line {
-    int code;
-    std::string value;
-    int number;  // of the value's line
-  };
-  std::vector<Line> groups;
+struct FileGroup {
+  int code;
+  std::string value;
+  int line;  // of the value
+};
+
+// The groups of a drawing's text (LF or CR LF line ends).
+std::vector<FileGroup> GroupsOf(const std::string& text) {
+  std::vector<FileGroup> groups;
   std::size_t at = 0;
   for (int number = 1; at < text.size(); number += 2) {
     std::size_t codeEnd = text.find('\n', at);
@@ -51,9 +50,23 @@ std::vector<std::string> HandleProblems(const std::string& text) {
     groups.push_back({std::stoi(text.substr(at, codeEnd - at)), value, number + 1});
     at = valueEnd + 1;
   }
-  std::vector<std::string> problems;
-  std::map<Handle, int> handles;  // the line of each handle's record
-  std::vector<const Line*> pointers;
+  return groups;
+}
+
+// A record of the tables, blocks, entities or objects of a drawing.
+struct FileRecord {
+  std::string type;
+  std::string section;
+  int line = 0;  // of its group 0's code
+  std::optional<Handle> handle;
+  const FileGroup* owner = nullptr;   // the first group 330 outside a 102 group
+  const FileGroup* layout = nullptr;  // a block record's 340
+  const FileGroup* record = nullptr;  // a layout's block record: its group 330 after AcDbLayout
+  std::vector<const FileGroup*> pointers;
+};
+
+std::vector<FileRecord> RecordsOf(const std::vector<FileGroup>& groups) {
+  std::vector<FileRecord> records;
   std::string section;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     if (groups[i].code != 0) continue;
@@ -66,31 +79,95 @@ std::vector<std::string> HandleProblems(const std::string& text) {
         (section != "TABLES" && section != "BLOCKS" && section != "ENTITIES" && section != "OBJECTS")) {
       continue;
     }
+    FileRecord record;
+    record.type = type;
+    record.section = section;
+    record.line = groups[i].line - 1;
     const int handleCode = type == "DIMSTYLE" ? 105 : 5;
-    std::optional<Handle> handle;
+    int depth = 0;
+    bool layoutClass = false;
     for (std::size_t j = i + 1; j < groups.size() && groups[j].code != 0; ++j) {
-      const Line& group = groups[j];
-      if (group.code == handleCode && !handle) handle = ParseHandle(group.value);
+      const FileGroup& group = groups[j];
+      if (group.code == 102) depth += group.value.starts_with("{") ? 1 : -1;
+      if (group.code == handleCode && !record.handle) record.handle = ParseHandle(group.value);
+      if (group.code == 330 && depth == 0 && record.owner == nullptr) record.owner = &group;
+      if (group.code == 340 && type == "BLOCK_RECORD") record.layout = &group;
+      if (group.code == 100 && group.value == "AcDbLayout") layoutClass = true;
+      if (group.code == 330 && layoutClass && record.record == nullptr) record.record = &group;
       const bool pointer = (group.code >= 320 && group.code <= 369) || (group.code >= 390 && group.code <= 399) ||
                            group.code == 480 || group.code == 481;
-      if (pointer && group.value != "0") pointers.push_back(&group);
+      if (pointer && group.value != "0") record.pointers.push_back(&group);
     }
-    const int line = groups[i].number - 1;
-    if (!handle) {
-      problems.push_back("line " + std::to_string(line) + ": " + type + " without a handle");
-    } else if (auto [first, added] = handles.emplace(*handle, line); !added) {
-      problems.push_back("line " + std::to_string(line) + ": " + type + " uses handle " + FormatHandle(*handle) +
-                         " of line " + std::to_string(first->second));
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// What is wrong with the handles of a saved drawing (of release 13 or later), one line each: a record of the
+// tables, blocks, entities or objects without a handle (group 105 of a dimension style, else 5), a handle used
+// twice, a pointer (groups 320 to 369, 390 to 399, 480 and 481; "0" names none) to a handle no record has, and a
+// pointer to a record of the wrong kind: an entity's or a block's owner that is no block record (a VERTEX, ATTRIB or
+// SEQEND may name its parent), a table entry's that is no table, a layout's block record that is none, a block
+// record's layout that is no LAYOUT.
+std::vector<std::string> HandleProblems(const std::string& text) {
+  const std::vector<FileGroup> groups = GroupsOf(text);
+  const std::vector<FileRecord> records = RecordsOf(groups);
+  std::vector<std::string> problems;
+  std::map<Handle, const FileRecord*> byHandle;
+  for (const FileRecord& record : records) {
+    if (!record.handle) {
+      problems.push_back("line " + std::to_string(record.line) + ": " + record.type + " without a handle");
+    } else if (auto [first, added] = byHandle.emplace(*record.handle, &record); !added) {
+      problems.push_back("line " + std::to_string(record.line) + ": " + record.type + " uses handle " +
+                         FormatHandle(*record.handle) + " of line " + std::to_string(first->second->line));
     }
   }
-  for (const Line* pointer : pointers) {
+  auto kind = [&](const FileGroup* pointer, std::initializer_list<std::string_view> types, const char* what) {
+    if (pointer == nullptr || pointer->value == "0") return;
     std::optional<Handle> handle = ParseHandle(pointer->value);
-    if (!handle || handles.count(*handle) == 0) {
-      problems.push_back("line " + std::to_string(pointer->number) + ": group " + std::to_string(pointer->code) +
-                         " points at " + pointer->value + ", which no record has");
+    auto named = handle ? byHandle.find(*handle) : byHandle.end();
+    if (named == byHandle.end()) return;  // said below
+    if (std::find(types.begin(), types.end(), named->second->type) == types.end()) {
+      problems.push_back("line " + std::to_string(pointer->line) + ": " + what + " " + pointer->value + " is a " +
+                         named->second->type);
+    }
+  };
+  std::string parent;  // the type of the last entity that is not a VERTEX, ATTRIB or SEQEND
+  for (const FileRecord& record : records) {
+    const bool child = record.type == "VERTEX" || record.type == "ATTRIB" || record.type == "SEQEND";
+    if (!child) parent = record.type;
+    if (record.section == "BLOCKS" || record.section == "ENTITIES") {
+      if (child)
+        kind(record.owner, {"BLOCK_RECORD", parent}, "the owner");
+      else
+        kind(record.owner, {"BLOCK_RECORD"}, "the owner");
+    } else if (record.section == "TABLES" && record.type != "TABLE") {
+      kind(record.owner, {"TABLE"}, "the owner");
+    }
+    kind(record.layout, {"LAYOUT"}, "the block record's layout");
+    kind(record.record, {"BLOCK_RECORD"}, "the layout's block record");
+    for (const FileGroup* pointer : record.pointers) {
+      std::optional<Handle> handle = ParseHandle(pointer->value);
+      if (!handle || byHandle.count(*handle) == 0) {
+        problems.push_back("line " + std::to_string(pointer->line) + ": group " + std::to_string(pointer->code) +
+                           " points at " + pointer->value + ", which no record has");
+      }
     }
   }
   return problems;
+}
+
+// The types of the entities of a drawing's blocks and entities (BLOCK and ENDBLK left out), sorted.
+std::vector<std::string> EntityTypes(const std::string& text) {
+  std::vector<std::string> types;
+  for (const FileRecord& record : RecordsOf(GroupsOf(text))) {
+    if ((record.section == "BLOCKS" || record.section == "ENTITIES") && record.type != "BLOCK" &&
+        record.type != "ENDBLK") {
+      types.push_back(record.type);
+    }
+  }
+  std::sort(types.begin(), types.end());
+  return types;
 }
 
 // A warning cadhost gives for the drawing.
@@ -108,6 +185,7 @@ struct DamagedDrawing {
   std::string found;        // what it prints
   std::vector<std::string> saved = {};  // texts the saved drawing holds as they stand
   const char* notSaved = nullptr;       // a text the saved drawing lacks
+  const char* lineEnd = "\n";           // the file is read with its lines ending so
 };
 
 void PrintTo(const DamagedDrawing& row, std::ostream* out) { *out << row.file; }
@@ -118,22 +196,36 @@ std::string EzdxfScript(const std::string& prints) {
   return "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n" + prints;
 }
 
-// The layouts ezdxf finds, each with the handle and the name of its block record.
+// The layouts ezdxf finds, each with the handle and the name of its block record and its entities (an INSERT with
+// its block's name).
 const char kPrintLayouts[] =
     "for layout in sorted(doc.layouts, key=lambda layout: layout.name):\n"
-    "    print(layout.name, layout.block_record_handle, doc.entitydb[layout.block_record_handle].dxf.name)\n";
+    "    print(layout.name, layout.block_record_handle, doc.entitydb[layout.block_record_handle].dxf.name,\n"
+    "          *(e.dxftype() + (' ' + e.dxf.name if e.dxftype() == 'INSERT' else '') for e in layout))\n";
+// The blocks ezdxf finds but the layouts' and dimensions' (whose names begin with "*"), each with the handle of its
+// block record and its entities.
+const char kPrintBlocks[] =
+    "for block in sorted(doc.blocks, key=lambda block: block.name):\n"
+    "    if not block.name.startswith('*'):\n"
+    "        print('block', block.name, block.block_record_handle, *(e.dxftype() for e in block))\n";
 
 class CadHostDamagedDrawing : public testing::TestWithParam<DamagedDrawing> {
  protected:
   test::TempDir temp;
 };
 
-TEST_P(CadHostDamagedDrawing, IsSavedWithUniqueHandlesAndPointersThatResolveAndSaysWhatWasMended) {
+TEST_P(CadHostDamagedDrawing, IsSavedWholeWithPointersThatResolveAndSaysWhatWasMended) {
   const DamagedDrawing& row = GetParam();
   SCOPED_TRACE(row.what);
-  const std::string input = DamagedPath(row.file);
-  const std::string original = temp.Read(input);
-  ASSERT_FALSE(original.empty()) << input;
+  const std::string original = temp.Read(DamagedPath(row.file));
+  ASSERT_FALSE(original.empty()) << DamagedPath(row.file);
+  // The file as read: with other line ends, a copy.
+  std::string input = DamagedPath(row.file);
+  if (std::string_view(row.lineEnd) != "\n") {
+    std::string text;
+    for (char c : original) text += c == '\n' ? std::string(row.lineEnd) : std::string(1, c);
+    input = temp.Write(row.file, text);
+  }
   const std::string output = temp / "saved.dxf";
   test::ProgramRun run =
       test::RunProgram(test::BinDir() + "/cadhost", {input, "-o", output, "HOSTPROBE.crx", "ProbeOwner"}, temp);
@@ -155,8 +247,10 @@ TEST_P(CadHostDamagedDrawing, IsSavedWithUniqueHandlesAndPointersThatResolveAndS
   }
   EXPECT_EQ(run.err, warnings);
 
-  // The saved text itself.
+  // The saved text itself: every entity of the drawing is there, each record has a handle of its own and each
+  // pointer names a record of its kind.
   const std::string saved = temp.Read(output);
+  EXPECT_EQ(EntityTypes(saved), EntityTypes(original));
   EXPECT_EQ(HandleProblems(saved), std::vector<std::string>{});
   for (const std::string& text : row.saved) EXPECT_NE(saved.find(text), std::string::npos) << text;
   if (row.notSaved != nullptr) {
@@ -171,6 +265,25 @@ TEST_P(CadHostDamagedDrawing, IsSavedWithUniqueHandlesAndPointersThatResolveAndS
   qor::test::ExpectCleanAudit(output);
 }
 
+// INSERTs of blocks the file lacks, the file's lines ending in `lineEnd`.
+DamagedDrawing UndefinedInserts(const char* lineEnd) {
+  return {"inserts-of-undefined-blocks.dxf",
+          "INSERTs of blocks the file lacks",
+          {{"  0\nINSERT\n  5\n2E\n",
+            "INSERT refers to the undefined block \"FAN\": an empty block of that name is made for it"},
+           {"  0\nINSERT\n  5\n33\n",
+            "INSERT refers to the undefined block \"PUMP\": an empty block of that name is made for it"},
+           {"  0\nINSERT\n  5\n35\n",
+            "INSERT refers to the undefined block \"pump\": it takes the empty block made for line {first}",
+            "  0\nINSERT\n  5\n33\n"}},
+          std::string(kPrintBlocks) + kPrintLayouts,
+          "block FAN 104\nblock PUMP 107\nblock UNIT 2A CIRCLE INSERT\nLayout1 1E *Paper_Space\n"
+          "Model 1F *Model_Space INSERT PUMP INSERT UNIT INSERT pump",
+          {},
+          nullptr,
+          lineEnd};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Host, CadHostDamagedDrawing,
     testing::Values(
@@ -182,27 +295,134 @@ INSTANTIATE_TEST_SUITE_P(
                          "the block record \"*Paper_Space0\" (handle 2F) has no block definition: an empty block is "
                          "made for it"}},
                        kPrintLayouts,
-                       "Layout1 1E *Paper_Space\nLayout2 2F *Paper_Space0\nModel 1F *Model_Space"},
-        // Layout2 points at 2F, which no record has: the record is made under that handle, named as the first
+                       "Layout1 1E *Paper_Space\nLayout2 2F *Paper_Space0\nModel 1F *Model_Space LINE"},
+        // Layout2 points at 2F, which no record has, and no record names the layout back: with no paper space
+        // record left, one is made for it, under a handle no record or pointer of the file has (the drawing's
+        // first, 100 and 101, went to the layout records it holds before it reads a file), named as the first
         // paper space name free ("*Paper_Space" followed by 1).
         DamagedDrawing{"layout-without-block-record.dxf",
                        "a layout whose block record the file lacks",
                        {{"2F\n  0\nENDSEC",
                          "the layout \"Layout2\" names the block record 2F, which the file lacks: the block record "
-                         "\"*Paper_Space1\" is made for it, with an empty block"}},
+                         "\"*Paper_Space1\" (handle 102) is made for it, with an empty block"}},
                        kPrintLayouts,
-                       "Layout1 1E *Paper_Space\nLayout2 2F *Paper_Space1\nModel 1F *Model_Space"},
+                       "Layout1 1E *Paper_Space\nLayout2 102 *Paper_Space1\nModel 1F *Model_Space LINE"},
         // Two records named *Model_Space: the later (17, which the model space's BLOCK names) is the drawing's, the
-        // earlier (1F, which the layout Model names) stays as read.
+        // earlier (1F) stays as read; the layout Model, which names 1F, is linked to 17, the record of the model
+        // space's block and entities.
         DamagedDrawing{"block-record-twice.dxf",
                        "a block record twice, the layout naming the first",
                        {{"  0\nBLOCK_RECORD\n  5\n17\n",
                          "the block record \"*Model_Space\" (handle 17) repeats the name of the block record 1F (line "
                          "{first}): the block takes this one, and both are kept",
-                         "  0\nBLOCK_RECORD\n  5\n1F\n"}},
+                         "  0\nBLOCK_RECORD\n  5\n1F\n"},
+                        {"1F\n  0\nLAYOUT",
+                         "the layout \"Model\" names the block record 1F, not the model space's: it is linked to the "
+                         "model space's block record 17"}},
                        kPrintLayouts,
-                       "Layout1 1E *Paper_Space\nModel 1F *Model_Space",
+                       "Layout1 1E *Paper_Space\nModel 17 *Model_Space LINE",
                        {"\r\n  0\r\nBLOCK_RECORD\r\n  5\r\n1F\r\n", "\r\n  0\r\nBLOCK_RECORD\r\n  5\r\n17\r\n"}},
+        // VALVE (a circle) and Valve (a square), each with its block record and an INSERT: the drawing's names do
+        // not tell them apart, so the later is kept as "Valve_1" with its record (2B), and its INSERT follows it.
+        DamagedDrawing{"blocks-differing-in-case.dxf",
+                       "two blocks whose names differ only in case",
+                       {{"  0\nBLOCK\n  5\n2F\n",
+                         "the block \"Valve\" has the name of the block \"VALVE\" (line {first}) in another case: it "
+                         "is renamed \"Valve_1\", and so is the name in each reference to it (1)",
+                         "  0\nBLOCK\n  5\n2C\n"}},
+                       std::string(kPrintBlocks) + kPrintLayouts,
+                       "block VALVE 2A CIRCLE\nblock Valve_1 2B LWPOLYLINE\nLayout1 1E *Paper_Space\n"
+                       "Model 1F *Model_Space INSERT VALVE INSERT Valve_1",
+                       {"\r\n  0\r\nBLOCK_RECORD\r\n  5\r\n2B\r\n330\r\n1\r\n100\r\nAcDbSymbolTableRecord\r\n100\r\n"
+                        "AcDbBlockTableRecord\r\n  2\r\nValve_1\r\n"}},
+        // VALVE twice, a circle and a square: the later is kept as "VALVE_1"; the INSERT, whose name cannot tell
+        // them apart, stays with the first.
+        DamagedDrawing{"block-defined-twice.dxf",
+                       "a block defined twice under one name",
+                       {{"  0\nBLOCK\n  5\n2F\n",
+                         "the block \"VALVE\" repeats the name of the block at line {first}: it is renamed "
+                         "\"VALVE_1\", and the references to its name stay with the first",
+                         "  0\nBLOCK\n  5\n2C\n"}},
+                       std::string(kPrintBlocks) + kPrintLayouts,
+                       "block VALVE 2A CIRCLE\nblock VALVE_1 2B LWPOLYLINE\nLayout1 1E *Paper_Space\n"
+                       "Model 1F *Model_Space INSERT VALVE"},
+        // Model, Layout1 and Layout2 name FFFA, FFFB and FFFC, which the file lacks; the records 1F, 1E and 2F name
+        // them back: each is linked to its record, with its line, text and circle, and no record is made.
+        DamagedDrawing{"layouts-with-broken-links.dxf",
+                       "layouts naming block records the file lacks, which name them back",
+                       {{"FFFA\n",
+                         "the layout \"Model\" names the block record FFFA, which the file lacks: it is linked to the "
+                         "model space's block record 1F"},
+                        {"FFFB\n",
+                         "the layout \"Layout1\" names the block record FFFB, which the file lacks: it is linked to "
+                         "the block record \"*Paper_Space\" (handle 1E), which names it"},
+                        {"FFFC\n",
+                         "the layout \"Layout2\" names the block record FFFC, which the file lacks: it is linked to "
+                         "the block record \"*Paper_Space0\" (handle 2F), which names it"}},
+                       kPrintLayouts,
+                       "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nModel 1F *Model_Space LINE",
+                       {},
+                       "*Paper_Space1"},
+        // The same, the records naming no layout, and a layout more: Model is linked to the model space's record,
+        // Layout1 and Layout2 in their tab order to the paper space records no layout names (the drawing's paper
+        // space first), Layout3 to a record made for it under FFFE: above every handle the file names, its layouts'
+        // pointers (up to FFFD) too.
+        DamagedDrawing{"layouts-with-broken-links-only.dxf",
+                       "layouts naming block records the file lacks, which name no layout",
+                       {{"FFFA\n",
+                         "the layout \"Model\" names the block record FFFA, which the file lacks: it is linked to the "
+                         "model space's block record 1F"},
+                        {"FFFB\n",
+                         "the layout \"Layout1\" names the block record FFFB, which the file lacks: it is linked to "
+                         "the block record \"*Paper_Space\" (handle 1E), which no layout named"},
+                        {"FFFC\n",
+                         "the layout \"Layout2\" names the block record FFFC, which the file lacks: it is linked to "
+                         "the block record \"*Paper_Space0\" (handle 2F), which no layout named"},
+                        {"FFFD\n",
+                         "the layout \"Layout3\" names the block record FFFD, which the file lacks: the block record "
+                         "\"*Paper_Space1\" (handle FFFE) is made for it, with an empty block"}},
+                       kPrintLayouts,
+                       "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nLayout3 FFFE *Paper_Space1\n"
+                       "Model 1F *Model_Space LINE"},
+        // Sheet 2, its block *Paper_Space0 and the text on it name 2F, which the file lacks: the one record is made
+        // again under 2F, and the sheet keeps its text.
+        DamagedDrawing{"layout-record-missing.dxf",
+                       "a layout whose block record is missing while its layout, block and entities name it",
+                       {{"  0\nBLOCK\n  5\n26\n",
+                         "the block \"*Paper_Space0\" has no block record: it is made anew with the handle its BLOCK "
+                         "names, 2F"}},
+                       kPrintLayouts,
+                       "Layout1 1E *Paper_Space\nModel 1F *Model_Space LINE\nSheet 2 2F *Paper_Space0 TEXT"},
+        // DUCT twice and Duct, DASHED and Dashed, NOTES and Notes: each later entry is the drawing's, and every
+        // entry is saved as read, in its order (the line on Duct draws dashed in colour 3 as before: a reader takes
+        // the last entry of a name).
+        DamagedDrawing{"table-entries-of-one-name.dxf",
+                       "layers, linetypes and text styles of one name",
+                       {{"  0\nLTYPE\n  5\n51\n",
+                         "the linetype \"Dashed\" (handle 51) repeats the name of the linetype \"DASHED\" (handle 50, "
+                         "line {first}): the drawing takes this one, and both are kept",
+                         "  0\nLTYPE\n  5\n50\n"},
+                        {"  0\nLAYER\n  5\n11\n",
+                         "the layer \"DUCT\" (handle 11) repeats the name of the layer \"DUCT\" (handle 10, line "
+                         "{first}): the drawing takes this one, and both are kept",
+                         "  0\nLAYER\n  5\n10\n"},
+                        {"  0\nLAYER\n  5\n12\n",
+                         "the layer \"Duct\" (handle 12) repeats the name of the layer \"DUCT\" (handle 11, line "
+                         "{first}): the drawing takes this one, and both are kept",
+                         "  0\nLAYER\n  5\n11\n"},
+                        {"  0\nSTYLE\n  5\n61\n",
+                         "the text style \"Notes\" (handle 61) repeats the name of the text style \"NOTES\" (handle "
+                         "60, line {first}): the drawing takes this one, and both are kept",
+                         "  0\nSTYLE\n  5\n60\n"}},
+                       "for kind in ('LAYER', 'LTYPE', 'STYLE'):\n"
+                       "    print(kind, *sorted(e.dxf.handle + ' ' + e.dxf.name for e in doc.entitydb.values()\n"
+                       "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', '51', "
+                       "'60', '61')))\n"
+                       "print(doc.layers.get('Duct').dxf.color, doc.layers.get('Duct').dxf.linetype)\n",
+                       "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n3 DASHED"},
+        // PUMP (and pump) and FAN (inside the block UNIT) are not defined: each gets an empty block, and every
+        // INSERT stays. Read with its lines ending in LF, CR LF and CR alone.
+        UndefinedInserts("\n"), UndefinedInserts("\r\n"), UndefinedInserts("\r"),
         // No release, no handles: saved as release 2000, every table and entry with a handle and its table as
         // owner (the linetypes the writer adds too: ByBlock and ByLayer, and DASHED, which the layer HATCH uses).
         DamagedDrawing{"drawing-without-handles.dxf",
@@ -268,7 +488,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "        print(layer.dxf.name, layer.dxf.handle, layer.dxf.owner)\n",
                        "0 10 2\nA 11 2"}),
     [](const testing::TestParamInfo<DamagedDrawing>& info) {
-      std::string name;
+      const std::string_view lineEnd = info.param.lineEnd;
+      std::string name = lineEnd == "\r" ? "CrLineEnds" : lineEnd == "\r\n" ? "CrLfLineEnds" : "";
       bool upper = true;
       for (char c : std::string(info.param.file)) {
         if (c == '.') break;

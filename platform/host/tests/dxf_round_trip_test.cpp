@@ -1,5 +1,6 @@
 // Drawings written by other programs, read and saved again: every group comes back as it stood, in the file's
-// release and encoding. The drawings are made by tests/data/make_drawings.py, one case each.
+// release and encoding, an angle with the very text it was read with. The drawings are made by
+// tests/data/make_drawings.py, one case each.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -9,6 +10,7 @@
 
 #include "host/dxf.h"
 #include "support/ezdxf.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
@@ -50,9 +52,11 @@ bool SameValue(const std::string& a, const std::string& b) {
          endB == b.data() + b.size() && x == y;
 }
 
+bool IsAngle(int code) { return code >= 50 && code <= 58; }
+
 // The first group where the written file differs from the read one ("" when none): codes equal, values equal as
-// texts or as numbers. The next free handle ($HANDSEED) is the writer's; `skip` names more variables it may
-// change.
+// texts or as numbers, angles (groups 50 to 58) as texts. The next free handle ($HANDSEED) is the writer's; `skip`
+// names more variables it may change.
 std::string FirstDifference(const std::vector<TextGroup>& read, const std::vector<TextGroup>& written,
                             const std::vector<std::string>& skip = {}) {
   std::string variable;
@@ -65,7 +69,8 @@ std::string FirstDifference(const std::vector<TextGroup>& read, const std::vecto
     const TextGroup& b = written[i];
     if (a.code == 9) variable = a.value;
     if (a.code == 0) variable.clear();
-    if (a.code == b.code && (SameValue(a.value, b.value) || variable == "$HANDSEED" ||
+    if (a.code == b.code && (a.value == b.value || (!IsAngle(a.code) && SameValue(a.value, b.value)) ||
+                             variable == "$HANDSEED" ||
                              std::find(skip.begin(), skip.end(), variable) != skip.end())) {
       continue;
     }
@@ -127,6 +132,47 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Drawings with an angle group on every entity kind that has one (tests/data/make_drawings.py: an INSERT turned with
+// its ATTRIBs, ATTDEF, TEXT, MTEXT, ARC, SHAPE, POINT, HATCH, DIMENSIONs and their blocks, VIEWPORT), saved through
+// cadhost by a command that changes nothing: every angle is written with the text it was read with. Their texts are
+// 15.0, 30.0, 60.0, 90.00000000000003 and the neighbours that read as the same radians (29.999999999999996 is
+// 30.0 / 180 * pi as well, 59.99999999999999 is 60.0's, 14.999999999999998 is 15.0's, 90.00000000000001 is
+// 90.00000000000003's), and forms of their own: "30", "60.000", "3.0E+01", " 15.0", "-0.0", "1e-05".
+class CadHostAngles : public testing::TestWithParam<const char*> {};
+
+TEST_P(CadHostAngles, AreSavedAsTheyWereRead) {
+  qor::test::TempDir dir;
+  const std::string input = DataPath(GetParam());
+  const std::string output = dir / "saved.dxf";
+  qor::test::ProgramRun run =
+      qor::test::RunProgram(qor::test::BinDir() + "/cadhost", {input, "-o", output, "HOSTPROBE.crx", "ProbeOwner"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<TextGroup> before = GroupsOf(dir.Read(input));
+  const std::vector<TextGroup> after = GroupsOf(dir.Read(output));
+  EXPECT_EQ(FirstDifference(before, after), "");
+  // The angles apart, so that a difference shows them all.
+  auto angles = [](const std::vector<TextGroup>& groups) {
+    std::vector<std::string> texts;
+    for (const TextGroup& group : groups) {
+      if (IsAngle(group.code)) texts.push_back(std::to_string(group.code) + " " + group.value);
+    }
+    return texts;
+  };
+  EXPECT_EQ(angles(after), angles(before));
+  qor::test::ExpectCleanAudit(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, CadHostAngles, testing::Values("angles-r12.dxf", "angles-r2000.dxf", "angles-r2018.dxf"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param)) {
+                             if (c == '.') break;
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 const std::int32_t kListMode = 0;
 

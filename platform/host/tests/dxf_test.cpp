@@ -135,18 +135,34 @@ TEST(DxfRead, ALargeFileReadsAsItsText) {
   EXPECT_TRUE(fromMapped == fromMemory) << "the two drawings write different texts";
 }
 
-TEST(DxfRead, LineFeedsAloneReadAsCarriageReturnLineFeeds) {
-  std::string text = SampleText();
-  std::string unix;
-  for (char c : text) {
-    if (c != '\r') unix += c;
-  }
-  ASSERT_NE(unix.size(), text.size()) << "the sample is written with CR LF";
+// Lines ending in LF alone, in CR alone (files of old Macintosh programs), or in a mix of the three, read as the
+// same drawing as CR LF. (Whether a CR alone ends a line, the file's first line tells: where a text of a file of
+// LF or CR LF lines holds one, it is the text's.)
+TEST(DxfRead, EveryLineEndReadsAsCarriageReturnLineFeed) {
+  const std::string text = SampleText();
+  ASSERT_NE(text.find("\r\n"), std::string::npos) << "the sample is written with CR LF";
   DxfReadResult crlf = ParseDxf(text);
-  DxfReadResult lf = ParseDxf(unix);
   ASSERT_TRUE(crlf) << crlf.error.ToString();
-  ASSERT_TRUE(lf) << lf.error.ToString();
-  ExpectSameDrawings(*crlf.drawing, *lf.drawing);
+  struct Row {
+    const char* what;
+    std::vector<const char*> ends;  // taken by the lines in turn
+  };
+  const Row rows[] = {{"LF", {"\n"}}, {"CR", {"\r"}}, {"CR, CR LF and LF", {"\r", "\r\n", "\n"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string lines;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+      const std::size_t end = text.find("\r\n", at);
+      lines.append(text, at, end - at);
+      lines += row.ends[line++ % row.ends.size()];
+      at = end;
+    }
+    DxfReadResult read = ParseDxf(lines);
+    ASSERT_TRUE(read) << read.error.ToString();
+    EXPECT_TRUE(read.warnings.empty());
+    ExpectSameDrawings(*crlf.drawing, *read.drawing);
+  }
 }
 
 // Every sample drawing, written back and read again, has the same chains, and the written file passes the audit.
@@ -298,7 +314,7 @@ std::vector<std::string> WrittenStartAngles(const std::vector<double>& angles) {
   std::vector<std::string> texts;
   for (std::size_t at50 = written.find("\r\n 50\r\n", written.find("ENTITIES")); at50 != std::string::npos;
        at50 = written.find("\r\n 50\r\n", at50 + 1)) {
-    const std::size_t from = at50 + 8;
+    const std::size_t from = at50 + 7;
     texts.push_back(written.substr(from, written.find("\r\n", from) - from));
   }
   return texts;
@@ -321,8 +337,12 @@ TEST(DxfAngles, RepeatedAnglesAreWrittenAsEachAlone) {
 // Angles read from a file are written back with the digits they were read with; angles a module computes in
 // radians come back from the file to the precision of a double.
 TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
-  const char* degrees[] = {"0.0", "90.0", "-45.0", "33.3", "0.1", "359.99999", "12.345678901234567", "1e-05",
-                           "270.0", "1234.5"};
+  // Texts in the writer's own form, and forms of their own: a whole number with no point, trailing and leading zeros,
+  // an exponent, a plus sign, blanks, whole numbers and fractions the writer gives in the scientific form.
+  const char* degrees[] = {"0.0",       "90.0",     "-45.0",    "33.3",     "0.1",      "359.99999", "12.345678901234567",
+                           "1e-05",     "270.0",    "1234.5",   "30",       "30.000",   "030.5",     "-0.0",
+                           "3.0E+01",   "+15.0",    " 15.0",    "15.0 ",    "12345.0",  "123456.0",  "300000.0",
+                           "1000000.0", "0.0001",   "0.00015",  "0.001",    "0.05",     "-0.5",      "5e-324"};
   std::string file = "  0\nSECTION\n  2\nENTITIES\n";
   for (const char* angle : degrees) {
     file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + std::string(angle) + "\n 51\n" + angle + "\n";
@@ -359,18 +379,55 @@ TEST(DxfAngles, RoundTripsKeepTheWrittenDigits) {
   EXPECT_NE(written.find(" 50\r\n-45.0\r\n"), std::string::npos);
 }
 
+// An angle no command changed keeps its text also in an entity a command rewrote (taken out and written again, as a
+// command does in its change bracket); an angle a command changed is written from its value.
+TEST(DxfAngles, AnUnchangedAngleOfARewrittenEntityKeepsItsText) {
+  const std::string file =
+      "  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nTEXT\n  5\n30\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n  1\nA\n 50\n30\n 51\n29.999999999999996\n"
+      "  0\nTEXT\n  5\n31\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n  1\nB\n 50\n30\n 51\n29.999999999999996\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(file);
+  ASSERT_TRUE(read) << read.error.ToString();
+  Drawing& drawing = *read.drawing;
+  // 30 and 29.999999999999996 read as one double of radians, which the writer gives alone as 30.0.
+  const double radians = RealIn(drawing.FindEntity(0x30), 50);
+  ASSERT_EQ(RealIn(drawing.FindEntity(0x30), 51), radians);
+  ASSERT_EQ(WrittenStartAngles({radians}), std::vector<std::string>{"30.0"});
+  // The first text rewritten as it was; the second with its slant (51) turned by a quarter.
+  Chain same = CopyChain(drawing.FindEntity(0x30)->chain());
+  Chain turned = CopyChain(drawing.FindEntity(0x31)->chain());
+  for (resbuf_16* node = turned.get(); node != nullptr; node = node->next) {
+    if (node->code == 51) node->value.real += M_PI / 2;
+  }
+  ASSERT_TRUE(drawing.RemoveEntity(0x30));
+  ASSERT_TRUE(drawing.RemoveEntity(0x31));
+  ASSERT_TRUE(drawing.AddEntity(Entity(std::move(same))));
+  ASSERT_TRUE(drawing.AddEntity(Entity(std::move(turned))));
+  std::string written;
+  ASSERT_FALSE(FormatDxf(drawing, written));
+  EXPECT_NE(written.find("\r\nA\r\n 50\r\n30\r\n 51\r\n29.999999999999996\r\n"), std::string::npos) << written;
+  // 29.999999999999996 + 90: the fewest digits that read back as the slant's new radians.
+  EXPECT_NE(written.find("\r\nB\r\n 50\r\n30\r\n 51\r\n120.0\r\n"), std::string::npos) << written;
+}
+
 // Angles of every precision read from a file come back with their digits, also where another degrees value
-// reads as the same radians (about half the full-precision ones): random doubles of degrees, written with the
-// fewest digits that read back as each.
+// reads as the same radians (about half the full-precision ones): random doubles of degrees (up to a million),
+// written with the fewest digits that read back as each, or in the fixed form.
 TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
   std::mt19937_64 random(100);
   std::uniform_real_distribution<double> magnitude(-4.0, 3.0);
   std::vector<std::string> degrees;
   std::string file = "  0\nSECTION\n  2\nENTITIES\n";
-  for (int i = 0; i < 5000; ++i) {
-    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random));
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  // Half as the fewest digits give them, half in the fixed form of 0 to 8 decimals (trailing zeros, large whole
+  // numbers, small fractions and all): each comes back as it stood.
+  std::uniform_int_distribution<int> decimals(0, 8);
+  for (int i = 0; i < 10000; ++i) {
+    const double value = (i % 2 == 0 ? 1 : -1) * std::pow(10.0, magnitude(random) + (i % 4 < 2 ? 0 : 3));
+    char text[64];
+    const char* end = i % 4 % 2 == 0 ? std::to_chars(text, text + sizeof text, value).ptr
+                                     : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                                     decimals(random)).ptr;
     degrees.emplace_back(static_cast<const char*>(text), end);
     file += "  0\nARC\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n 50\n" + degrees.back() + "\n 51\n0.0\n";
   }
@@ -656,8 +713,8 @@ TEST(DxfRead, BrokenFilesAreRefusedWithTheirLine) {
        "VERTEX without"},
       {"a polyline without SEQEND", "\r\nSEQEND\r\n", "\r\nZZZEND\r\n", lineOf("\r\nSEQEND\r\n"),
        "POLYLINE that starts at line " + std::to_string(lineOf("\r\nPOLYLINE\r\n  5")) + " ends without SEQEND"},
-      {"an insert of an undefined block", "VPH_KLAPKA\r\n 10\r\n2000.0", "NO_SUCH\r\n 10\r\n2000.0",
-       lineOf("\r\nINSERT\r\n  5"), "undefined block \"NO_SUCH\""},
+      {"an insert that names no block", "  2\r\nVPH_KLAPKA\r\n 10\r\n2000.0", " 10\r\n2000.0",
+       lineOf("\r\nINSERT\r\n  5"), "the INSERT names no block (group 2)"},
       {"a file cut inside the entities", "", "\r\nTEXT\r\n  5", 0, "ends"},
       {"a file without EOF", "  0\r\nEOF\r\n", "", 0, "without EOF"},
   };
@@ -992,6 +1049,32 @@ TEST(DxfRead, AnEmbeddedObjectIsKeptOutOfTheChainAndWrittenBackInPlace) {
                          " 30\r\n0.0\r\n 71\r\n2\r\n 44\r\n10.0\r\n1001\r\nQOR_DATA\r\n"),
             std::string::npos)
       << written;
+}
+
+// An entity's embedded object is kept wherever the entity stands: in a block (with many blocks after it), in the
+// paper space's block, among the entities.
+TEST(DxfRead, AnEmbeddedObjectIsKeptInEveryPlaceOfAnEntity) {
+  auto text = [](const char* handle, const char* space) {
+    return "  0\nMTEXT\n  5\n" + std::string(handle) + "\n" + space +
+           "  8\n0\n 10\n0.0\n 20\n0.0\n 40\n2.5\n  1\nA\n101\nEmbedded Object\n 70\n1\n 71\n2\n 44\n10.0\n";
+  };
+  auto block = [](const std::string& name, Handle first, const std::string& entities) {
+    return "  0\nBLOCK\n  5\n" + FormatHandle(first) + "\n  8\n0\n  2\n" + name +
+           "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n" + entities + "  0\nENDBLK\n  5\n" + FormatHandle(first + 1) +
+           "\n  8\n0\n";
+  };
+  std::string file = "  0\nSECTION\n  2\nBLOCKS\n" + block("*Paper_Space", 0x20, text("22", " 67\n1\n")) +
+                     block("NOTE", 0x23, text("25", ""));
+  for (Handle i = 0; i < 40; ++i) file += block("B" + std::to_string(i), 0x100 + 2 * i, "");
+  file += "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + text("30", "") + "  0\nENDSEC\n  0\nEOF\n";
+  DxfReadResult read = ParseDxf(file);
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string written;
+  ASSERT_FALSE(FormatDxf(*read.drawing, written));
+  const std::string embedded = "101\r\nEmbedded Object\r\n 70\r\n1\r\n 71\r\n2\r\n 44\r\n10.0\r\n";
+  std::size_t kept = 0;
+  for (std::size_t at = written.find(embedded); at != std::string::npos; at = written.find(embedded, at + 1)) ++kept;
+  EXPECT_EQ(kept, 3u);
 }
 
 // An environment variable set for one scope, restored after it.

@@ -2,7 +2,10 @@
 // files, and rewriting them (repair, compression, colour change).
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 #include "host/dxf.h"
 #include "item_database.h"
@@ -115,6 +118,35 @@ Groups Rewritten(const Groups& groups, bool compress) {
     out.insert(out.end(), entity.begin(), entity.end());
   }
   return out;
+}
+
+bool IsColour(int colour) { return colour >= 0 && colour <= 256; }
+
+// The map applied to the entities of one definition whose type matches the mask, in one pass (see
+// ItemRecordset::ChangeColours); true when an entity's colour changed.
+bool Recoloured(Groups& groups, std::span<const ItemColourPair> map, const char* mask) {
+  constexpr int kByLayer = 256;
+  bool changed = false;
+  const std::vector<Record> records = RecordsOf(groups);
+  // From the last record to the first, so that an inserted group does not move the records still to do.
+  for (std::size_t r = records.size(); r-- > 0;) {
+    const Record& record = records[r];
+    if (!LikeMatch(groups[record.begin].text, mask)) continue;
+    const std::size_t colour = FindInEntity(groups, record, 62);
+    const int before = colour != std::string::npos ? static_cast<int>(groups[colour].integer) : kByLayer;
+    const auto pair =
+        std::find_if(map.begin(), map.end(), [&](const ItemColourPair& p) { return p.oldColour == before; });
+    if (pair == map.end() || pair->newColour == before) continue;
+    if (colour != std::string::npos) {
+      groups[colour].integer = pair->newColour;
+    } else {
+      const std::size_t layer = FindInEntity(groups, record, 8);
+      const std::size_t at = (layer != std::string::npos ? layer : record.begin) + 1;
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), IntGroup(62, pair->newColour));
+    }
+    changed = true;
+  }
+  return changed;
 }
 
 }  // namespace
@@ -260,44 +292,32 @@ int ItemDatabase::RepairDefinition(int definition) { return RewriteDefinition(de
 
 int ItemDatabase::CompressDefinition(int definition) { return RewriteDefinition(definition, true); }
 
-int ItemDatabase::ChangeColour(int recordId, const char* mask, int oldColour, int newColour) {
+int ItemDatabase::ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) {
   if (readOnly_) return kItemDbReadOnly;
-  if (mask == nullptr || oldColour < 0 || oldColour > 256 || newColour < 0 || newColour > 256) {
-    return kItemDbInvalidArgument;
+  if (mask == nullptr || count < 0 || (count > 0 && map == nullptr)) return kItemDbInvalidArgument;
+  const std::span<const ItemColourPair> pairs(map, static_cast<std::size_t>(count));
+  for (const ItemColourPair& pair : pairs) {
+    if (!IsColour(pair.oldColour) || !IsColour(pair.newColour)) return kItemDbInvalidArgument;
   }
   return Guard([&]() -> int {
     std::optional<RecordRow> row = LoadRecord(recordId);
     if (!row) return kItemDbNotFound;
     if (row->group()) return kItemDbWrongKind;
-    Savepoint step(*db_);
+    // Every definition is read first, so that one that cannot be read leaves the others as they are too.
+    std::array<std::optional<Groups>, 4> definitions;
     for (int slot = 0; slot < 4; ++slot) {
       std::optional<Bytes> stored = StoredDefinition(recordId, slot);
       if (!stored) continue;
-      std::optional<Groups> groups = DecodeGroups(*stored);
-      if (!groups) return kItemDbBadData;
-      bool changed = false;
-      std::vector<Record> records = RecordsOf(*groups);
-      // From the last record to the first, so that an inserted group does not move the records still to do.
-      for (std::size_t r = records.size(); r-- > 0;) {
-        const Record& record = records[r];
-        if (!LikeMatch((*groups)[record.begin].text, mask)) continue;
-        std::size_t colour = FindInEntity(*groups, record, 62);
-        int current = colour != std::string::npos ? static_cast<int>((*groups)[colour].integer) : 256;
-        if (current != oldColour) continue;
-        if (colour != std::string::npos) {
-          (*groups)[colour].integer = newColour;
-        } else if (newColour != 256) {
-          std::size_t layer = FindInEntity(*groups, record, 8);
-          std::size_t at = (layer != std::string::npos ? layer : record.begin) + 1;
-          groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(at), IntGroup(62, newColour));
-        }
-        changed = true;
-      }
-      if (!changed) continue;
+      definitions[slot] = DecodeGroups(*stored);
+      if (!definitions[slot]) return kItemDbBadData;
+    }
+    Savepoint step(*db_);
+    for (int slot = 0; slot < 4; ++slot) {
+      if (!definitions[slot] || !Recoloured(*definitions[slot], pairs, mask)) continue;
       db_->Prepare("UPDATE definitions SET groups = ?3 WHERE record_id = ?1 AND slot = ?2")
           .Bind(1, recordId)
           .Bind(2, slot)
-          .BindBlob(3, EncodeGroups(*groups))
+          .BindBlob(3, EncodeGroups(*definitions[slot]))
           .Run();
     }
     step.Release();

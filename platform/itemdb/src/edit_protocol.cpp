@@ -163,6 +163,17 @@ int ItemDatabase::Edit(int table) {
 int ItemDatabase::StoreRecordEdit() {
   RecordEdit& e = *edit_;
   Savepoint step(*db_);
+  if (e.isNew) {
+    // Another program may have stored a record since AddNewItem: the new one takes the next free id if its own is
+    // gone, and the last place among its siblings as they are now (read in this transaction, so no other
+    // program's store can come between).
+    if (RecordExists(e.row.id)) {
+      auto next = db_->Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM records");
+      if (!next.Step()) return kItemDbFailed;
+      e.row.id = next.Int(0);
+    }
+    e.row.position = NextPosition(e.row.parent);
+  }
   const RecordRow& r = e.row;
   if (e.isNew || e.rowChanged) WriteRecord(*db_, r, e.isNew);
   for (int slot = 0; slot < 4; ++slot) {
@@ -187,6 +198,7 @@ int ItemDatabase::StoreRecordEdit() {
         .Run();
   }
   step.Release();
+  current_ = r.id;
   edit_.reset();
   return kItemDbOk;
 }

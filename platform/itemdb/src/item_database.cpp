@@ -109,27 +109,32 @@ RecordsetPtr OpenDatabaseFile(const std::string& hostPath, OpenMode mode) {
 }
 
 std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, const char* password, OpenMode mode) {
+  // Why a file did not open, for the thread's last error (see qor7rs_new_b).
+  auto refuse = [](DWORD why) -> std::unique_ptr<ItemDatabase> {
+    ::SetLastError(why);
+    return nullptr;
+  };
   try {
-    if (!FileExists(hostPath)) return nullptr;
-    if (mode == OpenMode::ReadWrite && ReadOnlyFile(hostPath)) return nullptr;
+    if (!FileExists(hostPath)) return refuse(ERROR_FILE_NOT_FOUND);
+    if (mode == OpenMode::ReadWrite && ReadOnlyFile(hostPath)) return refuse(ERROR_ACCESS_DENIED);
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto db = std::make_unique<Connection>(hostPath, flags);
-    if (mode == OpenMode::ReadWrite && db->readOnly()) return nullptr;
-    if (!SchemaMatches(*db)) return nullptr;
+    if (mode == OpenMode::ReadWrite && db->readOnly()) return refuse(ERROR_ACCESS_DENIED);
+    if (!SchemaMatches(*db)) return refuse(ERROR_INVALID_DATA);
     {
       auto stored = db->Prepare("SELECT password FROM database_info WHERE id = 1");
-      if (!stored.Step()) return nullptr;
+      if (!stored.Step()) return refuse(ERROR_INVALID_DATA);
       std::string given = password != nullptr ? Stored(password) : std::string();
       std::string expected = stored.IsNull(0) ? std::string() : stored.Text(0);
-      if (given != expected) return nullptr;
+      if (given != expected) return refuse(ERROR_INVALID_DATA);
     }
     db->Exec("PRAGMA foreign_keys = ON");
     RegisterFunctions(*db);
     return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, mode == OpenMode::ReadOnly));
-  } catch (const SqlError&) {
-    return nullptr;
+  } catch (const SqlError& e) {
+    return refuse(IsBusy(e) ? ERROR_SHARING_VIOLATION : ERROR_INVALID_DATA);
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return refuse(ERROR_NOT_ENOUGH_MEMORY);
   }
 }
 
@@ -156,6 +161,7 @@ int ItemDatabase::Guard(const std::function<int()>& operation) {
   } catch (const SqlError& e) {
     if (e.code() == SQLITE_CONSTRAINT) return kItemDbConflict;
     if (e.code() == SQLITE_READONLY) return kItemDbReadOnly;
+    if (IsBusy(e)) return kItemDbBusy;
     return kItemDbFailed;
   } catch (const std::bad_alloc&) {
     return kItemDbFailed;

@@ -144,7 +144,7 @@ class ItemDatabase final : public ItemRecordset {
   int ReadDxfFile(const char* path, SAFEARRAY** bytes) override;
   int RepairDefinition(int definition) override;
   int CompressDefinition(int definition) override;
-  int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) override;
+  int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) override;
   int LacksWizardRecord() override;
 
   int GetParameterTable(BSTR* text) override;

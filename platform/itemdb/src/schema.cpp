@@ -171,12 +171,13 @@ const std::vector<std::string>& LayoutQueries() {
 }
 
 // Whether the file has every table of the layout with every column: a query of a table or column the file lacks
-// does not compile.
+// does not compile. A file another connection holds is no answer either way: that failure goes on to the caller.
 bool HasEveryTable(Connection& db) {
   for (const std::string& query : LayoutQueries()) {
     try {
       db.Prepare(query.c_str());
-    } catch (const SqlError&) {
+    } catch (const SqlError& e) {
+      if (IsBusy(e)) throw;
       return false;
     }
   }

@@ -28,6 +28,9 @@ class SqlError : public std::runtime_error {
   int code_;
 };
 
+// Whether the failure is another connection's hold on the file (a writer's lock), outlasting the busy wait.
+inline bool IsBusy(const SqlError& e) { return e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED; }
+
 class Connection;
 
 // A prepared statement in use: binds, steps and reads columns. Reset (and its bindings cleared) when it goes out of

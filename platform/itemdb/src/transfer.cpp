@@ -33,7 +33,14 @@ class Merge {
     if (row.group()) {
       int group = copier_.FindGroup(targetParent, row.name);
       if (group != 0 && Ask(19, row.name, parentName) != 1) group = 0;
-      if (group == 0) group = copier_.CopyGroupRecord(row.id, targetParent);
+      if (group == 0) {
+        // A stop asked for meanwhile (also by dismissing the question before) makes no group more.
+        if (Ask(21, row.name, parentName) != 0) {
+          stopped_ = true;
+          return;
+        }
+        group = copier_.CopyGroupRecord(row.id, targetParent);
+      }
       for (int child : children(row.id)) {
         std::optional<RecordRow> childRow = load(child);
         if (childRow) Copy(*childRow, group, row.name, load, children, findItem);

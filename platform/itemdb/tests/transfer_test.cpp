@@ -174,6 +174,22 @@ TEST_F(Transfer, StoppingKeepsWhatWasCopied) {
   EXPECT_EQ(Only(answers.events, 17).size(), 1u);
 }
 
+// Esc at a group question (the manager answers it 0 and asks to stop) makes no second group: the stop is asked for
+// before a group is made, as before an item is copied.
+TEST_F(Transfer, AStopAtAGroupQuestionMakesNoGroup) {
+  Database source = ChangedSource();
+  const std::size_t records = AllRecordIds(*db).size();
+  Answers answers;
+  answers.merge = 0;     // "make a second group", as a dismissed question answers
+  answers.stopAfter = 0;  // and the stop asked for with it
+  ASSERT_EQ(source->MergeItems(db.get(), 0, Ask, &answers), kItemDbStopped);
+  EXPECT_EQ(AllRecordIds(*db).size(), records);
+  EXPECT_TRUE(Only(answers.events, 22).empty());
+  ASSERT_GE(answers.events.size(), 2u);
+  EXPECT_EQ(answers.events[0].code, 19);
+  EXPECT_EQ(answers.events[1].code, 21);
+}
+
 TEST_F(Transfer, AMergeIntoANewFileCopiesEverythingByMeaning) {
   Database target(Lib().newC((dir / "export.mdb").c_str(), db->GetTransferContext(0, 256)));
   ASSERT_NE(target, nullptr);

@@ -502,6 +502,8 @@ LRESULT ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     case WM_SIZE: Layout(w, *s); return 0;
+    // The scroll-bar styles are the list's: the whole window is the field (and the simple style's list).
+    case WM_NCCALCSIZE: return FrameOnlyClientSize(*w, wParam, lParam);
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
       if (auto* msg = reinterpret_cast<const MSG*>(lParam);

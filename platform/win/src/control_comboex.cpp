@@ -18,6 +18,7 @@
 #include "win/gdi_window.h"
 #include "win/imagelist.h"
 #include "win/input.h"
+#include "win/rect.h"
 #include "win/ui_script.h"
 
 namespace qor::win::user {
@@ -42,6 +43,8 @@ struct ComboExState : WindowExtension {
   int fontHeight = 13;
   DWORD exStyle = 0;
   bool dropped = false;
+  bool holdsMouse = false;  // the open list holds the mouse capture
+  int listHeight = 0;       // the open list's height, from the height the control was given
   HWND edit = nullptr;
   bool editChanged = false;
   bool settingEdit = false;  // the control itself is putting a text into the edit
@@ -55,8 +58,31 @@ ComboExState* StateOf(const WindowPtr& w) {
 
 int Count(const ComboExState& s) { return static_cast<int>(s.entries.size()); }
 
+bool IsSimple(const Window& w) { return (w.style & 0x3) == CBS_SIMPLE; }
+
+// The selection field: the font's cell height + 8 pixels, the whole window of a drop-down style; a simple one keeps
+// the window it was given, its field no higher than that.
 int FieldHeight(const Window& w, const ComboExState& s) {
-  return std::min<int>(s.fontHeight + 8, std::max<LONG>(1, w.client.bottom - w.client.top));
+  const int field = s.fontHeight + 8;
+  return IsSimple(w) ? std::min<int>(field, std::max<LONG>(1, w.client.bottom - w.client.top)) : field;
+}
+
+int RowHeight(const Window& w, const ComboExState& s) { return std::max(1, FieldHeight(w, s) - 2); }
+
+// The open list below the field, in the control's client coordinates: as wide as the control, as high as the
+// height it was given below the field, or as its entries need when they need less.
+RECT ListRect(const Window& w, const ComboExState& s) {
+  const int field = FieldHeight(w, s);
+  const int row = RowHeight(w, s);
+  const int height = std::max(std::min(s.listHeight, std::max(1, Count(s)) * row + 2), row + 2);
+  return {0, field, w.client.right - w.client.left, field + height};
+}
+
+// The mouse goes back to the window under it: before the parent hears of a choice, which may open a dialog.
+void LetGoOfMouse(HWND hwnd, ComboExState& s) {
+  if (!s.holdsMouse) return;
+  s.holdsMouse = false;
+  if (GetCapture() == hwnd) ReleaseCapture();
 }
 
 int ImageWidth(const ComboExState& s) {
@@ -168,23 +194,36 @@ int FindEntry(const ComboExState& s, int start, const std::string& text, bool ex
   return -1;
 }
 
+// The open list holds the mouse, as a combo box's dropped list does: a press on an entry chooses it, a press on the
+// field closes the list, a press anywhere else closes it without a choice and goes no further.
 void ShowDropDown(HWND hwnd, ComboExState& s, bool show) {
   if (s.dropped == show) return;
   if (show) {
     NotifyParent(hwnd, CBN_DROPDOWN);
     if (!IsWindow(hwnd)) return;
     s.dropped = true;
+    s.holdsMouse = true;
+    SetCapture(hwnd);
   } else {
+    LetGoOfMouse(hwnd, s);
     s.dropped = false;
     NotifyParent(hwnd, CBN_CLOSEUP);
   }
-  InvalidateRect(hwnd, nullptr, TRUE);
+  if (IsWindow(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Closes the open list with a verdict: CBN_SELENDOK or CBN_SELENDCANCEL, then CBN_CLOSEUP.
+void CloseWith(HWND hwnd, ComboExState& s, WORD verdict) {
+  LetGoOfMouse(hwnd, s);
+  NotifyParent(hwnd, verdict);
+  if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
 }
 
 // The user chose an entry of the open list (or the script did as a user would): CBN_SELCHANGE when the selection
 // changed, then CBN_SELENDOK and CBN_CLOSEUP, as the combo box does.
 void Choose(HWND hwnd, ComboExState& s, int index) {
   bool changed = index != s.selected;
+  LetGoOfMouse(hwnd, s);
   SetSelection(hwnd, s, index);
   if (changed) NotifyParent(hwnd, CBN_SELCHANGE);
   if (!IsWindow(hwnd)) return;
@@ -251,16 +290,14 @@ LRESULT KeyDown(HWND hwnd, ComboExState& s, WPARAM key, LPARAM lParam) {
     case VK_F4: ShowDropDown(hwnd, s, !s.dropped); return 0;
     case VK_RETURN:
       if (s.dropped) {
-        NotifyParent(hwnd, CBN_SELENDOK);
-        if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
+        CloseWith(hwnd, s, CBN_SELENDOK);
         return 0;
       }
       if (s.edit) EndEdit(hwnd, s, CBENF_RETURN);
       return 0;
     case VK_ESCAPE:
       if (s.dropped) {
-        NotifyParent(hwnd, CBN_SELENDCANCEL);
-        if (IsWindow(hwnd)) ShowDropDown(hwnd, s, false);
+        CloseWith(hwnd, s, CBN_SELENDCANCEL);
         return 0;
       }
       if (s.edit && s.editChanged) {
@@ -286,8 +323,15 @@ LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   return EditWndProc(edit, message, wParam, lParam);
 }
 
-LRESULT Create(HWND hwnd, const WindowPtr& w, ComboExState& s) {
+// A drop-down image combo is as high as its field; what it was given below that is the open list's.
+void KeepFieldHeight(HWND hwnd, const WindowPtr& w, ComboExState& s) {
+  if (IsSimple(*w)) return;
+  SetWindowPos(hwnd, nullptr, 0, 0, w->Width(), FieldHeight(*w, s), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT Create(HWND hwnd, const WindowPtr& w, ComboExState& s, const CREATESTRUCTA& cs) {
   s.fontHeight = FontCellHeight(s.font);
+  s.listHeight = std::max(cs.cy - FieldHeight(*w, s), 0);
   if ((w->style & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) {
     int field = FieldHeight(*w, s);
     int left = ImageWidth(s);
@@ -298,21 +342,37 @@ LRESULT Create(HWND hwnd, const WindowPtr& w, ComboExState& s) {
     if (!s.edit) return -1;
     SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc));
   }
+  KeepFieldHeight(hwnd, w, s);
   return 0;
 }
 
+// The edit fills the field beside the image and the button.
+void Layout(const WindowPtr& w, ComboExState& s) {
+  if (!s.edit) return;
+  const int left = ImageWidth(s);
+  SetWindowPos(s.edit, nullptr, left, 1, std::max(1, static_cast<int>(w->client.right - w->client.left) - left - 18),
+               std::max(1, FieldHeight(*w, s) - 2), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT ButtonDown(HWND hwnd, const WindowPtr& w, ComboExState& s, POINT pt) {
+  const int field = FieldHeight(*w, s);
+  const RECT fieldRect{0, 0, w->client.right - w->client.left, field};
+  if (s.dropped) {
+    const RECT list = ListRect(*w, s);
+    if (PtInRect(&fieldRect, pt)) {
+      ShowDropDown(hwnd, s, false);
+    } else if (PtInRect(&list, pt)) {
+      const int row = (pt.y - field) / RowHeight(*w, s);
+      if (row < Count(s)) Choose(hwnd, s, row);
+    } else {
+      CloseWith(hwnd, s, CBN_SELENDCANCEL);
+    }
+    return 0;
+  }
   HWND target = s.edit ? s.edit : hwnd;
   if (GetFocus() != target) SetFocus(target);
   if (!IsWindow(hwnd)) return 0;
-  int field = FieldHeight(*w, s);
-  if (pt.y < field) {
-    ShowDropDown(hwnd, s, !s.dropped);
-    return 0;
-  }
-  if (!s.dropped) return 0;
-  int row = (pt.y - field) / std::max(1, field - 2);
-  if (row < Count(s)) Choose(hwnd, s, row);
+  if (pt.y < field) ShowDropDown(hwnd, s, true);
   return 0;
 }
 
@@ -346,16 +406,6 @@ void Paint(HWND hwnd, const WindowPtr& w, ComboExState& s) {
     }
   };
   if (s.selected >= 0 && !s.edit) drawEntry(s.selected, 0, field, true);
-  if (s.dropped) {
-    int row = std::max(1, field - 2);
-    for (int i = 0; i < Count(s) && field + i * row < client.bottom; ++i) {
-      if (i == s.selected) {
-        RECT band{0, field + i * row, client.right, field + (i + 1) * row};
-        FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
-      }
-      drawEntry(i, field + i * row, row, i == s.selected);
-    }
-  }
   SelectObject(dc, oldFont);
   EndPaint(hwnd, &ps);
 }
@@ -495,11 +545,33 @@ LRESULT ComboBoxExWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (!w) return 0;
   ComboExState* s = StateOf(w);
   switch (message) {
-    case WM_CREATE: return Create(hwnd, w, *s);
+    case WM_CREATE: return Create(hwnd, w, *s, *reinterpret_cast<CREATESTRUCTA*>(lParam));
+    case WM_WINDOWPOSCHANGING: {
+      // A drop-down image combo keeps the field's height; a taller height is the open list's.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (pos && !(pos->flags & SWP_NOSIZE) && !IsSimple(*w)) {
+        const int field = FieldHeight(*w, *s);
+        if (pos->cy > field) s->listHeight = pos->cy - field;
+        pos->cy = field;
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    case WM_SIZE: Layout(w, *s); return 0;
+    // The scroll-bar styles are the open list's: the whole window is the field.
+    case WM_NCCALCSIZE: return FrameOnlyClientSize(*w, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the open list closes without a choice.
+      if (s->holdsMouse && reinterpret_cast<HWND>(lParam) != hwnd) {
+        s->holdsMouse = false;
+        if (s->dropped) CloseWith(hwnd, *s, CBN_SELENDCANCEL);
+      }
+      return 0;
     case WM_SETFONT:
       s->font = reinterpret_cast<HFONT>(wParam);
       s->fontHeight = FontCellHeight(s->font);
       if (s->edit) SendMessageA(s->edit, WM_SETFONT, wParam, lParam);
+      KeepFieldHeight(hwnd, w, *s);
+      Layout(w, *s);
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);

@@ -321,20 +321,21 @@ HWND FindScriptControl(HWND target, const std::string& text, std::string* error)
     if (error) *error = "not a control: " + text;
     return nullptr;
   }
-  // Two pages of a dialog may use one identifier: the control on the page shown is the one a person reaches.
-  HWND hidden = nullptr;
+  // Of several controls with the identifier (the pages of a tab control lying one over another), the first one
+  // shown, as a person finds it; else the first one.
+  HWND first = nullptr;
   std::vector<HWND> queue = user::ChildrenOf(target);
   for (size_t i = 0; i < queue.size(); ++i) {
     HWND candidate = queue[i];
     if (user::WindowPtr w = user::Find(candidate); w && w->IsChild() && static_cast<int>(w->id) == id) {
       if (IsWindowVisible(candidate)) return candidate;
-      if (hidden == nullptr) hidden = candidate;
+      if (!first) first = candidate;
     }
     std::vector<HWND> more = user::ChildrenOf(candidate);
     queue.insert(queue.end(), more.begin(), more.end());
   }
-  if (hidden == nullptr && error) *error = "no control " + text;
-  return hidden;
+  if (!first && error) *error = "no control " + text;
+  return first;
 }
 
 bool ParseKeySpec(std::string_view text, UINT* virtualKey, unsigned* modifiers) {

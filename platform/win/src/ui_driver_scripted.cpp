@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "dialog_internal.h"
 #include "ui_script_internal.h"
 #include "user_controls.h"
 #include "user_internal.h"
@@ -196,13 +197,20 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
     return true;
   }
   if (kind == "serve") {
-    // Real time: the requests of other threads and of peer processes are taken as they come.
+    // Real time: the requests of other threads and of peer processes are taken as they come. A step in a modal
+    // window serves only as long as that window runs.
+    const HWND modal = target != nullptr && target == CurrentModalWindow() ? target : nullptr;
+    auto modalEnded = [modal] {
+      if (modal == nullptr) return false;
+      const user::DialogState* state = user::DialogStateOf(modal);
+      return !IsWindow(modal) || (state != nullptr && state->ended);
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Number(args[0]));
     for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
       WaitForOtherThreads(static_cast<DWORD>(
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1));
       PumpMessages();
-      if (user::Current().quitPosted) break;  // the program is ending
+      if (user::Current().quitPosted || modalEnded()) break;  // the program, or the window, is ending
     }
     return true;
   }

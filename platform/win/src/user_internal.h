@@ -192,6 +192,9 @@ POINT ClientOriginOnScreen(const Window& window);
 RECT WindowRectOnScreen(const Window& window);
 // The frame around the client area that the default WM_NCCALCSIZE takes off (scroll bars included).
 RECT FrameInsets(DWORD style, DWORD exStyle, bool menu, bool scrollBars);
+// WM_NCCALCSIZE that leaves the frame alone out of the client area, whatever the scroll-bar styles: for a window
+// whose WS_VSCROLL and WS_HSCROLL are another's (a combo box's are its list's; its own window has no scroll bars).
+LRESULT FrameOnlyClientSize(const Window& w, WPARAM wParam, LPARAM lParam);
 // Computes the client area for the window's current rectangle through WM_NCCALCSIZE.
 void RecalcClient(const WindowPtr& window, WINDOWPOS* pos);
 bool IsVisibleWindow(const Window& window);  // the window and its ancestors are visible

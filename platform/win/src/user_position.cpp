@@ -42,6 +42,17 @@ RECT FrameInsets(DWORD style, DWORD exStyle, bool menu, bool scrollBars) {
   return insets;
 }
 
+LRESULT FrameOnlyClientSize(const Window& w, WPARAM wParam, LPARAM lParam) {
+  RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  if (!r) return 0;
+  const RECT insets = FrameInsets(w.style, w.exStyle, false, false);
+  r->left += insets.left;
+  r->top += insets.top;
+  r->right = std::max(r->left, r->right - insets.right);
+  r->bottom = std::max(r->top, r->bottom - insets.bottom);
+  return 0;
+}
+
 bool HasMenuBar(const Window& w) { return !IsChildStyle(w.style) && w.id != 0; }
 
 void RecalcClient(const WindowPtr& w, WINDOWPOS* pos) {

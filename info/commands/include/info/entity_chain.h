@@ -12,7 +12,10 @@ struct InfoPoint {
   double z = 0.0;
 };
 
-// Single nodes; null when memory runs out. A text node owns a copy of the text (null gives "").
+// Single nodes; null when memory runs out. A text node owns a copy of the text (null gives ""). A real or a point
+// that is not finite (an infinity, not a number) gives null too: no entity the module makes holds one, since every
+// maker below drops the whole chain when a node is missing, so what a command computed from a number no drawing can
+// hold is never written.
 resbuf_16* ResbufNewString(int code, const char* text);
 resbuf_16* ResbufNewInt(int code, int value);
 resbuf_16* ResbufNewReal(int code, double value);

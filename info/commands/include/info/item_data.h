@@ -51,8 +51,10 @@ int TableColumnText(const resbuf_16* chain, int column, std::string& out, int wi
 int PluvekValue(const resbuf_16* chain, int index, std::string& out);
 // A polyline item of the line-description commands. Presets the outs (ID "XXX0000-0000", chains emptied), then:
 // handle (group 5) and layer (group 8); the geometry from the first group 90 (the vertex count, then the 70, 10,
-// 41, 42 and 43 nodes) up to the first 1001 node; the ID (first 1000 of "QOR_DATA", at most 12 characters) and a
-// data chain of 1001 "QOR_DATA", the ID and copies of the block's later 1000 nodes. 2 at once when the ID's first
+// 41, 42 and 43 nodes) up to the first 1001 node, each vertex at the polyline's elevation (group 38: its z) and the
+// polyline's extrusion (group 210) last when it has one, so that the line keeps its place; the ID (first 1000 of
+// "QOR_DATA", at most 12 characters) and a data chain of 1001 "QOR_DATA", the ID and copies of the block's later
+// 1000 nodes. 2 at once when the ID's first
 // letter is not `discipline`; else 1 when an entity other than LWPOLYLINE was met, else 0; -1 for a null chain.
 int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, std::string& layer,
                  std::string& itemId, ResbufChain& geometry, ResbufChain& data);

@@ -12,6 +12,7 @@
 #include "controls/in_place_edit.h"
 #include "controls/number_combo.h"
 #include "controls/reg_history_combo.h"
+#include "cut/qor_ini_keys.h"
 #include "mfc/combo_box_ex.h"
 #include "mfc/message_map.h"
 #include "mfc/property_page.h"
@@ -26,6 +27,9 @@ class CPage01 : public CPropertyPage {
   void Save();
   // Drops the masks attached to the mask list's entries; may run more than once.
   void FreeMaskData();
+  // Whether every number box whose text Save writes holds a number that can be written (cut/settings_numbers.h);
+  // with `refuse`, the first that does not is refused: a message, and the focus on it.
+  bool TakeNumbers(bool refuse);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -58,8 +62,11 @@ class CPage01 : public CPropertyPage {
   // Inserts the entry of a colour number before the other-colour entry (replacing one inserted before) and
   // selects it.
   void InsertColourNumber(int colour);
-  // The rule a combo follows when it is left.
+  // The rule a combo follows when it is left (and when Enter is pressed in it).
   void Normalise(int id);
+  static bool IsNumberBox(int id);
+  // The key's stored number, or its default when the boxes would refuse what is stored.
+  static std::string StoredNumber(const IniKey& key);
 
   std::vector<HistoryBox> boxes_;
   NumberCombo mask_;

@@ -16,6 +16,9 @@ class CPage3Set : public CPropertyPage {
   CPage3Set() : CPropertyPage(1010) {}
 
   void Save();
+  // Whether the oblique length (or an empty one) and the offset can be written (cut/settings_numbers.h); with
+  // `refuse`, the first that cannot is refused: a message, and the focus on it.
+  bool TakeNumbers(bool refuse);
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
@@ -23,6 +26,8 @@ class CPage3Set : public CPropertyPage {
   afx_msg void OnEmptyItemData();
   afx_msg void OnOffsetSetFocus();
   afx_msg void OnOffsetKillFocus();
+  afx_msg void OnObliqueSetFocus();
+  afx_msg void OnObliqueKillFocus();
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
 
   DECLARE_MESSAGE_MAP()
@@ -35,4 +40,6 @@ class CPage3Set : public CPropertyPage {
   bool emptyItemData_ = false;
   int onlyNumber_ = -1;
   std::string focusText_;
+
+  std::string TextOf(int id) const;
 };

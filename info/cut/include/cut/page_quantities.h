@@ -16,6 +16,9 @@ class CPage02 : public CPropertyPage {
   CPage02();
 
   void Save();
+  // Whether every box holds a whole number that can be written (cut/settings_numbers.h); with `refuse`, the first
+  // that does not is refused: a message, and the focus on it.
+  bool TakeNumbers(bool refuse);
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
@@ -28,8 +31,10 @@ class CPage02 : public CPropertyPage {
 
  private:
   RegHistoryCombo* Box(int id);
-  // An empty text comes back from before the edit; any other becomes a whole number, put first in the list.
+  // An empty text comes back from before the edit; any other becomes a whole number, put first in the list, or is
+  // refused and the text from before the edit comes back.
   void Normalise(int id);
+  std::string TextOf(int id) const;
 
   std::vector<std::unique_ptr<RegHistoryCombo>> boxes_;  // in the order of the control ids
   std::string focusText_;

@@ -1,6 +1,7 @@
 // The info module's settings window (template 2000): a tab control whose tabs show the settings pages, each made
 // from its own template as a child of the window when it opens. Nothing is written while the window is open: OK
-// makes every page save (in tab order, visited or not), Cancel writes nothing.
+// makes every page save (in tab order, visited or not), Cancel writes nothing. OK saves nothing while a number box
+// holds a text no command could use: the box's page is shown and the text refused (cut/settings_numbers.h).
 #pragma once
 
 #include <memory>
@@ -47,6 +48,9 @@ class CQorSetDlg : public CDialog {
   CPropertyPage* Page(int index) const;
   void AddPage(int index, CPropertyPage& page);
   void FreeMaskData();
+  // OK is refused while a page's number box holds what cannot be written: that page is shown and the box refused
+  // (cut/settings_numbers.h).
+  bool TakeNumbers();
 
   CButton ok_;
   CTabCtrl tabs_;

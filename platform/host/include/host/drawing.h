@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/angle_texts.h"
 #include "host/chain.h"
 #include "host/compact_chain.h"
 #include "host/handle_table.h"
@@ -98,6 +99,17 @@ class FileGroups {
   Iterator end() const { return Iterator(&bytes_, bytes_.size()); }
   // The groups from `from` up to (not including) `to`, as a list of their own.
   FileGroups Slice(const Iterator& from, const Iterator& to) const;
+  // Calls `visit` with the start and the end of each record (from its group 0 up to the next), in order.
+  template <typename Visit>
+  void ForEachRecord(Visit visit) const {
+    for (Iterator at = begin(); at != end();) {
+      Iterator next = at;
+      for (++next; next != end() && (*next).code != 0; ++next) {
+      }
+      visit(at, next);
+      at = next;
+    }
+  }
   // The value of the first group with `code` in the record that starts at `record` (its group 0), before the next
   // group 0; none when there is none.
   std::optional<std::string_view> FindInRecord(const Iterator& record, int code) const;
@@ -119,7 +131,9 @@ struct TableEntry {
 
   std::string name;
   Chain groups;
-  FileGroups source;  // empty for an entry the drawing made
+  // Empty for an entry the drawing made. Where the file held entries of the name before this one (a damaged file),
+  // their records come first.
+  FileGroups source;
 };
 
 // A block definition: the BLOCK record (group 2 the name, 10 the base point), its entities and the ENDBLK record.
@@ -171,7 +185,8 @@ struct EmbeddedGroups {
 // What a drawing file held that the host keeps without interpreting, to write it back as it stood: the release
 // and code page it was written in, the header variables (each a group 9 with the variable's name, then its value
 // groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
-// embedded groups of entities (by the entity's handle) and the sections the writer does not make.
+// embedded groups of entities (by the entity's handle), the texts of their angles and the sections the writer does
+// not make.
 struct KeptFileParts {
   bool fromFile = false;  // the parts of a file the drawing was read from; false for a new drawing
   std::string release;   // $ACADVER as read, "" when the file named none
@@ -184,10 +199,8 @@ struct KeptFileParts {
   FileGroups objects;
   std::map<Handle, EmbeddedGroups> embedded;
   std::vector<FileSection> sections;
-  // The degrees of angles the file gave with more digits than a double's shortest text of their radians tells, where
-  // other degrees read as the same radians: by the bits of the radians (sorted by them), the degrees read, so that
-  // they are written back with their digits. Where the file gave one angle two such values, the first is kept.
-  std::vector<std::pair<std::uint64_t, double>> angleDegrees;
+  // The texts the file gave the entities' angles in where the writer would not give them back from their radians.
+  AngleTexts angleTexts;
 };
 
 class Drawing {

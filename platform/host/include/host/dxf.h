@@ -8,20 +8,42 @@
 // not hold (viewports, views, coordinate systems, dimension styles, applications, block records, an unnamed text
 // style), the model and paper space blocks, the objects, an entity's embedded object (group 101 and what follows it,
 // which chains cannot carry) and the sections other than TABLES, BLOCKS, ENTITIES and OBJECTS (CLASSES,
-// THUMBNAILIMAGE, ...). CR LF and LF line ends are both accepted, and a UTF-8 byte-order mark. A damaged file is
-// mended as other readers mend it, each mend a warning with its line: an entity-like record that uses a handle used
-// before (by another, or by a table, table entry, object or layout block) is given a new handle; a block record
-// without its block gets an empty block, and a layout that names a block record the file lacks gets one (a paper
-// space of its own, "*Paper_SpaceN") with an empty block; of two block records of one name the later is the block's
-// (both are kept); a text of a UTF-8 file that is not valid UTF-8 keeps its valid characters and reads each invalid
-// byte sequence as "?". A broken file is refused with an error naming its line, and nothing of it is kept.
+// THUMBNAILIMAGE, ...). Lines may end in CR LF, LF or CR alone (old Macintosh files: a file whose first line ends so,
+// where any of the three ends a line), and a UTF-8 byte-order mark may come first.
 //
-// Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, ...) stand in degrees
-// in a file and in radians in chains; both ways the conversion gives back the same number, to the digits the file was
-// written with (where another degrees value gives the same radians, the file's is kept beside the drawing:
-// KeptFileParts::angleDegrees). Texts are read into the host's code page, Windows-1250, from the encoding the file's
-// header names (UTF-8 from AC1021 on, else the code page $DWGCODEPAGE names; Windows-1250 without one); a character
-// Windows-1250 lacks is kept as the escape "\U+XXXX" other programs write for it.
+// A damaged file is mended as other readers mend it, losing no entity; each mend is a warning with its line, and
+// the warnings come in the order of their lines:
+//  - an entity-like record that uses a handle used before (by another, or by a table, table entry, object or layout
+//    block) is given a new handle;
+//  - a block's block record is the one its BLOCK names as its owner (where that has the block's name), else the last
+//    of its name; a block without one gets it made anew, under the handle its BLOCK names where no record of the file
+//    has that (its entities and layout name it too), else under a new one; of block records of one name (in any case)
+//    that no block takes, the others are kept as they stood;
+//  - blocks of one name, or of names that differ only in case, which the drawing cannot tell apart: each later one
+//    is renamed (its name followed by "_1", "_2", ...) with its block record, and the INSERTs and DIMENSIONs that name
+//    it as written, where that tells it from the blocks before it, follow it;
+//  - a block record without its block gets an empty block; an INSERT of a block the file lacks gets an empty block
+//    of that name (an INSERT that names none refuses the file);
+//  - a layout (LAYOUT object) that names no block record, or another than it may ("Model" names the model space's,
+//    the others a paper space's), is linked to the block record that names it back (its group 340), "Model" to the
+//    model space's; the others left in their tab order to the paper space records no layout names, then to records
+//    made for them (a paper space of their own, "*Paper_SpaceN") with an empty block;
+//  - of layer, linetype or text style entries of one name (in any case) the later is the drawing's, and all are
+//    written as they stood, in their order;
+//  - a text of a UTF-8 file that is not valid UTF-8 keeps its valid characters and reads each invalid byte sequence
+//    as "?".
+// A handle made anew lies above every handle the file names, also in a pointer to a record it lacks. A broken file is
+// refused with an error naming its line, and nothing of it is kept.
+//
+// Angles (the groups 50 to 58: arc and hatch edge angles, text, insert and dimension rotations, hatch pattern angles,
+// ...) stand in degrees in a file and in radians in chains; both ways the conversion gives back the same number. An
+// angle no command changed is written with the text it was read with, on every entity kind: where the writer would
+// give its radians another text (more digits than the radians tell, "30" for "30.0", ...), the file's is kept beside
+// the drawing (KeptFileParts::angleTexts).
+//
+// Texts are read into the host's code page, Windows-1250, from the encoding the file's header names (UTF-8 from
+// AC1021 on, else the code page $DWGCODEPAGE names; Windows-1250 without one); a character Windows-1250 lacks is kept
+// as the escape "\U+XXXX" other programs write for it.
 //
 // Writing produces a complete drawing file (CR LF) in the release and encoding the drawing was read in; a new drawing
 // (or a file that named no release) as release 2000 in Windows-1250. What was kept is written as it stood, in its
@@ -60,7 +82,8 @@ struct DxfError {
 struct DxfReadResult {
   std::optional<Drawing> drawing;
   DxfError error;
-  // What the reader mended in a damaged file that other readers open too (a handle used twice).
+  // What the reader mended in a damaged file that other readers open too (a handle used twice, ...), in the order
+  // of the lines.
   std::vector<DxfError> warnings;
   explicit operator bool() const { return drawing.has_value(); }
 };

@@ -35,6 +35,11 @@
 // setters change the open record, and Update stores it; getters called meanwhile give the values set. Moving the
 // cursor, Rollback, or opening another record drops what was set and not stored. A database opened for reading
 // only refuses every change with kItemDbReadOnly.
+//
+// Several objects, of this program or of others, may have one file open. An operation that meets the file held by
+// another one (a writer in a transaction) waits up to two seconds for it, then answers kItemDbBusy having done
+// nothing; inside a transaction of the caller's, what the transaction did before stays for the caller to commit
+// or roll back.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +65,7 @@ enum ItemDbResult : int {
   kItemDbNotAvailable = 11,  // the operation needs a part of the platform that is not there (see the README)
   kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read
   kItemDbWrongKind = 13,     // an item operation on a group, or a group operation on an item
+  kItemDbBusy = 14,  // another program holds the file (it is writing to it): nothing was done; try again later
 };
 
 // Table codes of the edit protocol (AddNew, AddNewItem, Edit, Update, Delete).
@@ -137,7 +143,7 @@ struct ItemOwnerCodeEntry {
 //      group beside it (0)? (textA the group's name, textB the parent's name)
 //  20  a code-list entry of the same list and code has another number or text in the target: take the source's
 //      values (1) or keep the target's (0)? (textA the list name, textB the code)
-//  21  asked between items: stop now? (nonzero stops)
+//  21  asked before each item, and before each group the copy makes: stop now? (nonzero stops)
 //  22  notice: a group was made in the target; 23 notice: an item was copied; 24 notice: the copy ended.
 struct ItemMergeNotice {
   std::int32_t reserved;  // 0
@@ -145,6 +151,13 @@ struct ItemMergeNotice {
   const char* textB;
   void* context;  // the context given to MergeItems
   int code;
+};
+
+// One pair of a colour map (ChangeColours): an entity of the colour `oldColour` takes `newColour`. Colours are
+// AutoCAD colour numbers 0..256 (0 by block, 256 by layer).
+struct ItemColourPair {
+  int oldColour;
+  int newColour;
 };
 
 // A product date as the product records keep it: a day count in the OLE automation convention and a status
@@ -194,7 +207,11 @@ using ItemMergeCallback = int (*)(ItemMergeNotice* notice);
 using ItemProgressCallback = int (*)(int code, LONG_PTR first, LONG_PTR second, void* context);
 
 // The library's exports, bound by name ("qorDBase": qorDBase.so by the library naming rule).
-// (path, password or null, mode 0 read and write / 1 read only, 256) -> a new object or null.
+// (path, password or null, mode 0 read and write / 1 read only, 256) -> a new object or null. With null the
+// thread's last error (GetLastError) tells why: ERROR_SHARING_VIOLATION while another program holds the file (it is
+// writing to it; the open waited two seconds for it), ERROR_FILE_NOT_FOUND for a missing file, ERROR_ACCESS_DENIED
+// for a file mode 0 may not write, ERROR_INVALID_DATA for a file that is no item database, is damaged, or wants
+// another password. qor7rs_new_c tells the same.
 using Qor7rsNewBFn = ItemRecordset* (*)(const char* path, const char* password, int mode, int reserved);
 // (path, context from GetTransferContext) -> a new object or null.
 using Qor7rsNewCFn = ItemRecordset* (*)(const char* path, int context);
@@ -353,9 +370,19 @@ struct ItemRecordset {
   // As RepairDefinition, and leaves out groups that say what is said anyway (colour and linetype BYLAYER) and
   // entities repeated exactly.
   virtual int CompressDefinition(int definition) = 0;
-  // Replaces the colour `oldColour` (an entity without colour counts as 256, BYLAYER) by `newColour` in the
-  // entities of the record's definitions whose type matches the mask (LIKE rules, "*" every type). Stored at once.
-  virtual int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) = 0;
+  // Changes the colours of the entities of the item's definitions (A to D) whose type matches the mask (LIKE
+  // rules, "*" every type) by the map: in one pass, each such entity takes the new colour of the first pair whose
+  // old colour is the colour it had (an entity without a colour group counts as 256, BYLAYER), so pairs may swap
+  // or chain colours; a colour the map does not hold stays. A colour group is rewritten where there is one, else
+  // put after the entity's layer (after its type when it has none) unless the new colour is BYLAYER. Stored at
+  // once, the item's definitions together or none of them (kItemDbBadData, nothing changed, when one is not
+  // readable). Colours lie in 0..256.
+  virtual int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) = 0;
+  // The map of one pair.
+  int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) {
+    const ItemColourPair pair{oldColour, newColour};
+    return ChangeColours(recordId, mask, &pair, 1);
+  }
   // Nonzero when the current item has no part-wizard record yet.
   virtual int LacksWizardRecord() = 0;
 
@@ -372,7 +399,9 @@ struct ItemRecordset {
   virtual int SetPartList(const char* text) = 0;
 
   // ---- Edit protocol -----------------------------------------------------------------------------------------
-  // Begins a new group (1) or item (3) under the parent (0: top level); its record id is known at once.
+  // Begins a new group (1) or item (3) under the parent (0: top level); its record id is known at once. When
+  // another program stored a record of that id before Update, Update gives the new record the next free id (and
+  // the last place among its siblings): GetRecordId after Update gives the id it was stored under.
   virtual int AddNewItem(int parentId, int table) = 0;
   virtual int AddNew(int table) = 0;
   virtual int Edit(int table) = 0;

@@ -7,7 +7,8 @@
 // the time; the drop-down styles take the height given at creation as the field and the dropped list together:
 // the combo box is as high as the field (the item height + 6 pixels) and the list, when dropped, lies below it
 // (as wide as CB_SETDROPPEDWIDTH says, at least as wide as the combo box; as high as the rest of the creation
-// height, or its items when they need less).
+// height, or its items when they need less). WS_VSCROLL and WS_HSCROLL are the list's: the combo box's own window
+// has no scroll bars, its client area is the whole window inside its border.
 //
 // Notifications (WM_COMMAND to the parent), in this order:
 // - dropping the list (a click on the field of a drop-down list or on the button of a drop-down combo, F4,

@@ -18,14 +18,21 @@
 // CBEN_INSERTITEM and CBEN_DELETEITEM (WM_NOTIFY, NMCOMBOBOXEXA). Typing in the edit and leaving it sends
 // CBEN_ENDEDIT (NMCBEENDEDITA) when the text changed.
 //
-// Geometry: the selection field at the top is the font's cell height + 8 pixels high (the window's height when
-// that is less); the open list lies below it inside the window, one entry per row of the field's height - 2. A
-// left press on the field opens or closes the list; a press on an entry of the open list chooses it.
+// Geometry: the selection field is the font's cell height + 8 pixels high. The drop-down styles (CBS_DROPDOWN,
+// CBS_DROPDOWNLIST) take the height given at creation (or by a later move) as the field and the open list together,
+// as a combo box does: the window is as high as the field, so a click below it reaches the control that lies there,
+// and the open list lies below the window, as wide as it, one entry per row of the field's height - 2, as high as
+// the rest of the given height (or its entries, when they need less). CBS_SIMPLE keeps the window it is given, its
+// field at most that high. A left press on the field opens the list; while it is open the control holds the mouse
+// capture: a press on an entry chooses it, a press on the field closes the list (CBN_CLOSEUP), a press anywhere else
+// closes it without a choice (CBN_SELENDCANCEL, CBN_CLOSEUP) and goes no further; the capture is let go before the
+// parent hears of a choice. Losing the focus or the capture closes the list as well. WS_VSCROLL is the open list's:
+// the control's own window has no scroll bars.
 //
 // Image lists are the caller's: the control never destroys them.
 //
 // Not done: CBES_EX_* styles other than being stored, CBEN_GETDISPINFO callbacks (LPSTR_TEXTCALLBACK texts are
-// stored as empty), CBEN_DRAGBEGIN, drawing.
+// stored as empty), CBEN_DRAGBEGIN, CB_GETDROPPEDCONTROLRECT, drawing the open list (the field alone is drawn).
 #pragma once
 
 #include "win/commctrl_common.h"

@@ -1,4 +1,5 @@
 // Modal loops under the UI driver: dialog boxes run by scripts, message boxes, beeps, prompts and the transcript.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -475,6 +476,52 @@ TEST_F(DriverTest, AWorkerPostsProgressToAModalDialogThatEndsOnItsLastMessage) {
       {kProgress, 25}, {kProgress, 50}, {kProgress, 75}, {kProgress, 100}, {kFinished, 0}};
   EXPECT_EQ(heard, expected);
   EXPECT_EQ(driver.TranscriptText(), "dialog progress Entry\nbeep information\nended progress 1\n");
+}
+
+// A serve step in a dialog that ends by itself (its worker's message) serves only as long as the dialog runs: the
+// steps after it go on at once, not when its time is up.
+TEST_F(DriverTest, AServeStepInADialogEndsWithTheDialog) {
+  constexpr UINT kFinished = WM_APP + 2;
+  struct Shared {
+    HWND dialog = nullptr;
+    HANDLE go = nullptr;
+  } shared;
+  shared.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  SetDialogHandler([&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      shared.dialog = dialog;
+      SetEvent(shared.go);
+      return TRUE;
+    }
+    if (message == kFinished) {
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    return std::nullopt;
+  });
+  auto work = [](LPVOID parameter) -> DWORD {
+    auto* s = static_cast<Shared*>(parameter);
+    WaitForSingleObject(s->go, INFINITE);
+    Sleep(100);
+    PostMessageA(s->dialog, kFinished, 0, 0);
+    return 0;
+  };
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript("dialog waiting\nserve 600000\nmessagebox OK\n"));
+  win::ScopedUiDriver scoped(driver);
+  HANDLE worker = CreateThread(nullptr, 0, work, &shared, 0, nullptr);
+  ASSERT_NE(worker, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  res::DialogTemplate t = Entry();
+  EXPECT_EQ(win::DialogBoxFromTemplate(nullptr, t, "waiting", nullptr, TestDialogProc, 0), IDOK);
+  MessageBoxA(nullptr, "After the wait", "Test", MB_OK);
+  // Ten minutes were allowed: the step ended with the dialog, well before.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1));
+  WaitForSingleObject(worker, INFINITE);
+  CloseHandle(worker);
+  CloseHandle(shared.go);
+  EXPECT_TRUE(driver.RemainingSteps().empty());
+  EXPECT_EQ(driver.Errors(), std::vector<std::string>{});
 }
 
 // With the worker gone (or the wait set to nothing) an idle dialog is cancelled as before.

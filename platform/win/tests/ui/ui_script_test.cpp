@@ -132,26 +132,32 @@ TEST_F(UiScriptControls, ControlsAreFoundByNumberNameFocusOrSelf) {
   EXPECT_EQ(error, "not a control: button");
 }
 
-// Two pages of a dialog that use one identifier: the control on the page shown is the one a step reaches, whichever
-// page comes first; with neither page shown, the first found. A path reaches the one inside a given control.
-TEST_F(UiScriptControls, OfTwoControlsOfOneIdentifierTheOneShownOrNamedByAPathIsFound) {
+// Two pages of a tab control lie one over another, each with its own control 3001: a script finds the one shown,
+// as a person does; with neither shown, the first.
+TEST_F(UiScriptControls, OfControlsWithOneIdentifierTheOneShown) {
   HWND top = MakeTop();
-  HWND first = MakeChild(top, 60);
-  HWND second = MakeChild(top, 61);
-  HWND onFirst = MakeChild(first, 1002);
-  HWND onSecond = MakeChild(second, 1002);
+  HWND first = MakeChild(top, 10);
+  HWND second = MakeChild(top, 11);
+  HWND onFirst = MakeChild(first, 3001);
+  HWND onSecond = MakeChild(second, 3001);
   std::string error;
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onFirst);
   ShowWindow(first, SW_HIDE);
-  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onSecond);
-  ShowWindow(first, SW_SHOW);
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onSecond);
   ShowWindow(second, SW_HIDE);
-  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onFirst);
-  ShowWindow(first, SW_HIDE);
-  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), onFirst);
-  // A path names the one inside another control, here where the window has one of its own as well.
+  EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onFirst);
+}
+
+// A path names the control inside another one, where the window has one of that number of its own as well (the
+// evaluation dialog's save check box 14043 and the drawing-options page's column lines).
+TEST_F(UiScriptControls, APathNamesTheControlInsideAnother) {
+  HWND top = MakeTop();
+  HWND page = MakeChild(top, 61);
+  HWND onPage = MakeChild(page, 1002);
   HWND own = MakeChild(top, 1002);
+  std::string error;
   EXPECT_EQ(win::FindScriptControl(top, "1002", &error), own);
-  EXPECT_EQ(win::FindScriptControl(top, "61/1002", &error), onSecond);
+  EXPECT_EQ(win::FindScriptControl(top, "61/1002", &error), onPage);
   EXPECT_EQ(win::FindScriptControl(top, "61/4242", &error), nullptr);
   EXPECT_EQ(error, "no control 4242");
   EXPECT_EQ(win::FindScriptControl(top, "62/1002", &error), nullptr);

@@ -1,0 +1,114 @@
+// The colour change of a selection (see colour_change_walk.h).
+#include "colour_change_walk.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bstr_text.h"
+#include "busy_wait_dlg.h"
+#include "colour_change_dlg.h"
+#include "manager_ids.h"
+
+namespace {
+
+// One colour change: the map as the library takes it, and the transaction the items are committed in.
+class ColourWalk {
+ public:
+  ColourWalk(ItemRecordset& database, ColourChangeDlg& dialog) : database_(database), dialog_(dialog) {
+    for (const qor::manager::ColourMapEntry& entry : dialog.m_colourMap) {
+      if (entry.newColour != entry.oldColour) pairs_.push_back({entry.oldColour, entry.newColour});
+    }
+    dialog_.m_itemsTreated = 0;
+    dialog_.m_failure = 0;
+    dialog_.m_notChanged.clear();
+  }
+
+  // The callback of EnumerateItems (and the first call): the database's current record.
+  static int Visit(ItemRecordset* database, void* walk) { return static_cast<ColourWalk*>(walk)->VisitRecord(); }
+
+  // Commits the transaction still open: 0, or the code of a commit that failed (its items were taken back).
+  int Finish() { return Commit(); }
+
+ private:
+  int VisitRecord() {
+    int kind = 0;
+    int record = 0;
+    if (database_.GetKind(&kind) != 0 || database_.GetRecordId(&record) != 0) return 0;  // left alone
+    if (kind < 0) {
+      const int walked = database_.EnumerateItems(record, &ColourWalk::Visit, this, 0, -1);
+      if (walked != 0 && dialog_.m_failure == 0) dialog_.m_failure = walked;
+      return walked;
+    }
+    const std::optional<int> changed =
+        qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return ChangeItem(record); });
+    const int result = changed.value_or(kItemDbBusy);
+    if (result != kItemDbOk) {
+      // What the open transaction holds stays (the item's own change was taken back by the library).
+      const int committed = Commit();
+      if (committed == kItemDbOk) Failed(result, record);
+      return dialog_.m_failure;
+    }
+    ++dialog_.m_itemsTreated;
+    if (++inTransaction_ < kItemsPerColourTransaction) return 0;
+    const int committed = Commit();
+    if (committed == kItemDbOk && dialog_.m_progress) dialog_.m_progress(dialog_.m_itemsTreated);
+    return committed;
+  }
+
+  // One try of an item's change, in the transaction (begun for it when none is open). A try that finds the file
+  // busy ends the transaction, so that the program holding the file can finish.
+  int ChangeItem(int record) {
+    if (pairs_.empty()) return kItemDbOk;  // no colour changes: nothing to ask of the database
+    if (!open_) {
+      const int begun = database_.BeginTrans();
+      if (begun != kItemDbOk) return begun;
+      open_ = true;
+      firstInTransaction_ = record;
+    }
+    const int result = database_.ChangeColours(record, dialog_.m_chosenMask.GetString(), pairs_.data(),
+                                               static_cast<int>(pairs_.size()));
+    if (result == kItemDbBusy) {
+      const int committed = Commit();
+      if (committed != kItemDbOk) return committed;
+    }
+    return result;
+  }
+
+  // Commits the open transaction; one that fails is taken back, and its first item named.
+  int Commit() {
+    if (!open_) return kItemDbOk;
+    const int result = qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return database_.CommitTrans(); })
+                           .value_or(kItemDbBusy);
+    open_ = false;
+    inTransaction_ = 0;
+    if (result == kItemDbOk) return kItemDbOk;
+    database_.Rollback();
+    Failed(result, firstInTransaction_);
+    return result;
+  }
+
+  // The walk stops at the record: its text ID and the code for the dialog.
+  void Failed(int result, int record) {
+    dialog_.m_failure = result;
+    BSTR id = nullptr;
+    if (database_.GoToRecord(record) == kItemDbOk) database_.GetItemId(&id);
+    dialog_.m_notChanged = qor::manager::TakeBstr(id);
+  }
+
+  ItemRecordset& database_;
+  ColourChangeDlg& dialog_;
+  std::vector<ItemColourPair> pairs_;  // the pairs that change a colour
+  bool open_ = false;                  // a transaction of the walk is open
+  int inTransaction_ = 0;              // items changed in it
+  int firstInTransaction_ = 0;         // the record it was begun for
+};
+
+}  // namespace
+
+int ApplyColourMap(ItemRecordset* database, void* dialog) {
+  ColourWalk walk(*database, *static_cast<ColourChangeDlg*>(dialog));
+  const int result = ColourWalk::Visit(database, &walk);
+  const int finished = walk.Finish();
+  return result != kItemDbOk ? result : finished;
+}

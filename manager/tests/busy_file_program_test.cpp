@@ -1,0 +1,143 @@
+// qorMGR against a database file another program is writing to (QOR_UI_SCRIPT): the file is told as in use, never
+// as damaged; the manager waits for it with a way to cancel, and opens the file or stores the edit once it is free.
+//  - Opening: the other program holds the file for six seconds (as a peer's long import does, its lock taken for
+//    reading too): the manager waits in the wait dialog and opens the file read and write after; Cancel ends the
+//    start with the reason on the standard error.
+//  - Storing the item property frame: the other program holds the file for writing: the store waits, and is made
+//    once the other program lets go; Cancel keeps the edit in the frame (Escape then drops it).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bstr_text.h"
+#include "peer_program_fixture.h"
+#include "program_database.h"
+
+namespace qor::test {
+namespace {
+
+constexpr char kWaitShown[] = "dialog 193 \"Item database in use\"";
+// How long the other program holds the file: longer than the manager's old wait of about 4.7 seconds before it
+// said the file was damaged.
+constexpr auto kHeld = std::chrono::seconds(6);
+
+// The straight rectangular duct renamed in the item property frame and stored with Enter (the question answered).
+constexpr char kRenameAndStore[] =
+    "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
+    "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
+    "command 32781\nwindow \"caption:Item properties: item\"\n"
+    "set 1004 \"Straight duct, galvanised\"\nkey 1004 ENTER\nmessagebox YES\n";
+
+// Another program writing to the file, with its lock taken for reading too (as a long transaction holds it once it
+// writes more than its cache keeps); let go with Let or when the object goes.
+class ExclusiveWriter {
+ public:
+  explicit ExclusiveWriter(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+  }
+  ~ExclusiveWriter() {
+    Let();
+    sqlite3_close(db_);
+  }
+  ExclusiveWriter(const ExclusiveWriter&) = delete;
+  ExclusiveWriter& operator=(const ExclusiveWriter&) = delete;
+  bool held() const { return held_; }
+  void Let() {
+    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+std::string NameOfTheDuct(const std::string& path) {
+  HeldDatabase file(path);
+  if (file.get() == nullptr || file.get()->GoToItemById("VPH0000-0005") != 0) return "(not read)";
+  BSTR name = nullptr;
+  file.get()->GetName(&name);
+  return manager::TakeBstr(name);
+}
+
+class BusyFileProgramTest : public PeerProgramFixture {};
+
+// The wait, then the open once the file is free: read and write (the caption has no " (read only)"), and no word of
+// a file that did not open.
+TEST_F(BusyFileProgramTest, AFileAnotherProgramWritesIsWaitedForAndOpenedOnceFree) {
+  const std::string database = Copy("ducts.mdb");
+  ExclusiveWriter writer(database);
+  ASSERT_TRUE(writer.held());
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<BackgroundProgram> manager =
+      Start("a", {database}, "dialog 193\nserve 60000\nwindow \"caption:ducts.mdb - Item Database Manager\"\n");
+  ASSERT_TRUE(PeersWaiting(1, 30000)) << manager->Err();
+  std::this_thread::sleep_until(start + kHeld);
+  writer.Let();
+  EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+  const std::string transcript = TranscriptOf("a");
+  EXPECT_NE(transcript.find(kWaitShown), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("ended 193 1"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("could not be opened"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("error "), std::string::npos) << transcript;
+}
+
+// Cancel: the start ends (status 1) with the reason, and no message calls the file damaged.
+TEST_F(BusyFileProgramTest, CancellingTheWaitForAFileEndsTheStartWithTheReason) {
+  const std::string database = Copy("ducts.mdb");
+  ExclusiveWriter writer(database);
+  ASSERT_TRUE(writer.held());
+  ProgramRun run = Run({database}, "dialog 193\nclick IDCANCEL\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err << transcript_;
+  EXPECT_NE(run.err.find(database + ": another program is writing to it (the wait for it was cancelled)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
+  EXPECT_TRUE(Said(kWaitShown)) << transcript_;
+  EXPECT_FALSE(Said("could not be opened")) << transcript_;
+}
+
+// The store waits while another program holds the file for writing, and is made once it lets go: no refusal.
+TEST_F(BusyFileProgramTest, AStoreWaitsForTheFileAndIsMadeOnceFree) {
+  const std::string database = Copy("ducts.mdb");
+  HeldDatabase other(database);
+  ASSERT_TRUE(other.Hold());
+  std::unique_ptr<BackgroundProgram> manager = Start("a", {database}, std::string(kRenameAndStore) +
+                                                                          "dialog 193\nserve 60000\n");
+  ASSERT_TRUE(PeersWaiting(1, 60000)) << manager->Err();
+  EXPECT_EQ(NameOfTheDuct(database), "Straight duct, rectangular") << "nothing stored while the file is held";
+  other.Let();
+  EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+  const std::string transcript = TranscriptOf("a");
+  EXPECT_NE(transcript.find("ended 193 1"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("were not stored"), std::string::npos) << transcript;
+  EXPECT_EQ(NameOfTheDuct(database), "Straight duct, galvanised");
+}
+
+// Cancel: nothing is stored and nothing is said against the edit; it stays in the frame, which Escape then drops
+// without a question.
+TEST_F(BusyFileProgramTest, CancellingTheWaitKeepsTheEditInTheFrame) {
+  const std::string database = Copy("ducts.mdb");
+  const std::vector<std::string> before = DatabaseRows(database);
+  HeldDatabase other(database);
+  ASSERT_TRUE(other.Hold());
+  ProgramRun run = Run({database}, std::string(kRenameAndStore) +
+                                       "dialog 193\nclick IDCANCEL\n"
+                                       "window \"caption:Item properties: item\"\nkey 1004 END\nkey 1004 ESC\n");
+  other.Let();
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 193 2")) << transcript_;
+  EXPECT_FALSE(Said("were not stored")) << transcript_;
+  EXPECT_EQ(transcript_.find("Store the changes?", transcript_.find("step key 1004 ESC")), std::string::npos)
+      << "Escape dropped the edit: " << transcript_;
+  EXPECT_EQ(DatabaseRows(database), before);
+}
+
+}  // namespace
+}  // namespace qor::test
