@@ -11,6 +11,24 @@ constexpr int k3dPolyline = 8;
 constexpr int kPolygonMesh = 16;
 constexpr int kPolyfaceMesh = 64;
 constexpr int kFrameControlPoint = 16;
+// How near a polyline's last vertex lies to its first when it is drawn back to its start (drawing units).
+constexpr double kSamePoint = 1e-6;
+
+// Whether a 2-D polyline's plane (its extrusion, group 210) is the plan seen from below: its points then stand
+// mirrored in the drawing's plan.
+bool PlanSeenFromBelow(const EntityRecord& head) {
+  const resbuf_16* normal = head.First(210);
+  return normal != nullptr && normal->value.point[0] == 0.0 && normal->value.point[1] == 0.0 &&
+         normal->value.point[2] < 0.0;
+}
+
+// The outline as seen from above.
+void Mirror(PolylineOutline& outline) {
+  for (PolylineVertex& vertex : outline.vertices) {
+    vertex.x = -vertex.x;
+    vertex.bulge = -vertex.bulge;
+  }
+}
 
 // The segment from a to b: its length and its share of twice the enclosed area (the shoelace term plus, for an arc,
 // the circular segment between the chord and the arc, signed as the bulge).
@@ -40,6 +58,7 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
       if (node->code == 10) outline.vertices.push_back({node->value.point[0], node->value.point[1], 0.0, 0.0});
       if (node->code == 42 && !outline.vertices.empty()) outline.vertices.back().bulge = node->value.real;
     }
+    if (PlanSeenFromBelow(head)) Mirror(outline);
     return outline;
   }
   if (head.type != "POLYLINE") return std::nullopt;
@@ -53,11 +72,28 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
     outline.vertices.push_back({at->value.point[0], at->value.point[1], outline.inSpace ? at->value.point[2] : 0.0,
                                 outline.inSpace ? 0.0 : vertex.Real(42, 0.0)});
   }
+  if (!outline.inSpace && PlanSeenFromBelow(head)) Mirror(outline);
   return outline;
 }
 
 std::optional<PolylineOutline> ReadPolylineOutline(const resbuf_16* chain) {
   return ReadPolylineOutline(EntityRecords(chain));
+}
+
+std::optional<PolylineOutline> ClosedOutline(const resbuf_16* chain) {
+  std::optional<PolylineOutline> outline = ReadPolylineOutline(chain);
+  if (!outline) return std::nullopt;
+  std::vector<PolylineVertex>& vertices = outline->vertices;
+  if (vertices.size() > 1) {
+    const PolylineVertex& first = vertices.front();
+    const PolylineVertex& last = vertices.back();
+    if (std::hypot(last.x - first.x, last.y - first.y, last.z - first.z) <= kSamePoint) {
+      vertices.pop_back();
+      outline->closed = true;
+    }
+  }
+  if (!outline->closed) return std::nullopt;
+  return outline;
 }
 
 OutlineFigures PlanFigures(const PolylineOutline& outline) {

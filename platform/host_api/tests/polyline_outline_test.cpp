@@ -49,21 +49,30 @@ void ItemData(ResbufChain& chain) {
   Append(chain, BuildResbufs(&kZero, 1001, "QOR_DATA", 1000, "ROOM-1", 1000, "_TYPE", 1000, "room", -9));
 }
 
-ResbufChain LwPolyline(const std::vector<Corner>& corners, int flags) {
+// The polyline's plane: its normal up (no group 210) or down (group 210 0,0,-1).
+enum Plane { kUp, kDown };
+void Extrusion(ResbufChain& chain, Plane plane) {
+  const double down[3] = {0, 0, -1};
+  if (plane == kDown) Append(chain, BuildResbufs(&kZero, 210, down, -9));
+}
+
+ResbufChain LwPolyline(const std::vector<Corner>& corners, int flags, Plane plane = kUp) {
   ResbufChain chain = Header();
   Append(chain, BuildResbufs(&kZero, 0, "LWPOLYLINE", 8, "0", 90, static_cast<int>(corners.size()), 70, flags, -9));
   for (const Corner& c : corners) {
     const double at[3] = {c.x, c.y, 0};
     Append(chain, BuildResbufs(&kZero, 10, at, 42, c.bulge, -9));
   }
+  Extrusion(chain, plane);
   ItemData(chain);
   return chain;
 }
 
-ResbufChain Polyline(const std::vector<Corner>& corners, int flags) {
+ResbufChain Polyline(const std::vector<Corner>& corners, int flags, Plane plane = kUp) {
   ResbufChain chain = Header();
   const double origin[3] = {0, 0, 0};
   Append(chain, BuildResbufs(&kZero, 0, "POLYLINE", 8, "0", 66, 1, 10, origin, 70, flags, -9));
+  Extrusion(chain, plane);
   ItemData(chain);
   for (const Corner& c : corners) {
     const double at[3] = {c.x, c.y, c.z};
@@ -110,6 +119,67 @@ TEST(PolylineOutlineTest, ALightweightPolylineAndItsOldStyleTwinAreOneOutlineInE
     EXPECT_NEAR(figures.length, kRoomLength, 1e-6);
     EXPECT_NEAR(figures.area, kRoomArea, 1e-3);
   }
+}
+
+// A polyline whose normal points down (a mirrored drawing's) is read as seen from above: the room mirrored across
+// the y axis, (x, y) -> (-x, y), its arc turning the other way (bulge -1 from (-4000, 3000) to (0, 3000): clockwise
+// over the top, through (-2000, 5000)). Its figures stay the room's.
+TEST(PolylineOutlineTest, AnOutlineWhoseNormalPointsDownIsReadAsSeenFromAbove) {
+  const std::vector<Corner> mirrored = {{0, 0}, {-4000, 0}, {-4000, 3000, 0, -1}, {0, 3000}};
+  struct Row {
+    const char* what;
+    ResbufChain chain;
+  } rows[] = {{"lightweight", LwPolyline(kRoom, 1, kDown)}, {"old-style", Polyline(kRoom, 1, kDown)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::optional<PolylineOutline> outline = ReadPolylineOutline(row.chain.get());
+    ASSERT_TRUE(outline.has_value());
+    ASSERT_EQ(outline->vertices.size(), mirrored.size());
+    for (std::size_t i = 0; i < mirrored.size(); ++i) {
+      EXPECT_EQ(outline->vertices[i].x, mirrored[i].x) << i;
+      EXPECT_EQ(outline->vertices[i].y, mirrored[i].y) << i;
+      EXPECT_EQ(outline->vertices[i].bulge, mirrored[i].bulge) << i;
+    }
+    const OutlineFigures figures = PlanFigures(*outline);
+    EXPECT_NEAR(figures.length, kRoomLength, 1e-6);
+    EXPECT_NEAR(figures.area, kRoomArea, 1e-3);
+  }
+}
+
+// An area is closed by the polyline's flag or by drawing it back to its start: either way the same four vertices
+// and the room's area (a repeated last vertex left out). One that stops short of its start, by a thousandth, is open.
+TEST(PolylineOutlineTest, AClosedOutlineIsClosedByItsFlagOrByItsLastVertexOnItsFirst) {
+  std::vector<Corner> backToStart = kRoom;
+  backToStart.push_back({0, 0});
+  std::vector<Corner> shortOfStart = kRoom;
+  shortOfStart.push_back({0, 0.001});
+  struct Row {
+    const char* what;
+    ResbufChain chain;
+    bool closed;
+  } rows[] = {
+      {"lightweight, by its flag", LwPolyline(kRoom, 1), true},
+      {"lightweight, back to its start", LwPolyline(backToStart, 0), true},
+      {"lightweight, by both", LwPolyline(backToStart, 1), true},
+      {"old-style, back to its start", Polyline(backToStart, 0), true},
+      {"old-style, by both", Polyline(backToStart, 1), true},
+      {"lightweight, open", LwPolyline(kRoom, 0), false},
+      {"lightweight, short of its start", LwPolyline(shortOfStart, 0), false},
+      {"old-style, short of its start", Polyline(shortOfStart, 0), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::optional<PolylineOutline> outline = ClosedOutline(row.chain.get());
+    ASSERT_EQ(outline.has_value(), row.closed);
+    if (!row.closed) continue;
+    EXPECT_TRUE(outline->closed);
+    EXPECT_EQ(outline->vertices.size(), kRoom.size());
+    EXPECT_NEAR(PlanFigures(*outline).area, kRoomArea, 1e-3);
+  }
+  ResbufChain circle = Header();
+  const double centre[3] = {0, 0, 0};
+  Append(circle, BuildResbufs(&kZero, 0, "CIRCLE", 10, centre, 40, 1000.0, -9));
+  EXPECT_FALSE(ClosedOutline(circle.get()).has_value());
 }
 
 // Open outlines enclose nothing; a fitted polyline runs through its fitted vertices, not its frame's control points
