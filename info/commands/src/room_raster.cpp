@@ -76,9 +76,9 @@ int RasterRoom(HWND owner, int units, double scale) {
   if (host.unlink_DXF != nullptr) host.unlink_DXF();
   if (room == nullptr) return -1;
 
-  // A room is drawn as a closed polyline of any kind: a lightweight one, or an old-style one with its vertices.
-  const std::optional<PolylineOutline> outline = ReadPolylineOutline(room);
-  if (!outline || !outline->closed) {
+  // A room is drawn as a closed polyline of any kind, a lightweight one or an old-style one with its vertices,
+  // closed by its flag or drawn back to its start.
+  if (!ClosedOutline(room)) {
     ShowMessage(owner, ResourceText(kNotClosed), nullptr, 1);
     return 0;
   }

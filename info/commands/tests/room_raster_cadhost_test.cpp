@@ -58,6 +58,42 @@ std::vector<std::string> RoomRaster() {
   return lines;
 }
 
+// The room mirrored across the y axis, (x, y) -> (-x, y): each line of its raster from -x2 to -x1. A mirrored drawing
+// holds it as the room's own vertices in a plane whose normal points down (group 210 0,0,-1), or as the mirrored
+// vertices in the plan, the arc's bulge turned (-1 from (-4000, 3000) to (0, 3000)).
+const std::vector<Vertex> kRoomMirrored = {{0, 0}, {-4000, 0}, {-4000, 3000, 0, -1}, {0, 3000}};
+const std::string kNormalDown = qor::test::Point(210, 0, 0, -1);
+std::vector<std::string> MirroredRoomRaster() {
+  std::vector<std::string> lines;
+  for (double y : {250, 750, 1250, 1750, 2250, 2750}) lines.push_back(RasterLine(-4000, 0, y));
+  for (double y : {3250, 3750, 4250, 4750}) {
+    const double half = std::sqrt(2000.0 * 2000.0 - (y - 3000) * (y - 3000));
+    lines.push_back(RasterLine(-2000 - half, -2000 + half, y));
+  }
+  return lines;
+}
+
+// The room turned a quarter counter-clockwise and moved 3000 to the right, (x, y) -> (3000 - y, x): its round side
+// on the left, bulge 1 from (0, 4000) to (0, 0), radius 2000 around (0, 2000), out to x = -2000. From y = 0 to 4000,
+// lines at (i + 0.5) * 400 from -sqrt(2000^2 - (y - 2000)^2) to 3000: at 200 and 3800 sqrt(760000) = 871.780, at 600
+// and 3400 sqrt(2040000) = 1428.286, at 1000 and 3000 sqrt(3000000) = 1732.051, at 1400 and 2600 sqrt(3640000) =
+// 1907.878, at 1800 and 2200 sqrt(3960000) = 1989.975. The arc is at its lowest x halfway, between two lines.
+const std::vector<Vertex> kRoomTurned = {{3000, 0}, {3000, 4000}, {0, 4000, 0, 1}, {0, 0}};
+std::vector<std::string> TurnedRoomRaster() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) {
+    const double y = (i + 0.5) * 400;
+    lines.push_back(RasterLine(-std::sqrt(2000.0 * 2000.0 - (y - 2000) * (y - 2000)), 3000, y));
+  }
+  return lines;
+}
+
+// The outline drawn back to its start: its first vertex again at its end.
+std::vector<Vertex> BackToStart(std::vector<Vertex> vertices) {
+  vertices.push_back({vertices.front().x, vertices.front().y});
+  return vertices;
+}
+
 // A rectangle of 4000 by 3000 mm without an arc: ten lines from x = 0 to 4000 at y = (i + 0.5) * 300.
 const std::vector<Vertex> kRectangle = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
 std::vector<std::string> RectangleRaster() {
@@ -91,6 +127,29 @@ const std::vector<Outline>& Outlines() {
       {"old-style in release 12", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(1, kRoom, ""); }, RoomRaster()},
       {"old-style in release 12, clockwise", DxfDrawing::kR12,
        [](DxfDrawing& d) { d.Polyline(1, kRoomClockwise, ""); }, RoomRaster()},
+      // Closed by drawing it back to its start rather than by its flag, or by both.
+      {"lightweight, back to its start", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(BackToStart(kRoom), 0, ""); }, RoomRaster()},
+      {"lightweight, clockwise, by its flag and back to its start", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(BackToStart(kRoomClockwise), 1, ""); }, RoomRaster()},
+      {"old-style in release 12, back to its start", DxfDrawing::kR12,
+       [](DxfDrawing& d) { d.Polyline(0, BackToStart(kRoom), ""); }, RoomRaster()},
+      {"old-style in release 2000, clockwise, back to its start", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.Polyline(0, BackToStart(kRoomClockwise), ""); }, RoomRaster()},
+      // Mirrored: in a plane whose normal points down, or its vertices mirrored in the plan.
+      {"lightweight, normal down", DxfDrawing::kR2000, [](DxfDrawing& d) { d.LwPolyline(kRoom, 1, kNormalDown); },
+       MirroredRoomRaster()},
+      {"old-style in release 12, normal down", DxfDrawing::kR12,
+       [](DxfDrawing& d) { d.Polyline(1, kRoom, kNormalDown); }, MirroredRoomRaster()},
+      {"old-style in release 2000, clockwise, normal down", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.Polyline(1, kRoomClockwise, kNormalDown); }, MirroredRoomRaster()},
+      {"lightweight, mirrored in the plan", DxfDrawing::kR2000,
+       [](DxfDrawing& d) { d.LwPolyline(kRoomMirrored, 1, ""); }, MirroredRoomRaster()},
+      // Turned a quarter: the arc's lowest x lies inside it.
+      {"lightweight, turned", DxfDrawing::kR2000, [](DxfDrawing& d) { d.LwPolyline(kRoomTurned, 1, ""); },
+       TurnedRoomRaster()},
+      {"old-style in release 12, turned", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(1, kRoomTurned, ""); },
+       TurnedRoomRaster()},
       // A 3-D polyline's plan; a spline-fitted one along its fitted vertices (the frame's control point far off is
       // not on the line drawn).
       {"3-D", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(9, WithFlags(kRectangle, 32), ""); },
@@ -104,6 +163,13 @@ const std::vector<Outline>& Outlines() {
        RectangleRaster()},
       // No closed polyline: no raster, and the user is told.
       {"old-style, open", DxfDrawing::kR12, [](DxfDrawing& d) { d.Polyline(0, kRoom, ""); }, {}},
+      {"lightweight, open, ending a millimetre short of its start", DxfDrawing::kR2000,
+       [](DxfDrawing& d) {
+         std::vector<Vertex> vertices = kRoom;
+         vertices.push_back({0, 1});
+         d.LwPolyline(vertices, 0, "");
+       },
+       {}},
       {"lightweight, its line type generated but open", DxfDrawing::kR2000,
        [](DxfDrawing& d) { d.LwPolyline(kRoom, 128, ""); }, {}},
       {"polyface mesh", DxfDrawing::kR2000,
@@ -140,8 +206,8 @@ class RoomRasterCadHost : public ::testing::Test {
   std::string runtime_ = temp_ / "run";
 };
 
-// A raster on a room outline gives the same lines whichever kind of closed polyline holds it, in whichever direction
-// it runs and in either release: its arcs are arcs. Anything else is refused with a word, and nothing is drawn.
+// A raster on a room outline gives the same lines whichever kind of closed polyline holds it, however it is closed,
+// in whichever direction it runs, mirrored or turned, and in either release: its arcs are arcs. Anything else is refused with a word, and nothing is drawn.
 TEST_F(RoomRasterCadHost, EveryClosedPolylineGetsTheRasterOfItsOutline) {
   const qor::test::ScopedVariable runtime("QOR_RUNTIME_DIR", runtime_.c_str());
   for (const Outline& outline : Outlines()) {

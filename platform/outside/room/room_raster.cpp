@@ -2,8 +2,9 @@
 //
 // WriteEntityScript(owner, entity, units, script path) takes a room outline as the host hands it out (a header node
 // may come first): a closed polyline of any kind, read as host_api/polyline_outline.h reads it (a lightweight one,
-// an old-style 2-D one with its VERTEX records, a fitted one along its fitted vertices, a 3-D one in plan), its
-// bulges as the arcs they stand for. It writes the host script of its raster into the file at the path, which the
+// an old-style 2-D one with its VERTEX records, a fitted one along its fitted vertices, a 3-D one in plan; closed by
+// its flag or drawn back to its start; one whose plane's normal points down, as a mirrored drawing holds it, seen
+// from above), its bulges as the arcs they stand for. It writes the host script of its raster into the file at the path, which the
 // caller has made (a private file of its own, made exclusively; the library never makes a file, so that it never
 // writes where someone else has put a file or a link): ten horizontal raster lines across the outline's height in
 // plan (from its lowest to its highest point, arcs included), at its lowest y plus (i + 0.5) tenths of the height (i
@@ -121,8 +122,8 @@ std::string RasterScript(const PolylineOutline& outline) {
 extern "C" __attribute__((visibility("default"))) int WriteEntityScript(HWND, const resbuf_16* entity, int,
                                                                          const char* scriptPath) {
   if (scriptPath == nullptr) return 0;
-  const std::optional<PolylineOutline> outline = ReadPolylineOutline(entity);
-  if (!outline || !outline->closed) return 0;
+  const std::optional<PolylineOutline> outline = ClosedOutline(entity);
+  if (!outline) return 0;
   const double area = PlanFigures(*outline).area;
   if (!(area > 0.0) || !std::isfinite(area)) return 0;
   const std::string script = RasterScript(*outline);
