@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "win/codepage.h"
+
 namespace {
 
 // Polyline flags (group 70 of LWPOLYLINE and POLYLINE) and vertex flags (group 70 of VERTEX).
@@ -53,7 +55,7 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
   const EntityRecord& head = records.front();
   PolylineOutline outline;
   outline.closed = (head.Flags() & kClosed) != 0;
-  if (head.type == "LWPOLYLINE") {
+  if (qor::win::EqualNoCase(head.type, "LWPOLYLINE")) {
     for (const resbuf_16* node : head.groups) {
       if (node->code == 10) outline.vertices.push_back({node->value.point[0], node->value.point[1], 0.0, 0.0});
       if (node->code == 42 && !outline.vertices.empty()) outline.vertices.back().bulge = node->value.real;
@@ -61,11 +63,11 @@ std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecor
     if (PlanSeenFromBelow(head)) Mirror(outline);
     return outline;
   }
-  if (head.type != "POLYLINE") return std::nullopt;
+  if (!qor::win::EqualNoCase(head.type, "POLYLINE")) return std::nullopt;
   const int flags = head.Flags();
   if ((flags & (kPolygonMesh | kPolyfaceMesh)) != 0) return std::nullopt;
   outline.inSpace = (flags & k3dPolyline) != 0;
-  for (std::size_t i = 1; i < records.size() && records[i].type == "VERTEX"; ++i) {
+  for (std::size_t i = 1; i < records.size() && qor::win::EqualNoCase(records[i].type, "VERTEX"); ++i) {
     const EntityRecord& vertex = records[i];
     const resbuf_16* at = vertex.First(10);
     if (at == nullptr || (vertex.Flags() & kFrameControlPoint) != 0) continue;

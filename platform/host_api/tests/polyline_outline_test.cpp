@@ -210,6 +210,19 @@ TEST(PolylineOutlineTest, WhatAnOutlineRunsThroughAndWhatIsNone) {
   EXPECT_FALSE(open->closed);
   EXPECT_EQ(PlanFigures(*open).area, 0);
 
+  // Types in any case, as a module may build a chain.
+  const double start[3] = {0, 0, 0}, end[3] = {3000, 0, 0};
+  ResbufChain lightweight = Header();
+  Append(lightweight, BuildResbufs(&kZero, 0, "lwpolyline", 8, "0", 90, 2, 70, 0, 10, start, 10, end, -9));
+  ResbufChain oldStyle = Header();
+  Append(oldStyle, BuildResbufs(&kZero, 0, "Polyline", 66, 1, 10, start, 70, 0, 0, "vertex", 10, start, 0, "Vertex",
+                                10, end, 0, "seqend", -9));
+  for (const ResbufChain* lower : {&lightweight, &oldStyle}) {
+    const std::optional<PolylineOutline> outline = ReadPolylineOutline(lower->get());
+    ASSERT_TRUE(outline.has_value());
+    EXPECT_EQ(PlanFigures(*outline).length, 3000);
+  }
+
   for (int mesh : {16, 64}) EXPECT_FALSE(ReadPolylineOutline(Polyline(kRoom, mesh).get()).has_value()) << mesh;
   ResbufChain circle = Header();
   const double centre[3] = {0, 0, 0};

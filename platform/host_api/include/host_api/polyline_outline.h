@@ -1,5 +1,5 @@
 // The outline of a polyline entity, read from its records (entity_records.h), as every reader of room outlines and
-// measured items takes it:
+// measured items takes it (entity types in any case):
 //  - LWPOLYLINE: its vertices (group 10 points, each followed by its bulge, group 42);
 //  - POLYLINE with its VERTEX records (release 12 drawings hold no other kind): each vertex's group 10 point and its
 //    bulge. A spline- or curve-fitted polyline runs through its fitted vertices: its frame's control points (vertex
