@@ -3,12 +3,12 @@
 // command, the changes listed, the drawing saved) on a drawing generated in the shape of the samples, beside the
 // baseline of the same drawing read, picked and saved by a command that changes nothing (QOR_INFO_MULTIPLE).
 //
-// Rows (the goal of each in its name):
-//  - BM_EvaluateTwoKinds_Within2x: TABS_QOR_V on items of two kinds whose merge keys differ, a row per four items;
-//  - BM_RouteFlows_1000In5s: RouteV on a main line with branches, each terminal's flow given, then OK (per flow flat
+// Rows (their goals are in the README's table of benchmarks):
+//  - BM_EvaluateTwoKinds: TABS_QOR_V on items of two kinds whose merge keys differ, a row per four items;
+//  - BM_RouteFlows: RouteV on a main line with branches, each terminal's flow given, then OK (per flow flat
 //    from 100 to 6,000 branches, beside a plain route of 100);
-//  - BM_RouteOpen_Within3x / BM_EditRouteOpen_Within3x: RouteV / EditRouteV reading the route and opening the dialog;
-//  - BM_SewerCut_Within3x: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
+//  - BM_RouteOpen / BM_EditRouteOpen: RouteV / EditRouteV reading the route and opening the dialog;
+//  - BM_SewerCut: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -159,7 +159,7 @@ std::string EvaluationDrawing(const Scratch& scratch, int items, std::vector<Han
   return path;
 }
 
-void BM_EvaluateTwoKinds_Within2x(benchmark::State& state) {
+void BM_EvaluateTwoKinds(benchmark::State& state) {
   Scratch scratch("evaluate_bench");
   std::vector<Handle> handles;
   const std::string drawing = EvaluationDrawing(scratch, static_cast<int>(state.range(0)), handles);
@@ -172,7 +172,7 @@ void BM_EvaluateTwoKinds_Within2x(benchmark::State& state) {
   Measure(state, scratch, work, Baseline(scratch, drawing, handles));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EvaluateTwoKinds_Within2x)
+BENCHMARK(BM_EvaluateTwoKinds)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)
@@ -232,9 +232,9 @@ void RouteOpen(benchmark::State& state, bool edit) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_RouteOpen_Within3x(benchmark::State& state) { RouteOpen(state, false); }
-void BM_EditRouteOpen_Within3x(benchmark::State& state) { RouteOpen(state, true); }
-BENCHMARK(BM_RouteOpen_Within3x)
+void BM_RouteOpen(benchmark::State& state) { RouteOpen(state, false); }
+void BM_EditRouteOpen(benchmark::State& state) { RouteOpen(state, true); }
+BENCHMARK(BM_RouteOpen)
     ->Arg(1000)
     ->Arg(6000)
     ->Iterations(1)
@@ -242,7 +242,7 @@ BENCHMARK(BM_RouteOpen_Within3x)
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditRouteOpen_Within3x)
+BENCHMARK(BM_EditRouteOpen)
     ->Arg(1000)
     ->Arg(6000)
     ->Iterations(1)
@@ -286,7 +286,7 @@ class RouteFlows {
   Run flows_, opening_;
 };
 
-void BM_RouteFlows_1000In5s(benchmark::State& state) {
+void BM_RouteFlows(benchmark::State& state) {
   constexpr int kPlainBranches = 100;
   constexpr int kPlainRuns = 3;
   Scratch scratch("route_flows_bench");
@@ -322,7 +322,7 @@ void BM_RouteFlows_1000In5s(benchmark::State& state) {
     state.counters["ratio"] = perFlow / plainPerFlow;
   }
 }
-BENCHMARK(BM_RouteFlows_1000In5s)
+BENCHMARK(BM_RouteFlows)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
@@ -384,7 +384,7 @@ std::string SewerDrawing(const Scratch& scratch, int manholes, std::vector<Handl
   return path;
 }
 
-void BM_SewerCut_Within3x(benchmark::State& state) {
+void BM_SewerCut(benchmark::State& state) {
   Scratch scratch("sewer_cut_bench");
   std::vector<Handle> handles;
   const std::string drawing = SewerDrawing(scratch, static_cast<int>(state.range(0)), handles);
@@ -395,7 +395,7 @@ void BM_SewerCut_Within3x(benchmark::State& state) {
   Measure(state, scratch, work, Baseline(scratch, drawing, handles));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SewerCut_Within3x)
+BENCHMARK(BM_SewerCut)
     ->Arg(1000)
     ->Arg(5000)
     ->Iterations(1)

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "controls/settings_store_ini.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
 #include "evaluate/table.h"
@@ -34,7 +33,6 @@
 #include "route/route_air_data.h"
 #include "route/route_design.h"
 #include "route/route_segment.h"
-#include "variables_file.h"
 #include "scene/gl_camera.h"
 #include "scene/gl_class.h"
 #include "scene/gl_class_id.h"
@@ -44,6 +42,8 @@
 #include "scene/gl_material.h"
 #include "scene/gl_object_init.h"
 #include "scene/gl_texture.h"
+#include "settings/settings_store_ini.h"
+#include "variables_file.h"
 
 namespace fs = std::filesystem;
 
@@ -115,10 +115,10 @@ void FromFiles(const fs::path& source) {
   }
   // The resource scripts, each also with the files it names (all of them one file: the first icon, cursor or
   // bitmap of its images, or a header).
-  for (const fs::path& p : Files(source / "resources", {".vmr", ".glr", ".rc"})) {
+  for (const fs::path& p : Files(source / "deliverable_resources", {".vmr", ".glr", ".rc"})) {
     Write("resource_script_fuzz", p.filename().string(), Read(p));
     for (const char* extension : {".ico", ".cur", ".bmp"}) {
-      const std::vector<fs::path> images = Files(source / "resources", {extension});
+      const std::vector<fs::path> images = Files(source / "deliverable_resources", {extension});
       if (!images.empty()) Write("resource_script_fuzz", p.filename().string() + extension, Read(p) + '\x1A' + Read(images[0]));
     }
   }

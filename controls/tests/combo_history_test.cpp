@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "combo_dialog.h"
-#include "controls/settings_store_ini.h"
 #include "mfc/dc.h"
-#include "store_fixture.h"
+#include "settings/settings_store_ini.h"
+#include "support/ini_value.h"
 #include "win/control_tooltip.h"
 #include "win/ui_script.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "combo_dialog.h"
-#include "controls/settings_store_ini.h"
-#include "store_fixture.h"
+#include "settings/settings_store_ini.h"
+#include "support/ini_value.h"
 #include "support/temp_dir.h"
 #include "win/codepage.h"
 #include "win/module.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/settings_store_ini.h"
 #include "mfc/message_map.h"
-#include "store_fixture.h"
+#include "settings/settings_store_ini.h"
 #include "support/control_dialog.h"
+#include "support/ini_value.h"
 #include "win/profile.h"
 #include "win/screen.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "controls/enter_tab_edit.h"
-#include "store_fixture.h"
 #include "support/control_dialog.h"
+#include "support/ini_value.h"
 #include "win/input.h"
 #include "win/profile.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/reg_key_helper.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
 #include "mfc/dialog.h"
 #include "resources/dialog_template.h"
+#include "settings/reg_key_helper.h"
 #include "support/control_dialog.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"

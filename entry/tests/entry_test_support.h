@@ -45,7 +45,7 @@ class RegisteredHost {
   HMODULE module_;
 };
 
-// The lines of the outside table modules' call log (see platform/outside/table_modules/table_module_log.h).
+// The lines of the outside table modules' call log (see evaluate/outside/table_modules/table_module_log.h).
 std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace qor::entry::test

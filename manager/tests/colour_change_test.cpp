@@ -14,11 +14,11 @@
 #include "colour_change_dlg.h"
 #include "colour_change_walk.h"
 #include "colour_lists.h"
-#include "controls/reg_key_helper.h"
 #include "manager_ids.h"
 #include "other_colour_dlg.h"
 #include "probe_step.h"
 #include "program_database.h"
+#include "settings/reg_key_helper.h"
 #include "tree_commands_fixture.h"
 #include "win/message_queue.h"
 

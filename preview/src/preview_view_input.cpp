@@ -60,6 +60,8 @@ void PreviewViewWnd::OnLButtonUp(UINT, CPoint) {
   if (dragging_) EndDrag();
 }
 
+// Double clicks and keys are swallowed, not handed to the window's own procedure: where the view subclasses a
+// dialog's placeholder, a static that notifies its dialog, that procedure would report a double click as its own.
 void PreviewViewWnd::OnLButtonDblClk(UINT, CPoint) {}
 void PreviewViewWnd::OnKeyDown(UINT, UINT, UINT) {}
 void PreviewViewWnd::OnKeyUp(UINT, UINT, UINT) {}

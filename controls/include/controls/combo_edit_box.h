@@ -34,11 +34,11 @@
 // Not done here: the debugger output of the self-destruction; double-byte characters (the code page has none).
 #pragma once
 
-#include "controls/profile_section.h"
 #include "mfc/arrays.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
+#include "settings/profile_section.h"
 #include "win/messages.h"
 #include "win/types.h"
 

@@ -1,5 +1,5 @@
 // A combo box that remembers what the user chose or typed: its list (the history) is loaded from and saved to a
-// settings store (controls/settings_store.h) under a value name, together with the text showing when the dialog
+// settings store (settings/settings_store.h) under a value name, together with the text showing when the dialog
 // closed (the active text).
 //
 // Entries. A list item's text is the entry's display text; its 32-bit data word holds the entry's use sequence
@@ -34,11 +34,11 @@
 
 #include <memory>
 
-#include "controls/settings_store.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
 #include "mfc/string.h"
 #include "mfc/tool_tip_ctrl.h"
+#include "settings/settings_store.h"
 #include "win/types.h"
 
 class comboHistory : public CComboBox {

@@ -28,8 +28,8 @@
 
 #include <vector>
 
-#include "controls/settings_store.h"
 #include "mfc/wnd.h"
+#include "settings/settings_store.h"
 #include "win/messages.h"
 #include "win/types.h"
 #include "win/window.h"

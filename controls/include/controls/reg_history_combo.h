@@ -1,6 +1,6 @@
 // A combo box that filters the characters typed into it by an input kind, turns Enter, Insert and Delete into
 // actions for its dialog, and keeps its list (its history) as numbered values of a registry key opened by a
-// RegKeyHelper (controls/reg_key_helper.h).
+// RegKeyHelper (settings/reg_key_helper.h).
 //
 // Registry format of a history, for a prefix P chosen by the caller:
 //   P + "Count"          REG_DWORD  number N of entries
@@ -21,9 +21,9 @@
 // The drop-down and close-up notifications are the control's own: its parent does not receive them.
 #pragma once
 
-#include "controls/reg_key_helper.h"
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
+#include "settings/reg_key_helper.h"
 #include "win/types.h"
 
 // Private messages of the whole system.

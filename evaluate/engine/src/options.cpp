@@ -2,8 +2,8 @@
 #include "evaluate/options.h"
 
 #include "byte_stream.h"
-#include "controls/reg_key_helper.h"
 #include "evaluate/number_text.h"
+#include "settings/reg_key_helper.h"
 #include "text_lines.h"
 
 using qor::evaluate::LineReader;

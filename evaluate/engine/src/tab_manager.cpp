@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "controls/reg_key_helper.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluation_file.h"
 #include "host_api/numbered_names.h"
 #include "mfc/file_dialog.h"
 #include "resource_text.h"
+#include "settings/reg_key_helper.h"
 #include "warning_box.h"
 #include "win/file.h"
 #include "win/handle.h"
@@ -56,9 +56,6 @@ CQvDatTabManager& CQvDatTabManager::operator=(const CQvDatTabManager& other) {
 }
 
 CQvDatTabManager::~CQvDatTabManager() = default;
-
-bool CQvDatTabManager::SaveLastToFile(std::ostream&) const { return true; }
-bool CQvDatTabManager::LoadLastFromFile(std::istream&) { return true; }
 
 CQvDatItemsEvaluate* CQvDatTabManager::GetItemsEvaluate(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= m_itemsEvaluates.size()) return nullptr;

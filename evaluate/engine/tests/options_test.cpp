@@ -2,8 +2,8 @@
 // option sets kept per evaluation type and profession code.
 #include <gtest/gtest.h>
 
-#include "controls/reg_key_helper.h"
 #include "itab_golden.h"
+#include "settings/reg_key_helper.h"
 
 namespace {
 

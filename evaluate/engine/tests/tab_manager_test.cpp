@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "controls/reg_key_helper.h"
 #include "itab_golden.h"
+#include "settings/reg_key_helper.h"
 #include "shown_boxes.h"
 #include "win/module.h"
 #include "win/ui_script.h"
@@ -285,9 +285,6 @@ TEST_F(Collection, ListOps) {
   CQvDatTabManager copy(manager);
   EXPECT_EQ(copy.m_owner, nullptr);
   EXPECT_EQ(copy.GetItemsEvaluateCount(), 0);
-  std::ostringstream out;
-  EXPECT_TRUE(manager.SaveLastToFile(out));
-  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(Collection, ChosenFilesAreLoadedFromTheLastToTheFirst) {

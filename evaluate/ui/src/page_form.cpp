@@ -1,6 +1,5 @@
 #include "evaluate/ui/page_form.h"
 
-#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "evaluate/number_text.h"
 #include "evaluate/ui/column_bar_order.h"
@@ -10,6 +9,7 @@
 #include "mfc/data_exchange.h"
 #include "number_box.h"
 #include "page_controls.h"
+#include "settings/reg_key_helper.h"
 #include "win/control_button.h"
 #include "win/control_combobox.h"
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "controls/reg_key_helper.h"
 #include "evaluate/cell.h"
 #include "evaluate/item.h"
 #include "evaluate/ui/column_bar_order.h"
@@ -11,6 +10,7 @@
 #include "evaluate/ui/table_setup_dlg.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
+#include "settings/reg_key_helper.h"
 #include "win/control_button.h"
 
 namespace qor::evaluate::ui {

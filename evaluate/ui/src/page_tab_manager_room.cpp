@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/reg_key_helper.h"
 #include "evaluate/table.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
+#include "settings/reg_key_helper.h"
 #include "win/control_button.h"
 #include "win/control_listview.h"
 #include "win/resource.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "host_api/host_interface.h"
 #include "mfc/app.h"
 #include "mfc/wait_cursor.h"
+#include "settings/reg_key_helper.h"
 #include "win/resource.h"
 #include "win/window.h"
 

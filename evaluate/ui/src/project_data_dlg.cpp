@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 
 namespace qor::evaluate::ui {
 

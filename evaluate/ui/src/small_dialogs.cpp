@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "mfc/data_exchange.h"
 #include "mfc/static.h"
+#include "settings/reg_key_helper.h"
 #include "win/resource.h"
 
 namespace {

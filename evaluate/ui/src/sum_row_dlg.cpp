@@ -1,9 +1,9 @@
 #include "evaluate/ui/sum_row_dlg.h"
 
-#include "controls/reg_key_helper.h"
 #include "dialog_support.h"
 #include "grid_texts.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 
 namespace qor::evaluate::ui {
 

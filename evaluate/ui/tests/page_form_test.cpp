@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "controls/reg_key_helper.h"
 #include "evaluate/ui/page_messages.h"
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "mfc/dialog.h"
 #include "page_owner.h"
 #include "resources/dialog_template.h"
+#include "settings/reg_key_helper.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
 #include "win/message_queue.h"

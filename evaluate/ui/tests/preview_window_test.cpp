@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/reg_key_helper.h"
 #include "evaluate/ui/aci_to_rgb.h"
 #include "evaluate/ui/preview_dlg.h"
 #include "host_api/host_interface.h"
 #include "mfc/dc.h"
 #include "preview_fixture.h"
+#include "settings/reg_key_helper.h"
 #include "win/dc_record.h"
 #include "win/gdi.h"
 #include "win/input.h"

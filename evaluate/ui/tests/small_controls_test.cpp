@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "controls/reg_key_helper.h"
 #include "evaluate/ui/enter_combo.h"
 #include "evaluate/ui/enter_edit.h"
 #include "evaluate/ui/filter_combo.h"
@@ -17,6 +16,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/dialog.h"
 #include "resources/dialog_template.h"
+#include "settings/reg_key_helper.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "support/window_cleanup.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "../../engine/tests/library_resources.h"
-#include "controls/reg_key_helper.h"
 #include "evaluate/table.h"
 #include "mfc/app.h"
 #include "page_owner.h"
+#include "settings/reg_key_helper.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "support/window_cleanup.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../../engine/tests/library_resources.h"
-#include "controls/reg_key_helper.h"
 #include "evaluate/sort.h"
 #include "evaluate/ui/project_data_dlg.h"
 #include "evaluate/ui/sum_row_dlg.h"
@@ -15,6 +14,7 @@
 #include "mfc/afxwin.h"
 #include "mfc/app.h"
 #include "page_owner.h"
+#include "settings/reg_key_helper.h"
 #include "support/profile_folder.h"
 #include "support/window_cleanup.h"
 #include "win/message_queue.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "controls/reg_key_helper.h"
 #include "host_api/host_interface.h"
 #include "host_api/item_data_nodes.h"
 #include "host_api/number_text.h"
@@ -22,6 +21,7 @@
 #include "info/module_context.h"
 #include "info/texts.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/profile.h"
@@ -44,7 +44,6 @@ BEGIN_MESSAGE_MAP(CQorLin2Dlg, CDialog)
   ON_CBN_SETFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountSetFocus)
   ON_CBN_KILLFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountKillFocus)
   ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorLin2Dlg::OnKeepFocus)
-  ON_BN_CLICKED(CQorLin2Dlg::kSwallowedButton, &CQorLin2Dlg::OnSwallowedButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -579,7 +578,6 @@ void CQorLin2Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 void CQorLin2Dlg::OnCountSetFocus() { m_countBox.GetWindowText(m_rememberedCount); }
 void CQorLin2Dlg::OnCountKillFocus() { CheckCount(); }
 LRESULT CQorLin2Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
-void CQorLin2Dlg::OnSwallowedButton() {}
 
 void CQorLin2Dlg::OnLButtonDblClk(UINT, CPoint) {
   if (!AskRemoveDescription(m_hWnd)) return;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "host_api/host_binding.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
@@ -14,6 +13,7 @@
 #include "info/texts.h"
 #include "info/token_array.h"
 #include "mfc/data_exchange.h"
+#include "settings/settings_store_ini.h"
 #include "win/help.h"
 #include "win/module.h"
 #include "win/profile.h"
@@ -29,8 +29,6 @@ BEGIN_MESSAGE_MAP(CItemDescDlg, CDialog)
   ON_CBN_KILLFOCUS(CItemDescDlg::kHeightBox, &CItemDescDlg::OnHeightKillFocus)
   ON_CBN_EDITCHANGE(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextEditChange)
   ON_CBN_SELENDOK(CItemDescDlg::kTextBox, &CItemDescDlg::OnTextSelEndOk)
-  ON_CBN_SETFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
-  ON_CBN_KILLFOCUS(CItemDescDlg::kLayerBox, &CItemDescDlg::OnLayerFocus)
   ON_MESSAGE(WM_HOST_KEEPFOCUS, &CItemDescDlg::OnKeepFocus)
   ON_BN_CLICKED(CItemDescDlg::kPresetButton, &CItemDescDlg::OnMaskPreset)
 END_MESSAGE_MAP()
@@ -161,8 +159,6 @@ void CItemDescDlg::OnTextSelEndOk() {
 }
 
 void CItemDescDlg::UpdateOkState(const CString& text) { m_ok.EnableWindow(!text.IsEmpty()); }
-
-void CItemDescDlg::OnLayerFocus() {}
 
 LRESULT CItemDescDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "controls/combo_list.h"
-#include "controls/reg_key_helper.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
 #include "info/context_help.h"
@@ -19,6 +18,7 @@
 #include "info/texts.h"
 #include "info/typed_number.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/metrics.h"

@@ -131,6 +131,10 @@ TEST_F(ElectricLineDialogTest, WithoutDataOrLastValuesOneEntryOfTheFirstItem) {
   EXPECT_EQ(dialog.GetStyle() & WS_VISIBLE, 0u);
   EXPECT_EQ(dialog.m_value9Box.GetStyle() & WS_VISIBLE, 0u) << "shown only without geometry";
 
+  // The template's hidden button 1062, clicked, changes nothing.
+  Click(dialog, 1062);
+  EXPECT_EQ(dialog.m_entries.size(), 1u);
+
   // Two entries: one is removed, and the numbers stay 1 to n.
   Click(dialog, CQorLin2Dlg::kAddButton);
   Click(dialog, CQorLin2Dlg::kAddButton);

@@ -95,6 +95,8 @@ TEST_F(ItemDescDialogTest, OkStoresTheLayerTheHeightAndTheHistory) {
       {"the current-layer entry", "TEXTS", "select 3002 \"<current layer>\"\nclick IDOK\n", "AKT", "<none>"},
       {"the current-layer name selects its entry", "AKT", "check 5009\nclick IDOK\n", "AKT", "0"},
       {"a typed layer", "TEXTS", "set 3002 DUCTS\nclick IDOK\n", "DUCTS", "<none>"},
+      {"a layer typed in the box and left", "TEXTS", "focus 3002\nset 3002 DUCTS\nfocus 3003\nclick IDOK\n", "DUCTS",
+       "<none>"},
   };
   for (const Row& row : rows) {
     WriteIni("LAYER", row.stored);

@@ -10,9 +10,9 @@
 
 #include "chain_fixture.h"
 #include "controls/combo_list.h"
-#include "controls/reg_key_helper.h"
 #include "dialog_fixture.h"
 #include "info/info_module_app.h"
+#include "settings/reg_key_helper.h"
 #include "win/metrics.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/settings_store_reg.h"
 #include "cut/color_number_dlg.h"
 #include "cut/cut_pages.h"
 #include "cut/qor_ini_keys.h"
@@ -17,6 +16,7 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "mfc/data_exchange.h"
+#include "settings/settings_store_reg.h"
 #include "win/codepage.h"
 #include "win/help.h"
 

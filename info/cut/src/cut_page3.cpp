@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "controls/settings_store_ini.h"
 #include "cut/context_help.h"
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
@@ -11,6 +10,7 @@
 #include "cut/settings_lists.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
+#include "settings/settings_store_ini.h"
 #include "win/control_button.h"
 #include "win/resource.h"
 

@@ -12,8 +12,8 @@
 #include "scene/use_hardware.h"
 #include "win/profile.h"
 #include <filesystem>
-#include "controls/reg_key_helper.h"
 #include "info/module_context.h"
+#include "settings/reg_key_helper.h"
 #include "settings_fixture.h"
 #include "win/control_combobox.h"
 #include "win/control_edit.h"

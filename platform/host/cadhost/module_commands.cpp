@@ -17,7 +17,7 @@
 namespace qor::host {
 namespace {
 
-// What the outside table modules' stand-ins (platform/outside) do with the loader's table commands: the sixteen
+// What the outside table modules' stand-ins (evaluate/outside) do with the loader's table commands: the sixteen
 // table commands evaluate the picked entities' items as a table of their type in the evaluation dialog; the five
 // 2-D concrete wall and column commands reach the stand-in of kRecordingTableModule, which only records the call.
 struct TableCommandWork {

@@ -1,8 +1,12 @@
 // Setting the preview view window's scene up: when it is created, when it is subclassed, and when it cannot be.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scene/gl_viewport.h"
 #include "view_window_fixture.h"
+#include "win/control_static.h"
+#include "win/messages.h"
 #include "win/window.h"
 
 namespace preview_test {
@@ -57,6 +61,27 @@ TEST_F(ViewWindowTest, SubclassingSetsTheSceneUpOnlyWhenAskedTo) {
     }
     view.DestroyWindow();
   }
+}
+
+// A dialog's placeholder for the view is a static that notifies its dialog (the sewer cut's preview): the view
+// swallows double clicks and keys, so the static's own handling never reports them as clicks of its own.
+TEST_F(ViewWindowTest, ASubclassedNotifyingStaticReportsNoDoubleClick) {
+  constexpr int kPlaceholder = 1003;
+  HWND control = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 120, 80, 60, parent_.m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPlaceholder)), nullptr, nullptr);
+  ASSERT_NE(control, nullptr);
+  ::SendMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_EQ(parent_.commands, (std::vector<WPARAM>{MAKEWPARAM(kPlaceholder, STN_DBLCLK)}))
+      << "the static alone reports the double click";
+  parent_.commands.clear();
+
+  PreviewViewWnd view(false, true, false);
+  ASSERT_TRUE(view.SubclassWindow(control));
+  view.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  view.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+  view.SendMessage(WM_KEYUP, VK_SPACE, 0);
+  EXPECT_TRUE(parent_.commands.empty());
+  view.DestroyWindow();
 }
 
 TEST_F(ViewWindowTest, SettingUpAgainReplacesTheScene) {

@@ -18,6 +18,11 @@ BOOL RecordingParent::PreTranslateMessage(MSG* msg) {
   return CWnd::PreTranslateMessage(msg);
 }
 
+BOOL RecordingParent::OnCommand(WPARAM wParam, LPARAM) {
+  commands.push_back(wParam);
+  return TRUE;
+}
+
 void RecordingParent::OnMouseMove(UINT flags, CPoint point) { moves.push_back({flags, point}); }
 
 void ViewWindowTest::SetUp() {

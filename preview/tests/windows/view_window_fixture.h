@@ -1,5 +1,6 @@
 // A preview view window as a 200 x 100 child of a framework window that records what the view tells it: the turn
-// angles it is handed through PreTranslateMessage and the mouse moves the view passes on.
+// angles it is handed through PreTranslateMessage, the mouse moves the view passes on and the command notifications
+// its children send.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,9 +29,11 @@ class RecordingParent : public CWnd {
   };
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   std::vector<Turn> turns;
   std::vector<Move> moves;
+  std::vector<WPARAM> commands;  // WM_COMMAND's wParam: the notification code and the child's identifier
 
  protected:
   afx_msg void OnMouseMove(UINT flags, CPoint point);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "controls/settings_store_ini.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
 #include "mfc/data_exchange.h"
@@ -19,6 +18,7 @@
 #include "route/tab_loss.h"
 #include "route/tab_q.h"
 #include "scene/gl_select_point.h"
+#include "settings/settings_store_ini.h"
 #include "win/control_button.h"
 #include "win/help.h"
 #include "win/messages.h"

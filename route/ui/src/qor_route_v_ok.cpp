@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/settings_store_ini.h"
 #include "route/label_style.h"
 #include "route/qor_route_v.h"
 #include "route/route_messages.h"
-#include "route/route_part.h"
 #include "route/route_module_app.h"
+#include "route/route_part.h"
 #include "route/route_segment.h"
+#include "settings/settings_store_ini.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "host_api/host_binding.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
+#include "settings/settings_store_ini.h"
 #include "win/control_combobox.h"
 #include "win/help.h"
 #include "win/input.h"

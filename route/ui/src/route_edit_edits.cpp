@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "host_api/item_recordset.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
@@ -14,6 +13,7 @@
 #include "route/route_edit_geometry.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
+#include "settings/settings_store_ini.h"
 #include "win/codepage.h"
 #include "win/profile.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "controls/settings_store_ini.h"
 #include "route/route_module_app.h"
+#include "settings/settings_store_ini.h"
 #include "win/registry.h"
 
 namespace {

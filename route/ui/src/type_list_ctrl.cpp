@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "controls/reg_key_helper.h"
 #include "mfc/dc.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/tab_q.h"
+#include "settings/reg_key_helper.h"
 
 IMPLEMENT_DYNAMIC(TypeListCtrl, CEditListCtrl)
 

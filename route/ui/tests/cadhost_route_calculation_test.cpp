@@ -121,10 +121,12 @@ for e in doc.modelspace():
 
 const ShapeCase kShapes[] = {
     // The sample's L: lines 33 (0,0)-(4000,0) and 34 (4000,0)-(4000,2500), 500 m3/h at the open end of section 1,
-    // a bend r = d = 200 at the elbow taking 200 mm of each leg: 3.8 m and 2.3 m of duct. The bend's zeta 0.25
-    // gives Z = 0.25 x 1.2 x 4.42^2 / 2 = 2.9317 Pa on section 1. Friction 1.34 x (3.8 + 2.3) = 8.174 Pa; one path,
-    // so the path total is the route total: 8.174 + 2.9317 = 11.11 Pa. (A duct made on OK adds no length of its
-    // own: the sections' lengths already count it.)
+    // a bend r = d = 200 at the elbow taking 200 mm of each leg: 3.8 m and 2.3 m of duct. The velocity is
+    // v = (500 / 3600) / (pi x 0.1^2) = 0.138889 / 0.0314159 = 4.42097 m/s (shown as 4.42); the bend's zeta 0.25
+    // gives Z = 0.25 x 1.2 x 4.42097^2 / 2 = 0.15 x 19.5450 = 2.9317 Pa on section 1 (with the shown 4.42 it would
+    // be 2.9305). Friction at the kept 1.34 Pa/m: 1.34 x (3.8 + 2.3) = 8.174 Pa; one path, so the path total is the
+    // route total: 8.174 + 2.9317 = 11.1057 Pa. (A duct made on OK adds no length of its own: the sections' lengths
+    // already count it.)
     {"the sample L with a bend",
      "route-sample.dxf",
      "pick handles 33 34\npick none\ndialog 1050\npickname 1020 2\nselect 1113 #1\npickname 1020 1\n"

@@ -59,9 +59,6 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // profession code, paths, titles, fonts, drawing options, project rows, m_mergeItems, the option block, the
   // table style, the CAD version, the sequence index and the tables stay.
   void SetDefault();
-  // The options keep their own registry operations: these do nothing.
-  void LoadLastFromReg() {}
-  void SaveLastToReg() {}
 
   // Tables; indices are 0-based and checked.
   int GetTableCount() const { return static_cast<int>(m_tables.size()); }

@@ -11,9 +11,7 @@
 // evaluation and the evaluations that LoadItemsEvaluate returns belong to the caller.
 #pragma once
 
-#include <istream>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,10 +31,6 @@ class QV_EXPORT CQvDatTabManager {
   CQvDatTabManager& operator=(const CQvDatTabManager& other);
   virtual ~CQvDatTabManager();
   void SetDefault() { m_mode = 1; }
-
-  // The manager keeps nothing in the last-settings file: both write and read nothing and return true.
-  bool SaveLastToFile(std::ostream& out) const;
-  bool LoadLastFromFile(std::istream& in);
 
   int GetItemsEvaluateCount() const { return static_cast<int>(m_itemsEvaluates.size()); }
   CQvDatItemsEvaluate* GetItemsEvaluate(int index) const;  // null outside the list

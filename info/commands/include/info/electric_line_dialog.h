@@ -26,12 +26,12 @@
 
 #include "controls/combo_edit_box.h"
 #include "controls/number_combo.h"
-#include "controls/profile_section.h"
 #include "controls/reg_history_combo.h"
 #include "host_api/resbuf_chain.h"
 #include "mfc/dialog.h"
 #include "mfc/list_box.h"
 #include "mfc/string.h"
+#include "settings/profile_section.h"
 
 // One entry of the table: an item row (by its position in the item box) with its count and values 2 to 8 (value 3
 // is the material, value 4 the dimension) and the underline description.
@@ -71,7 +71,6 @@ class CQorLin2Dlg : public CDialog {
   static constexpr int kValue2Box = 1056;
   static constexpr int kCountBox = 1057;
   static constexpr int kItemBox = 1058;
-  static constexpr int kSwallowedButton = 1062;
   static constexpr int kAddButton = 1066;
   static constexpr int kUnderlineBox = 3013;
   static constexpr int kRemoveButton = 3014;
@@ -149,7 +148,6 @@ class CQorLin2Dlg : public CDialog {
   afx_msg void OnCountSetFocus();
   afx_msg void OnCountKillFocus();
   afx_msg LRESULT OnKeepFocus(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnSwallowedButton();
 
   DECLARE_MESSAGE_MAP()
 

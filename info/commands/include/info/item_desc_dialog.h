@@ -70,7 +70,6 @@ class CItemDescDlg : public CDialog {
   afx_msg void OnHeightKillFocus();
   afx_msg void OnTextEditChange();
   afx_msg void OnTextSelEndOk();
-  afx_msg void OnLayerFocus();
   afx_msg LRESULT OnKeepFocus(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMaskPreset();
 

@@ -21,12 +21,12 @@
 
 #include "controls/combo_edit_box.h"
 #include "controls/number_combo.h"
-#include "controls/profile_section.h"
 #include "controls/reg_history_combo.h"
 #include "host_api/resbuf_chain.h"
 #include "info/line_data.h"
 #include "mfc/dialog.h"
 #include "mfc/string.h"
+#include "settings/profile_section.h"
 
 class CQorLin1Dlg : public CDialog {
   DECLARE_DYNAMIC(CQorLin1Dlg)

@@ -238,7 +238,7 @@ TEST_F(ComboHitTest, EveryControlOfEveryDialogTakesAClickAtItsCentre) {
   int dialogs = 0;
   int combosAboveOthers = 0;
   std::set<std::string> libraries;
-  for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/resources")) {
+  for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/deliverable_resources")) {
     const std::string path = entry.path().string();
     if (entry.path().extension() != ".vmr") continue;
     libraries.insert(entry.path().filename().string());

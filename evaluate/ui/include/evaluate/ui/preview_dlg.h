@@ -11,8 +11,8 @@
 // HKEY_CURRENT_USER\<registry key>, defaults 0, 0, 400, 200; an empty key only sets the size) and starts the worker
 // with the window's parent as the rebuilds' owner window; its destruction stops the worker first and then writes
 // the placement back. It never becomes smaller than 200 x 100. Closing it only asks the owner dialog
-// (kPreviewClosed), which switches the preview off. Esc does nothing; F5 sends kOwnerEvalChanged (wParam 0) to the
-// owner dialog. The host's keep-focus question (0x7101) is answered 1.
+// (kPreviewClosed), which switches the preview off. Enter and Esc do nothing (only the owner ends the window); F5
+// sends kOwnerEvalChanged (wParam 0) to the owner dialog. The host's keep-focus question (0x7101) is answered 1.
 //
 // kPreviewReady, posted by the rebuild to the window when it is done, repaints the drawing window.
 #pragma once

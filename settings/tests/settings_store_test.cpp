@@ -1,4 +1,4 @@
-#include "controls/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "controls/settings_store_ini.h"
-#include "controls/settings_store_reg.h"
-#include "store_fixture.h"
+#include "settings/settings_store_ini.h"
+#include "settings/settings_store_reg.h"
+#include "support/ini_value.h"
 #include "support/temp_dir.h"
 #include "win/registry.h"
 

@@ -1,7 +1,7 @@
 // Hexadecimal digits of the stored binary texts.
 #pragma once
 
-namespace qor::controls {
+namespace qor::settings {
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -13,4 +13,4 @@ inline int HexValue(char c, bool lower = false) {
   return -1;
 }
 
-}  // namespace qor::controls
+}  // namespace qor::settings

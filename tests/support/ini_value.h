@@ -1,4 +1,4 @@
-// Test helpers for the settings stores.
+// The raw value of an INI key, for the tests of the settings stores and of the controls that keep settings.
 #pragma once
 
 #include <string>

@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "controls/settings_store.h"
+#include "settings/settings_store.h"
 
 class settingsStoreIni : public settingsStore {
  public:

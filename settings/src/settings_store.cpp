@@ -1,4 +1,4 @@
-#include "controls/settings_store.h"
+#include "settings/settings_store.h"
 
 #include <cerrno>
 #include <climits>

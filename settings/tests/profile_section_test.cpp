@@ -1,4 +1,4 @@
-#include "controls/profile_section.h"
+#include "settings/profile_section.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/mb_char.h"
-#include "store_fixture.h"
+#include "support/ini_value.h"
 #include "support/temp_dir.h"
 #include "win/profile.h"
 
@@ -356,12 +355,6 @@ TEST_F(ProfileSection, BlockTooLongToReadBackIsRefused) {
   EXPECT_EQ(error.m_lOsError, static_cast<LONG>(ERROR_INVALID_PARAMETER));
   EXPECT_STREQ(error.m_strFileName, (file_ + "\\" + kSection + "v").c_str());
   EXPECT_EQ(Stored("v"), "old");
-}
-
-TEST(MbChar, SingleByteCodePageGivesEachByteUnsigned) {
-  EXPECT_EQ(GetMbChar("\xE8x"), 0xE8);
-  EXPECT_EQ(GetMbChar("a"), 'a');
-  EXPECT_EQ(GetMbChar(""), 0);
 }
 
 }  // namespace

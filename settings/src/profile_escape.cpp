@@ -2,7 +2,7 @@
 
 #include "hex_digits.h"
 
-namespace qor::controls {
+namespace qor::settings {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string UnescapeProfileText(std::string_view text) {
   return out;
 }
 
-}  // namespace qor::controls
+}  // namespace qor::settings

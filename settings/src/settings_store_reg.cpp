@@ -1,4 +1,4 @@
-#include "controls/settings_store_reg.h"
+#include "settings/settings_store_reg.h"
 
 #include <cstring>
 

@@ -3,10 +3,10 @@
 
 #include <cctype>
 
-#include "controls/reg_key_helper.h"
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "settings/reg_key_helper.h"
 
 IMPLEMENT_DYNAMIC(COtherColorDlg, CDialog)
 

@@ -4,7 +4,7 @@
 // REG_BINARY; in binary mode an integer is a REG_DWORD. A value of another type reads as absent.
 #pragma once
 
-#include "controls/settings_store.h"
+#include "settings/settings_store.h"
 #include "win/registry.h"
 
 class settingsStoreReg : public settingsStore {

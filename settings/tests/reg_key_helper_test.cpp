@@ -1,4 +1,4 @@
-#include "controls/reg_key_helper.h"
+#include "settings/reg_key_helper.h"
 
 #include <gtest/gtest.h>
 

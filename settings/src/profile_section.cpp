@@ -1,4 +1,4 @@
-#include "controls/profile_section.h"
+#include "settings/profile_section.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +16,8 @@
 
 namespace {
 
-using qor::controls::HexValue;
-using qor::controls::kHexDigits;
+using qor::settings::HexValue;
+using qor::settings::kHexDigits;
 
 constexpr const char* kInvalid = "#INVALID#";
 constexpr DWORD kFirstReadSize = 1024;
@@ -105,14 +105,14 @@ profileResult profileSection::ReadString(const char* key, CString& text, CFileEx
   CString stored;
   const profileResult result = ReadText(key, stored, error);
   if (result == profileDone || result == profileAbsent) {
-    const std::string plain = qor::controls::UnescapeProfileText(ViewOf(stored));
+    const std::string plain = qor::settings::UnescapeProfileText(ViewOf(stored));
     text = CString(plain.data(), static_cast<int>(plain.size()));
   }
   return result;
 }
 
 profileResult profileSection::WriteString(const char* key, const CString& text, CFileException* error) {
-  return WriteText(key, qor::controls::EscapeProfileText(ViewOf(text)).c_str(), error);
+  return WriteText(key, qor::settings::EscapeProfileText(ViewOf(text)).c_str(), error);
 }
 
 profileResult profileSection::WriteBinary(const char* key, const CByteArray& bytes, CFileException* error) {

@@ -1,4 +1,4 @@
-#include "controls/settings_store_ini.h"
+#include "settings/settings_store_ini.h"
 
 #include <cstring>
 #include <string>
@@ -10,8 +10,8 @@
 
 namespace {
 
-using qor::controls::HexValue;
-using qor::controls::kHexDigits;
+using qor::settings::HexValue;
+using qor::settings::kHexDigits;
 
 constexpr const char* kAbsent = "$EMPTY$";
 constexpr DWORD kFirstReadSize = 1024;
