@@ -82,13 +82,17 @@ BOOL BusyWaitDlg::OnInitDialog() {
 }
 
 LRESULT BusyWaitDlg::OnTryAgain(WPARAM, LPARAM) {
-  if (m_ticker != nullptr) m_ticker->asked = false;
   // One try at a time, and none once one found the file free (a request may still come after the dialog ended).
-  if (m_trying || m_result != kItemDbBusy) return 0;
-  m_trying = true;
-  m_result = m_attempt();
-  m_trying = false;
-  if (m_result != kItemDbBusy) EndDialog(IDOK);
+  if (!m_trying && m_result == kItemDbBusy) {
+    m_trying = true;
+    m_result = m_attempt();
+    m_trying = false;
+    if (m_result != kItemDbBusy) EndDialog(IDOK);
+  }
+  // The next request only once this one is handled: a try may take longer than the time between tries (the library
+  // waits a while for the file itself), and a request posted meanwhile would be handled before the user's input
+  // waiting behind it, try after try, so that Cancel would never be read.
+  if (m_ticker != nullptr) m_ticker->asked = false;
   return 0;
 }
 

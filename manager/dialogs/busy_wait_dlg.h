@@ -2,7 +2,8 @@
 // RetryWhileBusy tries an operation at once; while it finds the file busy, BusyWaitDlg (template 193) says so, with
 // the text given, and tries it again four times a second until it answers anything else, which ends the dialog, or
 // until the user presses Cancel. Nothing waits for a person: the tries go on by themselves (a worker thread ticks
-// in real time), and no answer but Cancel is asked for.
+// in real time), and no answer but Cancel is asked for. The next try is asked for only once the last one is done,
+// so that the user's input is read between two tries however long each takes.
 //
 // An attempt must leave the file as it found it when it answers kItemDbBusy: no transaction of its own left open,
 // so that the other program can finish (a reader keeping its lock while it waits would hold up the writer it waits

@@ -81,7 +81,16 @@ int CodeListDlg::SetFields(int row) {
 
 void CodeListDlg::OnListChanged() {
   m_grid.EndEdit(TRUE);
-  if (Database() != nullptr) StoreInTransaction();
+  if (Database() != nullptr && !StoreInTransaction()) {
+    // The user stopped waiting for the file: the list shown stays, with its rows as they are.
+    const int shown = m_lists.FindStringExact(-1, m_listName.c_str());
+    if (shown >= 0) {
+      m_lists.SetCurSel(shown);
+    } else {
+      m_lists.SetWindowText(m_listName.c_str());
+    }
+    return;
+  }
   m_grid.DeleteAllItems();
   ReadListName();
   if (Database() != nullptr) LoadRows();

@@ -1,7 +1,8 @@
 // CodeListDlg: edits one of the database's code lists at a time (template 147). The combo box 1067 names the lists
 // (its entries come with the template); the grid shows the chosen list's entries: "Name" (an editable list of the
 // names typed), "Status" (the number, digits only) and "Comment" (the second text). Choosing another list stores the
-// rows of the one shown before (as OK does) and then shows the new one. See list_editor_dlg.h.
+// rows of the one shown before (as OK does) and then shows the new one; when the user stopped waiting for the file
+// the list shown stays chosen, with its rows. See list_editor_dlg.h.
 #pragma once
 
 #include <string>

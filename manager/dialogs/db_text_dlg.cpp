@@ -3,6 +3,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ void DbTextDlg::DoDataExchange(CDataExchange* pDX) {
 void DbTextDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   if (m_pDatabase != nullptr) {
-    // A refused text is told and the dialog stays: the caller closes the database only for a stored one.
-    if (m_pDatabase->SetDatabaseText(m_text) != 0) {
-      ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+    // A refused text is told and the dialog stays: the caller closes the database only for a stored one. It stays,
+    // silently, for a user who stopped waiting for a file another program holds.
+    if (const int result = m_pDatabase->SetDatabaseText(m_text); result != kItemDbOk) {
+      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
       return;
     }
     m_pDatabase = nullptr;

@@ -4,6 +4,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 
 IMPLEMENT_DYNAMIC(DbVersionDlg, CDialog)
 
@@ -38,8 +39,10 @@ void DbVersionDlg::OnOK() {
   int stored = 0;  // an unreadable version counts as changed
   if (m_pDatabase != nullptr) m_pDatabase->GetVersion(&stored);
   if (m_pDatabase != nullptr && stored != m_version) {
-    if (m_pDatabase->SetVersion(m_version) != 0) {
-      ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+    // A refused version is told and the dialog stays; so it does, silently, for a user who stopped waiting for a
+    // file another program holds.
+    if (const int result = m_pDatabase->SetVersion(m_version); result != kItemDbOk) {
+      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
       return;
     }
     m_pDatabase = nullptr;

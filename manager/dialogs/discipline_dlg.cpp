@@ -1,6 +1,8 @@
 #include "discipline_dlg.h"
 
 #include "manager_app.h"
+#include "manager_ids.h"
+#include "waiting_database.h"
 
 namespace {
 
@@ -28,7 +30,14 @@ DisciplineDlg::DisciplineDlg(CWnd* pParentWnd) : CDialog(MAKEINTRESOURCEA(kTempl
 
 void DisciplineDlg::OnLetter(UINT id) {
   const Discipline& d = kDisciplines[id - kFirstButton];
-  if (m_pDatabase != nullptr) m_pDatabase->SetDiscipline(d.letter, d.firstIcon);
+  if (m_pDatabase != nullptr) {
+    // A refused discipline is told and the dialog stays; so it does, silently, for a user who stopped waiting for a
+    // file another program holds.
+    if (const int result = m_pDatabase->SetDiscipline(d.letter, d.firstIcon); result != kItemDbOk) {
+      if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+      return;
+    }
+  }
   EndDialog(IDOK);
 }
 

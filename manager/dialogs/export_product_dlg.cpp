@@ -5,6 +5,7 @@
 #include "enter_id_dlg.h"
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 #include "win/message_box.h"
 
 namespace {
@@ -32,14 +33,16 @@ void ExportProductDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL ExportProductDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   qor::manager::SetManagerDialogIcon(*this);
+  int listed = kItemDbNotFound;
   if (m_pDocument != nullptr && m_pDocument->m_pDatabase != nullptr) {
-    m_pDocument->m_pDatabase->EnumerateCodeList("PROD", &AddEntryToCombo, &m_codeList, 1);
+    listed = m_pDocument->m_pDatabase->EnumerateCodeList("PROD", &AddEntryToCombo, &m_codeList, 1);
   }
   if (m_codeList.GetCount() > 0) {
     m_codeList.SetCurSel(0);
     return TRUE;
   }
-  ShowManagerMessage(kExportCaption, kNoProductCodes, MB_ICONASTERISK);
+  // A user who stopped waiting for a file another program holds knows why there is no list (waiting_database.h).
+  if (!qor::manager::StoppedWaiting(listed)) ShowManagerMessage(kExportCaption, kNoProductCodes, MB_ICONASTERISK);
   EndDialog(IDCANCEL);
   return TRUE;
 }

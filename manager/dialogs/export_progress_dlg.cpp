@@ -33,10 +33,10 @@ BOOL ExportProgressDlg::OnInitDialog() {
 
 void ExportProgressDlg::RunTransfer() {
   ItemRecordset* database = m_pDocument != nullptr ? m_pDocument->m_pDatabase : nullptr;
-  int result = database != nullptr ? database->ExportProduct(m_productCode.c_str(), m_targetPath.c_str(),
-                                                             &ExportProgressCallback, this)
-                                   : kItemDbInvalidArgument;
-  EndDialog(result != 0 ? IDCANCEL : IDOK);
+  m_result = database != nullptr ? database->ExportProduct(m_productCode.c_str(), m_targetPath.c_str(),
+                                                          &ExportProgressCallback, this)
+                                : kItemDbInvalidArgument;
+  EndDialog(m_result != 0 ? IDCANCEL : IDOK);
 }
 
 void ExportProgressDlg::OnOK() {}
@@ -48,6 +48,7 @@ void ExportProgressDlg::OnClose() { m_stop = 1; }
 int ExportProgressCallback(int code, LONG_PTR, LONG_PTR position, void* context) {
   qor::manager::PumpWaitingMessages();
   auto* dialog = static_cast<ExportProgressDlg*>(context);
+  ++dialog->m_notices;
   switch (code) {
     case 21: return dialog->m_stop == 0 ? 1 : 0;
     case 32: {

@@ -2,7 +2,7 @@
 // (template 181), through the database's ExportProduct, once shown (the start message). ExportProgressCallback
 // lets the windows run, answers the stop queries (21: 1 goes on, 0 once Cancel or the close box set stop) and moves
 // the progress bar 1097 (32: only when the position's half changes). Ends with IDOK when the export returned 0,
-// else IDCANCEL; OK does nothing.
+// else IDCANCEL, the call's answer in m_result; OK does nothing.
 //
 // Ownership: the document is borrowed (set by the caller).
 #pragma once
@@ -24,6 +24,7 @@ class ExportProgressDlg : public TransferProgressDlg {
   std::string m_targetPath;
   DbDoc* m_pDocument = nullptr;  // borrowed
   int m_stop = 0;
+  int m_result = 0;
   CProgressCtrl m_progress;
 
  protected:

@@ -49,14 +49,15 @@ void ImportProgressDlg::RunTransfer() {
   int result = database != nullptr
                    ? database->ImportByMask(m_mask.c_str(), m_sourcePath.c_str(), &ImportProgressCallback, this)
                    : kItemDbInvalidArgument;
-  if (result == kItemDbStopped) {
-    // Stopped by the user: what was copied before the stop stays, and the list says how far it got.
+  if (result == kItemDbStopped || (result == kItemDbBusy && !StoppedWaiting(result))) {
+    // Stopped by the user, or by another program that took a file meanwhile: what was copied before the stop stays,
+    // and the list says how far it got.
     CString format;
-    format.LoadString(IDS_MASK_IMPORT_STOPPED);
+    format.LoadString(result == kItemDbStopped ? IDS_MASK_IMPORT_STOPPED : IDS_MASK_IMPORT_BUSY);
     CString line;
     line.Format(format, m_copiedCount);
     AddMessage(line);
-  } else if (result != 0) {
+  } else if (result != 0 && !StoppedWaiting(result)) {
     ShowManagerMessage(kImportCaption, kFailedText, MB_ICONHAND);
   }
   m_running = 0;
@@ -91,6 +92,7 @@ void ImportProgressDlg::OnClose() { OnCancel(); }
 int ImportProgressCallback(int code, LONG_PTR first, LONG_PTR second, void* context) {
   qor::manager::PumpWaitingMessages();
   auto* dialog = static_cast<ImportProgressDlg*>(context);
+  ++dialog->m_notices;
   switch (code) {
     case 21: return dialog->m_stop == 0 ? 1 : 0;
     case 27:

@@ -5,10 +5,12 @@
 // 1097 (32: only when more than the lowest bit changes).
 //
 // When the call ends: a failed import is told (caption 61260, text 61235); one the user stopped is not a failure:
-// the list's last line says how many items were copied before the stop (the count of notice 31); without messages the dialog ends with
+// the list's last line says how many items were copied before the stop (the count of notice 31), as it does for an
+// import another program stopped by taking a file meanwhile (string 61310). Without messages the dialog ends with
 // IDOK by itself, with messages it stays open for reading, the bar at 100 and Cancel retitled (string 61273). While
 // the call runs, OK does nothing and Cancel and the close box ask the library to stop; after it, each ends the dialog
-// with IDOK.
+// with IDOK. A file another program holds at the start is waited for (waiting_database.h); the user who stops
+// waiting ends the import with nothing copied and nothing more said.
 //
 // Ownership: the document is borrowed (set by the caller).
 #pragma once

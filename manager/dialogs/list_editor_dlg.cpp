@@ -4,6 +4,7 @@
 #include "dialog_icon.h"
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"
 
@@ -67,37 +68,32 @@ int ListEditorDlg::AddRow(const char* text, int recordId) {
   return row;
 }
 
-bool ListEditorDlg::StoreRows() {
+int ListEditorDlg::StoreRows() {
   ItemRecordset* database = Database();
-  if (database == nullptr) return false;
   for (int row = m_grid.GetItemCount() - 1; row >= 0; --row) {
     const int recordId = static_cast<int>(m_grid.GetItemData(row));
     int result = recordId != 0 ? GoToRecord(recordId) : AddNewRecord();
     if (result == 0 && recordId != 0) result = database->Edit(m_tableCode);
     if (result == 0) result = SetFields(row);
     if (result == 0) result = database->Update(m_tableCode);
-    if (result != 0) return false;
+    if (result != 0) return result;
   }
-  return true;
+  return kItemDbOk;
 }
 
-bool ListEditorDlg::StoreInTransaction() {
+std::optional<int> ListEditorDlg::StoreInTransaction() {
   ItemRecordset* database = Database();
-  if (database == nullptr) return false;
-  database->BeginTrans();
-  if (StoreRows()) {
-    database->CommitTrans();
-    return true;
-  }
-  AfxMessageBox("Can`t store data", MB_ICONHAND);
-  database->Rollback();
-  return false;
+  if (database == nullptr) return kItemDbInvalidArgument;
+  const std::optional<int> stored = qor::manager::ChangeInOneTransaction(*database, [this] { return StoreRows(); });
+  if (stored && *stored != kItemDbOk) AfxMessageBox("Can`t store data", MB_ICONHAND);
+  return stored;
 }
 
 void ListEditorDlg::OnOK() {
   // A cell being edited is stored with what was typed into it.
   m_grid.EndEdit(TRUE);
-  StoreInTransaction();
+  // The user who stopped waiting for the file keeps the dialog with the edits.
+  if (!StoreInTransaction()) return;
   EndDialog(IDOK);
 }
 
@@ -114,8 +110,11 @@ void ListEditorDlg::OnDeleteEntry() {
   const int recordId = static_cast<int>(m_grid.GetItemData(row));
   if (recordId != 0) {
     ItemRecordset* database = Database();
-    if (database == nullptr || GoToRecord(recordId) != 0 || database->Delete(m_tableCode) != 0) {
-      AfxMessageBox("Can`t delete that item", MB_ICONHAND);
+    int deleted = database != nullptr ? GoToRecord(recordId) : kItemDbInvalidArgument;
+    if (deleted == kItemDbOk) deleted = database->Delete(m_tableCode);
+    if (deleted != kItemDbOk) {
+      // The user who stopped waiting for the file keeps the row, and knows why.
+      if (!qor::manager::StoppedWaiting(deleted)) AfxMessageBox("Can`t delete that item", MB_ICONHAND);
       return;
     }
   }

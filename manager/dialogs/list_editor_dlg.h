@@ -6,11 +6,14 @@
 // with Edit, a new row gets AddNew; the row's cells are set and Update stores it. The first failing call ends the
 // pass. OK commits a cell still being edited, stores all rows in a transaction (a failure shows "Can`t store data"
 // and rolls back) and closes with IDOK in either case. Cancel closes without storing; deletions are made at once
-// and stay made.
+// and stay made. While another program holds the file, the store and a deletion wait for it (waiting_database.h;
+// the store is then made again whole); a user who stops waiting keeps the dialog with the rows as they are (the
+// store) or the row (the deletion), and the database as it was.
 //
 // Ownership: the document is borrowed (set by the caller); the two edit boxes handed to the grid are members.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "grid_list_ctrl.h"
@@ -51,8 +54,9 @@ class ListEditorDlg : public CDialog {
   void AddColumn(int index, const char* caption, int width, unsigned type, CWnd* editor);
   // Inserts an entry as the grid's first row (so rows stand in the reverse of the enumeration order).
   int AddRow(const char* text, int recordId);
-  // Stores all rows inside a transaction; shows the failure and rolls back. True when stored.
-  bool StoreInTransaction();
+  // Stores all rows inside a transaction; shows the failure and rolls back. 0 when stored, else the database's
+  // code; nullopt when the user stopped waiting for the file (nothing stored, nothing said).
+  std::optional<int> StoreInTransaction();
 
   // The list's columns, what is chosen before the rows are read, and the rows.
   virtual void InsertColumns() = 0;
@@ -70,5 +74,6 @@ class ListEditorDlg : public CDialog {
   int m_tableCode;
 
  private:
-  bool StoreRows();
+  // The store pass: 0, or the code of the first call that failed.
+  int StoreRows();
 };

@@ -64,6 +64,7 @@ int MergeProgressDlg::Ask(const ItemMergeNotice& notice) {
 }
 
 int MergeProgressDlg::OnMergeNotice(const ItemMergeNotice& notice) {
+  ++m_notices;
   qor::manager::MergeEvent event;
   event.modeWord = m_modeWord;
   event.userItemsOnly = m_userItemsOnly != 0;

@@ -9,6 +9,7 @@
 #include "dialog_icon.h"
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 #include "win/message_box.h"
 
 namespace {
@@ -89,7 +90,7 @@ int ProductCodeDlg::FindClash(const ItemCodeEntry* entry, void* self) {
   return sameCode || entry->number == search->number ? 0 : 1;
 }
 
-bool ProductCodeDlg::Store(const std::string& name) {
+int ProductCodeDlg::Store(const std::string& name) {
   ItemRecordset* database = m_pDocument->m_pDatabase;
   int result = m_entry != 0 ? database->GoToCodeRecord(m_entry) : database->AddNew(kItemTableCodeLists);
   if (result == 0 && m_entry != 0) result = database->Edit(kItemTableCodeLists);
@@ -98,7 +99,7 @@ bool ProductCodeDlg::Store(const std::string& name) {
   if (result == 0) result = database->SetCodeNumber(m_number);
   if (result == 0) result = database->SetCodeName(name.c_str());
   if (result == 0) result = database->Update(kItemTableCodeLists);
-  return result == 0;
+  return result;
 }
 
 void ProductCodeDlg::OnOK() {
@@ -114,13 +115,17 @@ void ProductCodeDlg::OnOK() {
     ShowManagerMessage(kCheckCaption, kFillInText, MB_ICONASTERISK);
     return;
   }
+  // The user who stops waiting for a file another program holds keeps the dialog with the entry as typed, and the
+  // database as it was.
   ClashSearch search{m_entry, &m_code, m_number};
-  if (m_pDocument->m_pDatabase->EnumerateCodeList(kProductList, &FindClash, &search, 0) == kItemDbStopped) {
+  const int searched = m_pDocument->m_pDatabase->EnumerateCodeList(kProductList, &FindClash, &search, 0);
+  if (qor::manager::StoppedWaiting(searched)) return;
+  if (searched == kItemDbStopped) {
     ShowManagerMessage(kCheckCaption, kFillInText, MB_ICONASTERISK);
     return;
   }
-  if (!Store(TextOf(m_nameBox))) {
-    ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
+  if (const int stored = Store(TextOf(m_nameBox)); stored != kItemDbOk) {
+    if (!qor::manager::StoppedWaiting(stored)) ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
     return;
   }
   EndDialog(IDOK);

@@ -1,7 +1,9 @@
 // ProductCodeDlg: edits one entry of the code list "PROD" (template 143): its code (1030), number (1053, an integer
 // box; negative numbers only for the user number 0) and name (1045). OK refuses a negative number of a user other
 // than 0, an empty code or number, and a code or number another "PROD" entry has already; it stores through the
-// database's edit protocol and closes only when the store succeeded (a failed store is left to the database).
+// database's edit protocol and closes only when the store succeeded (a failed store is left to the database). While
+// another program holds the file the check and the store wait for it (waiting_database.h); a user who stops waiting
+// keeps the dialog as it is.
 //
 // Ownership: the document is borrowed (set by the caller).
 #pragma once
@@ -35,7 +37,8 @@ class ProductCodeDlg : public CDialog {
  private:
   // Enumeration callback: stops (0) at another entry with the same code or number.
   static int FindClash(const ItemCodeEntry* entry, void* self);
-  bool Store(const std::string& name);
+  // The entry stored through the edit protocol: 0, or the code of the first call that failed.
+  int Store(const std::string& name);
 
   CEdit m_codeBox;
   NumericEdit m_numberBox;

@@ -12,6 +12,7 @@
 #include "mfc/data_exchange.h"
 #include "mfc/menu.h"
 #include "product_rules.h"
+#include "waiting_database.h"
 #include "win/ole.h"
 #include "win/registry.h"
 
@@ -282,7 +283,12 @@ void ProductDlg::OnOK() {
   ItemProductDate date{};
   date.status = 1;
   if (dated && SystemTimeToVariantTime(&time, &date.date)) date.status = 0;
-  if (dated && qor::manager::DateTaken(database, m_productCode, m_item, m_productRecord, date)) {
+  // The user who stops waiting for a file another program holds keeps the dialog with the record as edited, and
+  // the database as it was.
+  const std::optional<bool> taken =
+      dated ? qor::manager::DateTaken(database, m_productCode, m_item, m_productRecord, date) : false;
+  if (!taken) return;
+  if (*taken) {
     ShowManagerMessage(kCheckCaption, kDateTakenText, MB_ICONEXCLAMATION);
     return;
   }
@@ -322,7 +328,7 @@ void ProductDlg::OnOK() {
   if (result == 0) result = database->SetProductDate(&date);
   if (result == 0) result = database->Update(kItemTableProducts);
   if (result != 0) {
-    ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
+    if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(kStoreCaption, kStoreFailedText, MB_ICONHAND);
     return;
   }
   EndDialog(IDOK);

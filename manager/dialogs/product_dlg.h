@@ -5,7 +5,9 @@
 //
 // OK refuses a date another record of the same product code and item has, and a missing unit, "MQUE" entry or
 // date; it commits a cell still being edited, writes the table text (product_rules.h; an over-long table is stored
-// with the rows that fit, after a notice) and stores the record, closing with IDOK only when that succeeded.
+// with the rows that fit, after a notice) and stores the record, closing with IDOK only when that succeeded. While
+// another program holds the file the check and the store wait for it (waiting_database.h); a user who stops
+// waiting keeps the dialog as it is.
 //
 // Ownership: the document is borrowed (set by the caller), the controls are members.
 #pragma once

@@ -1,5 +1,6 @@
 #include "product_rules.h"
 
+#include "waiting_database.h"
 #include "win/ole.h"
 #include "win/time.h"
 
@@ -63,9 +64,11 @@ DayOfYear DayOf(const ItemProductDate& date) {
   return {time.wDay, time.wMonth, time.wYear};
 }
 
-bool DateTaken(ItemRecordset* database, int productCode, int itemId, int editedRecord, const ItemProductDate& date) {
+std::optional<bool> DateTaken(ItemRecordset* database, int productCode, int itemId, int editedRecord,
+                              const ItemProductDate& date) {
   const DayOfYear day = DayOf(date);
-  for (int next = 0; database->NextProduct(next, productCode, itemId) == 0; next = 1) {
+  int found = kItemDbOk;
+  for (int next = 0; (found = database->NextProduct(next, productCode, itemId)) == kItemDbOk; next = 1) {
     int record = 0;
     database->GetProductId(&record);
     if (record == editedRecord) continue;
@@ -73,6 +76,7 @@ bool DateTaken(ItemRecordset* database, int productCode, int itemId, int editedR
     if (database->GetProductDate(&other) != 0) other.status = 1;
     if (DayOf(other) == day) return true;
   }
+  if (StoppedWaiting(found)) return std::nullopt;
   return false;
 }
 

@@ -8,6 +8,7 @@
 // the text's last character ends it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,9 @@ struct DayOfYear {
   bool operator==(const DayOfYear&) const = default;
 };
 DayOfYear DayOf(const ItemProductDate& date);
-// Whether a product record of that code and item other than `editedRecord` has the day of `date`.
-bool DateTaken(ItemRecordset* database, int productCode, int itemId, int editedRecord, const ItemProductDate& date);
+// Whether a product record of that code and item other than `editedRecord` has the day of `date`; nullopt when the
+// user stopped waiting for a file another program holds (waiting_database.h).
+std::optional<bool> DateTaken(ItemRecordset* database, int productCode, int itemId, int editedRecord,
+                              const ItemProductDate& date);
 
 }  // namespace qor::manager

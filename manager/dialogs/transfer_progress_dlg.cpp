@@ -2,6 +2,7 @@
 
 #include "dialog_icon.h"
 #include "manager_app.h"
+#include "waiting_database.h"
 
 using qor::manager::kStartTransfer;
 
@@ -29,6 +30,10 @@ void TransferProgressDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
     m_startPending = 0;
     PostMessage(kStartTransfer);
   }
+}
+
+bool TransferProgressDlg::StoppedWaiting(int result) const {
+  return qor::manager::StoppedWaiting(result) && m_notices == 0;
 }
 
 LRESULT TransferProgressDlg::OnStart(WPARAM, LPARAM) {

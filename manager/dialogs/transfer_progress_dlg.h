@@ -18,6 +18,11 @@ class TransferProgressDlg : public CDialog {
   TransferProgressDlg(UINT templateId, CWnd* pParentWnd);
 
   int m_startPending = 0;
+  // How many times the library's callback was called: while none was, a kItemDbBusy answer of the call says that
+  // the user stopped waiting for a file another program holds (waiting_database.h), nothing more to be told; after
+  // one was, that another program took a file in the middle of the work.
+  int m_notices = 0;
+  bool StoppedWaiting(int result) const;
 
  protected:
   // The library call, and what the dialog does once it returned.

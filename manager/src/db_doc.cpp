@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "busy_wait_dlg.h"
@@ -14,6 +15,7 @@
 #include "manager_settings.h"
 #include "open_failure.h"
 #include "user_code.h"
+#include "waiting_database.h"
 #include "win/registry.h"
 
 IMPLEMENT_DYNCREATE(DbDoc, CDocument)
@@ -110,7 +112,7 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   }
   opened->SetSelectionPhase(0);
   DeleteContents();
-  m_pDatabase = opened;
+  m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete);
   m_readOnly = readOnly;
   ReadDatabaseValues();
   qor::manager::UserCode user = ReadUserCode(settings.userCodeCheck);
@@ -143,8 +145,7 @@ void DbDoc::SetTitle(LPCTSTR lpszTitle) {
 
 void DbDoc::FreeDatabase() {
   if (m_pDatabase == nullptr) return;
-  ManagerApp().qor7rs_delete(m_pDatabase);
-  m_pDatabase = nullptr;
+  std::exchange(m_pDatabase, nullptr)->Release();
 }
 
 void DbDoc::DeleteContents() {

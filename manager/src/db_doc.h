@@ -36,7 +36,7 @@ class DbDoc : public CDocument {
   BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
   // Never saves.
   BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-  // Frees the database with the library's qor7rs_delete.
+  // Frees the database.
   void DeleteContents() override;
   void SetModifiedFlag(BOOL bModified = TRUE) override;
   // The file's name, followed by " (read only)" (string IDS_READ_ONLY_TITLE) while the database is open for
@@ -48,7 +48,10 @@ class DbDoc : public CDocument {
   int SetCurrentItem(int recordId);
 
   int m_askBeforeStore = 1;
-  ItemRecordset* m_pDatabase = nullptr;  // owned: freed with the library's qor7rs_delete
+  // Owned: the library's object in a WaitingDatabase (waiting_database.h), which tells a file another program
+  // holds as in use and waits for it on every call; freed with Release (which frees the library's object with its
+  // qor7rs_delete).
+  ItemRecordset* m_pDatabase = nullptr;
   int m_currentRecord = 0;
   int m_currentKind = 0;
   std::uint32_t m_currentFlags = 0;

@@ -215,8 +215,8 @@ class DbTreeView : public CTreeView {
   bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
   void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
   // The maintenance commands' helpers (db_tree_view_maintenance.cpp): the document's current record made the
-  // database's current one again (false when it cannot be); the database dropped after a version or text change,
+  // database's current one again (0, or the database's code); the database dropped after a version or text change,
   // freed, and every document closed (this view with them).
-  bool MakeDocumentRecordCurrent();
+  int MakeDocumentRecordCurrent();
   void CloseChangedDatabase();
 };

@@ -9,6 +9,7 @@
 #include "macro_editor.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "waiting_database.h"
 #include "win/registry.h"
 
 namespace qor::manager {
@@ -103,9 +104,12 @@ void DbTreeView::OnMacroEditor() {
   DbDoc* doc = GetDocument();
   ItemRecordset* db = doc->m_pDatabase;
   BSTR id = nullptr;
-  if (db == nullptr || db->GoToRecord(doc->m_currentRecord) != 0 || db->GetItemId(&id) != 0) {
+  int read = db != nullptr ? db->GoToRecord(doc->m_currentRecord) : kItemDbNoCurrent;
+  if (read == kItemDbOk) read = db->GetItemId(&id);
+  if (read != kItemDbOk) {
     if (id != nullptr) SysFreeString(id);
-    ShowManagerMessage(IDS_MANAGER_CAPTION, 61235, MB_ICONHAND);
+    // A user who stopped waiting for a file another program holds knows why (waiting_database.h).
+    if (!qor::manager::StoppedWaiting(read)) ShowManagerMessage(IDS_MANAGER_CAPTION, 61235, MB_ICONHAND);
     return;
   }
   SendToMacroEditor(TakeBstr(id));

@@ -4,6 +4,7 @@
 // cannot replace the database under it (or under its dialogs).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bstr_text.h"
 #include "busy_scope.h"
@@ -20,12 +21,14 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "message_pump.h"
+#include "waiting_database.h"
 #include "wizard/part_wizard_exports.h"
 #include "wizard_library.h"
 #include "win/module.h"
 
 namespace {
 
+using qor::manager::StoppedWaiting;
 using qor::manager::kDefinitionA;
 using qor::manager::kDefinitionB;
 using qor::manager::kDefinitionC;
@@ -66,6 +69,12 @@ int Message(const char* text, const char* caption, UINT style) {
 
 bool Confirmed(const char* question) { return Message(question, kWarning, MB_YESNO | MB_ICONEXCLAMATION) == IDYES; }
 
+// A current-item command's failure, told with its text under "Failed"; a user who stopped waiting for a file another
+// program holds knows why it was not done (waiting_database.h).
+void TellIfFailed(int result, const char* text) {
+  if (result != kItemDbOk && !StoppedWaiting(result)) Message(text, kFailed, MB_ICONHAND);
+}
+
 // The part wizard's conversion, null when the library or its export is missing.
 ModifyDBParamFn FindModifyDbParam() {
   HMODULE library = qor::manager::PartWizardLibrary();
@@ -94,8 +103,9 @@ const resbuf_16* ChainOf(const OwnedBlock& block) { return reinterpret_cast<cons
 
 // One pass over every record in the database's order: for each item (of the wizard only, when asked) `operation`
 // runs with the number of each definition it has, A to D. The first failing call ends the walk, telling the
-// record's text ID under `caption`; what was done before stays. With a caption frame, the frame shows the number
-// of each record reached (from 0).
+// record's text ID under `caption` (unless the user stopped waiting for a file another program holds, which ends
+// it silently); what was done before stays. With a caption frame, the frame shows the number of each record reached
+// (from 0).
 template <typename Operation>
 void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* caption, CWnd* counterFrame,
                      Operation operation) {
@@ -118,7 +128,7 @@ void WalkDefinitions(ItemRecordset& db, bool wizardItemsOnly, const char* captio
     if (counterFrame != nullptr) counterFrame->SetWindowText(std::to_string(counter).c_str());
     result = db.MoveNext();
   }
-  if (result == 0) return;
+  if (result == 0 || StoppedWaiting(result)) return;
   BSTR id = nullptr;
   db.GetItemId(&id);
   Message(qor::manager::TakeBstr(id).c_str(), caption, MB_ICONHAND);
@@ -164,19 +174,18 @@ bool ChangedByDialog(int& busy, ItemRecordset* db) {
 
 }  // namespace
 
-bool DbTreeView::MakeDocumentRecordCurrent() {
+int DbTreeView::MakeDocumentRecordCurrent() {
   DbDoc* doc = GetDocument();
-  return doc->m_pDatabase != nullptr && doc->m_pDatabase->GoToRecord(doc->m_currentRecord) == 0;
+  return doc->m_pDatabase != nullptr ? doc->m_pDatabase->GoToRecord(doc->m_currentRecord) : kItemDbNoCurrent;
 }
 
 void DbTreeView::OnRepairDefinition() {
   BusyScope busy(m_busy);
   DbDoc* doc = GetDocument();
   if (doc->m_pDatabase == nullptr || !Confirmed(kRepairQuestion)) return;
-  if (!MakeDocumentRecordCurrent() ||
-      doc->m_pDatabase->RepairDefinition(DefinitionNumber(doc->m_currentDefinition)) != 0) {
-    Message(kNotRepaired, kFailed, MB_ICONHAND);
-  }
+  int result = MakeDocumentRecordCurrent();
+  if (result == kItemDbOk) result = doc->m_pDatabase->RepairDefinition(DefinitionNumber(doc->m_currentDefinition));
+  TellIfFailed(result, kNotRepaired);
 }
 
 void DbTreeView::OnUpdateRepairDefinition(CCmdUI* pCmdUI) {
@@ -195,10 +204,9 @@ void DbTreeView::OnCompressDefinition() {
   BusyScope busy(m_busy);
   DbDoc* doc = GetDocument();
   if (doc->m_pDatabase == nullptr) return;
-  if (!MakeDocumentRecordCurrent() ||
-      doc->m_pDatabase->CompressDefinition(DefinitionNumber(doc->m_currentDefinition)) != 0) {
-    Message(kNotCompressed, kFailed, MB_ICONHAND);
-  }
+  int result = MakeDocumentRecordCurrent();
+  if (result == kItemDbOk) result = doc->m_pDatabase->CompressDefinition(DefinitionNumber(doc->m_currentDefinition));
+  TellIfFailed(result, kNotCompressed);
 }
 
 void DbTreeView::OnCompressAllDefinitions() {
@@ -214,10 +222,9 @@ void DbTreeView::OnConvertMacro() {
   DbDoc* doc = GetDocument();
   if (doc->m_pDatabase == nullptr || !Confirmed(kConversionQuestion)) return;
   ModifyDBParamFn convert = FindModifyDbParam();
-  if (convert == nullptr || !MakeDocumentRecordCurrent() ||
-      convert(doc->m_pDatabase, DefinitionNumber(doc->m_currentDefinition)) != 0) {
-    Message(kNotConverted, kFailed, MB_ICONHAND);
-  }
+  int result = convert != nullptr ? MakeDocumentRecordCurrent() : kItemDbNotAvailable;
+  if (result == kItemDbOk) result = convert(doc->m_pDatabase, DefinitionNumber(doc->m_currentDefinition));
+  TellIfFailed(result, kNotConverted);
 }
 
 void DbTreeView::OnUpdateConvertMacro(CCmdUI* pCmdUI) {
@@ -241,7 +248,7 @@ void DbTreeView::OnConvertAllMacros() {
 void DbTreeView::OnDumpDefinition() {
   BusyScope busy(m_busy);
   DbDoc* doc = GetDocument();
-  if (!MakeDocumentRecordCurrent()) return;
+  if (MakeDocumentRecordCurrent() != kItemDbOk) return;
   OwnedBlock block(CurrentDefinitionBlock(*doc->m_pDatabase, doc->m_currentDefinition));
   DefinitionDumpDlg dump(AfxGetMainWnd());
   dump.AddChain(ChainOf(block));
@@ -253,7 +260,8 @@ void DbTreeView::DatabaseMaintenance() {
   ItemRecordset* db = GetDocument()->m_pDatabase;
   if (db == nullptr) return;
   char report[256] = {};
-  if (db->Maintenance(report) != 0) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+  const int result = db->Maintenance(report);
+  if (result != kItemDbOk && !StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
 }
 
 void DbTreeView::OnDatabaseVersion() {
@@ -281,9 +289,7 @@ void DbTreeView::CloseChangedDatabase() {
   // The document lets go of the database, which is freed here, once; closing the documents then ends the program
   // (its one document is the main window's), and this view with it: nothing of it may be used after.
   DbDoc* doc = GetDocument();
-  ItemRecordset* db = doc->m_pDatabase;
-  doc->m_pDatabase = nullptr;
-  if (db != nullptr) ManagerApp().qor7rs_delete(db);
+  if (ItemRecordset* db = std::exchange(doc->m_pDatabase, nullptr)) db->Release();
   AfxGetApp()->CloseAllDocuments(TRUE);
 }
 

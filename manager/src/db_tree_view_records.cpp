@@ -1,12 +1,9 @@
 // The tree's group and item commands: delete, new group, new item and the part wizard's edit (see db_tree_view.h).
 #include <cstring>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "bstr_text.h"
 #include "busy_scope.h"
-#include "busy_wait_dlg.h"
 #include "db_doc.h"
 #include "db_list_view.h"
 #include "db_tree_view.h"
@@ -15,11 +12,14 @@
 #include "main_frame.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "waiting_database.h"
 #include "win/module.h"
 #include "wizard/part_wizard_exports.h"
 #include "wizard_library.h"
 
 namespace {
+
+using qor::manager::StoppedWaiting;
 
 constexpr DWORD_PTR kRecordMask = 0x7FFFFFFFu;
 constexpr std::uint32_t kDefinitionBits = 0xF0000000u;
@@ -34,17 +34,16 @@ int WizardDefinition(int definition) {
   }
 }
 
-// Icon and owner code of the record the database stands on; false when either cannot be read.
-bool ReadIconAndOwner(ItemRecordset* db, int& icon, char (&ownerCode)[5]) {
+// Icon and owner code of the record the database stands on: 0, or the code of the read that failed.
+int ReadIconAndOwner(ItemRecordset* db, int& icon, char (&ownerCode)[5]) {
   BSTR code = nullptr;
-  if (db->GetIcon(&icon) != 0 || db->GetOwnerCode(&code) != 0) {
-    SysFreeString(code);
-    return false;
-  }
+  int read = db->GetIcon(&icon);
+  if (read == kItemDbOk) read = db->GetOwnerCode(&code);
   std::string bytes = qor::manager::TakeBstr(code);
+  if (read != kItemDbOk) return read;
   std::memset(ownerCode, 0, sizeof ownerCode);
   std::memcpy(ownerCode, bytes.data(), bytes.size() < 4 ? bytes.size() : 4);
-  return true;
+  return kItemDbOk;
 }
 
 // How often a new item's text ID is proposed again when other programs store items of the IDs proposed.
@@ -79,11 +78,6 @@ void TellNotStored(UINT textId, int result, const std::string& itemId = {}) {
 // A new item's place that could not be read.
 void TellPlaceNotRead(UINT textId) { Tell(textId, Loaded(IDS_NOT_STORED_RECORD)); }
 
-// Runs a store while another program holds the file (busy_wait_dlg.h); nullopt when the user stopped waiting.
-std::optional<int> StoreWhenFree(const std::function<int()>& attempt) {
-  return qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, attempt);
-}
-
 }  // namespace
 
 void DbTreeView::OnUpdateDeleteItem(CCmdUI* pCmdUI) {
@@ -112,15 +106,12 @@ void DbTreeView::OnDeleteItem() {
       ShowManagerMessage(IDS_DELETE_CAPTION, IDS_DELETE_QUESTION, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
     return;
   }
-  const int record = doc->m_currentRecord;
-  const std::optional<int> deleted = StoreWhenFree([db, record] {
-    const int result = db->GoToRecord(record);
-    return result == kItemDbOk ? db->DeleteItem() : result;
-  });
-  if (!deleted) return;
+  int deleted = db->GoToRecord(doc->m_currentRecord);
+  if (deleted == kItemDbOk) deleted = db->DeleteItem();
+  if (StoppedWaiting(deleted)) return;
   // A record another program deleted already is gone as the user wanted: its node goes too.
-  if (*deleted != kItemDbOk && *deleted != kItemDbNotFound) {
-    TellNotStored(IDS_NOT_DELETED, *deleted);
+  if (deleted != kItemDbOk && deleted != kItemDbNotFound) {
+    TellNotStored(IDS_NOT_DELETED, deleted);
     return;
   }
   m_deleting = 1;  // the property frame is not asked to store the record that went
@@ -143,9 +134,12 @@ bool DbTreeView::FindNewRecordPlace(bool item, NewRecordPlace& place) {
   } else {
     int kind = 0;
     int parentId = 0;
-    if (db->GoToRecord(record) != 0 || db->GetKind(&kind) != 0 || db->GetParentId(&parentId) != 0 ||
-        !ReadIconAndOwner(db, place.icon, place.ownerCode)) {
-      if (item) TellPlaceNotRead(IDS_NEW_ITEM_NOT_STORED);
+    int read = db->GoToRecord(record);
+    if (read == kItemDbOk) read = db->GetKind(&kind);
+    if (read == kItemDbOk) read = db->GetParentId(&parentId);
+    if (read == kItemDbOk) read = ReadIconAndOwner(db, place.icon, place.ownerCode);
+    if (read != kItemDbOk) {
+      if (item && !StoppedWaiting(read)) TellPlaceNotRead(IDS_NEW_ITEM_NOT_STORED);
       return false;
     }
     parentId = static_cast<int>(static_cast<DWORD_PTR>(parentId) & kRecordMask);
@@ -156,11 +150,12 @@ bool DbTreeView::FindNewRecordPlace(bool item, NewRecordPlace& place) {
       place.node = tree.GetParentItem(selected);
       if (parentId != 0) {
         BSTR itemId = nullptr;
-        bool read = (!item || db->GetItemId(&itemId) == 0) && db->GoToRecord(parentId) == 0 &&
-                    ReadIconAndOwner(db, place.icon, place.ownerCode);
+        if (item) read = db->GetItemId(&itemId);
         SysFreeString(itemId);
-        if (!read) {
-          TellPlaceNotRead(item ? IDS_NEW_ITEM_NOT_STORED : IDS_NEW_GROUP_NOT_STORED);
+        if (read == kItemDbOk) read = db->GoToRecord(parentId);
+        if (read == kItemDbOk) read = ReadIconAndOwner(db, place.icon, place.ownerCode);
+        if (read != kItemDbOk) {
+          if (!StoppedWaiting(read)) TellPlaceNotRead(item ? IDS_NEW_ITEM_NOT_STORED : IDS_NEW_GROUP_NOT_STORED);
           return false;
         }
       }
@@ -213,21 +208,18 @@ void DbTreeView::OnNewGroup() {
   CString name;
   name.LoadString(IDS_NEW_GROUP_NAME);
   int recordId = 0;
-  const std::optional<int> stored = StoreWhenFree([&] {
-    int result = db->AddNewItem(place.parent, kItemTableGroup);
-    if (result == kItemDbOk) result = db->SetName(name);
-    if (result == kItemDbOk) result = db->SetOwnerCode(place.ownerCode);
-    if (result == kItemDbOk) result = db->SetIcon(place.icon);
-    if (result == kItemDbOk) result = db->SetType(kItemNewGroupType);
-    if (result == kItemDbOk) result = db->SetKind(kItemGroupKind);
-    if (result == kItemDbOk) result = db->Update(kItemTableGroup);
-    // The id the group was stored under (another program may have taken the one given at first); 0 when it cannot
-    // be read.
-    if (result == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
-    return result;
-  });
-  if (stored && *stored != kItemDbOk) TellNotStored(IDS_NEW_GROUP_NOT_STORED, *stored);
-  if (!stored || *stored != kItemDbOk) {
+  int stored = db->AddNewItem(place.parent, kItemTableGroup);
+  if (stored == kItemDbOk) stored = db->SetName(name);
+  if (stored == kItemDbOk) stored = db->SetOwnerCode(place.ownerCode);
+  if (stored == kItemDbOk) stored = db->SetIcon(place.icon);
+  if (stored == kItemDbOk) stored = db->SetType(kItemNewGroupType);
+  if (stored == kItemDbOk) stored = db->SetKind(kItemGroupKind);
+  if (stored == kItemDbOk) stored = db->Update(kItemTableGroup);
+  // The id the group was stored under (another program may have taken the one given at first); 0 when it cannot
+  // be read.
+  if (stored == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
+  if (stored != kItemDbOk) {
+    if (!StoppedWaiting(stored)) TellNotStored(IDS_NEW_GROUP_NOT_STORED, stored);
     db->GoToRecord(-1);  // the group begun and not stored is dropped
     return;
   }
@@ -248,30 +240,27 @@ void DbTreeView::OnNewItem() {
   const std::string prefix(prefixDialog.m_prefix, strnlen(prefixDialog.m_prefix, 3));
   std::string itemId;
   int recordId = 0;
-  const std::optional<int> stored = StoreWhenFree([&] {
-    int result = db->AddNewItem(place.parent, kItemTableItem);
-    if (result == kItemDbOk) result = db->SetName(name);
-    if (result == kItemDbOk) result = db->SetOwnerCode(place.ownerCode);
-    if (result == kItemDbOk) result = db->SetIcon(place.icon);
-    if (result == kItemDbOk) result = db->SetType(kItemNewItemType);
-    if (result == kItemDbOk) result = db->SetKind(0);
-    if (result == kItemDbOk) result = db->SetFlags(0);
-    // The next free text ID; when another program stores an item of it first (several managers making items in
-    // one group at once), the next one after that.
-    for (int proposal = 1; result == kItemDbOk; ++proposal) {
-      BSTR newId = nullptr;
-      result = db->NewItemId(prefix.c_str(), &newId, doc->m_idSeries, '-');
-      itemId = qor::manager::TakeBstr(newId);
-      if (result == kItemDbOk) result = db->SetItemId(itemId.c_str());
-      if (result == kItemDbOk) result = db->Update(kItemTableItem);
-      if (result != kItemDbConflict || proposal == kIdProposals) break;
-      result = kItemDbOk;
-    }
-    if (result == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
-    return result;
-  });
-  if (stored && *stored != kItemDbOk) TellNotStored(IDS_NEW_ITEM_NOT_STORED, *stored, itemId);
-  if (!stored || *stored != kItemDbOk) {
+  int stored = db->AddNewItem(place.parent, kItemTableItem);
+  if (stored == kItemDbOk) stored = db->SetName(name);
+  if (stored == kItemDbOk) stored = db->SetOwnerCode(place.ownerCode);
+  if (stored == kItemDbOk) stored = db->SetIcon(place.icon);
+  if (stored == kItemDbOk) stored = db->SetType(kItemNewItemType);
+  if (stored == kItemDbOk) stored = db->SetKind(0);
+  if (stored == kItemDbOk) stored = db->SetFlags(0);
+  // The next free text ID; when another program stores an item of it first (several managers making items in one
+  // group at once), the next one after that.
+  for (int proposal = 1; stored == kItemDbOk; ++proposal) {
+    BSTR newId = nullptr;
+    stored = db->NewItemId(prefix.c_str(), &newId, doc->m_idSeries, '-');
+    itemId = qor::manager::TakeBstr(newId);
+    if (stored == kItemDbOk) stored = db->SetItemId(itemId.c_str());
+    if (stored == kItemDbOk) stored = db->Update(kItemTableItem);
+    if (stored != kItemDbConflict || proposal == kIdProposals) break;
+    stored = kItemDbOk;
+  }
+  if (stored == kItemDbOk && db->GetRecordId(&recordId) != kItemDbOk) recordId = 0;
+  if (stored != kItemDbOk) {
+    if (!StoppedWaiting(stored)) TellNotStored(IDS_NEW_ITEM_NOT_STORED, stored, itemId);
     db->GoToRecord(-1);  // the item begun and not stored is dropped
     return;
   }
@@ -296,8 +285,8 @@ void DbTreeView::OnWizard() {
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NO_WIZARD_DIALOG, MB_ICONHAND);
     return;
   }
-  if (db->GoToRecord(doc->m_currentRecord) != 0) {
-    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+  if (const int reached = db->GoToRecord(doc->m_currentRecord); reached != kItemDbOk) {
+    if (!StoppedWaiting(reached)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
     return;
   }
   const int definition = WizardDefinition(doc->m_currentDefinition);
@@ -305,10 +294,16 @@ void DbTreeView::OnWizard() {
     wizardDialog(m_hWnd, db, definition, 1);
   } else {
     int opened = db->LacksWizardRecord() != 0 ? db->AddNew(kItemTableWizard) : db->Edit(kItemTableWizard);
-    if (opened == 0 && wizardDialog(m_hWnd, db, definition, 0) == 1 && db->Edit(kItemTableDefinitions) == 0) {
+    if (opened == kItemDbOk && wizardDialog(m_hWnd, db, definition, 0) == 1) {
+      // The wizard's edit, stored with the item's mark of it; a store the database refuses is told.
       const std::uint32_t flags = doc->m_currentFlags | kItemEditedInWizard;
-      if (db->SetFlags(static_cast<int>(flags)) == 0 && db->Update(kItemTableDefinitionsAndWizard) == 0) {
+      int stored = db->Edit(kItemTableDefinitions);
+      if (stored == kItemDbOk) stored = db->SetFlags(static_cast<int>(flags));
+      if (stored == kItemDbOk) stored = db->Update(kItemTableDefinitionsAndWizard);
+      if (stored == kItemDbOk) {
         doc->m_currentFlags = flags;
+      } else if (!StoppedWaiting(stored)) {
+        ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
       }
     }
   }

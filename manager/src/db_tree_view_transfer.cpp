@@ -22,9 +22,12 @@
 #include "manager_ids.h"
 #include "merge_progress_dlg.h"
 #include "same_file.h"
+#include "waiting_database.h"
 #include "win/message_box.h"
 
 namespace {
+
+using qor::manager::StoppedWaiting;
 
 constexpr DWORD_PTR kRecordMask = 0x7FFFFFFFu;
 constexpr int kImportMode = 1;
@@ -42,11 +45,9 @@ constexpr UINT kCannotExport = 61257;
 constexpr UINT kFailedText = 61235;
 constexpr UINT kUserItemsCopied = 129;
 
-// The other database of a transfer, freed with the library's qor7rs_delete whatever way the transfer ends.
-struct OtherDatabaseDeleter {
-  void operator()(ItemRecordset* database) const { ManagerApp().qor7rs_delete(database); }
-};
-using OtherDatabase = std::unique_ptr<ItemRecordset, OtherDatabaseDeleter>;
+// The other database of a transfer, which waits for its file as the document's database does; it frees the
+// library's object with qor7rs_delete whatever way the transfer ends.
+using OtherDatabase = std::unique_ptr<WaitingDatabase>;
 
 // Opens the other database with the transfer context of the mode (1 import, 0 export), waiting while another
 // program holds the file (busy_wait_dlg.h); null when it fails. `waited` is false when the user stopped waiting.
@@ -54,15 +55,16 @@ OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int
   CManagerApp& app = ManagerApp();
   *waited = true;
   if (app.qor7rs_new_c == nullptr) return nullptr;
-  OtherDatabase other;
+  ItemRecordset* other = nullptr;
   auto open = [&] {
     ::SetLastError(ERROR_SUCCESS);
-    other.reset(app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256)));
+    other = app.qor7rs_new_c(path.c_str(), own.GetTransferContext(mode, 256));
     return other != nullptr || ::GetLastError() != ERROR_SHARING_VIOLATION ? kItemDbOk : kItemDbBusy;
   };
   const std::optional<int> opened = qor::manager::RetryWhileBusy(IDS_WAIT_TO_OPEN, open, path);
   *waited = opened.has_value();
-  return other;
+  if (other == nullptr) return nullptr;
+  return std::make_unique<WaitingDatabase>(other, app.qor7rs_delete);
 }
 
 // Whether the file chosen for a transfer is the open database's own (told, under the transfer's caption): a
@@ -105,7 +107,8 @@ CString Loaded(UINT id) {
 // writing to the target, told so), the library took back what it had begun and nothing was copied. `target` names
 // the file of an export.
 void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& target) {
-  if (copy.m_result == kItemDbOk) return;
+  // A user who stopped waiting for a file another program held before the copy began knows why nothing was copied.
+  if (copy.m_result == kItemDbOk || copy.StoppedWaiting(copy.m_result)) return;
   CString text;
   if (copy.m_result == kItemDbStopped) {
     CString rest;
@@ -167,10 +170,15 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
   if (!waited) return;
   int otherVersion = 0;
   int ownVersion = 0;
-  if (other != nullptr) other->GetVersion(&otherVersion);
-  doc->m_pDatabase->GetVersion(&ownVersion);
+  int state = kItemDbNotFound;
+  if (other != nullptr) {
+    state = other->GetVersion(&otherVersion);
+    if (!StoppedWaiting(state)) state = doc->m_pDatabase->GetVersion(&ownVersion);
+    if (!StoppedWaiting(state)) state = other->CheckState(kImportSourceLevel);
+  }
+  if (StoppedWaiting(state)) return;  // the user knows why
   if (other == nullptr || static_cast<unsigned>(ownVersion) < static_cast<unsigned>(otherVersion) ||
-      other->CheckState(kImportSourceLevel) != 0) {
+      state != kItemDbOk) {
     ShowManagerMessage(kManagerCaption, kCannotImport, MB_ICONHAND);
     return;
   }
@@ -204,7 +212,9 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   bool waited = true;
   OtherDatabase other = OpenOtherDatabase(*doc->m_pDatabase, path, kExportMode, &waited);
   if (!waited) return;
-  if (other == nullptr || other->CheckState(kExportTargetLevel) != 0) {
+  const int state = other != nullptr ? other->CheckState(kExportTargetLevel) : kItemDbNotFound;
+  if (StoppedWaiting(state)) return;  // the user knows why
+  if (state != kItemDbOk) {
     ShowManagerMessage(kManagerCaption, kCannotExport, MB_ICONHAND);
     return;
   }
@@ -242,7 +252,9 @@ void DbTreeView::ExportProduct() {
   progress.m_productCode = choice.m_productCode;
   progress.m_targetPath = path;
   progress.m_pDocument = doc;
-  if (RunInModalState(*this, progress) != IDOK) ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
+  if (RunInModalState(*this, progress) != IDOK && !progress.StoppedWaiting(progress.m_result)) {
+    ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
+  }
 }
 
 void DbTreeView::ImportByMask() {

@@ -230,9 +230,8 @@ bool CPPIndex::Store(ItemRecordset& database) {
   };
   const auto writeOwnerCode = [&](const std::string& code) {
     if (database.SetOwnerCode(code.c_str()) != 0) return false;
-    // A group's new owner code is handed down to its records.
-    if (!item) database.PropagateOwnerCode(m_pDocument->m_currentRecord, code.c_str());
-    return true;
+    // A group's new owner code is handed down to its records, or the store fails.
+    return item || database.PropagateOwnerCode(m_pDocument->m_currentRecord, code.c_str()) == 0;
   };
   if (!m_storedFields.Store(m_loadedOwnerCode, OwnerCodeText(), readOwnerCode, writeOwnerCode) ||
       !m_storedFields.Store(m_loadedName, WindowText(m_nameEdit), ReadText(database, &ItemRecordset::GetName),
@@ -244,10 +243,7 @@ bool CPPIndex::Store(ItemRecordset& database) {
   if (!item) return true;
   const auto writeId = [&](const std::string& id) {
     m_idWritten = database.CheckItemId(id.c_str(), m_pDocument->m_currentRecord) != 0;
-    if (!m_idWritten) {
-      ShowManagerMessage(IDS_CHECK_CAPTION, IDS_ID_REFUSED, MB_ICONEXCLAMATION);
-      return true;  // the rest is stored all the same
-    }
+    if (!m_idWritten) return true;  // the rest is stored all the same; Stored() tells
     return database.SetItemId(id.c_str()) == 0;
   };
   return m_storedFields.Store(m_loadedId, WindowText(m_idEdit), ReadText(database, &ItemRecordset::GetItemId),
@@ -278,7 +274,11 @@ void CPPIndex::Stored() {
   if (!m_idEdit.IsWindowEnabled()) return;
   m_loadedType = SelectedType();
   // A refused ID was not written: the stored one stays the loaded one.
-  if (m_idWritten) m_loadedId = WindowText(m_idEdit);
+  if (m_idWritten) {
+    m_loadedId = WindowText(m_idEdit);
+  } else {
+    ShowManagerMessage(IDS_CHECK_CAPTION, IDS_ID_REFUSED, MB_ICONEXCLAMATION);
+  }
 }
 
 void CPPIndex::OnIconButton() {

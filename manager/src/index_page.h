@@ -6,10 +6,10 @@
 // by the database (NewItemId with the old ID, else the database letter, as prefix), which then shows as a change.
 // Load(document, 0, force) writes the controls the user changed into the record the sheet has put into edit mode
 // (stored_fields.h: a field another program changed since the load fails the store): owner code (a group's changed
-// code is handed down to its records), name, icon, and for an item the ID (unless the database refuses it: message
-// 61254, the rest is stored all the same) and the type. IsModified compares the controls with
+// code is handed down to its records; when that fails, the store fails), name, icon, and for an item the ID (unless
+// the database refuses it, the rest being stored all the same) and the type. IsModified compares the controls with
 // what was loaded; Stored() is called by the sheet once its transaction is committed: what was written becomes the
-// loaded state.
+// loaded state, and a refused ID is told then, once (message 61254).
 //
 // The ID edit works in overtype against the current ID (OnIdEditUpdate): a character typed is taken only where the
 // ID form allows it (AcceptsIdCharacter), and every other edit is undone at once.
@@ -92,7 +92,7 @@ class CPPIndex : public CPropertyPage {
   int m_icon = 0;
   int m_loadedIcon = 0;
   std::string m_loadedId;
-  bool m_idWritten = false;  // by the last store
+  bool m_idWritten = true;  // by the last store
   HICON m_iconImage = nullptr;  // owned: the button's image
   IconButton m_iconButton;
   CEdit m_idEdit;

@@ -1,8 +1,8 @@
 #include "item_property_sheet.h"
 
-#include "busy_wait_dlg.h"
 #include "manager_app.h"
 #include "manager_ids.h"
+#include "waiting_database.h"
 
 namespace {
 
@@ -147,10 +147,11 @@ int CPSheet::Store(DbDoc* document) {
   // A store the database refuses, or one that meets a field another program stored since it was loaded, is rolled
   // back and told with its reason; the pages keep the user's edits and the answer is -1, so the frame stays on the
   // record (Enter does not hide it, the selection does not move on). While another program holds the file the
-  // store waits for it (busy_wait_dlg.h); the user who stops waiting keeps the edits too.
+  // store waits for it and is made again whole once the file is free (waiting_database.h); the user who stops
+  // waiting keeps the edits too.
   StoreFailure failure;
-  const std::optional<int> result =
-      qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return StoreOnce(*document, failure); });
+  const std::optional<int> result = qor::manager::ChangeInOneTransaction(
+      *document->m_pDatabase, [&] { return StoreRecord(*document, failure); });
   if (!result) return -1;
   if (*result != kItemDbOk) {
     TellNotStored(failure, *result);
@@ -161,26 +162,22 @@ int CPSheet::Store(DbDoc* document) {
   return 1;
 }
 
-int CPSheet::StoreOnce(DbDoc& document, StoreFailure& failure) {
+int CPSheet::StoreRecord(DbDoc& document, StoreFailure& failure) {
   ItemRecordset& database = *document.m_pDatabase;
   failure = StoreFailure{};
-  int result = database.BeginTrans();
-  if (result != kItemDbOk) return result;
-  if ((result = database.GoToRecord(document.m_currentRecord)) != kItemDbOk ||
-      (result = database.Edit(kRecordTable)) != kItemDbOk) {
+  int result = database.GoToRecord(document.m_currentRecord);
+  if (result == kItemDbOk) result = database.Edit(kRecordTable);
+  if (result != kItemDbOk) {
     failure.recordNotReached = true;
-  } else {
-    for (int n = 0; n < kPagesOfSet[m_pageSet] && failure.page < 0; ++n) {
-      if (!m_slots[n].loadOrStore(&document, 0)) failure.page = n;
-    }
-    if (failure.page >= 0) {
-      result = kItemDbFailed;
-    } else if ((result = database.Update(kRecordTable)) == kItemDbOk) {
-      result = database.CommitTrans();
+    return result;
+  }
+  for (int n = 0; n < kPagesOfSet[m_pageSet]; ++n) {
+    if (!m_slots[n].loadOrStore(&document, 0)) {
+      failure.page = n;
+      return kItemDbFailed;
     }
   }
-  if (result != kItemDbOk) database.Rollback();
-  return result;
+  return database.Update(kRecordTable);
 }
 
 void CPSheet::TellNotStored(const StoreFailure& failure, int result) {

@@ -21,10 +21,11 @@
 // page loaded it (stored_fields.h). The first failure rolls the store back, tells the user why (string 61282 with
 // the reason: the record not reached, the page whose values were not taken, or the database's error on writing;
 // string 61293 naming the page when the record was changed elsewhere) and the pages keep the user's edits. While
-// another program holds the file, the store waits for it (busy_wait_dlg.h) and is tried again once it is free; a
-// user who stops waiting keeps the edits (-1). Once committed, the values written become the pages' loaded values
-// (an unchanged record is not asked about again) and the tree is told (WM_COMMAND 32783 to the notify window) to
-// show the record's new name and icon.
+// another program holds the file, the store waits for it and is made again whole once it is free
+// (waiting_database.h: ChangeInOneTransaction); a user who stops waiting keeps the edits (-1). Once committed, the
+// values written become the pages' loaded values (an unchanged record is not asked about again), a page tells
+// then, once, what it could not store as the user gave it (a value cut, an ID refused), and the tree is told
+// (WM_COMMAND 32783 to the notify window) to show the record's new name and icon.
 //
 // The sheet deletes itself when its window is destroyed (PostNcDestroy).
 #pragma once
@@ -99,9 +100,9 @@ class CPSheet : public CPropertySheet {
     bool recordNotReached = false;  // GoToRecord or Edit failed
     int page = -1;                  // the page whose store failed
   };
-  // One try: the record written in one transaction (GoToRecord, Edit (3), the pages, Update (3)), committed, or
-  // rolled back on the first failure: 0 or the database's code (kItemDbFailed for a page's failure).
-  int StoreOnce(DbDoc& document, StoreFailure& failure);
+  // The record written (GoToRecord, Edit (3), the pages, Update (3)), inside the store's transaction, up to the
+  // first failure: 0 or the database's code (kItemDbFailed for a page's failure).
+  int StoreRecord(DbDoc& document, StoreFailure& failure);
   void TellNotStored(const StoreFailure& failure, int result);
 
   std::array<Slot, 7> m_slots;

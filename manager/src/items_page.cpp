@@ -1,5 +1,6 @@
 #include "items_page.h"
 
+#include <optional>
 #include <vector>
 
 #include "db_list_view.h"
@@ -9,6 +10,7 @@
 #include "manager_app.h"
 #include "page_views.h"
 #include "server_broadcast.h"
+#include "waiting_database.h"
 #include "win/codepage.h"
 #include "win/icon.h"
 #include "win/ole.h"
@@ -99,6 +101,20 @@ int CountParts(const resbuf_16* chain) {
 using DefinitionGetter = int (ItemRecordset::*)(BSTR*);
 constexpr DefinitionGetter kGetters[4] = {&ItemRecordset::GetDefinitionA, &ItemRecordset::GetDefinitionB,
                                          &ItemRecordset::GetDefinitionC, &ItemRecordset::GetDefinitionD};
+
+// Stores definition `slot` of the record (null bytes: removes it) with the item's flags, at once and in one
+// transaction, waiting while another program holds the file (waiting_database.h); nullopt when the user stopped
+// waiting, else 0 or the database's code.
+std::optional<int> StoreDefinition(ItemRecordset& database, int record, int slot, SAFEARRAY* bytes, int flags) {
+  return qor::manager::ChangeInOneTransaction(database, [&] {
+    int result = database.GoToRecord(record);
+    if (result == kItemDbOk) result = database.Edit(kItemTableDefinitions);
+    if (result == kItemDbOk) result = database.SetDefinition(slot, bytes);
+    if (result == kItemDbOk) result = database.SetFlags(flags);
+    if (result == kItemDbOk) result = database.Update(kItemTableDefinitions);
+    return result;
+  });
+}
 
 }  // namespace
 
@@ -336,17 +352,16 @@ void CPPItems::OnDefinitionCheck(int entry, int definition) {
       const CString path = chooser.GetPathName();
       const int flags = static_cast<int>(m_pDocument->m_currentFlags | flag);
       SAFEARRAY* bytes = nullptr;
-      database->BeginTrans();
-      const bool added = database->ReadDxfFile(path, &bytes) == 0 && bytes != nullptr &&
-                         database->GoToRecord(record) == 0 && database->Edit(2) == 0 &&
-                         database->SetDefinition(slot, bytes) == 0 && database->SetFlags(flags) == 0 &&
-                         database->Update(2) == 0 && database->CommitTrans() == 0;
-      if (added) {
+      std::optional<int> added = database->ReadDxfFile(path, &bytes);
+      if (*added == kItemDbOk && bytes == nullptr) added = kItemDbBadData;
+      if (*added == kItemDbOk) added = StoreDefinition(*database, record, slot, bytes, flags);
+      if (added == kItemDbOk) {
         m_pDocument->m_currentFlags |= flag;
       } else {
-        database->Rollback();
         m_definitions.SetCheck(entry, 0);
-        ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NO_DEFINITION_FILE, MB_ICONHAND);
+        if (added && !qor::manager::StoppedWaiting(*added)) {
+          ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NO_DEFINITION_FILE, MB_ICONHAND);
+        }
       }
       if (bytes != nullptr) ::SafeArrayDestroy(bytes);
     }
@@ -359,16 +374,12 @@ void CPPItems::OnDefinitionCheck(int entry, int definition) {
       m_definitions.SetCheck(entry, 1);
     } else {
       const int flags = static_cast<int>(m_pDocument->m_currentFlags & ~flag);
-      database->BeginTrans();
-      const bool removed = database->GoToRecord(record) == 0 && database->Edit(2) == 0 &&
-                           database->SetDefinition(slot, nullptr) == 0 && database->SetFlags(flags) == 0 &&
-                           database->Update(2) == 0 && database->CommitTrans() == 0;
-      if (removed) {
+      const std::optional<int> removed = StoreDefinition(*database, record, slot, nullptr, flags);
+      if (removed == kItemDbOk) {
         m_pDocument->m_currentFlags &= ~flag;
       } else {
-        database->Rollback();
         m_definitions.SetCheck(entry, 1);
-        ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+        if (removed) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
       }
     }
   }
@@ -421,30 +432,22 @@ void CPPItems::OnPasteDefinition() {
   if (!IsDefinition(definition)) return;
   const std::uint32_t flag = qor::manager::DefinitionFlag(definition);
   const int slot = TableOf(definition);
+  const int record = m_pDocument->m_currentRecord;
   int flags = 0;
-  if (database->GoToRecord(m_pDocument->m_currentRecord) != 0 || database->GetFlags(&flags) != 0) return;
+  if (database->GoToRecord(record) != 0 || database->GetFlags(&flags) != 0) return;
   if ((static_cast<std::uint32_t>(flags) & flag) != 0 &&
       ShowManagerMessage(IDS_CHECK_CAPTION, IDS_REPLACE_DEFINITION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
   // One transaction: a paste that fails leaves the record as it was.
-  database->BeginTrans();
-  if (database->Edit(2) != 0) {
-    database->Rollback();
-    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
+  const std::optional<int> pasted =
+      StoreDefinition(*database, record, slot, clipboard, static_cast<int>(static_cast<std::uint32_t>(flags) | flag));
+  if (pasted != kItemDbOk) {
+    if (pasted) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
     return;
   }
   BSTR chain = nullptr;
-  const bool pasted = database->SetDefinition(slot, clipboard) == 0 &&
-                      (database->*kGetters[slot])(&chain) == 0 &&
-                      database->SetFlags(static_cast<int>(static_cast<std::uint32_t>(flags) | flag)) == 0 &&
-                      database->Update(2) == 0 && database->CommitTrans() == 0;
-  if (!pasted) {
-    database->Rollback();
-    ::SysFreeString(chain);
-    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_STORE_FAILED, MB_ICONHAND);
-    return;
-  }
+  (database->*kGetters[slot])(&chain);
   const resbuf_16* nodes = chain != nullptr && SysStringByteLen(chain) != 0 ? reinterpret_cast<const resbuf_16*>(chain)
                                                                             : nullptr;
   if (CountParts(nodes) == 0) ShowManagerMessage(IDS_CHECK_CAPTION, IDS_NO_PART_LINES, MB_ICONEXCLAMATION);

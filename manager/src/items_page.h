@@ -10,9 +10,11 @@
 // since the load fail the store); IsModified compares them with the text loaded (a stored text not in normal
 // form shows as a change and is rewritten); Stored() makes the text written the loaded one.
 //
-// Definition changes are written at once, each in its own transaction: checking an entry adds the definition from a
-// DXF file, unchecking it removes it (after a question); the context menu copies a definition to the definition
-// clipboard of every running manager (the window-message protocol) and pastes that clipboard into one.
+// Definition changes are written at once, each in its own transaction, which waits while another program holds the
+// file (waiting_database.h; the user who stops waiting leaves the item as it was, the entry's check with it):
+// checking an entry adds the definition from a DXF file, unchecking it removes it (after a question); the context
+// menu copies a definition to the definition clipboard of every running manager (the window-message protocol) and
+// pastes that clipboard into one.
 #pragma once
 
 #include <array>

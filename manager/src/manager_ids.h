@@ -49,6 +49,8 @@
 #define IDS_COPY_REST_FROM 61290
 #define IDS_COPY_REST_AFTER 61291
 #define IDS_MASK_IMPORT_STOPPED 61292
+// The import by mask stopped by another program that took a file in its middle (%d the items copied).
+#define IDS_MASK_IMPORT_BUSY 61310
 // The same failed while another program was writing to the target (the export's: %s the file).
 #define IDS_IMPORT_BUSY 61307
 #define IDS_EXPORT_BUSY 61308
@@ -58,6 +60,8 @@
 // The wait for a database another program holds (busy_wait_dlg.h): to open it (%s the file), to store in it.
 #define IDS_WAIT_TO_OPEN 61298
 #define IDS_WAIT_TO_STORE 61299
+// The same for any other call of the manager on a database (waiting_database.h).
+#define IDS_WAIT_FOR_DATABASE 61309
 // The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
 #define IDS_COLOURS_CHANGED 61300
 #define IDS_COLOURS_STOPPED 61301

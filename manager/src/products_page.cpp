@@ -9,6 +9,7 @@
 #include "page_views.h"
 #include "product_code_dlg.h"
 #include "product_dlg.h"
+#include "waiting_database.h"
 #include "win/collation.h"
 #include "win/ole.h"
 
@@ -41,7 +42,10 @@ constexpr int kRecordMenuLeft = 10;
 constexpr int kNoMoreProducts = 3;
 constexpr int kProductTable = 32;
 
-void ReportFailure() { ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_STORED, MB_ICONHAND); }
+// A failing call of the database, told unless the user stopped waiting for a file another program holds.
+void ReportFailure(int result) {
+  if (!qor::manager::StoppedWaiting(result)) ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NOT_STORED, MB_ICONHAND);
+}
 
 // The date part of a product date, or "Invalid DateTime" for one the conversion refuses.
 std::string DateText(const ItemProductDate& date) {
@@ -199,7 +203,7 @@ void CPPProds::FillRecords() {
     m_records.SetItemData(row, static_cast<DWORD_PTR>(id));
     result = database->NextProduct(1, code, item);
   }
-  if (result != kNoMoreProducts) ReportFailure();
+  if (result != kNoMoreProducts) ReportFailure(result);
 }
 
 void CPPProds::OnUpdateWritable(CCmdUI* pCmdUI) {
@@ -273,7 +277,7 @@ void CPPProds::OnDeleteProductCode() {
   }
   if (result == 0) result = database->DeleteProductCode(entry);
   if (result != 0) {
-    ReportFailure();
+    ReportFailure(result);
     return;
   }
   ReloadAt(selected);
@@ -321,7 +325,7 @@ void CPPProds::OnDeleteProductRecord() {
   int result = database->GoToProduct(static_cast<int>(m_records.GetItemData(row)));
   if (result == 0) result = database->Delete(kProductTable);
   if (result != 0) {
-    ReportFailure();
+    ReportFailure(result);
     return;
   }
   // The last record of a code in the item-only view takes the code off the list.

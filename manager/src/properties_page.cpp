@@ -1,5 +1,7 @@
 #include "properties_page.h"
 
+#include <utility>
+
 #include "bstr_text.h"
 #include "manager_app.h"
 #include "page_views.h"
@@ -72,7 +74,7 @@ BOOL CPPProps::Load(DbDoc* document, int load, int /*force*/) {
       return FALSE;
     }
     m_writtenText = written.text;
-    if (written.cut) ShowManagerMessage(IDS_VALUES_CUT_CAPTION, IDS_VALUES_CUT, MB_ICONINFORMATION);
+    m_cutWritten = written.cut;
     return TRUE;
   }
   m_grid.EndEdit(FALSE);
@@ -111,4 +113,6 @@ void CPPProps::Stored() {
     }
   }
   m_loadedText = m_writtenText;
+  // Told once the text is stored, however many times the store was tried.
+  if (std::exchange(m_cutWritten, false)) ShowManagerMessage(IDS_VALUES_CUT_CAPTION, IDS_VALUES_CUT, MB_ICONINFORMATION);
 }

@@ -4,9 +4,10 @@
 //
 // Load(document, 1, force) reads the current record's property text into the grid; Load(document, 0, force) writes
 // the grid, when the user changed it, into the record the sheet has put into edit mode (values over 255 characters
-// are cut, and the user is told once the text is written; stored_fields.h: a text another program changed since the
-// load fails the store). IsModified compares the grid, uncut, with the text last loaded. Stored() is called
-// by the sheet once its transaction is committed: the text written becomes the loaded one.
+// are cut; stored_fields.h: a text another program changed since the load fails the store). IsModified compares the
+// grid, uncut, with the text last loaded. Stored() is called by the sheet once its transaction is committed: the
+// text written becomes the loaded one, and a cut value is told then, once (a store tried again while another
+// program held the file tells it no more often).
 #pragma once
 
 #include <string>
@@ -48,6 +49,7 @@ class CPPProps : public CPropertyPage {
 
   std::string m_loadedText;
   std::string m_writtenText;  // written by the last store, loaded once the store is committed
+  bool m_cutWritten = false;  // the last store cut a value
   GridListCtrl m_grid;
   DbDoc* m_pDocument = nullptr;  // borrowed
   qor::manager::StoredFields m_storedFields;

@@ -15,7 +15,7 @@ namespace qor::test {
 class ArgumentLog : public RecordingRecordset {
  public:
   ArgumentLog(ItemRecordset* inner, std::vector<std::string>* calls)
-      : RecordingRecordset(inner, [](ItemRecordset* db) { delete static_cast<RecordingRecordset*>(db); }, calls) {}
+      : RecordingRecordset(inner, [](ItemRecordset* db) { db->Release(); }, calls) {}
 
   int RepairDefinition(int definition) override {
     Note("RepairDefinition " + std::to_string(definition));

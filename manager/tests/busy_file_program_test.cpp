@@ -6,8 +6,6 @@
 //  - Storing the item property frame: the other program holds the file for writing: the store waits, and is made
 //    once the other program lets go; Cancel keeps the edit in the frame (Escape then drops it).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -31,32 +29,6 @@ constexpr char kRenameAndStore[] =
     "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
     "command 32781\nwindow \"caption:Item properties: item\"\n"
     "set 1004 \"Straight duct, galvanised\"\nkey 1004 ENTER\nmessagebox YES\n";
-
-// Another program writing to the file, with its lock taken for reading too (as a long transaction holds it once it
-// writes more than its cache keeps); let go with Let or when the object goes.
-class ExclusiveWriter {
- public:
-  explicit ExclusiveWriter(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-  }
-  ~ExclusiveWriter() {
-    Let();
-    sqlite3_close(db_);
-  }
-  ExclusiveWriter(const ExclusiveWriter&) = delete;
-  ExclusiveWriter& operator=(const ExclusiveWriter&) = delete;
-  bool held() const { return held_; }
-  void Let() {
-    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    held_ = false;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-  bool held_ = false;
-};
 
 std::string NameOfTheDuct(const std::string& path) {
   HeldDatabase file(path);

@@ -361,7 +361,9 @@ TEST_F(DefinitionsPageTest, PartLinesAreLinesOnDefpointsInColourSevenOrByLayer) 
   }
 }
 
-TEST_F(DefinitionsPageTest, AFileGoneBeforeItIsReadIsRolledBack) {
+// The file is read before the database is written to: one gone meanwhile leaves the item as it was, without a
+// transaction begun.
+TEST_F(DefinitionsPageTest, AFileGoneBeforeItIsReadStoresNothing) {
   OpenPages();
   KeepOnlyD(kStraightDuct);
   ASSERT_TRUE(LoadRecord(kStraightDuct));
@@ -369,8 +371,8 @@ TEST_F(DefinitionsPageTest, AFileGoneBeforeItIsReadIsRolledBack) {
   Answer("file \"" + SourceDir() + "/samples/drawings/entity-kinds.dxf\"\n");
   log_.clear();
   Toggle(kA);
-  EXPECT_EQ(Calls({"BeginTrans", "ReadDxfFile", "Rollback", "CommitTrans"}),
-            (std::vector<std::string>{"BeginTrans", "ReadDxfFile", "Rollback"}));
+  EXPECT_EQ(Calls({"BeginTrans", "ReadDxfFile", "Edit", "Update", "Rollback", "CommitTrans"}),
+            (std::vector<std::string>{"ReadDxfFile"}));
   EXPECT_EQ(Page().Definitions().GetCheck(kA), 0);
   EXPECT_EQ(Captions(), std::vector<std::string>{"Item database: Can`t read a definition from the file, or can`t "
                                                  "store it in the item database."});

@@ -127,7 +127,7 @@ class ManagerDialogsTest : public ManagerTest {
     doc_.m_bAutoDelete = FALSE;
     ASSERT_TRUE(doc_.OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
   }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_.m_pDatabase); }
+  RecordingRecordset& Database() { return RecordingOf(doc_.m_pDatabase); }
   // A new top-level group with items of these prefixes (a text with digits: that whole ID). IDs are unique in a
   // database: each item gets a number of its own.
   int Group(const std::vector<std::string>& prefixes) {

@@ -53,7 +53,7 @@ class IconChooserTest : public ManagerTest {
     ASSERT_TRUE(doc_.OnOpenDocument(SampleCopy("QOR_V.MDB", "v.mdb").c_str()));
     doc_.m_databaseCode[0] = 'E';
   }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_.m_pDatabase); }
+  RecordingRecordset& Database() { return RecordingOf(doc_.m_pDatabase); }
   DbDoc doc_;
 };
 

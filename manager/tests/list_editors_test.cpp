@@ -13,6 +13,7 @@
 #include "db_tree_view.h"
 #include "manager_ids.h"
 #include "manager_fixture.h"
+#include "probe_step.h"
 #include "product_code_dlg.h"
 #include "range_list_dlg.h"
 
@@ -44,7 +45,7 @@ class ListEditorsTest : public ManagerTest {
     first_ = NewCode("PROD", "P1", 1, "first");
     second_ = NewCode("PROD", "P2", 2, "second");
   }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_.m_pDatabase); }
+  RecordingRecordset& Database() { return RecordingOf(doc_.m_pDatabase); }
 
   void ClearList(const char* list) {
     std::vector<int> ids;
@@ -185,6 +186,47 @@ TEST_F(ListEditorsTest, ADeletionStaysWhenCancelledAndAFailedOneKeepsItsRow) {
   EXPECT_TRUE(Shows("Can`t delete that item"));
   EXPECT_EQ(rowsAfter, 1);
   EXPECT_EQ(Entries("PROD").size(), 1u);
+}
+
+// Another program holds the file when the rows are stored (OK, or the choice of another list): the store waits for
+// it. The user who stops waiting keeps the dialog, its list and the edited rows, and nothing is stored; OK once the
+// file is free stores the edit.
+TEST_F(ListEditorsTest, AStoreTheUserStoppedWaitingForKeepsTheDialogWithItsEdits) {
+  ClearList("MJ");
+  NewCode("MJ", "m", 2, "metre");
+  struct Row {
+    const char* name;
+    std::string store;  // the steps that store the rows
+  };
+  const Row rows[] = {
+      {"OK", "click IDOK\n"},
+      {"another list chosen", "select 1067 MJ\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string edit = std::string("edited at ") + row.name;
+    Shown<CodeListDlg> dialog;
+    dialog.m_pDocument = &doc_;
+    dialog.onShown = [&](Shown<CodeListDlg>& d) { d.Grid().SetItemText(1, 2, edit.c_str()); };
+    std::string list;
+    std::string cell;
+    SetProbe([&](HWND) {
+      list = dialog.CurrentList();
+      CString chosen;
+      dialog.GetDlgItemText(1067, chosen);
+      list += " / " + std::string(chosen);
+      cell = static_cast<LPCTSTR>(dialog.Grid().GetItemText(1, 2));
+      EXPECT_NE(Entries("PROD")[0].name, edit) << "nothing stored";
+      Database().Heal("Update");
+    });
+    Database().Fail("Update", kItemDbBusy);
+    EXPECT_EQ(Run(dialog, "dialog 147\n" + row.store + "dialog 193\nclick IDCANCEL\ndialog 147\nprobe\nclick IDOK\n"),
+              IDOK);
+    EXPECT_EQ(list, "PROD / PROD") << "the list shown stays chosen";
+    EXPECT_EQ(cell, edit) << "the edit stays";
+    EXPECT_EQ(Entries("PROD")[0].name, edit) << "stored by the OK after";
+    EXPECT_FALSE(Shows("Can`t store data"));
+  }
 }
 
 TEST_F(ListEditorsTest, ACellStillBeingEditedAtOkIsStoredWithItsTypedText) {

@@ -157,7 +157,7 @@ TEST_F(MaintenanceTest, AllItemWalksEndSilentlyOnAnEmptyDatabase) {
   ASSERT_NE(newC, nullptr);
   ItemRecordset* empty = newC(path.c_str(), Database().GetTransferContext(0, 256));
   ASSERT_NE(empty, nullptr);
-  app_.qor7rs_delete(doc_->m_pDatabase);
+  doc_->m_pDatabase->Release();
   doc_->m_pDatabase = new RecordingRecordset(empty, realDelete_, &log_);
   for (UINT command : {32839u, 32842u, 32838u}) {
     SCOPED_TRACE(command);

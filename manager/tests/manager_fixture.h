@@ -15,6 +15,7 @@
 #include "support/profile_folder.h"
 #include "support/recording_recordset.h"
 #include "support/temp_dir.h"
+#include "waiting_database.h"
 #include "win/ole.h"
 #include "win/ui_script.h"
 
@@ -36,6 +37,10 @@ class ManagerTest : public ::testing::Test {
   static ItemRecordset* WrappedNewB(const char* path, const char* password, int mode, int reserved);
   // Adds a line to the log the wrapped objects write.
   static void Log(const std::string& line) { log_.push_back(line); }
+  // The recording wrapper of a database the document opened (the document keeps it in a WaitingDatabase).
+  static RecordingRecordset& RecordingOf(ItemRecordset* database) {
+    return *static_cast<RecordingRecordset*>(WaitingDatabase::LibraryObjectOf(database));
+  }
 
  protected:
   ManagerTest();

@@ -61,7 +61,7 @@ class ManagerWindowTest : public ManagerTest {
     frame_->DestroyWindow();
     frame_ = nullptr;
   }
-  RecordingRecordset& Database() { return *static_cast<RecordingRecordset*>(doc_->m_pDatabase); }
+  RecordingRecordset& Database() { return RecordingOf(doc_->m_pDatabase); }
   // The first item whose text ID matches.
   int ItemId(const char* filter) {
     int id = 0;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,16 +51,26 @@ class PeerProgramFixture : public ManagerProgramFixture {
     return found;
   }
   // Waits (real time, at most `ms`) until `count` peer windows wait for a database file another program holds: the
-  // wait dialog is a top-level window holding its text and its Cancel button, and nothing else.
+  // wait dialog is a top-level window holding its text and its Cancel button, and nothing else, and stays so while
+  // the file is held (a window being made, such as the property frame before its pages, may hold two for a moment:
+  // it is counted only once it has kept them for a second and a half).
   static bool PeersWaiting(std::size_t count, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::map<HWND, Clock::time_point> since;  // the windows that hold two, since when
     for (;;) {
+      const auto now = Clock::now();
+      std::map<HWND, Clock::time_point> still;
       std::size_t waiting = 0;
       for (HWND top : PeerTopWindows()) {
-        if (Descendants(top).size() == 2) ++waiting;
+        if (Descendants(top).size() != 2) continue;
+        const auto seen = since.find(top);
+        still[top] = seen != since.end() ? seen->second : now;
+        if (now - still[top] >= std::chrono::milliseconds(1500)) ++waiting;
       }
+      since = std::move(still);
       if (waiting >= count) return true;
-      if (std::chrono::steady_clock::now() >= deadline) return false;
+      if (now >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }

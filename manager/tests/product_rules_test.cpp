@@ -134,18 +134,20 @@ class ProductDateTest : public ManagerTest {
 };
 
 TEST_F(ProductDateTest, OneRecordADayPerProductCodeAndItem) {
+  const std::optional<bool> kTaken = true;
+  const std::optional<bool> kFree = false;
   const int first = NewProduct(Date(2026, 3, 14));
   ASSERT_NE(first, 0);
-  EXPECT_TRUE(manager::DateTaken(&db(), code_, item_, 0, Date(2026, 3, 14, 15)))
+  EXPECT_EQ(manager::DateTaken(&db(), code_, item_, 0, Date(2026, 3, 14, 15)), kTaken)
       << "a new record on the same day, another hour";
-  EXPECT_FALSE(manager::DateTaken(&db(), code_, item_, first, Date(2026, 3, 14))) << "the record itself, re-stored";
-  EXPECT_FALSE(manager::DateTaken(&db(), code_, item_, 0, Date(2026, 3, 15)));
-  EXPECT_FALSE(manager::DateTaken(&db(), code_ + 1000, item_, 0, Date(2026, 3, 14))) << "another product code";
+  EXPECT_EQ(manager::DateTaken(&db(), code_, item_, first, Date(2026, 3, 14)), kFree) << "the record itself, re-stored";
+  EXPECT_EQ(manager::DateTaken(&db(), code_, item_, 0, Date(2026, 3, 15)), kFree);
+  EXPECT_EQ(manager::DateTaken(&db(), code_ + 1000, item_, 0, Date(2026, 3, 14)), kFree) << "another product code";
   ItemProductDate unconvertible{};
   unconvertible.status = 1;
   EXPECT_EQ(manager::DayOf(unconvertible), manager::DayOfYear{});
   NewProduct(unconvertible);
-  EXPECT_TRUE(manager::DateTaken(&db(), code_, item_, 0, unconvertible)) << "two dates that cannot be read match";
+  EXPECT_EQ(manager::DateTaken(&db(), code_, item_, 0, unconvertible), kTaken) << "two dates that cannot be read match";
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(ProductsPageTest, TheRecordListShowsDateAmountAndUnit) {
 TEST_F(ProductsPageTest, ARefusedDateAndAFailingWalk) {
   NewRecord(3000000.0, 1.0);  // past 9999-12-31
   ASSERT_TRUE(page_.Load(&doc_, 1, 1));
-  auto& recording = static_cast<RecordingRecordset&>(db());
+  auto& recording = RecordingOf(&db());
   FocusCode("PX");
   ASSERT_EQ(page_.Records().GetItemCount(), 1);
   EXPECT_EQ(RecordRow(0)[0], "Invalid DateTime");

@@ -134,7 +134,7 @@ TEST_F(PropertiesPageTest, ALongValueIsCutWithTheInformationBox) {
 }
 
 TEST_F(PropertiesPageTest, FailingCallsFailTheLoadAndTheStore) {
-  auto& recording = static_cast<RecordingRecordset&>(db());
+  auto& recording = RecordingOf(&db());
   recording.FailCall("GetProperties", 1, 5);
   EXPECT_FALSE(Reload());
   recording.FailCall("EnumerateCodeList", 1, 5);

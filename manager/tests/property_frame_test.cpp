@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "item_property_frame.h"
+#include "probe_step.h"
 #include "program_database.h"
 #include "tree_commands_fixture.h"
 #include "win/registry.h"
@@ -497,6 +498,69 @@ TEST_F(PropertyFrameTest, EnterOnAReadOnlyDatabaseShowsTheStoredValues) {
 
 namespace qor::test {
 namespace {
+
+// A group's new owner code goes down to its records in the same store: when the database refuses that, nothing
+// of the store is kept (not the group's own code either), and the user is told which page's values were not taken.
+TEST_F(PropertyFrameTest, AGroupsOwnerCodeIsStoredOnlyWithItsRecords) {
+  OpenFrame();
+  const int group = FirstGroup();
+  Select(group);
+  ASSERT_TRUE(props_->IsWindowVisible());
+  doc_->m_askBeforeStore = 0;
+  const std::string before = Read(group).ownerCode;
+  sheet_->m_index.OwnerCodeList().SetWindowText("VX");
+  Database().FailCall("PropagateOwnerCode", 1, kItemDbFailed);
+  const size_t boxes = driver_.MessageBoxes().size();
+  EXPECT_EQ(props_->SyncItem(doc_, 0), -1);
+  ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+  EXPECT_NE(driver_.MessageBoxes().back().text.find("the page \"Index\""), std::string::npos)
+      << driver_.MessageBoxes().back().text;
+  EXPECT_EQ(Read(group).ownerCode, before);
+  EXPECT_EQ(props_->SyncItem(doc_, 0), 1) << "stored with its records once the database takes it";
+  EXPECT_EQ(Read(group).ownerCode.substr(0, 2), "VX");
+}
+
+// A store tried again once another program let go of the file tells what a page could not store as the user gave
+// it once, after the store, not at every try: a value cut to the length the database keeps, an ID another item has.
+TEST_F(PropertyFrameTest, ANoticeOfAStoreTriedAgainIsToldOnce) {
+  struct Row {
+    const char* name;
+    std::function<void(CPSheet&)> user;
+    const char* notice;  // the start of its text
+  };
+  const Row rows[] = {
+      {"a value cut on the properties page",
+       [](CPSheet& s) { s.m_properties.Grid().SetItemText(0, 1, std::string(300, 'w').c_str()); },
+       "Property values longer than"},
+      {"an ID another item has, on the index page",
+       [](CPSheet& s) {
+         s.m_index.IdEdit().SetSel(11, 11);
+         s.m_index.IdEdit().SendMessage(WM_CHAR, '1');  // VPH0000-0001, the bend's
+       },
+       "The ID is not valid or is used by another item"},
+  };
+  OpenFrame();
+  const int item = ItemId("ID = \"VPH0000-0005\"");
+  doc_->m_askBeforeStore = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Select(0);
+    Select(item);
+    ASSERT_TRUE(props_->IsWindowVisible());
+    row.user(*sheet_);
+    sheet_->m_comment.CommentEdit().SetWindowText(row.name);
+    HeldDatabase other(scratch_ / "v.mdb");
+    ASSERT_TRUE(other.Hold());
+    SetProbe([&](HWND) { other.Let(); });
+    ASSERT_TRUE(driver_.AppendScript("dialog 193\nprobe\n"));
+    const size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(props_->SyncItem(doc_, 0), 1);
+    EXPECT_NE(driver_.TranscriptText().find("dialog 193"), std::string::npos) << "the store waited";
+    EXPECT_EQ(Read(item).comment, row.name) << "stored once the file was free";
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver_.MessageBoxes().back().text.rfind(row.notice, 0), 0u) << driver_.MessageBoxes().back().text;
+  }
+}
 
 // Another manager (a second connection to the same file) stores the record between this frame's load and its store.
 // A field the user left alone keeps what the other stored; a field the user changed is written unless the other

@@ -212,16 +212,15 @@ TEST_F(TransferTest, ProgressMovesOnlyWhenMoreThanTheLowestBitChanges) {
 TEST_F(TransferTest, ExportStopsOnCancelAndTheCloseBoxButNotOnOk) {
   Open();
   std::vector<int> answers;
+  ExportProgressDlg dialog(main_);
   Database().progressInPlace = [&](ItemProgressCallback callback, void* context) {
-    auto* dialog = static_cast<ExportProgressDlg*>(context);
     answers.push_back(callback(21, 0, 0, context));
-    dialog->SendMessage(WM_COMMAND, IDOK);
+    dialog.SendMessage(WM_COMMAND, IDOK);
     answers.push_back(callback(21, 0, 0, context));
-    dialog->SendMessage(WM_CLOSE);
+    dialog.SendMessage(WM_CLOSE);
     answers.push_back(callback(21, 0, 0, context));
     return kItemDbStopped;
   };
-  ExportProgressDlg dialog(main_);
   dialog.m_pDocument = doc_;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(answers, (std::vector<int>{1, 1, 0}));
@@ -255,15 +254,15 @@ class ReadImportDlg : public ImportProgressDlg {
 // stop (the library's count, notice 31), and the dialog stays open for reading it.
 TEST_F(TransferTest, AStoppedImportByMaskSaysHowManyItemsWereCopied) {
   Open();
+  ReadImportDlg dialog(main_);
   Database().progressInPlace = [&](ItemProgressCallback callback, void* context) {
     EXPECT_EQ(callback(27, 5, reinterpret_cast<LONG_PTR>("VPH0000-0001"), context), 1);
-    static_cast<ImportProgressDlg*>(context)->SendMessage(WM_COMMAND, IDCANCEL);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_EQ(callback(21, 0, 0, context), 0) << "stop";
     EXPECT_EQ(callback(31, 3, 0, context), 1);
     return static_cast<int>(kItemDbStopped);
   };
   ASSERT_TRUE(driver_.AppendScript("dialog 184\nclick IDCANCEL\n"));
-  ReadImportDlg dialog(main_);
   dialog.m_pDocument = doc_;
   dialog.m_mask = "VPH*";
   const size_t boxes = driver_.MessageBoxes().size();
@@ -297,26 +296,25 @@ TEST_F(TransferTest, ImportWithMessagesStaysOpenForReadingWithCancelRetitled) {
     std::vector<std::string> lines;
     bool stillRunningAfterOk = false;
     int stopAnswer = -1;
+    ReadImportDlg dialog(main_);
     Database().progressInPlace = [&](ItemProgressCallback callback, void* context) {
-      auto* dialog = static_cast<ImportProgressDlg*>(context);
       const char* texts[] = {"VPH0000-0001", "VPH0000-0002", "VPH*", "VPH0000-0003"};
       for (size_t i = 0; i < c.codes.size(); ++i) {
         EXPECT_EQ(callback(c.codes[i], static_cast<LONG_PTR>(i + 5), reinterpret_cast<LONG_PTR>(texts[i]), context),
                   1);
       }
-      dialog->SendMessage(WM_COMMAND, IDOK);
-      stillRunningAfterOk = ::IsWindow(dialog->GetSafeHwnd()) && dialog->m_running == 1;
+      dialog.SendMessage(WM_COMMAND, IDOK);
+      stillRunningAfterOk = ::IsWindow(dialog.GetSafeHwnd()) && dialog.m_running == 1;
       EXPECT_EQ(callback(21, 0, 0, context), 1);
-      dialog->SendMessage(WM_COMMAND, IDCANCEL);
+      dialog.SendMessage(WM_COMMAND, IDCANCEL);
       stopAnswer = callback(21, 0, 0, context);
-      dialog->m_stop = 0;
-      for (int i = 0; i < dialog->m_messages.GetItemCount(); ++i) {
-        lines.push_back(static_cast<LPCTSTR>(dialog->m_messages.GetItemText(i, 0)));
+      dialog.m_stop = 0;
+      for (int i = 0; i < dialog.m_messages.GetItemCount(); ++i) {
+        lines.push_back(static_cast<LPCTSTR>(dialog.m_messages.GetItemText(i, 0)));
       }
       return c.result;
     };
     ASSERT_TRUE(driver_.AppendScript(c.script));
-    ReadImportDlg dialog(main_);
     dialog.m_pDocument = doc_;
     dialog.m_mask = "VPH*";
     EXPECT_EQ(dialog.DoModal(), c.closesWith);
@@ -608,10 +606,12 @@ TEST_F(TransferTest, ThePropertyFrameTakesNoInputWhileTheCopyRuns) {
   HWND properties = tree_->m_pPropertyFrame->Window()->GetSafeHwnd();
   ASSERT_TRUE(::IsWindowEnabled(properties));
   bool propertiesEnabled = true, mainEnabled = true, progressEnabled = false;
-  Database().mergeInPlace = [&](ItemMergeCallback, void* context) {
+  Database().mergeInPlace = [&](ItemMergeCallback, void*) {
     propertiesEnabled = ::IsWindowEnabled(properties) != FALSE;
     mainEnabled = ::IsWindowEnabled(main_->GetSafeHwnd()) != FALSE;
-    progressEnabled = static_cast<CWnd*>(context)->IsWindowEnabled() != FALSE;
+    // The copy's progress dialog is the window active meanwhile.
+    const HWND progress = ::GetActiveWindow();
+    progressEnabled = progress != nullptr && progress != main_->GetSafeHwnd() && ::IsWindowEnabled(progress) != FALSE;
     return 0;
   };
   Select(kRound);

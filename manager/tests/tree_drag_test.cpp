@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "probe_step.h"
+#include "program_database.h"
 #include "tree_commands_fixture.h"
 #include "win/imagelist_drag.h"
 
@@ -59,6 +61,49 @@ class TreeDragTest : public TreeCommandTest {
   }
   HCURSOR CopyCursor() const { return ::LoadCursorA(resources_, MAKEINTRESOURCEA(157)); }
 };
+
+// A drop onto a file another program holds waits for it: once the other program lets go the move or copy is made;
+// the user who stops waiting leaves the database and the tree as they were, without a word.
+TEST_F(TreeDragTest, ADropWaitsForAFileAnotherProgramHolds) {
+  struct Row {
+    const char* name;
+    bool copy;
+    const char* waitSteps;
+    bool done;
+  };
+  const Row rows[] = {
+      {"a move, the user stops waiting", false, "dialog 193\nclick IDCANCEL\n", false},
+      {"a copy, the user stops waiting", true, "dialog 193\nclick IDCANCEL\n", false},
+      {"a copy, the other program lets go", true, "dialog 193\nprobe\n", true},
+      {"a move, the other program lets go", false, "dialog 193\nprobe\n", true},
+  };
+  Open();
+  Tree().Expand(Node(kSpiral), TVE_EXPAND);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto shape = Shape();
+    const int spiralItems = ChildCount(Node(kSpiral));
+    HeldDatabase other(scratch_ / "v.mdb");
+    ASSERT_TRUE(other.Hold());
+    SetProbe([&](HWND) { other.Let(); });
+    const std::string drop = row.copy ? "keydown ctrl\n" + Release() + "keyup ctrl\n" : Release();
+    Run(Grab(kRoundBend) + MoveOnto(kSpiral) + drop + row.waitSteps);
+    other.Let();
+    EXPECT_NE(driver_.TranscriptText().find("dialog 193 \"Item database in use\""), std::string::npos);
+    if (!row.done) {
+      EXPECT_EQ(Shape(), shape);
+      EXPECT_EQ(Read(kRoundBend).parent, kRound);
+    } else if (row.copy) {
+      EXPECT_EQ(ChildCount(Node(kSpiral)), spiralItems + 1);
+      EXPECT_EQ(Read(kRoundBend).parent, kRound) << "the original stays";
+    } else {
+      EXPECT_EQ(Read(kRoundBend).parent, kSpiral);
+      EXPECT_EQ(Tree().GetParentItem(Node(kRoundBend)), Node(kSpiral));
+    }
+    EXPECT_TRUE(driver_.MessageBoxes().empty());
+    ExpectIdle();
+  }
+}
 
 TEST_F(TreeDragTest, CtrlHeldAtTheDropCopiesWithTheUsersIdSeries) {
   Open();

@@ -137,6 +137,12 @@ void Connection::Exec(const char* sql) {
   }
 }
 
+void Connection::WaitUntilWritable() {
+  if (sqlite3_get_autocommit(db_) == 0) return;
+  Exec("BEGIN IMMEDIATE");
+  Exec("ROLLBACK");
+}
+
 Savepoint::Savepoint(Connection& connection) : connection_(connection) { connection_.Exec("SAVEPOINT qor_step"); }
 
 Savepoint::~Savepoint() {

@@ -89,6 +89,9 @@ class Connection {
   Statement Prepare(const char* sql);
   // Runs one or more statements that give no rows.
   void Exec(const char* sql);
+  // Outside a transaction of this connection: waits (the busy wait) for the file to be free for writing, and lets
+  // it go at once; throws SqlError (busy) while another connection holds it. Inside one it does nothing.
+  void WaitUntilWritable();
   std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
 

@@ -75,6 +75,18 @@ class Merge {
   int copied_ = 0;
 };
 
+// Whether another program is writing to the database file at the host path. A file that is no database, or none
+// at all, is held by no one.
+bool HeldByAnotherWriter(const std::string& hostPath) {
+  try {
+    Connection existing(hostPath, SQLITE_OPEN_READWRITE);
+    existing.WaitUntilWritable();
+  } catch (const SqlError& e) {
+    return IsBusy(e);
+  }
+  return false;
+}
+
 }  // namespace
 
 int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) {
@@ -169,6 +181,9 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
       s.Bind(1, codeId);
       while (s.Step()) items.push_back(s.Int(0));
     }
+    // A database another program is writing to is told before anything is made: the product's file would take its
+    // place under that program, and what it writes would go nowhere.
+    if (HeldByAnotherWriter(finalPath)) return kItemDbBusy;
     NewDatabase values;
     values.name = std::string(win::FileNameOf(targetPath));
     auto info = db_->Prepare(
@@ -212,8 +227,11 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     return callback != nullptr ? callback(code, first, second, context) : (code == 21 ? 1 : 0);
   };
   return Guard([&]() -> int {
+    // A file another program holds is told before anything is asked or copied: the source, and this database when
+    // it is held for writing (outside a transaction of the caller's).
     std::unique_ptr<ItemDatabase> source = Open(win::HostPath(sourcePath), nullptr, OpenMode::ReadOnly);
-    if (!source) return kItemDbNotFound;
+    if (!source) return ::GetLastError() == ERROR_SHARING_VIOLATION ? kItemDbBusy : kItemDbNotFound;
+    db_->WaitUntilWritable();
     struct Match {
       int id;
       std::string itemId;
@@ -232,19 +250,19 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     }
     edit_.reset();
     int copied = 0;
-    bool stopped = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    int ended = kItemDbOk;  // kItemDbStopped by the callback, kItemDbBusy when another program took a file
+    for (std::size_t i = 0; i < items.size() && ended == kItemDbOk; ++i) {
       if (report(21, 0, 0) == 0) {
-        stopped = true;
+        ended = kItemDbStopped;
         break;
       }
       const Match& m = items[i];
-      auto exists = db_->Prepare("SELECT 1 FROM records WHERE item_id = ?1");
-      exists.BindText(1, Stored(m.itemId));
-      if (exists.Step()) {
-        report(27, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
-      } else {
-        try {
+      try {
+        auto exists = db_->Prepare("SELECT 1 FROM records WHERE item_id = ?1");
+        exists.BindText(1, Stored(m.itemId));
+        if (exists.Step()) {
+          report(27, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
+        } else {
           // Each item on its own: one that fails leaves nothing behind and the others go on.
           Savepoint step(*db_);
           RecordCopier copier(*source, *this, nullptr, nullptr);
@@ -255,16 +273,21 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
           step.Release();
           ++copied;
           if (made > 0) report(30, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
-        } catch (const SqlError&) {
+        }
+      } catch (const SqlError& e) {
+        // A file another program took meanwhile ends the run: the items after this one would all wait for it.
+        if (IsBusy(e)) {
+          ended = kItemDbBusy;
+        } else {
           report(28, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
         }
       }
-      report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
+      if (ended == kItemDbOk) report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
     }
     CheckCursors();
     // The count of the items copied ends the run, also a stopped one (what was copied before the stop stays).
     report(31, copied, 0);
-    return stopped ? kItemDbStopped : kItemDbOk;
+    return ended;
   });
 }
 

@@ -3,9 +3,12 @@
 // stored meanwhile is stored under the next free one.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "itemdb_fixture.h"
 #include "sqlite_db.h"
@@ -117,6 +120,83 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
   holder.Exec("ROLLBACK");
   EXPECT_EQ(db->CheckState(0), kItemDbOk);
   EXPECT_NE(OpenB(path, 0), nullptr);
+}
+
+// The import by mask meets a file another writer holds. Held at the start (the source, or this database for
+// writing): kItemDbBusy at once, nothing asked, nothing copied, so that the caller can wait and call again. Taken
+// in the middle (at the second item's question): the run ends there, the item copied before stays, and the count
+// still comes (notice 31), then kItemDbBusy, not one "could not be copied" (28) for each item left.
+TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
+  const std::string source = dir / "source.mdb";
+  std::filesystem::copy_file(path, source);
+  // The target lacks the two items the mask names.
+  for (const char* itemId : {"VPH0000-0005", "VPH0000-0006"}) {
+    ASSERT_EQ(db->GoToItemById(itemId), kItemDbOk);
+    ASSERT_EQ(db->DeleteItem(), kItemDbOk);
+  }
+  struct Heard {
+    std::vector<int> codes;
+    std::function<void()> atSecondQuestion;
+  };
+  const auto listen = [](int code, LONG_PTR, LONG_PTR, void* heard) {
+    auto* h = static_cast<Heard*>(heard);
+    h->codes.push_back(code);
+    const bool second = code == 21 && std::count(h->codes.begin(), h->codes.end(), 21) == 2;
+    if (second && h->atSecondQuestion) h->atSecondQuestion();
+    return code == 21 ? 1 : 0;
+  };
+  const char* mask = "VPH0000-000[56]";
+  for (const std::string& held : {source, path}) {
+    SCOPED_TRACE(held == source ? "the source, held for reading" : "this database, held for writing");
+    Connection holder(held, SQLITE_OPEN_READWRITE);
+    holder.Exec(held == source ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+    Heard heard;
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_TRUE(heard.codes.empty()) << "nothing asked";
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbNotFound) << "nothing copied";
+    holder.Exec("ROLLBACK");
+  }
+  Connection holder(path, SQLITE_OPEN_READWRITE);
+  Heard heard;
+  heard.atSecondQuestion = [&] { holder.Exec("BEGIN IMMEDIATE"); };
+  EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
+  holder.Exec("ROLLBACK");
+  EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
+  EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
+  EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbNotFound);
+}
+
+// A product exported onto a database another program is writing to (held for writing, or for reading too):
+// kItemDbBusy before anything is reported or made, and the file keeps every byte, so that the caller can wait and
+// call again; once it is free, the export replaces it. A file of the name that is no database is held by no one.
+TEST_F(SharedFile, AProductExportOntoADatabaseAnotherWriterHoldsIsBusy) {
+  const std::string target = dir / "product.mdb";
+  std::filesystem::copy_file(path, target);
+  const std::string bytes = dir.Read("product.mdb");
+  std::vector<int> heard;
+  const auto listen = [](int code, LONG_PTR, LONG_PTR, void* codes) {
+    static_cast<std::vector<int>*>(codes)->push_back(code);
+    return code == 21 ? 1 : 0;
+  };
+  for (const char* hold : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(hold);
+    Connection holder(target, SQLITE_OPEN_READWRITE);
+    holder.Exec(hold);
+    EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_TRUE(heard.empty()) << "nothing reported";
+    EXPECT_FALSE(std::filesystem::exists(target + ".part")) << "nothing made";
+    EXPECT_EQ(dir.Read("product.mdb"), bytes);
+    holder.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbOk);
+  Database exported = OpenB(target, 1);
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(exported->GoToItemById("VPK0000-0001"), kItemDbOk) << "the spiral duct, the product's one item";
+  EXPECT_EQ(exported->GoToItemById("VPH0000-0005"), kItemDbNotFound);
+
+  const std::string text = dir.Write("text.mdb", "no database");
+  EXPECT_EQ(db->ExportProduct("VZT-B", text.c_str(), listen, &heard), kItemDbOk);
+  EXPECT_NE(dir.Read("text.mdb"), "no database");
 }
 
 // Two objects begin a new item each under one group before either stores: the record id known at once is the same

@@ -308,10 +308,13 @@ struct ItemRecordset {
   // ItemMergeNotice). Returns kItemDbStopped when stopped; what was copied before stays.
   virtual int MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) = 0;
   // Writes the items that have product records of the "PROD" code (text) into a new database file at the path
-  // (a file there is replaced only when the export succeeds).
+  // (a file there is replaced only when the export succeeds). kItemDbBusy before anything is reported when the file
+  // there is a database another program is writing to.
   virtual int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
                             void* context) = 0;
   // Copies the items of the database file at the path whose text IDs match the mask (LIKE rules) into this one.
+  // kItemDbBusy before anything is asked when the source, or this database (for writing), is held by another
+  // program; a file taken meanwhile ends the run after the count (31), with kItemDbBusy.
   virtual int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
                            void* context) = 0;
 
