@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "host_api/decimal_text.h"
 #include "host_api/host_interface.h"
 #include "host_api/item_data_nodes.h"
 #include "host_api/number_text.h"
@@ -230,7 +231,8 @@ void CQorLin2Dlg::LoadHistories() {
     m_countBox.LoadHistory(keys, "ComboNumber");
     m_heightBox.LoadHistory(keys, "ComboHeight");
     keys.Close();
-    m_heightBox.SetWindowText(LastValue("VAL11", "", 127).c_str());
+    // A remembered height that is no number a drawing can hold ("inf" of an older dialog) is none.
+    m_heightBox.SetWindowText(StoredNumberText(LastValue("VAL11", "", 127), "").c_str());
     std::string count = LastValue("VAL10", "1", CableTableEntry::kCountLength);
     if (count.empty() || count == "0") {
       count = "1";

@@ -1,7 +1,10 @@
 #include "info/item_desc_dialog.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "host_api/decimal_text.h"
 #include "host_api/host_binding.h"
 #include "host_api/host_interface.h"
 #include "host_api/number_text.h"
@@ -12,6 +15,7 @@
 #include "info/setting_number.h"
 #include "info/texts.h"
 #include "info/token_array.h"
+#include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "settings/settings_store_ini.h"
 #include "win/help.h"
@@ -38,6 +42,19 @@ namespace {
 constexpr const char* kSection = "DESC";
 constexpr int kOfferedHeights = 20;
 constexpr const char* kFallbackHeight = "2.5";
+// The height is stored as shown, "%.1f", and read back by the settings' readers in 119 characters.
+constexpr std::size_t kHeightLength = 119;
+
+// The text the height box shows and stores for a typed text: "%.1f" of its number; none for a text that is no number,
+// or whose number is too large to be written in kHeightLength characters (*tooLarge then set).
+std::optional<std::string> HeightText(std::string_view typed, bool* tooLarge = nullptr) {
+  const std::optional<double> value = ReadTypedNumber(typed, tooLarge);
+  if (!value) return std::nullopt;
+  std::string text = qor::FormatFixed(*value, 1);
+  if (text.size() <= kHeightLength) return text;
+  if (tooLarge != nullptr) *tooLarge = true;
+  return std::nullopt;
+}
 
 void WriteSetting(const char* key, const char* value) {
   WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str());
@@ -101,6 +118,13 @@ BOOL CItemDescDlg::OnInitDialog() {
 }
 
 void CItemDescDlg::OnOK() {
+  CString height;
+  m_heightBox.GetWindowText(height);
+  // A height no drawing can use (put into the box without its being left) is refused; the dialog stays open.
+  if (bool tooLarge = false; !HeightText(static_cast<const char*>(height), &tooLarge)) {
+    RefuseTypedNumber(m_hWnd, m_heightBox.m_hWnd, static_cast<const char*>(height), tooLarge);
+    return;
+  }
   CString layer;
   WORD code = 0;
   if (!m_layerBox.GetValue(&layer, &code)) {
@@ -114,8 +138,6 @@ void CItemDescDlg::OnOK() {
   m_layer = layer;
   WriteSetting("LAYER", m_layer);
 
-  CString height;
-  m_heightBox.GetWindowText(height);
   m_height = ParseNumber(height) * 0.001;
   WriteSetting("HEIGHT", height);
 
@@ -139,10 +161,16 @@ void CItemDescDlg::OnHeightKillFocus() { ReformatHeight(); }
 void CItemDescDlg::ReformatHeight() {
   CString text;
   m_heightBox.GetWindowText(text);
-  double height = ParseNumber(text);
-  if (height == 0.0) height = ParseNumber(m_heightOnFocus);
-  if (height == 0.0) height = ParseNumber(kFallbackHeight);
-  m_heightBox.SetWindowText(qor::FormatFixed(height, 1).c_str());
+  const std::string typed = static_cast<const char*>(text);
+  bool tooLarge = false;
+  std::optional<std::string> shown = HeightText(typed, &tooLarge);
+  // An emptied box is a height of 0, which gives way quietly.
+  if (!shown && !IsBlankNumber(typed)) RefuseTypedNumber(m_hWnd, nullptr, typed, tooLarge);
+  if (!shown || ParseNumber(shown->c_str()) == 0.0) {
+    shown = HeightText(static_cast<const char*>(m_heightOnFocus));
+    if (!shown || ParseNumber(shown->c_str()) == 0.0) shown = HeightText(kFallbackHeight);
+  }
+  m_heightBox.SetWindowText(shown->c_str());
 }
 
 void CItemDescDlg::OnTextEditChange() {

@@ -22,6 +22,8 @@ std::optional<std::string> ItemDataNumber(double value, int decimals) {
   return text;
 }
 
+bool IsBlankNumber(std::string_view typed) { return typed.find_first_not_of(" \t") == std::string_view::npos; }
+
 void RefuseTypedNumber(HWND dialog, HWND field, const std::string& text, bool isNumber) {
   const std::string message =
       FormatMessageArg(static_cast<const char*>(ResourceText(isNumber ? kTooLarge : kNotANumber)), text.c_str(), 1023);

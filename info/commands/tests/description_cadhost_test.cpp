@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "chain_fixture.h"
+#include "host/chain.h"
 #include "host/dxf.h"
+#include "refused_numbers.h"
 #include "sample_with.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
@@ -126,6 +128,51 @@ TEST_F(DescriptionCadHostTest, ALabelAlongTheUsersGuideLine) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(Text(*texts[0]), "A1-St-");
   qor::test::ExpectCleanAudit(Out());
+}
+
+// The description dialog's height box refuses, with a message, a height no drawing can hold, and keeps the height it
+// had; the number typed then is stored and is the label's height. An older QOR.INI's "inf" shows as 2.5.
+TEST_F(DescriptionCadHostTest, TheDialogsHeightBoxRefusesAHeightNoDrawingCanHold) {
+  struct Row {
+    const char* stored;  // HEIGHT in the profile's QOR.INI
+    std::string steps;   // in the dialog
+    const char* written;
+    double height;  // the label's: HEIGHT mm x 0.001 x 1000 units a metre x 50
+  };
+  // The box writes "%.1f": 1e300, finite, is refused too.
+  std::string refusals;
+  for (const info_test::RefusedNumber& refused : info_test::RefusedFixedNumbers()) {
+    refusals += "set 3001 " + refused.typed + "\nfocus 3003\nmessagebox OK \"" + refused.said + "\"\n";
+  }
+  const Row rows[] = {
+      {"2.5", refusals + "set 3001 3,5\nfocus 3003\nclick IDOK\n", "3.5", 3.5 * 50.0},
+      {"inf", "click IDOK\n", "2.5", 2.5 * 50.0},
+      {"1e400", refusals + "click IDOK\n", "2.5", 2.5 * 50.0},
+  };
+  const std::string ini = temp_.Read("profile/DAT/QOR.INI");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    std::string changed = ini;
+    changed.replace(changed.find("HEIGHT=2.5"), 10, std::string("HEIGHT=") + row.stored);
+    temp_.Write("profile/DAT/QOR.INI", changed);
+    const std::string script = temp_.Write(
+        "height.txt", "drawn line 1500 1300 2500 1300\nselected handles 102 3A\ndialog 1004\n" + row.steps);
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp_ / "profile", "--script", script, "-o", Out(),
+         qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", "QOR_INFO.crx", "QOR_DESC", "V", "1000", "50"},
+        temp_);
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("result: 1 (1 written"), std::string::npos) << run.out;
+    char stored[512] = {};
+    GetPrivateProfileStringA("DESC", "HEIGHT", "", stored, sizeof stored, (temp_ / "profile/DAT/QOR.INI").c_str());
+    EXPECT_STREQ(stored, row.written);
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    ASSERT_TRUE(read) << read.error.ToString();
+    const std::vector<const qor::host::Entity*> texts = Written(*read.drawing, "TEXT", 0x102);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(qor::host::FindInRecord(texts[0]->chain(), 40)->value.real, row.height);
+  }
 }
 
 TEST_F(DescriptionCadHostTest, ARakeAcrossTheCableLines) {

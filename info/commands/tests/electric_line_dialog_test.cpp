@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chain_fixture.h"
@@ -116,6 +117,20 @@ TEST_F(ElectricLineDialogTest, OneEntryOfCountOneTakesTheRowsLayer) {
   EXPECT_STREQ(app_.m_layer, "E_POWER");
   EXPECT_EQ(dialog.m_letLayer, 0);
   EXPECT_EQ(Strings(itemData_.get()).front(), "E@1x10");
+}
+
+// A remembered height that is no number a drawing can hold (an older dialog's "inf") is shown as none; a number as
+// it was stored.
+TEST_F(ElectricLineDialogTest, ARememberedHeightNoDrawingCanHoldIsNone) {
+  for (const auto& [stored, shown] : {std::pair<const char*, const char*>{"inf", ""}, {"1e400", ""}, {"nan", ""},
+                                      {"abc", ""}, {"2,5", "2,5"}}) {
+    WriteIni("PROP_LIN_E_LASTS", "VAL11", stored);
+    CQorLin2Dlg dialog;
+    dialog.m_itemData = &itemData_;
+    ASSERT_TRUE(dialog.Create(CQorLin2Dlg::kTemplateId));
+    EXPECT_EQ(Text(dialog.m_heightBox), shown) << stored;
+    dialog.DestroyWindow();
+  }
 }
 
 TEST_F(ElectricLineDialogTest, WithoutDataOrLastValuesOneEntryOfTheFirstItem) {

@@ -63,9 +63,14 @@ struct HeightCase {
 TEST_F(ItemDescDialogTest, TheHeightBoxKeepsANumber) {
   LoadHost();
   const HeightCase cases[] = {
-      {"letters give the previous height back", "3.5", "focus 3001\nset 3001 abc\nfocus 3003\nclick IDOK\n", "3.5",
+      {"letters are refused and give the previous height back", "3.5",
+       "focus 3001\nset 3001 abc\nfocus 3003\nmessagebox OK \"is not a number\"\nclick IDOK\n", "3.5", 0.0035},
+      {"no previous height gives 2.5", "0",
+       "focus 3001\nset 3001 abc\nfocus 3003\nmessagebox OK \"is not a number\"\nclick IDOK\n", "2.5", 0.0025},
+      {"a number beyond a double is refused", "3.5",
+       "focus 3001\nset 3001 1e400\nfocus 3003\nmessagebox OK \"is too large\"\nclick IDOK\n", "3.5", 0.0035},
+      {"0 gives the previous height back, quietly", "3.5", "focus 3001\nset 3001 0\nfocus 3003\nclick IDOK\n", "3.5",
        0.0035},
-      {"no previous height gives 2.5", "0", "focus 3001\nset 3001 abc\nfocus 3003\nclick IDOK\n", "2.5", 0.0025},
       {"a number is reformatted", "3.5", "focus 3001\nset 3001 4\nfocus 3003\nclick IDOK\n", "4.0", 0.004},
       {"Enter reformats and stays", "3.5", "focus 3001\nset 3001 7\nkey 3001 ENTER\nclick IDOK\n", "7.0", 0.007},
       {"a typed comma becomes a point", "3.5", "set 3001 2,5\nclick IDOK\n", "2.5", 0.0025},

@@ -45,8 +45,8 @@ void CQorCutDlg::WriteColumns(const ProfileFrame& frame, const ProfileTexts& tex
   const double yLast = frame.y0 + u * items.At(last)->endLevel;
   const double level0 = items.At(0)->startLevel;
   const double gap = std::max(((yLast - frame.yBase) * 5.0 / 11.0 - 7 * frame.hT) * 0.5, 0.002 * u);
-  const double absolute = ParseNumber(page.Text(CPage3::kAbsoluteLevel).c_str());
-  const double bedding = ParseNumber(page.Text(CPage3::kBedding).c_str());
+  const double absolute = page.Number(CPage3::kAbsoluteLevel);
+  const double bedding = page.Number(CPage3::kBedding);
   const bool terrain = page.Checked(CPage3::kTerrain);
   const bool invert = page.Checked(CPage3::kPipeInvert);
   const bool excavation = page.Checked(CPage3::kExcavation);

@@ -207,7 +207,7 @@ int CQorCutDlg::TableRowMask() const {
 }
 
 void CQorCutDlg::TakeNumber(int id, double& value) {
-  const double number = ParseNumber(page3_->Text(id).c_str());
+  const double number = page3_->Number(id);
   if (number != value) {
     value = number;
     dirty |= kRebuild;
@@ -308,10 +308,7 @@ void CQorCutDlg::LoadSettings() {
   const bool relative = (ReadKeyInt(kCutRelativeHeight) & 1) != 0;
   page.Check(CPage3::kRelative, relative);
   page.Check(CPage3::kAbsolute, !relative);
-  page.SetDlgItemText(CPage3::kHeight1, ReadKey(kCutHeight1).c_str());
-  page.SetDlgItemText(CPage3::kHeight2, ReadKey(kCutHeight2).c_str());
-  page.SetDlgItemText(CPage3::kBedding, ReadKey(kCutBeddingDepth).c_str());
-  page.SetDlgItemText(CPage3::kAbsoluteLevel, ReadKey(kCutAbsoluteLevel).c_str());
+  page.ShowStoredLevels();
 
   if (CInfoModuleApp* app = CInfoModuleApp::Current()) page.colour().SetImageList(&app->m_colourImages);
   FillColorList(page.colour(), 0);
@@ -357,6 +354,14 @@ void CQorCutDlg::SaveSettings() {
 }
 
 void CQorCutDlg::OnOK() {
+  // A number box holding a text no drawing can use (put there without its being left) is refused, on its page,
+  // and the window stays open.
+  if (page3_ != nullptr && page3_->m_hWnd != nullptr && !page3_->TakeNumbers(false)) {
+    tabs_.SetCurSel(2);
+    ApplyPage(2);
+    page3_->TakeNumbers(true);
+    return;
+  }
   // The drawing takes each item's place in the profile; the preview is not looked at again.
   closing_ = true;
   ApplyPage(tabs_.GetCurSel());

@@ -175,7 +175,7 @@ int CQorCutDlg::DrawProfile() {
       }
       WriteTable(frame, texts, legend);
     }
-    if (page3_->Checked(CPage3::kAltitude)) WriteLevelMark(items.startPoint, firstOrientation);
+    if (page3_->Checked(CPage3::kAltitude)) WriteLevelMark(items.startPoint, firstOrientation, texts);
     if (page3_->Checked(CPage3::kLegend)) WriteLegend(frame, texts, legend);
   }
   if (host.DXF_EOF != nullptr) host.DXF_EOF(1);
@@ -255,10 +255,10 @@ std::string CQorCutDlg::ProfileLayer(const std::string& layer) const {
   return layer == standard ? layerName : layer;
 }
 
-void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation) {
+void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation, const ProfileTexts& texts) {
   ModuleContext& host = theModuleContext;
   if (host.alt_blkmake == nullptr || host.alt_entmake_txt == nullptr || page3_ == nullptr) return;
-  const double base = ParseNumber(page3_->Text(CPage3::kHeight1).c_str());
+  const double base = page3_->Number(CPage3::kHeight1);
   std::string text = page3_->FormatNumber(base, 2);
   if (base > 0) {
     text = "+" + text;
@@ -266,9 +266,9 @@ void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation) {
     text = kPlusMinus + text;
   }
   if (page3_->Checked(CPage3::kAbsolute)) {
-    text += "=" + page3_->FormatNumber(ParseNumber(page3_->Text(CPage3::kAbsoluteLevel).c_str()), 2);
+    text += "=" + page3_->FormatNumber(page3_->Number(CPage3::kAbsoluteLevel), 2);
   }
-  const std::string layer = ProfileLayer(page3_->LayerText().substr(0, 127));
+  const std::string& layer = texts.layerB;
   const double size = host.units * host.scale;
   const double o = (firstOrientation ? -1.0 : 1.0) * size;
   const InfoPoint left{start.x - 0.02 * o, start.y, start.z};
@@ -292,8 +292,6 @@ void CQorCutDlg::WriteLevelMark(const InfoPoint& start, bool firstOrientation) {
     host.alt_entmake_txt(reference.get(), 0);
   }
   WriteLine(layer.c_str(), left, right, descriptionColour);
-  const double height = ParseNumber(ReadKey(kDescHeight).c_str());
-  const double width = ParseNumber(QorIni().Text("DESC", "SCFACTOR", "0.8").c_str());
-  WriteText(layer.c_str(), text.c_str(), {middle.x, start.y + size * 0.0055, start.z}, 0.0, height * 0.001, width, 0,
-            0.0, nullptr, -1, false);
+  WriteText(layer.c_str(), text.c_str(), {middle.x, start.y + size * 0.0055, start.z}, 0.0, texts.height * 0.001,
+            texts.width, 0, 0.0, nullptr, -1, false);
 }

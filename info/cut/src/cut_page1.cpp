@@ -1,5 +1,5 @@
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cut/context_help.h"
@@ -7,6 +7,7 @@
 #include "cut/cut_pages.h"
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
+#include "cut/settings_numbers.h"
 #include "info/item_data.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr const char* kRulerHistory = "ComboRuler";
 constexpr int kHistoryEntries = 4;
 constexpr int kAnchoredRight = 3004;
+// The reference level is a level: "%.3f", as the levels of the options page.
+constexpr NumberForm kRulerForm{3, 63};
 
 // The window that had the focus before the mouse came over the preview; one for the module.
 HWND focusBeforePreview = nullptr;
@@ -24,6 +27,7 @@ BEGIN_MESSAGE_MAP(CPage1, CPropertyPage)
   ON_BN_CLICKED(CPage1::kPlan, &CPage1::OnPlan)
   ON_BN_CLICKED(CPage1::kProfile, &CPage1::OnProfile)
   ON_BN_CLICKED(CPage1::kRulerShown, &CPage1::OnRulerShown)
+  ON_CBN_SETFOCUS(CPage1::kRuler, &CPage1::OnRulerSetFocus)
   ON_CBN_KILLFOCUS(CPage1::kRuler, &CPage1::OnRulerKillFocus)
   ON_WM_SIZE()
   ON_WM_HELPINFO()
@@ -76,16 +80,31 @@ void CPage1::OnRulerShown() {
   Highlight();
 }
 
+void CPage1::OnRulerSetFocus() {
+  CString text;
+  GetDlgItemText(kRuler, text);
+  focusText_ = static_cast<const char*>(text);
+}
+
 void CPage1::OnRulerKillFocus() { TakeRuler(); }
 
 void CPage1::TakeRuler() {
   CString text;
   GetDlgItemText(kRuler, text);
-  const std::string shown = FormattedNumber("%.3f", std::atof(text));
-  SetDlgItemText(kRuler, shown.c_str());
-  ruler_.InsertFirst(shown.c_str(), 0);
+  // An emptied box holds 0; a text no drawing can use is refused and the level stays: the box gets back its text
+  // from before the edit (the level's own when that was no number either).
+  const std::optional<std::string> shown = IsBlankNumber(static_cast<const char*>(text))
+                                               ? WrittenNumber("0", kRulerForm, nullptr)
+                                               : TakeNumber(m_hWnd, ruler_.m_hWnd, kRulerForm, false);
+  if (!shown) {
+    const std::string level = FormattedNumber("%.3f", window_ != nullptr ? window_->rulerLevel : 0.0);
+    SetDlgItemText(kRuler, NumberOrDefault(focusText_, kRulerForm, level.c_str()).c_str());
+    return;
+  }
+  SetDlgItemText(kRuler, shown->c_str());
+  ruler_.InsertFirst(shown->c_str(), 0);
   if (window_ != nullptr) {
-    window_->rulerLevel = ParseNumber(shown.c_str());
+    window_->rulerLevel = ParseNumber(shown->c_str());
     window_->BuildPreview(1, 0);
   }
   SaveSettingsHistories({{&ruler_, kRulerHistory}}, kHistoryEntries, kCutHistoryKey);

@@ -1,14 +1,18 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
 #include "cut/settings_file.h"
 #include "cut/settings_lists.h"
+#include "cut/settings_numbers.h"
+#include "host_api/decimal_text.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/typed_number.h"
 #include "mfc/dc.h"
 #include "win/gdi.h"
 #include "win/input.h"
@@ -254,8 +258,19 @@ void CPage2::TakeEdit(int column, int row) {
   if (window_ == nullptr || column < kFirstLevelColumn || column > kSlopeColumn) return;
   auto* record = reinterpret_cast<CutRow*>(list_.GetItemData(row));
   if (record == nullptr) return;
+  // A level or slope no drawing can hold (no number, or one the item data cannot write as the number it is, "%f"
+  // within an item-data value) is refused with a message, and the cell gets back its text: the item stays as it
+  // was. An emptied cell changes nothing.
+  const std::string typed = static_cast<const char*>(list_.GetItemText(row, column));
+  bool tooLarge = false;
+  const std::optional<double> number = ReadTypedNumber(typed, &tooLarge);
+  if (!number || !ItemDataNumber(*number, 6)) {
+    list_.SetItemText(row, column, list_.oldText);
+    if (!IsBlankNumber(typed)) RefuseTypedNumber(m_hWnd, nullptr, typed, tooLarge || number.has_value());
+    return;
+  }
   const double before = ParseNumber(list_.oldText);
-  const double after = ParseNumber(list_.GetItemText(row, column));
+  const double after = *number;
   if (before == after) return;
   CutItem& item = *record->item;
   CutItemArray& items = window_->items;

@@ -1,5 +1,5 @@
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <span>
 
 #include "cut/context_help.h"
 #include "cut/cut_dlg.h"
@@ -8,6 +8,8 @@
 #include "cut/settings_file.h"
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
+#include "cut/settings_numbers.h"
+#include "info/item_data.h"
 #include "info/module_context.h"
 #include "mfc/module_state.h"
 #include "settings/settings_store_ini.h"
@@ -23,16 +25,33 @@ constexpr int kSpaceListEntries = 256;
 constexpr int kSpaceBuffer = 250;
 constexpr int kDefaultDecimals = 3;
 
+// The number boxes: the setting each shows (its default stands in for a text no drawing can use), how it writes its
+// number ("%.3f" for the levels and the depth, "%.1f" for the table spacing, each within what the setting's reader
+// takes), and the registry history saved when it is left (none for the table spacing, listed from "QOR_SET.DAT").
 struct NumberBox {
   int id;
+  const IniKey* key;
+  NumberForm form;
   const char* history;
 };
+constexpr NumberForm kLevelForm{3, 63};
 constexpr NumberBox kNumberBoxes[] = {
-    {CPage3::kHeight1, "ComboHeight1"},
-    {CPage3::kHeight2, "ComboHeight2"},
-    {CPage3::kBedding, "HloubkaPodsypu"},
-    {CPage3::kAbsoluteLevel, "AbsolutniVyska"},
+    {CPage3::kTableSpace, &kCutTableSpace, {1, 249}, nullptr},
+    {CPage3::kHeight1, &kCutHeight1, kLevelForm, "ComboHeight1"},
+    {CPage3::kHeight2, &kCutHeight2, kLevelForm, "ComboHeight2"},
+    {CPage3::kBedding, &kCutBeddingDepth, kLevelForm, "HloubkaPodsypu"},
+    {CPage3::kAbsoluteLevel, &kCutAbsoluteLevel, kLevelForm, "AbsolutniVyska"},
 };
+constexpr const NumberBox& kTableSpaceBox = kNumberBoxes[0];
+// The levels and the depth, shown from section CUT by the window.
+constexpr std::span<const NumberBox> kLevelBoxes{kNumberBoxes + 1, 4};
+
+const NumberBox* FindNumberBox(int id) {
+  for (const NumberBox& box : kNumberBoxes) {
+    if (box.id == id) return &box;
+  }
+  return nullptr;
+}
 constexpr int kEnterMovesOn[] = {CPage3::kTitleOn,    CPage3::kTable,     CPage3::kTableMaterial,
                                  CPage3::kTableLength, CPage3::kTableSlope, CPage3::kSigns,
                                  CPage3::kAltitude,   CPage3::kStartFixed, CPage3::kEndFixed};
@@ -46,6 +65,11 @@ constexpr HelpContextRange kHelp[] = {
     {3009, 3009, 88}, {5021, 5021, 88}, {3021, 3021, 82}, {5010, 5010, 82}, {5014, 5014, 83},
     {5015, 5015, 84}, {5016, 5016, 85}, {5022, 5022, 87},
 };
+
+// The box's setting as stored, or its default when the box would not take it ("inf" left by an older window).
+std::string StoredNumber(const NumberBox& box) {
+  return NumberOrDefault(ReadKey(*box.key), box.form, box.key->defaultText);
+}
 
 }  // namespace
 
@@ -62,6 +86,7 @@ BEGIN_MESSAGE_MAP(CPage3, CPropertyPage)
   ON_CBN_SELCHANGE(CPage3::kColour, &CPage3::OnColourChanged)
   ON_BN_CLICKED(CPage3::kStartFixed, &CPage3::OnStartFixed)
   ON_BN_CLICKED(CPage3::kEndFixed, &CPage3::OnEndFixed)
+  ON_CONTROL_RANGE(CBN_SETFOCUS, CPage3::kTableSpace, CPage3::kBedding, &CPage3::OnSetFocus)
   ON_CONTROL_RANGE(CBN_KILLFOCUS, CPage3::kTableSpace, CPage3::kBedding, &CPage3::OnKillFocus)
   ON_WM_HELPINFO()
 END_MESSAGE_MAP()
@@ -103,7 +128,7 @@ BOOL CPage3::OnInitDialog() {
   colour_.SubclassDlgItem(kColour, this);
   tableSpace_.SubclassDlgItem(kTableSpace, this);
   tablePrecision_.SubclassDlgItem(kTablePrecision, this);
-  for (const NumberBox& box : kNumberBoxes) heightBox(box.id).SubclassDlgItem(box.id, this);
+  for (const NumberBox& box : kLevelBoxes) heightBox(box.id).SubclassDlgItem(box.id, this);
   layer_.SubclassDlgItem(kLayer, this);
   for (std::size_t i = 0; i < std::size(kEnterMovesOn); ++i) enterMovesOn_[i].SubclassDlgItem(kEnterMovesOn[i], this);
   CPropertyPage::OnInitDialog();
@@ -111,15 +136,15 @@ BOOL CPage3::OnInitDialog() {
   SendDlgItemMessage(kOrientation0, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(orientationIcons_[0]));
   SendDlgItemMessage(kOrientation1, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(orientationIcons_[1]));
   ApplyEnableRules();
-  LoadSettingsHistories({{&height1_, kNumberBoxes[0].history},
-                         {&height2_, kNumberBoxes[1].history},
-                         {&bedding_, kNumberBoxes[2].history},
-                         {&absoluteLevel_, kNumberBoxes[3].history}},
+  LoadSettingsHistories({{&height1_, kLevelBoxes[0].history},
+                         {&height2_, kLevelBoxes[1].history},
+                         {&bedding_, kLevelBoxes[2].history},
+                         {&absoluteLevel_, kLevelBoxes[3].history}},
                         kCutHistoryKey);
-  for (const NumberBox& box : kNumberBoxes) heightBox(box.id).SetCurSel(0);
+  for (const NumberBox& box : kLevelBoxes) heightBox(box.id).SetCurSel(0);
   SendDlgItemMessage(kStationSample, CB_SETCURSEL, 0, 0);
 
-  SetDlgItemText(kTableSpace, ReadKey(kCutTableSpace).c_str());
+  SetDlgItemText(kTableSpace, StoredNumber(kTableSpaceBox).c_str());
   tablePrecision_.SetCurSel(ReadKeyInt(kCutTablePrecision));
   layerText_ = static_cast<const char*>(ModuleString(kLayerString));
   layer_.AddToHistory(layerText_.c_str(), true);
@@ -176,9 +201,27 @@ void CPage3::TakeColour() {
   MarkDirty(CQorCutDlg::kRebuild);
 }
 
-double CPage3::GetTableSpace() const {
-  if (tableSpace_.m_hWnd == nullptr) return 0.0;
-  return std::atof(Text(kTableSpace).c_str());
+double CPage3::Number(int id) const {
+  const NumberBox* box = FindNumberBox(id);
+  if (box == nullptr) return 0.0;
+  return ParseNumber(NumberOrDefault(Text(id), box->form, box->key->defaultText).c_str());
+}
+
+double CPage3::GetTableSpace() const { return tableSpace_.m_hWnd == nullptr ? 0.0 : Number(kTableSpace); }
+
+void CPage3::ShowStoredLevels() {
+  for (const NumberBox& box : kLevelBoxes) SetDlgItemText(box.id, StoredNumber(box).c_str());
+}
+
+bool CPage3::TakeNumbers(bool refuse) {
+  for (const NumberBox& box : kNumberBoxes) {
+    const std::string text = Text(box.id);
+    // An emptied box is written empty, and its readers take their defaults.
+    if (IsBlankNumber(text) || WrittenNumber(text, box.form, nullptr)) continue;
+    if (refuse) TakeNumber(m_hWnd, GetDlgItem(box.id)->m_hWnd, box.form, true);
+    return false;
+  }
+  return true;
 }
 
 std::string CPage3::FormatNumber(double value, int kind) {
@@ -278,18 +321,28 @@ void CPage3::LeaveBox(int id) {
     TakeLayer();
     return;
   }
-  if (id == kTableSpace) {
-    SetDlgItemText(id, FormattedNumber("%.1f", std::atof(Text(id).c_str())).c_str());
+  const NumberBox* box = FindNumberBox(id);
+  if (box == nullptr) return;
+  // An emptied box holds 0; a text no drawing can use is refused, and the box gets back its text from before the
+  // edit (the setting's default when that was no number either).
+  const std::optional<std::string> shown = IsBlankNumber(Text(id))
+                                               ? WrittenNumber("0", box->form, nullptr)
+                                               : TakeNumber(m_hWnd, GetDlgItem(id)->m_hWnd, box->form, false);
+  if (!shown) {
+    SetDlgItemText(id, NumberOrDefault(focusText_, box->form, box->key->defaultText).c_str());
+    return;
+  }
+  SetDlgItemText(id, shown->c_str());
+  if (box->history == nullptr) {
     MarkDirty(CQorCutDlg::kRebuild);
     return;
   }
-  for (const NumberBox& box : kNumberBoxes) {
-    if (box.id != id) continue;
-    const std::string shown = FormattedNumber("%.3f", std::atof(Text(id).c_str()));
-    SetDlgItemText(id, shown.c_str());
-    heightBox(id).InsertFirst(shown.c_str(), 0);
-    SaveSettingsHistories({{&heightBox(id), box.history}}, kHistoryEntries, kCutHistoryKey);
-  }
+  heightBox(id).InsertFirst(shown->c_str(), 0);
+  SaveSettingsHistories({{&heightBox(id), box->history}}, kHistoryEntries, kCutHistoryKey);
+}
+
+void CPage3::OnSetFocus(UINT id) {
+  if (FindNumberBox(static_cast<int>(id)) != nullptr) focusText_ = Text(static_cast<int>(id));
 }
 
 void CPage3::OnKillFocus(UINT id) { LeaveBox(static_cast<int>(id)); }
@@ -302,7 +355,7 @@ BOOL CPage3::PreTranslateMessage(MSG* pMsg) {
       tableSpace_.SetEditSel(0, -1);
       return TRUE;
     }
-    for (const NumberBox& box : kNumberBoxes) {
+    for (const NumberBox& box : kLevelBoxes) {
       if (box.id != id) continue;
       LeaveBox(id);
       SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pMsg->hwnd), TRUE);

@@ -11,6 +11,7 @@
 #include "cut/settings_lists.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "win/codepage.h"
 
@@ -22,18 +23,20 @@ constexpr int kAlignMiddle = 4;
 constexpr int kLevelKind = 2;  // FormatNumber: levels and table numbers
 constexpr int kLegendCaptions[ProfileLegend::kRows] = {71, 70, 69, 72, 73, 74, 75, 76, 93, 94};
 
-double IniNumber(const char* key, const char* fallback) {
-  return ParseNumber(QorIni().Text("DESC", key, fallback).c_str());
+// A text size of section DESC as the profile reads it (at most 119 characters, a decimal comma taken): a value that
+// is no number, or none a drawing can hold, gives the default.
+double TextSetting(const char* key, const char* fallback) {
+  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kCommaOrPoint, 120);
 }
 
 }  // namespace
 
 ProfileTexts ProfileTexts::Read(const std::string& layerA, const std::string& layerB) {
   ProfileTexts texts;
-  texts.height = ParseNumber(ReadKey(kDescHeight).c_str());
-  texts.branchHeight = ParseNumber(ReadKey(kDescHeightBranch).c_str());
-  texts.width = IniNumber("SCFACTOR", "0.8");
-  texts.branchWidth = IniNumber("SCFACTOR_BRANCH", "0.8");
+  texts.height = TextSetting(kDescHeight.key, kDescHeight.defaultText);
+  texts.branchHeight = TextSetting(kDescHeightBranch.key, kDescHeightBranch.defaultText);
+  texts.width = TextSetting("SCFACTOR", "0.8");
+  texts.branchWidth = TextSetting("SCFACTOR_BRANCH", "0.8");
   texts.layerA = layerA;
   texts.layerB = layerB;
   return texts;

@@ -28,8 +28,6 @@ std::optional<std::string> WrittenNumber(std::string_view typed, NumberForm form
   return written;
 }
 
-bool IsBlankNumber(std::string_view typed) { return typed.find_first_not_of(" \t") == std::string_view::npos; }
-
 std::optional<std::string> TakeNumber(HWND page, HWND box, NumberForm form, bool focus) {
   std::string text(static_cast<std::size_t>(std::max(GetWindowTextLengthA(box), 0)) + 1, '\0');
   text.resize(static_cast<std::size_t>(std::max(GetWindowTextA(box, text.data(), static_cast<int>(text.size())), 0)));

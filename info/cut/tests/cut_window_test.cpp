@@ -250,8 +250,13 @@ TEST_F(CutWindowTest, ALevelTypedInTheList) {
   type(1, 4, "101.500");
   EXPECT_EQ(dialog.dirty, 0) << "the same number again";
   EXPECT_EQ(Cell(2, 5), before);
-  type(1, 5, "abc");
-  EXPECT_EQ(Cell(1, 5), "0.000") << "a text without a number reads 0";
+  // What no drawing can hold is refused (with a message) and changes nothing.
+  const std::string end = Cell(1, 5);
+  for (const std::string& refused : {std::string("abc"), std::string("1e400"), std::string(400, '9')}) {
+    type(1, 5, refused.c_str());
+    EXPECT_EQ(Cell(1, 5), end) << refused;
+    EXPECT_EQ(dialog.dirty, 0) << refused;
+  }
 
   // Enter and Esc in the list are swallowed.
   MSG enter{list.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
@@ -342,6 +347,42 @@ TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
   EXPECT_EQ(Options().Text(CPage3::kLayer), "KAN1");
   EXPECT_EQ(Options().LayerText(), "KAN1");
   EXPECT_EQ(SendMessageA(Option(CPage3::kTableSpace), CB_GETCOUNT, 0, 0), 2) << "the list of QOR_SET.DAT";
+}
+
+// A number box holding a text no drawing can use when OK is pressed (put there without the box being left) is
+// refused on the options page, each of its five boxes: nothing is drawn and the window stays open; with a number OK
+// draws. A stored value the boxes would not take shows as its default.
+TEST_F(CutWindowTest, OkRefusesABoxHoldingATextNoDrawingCanUse) {
+  WriteIni("[CUT]\r\nHEIGHT1=inf\r\nHEIGHT2=1e400\r\nTAB_CUT_SPACE=nan\r\n");
+  CountingCutDlg& dialog = Open();
+  EXPECT_EQ(Options().Text(CPage3::kHeight1), "0.000");
+  EXPECT_EQ(Options().Text(CPage3::kHeight2), "2.500");
+  EXPECT_EQ(Options().Text(CPage3::kTableSpace), "5.0");
+  EXPECT_DOUBLE_EQ(dialog.height2, 2.5);
+  for (const int box : {CPage3::kTableSpace, CPage3::kHeight1, CPage3::kHeight2, CPage3::kBedding,
+                        CPage3::kAbsoluteLevel}) {
+    const std::string shown = Options().Text(box);
+    for (const char* refused : {"1e400", "abc"}) {
+      SCOPED_TRACE(std::to_string(box) + " " + refused);
+      Options().SetDlgItemText(box, refused);
+      qor::win::ScriptedDriver driver;
+      ASSERT_TRUE(driver.AppendScript("messagebox OK\n"));
+      qor::win::ScopedUiDriver scope(driver);
+      SendMessageA(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
+      EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+      EXPECT_NE(driver.TranscriptText().find(std::string("messagebox ")), std::string::npos);
+      EXPECT_NE(driver.TranscriptText().find(refused), std::string::npos) << driver.TranscriptText();
+      EXPECT_EQ(dialog.draws, 0);
+      EXPECT_EQ(SendDlgItemMessageA(dialog.m_hWnd, CQorCutDlg::kTabs, TCM_GETCURSEL, 0, 0), 2)
+          << "the options page is shown";
+      EXPECT_DOUBLE_EQ(dialog.height2, 2.5) << "the value stays";
+    }
+    Options().SetDlgItemText(box, shown.c_str());
+  }
+  Options().SetDlgItemText(CPage3::kHeight2, "4");
+  SendMessageA(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(dialog.draws, 1);
+  EXPECT_DOUBLE_EQ(dialog.height2, 4.0);
 }
 
 TEST_F(CutWindowTest, OkWritesTheSettingsAndCancelNothing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dxf.h"
+#include "refused_numbers.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -166,16 +167,7 @@ const NumberBox kBoxes[] = {
 };
 
 // The texts no command can use, and the message each gets.
-struct Refused {
-  std::string typed;
-  const char* said;
-};
-const Refused kRefused[] = {
-    {"1e400", "is too large to be written as the number it is"},
-    {std::string(400, '9'), "is too large to be written as the number it is"},
-    {"nan", "is not a number"},
-    {"abc", "is not a number"},
-};
+const std::vector<info_test::RefusedNumber>& kRefused = info_test::kRefusedNumbers;
 
 // The window's script: every box given each refused text and left (its message answered), then the number; the
 // switches of the boxes they enable ticked first; OK.
@@ -185,7 +177,7 @@ std::string SettingsScript() {
   for (const NumberBox& box : kBoxes) {
     if (box.tab != tab) script += "select 5001 #" + std::to_string(tab = box.tab) + "\n";
     const std::string id = std::to_string(box.id);
-    for (const Refused& refused : kRefused) {
+    for (const info_test::RefusedNumber& refused : kRefused) {
       script += "set " + id + " " + refused.typed + "\nfocus 1003\nmessagebox OK \"" + refused.said + "\"\n";
     }
     script += "set " + id + " " + box.typed + "\nfocus 1003\n";
@@ -203,7 +195,7 @@ TEST_F(SettingsCadHostTest, ANumberNoCommandCanUseIsRefusedAndTheNextCommandsUse
        at = run.out.find("messagebox \"VELMOR/QOR 2D\"", at + 1)) {
     ++told;
   }
-  EXPECT_EQ(told, std::size(kBoxes) * std::size(kRefused)) << run.out;
+  EXPECT_EQ(told, std::size(kBoxes) * kRefused.size()) << run.out;
   for (const NumberBox& box : kBoxes) {
     SCOPED_TRACE(box.key);
     if (box.file == nullptr) {

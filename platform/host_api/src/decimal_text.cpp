@@ -63,3 +63,7 @@ std::optional<double> ReadTypedNumber(std::string_view text, bool* tooLarge) {
   if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+std::string StoredNumberText(std::string_view stored, std::string_view fallback, std::size_t longest) {
+  return std::string(stored.size() <= longest && ReadTypedNumber(stored) ? stored : fallback);
+}

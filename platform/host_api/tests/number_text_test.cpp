@@ -149,4 +149,21 @@ TEST(NumberText, FormatsWhatIsNoNumberAndRefusesTooManyDecimals) {
   EXPECT_EQ(FormatFixed(1.5, -1), "1.500000") << "a negative count is taken as 6, as printf takes it";
 }
 
+// A stored setting is its text only when that is a whole number a drawing can hold, within what its reader takes;
+// anything else gives the reader's default.
+TEST(NumberText, AStoredNumberIsItsTextOnlyWhenItIsANumberADrawingCanHold) {
+  struct Row {
+    std::string stored;
+    const char* read;
+  };
+  const Row rows[] = {
+      {"3.5", "3.5"},     {"3,5", "3,5"},   {" -2 ", " -2 "}, {"1e3", "1e3"},
+      {"1e400", "2.5"},   {std::string(400, '9'), "2.5"},     {"inf", "2.5"},  {"-inf", "2.5"},
+      {"nan", "2.5"},     {"abc", "2.5"},   {"", "2.5"},      {"2.5mm", "2.5"}, {"1,5.2", "2.5"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(StoredNumberText(row.stored, "2.5"), row.read) << row.stored;
+  EXPECT_EQ(StoredNumberText("12345", "0", 5), "12345") << "as long as the reader takes";
+  EXPECT_EQ(StoredNumberText("123456", "0", 5), "0") << "one character more would be read as another number";
+}
+
 }  // namespace

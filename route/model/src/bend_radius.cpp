@@ -1,3 +1,4 @@
+#include "host_api/decimal_text.h"
 #include "route/number_text.h"
 #include "route/route_item.h"
 #include "win/profile.h"
@@ -8,12 +9,13 @@ using qor::route::TextToInt;
 
 namespace {
 
-// A key of section [DESC] of the settings file (at most 119 characters), or its default when there is no file.
+// A number of section [DESC] of the settings file (at most 119 characters), or its default when there is no file or
+// the value is no number a drawing can hold ("inf", "abc": host_api/decimal_text.h).
 std::string ReadDesc(const std::string& settingsPath, const char* key, const char* defaultText) {
   if (settingsPath.empty()) return defaultText;
   char buffer[120] = {};
   GetPrivateProfileStringA("DESC", key, defaultText, buffer, sizeof buffer, settingsPath.c_str());
-  return buffer;
+  return StoredNumberText(buffer, defaultText);
 }
 
 }  // namespace

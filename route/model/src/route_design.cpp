@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host_api/decimal_text.h"
 #include "route/number_text.h"
 #include "route/route_item.h"
 #include "win/codepage.h"
@@ -29,6 +30,8 @@ bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key,
     if (std::strcmp(text, kMissingList) == 0) continue;
     std::vector<std::string> list;
     SplitCommaList(text, list);
+    // A size that is no number a drawing can hold ("inf", "1e400") is no standard size.
+    std::erase_if(list, [](const std::string& size) { return !ReadTypedNumber(size); });
     out = std::move(list);
     return true;
   }

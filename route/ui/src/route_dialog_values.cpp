@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host_api/decimal_text.h"
 #include "route/route_module_app.h"
 
 namespace {
@@ -21,6 +22,13 @@ void ReadText(const char* key, const char* defaultText, std::string& value) {
   if (!text.empty()) value = std::move(text);
 }
 
+// A remembered number: its text when it is a number a drawing can hold (host_api/decimal_text.h); otherwise ("inf"
+// left by an older dialog, "abc") the default. An empty value keeps the value as it was.
+void ReadNumber(const char* key, const char* defaultText, std::string& value) {
+  const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
+  if (!text.empty()) value = StoredNumberText(text, defaultText);
+}
+
 }  // namespace
 
 void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) {
@@ -29,15 +37,15 @@ void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) 
   if (dimensionsOnly) design.DeletePline = ReadInt("DELETE_PLINE", 0) != 0;
   if (!dimensionsOnly) {
     design.LastAorB = ReadInt("LAST_AORB", design.LastAorB);
-    ReadText("LAST_W", "5", design.LastW);
-    ReadText("LAST_T", "20", design.LastT);
-    ReadText("LAST_RO", "1.2", design.LastRo);
-    ReadText("LAST_ROUGH", "0.15", design.LastRough);
+    ReadNumber("LAST_W", "5", design.LastW);
+    ReadNumber("LAST_T", "20", design.LastT);
+    ReadNumber("LAST_RO", "1.2", design.LastRo);
+    ReadNumber("LAST_ROUGH", "0.15", design.LastRough);
     ReadText("LAST_PREFIX", "", design.LastPrefix);
     std::string* losses[] = {&design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
                              &design.LastLoss5};
-    for (int i = 0; i < 5; ++i) ReadText(("LAST_LOSS" + std::to_string(i + 1)).c_str(), "0.0", *losses[i]);
-    ReadText("LAST_OWNQ", "300.0", design.LastOwnQ);
+    for (int i = 0; i < 5; ++i) ReadNumber(("LAST_LOSS" + std::to_string(i + 1)).c_str(), "0.0", *losses[i]);
+    ReadNumber("LAST_OWNQ", "300.0", design.LastOwnQ);
   }
   design.DescFlags = 0;
   for (int bit = 0; bit < kLabelOptions; ++bit) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host_api/decimal_text.h"
 #include "host_api/host_binding.h"
 #include "route/number_text.h"
 #include "win/file_system.h"
@@ -172,15 +173,17 @@ const char* LoadResString(UINT id) {
   return app != nullptr ? app->LoadResString(id) : "";
 }
 
+// The labels' text sizes are the info module's settings, read by its rule (host_api/decimal_text.h): a value that is
+// no number ("inf" left by an older settings window, "abc", an empty one) gives the default.
 double ReadDescTextHeight(double scale, int unitsPerMetre) {
   const std::string text = ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "HEIGHT", "", 256);
-  const double height = text.empty() ? 2.0 : qor::route::TextToDouble(text);
+  const double height = qor::route::TextToDouble(StoredNumberText(text, "2"));
   return height * scale * unitsPerMetre * 0.001;
 }
 
 double ReadDescScaleFactor() {
-  return qor::route::TextToDouble(
-      ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "SCFACTOR", "0.8", 256));
+  return qor::route::TextToDouble(StoredNumberText(
+      ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "SCFACTOR", "0.8", 256), "0.8"));
 }
 
 DescLayerSettings ReadDescLayerSettings(const Export2D* host, const char* entityLayerKey) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/combo_list.h"
+#include "host_api/decimal_text.h"
 #include "route/number_text.h"
 #include "route/route_module_app.h"
 #include "route/route_value_targets.h"
@@ -96,6 +97,8 @@ void RouteNumberCombo::LoadHistory() {
   for (const std::string& value : values) {
     CString text = value.substr(0, longest).c_str();
     if (text.IsEmpty()) continue;
+    // A remembered number that is none a drawing can hold ("inf" left by an older dialog) is not offered.
+    if (IsDecimalKind() && !ReadTypedNumber(static_cast<LPCSTR>(text))) continue;
     if (ValueKind != 7 && ValueKind != 24) FormatValue(text, NumberOf(text));
     InsertInOrder(text);
   }

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "controls/combo_list.h"
+#include "host_api/decimal_text.h"
 #include "route/route_module_app.h"
+#include "route/route_number_combo.h"
 
 namespace {
 
@@ -13,7 +15,10 @@ constexpr DWORD kLastValueSize = 21;
 }  // namespace
 
 int SelectIniValueInCombo(const char* key, CComboBox& combo) {
-  const std::string text = ReadRouteSetting(key, "", kLastValueSize);
+  std::string text = ReadRouteSetting(key, "", kLastValueSize);
+  // A number box's last value that is no number a drawing can hold ("inf" left by an older dialog) is none.
+  const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
+  if (numbers != nullptr && numbers->IsDecimalKind()) text = StoredNumberText(text, "");
   if (text.empty()) {
     if (std::strcmp(key, "LAST_PREFIX") != 0) return -1;
     combo.SetCurSel(0);

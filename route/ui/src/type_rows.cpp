@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host_api/decimal_text.h"
 #include "route/route_module_app.h"
 
 namespace {
@@ -30,8 +31,9 @@ bool TypeRow::ReadRow(int index, TypeRow& row) {
   const std::string rest = value.substr(first + 1);
   const std::size_t second = rest.find(';');
   if (second == std::string::npos) return true;
-  row.Texts[kCount] = rest.substr(0, second);
-  row.Texts[kAir] = rest.substr(second + 1);
+  // A count or air flow that is no number a drawing can hold ("inf" left by an older dialog) reads as none.
+  row.Texts[kCount] = StoredNumberText(rest.substr(0, second), "");
+  row.Texts[kAir] = StoredNumberText(rest.substr(second + 1), "");
   return true;
 }
 
@@ -58,7 +60,10 @@ std::vector<std::string> KnownValues(int list) {
   std::vector<std::string> values;
   if (list < 0 || list > 2) return values;
   std::string value;
-  for (int i = 0; ReadKey(KnownKey(list, i), value); ++i) values.push_back(value);
+  for (int i = 0; ReadKey(KnownKey(list, i), value); ++i) {
+    // The counts and flows offered are numbers a drawing can hold.
+    if (list == 0 || ReadTypedNumber(value)) values.push_back(value);
+  }
   return values;
 }
 

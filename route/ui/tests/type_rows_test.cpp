@@ -39,7 +39,7 @@ TEST_F(TypeRowsTest, RowsAreSplitAtTheirSemicolonsAndStopAtTheFirstMissingKey) {
   EXPECT_EQ(rows.Rows[0].Texts, (Texts{"office", "2", "50"}));
   EXPECT_EQ(rows.Rows[1].Texts, (Texts{"", "", ""})) << "no semicolon";
   EXPECT_EQ(rows.Rows[2].Texts, (Texts{"meeting", "", ""})) << "a type alone";
-  EXPECT_EQ(rows.Rows[3].Texts, (Texts{"hall", "3", "20;5"}));
+  EXPECT_EQ(rows.Rows[3].Texts, (Texts{"hall", "3", ""})) << "the rest, \"20;5\", is no number: no air flow";
   EXPECT_EQ(rows.FirstFreeRow, 1);
 }
 

@@ -9,7 +9,8 @@
 // Settings: QOR.INI section "DESC": "HEIGHT" (default "2.5"), "LAYER" (default "POP1") and "LAYERHISTORY" read
 // when the dialog opens and written by OK, "DIALOG" = "0" written by OK when box 5009 is ticked; QOR_SET.DAT
 // "TEXT_HEIGHTS" "0".."19" (the heights offered, only values above 0) and "DESC_LAYERS" "0" (the layer name that
-// stands for the current layer), only read.
+// stands for the current layer), only read. A stored height that is no number a drawing can hold shows as 2.5; OK
+// refuses a height box holding one, with a message, and the dialog stays open.
 #pragma once
 
 #include <string>
@@ -76,7 +77,8 @@ class CItemDescDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The height box's number as "%.1f": a text whose number is 0 gives way to the remembered text, then to 2.5.
+  // The height box's number as "%.1f". A text that is no number, or whose number cannot be written as it is, is
+  // refused with a message; refused or 0, it gives way to the remembered text, then to 2.5.
   void ReformatHeight();
   void UpdateOkState(const CString& text);
   // QOR_SET.DAT "DESC_LAYERS" "0".

@@ -1,22 +1,19 @@
 // Numbers kept in the module's settings files ("QOR.INI", "QOR_SET.DAT"), read as the commands and the settings
 // window read them, so that a setting always acts with a number a drawing can hold. A stored text is taken when it
-// is a number by the rule of typed numbers (info/typed_number.h: the whole text, a decimal comma allowed); a text
-// that is no number ("abc", "nan", "inf", an empty value) or a number beyond a double ("1e400", left by an older
-// settings window), or one longer than the reader takes, is refused and the reader's default stands in for it.
+// is a number by the rule of typed numbers (StoredNumberText, host_api/decimal_text.h: the whole text, a decimal
+// comma allowed); a text that is no number ("abc", "nan", "inf", an empty value) or a number beyond a double
+// ("1e400", left by an older settings window), or one longer than the reader takes, is refused and the reader's
+// default stands in for it.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 // How a reader turns a stored text into its number.
 enum class SettingDecimals {
   kCommaOrPoint,  // ParseNumber (info/item_data.h): a decimal comma is read as the point
   kPointOnly,     // as C's atof: a comma ends the number
 };
-
-// True when the stored text is a number a setting may hold.
-bool IsSettingNumber(std::string_view text);
 
 // The stored text of the key when it is a number a setting may hold, else `fallback`. A reader with a buffer of
 // `size` bytes takes at most size - 1 characters: a longer text, which it would read cut, is refused too.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host_api/decimal_text.h"  // ReadTypedNumber
 #include "win/types.h"
@@ -17,6 +18,9 @@ constexpr std::size_t kItemValueLength = 255;
 // The value in fixed notation with that many decimals, as item data keeps it; none when the text would not be the
 // number it is within an item-data value (not finite, or longer than kItemValueLength).
 std::optional<std::string> ItemDataNumber(double value, int decimals);
+
+// True for a text of blanks only: an emptied field, which each dialog's own rule fills (often with 0).
+bool IsBlankNumber(std::string_view typed);
 
 // Refuses the text typed into the field `field` of the dialog: a message owned by the dialog (string 109 for a text
 // that is no number, 110 for a number too large to be written), then the focus back on the field.

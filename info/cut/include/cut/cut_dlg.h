@@ -160,7 +160,7 @@ class CQorCutDlg : public CDialog {
   // `chain` is scratch room for the records written, kept from one item to the next.
   void WriteProfileBlock(const CutItem& item, const InfoPoint& start, bool firstOrientation, BorrowedChain& chain);
   // The level mark at the profile's start: the base level (and the absolute level) beside a small triangle.
-  void WriteLevelMark(const InfoPoint& start, bool firstOrientation);
+  void WriteLevelMark(const InfoPoint& start, bool firstOrientation, const ProfileTexts& texts);
   void WriteColumns(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
   void WriteProfileEnds(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);
   void WriteTable(const ProfileFrame& frame, const ProfileTexts& texts, ProfileLegend& legend);

@@ -47,7 +47,8 @@ class CPage1 : public CPropertyPage {
   bool ProfileShown() const { return IsDlgButtonChecked(kProfile) == BST_CHECKED; }
 
   // The reference level box was left (or Enter was pressed in it): its text formatted and remembered, the level
-  // taken, the profile rebuilt, the history saved.
+  // taken, the profile rebuilt, the history saved; a text no drawing can use is refused with a message and the
+  // level stays.
   void TakeRuler();
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -57,6 +58,7 @@ class CPage1 : public CPropertyPage {
   afx_msg void OnPlan();
   afx_msg void OnProfile();
   afx_msg void OnRulerShown();
+  afx_msg void OnRulerSetFocus();
   afx_msg void OnRulerKillFocus();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
@@ -69,6 +71,7 @@ class CPage1 : public CPropertyPage {
   CQorCutDlg* window_ = nullptr;  // borrowed: the window owns the page
   PreviewPickWnd preview_;
   RegHistoryCombo ruler_;
+  std::string focusText_;  // the reference level's text when its box got the focus
   EnterTabEdit planButton_;
   EnterTabEdit profileButton_;
   dialogLayout layout_;
@@ -186,7 +189,17 @@ class CPage3 : public CPropertyPage {
   // Selects the station sample, appending it when it is not listed.
   void SelectStationFormat(const char* text);
   void TakeColour();
+  // The number of a number box (the table spacing 1027, the levels 3009 and 3010, the bedding depth 3013, the
+  // absolute level 1048): its text when the box would take it, else its setting's default. A drawing never gets a
+  // number that is not finite from a box.
+  double Number(int id) const;
   double GetTableSpace() const;
+  // True when every number box holds a number it takes; otherwise false, and with `refuse` the first box that does
+  // not is refused with its message and gets the focus.
+  bool TakeNumbers(bool refuse);
+  // The levels' and the bedding depth's boxes show their settings of section CUT, each its default for a stored
+  // value they would not take.
+  void ShowStoredLevels();
   // Kind 1 a station number, other kinds levels and table numbers (see cut/number_format.h).
   std::string FormatNumber(double value, int kind);
   void SaveTableSettings();
@@ -205,6 +218,7 @@ class CPage3 : public CPropertyPage {
   afx_msg void OnColourChanged();
   afx_msg void OnStartFixed();
   afx_msg void OnEndFixed();
+  afx_msg void OnSetFocus(UINT id);
   afx_msg void OnKillFocus(UINT id);
   afx_msg BOOL OnHelpInfo(HELPINFO* info);
 
@@ -229,6 +243,7 @@ class CPage3 : public CPropertyPage {
   comboLayerKeys layer_;
   EnterTabEdit enterMovesOn_[9];
   std::string layerText_;
+  std::string focusText_;  // the text the number box with the focus had when it got it
   int decimalsIndex_ = 3;
   HICON orientationIcons_[2] = {};
 };

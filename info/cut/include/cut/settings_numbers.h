@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "info/typed_number.h"  // IsBlankNumber
 #include "win/types.h"
 
 // How a box's setting is written.
@@ -26,9 +27,6 @@ struct NumberForm {
 // The setting a box writes for the text typed into it; none when the text is refused, and then *tooLarge tells
 // whether it was a number too large to be written (else no number at all).
 std::optional<std::string> WrittenNumber(std::string_view typed, NumberForm form, bool* tooLarge);
-
-// True for a text of blanks only: an emptied box, which each page's own rule fills.
-bool IsBlankNumber(std::string_view typed);
 
 // The written form of a box's text, or the refusal: a message owned by the page that names the text, then, when
 // `focus` is set, the keyboard focus on the box. The box itself is left as it is.

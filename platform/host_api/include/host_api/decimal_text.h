@@ -3,7 +3,9 @@
 // settings files in use hold both ("4.5" and "4,5"). Texts are written as they were typed or as "%f" makes them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The leading number of the text as atof reads it in the C locale once every ',' is taken for '.': blanks skipped,
@@ -16,3 +18,11 @@ double ReadDecimal(std::string_view text);
 // that is anything else ("abc", "x,y", "2.5.1", "nan", "inf") and for a number beyond the range of a double
 // ("1e400"), which sets *tooLarge when that is given.
 std::optional<double> ReadTypedNumber(std::string_view text, bool* tooLarge = nullptr);
+
+// A number kept as a setting (a settings file's value, a history entry, an environment string), read by the rule of
+// typed numbers: the stored text when ReadTypedNumber takes it and it is at most `longest` characters long (a longer
+// one its reader would take cut, as another number); else `fallback`, the reader's default. So a value that is no
+// number ("abc", "nan", "inf", an empty value) or beyond a double ("1e400", as older windows stored it) gives the
+// default, and a setting always acts with a number a drawing can hold.
+std::string StoredNumberText(std::string_view stored, std::string_view fallback,
+                             std::size_t longest = std::string_view::npos);

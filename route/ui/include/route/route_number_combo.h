@@ -37,7 +37,7 @@ class RouteNumberCombo : public CComboBox {
   // Keeps the file (copied), the key prefix and the count, and loads the history.
   void AttachHistory(const char* file, const char* prefix, int count);
   // The history's values, keys KeyPrefix + 1 .. KeyPrefix + HistoryCount of section ROUTEV, each read and written
-  // in one go.
+  // in one go; a decimal box leaves out a remembered value that is no number a drawing can hold.
   void LoadHistory();
   void SaveHistory();
   // With Precision 0, 1 or 2 the number written with that many decimals; the no-choice text and other precisions
@@ -48,6 +48,9 @@ class RouteNumberCombo : public CComboBox {
   int FindInsertIndex(double number) const;
   // The edit field of a drop-down box; null for other styles.
   HWND GetEditChild() const;
+  // Whether the box holds decimal numbers (sizes, velocity, air data, division, losses' values), whose remembered
+  // values are read as numbers.
+  bool IsDecimalKind() const;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -67,7 +70,6 @@ class RouteNumberCombo : public CComboBox {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool IsDecimalKind() const;
   bool IsDropDown() const;
   // The length test: TRUE swallows the character.
   BOOL TakeCharacter(MSG* pMsg);

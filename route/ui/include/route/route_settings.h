@@ -7,5 +7,6 @@
 // Reads the key (through MakeRouteIniKey; at most 20 characters) and selects its text in the combo: an entry of
 // that exact text (bytes compared, case counts) is selected; a text the combo does not list is inserted as its first
 // entry and selected. Returns the index selected. An empty or missing value selects nothing (-1), except for
-// LAST_PREFIX, whose empty value selects the first entry (0).
+// LAST_PREFIX, whose empty value selects the first entry (0). The last value of a number box (a RouteNumberCombo of
+// a decimal kind) that is no number a drawing can hold ("inf", "abc") counts as empty.
 int SelectIniValueInCombo(const char* key, CComboBox& combo);

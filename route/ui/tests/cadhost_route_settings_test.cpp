@@ -1,0 +1,109 @@
+// The route module's numeric settings as the host program reads them: a stored value that is no number a drawing can
+// hold ("inf" or "1e400" left by an older dialog, "nan", "abc") gives the setting's default, so that RouteV on the
+// sample route writes exactly what it writes without those values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/chain.h"
+#include "host/dxf.h"
+#include "support/ezdxf.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct WrittenRoute {
+  std::string report;                // cadhost's report of the drawing's changes
+  std::vector<double> textHeights;   // of the TEXT entities, in the order written
+  std::vector<double> textWidths;
+};
+
+// RouteV on the route sample, driven by the sample script, on the sample profile with `change` made to its files.
+WrittenRoute RunRouteV(const qor::test::TempDir& temp, const std::string& name,
+               void (*change)(const qor::test::TempDir&, const std::string& profile)) {
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / name;
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  change(temp, name);
+  const std::string written = temp / (name + ".dxf");
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", samples + "scripts/route-v.txt", "-o", written,
+       samples + "drawings/route-sample.dxf", "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+  WrittenRoute out;
+  const std::size_t drawing = run.out.find("drawing: ");
+  EXPECT_NE(drawing, std::string::npos) << run.out;
+  if (drawing == std::string::npos) return out;
+  out.report = run.out.substr(drawing, run.out.find("saved: ", drawing) - drawing);
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(written);
+  EXPECT_TRUE(read) << read.error.ToString();
+  if (!read) return out;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() != "TEXT") continue;
+    out.textHeights.push_back(qor::host::FindInRecord(entity.chain(), 40)->value.real);
+    const resbuf_16* width = qor::host::FindInRecord(entity.chain(), 41);
+    out.textWidths.push_back(width != nullptr ? width->value.real : 1.0);
+  }
+  qor::test::ExpectCleanAudit(written);
+  return out;
+}
+
+// Replaces the line of the file that starts with `key=` by `line` (appended to the file when there is none).
+void SetIniLine(const qor::test::TempDir& temp, const std::string& file, const std::string& key, const std::string& line) {
+  std::string text = temp.Read(file);
+  const std::size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) {
+    text += line + "\r\n";
+  } else {
+    text.replace(at + 1, text.find('\n', at + 1) - at - 1, line + "\r");
+  }
+  temp.Write(file, text);
+}
+
+TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
+  qor::test::TempDir temp;
+  // The label's text height is [DESC] HEIGHT, 2 mm by default: without the sample's 2.5.
+  const WrittenRoute plain = RunRouteV(temp, "plain", [](const qor::test::TempDir& t, const std::string& profile) {
+    SetIniLine(t, profile + "/DAT/QOR.INI", "HEIGHT", "");
+  });
+  const WrittenRoute old = RunRouteV(temp, "old", [](const qor::test::TempDir& t, const std::string& profile) {
+    const std::string ini = profile + "/DAT/QOR.INI";
+    SetIniLine(t, ini, "HEIGHT", "HEIGHT=inf");
+    // Section ROUTEV is the file's last: its remembered values and histories follow it.
+    for (const char* line : {"SCFACTOR=nan", "ZLEVEL_RADIUS=1e400"}) {
+      std::string text = t.Read(ini);
+      text.insert(text.find("[ROUTEV]"), std::string(line) + "\r\n");
+      t.Write(ini, text);
+    }
+    const std::string nines(400, '9');
+    for (const std::string& line :
+         {std::string("LAST_W=inf"), std::string("LAST_T=1e400"), std::string("LAST_RO=nan"),
+          std::string("LAST_ROUGH=abc"), std::string("LAST_OWNQ=") + nines, std::string("LAST_LOSS1=inf"),
+          std::string("LAST_LOSS2=-inf"), std::string("LAST_DIAM=inf"), std::string("LAST_DIVIDE=1e400"),
+          std::string("HIST_W1=inf"), std::string("HIST_ROUGH1=1e400"), std::string("HIST_DIVIDE2=nan")}) {
+      SetIniLine(t, ini, line.substr(0, line.find('=')), line);
+    }
+    // A standard diameter beyond a double would be the first not below any size.
+    const std::string sizes = profile + "/DAT/ROUTEV.INI";
+    SetIniLine(t, sizes, "Kruhove", "Kruhove=1e400,inf,80,100,125,140,150,160,180,200,225,250,");
+  });
+  ASSERT_FALSE(plain.report.empty());
+  EXPECT_EQ(old.report, plain.report);
+  // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air
+  // section's values are the defaults (20 degrees, 1.2 kg/m3, roughness 0.15).
+  EXPECT_NE(old.report.find("_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPS* "
+                            "_ROUGHNESS 0.15 _TYPEPIPE 38 _SET_VDIAM 0 _DIAM 200"),
+            std::string::npos)
+      << old.report;
+  ASSERT_FALSE(old.textHeights.empty());
+  EXPECT_EQ(old.textHeights, plain.textHeights);
+  EXPECT_EQ(old.textWidths, plain.textWidths) << "SCFACTOR's default, 0.8";
+}
+
+}  // namespace
