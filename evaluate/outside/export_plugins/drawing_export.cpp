@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "drawn_table_layout.h"
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
 #include "host_api/host_binding.h"
 #include "table_fields.h"
-#include "table_rows.h"
 #include "win/message_box.h"
 
 #define QOR_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,45 +20,53 @@ namespace {
 
 constexpr int kPreviewMode = 2;
 
-// Where the laid-out tables go: lines, and texts given by the left end of their baseline.
-class TableSink {
- public:
-  virtual ~TableSink() = default;
-  virtual void Line(double x1, double y1, double x2, double y2) = 0;
-  virtual void Text(double x, double y, double height, const std::string& text) = 0;
-};
-
 // The entities of the drawn tables, as chains for EntMake (freed by the owner).
 class TableEntities final : public TableSink {
  public:
   TableEntities() = default;
   TableEntities(const TableEntities&) = delete;
   TableEntities& operator=(const TableEntities&) = delete;
-  ~TableEntities() {
+  ~TableEntities() override {
     for (resbuf_16* chain : chains_) ReleaseResbufs(chain);
   }
 
-  void Line(double x1, double y1, double x2, double y2) override {
+  void Line(double x1, double y1, double x2, double y2, const DrawnLine& style) override {
     const std::int32_t mode = 1;
     const double start[3] = {x1, y1, 0}, end[3] = {x2, y2, 0};
-    Add(BuildResbufs(&mode, 5020, "LINE", 10, start, 11, end, 5000));
+    resbuf_16* chain = BuildResbufs(&mode, 5020, "LINE", 10, start, 11, end, 5000);
+    if (style.colour != kByLayer) Append(chain, BuildResbufs(&mode, 62, style.colour, 5000));
+    if (style.weight != kLineWeightByLayer) Append(chain, BuildResbufs(&mode, 370, style.weight, 5000));
+    Add(chain);
   }
-  void Text(double x, double y, double height, const std::string& text) override {
+  void Text(double x, double y, const std::string& text, const DrawnText& style, double widthFactor) override {
     const std::int32_t mode = 1;
     const double at[3] = {x, y, 0};
-    Add(BuildResbufs(&mode, 5020, "TEXT", 10, at, 40, height, 1, text.c_str(), 5000));
+    resbuf_16* chain = BuildResbufs(&mode, 5020, "TEXT", 10, at, 40, style.height, 1, text.c_str(), 41, widthFactor, 5000);
+    if (style.colour != kByLayer) Append(chain, BuildResbufs(&mode, 62, style.colour, 5000));
+    Add(chain);
   }
   const std::vector<resbuf_16*>& chains() const { return chains_; }
 
  private:
+  // Links `more` behind the chain's last node (a chain that could not be made stays null, and `more` is freed).
+  static void Append(resbuf_16*& chain, resbuf_16* more) {
+    if (chain == nullptr) {
+      ReleaseResbufs(more);
+      return;
+    }
+    resbuf_16* last = chain;
+    while (last->next != nullptr) last = last->next;
+    last->next = more;
+  }
   void Add(resbuf_16* chain) {
     if (chain != nullptr) chains_.push_back(chain);
   }
   std::vector<resbuf_16*> chains_;
 };
 
-// The preview window's picture, through the library's preview interface: white lines and texts (anchored at their
-// top left), the status flag held around the rebuild.
+// The preview window's picture, through the library's preview interface: lines and texts (anchored at their top
+// left) in their parts' colours, white where those are by layer or by block, the status flag held around the
+// rebuild.
 class PreviewPicture final : public TableSink {
  public:
   PreviewPicture() {
@@ -70,67 +77,21 @@ class PreviewPicture final : public TableSink {
   PreviewPicture(const PreviewPicture&) = delete;
   PreviewPicture& operator=(const PreviewPicture&) = delete;
 
-  void Line(double x1, double y1, double x2, double y2) override {
-    CQvDatItemsEvaluate::addLineToPreviewDialog(x1, y1, x2, y2, kSolidPen, kPenWidth, kWhite);
+  void Line(double x1, double y1, double x2, double y2, const DrawnLine& style) override {
+    CQvDatItemsEvaluate::addLineToPreviewDialog(x1, y1, x2, y2, kSolidPen, kPenWidth, Shown(style.colour));
   }
-  void Text(double x, double y, double height, const std::string& text) override {
-    CQvDatItemsEvaluate::addTextToPreviewDialog(x, y + height, text.c_str(), height, kCharWidth / kTextHeight,
-                                                kSolidPen, kPenWidth, kWhite, QvDatTableType::alignLeft);
+  void Text(double x, double y, const std::string& text, const DrawnText& style, double widthFactor) override {
+    CQvDatItemsEvaluate::addTextToPreviewDialog(x, y + style.height, text.c_str(), style.height, widthFactor,
+                                                kSolidPen, kPenWidth, Shown(style.colour), QvDatTableType::alignLeft);
   }
 
  private:
   static constexpr int kSolidPen = 0;
   static constexpr float kPenWidth = 1.0F;
   static constexpr int kWhite = 7;
+  // By layer (256) and by block (0) show white.
+  static int Shown(int colour) { return colour >= 1 && colour <= 255 ? colour : kWhite; }
 };
-
-// A field as a TEXT shows it: its TAB, CR and LF bytes as blanks (table_fields.h).
-std::string TextOf(std::string_view field) {
-  std::string text(field);
-  BlankSeparators(text.data(), text.data() + text.size());
-  return text;
-}
-
-// Lays the evaluation's tables out downwards from the top left corner.
-void LayOut(const CQvDatItemsEvaluate& evaluation, const double corner[3], double scale, TableSink& out) {
-  const double row = kRowHeight * scale, text = kTextHeight * scale, margin = kCellMargin * scale;
-  double top = corner[1];
-  for (const auto& table : evaluation.m_tables) {
-    if (table == nullptr) continue;
-    out.Text(corner[0] + margin, top - row + (row - text) / 2, text,
-             TextOf(table->m_title.empty() ? table->m_name : table->m_title));
-    top -= row;
-    const TableRows rows(*table, evaluation.m_decimalSeparator);
-    std::vector<double> widths(rows.columns(), 0.0);
-    for (std::size_t r = 0; r < rows.rows(); ++r) {
-      for (std::size_t i = 0; i < rows.columns(); ++i) {
-        const double width = static_cast<double>(rows.Field(r, i).size()) * kCharWidth * scale + 2 * margin;
-        if (width > widths[i]) widths[i] = width;
-      }
-    }
-    double right = corner[0];
-    for (double width : widths) right += width;
-    const double tableTop = top;
-    for (std::size_t r = 0; r < rows.rows(); ++r) {
-      out.Line(corner[0], top, right, top);
-      double x = corner[0];
-      for (std::size_t i = 0; i < rows.columns(); ++i) {
-        const std::string_view field = rows.Field(r, i);
-        if (!field.empty()) out.Text(x + margin, top - row + (row - text) / 2, text, TextOf(field));
-        x += widths[i];
-      }
-      top -= row;
-    }
-    out.Line(corner[0], top, right, top);
-    double x = corner[0];
-    out.Line(x, tableTop, x, top);
-    for (double width : widths) {
-      x += width;
-      out.Line(x, tableTop, x, top);
-    }
-    top -= row;
-  }
-}
 
 class DrawingExport final : public QvExportBase {
  public:
@@ -138,12 +99,12 @@ class DrawingExport final : public QvExportBase {
 
   int DoExport(HWND parent, int mode) override {
     Export2D* host = GetHostExports();
-    const double scale =
-        host != nullptr && host->DrawingScale != nullptr && host->DrawingScale() > 0 ? host->DrawingScale() : 1.0;
+    const double hostScale = host != nullptr && host->DrawingScale != nullptr ? host->DrawingScale() : 1.0;
+    const DrawnTableStyle style = ReadDrawnTableStyle(m_evaluation, hostScale);
     double corner[3] = {0, 0, 0};
     if (mode == kPreviewMode) {
       PreviewPicture picture;
-      LayOut(m_evaluation, corner, scale, picture);
+      LayOutTables(m_evaluation, style, corner[0], corner[1], picture);
       return 1;
     }
     if (host == nullptr || host->EntMake == nullptr || host->BeginChanges == nullptr ||
@@ -158,7 +119,7 @@ class DrawingExport final : public QvExportBase {
     }
     TableEntities entities;
     if (host->GetPoint(nullptr, "Insertion point of the table:", corner) != kHostOk) return 0;
-    LayOut(m_evaluation, corner, scale, entities);
+    LayOutTables(m_evaluation, style, corner[0], corner[1], entities);
     int refused = 0;
     host->BeginChanges();
     for (const resbuf_16* chain : entities.chains()) {

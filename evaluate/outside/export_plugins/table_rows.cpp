@@ -23,7 +23,8 @@ TableRows::TableRows(const CQvDatTable& table, char decimalSeparator) {
     ++rows_;
   };
   fields.ForEachRow(row);
-  for (std::size_t r = 0; r < fields.sumRows(); ++r) {
+  sumRows_ = fields.sumRows();
+  for (std::size_t r = 0; r < sumRows_; ++r) {
     fields.ReadSumRow(r);
     row();
   }

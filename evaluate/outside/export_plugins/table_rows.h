@@ -1,7 +1,7 @@
 // The rows of an evaluation table as the export plug-ins write them: a header row with the headers of the enabled
 // columns (their captions, table_fields.h), then the rows of the flat table and the sum rows, each with its field of
 // each enabled column. Every row has one field per enabled column; the fields are kept one after another in one
-// string.
+// string. The sum rows are the last sumRows() rows.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@ class TableRows {
 
   std::size_t rows() const { return rows_; }
   std::size_t columns() const { return columns_; }
+  std::size_t sumRows() const { return sumRows_; }
   // The length of all fields together.
   std::size_t text_size() const { return text_.size(); }
   std::string_view Field(std::size_t row, std::size_t column) const {
@@ -32,6 +33,7 @@ class TableRows {
   std::vector<std::size_t> ends_;  // where each field ends in text_, row by row
   std::size_t rows_ = 0;
   std::size_t columns_ = 0;
+  std::size_t sumRows_ = 0;
 };
 
 }  // namespace qor::outside

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string_view>
+#include <optional>
 #include <vector>
 
+#include "host_api/entity_records.h"
+#include "host_api/polyline_outline.h"
 #include "spline_points.h"
 
 namespace qor::outside {
@@ -14,56 +16,12 @@ namespace {
 
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
-// Polyline flags (group 70 of LWPOLYLINE and POLYLINE) and vertex flags (group 70 of VERTEX).
-constexpr int kClosed = 1;
-constexpr int k3dPolyline = 8;
-constexpr int kPolygonMesh = 16;
-constexpr int kPolyfaceMesh = 64;
-constexpr int kFrameControlPoint = 16;
+constexpr int kClosed = 1;  // flag 1 of a spline's group 70
 
 // Curves measured along points: each knot span of a spline, and a quarter turn of an ellipse, gives this many.
 constexpr int kPointsPerSpan = 64;
 // At most about this many points for one curve, however many spans it has.
 constexpr std::size_t kMostPoints = 200000;
-
-// One record of the chain: its type and its groups up to its extended data.
-struct Record {
-  std::string_view type;
-  std::vector<const resbuf_16*> groups;
-};
-
-std::vector<Record> Records(const resbuf_16* chain) {
-  std::vector<Record> records;
-  bool extendedData = false;
-  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-    if (node->code == 0) {
-      records.push_back({node->value.text != nullptr ? node->value.text : "", {}});
-      extendedData = false;
-    } else if (node->code >= 1000) {
-      extendedData = extendedData || node->code == 1001;
-    } else if (!records.empty() && !extendedData) {
-      records.back().groups.push_back(node);
-    }
-  }
-  return records;
-}
-
-const resbuf_16* First(const Record& record, int code) {
-  for (const resbuf_16* node : record.groups) {
-    if (node->code == code) return node;
-  }
-  return nullptr;
-}
-
-double Real(const Record& record, int code, double otherwise) {
-  const resbuf_16* node = First(record, code);
-  return node != nullptr ? node->value.real : otherwise;
-}
-
-int Flags(const Record& record) {
-  const resbuf_16* node = First(record, 70);
-  return node != nullptr ? node->value.int16 : 0;
-}
 
 Point3 PointOf(const resbuf_16* node) { return {node->value.point[0], node->value.point[1], node->value.point[2]}; }
 
@@ -75,40 +33,6 @@ EntityMeasure Length(double value) {
 }
 EntityMeasure Area(double value) {
   return std::isfinite(value) ? EntityMeasure{EntityMeasure::kArea, value} : EntityMeasure{};
-}
-
-// ---- polylines of straight and arc segments in their plane ----
-
-struct Vertex {
-  double x = 0.0;
-  double y = 0.0;
-  double bulge = 0.0;  // tangent of a quarter of the arc's angle to the next vertex; 0 for a straight segment
-};
-
-// The segment from a to b: its length and its share of the enclosed area (the shoelace term plus, for an arc, the
-// circular segment between the chord and the arc, signed as the bulge).
-void AddSegment(const Vertex& a, const Vertex& b, double& length, double& twiceArea) {
-  const double chord = std::hypot(b.x - a.x, b.y - a.y);
-  twiceArea += a.x * b.y - b.x * a.y;
-  if (a.bulge == 0.0 || chord == 0.0) {
-    length += chord;
-    return;
-  }
-  const double angle = 4.0 * std::atan(a.bulge);  // signed swept angle
-  const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
-  length += std::fabs(angle) * radius;
-  const double segment = radius * radius * (std::fabs(angle) - std::sin(std::fabs(angle))) / 2.0;
-  twiceArea += 2.0 * (angle > 0 ? segment : -segment);
-}
-
-EntityMeasure PlaneMeasure(const std::vector<Vertex>& vertices, bool closed) {
-  if (vertices.size() < 2) return {};
-  double length = 0.0;
-  double twiceArea = 0.0;
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) AddSegment(vertices[i], vertices[i + 1], length, twiceArea);
-  if (!closed) return Length(length);
-  AddSegment(vertices.back(), vertices.front(), length, twiceArea);
-  return Area(std::fabs(twiceArea) / 2.0);
 }
 
 // ---- outlines through points in space ----
@@ -160,50 +84,37 @@ EntityMeasure CurveMeasure(const std::vector<Point3>& points, bool closed) {
 
 // ---- the kinds ----
 
-EntityMeasure LwPolylineMeasure(const Record& head) {
-  std::vector<Vertex> vertices;
-  for (const resbuf_16* node : head.groups) {
-    if (node->code == 10) vertices.push_back({node->value.point[0], node->value.point[1], 0.0});
-    if (node->code == 42 && !vertices.empty()) vertices.back().bulge = node->value.real;
+// LWPOLYLINE and POLYLINE: a plane outline in its plane (its arcs as arcs), a 3-D one through its points in space.
+EntityMeasure PolylineMeasure(const std::vector<EntityRecord>& records) {
+  const std::optional<PolylineOutline> outline = ReadPolylineOutline(records);
+  if (!outline || outline->vertices.size() < 2) return {};
+  if (outline->inSpace) {
+    std::vector<Point3> points;
+    for (const PolylineVertex& v : outline->vertices) points.push_back({v.x, v.y, v.z});
+    return PathMeasure(points, outline->closed);
   }
-  return PlaneMeasure(vertices, (Flags(head) & kClosed) != 0);
+  const OutlineFigures figures = PlanFigures(*outline);
+  return outline->closed ? Area(figures.area) : Length(figures.length);
 }
 
-EntityMeasure PolylineMeasure(const std::vector<Record>& records) {
-  const int flags = Flags(records.front());
-  if ((flags & (kPolygonMesh | kPolyfaceMesh)) != 0) return {};
-  const bool closed = (flags & kClosed) != 0;
-  std::vector<Vertex> plane;
-  std::vector<Point3> space;
-  for (std::size_t i = 1; i < records.size() && records[i].type == "VERTEX"; ++i) {
-    const Record& vertex = records[i];
-    const resbuf_16* at = First(vertex, 10);
-    if (at == nullptr || (Flags(vertex) & kFrameControlPoint) != 0) continue;
-    space.push_back(PointOf(at));
-    plane.push_back({at->value.point[0], at->value.point[1], Real(vertex, 42, 0.0)});
-  }
-  if ((flags & k3dPolyline) != 0) return PathMeasure(space, closed);
-  return PlaneMeasure(plane, closed);
-}
-
-EntityMeasure ArcMeasure(const Record& head) {
-  const double radius = Real(head, 40, 0.0);
+EntityMeasure ArcMeasure(const EntityRecord& head) {
+  const double radius = head.Real(40, 0.0);
   if (!(radius > 0.0)) return {};
   // The host holds angles in radians.
-  double swept = std::fmod(Real(head, 51, 0.0) - Real(head, 50, 0.0), kFullTurn);
+  double swept = std::fmod(head.Real(51, 0.0) - head.Real(50, 0.0), kFullTurn);
   if (swept <= 0.0) swept += kFullTurn;
   return Length(radius * swept);
 }
 
-EntityMeasure EllipseMeasure(const Record& head) {
-  const resbuf_16* axisEnd = First(head, 11);
+EntityMeasure EllipseMeasure(const EntityRecord& head) {
+  const resbuf_16* axisEnd = head.First(11);
   if (axisEnd == nullptr) return {};
   const double major = std::hypot(axisEnd->value.point[0], axisEnd->value.point[1], axisEnd->value.point[2]);
-  const double minor = major * Real(head, 40, 1.0);
+  const double minor = major * head.Real(40, 1.0);
   if (!(major > 0.0) || !(minor > 0.0)) return {};
   // The parameters are radians as the file holds them; a whole ellipse runs from 0 to a full turn.
-  const double start = Real(head, 41, 0.0);
-  double swept = std::fmod(Real(head, 42, kFullTurn) - start, kFullTurn);
+  const double start = head.Real(41, 0.0);
+  double swept = std::fmod(head.Real(42, kFullTurn) - start, kFullTurn);
   if (!std::isfinite(swept)) return {};
   if (swept <= 1e-12) swept += kFullTurn;
   if (swept >= kFullTurn - 1e-12) return Area(std::numbers::pi * major * minor);
@@ -217,7 +128,7 @@ EntityMeasure EllipseMeasure(const Record& head) {
   return CurveMeasure(points, false);
 }
 
-EntityMeasure SplineMeasure(const Record& head) {
+EntityMeasure SplineMeasure(const EntityRecord& head) {
   SplineCurve curve;
   std::vector<double> weights;
   for (const resbuf_16* node : head.groups) {
@@ -235,24 +146,23 @@ EntityMeasure SplineMeasure(const Record& head) {
   const std::size_t spans = curve.knots.size();
   const int perSpan = 2 * static_cast<int>(std::clamp<std::size_t>(kMostPoints / 2 / std::max<std::size_t>(spans, 1), 1,
                                                                    kPointsPerSpan / 2));
-  return CurveMeasure(SplinePoints(curve, perSpan), (Flags(head) & kClosed) != 0);
+  return CurveMeasure(SplinePoints(curve, perSpan), (head.Flags() & kClosed) != 0);
 }
 
 }  // namespace
 
 EntityMeasure MeasureEntity(const resbuf_16* chain) {
-  const std::vector<Record> records = Records(chain);
+  const std::vector<EntityRecord> records = EntityRecords(chain);
   if (records.empty()) return {};
-  const Record& head = records.front();
+  const EntityRecord& head = records.front();
   if (head.type == "LINE") {
-    const resbuf_16* start = First(head, 10);
-    const resbuf_16* end = First(head, 11);
+    const resbuf_16* start = head.First(10);
+    const resbuf_16* end = head.First(11);
     return start != nullptr && end != nullptr ? Length(Distance(PointOf(start), PointOf(end))) : EntityMeasure{};
   }
-  if (head.type == "LWPOLYLINE") return LwPolylineMeasure(head);
-  if (head.type == "POLYLINE") return PolylineMeasure(records);
+  if (head.type == "LWPOLYLINE" || head.type == "POLYLINE") return PolylineMeasure(records);
   if (head.type == "CIRCLE") {
-    const double radius = Real(head, 40, 0.0);
+    const double radius = head.Real(40, 0.0);
     return radius > 0.0 ? Area(std::numbers::pi * radius * radius) : EntityMeasure{};
   }
   if (head.type == "ARC") return ArcMeasure(head);

@@ -6,10 +6,11 @@
 //    its end angle); CIRCLE: its area;
 //  - ELLIPSE: a whole one (its end parameter a full turn after its start) its area (pi times both half axes), an
 //    elliptical arc its length;
-//  - LWPOLYLINE, and the old-style 2-D POLYLINE with its VERTEX records (release 12 drawings hold no other kind):
-//    open, the length of its segments (a segment with a bulge as its arc); closed (flag 1 of group 70), the area it
-//    encloses (its arcs' circular segments added or taken away by their bulges' sign). A spline- or curve-fitted
-//    polyline is measured along its fitted vertices: the frame's control points (vertex flag 16) are left out;
+//  - LWPOLYLINE, and the old-style 2-D POLYLINE with its VERTEX records (release 12 drawings hold no other kind),
+//    their outlines read as every reader of outlines reads them (host_api/polyline_outline.h): open, the length of
+//    its segments (a segment with a bulge as its arc); closed (flag 1 of group 70), the area it encloses (its arcs'
+//    circular segments added or taken away by their bulges' sign). A spline- or curve-fitted polyline is measured
+//    along its fitted vertices: the frame's control points (vertex flag 16) are left out;
 //  - 3-D POLYLINE (flag 8): its straight segments in space; closed, the area of the polygon they bound;
 //  - SPLINE (its degree, knots, control points and weights, when it is rational): its curve, open or closed
 //    (flag 1 of group 70), measured along points close enough that the result holds to well below a millionth;

@@ -62,13 +62,6 @@ constexpr UINT kStringNotASheetSize = 116;
 constexpr double kLeastNumberD = 0.2;
 constexpr int kFirstTableStyleVersion = 2005;
 
-// The sheet sizes of the standard formats 1 to 4, millimetres.
-struct SheetSize {
-  double width;
-  double height;
-};
-constexpr SheetSize kSheetSizes[] = {{210, 297}, {297, 210}, {400, 297}, {297, 210}};
-
 bool IsSpreadsheet(Kind kind) { return kind == QvDatTableType::exportExcel || kind == QvDatTableType::exportOpenOffice; }
 bool IsDrawing(Kind kind) {
   return kind == QvDatTableType::exportDrawing || kind == QvDatTableType::exportDrawingMode4;
@@ -390,9 +383,10 @@ bool CPageOptionDwg::AnyOfFirstPartsUsed() const {
 }
 
 void CPageOptionDwg::SizeFromFormat(int format) {
-  if (format < 1 || format > 4) return;
-  m_sheetWidth = kSheetSizes[format - 1].width;
-  m_sheetHeight = kSheetSizes[format - 1].height;
+  const std::optional<QvSheetSize> size = StandardSheetSize(format);
+  if (!size) return;
+  m_sheetWidth = size->width;
+  m_sheetHeight = size->height;
 }
 
 void CPageOptionDwg::Changed() { PostToOwner(m_owner, WM_EVAL_CHANGED); }

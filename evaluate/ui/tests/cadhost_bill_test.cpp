@@ -51,21 +51,21 @@ const std::vector<Outline>& Outlines() {
       // 1 m straight, then a half circle (bulge 1) over a chord of 2 m, radius 1 m: 1 + pi * 1 = 1 + pi m; the same
       // half circle turning clockwise (bulge -1) is as long.
       {"K-5", "lightweight, open", false, Outline::kLength, 1 + kPi,
-       [](Dxf& d, auto& data) { d.LwPolyline({{0, 0}, {1000, 0, 0, 1}, {3000, 0}}, false, data); }},
+       [](Dxf& d, auto& data) { d.LwPolyline({{0, 0}, {1000, 0, 0, 1}, {3000, 0}}, 0, data); }},
       {"K-6", "lightweight, open, clockwise", false, Outline::kLength, 1 + kPi,
-       [](Dxf& d, auto& data) { d.LwPolyline({{0, 0}, {1000, 0, 0, -1}, {3000, 0}}, false, data); }},
+       [](Dxf& d, auto& data) { d.LwPolyline({{0, 0}, {1000, 0, 0, -1}, {3000, 0}}, 0, data); }},
       // A square of 1 m, counter-clockwise; its bottom side bulges out (bulge 0.5: a circular segment of radius
       // 0.625 m over 4 atan 0.5 = 1.8546, 0.625^2 * (1.8546 - sin 1.8546) / 2 = 0.1747 m2), its top side in by the
       // same segment (bulge -0.5): 1 + 0.1747 - 0.1747 = 1 m2.
       {"K-7", "lightweight, closed", false, Outline::kArea, 1.0,
        [](Dxf& d, auto& data) {
-         d.LwPolyline({{0, 0, 0, 0.5}, {1000, 0}, {1000, 1000, 0, -0.5}, {0, 1000}}, true, data);
+         d.LwPolyline({{0, 0, 0, 0.5}, {1000, 0}, {1000, 1000, 0, -0.5}, {0, 1000}}, 1, data);
        }},
       // A square of 2 m whose right and left sides are half circles outwards (bulge 1, radius 1 m): 2 * 2 + pi * 1^2
       // = 4 + pi m2.
       {"K-8", "lightweight, closed, round ends", false, Outline::kArea, 4 + kPi,
        [](Dxf& d, auto& data) {
-         d.LwPolyline({{0, 0}, {2000, 0, 0, 1}, {2000, 2000}, {0, 2000, 0, 1}}, true, data);
+         d.LwPolyline({{0, 0}, {2000, 0, 0, 1}, {2000, 2000}, {0, 2000, 0, 1}}, 1, data);
        }},
       // The four lightweight ones again as old-style polylines: the same figures.
       {"K-9", "old-style, open", true, Outline::kLength, 1 + kPi,
@@ -168,11 +168,11 @@ TEST_F(CadHostBill, EqualItemsMergeWithTheirCountAndTheSumRowTotalsThem) {
   Dxf drawing;
   drawing.Line(0, 0, 1000, 0, ItemData("VPH0000-0001", "12"))
       .Line(0, 0, 0, 2000, ItemData("VPH0000-0001", "12"))
-      .LwPolyline({{0, 0}, {300, 0}, {300, 400}}, false, ItemData("VPH0000-0001", "12"))
+      .LwPolyline({{0, 0}, {300, 0}, {300, 400}}, 0, ItemData("VPH0000-0001", "12"))
       .Line(0, 0, 1500, 0, ItemData("VPH0000-0002", "12"))
       .Insert(10, 10, ItemData("VPK0100-0001", "12"))
       .Insert(20, 20, ItemData("VPK0100-0001", "12"))
-      .LwPolyline({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}, true, ItemData("ROOM-1", "1"));
+      .LwPolyline({{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}}, 1, ItemData("ROOM-1", "1"));
   const std::string merged =
       "Items of the drawing\n"
       "ID|_TYPE|Count|Length [m]|Area [m2]\n"
@@ -244,7 +244,7 @@ TEST_F(CadHostBill, TheAdditionalLengthLengthensEveryLengthInBothExports) {
       .Line(0, 0, 2710, 0, ItemData("V-2", "duct"))
       .Line(0, 0, 1000, 0, ItemData("V-3", "duct"))
       .Line(0, 0, 0, 1000, ItemData("V-3", "duct"))
-      .LwPolyline({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, true, ItemData("R-1", "room"));
+      .LwPolyline({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}, 1, ItemData("R-1", "room"));
   EXPECT_EQ(Bill("TABS_QOR_V", drawing.Text(), "set 14014 \"10,5\"\n"),
             "Items of the drawing\n"
             "ID|_TYPE|Count|Length [m]|Area [m2]\n"

@@ -3,11 +3,10 @@
 #include <memory>
 
 #include "host_api/host_binding.h"
-#include "info/entity_chain.h"
+#include "host_api/polyline_outline.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
-#include "win/codepage.h"
 #include "win/desktop_socket.h"
 #include "win/file.h"
 #include "win/file_system.h"
@@ -77,9 +76,9 @@ int RasterRoom(HWND owner, int units, double scale) {
   if (host.unlink_DXF != nullptr) host.unlink_DXF();
   if (room == nullptr) return -1;
 
-  const char* type = ResbufEntityType(room);
-  const resbuf_16* flags = ResbufFindInEntity(room, 70);
-  if (type == nullptr || !qor::win::EqualNoCase(type, "LWPOLYLINE") || flags == nullptr || flags->value.int32 == 0) {
+  // A room is drawn as a closed polyline of any kind, a lightweight one or an old-style one with its vertices,
+  // closed by its flag or drawn back to its start.
+  if (!ClosedOutline(room)) {
     ShowMessage(owner, ResourceText(kNotClosed), nullptr, 1);
     return 0;
   }

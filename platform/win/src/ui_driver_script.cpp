@@ -311,6 +311,11 @@ HWND FindScriptControl(HWND target, const std::string& text, std::string* error)
     return nullptr;
   }
   if (lower == "self") return target;
+  // "A/B": the control B among the descendants of the control A.
+  if (const std::size_t slash = text.find('/'); slash != std::string::npos) {
+    HWND outer = FindScriptControl(target, text.substr(0, slash), error);
+    return outer != nullptr ? FindScriptControl(outer, text.substr(slash + 1), error) : nullptr;
+  }
   long id = 0;
   if (!ButtonIdByName(text, &id) || ToLower(text) == "default") {
     if (error) *error = "not a control: " + text;

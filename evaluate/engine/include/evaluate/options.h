@@ -9,6 +9,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -82,7 +83,22 @@ class QV_EXPORT CQvDatOptionEntDwg {
   bool m_use = true;       // the part is drawn
 };
 
-// The options of the table drawn into the drawing. Parts 0 to 5 are text parts, 6 to 10 line parts.
+// A sheet's width and height in millimetres.
+struct QvSheetSize {
+  double width = 0.0;
+  double height = 0.0;
+};
+
+// The size of a standard sheet format: 1 210 x 297, 2 and 4 297 x 210, 3 400 x 297; none for 0 (a custom size) and
+// any other value.
+inline std::optional<QvSheetSize> StandardSheetSize(int format) {
+  constexpr QvSheetSize kSizes[] = {{210, 297}, {297, 210}, {400, 297}, {297, 210}};
+  if (format < 1 || format > 4) return std::nullopt;
+  return kSizes[format - 1];
+}
+
+// The options of the table drawn into the drawing. Parts 0 to 5 are text parts (page header, project data, title,
+// column names, content, total), 6 to 10 line parts (outer frame, header lines, column lines, row lines, all lines).
 class QV_EXPORT CQvDatOptionTabDwg {
  public:
   static const int m_settingFileVersion;  // 2
@@ -99,6 +115,11 @@ class QV_EXPORT CQvDatOptionTabDwg {
   // Open and close the key `path` followed by "CQvDatOptionTabDwg"; nothing is stored or read.
   void SaveLastToReg(const char* path) const;
   void LoadLastFromReg(const char* path);
+
+  // The sheet: the standard format's size, or for any other format the stored width and height.
+  QvSheetSize SheetSize() const {
+    return StandardSheetSize(m_paperFormat).value_or(QvSheetSize{m_paperWidth, m_paperHeight});
+  }
 
   CQvDatOptionEntDwg m_parts[kPartCount];
   bool m_switchA = true;

@@ -74,6 +74,34 @@ TEST_F(PreviewPluginTest, ThePreviewRunDrawsTheTableIntoThePreviewList) {
   EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
+// The preview shows the table as the drawing export draws it, in the drawing options: the content 3.5 high and red,
+// the width factor 0.5, no outer frame (the header line and the column line are left: 2 lines), and the title by
+// layer, shown white.
+TEST_F(PreviewPluginTest, ThePreviewDrawsTheTableInTheDrawingOptions) {
+  CPreviewDlg& dialog = MakeDialog();
+  CQvDatItemsEvaluate::m_pDlgPreview = &dialog;
+  CQvDatOptionTabDwg& options = evaluation_.m_dwgOptions;
+  options.m_parts[4].m_height = 3.5;
+  options.m_parts[4].m_color = 1;
+  options.m_factor = 0.5;
+  options.m_parts[6].m_use = false;
+  EXPECT_EQ(CQvDatItemsEvaluate::reloadPreviewDlg(&evaluation_, nullptr), 1);
+  CPreviewStatusHold hold(dialog.Preview().Status());
+  int lines = 0;
+  for (const auto& entity : dialog.List().Entities()) {
+    if (entity->m_kind == CPreviewEnt::kLine) {
+      ++lines;
+      continue;
+    }
+    SCOPED_TRACE(entity->m_text);
+    const bool content = entity->m_text == "VPK0100-0001" || entity->m_text == "12";
+    EXPECT_EQ(entity->m_textHeight, content ? 3.5 : 2.5);
+    EXPECT_EQ(entity->m_colour, content ? 1 : 7);
+    EXPECT_EQ(entity->m_widthFactor, 0.5);
+  }
+  EXPECT_EQ(lines, 2);
+}
+
 TEST_F(PreviewPluginTest, AReloadIsDrawnByTheWorkerAndTheWindowIsToldWhenReady) {
   CPreviewDlg& dialog = MakeDialog(&CQvDatItemsEvaluate::reloadPreviewDlg);
   CQvDatItemsEvaluate::m_pDlgPreview = &dialog;

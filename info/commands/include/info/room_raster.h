@@ -1,7 +1,9 @@
-// The room raster (QOR_RASTR): the second picked entity, a closed polyline, handed to the outside library
-// "QORroom.dll", which writes its raster as a host script into a file the command makes for it: a private file of a
-// name of its own in the user's runtime folder (win/desktop_socket.h), made exclusively. The host runs the script,
-// and the file is removed.
+// The room raster (QOR_RASTR): the second picked entity, a closed polyline of any kind (host_api/polyline_outline.h:
+// a lightweight one, or an old-style 2-D or 3-D one with its VERTEX records, as every release writes them; closed by
+// its flag or drawn back to its start), handed
+// to the outside library "QORroom.dll", which writes its raster as a host script into a file the command makes for
+// it: a private file of a name of its own in the user's runtime folder (win/desktop_socket.h), made exclusively. The
+// host runs the script, and the file is removed.
 #pragma once
 
 #include <optional>

@@ -148,6 +148,22 @@ TEST_F(UiScriptControls, OfControlsWithOneIdentifierTheOneShown) {
   EXPECT_EQ(win::FindScriptControl(top, "3001", &error), onFirst);
 }
 
+// A path names the control inside another one, where the window has one of that number of its own as well (the
+// evaluation dialog's save check box 14043 and the drawing-options page's column lines).
+TEST_F(UiScriptControls, APathNamesTheControlInsideAnother) {
+  HWND top = MakeTop();
+  HWND page = MakeChild(top, 61);
+  HWND onPage = MakeChild(page, 1002);
+  HWND own = MakeChild(top, 1002);
+  std::string error;
+  EXPECT_EQ(win::FindScriptControl(top, "1002", &error), own);
+  EXPECT_EQ(win::FindScriptControl(top, "61/1002", &error), onPage);
+  EXPECT_EQ(win::FindScriptControl(top, "61/4242", &error), nullptr);
+  EXPECT_EQ(error, "no control 4242");
+  EXPECT_EQ(win::FindScriptControl(top, "62/1002", &error), nullptr);
+  EXPECT_EQ(error, "no control 62");
+}
+
 TEST_F(UiScriptControls, ScriptFilesAreReadByWindowsStylePaths) {
   TempDir dir;
   dir.Write("Scripts/entry.ui", "dialog 2001\r\nset 1001 \"from a file\"\r\n");

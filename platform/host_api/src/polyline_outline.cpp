@@ -1,0 +1,110 @@
+// The outline of a polyline entity (see polyline_outline.h).
+#include "host_api/polyline_outline.h"
+
+#include <cmath>
+
+#include "win/codepage.h"
+
+namespace {
+
+// Polyline flags (group 70 of LWPOLYLINE and POLYLINE) and vertex flags (group 70 of VERTEX).
+constexpr int kClosed = 1;
+constexpr int k3dPolyline = 8;
+constexpr int kPolygonMesh = 16;
+constexpr int kPolyfaceMesh = 64;
+constexpr int kFrameControlPoint = 16;
+// How near a polyline's last vertex lies to its first when it is drawn back to its start (drawing units).
+constexpr double kSamePoint = 1e-6;
+
+// Whether a 2-D polyline's plane (its extrusion, group 210) is the plan seen from below: its points then stand
+// mirrored in the drawing's plan.
+bool PlanSeenFromBelow(const EntityRecord& head) {
+  const resbuf_16* normal = head.First(210);
+  return normal != nullptr && normal->value.point[0] == 0.0 && normal->value.point[1] == 0.0 &&
+         normal->value.point[2] < 0.0;
+}
+
+// The outline as seen from above.
+void Mirror(PolylineOutline& outline) {
+  for (PolylineVertex& vertex : outline.vertices) {
+    vertex.x = -vertex.x;
+    vertex.bulge = -vertex.bulge;
+  }
+}
+
+// The segment from a to b: its length and its share of twice the enclosed area (the shoelace term plus, for an arc,
+// the circular segment between the chord and the arc, signed as the bulge).
+void AddSegment(const PolylineVertex& a, const PolylineVertex& b, double& length, double& twiceArea) {
+  const double chord = std::hypot(b.x - a.x, b.y - a.y);
+  twiceArea += a.x * b.y - b.x * a.y;
+  if (a.bulge == 0.0 || chord == 0.0) {
+    length += chord;
+    return;
+  }
+  const double angle = 4.0 * std::atan(a.bulge);  // signed swept angle
+  const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
+  length += std::fabs(angle) * radius;
+  const double segment = radius * radius * (std::fabs(angle) - std::sin(std::fabs(angle))) / 2.0;
+  twiceArea += 2.0 * (angle > 0 ? segment : -segment);
+}
+
+}  // namespace
+
+std::optional<PolylineOutline> ReadPolylineOutline(const std::vector<EntityRecord>& records) {
+  if (records.empty()) return std::nullopt;
+  const EntityRecord& head = records.front();
+  PolylineOutline outline;
+  outline.closed = (head.Flags() & kClosed) != 0;
+  if (qor::win::EqualNoCase(head.type, "LWPOLYLINE")) {
+    for (const resbuf_16* node : head.groups) {
+      if (node->code == 10) outline.vertices.push_back({node->value.point[0], node->value.point[1], 0.0, 0.0});
+      if (node->code == 42 && !outline.vertices.empty()) outline.vertices.back().bulge = node->value.real;
+    }
+    if (PlanSeenFromBelow(head)) Mirror(outline);
+    return outline;
+  }
+  if (!qor::win::EqualNoCase(head.type, "POLYLINE")) return std::nullopt;
+  const int flags = head.Flags();
+  if ((flags & (kPolygonMesh | kPolyfaceMesh)) != 0) return std::nullopt;
+  outline.inSpace = (flags & k3dPolyline) != 0;
+  for (std::size_t i = 1; i < records.size() && qor::win::EqualNoCase(records[i].type, "VERTEX"); ++i) {
+    const EntityRecord& vertex = records[i];
+    const resbuf_16* at = vertex.First(10);
+    if (at == nullptr || (vertex.Flags() & kFrameControlPoint) != 0) continue;
+    outline.vertices.push_back({at->value.point[0], at->value.point[1], outline.inSpace ? at->value.point[2] : 0.0,
+                                outline.inSpace ? 0.0 : vertex.Real(42, 0.0)});
+  }
+  if (!outline.inSpace && PlanSeenFromBelow(head)) Mirror(outline);
+  return outline;
+}
+
+std::optional<PolylineOutline> ReadPolylineOutline(const resbuf_16* chain) {
+  return ReadPolylineOutline(EntityRecords(chain));
+}
+
+std::optional<PolylineOutline> ClosedOutline(const resbuf_16* chain) {
+  std::optional<PolylineOutline> outline = ReadPolylineOutline(chain);
+  if (!outline) return std::nullopt;
+  std::vector<PolylineVertex>& vertices = outline->vertices;
+  if (vertices.size() > 1) {
+    const PolylineVertex& first = vertices.front();
+    const PolylineVertex& last = vertices.back();
+    if (std::hypot(last.x - first.x, last.y - first.y, last.z - first.z) <= kSamePoint) {
+      vertices.pop_back();
+      outline->closed = true;
+    }
+  }
+  if (!outline->closed) return std::nullopt;
+  return outline;
+}
+
+OutlineFigures PlanFigures(const PolylineOutline& outline) {
+  const std::vector<PolylineVertex>& vertices = outline.vertices;
+  if (vertices.size() < 2) return {};
+  double length = 0.0;
+  double twiceArea = 0.0;
+  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) AddSegment(vertices[i], vertices[i + 1], length, twiceArea);
+  if (!outline.closed) return {length, 0.0};
+  AddSegment(vertices.back(), vertices.front(), length, twiceArea);
+  return {length, std::fabs(twiceArea) / 2.0};
+}
