@@ -34,7 +34,7 @@ tr -d '\r' <"$out/profile/DAT/Evaluation.txt"
 # The route module's commands, unattended, each in a profile of its own. RouteV designs the L route of the lines 33
 # and 34 of the route sample (route-v.txt: flows, duct types, a bend at the elbow, labels and dimension texts) and
 # the crossing route 47-49 (route-v-crossing.txt: a reversed section, flows summed at the crossing), RouteT the
-# heating route 4E-4F (route-t.txt: pipe types, bends at the elbows, dimension texts), each confirming the route
+# heating route 4E-4F (route-t.txt: pipe types and sizes, bends at the elbows, dimension texts), each confirming the route
 # dialog; EditRouteV opens the route dialog on the route of
 # samples/drawings/route-edit.dxf (polylines with segment item data), changes its flow and confirms it, and on what
 # RouteV wrote hands over to the route editor, which divides the ducts; EditRouteT opens the route editor on what

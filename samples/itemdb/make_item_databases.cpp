@@ -1,6 +1,6 @@
 // Builds the sample item databases, one per discipline, through the item database library's own interface:
 //   QOR_V.MDB  air ducts: rectangular, round, spiral and flexible ducts with their bends, transitions, tees,
-//              offsets and dampers, and air terminals;
+//              branch and cross pieces, offsets and dampers, and air terminals;
 //   QOR_T.MDB  heating pipes: steel pipes, bends, reducers, tees, offsets, valves and radiators;
 //   QOR_Z.MDB  sewer pipes: pipes, bends, junctions, reducers, manholes and gullies;
 //   QOR_E.MDB  electrical: power and data cables and a distribution board.
@@ -309,9 +309,10 @@ void AirDucts(const std::string& path) {
        {"VPH0000-0021", "Fire damper, rectangular", 33155, 7005, "EI 90 S", InlinePiece(400, r500, rs), true,
         rectParts + vo, {"Galvanised steel", "Norvel", "EN 15650", "21", ""}});
   item(rect, "VPH",
-       {"VPH0000-0030", "Branch piece, rectangular", 5507, 7004, "",
-        Branch(400, r500, {200, 0}, 90, rs, "#d3", "c"), true,
-        rectParts + Part("d3", "Branch diameter", diameter, "200", kDiameters) + vo, galvanised});
+       {"VPH0000-0030", "Branch piece 45\xB0, rectangular", 5507, 7004, "",
+        Branch(400, r500, {300, 250}, 45, rs, "#A3/#B3", "c"), true,
+        rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") + vo,
+        galvanised});
   item(rect, "VPH",
        {"VPH0000-0036", "Transition rectangular to round, eccentric", 8579, 7004, "Round duct end",
         Transition(350, r500, d200, rs, "#d"), true,
@@ -371,6 +372,14 @@ void AirDucts(const std::string& path) {
        {"VTO0000-0003", "Ceiling diffuser, round", 65923, 7006, "Swirl", EndPiece(120, {315, 0}, "#d", true), true,
         roundParts + vo, {"Steel", "Norvel", "EN 12238", "3.4", "RAL 9010"}});
 
+  // Made last, so that the records made before keep their numbers.
+  item(rect, "VPH",
+       {"VPH0000-0032", "Cross piece, rectangular", 3459, 7004, "",
+        Cross(600, r500, {300, 250}, rs, "#A3/#B3", "#A4/#B4"), true,
+        rectParts + Part("A3", "Branch width", width, "300") + Part("B3", "Branch height", height, "250") +
+            Part("A4", "Branch width 2", width, "300") + Part("B4", "Branch height 2", height, "250") + vo,
+        galvanised});
+
   c.Product(straight, catalogueA, lists.metre, lists.priceList1, 2024, 3, 1, 1.0,
             "Norvel\rOV-500-300\r24.50\r\nAirline\rRD-500x300\r26.10\r");
   c.Product(straight, catalogueA, lists.metre, lists.priceList2, 2024, 9, 1, 1.0, "Norvel\rOV-500-300\r25.20\r");
@@ -392,8 +401,10 @@ void HeatingPipes(const std::string& path) {
   int length = c.Range("Length", 50, 6000, "straight pieces");
   int angle = c.Range("Bend angle", 1, 179, "bends at any turn short of turning back");
   int loss = c.Range("Loss coefficient", 0, 10, "fittings");
+  int radius = c.Range("Bend radius", 10, 1000, "bends");
   const std::string kSizes = "10|15|20|25|32|40|50|65|80|100|125|150|";
-  const std::string dn = Part("DN", "Nominal size", nominal, "25", kSizes);
+  // The sizes named as the route names a round section's: "d", a reducer's outlet "d1", a tee's branch "d2".
+  const std::string dn = Part("d", "Nominal size", nominal, "25", kSizes);
   const std::string vo = Part("VO", "Loss coefficient", loss, "0");
   const std::vector<std::string> steel = {"Steel", "Norvel", "EN 10255", "", "Black"};
 
@@ -402,28 +413,28 @@ void HeatingPipes(const std::string& path) {
   const Section p25{34, 0};
   auto item = [&](int group, const char* owner, ItemSpec desc) { return c.Item(group, owner, desc); };
   int pipe = item(pipes, "TPT",
-                  {"TPT0000-0001", "Steel pipe, threaded", 387, 6002, "", StraightPiece(1000, p25, "#DN"), true,
+                  {"TPT0000-0001", "Steel pipe, threaded", 387, 6002, "", StraightPiece(1000, p25, "#d"), true,
                    dn + Part("L", "Length", length, "1000"), steel});
   item(pipes, "TPT",
-       {"TPT0000-0013", "Bend 90\xB0", 899, 6003, "", Bend(90, 90, p25, "#DN"), true,
-        dn + Part("U", "Angle", angle, "90") + vo, steel});
+       {"TPT0000-0013", "Bend 90\xB0", 899, 6003, "", Bend(90, 90, p25, "#d"), true,
+        dn + Part("r", "Radius", radius, "90") + Part("U", "Angle", angle, "90") + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0005", "Bend 45\xB0", 899, 6003, "", Bend(90, 45, p25, "#DN"), true,
-        dn + Part("U", "Angle", angle, "45") + vo, steel});
+       {"TPT0000-0005", "Bend 45\xB0", 899, 6003, "", Bend(90, 45, p25, "#d"), true,
+        dn + Part("r", "Radius", radius, "90") + Part("U", "Angle", angle, "45") + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0006", "Bend 30\xB0", 899, 6003, "", Bend(90, 30, p25, "#DN"), true,
-        dn + Part("U", "Angle", angle, "30") + vo, steel});
+       {"TPT0000-0006", "Bend 30\xB0", 899, 6003, "", Bend(90, 30, p25, "#d"), true,
+        dn + Part("r", "Radius", radius, "90") + Part("U", "Angle", angle, "30") + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0010", "Reducer", 8579, 6004, "", Transition(80, p25, {27, 0}, "#DN", "#DN2"), true,
-        dn + Part("DN2", "Nominal size 2", nominal, "20", kSizes) + vo, steel});
+       {"TPT0000-0010", "Reducer", 8579, 6004, "", Transition(80, p25, {27, 0}, "#d", "#d1"), true,
+        dn + Part("d1", "Nominal size 2", nominal, "20", kSizes) + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0015", "Tee", 1411, 6004, "", Branch(120, p25, {27, 0}, 90, "#DN", "#DN3", "c"), true,
-        dn + Part("DN3", "Branch size", nominal, "20", kSizes) + vo, steel});
+       {"TPT0000-0015", "Tee", 1411, 6004, "", Branch(120, p25, {27, 0}, 90, "#d", "#d2", "c"), true,
+        dn + Part("d2", "Branch size", nominal, "20", kSizes) + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0019", "Offset", 16771, 6004, "", Offset(300, 100, p25, "#DN"), true,
+       {"TPT0000-0019", "Offset", 16771, 6004, "", Offset(300, 100, p25, "#d"), true,
         dn + Part("E", "Shift", length, "100") + vo, steel});
   item(pipes, "TPT",
-       {"TPT0000-0030", "Ball valve", 33155, 6005, "PN 16", InlinePiece(90, p25, "#DN"), true, dn + vo,
+       {"TPT0000-0030", "Ball valve", 33155, 6005, "PN 16", InlinePiece(90, p25, "#d"), true, dn + vo,
         {"Brass", "Norvel", "EN 13828", "0.6", ""}});
 
   ItemSpec panel{"TRA0000-0001", "Panel radiator 22/600/1000", 129, 6006, "1573 W at 75/65/20 \xB0" "C",

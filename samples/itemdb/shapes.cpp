@@ -98,37 +98,73 @@ Shape Transition(double length, Section from, Section to, const std::string& siz
   return shape;
 }
 
-Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
-             const std::string& branchSize, const std::string& branchName, const std::string& outletSize) {
+namespace {
+
+// A side connection of a branch fitting: its section, the angle it leaves the run at (measured from +X: 90 leaves
+// to +Y, -90 to -Y), its size text and its name.
+struct BranchSide {
+  Section section;
+  double degrees;
+  std::string size;
+  std::string name;
+};
+
+// A run from A to B with its side connections at the middle, each leaving from the run's side through an opening
+// and reaching the run's half, 150 and its own half width beyond it. Drawn as the run's sides (-Y, then +Y, each
+// with its opening), its ends, then each branch's sides and end.
+Shape BranchFitting(double length, Section run, const std::vector<BranchSide>& sides, const std::string& runSize,
+                    const std::string& outletSize) {
   Shape shape;
-  double h = Side(run, false);
-  double bw = Side(branch, false);
-  double mid = length / 2;
-  Pt dir{std::cos(Rad(degrees)), std::sin(Rad(degrees))};
-  double reach = h + 150 + bw;
-  Pt foot{mid, h};
-  Pt tip = At(foot, dir, reach);
-  // Run with an opening for the branch, and the branch's two sides.
-  shape.plan.Line({0, -h}, {length, -h});
-  shape.plan.Line({0, h}, {mid - bw, h});
-  shape.plan.Line({mid + bw, h}, {length, h});
+  const double h = Side(run, false);
+  const double mid = length / 2;
+  double opening[2] = {0, 0};  // the half opening on the run's +Y and -Y side
+  for (const auto& side : sides) opening[std::sin(Rad(side.degrees)) < 0 ? 1 : 0] = Side(side.section, false);
+  for (int k : {1, 0}) {
+    const double y = k == 0 ? h : -h;
+    if (opening[k] > 0) {
+      shape.plan.Line({0, y}, {mid - opening[k], y});
+      shape.plan.Line({mid + opening[k], y}, {length, y});
+    } else {
+      shape.plan.Line({0, y}, {length, y});
+    }
+  }
   shape.plan.Line({0, h}, {0, -h});
   shape.plan.Line({length, h}, {length, -h});
-  shape.plan.Line({mid - bw, h}, At({mid - bw, h}, dir, reach));
-  shape.plan.Line({mid + bw, h}, At({mid + bw, h}, dir, reach));
-  shape.plan.Line(At({mid - bw, h}, dir, reach), At({mid + bw, h}, dir, reach));
-  shape.plan.Axis({-20, 0}, {length + 20, 0});
   Run(shape.elevation, {0, 0}, {length, 0}, Side(run, true));
-  shape.elevation.Circle({mid, 0}, Side(branch, true));
   shape.symbol.Line({0, 0}, {length, 0});
-  shape.symbol.Line({mid, 0}, tip);
+  std::vector<Connector> branches;
+  for (const auto& side : sides) {
+    const double bw = Side(side.section, false);
+    const Pt dir{std::cos(Rad(side.degrees)), std::sin(Rad(side.degrees))};
+    const double y = dir.y < 0 ? -h : h;
+    const double reach = h + 150 + bw;
+    shape.plan.Line({mid - bw, y}, At({mid - bw, y}, dir, reach));
+    shape.plan.Line({mid + bw, y}, At({mid + bw, y}, dir, reach));
+    shape.plan.Line(At({mid - bw, y}, dir, reach), At({mid + bw, y}, dir, reach));
+    shape.elevation.Circle({mid, 0}, Side(side.section, true));
+    shape.symbol.Line({mid, 0}, At({mid, y}, dir, reach));
+    branches.push_back({At({mid, y}, dir, reach), dir, side.size, side.section.round() ? 2 : 1, side.name});
+  }
+  shape.plan.Axis({-20, 0}, {length + 20, 0});
   SectionOutline(shape.section, run);
   int kind = run.round() ? 2 : 1;
   shape.connectors = {{{0, 0}, {-1, 0}, runSize, kind, "A"},
-                      {{length, 0}, {1, 0}, outletSize.empty() ? runSize : outletSize, kind, "B"},
-                      {tip, dir, branchSize, branch.round() ? 2 : 1, branchName}};
+                      {{length, 0}, {1, 0}, outletSize.empty() ? runSize : outletSize, kind, "B"}};
+  shape.connectors.insert(shape.connectors.end(), branches.begin(), branches.end());
   Connect(shape);
   return shape;
+}
+
+}  // namespace
+
+Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
+             const std::string& branchSize, const std::string& branchName, const std::string& outletSize) {
+  return BranchFitting(length, run, {{branch, degrees, branchSize, branchName}}, runSize, outletSize);
+}
+
+Shape Cross(double length, Section run, Section branch, const std::string& runSize, const std::string& leftSize,
+            const std::string& rightSize) {
+  return BranchFitting(length, run, {{branch, 90, leftSize, "C"}, {branch, -90, rightSize, "c"}}, runSize, "");
 }
 
 Shape InlinePiece(double length, Section s, const std::string& size) {

@@ -39,6 +39,9 @@ Shape Transition(double length, Section from, Section to, const std::string& siz
 // is the run's unless an outlet size of its own is given.
 Shape Branch(double length, Section run, Section branch, double degrees, const std::string& runSize,
              const std::string& branchSize, const std::string& branchName, const std::string& outletSize = "");
+// A cross: a run from A to B with two side connections at its middle, "C" leaving square to +Y and "c" to -Y.
+Shape Cross(double length, Section run, Section branch, const std::string& runSize, const std::string& leftSize,
+            const std::string& rightSize);
 // A piece in a run: a damper or valve body with its blade or ball.
 Shape InlinePiece(double length, Section s, const std::string& size);
 // An offset: the run leaves B shifted sideways by `shift`.

@@ -353,7 +353,7 @@ TEST_F(Definitions, MaintenanceReportsIntoItsBuffer) {
   std::memset(buffer, 'x', sizeof buffer);
   ASSERT_EQ(db->Maintenance(buffer), kItemDbOk);
   EXPECT_NE(std::memchr(buffer, '\0', sizeof buffer), nullptr);
-  EXPECT_NE(std::string(buffer).find("definitions: 112, unreadable: 0"), std::string::npos) << buffer;
+  EXPECT_NE(std::string(buffer).find("definitions: 116, unreadable: 0"), std::string::npos) << buffer;
 }
 
 }  // namespace

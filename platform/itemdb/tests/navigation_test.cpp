@@ -35,18 +35,18 @@ class Navigation : public SampleTest {
 TEST_F(Navigation, TheWalkVisitsEveryRecordOnceInRecordOrder) {
   EXPECT_TRUE(db->IsEOF());  // before MoveFirst
   std::vector<int> ids = AllRecordIds(*db);
-  ASSERT_EQ(ids.size(), 34u);
+  ASSERT_EQ(ids.size(), 35u);
   for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], static_cast<int>(i + 1));
   EXPECT_EQ(db->MoveNext(), kItemDbNotFound);  // past the end
   int records = 0, groups = 0, defined = 0;
   EXPECT_EQ(db->GetDatabaseCounts(&records, &groups, &defined), kItemDbOk);
-  EXPECT_EQ(records, 34);
+  EXPECT_EQ(records, 35);
   EXPECT_EQ(groups, 6);
-  EXPECT_EQ(defined, 28);
+  EXPECT_EQ(defined, 29);
   EXPECT_EQ(db->GetModuleCounts(1, &records, &groups, &defined), kItemDbOk);
-  EXPECT_EQ(records, 29);
+  EXPECT_EQ(records, 30);
   EXPECT_EQ(groups, 4);
-  EXPECT_EQ(defined, 25);
+  EXPECT_EQ(defined, 26);
   EXPECT_EQ(db->GetModuleCounts(7, &records, &groups, &defined), kItemDbWrongKind);
 }
 
@@ -139,8 +139,8 @@ TEST_F(Navigation, AFilterWithQuotesSemicolonsAndSqlMatchesLiterallyAndHarmsNoth
   ASSERT_EQ(db->SetName("odd"), kItemDbOk);
   ASSERT_EQ(db->SetItemId("X\";DROP--"), kItemDbOk);
   ASSERT_EQ(db->Update(kItemTableItem), kItemDbOk);
-  EXPECT_EQ(Found("ID LIKE \"X\"\";DROP--\""), std::vector<int>{35});
-  EXPECT_EQ(Found("ID = 'X\";drop--'"), std::vector<int>{35});
+  EXPECT_EQ(Found("ID LIKE \"X\"\";DROP--\""), std::vector<int>{36});
+  EXPECT_EQ(Found("ID = 'X\";drop--'"), std::vector<int>{36});
 }
 
 TEST_F(Navigation, TextSearchesOfTheFindWindow) {
@@ -212,7 +212,7 @@ TEST_F(Navigation, TheRouteTypesAreTheChildrenOfRecordOne) {
   EXPECT_EQ(db->EnumerateItems(1, CollectName, &names, 0, 1), kItemDbOk);  // items only: none here
   EXPECT_TRUE(names.names.empty());
   EXPECT_EQ(db->EnumerateItems(1, CollectName, &names, 1, 1), kItemDbOk);  // the whole branch's items
-  EXPECT_EQ(names.names.size(), 25u);
+  EXPECT_EQ(names.names.size(), 26u);
   EXPECT_EQ(db->EnumerateItems(7, CollectName, &names, 0, -1), kItemDbWrongKind);
   EXPECT_EQ(db->EnumerateItems(999, CollectName, &names, 0, -1), kItemDbNotFound);
   names.names.clear();
@@ -325,10 +325,10 @@ int Outer(ItemRecordset* db, void* context) {
 TEST_F(Navigation, AnEnumerationRunsInsideAnotherOnesCallback) {
   Nested seen;
   ASSERT_EQ(db->EnumerateItems(2, Outer, &seen, 0, 1), kItemDbOk);
-  ASSERT_EQ(seen.itemIds.size(), 14u);
+  ASSERT_EQ(seen.itemIds.size(), 15u);
   EXPECT_EQ(seen.itemIds.front(), "VPH0000-0005");
   EXPECT_EQ(seen.itemIds[1], "VPH0000-0001");
-  EXPECT_EQ(seen.itemIds.back(), "VPH0000-0036");
+  EXPECT_EQ(seen.itemIds.back(), "VPH0000-0032");
   for (int count : seen.propertyCounts) EXPECT_EQ(count, 5);
   for (int count : seen.innerWalks) EXPECT_EQ(count, 6);
   EXPECT_EQ(seen.propertyTexts.front(), "Galvanised steel\r\nNorvel\r\nEN 1505\r\n\r\nZ275\r\n");

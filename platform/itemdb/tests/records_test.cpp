@@ -42,7 +42,7 @@ TEST_F(Records, NewGroupAndItemAsTheManagerMakesThem) {
   ASSERT_EQ(db->SetKind(kItemGroupKind), kItemDbOk);
   int group = 0;
   ASSERT_EQ(db->GetRecordId(&group), kItemDbOk);
-  EXPECT_EQ(group, 35);
+  EXPECT_EQ(group, 36);
   ASSERT_EQ(db->Update(kItemTableGroup), kItemDbOk);
 
   // New item in it, with a text ID the database proposes.
@@ -138,7 +138,7 @@ TEST_F(Records, TheEditProtocolIsKept) {
   EXPECT_EQ(db->Update(kItemTableGroup), kItemDbWrongKind);
   // An item begun and dropped leaves nothing.
   EXPECT_EQ(db->DeleteItem(), kItemDbOk);
-  EXPECT_EQ(AllRecordIds(*db).size(), 34u);
+  EXPECT_EQ(AllRecordIds(*db).size(), 35u);
 }
 
 TEST_F(Records, ATransactionRolledBackLeavesNothing) {

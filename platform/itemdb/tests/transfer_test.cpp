@@ -118,10 +118,10 @@ TEST_F(Transfer, AMergeAsksAboutConflictsAndFollowsEachAnswer) {
   int parent = 0;
   EXPECT_EQ(db->GetParentId(&parent), kItemDbOk);
   EXPECT_EQ(parent, 2);
-  EXPECT_EQ(AllRecordIds(*db).size(), 35u);  // no group made twice
+  EXPECT_EQ(AllRecordIds(*db).size(), 36u);  // no group made twice
 
   std::vector<Event> replaced = Only(answers.events, 17);
-  EXPECT_EQ(replaced.size(), 28u);
+  EXPECT_EQ(replaced.size(), 29u);
   EXPECT_EQ(replaced.front().a, "Straight duct NEW");
   EXPECT_EQ(replaced.front().b, "VPH0000-0005");
   std::vector<Event> added = Only(answers.events, 18);
@@ -129,7 +129,7 @@ TEST_F(Transfer, AMergeAsksAboutConflictsAndFollowsEachAnswer) {
   EXPECT_EQ(added[0].a, "New elbow");
   EXPECT_EQ(added[0].b, "VPH0000-0099");
   EXPECT_EQ(Only(answers.events, 19).size(), 6u);
-  EXPECT_EQ(Only(answers.events, 21).size(), 29u);
+  EXPECT_EQ(Only(answers.events, 21).size(), 30u);
   // The metre of the copied product records differs: asked, and the target's kept.
   std::vector<Event> codes = Only(answers.events, 20);
   ASSERT_EQ(codes.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(Transfer, TheOtherAnswersDoTheOpposite) {
   EXPECT_EQ(NameOf(*db, "VPH0000-0005"), "Straight duct, rectangular");
   EXPECT_EQ(NameOf(*db, "VPH0000-0001"), "Bend NEW");
   EXPECT_EQ(db->GoToItemById("VPH0000-0099"), kItemDbNotFound);
-  EXPECT_EQ(AllRecordIds(*db).size(), 40u);  // six new groups
+  EXPECT_EQ(AllRecordIds(*db).size(), 41u);  // six new groups
   EXPECT_EQ(Only(answers.events, 22).size(), 6u);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Transfer, AMergeIntoANewFileCopiesEverythingByMeaning) {
   ASSERT_NE(target, nullptr);
   Answers answers;
   ASSERT_EQ(db->MergeItems(target.get(), 0, Ask, &answers), kItemDbOk);
-  EXPECT_EQ(AllRecordIds(*target).size(), 34u);
+  EXPECT_EQ(AllRecordIds(*target).size(), 35u);
   char code[4];
   BSTR caption = nullptr;
   int icon = 0;

@@ -148,7 +148,7 @@ TEST_F(Views, TheListShowsTheRecordsOfAGroup) {
   FakeList list;
   ASSERT_EQ(store->FillListInto(list, 2), kItemDbOk);
   EXPECT_EQ(list.columns, (std::vector<std::string>{"Name", "ID", "Type", "Comment"}));
-  ASSERT_EQ(list.rows.size(), 14u);
+  ASSERT_EQ(list.rows.size(), 15u);
   EXPECT_EQ(list.rows[0].cells, (std::vector<std::string>{"Straight duct, rectangular", "VPH0000-0005",
                                                           "Straight piece", "Folded seams, flanges 30 mm"}));
   EXPECT_EQ(list.rows[0].data, 7);

@@ -312,7 +312,7 @@ TEST_F(WindowViews, TheListGetsColumnsAndARowPerRecordOfTheGroup) {
 
   ASSERT_EQ(db->FillList(list, 2), kItemDbOk);
   EXPECT_EQ(Columns(list), (std::vector<ListColumn>{{"Name", 200}, {"ID", 100}, {"Type", 120}, {"Comment", 200}}));
-  ASSERT_EQ(RowCount(list), 14);
+  ASSERT_EQ(RowCount(list), 15);
   EXPECT_EQ(RowTexts(list, 0, 4), (std::vector<std::string>{"Straight duct, rectangular", "VPH0000-0005",
                                                              "Straight piece", "Folded seams, flanges 30 mm"}));
   LVITEMA first = ReadRow(list, 0);
@@ -495,7 +495,7 @@ TEST_F(WindowViews, AReadOnlyDatabaseFillsTheViewsButChangesNothing) {
   EXPECT_EQ(ChildTexts(tree, types), texts);
   EXPECT_TRUE(ChildNodes(tree, round).empty());
   ASSERT_EQ(db->FillList(list, 2), kItemDbOk);
-  EXPECT_EQ(RowCount(list), 14);
+  EXPECT_EQ(RowCount(list), 15);
 }
 
 }  // namespace

@@ -34,13 +34,15 @@ const std::string& RouteSegment::GetDiameter(int variant) const {
   return Dimensions->GetDiameter(variant == kEffective ? 1 : variant);
 }
 
+// A sized section's given side is its variant 0 and the other side, worked out and rounded, its variant 1. Where
+// only dimensions are designed both sides are chosen, and both are variant 1.
 const std::string& RouteSegment::GetWidth(int variant) const {
-  if (variant == kEffective) variant = Dimensions->FixedSide != 0 ? 1 : 0;
+  if (variant == kEffective) variant = InDimensionsOnlyMode() || Dimensions->FixedSide != 0 ? 1 : 0;
   return Dimensions->GetWidth(variant);
 }
 
 const std::string& RouteSegment::GetHeight(int variant) const {
-  if (variant == kEffective) variant = Dimensions->FixedSide != 0 ? 0 : 1;
+  if (variant == kEffective) variant = InDimensionsOnlyMode() || Dimensions->FixedSide == 0 ? 1 : 0;
   return Dimensions->GetHeight(variant);
 }
 

@@ -292,7 +292,9 @@ int CQorRouteV::PlacePart(PartPlacement& request) {
   if (second != nullptr) {
     AlignPartToRoute(request.type, request.segmentIndex, request.connections, "A", second, request.signX,
                      request.signY, offset, shift, request.side);
-    if ((request.type == 3459 || request.type == 1073807489) && request.signY == -1.0) offset *= -1.0;
+    // A fitting with two branches mirrored about its run (its branches exchanged) takes the offset mirrored with
+    // it: the node, where the run meets the first branch's axis, stays where it is along the run.
+    if ((request.type == 3459 || request.type == 1073807489) && request.signY == -1.0) offset.y = -offset.y;
   }
   Point3D base;
   GetConnectionPoint(request.partChain, request.insertionConnection, base);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "route/label_style.h"
+#include "route/number_text.h"
 #include "route/qor_route_v.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
@@ -16,8 +17,33 @@ namespace {
 
 // The linetype of a flexible duct's centre line.
 constexpr UINT kFlexibleLinetype = 16;
+bool IsPositiveSize(const std::string& size) { return qor::route::TextToDouble(size) > 0.0; }
 
 }  // namespace
+
+std::string SectionNumbers(const std::vector<bool>& marked) {
+  std::string numbers;
+  for (std::size_t k = 0; k < marked.size(); ++k) {
+    if (!marked[k]) continue;
+    if (!numbers.empty()) numbers += ", ";
+    numbers += std::to_string(k + 1);
+  }
+  return numbers;
+}
+
+std::string CQorRouteV::SectionsWithoutSize() const {
+  std::vector<bool> unsized(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    const RouteSegment* section = Sections.GetAt(k);
+    if (section == nullptr) continue;
+    const bool sized = section->Dimensions->PipeType == RouteDimensions::kRectangular
+                           ? IsPositiveSize(section->GetWidth(RouteSegment::kEffective)) &&
+                                 IsPositiveSize(section->GetHeight(RouteSegment::kEffective))
+                           : IsPositiveSize(section->GetDiameter(RouteSegment::kEffective));
+    unsized[static_cast<std::size_t>(k)] = !sized;
+  }
+  return SectionNumbers(unsized);
+}
 
 std::int32_t CQorRouteV::SectionsWithoutDucts() const {
   std::vector<bool> covered = SectionsWithNewDucts();
@@ -56,6 +82,12 @@ void CQorRouteV::OnOK() {
   CString layer;
   if (LayerCombo.m_hWnd == nullptr || !LayerCombo.GetValue(&layer, nullptr) || layer.IsEmpty()) {
     if (LayerCombo.m_hWnd != nullptr) LayerCombo.SetFocus();
+    return;
+  }
+  // A route is written with the sizes its sections have: while one has none, OK writes nothing.
+  const std::string unsized = SectionsWithoutSize();
+  if (!unsized.empty()) {
+    ShowResMessage(m_hWnd, kSectionsWithoutSize, MB_ICONEXCLAMATION, unsized.c_str());
     return;
   }
   settingsStoreIni store;

@@ -32,10 +32,16 @@ class Distinct {
   bool Empty() const { return values_.empty(); }
   bool Single() const { return values_.size() == 1; }
   const std::string& First() const { return *values_.begin(); }
-  // One value: the combo shows it; more: the no-choice entry; none: the combo stays.
+  // One value: the combo shows it (an empty value as an empty combo: a section without it must not seem to have
+  // the value shown before, which choosing again would then not give it); more: the no-choice entry; none: the
+  // combo stays.
   void ShowIn(CQorRouteV& dialog, CComboBox& combo, CString& text) const {
     if (Single()) {
-      SelectOrInsert(combo, First());
+      if (First().empty()) {
+        combo.SetCurSel(-1);
+      } else {
+        SelectOrInsert(combo, First());
+      }
       text = First().c_str();
     } else if (!Empty()) {
       dialog.SelectNoChoice(combo, &text);

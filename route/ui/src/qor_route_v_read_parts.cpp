@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host_api/resbuf_chain.h"
 #include "route/creation_stamp.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
@@ -33,6 +34,30 @@ double DistanceToSegment(const Point3D& p, const Point3D& a, const Point3D& b) {
 }
 
 std::string Number(const std::string& text) { return qor::route::FormatFixed(qor::route::TextToDouble(text), 0); }
+
+// A dimension text as OK writes it (a size, rectangular "400" or round "%%c200", on the labels' layer), with the
+// point it is written at; false for any other entity (a section label: its number stands on a layer of its own,
+// the other labels end in their unit).
+bool ReadSizeText(const resbuf_16* chain, Point3D& at) {
+  const resbuf_16* type = ResbufFindCode(chain, 0);
+  const resbuf_16* text = ResbufFindCode(chain, 1);
+  if (type == nullptr || text == nullptr || type->value.text == nullptr || text->value.text == nullptr ||
+      std::string(type->value.text) != "TEXT") {
+    return false;
+  }
+  const resbuf_16* layer = ResbufFindCode(chain, 8);
+  if (layer != nullptr && layer->value.text != nullptr && std::string(layer->value.text) == RouteDesign::kNumberLayer) {
+    return false;
+  }
+  std::string size = text->value.text;
+  if (size.rfind("%%c", 0) == 0) size.erase(0, 3);
+  if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) return false;
+  const resbuf_16* point = ResbufFindCode(chain, 11);
+  if (point == nullptr) point = ResbufFindCode(chain, 10);
+  if (point == nullptr) return false;
+  at = Point3D(point->value.point[0], point->value.point[1], 0.0);
+  return true;
+}
 
 // The type of the item data's part (_TYPE), 0 without one.
 std::int32_t PartType(const resbuf_16* chain) {
@@ -109,6 +134,21 @@ void CQorRouteV::TakeReadPartLosses() {
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) FillLossTotals(Sections.GetAt(k));
 }
 
+std::int32_t CQorRouteV::NearestSection(const Point3D& point) const {
+  std::int32_t nearest = -1;
+  double best = 0.0;
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    const RouteSegment* section = Sections.GetAt(k);
+    if (section == nullptr) continue;
+    const double distance = DistanceToSegment(point, section->AxisStart, section->AxisEnd);
+    if (nearest < 0 || distance < best) {
+      nearest = k;
+      best = distance;
+    }
+  }
+  return nearest;
+}
+
 std::string CQorRouteV::SectionSizeText(const RouteSegment& section) const {
   const std::int32_t type = section.Dimensions->PipeType;
   if (type == kRectangular) {
@@ -167,6 +207,18 @@ std::string CQorRouteV::WriteKeptReadParts() {
   }
   std::vector<bool> lost(count, false);
   const std::string stamp = CreationStampText(CreationStamp);
+  // Back as read, stamped as the route written now, so that it stays with it.
+  const auto handBack = [this, &stamp](std::int32_t entry) {
+    ResbufChain chain = CopyChain(RouteEntities.GetAt(entry)->GetChain());
+    for (resbuf_16* node = chain.get(); node != nullptr; node = node->next) {
+      if (node->code == 1001 && node->value.text != nullptr && std::string(node->value.text) == kCreationStampApp &&
+          node->next != nullptr && node->next->code == 1000) {
+        ReplaceResbufText(node->next, stamp.c_str());
+        break;
+      }
+    }
+    if (Host != nullptr && Host->EntMake != nullptr) Host->EntMake(chain.get(), 0);
+  };
   for (const ReadPart& part : ReadParts) {
     const bool goes = std::any_of(part.sections.begin(), part.sections.end(),
                                   [&renewed](std::int32_t k) { return renewed[static_cast<std::size_t>(k)]; });
@@ -178,23 +230,19 @@ std::string CQorRouteV::WriteKeptReadParts() {
       }
       continue;
     }
-    // Back as read, stamped as the route written now, so that it stays with it.
-    ResbufChain chain = CopyChain(RouteEntities.GetAt(part.entry)->GetChain());
-    for (resbuf_16* node = chain.get(); node != nullptr; node = node->next) {
-      if (node->code == 1001 && node->value.text != nullptr && std::string(node->value.text) == kCreationStampApp &&
-          node->next != nullptr && node->next->code == 1000) {
-        ReplaceResbufText(node->next, stamp.c_str());
-        break;
-      }
-    }
-    if (Host != nullptr && Host->EntMake != nullptr) Host->EntMake(chain.get(), 0);
+    handBack(part.entry);
     ++KeptReadParts;
   }
-  std::string names;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!lost[k]) continue;
-    if (!names.empty()) names += ", ";
-    names += std::to_string(k + 1);
+  // The size texts of the sections whose parts stay stay with them while sizes are drawn (DRAW_DIM); the other
+  // texts read (the labels) are written anew.
+  if (DrawDim) {
+    for (std::int32_t entry = 0; entry < RouteEntities.GetSize(); ++entry) {
+      const EntityData* data = RouteEntities.GetAt(entry);
+      Point3D at;
+      if (data == nullptr || !ReadSizeText(data->GetChain(), at)) continue;
+      const std::int32_t k = NearestSection(at);
+      if (k >= 0 && !renewed[static_cast<std::size_t>(k)]) handBack(entry);
+    }
   }
-  return names;
+  return SectionNumbers(lost);
 }

@@ -32,9 +32,9 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
       {"RouteT", "route-t", "route-sample.dxf", true, "result: 1 ",
        {"dialog 1050 \"Heating pipe route\"", "+ INSERT 109 layer ROUTE_T QOR_DATA TPT0000-0013 _TYPE 899",
         "+ INSERT 111 layer ROUTE_T QOR_DATA TPT0000-0013 _TYPE 899",
-        "+ INSERT 119 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 4910.00",
-        "+ INSERT 121 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 1820.00",
-        "+ INSERT 129 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 2910.00",
+        "+ INSERT 119 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 4910.00",
+        "+ INSERT 121 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 1820.00",
+        "+ INSERT 129 layer ROUTE_T QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 2910.00",
         "drawing: 7 added, 0 removed, 0 changed"}},  // a pipe on each of the three legs, two dimension texts
       {"RouteV", "route-v-crossing", "route-sample.dxf", true, "result: 1 ",
        {"The route has more than one inlet and more than one outlet.", "_QSEGMENT 400 _QBY 3 _OWNQ 400",
@@ -48,7 +48,7 @@ TEST(CadHostRouteCommands, EachCommandRunsItsSampleScriptAndWritesTheRoute) {
         "drawing: 10 added, 5 removed, 0 changed"}},  // the axes picked with the route stay
       {"EditRouteT", "edit-route-t", "route-t.dxf", false, "result: 1 ",
        {"dialog 1041 \"Route editor\"", "ended 1041 1", "QOR_DATA TPT0000-0013 _TYPE 899",
-        "QOR_DATA TPT0000-0001 _TYPE 387 DN 25 L 1000.000", "DN 25 L 910.000",
+        "QOR_DATA TPT0000-0001 _TYPE 387 d 25 L 1000.000", "d 25 L 910.000",
         "drawing: 14 added, 6 removed, 0 changed"}},  // 4910 in five pieces, 1820 in two, 2910 in three
   };
   qor::test::TempDir temp;

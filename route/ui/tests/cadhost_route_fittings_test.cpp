@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <numbers>
 #include <filesystem>
@@ -44,9 +45,10 @@ namespace {
 // The saved drawing read back in the shape's own frame (argv: drawing, the route's angle in degrees, 1 when
 // mirrored, the origin's x and y, the digits of points): each block reference as "type item size L @x,y" followed
 // by " x,y>dx,dy" for each connection (points in mm; directions as whole numbers when points have no digits, else
-// to 3 digits), and each text ending in "Pa" as "LABEL text".
+// to 3 digits), each text ending in "Pa" as "LABEL text" and each size text ("%%c200", "300") as "SIZE text @x,y"
+// (its alignment point).
 constexpr char kReadBack[] = R"PY(
-import sys, math, ezdxf
+import sys, math, re, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 angle, mirrored = float(sys.argv[2]), sys.argv[3] == '1'
 ox, oy, digits = float(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6])
@@ -82,6 +84,9 @@ for e in doc.modelspace():
         print(line)
     elif e.dxftype() == 'TEXT' and e.dxf.text.endswith('Pa'):
         print('LABEL', e.dxf.text)
+    elif e.dxftype() == 'TEXT' and re.fullmatch(r'(%%c)?[0-9]+', e.dxf.text):
+        p = e.dxf.align_point if e.dxf.hasattr('align_point') else e.dxf.insert
+        print('SIZE', e.dxf.text, '@' + text(back(p.x, p.y, True), digits))
 )PY";
 
 struct Shape {
@@ -101,6 +106,8 @@ struct Shape {
   const char* settings = "";
   // The digits of the points read back (0: whole millimetres, directions as whole numbers).
   int digits = 0;
+  // The mirror box of the last part dialog checked.
+  bool mirrorBox = false;
 };
 
 // A section picked in the preview becomes a round duct (a pipe on a heating route); an inlet takes its own flow.
@@ -110,6 +117,9 @@ std::string Typed(int section, int entry) {
 std::string OwnFlow(int section, int flow, int entry = 1) {
   return Typed(section, entry) + "select 1129 #3\nfocus 1173\nset 1173 " + std::to_string(flow) + "\nfocus 1129\n";
 }
+// A section picked in the preview becomes a pipe of DN 25 on a heating route (the size typed into the size box: the
+// route's parts take the sizes of their sections).
+std::string Pipe(int section) { return Typed(section, 0) + "type 1156 25\nkey 1156 ENTER\n"; }
 // The division by 1000 on the dimensions page and the fitting positions made there.
 const char kPositions[] = "select 1131 #1\nset 1112 1000\nclick 1166\n";
 
@@ -317,6 +327,176 @@ const Shape kTurn135 = {"RouteV", {{0, 0, 4000, 0}, SecondLeg(135)}, kTurnScript
 // 2, 600): every flow typed stays, so the same parts and totals as typed the other way round.
 const Shape kTeeBranchFlowFirst = kTeeFromStart;
 
+// The fitting kinds at open ends, branches of 45 degrees, crosses, offsets and a tee reached from its branch, on
+// rectangular routes: each section sized by a height chosen from the profile's list (its side B fixed), the width
+// worked out from its flow at 5 m/s and rounded up to the profile's standard widths (100, 125, 140, 150, 160, 180,
+// 200, 250, 300, 315, ...):
+//   Q m3/h | b   | a: Q / 3600 / (5 b) | a x b   | v m/s  | d_h    | Re     | lambda x (1.1 - 0.1 b/a) | R Pa/m | rho v^2/2
+//   1700   | 300 | 314.8 -> 315        | 315x300 | 4.9971 | 307.32 | 101589 | 0.020207 x 1.00476       | 0.99   | 14.98236
+//   900    | 300 | 166.7 -> 180        | 180x300 | 4.6296 | 225    | 68908  | 0.021986 x 0.93333       | 1.17   | 12.8601
+//   600    | 300 | 111.1 -> 125        | 125x300 | 4.4444 | 176.47 | 51884  | 0.023479 x 0.86          | 1.36   | 11.8519
+//   600    | 250 | 133.3 -> 140        | 140x250 | 4.7619 | 179.49 | 56540  | 0.023157 x 0.92143       | 1.62   | 13.6054
+//   300    | 300 | 55.6 -> 100         | 100x300 | 2.7778 | 150    | 27563  | 0.026359 x 0.8           | 0.65   | 4.6296
+//   200    | 250 | 44.4 -> 100         | 100x250 | 2.2222 | 142.86 | 21001  | 0.027806 x 0.85          | 0.49   | 2.9630
+// (v = Q / 3600 / (a b), d_h = 2 a b / (a + b), R = lambda' / d_h x rho v^2 / 2.) A rectangular branch fitting's
+// zeta is 2.1 on a route toward one end and 1.7 on one from one start, its Z on the section it stands on; an end
+// cap or an offset has no coefficient of its own.
+std::string Height(int section, int height) {
+  return "pickname 1020 " + std::to_string(section) + "\nselect 1107 #1\nselect 1053 " + std::to_string(height) +
+         "\n";
+}
+const char kRectangularHeights[] = "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n";
+// The item picker at an open end or a joint of a rectangular route: 0 straight duct, 1 reducer, 2 offset, (3 the
+// line), 4 end cap, 5 and 6 dampers, ...
+std::string Pick(int position, int entry) {
+  return "pickname 1020 " + std::to_string(position) + "\ndialog 1039\nselect 1073 #" + std::to_string(entry) +
+         "\nclick IDOK\n";
+}
+
+// End caps at both open ends of one section (0,0)-(4000,0) of 900 m3/h (180x300): a cap (30 deep) stands beyond
+// the route's end with its one connection A on the end, leaving into the route. It takes nothing of the section:
+// 4000 in four whole pieces from the first cap's end on; the second cap's position is where they end. Friction
+// 1.17 x 4 = 4.68 Pa, no local loss: both totals 4.68 Pa.
+const std::string kEndCapsScript = OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                   "set 1112 1000\nclick 1166\n" + Pick(2, 4) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" +
+                                   Pick(3, 4);
+const Shape kEndCaps = {"RouteV", {{0, 0, 4000, 0}}, kEndCapsScript.c_str(), {
+     "33155 VPH0000-0009 180x300 - @0,0 0,0>1,0",
+     "33155 VPH0000-0009 180x300 - @4000,0 4000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @0,0 0,0>-1,0 1000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1000,0 1000,0>-1,0 2000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2000,0 2000,0>-1,0 3000,0>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @3000,0 3000,0>-1,0 4000,0>1,0"},
+    "4.68", "4.68", {"4.68Pa", "4.68Pa"}, kRectangularHeights};
+
+// The branch piece VPH0000-0030 (type 5507, offered where a branch leaves at 45 degrees) on a T from one start:
+// the trunk (0,0)-(4000,0) of 900 (180x300), the run (4000,0)-(8000,0) of 600 (125x300), the branch leaving at 45
+// degrees to the left for 2500 with 300 (100x300). The piece is 400 long; its branch connection leaves the run's
+// side (90 off the axis) at its middle and reaches 90 + 150 + 50 = 290 beyond it at 45 degrees: (200 + 205.06, 90 +
+// 205.06) from A. That line cuts the axis 295.06 before it, at 110 from A: this point stands on the node, so A is at
+// 3890, B at 4290 and the branch connection at (4295.06, 295.06), 295.061 x sqrt 2 = 417.2792 along the branch.
+// The trunk keeps 3890 (890 first, then 1000 three times back to the start), the run 3710 (1000 three times, 710),
+// the branch 2082.7208 (1000, 1000, 82.72). Z = 1.7 x 12.8601 = 21.8621 Pa on the trunk. Friction 1.17 x 3.89 +
+// 1.36 x 3.71 = 9.5969 on the longest path (trunk and run, 8 m against 6.5 m), 0.65 x 2.0827208 = 1.3537685 more
+// on the route: 31.459 and 32.8127685 Pa.
+std::array<double, 4> Leg45() {
+  const double c = 2500 * std::cos(std::numbers::pi / 4);
+  return {4000, 0, 4000 + c, c};
+}
+const std::string kBranchPieceScript = Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) + "select 1131 #1\n" +
+                                       Height(1, 300) + Height(2, 300) + Height(3, 300) +
+                                       "set 1112 1000\nclick 1166\npickname 1020 5\n";
+const Shape kBranchPiece45 = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, Leg45()}, kBranchPieceScript.c_str(), {
+     "5507 VPH0000-0030 180x300 - @3890.0,0.0 3890.0,0.0>-1.000,0.000 4290.0,0.0>1.000,0.000 4295.1,295.1>0.707,0.707",
+     "387 VPH0000-0005 180x300 890.00 @3890.0,0.0 3890.0,0.0>1.000,0.000 3000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @3000.0,0.0 3000.0,0.0>1.000,0.000 2000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @2000.0,0.0 2000.0,0.0>1.000,0.000 1000.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 180x300 1000.00 @1000.0,0.0 1000.0,0.0>1.000,0.000 0.0,0.0>-1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @4290.0,0.0 4290.0,0.0>-1.000,0.000 5290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @5290.0,0.0 5290.0,0.0>-1.000,0.000 6290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 1000.00 @6290.0,0.0 6290.0,0.0>-1.000,0.000 7290.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 125x300 710.00 @7290.0,0.0 7290.0,0.0>-1.000,0.000 8000.0,0.0>1.000,0.000",
+     "387 VPH0000-0005 100x300 1000.00 @4295.1,295.1 4295.1,295.1>-0.707,-0.707 5002.2,1002.2>0.707,0.707",
+     "387 VPH0000-0005 100x300 1000.00 @5002.2,1002.2 5002.2,1002.2>-0.707,-0.707 5709.3,1709.3>0.707,0.707",
+     "387 VPH0000-0005 100x300 82.72 @5709.3,1709.3 5709.3,1709.3>-0.707,-0.707 5767.8,1767.8>0.707,0.707"},
+    "31.459", "32.81276851", {"31.46Pa", "32.81Pa"}, kRectangularHeights, 1};
+
+// The cross piece VPH0000-0032 (type 3459, 600 long, its two branches square to the run at its middle, "C" to the
+// part's left, "c" to its right) where a trunk (0,0)-(4000,0) of 1700 (315x300) meets the run (4000,0)-(8000,0) of
+// 600 (140x250), a branch (4000,0)-(4000,3000) of 900 (180x300) to the left and one (4000,0)-(4000,-2500) of 200
+// (100x250) to the right. The cross turns from A to its first side connection as the route turns to its first
+// branch (the left one), which is the wider: mirrored about its run, its "C" takes the right branch (100x250,
+// reaching 157.5 + 150 + 50 = 357.5 beyond the run's side: 515 off the axis) and its "c" the left one (180x300:
+// 157.5 + 150 + 90 = 397.5, 555 off the axis). A at 3700, B at 4300, its branches at (4000,-515) and (4000,555).
+// The trunk keeps 3700 (700, 1000, 1000, 1000), the run 3700 (1000 three times, 700), the left branch 2445 (1000,
+// 1000, 445), the right one 1985 (1000, 985). Z = 1.7 x 14.98236 = 25.4700 Pa on the trunk. Friction on the
+// longest path (trunk and run) 0.99 x 3.7 + 1.62 x 3.7 = 9.657: 35.127 Pa; the route adds 1.17 x 2.445 + 0.49 x
+// 1.985 = 3.8333: 38.9603 Pa.
+const std::string kCrossScript = Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 900, 0) + OwnFlow(4, 200, 0) +
+                                 "select 1131 #1\n" + Height(1, 300) + Height(2, 250) + Height(3, 300) +
+                                 Height(4, 250) + "set 1112 1000\nclick 1166\npickname 1020 6\n";
+const Shape kCross = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}, {4000, 0, 4000, -2500}},
+    kCrossScript.c_str(), {
+     "3459 VPH0000-0032 315x300 - @3700,0 3700,0>-1,0 4300,0>1,0 4000,-515>0,-1 4000,555>0,1",
+     "387 VPH0000-0005 315x300 700.00 @3700,0 3700,0>1,0 3000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
+     "387 VPH0000-0005 315x300 1000.00 @1000,0 1000,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 140x250 1000.00 @4300,0 4300,0>-1,0 5300,0>1,0",
+     "387 VPH0000-0005 140x250 1000.00 @5300,0 5300,0>-1,0 6300,0>1,0",
+     "387 VPH0000-0005 140x250 1000.00 @6300,0 6300,0>-1,0 7300,0>1,0",
+     "387 VPH0000-0005 140x250 700.00 @7300,0 7300,0>-1,0 8000,0>1,0",
+     "387 VPH0000-0005 100x250 1000.00 @4000,-515 4000,-515>0,1 4000,-1515>0,-1",
+     "387 VPH0000-0005 100x250 985.00 @4000,-1515 4000,-1515>0,1 4000,-2500>0,-1",
+     "387 VPH0000-0005 180x300 1000.00 @4000,555 4000,555>0,-1 4000,1555>0,1",
+     "387 VPH0000-0005 180x300 1000.00 @4000,1555 4000,1555>0,-1 4000,2555>0,1",
+     "387 VPH0000-0005 180x300 445.00 @4000,2555 4000,2555>0,-1 4000,3000>0,1"},
+    "35.127", "38.9603", {"35.13Pa", "38.96Pa"}, kRectangularHeights};
+
+// The offset VPH0000-0012 (600 long, shifting by E = 200 to the part's left) at the joint of (0,0)-(4000,0) and
+// (4000,0)-(8000,0), both 900 (180x300): A at the joint, B at (4600,200); the route beyond runs shifted: section
+// 2 keeps 4000 - 600 = 3400 from B (1000 three times, 400). Friction 1.17 x (4 + 3.4) = 8.658 Pa.
+const std::string kOffsetScript = Typed(2, 0) + OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                  Height(2, 300) + "set 1112 1000\nclick 1166\n" + Pick(4, 2);
+const Shape kOffsetAtJoint = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}}, kOffsetScript.c_str(), {
+     "16771 VPH0000-0012 180x300 - @4000,0 4000,0>-1,0 4600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @4000,0 4000,0>1,0 3000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @3000,0 3000,0>1,0 2000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2000,0 2000,0>1,0 1000,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1000,0 1000,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @4600,200 4600,200>-1,0 5600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @5600,200 5600,200>-1,0 6600,200>1,0",
+     "387 VPH0000-0005 180x300 1000.00 @6600,200 6600,200>-1,0 7600,200>1,0",
+     "387 VPH0000-0005 180x300 400.00 @7600,200 7600,200>-1,0 8000,200>1,0"},
+    "8.658", "8.658", {"8.66Pa", "8.66Pa"}, kRectangularHeights};
+
+// The offset at the open end of one section (0,0)-(4000,0) of 900 (180x300): A on the end leaving out of the route,
+// B 600 back and shifted by 200 to the right of the route (the catalogue's offset to its left, turned round to face
+// out of the end), or with the part dialog's mirror box to its left; the section keeps 3400 from B (400, then 1000
+// three times), shifted with it. Friction 1.17 x 3.4 = 3.978 Pa.
+const std::string kOffsetAtEndScript = OwnFlow(1, 900, 0) + "select 1131 #1\n" + Height(1, 300) +
+                                       "set 1112 1000\nclick 1166\n" + Pick(3, 2);
+std::vector<std::string> OffsetAtEndParts(int shift) {
+  const std::string y = std::to_string(shift);
+  return {"16771 VPH0000-0012 180x300 - @4000,0 4000,0>1,0 3400," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 400.00 @3400," + y + " 3400," + y + ">1,0 3000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @3000," + y + " 3000," + y + ">1,0 2000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @2000," + y + " 2000," + y + ">1,0 1000," + y + ">-1,0",
+          "387 VPH0000-0005 180x300 1000.00 @1000," + y + " 1000," + y + ">1,0 0," + y + ">-1,0"};
+}
+const Shape kOffsetAtEnd = {"RouteV", {{0, 0, 4000, 0}}, kOffsetAtEndScript.c_str(), OffsetAtEndParts(-200),
+    "3.978", "3.978", {"3.98Pa", "3.98Pa"}, kRectangularHeights};
+const Shape kOffsetAtEndMirrored = {"RouteV", {{0, 0, 4000, 0}}, kOffsetAtEndScript.c_str(), OffsetAtEndParts(200),
+    "3.978", "3.978", {"3.98Pa", "3.98Pa"}, kRectangularHeights, 0, true};
+
+// The T drawn from one start (as kTeeFromStart) whose flow sense the user switches to "toward one end": every
+// section turns round, so the run (600, 125x300) and the branch (300, 100x300) flow in at their far ends and the
+// trunk (900, 180x300) carries both to the route's end at the origin. The rectangular tee VPH0000-0008 (600 long,
+// its branch 90 + 150 + 50 = 290 beyond the run's side: 380 off the axis) is placed where the trunk starts (its
+// branch takes the incoming branch): A towards the trunk at 3700, B at 4300, its branch at (4000,380). The trunk
+// keeps 3700 from A (1000 three times, then 700 at the end), the run 3700 from B (700 first), the branch 2620 from
+// the tee (620 first). Toward one end the tee's zeta is 2.1: Z = 2.1 x 12.8601 = 27.0062 Pa. Friction 1.17 x 3.7
+// + 1.36 x 3.7 = 9.361 on the longest path (run and trunk), 0.65 x 2.62 = 1.703 more on the route: 36.3672 and
+// 38.0702 Pa.
+const std::string kTeeSwitchedScript = "select 1054 #0\n" + Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) +
+                                       "select 1131 #1\n" + Height(1, 300) + Height(2, 300) + Height(3, 300) +
+                                       "set 1112 1000\nclick 1166\npickname 1020 6\n";
+const Shape kTeeFromBranchSwitched = {"RouteV", {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}},
+    kTeeSwitchedScript.c_str(), {
+     "1411 VPH0000-0008 180x300 - @3700,0 3700,0>-1,0 4300,0>1,0 4000,380>0,1",
+     "387 VPH0000-0005 180x300 1000.00 @3700,0 3700,0>1,0 2700,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @2700,0 2700,0>1,0 1700,0>-1,0",
+     "387 VPH0000-0005 180x300 1000.00 @1700,0 1700,0>1,0 700,0>-1,0",
+     "387 VPH0000-0005 180x300 700.00 @700,0 700,0>1,0 0,0>-1,0",
+     "387 VPH0000-0005 125x300 700.00 @4300,0 4300,0>-1,0 5000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @5000,0 5000,0>-1,0 6000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @6000,0 6000,0>-1,0 7000,0>1,0",
+     "387 VPH0000-0005 125x300 1000.00 @7000,0 7000,0>-1,0 8000,0>1,0",
+     "387 VPH0000-0005 100x300 620.00 @4000,380 4000,380>0,-1 4000,1000>0,1",
+     "387 VPH0000-0005 100x300 1000.00 @4000,1000 4000,1000>0,-1 4000,2000>0,1",
+     "387 VPH0000-0005 100x300 1000.00 @4000,2000 4000,2000>0,-1 4000,3000>0,1"},
+    "36.3672", "38.0702", {"36.37Pa", "38.07Pa"}, kRectangularHeights};
+
 // What each shape's script does between the pick and OK.
 std::string Script(const Shape* shape) {
   if (shape->script[0] != '\0') return shape->script;
@@ -327,7 +507,7 @@ std::string Script(const Shape* shape) {
     return Typed(2, 1) + OwnFlow(1, 500) + kPositions + "pickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\n";
   }
   if (shape == &kBendT) {
-    return Typed(2, 0) + Typed(1, 0) + "set 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n"
+    return Pipe(2) + Pipe(1) + "set 1112 1000\nclick 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n"
                                        "click IDOK\n";
   }
   if (shape == &kTeeFromStart) return Typed(1, 1) + OwnFlow(2, 600) + OwnFlow(3, 300) + kPositions + "pickname 1020 5\n";
@@ -424,7 +604,8 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string drawing = temp.Write("route.dxf", Drawing(row));
-  std::string script = Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n";
+  std::string script = Picks(row) + Script(&shape) + "dialog PPDlg\n" + (shape.mirrorBox ? "check 1200\n" : "") +
+                       "click IDOK\ndialog 1050\n";
   if (std::string(shape.pathTotal).empty()) {
     script += "click IDOK\n";
   } else {
@@ -457,7 +638,7 @@ TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("LABEL ", 0) == 0) {
       labels.push_back(line.substr(6));
-    } else {
+    } else if (line.rfind("SIZE ", 0) != 0) {
       parts.push_back(line);
     }
   }
@@ -508,33 +689,90 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Directions, RouteFittings, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// The route editor on what RouteT wrote on an L turning right (its bend mirrored) along each direction: every piece
-// picked and OK. The bend is written back where and as RouteT placed it (mirrored still: "A" on the first leg, "B"
-// on the second), the pipes whole as they were read.
-TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
-  for (int quarter = 0; quarter < 4; ++quarter) {
-    SCOPED_TRACE(quarter);
-    qor::test::TempDir temp;
-    const std::string samples = qor::test::SourceDir() + "/samples/";
-    const Row row{"", &kBendT, 90.0 * quarter, true};
-    const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
-                         const std::string& written) {
-      const std::string profile = temp / (std::string(command) + "-profile");
-      std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
-      return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
-                                   {"--profile", profile, "--script", temp.Write(std::string(command) + ".txt", script),
-                                    "-o", written, drawing, "QOR_ROUTEV.crx", command},
-                                   temp);
-    };
-    const std::string designed = temp / "designed.dxf";
-    const qor::test::ProgramRun design = run(
-        "RouteT", Picks(row) + Typed(2, 0) + Typed(1, 0) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
-                      "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
-        temp.Write("route.dxf", Drawing(row)), designed);
-    ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
-    const std::string edited = temp / "edited.dxf";
+// The fitting kinds of the rectangular catalogue at routes turned by angles that are no multiple of 90 degrees.
+// The branch piece, the cross and the tee each way; the end caps, the offsets and the reducer on straight routes,
+// whose mirror image is the route itself (an offset shifts to the side its part dialog says, whichever way the
+// route runs).
+const Row kKindRows[] = {
+    {"EndCapsAt30", &kEndCaps, 30, false, true},
+    {"EndCapsAt237", &kEndCaps, 237, false, true},
+    {"EndCapsAt150", &kEndCaps, 150, false},
+    {"BranchPiece45At30BranchLeft", &kBranchPiece45, 30, false, true},
+    {"BranchPiece45At30BranchRight", &kBranchPiece45, 30, true, true},
+    {"BranchPiece45At237BranchLeft", &kBranchPiece45, 237, false, true},
+    {"BranchPiece45At150BranchRight", &kBranchPiece45, 150, true},
+    {"CrossAt30WiderBranchLeft", &kCross, 30, false, true},
+    {"CrossAt30WiderBranchRight", &kCross, 30, true, true},
+    {"CrossAt237WiderBranchLeft", &kCross, 237, false, true},
+    {"CrossAt150WiderBranchRight", &kCross, 150, true},
+    {"OffsetAtJointAt30", &kOffsetAtJoint, 30, false, true},
+    {"OffsetAtJointAt237", &kOffsetAtJoint, 237, false, true},
+    {"OffsetAtEndAt30", &kOffsetAtEnd, 30, false, true},
+    {"OffsetAtEndMirroredAt237", &kOffsetAtEndMirrored, 237, false, true},
+    {"RectangularReducerAt30", &kRectangularReducer, 30, false, true},
+    {"RectangularReducerAt237", &kRectangularReducer, 237, false, true},
+    {"RectangularReducerAt150", &kRectangularReducer, 150, false},
+    {"TeeFromBranchSwitchedAt30BranchLeft", &kTeeFromBranchSwitched, 30, false, true},
+    {"TeeFromBranchSwitchedAt30BranchRight", &kTeeFromBranchSwitched, 30, true, true},
+    {"TeeFromBranchSwitchedAt237BranchLeft", &kTeeFromBranchSwitched, 237, false, true},
+    {"TeeFromBranchSwitchedAt150BranchRight", &kTeeFromBranchSwitched, 150, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FittingKinds, RouteFittings, ::testing::ValuesIn(kKindRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The route editor on what RouteT wrote on the L (pipes of DN 25, the bend of radius 90: 2910 and 3910 beside it)
+// along each direction and at angles that are no multiple of 90 degrees, mostly turning right (the bend mirrored):
+//  - every piece picked and OK: the bend is written back where and as RouteT placed it (mirrored still: "A" on the
+//    first leg, "B" on the second), the pipes whole as they were read;
+//  - the first pipe given DN 32 (a size the profile's list offers): its bend takes DN 32 and the radius of that size,
+//    32 x ZLEVEL_RADIUS 1.0 = 32, so its ends lie 32 from the corner: A at (2968,0), B at (3000,32); each pipe
+//    reaches the bend's end again, 58 longer: 2968 and 3968 (the second keeps DN 25).
+struct EditorRow {
+  const char* name;
+  Row row;
+};
+
+class RouteFittingsEditedInTheEditor : public ::testing::TestWithParam<EditorRow> {};
+
+TEST_P(RouteFittingsEditedInTheEditor, TheBendAndThePipesStayJoined) {
+  const Row& row = GetParam().row;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const auto run = [&](const char* command, const std::string& script, const std::string& drawing,
+                       const std::string& written) {
+    const std::string profile = temp / (std::filesystem::path(written).stem().string() + "-profile");
+    std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+    std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << "HIST_DIAMT1=32\nHIST_DIAMT2=25\n";
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write(std::string(command) + ".txt", script),
+                                  "-o", written, drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design = run(
+      "RouteT", Picks(row) + Pipe(2) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\n" +
+                    "click IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+      temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const struct {
+    const char* name;
+    const char* steps;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"OK", "", {"387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
+                  "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
+                  "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}},
+      {"DN 32", "set 1043 32\nfocus 1051\n", {"387 TPT0000-0001 32 2968.000 @2968,0 2968,0>1,0 0,0>-1,0",
+                                              "387 TPT0000-0001 25 3968.000 @3000,32 3000,32>0,-1 3000,4000>0,1",
+                                              "899 TPT0000-0013 32 - @2968,0 2968,0>-1,0 3000,32>0,1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string edited = temp / (std::string(c.steps).empty() ? "edited.dxf" : "resized.dxf");
     const qor::test::ProgramRun edit =
-        run("EditRouteT", "pick window -100000 -100000 100000 100000\npick none\ndialog 1041\nselect 1032 #0\nclick IDOK\n",
+        run("EditRouteT", std::string("pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n") +
+                              "select 1032 #0\n" + c.steps + "click IDOK\n",
             designed, edited);
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
@@ -545,13 +783,19 @@ TEST(RouteFittingsEdited, AMirroredBendIsWrittenBackAsItWasRead) {
     std::vector<std::string> parts;
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) parts.push_back(line);
-    EXPECT_EQ(parts, (std::vector<std::string>{
-                         "387 TPT0000-0001 25 2910.000 @2910,0 2910,0>1,0 0,0>-1,0",
-                         "387 TPT0000-0001 25 3910.000 @3000,90 3000,90>0,-1 3000,4000>0,1",
-                         "899 TPT0000-0013 25 - @2910,0 2910,0>-1,0 3000,90>0,1"}))
-        << read.output;
+    EXPECT_EQ(parts, c.parts) << read.output;
   }
 }
+
+const EditorRow kEditorRows[] = {
+    {"AlongPlusXTurningRight", {"", &kBendT, 0, true}},     {"AlongPlusYTurningRight", {"", &kBendT, 90, true}},
+    {"AlongMinusXTurningRight", {"", &kBendT, 180, true}},  {"AlongMinusYTurningRight", {"", &kBendT, 270, true}},
+    {"At30TurningRight", {"", &kBendT, 30, true, true}},    {"At237TurningLeft", {"", &kBendT, 237, false, true}},
+    {"At150TurningRight", {"", &kBendT, 150, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, RouteFittingsEditedInTheEditor, ::testing::ValuesIn(kEditorRows),
+                         [](const ::testing::TestParamInfo<EditorRow>& info) { return std::string(info.param.name); });
 
 // A written route as EditRouteV's route dialog reads it: its axes as polylines (the LINE axes of the route written
 // become LWPOLYLINEs with the same item data and stamp).
@@ -578,6 +822,8 @@ doc.saveas(sys.argv[2])
 //    (pi x 5)) = 197.3, the standard 200): the parts come back as read;
 //  - OK after a flow change that changes the size (500 -> 900: d 280): the parts of both sections (the flow is
 //    carried on to section 2) go, and the message names them; the axes are written with the new size.
+// The route is written with its size texts (DRAW_DIM, at its open ends); they stay with the parts that stay, where
+// and as they were read, and go with those that go. With DRAW_DIM switched off, OK writes the route without them.
 struct EditRow {
   const char* name;
   Row row;
@@ -602,7 +848,8 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
   const std::string labels = "click 1169\ndialog 105\ncheck 1174\ncheck 1175\nclick IDOK\ndialog 1050\n";
   const std::string designed = temp / "designed.dxf";
   const qor::test::ProgramRun design =
-      cadhost("RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "click IDOK\n",
+      cadhost("RouteV",
+              Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" + labels + "check 1046\nclick IDOK\n",
               temp.Write("route.dxf", Drawing(row)), designed);
   ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
   const std::string polylines = temp / "polylines.dxf";
@@ -613,17 +860,30 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
   const auto readBack = [&](const std::string& drawing) {
     const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
     EXPECT_EQ(read.exitCode, 0) << read.output;
-    std::vector<std::string> parts, texts;
+    struct Read {
+      std::vector<std::string> parts, labels, sizes;
+    } read_;
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) {
-      (line.rfind("LABEL ", 0) == 0 ? texts : parts).push_back(line.rfind("LABEL ", 0) == 0 ? line.substr(6) : line);
+      if (line.rfind("LABEL ", 0) == 0) {
+        read_.labels.push_back(line.substr(6));
+      } else if (line.rfind("SIZE ", 0) == 0) {
+        read_.sizes.push_back(line.substr(5));
+      } else {
+        read_.parts.push_back(line);
+      }
     }
-    std::sort(parts.begin(), parts.end());
-    return std::pair(parts, texts);
+    std::sort(read_.parts.begin(), read_.parts.end());
+    std::sort(read_.sizes.begin(), read_.sizes.end());
+    return read_;
   };
   std::vector<std::string> expected = shape.parts;
   std::sort(expected.begin(), expected.end());
-  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\n";
+  // The size texts as RouteV wrote them: the diameter at each open end.
+  const std::vector<std::string> sizes = readBack(designed).sizes;
+  EXPECT_EQ(sizes.size(), 2u);
+  for (const std::string& size : sizes) EXPECT_EQ(size.rfind("%%c200 @", 0), 0u) << size;
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\ncheck 1046\n";
 
   {
     SCOPED_TRACE("OK unchanged");
@@ -634,9 +894,19 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
     EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_1"), shape.pathTotal) << edit.out;
     EXPECT_EQ(Total(edit.out, "COLUMN_PL_ALL_2"), shape.routeTotal) << edit.out;
-    const auto [parts, texts] = readBack(edited);
-    EXPECT_EQ(parts, expected);
-    EXPECT_EQ(texts, shape.labels);
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.labels, shape.labels);
+    EXPECT_EQ(read.sizes, sizes);
+  }
+  {
+    SCOPED_TRACE("OK unchanged without size texts");
+    const std::string edited = temp / "plain.dxf";
+    const qor::test::ProgramRun edit = cadhost("EditRouteV", pick + "check 1046 off\nclick IDOK\n", polylines, edited);
+    ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.sizes, std::vector<std::string>{});
   }
   {
     SCOPED_TRACE("OK after a flow that keeps the size");
@@ -646,7 +916,9 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 550 _QBY 3 _OWNQ 550"), std::string::npos) << edit.out;
     EXPECT_EQ(edit.out.find("must be placed again"), std::string::npos) << edit.out;
-    EXPECT_EQ(readBack(edited).first, expected);
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, expected);
+    EXPECT_EQ(read.sizes, sizes);
   }
   {
     SCOPED_TRACE("OK after a flow that changes the size");
@@ -660,7 +932,88 @@ TEST_P(RouteFittingsEditedInTheDialog, ReadPartsComeBackUnlessTheirSectionChange
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY 3 _OWNQ 900"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_QSEGMENT 900 _QBY -2"), std::string::npos) << edit.out;
     EXPECT_NE(edit.out.find("_DIAM 280"), std::string::npos) << edit.out;
-    EXPECT_EQ(readBack(edited).first, std::vector<std::string>{});
+    const auto read = readBack(edited);
+    EXPECT_EQ(read.parts, std::vector<std::string>{});
+    EXPECT_EQ(read.sizes, std::vector<std::string>{});
+  }
+}
+
+// A written route stays editable: EditRouteV edits a route whose axes are polylines in the route dialog, and one
+// whose axes are lines (as every route the dialog writes) in the route editor. At a turned angle, each edit
+// confirmed unchanged:
+//  - RouteV, then EditRouteV twice: the route editor both times;
+//  - the axes made polylines, then EditRouteV twice: the route dialog, then (its axes written as lines) the route
+//    editor.
+// After each edit every part is where and as RouteV placed it (the rows' figures; the editor writes "L" with three
+// decimals, read here with two).
+TEST_P(RouteFittingsEditedInTheDialog, AWrittenRouteStaysEditable) {
+  const Row& row = GetParam().row;
+  const Shape& shape = *row.shape;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design = cadhost(
+      "RouteV", Picks(row) + Script(&shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+      temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  std::vector<std::string> expected = shape.parts;
+  std::sort(expected.begin(), expected.end());
+  const auto parts = [&](const std::string& drawing) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(drawing, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> found;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("LABEL ", 0) == 0 || line.rfind("SIZE ", 0) == 0) continue;
+      std::istringstream words(line);
+      std::string type, item, size, length, rest;
+      words >> type >> item >> size >> length;
+      std::getline(words, rest);
+      if (length != "-") {
+        char two[32];
+        std::snprintf(two, sizeof two, "%.2f", std::stod(length));
+        length = two;
+      }
+      found.push_back(type + " " + item + " " + size + " " + length + rest);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::string pick = "pick window -2000000 -2000000 2000000 2000000\npick none\n";
+  const std::string editor = pick + "dialog 1041\nselect 1032 #0\nclick IDOK\n";
+  const std::string dialog = pick + "dialog 1050\nclick IDOK\n";
+  const struct {
+    const char* name;
+    const std::string& drawing;
+    const std::string& first;  // the steps of the first edit
+    const char* firstDialog;
+  } paths[] = {{"lines", designed, editor, "ended 1041 1"}, {"polylines", polylines, dialog, "ended 1050 1"}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    const std::string once = temp / (std::string(path.name) + "-once.dxf");
+    const qor::test::ProgramRun first = cadhost("EditRouteV", path.first, path.drawing, once);
+    ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+    EXPECT_NE(first.out.find(path.firstDialog), std::string::npos) << first.out;
+    EXPECT_EQ(parts(once), expected);
+    const std::string twice = temp / (std::string(path.name) + "-twice.dxf");
+    const qor::test::ProgramRun second = cadhost("EditRouteV", editor, once, twice);
+    ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
+    EXPECT_NE(second.out.find("ended 1041 1"), std::string::npos) << second.out;
+    EXPECT_EQ(parts(twice), expected);
   }
 }
 
@@ -697,5 +1050,79 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
   EXPECT_NE(run.out.find("_QSEGMENT 500 _QBY 3 _OWNQ 500"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("_DIAM 200"), std::string::npos) << run.out;
 }
+
+// A route is written with the sizes its sections have: OK writes nothing while one has none, and says which; once
+// each has its size the route is written with it. On the L at 30 degrees in survey coordinates:
+//  - RouteV, rectangular ducts of 500 m3/h, a straight duct put at the open end before any size was chosen (the
+//    catalogue's 500x300 then): OK names sections 1 and 2, then section 2 alone; each section given the height 300
+//    (500 / 3600 / (5 x 0.3) = 92.6: the width 100), OK writes both axes with 100x300 and the duct put before goes
+//    with the size that came (its section's size changed): no part of 500x300, no empty size;
+//  - RouteT, pipes, a bend put at the elbow (DN 25 from section 1): OK names section 2 while it has no size; given
+//    DN 25, the bend and both pipes are written with d 25 (2910 and 3910 beside the bend of radius 90);
+//  - RouteV designing dimensions only (its argument 1), rectangular ducts: both sides are chosen for each section
+//    (300 wide, 250 high); with a bend at the elbow (radius 400 on the axis: 3000 - 400 and 4000 - 400 left), the
+//    bend and the ducts of both sections are 300x250.
+struct SizeCase {
+  const char* name;
+  const char* command;
+  std::string script;
+  std::vector<std::string> shown;    // lines the report must show
+  std::vector<std::string> missing;  // texts it must not
+  const char* argument = nullptr;    // the command's argument
+};
+
+class RouteSizeInput : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(RouteSizeInput, OkWritesARouteOnlyWithTheSizesOfItsSections) {
+  const SizeCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const Row row{"", &kBendV, 30, false, true};
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights;
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << "HIST_WIDTH1=300\n";
+  std::vector<std::string> arguments = {"--profile", profile, "--script", temp.Write("script.txt", Picks(row) + c.script),
+                                        "-o", temp / "written.dxf", temp.Write("route.dxf", Drawing(row)),
+                                        "QOR_ROUTEV.crx", c.command};
+  if (c.argument != nullptr) arguments.push_back(c.argument);
+  const qor::test::ProgramRun run = qor::test::RunProgram(qor::test::BinDir() + "/cadhost", arguments, temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  for (const std::string& line : c.shown) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  for (const std::string& text : c.missing) EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+}
+
+const std::string kWithout = "click IDOK\nmessagebox OK \"Sections without a size: ";
+const SizeCase kSizeCases[] = {
+    {"RectangularDucts", "RouteV",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\nclick 1166\n" + Pick(3, 0) +
+         "dialog PPDlg\nclick IDOK\ndialog 1050\n" + kWithout + "1, 2.\"\n" + Height(1, 300) + kWithout + "2.\"\n" +
+         Height(2, 300) + "click IDOK\n",
+     {"messagebox Route \"Sections without a size: 1, 2. Give each its size before OK: the route is written with its "
+      "sizes.\" [OK] warning",
+      "_QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 "
+      "_WIDTH 100",
+      "_QSEGMENT 500 _QBY -2 _TYPEMATCH VPH* _ROUGHNESS 0.15 _TYPEPIPE 2 _AORB 1 _SET_VWIDTH 0 _HEIGHT 300 _WIDTH 100",
+      "drawing: 2 added, 2 removed, 0 changed"},
+     {"\"\"", "A 500"}},
+    {"Pipes", "RouteT",
+     Typed(2, 0) + Pipe(1) + "click 1166\npickname 1020 4\ndialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\n" +
+         "click IDOK\ndialog 1050\n" + kWithout + "2.\"\n" + Pipe(2) + "click IDOK\n",
+     {"_TYPE 899 d 25", "_TYPE 387 d 25 L 2910.00", "_TYPE 387 d 25 L 3910.00",
+      "drawing: 3 added, 0 removed, 0 changed"},
+     {"\"\""}},
+    {"RectangularDimensionsOnly", "RouteV",
+     Typed(2, 0) + Typed(1, 0) + "select 1110 300\nselect 1053 250\nclick 1166\npickname 1020 4\ndialog 1039\n" +
+         "select 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\ndialog 1050\n" + kWithout + "2.\"\n" +
+         "pickname 1020 2\nselect 1110 300\nselect 1053 250\nclick IDOK\n",
+     {"_TYPE 899 A 300 B 250", "_TYPE 387 A 300 B 250 L 2600.00", "_TYPE 387 A 300 B 250 L 3600.00",
+      "drawing: 3 added, 0 removed, 0 changed"},
+     {"\"\""},
+     "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -134,7 +134,8 @@ std::string IniValue(const std::string& profile, const char* key) {
 }
 
 // The route editor on what RouteV wrote from the sample L: a round route (⌀200, bend radius 200, straights 3800 and
-// 2300) and the same route with rectangular ducts. One drawing of each for the whole table.
+// 2300) and the same route with rectangular ducts, each section of height 300 (the height chosen on the dimensions
+// page: a route is written with its sizes). One drawing of each for the whole table.
 class EditorSizeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -143,10 +144,15 @@ class EditorSizeTest : public ::testing::Test {
     const std::string script = ReadText(samples + "scripts/route-v.txt");
     std::string rectangular;
     std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);) rectangular += (line == "select 1113 #1" ? "select 1113 #0" : line) + "\n";
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "select 1113 #1") line = "select 1113 #0";
+      if (line == "select 1131 #1") line += "\nselect 1053 300\npickname 1020 2\nselect 1053 300";
+      rectangular += line + "\n";
+    }
     for (const auto& [name, text] : {std::pair<std::string, std::string>{"round", script}, {"rectangular", rectangular}}) {
       const std::string profile = *temp_ / (name + "-profile");
       std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+      std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << "HIST_HEIGHT1=300\n";
       const CommandRun run = RouteCommand(*temp_, profile, temp_->Write(name + ".txt", text), samples + "drawings/route-sample.dxf",
                                    *temp_ / (name + ".dxf"), "RouteV");
       ASSERT_EQ(run.exitCode, 0) << run.out;

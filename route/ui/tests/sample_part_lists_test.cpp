@@ -1,11 +1,15 @@
-// The part lists of the sample catalogues as the route reads them: bends give their angle as "U" (and their radius
-// as "r"), and every fitting, anything but a straight piece, carries its own loss coefficient "VO".
+// The part lists of the sample catalogues as the route reads them: bends give their angle as "U" and their radius
+// as "r" (which the route editor sets when a bend takes another size), every fitting, anything but a straight
+// piece, carries its own loss coefficient "VO", and every part names the size of its connection "A" as the route
+// names a section's sizes when it hands them over ("#A/#B" rectangular, "#d" round: a straight duct is made with
+// "#A/#B/#L" or "#d/#L"), with that parameter in its list.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "itemdb/database_file.h"
+#include "route/part_connections.h"
 #include "route/part_list.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +68,17 @@ TEST(SamplePartLists, BendsNameTheirAngleUAndEveryFittingItsLossCoefficient) {
       if (type == kBendType) {
         ++bends;
         EXPECT_NE(parts.Find("U"), nullptr) << id;
+        EXPECT_NE(parts.Find("r"), nullptr) << id;
+      }
+      PartConnectionArray connections;
+      ASSERT_TRUE(ReadPartConnections(db.get(), 0, nullptr, connections)) << id;
+      const PartConnection* a = connections.Find("A");
+      ASSERT_NE(a, nullptr) << id;
+      EXPECT_TRUE(a->size == "#A/#B" || a->size == "#d") << id << " " << a->size;
+      for (const char* name : {"A", "B", "d"}) {
+        if (a->size.find(std::string("#") + name) != std::string::npos) {
+          EXPECT_NE(parts.Find(name), nullptr) << id;
+        }
       }
       if (type != kStraightType) {
         ++fittings;

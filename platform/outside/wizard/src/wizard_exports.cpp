@@ -108,11 +108,11 @@ WIZARD_EXPORT void SetPPMirror(const void* mirror) {
 
 WIZARD_EXPORT int GetPPMirror() { return State().mirrored ? 1 : 0; }
 
+// (0, 0, 0) resets the data of the next part (its slope). The mirror flag stays: the caller resets the data right
+// after the part dialog and asks then whether the user mirrored the part, and resets the flag itself
+// (SetPPMirror(-1)).
 WIZARD_EXPORT void SetPPData(int a, int b, int c) {
-  if (a == 0 && b == 0 && c == 0) {
-    State().mirrored = false;
-    State().slope = 0;
-  }
+  if (a == 0 && b == 0 && c == 0) State().slope = 0;
 }
 
 WIZARD_EXPORT void SetSlope(int slope) { State().slope = slope; }

@@ -133,6 +133,7 @@ class WizardTest : public ::testing::Test {
   void TearDown() override {
     if (free_ != nullptr) free_();
     if (setData_ != nullptr) setData_(0, 0, 0);
+    if (setMirror_ != nullptr) setMirror_(nullptr);
     if (module_ != nullptr) FreeLibrary(module_);
   }
 
@@ -336,7 +337,9 @@ TEST_F(WizardTest, ThePartDialogTakesTheEditedValuesAndTheMirrorBox) {
   EXPECT_EQ(Value(DataTexts(data), "L"), "3000");
   EXPECT_EQ(getMirror_(), 1);
   setData_(0, 0, 0);
-  EXPECT_EQ(getMirror_(), 0) << "the wizard's data reset";
+  EXPECT_EQ(getMirror_(), 1) << "the route resets the data after the dialog, then asks for the mirror box";
+  setMirror_(reinterpret_cast<const void*>(static_cast<std::intptr_t>(-1)));
+  EXPECT_EQ(getMirror_(), 0);
 }
 
 TEST_F(WizardTest, ACancelledPartDialogMakesNothingAndKeepsTheMirrorState) {

@@ -52,7 +52,8 @@ class RouteSegment {
   // --- Sizes -------------------------------------------------------------------------------------------------
 
   // The record's text of the variant (0, or any other value for 1). kEffective: the diameter of variant 1; the width
-  // of variant 1 when FixedSide is not 0, else 0; the height of variant 0 when FixedSide is not 0, else 1.
+  // of variant 1 when FixedSide is not 0, else 0; the height of variant 0 when FixedSide is not 0, else 1; where the
+  // owner designs dimensions only (both sides chosen), the width and the height of variant 1.
   const std::string& GetDiameter(int variant) const;
   const std::string& GetWidth(int variant) const;
   const std::string& GetHeight(int variant) const;

@@ -51,6 +51,9 @@ class PartWizardLibrary;
 // rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
+// The numbers (from 1) of the marked sections, joined by ", " ("1, 3"); empty when none is marked.
+std::string SectionNumbers(const std::vector<bool>& marked);
+
 // Appends the axis points of one entity from its type node: a LINE's segment, an LWPOLYLINE's straight segments;
 // other types add nothing.
 void ReadAxisPoints(const resbuf_16* typeNode, std::vector<AcGePoint3d>& points, const AcGeTol& pointTolerance);
@@ -318,8 +321,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::string ReadSectionSizeText(std::int32_t index) const;
   // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
   std::vector<bool> SectionsWithNewDucts() const;
-  // Writes back the read parts that stay; the numbers of the sections that lost fittings ("2, 3"), empty when none.
+  // Writes back the read parts that stay, and while sizes are drawn (DRAW_DIM) the size texts read whose section
+  // (the nearest axis) keeps its parts; the numbers of the sections that lost fittings ("2, 3"), empty when none.
   std::string WriteKeptReadParts();
+  // The section whose axis lies nearest to the point (in plan); -1 without sections.
+  std::int32_t NearestSection(const Point3D& point) const;
   // The message after OK: the fittings of these sections must be placed again.
   static constexpr UINT kFittingsToPlaceAgain = 134;
 
@@ -448,10 +454,15 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   const PartWizardLibrary* Wizard = nullptr;
   // Wizard when set, else the module's own part wizard (null when neither is there).
   const PartWizardLibrary* ActiveWizard() const;
-  // OK: the layer combo must hold a layer (else it takes the focus and nothing happens); then the new route
-  // objects become straight ducts or flexible ducts, every part with a drawing is written as a block reference,
-  // the dimension texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
+  // OK: the layer combo must hold a layer (else it takes the focus and nothing happens) and every section a size
+  // (else message 135 names the sections without one and nothing happens); then the new route objects become
+  // straight ducts or flexible ducts, every part with a drawing is written as a block reference, the dimension
+  // texts (DRAW_DIM), the placement, the dialog ends with 1, then the labels or the source axes.
   void OnOK() override;
+  // The numbers of the sections without a size to write ("1, 3": a rectangular section without its width or
+  // height, any other without its diameter); empty when every section has one.
+  std::string SectionsWithoutSize() const;
+  static constexpr UINT kSectionsWithoutSize = 135;
   // The straight ducts from a new route object on: the first item of its family (Type 387) drawn by the wizard,
   // piece after piece from the object's start along its direction until the section's length is covered: the first
   // piece as RouteDesign::StraightDuctLength gives it, then whole divisions, the last piece the remainder (one piece
