@@ -1,5 +1,7 @@
 // The code-page conversions: Windows-1250 text goes to UTF-16 and UTF-8 and comes back byte for byte; any UTF-16
 // or UTF-8 input converts without fault, and what it gives converts back to itself.
+// reads: platform/resources/src/code_page.cpp
+// reads: platform/win/src/codepage.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string>

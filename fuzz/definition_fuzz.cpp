@@ -9,6 +9,17 @@
 // picked on its own, is an entity the sewer cut reads: it collects the sewer items among them, orders them into a
 // chain, computes the chain's levels and recomputes them after an edit of each item; every picked entity ends as
 // the start point, an item or one of the rest.
+// reads: platform/itemdb/src/definition_codec.cpp
+// reads: preview/src/hatch_loops.cpp
+// reads: platform/host_api/src/item_data_nodes.cpp
+// reads: route/model/src/item_data.cpp
+// reads: route/model/src/route_axis.cpp
+// reads: route/model/src/route_axis_chains.cpp
+// reads: route/model/src/route_item_data.cpp
+// reads: route/model/src/route_segment_xdata.cpp
+// reads: info/cut/src/cut_item.cpp
+// reads: info/cut/src/cut_item_array.cpp
+// reads: info/cut/src/cut_levels.cpp
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,12 @@
 // The CAD host's DXF reader, and writing back what it read: a drawing written reads again, with as many entities
 // and blocks. The item database's DXF import takes each entity's groups into definition bytes, which decode to the
 // same groups.
+// reads: platform/host/src/dxf_numbers.cpp
+// reads: platform/host/src/dxf_numbers.h
+// reads: platform/host/src/dxf_reader.cpp
+// reads: platform/host/src/dxf_text.cpp
+// reads: platform/host/src/dxf_text.h
+// reads: platform/host/src/dxf_writer.cpp
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,21 @@
 // last settings), whose reader accepts what it writes and, read again, writes the same bytes; or the filter history
 // "TabsBubble.ini" as the table setup's filter box loads it: no entry twice (letter case ignored), each as the file
 // holds it, and the history saved and loaded into an empty box is the same list.
+// reads: evaluate/engine/src/byte_stream.cpp
+// reads: evaluate/engine/src/byte_stream.h
+// reads: evaluate/engine/src/cell.cpp
+// reads: evaluate/engine/src/cell_convert.cpp
+// reads: evaluate/engine/src/cell_graphic.cpp
+// reads: evaluate/engine/src/file_io.cpp
+// reads: evaluate/engine/src/file_io.h
+// reads: evaluate/engine/src/items_evaluate_last.cpp
+// reads: evaluate/engine/src/items_evaluate_stream.cpp
+// reads: evaluate/engine/src/record_objects.cpp
+// reads: evaluate/engine/src/record_stream.cpp
+// reads: evaluate/engine/src/record_stream.h
+// reads: evaluate/engine/src/table_template.cpp
+// reads: evaluate/engine/src/table_template_files.cpp
+// reads: evaluate/ui/src/filter_combo.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,10 @@
 // The bitmap, icon and cursor decoder: the first byte picks the kind, the rest is the file. A file that loads has
 // every frame inside its bytes; the graphics layer's decoder then reads each frame's pixels (a bitmap file whole, an
 // icon or cursor frame by frame, as the icon loader does) and picks frames by size within the directory.
+// reads: platform/resources/src/image_files.cpp
+// reads: platform/resources/src/image_files.h
+// reads: platform/win/src/bitmap_decode.cpp
+// reads: platform/win/src/bitmap_decode.h
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

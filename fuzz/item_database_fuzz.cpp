@@ -25,6 +25,15 @@
 // (new records, fields, code-list entries, ranges and products set and stored: the user's work, tested by the unit
 // tests), the tree and list views (window controls), the export of a product into a new file, and the storage
 // failures of SQLite itself.
+// reads: platform/itemdb/src/item_database.cpp
+// reads: platform/itemdb/src/records.cpp
+// reads: platform/itemdb/src/definitions.cpp
+// reads: platform/itemdb/src/code_lists.cpp
+// reads: platform/itemdb/src/transfer.cpp
+// reads: platform/itemdb/src/record_copier.cpp
+// reads: platform/itemdb/src/edit_protocol.cpp
+// reads: platform/itemdb/src/schema.cpp
+// reads: platform/itemdb/src/sqlite_db.cpp
 #include <stdlib.h>
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // The item database's filter parser: a filter either is refused or gives a condition whose parameters are exactly
 // its values, numbered from the first one asked for.
+// reads: platform/itemdb/src/item_filter.cpp
+// reads: platform/itemdb/src/item_filter.h
 #include <cstddef>
 #include <cstdint>
 #include <optional>

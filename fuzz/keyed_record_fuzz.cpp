@@ -5,6 +5,8 @@
 // - A value put under a key (longer, shorter, a new key, a deletion) reads back as put, and every other key keeps
 //   its value.
 // - A part list loads the record of an item ID into its parts; what it saves, it loads again.
+// reads: route/model/src/keyed_record_file.cpp
+// reads: route/model/src/part_list.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -4,6 +4,7 @@
 // a list takes exactly the rows, texts and fields it names, each within its limit. Every list reads up to 256 keys,
 // each a read of the whole file: inputs over 8 KB only slow the target down (the profile reader's own target takes
 // long files).
+// reads: info/commands/src/line_data.cpp
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

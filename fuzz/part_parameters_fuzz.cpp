@@ -21,6 +21,11 @@
 // sanitizers' checks, whose failure branches never run. What it cannot reach: the size combo boxes the route
 // editor offers the sizes to (window controls; null here), a database that fails while the list is read (the
 // sample's copy does not), and the route's sizes and branches of routes other than the four shapes.
+// reads: route/model/src/part_list.cpp
+// reads: route/model/src/part_list_apply.cpp
+// reads: route/model/src/part_parameters.cpp
+// reads: route/model/src/part_connections.cpp
+// reads: route/model/src/part_connection_names.cpp
 #include <unistd.h>
 
 #include <cstddef>

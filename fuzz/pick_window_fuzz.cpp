@@ -3,6 +3,7 @@
 // arcs, ellipses, polylines, hatches, solids, texts and the parts of the DEFPOINTS lines), fitted into the view and
 // drawn; the parts are numbered 1 to their count, each found by its number, and loading an empty chain afterwards
 // leaves none.
+// reads: preview/src/preview_pick_convert.cpp
 #include <cstddef>
 #include <cstdint>
 #include <memory>

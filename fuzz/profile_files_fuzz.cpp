@@ -12,6 +12,15 @@
 // - the history combo boxes' own loading from the settings store on an INI file (section [Settings]): a box of each
 //   sort mode loads the history and the active text under each name; it lists at most its maximum of entries, none
 //   twice (letter case ignored), and what it saves under a new name loads into a fresh box as the same list.
+// reads: controls/src/combo_history.cpp
+// reads: controls/src/reg_history_combo.cpp
+// reads: platform/win/src/profile_document.cpp
+// reads: platform/win/src/profile_document.h
+// reads: platform/win/src/registry_tree.cpp
+// reads: platform/win/src/registry_tree.h
+// reads: settings/src/settings_store.cpp
+// reads: settings/src/settings_store_ini.cpp
+// reads: settings/src/settings_store_reg.cpp
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,19 @@
 // script, then optionally the byte 0x1A (the old end-of-text mark, which no script of ours holds) and the bytes of
 // the files it names: every file the script names (an included header, an icon, a cursor, a bitmap, a resource's
 // data) has those bytes; without the mark no file is there.
+// reads: platform/resources/src/script_dialog.cpp
+// reads: platform/resources/src/script_dialog.h
+// reads: platform/resources/src/script_expression.cpp
+// reads: platform/resources/src/script_expression.h
+// reads: platform/resources/src/script_names.cpp
+// reads: platform/resources/src/script_names.h
+// reads: platform/resources/src/script_parser.cpp
+// reads: platform/resources/src/script_preprocessor.cpp
+// reads: platform/resources/src/script_preprocessor.h
+// reads: platform/resources/src/script_reader.cpp
+// reads: platform/resources/src/script_reader.h
+// reads: platform/resources/src/script_token.cpp
+// reads: platform/resources/src/script_token.h
 #include <cstddef>
 #include <cstdint>
 #include <optional>

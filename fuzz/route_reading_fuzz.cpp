@@ -21,6 +21,14 @@
 // which mutations seldom make: the seeds carry one axis of each.
 // Checks: every section names an axis that is there, or none; every connector read sits in the slot of its name;
 // links go both ways but where three items meet at one connector.
+// reads: route/model/src/near_points.cpp
+// reads: route/model/src/route_axis.cpp
+// reads: route/model/src/route_axis_chains.cpp
+// reads: route/model/src/route_check.cpp
+// reads: route/model/src/route_item_data.cpp
+// reads: route/model/src/route_segment_xdata.cpp
+// reads: route/ui/src/route_edit_geometry.cpp
+// not reading: WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,8 @@
 // Coverage (scripts/fuzz-coverage.sh counts the stream functions alone): what stays out of reach are the write
 // failures of a full block (the target always gives room enough, as the scene's own writers do) and the
 // sanitizers' checks, which count as edges.
+// reads: scene/src/
+// reader functions: ::(Read|Write)\(|GLIstream::|PointArray|IndexedArrays
 #include <cstddef>
 #include <cstdint>
 #include <memory>

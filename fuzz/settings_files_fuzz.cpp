@@ -10,6 +10,11 @@
 // - the info module's "QOR.INI" and "QOR_SET.DAT" as the sewer cut and its settings window read them: every key of
 //   "QOR.INI" they read, and the numbered lists and defaults of "QOR_SET.DAT", read as the file holds the value, cut
 //   to the reader's buffer, or the reader's default when the key is missing; numbers are read from every value.
+// reads: entry/variables/variables_file.cpp
+// reads: entry/variables/variables_file.h
+// reads: evaluate/engine/src/last_temp.cpp
+// reads: info/cut/src/qor_ini_keys.cpp
+// reads: info/cut/src/settings_file.cpp
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -13,6 +13,10 @@
 // (list and tree views, tabs, date pickers, the named objects of the previews), which "set", "select", "click" and
 // the like carry out only on those controls; LoadUiScript (a file by path: the parser it calls is reached); the
 // left-out waits; and the sanitizers' checks, which count as edges.
+// reads: platform/host/src/host_prompts.cpp
+// reads: platform/win/src/script_pick_step.cpp
+// reads: platform/win/src/ui_driver_script.cpp
+// reads: platform/win/src/ui_driver_scripted.cpp
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

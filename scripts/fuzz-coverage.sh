@@ -5,46 +5,53 @@
 # sanitizers' checks count as edges too (their failure branches are never taken), so the figure runs lower than a
 # line coverage would.
 # Each target runs in a scratch folder of its own (scripts/fuzz-scratch.sh) and writes nothing outside it.
-# Usage: scripts/fuzz-coverage.sh [target...]   (run scripts/fuzz.sh first: without a corpus only the seeds count)
+# Usage: scripts/fuzz-coverage.sh [--check] [target...]   (run scripts/fuzz.sh first: without a corpus only the seeds
+# count)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-scratch.sh
 root=$(pwd)
 
 dir=build-asan
-# The reader's source files of each target (a pattern of paths).
-declare -A readers=(
-  [codepage_fuzz]='platform/win/src/codepage\.cpp|platform/resources/src/code_page\.cpp'
-  [definition_fuzz]='platform/itemdb/src/definition_codec|preview/src/hatch_loops|platform/host_api/src/item_data_nodes|route/model/src/(item_data|route_axis|route_segment_xdata|route_item_data)|info/cut/src/(cut_item_array|cut_item|cut_levels)\.cpp'
-  [dxf_fuzz]='platform/host/src/dxf_'
-  [evaluate_files_fuzz]='evaluate/engine/src/(items_evaluate_stream|items_evaluate_last|record_stream|record_objects|table_template|byte_stream|file_io|cell)|evaluate/ui/src/filter_combo'
-  [image_fuzz]='platform/resources/src/image_files|platform/win/src/bitmap_decode'
-  [item_database_fuzz]='platform/itemdb/src/(item_database|records|definitions|code_lists|transfer|record_copier|edit_protocol|schema|sqlite_db)\.cpp'
-  [item_filter_fuzz]='platform/itemdb/src/item_filter'
-  [keyed_record_fuzz]='route/model/src/(keyed_record_file|part_list)\.cpp'
-  [line_data_fuzz]='info/commands/src/line_data'
-  [part_parameters_fuzz]='route/model/src/(part_list|part_list_apply|part_parameters|part_connections|part_connection_names)\.cpp'
-  [pick_window_fuzz]='preview/src/preview_pick_convert'
-  [profile_files_fuzz]='platform/win/src/(profile_document|registry_tree)|settings/src/settings_store|controls/src/combo_history|preview/src/reg_history_combo'
-  [resource_script_fuzz]='platform/resources/src/script_'
-  [route_reading_fuzz]='route/ui/src/route_edit_geometry|route/model/src/(route_axis|route_axis_chains|near_points|route_segment_xdata|route_check|route_item_data)\.cpp'
-  [scene_stream_fuzz]='scene/src/'
-  [settings_files_fuzz]='evaluate/engine/src/last_temp|entry/variables/variables_file|info/cut/src/(settings_file|qor_ini_keys)'
-  [ui_script_fuzz]='platform/win/src/(ui_driver_script|script_pick_step)|platform/host/src/host_prompts'
-)
-# Where a reader's files hold other code too, the reader's own functions (a pattern of the function's line).
-declare -A functions=(
-  [scene_stream_fuzz]='::(Read|Write)\(|GLIstream::|PointArray|IndexedArrays'
-)
-# Functions of the reader's files that are no reading (the writers beside the readers), left out of the count.
-declare -A others=(
-  [route_reading_fuzz]='WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting'
-)
 
+# Each target names the reader's source files at the top of its fuzz/<target>.cpp, beside the code that calls them:
+# a line "// reads: <path>" per file (or folder, ending in "/") from the project's root; optionally one line
+# "// reader functions: <pattern>" of the functions of those files that read (where they hold other code too) and one
+# "// not reading: <pattern>" of the functions left out (the writers beside the readers). --check only checks that
+# every target names at least one reader and that each path it names is there, so that a file moved or renamed
+# cannot leave a target's figure without it (a test of the sanitizer build runs it).
+fail() { echo "$*" >&2; exit 1; }
+# The pattern of a target's reader paths, as they end the coverage lines' "<file>:<line>".
+reader_pattern() {
+  local source="fuzz/$1.cpp" path pattern=""
+  [ -f "$source" ] || fail "$1: no fuzz target $source"
+  while read -r path; do
+    if [ "${path%/}" != "$path" ]; then
+      [ -d "$path" ] || fail "$source reads $path, which is no folder"
+    else
+      [ -f "$path" ] || fail "$source reads $path, which is no file"
+      path="$path:"
+    fi
+    pattern+="${pattern:+|}(^|/)$(printf '%s' "$path" | sed 's/[][\\.^$*+?(){}|]/\\&/g')"
+  done < <(sed -n 's|^// reads: *||p' "$source")
+  [ -n "$pattern" ] || fail "$source names no reader (lines \"// reads: <path>\")"
+  printf '%s' "$pattern"
+}
+# The value of a target's "// <key>: <pattern>" line, or the second argument.
+target_line() { local v; v=$(sed -n "s|^// $2: *||p" "fuzz/$1.cpp" | head -1); printf '%s' "${v:-$3}"; }
+
+check=0
+if [ "${1:-}" = --check ]; then
+  check=1
+  shift
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+
+for t in "${targets[@]}"; do reader_pattern "$t" >/dev/null; done
+[ "$check" -eq 0 ] || exit 0
 
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 printf '%-22s %8s %8s  %s\n' target edges covered "reader functions"
@@ -57,7 +64,8 @@ for t in "${targets[@]}"; do
   # function linked into two modules (a static library in the program and in a shared one) counts once, with its
   # better copy.
   in_scratch "$t" "$root/$dir/bin/$t" -runs=0 -print_coverage=1 -timeout=30 -rss_limit_mb=2048 "${inputs[@]}" 2>&1 |
-    awk -v t="$t" -v pattern="${readers[$t]}" -v own="${functions[$t]:-.}" -v other="${others[$t]:-^$}" '
+    awk -v t="$t" -v pattern="$(reader_pattern "$t")" -v own="$(target_line "$t" "reader functions" .)" \
+      -v other="$(target_line "$t" "not reading" '^$')" '
       /^(UN)?COVERED_FUNC:/ && $NF ~ pattern && $0 ~ own && $0 !~ other {
         split($5, e, "/")
         key = $0
