@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -620,6 +621,76 @@ void SewerPicks() {
 
 }  // namespace
 
+// The manager's inputs (selector 0 requests, 1 command lines, 2 the user's code with the settings file): the
+// requests its windows send (a definition of the sample databases, as the items page sends it, an item's record id,
+// a database's path), the command lines its tests run it with, and the user's codes they store.
+void ManagerInputs(const fs::path& binaries) {
+  auto word = [](std::uint32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift);
+    return bytes;
+  };
+  const std::string path = (binaries / "QOR_V.MDB").string();
+  Write("manager_inputs_fuzz", "is-open", '\x00' + path + '\0', 0);
+  Write("manager_inputs_fuzz", "open", '\x01' + path + '\0', 0);
+  Write("manager_inputs_fuzz", "bring-forward", std::string(1, '\x04'), 0);
+  Write("manager_inputs_fuzz", "without-data", '\x09' + word(4096), 0);
+  Write("manager_inputs_fuzz", "not-ours", '\x05' + word(0xF1A7E003) + "a" + '\0', 0);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* rows = nullptr;
+    const char* sql = "SELECT record_id, groups FROM definitions ORDER BY record_id, slot LIMIT 4";
+    if (sqlite3_prepare_v2(db, sql, -1, &rows, nullptr) == SQLITE_OK) {
+      for (int n = 0; sqlite3_step(rows) == SQLITE_ROW; ++n) {
+        const auto id = static_cast<std::uint32_t>(sqlite3_column_int64(rows, 0));
+        const auto* groups = static_cast<const char*>(sqlite3_column_blob(rows, 1));
+        const std::string definition(groups != nullptr ? groups : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(rows, 1)));
+        Write("manager_inputs_fuzz", "definition-" + std::to_string(n), '\x02' + definition, 0);
+        Write("manager_inputs_fuzz", "select-" + std::to_string(n), '\x03' + word(id), 0);
+      }
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+
+  const std::vector<std::vector<std::string>> commandLines = {{},
+                                                              {"C:\\DB\\Items.mdb"},
+                                                              {"/tmp/my items.mdb"},
+                                                              {"--help"},
+                                                              {"a.mdb", "-h"},
+                                                              {"a.mdb", "b.mdb"},
+                                                              {"--frob"},
+                                                              {"-x", "a.mdb"},
+                                                              {"", "a.mdb"},
+                                                              {"/qor-no-such-database.mdb"},
+                                                              {path}};
+  int n = 0;
+  for (const std::vector<std::string>& args : commandLines) {
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) line += (i > 0 ? std::string(1, '\0') : std::string()) + args[i];
+    Write("manager_inputs_fuzz", "command-line-" + std::to_string(n++), line, 1);
+  }
+
+  struct Code {
+    const char* name;
+    std::uint32_t series, user, check;
+    const char* settings;
+  };
+  const Code codes[] = {
+      {"user-0", 77, 0, 77 ^ 0x1234, "[Database]\nUserCodeCheck=0x1234\n"},
+      {"user-3", 77, 3, 77 ^ 3 ^ 0x1234, "[Database]\nUserCodeCheck=0x1234\n"},
+      {"bad-check", 77, 0, 77, "[Database]\nUserCodeCheck=0x1234\n"},
+      {"no-constant", 42, 7, 42 ^ 7, ""},
+      {"with-passwords", 5, 2, 5 ^ 2 ^ 0x1F2E,
+       "[Database]\r\nPassword1=first\r\nPassword2=\r\nPassword4=\"quoted one\"\r\nUserCodeCheck=0x1F2E\r\n"},
+  };
+  for (const Code& c : codes) {
+    const std::string value = word(c.series) + word(c.user) + word(c.check);
+    Write("manager_inputs_fuzz", std::string("user-code-") + c.name, "\x03\x0C" + value + c.settings, 2);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <source folder> <seed folder>\n", argv[0]);
@@ -629,6 +700,7 @@ int main(int argc, char** argv) {
   out = argv[2];
   fs::remove_all(out);
   FromFiles(argv[1]);
+  ManagerInputs(fs::current_path());
   FromItemDatabases(fs::current_path());
   FromWriters();
   SewerPicks();

@@ -11,29 +11,14 @@
 #include "definition_choice.h"
 #include "manager_app.h"
 #include "manager_ids.h"
-#include "manager_key.h"
 #include "manager_settings.h"
 #include "open_failure.h"
 #include "user_code.h"
 #include "waiting_database.h"
-#include "win/registry.h"
 
 IMPLEMENT_DYNCREATE(DbDoc, CDocument)
 
 namespace {
-
-// The user's code from the registry (the manager's key, string IDS_MANAGER_KEY, value "UserCode").
-qor::manager::UserCode ReadUserCode(std::uint32_t checkConstant) {
-  HKEY key = qor::manager::OpenManagerKey(KEY_READ);
-  if (key == nullptr) return {};
-  unsigned char bytes[16] = {};
-  DWORD type = 0;
-  DWORD size = sizeof bytes;
-  LONG result = RegQueryValueExA(key, "UserCode", nullptr, &type, bytes, &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || type != REG_BINARY) return {};
-  return qor::manager::DecodeUserCode(bytes, size, checkConstant);
-}
 
 // One try of the opening: the library's qor7rs_new_b without a password, then with each password of the settings (a
 // missing one is skipped: manager_settings.h), for reading and writing (mode 0), then the same for reading only
@@ -115,7 +100,7 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete);
   m_readOnly = readOnly;
   ReadDatabaseValues();
-  qor::manager::UserCode user = ReadUserCode(settings.userCodeCheck);
+  qor::manager::UserCode user = qor::manager::ReadUserCode(settings.userCodeCheck);
   m_userNumber = user.userNumber;
   m_idSeries = user.idSeries;
   if (m_userNumber != 0) m_pDatabase->SetMode(0);

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "mfc/afxwin.h"
 #include "property_frame_link.h"
@@ -212,7 +213,7 @@ class DbTreeView : public CTreeView {
   bool IsOpenDatabase(const std::string& path);
   // A definition request: the bytes become the definition clipboard (none: it is emptied); false when busy or
   // when no copy can be made (the clipboard is then kept).
-  bool TakeDefinitionCopy(const COPYDATASTRUCT& data);
+  bool TakeDefinitionCopy(std::string_view bytes);
   void ReplaceDefinitionClipboard(SAFEARRAY* copy);  // takes the copy (may be null)
   // The maintenance commands' helpers (db_tree_view_maintenance.cpp): the document's current record made the
   // database's current one again (0, or the database's code); the database dropped after a version or text change,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "busy_scope.h"
+#include "copy_data_request.h"
 #include "db_doc.h"
 #include "db_tree_view.h"
 #include "manager_app.h"
@@ -13,21 +14,7 @@
 #include "win/ole.h"
 #include "win/thread.h"
 
-namespace {
-
 using namespace qor::manager;
-
-// The record's bytes as a path when they hold a NUL; false for a path without one (or no data).
-bool PathOf(const COPYDATASTRUCT& data, std::string* path) {
-  if (data.lpData == nullptr || data.cbData == 0) return false;
-  const char* bytes = static_cast<const char*>(data.lpData);
-  const void* end = std::memchr(bytes, 0, data.cbData);
-  if (end == nullptr) return false;
-  path->assign(bytes, static_cast<const char*>(end));
-  return true;
-}
-
-}  // namespace
 
 LRESULT DbTreeView::OnIsServerWindow(WPARAM wParam, LPARAM lParam) {
   bool asked = (wParam == 0 && lParam == 0) || (wParam == kServerQuery && lParam == 1);
@@ -43,28 +30,26 @@ bool DbTreeView::IsOpenDatabase(const std::string& path) {
 
 BOOL DbTreeView::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data) {
   if (data == nullptr) return FALSE;
-  std::string path;
-  switch (static_cast<std::uint32_t>(data->dwData)) {
-    case kRequestIsOpen:
-      return PathOf(*data, &path) && IsOpenDatabase(path) ? TRUE : FALSE;
-    case kRequestOpen: {
-      if (!PathOf(*data, &path)) return FALSE;
-      if (IsOpenDatabase(path)) return TRUE;
-      if (m_busy || path.empty()) return FALSE;
+  const CopyDataRequest request = ReadCopyDataRequest(*data);
+  switch (request.kind) {
+    case CopyDataRequest::kIsOpen:
+      return request.readable && IsOpenDatabase(request.path) ? TRUE : FALSE;
+    case CopyDataRequest::kOpen: {
+      if (!request.readable) return FALSE;
+      if (IsOpenDatabase(request.path)) return TRUE;
+      if (m_busy || request.path.empty()) return FALSE;
       BusyScope busy(m_busy);
-      return AfxGetApp()->OpenDocumentFile(path.c_str()) != nullptr ? TRUE : FALSE;
+      return AfxGetApp()->OpenDocumentFile(request.path.c_str()) != nullptr ? TRUE : FALSE;
     }
-    case kRequestDefinitionCopy:
-      return TakeDefinitionCopy(*data) ? TRUE : FALSE;
-    case kRequestSelect: {
+    case CopyDataRequest::kDefinitionCopy:
+      return TakeDefinitionCopy(request.bytes) ? TRUE : FALSE;
+    case CopyDataRequest::kSelect: {
       if (m_busy) return TRUE;
-      if (data->cbData != 4 || data->lpData == nullptr) return FALSE;
-      std::int32_t record = 0;
-      std::memcpy(&record, data->lpData, sizeof record);
+      if (!request.readable) return FALSE;
       BusyScope busy(m_busy);
-      return SelectItemById(record);
+      return SelectItemById(request.record);
     }
-    case kRequestBringForward: {
+    case CopyDataRequest::kBringForward: {
       CManagerApp& app = ManagerApp();
       CWnd* window = app.m_pWindowToBringForward != nullptr ? app.m_pWindowToBringForward : AfxGetMainWnd();
       ::AllowSetForegroundWindow(::GetCurrentProcessId());
@@ -75,25 +60,26 @@ BOOL DbTreeView::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* data) {
       }
       return TRUE;
     }
-    default:
-      return CTreeView::OnCopyData(pWnd, data);
+    case CopyDataRequest::kNotOurs:
+      break;
   }
+  return CTreeView::OnCopyData(pWnd, data);
 }
 
-bool DbTreeView::TakeDefinitionCopy(const COPYDATASTRUCT& data) {
+bool DbTreeView::TakeDefinitionCopy(std::string_view bytes) {
   if (m_busy) return false;
-  if (data.lpData == nullptr || data.cbData == 0) {
+  if (bytes.empty()) {
     ReplaceDefinitionClipboard(nullptr);
     return true;
   }
-  SAFEARRAY* copy = ::SafeArrayCreateVector(VT_UI1, 0, data.cbData);
+  SAFEARRAY* copy = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
   if (copy == nullptr) return false;
-  void* bytes = nullptr;
-  if (FAILED(::SafeArrayAccessData(copy, &bytes))) {
+  void* data = nullptr;
+  if (FAILED(::SafeArrayAccessData(copy, &data))) {
     ::SafeArrayDestroy(copy);
     return false;
   }
-  std::memcpy(bytes, data.lpData, data.cbData);
+  std::memcpy(data, bytes.data(), bytes.size());
   ::SafeArrayUnaccessData(copy);
   ReplaceDefinitionClipboard(copy);
   return true;

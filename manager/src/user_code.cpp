@@ -1,5 +1,8 @@
 #include "user_code.h"
 
+#include "manager_key.h"
+#include "win/registry.h"
+
 namespace qor::manager {
 namespace {
 
@@ -17,6 +20,18 @@ UserCode DecodeUserCode(const unsigned char* bytes, std::size_t size, std::uint3
   std::uint32_t check = Word(bytes + 8);
   if (check != (series ^ user ^ checkConstant)) return {};
   return {static_cast<int>(user), static_cast<int>(series)};
+}
+
+UserCode ReadUserCode(std::uint32_t checkConstant) {
+  HKEY key = OpenManagerKey(KEY_READ);
+  if (key == nullptr) return {};
+  unsigned char bytes[16] = {};
+  DWORD type = 0;
+  DWORD size = sizeof bytes;
+  LONG result = RegQueryValueExA(key, "UserCode", nullptr, &type, bytes, &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS || type != REG_BINARY) return {};
+  return DecodeUserCode(bytes, size, checkConstant);
 }
 
 }  // namespace qor::manager

@@ -17,5 +17,8 @@ struct UserCode {
 
 // The code the value's bytes give (null or anything but 12 bytes: the default user).
 UserCode DecodeUserCode(const unsigned char* bytes, std::size_t size, std::uint32_t checkConstant);
+// The code of the value under the manager's key (manager_key.h): the default user when the key or a REG_BINARY
+// value "UserCode" of 12 bytes is missing.
+UserCode ReadUserCode(std::uint32_t checkConstant);
 
 }  // namespace qor::manager

@@ -154,6 +154,41 @@ TEST_F(DocumentTest, UserCodeFromTheRegistryDecidesTheUserAndSetMode) {
   RegCloseKey(key);
 }
 
+// The value as another program may have left it: only a REG_BINARY of 12 bytes with its check word counts.
+TEST_F(DocumentTest, UserCodeValueOfAnotherTypeOrSizeIsTheDefaultUser) {
+  const manager::UserCode fallback;
+  EXPECT_EQ(manager::ReadUserCode(0), fallback) << "no key";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Qor\\Item Database Manager", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(manager::ReadUserCode(0), fallback) << "no value";
+  const std::uint32_t valid[3] = {77, 3, 77 ^ 3 ^ 0x1234};
+  const BYTE* validBytes = reinterpret_cast<const BYTE*>(valid);
+  std::vector<BYTE> longer(validBytes, validBytes + 12);
+  longer.resize(40, 0);  // more than the reader's buffer holds
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> value;
+    manager::UserCode code;
+  };
+  const Case cases[] = {
+      {"a valid code", REG_BINARY, {validBytes, validBytes + 12}, {3, 77}},
+      {"as REG_SZ", REG_SZ, {validBytes, validBytes + 12}, fallback},
+      {"as a type of no name", 0x4711, {validBytes, validBytes + 12}, fallback},
+      {"40 bytes", REG_BINARY, longer, fallback},
+      {"16 bytes", REG_BINARY, {longer.begin(), longer.begin() + 16}, fallback},
+      {"empty", REG_BINARY, {}, fallback},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(RegSetValueExA(key, "UserCode", 0, c.type, c.value.data(), static_cast<DWORD>(c.value.size())),
+              ERROR_SUCCESS);
+    EXPECT_EQ(manager::ReadUserCode(0x1234), c.code) << c.what;
+  }
+  RegCloseKey(key);
+}
+
 TEST(DefinitionChoice, FirstDefinitionTheItemHasFromTheOneShown) {
   using namespace manager;
   const std::uint32_t A = 1u << 31, B = 1u << 30, C = 1u << 29, D = 1u << 28;

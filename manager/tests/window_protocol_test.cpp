@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "copy_data_request.h"
 #include "db_tree_view.h"
 #include "manager_window_test.h"
 #include "server_broadcast.h"
@@ -25,6 +27,67 @@ namespace qor::test {
 namespace {
 
 using namespace qor::manager;
+
+// The records another process may send, read before the tree serves them: each code well formed and malformed (no
+// data, a size that does not fit, a path without its NUL, a size the data does not have, an unknown code). The data
+// lies in a block of exactly its size, so that a read past it is the sanitizer's finding.
+TEST(CopyDataRequest, ReadsWhatFitsItsCodeAndRefusesTheRest) {
+  using Kind = CopyDataRequest::Kind;
+  constexpr std::int64_t kAsData = -1;
+  struct Case {
+    const char* what;
+    std::uint32_t code;
+    std::string data;
+    bool nullData;
+    std::int64_t size;  // the record's cbData; kAsData: the data's size
+    Kind kind;
+    bool readable;
+    std::string path;
+    std::int32_t record;
+    std::string bytes;
+  };
+  const std::string id("\x2a\x01\x00\x80", 4);  // 0x8000012a, little-endian
+  const Case cases[] = {
+      {"is-open, a path", kRequestIsOpen, std::string("/db/v.mdb\0", 10), false, kAsData, Kind::kIsOpen, true,
+       "/db/v.mdb", 0, ""},
+      {"is-open, bytes after the NUL", kRequestIsOpen, std::string("a\0b", 3), false, kAsData, Kind::kIsOpen, true, "a",
+       0, ""},
+      {"is-open, an empty path", kRequestIsOpen, std::string(1, '\0'), false, kAsData, Kind::kIsOpen, true, "", 0, ""},
+      {"is-open, no NUL", kRequestIsOpen, "/db/v.mdb", false, kAsData, Kind::kIsOpen, false, "", 0, ""},
+      {"is-open, the NUL past the size", kRequestIsOpen, std::string("ab\0", 3), false, 2, Kind::kIsOpen, false, "", 0,
+       ""},
+      {"open, a path", kRequestOpen, std::string("x.mdb\0", 6), false, kAsData, Kind::kOpen, true, "x.mdb", 0, ""},
+      {"open, no data", kRequestOpen, "", true, kAsData, Kind::kOpen, false, "", 0, ""},
+      {"open, a size without data", kRequestOpen, "", true, 4096, Kind::kOpen, false, "", 0, ""},
+      {"open, size 0", kRequestOpen, std::string(1, '\0'), false, 0, Kind::kOpen, false, "", 0, ""},
+      {"select, 4 bytes", kRequestSelect, id, false, kAsData, Kind::kSelect, true, "",
+       static_cast<std::int32_t>(0x8000012a), ""},
+      {"select, 3 bytes", kRequestSelect, id.substr(0, 3), false, kAsData, Kind::kSelect, false, "", 0, ""},
+      {"select, 5 bytes", kRequestSelect, id + 'x', false, kAsData, Kind::kSelect, false, "", 0, ""},
+      {"select, a size without data", kRequestSelect, "", true, 4, Kind::kSelect, false, "", 0, ""},
+      {"definition copy, bytes", kRequestDefinitionCopy, std::string("d\0e", 3), false, kAsData, Kind::kDefinitionCopy,
+       true, "", 0, std::string("d\0e", 3)},
+      {"definition copy, a size without data", kRequestDefinitionCopy, "", true, 65536, Kind::kDefinitionCopy, true, "",
+       0, ""},
+      {"bring forward, data not looked at", kRequestBringForward, "zz", false, kAsData, Kind::kBringForward, true, "",
+       0, ""},
+      {"an unknown code", 0xF1A7E003, std::string("a\0", 2), false, kAsData, Kind::kNotOurs, false, "", 0, ""},
+      {"the server question's code", 0xF1A7E, "", true, kAsData, Kind::kNotOurs, false, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<char[]> block(new char[c.data.size()]);
+    std::memcpy(block.get(), c.data.data(), c.data.size());
+    COPYDATASTRUCT data{c.code, static_cast<DWORD>(c.size == kAsData ? c.data.size() : c.size),
+                        c.nullData ? nullptr : block.get()};
+    const CopyDataRequest request = ReadCopyDataRequest(data);
+    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(request.readable, c.readable);
+    EXPECT_EQ(request.path, c.path);
+    EXPECT_EQ(request.record, c.record);
+    EXPECT_EQ(request.bytes, c.bytes);
+  }
+}
 
 class WindowProtocolTest : public ManagerWindowTest {
  protected:
