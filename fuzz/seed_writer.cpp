@@ -28,7 +28,7 @@
 #include "host/dxf.h"
 #include "itemdb/definition_codec.h"
 #include "registry_tree.h"
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 #include "route/resbuf_chain.h"
 #include "route/route_air_data.h"
 #include "route/route_design.h"
