@@ -1,12 +1,13 @@
 // The keyed part files ("PP_Last" + a letter + ".dat": the parametric parts' last-used values), read and written as
-// the route module does. The input is the file.
+// the route module does, and read as the part wizard reads them. The input is the file.
 // - Every key of the records before the first damaged header reads back its first record's data, whole or cut to a
-//   small buffer with the full length told.
+//   small buffer with the full length told; the reader that does not hold the file reads the same.
 // - A value put under a key (longer, shorter, a new key, a deletion) reads back as put, and every other key keeps
 //   its value.
 // - A part list loads the record of an item ID into its parts; what it saves, it loads again.
-// reads: route/model/src/keyed_record_file.cpp
+// reads: platform/host_api/src/keyed_record_file.cpp
 // reads: route/model/src/part_list.cpp
+// not reading: PartItem::|PartList::(Load|LoadText|Find|GetTextById|SetValue)\(
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 #include "route/part_list.h"
 
 namespace {
@@ -56,12 +57,21 @@ std::optional<std::string> Get(const KeyedRecordFile& file, const std::string& k
   return data;
 }
 
-// Every key reads its value, and no other key of the probes reads one.
+// Every key reads its value.
 void CheckAll(const KeyedRecordFile& file, const std::map<std::string, std::string>& values) {
   for (const auto& [key, data] : values) {
     const std::optional<std::string> read = Get(file, key);
     FUZZ_CHECK(read && *read == data);
   }
+}
+
+// The reader that opens the file only to read one record finds what the file's holder finds, and nothing for a key
+// the file lacks.
+void ReadAlone(const std::string& path, const std::map<std::string, std::string>& values) {
+  for (const auto& [key, data] : values) FUZZ_CHECK(ReadKeyedRecord(path, key) == data);
+  const std::string probe = "no such key \x01";
+  FUZZ_CHECK(values.contains(probe) || !ReadKeyedRecord(path, probe));
+  FUZZ_CHECK(!ReadKeyedRecord(path, ""));
 }
 
 void Put(KeyedRecordFile& file, std::map<std::string, std::string>& values, const std::string& key,
@@ -79,6 +89,7 @@ void Put(KeyedRecordFile& file, std::map<std::string, std::string>& values, cons
 
 void Records(const std::string& path, std::string_view bytes) {
   std::map<std::string, std::string> values = Expected(bytes);
+  ReadAlone(path, values);
   KeyedRecordFile file;
   FUZZ_CHECK(file.Open(path));
   CheckAll(file, values);
@@ -91,6 +102,8 @@ void Records(const std::string& path, std::string_view bytes) {
   Put(file, values, "fuzz new key", std::string("L|500|"));
   Put(file, values, key, std::nullopt);
   Put(file, values, key, std::nullopt);
+  file.Close();
+  ReadAlone(path, values);
 }
 
 BSTR Id(const std::string& text) { return SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size())); }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@
 #include "host/dxf.h"
 #include "itemdb/definition_codec.h"
 #include "registry_tree.h"
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 #include "route/resbuf_chain.h"
 #include "route/route_air_data.h"
 #include "route/route_design.h"
@@ -489,8 +490,39 @@ void FromRouteRuns(const fs::path& source, const fs::path& binaries) {
     }
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("route_reading_fuzz", std::string(run.out) + ".qdf", std::string(bytes.begin(), bytes.end()));
+    // The settings the run left: its histories and last values, and the person-type table.
+    const bool heating = std::string_view(run.command).ends_with('T');
+    for (int box = 0; box < 8; ++box) {
+      Write("route_settings_fuzz", std::string(run.out) + "-QOR.INI-" + std::to_string(box),
+            Read(profile / "DAT" / "QOR.INI"), (heating ? 3 : 2) + 5 * box);
+    }
+    Write("route_settings_fuzz", std::string(run.out) + "-ROUTEV.INI", Read(profile / "DAT" / "ROUTEV.INI"), 0);
   }
   fs::remove_all(folder);
+}
+
+// The route module's settings: the profile's "ROUTEV.INI" (also as the module's defaults), the module's own
+// defaults, "QOR.INI" for the air-duct and the heating route, and the person-type table's column widths in the
+// current user's registry as the table saves them.
+void RouteSettings(const fs::path& source) {
+  const fs::path profile = source / "samples" / "profile" / "DAT";
+  Write("route_settings_fuzz", "ROUTEV.INI", Read(profile / "ROUTEV.INI"), 0);
+  Write("route_settings_fuzz", "ROUTEV.INI-defaults", Read(profile / "ROUTEV.INI"), 1);
+  Write("route_settings_fuzz", "QOR_ROUTEV.INI", Read(source / "deliverable_resources" / "QOR_ROUTEV.INI"), 1);
+  // "QOR.INI" of either route kind with each of the dialog's eight number boxes (the selector's rest after 5).
+  for (int box = 0; box < 8; ++box) {
+    Write("route_settings_fuzz", "QOR.INI-V-" + std::to_string(box), Read(profile / "QOR.INI"), 2 + 5 * box);
+    Write("route_settings_fuzz", "QOR.INI-T-" + std::to_string(box), Read(profile / "QOR.INI"), 3 + 5 * box);
+  }
+  qor::win::registry::Key root;
+  qor::win::registry::Key& table =
+      root.Subkey("Software").Subkey("Norvel").Subkey("VELMOR LT").Subkey("CQorRouteV");
+  const char* widths[] = {"150", "40", "70", "55"};
+  for (int column = 0; column < 4; ++column) {
+    const std::string width = widths[column];
+    table.values.push_back({"TAB_COLUMN" + std::to_string(column), 1, width + '\0'});
+  }
+  Write("route_settings_fuzz", "HKCU-column-widths.reg", qor::win::registry::Format(root, "seed"), 4);
 }
 
 // Axes of a route as the route dialog reads them back, drawn by hand: a polyline with an arc between its straight
@@ -706,6 +738,7 @@ int main(int argc, char** argv) {
   SewerPicks();
   FromPartLists(fs::current_path());
   RouteAxesDrawnByHand();
+  RouteSettings(argv[1]);
   FromRouteRuns(argv[1], fs::current_path());
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;

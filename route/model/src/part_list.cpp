@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host_api/item_recordset.h"
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 #include "route/number_text.h"
 #include "win/codepage.h"
 

@@ -21,7 +21,9 @@ constexpr const char* kMissingList = "XR482615";
 // The length of the longest list text read.
 constexpr DWORD kListTextSize = 1000;
 
-// The list of the first file that has the key; false, with the list empty, when none has it.
+// The list of the first file whose key holds a size; false, with the list empty, when none does. A key without one
+// (empty, sizes that are no numbers, a last size without its comma) is no list: the next file's counts, and with none
+// the list is told missing rather than every size taken as the fallback.
 bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key, StandardSizeList& out) {
   for (const std::string* path : paths) {
     if (path->empty()) continue;
@@ -32,6 +34,7 @@ bool LoadSizeList(const std::vector<const std::string*>& paths, const char* key,
     SplitCommaList(text, list);
     // A size that is no number a drawing can hold ("inf", "1e400") is no standard size.
     std::erase_if(list, [](const std::string& size) { return !ReadTypedNumber(size); });
+    if (list.empty()) continue;
     out = std::move(list);
     return true;
   }

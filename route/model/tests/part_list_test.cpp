@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "host_api/item_recordset.h"
 #include "host_api/resbuf.h"
@@ -15,7 +15,6 @@
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "win/control_button.h"
-#include "win/profile.h"
 
 using qor::route::QuotedPattern;
 using qor::route::TakeText;
@@ -122,12 +121,8 @@ void CItemSelectDlg::OnPreviewMode(UINT id) {
 }
 
 void CItemSelectDlg::ShowPreview(int recordId) {
-  char scheme[21] = {};
-  const std::string settings = GetSettingsPath();
-  GetPrivateProfileStringA("VIEW", "BGCOLOR", "", scheme, sizeof scheme, settings.c_str());
   Preview.Clear(false);
-  const int background = std::atoi(scheme);
-  if (background >= 0 && background <= 2) Preview.SetBackgroundScheme(background, false);
+  if (const std::optional<int> scheme = ReadPreviewScheme()) Preview.SetBackgroundScheme(*scheme, false);
   if (recordId == 0) {
     Preview.ShowEmptyCross();
     return;

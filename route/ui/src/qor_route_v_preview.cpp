@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
@@ -17,7 +18,6 @@
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
 #include "scene/gl_text.h"
-#include "win/profile.h"
 
 namespace {
 
@@ -158,10 +158,7 @@ void CQorRouteV::PrepareTextStyle() {
 void CQorRouteV::DrawPreview() {
   const bool pick = PickMode != 0;
   PrepareTextStyle();
-  char scheme[21] = {};
-  GetPrivateProfileStringA("VIEW", "BGCOLOR", "0", scheme, sizeof scheme, GetSettingsPath().c_str());
-  const int background = std::atoi(scheme);
-  if (background >= 0 && background <= 2) Preview.SetBackgroundScheme(background, false);
+  if (const std::optional<int> scheme = ReadPreviewScheme()) Preview.SetBackgroundScheme(*scheme, false);
   Preview.ClearScene();
   Preview.LineWidth = kConvertedLineWidth;
 

@@ -1,13 +1,12 @@
 // The route editor's preview: the underlay and the route items drawn once, with the three pickable lines of each
 // straight piece, and the first straight piece picked.
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "route/route_edit_dlg.h"
 #include "route/route_module_app.h"
 #include "scene/gl_entity.h"
 #include "scene/gl_select_point.h"
-#include "win/profile.h"
 
 namespace {
 
@@ -27,10 +26,7 @@ void CRouteEditDlg::BuildPreview() {
   if (labelFontHeight <= 0.0) labelFontHeight = unitsPerMetre * 0.0025;
   labelFontIndex = preview.AddFont(labelFontHeight, "Arial");
 
-  char background[21] = {};
-  GetPrivateProfileStringA("VIEW", "BGCOLOR", "", background, sizeof background, GetSettingsPath().c_str());
-  const int scheme = std::atoi(background);
-  if (scheme >= 0 && scheme <= 2) preview.SetBackgroundScheme(scheme, false);
+  if (const std::optional<int> scheme = ReadPreviewScheme()) preview.SetBackgroundScheme(*scheme, false);
   scheme_ = preview.GetBackgroundScheme();
 
   DrawUnderlay();

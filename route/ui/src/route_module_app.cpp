@@ -173,6 +173,14 @@ const char* LoadResString(UINT id) {
   return app != nullptr ? app->LoadResString(id) : "";
 }
 
+std::optional<int> ReadPreviewScheme() {
+  constexpr DWORD kSchemeSize = 21;
+  const int scheme = qor::route::TextToInt(
+      ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "VIEW", "BGCOLOR", "0", kSchemeSize));
+  if (scheme < 0 || scheme > 2) return std::nullopt;
+  return scheme;
+}
+
 // The labels' text sizes are the info module's settings, read by its rule (host_api/decimal_text.h): a value that is
 // no number ("inf" left by an older settings window, "abc", an empty one) gives the default.
 double ReadDescTextHeight(double scale, int unitsPerMetre) {

@@ -100,6 +100,9 @@ void RouteNumberCombo::LoadHistory() {
     // A remembered number that is none a drawing can hold ("inf" left by an older dialog) is not offered.
     if (IsDecimalKind() && !ReadTypedNumber(static_cast<LPCSTR>(text))) continue;
     if (ValueKind != 7 && ValueKind != 24) FormatValue(text, NumberOf(text));
+    // A formatted number longer than the box takes ("1e300" in whole units) would be saved so and read back cut, as
+    // another number: it is not offered.
+    if (text.GetLength() > MaxLength) continue;
     InsertInOrder(text);
   }
 }

@@ -1,7 +1,7 @@
 #include "route/route_problem_view.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host_api/host_interface.h"
@@ -9,7 +9,6 @@
 #include "mfc/message_map.h"
 #include "route/route_module_app.h"
 #include "route/route_window_position.h"
-#include "win/profile.h"
 #include "win/resource.h"
 
 namespace {
@@ -59,10 +58,7 @@ BOOL CRouteVErr::OnInitDialog() {
 }
 
 void CRouteVErr::FillPreview() {
-  char scheme[21] = {};
-  GetPrivateProfileStringA("VIEW", "BGCOLOR", "0", scheme, sizeof scheme, GetSettingsPath().c_str());
-  const int background = std::atoi(scheme);
-  if (background >= 0 && background <= 2) Preview.SetBackgroundScheme(background, false);
+  if (const std::optional<int> scheme = ReadPreviewScheme()) Preview.SetBackgroundScheme(*scheme, false);
   Preview.Clear(false);
   for (const Point3D& point : NodePoints) {
     Preview.AddSelectPoint(point, kProblemColour, kMarkerSize, 0, 0, false);

@@ -1,7 +1,10 @@
 #include "route/type_list_ctrl.h"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
+#include "host_api/decimal_text.h"
 #include "mfc/dc.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
@@ -60,8 +63,10 @@ void TypeListCtrl::LoadColumnWidths() {
   keys.Attach(raw);
   for (int column = 0; column < kColumns; ++column) {
     char text[32] = {};
-    if (keys.ReadString(WidthValueName(column).c_str(), text, sizeof text)) {
-      SharedWidths()[column] = qor::route::TextToInt(text);
+    if (!keys.ReadString(WidthValueName(column).c_str(), text, sizeof text)) continue;
+    const std::optional<double> width = ReadTypedNumber(text);
+    if (width && *width >= 0 && *width <= kMaxColumnWidth && *width == std::floor(*width)) {
+      SharedWidths()[column] = static_cast<int>(*width);
     }
   }
   keys.Detach();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,28 @@ TEST_F(RouteModuleTest, LabelTextHeightScalesTheMillimetres) {
   EXPECT_DOUBLE_EQ(ReadDescScaleFactor(), 0.8);
   WriteSetting("DESC", "SCFACTOR", "0.75");
   EXPECT_DOUBLE_EQ(ReadDescScaleFactor(), 0.75);
+}
+
+// BGCOLOR is read as a whole number: one beyond an int is none, never the scheme its lower bits would name
+// (4294967297 = 2^32 + 1).
+TEST_F(RouteModuleTest, ThePreviewSchemeIsALeadingWholeNumberFrom0To2) {
+  app.SettingsPath = QorIni();
+  EXPECT_EQ(ReadPreviewScheme(), 0) << "no file";
+  const struct {
+    const char* stored;
+    std::optional<int> scheme;
+  } cases[] = {
+      {"0", 0},          {"1", 1},  {" 2", 2},       {"2 (dark)", 2}, {"", 0},   {"black", 0},
+      {"3", std::nullopt}, {"-1", std::nullopt}, {"4294967297", std::nullopt}, {"4294967296", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteSetting("VIEW", "BGCOLOR", c.stored);
+    EXPECT_EQ(ReadPreviewScheme(), c.scheme);
+  }
+  app.SettingsPath.clear();
+  EXPECT_EQ(ReadPreviewScheme(), 0) << "without the settings file";
 }
 
 TEST_F(RouteModuleTest, WithoutAnApplicationTheServicesGiveTheirDefaults) {

@@ -107,6 +107,28 @@ TEST_F(RouteNumberComboTest, LoadingKeepsEqualValuesAndDeletedEntriesLeaveEmptyK
   EXPECT_EQ(Stored("HIST_W4"), "");
 }
 
+// 1e300 in whole units is 301 digits: saved so, it would be read back cut to the box's 255 characters, as 1e254.
+TEST_F(RouteNumberComboTest, ARememberedNumberTooLongForTheBoxOnceFormattedIsNotOffered) {
+  Store("HIST_W1", "1e300");
+  Store("HIST_W2", "5");
+  Store("HIST_W3", "1e20");
+  RouteNumberCombo box(14, 0);
+  Open(box, [this](RouteNumberCombo& b) { b.AttachHistory(IniPath().c_str(), "HIST_W", 3); });
+  EXPECT_EQ(Entries(box), (Texts{"5", "100000000000000000000"})) << "21 characters fit";
+  dialog_->DestroyWindow();
+  EXPECT_EQ(Stored("HIST_W1"), "5");
+  EXPECT_EQ(Stored("HIST_W2"), "100000000000000000000");
+  EXPECT_EQ(Stored("HIST_W3"), "");
+
+  Store("HIST_D1", "123");
+  Store("HIST_D2", "12");
+  RouteNumberCombo narrow(14, 1);
+  narrow.MaxLength = 4;
+  Open(narrow, [this](RouteNumberCombo& b) { b.AttachHistory(IniPath().c_str(), "HIST_D", 2); });
+  EXPECT_EQ(Entries(narrow), (Texts{"12.0"})) << "123.0 is five characters";
+  dialog_->DestroyWindow();
+}
+
 TEST_F(RouteNumberComboTest, AHeatingRoutePrefixCarriesItsTBeforeTheNumber) {
   routeApp.KindIsV = false;
   {

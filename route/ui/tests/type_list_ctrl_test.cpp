@@ -10,6 +10,7 @@
 
 #include "route/tab_q.h"
 #include "route_pages_fixture.h"
+#include "settings/reg_key_helper.h"
 #include "support/profile_folder.h"
 #include "support/temp_dir.h"
 #include "win/profile.h"
@@ -259,6 +260,30 @@ TEST_F(TypeListTest, ColumnWidthsSurviveACloseAndReopenThroughTheRegistry) {
   };
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
   EXPECT_EQ(widths, (std::vector<int>{150, 40, 70, 55}));
+}
+
+// A damaged width keeps the one the table had: past the 16-bit positions of the mouse messages (2147483647 would
+// run the columns' edges past an int), below 0, not a whole number or no number.
+TEST_F(TypeListTest, AColumnWidthIsReadOnlyAsAWholeNumberAColumnCanBeDraggedTo) {
+  const struct {
+    const char* stored[TypeListCtrl::kColumns];
+    int widths[TypeListCtrl::kColumns];
+  } cases[] = {
+      {{"2147483647", "0", "-5", "32767"}, {100, 0, 70, 32767}},
+      {{"150", "abc", "1.5", "32768"}, {150, 40, 70, 70}},
+      {{" 120 ", "", "1e3", "4294967346"}, {120, 40, 1000, 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored[0]);
+    RegKeyHelper keys("Software\\Norvel\\VELMOR LT");
+    ASSERT_TRUE(keys.Open("CQorRouteV"));
+    for (int k = 0; k < TypeListCtrl::kColumns; ++k) {
+      ASSERT_TRUE(keys.WriteString((TypeListCtrl::kWidthValue + std::to_string(k)).c_str(), c.stored[k]));
+    }
+    ResetWidths();
+    TypeListCtrl::LoadColumnWidths();
+    for (int k = 0; k < TypeListCtrl::kColumns; ++k) EXPECT_EQ(TypeListCtrl::SharedWidths()[k], c.widths[k]) << k;
+  }
 }
 
 TEST_F(TypeListTest, TheSampleProfileOffersThirtyEmptyRowsAndItsKnownTypes) {

@@ -1,52 +1,12 @@
 #include "last_values.h"
 
-#include <cstdint>
+#include <optional>
 
 #include "host_api/host_interface.h"
-#include "win/file.h"
+#include "host_api/keyed_record_file.h"
 #include "win/module.h"
 
 namespace qor::wizard {
-namespace {
-
-constexpr std::size_t kHeaderSize = 4;
-
-// The whole file; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string bytes(GetFileSize(file, nullptr), '\0');
-  DWORD read = 0;
-  if (!bytes.empty() && (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) == FALSE ||
-                         read != bytes.size())) {
-    bytes.clear();
-  }
-  CloseHandle(file);
-  return bytes;
-}
-
-// The data of the first record with the key; false when none comes before the end or the first damaged record.
-bool FindRecord(const std::string& bytes, const std::string& key, std::string& data) {
-  for (std::size_t at = 0; at + kHeaderSize <= bytes.size();) {
-    std::uint32_t header = 0;
-    for (std::size_t i = 0; i < kHeaderSize; ++i) {
-      header |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    }
-    const std::size_t whole = header & 0xFFFu;
-    const std::size_t keyLength = (header >> 12) & 0xFFu;
-    const std::size_t dataLength = header >> 20;
-    if (whole < kHeaderSize + keyLength + dataLength || at + whole > bytes.size()) return false;
-    if (bytes.compare(at + kHeaderSize, keyLength, key) == 0 && keyLength == key.size()) {
-      data = bytes.substr(at + kHeaderSize + keyLength, dataLength);
-      return true;
-    }
-    at += whole;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::string ProfileDataFolder() {
   HMODULE host = GetModuleHandleA(kHostModuleLT);
@@ -64,8 +24,9 @@ std::vector<std::pair<std::string, std::string>> ReadLastValues(const std::strin
                                                                 const std::string& itemId) {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (folder.empty() || itemId.empty()) return pairs;
-  std::string data;
-  if (!FindRecord(ReadWholeFile(folder + "PP_Last" + itemId.substr(0, 1) + ".dat"), itemId, data)) return pairs;
+  const std::optional<std::string> record = ReadKeyedRecord(folder + "PP_Last" + itemId.substr(0, 1) + ".dat", itemId);
+  if (!record) return pairs;
+  const std::string& data = *record;
   for (std::size_t at = 0; at < data.size();) {
     const std::size_t keyEnd = data.find('|', at);
     if (keyEnd == std::string::npos) break;

@@ -1,7 +1,7 @@
 // The values chosen last for a parametric item, as the part lists of the modules keep them: the file "PP_Last" +
-// the item ID's first character + ".dat" in the profile's data folder, a keyed record file (a 4-byte little-endian
-// header per record: bits 0-11 the whole length, 12-19 the key's, 20-31 the data's; then key, data and slack) whose
-// key is the item ID and whose data are "key|value|" pairs ("d|160|L|500|"). The part dialog opens with them.
+// the item ID's first character + ".dat" in the profile's data folder, a keyed record file
+// (host_api/keyed_record_file.h) whose key is the item ID and whose data are "key|value|" pairs ("d|160|L|500|"). The
+// part dialog opens with them.
 #pragma once
 
 #include <string>

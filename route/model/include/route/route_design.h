@@ -72,8 +72,9 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // of which only the entries followed by a comma count. A list that neither file has is left empty, never
-  // guessed: the result names such lists ("Kruhove", "Hranate", joined by ", "), empty when both were found.
+  // of which only the entries followed by a comma and read as numbers count; a key with no such entry is lacked. A
+  // list that neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate",
+  // joined by ", "), empty when both were found.
   std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {});
   // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
   // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.

@@ -18,6 +18,7 @@
 // Everything runs on the host's user-interface thread.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host_api/host_interface.h"
@@ -101,6 +102,12 @@ std::string GetSetDataPath();
 std::string GetSettingsPath();
 // The string resource in the application's shared buffer; see CRouteModuleApp::LoadResString.
 const char* LoadResString(UINT id);
+
+// ---- The previews' settings ([VIEW] of "QOR.INI") -----------------------------------------------------------------
+
+// The previews' background scheme: BGCOLOR's leading whole number (its first 20 bytes) when it is 0, 1 or 2; 0 when
+// the key is missing or starts with no number; none for any other number, which leaves the preview's own.
+std::optional<int> ReadPreviewScheme();
 
 // ---- Description settings of labels ([DESC] and [TEXT_BEHIND] of "QOR.INI") -------------------------------------
 

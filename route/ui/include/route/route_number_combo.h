@@ -17,7 +17,8 @@
 // shorter than MaxLength; a full text takes one only over a selection.
 //
 // History: keys KeyPrefix + 1 .. HistoryCount ("%s%d"; the prefix already carries the route kind's suffix), read
-// when attached (equal values are not merged), written from the top when the window is destroyed, empty texts
+// when attached (equal values are not merged; a number whose formatted text is longer than MaxLength is passed
+// over, as it would be read back cut), written from the top when the window is destroyed, empty texts
 // filling the spare keys. On focus loss a changed text that is not listed is inserted in numeric order, and the
 // count grows to the entries, so nothing inserted is lost. The no-choice text (string resource 17) is never
 // reformatted.

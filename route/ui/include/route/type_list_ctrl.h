@@ -44,6 +44,8 @@ class TypeListCtrl : public CEditListCtrl {
   static constexpr int kColumns = 4;
   static constexpr int kHeaders[kColumns] = {54, 55, 56, 56};
   static constexpr int kDefaultWidths[kColumns] = {100, 40, 70, 70};
+  // The widest a column can be dragged: the mouse messages carry 16-bit positions.
+  static constexpr int kMaxColumnWidth = 0x7FFF;
   static constexpr char kWidthValue[] = "TAB_COLUMN";
   static constexpr UINT kZeroAirMessage = 78;
   static constexpr UINT kLostAirMessage = 85;
@@ -56,7 +58,8 @@ class TypeListCtrl : public CEditListCtrl {
 
   // Full-row selection and grid lines; the four columns with their headers and the shared widths.
   void InsertTypeColumns();
-  // The registry's widths into the shared ones (each only when present).
+  // The registry's widths into the shared ones, each only when present and a whole number of pixels from 0 to
+  // kMaxColumnWidth (a damaged value keeps the width as it was).
   static void LoadColumnWidths();
   // The current widths into the shared ones and the registry.
   void SaveColumnWidths();

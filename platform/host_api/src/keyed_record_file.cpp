@@ -1,9 +1,10 @@
-#include "route/keyed_record_file.h"
+#include "host_api/keyed_record_file.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "win/file.h"
@@ -55,6 +56,14 @@ Scan Find(const std::vector<char>& bytes, const char* key, std::size_t keyLength
   }
   scan.end = offset;
   return scan;
+}
+
+// The data of the key's record that counts, inside `bytes`; none without one.
+std::optional<std::string_view> DataOf(const std::vector<char>& bytes, const char* key, std::size_t keyLength) {
+  const Scan scan = Find(bytes, key, keyLength);
+  if (scan.matches.empty()) return std::nullopt;
+  const Record& record = scan.matches.front();
+  return std::string_view(bytes.data() + record.offset + 4 + record.keyLength, record.dataLength);
 }
 
 bool ReadAll(HANDLE file, std::vector<char>& bytes) {
@@ -122,13 +131,10 @@ bool KeyedRecordFile::Get(const char* key, std::size_t keyLength, char* buffer, 
   if (key == nullptr || keyLength == 0 || length == nullptr || !IsOpen()) return false;
   std::vector<char> bytes;
   if (!ReadAll(handle_, bytes)) return false;
-  const Scan scan = Find(bytes, key, keyLength);
-  if (scan.matches.empty()) return false;
-  const Record& record = scan.matches.front();
-  if (buffer != nullptr) {
-    std::memcpy(buffer, bytes.data() + record.offset + 4 + record.keyLength, std::min(*length, record.dataLength));
-  }
-  *length = record.dataLength;
+  const std::optional<std::string_view> data = DataOf(bytes, key, keyLength);
+  if (!data) return false;
+  if (buffer != nullptr) std::memcpy(buffer, data->data(), std::min(*length, data->size()));
+  *length = data->size();
   return true;
 }
 
@@ -177,4 +183,18 @@ bool KeyedRecordFile::ReadText(const char* key, char* buffer, std::size_t capaci
 bool KeyedRecordFile::WriteText(const char* key, const char* data) {
   if (key == nullptr) return false;
   return Put(key, std::strlen(key), data, data != nullptr ? std::strlen(data) : 0);
+}
+
+std::optional<std::string> ReadKeyedRecord(const std::string& path, std::string_view key) {
+  if (key.empty()) return std::nullopt;
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<char> bytes;
+  const bool read = ReadAll(file, bytes);
+  CloseHandle(file);
+  if (!read) return std::nullopt;
+  const std::optional<std::string_view> data = DataOf(bytes, key.data(), key.size());
+  if (!data) return std::nullopt;
+  return std::string(*data);
 }

@@ -1,5 +1,6 @@
 // A small file of keyed records: the last-used parameters of parametric parts ("PP_Last" + the first character of
-// the item ID + ".dat" in the settings folder). Nothing here knows what the keys and data mean.
+// the item ID + ".dat" in the settings folder), which the modules' part lists write and read and the part wizard
+// reads. Nothing here knows what the keys and data mean.
 //
 // Format (little-endian, no file header, no gaps): records of a 4-byte header word, the key bytes, the data bytes
 // and slack bytes up to the record's whole length (left by a rewrite with shorter data). Header bits 0-11: whole
@@ -15,11 +16,13 @@
 // and records over 4095 bytes, which the header cannot describe, are refused.
 //
 // The file is open without sharing from Open to Close: a second Open of the same path fails meanwhile. Every call
-// reads the whole file afresh.
+// reads the whole file afresh. ReadKeyedRecord reads one record without holding the file and without making it.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "win/types.h"
 
@@ -51,3 +54,8 @@ class KeyedRecordFile {
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// The data of the key's record in the file at the path, read as Get reads them; none for an empty key, no record, a
+// file that is missing or cannot be read (one another caller holds without sharing among them). The file is opened
+// for reading only, sharing reading and writing, and closed again; a missing file is not made.
+std::optional<std::string> ReadKeyedRecord(const std::string& path, std::string_view key);

@@ -1,9 +1,11 @@
 // The keyed record file: its byte format, in-place and moving rewrites, damaged tails, exclusive opening and reads
-// into small buffers.
-#include "route/keyed_record_file.h"
+// into small buffers; the reading of one record without holding the file.
+#include "host_api/keyed_record_file.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -160,6 +162,49 @@ TEST_F(KeyedRecordFileTest, WhatTheHeaderCannotDescribeIsRefused) {
   EXPECT_TRUE(file_.WriteText("K", std::string(4090, 'v').c_str())) << "4 + 1 + 4090 = 4095";
   EXPECT_FALSE(file_.WriteText(nullptr, "v"));
   EXPECT_EQ(Bytes().size(), 4095u);
+}
+
+// The reader alone finds what Get finds in the same bytes, opens the file only to read it and never makes it.
+TEST_F(KeyedRecordFileTest, ReadingOneRecordFindsWhatGetFindsAndMakesNoFile) {
+  const std::string damage("\xFF\xFF\xFF\xFF", 4);
+  const struct {
+    const char* name;
+    std::string file;
+    std::string key;
+    std::optional<std::string> data;
+  } cases[] = {
+      {"the key's record", RecordBytes("VPH0000-0001", "A|800|") + RecordBytes("VPH0000-0005", "A|630|", 3),
+       "VPH0000-0005", "A|630|"},
+      {"the first record of a key counts", RecordBytes("K", "first") + RecordBytes("K", "second"), "K", "first"},
+      {"data with a zero byte, whole", RecordBytes("K", std::string("a\0b", 3)), "K", std::string("a\0b", 3)},
+      {"a record without data", RecordBytes("K", ""), "K", ""},
+      {"a longer key is another key", RecordBytes("K1", "x"), "K", std::nullopt},
+      {"a record after the damage", RecordBytes("A", "a") + damage + RecordBytes("K", "x"), "K", std::nullopt},
+      {"a record cut short", RecordBytes("K", "xyz").substr(0, 6), "K", std::nullopt},
+      {"an empty key", RecordBytes("", "x"), "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder_.Write("PP_LastV.dat", c.file);
+    EXPECT_EQ(ReadKeyedRecord(Path(), c.key), c.data);
+    if (!c.key.empty()) {
+      ASSERT_TRUE(file_.Open(Path()));
+      EXPECT_EQ(Text(c.key.c_str()), c.data ? c.data->substr(0, c.data->find('\0')) : "(none)");
+      file_.Close();
+    }
+    EXPECT_EQ(Bytes(), c.file) << "nothing written";
+  }
+  std::filesystem::remove(Path());
+  EXPECT_EQ(ReadKeyedRecord(Path(), "K"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(Path())) << "a missing file is not made";
+}
+
+TEST_F(KeyedRecordFileTest, AFileHeldWithoutSharingCannotBeReadMeanwhile) {
+  ASSERT_TRUE(file_.Open(Path()));
+  ASSERT_TRUE(file_.WriteText("K", "v"));
+  EXPECT_EQ(ReadKeyedRecord(Path(), "K"), std::nullopt);
+  file_.Close();
+  EXPECT_EQ(ReadKeyedRecord(Path(), "K"), "v");
 }
 
 }  // namespace
