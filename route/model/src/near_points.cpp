@@ -43,18 +43,11 @@ double Middle(std::vector<double>& values) {
 
 NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) : reach_(SafeReach(reach)) {
   // Twice the reach, so that rounding in the division never parts two points within the reach by more than one
-  // cell; never so small against the middle point's coordinates that a cell number loses its meaning, nor below a
-  // billionth of a unit, so that the width a point's distance asks for stays a finite number of doublings above.
-  std::vector<double> distances;
-  distances.reserve(points.size());
-  for (const AcGePoint3d& p : points) {
-    if (Finite(p)) distances.push_back(Distance(p));
-  }
-  base_ = std::max({2.0 * reach_, Middle(distances) * kRounding, kRounding});
-  if (!(base_ > 0.0) || !std::isfinite(base_)) base_ = 1.0;
-
+  // cell; never below a billionth of a unit, so that the width a point's distance asks for (LevelOf) stays a finite
+  // number of doublings above.
+  base_ = std::max(2.0 * reach_, kRounding);
   std::vector<PackedCells::Place> places;
-  places.reserve(distances.size());
+  places.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     const AcGePoint3d& p = points[i];
     if (!Finite(p)) continue;
@@ -73,7 +66,7 @@ NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) : r
     const double cell = levels_[level].cell;
     places.push_back({PackedCells::Key(CellNumber(p.x / cell), CellNumber(p.y / cell), level), i});
   }
-  cells_ = PackedCells(places);
+  cells_ = PackedCells(places, places.size());
 }
 
 std::size_t NearPoints::LevelOf(const AcGePoint3d& point) const {
@@ -135,10 +128,12 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
   const double n = static_cast<double>(count_);
   double cell = Middle(sizes);
   if (!(cell > 0.0)) cell = 1.0;
+  std::vector<Range> ranges(count_);
   for (;;) {
     double filed = 0.0;
-    for (const Box& box : boxes_) {
-      const double places = Places(box, cell);
+    for (std::size_t i = 0; i < count_; ++i) {
+      ranges[i] = RangeOf(boxes_[i], cell);
+      const double places = ranges[i].Places();
       if (places <= n) filed += places;
     }
     if (filed <= 8.0 * n || !std::isfinite(2.0 * cell)) break;
@@ -150,20 +145,19 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
   std::vector<PackedCells::Place> places;
   places.reserve(4 * count_);
   for (std::size_t i = 0; i < count_; ++i) {
-    const Box& box = boxes_[i];
-    if (Places(box, cell_) > n) {
+    const Range& range = ranges[i];
+    if (range.Places() > n) {
       aside_[i] = true;
       asideIds_.push_back(i);
       continue;
     }
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(box, cell_, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) places.push_back({PackedCells::Key(x, y), i});
+    for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+      for (std::int64_t y = range.y0; y <= range.y1; ++y) places.push_back({PackedCells::Key(x, y), i});
     }
   }
-  // Filed in ascending order of the segments, so each cell's run ascends.
-  cells_ = PackedCells(places);
+  // Filed in ascending order of the segments, so each cell's run ascends. Most cells hold a few segments, and most
+  // segments take a few cells: about as many cells as segments.
+  cells_ = PackedCells(places, count_);
 }
 
 NearSegmentPairs::Box NearSegmentPairs::Widened(const AcGePoint3d& a, const AcGePoint3d& b) const {
@@ -172,19 +166,9 @@ NearSegmentPairs::Box NearSegmentPairs::Widened(const AcGePoint3d& a, const AcGe
              std::max(a.y, b.y) + margin};
 }
 
-void NearSegmentPairs::CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
-                                 std::int64_t& y1) {
-  x0 = CellNumber(box.minX / cell);
-  y0 = CellNumber(box.minY / cell);
-  x1 = CellNumber(box.maxX / cell);
-  y1 = CellNumber(box.maxY / cell);
-}
-
-double NearSegmentPairs::Places(const Box& box, double cell) {
-  std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  CellRange(box, cell, x0, y0, x1, y1);
-  // Numbers within 2^52 on either side: each side's count is exact, their product may round.
-  return static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1);
+NearSegmentPairs::Range NearSegmentPairs::RangeOf(const Box& box, double cell) {
+  return Range{CellNumber(box.minX / cell), CellNumber(box.minY / cell), CellNumber(box.maxX / cell),
+               CellNumber(box.maxY / cell)};
 }
 
 template <class Visit>
@@ -193,10 +177,9 @@ bool NearSegmentPairs::Scan(const Box& a, std::size_t first, bool everyBox, Visi
     for (std::size_t j = first; j < count_; ++j) visit(j);
     return true;
   }
-  std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  CellRange(a, cell_, x0, y0, x1, y1);
-  for (std::int64_t x = x0; x <= x1; ++x) {
-    for (std::int64_t y = y0; y <= y1; ++y) {
+  const Range range = RangeOf(a, cell_);
+  for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+    for (std::int64_t y = range.y0; y <= range.y1; ++y) {
       const auto run = cells_.Ids(PackedCells::Key(x, y));
       // Each cell's ids ascend: those wanted follow the first one not below `first`.
       for (auto at = std::lower_bound(run.begin(), run.end(), first); at != run.end(); ++at) visit(*at);
@@ -204,7 +187,7 @@ bool NearSegmentPairs::Scan(const Box& a, std::size_t first, bool everyBox, Visi
   }
   const auto aside = std::lower_bound(asideIds_.begin(), asideIds_.end(), first);
   for (auto at = aside; at != asideIds_.end(); ++at) visit(*at);
-  return x0 == x1 && y0 == y1 && aside == asideIds_.end();
+  return range.x0 == range.x1 && range.y0 == range.y1 && aside == asideIds_.end();
 }
 
 void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const {
@@ -234,7 +217,7 @@ void NearSegmentPairs::Around(const AcGePoint3d& point, std::vector<std::size_t>
   }
   const Box a = Widened(point, point);
   // A point whose box would take more cells than there are segments (one far out) is compared with every one.
-  Overlapping(a, 0, Places(a, cell_) > static_cast<double>(count_), js);
+  Overlapping(a, 0, RangeOf(a, cell_).Places() > static_cast<double>(count_), js);
 }
 
 void NearSegmentPairs::Overlapping(const Box& a, std::size_t first, bool everyBox,

@@ -392,21 +392,14 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
 
 // The search by place in plain containers: a vector of ids for each cell, in a map by level and cell numbers,
 // looked up in the cells the reach touches at the point's level and the two beside it. The cells of level 0 are
-// twice the reach, a billionth of the middle point's distance from the origin or a billionth wide, the widest; a point
-// goes to the least level whose cells, twice as wide at each step, are a billionth of its own distance wide. Its
-// candidates, content and order, are what the packed cells give.
+// twice the reach wide, or a billionth for a reach of 0; a point goes to the least level whose cells, twice as wide
+// at each step, are a billionth of its own distance from the origin wide. Its candidates, content and order, are
+// what the packed cells give.
 class ReferenceNearPoints {
  public:
   ReferenceNearPoints(const std::vector<AcGePoint3d>& points, double reach) {
-    std::vector<double> distances;
-    for (const AcGePoint3d& p : points) {
-      if (Finite(p)) distances.push_back(Distance(p));
-    }
-    std::sort(distances.begin(), distances.end());
-    const double middle = distances.empty() ? 0.0 : distances[distances.size() / 2];
     reach_ = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
-    base_ = std::max({2.0 * reach_, middle * 1e-9, 1e-9});
-    if (!(base_ > 0.0) || !std::isfinite(base_)) base_ = 1.0;
+    base_ = std::max(2.0 * reach_, 1e-9);
     for (std::size_t i = 0; i < points.size(); ++i) {
       if (!Finite(points[i])) continue;
       const int level = Level(points[i]);

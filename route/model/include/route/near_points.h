@@ -19,10 +19,10 @@ namespace qor::route {
 // Points filed in square cells at least twice as wide as the reach, so that every point within the reach of a point
 // lies in its cell or one of the eight around it; a query looks only at those of them the reach can touch from where
 // the point lies in its cell (with a margin far above the rounding of the cell numbers): its own and, mostly, one
-// column and one row beside it. The cells of most points are also a billionth of the middle point's distance from
-// the origin wide, so that cell numbers keep their meaning; a point farther out than a billion cells is filed in
-// cells of its own level, twice as wide for each doubling of its distance, and a query looks at its own level and
-// the two beside it (two points within the reach never lie two levels apart).
+// column and one row beside it. A point farther from the origin than a billion such cells, where a cell number
+// would lose its meaning, is filed in wider cells of its own level, twice as wide at each level, the least that are
+// a billionth of its distance wide; a query looks at its own level and the two beside it (two points within the
+// reach never lie two levels apart). The cells of a plan in millimetres are all of level 0 up to 20 km out.
 class NearPoints {
  public:
   // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it. Each
@@ -83,12 +83,16 @@ class NearSegmentPairs {
     double minX, minY, maxX, maxY;
   };
 
+  // The cells a box takes, by their numbers from the origin.
+  struct Range {
+    std::int64_t x0, y0, x1, y1;
+    // How many; numbers lie within 2^52 on either side, so each side's count is exact, their product may round.
+    double Places() const { return static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1); }
+  };
+
   // The box of a segment from a to b, widened.
   Box Widened(const AcGePoint3d& a, const AcGePoint3d& b) const;
-  static void CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
-                        std::int64_t& y1);
-  // How many cells of that width the box takes.
-  static double Places(const Box& box, double cell);
+  static Range RangeOf(const Box& box, double cell);
   // Calls `visit` with each id from `first` on that may overlap `a`: every id when `everyBox`, else those in a's
   // cells and those kept aside. True when they came ascending.
   template <class Visit>
