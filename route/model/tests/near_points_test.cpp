@@ -702,8 +702,8 @@ TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
     EXPECT_LE(farPairs, k * (n + k)) << row.name;
     EXPECT_LE(compared, plainCompared + 2 * k * (n + k)) << row.name;
 
-    // The ends as points: each plan end has the candidates it had, and those far ends that lie in the plan beside
-    // it (at most the ends of the 4 pieces that meet at a node, 8 a far end).
+    // The ends as points: each plan end has the candidates it had, and the far ends that lie on it. At most 4
+    // pieces meet at a node of the plan, so a far end there is a candidate of at most 4 plan ends.
     const NearPoints nearPoints(points, 0.01);
     std::vector<std::size_t> before, after;
     std::size_t farCandidates = 0;
@@ -717,7 +717,7 @@ TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
       after.erase(ofThePlan, after.end());
       ASSERT_EQ(after, before) << row.name << ", end " << p;
     }
-    EXPECT_LE(farCandidates, 8 * row.far.size()) << row.name;
+    EXPECT_LE(farCandidates, 4 * row.far.size()) << row.name;
   }
 }
 
