@@ -11,214 +11,183 @@ constexpr double kCellLimit = 4503599627370496.0;  // 2^52
 // How much nearer than the reach to a side of its cell a point must lie for the cell beyond to be looked at, in cell
 // widths.
 constexpr double kSideMargin = 1e-6;
+// The rounding at a coordinate, as a share of it, that cells and boxes leave room for.
+constexpr double kRounding = 1e-9;
 
 bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-// A cell key's first slot in a table of mask + 1 slots: the key's high bits spread by a Fibonacci product.
-std::size_t Slot(std::uint64_t key, std::size_t mask) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
-}
-
 // The floor of the clamped value, without a call into the maths library: within 2^52 the cast is exact for every
-// whole number and truncates the rest towards zero, one too high below zero.
+// whole number and truncates the rest towards zero, one too high below zero. It never decreases as the value
+// grows, so boxes that overlap share a cell however their numbers round.
 std::int64_t CellNumber(double value) {
   const double clamped = std::clamp(value, -kCellLimit, kCellLimit);
   const auto truncated = static_cast<std::int64_t>(clamped);
   return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 
-double Largest(const std::vector<AcGePoint3d>& points) {
-  double largest = 0.0;
-  for (const AcGePoint3d& p : points) {
-    if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-  }
-  return largest;
+// How far out a point lies, in the plane.
+double Distance(const AcGePoint3d& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
+
+// The reach to use: none for one that is not a finite positive distance.
+double SafeReach(double reach) { return std::isfinite(reach) && reach > 0.0 ? reach : 0.0; }
+
+// The middle of the values (the upper one of an even count), or 0 for none.
+double Middle(std::vector<double>& values) {
+  if (values.empty()) return 0.0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
 }  // namespace
 
-NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) {
+NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) : reach_(SafeReach(reach)) {
   // Twice the reach, so that rounding in the division never parts two points within the reach by more than one
-  // cell; never so small against the coordinates that a cell number loses its meaning.
-  const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
-  cell_ = std::max(2.0 * safeReach, Largest(points) * 1e-9);
-  if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
-  // Cell numbers of points within the reach of a filed point stay below about 1e9, where the division rounds by
-  // far less than the margin.
-  side_ = safeReach / cell_ + kSideMargin;
-
-  // Two passes, no sort: the first finds each finite point's cell in the table (filing the cell when new) and
-  // counts the cell's points, the second lays the ids out, each cell's run in the order of the list. A point that
-  // is not filed has no slot (kNone).
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::vector<std::uint64_t> keys(points.size());
-  std::vector<std::size_t> slotOf(points.size());
-  std::size_t count = 0;
+  // cell; never below a billionth of a unit, so that the width a point's distance asks for (LevelOf) stays a finite
+  // number of doublings above.
+  base_ = std::max(2.0 * reach_, kRounding);
+  std::vector<PackedCells::Place> places;
+  places.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    std::int64_t cx = 0, cy = 0;
-    if (!Finite(points[i]) || !Cell(points[i].x, points[i].y, cx, cy)) {
-      slotOf[i] = kNone;
-      continue;
+    const AcGePoint3d& p = points[i];
+    if (!Finite(p)) continue;
+    const std::size_t level = LevelOf(p);
+    if (level >= levels_.size()) {
+      const std::size_t from = levels_.size();
+      levels_.resize(level + 1);
+      for (std::size_t l = from; l <= level; ++l) {
+        levels_[l].cell = std::ldexp(base_, static_cast<int>(l));
+        // Cell numbers of points within the reach of a filed point stay below about 2e9, where the division rounds
+        // by far less than the margin.
+        levels_[l].side = reach_ / levels_[l].cell + kSideMargin;
+      }
     }
-    keys[i] = Key(cx, cy);
-    ++count;
+    levels_[level].filled = true;
+    const double cell = levels_[level].cell;
+    places.push_back({PackedCells::Key(CellNumber(p.x / cell), CellNumber(p.y / cell), level), i});
   }
-  std::size_t slots = 4;
-  while (slots < 2 * count) slots *= 2;
-  runs_.assign(slots, Run{});
-  const std::size_t mask = slots - 1;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (slotOf[i] == kNone) continue;
-    std::size_t at = Slot(keys[i], mask);
-    while (runs_[at].count != 0 && runs_[at].key != keys[i]) at = (at + 1) & mask;
-    runs_[at].key = keys[i];
-    ++runs_[at].count;
-    slotOf[i] = at;
-  }
-  // Each run's begin is first set to its end and moved back as its points are laid out from the last one: it ends
-  // at the run's first place, and the run keeps the order of the list.
-  std::size_t end = 0;
-  for (Run& run : runs_) {
-    end += run.count;
-    run.begin = end;
-  }
-  ids_.resize(count);
-  for (std::size_t i = points.size(); i-- > 0;) {
-    if (slotOf[i] == kNone) continue;
-    ids_[--runs_[slotOf[i]].begin] = i;
-  }
+  cells_ = PackedCells(places, places.size());
 }
 
-std::uint64_t NearPoints::Key(std::int64_t cx, std::int64_t cy) {
-  const auto x = static_cast<std::uint64_t>(cx);
-  const auto y = static_cast<std::uint64_t>(cy);
-  return x * 0x9E3779B97F4A7C15u ^ (y + 0x632BE59BD9B4E019u + (x << 6) + (x >> 2));
-}
-
-bool NearPoints::Cell(double x, double y, std::int64_t& cx, std::int64_t& cy) const {
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  cx = CellNumber(x / cell_);
-  cy = CellNumber(y / cell_);
-  return true;
-}
-
-const NearPoints::Run* NearPoints::Find(std::uint64_t key) const {
-  const std::size_t mask = runs_.size() - 1;
-  for (std::size_t at = Slot(key, mask);; at = (at + 1) & mask) {
-    const Run& run = runs_[at];
-    if (run.count == 0) return nullptr;  // the table is never full: every probe ends at an empty slot
-    if (run.key == key) return &run;
-  }
+std::size_t NearPoints::LevelOf(const AcGePoint3d& point) const {
+  // The least level whose cells are a billionth of the point's distance wide: 2^level base_ >= distance 1e-9.
+  const double ratio = Distance(point) * kRounding / base_;
+  if (!(ratio > 1.0)) return 0;
+  int exponent = 0;
+  const double fraction = std::frexp(ratio, &exponent);  // ratio = fraction 2^exponent, fraction in [0.5, 1)
+  return static_cast<std::size_t>(fraction == 0.5 ? exponent - 1 : exponent);
 }
 
 void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const {
   ids.clear();
-  std::int64_t cx = 0, cy = 0;
-  if (!Finite(point) || !Cell(point.x, point.y, cx, cy)) return;
-  // Where the point lies in its cell: the cells beside it that the reach can touch.
-  const double fx = std::clamp(point.x / cell_, -kCellLimit, kCellLimit) - static_cast<double>(cx);
-  const double fy = std::clamp(point.y / cell_, -kCellLimit, kCellLimit) - static_cast<double>(cy);
-  const std::int64_t x0 = fx < side_ ? -1 : 0, x1 = fx > 1.0 - side_ ? 1 : 0;
-  const std::int64_t y0 = fy < side_ ? -1 : 0, y1 = fy > 1.0 - side_ ? 1 : 0;
-  for (std::int64_t dx = x0; dx <= x1; ++dx) {
-    for (std::int64_t dy = y0; dy <= y1; ++dy) {
-      // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
-      const Run* run = Find(Key(cx + dx, cy + dy));
-      if (run == nullptr) continue;
-      const auto first = ids_.begin() + static_cast<std::ptrdiff_t>(run->begin);
-      ids.insert(ids.end(), first, first + static_cast<std::ptrdiff_t>(run->count));
+  if (!Finite(point) || levels_.empty()) return;
+  const std::size_t level = LevelOf(point);
+  const std::size_t last = std::min(level + 1, levels_.size() - 1);
+  for (std::size_t l = level == 0 ? 0 : level - 1; l <= last; ++l) {
+    const Level& at = levels_[l];
+    if (!at.filled) continue;
+    const double x = std::clamp(point.x / at.cell, -kCellLimit, kCellLimit);
+    const double y = std::clamp(point.y / at.cell, -kCellLimit, kCellLimit);
+    const std::int64_t cx = CellNumber(x), cy = CellNumber(y);
+    // Where the point lies in its cell: the cells beside it that the reach can touch.
+    const double fx = x - static_cast<double>(cx), fy = y - static_cast<double>(cy);
+    const std::int64_t x0 = fx < at.side ? -1 : 0, x1 = fx > 1.0 - at.side ? 1 : 0;
+    const std::int64_t y0 = fy < at.side ? -1 : 0, y1 = fy > 1.0 - at.side ? 1 : 0;
+    for (std::int64_t dx = x0; dx <= x1; ++dx) {
+      for (std::int64_t dy = y0; dy <= y1; ++dy) {
+        // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
+        const auto run = cells_.Ids(PackedCells::Key(cx + dx, cy + dy, l));
+        ids.insert(ids.end(), run.begin(), run.end());
+      }
     }
   }
 }
 
-NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach) : count_(points.size() / 2) {
+NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach)
+    : count_(points.size() / 2), reach_(SafeReach(reach)) {
   if (count_ == 0) return;
-  const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
-  const double margin = 2.0 * safeReach + Largest(points) * 1e-9;
-  margin_ = margin;
   boxes_.reserve(count_);
-  double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
   std::vector<double> sizes;
   sizes.reserve(count_);
   for (std::size_t i = 0; i < count_; ++i) {
     const AcGePoint3d& a = points[2 * i];
     const AcGePoint3d& b = points[2 * i + 1];
-    if (!Finite(a) || !Finite(b)) {
+    const Box box = Widened(a, b);
+    if (!Finite(a) || !Finite(b) || !std::isfinite(box.maxX - box.minX) || !std::isfinite(box.maxY - box.minY)) {
       everyPair_ = true;
+      boxes_.clear();
       return;
     }
-    const Box box{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
-                  std::max(a.y, b.y) + margin};
-    if (i == 0) {
-      minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
-    } else {
-      minX = std::min(minX, box.minX), minY = std::min(minY, box.minY);
-      maxX = std::max(maxX, box.maxX), maxY = std::max(maxY, box.maxY);
-    }
-    sizes.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
+    const double size = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    if (size > 0.0) sizes.push_back(size);
     boxes_.push_back(box);
   }
-  std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-  const double middle = sizes[sizes.size() / 2];
-  const double width = maxX - minX, height = maxY - minY;
-  const double plan = std::max(width, height);
-  if (!std::isfinite(plan)) {
-    everyPair_ = true;
-    return;
-  }
-  originX_ = minX;
-  originY_ = minY;
+  // The cells: the middle box's width, widened while the boxes not kept aside would take more than 8 n places.
+  // Doubling a width joins cells in twos along each side, so no box takes more places than before; once the cells
+  // are as wide as the widest box filed, each takes 4 at most.
   const double n = static_cast<double>(count_);
-  // The widest cells: the longer side in 2 sqrt(n) + 1, so that a long segment (a main line not cut yet) lies in
-  // few of them; the narrowest: the middle segment's, and about 4 n cells over the plan, at most 4 n along a side.
-  const double widest = std::max(middle, plan / (2.0 * std::sqrt(n) + 1.0));
-  double cell = std::max({middle, std::sqrt(width) * std::sqrt(height / (4.0 * n)), plan / (4.0 * n)});
-  while (cell < widest && Places(cell) > 8 * count_) cell = std::min(2.0 * cell, widest);
-  cell_ = cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
-  // The grid reaches the plan's far sides: they are the largest of the boxes' sides, so no box's cell lies beyond.
-  columns_ = static_cast<std::int64_t>((maxX - originX_) / cell_) + 1;
-  rows_ = static_cast<std::int64_t>((maxY - originY_) / cell_) + 1;
-
-  // Two passes: each cell's count, then the ids laid out cell by cell, each cell's in ascending order.
-  const auto cells = static_cast<std::size_t>(columns_ * rows_);
-  starts_.assign(cells + 1, 0);
-  for (const Box& box : boxes_) {
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(box, cell_, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) ++starts_[static_cast<std::size_t>(x * rows_ + y) + 1];
+  double cell = Middle(sizes);
+  if (!(cell > 0.0)) cell = 1.0;
+  std::vector<Range> ranges(count_);
+  for (;;) {
+    double filed = 0.0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      ranges[i] = RangeOf(boxes_[i], cell);
+      const double places = ranges[i].Places();
+      if (places <= n) filed += places;
     }
+    if (filed <= 8.0 * n || !std::isfinite(2.0 * cell)) break;
+    cell *= 2.0;
   }
-  for (std::size_t c = 0; c < cells; ++c) starts_[c + 1] += starts_[c];
-  ids_.resize(starts_[cells]);
-  std::vector<std::size_t> filled(starts_.begin(), starts_.end() - 1);
+  cell_ = cell;
+
+  aside_.assign(count_, false);
+  std::vector<PackedCells::Place> places;
+  places.reserve(4 * count_);
   for (std::size_t i = 0; i < count_; ++i) {
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(boxes_[i], cell_, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) ids_[filled[static_cast<std::size_t>(x * rows_ + y)]++] = i;
+    const Range& range = ranges[i];
+    if (range.Places() > n) {
+      aside_[i] = true;
+      asideIds_.push_back(i);
+      continue;
+    }
+    for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+      for (std::int64_t y = range.y0; y <= range.y1; ++y) places.push_back({PackedCells::Key(x, y), i});
     }
   }
+  // Filed in ascending order of the segments, so each cell's run ascends. Most cells hold a few segments, and most
+  // segments take a few cells: about as many cells as segments.
+  cells_ = PackedCells(places, count_);
 }
 
-void NearSegmentPairs::CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
-                                 std::int64_t& y1) const {
-  // Every box lies inside the plan, so the numbers run from 0 to the plan's sides over the cell width (at most
-  // about 4 n); for numbers not below 0 the cast is the floor.
-  x0 = static_cast<std::int64_t>((box.minX - originX_) / cell);
-  y0 = static_cast<std::int64_t>((box.minY - originY_) / cell);
-  x1 = static_cast<std::int64_t>((box.maxX - originX_) / cell);
-  y1 = static_cast<std::int64_t>((box.maxY - originY_) / cell);
+NearSegmentPairs::Box NearSegmentPairs::Widened(const AcGePoint3d& a, const AcGePoint3d& b) const {
+  const double margin = 2.0 * reach_ + std::max(Distance(a), Distance(b)) * kRounding;
+  return Box{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+             std::max(a.y, b.y) + margin};
 }
 
-std::size_t NearSegmentPairs::Places(double cell) const {
-  std::size_t places = 0;
-  for (const Box& box : boxes_) {
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(box, cell, x0, y0, x1, y1);
-    places += static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+NearSegmentPairs::Range NearSegmentPairs::RangeOf(const Box& box, double cell) {
+  return Range{CellNumber(box.minX / cell), CellNumber(box.minY / cell), CellNumber(box.maxX / cell),
+               CellNumber(box.maxY / cell)};
+}
+
+template <class Visit>
+bool NearSegmentPairs::Scan(const Box& a, std::size_t first, bool everyBox, Visit visit) const {
+  if (everyBox) {
+    for (std::size_t j = first; j < count_; ++j) visit(j);
+    return true;
   }
-  return places;
+  const Range range = RangeOf(a, cell_);
+  for (std::int64_t x = range.x0; x <= range.x1; ++x) {
+    for (std::int64_t y = range.y0; y <= range.y1; ++y) {
+      const auto run = cells_.Ids(PackedCells::Key(x, y));
+      // Each cell's ids ascend: those wanted follow the first one not below `first`.
+      for (auto at = std::lower_bound(run.begin(), run.end(), first); at != run.end(); ++at) visit(*at);
+    }
+  }
+  const auto aside = std::lower_bound(asideIds_.begin(), asideIds_.end(), first);
+  for (auto at = aside; at != asideIds_.end(); ++at) visit(*at);
+  return range.x0 == range.x1 && range.y0 == range.y1 && aside == asideIds_.end();
 }
 
 void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const {
@@ -228,10 +197,15 @@ void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const 
     for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
     return;
   }
-  const Box& a = boxes_[i];
-  std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  CellRange(a, cell_, x0, y0, x1, y1);
-  Overlapping(a, x0, y0, x1, y1, i, js);
+  Overlapping(boxes_[i], i + 1, aside_[i], js);
+}
+
+std::size_t NearSegmentPairs::Compared(std::size_t i) const {
+  if (i >= count_) return 0;
+  if (everyPair_) return count_ - i - 1;
+  std::size_t compared = 0;
+  Scan(boxes_[i], i + 1, aside_[i], [&](std::size_t) { ++compared; });
+  return compared;
 }
 
 void NearSegmentPairs::Around(const AcGePoint3d& point, std::vector<std::size_t>& js) const {
@@ -241,40 +215,20 @@ void NearSegmentPairs::Around(const AcGePoint3d& point, std::vector<std::size_t>
     for (std::size_t j = 0; j < count_; ++j) js.push_back(j);
     return;
   }
-  const Box a{point.x - margin_, point.y - margin_, point.x + margin_, point.y + margin_};
-  // Only the cells inside the grid can hold a box: a point beyond its sides looks at the cells along them.
-  const auto number = [this](double offset, std::int64_t last) {
-    if (!(offset >= 0.0)) return std::int64_t{-1};
-    const double at = offset / cell_;
-    return at >= static_cast<double>(last + 1) ? last + 1 : static_cast<std::int64_t>(at);
-  };
-  const std::int64_t x0 = std::max<std::int64_t>(number(a.minX - originX_, columns_ - 1), 0);
-  const std::int64_t y0 = std::max<std::int64_t>(number(a.minY - originY_, rows_ - 1), 0);
-  const std::int64_t x1 = std::min(number(a.maxX - originX_, columns_ - 1), columns_ - 1);
-  const std::int64_t y1 = std::min(number(a.maxY - originY_, rows_ - 1), rows_ - 1);
-  if (x0 > x1 || y0 > y1) return;
-  // Every id is above "one before the first".
-  Overlapping(a, x0, y0, x1, y1, static_cast<std::size_t>(-1), js);
+  const Box a = Widened(point, point);
+  // A point whose box would take more cells than there are segments (one far out) is compared with every one.
+  Overlapping(a, 0, RangeOf(a, cell_).Places() > static_cast<double>(count_), js);
 }
 
-void NearSegmentPairs::Overlapping(const Box& a, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                                   std::size_t after, std::vector<std::size_t>& js) const {
-  for (std::int64_t x = x0; x <= x1; ++x) {
-    for (std::int64_t y = y0; y <= y1; ++y) {
-      const auto c = static_cast<std::size_t>(x * rows_ + y);
-      const auto first = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c]);
-      const auto last = ids_.begin() + static_cast<std::ptrdiff_t>(starts_[c + 1]);
-      // Each cell's ids ascend: those after `after` follow the first greater one.
-      auto at = after == static_cast<std::size_t>(-1) ? first : std::upper_bound(first, last, after);
-      for (; at != last; ++at) {
-        const Box& b = boxes_[*at];
-        if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(*at);
-      }
-    }
-  }
-  // One cell's ids come out ascending already; several cells may give one id twice.
-  if (x0 == x1 && y0 == y1) return;
-  std::sort(js.begin(), js.end());
+void NearSegmentPairs::Overlapping(const Box& a, std::size_t first, bool everyBox,
+                                   std::vector<std::size_t>& js) const {
+  const bool ascending = Scan(a, first, everyBox, [&](std::size_t j) {
+    const Box& b = boxes_[j];
+    if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
+  });
+  // Several cells may give one id twice, and so may two cells that share a key (one after the other, as each
+  // segment's places are filed together).
+  if (!ascending) std::sort(js.begin(), js.end());
   js.erase(std::unique(js.begin(), js.end()), js.end());
 }
 

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -242,12 +244,44 @@ std::vector<AcGePoint3d> Scattered(std::mt19937& random) {
   return points;
 }
 
+// A grid's lines and one to five pieces far out, as a damaged or hand-edited drawing may hold them: lines from the
+// plan straight out to 1e12 or 1e20 either way, pairs crossing each other wholly out there, lines from far out on one
+// side across the plan to far out on the other.
+std::vector<AcGePoint3d> FarOut(std::mt19937& random) {
+  std::vector<AcGePoint3d> points = Grid(random);
+  const bool odd = points.size() % 2 != 0;
+  const AcGePoint3d last = odd ? points.back() : AcGePoint3d();
+  if (odd) points.pop_back();
+  for (int pieces = 1 + Below(random, 5); pieces > 0; --pieces) {
+    const double far = (Below(random, 2) == 0 ? 1e12 : 1e20) * (Below(random, 2) == 0 ? 1.0 : -1.0);
+    const double x = 500.0 * Below(random, 12), y = 500.0 * Below(random, 12);
+    const double arm = std::fabs(far) * 1e-6;  // far above the rounding out there
+    switch (Below(random, 4)) {
+      case 0:
+        Line(points, x, y, x, far);
+        break;
+      case 1:
+        Line(points, x, y, far, y);
+        break;
+      case 2:
+        Line(points, far - arm, far, far + arm, far);
+        Line(points, far, far - arm, far, far + arm);
+        break;
+      default:
+        Line(points, -far, y + 250.0, far, y + 250.0);
+    }
+  }
+  if (odd) points.push_back(last);
+  return points;
+}
+
 const Plan kPlans[] = {
     {"main line with branches", 0.01, MainLineWithBranches},
     {"grid", 0.01, Grid},
     {"grid, tolerance 0", 0.0, Grid},
     {"scattered", 0.01, Scattered},
     {"scattered, tolerance 1", 1.0, Scattered},
+    {"far out", 0.01, FarOut},
 };
 
 void ExpectSamePoints(const std::vector<AcGePoint3d>& a, const std::vector<AcGePoint3d>& b, const std::string& what) {
@@ -303,15 +337,22 @@ TEST(NearPairs, TheRouteCheckFindsTheNeighboursTheWalkOverEveryPairFound) {
   }
 }
 
-// The search by place gives every point within the reach (a superset), whatever the scale of the plan.
+// The search by place gives every point within the reach (a superset), whatever the scale of the plan and with a
+// tenth of its points far out.
 TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
   struct Row {
     const char* name;
     double reach;
     double scale;
+    double far;  // a tenth of the points this far out, on cells of their own levels (0: none)
   };
-  const Row kRows[] = {{"millimetres", 0.01, 1e4}, {"reach 0", 0.0, 100.0}, {"large plan", 0.01, 1e12},
-                       {"reach larger than the plan", 50.0, 10.0}};
+  const Row kRows[] = {{"millimetres", 0.01, 1e4, 0.0},
+                       {"reach 0", 0.0, 100.0, 0.0},
+                       {"large plan", 0.01, 1e12, 0.0},
+                       {"reach larger than the plan", 50.0, 10.0, 0.0},
+                       {"a few at 1e12", 0.01, 1e4, 1e12},
+                       {"a few at 1e20", 0.01, 1e4, 1e20},
+                       {"a few at 1e300, reach 0", 0.0, 1e4, 1e300}};
   for (const Row& row : kRows) {
     std::mt19937 random(7);
     std::vector<AcGePoint3d> points;
@@ -321,7 +362,8 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
         const double angle = Uniform(random, 0, 6.3), distance = Uniform(random, 0, row.reach);
         points.emplace_back(near.x + distance * std::cos(angle), near.y + distance * std::sin(angle), 0.0);
       } else {
-        points.emplace_back(Uniform(random, -row.scale, row.scale), Uniform(random, -row.scale, row.scale), 0.0);
+        const double scale = row.far > 0.0 && Below(random, 10) == 0 ? row.far : row.scale;
+        points.emplace_back(Uniform(random, -scale, scale), Uniform(random, -scale, scale), 0.0);
       }
     }
     // Pairs exactly the reach apart, across, along and diagonal to the sides of cells twice the reach wide, from
@@ -348,37 +390,41 @@ TEST(NearPairs, NearPointsMissNoPointWithinTheReach) {
   }
 }
 
-// The search by place as it was first filed: a vector of ids for each cell, in a map by cell key, looked up in the
-// cells the reach touches. Its candidates, content and order, are what the packed cells give.
+// The search by place in plain containers: a vector of ids for each cell, in a map by level and cell numbers,
+// looked up in the cells the reach touches at the point's level and the two beside it. The cells of level 0 are
+// twice the reach wide, or a billionth for a reach of 0; a point goes to the least level whose cells, twice as wide
+// at each step, are a billionth of its own distance from the origin wide. Its candidates, content and order, are
+// what the packed cells give.
 class ReferenceNearPoints {
  public:
   ReferenceNearPoints(const std::vector<AcGePoint3d>& points, double reach) {
-    double largest = 0.0;
-    for (const AcGePoint3d& p : points) {
-      if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-    }
-    const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
-    cell_ = std::max(2.0 * safeReach, largest * 1e-9);
-    if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
-    side_ = safeReach / cell_ + 1e-6;
+    reach_ = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
+    base_ = std::max(2.0 * reach_, 1e-9);
     for (std::size_t i = 0; i < points.size(); ++i) {
-      std::int64_t cx = 0, cy = 0;
-      if (Cell(points[i], cx, cy)) cells_[Key(cx, cy)].push_back(i);
+      if (!Finite(points[i])) continue;
+      const int level = Level(points[i]);
+      const double cell = std::ldexp(base_, level);
+      cells_[{level, Number(points[i].x / cell), Number(points[i].y / cell)}].push_back(i);
     }
   }
   std::vector<std::size_t> Candidates(const AcGePoint3d& point) const {
     std::vector<std::size_t> ids;
-    std::int64_t cx = 0, cy = 0;
-    if (!Cell(point, cx, cy)) return ids;
-    // The cells beside the point's own that its reach (with the margin) touches.
-    const double fx = Clamped(point.x / cell_) - static_cast<double>(cx);
-    const double fy = Clamped(point.y / cell_) - static_cast<double>(cy);
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-      if ((dx == -1 && !(fx < side_)) || (dx == 1 && !(fx > 1.0 - side_))) continue;
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        if ((dy == -1 && !(fy < side_)) || (dy == 1 && !(fy > 1.0 - side_))) continue;
-        const auto found = cells_.find(Key(cx + dx, cy + dy));
-        if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
+    if (!Finite(point)) return ids;
+    const int level = Level(point);
+    for (int l = std::max(level - 1, 0); l <= level + 1; ++l) {
+      const double cell = std::ldexp(base_, l);
+      const double side = reach_ / cell + 1e-6;
+      const std::int64_t cx = Number(point.x / cell), cy = Number(point.y / cell);
+      // The cells beside the point's own that its reach (with the margin) touches.
+      const double fx = Clamped(point.x / cell) - static_cast<double>(cx);
+      const double fy = Clamped(point.y / cell) - static_cast<double>(cy);
+      for (std::int64_t dx = -1; dx <= 1; ++dx) {
+        if ((dx == -1 && !(fx < side)) || (dx == 1 && !(fx > 1.0 - side))) continue;
+        for (std::int64_t dy = -1; dy <= 1; ++dy) {
+          if ((dy == -1 && !(fy < side)) || (dy == 1 && !(fy > 1.0 - side))) continue;
+          const auto found = cells_.find({l, cx + dx, cy + dy});
+          if (found != cells_.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
+        }
       }
     }
     return ids;
@@ -386,29 +432,24 @@ class ReferenceNearPoints {
 
  private:
   static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+  static double Distance(const AcGePoint3d& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
   static double Clamped(double value) {
     constexpr double kLimit = 4503599627370496.0;
     return std::clamp(value, -kLimit, kLimit);
   }
   static std::int64_t Number(double value) { return static_cast<std::int64_t>(std::floor(Clamped(value))); }
-  static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
-    const auto x = static_cast<std::uint64_t>(cx);
-    const auto y = static_cast<std::uint64_t>(cy);
-    return x * 0x9E3779B97F4A7C15u ^ (y + 0x632BE59BD9B4E019u + (x << 6) + (x >> 2));
+  int Level(const AcGePoint3d& p) const {
+    int level = 0;
+    while (std::ldexp(1.0, level) < Distance(p) * 1e-9 / base_) ++level;
+    return level;
   }
-  bool Cell(const AcGePoint3d& p, std::int64_t& cx, std::int64_t& cy) const {
-    if (!Finite(p)) return false;
-    cx = Number(p.x / cell_);
-    cy = Number(p.y / cell_);
-    return true;
-  }
-  double cell_ = 1.0;
-  double side_ = 0.0;
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+  double reach_ = 0.0;
+  double base_ = 1.0;
+  std::map<std::tuple<int, std::int64_t, std::int64_t>, std::vector<std::size_t>> cells_;
 };
 
 // Generated plans (clusters within the reach, scattered points, a grid of shared cells, points that are not finite,
-// an empty list): every query, of a filed point or of one elsewhere, gives the reference's ids in its order.
+// points far out, an empty list): every query, of a filed point or of one elsewhere, gives the reference's ids in its order.
 TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const double kInf = std::numeric_limits<double>::infinity();
@@ -417,7 +458,7 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
       std::mt19937 random(static_cast<unsigned>(size * 31 + reach * 100));
       std::vector<AcGePoint3d> points;
       for (int i = 0; i < size; ++i) {
-        switch (Below(random, 5)) {
+        switch (Below(random, 6)) {
           case 0:
             if (i > 0) {
               const AcGePoint3d& near = points[static_cast<std::size_t>(Below(random, i))];
@@ -434,9 +475,16 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
           case 3:
             points.emplace_back(Uniform(random, -50, 50), Uniform(random, -50, 50), Uniform(random, -1, 1));
             break;
-          default:
+          case 4:
             points.emplace_back(Below(random, 2) == 0 ? kNaN : kInf, 1.0, 0.0);
             break;
+          default: {
+            // Far out, on cells of their own sizes (a few of the levels apart), now and then one beside another.
+            const double far = Below(random, 2) == 0 ? 1e12 : 1e20;
+            points.emplace_back(far * Uniform(random, -4, 4), Below(random, 2) == 0 ? 7.0 : -far, 0.0);
+            if (Below(random, 2) == 0) points.emplace_back(points.back().x + reach, points.back().y, 0.0);
+            break;
+          }
         }
       }
       const NearPoints near(points, reach);
@@ -445,6 +493,8 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
       queries.emplace_back(0.0, 0.0, 0.0);
       queries.emplace_back(1e6, -1e6, 0.0);
       queries.emplace_back(kNaN, 0.0, 0.0);
+      queries.emplace_back(3e20, 1.0, 0.0);
+      queries.emplace_back(-1e300, 1e300, 0.0);
       std::vector<std::size_t> found;
       for (std::size_t q = 0; q < queries.size(); ++q) {
         near.Candidates(queries[q], found);
@@ -454,81 +504,31 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
   }
 }
 
-// The search for near segment pairs as it was first filed: a vector of ids for each cell, in a map by cell key,
-// cells as wide as the middle segment or the plan's longer side over 2 sqrt(n) + 1. Its pairs, content and order,
-// are what the grid gives.
+// The near segment pairs by their definition, from a walk over every pair: each segment's plan box widened by twice
+// the reach and a billionth of its largest coordinate, and the pairs whose boxes overlap; every pair when a point
+// is not finite.
 class ReferenceNearSegmentPairs {
  public:
-  ReferenceNearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach) : count_(points.size() / 2) {
-    if (count_ == 0) return;
-    double largest = 0.0;
-    for (const AcGePoint3d& p : points) {
-      if (Finite(p)) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
-    }
-    const double safeReach = std::isfinite(reach) && reach > 0.0 ? reach : 0.0;
-    const double margin = 2.0 * safeReach + largest * 1e-9;
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-    std::vector<double> sizes;
+  ReferenceNearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach)
+      : count_(points.size() / 2), reach_(std::isfinite(reach) && reach > 0.0 ? reach : 0.0) {
     for (std::size_t i = 0; i < count_; ++i) {
-      const AcGePoint3d& a = points[2 * i];
-      const AcGePoint3d& b = points[2 * i + 1];
-      if (!Finite(a) || !Finite(b)) {
-        everyPair_ = true;
-        return;
-      }
-      const Box box{std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
-                    std::max(a.y, b.y) + margin};
-      if (i == 0) {
-        minX = box.minX, minY = box.minY, maxX = box.maxX, maxY = box.maxY;
-      } else {
-        minX = std::min(minX, box.minX), minY = std::min(minY, box.minY);
-        maxX = std::max(maxX, box.maxX), maxY = std::max(maxY, box.maxY);
-      }
-      sizes.push_back(std::max(box.maxX - box.minX, box.maxY - box.minY));
-      boxes_.push_back(box);
-    }
-    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-    const double middle = sizes[sizes.size() / 2];
-    const double plan = std::max(maxX - minX, maxY - minY);
-    if (!std::isfinite(plan)) {
-      everyPair_ = true;
-      return;
-    }
-    cell_ = std::max(middle, plan / (2.0 * std::sqrt(static_cast<double>(count_)) + 1.0));
-    if (!(cell_ > 0.0) || !std::isfinite(cell_)) cell_ = 1.0;
-    originX_ = minX;
-    originY_ = minY;
-    for (std::size_t i = 0; i < count_; ++i) {
-      std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      CellRange(boxes_[i], x0, y0, x1, y1);
-      for (std::int64_t x = x0; x <= x1; ++x) {
-        for (std::int64_t y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
-      }
+      everyPair_ = everyPair_ || !Finite(points[2 * i]) || !Finite(points[2 * i + 1]);
+      boxes_.push_back(Widened(points[2 * i], points[2 * i + 1]));
     }
   }
   std::vector<std::size_t> Later(std::size_t i) const {
     std::vector<std::size_t> js;
-    if (i >= count_) return js;
-    if (everyPair_) {
-      for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
-      return js;
+    for (std::size_t j = i + 1; j < count_; ++j) {
+      if (everyPair_ || Overlap(boxes_[i], boxes_[j])) js.push_back(j);
     }
-    const Box& a = boxes_[i];
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    CellRange(a, x0, y0, x1, y1);
-    for (std::int64_t x = x0; x <= x1; ++x) {
-      for (std::int64_t y = y0; y <= y1; ++y) {
-        const auto found = cells_.find(Key(x, y));
-        if (found == cells_.end()) continue;
-        for (const std::size_t j : found->second) {
-          if (j <= i) continue;
-          const Box& b = boxes_[j];
-          if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
-        }
-      }
+    return js;
+  }
+  std::vector<std::size_t> Around(const AcGePoint3d& point) const {
+    std::vector<std::size_t> js;
+    const Box a = Widened(point, point);
+    for (std::size_t j = 0; j < count_; ++j) {
+      if (everyPair_ || !Finite(point) || Overlap(a, boxes_[j])) js.push_back(j);
     }
-    std::sort(js.begin(), js.end());
-    js.erase(std::unique(js.begin(), js.end()), js.end());
     return js;
   }
 
@@ -537,21 +537,19 @@ class ReferenceNearSegmentPairs {
     double minX, minY, maxX, maxY;
   };
   static bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-  static std::uint64_t Key(std::int64_t x, std::int64_t y) {
-    return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
+  static bool Overlap(const Box& a, const Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
   }
-  void CellRange(const Box& box, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) const {
-    x0 = static_cast<std::int64_t>(std::floor((box.minX - originX_) / cell_));
-    y0 = static_cast<std::int64_t>(std::floor((box.minY - originY_) / cell_));
-    x1 = static_cast<std::int64_t>(std::floor((box.maxX - originX_) / cell_));
-    y1 = static_cast<std::int64_t>(std::floor((box.maxY - originY_) / cell_));
+  Box Widened(const AcGePoint3d& a, const AcGePoint3d& b) const {
+    const double margin =
+        2.0 * reach_ + std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)}) * 1e-9;
+    return {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+            std::max(a.y, b.y) + margin};
   }
   std::size_t count_ = 0;
+  double reach_ = 0.0;
   bool everyPair_ = false;
-  double cell_ = 1.0;
-  double originX_ = 0.0, originY_ = 0.0;
   std::vector<Box> boxes_;
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
 };
 
 // A long plan: a main line drawn whole along x with thousands of short branches, then the same cut into pieces,
@@ -602,11 +600,14 @@ std::vector<AcGePoint3d> LongAcrossShort(std::mt19937& random) {
   return points;
 }
 
-TEST(NearPairs, TheGridGivesThePairsOfAMapOfCells) {
+// Generated plans, some with pieces far out: the pairs and the segments around points are those of the walk over
+// every pair, content and order.
+TEST(NearPairs, TheGridGivesThePairsOfTheWalkOverEveryPair) {
   const Plan kPairPlans[] = {
       {"long main line", 0.01, LongMainLine},   {"collinear", 0.01, Collinear},
       {"long across short", 0.5, LongAcrossShort}, {"main line with branches", 0.01, MainLineWithBranches},
       {"grid", 0.0, Grid},                        {"scattered", 0.01, Scattered},
+      {"far out", 0.01, FarOut},                  {"far out, tolerance 0", 0.0, FarOut},
   };
   for (const Plan& plan : kPairPlans) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -619,12 +620,158 @@ TEST(NearPairs, TheGridGivesThePairsOfAMapOfCells) {
         near.Later(i, later);
         ASSERT_EQ(later, reference.Later(i)) << plan.name << " seed " << seed << ", segment " << i;
       }
+      // The segments around some of the ends, points beside them, points far out and one that is not finite.
+      std::vector<AcGePoint3d> queries;
+      for (std::size_t p = 0; p < points.size(); p += 7) {
+        queries.push_back(points[p]);
+        queries.emplace_back(points[p].x + 3.0 * plan.tolerance, points[p].y - 0.5, 0.0);
+      }
+      queries.emplace_back(2e20, -5.0, 0.0);
+      queries.emplace_back(-1e12, 1e12, 0.0);
+      queries.emplace_back(std::numeric_limits<double>::infinity(), 0.0, 0.0);
+      for (std::size_t q = 0; q < queries.size(); ++q) {
+        near.Around(queries[q], later);
+        ASSERT_EQ(later, reference.Around(queries[q])) << plan.name << " seed " << seed << ", point " << q;
+      }
     }
   }
   const NearSegmentPairs none({}, 0.01);
   std::vector<std::size_t> later{7};
   none.Later(0, later);
   EXPECT_TRUE(later.empty());
+}
+
+// A plan of 40 x 40 squares 100 wide, as pieces: 41 rows of 40 along x, then 41 columns of 40 along y.
+std::vector<AcGePoint3d> SquarePieces() {
+  std::vector<AcGePoint3d> points;
+  for (int row = 0; row <= 40; ++row) {
+    for (int i = 0; i < 40; ++i) Line(points, 100.0 * i, 100.0 * row, 100.0 * (i + 1), 100.0 * row);
+  }
+  for (int column = 0; column <= 40; ++column) {
+    for (int i = 0; i < 40; ++i) Line(points, 100.0 * column, 100.0 * i, 100.0 * column, 100.0 * (i + 1));
+  }
+  return points;
+}
+
+// Pieces far out beside a plan: the search among the plan's pieces stays as it was (the same pairs and points, in
+// as many comparisons), and each far piece adds its own pairs and comparisons only, at most one with every other
+// piece from either side. Drawn into the plan's extent, a piece far out made every box a billionth of 1e20 wider and
+// every cell as wide, and the search compared every piece with every other: 3280 x 3279 / 2 = 5.4 million pairs.
+TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
+  struct Row {
+    const char* name;
+    std::vector<AcGePoint3d> far;
+  };
+  const Row kRows[] = {
+      {"a line down to -1e20", {{0, 0, 0}, {0, -1e20, 0}}},
+      {"a line out to 1e12", {{4000, 2000, 0}, {1e12, 2000, 0}}},
+      {"a piece wholly at 1e20", {{1e20, 1e20, 0}, {1.000001e20, 1e20, 0}}},
+      {"a piece wholly at -1e12", {{-1e12, -1e12, 0}, {-1e12, -1.000001e12, 0}}},
+      {"a mix, one across the plan",
+       {{0, 0, 0}, {0, -1e20, 0}, {4000, 2000, 0}, {1e12, 2000, 0}, {1e20, 1e20, 0}, {1.000001e20, 1e20, 0},
+        {-1e20, 1050, 0}, {1e20, 1050, 0}, {-1e12, -1e12, 0}, {-1e12, 3000, 0}}},
+  };
+  const std::vector<AcGePoint3d> plan = SquarePieces();
+  const std::size_t n = plan.size() / 2;
+  const NearSegmentPairs plain(plan, 0.01);
+  const NearPoints plainPoints(plan, 0.01);
+  std::vector<std::size_t> js, withFar;
+  std::size_t plainCompared = 0;
+  for (std::size_t i = 0; i < n; ++i) plainCompared += plain.Compared(i);
+  for (const Row& row : kRows) {
+    std::vector<AcGePoint3d> points = plan;
+    points.insert(points.end(), row.far.begin(), row.far.end());
+    const std::size_t k = row.far.size() / 2;
+    const NearSegmentPairs near(points, 0.01);
+    std::size_t farPairs = 0, compared = 0;
+    for (std::size_t i = 0; i < n + k; ++i) {
+      near.Later(i, withFar);
+      compared += near.Compared(i);
+      std::vector<std::size_t> amongThePlan;
+      for (const std::size_t j : withFar) {
+        if (i < n && j < n) {
+          amongThePlan.push_back(j);
+        } else {
+          ++farPairs;
+        }
+      }
+      if (i >= n) continue;
+      plain.Later(i, js);
+      ASSERT_EQ(amongThePlan, js) << row.name << ", piece " << i;
+    }
+    EXPECT_LE(farPairs, k * (n + k)) << row.name;
+    EXPECT_LE(compared, plainCompared + 2 * k * (n + k)) << row.name;
+
+    // The ends as points: each plan end has the candidates it had, and the far ends that lie on it. At most 4
+    // pieces meet at a node of the plan, so a far end there is a candidate of at most 4 plan ends.
+    const NearPoints nearPoints(points, 0.01);
+    std::vector<std::size_t> before, after;
+    std::size_t farCandidates = 0;
+    for (std::size_t p = 0; p < plan.size(); ++p) {
+      plainPoints.Candidates(plan[p], before);
+      nearPoints.Candidates(plan[p], after);
+      std::sort(before.begin(), before.end());
+      std::sort(after.begin(), after.end());
+      const auto ofThePlan = std::lower_bound(after.begin(), after.end(), plan.size());
+      farCandidates += static_cast<std::size_t>(after.end() - ofThePlan);
+      after.erase(ofThePlan, after.end());
+      ASSERT_EQ(after, before) << row.name << ", end " << p;
+    }
+    EXPECT_LE(farCandidates, 4 * row.far.size()) << row.name;
+  }
+}
+
+// Each section's neighbours by index, previous and next, in the order of the lists.
+std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>>> NeighbourIndices(RouteDesign& design) {
+  std::vector<std::pair<std::vector<std::int32_t>, std::vector<std::int32_t>>> lists;
+  for (RouteSegment* segment : design.Sections) {
+    lists.emplace_back();
+    for (const RouteSegment* other : segment->Previous) lists.back().first.push_back(other->Index);
+    for (const RouteSegment* other : segment->Next) lists.back().second.push_back(other->Index);
+  }
+  return lists;
+}
+
+// Axis lines drawn as a grid, 41 along x and 41 along y, 100 apart and 4000 long, and a line from its corner down
+// to y = -1e20 drawn last: the axes are cut as without it and the far line stays whole (it meets the grid only at
+// its start, the corner), and the route check links it with the two sections that start at the corner, which list
+// it among theirs; nothing else changes.
+TEST(NearPairs, ALineFarOutIsSplitAndCheckedAsOneMoreSection) {
+  std::vector<AcGePoint3d> grid;
+  for (int i = 0; i <= 40; ++i) {
+    Line(grid, 0, 100.0 * i, 4000, 100.0 * i);
+    Line(grid, 100.0 * i, 0, 100.0 * i, 4000);
+  }
+  std::vector<AcGePoint3d> farOut = grid;
+  Line(farOut, 0, 0, 0, -1e20);
+  std::vector<AcGePoint3d> pairs, junctions, farPairs, farJunctions;
+  const int result = SplitAxesAtIntersections(grid, pairs, junctions, false, Tolerance(0.01));
+  EXPECT_EQ(SplitAxesAtIntersections(farOut, farPairs, farJunctions, false, Tolerance(0.01)), result);
+  std::vector<AcGePoint3d> expected = grid;
+  Line(expected, 0, 0, 0, -1e20);
+  ExpectSamePoints(farOut, expected, "axes");
+  ExpectSamePoints(farPairs, pairs, "problem pairs");
+  ExpectSamePoints(farJunctions, junctions, "problem junctions");
+  ASSERT_EQ(grid.size(), 2u * 2 * 41 * 40) << "every line cut at the 39 lines crossing it and the 2 it ends on";
+
+  RouteFixture plain, withFar;
+  for (std::size_t i = 0; i + 1 < farOut.size(); i += 2) {
+    const Point3D start(farOut[i].x, farOut[i].y, 0), end(farOut[i + 1].x, farOut[i + 1].y, 0);
+    if (i + 2 < farOut.size()) plain.Add(start, end);
+    withFar.Add(start, end);
+  }
+  plain.design.CheckRouteGeometry(false);
+  withFar.design.CheckRouteGeometry(false);
+  auto lists = NeighbourIndices(plain.design);
+  const auto far = static_cast<std::int32_t>(lists.size());
+  lists.emplace_back();
+  for (std::int32_t i = 0; i < far; ++i) {
+    if (farOut[2 * static_cast<std::size_t>(i)] != AcGePoint3d(0, 0, 0)) continue;
+    lists[static_cast<std::size_t>(i)].first.push_back(far);
+    lists.back().first.push_back(i);
+  }
+  EXPECT_EQ(lists.back().first.size(), 2u) << "the first pieces of the lines along x and along y start at the corner";
+  EXPECT_EQ(NeighbourIndices(withFar.design), lists);
 }
 
 // Each section's axis, as the walk over every axis and segment in order finds it: the first axis with a segment
@@ -663,6 +810,7 @@ TEST(NearPairs, SectionsAreMatchedWithTheAxesTheWalkOverEverySegmentFinds) {
       {"long main line", 0.01, LongMainLine}, {"main line with branches", 0.01, MainLineWithBranches},
       {"grid", 0.01, Grid},                   {"grid, tolerance 0", 0.0, Grid},
       {"scattered", 0.01, Scattered},         {"long across short", 1.0, LongAcrossShort},
+      {"far out", 0.01, FarOut},
   };
   for (const Plan& plan : kSectionPlans) {
     for (unsigned seed = 1; seed <= 6; ++seed) {

@@ -3,6 +3,8 @@
 //
 // Both searches look at x and y only and give a superset of what lies within the distance asked for (the caller
 // tests each candidate as before, in its own measure); a point with a coordinate that is not finite is near nothing.
+// Neither depends on how far the plan reaches: a piece far out (a damaged drawing's) costs its own comparisons and
+// leaves the search among the others as it was.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +12,17 @@
 #include <vector>
 
 #include "acge/point3d.h"
+#include "route/packed_cells.h"
 
 namespace qor::route {
 
 // Points filed in square cells at least twice as wide as the reach, so that every point within the reach of a point
 // lies in its cell or one of the eight around it; a query looks only at those of them the reach can touch from where
 // the point lies in its cell (with a margin far above the rounding of the cell numbers): its own and, mostly, one
-// column and one row beside it. The ids lie in one array, cell by cell (each cell's in the order of the list), and
-// an open-addressed table gives each filled cell's run of them: no cell has storage of its own.
+// column and one row beside it. A point farther from the origin than a billion such cells, where a cell number
+// would lose its meaning, is filed in wider cells of its own level, twice as wide at each level, the least that are
+// a billionth of its distance wide; a query looks at its own level and the two beside it (two points within the
+// reach never lie two levels apart). The cells of a plan in millimetres are all of level 0 up to 20 km out.
 class NearPoints {
  public:
   // `reach` is the largest distance a query must find (a tolerance); the cells are a little wider than it. Each
@@ -30,42 +35,45 @@ class NearPoints {
   void Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const;
 
  private:
-  // A filled cell: its key and its run in ids_ (count 0: a slot never filled).
-  struct Run {
-    std::uint64_t key = 0;
-    std::size_t begin = 0;
-    std::size_t count = 0;
+  struct Level {
+    double cell = 0.0;
+    // The reach in cell widths, with the margin: how near a side of its cell a point must lie to look beyond it.
+    double side = 0.0;
+    bool filled = false;
   };
 
-  bool Cell(double x, double y, std::int64_t& cx, std::int64_t& cy) const;
-  static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
-  // The run of the cell with `key`, or null when no point lies in it.
-  const Run* Find(std::uint64_t key) const;
+  // The level of a finite point's cells.
+  std::size_t LevelOf(const AcGePoint3d& point) const;
 
-  double cell_ = 1.0;
-  // The reach in cell widths, with the margin: how near a side of its cell a point must lie to look beyond it.
-  double side_ = 0.0;
-  std::vector<std::size_t> ids_;
-  std::vector<Run> runs_;  // a power of two long, at most half filled
+  double reach_ = 0.0;
+  double base_ = 1.0;  // the cells' width at level 0
+  std::vector<Level> levels_;  // up to the highest filled one
+  PackedCells cells_;
 };
 
-// The pairs (i, j), i < j, of segments (start, end point pairs) whose plan boxes, each widened by twice the reach,
-// overlap, in the order of a walk over every pair: i ascending, and for each i its j ascending. Two segments that
-// come within three times the reach of each other are always among them.
+// The pairs (i, j), i < j, of segments (start, end point pairs) whose plan boxes overlap, each box widened by twice
+// the reach and a billionth of its own largest coordinate (for rounding there), in the order of a walk over every
+// pair: i ascending, and for each i its j ascending. Two segments that come within three times the reach of each
+// other are always among them.
 //
-// The boxes are filed in a grid of square cells over the plan, each cell's ids in one array (cell by cell, each in
-// ascending order). The cells are as wide as the middle segment and as small as about 4 n cells over the plan's
-// area allow, so that a main line with thousands of branches along it puts few of them into each cell; cells that
-// would file long segments into more than about 8 n places in all are widened again, up to the plan's longer side
-// over 2 sqrt(n) + 1.
+// The boxes are filed in square cells as wide as the middle segment's box, numbered from the origin and kept in a
+// table by number, so that only filled cells take room, and a main line with thousands of branches along it puts few
+// of them into each cell. A box that would take more cells than there are segments (a main line drawn whole across
+// a plan of short branches, a piece far out) is kept aside and compared with every other instead: that costs no more
+// than filing it. Cells that would file the rest into more than 8 n places in all are widened again, twice at a
+// step.
 class NearSegmentPairs {
  public:
   // Segment i runs from points[2 i] to points[2 i + 1]; an odd last point is no segment.
   NearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach);
+  NearSegmentPairs(const NearSegmentPairs&) = delete;
+  NearSegmentPairs& operator=(const NearSegmentPairs&) = delete;
 
   std::size_t count() const { return count_; }
   // The j > i near segment i, ascending.
   void Later(std::size_t i, std::vector<std::size_t>& js) const;
+  // How many boxes Later(i) compares with segment i's: the work of the search for it.
+  std::size_t Compared(std::size_t i) const;
   // The segments near a point, ascending: those whose boxes overlap the point's, widened as theirs are (the point
   // taken as a segment of no length); every segment for a point that is not finite.
   void Around(const AcGePoint3d& point, std::vector<std::size_t>& js) const;
@@ -74,25 +82,32 @@ class NearSegmentPairs {
   struct Box {
     double minX, minY, maxX, maxY;
   };
+
+  // The cells a box takes, by their numbers from the origin.
+  struct Range {
+    std::int64_t x0, y0, x1, y1;
+    // How many; numbers lie within 2^52 on either side, so each side's count is exact, their product may round.
+    double Places() const { return static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1); }
+  };
+
+  // The box of a segment from a to b, widened.
+  Box Widened(const AcGePoint3d& a, const AcGePoint3d& b) const;
+  static Range RangeOf(const Box& box, double cell);
+  // Calls `visit` with each id from `first` on that may overlap `a`: every id when `everyBox`, else those in a's
+  // cells and those kept aside. True when they came ascending.
+  template <class Visit>
+  bool Scan(const Box& a, std::size_t first, bool everyBox, Visit visit) const;
+  // The ids from `first` on whose boxes overlap `a`, ascending, once each.
+  void Overlapping(const Box& a, std::size_t first, bool everyBox, std::vector<std::size_t>& js) const;
+
   std::size_t count_ = 0;
   bool everyPair_ = false;  // a coordinate that is not finite: every pair is given
+  double reach_ = 0.0;
   double cell_ = 1.0;
-  double margin_ = 0.0;
-  double originX_ = 0.0, originY_ = 0.0;
-  std::int64_t columns_ = 1, rows_ = 1;
   std::vector<Box> boxes_;
-  // Cell (x, y) holds ids_[starts_[x * rows_ + y] .. starts_[x * rows_ + y + 1]).
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> ids_;
-
-  void CellRange(const Box& box, double cell, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
-                 std::int64_t& y1) const;
-  // How many places the boxes take in cells of that width.
-  std::size_t Places(double cell) const;
-  // The ids of the boxes overlapping `a` among those filed in cells x0..x1, y0..y1 (within the grid), each id
-  // above `after`; ascending, once each.
-  void Overlapping(const Box& a, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                   std::size_t after, std::vector<std::size_t>& js) const;
+  std::vector<bool> aside_;          // by segment: kept aside
+  std::vector<std::size_t> asideIds_;  // ascending
+  PackedCells cells_;                // the other segments by cell, each cell's ascending
 };
 
 }  // namespace qor::route
