@@ -1,5 +1,8 @@
 #include "win/profile.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -365,6 +368,95 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
     return FALSE;
   }
   return refused ? Fail(ERROR_INVALID_PARAMETER) : TRUE;
+}
+
+namespace {
+
+// What tells one state of a file on the disk from another: its place, size and times.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileIdentity& other) const {
+    auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           same(modified, other.modified) && same(changed, other.changed);
+  }
+};
+
+FileIdentity IdentityOf(const std::string& hostPath) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(hostPath.c_str(), &info) != 0) return identity;
+  identity.exists = true;
+  identity.device = info.st_dev;
+  identity.inode = info.st_ino;
+  identity.size = info.st_size;
+  identity.modified = info.st_mtim;
+  identity.changed = info.st_ctim;
+  return identity;
+}
+
+// How long before a reading the file's last change must lie for a change after the reading to show in its times:
+// file systems keep times in ticks of their own (two seconds the coarsest).
+constexpr time_t kTimeTickSeconds = 2;
+
+bool Before(const timespec& time, const timespec& limit) {
+  return time.tv_sec < limit.tv_sec || (time.tv_sec == limit.tv_sec && time.tv_nsec < limit.tv_nsec);
+}
+
+std::optional<std::string> ValueIn(const Document& document, LPCSTR section, LPCSTR key) {
+  if (section == nullptr || key == nullptr || qor::win::profile::Trim(key).empty()) return std::nullopt;
+  const std::optional<std::string_view> value = document.Value(section, key);
+  if (!value) return std::nullopt;
+  return std::string(qor::win::profile::StripQuotes(*value));
+}
+
+}  // namespace
+
+struct ProfileFileReader::Reading {
+  std::string path;  // the host file
+  bool held = false;
+  FileIdentity identity;  // as it was just before the bytes were read
+  bool settled = false;   // its last change lay a tick or more before the reading
+  std::string bytes;
+  Document document{""};
+};
+
+ProfileFileReader::ProfileFileReader(std::string fileName) : fileName_(std::move(fileName)) {
+  reading_ = std::make_unique<Reading>();
+  if (!fileName_.empty()) reading_->path = HostFile(fileName_.c_str());
+}
+
+ProfileFileReader::~ProfileFileReader() = default;
+ProfileFileReader::ProfileFileReader(ProfileFileReader&&) noexcept = default;
+ProfileFileReader& ProfileFileReader::operator=(ProfileFileReader&&) noexcept = default;
+
+std::optional<std::string> ProfileFileReader::Value(LPCSTR section, LPCSTR key) {
+  if (fileName_.empty()) return std::nullopt;
+  Reading& reading = *reading_;
+  // The edits a settings batch gathered change what the file reads as, not the file.
+  if (PendingProfile::Find(reading.path) != nullptr) return ValueIn(ReadDocument(fileName_.c_str()), section, key);
+  const FileIdentity now = IdentityOf(reading.path);
+  if (!reading.held || !reading.settled || !(now == reading.identity)) {
+    timespec readAt{};
+    ::clock_gettime(CLOCK_REALTIME, &readAt);
+    readAt.tv_sec -= kTimeTickSeconds;
+    std::string bytes;
+    atomic_file::ReadAll(reading.path, bytes);  // a file that cannot be read reads as empty, as the functions read it
+    if (!reading.held || bytes != reading.bytes) {
+      reading.document = Document(bytes);
+      reading.bytes = std::move(bytes);
+    }
+    reading.held = true;
+    reading.identity = now;
+    reading.settled = !now.exists || (Before(now.modified, readAt) && Before(now.changed, readAt));
+  }
+  return ValueIn(reading.document, section, key);
 }
 
 }  // namespace qor::win
