@@ -69,7 +69,9 @@ void SettingsFile(std::string_view bytes) {
     }
   }
   const std::string section = document.SectionNames().empty() ? "Settings" : std::string(document.SectionNames()[0]);
-  if (section.find_first_of("]\r\n") != std::string::npos || qor::win::profile::Trim(section).empty()) return;
+  // A name the writer refuses, or one a C string cannot carry, is not written.
+  const bool writable = section.find_first_of(std::string_view("]\r\n\0", 4)) == std::string::npos;
+  if (!writable || qor::win::profile::Trim(section).empty()) return;
   FUZZ_CHECK(app->WriteProfileString(section.c_str(), "FuzzText", "written"));
   FUZZ_CHECK(app->WriteProfileInt(section.c_str(), "FuzzNumber", -12));
   FUZZ_CHECK(Text(app->GetProfileString(section.c_str(), "FuzzText")) == "written");
@@ -88,9 +90,12 @@ void Registry(std::string_view text) {
   const registry::Key* appKey = tree->Walk({"Software", "Norvel", "FuzzApp"});
   if (appKey == nullptr) return;
   int read = 0;
+  auto carried = [](const std::string& name) { return name.find('\0') == std::string::npos; };  // by a C string
   for (const auto& [section, key] : appKey->subkeys) {
+    if (!carried(section)) continue;
     for (const registry::Value& value : key->values) {
-      if (++read > 64 || value.name.empty()) break;
+      if (++read > 64) break;
+      if (value.name.empty() || !carried(value.name)) continue;
       const std::string expected =
           value.type == REG_SZ ? value.data.substr(0, value.data.find('\0')) : std::string("(default)");
       FUZZ_CHECK(Text(app->GetProfileString(section.c_str(), value.name.c_str(), "(default)")) == expected);
@@ -102,6 +107,7 @@ void Registry(std::string_view text) {
   }
   if (appKey->subkeys.empty()) return;
   const std::string section = appKey->subkeys.begin()->first;
+  if (!carried(section)) return;
   if (!app->WriteProfileString(section.c_str(), "FuzzText", "written")) return;  // a key the registry may refuse
   FUZZ_CHECK(app->WriteProfileInt(section.c_str(), "FuzzNumber", -12));
   FUZZ_CHECK(Text(app->GetProfileString(section.c_str(), "FuzzText")) == "written");
