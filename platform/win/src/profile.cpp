@@ -215,6 +215,21 @@ Document ReadDocument(LPCSTR fileName) {
   return document;
 }
 
+// One value of the file as this thread sees it (see ReadDocument), the last error as ReadDocument leaves it. Without
+// edits gathered for the file the value is found in its bytes, without holding its lines: one read of a value
+// costs no more than a look through the file.
+std::optional<std::string> ReadValue(LPCSTR fileName, LPCSTR section, LPCSTR key) {
+  if (EmptyName(fileName) || PendingProfile::Find(HostFile(fileName)) != nullptr) {
+    const Document document = ReadDocument(fileName);
+    const std::optional<std::string_view> value = document.Value(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  }
+  std::string bytes;
+  SetLastError(atomic_file::ReadAll(HostFile(fileName), bytes));
+  const std::optional<std::string_view> value = Document::FindValue(bytes, section, key);
+  return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
 // Edits the file, or gathers the edit while a settings batch gathers on this thread.
 BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
   const std::string path = HostFile(fileName);
@@ -233,14 +248,14 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
-  if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
-  if (keyName == nullptr) {
+  if (appName == nullptr || keyName == nullptr) {
+    Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
+    if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
     if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyList(document.KeyNames(appName), returned, size);
   }
-  std::optional<std::string_view> value;
-  if (!qor::win::profile::Trim(keyName).empty()) value = document.Value(appName, keyName);
+  std::optional<std::string> value;
+  if (!qor::win::profile::Trim(keyName).empty()) value = ReadValue(fileName, appName, keyName);
   if (value) {
     SetLastError(ERROR_SUCCESS);
     return CopyText(qor::win::profile::StripQuotes(*value), returned, size);
@@ -254,8 +269,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
 
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
   if (appName == nullptr || keyName == nullptr) return static_cast<UINT>(defaultValue);
-  Document document = ReadDocument(fileName);
-  std::optional<std::string_view> value = document.Value(appName, keyName);
+  const std::optional<std::string> value = ReadValue(fileName, appName, keyName);
   std::string_view text = value ? qor::win::profile::StripQuotes(*value) : std::string_view();
   if (text.empty()) return static_cast<UINT>(defaultValue);
   size_t at = 0;
