@@ -12,7 +12,7 @@
 // reads: platform/host/cadhost/cadhost_files.cpp
 // reads: platform/host/cadhost/cadhost_desktop.cpp
 // reads: platform/win/src/dde_client.cpp
-// reader functions: ParseCadHostOptions|CheckInputFile|Excerpt|Hex\(|IsTextControl|ServeCadDdeConversation|Shown|DdeServer::Serve\(
+// reader functions: ParseCadHost|CheckInputFile|Excerpt|Hex\(|IsTextControl|ServeCadDdeConv|Shown|DdeServer::Serve\(
 #include <strings.h>
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 // reads: platform/mfc/src/command_line_info.cpp
 // reads: platform/mfc/src/app_documents.cpp
 // reads: platform/win/src/drop_files.cpp
-// reader functions: GetProfile|OpenSectionForReading|AppKeyPath|ParseParam|ParseCommandLine|SplitCommandLine|IsFlag|DragQuery
+// reader functions: GetProfile|OpenSectionFor|AppKeyPath|ParseParam|ParseCommandLine|SplitCommandLine|IsFlag|DragQuery
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +44,9 @@ namespace {
 std::string scratch;  // a folder of this run's own, with a closing "/"
 CWinApp* app = nullptr;
 
-std::string Text(const CString& text) { return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength())); }
+std::string Text(const CString& text) {
+  return std::string(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
 
 // The application's settings file: the input as it stands.
 void SettingsFile(std::string_view bytes) {

@@ -386,35 +386,6 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
 
 namespace {
 
-// What tells one state of a file on the disk from another: its place, size and times.
-struct FileIdentity {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-
-  bool operator==(const FileIdentity& other) const {
-    auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-           same(modified, other.modified) && same(changed, other.changed);
-  }
-};
-
-FileIdentity IdentityOf(const std::string& hostPath) {
-  FileIdentity identity;
-  struct stat info {};
-  if (::stat(hostPath.c_str(), &info) != 0) return identity;
-  identity.exists = true;
-  identity.device = info.st_dev;
-  identity.inode = info.st_ino;
-  identity.size = info.st_size;
-  identity.modified = info.st_mtim;
-  identity.changed = info.st_ctim;
-  return identity;
-}
-
 // How long before a reading the file's last change must lie for a change after the reading to show in its times:
 // file systems keep times in ticks of their own (two seconds the coarsest).
 constexpr time_t kTimeTickSeconds = 2;
@@ -433,10 +404,41 @@ std::optional<std::string> ValueIn(const Document& document, LPCSTR section, LPC
 }  // namespace
 
 struct ProfileFileReader::Reading {
+  // What tells one state of a file on the disk from another: its place, size and times.
+  struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Identity& other) const {
+      auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+      };
+      return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+             same(modified, other.modified) && same(changed, other.changed);
+    }
+  };
+
+  static Identity IdentityOf(const std::string& hostPath) {
+    Identity identity;
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) return identity;
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
+    identity.changed = info.st_ctim;
+    return identity;
+  }
+
   std::string path;  // the host file
   bool held = false;
-  FileIdentity identity;  // as it was just before the bytes were read
-  bool settled = false;   // its last change lay a tick or more before the reading
+  Identity identity;     // as it was just before the bytes were read
+  bool settled = false;  // its last change lay a tick or more before the reading
   std::string bytes;
   Document document{""};
 };
@@ -455,7 +457,7 @@ std::optional<std::string> ProfileFileReader::Value(LPCSTR section, LPCSTR key) 
   Reading& reading = *reading_;
   // The edits a settings batch gathered change what the file reads as, not the file.
   if (PendingProfile::Find(reading.path) != nullptr) return ValueIn(ReadDocument(fileName_.c_str()), section, key);
-  const FileIdentity now = IdentityOf(reading.path);
+  const Reading::Identity now = Reading::IdentityOf(reading.path);
   if (!reading.held || !reading.settled || !(now == reading.identity)) {
     timespec readAt{};
     ::clock_gettime(CLOCK_REALTIME, &readAt);
