@@ -1,6 +1,7 @@
 // The INI file reader (the profile functions' document, which reads "VARIABLE.DAT", "templateInital.ini" and
 // "lastSeting.ini" too) and the registry stand-in's file reader. The first byte picks the reader.
-// - INI: the document writes back the bytes it read; a value set reads back as set (texts without line ends).
+// - INI: the document writes back the bytes it read; each key's value found straight in the bytes is the one the
+//   document holds; a value set reads back as set (texts without line ends).
 // - registry: a tree that parses formats to a text that parses to the same text again;
 // - the settings store on an INI file (section [Settings], as the dialogs keep their combo histories, numbers and
 //   lists there), in text and in binary mode: every value of the section read as each type; what reads as a list,
@@ -51,7 +52,10 @@ void Ini(std::string_view bytes) {
   Document document(bytes);
   FUZZ_CHECK(document.Bytes() == bytes);
   for (std::string_view section : document.SectionNames()) {
-    for (std::string_view key : document.KeyNames(section)) document.Value(section, key);
+    for (std::string_view key : document.KeyNames(section)) {
+      FUZZ_CHECK(Document::FindValue(bytes, section, key) == document.Value(section, key));
+    }
+    FUZZ_CHECK(Document::FindValue(bytes, section, "FuzzKey") == document.Value(section, "FuzzKey"));
     document.SectionEntries(section);
   }
   const std::string section = document.SectionNames().empty() ? "VARIABLES" : std::string(document.SectionNames()[0]);

@@ -20,14 +20,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
 #include "evaluate/table.h"
+#include "fuzz_desktop.h"
 #include "fuzz_profile.h"
 #include "host/dxf.h"
+#include "mfc/app.h"
 #include "itemdb/definition_codec.h"
 #include "registry_tree.h"
 #include "host_api/keyed_record_file.h"
@@ -46,6 +49,13 @@
 #include "scene/gl_texture.h"
 #include "settings/settings_store_ini.h"
 #include "variables_file.h"
+#include "win/dde.h"
+#include "win/desktop_socket.h"
+#include "win/message_queue.h"
+#include "win/messages.h"
+#include "win/profile_folder.h"
+#include "win/window.h"
+#include "win/window_styles.h"
 
 namespace fs = std::filesystem;
 
@@ -723,6 +733,148 @@ void ManagerInputs(const fs::path& binaries) {
   }
 }
 
+// What an application of the framework writes to its settings file and to the registry, the command lines and
+// the drops of its tests.
+void FrameworkInputs() {
+  const std::string folder = qor::fuzz::ScratchFolder("framework-seeds");
+  if (folder.empty()) return;
+  CWinApp app("FuzzApp");
+  std::free(const_cast<char*>(app.m_pszProfileName));
+  app.m_pszProfileName = strdup((folder + "FUZZAPP.INI").c_str());
+  app.WriteProfileInt("Route", "Count", -3);
+  app.WriteProfileString("Route", "Layer", "DUCTS \x8A");
+  app.WriteProfileString("Recent Files", "File1", "C:\\DWG\\plan.dxf");
+  Write("framework_inputs_fuzz", "settings.ini", Read(folder + "FUZZAPP.INI"), 0);
+  app.SetRegistryKey("Norvel");
+  app.WriteProfileInt("Route", "Count", 12);
+  app.WriteProfileString("Route", "Layer", "PIPES");
+  app.WriteProfileString("Settings", "Folder", "C:\\Projects");
+  Write("framework_inputs_fuzz", "HKCU.reg", Read(qor::win::ProfileFolder() + "/HKCU.reg"), 1);
+  const char* const lines[] = {"notes.txt", "/r notes.txt", "-x \"a b\" c", "\"C:\\Program Files\\plan.dxf\" /dde",
+                               "/home/user/plan.dxf -acceptdrops", ""};
+  int i = 0;
+  for (const char* line : lines) Write("framework_inputs_fuzz", "command-line-" + std::to_string(++i), line, 2);
+  Write("framework_inputs_fuzz", "drop", std::string("\x40\x30/home/user/a.txt\0C:\\DWG\\b.dxf", 31), 3);
+  Write("framework_inputs_fuzz", "drop-outside", std::string("\xF0\x05z.txt", 7), 3);
+}
+
+// cadhost's command lines of its tests (words separated by zero bytes), the first bytes of drawings, scripts and
+// files it refuses, and what the DDE client sends its service.
+void CadhostInputs(const fs::path& source) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"a.dxf", "M.crx", "Cmd"},
+      {"-o", "o.dxf", "a.dxf", "M", "C"},
+      {"a.dxf", "--script", "s", "M", "C", "1", "-o", "--script"},
+      {"--full-host", "--lenient", "--overwrite", "a.dxf", "M", "C", "1", "--then", "D", "--then", "E", "x"},
+      {"--profile", "P", "a.dxf", "M", "C", "--then", ""},
+      {"--list", "M.crx"},
+      {"--help"},
+      {"--dde-serve", "AutoCAD.r16.DDE", "--profile", "P"},
+      {"--register", "--full-host"},
+  };
+  int i = 0;
+  for (const std::vector<std::string>& words : lines) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : std::string(1, '\0')) + word;
+    Write("cadhost_inputs_fuzz", "command-line-" + std::to_string(++i), line, 0);
+  }
+  Write("cadhost_inputs_fuzz", "drawing", Read(source / "samples" / "drawings" / "line-sample.dxf").substr(0, 6000), 1);
+  Write("cadhost_inputs_fuzz", "script", Read(source / "samples" / "scripts" / "choose-item.txt"), 1);
+  Write("cadhost_inputs_fuzz", "binary-dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x01", 24), 1);
+  Write("cadhost_inputs_fuzz", "control", std::string("LINE\n\x01\x02\\x", 9), 1);
+  // The frames the DDE client writes: a connection on the topic "System", two execute strings and one on another
+  // topic, as a server that takes everything records them.
+  qor::win::DesktopListener listener;
+  std::string error;
+  if (!listener.Open(qor::win::DdeSocketName("Seed.DDE"), &error)) return;
+  for (const char* topic : {"System", "Drawing"}) {
+    std::vector<std::string> frames;
+    std::thread server([&] {
+      qor::win::DesktopConnection client = listener.Accept(-1, 10000);
+      for (std::string frame; client.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(10));) {
+        frames.push_back(frame);
+        client.Write("A");
+      }
+    });
+    DWORD instance = 0;
+    DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY, 0);
+    HSZ service = DdeCreateStringHandleA(instance, "Seed.DDE", CP_WINANSI);
+    HSZ name = DdeCreateStringHandleA(instance, topic, CP_WINANSI);
+    if (HCONV conversation = DdeConnect(instance, service, name, nullptr)) {
+      for (std::string command : {std::string("\x1bME_Z\n", 6), std::string("\x1b\x1b_LINE 0,0 10,10\n\0", 19)}) {
+        DdeClientTransaction(reinterpret_cast<LPBYTE>(command.data()), static_cast<DWORD>(command.size()),
+                             conversation, nullptr, 0, XTYP_EXECUTE, 5000, nullptr);
+      }
+      DdeDisconnect(conversation);
+    }
+    DdeFreeStringHandle(instance, service);
+    DdeFreeStringHandle(instance, name);
+    DdeUninitialize(instance);
+    server.join();
+    Write("cadhost_inputs_fuzz", std::string("dde-") + topic, qor::fuzz::Wire(frames), 2);
+  }
+}
+
+// What the window transport writes to a peer's windows (handles of the seeds' process, as the target reads them)
+// and what a DDE server answers its client.
+void DesktopFrames() {
+  qor::win::DesktopListener peer;
+  std::string error;
+  HWND own = CreateWindowExA(0, "STATIC", "Seeds", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (own == nullptr || !peer.Open("win-" + std::to_string(qor::fuzz::kSeedProcess), &error)) return;
+  std::vector<std::string> requests;
+  std::thread listener([&] {
+    for (;;) {
+      qor::win::DesktopConnection request = peer.Accept(-1, 2000);
+      std::string frame;
+      if (!request.IsOpen()) return;
+      if (!request.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(5))) continue;
+      requests.push_back(frame);
+      request.Write(std::string(8, '\0'));
+    }
+  });
+  auto window = [](std::uint64_t serial) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(qor::fuzz::kSeedProcess << 32 | serial));
+  };
+  char bytes[] = "copied data";
+  COPYDATASTRUCT data{7, sizeof bytes, bytes};
+  IsWindow(window(0));
+  SendMessageA(window(1), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  SendMessageA(window(0), RegisterWindowMessageA("QOR_SEED_MESSAGE"), 1, 2);
+  SendMessageA(window(2), WM_USER + 5, 3, 4);
+  PostMessageA(window(0), WM_CLOSE, 0, 0);
+  PostMessageA(window(1), WM_COMMAND, 100, 0);
+  GetAncestor(window(2), GA_ROOT);
+  IsIconic(window(0));
+  ShowWindow(window(0), SW_MINIMIZE);
+  SetFocus(window(1));
+  SetForegroundWindow(window(0));
+  EnumChildWindows(window(0), [](HWND, LPARAM) { return TRUE; }, 0);
+  EnumWindows([](HWND, LPARAM) { return TRUE; }, 0);
+  listener.join();
+  DestroyWindow(own);
+  int i = 0;
+  for (const std::string& frame : requests) {
+    Write("desktop_frames_fuzz", "request-" + std::to_string(++i) + "-" + frame.substr(0, 1), qor::fuzz::Wire({frame}),
+          0);
+  }
+  // The lists of windows, which this process asks only of a peer that answers that its window exists.
+  std::string below = "D";
+  for (int b = 0; b < 8; ++b) below.push_back(static_cast<char>((qor::fuzz::kSeedProcess << 32) >> (8 * b)));
+  Write("desktop_frames_fuzz", "request-E", qor::fuzz::Wire({"E"}), 0);
+  Write("desktop_frames_fuzz", "request-D", qor::fuzz::Wire({below}), 0);
+  // A DDE server's answers: the topic taken, then the execute strings.
+  qor::win::DdeServer server;
+  if (!server.Open("Seed.Server", &error)) return;
+  std::thread conversation([&] { server.Serve([](const std::string&) { return true; }, [](const std::string&) {}); });
+  qor::win::DesktopConnection client = qor::win::ConnectDesktopSocket(qor::win::DdeSocketName("Seed.Server"));
+  qor::fuzz::SendAndClose(client, qor::fuzz::Wire({"CSystem", "Xfirst", "Xsecond"}));
+  Write("desktop_frames_fuzz", "dde-answers", qor::fuzz::Wire(qor::fuzz::Answers(client, std::chrono::seconds(10))),
+        1);
+  conversation.join();
+  Write("desktop_frames_fuzz", "dde-refused", qor::fuzz::Wire({"N"}), 1);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <source folder> <seed folder>\n", argv[0]);
@@ -740,6 +892,10 @@ int main(int argc, char** argv) {
   RouteAxesDrawnByHand();
   RouteSettings(argv[1]);
   FromRouteRuns(argv[1], fs::current_path());
+  qor::fuzz::UseScratchRuntimeFolder();
+  FrameworkInputs();
+  CadhostInputs(argv[1]);
+  DesktopFrames();
   std::printf("%d seeds written to %s\n", written, out.c_str());
   return 0;
 }

@@ -3,10 +3,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "hex_digits.h"
-#include "win/profile.h"
 
 namespace {
 
@@ -14,7 +12,6 @@ using qor::settings::HexValue;
 using qor::settings::kHexDigits;
 
 constexpr const char* kAbsent = "$EMPTY$";
-constexpr DWORD kFirstReadSize = 1024;
 constexpr int kCountDigits = 8;
 
 }  // namespace
@@ -26,6 +23,7 @@ bool settingsStoreIni::Open(const char* file, const char* section) {
   if (file == nullptr || section == nullptr) return false;
   file_ = file;
   section_ = section;
+  reader_.emplace(file_);
   open_ = true;
   return true;
 }
@@ -34,23 +32,20 @@ void settingsStoreIni::Close() {
   open_ = false;
   file_.clear();
   section_.clear();
+  reader_.reset();
+}
+
+std::optional<std::string> settingsStoreIni::Value(const char* name) {
+  if (!open_ || name == nullptr) return std::nullopt;
+  return reader_->Value(section_.c_str(), name);
 }
 
 bool settingsStoreIni::ReadString(const char* name, std::unique_ptr<char[]>& text) {
   text.reset();
-  if (!open_) return false;
-  DWORD size = kFirstReadSize;
-  std::vector<char> buffer;
-  DWORD length;
-  for (;;) {
-    buffer.assign(size, '\0');
-    length = GetPrivateProfileStringA(section_.c_str(), name, kAbsent, buffer.data(), size, file_.c_str());
-    if (length < size - 1) break;
-    size *= 2;
-  }
-  if (std::strcmp(buffer.data(), kAbsent) == 0) return false;
-  auto copy = std::make_unique<char[]>(length + 1);
-  std::memcpy(copy.get(), buffer.data(), length + 1);
+  const std::optional<std::string> value = Value(name);
+  if (!value || std::strcmp(value->c_str(), kAbsent) == 0) return false;  // up to a zero byte, as it was read
+  auto copy = std::make_unique<char[]>(value->size() + 1);
+  std::memcpy(copy.get(), value->c_str(), value->size() + 1);
   text = std::move(copy);
   return true;
 }
@@ -75,30 +70,20 @@ bool settingsStoreIni::WriteBinary(const char* name, const BYTE* bytes, int size
 bool settingsStoreIni::ReadBinary(const char* name, std::unique_ptr<BYTE[]>& bytes, int& size) {
   bytes.reset();
   size = 0;
-  if (!open_) return false;
-  // The byte count first: exactly eight upper-case digits come back into nine bytes.
-  char head[kCountDigits + 1];
-  if (GetPrivateProfileStringA(section_.c_str(), name, "", head, sizeof head, file_.c_str()) != kCountDigits) {
-    return false;
-  }
+  const std::optional<std::string> value = Value(name);
+  // Eight upper-case digits of the byte count, then exactly as many bytes as it says.
+  if (!value || value->size() < kCountDigits) return false;
   unsigned count = 0;
-  for (char c : std::string_view(head, kCountDigits)) {
+  for (char c : std::string_view(*value).substr(0, kCountDigits)) {
     const int digit = HexValue(c);
     if (digit < 0) return false;
     count = count * 16 + static_cast<unsigned>(digit);
   }
-  if (count > static_cast<unsigned>(kMaxBinarySize)) return false;
-  // Then the whole text, which must be exactly as long as the count says.
-  const DWORD wanted = 2 * count + kCountDigits;
-  std::vector<char> text(wanted + 2);
-  if (GetPrivateProfileStringA(section_.c_str(), name, "", text.data(), static_cast<DWORD>(text.size()),
-                               file_.c_str()) != wanted) {
-    return false;
-  }
+  if (count > static_cast<unsigned>(kMaxBinarySize) || value->size() != 2 * count + kCountDigits) return false;
   auto block = std::make_unique<BYTE[]>(count);
   for (unsigned i = 0; i < count; ++i) {
-    const int high = HexValue(text[kCountDigits + 2 * i], true);
-    const int low = HexValue(text[kCountDigits + 2 * i + 1], true);
+    const int high = HexValue((*value)[kCountDigits + 2 * i], true);
+    const int low = HexValue((*value)[kCountDigits + 2 * i + 1], true);
     if (high < 0 || low < 0) return false;
     block[i] = static_cast<BYTE>(high * 16 + low);
   }

@@ -14,6 +14,7 @@
 #include "support/ini_value.h"
 #include "support/temp_dir.h"
 #include "win/registry.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -413,6 +414,31 @@ TEST_F(IniStore, ReadOnlyFileFailsTheWrite) {
   int value = 0;
   EXPECT_TRUE(store_.ReadInt("v", value));
   EXPECT_EQ(value, 1);
+}
+
+// The store reads its file once, yet every value reads as the file holds it at that moment: after its own writes,
+// after another writer's, after a rewrite of the same size in place, and with the edits a settings batch gathers.
+TEST_F(IniStore, ReadsFollowTheFileAsItChanges) {
+  Store("v", "1");
+  int value = 0;
+  ASSERT_TRUE(store_.ReadInt("v", value));
+  ASSERT_TRUE(store_.WriteInt("v", 2));
+  ASSERT_TRUE(store_.ReadInt("v", value));
+  EXPECT_EQ(value, 2);
+  Store("v", "3");
+  ASSERT_TRUE(store_.ReadInt("v", value));
+  EXPECT_EQ(value, 3);
+  files_.Write("QOR.INI", "[ROUTEV]\r\nv=4\r\n");
+  files_.Write("QOR.INI", "[ROUTEV]\r\nv=5\r\n");
+  ASSERT_TRUE(store_.ReadInt("v", value));
+  EXPECT_EQ(value, 5);
+  {
+    qor::win::SettingsWriteBatch batch;
+    ASSERT_TRUE(store_.WriteInt("v", 6));
+    ASSERT_TRUE(store_.ReadInt("v", value));
+    EXPECT_EQ(value, 6);
+  }
+  EXPECT_EQ(Stored("v"), "6");
 }
 
 // The registry store's value types.

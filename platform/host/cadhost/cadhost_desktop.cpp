@@ -76,10 +76,15 @@ int ServeCadDde(const CadHostOptions& options, std::ostream& out, std::ostream& 
     return kCadHostFailed;
   }
   out << "dde: serving " << options.ddeService << std::endl;
+  ServeCadDdeConversation(server, out);
+  return kCadHostRan;
+}
+
+void ServeCadDdeConversation(win::DdeServer& server, std::ostream& out) {
   server.Serve(
       [&](const std::string& topic) {
         bool system = topic.size() == 6 && ::strncasecmp(topic.c_str(), "System", 6) == 0;
-        out << "dde: conversation on topic \"" << topic << "\"" << (system ? "" : " refused") << std::endl;
+        out << "dde: conversation on topic \"" << Shown(topic) << "\"" << (system ? "" : " refused") << std::endl;
         return system;
       },
       [&](const std::string& bytes) {
@@ -87,7 +92,6 @@ int ServeCadDde(const CadHostOptions& options, std::ostream& out, std::ostream& 
         out << "ItemID: " << ItemIdHandedOver() << std::endl;
       });
   out << "dde: conversation ended" << std::endl;
-  return kCadHostRan;
 }
 
 int RegisterCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& err) {

@@ -166,7 +166,8 @@ std::optional<CadHostOptions> ParseCadHostOptions(const std::vector<std::string>
   std::vector<CadHostOptions::Call> calls;
   for (; i < words.size(); ++i) {
     if (words[i] == kThenWord || calls.empty()) {
-      if (words[i] == kThenWord && ++i >= words.size()) {
+      // "--then" names no command: after another one it is one too many.
+      if (words[i] == kThenWord && (++i >= words.size() || words[i] == kThenWord)) {
         *error = std::string(kThenWord) + " needs a command after it";
         return std::nullopt;
       }

@@ -2,8 +2,11 @@
 // conversation of the CAD's service with a client of this process.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <thread>
 
+#include "cadhost_desktop.h"
 #include "support/background_program.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
@@ -100,6 +103,33 @@ TEST_F(CadHostDesktopTest, DdeServeRefusesAnotherTopic) {
   EXPECT_EQ(DdeConnect(instance, service, topic, nullptr), nullptr);
   ASSERT_EQ(host.Wait(20000), 0) << host.Err();
   EXPECT_NE(host.Out().find("dde: conversation on topic \"Drawing\" refused\n"), std::string::npos) << host.Out();
+  DdeUninitialize(instance);
+}
+
+// A topic that another program sends is shown as the execute strings are, so that the report stays one line per
+// event whatever the topic holds.
+TEST_F(CadHostDesktopTest, DdeTopicsAreShownOnOneLine) {
+  struct Row {
+    const char* topic;
+    const char* shown;
+  };
+  const Row rows[] = {{"Sys\ntem", "dde: conversation on topic \"Sys\\ntem\" refused\n"},
+                      {"\x1b" "Drawing\n", "dde: conversation on topic \"\\eDrawing\\n\" refused\n"}};
+  win::DdeServer server;
+  std::string error;
+  ASSERT_TRUE(server.Open("Topic.Test", &error)) << error;
+  DWORD instance = 0;
+  ASSERT_EQ(DdeInitializeA(&instance, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+  HSZ service = DdeCreateStringHandleA(instance, "Topic.Test", CP_WINANSI);
+  for (const Row& row : rows) {
+    std::ostringstream out;
+    std::thread conversation([&] { ServeCadDdeConversation(server, out); });
+    HSZ topic = DdeCreateStringHandleA(instance, row.topic, CP_WINANSI);
+    EXPECT_EQ(DdeConnect(instance, service, topic, nullptr), nullptr);
+    conversation.join();
+    EXPECT_EQ(out.str(), std::string(row.shown) + "dde: conversation ended\n");
+    DdeFreeStringHandle(instance, topic);
+  }
   DdeUninitialize(instance);
 }
 

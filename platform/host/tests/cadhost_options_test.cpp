@@ -81,6 +81,8 @@ TEST(CadHostOptions, Parse) {
               o.then = {{"D", {}}, {"E", {"x"}}};
             })},
       {"--then without a command", {"a.dxf", "M", "C", "--then"}, "--then needs a command after it", {}},
+      {"--then twice", {"a.dxf", "M", "C", "--then", "--then", "D"}, "--then needs a command after it", {}},
+      {"--then twice as the first command", {"a.dxf", "M", "--then", "--then"}, "--then needs a command after it", {}},
       {"--then with an empty command", {"a.dxf", "M", "C", "--then", ""}, "empty command name", {}},
       {"a value missing", {"--script"}, "--script needs a value", {}},
       {"an empty value", {"--profile", "", "a.dxf", "M", "C"}, "--profile needs a value", {}},

@@ -1,5 +1,8 @@
 #include "win/profile.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -212,6 +215,21 @@ Document ReadDocument(LPCSTR fileName) {
   return document;
 }
 
+// One value of the file as this thread sees it (see ReadDocument), the last error as ReadDocument leaves it. Without
+// edits gathered for the file the value is found in its bytes, without holding its lines: one read of a value
+// costs no more than a look through the file.
+std::optional<std::string> ReadValue(LPCSTR fileName, LPCSTR section, LPCSTR key) {
+  if (EmptyName(fileName) || PendingProfile::Find(HostFile(fileName)) != nullptr) {
+    const Document document = ReadDocument(fileName);
+    const std::optional<std::string_view> value = document.Value(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  }
+  std::string bytes;
+  SetLastError(atomic_file::ReadAll(HostFile(fileName), bytes));
+  const std::optional<std::string_view> value = Document::FindValue(bytes, section, key);
+  return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
 // Edits the file, or gathers the edit while a settings batch gathers on this thread.
 BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
   const std::string path = HostFile(fileName);
@@ -230,14 +248,14 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
-  if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
-  if (keyName == nullptr) {
+  if (appName == nullptr || keyName == nullptr) {
+    Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
+    if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
     if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyList(document.KeyNames(appName), returned, size);
   }
-  std::optional<std::string_view> value;
-  if (!qor::win::profile::Trim(keyName).empty()) value = document.Value(appName, keyName);
+  std::optional<std::string> value;
+  if (!qor::win::profile::Trim(keyName).empty()) value = ReadValue(fileName, appName, keyName);
   if (value) {
     SetLastError(ERROR_SUCCESS);
     return CopyText(qor::win::profile::StripQuotes(*value), returned, size);
@@ -251,8 +269,7 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
 
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
   if (appName == nullptr || keyName == nullptr) return static_cast<UINT>(defaultValue);
-  Document document = ReadDocument(fileName);
-  std::optional<std::string_view> value = document.Value(appName, keyName);
+  const std::optional<std::string> value = ReadValue(fileName, appName, keyName);
   std::string_view text = value ? qor::win::profile::StripQuotes(*value) : std::string_view();
   if (text.empty()) return static_cast<UINT>(defaultValue);
   size_t at = 0;
@@ -365,6 +382,97 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
     return FALSE;
   }
   return refused ? Fail(ERROR_INVALID_PARAMETER) : TRUE;
+}
+
+namespace {
+
+// How long before a reading the file's last change must lie for a change after the reading to show in its times:
+// file systems keep times in ticks of their own (two seconds the coarsest).
+constexpr time_t kTimeTickSeconds = 2;
+
+bool Before(const timespec& time, const timespec& limit) {
+  return time.tv_sec < limit.tv_sec || (time.tv_sec == limit.tv_sec && time.tv_nsec < limit.tv_nsec);
+}
+
+std::optional<std::string> ValueIn(const Document& document, LPCSTR section, LPCSTR key) {
+  if (section == nullptr || key == nullptr || qor::win::profile::Trim(key).empty()) return std::nullopt;
+  const std::optional<std::string_view> value = document.Value(section, key);
+  if (!value) return std::nullopt;
+  return std::string(qor::win::profile::StripQuotes(*value));
+}
+
+}  // namespace
+
+struct ProfileFileReader::Reading {
+  // What tells one state of a file on the disk from another: its place, size and times.
+  struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Identity& other) const {
+      auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+      };
+      return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+             same(modified, other.modified) && same(changed, other.changed);
+    }
+  };
+
+  static Identity IdentityOf(const std::string& hostPath) {
+    Identity identity;
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) return identity;
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
+    identity.changed = info.st_ctim;
+    return identity;
+  }
+
+  std::string path;  // the host file
+  bool held = false;
+  Identity identity;     // as it was just before the bytes were read
+  bool settled = false;  // its last change lay a tick or more before the reading
+  std::string bytes;
+  Document document{""};
+};
+
+ProfileFileReader::ProfileFileReader(std::string fileName) : fileName_(std::move(fileName)) {
+  reading_ = std::make_unique<Reading>();
+  if (!fileName_.empty()) reading_->path = HostFile(fileName_.c_str());
+}
+
+ProfileFileReader::~ProfileFileReader() = default;
+ProfileFileReader::ProfileFileReader(ProfileFileReader&&) noexcept = default;
+ProfileFileReader& ProfileFileReader::operator=(ProfileFileReader&&) noexcept = default;
+
+std::optional<std::string> ProfileFileReader::Value(LPCSTR section, LPCSTR key) {
+  if (fileName_.empty()) return std::nullopt;
+  Reading& reading = *reading_;
+  // The edits a settings batch gathered change what the file reads as, not the file.
+  if (PendingProfile::Find(reading.path) != nullptr) return ValueIn(ReadDocument(fileName_.c_str()), section, key);
+  const Reading::Identity now = Reading::IdentityOf(reading.path);
+  if (!reading.held || !reading.settled || !(now == reading.identity)) {
+    timespec readAt{};
+    ::clock_gettime(CLOCK_REALTIME, &readAt);
+    readAt.tv_sec -= kTimeTickSeconds;
+    std::string bytes;
+    atomic_file::ReadAll(reading.path, bytes);  // a file that cannot be read reads as empty, as the functions read it
+    if (!reading.held || bytes != reading.bytes) {
+      reading.document = Document(bytes);
+      reading.bytes = std::move(bytes);
+    }
+    reading.held = true;
+    reading.identity = now;
+    reading.settled = !now.exists || (Before(now.modified, readAt) && Before(now.changed, readAt));
+  }
+  return ValueIn(reading.document, section, key);
 }
 
 }  // namespace qor::win

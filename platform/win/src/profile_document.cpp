@@ -1,5 +1,8 @@
 #include "profile_document.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "win/codepage.h"
 
 namespace qor::win::profile {
@@ -40,32 +43,72 @@ Document::Document(std::string_view bytes) {
   lineEnd_ = !lines_.empty() && !lines_.front().end.empty() ? lines_.front().end : "\r\n";
 }
 
-Document::Line Document::Parse(std::string body, std::string end) {
-  Line line;
-  line.body = std::move(body);
-  line.end = std::move(end);
-  std::string_view text(line.body);
+Document::Shape Document::ShapeOf(std::string_view text) {
+  Shape shape;
   auto place = [&](std::string_view part, size_t& at, size_t& size) {
     at = static_cast<size_t>(part.data() - text.data());
     size = part.size();
   };
   std::string_view trimmed = Trim(text);
   if (trimmed.empty()) {
-    line.kind = Kind::Blank;
+    shape.kind = Kind::Blank;
   } else if (trimmed.front() == ';') {
-    line.kind = Kind::Comment;
+    shape.kind = Kind::Comment;
   } else if (size_t close = trimmed.find(']'); trimmed.front() == '[' && close != std::string_view::npos) {
-    line.kind = Kind::Section;
-    place(Trim(trimmed.substr(1, close - 1)), line.nameAt, line.nameSize);
+    shape.kind = Kind::Section;
+    place(Trim(trimmed.substr(1, close - 1)), shape.nameAt, shape.nameSize);
   } else if (size_t equals = text.find('='); equals != std::string_view::npos) {
-    line.kind = Kind::Entry;
-    place(Trim(text.substr(0, equals)), line.nameAt, line.nameSize);
-    place(Trim(text.substr(equals + 1)), line.valueAt, line.valueSize);
+    shape.kind = Kind::Entry;
+    place(Trim(text.substr(0, equals)), shape.nameAt, shape.nameSize);
+    place(Trim(text.substr(equals + 1)), shape.valueAt, shape.valueSize);
   } else {
-    line.kind = Kind::Other;
-    place(trimmed, line.nameAt, line.nameSize);
+    shape.kind = Kind::Other;
+    place(trimmed, shape.nameAt, shape.nameSize);
   }
+  return shape;
+}
+
+Document::Line Document::Parse(std::string body, std::string end) {
+  Line line;
+  static_cast<Shape&>(line) = ShapeOf(body);
+  line.body = std::move(body);
+  line.end = std::move(end);
   return line;
+}
+
+std::optional<std::string_view> Document::FindValue(std::string_view bytes, std::string_view section,
+                                                    std::string_view key) {
+  section = Trim(section);
+  key = Trim(key);
+  // The next CR and LF, each found again only once passed (memchr: the lines are found at the speed of the C
+  // library, which matters where a file of many lines is read value by value).
+  auto next = [&bytes](char c, size_t from) {
+    const void* found = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
+  };
+  size_t cr = next('\r', 0);
+  size_t lf = next('\n', 0);
+  bool inSection = false;
+  for (size_t at = 0; at < bytes.size();) {
+    if (cr < at) cr = next('\r', at);
+    if (lf < at) lf = next('\n', at);
+    const size_t bodyEnd = std::min(cr, lf);
+    const std::string_view body = bytes.substr(at, bodyEnd - at);
+    at = bodyEnd + (bodyEnd == cr && lf == cr + 1 ? 2 : 1);
+    size_t first = 0;
+    while (first < body.size() && IsBlank(body[first])) ++first;
+    // Before the section only its header matters; in it, every line but a blank one or a comment.
+    if (first == body.size() || body[first] == ';' || (!inSection && body[first] != '[')) continue;
+    const Shape shape = ShapeOf(body);
+    const std::string_view name = body.substr(shape.nameAt, shape.nameSize);
+    if (shape.kind == Kind::Section) {
+      if (inSection) return std::nullopt;  // only the first section of the name counts
+      inSection = EqualNoCase(name, section);
+    } else if (inSection && shape.kind == Kind::Entry && EqualNoCase(name, key)) {
+      return body.substr(shape.valueAt, shape.valueSize);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string Document::Bytes() const {

@@ -30,6 +30,9 @@ class Document {
   bool HasSection(std::string_view section) const;
   // The value of a key, trimmed of blanks but with its quotes; nothing when the section or the key is missing.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+  // The same straight from a file's bytes, without holding its lines: what one value read of a file needs.
+  static std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
+                                                   std::string_view key);
   // Every name as it stands in the file, in file order, duplicates included; keys of the first section of the name
   // only. Empty names are left out (they would end the null-separated list).
   std::vector<std::string_view> SectionNames() const;
@@ -50,17 +53,21 @@ class Document {
 
  private:
   enum class Kind { Blank, Comment, Section, Entry, Other };
-  struct Line {
-    std::string body;  // without the line end
-    std::string end;   // "\r\n", "\n" or "" (only the last line)
+  // What a line is and where its parts lie in its text (without its line end).
+  struct Shape {
     Kind kind = Kind::Blank;
     size_t nameAt = 0, nameSize = 0;    // the section name or the key name, trimmed
     size_t valueAt = 0, valueSize = 0;  // the value, trimmed (entries only)
+  };
+  struct Line : Shape {
+    std::string body;  // without the line end
+    std::string end;   // "\r\n", "\n" or "" (only the last line)
 
     std::string_view name() const { return std::string_view(body).substr(nameAt, nameSize); }
     std::string_view value() const { return std::string_view(body).substr(valueAt, valueSize); }
   };
 
+  static Shape ShapeOf(std::string_view text);
   static Line Parse(std::string body, std::string end);
   std::optional<size_t> FindSection(std::string_view section) const;
   // One past the last line of the section whose header is at `header`.

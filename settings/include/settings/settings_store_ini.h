@@ -7,13 +7,18 @@
 // Every value is a text here, so in text mode (which reads the text form first) the digits of a 4- or 8-byte block
 // written in binary mode are taken as a decimal number when they parse as one: read with the mode that wrote.
 //
+// The store reads the file once and answers every value from that reading, until the file changes (its own writes
+// and any other writer's, see qor::win::ProfileFileReader): a value reads as the profile functions would read it.
+//
 // What the INI format cannot keep: a value that is exactly "$EMPTY$" reads as absent; blanks around a value and
 // one pair of equal quotes around it are dropped by the reader; texts with a line break are refused by the writer.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/settings_store.h"
+#include "win/profile.h"
 
 class settingsStoreIni : public settingsStore {
  public:
@@ -34,7 +39,11 @@ class settingsStoreIni : public settingsStore {
   bool WriteBinary(const char* name, const BYTE* bytes, int size) override;
 
  private:
+  // The value of the section's key; nullopt when it is missing.
+  std::optional<std::string> Value(const char* name);
+
   bool open_ = false;
   std::string file_;
   std::string section_;
+  std::optional<qor::win::ProfileFileReader> reader_;
 };

@@ -49,6 +49,8 @@
 // GetPrivateProfileStruct, the wide-character forms and UTF-16 files.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,5 +104,29 @@ std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vec
 // refusal, or of the file (then nothing is written).
 BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
                                 LPCSTR fileName);
+
+// A file read once for many values: what a settings store reading value after value of one file would otherwise
+// read and parse again at every one. Each value is what GetPrivateProfileStringA would find at that moment: the
+// file is read again only when it may have changed since it was read, that is when its place on the disk, size or
+// times differ (every writer of the profile functions replaces the file), or when its last change lies so close
+// to the reading that a change within the file system's clock tick would not show (then its bytes are read and
+// compared, and parsed only when they differ). While a settings batch gathers on the calling thread, the file is
+// read at every value, as the profile functions read it, with the edits gathered.
+class ProfileFileReader {
+ public:
+  explicit ProfileFileReader(std::string fileName);
+  ~ProfileFileReader();
+  ProfileFileReader(ProfileFileReader&&) noexcept;
+  ProfileFileReader& operator=(ProfileFileReader&&) noexcept;
+
+  // The value as GetPrivateProfileStringA gives it, whole (trimmed, one pair of quotes taken off, any zero byte
+  // kept); nullopt when the file, the section or the key is missing (where the caller's default would stand).
+  std::optional<std::string> Value(LPCSTR section, LPCSTR key);
+
+ private:
+  struct Reading;
+  std::string fileName_;
+  std::unique_ptr<Reading> reading_;
+};
 
 }  // namespace qor::win

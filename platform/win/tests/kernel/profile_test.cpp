@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "replace_faults.h"
 #include "win/atomic_file.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -624,6 +627,60 @@ TEST(PrivateProfileKeys, ReadTogetherTheyAreWhatOneReadPerKeyGives) {
       }
     }
   }
+}
+
+// A file read once for many values answers what one read per value gives, on the same cases.
+TEST(PrivateProfileKeys, ReadOnceTheyAreWhatOneReadPerKeyGives) {
+  TempDir dir;
+  const std::string file = dir.Write("s.ini", kSample);
+  const std::vector<std::string> keys = {"Plain", "quoted", "SINGLE", "Unbalanced", "Mixed",   "Inner",  "OnlyQuote",
+                                         "EmptyQuotes", "Empty", "twice", "OnlyHere", "k",     "missing", "",
+                                         "  ",    "\x9A" "koda", "NoEquals line", "Commented"};
+  for (const std::string& name : {file, dir / "missing.ini", std::string()}) {
+    qor::win::ProfileFileReader reader(name);
+    for (const char* section : {"Main", "main", " Spaced ", "\xE8" "ESK\xC9", "Nope"}) {
+      for (const std::string& key : keys) {
+        const std::optional<std::string> value = reader.Value(section, key.c_str());
+        EXPECT_EQ(value.value_or("<none>"), Read(name, section, key.c_str())) << section << " / " << key;
+      }
+    }
+  }
+}
+
+// Held between values, the reading follows every change of the file: a replacement by the profile functions, a
+// rewrite in place of the same size within the same instant (times put back as they were), the file removed and
+// made again, and the edits a settings batch gathers before they reach the file.
+TEST(PrivateProfileKeys, AFileReadOnceFollowsEveryChange) {
+  TempDir dir;
+  const std::string file = dir.Write("s.ini", "[Main]\r\nKey=one\r\n");
+  qor::win::ProfileFileReader reader(file);
+  ASSERT_EQ(reader.Value("Main", "Key"), "one");
+
+  ASSERT_TRUE(WritePrivateProfileStringA("Main", "Key", "two", file.c_str()));
+  EXPECT_EQ(reader.Value("Main", "Key"), "two");
+
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  dir.Write("s.ini", "[Main]\r\nKey=TWO\r\n");  // the same size, in place
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_EQ(reader.Value("Main", "Key"), "TWO");
+
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(reader.Value("Main", "Key"), std::nullopt);
+  dir.Write("s.ini", "[Main]\nKey=three\n");
+  EXPECT_EQ(reader.Value("main", "KEY"), "three");
+
+  {
+    qor::win::SettingsWriteBatch batch;
+    ASSERT_TRUE(WritePrivateProfileStringA("Main", "Key", "gathered", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Main", "New", "too", file.c_str()));
+    EXPECT_EQ(reader.Value("Main", "Key"), "gathered");
+    EXPECT_EQ(reader.Value("Main", "New"), "too");
+  }
+  EXPECT_EQ(reader.Value("Main", "Key"), "gathered");
+  ASSERT_TRUE(WritePrivateProfileStringA("Main", "New", nullptr, file.c_str()));
+  EXPECT_EQ(reader.Value("Main", "New"), std::nullopt);
 }
 
 // Written together, the keys leave the file byte for byte as one write per key in order leaves it: replaced and
