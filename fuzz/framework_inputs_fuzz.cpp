@@ -6,15 +6,16 @@
 // - the registry (the current user's registry file): under "Software\Norvel\FuzzApp", each value of a section reads
 //   as a text when it is one (up to its first zero byte) and as a number when it is a 4-byte number, else as the
 //   default; a text and a number written read back;
-// - the command line: the arguments handed to ParseParam, quoted and given again, are handed over the same; the
+// - the command line: the arguments handed to ParseParam, joined and given again, are handed over the same; the
 //   file to open is the first argument that is no flag;
 // - dropped files (paths separated by zero bytes, after two bytes of the point): the window that takes them gets
 //   them all, each whole and cut to a small buffer as asked, and the point, in its client area or not.
 // reads: platform/mfc/src/app_profile.cpp
 // reads: platform/mfc/src/command_line_info.cpp
 // reads: platform/mfc/src/app_documents.cpp
+// reads: platform/mfc/src/command_line_text.cpp
 // reads: platform/win/src/drop_files.cpp
-// reader functions: GetProfile|OpenSectionFor|AppKeyPath|ParseParam|ParseCommandLine|SplitCommandLine|IsFlag|DragQuery
+// reader functions: GetProfile|OpenSectionFor|AppKeyPath|ParseParam|ParseCommandLine|SplitCommandLine|JoinCommandLine|AppendQuoted|IsFlag|DragQuery
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "fuzz_profile.h"
 #include "mfc/app.h"
 #include "mfc/command_line_info.h"
+#include "mfc/command_line_text.h"
 #include "profile_document.h"
 #include "registry_tree.h"
 #include "win/drop_files.h"
@@ -143,15 +145,15 @@ void CommandLine(std::string_view text) {
   const std::string line(text.substr(0, text.find('\0')));
   RecordedCommandLine info;
   Parse(line, info);
-  std::string again;
+  std::vector<std::string> given;
   std::optional<std::string> file;
   for (std::size_t i = 0; i < info.arguments.size(); ++i) {
     const RecordedCommandLine::Argument& argument = info.arguments[i];
     FUZZ_CHECK(argument.last == (i + 1 == info.arguments.size()));
-    FUZZ_CHECK(argument.text.find('"') == std::string::npos);
     if (!argument.flag && !file) file = argument.text;
-    again += (i == 0 ? "\"" : " \"") + std::string(argument.flag ? "-" : "") + argument.text + "\"";
+    given.push_back(std::string(argument.flag ? "-" : "") + argument.text);
   }
+  const std::string again = qor::mfc::JoinCommandLine(given);
   FUZZ_CHECK(info.m_nShellCommand == (file ? CCommandLineInfo::FileOpen : CCommandLineInfo::FileNew));
   FUZZ_CHECK(Text(info.m_strFileName) == file.value_or(""));
   RecordedCommandLine back;

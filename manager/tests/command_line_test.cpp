@@ -97,6 +97,9 @@ TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
       // A path of one name after the first slash is a file, not a switch of the command line.
       {"a missing file at the top of the folder tree", {"/qor-no-such-database.mdb"}, 1, "",
        "qorMGR: /qor-no-such-database.mdb: there is no such file\n"},
+      // Quotation marks and backslashes in a file name of this host reach the program as they are.
+      {"a missing file named with quotation marks and backslashes", {files_ / "my \"x\" \\\"z\\"}, 1, "",
+       "qorMGR: %/my \"x\" \\\"z\\: there is no such file\n"},
       {"a zero-byte file", {files_ / "empty.mdb"}, 1, "", "qorMGR: %/empty.mdb: the file is empty (0 bytes)\n"},
       {"a text file", {files_ / "text.mdb"}, 1, "", "qorMGR: %/text.mdb: it is not an item database, it is damaged"},
       {"a damaged database", {files_ / "damaged.mdb"}, 1, "", "qorMGR: %/damaged.mdb: it is not an item database"},

@@ -6,6 +6,7 @@
 #include "mfc/app.h"
 #include "mfc/cmd_ui.h"
 #include "mfc/command_line_info.h"
+#include "mfc/command_line_text.h"
 #include "mfc/doc_template.h"
 #include "mfc/document.h"
 #include "mfc/file_dialog.h"
@@ -21,29 +22,6 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The arguments of a command line: blanks separate them, quotation marks group a text with blanks.
-std::vector<std::string> SplitCommandLine(const char* line) {
-  std::vector<std::string> args;
-  std::string current;
-  bool inArg = false;
-  bool quoted = false;
-  for (const char* p = line != nullptr ? line : ""; *p != '\0'; ++p) {
-    if (*p == '"') {
-      quoted = !quoted;
-      inArg = true;
-    } else if ((*p == ' ' || *p == '\t') && !quoted) {
-      if (inArg) args.push_back(std::move(current));
-      current.clear();
-      inArg = false;
-    } else {
-      current += *p;
-      inArg = true;
-    }
-  }
-  if (inArg) args.push_back(std::move(current));
-  return args;
-}
 
 // A flag: "-x", or "/x" with no further separator (a path of this host starts with '/').
 bool IsFlag(const std::string& arg) {
@@ -65,7 +43,7 @@ CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
-  std::vector<std::string> args = SplitCommandLine(m_lpCmdLine);
+  std::vector<std::string> args = qor::mfc::SplitCommandLine(m_lpCmdLine);
   for (size_t i = 0; i < args.size(); ++i) {
     bool flag = IsFlag(args[i]);
     rCmdInfo.ParseParam(flag ? args[i].c_str() + 1 : args[i].c_str(), flag, i + 1 == args.size());

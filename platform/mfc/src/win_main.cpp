@@ -1,6 +1,7 @@
 // The executable's start-up (see mfc/win_main.h).
 #include "mfc/win_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "app_texts.h"
 #include "mfc/app.h"
+#include "mfc/command_line_text.h"
 #include "mfc/exceptions.h"
 #include "mfc/wnd.h"
 #include "win/atomic_file.h"
@@ -27,14 +29,7 @@ namespace {
 
 // The arguments after the program's name as one command line.
 std::string CommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (!line.empty()) line += ' ';
-    bool quote = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-    line += quote ? "\"" + arg + "\"" : arg;
-  }
-  return line;
+  return qor::mfc::JoinCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
 // The driver of the run, from QOR_UI_SCRIPT; null without one. False (the error on the standard error) when the

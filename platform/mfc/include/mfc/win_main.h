@@ -9,8 +9,8 @@
 //     names when the program ends (one line each, as ScriptedDriver::TranscriptText). Without a script, the
 //     default driver answers every modal box as a script with no step left;
 //   - sets the module's instance and resource handles to the executable, the application's m_hInstance and names
-//     (from the executable's file name: "qor_mgr" for ".../qor_mgr"), m_lpCmdLine (argv[1..], joined by blanks, an argument with a
-//     blank or none at all quoted) and m_nCmdShow (SW_SHOWNORMAL);
+//     (from the executable's file name: "qor_mgr" for ".../qor_mgr"), m_lpCmdLine (argv[1..] joined as
+//     mfc/command_line_text.h says, so that ParseCommandLine gives each argument back whole) and m_nCmdShow (SW_SHOWNORMAL);
 //   - calls InitInstance. FALSE (or an exception leaving it) destroys the main window if one was made, calls
 //     ExitInstance and ends the program with -1 (it did not start);
 //   - otherwise answers Run's result (ExitInstance's), the main window having been closed (see mfc/app.h).

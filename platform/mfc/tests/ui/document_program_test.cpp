@@ -55,6 +55,17 @@ TEST_F(DocumentProgramTest, PathOnTheCommandLineIsOpenedWithOneInitialUpdate) {
   EXPECT_EQ(Count(run.out, "initial update"), 1);
 }
 
+// A file name of this host may hold what a command line quotes with: the program still opens that very file (the
+// name shown is what follows the last slash or backslash).
+TEST_F(DocumentProgramTest, PathWithQuotationMarksIsOpened) {
+  for (const char* name : {"my \"x\".note", "\"q\"", "two  blanks \"\".note"}) {
+    files_.Write(name, "");
+    ProgramRun run = Run({File(name)}, "");
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    EXPECT_TRUE(Contains(run.out, "open " + std::string(name) + "\n")) << run.out;
+  }
+}
+
 TEST_F(DocumentProgramTest, WithoutAPathFileNewAsksForAFile) {
   ProgramRun run = Run({}, "file " + File("b.note") + "\ncommand 32780\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
