@@ -1,5 +1,6 @@
 // The header control.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,25 @@ HeaderState* StateOf(const WindowPtr& w) {
 
 int Count(const HeaderState& s) { return static_cast<int>(s.items.size()); }
 
+// The edge a width beyond x reaches; widths are never negative, and edges past the largest int stay there (an
+// item as wide as a program may set, INT_MAX, ends the header).
+int EdgeAfter(int x, int width) {
+  return static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, std::numeric_limits<int>::max()));
+}
+
 // Left edge of an item (by index) in display order.
 int LeftOf(const HeaderState& s, int index) {
   int x = 0;
   for (int i : s.order) {
     if (i == index) return x;
-    x += s.items[static_cast<size_t>(i)].width;
+    x = EdgeAfter(x, s.items[static_cast<size_t>(i)].width);
   }
   return x;
 }
 
 RECT ItemRect(const Window& w, const HeaderState& s, int index) {
   int left = LeftOf(s, index);
-  return {left, 0, left + s.items[static_cast<size_t>(index)].width, w.client.bottom - w.client.top};
+  return {left, 0, EdgeAfter(left, s.items[static_cast<size_t>(index)].width), w.client.bottom - w.client.top};
 }
 
 // The item under a point and what part of it; -1 when none.
@@ -77,10 +84,10 @@ int HitTest(const Window& w, const HeaderState& s, POINT pt, UINT* flags) {
     f = HHT_NOWHERE;
     int x = 0;
     for (int i : s.order) {
-      int right = x + s.items[static_cast<size_t>(i)].width;
+      int right = EdgeAfter(x, s.items[static_cast<size_t>(i)].width);
       // A zero-wide item's divider is grabbed right of the edge, so that the item before keeps its left side.
       int zoneLeft = s.items[static_cast<size_t>(i)].width == 0 ? right : right - kDividerLeft;
-      if (pt.x >= zoneLeft && pt.x <= right + kDividerRight) {
+      if (pt.x >= zoneLeft && pt.x <= EdgeAfter(right, kDividerRight)) {
         found = i;
         f = s.items[static_cast<size_t>(i)].width == 0 ? HHT_ONDIVOPEN : HHT_ONDIVIDER;
       } else if (found < 0 && pt.x >= x && pt.x < right) {
@@ -264,7 +271,7 @@ LRESULT ButtonDown(HWND hwnd, const WindowPtr& w, HeaderState& s, POINT pt) {
     st->press = Press::kTrack;
     st->pressItem = item;
     st->trackStartWidth = st->trackWidth = st->items[static_cast<size_t>(item)].width;
-    st->trackGrab = pt.x - (LeftOf(*st, item) + st->trackStartWidth);
+    st->trackGrab = pt.x - EdgeAfter(LeftOf(*st, item), st->trackStartWidth);
     SetCapture(hwnd);
     return 0;
   }
@@ -279,7 +286,8 @@ LRESULT ButtonDown(HWND hwnd, const WindowPtr& w, HeaderState& s, POINT pt) {
 LRESULT MouseMove(HWND hwnd, const WindowPtr& w, HeaderState& s, POINT pt) {
   if (s.press != Press::kTrack) return 0;
   int item = s.pressItem;
-  int width = std::max(0, pt.x - s.trackGrab - LeftOf(s, item));
+  const long long reach = static_cast<long long>(pt.x) - s.trackGrab - LeftOf(s, item);
+  int width = static_cast<int>(std::clamp<long long>(reach, 0, std::numeric_limits<int>::max()));
   if (width == s.trackWidth) return 0;
   s.trackWidth = width;
   if (NotifyWidth(hwnd, HDN_TRACKA, item, width)) {

@@ -1,5 +1,6 @@
 // The header control: items, layout and hit tests, divider tracking and clicks with their notifications, alone
 // and as a list view's header.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,32 @@ TEST_F(HeaderTest, HitTestsFindItemsAndDividers) {
     hit.pt = {p.x, 5};
     EXPECT_EQ(SendMessageA(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), p.item) << p.x;
     EXPECT_EQ(hit.flags, p.flags) << p.x;
+  }
+}
+
+// Widths as large as a program may set (a width read from a damaged settings file): the edges after them stay at
+// the largest int instead of wrapping round, so that items, rectangles and hit tests keep their order.
+TEST_F(HeaderTest, WidthsUpToTheLargestIntKeepTheEdgesInOrder) {
+  HWND header = MakeHeader();
+  HDITEMA wide{};
+  wide.mask = HDI_WIDTH;
+  wide.cxy = std::numeric_limits<int>::max();
+  SendMessageA(header, HDM_SETITEMA, 0, reinterpret_cast<LPARAM>(&wide));
+  SendMessageA(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&wide));
+  const int last = std::numeric_limits<int>::max();
+  const RECT expected[] = {{0, 0, last, 24}, {last, 0, last, 24}, {last, 0, last, 24}};
+  for (int i = 0; i < 3; ++i) {
+    RECT rect{};
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect)));
+    EXPECT_EQ(rect.left, expected[i].left) << i;
+    EXPECT_EQ(rect.right, expected[i].right) << i;
+  }
+  // Anywhere in the window lies on the first item.
+  for (int x : {0, 200, 349}) {
+    HDHITTESTINFO hit{};
+    hit.pt = {x, 5};
+    EXPECT_EQ(SendMessageA(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0) << x;
+    EXPECT_EQ(hit.flags, static_cast<UINT>(HHT_ONHEADER)) << x;
   }
 }
 
