@@ -19,7 +19,12 @@
 // reads: route/ui/src/route_number_combo.cpp
 // reads: route/ui/src/type_list_ctrl.cpp
 // reads: route/model/src/route_design.cpp
-// reader functions: ReadProfileText|ReadWithDefaults|PathOrEmpty|MakeRouteIniKey|ReadRoute(Setting|Ini)|ReadPreviewScheme|ReadDesc|LayerOfKey|TypeRow::ReadRow|ReadKey|KnownKey|KnownValues|TypeRows::Load|LoadRememberedValues|ReadInt|ReadText|ReadNumber|SelectIniValueInCombo|RouteNumberCombo::(AttachHistory|LoadHistory|HistoryKeys|InsertInOrder|FindInsertIndex|FormatValue|IsDecimalKind)|NumberOf|TypeListCtrl::(LoadColumnWidths|SharedWidths|InsertTypeColumns)|WidthValueName|LoadSizeList|RouteDesign::LoadStandardSizes
+// reader functions: ReadProfileText|ReadWithDefaults|PathOrEmpty|MakeRouteIniKey|ReadRoute(Setting|Ini)
+// reader functions: ReadPreviewScheme|ReadDesc|LayerOfKey|TypeRow::ReadRow|ReadKey|KnownKey|KnownValues
+// reader functions: TypeRows::Load|LoadRememberedValues|ReadInt|ReadText|ReadNumber|SelectIniValueInCombo
+// reader functions: RouteNumberCombo::(AttachHistory|LoadHistory|HistoryKeys|InsertInOrder|FindInsertIndex|FormatValue|IsDecimalKind)
+// reader functions: NumberOf|TypeListCtrl::(LoadColumnWidths|SharedWidths|InsertTypeColumns)|WidthValueName
+// reader functions: LoadSizeList|RouteDesign::LoadStandardSizes
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

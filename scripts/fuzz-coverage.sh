@@ -15,8 +15,8 @@ root=$(pwd)
 dir=build-asan
 
 # Each target names the reader's source files at the top of its fuzz/<target>.cpp, beside the code that calls them:
-# a line "// reads: <path>" per file (or folder, ending in "/") from the project's root; optionally one line
-# "// reader functions: <pattern>" of the functions of those files that read (where they hold other code too) and one
+# a line "// reads: <path>" per file (or folder, ending in "/") from the project's root; optionally lines
+# "// reader functions: <pattern>" of the functions of those files that read (where they hold other code too) and
 # "// not reading: <pattern>" of the functions left out (the writers beside the readers). --check only checks that
 # every target names at least one reader and that each path it names is there, so that a file moved or renamed
 # cannot leave a target's figure without it (a test of the sanitizer build runs it).
@@ -37,8 +37,9 @@ reader_pattern() {
   [ -n "$pattern" ] || fail "$source names no reader (lines \"// reads: <path>\")"
   printf '%s' "$pattern"
 }
-# The value of a target's "// <key>: <pattern>" line, or the second argument.
-target_line() { local v; v=$(sed -n "s|^// $2: *||p" "fuzz/$1.cpp" | head -1); printf '%s' "${v:-$3}"; }
+# The patterns of a target's lines "// <key>: <pattern>", one pattern (a long one may take several lines), or the
+# third argument where there is none.
+target_line() { local v; v=$(sed -n "s|^// $2: *||p" "fuzz/$1.cpp" | paste -sd '|'); printf '%s' "${v:-$3}"; }
 
 check=0
 if [ "${1:-}" = --check ]; then
