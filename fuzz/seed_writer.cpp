@@ -88,6 +88,10 @@ std::vector<fs::path> Files(const fs::path& folder, const std::vector<std::strin
   return found;
 }
 
+// The info commands' item-data target's selectors: the readers 1 to 5 and the item information (reader 0) in its
+// modes 0 to 5 (the selector / 8 modulo 6).
+constexpr int kInfoItemDataSelectors[] = {1, 2, 3, 4, 5, 0, 12, 18, 24, 36, 42};
+
 void FromFiles(const fs::path& source) {
   // Drawings of other programs the host's tests keep: objects and layouts, embedded objects, release 12, other
   // code pages.
@@ -107,6 +111,11 @@ void FromFiles(const fs::path& source) {
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("definition_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
     Write("route_reading_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    Write("table_item_data_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    for (int selector : kInfoItemDataSelectors) {
+      Write("info_item_data_fuzz", p.filename().string() + "-" + std::to_string(selector) + ".qdf",
+            std::string(bytes.begin(), bytes.end()), selector);
+    }
     // The pick window's selector: the display mode.
     for (int mode = 0; mode < 5; ++mode) {
       Write("pick_window_fuzz", p.filename().string() + "-" + std::to_string(mode) + ".qdf",
@@ -604,6 +613,45 @@ void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double 
   for (const std::string& text : more) groups.push_back(TextGroup(1000, text));
 }
 
+// What the info commands read: a guide line, an item with its connections, level and catalogue strings, a leader
+// polyline and another guide line (the height mark takes the first, the flange mark the last, the shelf the
+// leader); a rake's route line without item data; an electric line's cable table with equal rows.
+void InfoItemPicks() {
+  using namespace qor::itemdb;
+  Groups groups = {TextGroup(0, "LINE"), TextGroup(8, "0"), PointGroup(10, 0, 1, 0), PointGroup(11, 1, 2, 0)};
+  AddSewerItem(groups, "VPH0000-0001", 0, 3, "2", {"_ZLEVEL", "2.750", "_LABEL", "12", "_NAME", "Duct", "OZ", "7"});
+  groups.push_back(TextGroup(1001, "_PLUVEK"));
+  groups.push_back(IntGroup(1070, 3));
+  for (const char* text : {"Norvel", "D1", "400.5/200"}) groups.push_back(TextGroup(1000, text));
+  groups.push_back(TextGroup(0, "LWPOLYLINE"));
+  groups.push_back(TextGroup(8, "0"));
+  for (double x : {0.0, 2.0, 5.0}) groups.push_back(PointGroup(10, x, x / 2, 0));
+  groups.push_back(TextGroup(0, "LINE"));
+  groups.push_back(TextGroup(8, "0"));
+  groups.push_back(PointGroup(10, 3, 0.5, 0));
+  groups.push_back(PointGroup(11, 3, 2, 0));
+  Bytes bytes = EncodeGroups(groups);
+  Write("table_item_data_fuzz", "info-item.qdf", std::string(bytes.begin(), bytes.end()));
+  for (int selector : kInfoItemDataSelectors) {
+    Write("info_item_data_fuzz", "item-" + std::to_string(selector) + ".qdf", std::string(bytes.begin(), bytes.end()),
+          selector);
+  }
+  groups = {TextGroup(0, "LWPOLYLINE"), TextGroup(8, "E_POWER"), PointGroup(10, 0, 0, 0), TextGroup(1001, "QOR_DATA"),
+            TextGroup(1000, "E@3x10")};
+  for (int row = 0; row < 3; ++row) {
+    for (const char* text : {"ECA0000-0001", row < 2 ? "Power cable" : "Data cable", "A", "Cu", "3x1.5", "", "", "", "",
+                             "under"}) {
+      groups.push_back(TextGroup(1000, text));
+    }
+  }
+  for (const char* text : {"_HEIGHT", "2500", "IZ", "none", "_TYPE", "128"}) groups.push_back(TextGroup(1000, text));
+  bytes = EncodeGroups(groups);
+  for (int selector : kInfoItemDataSelectors) {
+    Write("info_item_data_fuzz", "cable-table-" + std::to_string(selector) + ".qdf",
+          std::string(bytes.begin(), bytes.end()), selector);
+  }
+}
+
 // The sewer cut's pick: a start point, then a chain of three pipes and an entity that is no item.
 void SewerPicks() {
   using namespace qor::itemdb;
@@ -632,6 +680,7 @@ int main(int argc, char** argv) {
   FromItemDatabases(fs::current_path());
   FromWriters();
   SewerPicks();
+  InfoItemPicks();
   FromPartLists(fs::current_path());
   RouteAxesDrawnByHand();
   FromRouteRuns(argv[1], fs::current_path());
