@@ -23,6 +23,7 @@
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
+#include "evaluate/options.h"
 #include "evaluate/table.h"
 #include "fuzz_profile.h"
 #include "host/dxf.h"
@@ -42,8 +43,11 @@
 #include "scene/gl_material.h"
 #include "scene/gl_object_init.h"
 #include "scene/gl_texture.h"
+#include "settings/reg_key_helper.h"
 #include "settings/settings_store_ini.h"
 #include "variables_file.h"
+#include "win/profile_folder.h"
+#include "win/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -613,6 +617,64 @@ void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double 
   for (const std::string& text : more) groups.push_back(TextGroup(1000, text));
 }
 
+// The evaluation's registry as its writers leave it: the table fonts, three project data rows and the list of
+// evaluations combined with the running one (files of the target's folder, one of them missing) and the histories
+// of the colour and project data dialogs, for the readers of the current user's registry; the OpenOffice.org
+// runtime's keys of the local machine for reader 4.
+void EvaluationRegistry() {
+  const fs::path folder = qor::win::ProfileFolder();
+  fs::remove(folder / "HKCU.reg");
+  fs::remove(folder / "HKLM.reg");
+  CQvDatOptionFont fonts;
+  fonts.Title.m_size = 14.5;
+  fonts.Title.m_bold = true;
+  fonts.Total.m_italic = true;
+  fonts.SaveLastToReg("Software\\Qor\\Tabs\\");
+  for (int row = 0; row < 3; ++row) {
+    CQvDatProjectDataRow(("Name " + std::to_string(row)).c_str(), "Value").SaveLastToReg("Software\\Qor\\Tabs\\", row);
+  }
+  RegKeyHelper list("Software\\Qor\\List\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (list.Open("loadItemsEvaluateArray")) {
+    list.WriteDword("itemsEvaluateCount", 3);
+    list.WriteString("itemsEvaluate_0", "first.itab");
+    list.WriteString("itemsEvaluate_1", "missing.itab");
+    list.WriteString("itemsEvaluate_2", "first.itab");
+    list.Close();
+  }
+  // The histories of the colour and project data dialogs, as their history boxes keep them.
+  RegKeyHelper dialogs("Software\\Qor\\Tabs\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (dialogs.Open("COtherColorDlg")) {
+    dialogs.WriteDword("ComboIndexCount", 2);
+    dialogs.WriteString("ComboIndex0", "12");
+    dialogs.WriteString("ComboIndex1", "3");
+    dialogs.WriteString("ComboIndex_LastVal", "7");
+    dialogs.Close();
+  }
+  if (dialogs.Open("CCprojectDataDlg")) {
+    dialogs.WriteDword("ComboNameLeft1Count", 2);
+    dialogs.WriteString("ComboNameLeft10", "Investor");
+    dialogs.WriteString("ComboNameLeft11", "Builder");
+    dialogs.WriteDword("ComboValRight2Count", 1);
+    dialogs.WriteString("ComboValRight20", "2026");
+    dialogs.Close();
+  }
+  const std::string user = Read(folder / "HKCU.reg");
+  for (int selector : {0, 1, 2, 3, 5, 6}) {
+    Write("evaluate_registry_fuzz", "HKCU-" + std::to_string(selector) + ".reg", user, selector);
+  }
+  const std::pair<const char*, const char*> machine[] = {
+      {"SOFTWARE\\OpenOffice.org\\Layers_\\URE\\1", "UREINSTALLLOCATION"},
+      {"Software\\OpenOffice.org\\UNO\\InstallPath", nullptr}};
+  for (const auto& [path, name] : machine) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) continue;
+    const char folderText[] = "C:\\Program Files\\OpenOffice.org\\URE\\";
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folderText), sizeof folderText);
+    RegCloseKey(key);
+  }
+  Write("evaluate_registry_fuzz", "HKLM.reg", Read(folder / "HKLM.reg"), 4);
+}
+
 // What the info commands read: a guide line, an item with its connections, level and catalogue strings, a leader
 // polyline and another guide line (the height mark takes the first, the flange mark the last, the shelf the
 // leader); a rake's route line without item data; an electric line's cable table with equal rows.
@@ -681,6 +743,7 @@ int main(int argc, char** argv) {
   FromWriters();
   SewerPicks();
   InfoItemPicks();
+  EvaluationRegistry();
   FromPartLists(fs::current_path());
   RouteAxesDrawnByHand();
   FromRouteRuns(argv[1], fs::current_path());
