@@ -726,6 +726,35 @@ void SewerPicks() {
   groups.push_back(PointGroup(10, 1, 1, 0));
   const Bytes bytes = EncodeGroups(groups);
   Write("definition_fuzz", "sewer-pick.qdf", std::string(bytes.begin(), bytes.end()));
+  Write("cut_pages_fuzz", "sewer-pick.qdf", std::string(bytes.begin(), bytes.end()), 0);
+  groups.push_back(TextGroup(0, "POINT"));
+  AddSewerItem(groups, "ZKA0000-0003", 9.5, 3, "2", {"_BRANCH", "Branch 12", "_LABEL", "K1", "_DIM", "150"});
+  const Bytes branch = EncodeGroups(groups);
+  Write("cut_pages_fuzz", "sewer-pick-branch.qdf", std::string(branch.begin(), branch.end()), 0);
+}
+
+// The sewer cut window's histories as its pages keep them: the reference level's and the options page's number
+// boxes' in the registry (with the window's placement), the title's and the layer's in "QOR.INI".
+void CutHistories(const fs::path& source) {
+  const fs::path folder = qor::win::ProfileFolder();
+  fs::remove(folder / "HKCU.reg");
+  RegKeyHelper keys("Software\\Norvel\\Velmor lt\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (keys.Open("CQorCutDlg")) {
+    keys.WriteDword("ComboRulerCount", 2);
+    keys.WriteString("ComboRuler0", "250.500");
+    keys.WriteString("ComboRuler1", "-1.25");
+    keys.WriteDword("ComboHeight1Count", 1);
+    keys.WriteString("ComboHeight10", "1.500");
+    keys.WriteDword("AbsolutniVyskaCount", 1);
+    keys.WriteString("AbsolutniVyska0", "312.000");
+    keys.Close();
+  }
+  Write("cut_pages_fuzz", "HKCU-histories.reg", Read(folder / "HKCU.reg"), 1);
+  Write("cut_pages_fuzz", "QOR.INI", Read(source / "samples" / "profile" / "DAT" / "QOR.INI"), 2);
+  Write("cut_pages_fuzz", "QOR-histories.INI",
+        "[CUT]\r\nC4P3H_=K2\r\nC4P3H_1=K1\r\nC4P3H_2=Branch\r\nC4P3H_3=K1\r\nC4P3H_4=K7\r\nIS_TAB=1\r\n"
+        "#1001_CB_HST=KAN_POPIS;KAN\r\n",
+        2);
 }
 
 }  // namespace
@@ -744,6 +773,7 @@ int main(int argc, char** argv) {
   SewerPicks();
   InfoItemPicks();
   EvaluationRegistry();
+  CutHistories(argv[1]);
   FromPartLists(fs::current_path());
   RouteAxesDrawnByHand();
   FromRouteRuns(argv[1], fs::current_path());
