@@ -3,15 +3,17 @@
 // - 0: definition bytes whose records (each with the VERTEX and SEQEND records after it) are the pick, collected and
 //   ordered as the cut command does: each item's row texts (its label and size) and the profile's title (the first
 //   branch) are what the cut's own reading of the item's data finds, the title cut to its seven characters;
-// - 1: the current user's registry file with the window's registry histories (the reference level and the options
-//   page's number boxes): every box lists entries shorter than an entry's buffer, no more than the history key has
-//   values; saved as the window saves them (four entries at most) and loaded into fresh boxes, the first four again;
+// - 1: the current user's registry file with the registry histories of the cut window (the reference level and the
+//   options page's number boxes) and of the settings window (its description and quantity pages' boxes): every box
+//   lists entries shorter than an entry's buffer, a window's boxes no more together than its history key has
+//   values; saved as the windows save them (four entries at most) and loaded again, the first four again;
 // - 2: the info module's "QOR.INI" with the title's history in section CUT: the title box lists at most its four
 //   entries, and saved and loaded into a fresh box, the same entries and text.
 // reads: info/cut/src/page_item_texts.cpp
 // reads: info/cut/src/settings_history.cpp
 // reads: controls/src/number_combo.cpp
 // reader functions: RowTextsOf|BranchTitle|LoadSettingsHistories|AttachHistory|LoadHistory
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +51,17 @@ constexpr std::size_t kMostEntities = 24;
 constexpr std::size_t kTitleLength = 7;
 constexpr int kHistoryEntries = 4;
 constexpr const char* kRegistryRoot = "Software\\Norvel\\Velmor lt\\";
-// The window's registry histories: the reference level's (page 1) and the options page's number boxes'.
-constexpr const char* kHistories[] = {"ComboRuler", "ComboHeight1", "ComboHeight2", "HloubkaPodsypu", "AbsolutniVyska"};
+// The windows' registry histories, five each: the cut window's (the reference level's on page 1 and the options
+// page's number boxes') and the settings window's (its description and quantity pages' boxes).
+struct WindowHistories {
+  const char* key;
+  const char* prefixes[5];
+};
+constexpr WindowHistories kWindows[] = {
+    {kCutHistoryKey, {"ComboRuler", "ComboHeight1", "ComboHeight2", "HloubkaPodsypu", "AbsolutniVyska"}},
+    {kSettingsHistoryKey, {"P1ComboDist", "P1ComboLength", "P2Combo1", "P2Combo2", "P2Combo3"}},
+};
+constexpr std::size_t kBoxCount = 5;
 
 // The boxes, made once under a parent of their own and emptied for each use (making windows costs more than all the
 // reading): the window's registry history boxes and its title box.
@@ -81,29 +92,29 @@ void ItemData() {
   FUZZ_CHECK(BranchTitle(items, kTitleLength) == title);
 }
 
-std::vector<std::vector<std::string>> LoadedHistories() {
+std::vector<std::vector<std::string>> LoadedHistories(const WindowHistories& window) {
   std::vector<std::unique_ptr<RegHistoryCombo>>& histories = boxes->histories;
   for (auto& box : histories) box->ResetContent();
-  LoadSettingsHistories({{histories[0].get(), kHistories[0]},
-                         {histories[1].get(), kHistories[1]},
-                         {histories[2].get(), kHistories[2]},
-                         {histories[3].get(), kHistories[3]},
-                         {histories[4].get(), kHistories[4]}},
-                        kCutHistoryKey);
+  LoadSettingsHistories({{histories[0].get(), window.prefixes[0]},
+                         {histories[1].get(), window.prefixes[1]},
+                         {histories[2].get(), window.prefixes[2]},
+                         {histories[3].get(), window.prefixes[3]},
+                         {histories[4].get(), window.prefixes[4]}},
+                        window.key);
   std::vector<std::vector<std::string>> entries;
   for (auto& box : histories) entries.push_back(ComboEntries(*box));
   return entries;
 }
 
-void RegistryHistories() {
+void RegistryHistories(const WindowHistories& window) {
   DWORD values = 0;
   RegKeyHelper keys(kRegistryRoot, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kCutHistoryKey)) {
+  if (keys.Open(window.key)) {
     RegQueryInfoKeyA(keys.Key(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
                      nullptr, nullptr);
   }
   keys.Close();
-  const std::vector<std::vector<std::string>> loaded = LoadedHistories();
+  const std::vector<std::vector<std::string>> loaded = LoadedHistories(window);
   std::size_t listed = 0;
   for (const std::vector<std::string>& entries : loaded) {
     for (const std::string& entry : entries) FUZZ_CHECK(entry.size() < RegHistoryCombo::kEntrySize);
@@ -111,15 +122,15 @@ void RegistryHistories() {
   }
   FUZZ_CHECK(listed <= values);
 
-  // Saved as the window saves them, four entries each at most.
+  // Saved as the windows save them, four entries each at most.
   std::vector<std::unique_ptr<RegHistoryCombo>>& histories = boxes->histories;
-  SaveSettingsHistories({{histories[0].get(), kHistories[0]},
-                         {histories[1].get(), kHistories[1]},
-                         {histories[2].get(), kHistories[2]},
-                         {histories[3].get(), kHistories[3]},
-                         {histories[4].get(), kHistories[4]}},
-                        kHistoryEntries, kCutHistoryKey);
-  const std::vector<std::vector<std::string>> again = LoadedHistories();
+  SaveSettingsHistories({{histories[0].get(), window.prefixes[0]},
+                         {histories[1].get(), window.prefixes[1]},
+                         {histories[2].get(), window.prefixes[2]},
+                         {histories[3].get(), window.prefixes[3]},
+                         {histories[4].get(), window.prefixes[4]}},
+                        kHistoryEntries, window.key);
+  const std::vector<std::vector<std::string>> again = LoadedHistories(window);
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     const std::size_t kept = std::min<std::size_t>(loaded[i].size(), kHistoryEntries);
     FUZZ_CHECK(again[i] == std::vector<std::string>(loaded[i].begin(), loaded[i].begin() + static_cast<std::ptrdiff_t>(kept)));
@@ -170,7 +181,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   boxes = new Boxes;  // lives as long as the process
   FUZZ_CHECK(boxes->parent.CreateEx(0, nullptr, "Cut", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
   constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL;
-  for (std::size_t i = 0; i < std::size(kHistories); ++i) {
+  for (std::size_t i = 0; i < kBoxCount; ++i) {
     boxes->histories.push_back(std::make_unique<RegHistoryCombo>(0, RegHistoryCombo::inputSignedDecimal));
     FUZZ_CHECK(boxes->histories.back()->Create(kStyle, CRect(0, 0, 100, 200), &boxes->parent, static_cast<UINT>(1001 + i)));
   }
@@ -193,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1:
       qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", rest);
-      RegistryHistories();
+      for (const WindowHistories& window : kWindows) RegistryHistories(window);
       break;
     default:
       qor::fuzz::PutFile(theModuleContext.iniPath, rest);

@@ -733,8 +733,8 @@ void SewerPicks() {
   Write("cut_pages_fuzz", "sewer-pick-branch.qdf", std::string(branch.begin(), branch.end()), 0);
 }
 
-// The sewer cut window's histories as its pages keep them: the reference level's and the options page's number
-// boxes' in the registry (with the window's placement), the title's and the layer's in "QOR.INI".
+// The sewer cut window's histories as its pages keep them, and the settings window's: the registry histories of
+// their boxes, the title's in "QOR.INI".
 void CutHistories(const fs::path& source) {
   const fs::path folder = qor::win::ProfileFolder();
   fs::remove(folder / "HKCU.reg");
@@ -747,6 +747,14 @@ void CutHistories(const fs::path& source) {
     keys.WriteString("ComboHeight10", "1.500");
     keys.WriteDword("AbsolutniVyskaCount", 1);
     keys.WriteString("AbsolutniVyska0", "312.000");
+    keys.Close();
+  }
+  if (keys.Open("CQorSetDlg")) {
+    keys.WriteDword("P1ComboDistCount", 2);
+    keys.WriteString("P1ComboDist0", "2.5");
+    keys.WriteString("P1ComboDist1", "5");
+    keys.WriteDword("P2Combo3Count", 1);
+    keys.WriteString("P2Combo30", "12");
     keys.Close();
   }
   Write("cut_pages_fuzz", "HKCU-histories.reg", Read(folder / "HKCU.reg"), 1);
