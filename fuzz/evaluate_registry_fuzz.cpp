@@ -5,7 +5,9 @@
 // - 2: the list of the evaluations combined with the running one: every file it names is read (only lists of plain
 //   file names are taken, so that nothing outside the target's folder is read) and the list holds no more
 //   evaluations than the key has file values;
-// - 3: deleting a key with everything below it: the key is gone, and every key of the file outside it is there;
+// - 3: deleting a key with everything below it: the key is gone, and every key of the file outside it is there; a
+//   key with a sub-key whose name no path can give (a zero byte or a backslash in it) is refused, not made again
+//   and again;
 // - 4: the OpenOffice.org runtime's folder put first in the process's PATH: what PATH held before stays at its end;
 // - 5: the colour dialog's history and last colour: the history box lists no more entries than the history's count,
 //   each shorter than an entry's buffer, and shows the last colour as it was stored;
@@ -131,11 +133,19 @@ void EvaluationList() {
   FUZZ_CHECK(owner.m_tabManager.GetItemsEvaluateCount() <= *files);
 }
 
-// The paths of the tree's keys (at most a few dozen).
-void KeyPaths(const qor::win::registry::Key& key, const std::string& path, std::vector<std::string>& paths) {
+// The paths of the tree's keys (at most a few dozen), and those of the keys with a sub-key that no path can name
+// (a zero byte or a backslash in its name), which is not followed.
+void KeyPaths(const qor::win::registry::Key& key, const std::string& path, std::vector<std::string>& paths,
+              std::vector<std::string>& unnameable) {
   if (paths.size() == 32) return;
   if (!path.empty()) paths.push_back(path);
-  for (const auto& [name, subkey] : key.subkeys) KeyPaths(*subkey, path.empty() ? name : path + "\\" + name, paths);
+  for (const auto& [name, subkey] : key.subkeys) {
+    if (name.find_first_of(std::string_view("\0\\", 2)) != std::string::npos) {
+      unnameable.push_back(path);
+      continue;
+    }
+    KeyPaths(*subkey, path.empty() ? name : path + "\\" + name, paths, unnameable);
+  }
 }
 
 bool Opens(const std::string& path) {
@@ -153,14 +163,21 @@ bool Below(const std::string& path, const std::string& root) {
 void DeleteTrees(std::string_view text) {
   const std::optional<qor::win::registry::Key> tree = qor::win::registry::Parse(text);
   if (!tree) return;
-  std::vector<std::string> paths;
-  KeyPaths(*tree, "", paths);
+  std::vector<std::string> paths, unnameable;
+  KeyPaths(*tree, "", paths, unnameable);
   // A key in the middle of the tree, so that keys above it, beside it and below it are there.
   if (paths.empty()) return;
   const std::string doomed = paths[paths.size() / 2];
   if (!Opens(doomed)) return;  // a name the registry refuses (too long) is not one of its keys
-  FUZZ_CHECK(DeleteRegistryTree(HKEY_CURRENT_USER, doomed.c_str()));
-  for (const std::string& path : paths) FUZZ_CHECK(Opens(path) == !Below(path, doomed));
+  if (DeleteRegistryTree(HKEY_CURRENT_USER, doomed.c_str())) {
+    for (const std::string& path : paths) FUZZ_CHECK(Opens(path) == !Below(path, doomed));
+  } else {
+    // Refused only for a sub-key that cannot be named, and nothing outside the key is touched.
+    bool below = false;
+    for (const std::string& path : unnameable) below = below || Below(path, doomed);
+    FUZZ_CHECK(below);
+    for (const std::string& path : paths) FUZZ_CHECK(Below(path, doomed) || Opens(path));
+  }
 }
 
 void UreFolder() {
