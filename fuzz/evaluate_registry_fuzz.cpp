@@ -165,9 +165,11 @@ void DeleteTrees(std::string_view text) {
   if (!tree) return;
   std::vector<std::string> paths, unnameable;
   KeyPaths(*tree, "", paths, unnameable);
-  // A key in the middle of the tree, so that keys above it, beside it and below it are there.
+  // A key in the middle of the tree, so that keys above it, beside it and below it are there. The deletion takes
+  // "/" in its path for a backslash: a key with "/" in its name or above it is not one it can name.
   if (paths.empty()) return;
   const std::string doomed = paths[paths.size() / 2];
+  if (doomed.find('/') != std::string::npos) return;
   if (!Opens(doomed)) return;  // a name the registry refuses (too long) is not one of its keys
   if (DeleteRegistryTree(HKEY_CURRENT_USER, doomed.c_str())) {
     for (const std::string& path : paths) FUZZ_CHECK(Opens(path) == !Below(path, doomed));
