@@ -21,7 +21,7 @@
 // reads: info/commands/src/electric_line_dialog.cpp
 // reads: info/commands/src/height_marks.cpp
 // reads: info/commands/src/flange_mark.cpp
-// not reading: CQorLin2Dlg::
+// not reading: CQorLin2Dlg::|ShowItemInfo|ItemInfoLoop|HandOver|FollowUpCode|InstalledDiscipline|AppendPropertyLines|CollectName|BstrText
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
