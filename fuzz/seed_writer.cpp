@@ -26,6 +26,7 @@
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/last_temp.h"
+#include "evaluate/options.h"
 #include "evaluate/table.h"
 #include "fuzz_desktop.h"
 #include "fuzz_profile.h"
@@ -47,6 +48,7 @@
 #include "scene/gl_material.h"
 #include "scene/gl_object_init.h"
 #include "scene/gl_texture.h"
+#include "settings/reg_key_helper.h"
 #include "settings/settings_store_ini.h"
 #include "variables_file.h"
 #include "win/dde.h"
@@ -56,6 +58,8 @@
 #include "win/profile_folder.h"
 #include "win/window.h"
 #include "win/window_styles.h"
+#include "win/profile_folder.h"
+#include "win/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +104,10 @@ std::vector<fs::path> Files(const fs::path& folder, const std::vector<std::strin
   return found;
 }
 
+// The info commands' item-data target's selectors: the readers 1 to 5 and the item information (reader 0) in its
+// modes 0 to 5 (the selector / 8 modulo 6).
+constexpr int kInfoItemDataSelectors[] = {1, 2, 3, 4, 5, 0, 12, 18, 24, 36, 42};
+
 void FromFiles(const fs::path& source) {
   // Drawings of other programs the host's tests keep: objects and layouts, embedded objects, release 12, other
   // code pages.
@@ -119,6 +127,11 @@ void FromFiles(const fs::path& source) {
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("definition_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
     Write("route_reading_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    Write("table_item_data_fuzz", p.filename().string() + ".qdf", std::string(bytes.begin(), bytes.end()));
+    for (int selector : kInfoItemDataSelectors) {
+      Write("info_item_data_fuzz", p.filename().string() + "-" + std::to_string(selector) + ".qdf",
+            std::string(bytes.begin(), bytes.end()), selector);
+    }
     // The pick window's selector: the display mode.
     for (int mode = 0; mode < 5; ++mode) {
       Write("pick_window_fuzz", p.filename().string() + "-" + std::to_string(mode) + ".qdf",
@@ -647,6 +660,103 @@ void AddSewerItem(qor::itemdb::Groups& groups, const char* id, double x, double 
   for (const std::string& text : more) groups.push_back(TextGroup(1000, text));
 }
 
+// The evaluation's registry as its writers leave it: the table fonts, three project data rows and the list of
+// evaluations combined with the running one (files of the target's folder, one of them missing) and the histories
+// of the colour and project data dialogs, for the readers of the current user's registry; the OpenOffice.org
+// runtime's keys of the local machine for reader 4.
+void EvaluationRegistry() {
+  const fs::path folder = qor::win::ProfileFolder();
+  fs::remove(folder / "HKCU.reg");
+  fs::remove(folder / "HKLM.reg");
+  CQvDatOptionFont fonts;
+  fonts.Title.m_size = 14.5;
+  fonts.Title.m_bold = true;
+  fonts.Total.m_italic = true;
+  fonts.SaveLastToReg("Software\\Qor\\Tabs\\");
+  for (int row = 0; row < 3; ++row) {
+    CQvDatProjectDataRow(("Name " + std::to_string(row)).c_str(), "Value").SaveLastToReg("Software\\Qor\\Tabs\\", row);
+  }
+  RegKeyHelper list("Software\\Qor\\List\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (list.Open("loadItemsEvaluateArray")) {
+    list.WriteDword("itemsEvaluateCount", 3);
+    list.WriteString("itemsEvaluate_0", "first.itab");
+    list.WriteString("itemsEvaluate_1", "missing.itab");
+    list.WriteString("itemsEvaluate_2", "first.itab");
+    list.Close();
+  }
+  // The histories of the colour and project data dialogs, as their history boxes keep them.
+  RegKeyHelper dialogs("Software\\Qor\\Tabs\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (dialogs.Open("COtherColorDlg")) {
+    dialogs.WriteDword("ComboIndexCount", 2);
+    dialogs.WriteString("ComboIndex0", "12");
+    dialogs.WriteString("ComboIndex1", "3");
+    dialogs.WriteString("ComboIndex_LastVal", "7");
+    dialogs.Close();
+  }
+  if (dialogs.Open("CCprojectDataDlg")) {
+    dialogs.WriteDword("ComboNameLeft1Count", 2);
+    dialogs.WriteString("ComboNameLeft10", "Investor");
+    dialogs.WriteString("ComboNameLeft11", "Builder");
+    dialogs.WriteDword("ComboValRight2Count", 1);
+    dialogs.WriteString("ComboValRight20", "2026");
+    dialogs.Close();
+  }
+  const std::string user = Read(folder / "HKCU.reg");
+  for (int selector : {0, 1, 2, 3, 5, 6}) {
+    Write("evaluate_registry_fuzz", "HKCU-" + std::to_string(selector) + ".reg", user, selector);
+  }
+  const std::pair<const char*, const char*> machine[] = {
+      {"SOFTWARE\\OpenOffice.org\\Layers_\\URE\\1", "UREINSTALLLOCATION"},
+      {"Software\\OpenOffice.org\\UNO\\InstallPath", nullptr}};
+  for (const auto& [path, name] : machine) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) continue;
+    const char folderText[] = "C:\\Program Files\\OpenOffice.org\\URE\\";
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folderText), sizeof folderText);
+    RegCloseKey(key);
+  }
+  Write("evaluate_registry_fuzz", "HKLM.reg", Read(folder / "HKLM.reg"), 4);
+}
+
+// What the info commands read: a guide line, an item with its connections, level and catalogue strings, a leader
+// polyline and another guide line (the height mark takes the first, the flange mark the last, the shelf the
+// leader); a rake's route line without item data; an electric line's cable table with equal rows.
+void InfoItemPicks() {
+  using namespace qor::itemdb;
+  Groups groups = {TextGroup(0, "LINE"), TextGroup(8, "0"), PointGroup(10, 0, 1, 0), PointGroup(11, 1, 2, 0)};
+  AddSewerItem(groups, "VPH0000-0001", 0, 3, "2", {"_ZLEVEL", "2.750", "_LABEL", "12", "_NAME", "Duct", "OZ", "7"});
+  groups.push_back(TextGroup(1001, "_PLUVEK"));
+  groups.push_back(IntGroup(1070, 3));
+  for (const char* text : {"Norvel", "D1", "400.5/200"}) groups.push_back(TextGroup(1000, text));
+  groups.push_back(TextGroup(0, "LWPOLYLINE"));
+  groups.push_back(TextGroup(8, "0"));
+  for (double x : {0.0, 2.0, 5.0}) groups.push_back(PointGroup(10, x, x / 2, 0));
+  groups.push_back(TextGroup(0, "LINE"));
+  groups.push_back(TextGroup(8, "0"));
+  groups.push_back(PointGroup(10, 3, 0.5, 0));
+  groups.push_back(PointGroup(11, 3, 2, 0));
+  Bytes bytes = EncodeGroups(groups);
+  Write("table_item_data_fuzz", "info-item.qdf", std::string(bytes.begin(), bytes.end()));
+  for (int selector : kInfoItemDataSelectors) {
+    Write("info_item_data_fuzz", "item-" + std::to_string(selector) + ".qdf", std::string(bytes.begin(), bytes.end()),
+          selector);
+  }
+  groups = {TextGroup(0, "LWPOLYLINE"), TextGroup(8, "E_POWER"), PointGroup(10, 0, 0, 0), TextGroup(1001, "QOR_DATA"),
+            TextGroup(1000, "E@3x10")};
+  for (int row = 0; row < 3; ++row) {
+    for (const char* text : {"ECA0000-0001", row < 2 ? "Power cable" : "Data cable", "A", "Cu", "3x1.5", "", "", "", "",
+                             "under"}) {
+      groups.push_back(TextGroup(1000, text));
+    }
+  }
+  for (const char* text : {"_HEIGHT", "2500", "IZ", "none", "_TYPE", "128"}) groups.push_back(TextGroup(1000, text));
+  bytes = EncodeGroups(groups);
+  for (int selector : kInfoItemDataSelectors) {
+    Write("info_item_data_fuzz", "cable-table-" + std::to_string(selector) + ".qdf",
+          std::string(bytes.begin(), bytes.end()), selector);
+  }
+}
+
 // The sewer cut's pick: a start point, then a chain of three pipes and an entity that is no item.
 void SewerPicks() {
   using namespace qor::itemdb;
@@ -659,6 +769,43 @@ void SewerPicks() {
   groups.push_back(PointGroup(10, 1, 1, 0));
   const Bytes bytes = EncodeGroups(groups);
   Write("definition_fuzz", "sewer-pick.qdf", std::string(bytes.begin(), bytes.end()));
+  Write("cut_pages_fuzz", "sewer-pick.qdf", std::string(bytes.begin(), bytes.end()), 0);
+  groups.push_back(TextGroup(0, "POINT"));
+  AddSewerItem(groups, "ZKA0000-0003", 9.5, 3, "2", {"_BRANCH", "Branch 12", "_LABEL", "K1", "_DIM", "150"});
+  const Bytes branch = EncodeGroups(groups);
+  Write("cut_pages_fuzz", "sewer-pick-branch.qdf", std::string(branch.begin(), branch.end()), 0);
+}
+
+// The sewer cut window's histories as its pages keep them, and the settings window's: the registry histories of
+// their boxes, the title's in "QOR.INI".
+void CutHistories(const fs::path& source) {
+  const fs::path folder = qor::win::ProfileFolder();
+  fs::remove(folder / "HKCU.reg");
+  RegKeyHelper keys("Software\\Norvel\\Velmor lt\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
+  if (keys.Open("CQorCutDlg")) {
+    keys.WriteDword("ComboRulerCount", 2);
+    keys.WriteString("ComboRuler0", "250.500");
+    keys.WriteString("ComboRuler1", "-1.25");
+    keys.WriteDword("ComboHeight1Count", 1);
+    keys.WriteString("ComboHeight10", "1.500");
+    keys.WriteDword("AbsolutniVyskaCount", 1);
+    keys.WriteString("AbsolutniVyska0", "312.000");
+    keys.Close();
+  }
+  if (keys.Open("CQorSetDlg")) {
+    keys.WriteDword("P1ComboDistCount", 2);
+    keys.WriteString("P1ComboDist0", "2.5");
+    keys.WriteString("P1ComboDist1", "5");
+    keys.WriteDword("P2Combo3Count", 1);
+    keys.WriteString("P2Combo30", "12");
+    keys.Close();
+  }
+  Write("cut_pages_fuzz", "HKCU-histories.reg", Read(folder / "HKCU.reg"), 1);
+  Write("cut_pages_fuzz", "QOR.INI", Read(source / "samples" / "profile" / "DAT" / "QOR.INI"), 2);
+  Write("cut_pages_fuzz", "QOR-histories.INI",
+        "[CUT]\r\nC4P3H_=K2\r\nC4P3H_1=K1\r\nC4P3H_2=Branch\r\nC4P3H_3=K1\r\nC4P3H_4=K7\r\nIS_TAB=1\r\n"
+        "#1001_CB_HST=KAN_POPIS;KAN\r\n",
+        2);
 }
 
 }  // namespace
@@ -888,6 +1035,9 @@ int main(int argc, char** argv) {
   FromItemDatabases(fs::current_path());
   FromWriters();
   SewerPicks();
+  InfoItemPicks();
+  EvaluationRegistry();
+  CutHistories(argv[1]);
   FromPartLists(fs::current_path());
   RouteAxesDrawnByHand();
   RouteSettings(argv[1]);

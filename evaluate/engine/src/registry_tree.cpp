@@ -1,6 +1,7 @@
 // Deleting a registry key with everything below it.
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "evaluate/tab_manager.h"
 
@@ -21,7 +22,11 @@ bool DeleteTree(HKEY root, const std::string& path) {
     DWORD size = sizeof name;
     const LSTATUS status = RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS || path.size() + 1 + size > kMaxPath || !DeleteTree(root, path + "\\" + name)) {
+    // A sub-key whose name no path can give (a zero byte or a backslash in it) cannot be deleted: the tree stays,
+    // rather than the name cut at the zero byte being made and deleted for ever.
+    const std::string child = status == ERROR_SUCCESS ? std::string(name, size) : std::string();
+    if (status != ERROR_SUCCESS || child.find_first_of(std::string_view("\0\\", 2)) != std::string::npos ||
+        path.size() + 1 + size > kMaxPath || !DeleteTree(root, path + "\\" + child)) {
       RegCloseKey(key);
       return false;
     }

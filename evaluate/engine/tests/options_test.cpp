@@ -2,8 +2,11 @@
 // option sets kept per evaluation type and profession code.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "itab_golden.h"
 #include "settings/reg_key_helper.h"
+#include "win/profile_folder.h"
 
 namespace {
 
@@ -115,6 +118,15 @@ TEST_F(RegistryTest, DeleteRegistryTreeRemovesKeysValuesAndSubKeys) {
   EXPECT_TRUE(KeyExists("Software\\Qor\\Other"));
   EXPECT_TRUE(DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\Qor\\Missing")) << "made, then deleted";
   EXPECT_FALSE(KeyExists("Software\\Qor\\Missing"));
+}
+
+TEST_F(RegistryTest, DeleteRegistryTreeStopsAtASubKeyNoPathCanName) {
+  // A sub-key named with a zero byte (as the registry file keeps it, "%00"): its path would end at the zero byte.
+  std::ofstream(qor::win::ProfileFolder() + "/HKCU.reg", std::ios::binary)
+      << "; HKEY_CURRENT_USER\n[Software]\n[Software\\Qor]\n[Software\\Qor\\Other]\n[Software\\Qor\\Tree]\n"
+         "[Software\\Qor\\Tree\\a%00b]\n";
+  EXPECT_FALSE(DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\Qor\\Tree"));
+  EXPECT_TRUE(KeyExists("Software\\Qor\\Other"));
 }
 
 TEST_F(RegistryTest, DeleteRegistryTreeRefusesWhatItCannotName) {

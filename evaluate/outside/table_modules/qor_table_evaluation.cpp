@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "entity_measure.h"
+#include "drawing_item.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "host_api/host_binding.h"
@@ -34,37 +34,11 @@ constexpr int kUnitsPerMetre = 1000;
 constexpr double kDuctRounding = 0.05;
 constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000};
 
-struct DrawingItem {
-  std::string id;
-  std::vector<std::pair<std::string, std::string>> values;
-  EntityMeasure measure;
-};
-
-// The "QOR_DATA" strings of an entity's chain; false when it has none.
-bool ReadItem(const resbuf_16* chain, DrawingItem& item) {
-  const resbuf_16* node = chain;
-  while (node != nullptr && !(node->code == 1001 && node->value.text != nullptr &&
-                              std::strcmp(node->value.text, "QOR_DATA") == 0)) {
-    node = node->next;
-  }
-  if (node == nullptr) return false;
-  std::vector<std::string> texts;
-  for (node = node->next; node != nullptr && node->code != 1001 && node->code != 0; node = node->next) {
-    if (node->code == 1000) texts.emplace_back(node->value.text != nullptr ? node->value.text : "");
-  }
-  if (texts.empty()) return false;
-  item.id = texts[0];
-  for (std::size_t i = 1; i + 1 < texts.size(); i += 2) item.values.emplace_back(texts[i], texts[i + 1]);
-  return true;
-}
-
 std::vector<DrawingItem> PickedItems(Export2D& host) {
   std::vector<DrawingItem> items;
   for (const resbuf_16* chain = host.EntNext(1); chain != nullptr; chain = host.EntNext(0)) {
     DrawingItem item;
-    if (!ReadItem(chain, item)) continue;
-    item.measure = MeasureEntity(chain);
-    items.push_back(std::move(item));
+    if (ReadDrawingItem(chain, item)) items.push_back(std::move(item));
   }
   return items;
 }

@@ -390,11 +390,12 @@ void CQorLin2Dlg::CheckCount() {
   }
 }
 
-bool CQorLin2Dlg::LoadFromItemData() {
-  ClearEntryBoxes();
-  if (m_itemData == nullptr || !*m_itemData) return false;
-  const resbuf_16* node = m_itemData->get();
-  if (ResbufFindApp(node, "QOR_DATA") != 1) return false;
+std::vector<std::unique_ptr<CableTableEntry>> ReadCableTable(const resbuf_16* itemData,
+                                                             const std::function<int(const char*)>& itemPosition,
+                                                             long maxCount) {
+  std::vector<std::unique_ptr<CableTableEntry>> entries;
+  const resbuf_16* node = itemData;
+  if (ResbufFindApp(node, "QOR_DATA") != 1) return entries;
   node = node->next;
   while (node != nullptr && node->code != 1001 && node->code != 1000) node = node->next;
   long rows = 0;
@@ -408,34 +409,39 @@ bool CQorLin2Dlg::LoadFromItemData() {
     }
     node = node->next;
   }
-  m_entries.clear();
-  m_entryList.ResetContent();
-  m_current = -1;
-  if (rows > 0 && columns > 0) {
-    std::unique_ptr<CableTableEntry> record;
-    for (long cell = 0; cell < rows * columns && node != nullptr && node->code != 1001; node = node->next) {
-      if (node->code != 1000) continue;
-      const long column = cell % columns;
-      const std::string text = node->value.text != nullptr ? node->value.text : "";
-      if (column == 0) record = std::make_unique<CableTableEntry>();
-      if (column == 1) record->itemPosition = m_itemBox.FindStringExact(-1, text.c_str());
-      if (column >= 2 && column <= 8) record->SetValue(static_cast<int>(column), text);
-      if (column == 9) record->underline = CutText(text, CableTableEntry::kUnderlineLength);
-      if (column == columns - 1) {
-        // Rows equal to the last entry are that entry written count times; any other row is an entry of its own.
-        if (!m_entries.empty() && m_entries.back()->SameRowAs(*record) &&
-            CountValue(m_entries.back()->count) < kMaxCount) {
-          m_entries.back()->count = std::to_string(CountValue(m_entries.back()->count) + 1);
-        } else {
-          m_entries.push_back(std::move(record));
-          m_entryList.AddString(std::to_string(m_entries.size()).c_str());
-          m_current = static_cast<int>(m_entries.size()) - 1;
-        }
-        record.reset();
+  if (rows <= 0 || columns <= 0) return entries;
+  std::unique_ptr<CableTableEntry> record;
+  for (long cell = 0; cell < rows * columns && node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code != 1000) continue;
+    const long column = cell % columns;
+    const std::string text = node->value.text != nullptr ? node->value.text : "";
+    if (column == 0) record = std::make_unique<CableTableEntry>();
+    if (column == 1) record->itemPosition = itemPosition(text.c_str());
+    if (column >= 2 && column <= 8) record->SetValue(static_cast<int>(column), text);
+    if (column == 9) record->underline = CutText(text, CableTableEntry::kUnderlineLength);
+    if (column == columns - 1) {
+      // Rows equal to the last entry are that entry written count times; any other row is an entry of its own.
+      if (!entries.empty() && entries.back()->SameRowAs(*record) && CountValue(entries.back()->count) < maxCount) {
+        entries.back()->count = std::to_string(CountValue(entries.back()->count) + 1);
+      } else {
+        entries.push_back(std::move(record));
       }
-      ++cell;
+      record.reset();
     }
+    ++cell;
   }
+  return entries;
+}
+
+bool CQorLin2Dlg::LoadFromItemData() {
+  ClearEntryBoxes();
+  if (m_itemData == nullptr || !*m_itemData) return false;
+  const resbuf_16* node = m_itemData->get();
+  if (ResbufFindApp(node, "QOR_DATA") != 1) return false;
+  m_entries = ReadCableTable(
+      m_itemData->get(), [this](const char* text) { return m_itemBox.FindStringExact(-1, text); }, kMaxCount);
+  m_entryList.ResetContent();
+  for (std::size_t i = 0; i < m_entries.size(); ++i) m_entryList.AddString(std::to_string(i + 1).c_str());
   // The height and the length in metres, kept as read for OK while the user leaves them as shown.
   auto show = [&](CComboBox& box, UINT key, std::string& asRead, std::string& shown) {
     std::string value;

@@ -64,6 +64,46 @@ class ElectricLineDialogTest : public info_test::InfoDialogTest {
   ResbufChain itemData_;
 };
 
+// The table read without the dialog: entries as "position:count:value 2", the item's position its text's length.
+TEST(CableTableTest, RowsMarkerAndCounts) {
+  const auto read = [](const ResbufChain& chain, long maxCount) {
+    std::vector<std::string> entries;
+    for (const auto& entry : ReadCableTable(
+             chain.get(), [](const char* text) { return static_cast<int>(std::string(text).size()); }, maxCount)) {
+      entries.push_back(std::to_string(entry->itemPosition) + ":" + entry->count + ":" + entry->values[0]);
+    }
+    return entries;
+  };
+  struct Row {
+    const char* what;
+    ResbufChain chain;
+    long maxCount;
+    std::vector<std::string> entries;
+  };
+  Row rows[] = {
+      {"equal rows counted, another row apart, the unfinished last row left out",
+       MakeChain({{0, "LWPOLYLINE"}, {1001, "QOR_DATA"}, {70, 1}, {1000, "E@4x3"}, {1000, "E1"}, {1000, "ab"},
+                  {1000, "x"}, {1000, "E1"}, {1000, "ab"}, {1000, "x"}, {1000, "E2"}, {1000, "abc"}, {1000, "x"},
+                  {1000, "E3"}}),
+       9999, {"2:2:x", "3:1:x"}},
+      {"the rows end at the next application",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "E@2x2"}, {1000, "E1"}, {1000, "a"}, {1001, "OTHER"}, {1000, "E2"},
+                  {1000, "b"}}),
+       9999, {"1:1:"}},
+      {"a count at its most starts an entry of its own",
+       MakeChain({{1001, "QOR_DATA"}, {1000, "E@3x2"}, {1000, "E1"}, {1000, "a"}, {1000, "E1"}, {1000, "a"},
+                  {1000, "E1"}, {1000, "a"}}),
+       2, {"1:2:", "1:1:"}},
+      {"no marker", MakeChain({{1001, "QOR_DATA"}, {1000, "ECA0000-0001"}, {1000, "a"}}), 9999, {}},
+      {"no rows", MakeChain({{1001, "QOR_DATA"}, {1000, "E@0x10"}, {1000, "E1"}}), 9999, {}},
+      {"no item data", MakeChain({{0, "LINE"}, {1001, "OTHER"}, {1000, "E@1x1"}, {1000, "E1"}}), 9999, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(read(row.chain, row.maxCount), row.entries);
+  }
+}
+
 TEST_F(ElectricLineDialogTest, CountsMakeTheTableAndReadBackAsTheyWere) {
   CQorLin2Dlg dialog;
   dialog.m_itemData = &itemData_;

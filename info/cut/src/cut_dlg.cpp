@@ -7,6 +7,7 @@
 
 #include "cut/color_number_dlg.h"
 #include "cut/cut_pages.h"
+#include "cut/page_item_texts.h"
 #include "cut/qor_ini_keys.h"
 #include "cut/settings_history.h"
 #include "cut/settings_lists.h"
@@ -320,10 +321,7 @@ void CQorCutDlg::LoadSettings() {
   page.Check(CPage3::kOrientation0, ReadKeyInt(kCutOrientation) == 0);
   page.ApplyEnableRules();
 
-  for (int i = items.Count() - 1; i >= 0; --i) {
-    std::string branch;
-    if (ItemDataGetValue(items.At(i)->entityData, "_BRANCH", branch) == 1) items.title = branch.substr(0, kTitleLength);
-  }
+  if (const std::optional<std::string> branch = BranchTitle(items, kTitleLength)) items.title = *branch;
   if (!items.title.empty()) page.SetDlgItemText(CPage3::kTitle, items.title.c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "cut/page_item_texts.h"
 #include "cut/settings_file.h"
 #include "cut/settings_lists.h"
 #include "cut/settings_numbers.h"
@@ -44,12 +45,6 @@ class CutRow : public EditListCell {
   explicit CutRow(CutItem* item) : item(item) {}
   CutItem* item;  // borrowed from the cut window's items
 };
-
-std::string ItemValue(const CutItem& item, const CString& key) {
-  std::string value;
-  ItemDataGetValue(item.entityData, key, value);
-  return value;
-}
 
 bool IsVertical(const CutItem& item) { return item.bend != 0; }
 
@@ -118,8 +113,9 @@ void CPage2::AddRows() {
     const int row = list_.InsertItem(LVIF_TEXT | LVIF_PARAM, i, number, 0, 0, 0, reinterpret_cast<LPARAM>(record.get()));
     if (row < 0) continue;
     record.release();
-    list_.SetItemText(row, 1, ItemValue(item, labelKey).c_str());
-    list_.SetItemText(row, 2, ItemValue(item, sizeKey).c_str());
+    const ItemRowTexts texts = RowTextsOf(item, labelKey, sizeKey);
+    list_.SetItemText(row, 1, texts.label.c_str());
+    list_.SetItemText(row, 2, texts.size.c_str());
     list_.SetItemText(row, 3, FormattedNumber("%.3f", item.length).c_str());
     list_.SetItemText(row, 4, FormattedNumber("%.3f", item.startLevel + items.baseLevel).c_str());
     list_.SetItemText(row, 5, FormattedNumber("%.3f", item.endLevel + items.baseLevel).c_str());

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ struct CableTableEntry {
   // The same item and values, compared without regard to case; the count is not compared.
   bool SameRowAs(const CableTableEntry& other) const;
 };
+
+// The entries of the table an electric line's item data holds: after the "QOR_DATA" name, its first string the marker
+// "E@<rows>x<columns>" (read from its first 15 characters), then the rows' strings, `columns` a row (column 1 the
+// item's text, which `itemPosition` finds in the item box: -1 when it is not there; columns 2 to 8 the values, 9
+// the underline; the rest unread), up to the next application name. A row equal to the entry before it adds one
+// to that entry's count (up to `maxCount`); an unfinished last row is left out. None without the marker.
+std::vector<std::unique_ptr<CableTableEntry>> ReadCableTable(const resbuf_16* itemData,
+                                                             const std::function<int(const char*)>& itemPosition,
+                                                             long maxCount);
 
 class CQorLin2Dlg : public CDialog {
   DECLARE_DYNAMIC(CQorLin2Dlg)
