@@ -163,12 +163,15 @@ TEST(StandardSizes, ListsComeFromTheRouteSettings) {
 }
 
 // A list the profile lacks comes from the module's defaults; one that neither has is named and left empty, never
-// guessed.
+// guessed. A key that holds no size (empty, no numbers, its one size without the comma after it) is as good as
+// missing: never every size taken as the fallback 80.
 TEST(StandardSizes, AListTheProfileLacksComesFromTheDefaultsAndOneNeitherHasIsNamed) {
   qor::test::TempDir dir;
   const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100,\r\nHranate=100,125,\r\n");
   const std::string roundOnly = dir.Write("ROUND.INI", "[ROUTEV]\r\nKruhove=160,200,\r\n");
   const std::string empty = dir.Write("EMPTY.INI", "[ROUTEV]\r\n");
+  const std::string sizeless = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=e.2,inf,\r\nHranate=160\r\n");
+  const std::string emptyKeys = dir.Write("EMPTYKEYS.INI", "[ROUTEV]\r\nKruhove=\r\nHranate=,\r\n");
   struct Case {
     std::string profile, defaults, missing;
     std::vector<std::string> round, rect;
@@ -179,28 +182,6 @@ TEST(StandardSizes, AListTheProfileLacksComesFromTheDefaultsAndOneNeitherHasIsNa
       {dir / "MISSING.INI", defaults, "", {"80", "100"}, {"100", "125"}},
       {roundOnly, dir / "NONE.INI", "Hranate", {"160", "200"}, {}},
       {empty, "", "Kruhove, Hranate", {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.profile + " / " + c.defaults);
-    RouteDesign dialog(1000);
-    EXPECT_EQ(dialog.LoadStandardSizes(c.profile, c.defaults), c.missing);
-    EXPECT_EQ(dialog.RoundSizes, c.round);
-    EXPECT_EQ(dialog.RectSizes, c.rect);
-  }
-}
-
-// A key that holds no size (empty, no numbers, its one size without the comma after it) is as good as missing: the
-// defaults' list counts, and without one the list is named, never every size taken as the fallback 80.
-TEST(StandardSizes, AKeyWithoutASizeIsNoListAndTheDefaultsOrTheMessageTakeOver) {
-  qor::test::TempDir dir;
-  const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100,\r\nHranate=100,125,\r\n");
-  const std::string sizeless = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=e.2,inf,\r\nHranate=160\r\n");
-  const std::string emptyKeys = dir.Write("EMPTY.INI", "[ROUTEV]\r\nKruhove=\r\nHranate=,\r\n");
-  struct Case {
-    std::string profile, defaults, missing;
-    std::vector<std::string> round, rect;
-  };
-  const Case cases[] = {
       {sizeless, defaults, "", {"80", "100"}, {"100", "125"}},
       {emptyKeys, defaults, "", {"80", "100"}, {"100", "125"}},
       {sizeless, "", "Kruhove, Hranate", {}, {}},
