@@ -165,7 +165,9 @@ TEST_F(WindowSettingsTest, PropsPosIsACornerInTheStoredCoordinates) {
     Put("PropsPos", REG_BINARY, c.bytes);
     const std::optional<POINT> corner = ReadPropsPos(key_);
     ASSERT_EQ(corner.has_value(), c.got.has_value()) << c.bytes.size();
-    if (corner) EXPECT_EQ(std::make_pair(corner->x, corner->y), *c.got);
+    if (corner) {
+      EXPECT_EQ(std::make_pair(corner->x, corner->y), *c.got);
+    }
   }
 }
 
