@@ -16,6 +16,15 @@
 //   0600). Checks: the settings give only one-line passwords; the user is the default one unless the value is a
 //   REG_BINARY of 12 bytes whose check word is the ID series XOR the user number XOR the settings' check constant,
 //   and then is that user of that series; a value read at an exact size is read only at its own size, as stored.
+// - 3, the windows' own values as another program or a damaged registry file may have left them
+//   (window_settings.h): a byte picks "FramePos", "ListMode", "Settings" or "PropsPos" of the manager's key or the
+//   CAD LT's "CurVer" chain, a byte the value's type, the rest its bytes (for the chain: the release's value, a
+//   zero byte, the profile's value; the release's key is made when its name is one; the chain is removed after).
+//   Checks, for what the registry gives back: the tree column's width is 0..32767 and the stored one when it is in
+//   that range, else the default; the show command is an SW_ value, the stored one when it is one; a placement or
+//   a corner has coordinates a window takes and is missing otherwise; the list mode is of LVS_TYPEMASK; the flags
+//   only from a REG_DWORD of 4 bytes; the profile key is the LT key, the two one-key names the "CurVer" values
+//   give (none when one is empty or holds a backslash), "FixedProfile\General".
 // What it cannot reach: the tree serving a request (a window with a database open; the manager's tests serve
 // them), the framework's own splitting of the program's command line (the framework's), and the registry file's
 // own parsing (profile_files_fuzz).
@@ -24,6 +33,7 @@
 // reads: manager/src/manager_settings.cpp
 // reads: manager/src/user_code.cpp
 // reads: manager/src/manager_key.cpp
+// reads: manager/src/window_settings.cpp
 // not reading: CreateManagerKey
 #include <cstddef>
 #include <cstdint>
@@ -33,18 +43,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "copy_data_request.h"
 #include "fuzz_check.h"
 #include "fuzz_profile.h"
+#include "macro_editor.h"
 #include "manager_command_line.h"
 #include "manager_key.h"
 #include "manager_settings.h"
 #include "mfc/afxwin.h"
 #include "server_broadcast.h"
 #include "user_code.h"
+#include "win/control_listview.h"
 #include "win/module.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -189,6 +203,127 @@ void UserCodeValue(std::string_view input) {
   RegCloseKey(readKey);
 }
 
+// What the registry holds of a value: its type and bytes; none when it is missing.
+std::optional<std::pair<DWORD, std::vector<BYTE>>> Stored(HKEY key, const char* name) {
+  std::vector<BYTE> bytes(4096);
+  DWORD type = 0;
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (RegQueryValueExA(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS) return std::nullopt;
+  bytes.resize(size);
+  return std::make_pair(type, bytes);
+}
+
+bool WindowCoordinate(std::int32_t value) { return value >= kMinStoredCoordinate && value <= kMaxStoredCoordinate; }
+
+std::int32_t Signed(const std::vector<BYTE>& bytes, std::size_t index) {
+  return static_cast<std::int32_t>(Word(&bytes[index * 4]));
+}
+
+// The readers of the manager's key against what it holds, whatever an earlier input left there.
+void ManagerKeyValues(HKEY key) {
+  const std::optional<StoredFrame> frame = ReadFramePos(key);
+  const auto framePos = Stored(key, "FramePos");
+  FUZZ_CHECK(frame.has_value() == (framePos && framePos->second.size() == kFramePosSize));
+  if (frame) {
+    const std::vector<BYTE>& bytes = framePos->second;
+    FUZZ_CHECK(frame->treeWidth >= 0 && frame->treeWidth <= kMaxTreeWidth);
+    const std::int32_t width = Signed(bytes, 11);
+    FUZZ_CHECK(frame->treeWidth == (width >= 0 && width <= kMaxTreeWidth ? width : kDefaultTreeWidth));
+    bool inRange = true;
+    for (std::size_t i = 7; i <= 10; ++i) inRange = inRange && WindowCoordinate(Signed(bytes, i));
+    FUZZ_CHECK(frame->placement.has_value() == inRange);
+    if (frame->placement) {
+      const WINDOWPLACEMENT& placement = *frame->placement;
+      FUZZ_CHECK(placement.showCmd <= static_cast<UINT>(SW_FORCEMINIMIZE));
+      const std::uint32_t show = Word(&bytes[8]);
+      FUZZ_CHECK(placement.showCmd == (show <= static_cast<std::uint32_t>(SW_FORCEMINIMIZE) ? show : SW_SHOWNORMAL));
+      const RECT& r = placement.rcNormalPosition;
+      FUZZ_CHECK(r.left == Signed(bytes, 7) && r.top == Signed(bytes, 8) && r.right == Signed(bytes, 9) &&
+                 r.bottom == Signed(bytes, 10));
+    }
+  }
+
+  const std::optional<DWORD> listMode = ReadListMode(key);
+  const auto listStored = Stored(key, "ListMode");
+  FUZZ_CHECK(listMode.has_value() == (listStored && listStored->second.size() == 4));
+  if (listMode) FUZZ_CHECK(*listMode == (Word(listStored->second.data()) & LVS_TYPEMASK));
+
+  const std::optional<std::uint32_t> settings = ReadTreeSettings(key);
+  const auto settingsStored = Stored(key, "Settings");
+  FUZZ_CHECK(settings.has_value() ==
+             (settingsStored && settingsStored->first == REG_DWORD && settingsStored->second.size() == 4));
+  if (settings) FUZZ_CHECK(*settings == Word(settingsStored->second.data()));
+
+  const std::optional<POINT> corner = ReadPropsPos(key);
+  const auto cornerStored = Stored(key, "PropsPos");
+  const bool cornerSound = cornerStored && cornerStored->second.size() == 8 &&
+                           WindowCoordinate(Signed(cornerStored->second, 0)) &&
+                           WindowCoordinate(Signed(cornerStored->second, 1));
+  FUZZ_CHECK(corner.has_value() == cornerSound);
+  if (corner) FUZZ_CHECK(corner->x == Signed(cornerStored->second, 0) && corner->y == Signed(cornerStored->second, 1));
+}
+
+bool OneKeyName(const std::optional<std::string>& name) {
+  return name && !name->empty() && name->find('\\') == std::string::npos;
+}
+
+// The text "CurVer" of a key under HKEY_CURRENT_USER; none when it or the key is missing.
+std::optional<std::string> CurVer(const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  std::optional<std::string> text = ReadTextValue(key, "CurVer");
+  RegCloseKey(key);
+  return text;
+}
+
+void SetCurVer(const std::string& path, DWORD type, std::string_view bytes) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExA(key, "CurVer", 0, type, reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+  RegCloseKey(key);
+}
+
+void LtProfileChain(DWORD type, std::string_view input) {
+  const std::size_t split = input.find('\0');
+  const std::string_view release = input.substr(0, split);
+  const std::string_view profile = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+  const std::string lt = kLtKey;
+  SetCurVer(lt, type, release);
+  const std::optional<std::string> releaseName = CurVer(lt);
+  if (OneKeyName(releaseName)) SetCurVer(lt + "\\" + *releaseName, type, profile);
+
+  const std::optional<std::string> path = ReadLtProfileKey(HKEY_CURRENT_USER);
+  const std::optional<std::string> profileName =
+      OneKeyName(releaseName) ? CurVer(lt + "\\" + *releaseName) : std::nullopt;
+  FUZZ_CHECK(path.has_value() == OneKeyName(profileName));
+  if (path) {
+    FUZZ_CHECK(*path == lt + "\\" + *releaseName + "\\" + *profileName + "\\FixedProfile\\General");
+    FUZZ_CHECK(path->find("\\\\") == std::string::npos);
+  }
+  RegDeleteTreeA(HKEY_CURRENT_USER, lt.c_str());  // the next input's chain starts afresh, the registry file small
+}
+
+void WindowValues(std::string_view input) {
+  if (input.size() < 2) return;
+  const unsigned pick = static_cast<unsigned char>(input[0]) % 5;
+  const DWORD type = static_cast<unsigned char>(input[1]);
+  input.remove_prefix(2);
+  if (pick == 4) {
+    LtProfileChain(type, input);
+    return;
+  }
+  constexpr const char* kNames[] = {"FramePos", "ListMode", "Settings", "PropsPos"};
+  HKEY key = CreateManagerKey();
+  FUZZ_CHECK(key != nullptr);
+  RegSetValueExA(key, kNames[pick], 0, type, reinterpret_cast<const BYTE*>(input.data()),
+                 static_cast<DWORD>(input.size()));
+  ManagerKeyValues(key);
+  RegCloseKey(key);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -202,10 +337,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: Request(rest); break;
     case 1: CommandLine(rest); break;
-    default: UserCodeValue(rest); break;
+    case 2: UserCodeValue(rest); break;
+    default: WindowValues(rest); break;
   }
   return 0;
 }

@@ -878,6 +878,20 @@ void ManagerInputs(const fs::path& binaries) {
     const std::string value = word(c.series) + word(c.user) + word(c.check);
     Write("manager_inputs_fuzz", std::string("user-code-") + c.name, "\x03\x0C" + value + c.settings, 2);
   }
+
+  // The windows' values as the manager writes them (REG_BINARY 3, REG_DWORD 4), and the CAD LT's chain (REG_SZ 1).
+  auto frame = [&word](std::uint32_t show, std::uint32_t width) {
+    std::string bytes = word(44) + word(0) + word(show);
+    for (int i = 0; i < 4; ++i) bytes += word(0xFFFFFFFFu);
+    for (std::uint32_t at : {10u, 20u, 810u, 620u}) bytes += word(at);
+    return bytes + word(width) + word(0);
+  };
+  Write("manager_inputs_fuzz", "frame-pos-maximized", std::string("\x00\x03") + frame(3, 220), 3);
+  Write("manager_inputs_fuzz", "frame-pos-normal", std::string("\x00\x03") + frame(1, 300), 3);
+  Write("manager_inputs_fuzz", "list-mode-report", std::string("\x01\x04") + word(1), 3);
+  Write("manager_inputs_fuzz", "settings", std::string("\x02\x04") + word(0x8003), 3);
+  Write("manager_inputs_fuzz", "props-pos", std::string("\x03\x03") + word(120) + word(80), 3);
+  Write("manager_inputs_fuzz", "lt-profile-chain", std::string("\x04\x01R9", 4) + '\0' + "Profile1" + '\0', 3);
 }
 
 // What an application of the framework writes to its settings file and to the registry, the command lines and

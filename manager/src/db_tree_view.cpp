@@ -1,6 +1,7 @@
 // The group and item tree (see db_tree_view.h).
 #include "db_tree_view.h"
 
+#include <optional>
 #include <string>
 
 #include "bstr_text.h"
@@ -12,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "window_settings.h"
 #include "win/ole.h"
 #include "win/registry.h"
 
@@ -116,14 +118,10 @@ DbTreeView::DbTreeView() {
   s_settings = 0;
   HKEY key = OpenManagerKey(KEY_READ);
   if (key == nullptr) return;
-  DWORD value = 0;
-  DWORD type = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueExA(key, "Settings", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-      type == REG_DWORD && size == sizeof value) {
-    m_askBeforeStore = (value & kSettingAskBeforeStore) ? 1 : 0;
-    m_confirmDelete = (value & kSettingConfirmDelete) ? 1 : 0;
-    s_settings = value;
+  if (const std::optional<std::uint32_t> value = qor::manager::ReadTreeSettings(key)) {
+    m_askBeforeStore = (*value & kSettingAskBeforeStore) ? 1 : 0;
+    m_confirmDelete = (*value & kSettingConfirmDelete) ? 1 : 0;
+    s_settings = *value;
   }
   RegCloseKey(key);
 }

@@ -1,6 +1,7 @@
 // Handing the current item to the CAD's macro editor (see macro_editor.h and db_tree_view.h).
-#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "bstr_text.h"
 #include "cad_link.h"
@@ -10,6 +11,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "waiting_database.h"
+#include "window_settings.h"
 #include "win/registry.h"
 
 namespace qor::manager {
@@ -33,17 +35,11 @@ namespace {
 
 using namespace qor::manager;
 
-constexpr DWORD kValueLimit = 1024;
-
-// A text value of an open key (up to 1024 bytes); false when it is missing.
+// A text value of an open key (window_settings.h); false when it is missing.
 bool ReadText(HKEY key, const char* name, std::string* text) {
-  char buffer[kValueLimit + 1] = {};
-  DWORD size = kValueLimit;
-  if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) {
-    return false;
-  }
-  if (text != nullptr) *text = std::string(buffer, strnlen(buffer, size));
-  return true;
+  std::optional<std::string> value = ReadTextValue(key, name);
+  if (value && text != nullptr) *text = std::move(*value);
+  return value.has_value();
 }
 
 // Sets a REG_SZ value (with its NUL) in an existing key of HKEY_CURRENT_USER.
@@ -56,25 +52,13 @@ bool WriteText(const std::string& path, const char* name, const std::string& tex
   return result == ERROR_SUCCESS;
 }
 
-// "CurVer" of a key under a root; false when the key or the value is missing.
-bool ReadCurrent(HKEY root, const std::string& path, std::string* value) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  bool found = ReadText(key, "CurVer", value);
-  RegCloseKey(key);
-  return found;
-}
-
 int HandOverToLt(const std::string& itemId) {
   const std::string number = std::to_string(MacroEditorCommandFor(itemId.empty() ? '\0' : itemId[0]).number);
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    std::string release;
-    std::string profile;
-    if (!ReadCurrent(root, kLtKey, &release)) return 0;
-    if (!ReadCurrent(root, std::string(kLtKey) + "\\" + release, &profile)) return 0;
-    std::string profileKey = std::string(kLtKey) + "\\" + release + "\\" + profile + "\\FixedProfile\\General";
+    const std::optional<std::string> profileKey = ReadLtProfileKey(root);
+    if (!profileKey) return 0;
     if (!WriteText(kMacroEditorKey, "ItemID", itemId)) return 0;
-    if (!WriteText(profileKey, "IDCMD", number)) return 0;
+    if (!WriteText(*profileKey, "IDCMD", number)) return 0;
   }
   return 1;
 }

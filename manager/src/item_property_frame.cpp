@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "db_tree_view.h"
 #include "manager_app.h"
 #include "manager_key.h"
+#include "window_settings.h"
 #include "win/registry.h"
 
 namespace {
@@ -15,24 +17,13 @@ constexpr std::uint32_t kSettingFrameOpen = 1u << 15;
 constexpr char kPlaceValue[] = "PropsPos";
 constexpr DWORD kPlaceSize = 8;
 
-// The stored top-left corner; false when the value is missing or not exactly 8 bytes long.
-bool ReadPlace(CPoint& corner) {
+// The stored top-left corner (window_settings.h).
+std::optional<POINT> ReadPlace() {
   HKEY key = qor::manager::OpenManagerKey(KEY_READ);
-  if (key == nullptr) return false;
-  std::array<BYTE, kPlaceSize> bytes{};
-  DWORD type = 0;
-  DWORD size = kPlaceSize;
-  const bool read = RegQueryValueExA(key, kPlaceValue, nullptr, &type, bytes.data(), &size) == ERROR_SUCCESS &&
-                    size == kPlaceSize;
+  if (key == nullptr) return std::nullopt;
+  std::optional<POINT> corner = qor::manager::ReadPropsPos(key);
   RegCloseKey(key);
-  if (!read) return false;
-  auto word = [&bytes](int at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[static_cast<size_t>(at + i)];
-    return static_cast<std::int32_t>(value);
-  };
-  corner = CPoint(word(0), word(4));
-  return true;
+  return corner;
 }
 
 void WritePlace(CPoint corner) {
@@ -87,9 +78,9 @@ int CPFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_pSheet->GetWindowRect(&sheet);
   CRect frame = sheet;
   CalcWindowRect(&frame, CWnd::adjustBorder);
-  CPoint corner;
-  const bool placed = ReadPlace(corner);
-  if (placed) frame.OffsetRect(corner - frame.TopLeft());
+  const std::optional<POINT> corner = ReadPlace();
+  const bool placed = corner.has_value();
+  if (placed) frame.OffsetRect(CPoint(*corner) - frame.TopLeft());
   SetWindowPos(nullptr, frame.left, frame.top, frame.Width(), frame.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   m_pSheet->SetWindowPos(nullptr, 0, 0, sheet.Width(), sheet.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   if (!placed) CenterWindow();

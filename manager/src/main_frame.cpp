@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "db_doc.h"
 #include "db_list_view.h"
@@ -12,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "window_settings.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -19,7 +21,6 @@ namespace {
 
 constexpr UINT kToolBar = 128;
 constexpr UINT kDialogBar = 128;
-constexpr int kDefaultTreeWidth = 300;
 constexpr int kPaneHeight = 100;
 
 constexpr UINT kConfirmDelete = 32801, kAskBeforeStore = 32802;
@@ -28,18 +29,14 @@ constexpr UINT kFirstViewStyle = 59408, kLineUp = 59412, kLastViewStyle = 59413;
 // The list style of each view-style command from 59408 on; -1: no style (line up, by name).
 constexpr int kViewStyles[] = {LVS_SMALLICON, LVS_ICON, LVS_LIST, LVS_REPORT, -1, -1};
 
-// "FramePos": the placement as 11 little-endian words, the tree column's width, 0.
-constexpr DWORD kFramePosSize = 52;
+using qor::manager::kDefaultTreeWidth;
+using qor::manager::kFramePosSize;
+
+// "FramePos" as window_settings.h reads it: the placement as 11 little-endian words, the tree column's width, 0.
 using FramePos = std::array<std::uint8_t, kFramePosSize>;
 
 void PutWord(FramePos& bytes, int index, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[index * 4 + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t Word(const FramePos& bytes, int index) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[index * 4 + i];
-  return value;
 }
 
 FramePos EncodeFramePos(const WINDOWPLACEMENT& placement, int treeWidth) {
@@ -59,27 +56,6 @@ FramePos EncodeFramePos(const WINDOWPLACEMENT& placement, int treeWidth) {
   FramePos bytes{};
   for (int i = 0; i < 13; ++i) PutWord(bytes, i, words[i]);
   return bytes;
-}
-
-WINDOWPLACEMENT DecodePlacement(const FramePos& bytes) {
-  auto at = [&](int i) { return static_cast<LONG>(static_cast<std::int32_t>(Word(bytes, i))); };
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  placement.flags = Word(bytes, 1);
-  placement.showCmd = Word(bytes, 2);
-  placement.ptMinPosition = {at(3), at(4)};
-  placement.ptMaxPosition = {at(5), at(6)};
-  placement.rcNormalPosition = {at(7), at(8), at(9), at(10)};
-  return placement;
-}
-
-// "FramePos" from the manager's key; false when the key or a value of exactly 52 bytes is missing.
-bool ReadFramePos(FramePos& bytes) {
-  HKEY key = qor::manager::OpenManagerKey(KEY_READ);
-  if (key == nullptr) return false;
-  bool read = qor::manager::ReadExactValue(key, "FramePos", bytes.data(), kFramePosSize);
-  RegCloseKey(key);
-  return read;
 }
 
 }  // namespace
@@ -155,24 +131,22 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   HKEY key = qor::manager::OpenManagerKey(KEY_READ);
-  FramePos stored{};
-  m_placementState = key != nullptr && qor::manager::ReadExactValue(key, "FramePos", stored.data(), kFramePosSize)
-                         ? kPlacementStored
-                         : kPlacementNormal;
+  const std::optional<qor::manager::StoredFrame> stored =
+      key != nullptr ? qor::manager::ReadFramePos(key) : std::nullopt;
+  m_placementState = stored ? kPlacementStored : kPlacementNormal;
   if (!m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) {
     if (key != nullptr) RegCloseKey(key);
     return FALSE;
   }
-  const int treeWidth = m_placementState == kPlacementStored ? static_cast<int>(Word(stored, 11)) : kDefaultTreeWidth;
+  const int treeWidth = stored ? stored->treeWidth : kDefaultTreeWidth;
   if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(DbTreeView), CSize(treeWidth, kPaneHeight), pContext) ||
       !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(DbListView), CSize(kDefaultTreeWidth, kPaneHeight), pContext)) {
     m_wndSplitter.DestroyWindow();
     if (key != nullptr) RegCloseKey(key);
     return FALSE;
   }
-  DWORD listMode = 0;
-  if (key != nullptr && qor::manager::ReadExactValue(key, "ListMode", &listMode, sizeof listMode)) {
-    GetListView()->ModifyStyle(LVS_TYPEMASK, listMode & LVS_TYPEMASK);
+  if (const std::optional<DWORD> listMode = key != nullptr ? qor::manager::ReadListMode(key) : std::nullopt) {
+    GetListView()->ModifyStyle(LVS_TYPEMASK, *listMode);
   }
   if (key != nullptr) RegCloseKey(key);
   return TRUE;
@@ -181,9 +155,13 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 void CMainFrame::ActivateFrame(int nCmdShow) {
   switch (m_placementState) {
     case kPlacementStored: {
-      FramePos stored{};
-      if (ReadFramePos(stored)) {
-        WINDOWPLACEMENT placement = DecodePlacement(stored);
+      std::optional<qor::manager::StoredFrame> stored;
+      if (HKEY key = qor::manager::OpenManagerKey(KEY_READ)) {
+        stored = qor::manager::ReadFramePos(key);
+        RegCloseKey(key);
+      }
+      if (stored && stored->placement) {
+        WINDOWPLACEMENT placement = *stored->placement;
         nCmdShow = static_cast<int>(placement.showCmd);
         placement.showCmd = SW_HIDE;
         ::SetWindowPlacement(m_hWnd, &placement);

@@ -143,6 +143,20 @@ TEST_F(MainFrameTest, StoredPlacementRestoresTheTreeWidthAndSwallowsTheSecondAct
   EXPECT_EQ(WordAt(*written, 12), 0u);
 }
 
+// A damaged "FramePos" of the right size: a show command that is no SW_ value and a negative width reach the
+// window as SW_SHOWNORMAL and the default width; the placement is still the stored one.
+TEST_F(MainFrameTest, DamagedShowCommandAndTreeWidthGiveTheDefaults) {
+  std::vector<std::uint8_t> stored = FramePosBytes(99, -40, 52);
+  WriteValue("FramePos", REG_BINARY, stored.data(), 52);
+  Open();
+  EXPECT_EQ(TreeWidth(), 300);
+  EXPECT_EQ(main_->m_placementState, CMainFrame::kPlacementSwallowNext);
+  const WINDOWPLACEMENT placement = Placement();
+  EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_EQ(placement.rcNormalPosition.left, 40);
+  EXPECT_EQ(placement.rcNormalPosition.bottom, 630);
+}
+
 TEST_F(MainFrameTest, PlacementOfAnotherSizeGivesTheDefaultsAndSwallowsNothing) {
   std::vector<std::uint8_t> stored = FramePosBytes(SW_SHOWMAXIMIZED, 220, 51);
   WriteValue("FramePos", REG_BINARY, stored.data(), 51);
