@@ -77,6 +77,13 @@ const char kSample[] =
     "[\xC8" "esk\xE9]\r\n"
     "\x8A" "koda=\xE8\xED" "slo\r\n";
 
+// Keys and sections of the sample as a caller may name them: quotes, blanks, case (Windows-1250), the first of
+// duplicate keys and sections, missing keys and sections, blank key names.
+const std::vector<std::string> kSampleKeys = {
+    "Plain", "quoted", "SINGLE", "Unbalanced", "Mixed", "Inner", "OnlyQuote", "EmptyQuotes", "Empty", "twice",
+    "OnlyHere", "k", "missing", "", "  ", ("\x9A" "koda"), "NoEquals line", "Commented"};
+const char* const kSampleSections[] = {"Main", "main", " Spaced ", ("\xE8" "ESK\xC9"), "Nope"};
+
 TEST(PrivateProfileRead, ValuesAreTrimmedUnquotedAndMatchedWithoutCase) {
   TempDir dir;
   std::string file = dir.Write("s.ini", kSample);
@@ -615,15 +622,13 @@ TEST_F(ProfileFolderFiles, BareNameAndWinIniLiveInTheProfileFolder) {
 TEST(PrivateProfileKeys, ReadTogetherTheyAreWhatOneReadPerKeyGives) {
   TempDir dir;
   const std::string file = dir.Write("s.ini", kSample);
-  const std::vector<std::string> keys = {"Plain", "quoted", "SINGLE", "Unbalanced", "Mixed",   "Inner",  "OnlyQuote",
-                                         "EmptyQuotes", "Empty", "twice", "OnlyHere", "k",     "missing", "",
-                                         "  ",    "\x9A" "koda", "NoEquals line", "Commented"};
-  for (const char* section : {"Main", "main", " Spaced ", "\xE8" "ESK\xC9", "Nope"}) {
+  for (const char* section : kSampleSections) {
     for (const std::string& name : {file, dir / "missing.ini"}) {
-      const std::vector<std::string> together = qor::win::GetPrivateProfileStrings(section, keys, name.c_str());
-      ASSERT_EQ(together.size(), keys.size());
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(together[i], Read(name, section, keys[i].c_str(), "")) << section << " / " << keys[i];
+      const std::vector<std::string> together = qor::win::GetPrivateProfileStrings(section, kSampleKeys, name.c_str());
+      ASSERT_EQ(together.size(), kSampleKeys.size());
+      for (std::size_t i = 0; i < kSampleKeys.size(); ++i) {
+        const std::string& key = kSampleKeys[i];
+        EXPECT_EQ(together[i], Read(name, section, key.c_str(), "")) << section << " / " << key;
       }
     }
   }
@@ -633,13 +638,10 @@ TEST(PrivateProfileKeys, ReadTogetherTheyAreWhatOneReadPerKeyGives) {
 TEST(PrivateProfileKeys, ReadOnceTheyAreWhatOneReadPerKeyGives) {
   TempDir dir;
   const std::string file = dir.Write("s.ini", kSample);
-  const std::vector<std::string> keys = {"Plain", "quoted", "SINGLE", "Unbalanced", "Mixed",   "Inner",  "OnlyQuote",
-                                         "EmptyQuotes", "Empty", "twice", "OnlyHere", "k",     "missing", "",
-                                         "  ",    "\x9A" "koda", "NoEquals line", "Commented"};
   for (const std::string& name : {file, dir / "missing.ini", std::string()}) {
     qor::win::ProfileFileReader reader(name);
-    for (const char* section : {"Main", "main", " Spaced ", "\xE8" "ESK\xC9", "Nope"}) {
-      for (const std::string& key : keys) {
+    for (const char* section : kSampleSections) {
+      for (const std::string& key : kSampleKeys) {
         const std::optional<std::string> value = reader.Value(section, key.c_str());
         EXPECT_EQ(value.value_or("<none>"), Read(name, section, key.c_str())) << section << " / " << key;
       }
