@@ -320,32 +320,71 @@ TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
-// The profile's texts are 2.5 mm high on the sheet ([DESC] HEIGHT), 2.5 x 0.001 x 1000 x 50 = 125 in the drawing. A
-// height of 1e300 mm would draw them 5 x 10^301 high: the cut tells it as it draws, and takes the default.
-TEST_F(ManholeLineTest, ATextHeightBeyondAnySheetIsToldAndItsDefaultTaken) {
+// Settings the profile draws with that would draw it beyond any sheet are told as it draws, and their defaults
+// taken. By hand, at 1000 units a metre and 1:50, the profile starting at the POINT (0, -20000): the texts are
+// [DESC] HEIGHT 2.5 mm high on the sheet, 2.5 x 0.001 x 1000 x 50 = 125 (1e300 mm: 5 x 10^301); the comparison line
+// lies [CUT] HEIGHT2 2.5 m under the start, at -20000 - 2500 = -22500 (1e58 m: 10^61 under it); the table's top
+// [CUT] TAB_CUT_SPACE 5 mm on the sheet under that, 5 x 0.001 x 1000 x 50 = 250, at -22750 (1e200 mm on the sheet:
+// 5 x 10^199 m).
+struct DrawnCutSetting {
+  const char* name;
+  const char* section;
+  const char* setting;
+  const char* told;  // the setting as the message names it
+};
+
+const DrawnCutSetting kDrawnCutSettings[] = {
+    {"TextHeight", "DESC", "HEIGHT=1e300", "HEIGHT=1e300 [DESC] QOR.INI"},
+    {"ComparisonLevel", "CUT", "HEIGHT2=1e58", "HEIGHT2=1e58 [CUT] QOR.INI"},
+    {"TableSpacing", "CUT", "TAB_CUT_SPACE=1e200", "TAB_CUT_SPACE=1e200 [CUT] QOR.INI"},
+};
+
+void PrintTo(const DrawnCutSetting& row, std::ostream* out) { *out << row.name; }
+
+class DrawnCutSettings : public ManholeLineTest, public ::testing::WithParamInterface<DrawnCutSetting> {};
+
+TEST_P(DrawnCutSettings, BeyondAnySheetAreToldAndTheirDefaultsTaken) {
+  const DrawnCutSetting& row = GetParam();
   TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
   std::string ini = temp_.Read("profile/DAT/QOR.INI");
-  const std::size_t at = ini.find("HEIGHT=2.5");
-  ASSERT_NE(at, std::string::npos);
-  ini.replace(at, std::string("HEIGHT=2.5").size(), "HEIGHT=1e300");
+  if (std::string(row.section) == "DESC") {
+    const std::size_t at = ini.find("HEIGHT=2.5");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, std::string("HEIGHT=2.5").size(), row.setting);
+  } else {
+    ini += std::string(row.setting) + "\r\n";
+  }
   temp_.Write("profile/DAT/QOR.INI", ini);
   const qor::test::ProgramRun run = Cut("messagebox OK\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("messagebox \"VELMOR/QOR 2D\" \"The setting HEIGHT=1e300 [DESC] QOR.INI draws beyond any "
-                         "sheet at this scale: its default is taken.\""),
+  EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" \"The setting ") + row.told +
+                         " draws beyond any sheet at this scale: its default is taken.\""),
             std::string::npos)
       << run.out;
   const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
   ASSERT_TRUE(read) << read.error.ToString();
   int texts = 0;
+  bool comparison = false;
+  bool tableTop = false;
   for (const qor::host::Entity& entity : read.drawing->entities()) {
-    if (entity.type() != "TEXT") continue;
-    ++texts;
-    EXPECT_DOUBLE_EQ(qor::host::FindInRecord(entity.chain(), 40)->value.real, 125.0);
+    if (entity.type() == "TEXT") {
+      ++texts;
+      EXPECT_DOUBLE_EQ(qor::host::FindInRecord(entity.chain(), 40)->value.real, 125.0);
+    } else if (entity.type() == "LINE") {
+      const double y1 = qor::host::FindInRecord(entity.chain(), 10)->value.point[1];
+      const double y2 = qor::host::FindInRecord(entity.chain(), 11)->value.point[1];
+      comparison = comparison || (y1 == -22500.0 && y2 == -22500.0);
+      tableTop = tableTop || (y1 == -22750.0 && y2 == -22750.0);
+    }
   }
   EXPECT_GT(texts, 0);
+  EXPECT_TRUE(comparison) << "the comparison line at -22500";
+  EXPECT_TRUE(tableTop) << "the table's top at -22750";
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
+
+INSTANTIATE_TEST_SUITE_P(ManholeLine, DrawnCutSettings, ::testing::ValuesIn(kDrawnCutSettings),
+                         [](const ::testing::TestParamInfo<DrawnCutSetting>& info) { return info.param.name; });
 
 // One sewer item as a cut wrote it, read back from the saved drawing: its values in the plan (its rewritten item
 // data) and the insertion point of its reference in the profile, relative to the profile's start point (mm).
