@@ -262,9 +262,9 @@ void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
   dirty = 0;
   if (items.currentIndex >= items.Count()) return;
   const int orientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
-  // The level run: the direction in which an item's entry points back upstream, level along the profile (which runs
-  // to +X in the first orientation, to -X in the second). Every item is drawn from it, whatever the item before it,
-  // so that what an item falls is its own.
+  // The level run: the direction in which an item's entry points back upstream, level along the profile (π where the
+  // profile runs to +X, orientation 0; 0 where it runs to -X). Every item is drawn from it, whatever the item before
+  // it, so that what an item falls is its own.
   const double level = orientation == 0 ? kPi : 0.0;
   InfoPoint exit{0.0, 0.0, 0.0};
   // The symbols go into the preview together; the labels below measure the scene with them in it.
