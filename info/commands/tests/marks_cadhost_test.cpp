@@ -222,7 +222,9 @@ TEST_F(MarksCadHostTest, ALevelThatIsNoNumberIsToldAndReadAsMissing) {
         run("selected handles " + handles[1] + " " + handles[0] + "\n" + told, {"QOR_ZLEVEL1", "1000", "50"});
     ASSERT_EQ(mark.exitCode, 0) << mark.err << mark.out;
     EXPECT_EQ(mark.out.find("messagebox") != std::string::npos, row.told != nullptr) << mark.out;
-    if (row.told != nullptr) EXPECT_NE(mark.out.find(message), std::string::npos) << mark.out;
+    if (row.told != nullptr) {
+      EXPECT_NE(mark.out.find(message), std::string::npos) << mark.out;
+    }
     qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
     ASSERT_TRUE(read) << read.error.ToString();
     std::vector<std::string> texts;
@@ -235,7 +237,9 @@ TEST_F(MarksCadHostTest, ALevelThatIsNoNumberIsToldAndReadAsMissing) {
     qor::test::ProgramRun dialog =
         run("selected handles " + handles[0] + "\n" + told + "dialog 1023\nclick IDOK\n", {"QOR_ZLEVEL2"});
     ASSERT_EQ(dialog.exitCode, 0) << dialog.err << dialog.out;
-    if (row.told != nullptr) EXPECT_NE(dialog.out.find(message), std::string::npos) << dialog.out;
+    if (row.told != nullptr) {
+      EXPECT_NE(dialog.out.find(message), std::string::npos) << dialog.out;
+    }
     read = qor::host::ReadDxf(temp_ / "out.dxf");
     ASSERT_TRUE(read) << read.error.ToString();
     const qor::host::Entity* item = read.drawing->FindEntity(*qor::host::ParseHandle(handles[0]));
