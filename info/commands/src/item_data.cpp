@@ -61,7 +61,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-
 // Unlinks the node, which follows the chain's head somewhere, and frees it.
 void UnlinkAndFree(resbuf_16* chain, const resbuf_16* node) {
   for (resbuf_16* before = chain; before != nullptr; before = before->next) {

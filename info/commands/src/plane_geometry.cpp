@@ -100,10 +100,6 @@ std::optional<double> SegmentCrossesArc(const double* a, const double* b, const 
   return nearest;
 }
 
-}  // namespace
-
-namespace {
-
 // The chords an arc of a tilted polyline is followed in: its plan is an ellipse.
 constexpr int kArcChords = 64;
 
