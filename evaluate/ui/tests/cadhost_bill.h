@@ -113,13 +113,17 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
         out.append("LINE %s %s %s %s" % (n(e.dxf.start.x), n(e.dxf.start.y), n(e.dxf.end.x), n(e.dxf.end.y)))
 sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
 )PY";
-    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kScript, {path});
+    return EzdxfLines(kScript, path);
+  }
+  // The lines an ezdxf script prints for the drawing; none where ezdxf is missing.
+  static std::vector<std::string> EzdxfLines(const char* script, const std::string& path) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(script, {path});
     if (!read.available) return {};
     EXPECT_EQ(read.exitCode, 0) << read.output;
-    std::vector<std::string> entities;
+    std::vector<std::string> printed;
     std::istringstream lines(read.output);
-    for (std::string line; std::getline(lines, line);) entities.push_back(line);
-    return entities;
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    return printed;
   }
   // The texts alone (UTF-8), in the drawing's order.
   std::vector<std::string> EzdxfTexts(const std::string& path) const {
