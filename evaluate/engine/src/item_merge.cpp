@@ -33,6 +33,11 @@ bool SameShape(const Item& a, const Item& b, const CQvDatTable& table, Added add
   return qor::evaluate::CountedCells(a, table, added) == qor::evaluate::CountedCells(b, table, added);
 }
 
+// The prerequisites of the rules that pair items of one group.
+bool SameGroupAndShape(const Item* self, const Item* other, const CQvDatTable* table, Added added) {
+  return Usable(self, other, table) && other->m_group == self->m_group && SameShape(*self, *other, *table, added);
+}
+
 // Calls `visit(cell, otherCell, column)` for each cell of `a`, in order, for which `b` has a cell of the same column
 // and the table has the column. Stops early when `visit` returns false, and then returns false.
 template <class Visit>
@@ -180,10 +185,7 @@ int DirectCount(const Item& item, const Column* countColumn) {
 // Comparisons.
 
 bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByItem) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
   if (isDirectItemQor() && other->isDirectItemQor() && (m_mergeDirect != 1 || other->m_mergeDirect != 1)) {
     return false;
   }
@@ -191,26 +193,17 @@ bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTabl
 }
 
 bool CQvDatTableItem::CompareItemNoSub(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBlocks) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBlocks);
 }
 
 bool CQvDatTableItem::CompareItemBubbleF(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBubble) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloors);
 }
 
 bool CQvDatTableItem::CompareItemBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBubbleFloorCounts) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloorCounts);
 }
 
@@ -312,37 +305,25 @@ bool CQvDatTableItem::CompareItemQorPipelineCircular(const CQvDatTableItem* othe
 // Merges.
 
 bool CQvDatTableItem::MergeItems(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByItem) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByItem);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBlocks(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBlocks) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubble(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBubble) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBubble);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBubbleFloorCounts) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
   AddCells(*this, *other, *table, qor::evaluate::AddedByBubbleFloorCounts);
   return true;
 }
@@ -406,10 +387,7 @@ bool CQvDatTableItem::MergeItemsFloorStructSub(const CQvDatTableItem* other) {
 }
 
 bool CQvDatTableItem::MergeItemsFloorStruct(CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByBlocks) ||
-      m_group != other->m_group) {
-    return false;
-  }
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
   // The comparison these tables merge by leaves counts out: the row's own counts are added as a block's are.
   AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   auto& visited = other->m_subItems;

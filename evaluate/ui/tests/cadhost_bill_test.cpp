@@ -211,7 +211,8 @@ TEST_F(CadHostBill, AnOutlineThatCannotBeMeasuredIsNamedAndCountedWithoutAFigure
                                   .Line(0, 0, 3000, 0, ItemData("V-1", "l"))
                                   .Text();
   ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                kPickAll + std::string("messagebox OK \"cannot be measured\"\ndialog 14000\nclick IDOK\nmessagebox OK\n")),
+                kPickAll + std::string("messagebox OK \"cannot be measured\"\n"
+                                       "dialog 14000\nclick IDOK\nmessagebox OK\n")),
             0)
       << out_;
   EXPECT_TRUE(Shown("  messagebox Evaluation \"Counted without a length or area, as their outlines cannot be measured:"

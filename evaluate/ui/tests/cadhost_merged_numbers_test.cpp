@@ -43,7 +43,8 @@ const char kMerged[] =
 // Every table that merges equal items: one row per ID with all its numbers. The rooms' table lists every item, each
 // with its own number, and totals alike.
 TEST_F(CadHostBill, EqualItemsMeasuredByDifferentKindsMergeWithAllTheirNumbers) {
-  for (const char* command : {"TABS_QOR_V", "TABS_BUBBLE_EX", "TABS_LINTEL_EX", "TABS_CEILING_EX", "TABS_CEILING_BEAM"}) {
+  for (const char* command :
+       {"TABS_QOR_V", "TABS_BUBBLE_EX", "TABS_LINTEL_EX", "TABS_CEILING_EX", "TABS_CEILING_BEAM"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(Bill(command, EightItems()), kMerged);
   }

@@ -118,7 +118,8 @@ TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRan
   const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
   const auto run = [&](const std::string& target, const std::string& steps, const std::string& refusal) {
     const bool drawn = target == "Drawing";
-    std::string script = std::string(kPickAll) + "dialog 14000\nselect 14061 \"" + target + "\"\n" + steps + "click IDOK\n";
+    std::string script =
+        std::string(kPickAll) + "dialog 14000\nselect 14061 \"" + target + "\"\n" + steps + "click IDOK\n";
     if (!refusal.empty()) script += "messagebox OK \"" + refusal + "\"\nclick IDOK\n";
     script += drawn ? "point 0 0\n" : "messagebox OK \"written to\"\n";
     std::filesystem::remove(temp_ / "out.dxf");

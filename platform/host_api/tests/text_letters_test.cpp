@@ -39,8 +39,8 @@ TEST(TextLetters, AnEscapeIsOneLetter) {
   for (const Case& c : cases) EXPECT_EQ(LetterCount(c.text), c.letters) << c.name;
 }
 
-// Case changes: the code page's letters by its rules (é and É, š and Š), escaped letters by theirs (Δ and δ), written
-// back as escapes with an upper-case U and digits, or as the code page's byte where the changed letter has one
+// Case changes: the code page's letters by its rules (é and É, š and Š), escaped letters by theirs (Δ and δ),
+// written back as escapes with an upper-case U and digits, or as the code page's byte where the changed letter has one
 // (U+1E9E, capital sharp s, lowers to ß, byte 0xDF); letters without case (€, 中) stay as they were written.
 TEST(TextLetters, CaseChangesChangeEscapedLettersAsLetters) {
   struct Case {
