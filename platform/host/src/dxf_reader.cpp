@@ -810,12 +810,22 @@ class DxfParser {
     }
     // Each group under the variable before it (which may be the previous section's last).
     std::string variable = headerVariable_;
+    int codePageLine = 0;
     for (const Group& group : groups) {
       if (group.code == 9) variable = Upper(group.value);
       if (variable == "$ACADVER" && group.code == 1) keptParts_.release = Trim(group.value);
-      if (variable == "$DWGCODEPAGE" && group.code == 3) keptParts_.codePage = Trim(group.value);
+      if (variable == "$DWGCODEPAGE" && group.code == 3) {
+        keptParts_.codePage = Trim(group.value);
+        codePageLine = group.line;
+      }
     }
     text_.SetEncoding(dxf::TextDecoder(keptParts_.release, keptParts_.codePage));
+    if (codePageLine != 0 && !dxf::IsUtf8File(keptParts_.release, keptParts_.codePage) &&
+        !dxf::KnowsCodePage(keptParts_.codePage)) {
+      warnings_.push_back({codePageLine, "the code page " + Quote(keptParts_.codePage) +
+                                             " is not one the reader knows: the drawing's texts are read as "
+                                             "Windows-1250, and written back so"});
+    }
     // The texts of a UTF-8 file are checked from its header on.
     if (dxf::IsUtf8File(keptParts_.release, keptParts_.codePage)) {
       for (Group& group : groups) group.value = in_.ValidUtf8(group.value, group.line, warnings_);
