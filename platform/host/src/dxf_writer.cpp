@@ -391,13 +391,6 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
   if (embedded != nullptr) out.Kept(*embedded);
 }
 
-bool NamedIn(const std::vector<TableEntry>& entries, std::string_view name) {
-  for (const TableEntry& entry : entries) {
-    if (win::EqualNoCase(entry.name, name)) return true;
-  }
-  return false;
-}
-
 struct NoCaseLess {
   bool operator()(const std::string& a, const std::string& b) const { return win::CompareNoCase(a, b) < 0; }
 };
@@ -874,32 +867,30 @@ class DxfWriter {
     return 1;
   }
 
+  // The drawing's linetypes, the standard ones it lacks first, and one for each linetype an entity or layer names
+  // that the table lacks.
   std::size_t Linetypes(Emitter& out, Handle table) {
     std::vector<TableEntry> linetypes;
-    for (const char* standard : {"ByBlock", "ByLayer", "Continuous"}) {
-      if (!NamedIn(d_.linetypes(), standard)) {
-        linetypes.emplace_back(
-            standard, Chain(BuildResbufs(&kListMode, 2, standard, 70, 0, 3,
-                                         std::string_view(standard) == "Continuous" ? "Solid line" : "", 72, 65, 73, 0,
-                                         40, 0.0, -9)));
-      }
-    }
-    for (const TableEntry& entry : d_.linetypes()) linetypes.push_back(entry);
-    for (const std::string& name : linetypes_) {
-      if (!name.empty() && !NamedIn(linetypes, name)) {
-        linetypes.emplace_back(
-            name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, "", 72, 65, 73, 0, 40, 0.0, -9)));
-      }
-    }
+    std::set<std::string, NoCaseLess> added;
+    auto add = [&](const std::string& name, const char* description) {
+      if (name.empty() || d_.FindLinetype(name) != nullptr || !added.insert(name).second) return;
+      linetypes.emplace_back(
+          name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, description, 72, 65, 73, 0, 40, 0.0, -9)));
+    };
+    add("ByBlock", "");
+    add("ByLayer", "");
+    add("Continuous", "Solid line");
+    linetypes.insert(linetypes.end(), d_.linetypes().begin(), d_.linetypes().end());
+    for (const std::string& name : linetypes_) add(name, "");
     return Entries(out, linetypes, "LTYPE", table, "AcDbLinetypeTableRecord");
   }
 
+  // The drawing's text styles, and one for each style a text names (and "Standard") that the table lacks.
   std::size_t Styles(Emitter& out, Handle table) {
-    std::vector<TableEntry> styles;
-    for (const TableEntry& entry : d_.textStyles()) styles.push_back(entry);
+    std::vector<TableEntry> styles = d_.textStyles();
     styles_.emplace("Standard");
     for (const std::string& name : styles_) {
-      if (!name.empty() && !NamedIn(styles, name)) {
+      if (!name.empty() && d_.FindTextStyle(name) == nullptr) {
         styles.emplace_back(name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 40, 0.0, 41, 1.0, 50, 0.0, 71,
                                                      0, 42, 2.5, 3, "txt", 4, "", -9)));
       }
@@ -910,17 +901,17 @@ class DxfWriter {
   // The file's application entries as they stood, then one for each application the file did not name.
   std::size_t Apps(Emitter& out, const FileTable* kept, Handle table) {
     std::size_t count = KeptEntries(out, kept, table);
+    std::set<std::string, NoCaseLess> named;  // as the file holds the names
+    if (kept != nullptr) {
+      kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
+        if (std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2)) {
+          named.emplace(TrimmedValue(*name));
+        }
+      });
+    }
     std::string scratch;
     for (const std::string& app : apps_) {
-      bool named = false;
-      if (kept != nullptr) {
-        std::string_view encoded = encoder_.Encode(app, scratch);
-        kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
-          std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2);
-          named = named || (name && win::EqualNoCase(TrimmedValue(*name), encoded));
-        });
-      }
-      if (named) continue;
+      if (named.count(std::string(encoder_.Encode(app, scratch))) != 0) continue;
       EntryHead(out, "APPID", table, "AcDbRegAppTableRecord");
       out.Text(2, app);
       out.Int(70, 0);

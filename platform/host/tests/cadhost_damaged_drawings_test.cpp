@@ -228,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nModel 1F *Model_Space LINE",
                        {},
                        "*Paper_Space1"},
+        // Sheet 2 names Layout1's record 1E, which names Layout1 back; 2F, whose block holds Sheet 2's text, names
+        // Sheet 2: Sheet 2 is linked to 2F and keeps its text, Layout1 keeps 1E.
+        DamagedDrawing{"layout-naming-another-layouts-record.dxf",
+                       "a layout naming the block record of another layout",
+                       {{"1E\n  0\nENDSEC",
+                         "the layout \"Sheet 2\" names the block record 1E, which names the layout \"Layout1\": it is "
+                         "linked to the block record \"*Paper_Space0\" (handle 2F), which names it"}},
+                       kPrintLayouts,
+                       "Layout1 1E *Paper_Space TEXT\nModel 1F *Model_Space LINE\nSheet 2 2F *Paper_Space0 TEXT",
+                       {"\r\n  1\r\nSheet 2\r\n 70\r\n1\r\n 71\r\n2\r\n330\r\n2F\r\n"}},
         // The same, the records naming no layout, and a layout more: Model is linked to the model space's record,
         // Layout1 and Layout2 in their tab order to the paper space records no layout names (the drawing's paper
         // space first), Layout3 to a record made for it under FFFE: above every handle the file names, its layouts'
@@ -260,9 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "Layout1 1E *Paper_Space\nModel 1F *Model_Space LINE\nSheet 2 2F *Paper_Space0 TEXT"},
         // DUCT twice and Duct, DASHED and Dashed, NOTES and Notes: each later entry is the drawing's, and every
         // entry is saved as read, in its order (the line on Duct draws dashed in colour 3 as before: a reader takes
-        // the last entry of a name).
+        // the last entry of a name). WHOLE and Whole, FLOOR and Floor, QOR_DATA and qor_data, Standard and STANDARD
+        // (views, coordinate systems, applications, dimension styles) are told alike and saved as read.
         DamagedDrawing{"table-entries-of-one-name.dxf",
-                       "layers, linetypes and text styles of one name",
+                       "table entries of one name",
                        {{"  0\nLTYPE\n  5\n51\n",
                          "the linetype \"Dashed\" (handle 51) repeats the name of the linetype \"DASHED\" (handle 50, "
                          "line {first}): the drawing takes this one, and both are kept",
@@ -278,13 +289,31 @@ INSTANTIATE_TEST_SUITE_P(
                         {"  0\nSTYLE\n  5\n61\n",
                          "the text style \"Notes\" (handle 61) repeats the name of the text style \"NOTES\" (handle "
                          "60, line {first}): the drawing takes this one, and both are kept",
-                         "  0\nSTYLE\n  5\n60\n"}},
-                       "for kind in ('LAYER', 'LTYPE', 'STYLE'):\n"
+                         "  0\nSTYLE\n  5\n60\n"},
+                        {"  0\nVIEW\n  5\n71\n",
+                         "the view \"Whole\" (handle 71) repeats the name of the view \"WHOLE\" (handle 70, line "
+                         "{first}): both are kept as they stood",
+                         "  0\nVIEW\n  5\n70\n"},
+                        {"  0\nUCS\n  5\n81\n",
+                         "the coordinate system \"Floor\" (handle 81) repeats the name of the coordinate system "
+                         "\"FLOOR\" (handle 80, line {first}): both are kept as they stood",
+                         "  0\nUCS\n  5\n80\n"},
+                        {"  0\nAPPID\n  5\n92\n",
+                         "the application \"qor_data\" (handle 92) repeats the name of the application \"QOR_DATA\" "
+                         "(handle 91, line {first}): both are kept as they stood",
+                         "  0\nAPPID\n  5\n91\n"},
+                        {"  0\nDIMSTYLE\n105\nA1\n",
+                         "the dimension style \"STANDARD\" (handle A1) repeats the name of the dimension style "
+                         "\"Standard\" (handle A0, line {first}): both are kept as they stood",
+                         "  0\nDIMSTYLE\n105\nA0\n"}},
+                       "for kind in ('LAYER', 'LTYPE', 'STYLE', 'VIEW', 'UCS', 'APPID', 'DIMSTYLE'):\n"
                        "    print(kind, *sorted(e.dxf.handle + ' ' + e.dxf.name for e in doc.entitydb.values()\n"
                        "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', '51', "
-                       "'60', '61')))\n"
+                       "'60', '61', '70', '71', '80', '81', '91', '92', 'A0', 'A1')))\n"
                        "print(doc.layers.get('Duct').dxf.color, doc.layers.get('Duct').dxf.linetype)\n",
-                       "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n3 DASHED"},
+                       "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n"
+                       "VIEW 70 WHOLE 71 Whole\nUCS 80 FLOOR 81 Floor\nAPPID 91 QOR_DATA 92 qor_data\n"
+                       "DIMSTYLE A0 Standard A1 STANDARD\n3 DASHED"},
         // PUMP (and pump) and FAN (inside the block UNIT) are not defined: each gets an empty block, and every
         // INSERT stays. Read with its lines ending in LF, CR LF and CR alone.
         UndefinedInserts("\n"), UndefinedInserts("\r\n"), UndefinedInserts("\r"),

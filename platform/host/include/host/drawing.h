@@ -203,6 +203,19 @@ struct KeptFileParts {
   AngleTexts angleTexts;
 };
 
+// Names compared without regard to case (as EqualNoCase compares them), for indexes looked up by any text of the
+// name.
+struct NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+// The place of each entry of a table by its name.
+using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
+
 class Drawing {
  public:
   // An empty drawing: layer "0", linetype and style tables with their standard entries only implied, the
@@ -251,12 +264,16 @@ class Drawing {
   // Takes the record handles a file gave; false (nothing changes) when one is 0, they are equal or one is in use.
   bool SetLayoutRecords(Handle modelSpace, Handle paperSpace);
 
-  // Symbol tables. Names compare without regard to case.
+  // Symbol tables. Names compare without regard to case; an entry is found by its name through an index.
   const std::vector<TableEntry>& layers() const { return layers_; }
   const std::vector<TableEntry>& linetypes() const { return linetypes_; }
   const std::vector<TableEntry>& textStyles() const { return textStyles_; }
   const std::vector<std::string>& appIds() const { return appIds_; }
-  bool HasLayer(std::string_view name) const;
+  // The entry of that name; null for none.
+  const TableEntry* FindLayer(std::string_view name) const;
+  const TableEntry* FindLinetype(std::string_view name) const;
+  const TableEntry* FindTextStyle(std::string_view name) const;
+  bool HasLayer(std::string_view name) const { return FindLayer(name) != nullptr; }
   // A new layer gets colour 7 and the linetype "Continuous".
   void EnsureLayer(std::string_view name);
   // Adds or replaces the entry of that name.
@@ -304,6 +321,8 @@ class Drawing {
   void UntrackBlocks();
   // The index of the block table by name, filled again after the table changed other than at its end.
   void IndexBlocks();
+  // The indexes of the symbol tables, filled again after the tables were restored.
+  void IndexTables();
   void CloseGaps() const;
   void Reindex() const;
 
@@ -343,6 +362,7 @@ class Drawing {
   std::vector<TableEntry> linetypes_;
   std::vector<TableEntry> textStyles_;
   std::vector<std::string> appIds_;
+  NameIndex layerIndex_, linetypeIndex_, textStyleIndex_, appIndex_;
   // Every handle in use, each with the position in `entities_` of the entity it names: one table answers both, with
   // one entry per record. The handles of an entity's later records and of structure have kNotAnEntity.
   mutable HandleTable handles_;
