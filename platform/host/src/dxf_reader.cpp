@@ -28,6 +28,7 @@
 #include "host/dxf.h"
 #include "host/compact_chain.h"
 #include "host/packed_chain.h"
+#include "host/point_forms.h"
 #include "win/codepage.h"
 #include "win/path.h"
 
@@ -375,6 +376,41 @@ class AngleNotes {
   std::uint32_t place_ = 0;
 };
 
+// The point groups of the entity being read: how many so far, and those the file gives with other groups than the
+// writer gives a point of their kind (PointForms), each with its place among them. Kept for the parser's entities in
+// one list.
+class PointNotes {
+ public:
+  struct Note {
+    std::uint32_t place;
+    bool withZ;
+  };
+
+  // A record of the entity begins.
+  void Record(std::string_view type) {
+    type_ = type;
+    firstTen_ = true;
+  }
+  // A point group of the record, read with its z or without.
+  void Read(int code, bool withZ) {
+    if (withZ != WrittenWithZ(type_, code, firstTen_)) notes_.push_back({place_, withZ});
+    if (code == 10) firstTen_ = false;
+    ++place_;
+  }
+  // The next entity begins: the notes taken so far stay. The number of notes, for the range of the entity's.
+  std::size_t NextEntity() {
+    place_ = 0;
+    return notes_.size();
+  }
+  const std::vector<Note>& notes() const { return notes_; }
+
+ private:
+  std::vector<Note> notes_;
+  std::string type_;
+  bool firstTen_ = true;
+  std::uint32_t place_ = 0;
+};
+
 // An angle's degrees as radians; its text goes to `notes` where given (the angles of an entity).
 double ReadAngle(const Group& group, AngleNotes* notes) {
   double degrees = 0.0;
@@ -384,9 +420,10 @@ double ReadAngle(const Group& group, AngleNotes* notes) {
   return dxf::RadiansFromDegrees(degrees);
 }
 
-// Converts one group (and, for a point, the groups of its other coordinates) into a node; `angles` as ReadAngle's.
+// Converts one group (and, for a point, the groups of its other coordinates) into a node; `angles` as ReadAngle's,
+// `points` (where given) told of each point.
 void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
-                 const GroupTypes& types, AngleNotes* angles) {
+                 const GroupTypes& types, AngleNotes* angles, PointNotes* points) {
   if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
@@ -411,10 +448,12 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
       Group y = in.Take("a point");
       node->value.point[1] = ParseReal(y, y.value);
       next = in.Peek();
-      if (next != nullptr && next->code == group.code + 20) {
+      const bool withZ = next != nullptr && next->code == group.code + 20;
+      if (withZ) {
         Group z = in.Take("a point");
         node->value.point[2] = ParseReal(z, z.value);
       }
+      if (points != nullptr) points->Read(group.code, withZ);
       break;
     }
     case kResbufReal:
@@ -459,11 +498,13 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
 }
 
 // What the reader keeps of an entity beside its records until its handle is known: its embedded groups, and the
-// range of its angles' notes (AngleNotes).
+// ranges of its angles' notes (AngleNotes) and its points' (PointNotes).
 struct EntityNotes {
   std::optional<EmbeddedGroups> embedded;
   std::size_t firstAngle = 0;
   std::size_t endAngle = 0;
+  std::size_t firstPoint = 0;
+  std::size_t endPoint = 0;
 };
 
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
@@ -527,6 +568,7 @@ class DxfParser {
   void AppendRecord(const Group& first) {
     records_.Append(0, kResbufText);
     records_.SetText(Trim(first.value));
+    points_.Record(Trim(first.value));
     ++recordsTaken_;
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
@@ -535,7 +577,7 @@ class DxfParser {
         ReadEmbedded(group);
         continue;
       }
-      AppendGroup(records_, group, in_, text_, types_, &angles_);
+      AppendGroup(records_, group, in_, text_, types_, &angles_, &points_);
     }
   }
 
@@ -585,7 +627,7 @@ class DxfParser {
       out.SetText(Trim(first.value));
       while (in.Peek() != nullptr) {
         Group group = in.Take("a record");
-        AppendGroup(out, group, in, text_, types_, nullptr);
+        AppendGroup(out, group, in, text_, types_, nullptr, nullptr);
       }
     } catch (const ParseFailure& failure) {
       throw ParseFailure{line + failure.line - 1, failure.message};
@@ -863,6 +905,7 @@ class DxfParser {
         throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
       const std::size_t firstAngle = angles_.NextEntity();
+      const std::size_t firstPoint = points_.NextEntity();
       AppendRecord(first);
       const char* child = nullptr;
       if (IsTrimmed(type, "POLYLINE")) {
@@ -874,8 +917,9 @@ class DxfParser {
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
       entities.push_back({records_.TakeCompact(arena_), first.line});
       recordsTaken_ = 0;
-      if (pendingEmbedded_ || angles_.notes().size() > firstAngle) {
-        entityNotes_.push_back({std::move(pendingEmbedded_), firstAngle, angles_.notes().size()});
+      if (pendingEmbedded_ || angles_.notes().size() > firstAngle || points_.notes().size() > firstPoint) {
+        entityNotes_.push_back({std::move(pendingEmbedded_), firstAngle, angles_.notes().size(), firstPoint,
+                                points_.notes().size()});
         pendingEmbedded_.reset();
         entities.back().notes = static_cast<std::uint32_t>(entityNotes_.size());
       }
@@ -942,8 +986,8 @@ class DxfParser {
     in_.Take("ENTITIES");
   }
 
-  // What the reader noted of each entity goes with the handle the entity now has: its embedded groups and the texts
-  // of its angles.
+  // What the reader noted of each entity goes with the handle the entity now has: its embedded groups, the texts of
+  // its angles and the forms of its points.
   void KeepEntityNotes() {
     const std::vector<AngleNotes::Note>& angles = angles_.notes();
     parsed_.ForEachEntity([&](ParsedEntity& entity) {
@@ -955,9 +999,13 @@ class DxfParser {
       for (std::size_t i = notes.firstAngle; i < notes.endAngle; ++i) {
         parsed_.kept.angleTexts.Add(*handle, angles[i].place, angles_.Text(angles[i]));
       }
+      for (std::size_t i = notes.firstPoint; i < notes.endPoint; ++i) {
+        parsed_.kept.pointForms.Add(*handle, points_.notes()[i].place, points_.notes()[i].withZ);
+      }
     });
     entityNotes_.clear();
     parsed_.kept.angleTexts.Sort();
+    parsed_.kept.pointForms.Sort();
   }
 
   // The mends of a damaged file, then the drawing takes the blocks and entities and what the reader noted of them.
@@ -998,6 +1046,7 @@ class DxfParser {
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
   std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
   AngleNotes angles_;                              // of the entities read so far
+  PointNotes points_;                              // of the entities read so far
   std::vector<EntityNotes> entityNotes_;           // which ParsedEntity::notes point into
   std::vector<DxfError>& warnings_;
   std::string currentLayer_;

@@ -308,15 +308,6 @@ FileForm FormOf(const KeptFileParts& kept) {
   return {release < "AC1012", release >= "AC1015"};
 }
 
-// Whether a point group of a record of this type has no z in a file.
-bool IsTwoDimensional(std::string_view type, int code, bool firstTen) {
-  if (type == "LWPOLYLINE") return code == 10;
-  if (type == "HATCH") return code >= 10 && code <= 13 && !(code == 10 && firstTen);
-  if (type == "VIEWPORT") return code >= 12 && code <= 15;
-  if (type == "IMAGE" || type == "WIPEOUT") return code == 13 || code == 14;
-  return false;
-}
-
 // The entity types a release 12 file knows.
 bool IsRelease12Type(std::string_view type) {
   static constexpr std::string_view kTypes[] = {"LINE",   "POINT",  "CIRCLE",   "ARC",    "TRACE",  "SOLID",
@@ -332,11 +323,12 @@ bool IsRelease12Type(std::string_view type) {
 // Writes one record, its owner handle (the first 330 outside a 102 group) set to `owner`; a record without one
 // gets it after its handle. An owner naming `alsoOwner` is kept as it is (files name either the parent entity or
 // the parent's own owner as the owner of VERTEX, ATTRIB and SEQEND records). Groups a file kept inside the record
-// (`embedded`) come after its own groups, before its extended data; its angles take the texts `angles` gives them
-// (where given: the cursor of the entity the record belongs to). In a release 12 file the record has no owner,
-// subclass markers or 102 groups.
+// (`embedded`) come after its own groups, before its extended data; its angles take the texts `angles` gives them, and
+// its points the forms `points` gives them (where given: the cursors of the entity the record belongs to). In a
+// release 12 file the record has no owner, subclass markers or 102 groups.
 void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const FileForm& form, Handle alsoOwner = 0,
-                 const FileGroups* embedded = nullptr, AngleTextCursor* angles = nullptr) {
+                 const FileGroups* embedded = nullptr, AngleTextCursor* angles = nullptr,
+                 PointFormCursor* points = nullptr) {
   std::string_view type = RecordType(record);
   bool hasOwner = false;
   int depth = 0;
@@ -379,7 +371,8 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
     }
     bool twoD = false;
     if (ResbufKindOf(valueType) == kResbufPoint) {
-      twoD = IsTwoDimensional(type, node->code, firstTen);
+      const bool withZ = WrittenWithZ(type, node->code, firstTen);
+      twoD = !(points != nullptr ? points->WithZ(withZ, node->value.point[2]) : withZ);
       if (node->code == 10) firstTen = false;
     }
     out.Node(node, valueType, twoD);
@@ -1023,6 +1016,8 @@ class DxfWriter {
     }
     AngleTextCursor angles;
     if (!kept_.angleTexts.empty()) angles = AngleTextCursor(kept_.angleTexts, entity.handle());
+    PointFormCursor points;
+    if (!kept_.pointForms.empty()) points = PointFormCursor(kept_.pointForms, entity.handle());
     std::vector<const resbuf_16*>& records = records_;
     records.clear();
     for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
@@ -1040,9 +1035,9 @@ class DxfWriter {
       for (std::size_t i = 0; i < records.size(); ++i) {
         const FileGroups* inside = embedded != nullptr && embedded->record == i ? &embedded->groups : nullptr;
         if (i == 0)
-          WriteRecord(out, records[i], owner, form_, 0, inside, &angles);
+          WriteRecord(out, records[i], owner, form_, 0, inside, &angles, &points);
         else
-          WriteRecord(out, records[i], entity.handle(), form_, owner, inside, &angles);
+          WriteRecord(out, records[i], entity.handle(), form_, owner, inside, &angles, &points);
       }
     } catch (const WriteFailure& failure) {
       throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};

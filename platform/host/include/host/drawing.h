@@ -19,6 +19,7 @@
 #include "host/compact_chain.h"
 #include "host/handle_table.h"
 #include "host/packed_chain.h"
+#include "host/point_forms.h"
 
 namespace qor::host {
 
@@ -185,8 +186,8 @@ struct EmbeddedGroups {
 // What a drawing file held that the host keeps without interpreting, to write it back as it stood: the release
 // and code page it was written in, the header variables (each a group 9 with the variable's name, then its value
 // groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
-// embedded groups of entities (by the entity's handle), the texts of their angles and the sections the writer does
-// not make.
+// embedded groups of entities (by the entity's handle), the texts of their angles, the forms of their points and the
+// sections the writer does not make.
 struct KeptFileParts {
   bool fromFile = false;  // the parts of a file the drawing was read from; false for a new drawing
   std::string release;   // $ACADVER as read, "" when the file named none
@@ -201,6 +202,8 @@ struct KeptFileParts {
   std::vector<FileSection> sections;
   // The texts the file gave the entities' angles in where the writer would not give them back from their radians.
   AngleTexts angleTexts;
+  // The points the file gave with other groups than the writer gives points of their kind.
+  PointForms pointForms;
 };
 
 // Names compared without regard to case (as EqualNoCase compares them), for indexes looked up by any text of the
