@@ -393,6 +393,7 @@ bool Drawing::RemoveEntity(Handle handle) {
   if (found == nullptr || *found == kNotAnEntity) return false;
   const std::size_t position = *found;
   Entity& entity = entities_[position];
+  ForEachRecordHandle(entity, [&](Handle record) { givenUp_.push_back(record); });
   Untrack(entity);
   if (mark_ && places_[position] < mark_->firstAdded) {
     mark_->removed.emplace_back(places_[position], std::move(entity));
@@ -551,6 +552,9 @@ bool Drawing::AddBlock(Block block) {
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.Erase(h);
+  if (old != blocks_.end()) {
+    for (const Entity& e : old->entities) ForEachRecordHandle(e, [&](Handle record) { givenUp_.push_back(record); });
+  }
   const bool replaced = old != blocks_.end();
   // A block defined again keeps its block record (the file's pointers to it stay good), unless it names another.
   const Handle oldRecord = replaced ? old->record : 0;

@@ -20,6 +20,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "removed_pointers.h"
 #include "value_types.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -424,7 +425,18 @@ class DxfWriter {
         kept_(drawing.keptFileParts()),
         form_(FormOf(kept_)),
         encoder_(kept_.release, kept_.codePage),
-        next_(drawing.handleSeed()) {}
+        next_(drawing.handleSeed()),
+        removed_(drawing) {
+    if (removed_.empty()) return;
+    // The records kept as the file gave them, with their pointers to what the drawing gave up mended.
+    mendedTables_ = kept_.tables;
+    for (FileTable& table : mendedTables_) table.entries = removed_.Mended(table.entries, false);
+    tables_ = &mendedTables_;
+    mendedLayoutBlocks_ = removed_.Mended(kept_.layoutBlocks, false);
+    layoutBlocks_ = &mendedLayoutBlocks_;
+    mendedObjects_ = removed_.Mended(kept_.objects, true);
+    objects_ = &mendedObjects_;
+  }
 
   // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
   std::pair<WrittenText, WrittenText> Write() {
@@ -461,7 +473,7 @@ class DxfWriter {
   }
 
   const FileTable* KeptTable(std::string_view name) const {
-    for (const FileTable& table : kept_.tables) {
+    for (const FileTable& table : *tables_) {
       if (table.name == name) return &table;
     }
     return nullptr;
@@ -828,7 +840,7 @@ class DxfWriter {
       Table(out, name, kept, handle, entries.Take(), count);
     }
     // Tables of the file the writer does not know, as they stood.
-    for (const FileTable& table : kept_.tables) {
+    for (const FileTable& table : *tables_) {
       static constexpr std::string_view kKnown[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                                     "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
       if (std::find(std::begin(kKnown), std::end(kKnown), table.name) != std::end(kKnown)) continue;
@@ -986,8 +998,8 @@ class DxfWriter {
     // none).
     bool model = false, paper = false;
     Handle owner = 0;  // of an ENDBLK: the record of the BLOCK before it
-    kept_.layoutBlocks.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
-      if (std::optional<std::string_view> name = kept_.layoutBlocks.FindInRecord(record, 2)) {
+    layoutBlocks_->ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
+      if (std::optional<std::string_view> name = layoutBlocks_->FindInRecord(record, 2)) {
         const std::string upper = win::ToUpper(TrimmedValue(*name));
         model = model || upper == "*MODEL_SPACE";
         paper = paper || upper == "*PAPER_SPACE";
@@ -1020,7 +1032,11 @@ class DxfWriter {
     if (!kept_.pointForms.empty()) points = PointFormCursor(kept_.pointForms, entity.handle());
     std::vector<const resbuf_16*>& records = records_;
     records.clear();
-    for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
+    const resbuf_16* chain = entity.chainFor(nodes_);
+    std::optional<Chain> mended;
+    if (!removed_.empty()) mended = removed_.Mended(chain);
+    if (mended) chain = mended->get();
+    for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
       if (node->code == 0) records.push_back(node);
     }
     try {
@@ -1180,7 +1196,7 @@ class DxfWriter {
     out.Group(0, "SECTION");
     out.Group(2, "OBJECTS");
     if (kept_.hasObjects) {
-      out.Kept(kept_.objects);
+      out.Kept(*objects_);
       out.Group(0, "ENDSEC");
       return;
     }
@@ -1214,6 +1230,13 @@ class DxfWriter {
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
          paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
   std::vector<Handle> blockRecords_;
+  const dxf::RemovedPointers removed_;
+  // The kept records written: the file's, or where the drawing gave up entities, those with their pointers mended.
+  const std::vector<FileTable>* tables_ = &kept_.tables;
+  const FileGroups* layoutBlocks_ = &kept_.layoutBlocks;
+  const FileGroups* objects_ = &kept_.objects;
+  std::vector<FileTable> mendedTables_;
+  FileGroups mendedLayoutBlocks_, mendedObjects_;
   // The nodes and records of the entity being written, kept for the next one.
   std::vector<resbuf_16> nodes_;
   std::vector<const resbuf_16*> records_;

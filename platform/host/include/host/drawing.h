@@ -239,6 +239,10 @@ class Drawing {
   // False when no entity has the handle. Taking out entity after entity costs each one step: the list closes its
   // gaps when it is next read.
   bool RemoveEntity(Handle handle);
+  // The handles of the records of the entities the drawing gave up since it was made or read (taken out, or in a
+  // block defined again), in that order; an entity given back (a change taken back, an entity written again under
+  // its handle) stays among them, with its handle in use again.
+  const std::vector<Handle>& givenUp() const { return givenUp_; }
 
   // A mark of the drawing as it is now, so that later changes can be taken back. While the drawing is marked it
   // records what each change replaces (the entities taken out, the block table before a block changes, the few
@@ -354,6 +358,7 @@ class Drawing {
   std::uint64_t nextPlace_ = 0;
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
+  std::vector<Handle> givenUp_;
   // The position in `blocks_` of each block, by its name in lower case (names compare as EqualNoCase does).
   std::unordered_map<std::string, std::size_t> blockIndex_;
   // For FreeBlockName: the prefix last asked for and the number below which every name of it was in use then. Only
