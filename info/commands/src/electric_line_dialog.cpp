@@ -156,7 +156,7 @@ BOOL CQorLin2Dlg::OnInitDialog() {
     SetIcon(app->m_moduleIcon, FALSE);
   }
 
-  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  const double units = theModuleContext.units != 0.0 ? theModuleContext.units : 1.0;
   m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
   if (m_noGeometry) {
     m_value9Box.ShowWindow(SW_SHOW);

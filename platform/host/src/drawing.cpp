@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dxf_numbers.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -627,8 +628,8 @@ void Drawing::SetCurrentLayer(std::string_view name) {
   EnsureLayer(name);
 }
 
-bool Drawing::SetUnitsPerMetre(int units) {
-  if (units != 1 && units != 10 && units != 100 && units != 1000) return false;
+bool Drawing::SetUnitsPerMetre(double units) {
+  if (dxf::InsUnits(units) == 0) return false;
   unitsPerMetre_ = units;
   return true;
 }

@@ -484,7 +484,8 @@ class DrawingMends {
         links[layout] = {modelSpace, "it is linked to the model space's block record " + FormatHandle(modelSpace)};
         continue;
       }
-      auto back = std::find_if(parsed_.blockRecords.begin(), parsed_.blockRecords.end(), [&](const BlockRecord& record) {
+      const std::vector<BlockRecord>& records = parsed_.blockRecords;
+      auto back = std::find_if(records.begin(), records.end(), [&](const BlockRecord& record) {
         return record.layout == layout->handle && layout->handle != 0 && record.handle != modelSpace &&
                linked.count(record.handle) == 0;
       });
@@ -502,7 +503,9 @@ class DrawingMends {
       }
     }
     std::stable_partition(unlinked.begin(), unlinked.end(),
-                          [&](const BlockRecord* record) { return record->handle == parsed_.drawing.paperSpaceRecord(); });
+                          [&](const BlockRecord* record) {
+                            return record->handle == parsed_.drawing.paperSpaceRecord();
+                          });
     std::vector<LayoutPointer*> left;
     for (LayoutPointer* layout : broken) {
       if (links.count(layout) == 0) left.push_back(layout);
@@ -561,11 +564,12 @@ class DrawingMends {
         return named.handle ? "handle " + FormatHandle(*named.handle) : std::string();
       };
       const bool drawings = entry.table == "LAYER" || entry.table == "LTYPE" || entry.table == "STYLE";
-      warnings_.push_back({entry.line, "the " + what + " " + Quote(entry.name) +
-                                           (entry.handle ? " (" + handle(entry) + ")" : "") + " repeats the name of the " +
-                                           what + " " + Quote(before.name) + " (" +
-                                           (before.handle ? handle(before) + ", " : "") + "line " +
-                                           std::to_string(before.line) + "): " +
+      const std::string named = "the " + what + " " + Quote(entry.name) +
+                                (entry.handle ? " (" + handle(entry) + ")" : "");
+      const std::string earlier = "the " + what + " " + Quote(before.name) + " (" +
+                                  (before.handle ? handle(before) + ", " : "") + "line " + std::to_string(before.line) +
+                                  ")";
+      warnings_.push_back({entry.line, named + " repeats the name of " + earlier + ": " +
                                            (drawings ? "the drawing takes this one, and both are kept"
                                                      : "both are kept as they stood")});
     }

@@ -704,8 +704,13 @@ class DxfParser {
       } else if (name == "$TEXTSTYLE" && group.code == 7) {
         textStyle_ = DecodedText(group.value);
       } else if (name == "$INSUNITS" && group.code == 70) {
-        if (int units = dxf::UnitsPerMetre(static_cast<int>(ParseInteger(read, -32768, 32767))); units != 0) {
+        // No unit (0) leaves the drawing in millimetres, as a drawing that names none is.
+        const int insUnits = static_cast<int>(ParseInteger(read, -32768, 32767));
+        if (const double units = dxf::UnitsPerMetre(insUnits); units != 0.0) {
           unitsPerMetre_ = units;
+        } else if (insUnits != 0) {
+          warnings_.push_back({line, "$INSUNITS " + std::to_string(insUnits) +
+                                         " names no length unit: the drawing is measured in millimetres"});
         }
       } else if (name == "$DIMSCALE" && group.code == 40) {
         drawingScale_ = ParseReal(read, group.value);
@@ -848,8 +853,8 @@ class DxfParser {
         NoteStructure(raw.FindInRecord(raw.begin(), handleCode), first.line);
         const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
         if (!name.empty() && table.name != "BLOCK_RECORD" && table.name != "VPORT") {
-          parsed_.tableEntries.push_back(
-              {table.name, name, ParseHandle(Trim(raw.FindInRecord(raw.begin(), handleCode).value_or(""))), first.line});
+          const std::string_view handle = Trim(raw.FindInRecord(raw.begin(), handleCode).value_or(""));
+          parsed_.tableEntries.push_back({table.name, name, ParseHandle(handle), first.line});
         }
         if (table.name == "BLOCK_RECORD") {
           parsed_.hasBlockRecords = true;
@@ -1051,7 +1056,7 @@ class DxfParser {
   std::vector<DxfError>& warnings_;
   std::string currentLayer_;
   std::string textStyle_;
-  int unitsPerMetre_ = 1000;
+  double unitsPerMetre_ = 1000.0;
   double drawingScale_ = 1.0;
 };
 

@@ -2,9 +2,9 @@
 //
 // A file's texts are encoded as its header says: UTF-8 from release 2007 on ($ACADVER AC1021 and later), before
 // that the code page $DWGCODEPAGE names: the Windows code pages ANSI_n (ANSI_1250, ANSI_1252, ANSI_932, ...), the
-// DOS code pages DOSn, ISO8859-n, MACINTOSH, BIG5, GB2312, KSC5601, JOHAB, ASCII and UTF-8, in any case (ConverterName);
-// a file without one is taken to be in Windows-1250, and so is one whose code page the system's converter does not
-// know (KnowsCodePage: the reader warns of it). The escape "\U+XXXX" (four hexadecimal digits) stands for a
+// DOS code pages DOSn, ISO8859-n, MACINTOSH, BIG5, GB2312, KSC5601, JOHAB, ASCII and UTF-8, in any case
+// (ConverterName); a file without one is taken to be in Windows-1250, and so is one whose code page the system's
+// converter does not know (KnowsCodePage: the reader warns of it). The escape "\U+XXXX" (four hexadecimal digits) stands for a
 // character a file's code page lacks.
 //
 // Read, every character becomes its Windows-1250 byte; a character Windows-1250 lacks is kept as its escape

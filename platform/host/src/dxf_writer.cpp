@@ -617,9 +617,9 @@ class DxfWriter {
     } else if (name == "$INSUNITS") {
       int units = 0;
       if (value && std::from_chars(value->data(), value->data() + value->size(), units).ec == std::errc()) {
-        // Units the drawing does not take (inches, unitless, ...) left it at its millimetres.
-        const int perMetre = dxf::UnitsPerMetre(units);
-        if (perMetre == d_.unitsPerMetre() || (perMetre == 0 && d_.unitsPerMetre() == 1000)) return keep();
+        // No unit, or a value that names none, left the drawing in millimetres.
+        const double perMetre = dxf::UnitsPerMetre(units);
+        if (perMetre == d_.unitsPerMetre() || (perMetre == 0.0 && d_.unitsPerMetre() == 1000.0)) return keep();
       }
       out.Group(9, "$INSUNITS");
       out.Int(70, dxf::InsUnits(d_.unitsPerMetre()));

@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "  0\nDIMSTYLE\n105\nA0\n"}},
                        "for kind in ('LAYER', 'LTYPE', 'STYLE', 'VIEW', 'UCS', 'APPID', 'DIMSTYLE'):\n"
                        "    print(kind, *sorted(e.dxf.handle + ' ' + e.dxf.name for e in doc.entitydb.values()\n"
-                       "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', '51', "
-                       "'60', '61', '70', '71', '80', '81', '91', '92', 'A0', 'A1')))\n"
+                       "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', "
+                       "'51', '60', '61', '70', '71', '80', '81', '91', '92', 'A0', 'A1')))\n"
                        "print(doc.layers.get('Duct').dxf.color, doc.layers.get('Duct').dxf.linetype)\n",
                        "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n"
                        "VIEW 70 WHOLE 71 Whole\nUCS 80 FLOOR 81 Floor\nAPPID 91 QOR_DATA 92 qor_data\n"

@@ -303,9 +303,12 @@ class Drawing {
   void SetCurrentLayer(std::string_view name);
   const std::string& textStyle() const { return textStyle_; }
   void SetTextStyle(std::string_view name) { textStyle_ = name; }
-  int unitsPerMetre() const { return unitsPerMetre_; }
-  // 1, 10, 100 or 1000 (metre, decimetre, centimetre, millimetre drawings); false for any other value.
-  bool SetUnitsPerMetre(int units);
+  // The drawing's length unit as the number of it in a metre: 1000 in a millimetre drawing, 39.37007874 in an inch
+  // drawing (a metre is 1 / 0.0254 inches).
+  double unitsPerMetre() const { return unitsPerMetre_; }
+  // The number of a length unit $INSUNITS names (inches, feet, millimetres, metres, ...; dxf_numbers.h); false for
+  // any other value.
+  bool SetUnitsPerMetre(double units);
   double drawingScale() const { return drawingScale_; }
   void SetDrawingScale(double scale) { drawingScale_ = scale; }
 
@@ -339,7 +342,7 @@ class Drawing {
     std::vector<std::string> appIds;
     Handle nextHandle = 0, modelSpaceRecord = 0, paperSpaceRecord = 0;
     std::string currentLayer, textStyle;
-    int unitsPerMetre = 0;
+    double unitsPerMetre = 0.0;
     double drawingScale = 0.0;
   };
   struct MarkLog {
@@ -379,7 +382,7 @@ class Drawing {
   Handle paperSpaceRecord_ = 0;
   std::string currentLayer_ = "0";
   std::string textStyle_ = "STANDARD";
-  int unitsPerMetre_ = 1000;
+  double unitsPerMetre_ = 1000.0;
   double drawingScale_ = 1.0;
   KeptFileParts keptFileParts_;
 };
