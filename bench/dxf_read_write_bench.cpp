@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "host/dxf.h"
 
 namespace {
@@ -305,6 +306,63 @@ void BM_ReadAndSaveObjectsAndLayouts(benchmark::State& state) {
       static_cast<double>(PeakMemory(objects.path) - PeakMemory("")) / static_cast<double>(objects.size);
 }
 BENCHMARK(BM_ReadAndSaveObjectsAndLayouts)->Unit(benchmark::kMillisecond);
+
+// A drawing of `count` lines, each on a layer of its own with a linetype of its own, and as many texts, each in a
+// text style of its own (`entries`); else the same lines and texts on one layer in one style.
+std::string TableEntriesDrawing(int count, bool entries) {
+  qor::host::Drawing drawing;
+  const std::int32_t mode = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string own = entries ? "DUCT_" + std::to_string(i) : "DUCT";
+    if (entries) {
+      qor::host::Chain linetype(BuildResbufs(&mode, 2, own.c_str(), 70, 0, 3, "", 72, 65, 73, 0, 40, 0.0, -9));
+      qor::host::Chain style(BuildResbufs(&mode, 2, own.c_str(), 70, 0, 40, 0.0, 41, 1.0, 3, "txt", -9));
+      qor::host::Chain layer(BuildResbufs(&mode, 2, own.c_str(), 70, 0, 62, 7, 6, own.c_str(), -9));
+      drawing.PutLinetype(qor::host::TableEntry(own, std::move(linetype)));
+      drawing.PutTextStyle(qor::host::TableEntry(own, std::move(style)));
+      drawing.PutLayer(qor::host::TableEntry(own, std::move(layer)));
+    }
+    const double a[3] = {i * 10.0, 0.0, 0.0}, b[3] = {i * 10.0 + 5.0, 0.0, 0.0};
+    const std::string line = qor::host::FormatHandle(drawing.NewHandle());
+    const std::string text = qor::host::FormatHandle(drawing.NewHandle());
+    if (!drawing.AddEntity(qor::host::Entity(qor::host::Chain(
+            BuildResbufs(&mode, 0, "LINE", 5, line.c_str(), 100, "AcDbEntity", 8, own.c_str(), 6, own.c_str(), 100,
+                         "AcDbLine", 10, a, 11, b, -9)))) ||
+        !drawing.AddEntity(qor::host::Entity(qor::host::Chain(
+            BuildResbufs(&mode, 0, "TEXT", 5, text.c_str(), 100, "AcDbEntity", 8, own.c_str(), 100, "AcDbText", 10,
+                         a, 40, 2.5, 1, "label", 7, own.c_str(), 100, "AcDbText", -9))))) {
+      std::abort();
+    }
+  }
+  std::string written;
+  if (qor::host::FormatDxf(drawing, written)) std::abort();
+  return written;
+}
+
+// Reading and saving a drawing of 10,000 / 40,000 / 160,000 layers, linetypes and text styles, each named by a line
+// or a text, beside reading and saving the same lines and texts on one layer in one style. The ratio stays flat as
+// the count grows where a name is found through an index, and grows with it where each is sought in its table.
+void BM_ReadAndSaveManyTableEntries(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string many = TableEntriesDrawing(count, true), one = TableEntriesDrawing(count, false);
+  qor::bench::BesideBaseline measure(state);
+  auto readAndSave = [](const std::string& text) {
+    qor::host::DxfReadResult read = qor::host::ParseDxf(text);
+    std::string written;
+    if (!read || qor::host::FormatDxf(*read.drawing, written)) std::abort();
+    benchmark::DoNotOptimize(written);
+  };
+  for (auto _ : state) {
+    measure.Work([&] { readAndSave(many); });
+    measure.Baseline([&] { readAndSave(one); });
+  }
+}
+BENCHMARK(BM_ReadAndSaveManyTableEntries)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

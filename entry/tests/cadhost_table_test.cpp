@@ -78,6 +78,40 @@ TEST_F(CadHostTableCommand, TheSampleRunWalksTheDialogAndExportsTheItemsAsText) 
             "qor_ItemsEvaluate.crx: detach; QvItemsEvaluate.dll loaded\n");
 }
 
+// The sample drawing in each length unit $INSUNITS names: the duct's 2000 + 2500 = 4500 drawing units measure
+// 4500 / units per metre: in millimetres 4.50 m, in inches 4500 x 0.0254 = 114.30 m, in feet 4500 x 0.3048 =
+// 1371.60 m, in centimetres 45.00 m, in metres 4500.00 m; a drawing that names no unit (0) is measured in
+// millimetres, as the README says.
+TEST_F(CadHostTableCommand, LengthsAreMeasuredInTheDrawingsUnit) {
+  struct Row {
+    const char* insUnits;
+    const char* length;
+  };
+  const Row rows[] = {{"4", "4.50"},  {"1", "114.30"},  {"2", "1371.60"},
+                      {"5", "45.00"}, {"6", "4500.00"}, {"0", "4.50"}};
+  std::string sample = temp_.Read(Sample());
+  const std::string units = "$INSUNITS\r\n 70\r\n4\r\n";
+  const std::size_t at = sample.find(units);
+  ASSERT_NE(at, std::string::npos);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.insUnits);
+    const std::string drawing =
+        temp_.Write("units.dxf", std::string(sample).replace(at, units.size(), "$INSUNITS\r\n 70\r\n" +
+                                                                                   std::string(row.insUnits) + "\r\n"));
+    ASSERT_EQ(CadHost({"--profile", temp_ / "profile", "--script", SampleScript(), drawing,
+                       "QvItemsEvaluateLoader.crx", "TABS_QOR_V"}),
+              0)
+        << out_;
+    const std::string length = row.length;
+    EXPECT_EQ(temp_.Read(temp_ / "profile/DAT/Evaluation.txt"),
+              "Items of the drawing\r\n"
+              "ID\t_TYPE\t_SPEED\tCount\tLength [m]\r\n"
+              "VPH0000-0006\t387\t4,5\t1\t" + length + "\r\n"
+              "VPK0100-0001\t12\t\t1\t\r\n"
+              "Total\t\t\t2\t" + length + "\r\n");
+  }
+}
+
 TEST_F(CadHostTableCommand, ACancelledDialogExportsAndWritesNothing) {
   ASSERT_EQ(Command("TABS_QOR_V", kPickAll), 0) << out_;
   EXPECT_TRUE(Shown("  cancel 14000\n")) << out_;

@@ -6,7 +6,7 @@
 
 #include "warning_box.h"
 
-int CQvDatItemsEvaluate::m_dwgUnits = 1;
+double CQvDatItemsEvaluate::m_dwgUnits = 1.0;
 double CQvDatItemsEvaluate::m_QorVztRoundingT = 0.0;
 CUIntArray CQvDatItemsEvaluate::m_tabQorVztFilterArray;
 void (*CQvDatItemsEvaluate::CallAcadTableStyleDlgB)() = nullptr;

@@ -99,7 +99,7 @@ class ScopedEvaluateSettings {
   ScopedEvaluateSettings& operator=(const ScopedEvaluateSettings&) = delete;
 
  private:
-  int dwgUnits_;
+  double dwgUnits_;
   double rounding_;
   CUIntArray sizes_;
 };

@@ -31,7 +31,7 @@ constexpr const char* kListRegistryPath = "Software\\Qor\\Tabs\\List\\";
 constexpr int kCadVersion = 2005;
 // The host's answer to a pick that took nothing (a cancelled pick answers otherwise).
 constexpr int kNothingPicked = kHostError;
-constexpr int kUnitsPerMetre = 1000;
+constexpr double kUnitsPerMetre = 1000.0;
 // The duct share's rounding and the standard sizes rectangular ducts are raised to.
 constexpr double kDuctRounding = 0.05;
 constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000};
@@ -273,7 +273,7 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
       NewItemsEvaluate(type, professionCode, kRegistryPath, kListRegistryPath, settings.c_str(), settings.c_str(),
                        settings.c_str()));
   if (evaluation == nullptr) return;
-  const int unitsPerMetre = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : kUnitsPerMetre;
+  const double unitsPerMetre = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : kUnitsPerMetre;
   CQvDatItemsEvaluate::m_dwgUnits = unitsPerMetre > 0 ? unitsPerMetre : kUnitsPerMetre;
   CQvDatItemsEvaluate::m_QorVztRoundingT = kDuctRounding;
   CQvDatItemsEvaluate::m_tabQorVztFilterArray.RemoveAll();

@@ -459,7 +459,8 @@ std::string CableTableText(const resbuf_16* line, int mode) {
   return TransposeRows(Join(groups, "|"), static_cast<int>(groups.size()));
 }
 
-int RunDescription(HWND owner, ItemRecordset* database, int units, double scale, const char* layer, bool userDrawn) {
+int RunDescription(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
+                   bool userDrawn) {
   ModuleContext& host = theModuleContext;
   host.ownerWindow = owner;
   host.units = units;
@@ -578,7 +579,7 @@ int DescribeRepeatedly(int argc, char** argv) {
     const char* current = host->GetVarText != nullptr ? host->GetVarText("CLAYER") : nullptr;
     const std::string layer = current != nullptr ? current : "0";
     const double scale = host->DrawingScale != nullptr ? host->DrawingScale() : 0.0;
-    const int units = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0;
+    const double units = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0.0;
     // The core releases the database of every pass: each pass opens its own.
     ItemRecordset* database =
         letter != '\0' && host->OpenItemDatabase != nullptr ? host->OpenItemDatabase(letter) : nullptr;

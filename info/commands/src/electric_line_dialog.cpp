@@ -140,7 +140,7 @@ BOOL CQorLin2Dlg::OnInitDialog() {
   CLineDescDlg::OnInitDialog();
   SetUpShared('E');
 
-  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  const double units = theModuleContext.units != 0.0 ? theModuleContext.units : 1.0;
   m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
   if (m_noGeometry) {
     m_value9Box.ShowWindow(SW_SHOW);

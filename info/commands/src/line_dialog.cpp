@@ -92,7 +92,7 @@ void CQorLin1Dlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CQorLin1Dlg::OnInitDialog() {
-  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  const double units = theModuleContext.units != 0.0 ? theModuleContext.units : 1.0;
   m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
   CLineDescDlg::OnInitDialog();
   SetUpShared(kNoDiscipline);

@@ -110,9 +110,9 @@ void ModuleContext::ClearFunctions() {
   PPGetResbufEx = nullptr;
 }
 
-const char* ModuleContext::LengthFormat(int units) { return units == 1000 ? "%.0f" : "%.3f"; }
+const char* ModuleContext::LengthFormat(double units) { return units == 1000.0 ? "%.0f" : "%.3f"; }
 
-const char* ModuleContext::FormatLength(double value, int units) {
+const char* ModuleContext::FormatLength(double value, double units) {
   std::snprintf(formatBuffer_, sizeof formatBuffer_, LengthFormat(units), value);
   return formatBuffer_;
 }

@@ -13,9 +13,11 @@
 #include "host/dxf.h"
 #include "info/item_data.h"
 #include "info/room_raster.h"
+#include "support/entity_pointers.h"
 #include "support/ezdxf.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
+#include "support/raw_drawing.h"
 #include "sample_with.h"
 #include "support/temp_dir.h"
 #include "told_report.h"
@@ -65,6 +67,29 @@ TEST_F(MarksCadHostTest, TwoRouteLinesBecomeOneAndTheOtherPickStays) {
   EXPECT_NE(read.drawing->FindEntity(0x3A), nullptr);
   EXPECT_EQ(read.drawing->FindEntity(0x3F), nullptr);
 
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+// The line the join takes out (3F) pointed at in every way a drawing points at an entity (a group, its extension
+// dictionary, an associative hatch, a leader, extended data, a dictionary entry, the draw order, a viewport's clip):
+// once it is gone nothing names it, and the joined line (3E), written again under its handle, keeps what names it.
+TEST_F(MarksCadHostTest, NothingPointsAtTheLineTheJoinTakesOut) {
+  const qor::test::EzdxfRun pointed = qor::test::PointAtEntities(
+      qor::test::SourceDir() + "/samples/drawings/info-sample.dxf", temp_ / "pointed.dxf", {"3F"});
+  if (!pointed.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not made";
+  ASSERT_EQ(pointed.exitCode, 0) << pointed.output;
+  qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", temp_ / "profile", "--script", qor::test::SourceDir() + "/samples/scripts/join-route-lines.txt",
+       "-o", temp_ / "out.dxf", temp_ / "pointed.dxf", "QOR_INFO.crx", "QOR_PLEAT"},
+      temp_);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("  - LWPOLYLINE 3F layer VZT_POTRUBI\n"), std::string::npos) << run.out;
+  const std::string saved = temp_.Read("out.dxf");
+  EXPECT_EQ(qor::test::HandleProblems(saved), std::vector<std::string>{});
+  const qor::test::EzdxfRun left = qor::test::PointersLeft(temp_ / "out.dxf", {"3F"});
+  EXPECT_EQ(left.exitCode, 0) << left.output;
+  EXPECT_EQ(left.output, qor::test::kPointersLeftOnceGone);
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 

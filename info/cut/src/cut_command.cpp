@@ -63,7 +63,7 @@ void WriteBackPicks() {
 
 }  // namespace
 
-int RunCut(HWND owner, ItemRecordset* database, int unitsPerMetre, double scale, const char* layer) {
+int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double scale, const char* layer) {
   ModuleContext& context = theModuleContext;
   context.ownerWindow = owner;
   context.units = unitsPerMetre;
@@ -129,7 +129,7 @@ int RunCutNewEntry() {
     theCutEntryPoint.given = true;
     theCutEntryPoint.point = {point[0], point[1], point[2]};
     const double scale = host->DrawingScale != nullptr ? host->DrawingScale() : 0.0;
-    const int units = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0;
+    const double units = host->UnitsPerMetre != nullptr ? host->UnitsPerMetre() : 0.0;
     HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
     RunCut(owner, database, units, scale, layer.c_str());
     theCutEntryPoint.given = false;

@@ -83,7 +83,7 @@ BOOL CPage2::OnInitDialog() {
 void CPage2::TakeLengths() {
   if (window_ == nullptr) return;
   CutItemArray& items = window_->items;
-  const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
+  const double units = theModuleContext.units != 0.0 ? theModuleContext.units : 1.0;
   for (int i = 0; i < items.Count(); ++i) items.At(i)->length = items.At(i)->GetLength(false) / units;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dxf_numbers.h"
 #include "win/codepage.h"
 
 namespace qor::host {
@@ -10,18 +11,23 @@ namespace {
 
 const std::int32_t kListMode = 0;  // BuildResbufs lists that end at -9
 
-template <typename Entries>
-auto FindNamed(Entries& entries, std::string_view name) {
-  return std::find_if(entries.begin(), entries.end(),
-                      [&](const auto& entry) { return win::EqualNoCase(entry.name, name); });
+void PutEntry(std::vector<TableEntry>& table, NameIndex& index, TableEntry entry) {
+  if (auto found = index.find(std::string_view(entry.name)); found != index.end()) {
+    table[found->second] = std::move(entry);
+    return;
+  }
+  index.emplace(entry.name, table.size());
+  table.push_back(std::move(entry));
 }
 
-void PutEntry(std::vector<TableEntry>& table, TableEntry entry) {
-  auto it = FindNamed(table, entry.name);
-  if (it != table.end())
-    *it = std::move(entry);
-  else
-    table.push_back(std::move(entry));
+const TableEntry* FindEntry(const std::vector<TableEntry>& table, const NameIndex& index, std::string_view name) {
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : &table[found->second];
+}
+
+void Index(const std::vector<TableEntry>& table, NameIndex& index) {
+  index.clear();
+  for (std::size_t i = 0; i < table.size(); ++i) index.emplace(table[i].name, i);
 }
 
 // Calls `visit` with the handle of each record of the chain (group 5 of each group-0 node), in order; 0 for a
@@ -243,11 +249,24 @@ Point3 Block::base() const {
 
 Handle Block::handle() const { return ParseHandle(TextOf(FindInRecord(begin.get(), 5))).value_or(0); }
 
+// --- Name indexes ---
+
+std::size_t NoCaseHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037u;  // FNV-1a over the letters folded to lower case
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(win::ToLower(c));
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return win::EqualNoCase(a, b); }
+
 // --- Drawing ---
 
 Drawing::Drawing() {
-  layers_.push_back(MakeLayerEntry("0"));
-  appIds_ = {"ACAD", "QOR_DATA", "QOR_INSPT"};
+  EnsureLayer("0");
+  for (const char* app : {"ACAD", "QOR_DATA", "QOR_INSPT"}) RegisterApp(app);
   modelSpaceRecord_ = NewHandle();
   paperSpaceRecord_ = NewHandle();
   handles_.Insert(modelSpaceRecord_, kNotAnEntity);
@@ -375,6 +394,7 @@ bool Drawing::RemoveEntity(Handle handle) {
   if (found == nullptr || *found == kNotAnEntity) return false;
   const std::size_t position = *found;
   Entity& entity = entities_[position];
+  ForEachRecordHandle(entity, [&](Handle record) { givenUp_.push_back(record); });
   Untrack(entity);
   if (mark_ && places_[position] < mark_->firstAdded) {
     mark_->removed.emplace_back(places_[position], std::move(entity));
@@ -469,6 +489,7 @@ void Drawing::RollBack() {
   linetypes_ = was.linetypes;
   textStyles_ = was.textStyles;
   appIds_ = was.appIds;
+  IndexTables();
   nextHandle_ = was.nextHandle;
   modelSpaceRecord_ = was.modelSpaceRecord;
   paperSpaceRecord_ = was.paperSpaceRecord;
@@ -532,6 +553,9 @@ bool Drawing::AddBlock(Block block) {
                     (!HandleInUse(block.record) || oldHandles.count(block.record) != 0);
   if (mark_ && !mark_->blocks) mark_->blocks = blocks_;
   for (Handle h : oldHandles) handles_.Erase(h);
+  if (old != blocks_.end()) {
+    for (const Entity& e : old->entities) ForEachRecordHandle(e, [&](Handle record) { givenUp_.push_back(record); });
+  }
   const bool replaced = old != blocks_.end();
   // A block defined again keeps its block record (the file's pointers to it stay good), unless it names another.
   const Handle oldRecord = replaced ? old->record : 0;
@@ -558,33 +582,35 @@ bool Drawing::AddBlock(Block block) {
   return true;
 }
 
-bool Drawing::HasLayer(std::string_view name) const {
-  // Names are mostly written as the table has them: a plain comparison finds them first.
-  for (const TableEntry& layer : layers_) {
-    if (layer.name == name) return true;
-  }
-  return FindNamed(layers_, name) != layers_.end();
+void Drawing::IndexTables() {
+  Index(layers_, layerIndex_);
+  Index(linetypes_, linetypeIndex_);
+  Index(textStyles_, textStyleIndex_);
+  appIndex_.clear();
+  for (std::size_t i = 0; i < appIds_.size(); ++i) appIndex_.emplace(appIds_[i], i);
+}
+
+const TableEntry* Drawing::FindLayer(std::string_view name) const { return FindEntry(layers_, layerIndex_, name); }
+const TableEntry* Drawing::FindLinetype(std::string_view name) const {
+  return FindEntry(linetypes_, linetypeIndex_, name);
+}
+const TableEntry* Drawing::FindTextStyle(std::string_view name) const {
+  return FindEntry(textStyles_, textStyleIndex_, name);
 }
 
 void Drawing::EnsureLayer(std::string_view name) {
   if (name.empty() || name == lastLayer_) return;
-  if (!HasLayer(name)) layers_.push_back(MakeLayerEntry(name));
+  if (!HasLayer(name)) PutEntry(layers_, layerIndex_, MakeLayerEntry(name));
   lastLayer_ = name;
 }
 
-void Drawing::PutLayer(TableEntry entry) { PutEntry(layers_, std::move(entry)); }
-void Drawing::PutLinetype(TableEntry entry) { PutEntry(linetypes_, std::move(entry)); }
-void Drawing::PutTextStyle(TableEntry entry) { PutEntry(textStyles_, std::move(entry)); }
+void Drawing::PutLayer(TableEntry entry) { PutEntry(layers_, layerIndex_, std::move(entry)); }
+void Drawing::PutLinetype(TableEntry entry) { PutEntry(linetypes_, linetypeIndex_, std::move(entry)); }
+void Drawing::PutTextStyle(TableEntry entry) { PutEntry(textStyles_, textStyleIndex_, std::move(entry)); }
 
 void Drawing::RegisterApp(std::string_view name) {
-  if (name.empty()) return;
-  // Entities mostly name an application as the table has it: a plain comparison finds it first.
-  for (const std::string& app : appIds_) {
-    if (app == name) return;
-  }
-  for (const std::string& app : appIds_) {
-    if (win::EqualNoCase(app, name)) return;
-  }
+  if (name.empty() || appIndex_.find(name) != appIndex_.end()) return;
+  appIndex_.emplace(name, appIds_.size());
   appIds_.emplace_back(name);
 }
 
@@ -602,8 +628,8 @@ void Drawing::SetCurrentLayer(std::string_view name) {
   EnsureLayer(name);
 }
 
-bool Drawing::SetUnitsPerMetre(int units) {
-  if (units != 1 && units != 10 && units != 100 && units != 1000) return false;
+bool Drawing::SetUnitsPerMetre(double units) {
+  if (dxf::InsUnits(units) == 0) return false;
   unitsPerMetre_ = units;
   return true;
 }

@@ -149,32 +149,39 @@ bool ReadReal(std::string_view text, double& value) {
   return true;
 }
 
-int UnitsPerMetre(int insUnits) {
-  switch (insUnits) {
-    case 4:
-      return 1000;
-    case 5:
-      return 100;
-    case 14:
-      return 10;
-    case 6:
-      return 1;
-    default:
-      return 0;
+namespace {
+
+struct LengthUnit {
+  int insUnits;
+  double perMetre;
+};
+
+// The length units of $INSUNITS, each with the number of it in a metre (the exact definitions: an inch is 0.0254 m,
+// a foot 0.3048 m, a yard 0.9144 m, a mile 1609.344 m; the US survey foot 1200/3937 m; an astronomical unit
+// 149,597,870,700 m, a light year 9,460,730,472,580,800 m, a parsec 3.0856775814913673e16 m).
+constexpr LengthUnit kLengthUnits[] = {
+    {1, 1.0 / 0.0254},          {2, 1.0 / 0.3048},          {3, 1.0 / 1609.344},    {4, 1000.0},
+    {5, 100.0},                 {6, 1.0},                   {7, 0.001},             {8, 1.0 / 0.0254e-6},
+    {9, 1.0 / 0.0254e-3},       {10, 1.0 / 0.9144},         {11, 1e10},             {12, 1e9},
+    {13, 1e6},                  {14, 10.0},                 {15, 0.1},              {16, 0.01},
+    {17, 1e-9},                 {18, 1.0 / 149597870700.0}, {19, 1.0 / 9460730472580800.0},
+    {20, 1.0 / 3.0856775814913673e16},                      {21, 3937.0 / 1200.0},  {22, 3937.0 / 100.0},
+    {23, 3937.0 / 3600.0},      {24, 3937.0 / 6336000.0}};
+
+}  // namespace
+
+double UnitsPerMetre(int insUnits) {
+  for (const LengthUnit& unit : kLengthUnits) {
+    if (unit.insUnits == insUnits) return unit.perMetre;
   }
+  return 0.0;
 }
 
-int InsUnits(int unitsPerMetre) {
-  switch (unitsPerMetre) {
-    case 1:
-      return 6;
-    case 10:
-      return 14;
-    case 100:
-      return 5;
-    default:
-      return 4;
+int InsUnits(double unitsPerMetre) {
+  for (const LengthUnit& unit : kLengthUnits) {
+    if (unit.perMetre == unitsPerMetre) return unit.insUnits;
   }
+  return 0;
 }
 
 }  // namespace qor::host::dxf

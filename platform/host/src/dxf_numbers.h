@@ -32,10 +32,14 @@ bool ReadPlainReal(std::string_view text, double& value);
 // `value` untouched, for a text that is not a finite number.
 bool ReadReal(std::string_view text, double& value);
 
-// The drawing units of $INSUNITS as units per metre: 4 millimetres 1000, 14 decimetres 10, 5 centimetres 100,
-// 6 metres 1; 0 for any other value (inches, unitless, ...), which the drawing does not take.
-int UnitsPerMetre(int insUnits);
-// The way back: the $INSUNITS value of 1, 10, 100 or 1000 units per metre (4, millimetres, for any other).
-int InsUnits(int unitsPerMetre);
+// The drawing units of $INSUNITS as units per metre, for every length unit the format names: 1 inches 39.37007874
+// (a metre is 1 / 0.0254 inches), 2 feet 3.280839895, 3 miles, 4 millimetres 1000, 5 centimetres 100, 6 metres 1,
+// 7 kilometres 0.001, 8 microinches, 9 mils, 10 yards, 11 angstroms, 12 nanometres, 13 microns, 14 decimetres 10,
+// 15 decametres, 16 hectometres, 17 gigametres, 18 astronomical units, 19 light years, 20 parsecs, 21 to 24 the US
+// survey foot, inch, yard and mile; 0 for 0 (no unit) and any other value.
+double UnitsPerMetre(int insUnits);
+// The way back: the $INSUNITS value of a number of units per metre UnitsPerMetre gives (millimetres for 1000), 0
+// for any other.
+int InsUnits(double unitsPerMetre);
 
 }  // namespace qor::host::dxf

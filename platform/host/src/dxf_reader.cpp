@@ -21,11 +21,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dxf_mends.h"
 #include "dxf_numbers.h"
+#include "dxf_parsed.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
 #include "host/compact_chain.h"
 #include "host/packed_chain.h"
+#include "host/point_forms.h"
 #include "win/codepage.h"
 #include "win/path.h"
 
@@ -35,25 +38,19 @@ std::string DxfError::ToString() const { return line > 0 ? "line " + std::to_str
 
 namespace {
 
-struct ParseFailure {
-  int line;
-  std::string message;
-};
-
-const std::int32_t kListMode = 0;  // BuildResbufs: the list ends at -9
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// A value quoted for a message: at most 40 characters.
-std::string Quote(std::string_view text) {
-  std::string shown(text.substr(0, 40));
-  if (text.size() > 40) shown += "...";
-  return "\"" + shown + "\"";
-}
+using dxf::ParseFailure;
+using dxf::Trim;
+using dxf::Quote;
+using dxf::TextInRecord;
+using dxf::OwnerOf;
+using dxf::HandleLines;
+using dxf::ParsedEntity;
+using dxf::ParsedEntities;
+using dxf::ParsedBlock;
+using dxf::ParsedDrawing;
+using dxf::LayoutBlock;
+using dxf::LayoutPointer;
+using dxf::BlockRecord;
 
 // Whether the trimmed value is the keyword, in any case. Most values differ in length: those are told at once.
 bool IsTrimmed(std::string_view trimmed, std::string_view keyword) {
@@ -379,6 +376,41 @@ class AngleNotes {
   std::uint32_t place_ = 0;
 };
 
+// The point groups of the entity being read: how many so far, and those the file gives with other groups than the
+// writer gives a point of their kind (PointForms), each with its place among them. Kept for the parser's entities in
+// one list.
+class PointNotes {
+ public:
+  struct Note {
+    std::uint32_t place;
+    bool withZ;
+  };
+
+  // A record of the entity begins.
+  void Record(std::string_view type) {
+    type_ = type;
+    firstTen_ = true;
+  }
+  // A point group of the record, read with its z or without.
+  void Read(int code, bool withZ) {
+    if (withZ != WrittenWithZ(type_, code, firstTen_)) notes_.push_back({place_, withZ});
+    if (code == 10) firstTen_ = false;
+    ++place_;
+  }
+  // The next entity begins: the notes taken so far stay. The number of notes, for the range of the entity's.
+  std::size_t NextEntity() {
+    place_ = 0;
+    return notes_.size();
+  }
+  const std::vector<Note>& notes() const { return notes_; }
+
+ private:
+  std::vector<Note> notes_;
+  std::string type_;
+  bool firstTen_ = true;
+  std::uint32_t place_ = 0;
+};
+
 // An angle's degrees as radians; its text goes to `notes` where given (the angles of an entity).
 double ReadAngle(const Group& group, AngleNotes* notes) {
   double degrees = 0.0;
@@ -388,9 +420,10 @@ double ReadAngle(const Group& group, AngleNotes* notes) {
   return dxf::RadiansFromDegrees(degrees);
 }
 
-// Converts one group (and, for a point, the groups of its other coordinates) into a node; `angles` as ReadAngle's.
+// Converts one group (and, for a point, the groups of its other coordinates) into a node; `angles` as ReadAngle's,
+// `points` (where given) told of each point.
 void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, TextReader& text,
-                 const GroupTypes& types, AngleNotes* angles) {
+                 const GroupTypes& types, AngleNotes* angles, PointNotes* points) {
   if (group.code < 0 || group.code > GroupTypes::kLastCode) {
     throw ParseFailure{group.line, "group code " + std::to_string(group.code) + " does not belong in a drawing file"};
   }
@@ -415,10 +448,12 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
       Group y = in.Take("a point");
       node->value.point[1] = ParseReal(y, y.value);
       next = in.Peek();
-      if (next != nullptr && next->code == group.code + 20) {
+      const bool withZ = next != nullptr && next->code == group.code + 20;
+      if (withZ) {
         Group z = in.Take("a point");
         node->value.point[2] = ParseReal(z, z.value);
       }
+      if (points != nullptr) points->Read(group.code, withZ);
       break;
     }
     case kResbufReal:
@@ -462,196 +497,15 @@ void AppendGroup(PackedChainBuilder& out, const Group& group, GroupReader& in, T
   }
 }
 
-// The next record of a chain: the node after `record` with group code 0; null (or size()) at the end.
-resbuf_16* NextRecord(const resbuf_16* record) {
-  resbuf_16* node = record->next;
-  while (node != nullptr && node->code != 0) node = node->next;
-  return node;
-}
-
-std::size_t NextRecord(const CompactChain& chain, std::size_t record) {
-  std::size_t node = record + 1;
-  while (node < chain.size() && chain.code(node) != 0) ++node;
-  return node;
-}
-
-// The text of the first node with `code` in the record that starts at `record` ("" when absent).
-std::string_view TextInRecord(const CompactChain& chain, std::size_t record, int code) {
-  return chain.text(chain.FindInRecord(record, code));
-}
-
-// The handles of the file's records, each with the line of the record that uses it: sorted lists, which take a
-// fraction of the memory of a hash table on drawings of many entities.
-class HandleLines {
- public:
-  // The handle of a record of the file's structure (a table, a table entry, an object, a layout block's BLOCK or
-  // ENDBLK) whose group 0 stands at `line`: it comes before every use Add notes, whenever it is noted.
-  void AddStructure(Handle handle, int line) { structure_.push_back({handle, line, 0}); }
-  // A handle of an entity-like record (an entity's, a block's).
-  void Add(Handle handle, int line) { uses_.push_back({handle, line, static_cast<std::uint32_t>(uses_.size())}); }
-
-  // A later use by an entity-like record of a handle used before: the order of its Add, the handle, its line and
-  // the line of the first use. (Records of the structure that share a handle stay as they are: the file's pointers
-  // cannot tell them apart.)
-  struct Repeat {
-    std::uint32_t order;
-    Handle handle;
-    int line;
-    int firstLine;
-  };
-
-  // After the last Add: the uses of handles used before, in the order of the adds.
-  std::vector<Repeat> Check() {
-    // Files mostly give their records rising handles: those are in order already.
-    auto before = [](const Use& a, const Use& b) {
-      return a.handle != b.handle ? a.handle < b.handle : a.order < b.order;
-    };
-    if (!std::is_sorted(structure_.begin(), structure_.end(), before))
-      std::sort(structure_.begin(), structure_.end(), before);
-    if (!std::is_sorted(uses_.begin(), uses_.end(), before)) std::sort(uses_.begin(), uses_.end(), before);
-    std::vector<Repeat> repeats;
-    auto structure = structure_.begin();  // the first of the structure's uses not below the run's handle
-    for (std::size_t first = 0, end = 0; first < uses_.size(); first = end) {
-      const Handle handle = uses_[first].handle;
-      for (end = first + 1; end < uses_.size() && uses_[end].handle == handle;) ++end;
-      // The first use of the run is the first of all unless a record of the structure has the handle.
-      while (structure != structure_.end() && structure->handle < handle) ++structure;
-      const bool shared = structure != structure_.end() && structure->handle == handle;
-      const Use& earliest = shared ? *structure : uses_[first];
-      for (std::size_t i = shared ? first : first + 1; i < end; ++i) {
-        repeats.push_back({uses_[i].order, uses_[i].handle, uses_[i].line, earliest.line});
-      }
-    }
-    std::sort(repeats.begin(), repeats.end(), [](const Repeat& a, const Repeat& b) { return a.order < b.order; });
-    return repeats;
-  }
-
-  // After Check.
-  bool Contains(Handle handle) const {
-    return FindStructure(handle) != nullptr ||
-           std::binary_search(uses_.begin(), uses_.end(), Use{handle, 0, 0}, HandleBefore);
-  }
-  Handle Highest() const {
-    return std::max(uses_.empty() ? 0 : uses_.back().handle, structure_.empty() ? 0 : structure_.back().handle);
-  }
-
- private:
-  struct Use {
-    Handle handle;
-    int line;
-    std::uint32_t order;
-  };
-  static bool HandleBefore(const Use& a, const Use& b) { return a.handle < b.handle; }
-  const Use* FindStructure(Handle handle) const {
-    auto at = std::lower_bound(structure_.begin(), structure_.end(), Use{handle, 0, 0}, HandleBefore);
-    return at != structure_.end() && at->handle == handle ? &*at : nullptr;
-  }
-
-  std::deque<Use> structure_;  // in blocks: growing copies nothing and leaves no freed copies behind
-  std::vector<Use> uses_;
-};
-
-struct ParsedEntity {
-  CompactChain chain;
-  int line = 0;             // line of its first record
-  std::uint32_t notes = 0;  // 1 + the place of its EntityNotes in the parser's list; 0 for none
-};
-// A drawing's entities as read: growing the list moves none of them.
-using ParsedEntities = std::deque<ParsedEntity>;
-
 // What the reader keeps of an entity beside its records until its handle is known: its embedded groups, and the
-// range of its angles' notes (AngleNotes).
+// ranges of its angles' notes (AngleNotes) and its points' (PointNotes).
 struct EntityNotes {
   std::optional<EmbeddedGroups> embedded;
   std::size_t firstAngle = 0;
   std::size_t endAngle = 0;
+  std::size_t firstPoint = 0;
+  std::size_t endPoint = 0;
 };
-
-// An entry of the block record table.
-struct BlockRecord {
-  Handle handle = 0;
-  std::string name;
-  int line = 0;
-  Handle layout = 0;   // the layout it names (group 340), 0 for none
-  bool taken = false;  // a block (or a layout block) has it
-};
-
-// A LAYOUT object and its pointer to the block record of its block.
-struct LayoutPointer {
-  std::string name;
-  Handle handle = 0;  // the layout's own
-  int tabOrder = 0;
-  Handle record = 0;
-  int line = 0;             // of the pointer's value
-  std::size_t offset = 0;   // of the pointer in the kept objects
-};
-
-struct ParsedBlock {
-  CompactChain begin;
-  CompactChain end;
-  int line = 0;
-  ParsedEntities entities;
-  Handle record = 0;  // its block record, once Finish has found or made it (0: a new one)
-};
-
-// The BLOCK record of *Model_Space or *Paper_Space, whose entities join the drawing's.
-struct LayoutBlock {
-  std::string upper;  // its name in upper case
-  std::optional<Handle> owner;
-  int line = 0;
-};
-
-// The owner a record names (its first group 330), where it names one.
-std::optional<Handle> OwnerOf(const CompactChain& chain) {
-  const std::size_t node = chain.FindInRecord(0, 330);
-  if (node == chain.size()) return std::nullopt;
-  std::optional<Handle> owner = ParseHandle(Trim(chain.text(node)));
-  return owner && *owner != 0 ? owner : std::nullopt;
-}
-
-// Records that name a block by group 2.
-bool NamesBlock(std::string_view type) {
-  static constexpr std::string_view kTypes[] = {"INSERT", "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
-                                                "ACAD_TABLE"};
-  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
-}
-
-// `groups` with the values of the groups at the given offsets (FileGroups::Iterator::offset) replaced.
-FileGroups WithValues(const FileGroups& groups, const std::map<std::size_t, std::string>& values) {
-  FileGroups out;
-  for (FileGroups::Iterator at = groups.begin(); at != groups.end(); ++at) {
-    auto replaced = values.find(at.offset());
-    out.Append((*at).code, replaced == values.end() ? (*at).value : std::string_view(replaced->second));
-  }
-  return out;
-}
-
-// Replaces the texts of nodes of a chain: `change` is called once with each text node (its code, the type of its
-// record, its text) and gives the new text, or none to leave it. The number of texts changed.
-template <typename Change>
-std::size_t ChangeTexts(CompactChain& chain, Change change) {
-  std::vector<std::pair<std::size_t, std::string>> changes;  // by node
-  std::string_view type;
-  for (std::size_t node = 0; node < chain.size(); ++node) {
-    if (chain.code(node) == 0) type = chain.text(node);
-    if (ResbufKindOf(DxfValueType(chain.code(node))) != kResbufText) continue;
-    if (std::optional<std::string> text = change(chain.code(node), type, chain.text(node))) {
-      changes.emplace_back(node, std::move(*text));
-    }
-  }
-  if (changes.empty()) return 0;
-  Chain copy = CopyChain(chain.Unpack().get());
-  auto next = changes.begin();
-  std::size_t index = 0;
-  for (resbuf_16* node = copy.get(); node != nullptr && next != changes.end(); node = node->next, ++index) {
-    if (index != next->first) continue;
-    std::free(node->value.text);
-    node->value.text = DupString(next->second.c_str());
-    ++next;
-  }
-  chain = CompactChain(copy.get());
-  return changes.size();
-}
 
 std::string Upper(std::string_view text) { return win::ToUpper(Trim(text)); }
 
@@ -706,7 +560,7 @@ class DxfParser {
         KeepSection(section);
     }
     Finish();
-    return std::move(drawing_);
+    return std::move(parsed_.drawing);
   }
 
  private:
@@ -714,6 +568,7 @@ class DxfParser {
   void AppendRecord(const Group& first) {
     records_.Append(0, kResbufText);
     records_.SetText(Trim(first.value));
+    points_.Record(Trim(first.value));
     ++recordsTaken_;
     while (const Group* next = in_.Peek()) {
       if (next->code == 0) break;
@@ -722,7 +577,7 @@ class DxfParser {
         ReadEmbedded(group);
         continue;
       }
-      AppendGroup(records_, group, in_, text_, types_, &angles_);
+      AppendGroup(records_, group, in_, text_, types_, &angles_, &points_);
     }
   }
 
@@ -772,7 +627,7 @@ class DxfParser {
       out.SetText(Trim(first.value));
       while (in.Peek() != nullptr) {
         Group group = in.Take("a record");
-        AppendGroup(out, group, in, text_, types_, nullptr);
+        AppendGroup(out, group, in, text_, types_, nullptr, nullptr);
       }
     } catch (const ParseFailure& failure) {
       throw ParseFailure{line + failure.line - 1, failure.message};
@@ -784,7 +639,7 @@ class DxfParser {
   // handles lie above it.
   void NoteStructure(std::optional<std::string_view> value, int line) {
     if (!value) return;
-    if (auto handle = ParseHandle(Trim(*value))) handles_.AddStructure(*handle, line);
+    if (auto handle = ParseHandle(Trim(*value))) parsed_.handles.AddStructure(*handle, line);
   }
 
   std::string DecodedText(std::string_view raw) { return std::string(text_(raw)); }
@@ -805,23 +660,33 @@ class DxfParser {
         throw ParseFailure{group.line, "ENDSEC expected in the HEADER section, found " + Quote(group.value)};
       }
       // Comments, and values of no variable, are left out.
-      if (group.code == 999 || (group.code != 9 && keptParts_.header.empty() && groups.empty())) continue;
+      if (group.code == 999 || (group.code != 9 && parsed_.kept.header.empty() && groups.empty())) continue;
       groups.push_back({group.code, RawValue(group.value), group.line + 1});
     }
     // Each group under the variable before it (which may be the previous section's last).
     std::string variable = headerVariable_;
+    int codePageLine = 0;
     for (const Group& group : groups) {
       if (group.code == 9) variable = Upper(group.value);
-      if (variable == "$ACADVER" && group.code == 1) keptParts_.release = Trim(group.value);
-      if (variable == "$DWGCODEPAGE" && group.code == 3) keptParts_.codePage = Trim(group.value);
+      if (variable == "$ACADVER" && group.code == 1) parsed_.kept.release = Trim(group.value);
+      if (variable == "$DWGCODEPAGE" && group.code == 3) {
+        parsed_.kept.codePage = Trim(group.value);
+        codePageLine = group.line;
+      }
     }
-    text_.SetEncoding(dxf::TextDecoder(keptParts_.release, keptParts_.codePage));
+    text_.SetEncoding(dxf::TextDecoder(parsed_.kept.release, parsed_.kept.codePage));
+    if (codePageLine != 0 && !dxf::IsUtf8File(parsed_.kept.release, parsed_.kept.codePage) &&
+        !dxf::KnowsCodePage(parsed_.kept.codePage)) {
+      warnings_.push_back({codePageLine, "the code page " + Quote(parsed_.kept.codePage) +
+                                             " is not one the reader knows: the drawing's texts are read as "
+                                             "Windows-1250, and written back so"});
+    }
     // The texts of a UTF-8 file are checked from its header on.
-    if (dxf::IsUtf8File(keptParts_.release, keptParts_.codePage)) {
+    if (dxf::IsUtf8File(parsed_.kept.release, parsed_.kept.codePage)) {
       for (Group& group : groups) group.value = in_.ValidUtf8(group.value, group.line, warnings_);
       in_.CheckUtf8(warnings_);
     }
-    for (const Group& group : groups) keptParts_.header.Append(group.code, group.value);
+    for (const Group& group : groups) parsed_.kept.header.Append(group.code, group.value);
     for (const Group& group : groups) {
       if (group.code == 9) {
         headerVariable_ = Upper(group.value);
@@ -833,14 +698,19 @@ class DxfParser {
       if (name == "$HANDSEED" && group.code == 5) {
         auto handle = ParseHandle(Trim(group.value));
         if (!handle) throw ParseFailure{line, Quote(group.value) + " is not a handle"};
-        handseed_ = *handle;
+        parsed_.handseed = *handle;
       } else if (name == "$CLAYER" && group.code == 8) {
         currentLayer_ = DecodedText(group.value);
       } else if (name == "$TEXTSTYLE" && group.code == 7) {
         textStyle_ = DecodedText(group.value);
       } else if (name == "$INSUNITS" && group.code == 70) {
-        if (int units = dxf::UnitsPerMetre(static_cast<int>(ParseInteger(read, -32768, 32767))); units != 0) {
+        // No unit (0) leaves the drawing in millimetres, as a drawing that names none is.
+        const int insUnits = static_cast<int>(ParseInteger(read, -32768, 32767));
+        if (const double units = dxf::UnitsPerMetre(insUnits); units != 0.0) {
           unitsPerMetre_ = units;
+        } else if (insUnits != 0) {
+          warnings_.push_back({line, "$INSUNITS " + std::to_string(insUnits) +
+                                         " names no length unit: the drawing is measured in millimetres"});
         }
       } else if (name == "$DIMSCALE" && group.code == 40) {
         drawingScale_ = ParseReal(read, group.value);
@@ -858,12 +728,12 @@ class DxfParser {
       if (group.code == 999) continue;
       kept.groups.Append(group.code, RawValue(group.value));
     }
-    keptParts_.sections.push_back(std::move(kept));
+    parsed_.kept.sections.push_back(std::move(kept));
   }
 
   // The objects, kept as they stand; their handles are noted, and the block record each layout names.
   void Objects() {
-    keptParts_.hasObjects = true;
+    parsed_.kept.hasObjects = true;
     bool recordStart = false;
     int recordLine = 0;
     // Where a LAYOUT's groups are: before its class AcDbLayout, inside it, after the pointer to its block record.
@@ -879,11 +749,11 @@ class DxfParser {
         recordLine = group.line;
         layout = Is(group.value, "LAYOUT") ? kPlotSettings : kNoLayout;
         pointer = LayoutPointer();
-        keptParts_.objects.Append(0, Trim(group.value));
+        parsed_.kept.objects.Append(0, Trim(group.value));
         continue;
       }
-      const std::size_t offset = keptParts_.objects.end().offset();
-      keptParts_.objects.Append(group.code, RawValue(group.value));
+      const std::size_t offset = parsed_.kept.objects.end().offset();
+      parsed_.kept.objects.Append(group.code, RawValue(group.value));
       if (group.code == 5 && recordStart) {
         NoteStructure(group.value, recordLine);
         if (layout != kNoLayout) pointer.handle = ParseHandle(Trim(group.value)).value_or(0);
@@ -903,7 +773,7 @@ class DxfParser {
           pointer.record = *record;
           pointer.line = group.line + 1;
           pointer.offset = offset;
-          layouts_.push_back(std::move(pointer));
+          parsed_.layouts.push_back(std::move(pointer));
         }
         layout = kLayoutDone;
       }
@@ -933,7 +803,7 @@ class DxfParser {
       if (code == 5 || code == 105 || code == 100 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399)) {
         continue;
       }
-      if (code == 1001) drawing_.RegisterApp(TextOf(node));
+      if (code == 1001) parsed_.drawing.RegisterApp(TextOf(node));
       Chain copy(CopyResbufChain(node, false, true, false));
       if (!copy) throw std::bad_alloc();
       out.Link(std::move(copy));
@@ -941,42 +811,23 @@ class DxfParser {
     return out.Take();
   }
 
-  // The records as read of a layer, linetype or text style entry `name` whose record `raw` stands at `line`: where an
-  // entry of the name (in any case) was read before, the drawing takes the later, and keeps the earlier records
-  // before it, so that all are written as they stood, in their order (a reader that takes the last of a name takes
-  // the drawing's).
-  FileGroups WithEarlierEntries(const FileTable& table, const std::string& name, FileGroups raw, int line) {
-    const bool layer = table.name == "LAYER", linetype = table.name == "LTYPE";
-    const std::vector<TableEntry>& entries =
-        layer ? drawing_.layers() : linetype ? drawing_.linetypes() : drawing_.textStyles();
-    const std::string key = table.name + ":" + win::ToUpper(name);
-    auto earlier = std::find_if(entries.begin(), entries.end(), [&](const TableEntry& entry) {
-      return !entry.source.empty() && win::EqualNoCase(entry.name, name);
-    });
-    if (earlier != entries.end()) {
-      const std::string kind = layer ? "layer" : linetype ? "linetype" : "text style";
-      auto handleOf = [](const FileGroups& groups, const FileGroups::Iterator& record) {
-        std::optional<Handle> handle = ParseHandle(Trim(groups.FindInRecord(record, 5).value_or("")));
-        return handle ? "handle " + FormatHandle(*handle) : std::string();
-      };
-      FileGroups::Iterator last = earlier->source.begin();  // the earlier entry's own record: the last kept with it
-      earlier->source.ForEachRecord([&](FileGroups::Iterator record, const FileGroups::Iterator&) { last = record; });
-      const std::string handle = handleOf(raw, raw.begin()), earlierHandle = handleOf(earlier->source, last);
-      warnings_.push_back({line, "the " + kind + " " + Quote(name) + (handle.empty() ? "" : " (" + handle + ")") +
-                                     " repeats the name of the " + kind + " " + Quote(earlier->name) + " (" +
-                                     (earlierHandle.empty() ? "" : earlierHandle + ", ") + "line " +
-                                     std::to_string(entryLines_[key]) +
-                                     "): the drawing takes this one, and both are kept"});
-      FileGroups records = earlier->source;
-      records.Append(raw);
-      raw = std::move(records);
-    }
-    entryLines_[key] = line;
-    return raw;
+  // The records as read of a layer, linetype or text style entry `name` whose record is `raw`: where an entry of the
+  // name (in any case) was read before, the drawing takes the later, and keeps the earlier records before it, so that
+  // all are written as they stood, in their order (a reader that takes the last of a name takes the drawing's). The
+  // mends tell of the name read twice.
+  FileGroups WithEarlierEntries(const FileTable& table, const std::string& name, FileGroups raw) {
+    const Drawing& drawing = parsed_.drawing;
+    const TableEntry* earlier = table.name == "LAYER"   ? drawing.FindLayer(name)
+                                : table.name == "LTYPE" ? drawing.FindLinetype(name)
+                                                        : drawing.FindTextStyle(name);
+    if (earlier == nullptr || earlier->source.empty()) return raw;
+    FileGroups records = earlier->source;
+    records.Append(raw);
+    return records;
   }
 
   void Tables() {
-    keptParts_.hasTables = true;
+    parsed_.kept.hasTables = true;
     for (;;) {
       const Group* next = in_.Peek();
       ExpectEndOfSection(next, "TABLES");
@@ -1001,37 +852,41 @@ class DxfParser {
         FileGroups raw = ReadRawRecord(first);
         NoteStructure(raw.FindInRecord(raw.begin(), handleCode), first.line);
         const std::string name = DecodedText(raw.FindInRecord(raw.begin(), 2).value_or(""));
+        if (!name.empty() && table.name != "BLOCK_RECORD" && table.name != "VPORT") {
+          const std::string_view handle = Trim(raw.FindInRecord(raw.begin(), handleCode).value_or(""));
+          parsed_.tableEntries.push_back({table.name, name, ParseHandle(handle), first.line});
+        }
         if (table.name == "BLOCK_RECORD") {
-          hasBlockRecords_ = true;
+          parsed_.hasBlockRecords = true;
           auto handle = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 5).value_or("")));
           if (handle && !name.empty()) {
             auto layout = ParseHandle(Trim(raw.FindInRecord(raw.begin(), 340).value_or("")));
-            blockRecords_.push_back({*handle, name, first.line, layout.value_or(0)});
+            parsed_.blockRecords.push_back({*handle, name, first.line, layout.value_or(0)});
           }
         } else if (table.name == "APPID") {
-          drawing_.RegisterApp(name);
+          parsed_.drawing.RegisterApp(name);
         } else if ((table.name == "LAYER" || table.name == "LTYPE" || table.name == "STYLE") && !name.empty()) {
           // An entry without a name (the shape file a complex linetype uses) is no text style: kept as it stands.
           PackedChain entry = TypedRecord(raw, first.line);
           TableEntry kept(name, KeptGroups(entry.get()));
-          kept.source = WithEarlierEntries(table, name, std::move(raw), first.line);
+          kept.source = WithEarlierEntries(table, name, std::move(raw));
           if (table.name == "LAYER")
-            drawing_.PutLayer(std::move(kept));
+            parsed_.drawing.PutLayer(std::move(kept));
           else if (table.name == "LTYPE")
-            drawing_.PutLinetype(std::move(kept));
+            parsed_.drawing.PutLinetype(std::move(kept));
           else
-            drawing_.PutTextStyle(std::move(kept));
+            parsed_.drawing.PutTextStyle(std::move(kept));
           continue;
         }
         table.entries.Append(raw);
       }
       // A table the file holds twice is one table: the later entries join the first.
-      auto same = std::find_if(keptParts_.tables.begin(), keptParts_.tables.end(),
+      auto same = std::find_if(parsed_.kept.tables.begin(), parsed_.kept.tables.end(),
                                [&](const FileTable& kept) { return kept.name == table.name; });
-      if (same != keptParts_.tables.end())
+      if (same != parsed_.kept.tables.end())
         same->entries.Append(table.entries);
       else
-        keptParts_.tables.push_back(std::move(table));
+        parsed_.kept.tables.push_back(std::move(table));
     }
   }
 
@@ -1055,6 +910,7 @@ class DxfParser {
         throw ParseFailure{first.line, Upper(first.value) + " without the POLYLINE or INSERT it belongs to"};
       }
       const std::size_t firstAngle = angles_.NextEntity();
+      const std::size_t firstPoint = points_.NextEntity();
       AppendRecord(first);
       const char* child = nullptr;
       if (IsTrimmed(type, "POLYLINE")) {
@@ -1066,8 +922,9 @@ class DxfParser {
       if (child != nullptr) ReadSubRecords(Upper(first.value), child, first.line, endMarker);
       entities.push_back({records_.TakeCompact(arena_), first.line});
       recordsTaken_ = 0;
-      if (pendingEmbedded_ || angles_.notes().size() > firstAngle) {
-        entityNotes_.push_back({std::move(pendingEmbedded_), firstAngle, angles_.notes().size()});
+      if (pendingEmbedded_ || angles_.notes().size() > firstAngle || points_.notes().size() > firstPoint) {
+        entityNotes_.push_back({std::move(pendingEmbedded_), firstAngle, angles_.notes().size(), firstPoint,
+                                points_.notes().size()});
         pendingEmbedded_.reset();
         entities.back().notes = static_cast<std::uint32_t>(entityNotes_.size());
       }
@@ -1117,501 +974,71 @@ class DxfParser {
       if (name.empty()) throw ParseFailure{first.line, "the block has no name (group 2)"};
       std::string upper = win::ToUpper(name);
       if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") {
-        layoutBlocks_.push_back({upper, OwnerOf(block.begin), first.line});
-        for (ParsedEntity& entity : block.entities) layoutEntities_.push_back(std::move(entity));
+        parsed_.layoutBlocks.push_back({upper, OwnerOf(block.begin), first.line});
+        for (ParsedEntity& entity : block.entities) parsed_.layoutEntities.push_back(std::move(entity));
         NoteStructure(block.begin, first.line);
         NoteStructure(block.end, last.line);
-        keptParts_.layoutBlocks.Append(begin);
-        keptParts_.layoutBlocks.Append(end);
+        parsed_.kept.layoutBlocks.Append(begin);
+        parsed_.kept.layoutBlocks.Append(end);
         continue;
       }
-      blocks_.push_back(std::move(block));
+      parsed_.blocks.push_back(std::move(block));
     }
   }
 
   void Entities() {
-    ReadEntities(entities_, "ENDSEC", "the section ENTITIES");
+    ReadEntities(parsed_.entities, "ENDSEC", "the section ENTITIES");
     in_.Take("ENTITIES");
   }
 
-  // Checks the handles of the entity-like records; a chain with records that lack one joins `unnamed`.
-  void CheckHandles(CompactChain& chain, int line, HandleLines& seen, std::vector<CompactChain*>& unnamed) {
-    for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
-      const std::size_t node = chain.FindInRecord(record, 5);
-      if (node == chain.size()) {
-        if (unnamed.empty() || unnamed.back() != &chain) unnamed.push_back(&chain);
-        continue;
-      }
-      auto handle = ParseHandle(Trim(chain.text(node)));
-      if (!handle || *handle == 0) throw ParseFailure{line, Quote(chain.text(node)) + " is not a handle"};
-      seen.Add(*handle, line);
-    }
-  }
-
-  // Calls `visit` with each entity-like chain and the line it starts at, in the order the handles are checked.
-  template <typename Visit>
-  void ForEachChain(Visit visit) {
-    for (ParsedBlock& block : blocks_) {
-      visit(block.begin, block.line);
-      for (ParsedEntity& entity : block.entities) visit(entity.chain, entity.line);
-      visit(block.end, block.line);
-    }
-    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
-      for (ParsedEntity& entity : *list) visit(entity.chain, entity.line);
-    }
-  }
-
-  // Calls `visit` with each entity of the file (those of blocks too), in the file's order.
-  template <typename Visit>
-  void ForEachEntity(Visit visit) {
-    for (ParsedBlock& block : blocks_) {
-      for (ParsedEntity& entity : block.entities) visit(entity);
-    }
-    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
-      for (ParsedEntity& entity : *list) visit(entity);
-    }
-  }
-
-  // A damaged file uses a handle twice: each later use by an entity-like record is given a fresh handle, and a
-  // warning says so.
-  void RenameRepeats(const std::vector<HandleLines::Repeat>& repeats) {
-    std::uint32_t order = 0;
-    std::size_t next = 0;
-    ForEachChain([&](CompactChain& chain, int) {
-      std::vector<std::size_t> renamed;  // records of this chain
-      for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
-        if (chain.FindInRecord(record, 5) == chain.size()) continue;
-        if (next < repeats.size() && repeats[next].order == order) {
-          renamed.push_back(record);
-          ++next;
-        }
-        ++order;
-      }
-      if (renamed.empty()) return;
-      Chain named = CopyChain(chain.Unpack().get());
-      std::size_t index = 0;
-      std::size_t done = 0;
-      for (resbuf_16* node = named.get(); node != nullptr && done < renamed.size(); node = node->next, ++index) {
-        if (node->code != 0 || index != renamed[done]) continue;
-        resbuf_16* handle = const_cast<resbuf_16*>(FindInRecord(node, 5));
-        const HandleLines::Repeat& repeat = repeats[next - renamed.size() + done];
-        const Handle fresh = drawing_.NewHandle();
-        std::free(handle->value.text);
-        handle->value.text = DupString(FormatHandle(fresh).c_str());
-        warnings_.push_back({repeat.line, "handle " + FormatHandle(repeat.handle) + " is used twice (first at line " +
-                                              std::to_string(repeat.firstLine) + "): this use is given the handle " +
-                                              FormatHandle(fresh)});
-        ++done;
-      }
-      chain = CompactChain(named.get());
-    });
-  }
-
-  // What the reader noted of each entity goes with the handle the entity now has: its embedded groups and the texts
-  // of its angles.
+  // What the reader noted of each entity goes with the handle the entity now has: its embedded groups, the texts of
+  // its angles and the forms of its points.
   void KeepEntityNotes() {
     const std::vector<AngleNotes::Note>& angles = angles_.notes();
-    ForEachEntity([&](ParsedEntity& entity) {
+    parsed_.ForEachEntity([&](ParsedEntity& entity) {
       if (entity.notes == 0) return;
       EntityNotes& notes = entityNotes_[entity.notes - 1];
       std::optional<Handle> handle = ParseHandle(Trim(TextInRecord(entity.chain, 0, 5)));
       if (!handle) return;
-      if (notes.embedded) keptParts_.embedded.emplace(*handle, std::move(*notes.embedded));
+      if (notes.embedded) parsed_.kept.embedded.emplace(*handle, std::move(*notes.embedded));
       for (std::size_t i = notes.firstAngle; i < notes.endAngle; ++i) {
-        keptParts_.angleTexts.Add(*handle, angles[i].place, angles_.Text(angles[i]));
+        parsed_.kept.angleTexts.Add(*handle, angles[i].place, angles_.Text(angles[i]));
+      }
+      for (std::size_t i = notes.firstPoint; i < notes.endPoint; ++i) {
+        parsed_.kept.pointForms.Add(*handle, points_.notes()[i].place, points_.notes()[i].withZ);
       }
     });
     entityNotes_.clear();
-    keptParts_.angleTexts.Sort();
+    parsed_.kept.angleTexts.Sort();
+    parsed_.kept.pointForms.Sort();
   }
 
-  // The block record a block of the file has: the one its BLOCK names as its owner where that has the block's name
-  // (in any case), else the last of the block's name as written, else the last of it in any case. Null for none.
-  BlockRecord* RecordOf(std::string_view name, std::optional<Handle> owner) {
-    if (owner) {
-      if (auto named = recordsByHandle_.find(*owner); named != recordsByHandle_.end()) {
-        BlockRecord& record = blockRecords_[named->second];
-        if (!record.taken && win::EqualNoCase(record.name, name)) return &record;
-      }
-    }
-    auto last = [&](const std::vector<std::size_t>* records, bool exact) -> BlockRecord* {
-      if (records == nullptr) return nullptr;
-      for (auto index = records->rbegin(); index != records->rend(); ++index) {
-        BlockRecord& record = blockRecords_[*index];
-        if (!record.taken && (!exact || record.name == name)) return &record;
-      }
-      return nullptr;
-    };
-    auto named = recordsByName_.find(win::ToUpper(name));
-    const std::vector<std::size_t>* records = named == recordsByName_.end() ? nullptr : &named->second;
-    if (BlockRecord* record = last(records, true)) return record;
-    return last(records, false);
-  }
-
-  // The handle of the block record a block (its BLOCK at `line`) has: its own, found and taken, else one made anew.
-  // That takes the handle the BLOCK names as its owner where no record of the file has it (its entities and its
-  // layout name it too: all of them keep their record), else it is 0 (the drawing gives the block a new one). A file
-  // with a block record table is told so.
-  Handle TakeRecord(std::string_view name, std::optional<Handle> owner, int line, const HandleLines& seen) {
-    if (BlockRecord* record = RecordOf(name, owner)) {
-      record->taken = true;
-      return record->handle;
-    }
-    const bool ownerFree = owner && !seen.Contains(*owner) && remade_.insert(*owner).second;
-    if (hasBlockRecords_) {
-      warnings_.push_back(
-          {line, "the block " + Quote(name) + " has no block record: " +
-                     (ownerFree ? "it is made anew with the handle its BLOCK names, " + FormatHandle(*owner)
-                                : std::string("one is made anew for it"))});
-    }
-    return ownerFree ? *owner : 0;
-  }
-
-  // The block records of the model and paper space and of each block.
-  void TakeBlockRecords(const HandleLines& seen) {
-    for (std::size_t i = 0; i < blockRecords_.size(); ++i) {
-      recordsByHandle_.emplace(blockRecords_[i].handle, i);
-      recordsByName_[win::ToUpper(blockRecords_[i].name)].push_back(i);
-    }
-    auto layoutRecord = [&](std::string_view name) -> Handle {
-      const std::string upper = win::ToUpper(name);
-      auto block = std::find_if(layoutBlocks_.begin(), layoutBlocks_.end(),
-                                [&](const LayoutBlock& kept) { return kept.upper == upper; });
-      if (block == layoutBlocks_.end()) {
-        BlockRecord* record = RecordOf(name, std::nullopt);
-        if (record == nullptr) return 0;
-        record->taken = true;
-        return record->handle;
-      }
-      return TakeRecord(name, block->owner, block->line, seen);
-    };
-    // A layout record the file lacks (or gives the other's handle) is made anew; the other stays the file's.
-    Handle modelSpace = layoutRecord("*Model_Space");
-    Handle paperSpace = layoutRecord("*Paper_Space");
-    if (modelSpace == 0 || modelSpace == paperSpace) modelSpace = drawing_.NewHandle();
-    if (paperSpace == 0) paperSpace = drawing_.NewHandle();
-    drawing_.SetLayoutRecords(modelSpace, paperSpace);
-    for (ParsedBlock& block : blocks_) {
-      block.record = TakeRecord(TextInRecord(block.begin, 0, 2), OwnerOf(block.begin), block.line, seen);
-    }
-  }
-
-  // Blocks of one name, or of names that differ only in case, which the drawing's block names do not tell apart:
-  // each later one keeps its entities under a name of its own (the name followed by "_1", "_2", ...), with its
-  // block record, and the INSERTs and DIMENSIONs that name it as written follow it where that tells it from the
-  // blocks before it.
-  void RenameBlocksOfOneName() {
-    std::unordered_set<std::string> names;  // of every block and block record of the file, in lower case
-    for (const ParsedBlock& block : blocks_) names.insert(win::ToLower(TextInRecord(block.begin, 0, 2)));
-    for (const BlockRecord& record : blockRecords_) names.insert(win::ToLower(record.name));
-    struct Renamed {
-      std::size_t block;
-      std::string from, to;
-      int firstLine;
-      std::string firstName;
-      bool followed;  // its references follow it
-      std::size_t references = 0;
-    };
-    std::vector<Renamed> renamed;
-    std::unordered_map<std::string, std::size_t> first;  // the first block of each name in lower case
-    std::unordered_set<std::string> written;              // the names of the blocks so far as written
-    for (std::size_t i = 0; i < blocks_.size(); ++i) {
-      const std::string name(TextInRecord(blocks_[i].begin, 0, 2));
-      auto [earlier, added] = first.emplace(win::ToLower(name), i);
-      const bool followed = written.insert(name).second;
-      if (added) continue;
-      std::string to;
-      for (int n = 1; !names.insert(win::ToLower(to = name + "_" + std::to_string(n))).second; ++n) {
-      }
-      const ParsedBlock& firstBlock = blocks_[earlier->second];
-      renamed.push_back({i, name, to, firstBlock.line, std::string(TextInRecord(firstBlock.begin, 0, 2)), followed});
-    }
-    if (renamed.empty()) return;
-
-    std::unordered_map<Handle, std::string> recordSuffixes;  // of the file's block records renamed with their blocks
-    std::unordered_map<std::string, Renamed*> followed;        // by the name as written
-    for (Renamed& rename : renamed) {
-      ParsedBlock& block = blocks_[rename.block];
-      ChangeTexts(block.begin, [&](int code, std::string_view, std::string_view text) -> std::optional<std::string> {
-        if ((code == 2 || code == 3) && text == rename.from) return rename.to;
-        return std::nullopt;
-      });
-      if (auto record = recordsByHandle_.find(block.record); block.record != 0 && record != recordsByHandle_.end()) {
-        blockRecords_[record->second].name = rename.to;
-        recordSuffixes.emplace(block.record, rename.to.substr(rename.from.size()));
-      }
-      if (rename.followed) followed.emplace(rename.from, &rename);
-    }
-    if (!followed.empty()) {
-      ForEachEntity([&](ParsedEntity& entity) {
-        ChangeTexts(entity.chain,
-                    [&](int code, std::string_view type, std::string_view text) -> std::optional<std::string> {
-                      if (code != 2 || !NamesBlock(type)) return std::nullopt;
-                      auto rename = followed.find(std::string(text));
-                      if (rename == followed.end()) return std::nullopt;
-                      ++rename->second->references;
-                      return rename->second->to;
-                    });
-      });
-    }
-    RenameKeptRecords(recordSuffixes);
-    for (const Renamed& rename : renamed) {
-      const std::string head = "the block " + Quote(rename.from);
-      const std::string done = ": it is renamed " + Quote(rename.to);
-      if (rename.followed) {
-        warnings_.push_back({blocks_[rename.block].line,
-                             head + " has the name of the block " + Quote(rename.firstName) + " (line " +
-                                 std::to_string(rename.firstLine) + ") in another case" + done +
-                                 ", and so is the name in each reference to it (" +
-                                 std::to_string(rename.references) + ")"});
-      } else {
-        warnings_.push_back({blocks_[rename.block].line, head + " repeats the name of the block at line " +
-                                                             std::to_string(rename.firstLine) + done +
-                                                             ", and the references to its name stay with the first"});
-      }
-    }
-  }
-
-  // Renames the kept block records of these handles: each name as read followed by its suffix.
-  void RenameKeptRecords(const std::unordered_map<Handle, std::string>& suffixes) {
-    if (suffixes.empty()) return;
-    for (FileTable& table : keptParts_.tables) {
-      if (table.name != "BLOCK_RECORD") continue;
-      std::map<std::size_t, std::string> names;  // by the offset of the group 2
-      table.entries.ForEachRecord([&](FileGroups::Iterator record, const FileGroups::Iterator& end) {
-        std::optional<Handle> handle = ParseHandle(Trim(table.entries.FindInRecord(record, 5).value_or("")));
-        auto suffix = handle ? suffixes.find(*handle) : suffixes.end();
-        if (suffix == suffixes.end()) return;
-        for (FileGroups::Iterator at = record; at != end; ++at) {
-          if ((*at).code != 2) continue;
-          names[at.offset()] = std::string((*at).value) + suffix->second;
-          return;
-        }
-      });
-      table.entries = WithValues(table.entries, names);
-    }
-  }
-
-  // A block with nothing in it, for the block record `record` (0: a new one).
-  void AddEmptyBlock(const std::string& name, Handle record) {
-    const double origin[3] = {0, 0, 0};
-    Block block(Chain(BuildResbufs(&kListMode, 0, "BLOCK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
-                                   "AcDbEntity", 8, "0", 100, "AcDbBlockBegin", 2, name.c_str(), 70, 0, 10, origin, 3,
-                                   name.c_str(), 1, "", -9)),
-                Chain(BuildResbufs(&kListMode, 0, "ENDBLK", 5, FormatHandle(drawing_.NewHandle()).c_str(), 100,
-                                   "AcDbEntity", 8, "0", 100, "AcDbBlockEnd", -9)));
-    if (!block.begin || !block.end) throw std::bad_alloc();
-    block.record = record;
-    drawing_.AddBlock(std::move(block));
-  }
-
-  // A block record without its block gets an empty one, as other readers make it; of records of one name (in any
-  // case) the block takes one, and a warning names the others.
-  void MendRecordsWithoutBlocks() {
-    for (BlockRecord& record : blockRecords_) {
-      const std::string upper = win::ToUpper(record.name);
-      if (record.taken || upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE" ||
-          drawing_.FindBlock(record.name) != nullptr) {
-        continue;
-      }
-      AddEmptyBlock(record.name, record.handle);
-      record.taken = true;
-      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
-                                            FormatHandle(record.handle) +
-                                            ") has no block definition: an empty block is made for it"});
-    }
-    std::unordered_map<std::string, const BlockRecord*> first;  // of each name in upper case
-    for (const BlockRecord& record : blockRecords_) {
-      const std::string upper = win::ToUpper(record.name);
-      auto [earlier, added] = first.emplace(upper, &record);
-      if (added || earlier->second->handle == record.handle) continue;
-      const Block* block = drawing_.FindBlock(record.name);
-      const Handle holder = upper == "*MODEL_SPACE"   ? drawing_.modelSpaceRecord()
-                            : upper == "*PAPER_SPACE" ? drawing_.paperSpaceRecord()
-                            : block != nullptr        ? block->record
-                                                      : 0;
-      const std::string taken = holder == record.handle             ? "this one"
-                                : holder == earlier->second->handle ? "that one"
-                                                                    : "the block record " + FormatHandle(holder);
-      warnings_.push_back({record.line, "the block record " + Quote(record.name) + " (handle " +
-                                            FormatHandle(record.handle) + ") repeats the name of the block record " +
-                                            FormatHandle(earlier->second->handle) + " (line " +
-                                            std::to_string(earlier->second->line) + "): the block takes " + taken +
-                                            ", and both are kept"});
-    }
-  }
-
-  // The blocks the file's INSERTs name, each with the INSERT's line, in the file's order. An INSERT that names no
-  // block is refused.
-  std::vector<std::pair<std::string, int>> InsertedBlocks() {
-    std::vector<std::pair<std::string, int>> inserted;
-    ForEachEntity([&](const ParsedEntity& entity) {
-      const CompactChain& chain = entity.chain;
-      for (std::size_t record = 0; record < chain.size(); record = NextRecord(chain, record)) {
-        if (chain.code(record) != 0 || !win::EqualNoCase(chain.text(record), "INSERT")) continue;
-        std::string name(TextInRecord(chain, record, 2));
-        if (name.empty()) throw ParseFailure{entity.line, "the INSERT names no block (group 2)"};
-        inserted.emplace_back(std::move(name), entity.line);
-      }
-    });
-    return inserted;
-  }
-
-  // An INSERT of a block the file lacks is kept, and an empty block of that name is made for it, so that the drawing
-  // stays whole; a warning names the INSERT's line.
-  void MendUndefinedInserts(const std::vector<std::pair<std::string, int>>& inserted) {
-    std::unordered_map<std::string, int> made;  // the line of the INSERT each block was made for, by its name in
-                                                // lower case
-    for (const auto& [name, line] : inserted) {
-      const std::string upper = win::ToUpper(name);
-      if (upper == "*MODEL_SPACE" || upper == "*PAPER_SPACE") continue;
-      const std::string head = "INSERT refers to the undefined block " + Quote(name);
-      if (drawing_.FindBlock(name) == nullptr) {
-        AddEmptyBlock(name, 0);
-        made.emplace(win::ToLower(name), line);
-        warnings_.push_back({line, head + ": an empty block of that name is made for it"});
-      } else if (auto first = made.find(win::ToLower(name)); first != made.end()) {
-        warnings_.push_back({line, head + ": it takes the empty block made for line " + std::to_string(first->second)});
-      }
-    }
-  }
-
-  // A layout (a LAYOUT object) draws the block of the block record it names: "Model" the model space's, any other
-  // a block record of the file's but that one. A layout that names another handle (a record the file lacks, a record
-  // of another kind) is linked to the block record that names it back (group 340), "Model" to the model space's
-  // record; then the paper space records no layout names are given to those left, in their tab order; the rest get
-  // a record made anew (a paper space of its own, "*Paper_SpaceN") with an empty block. The link is set in the kept
-  // objects, with a warning.
-  void LinkLayouts(const HandleLines& seen) {
-    const Handle modelSpace = drawing_.modelSpaceRecord();
-    std::unordered_set<Handle> records = {modelSpace, drawing_.paperSpaceRecord()};
-    for (const BlockRecord& record : blockRecords_) records.insert(record.handle);
-    for (const Block& block : drawing_.blocks()) records.insert(block.record);
-    auto isModel = [](const LayoutPointer& layout) { return win::EqualNoCase(layout.name, "Model"); };
-    std::unordered_set<Handle> linked;
-    std::vector<LayoutPointer*> broken;
-    for (LayoutPointer& layout : layouts_) {
-      const bool sound = isModel(layout) ? layout.record == modelSpace
-                                         : layout.record != modelSpace && records.count(layout.record) != 0;
-      if (sound)
-        linked.insert(layout.record);
-      else
-        broken.push_back(&layout);
-    }
-    if (broken.empty()) return;
-    std::map<const LayoutPointer*, std::pair<Handle, std::string>> links;  // each broken layout's record and why
-    for (LayoutPointer* layout : broken) {
-      if (isModel(*layout)) {
-        links[layout] = {modelSpace, "it is linked to the model space's block record " + FormatHandle(modelSpace)};
-        continue;
-      }
-      auto back = std::find_if(blockRecords_.begin(), blockRecords_.end(), [&](const BlockRecord& record) {
-        return record.layout == layout->handle && layout->handle != 0 && record.handle != modelSpace &&
-               linked.count(record.handle) == 0;
-      });
-      if (back == blockRecords_.end()) continue;
-      linked.insert(back->handle);
-      links[layout] = {back->handle, "it is linked to the block record " + Quote(back->name) + " (handle " +
-                                         FormatHandle(back->handle) + "), which names it"};
-    }
-    // The paper space records left, the drawing's first.
-    std::vector<const BlockRecord*> unlinked;
-    for (const BlockRecord& record : blockRecords_) {
-      if (win::ToUpper(record.name).starts_with("*PAPER_SPACE") && record.handle != modelSpace &&
-          linked.count(record.handle) == 0) {
-        unlinked.push_back(&record);
-      }
-    }
-    std::stable_partition(unlinked.begin(), unlinked.end(),
-                          [&](const BlockRecord* record) { return record->handle == drawing_.paperSpaceRecord(); });
-    std::vector<LayoutPointer*> left;
-    for (LayoutPointer* layout : broken) {
-      if (links.count(layout) == 0) left.push_back(layout);
-    }
-    std::stable_sort(left.begin(), left.end(),
-                     [](const LayoutPointer* a, const LayoutPointer* b) { return a->tabOrder < b->tabOrder; });
-    std::size_t next = 0;
-    for (LayoutPointer* layout : left) {
-      if (next < unlinked.size()) {
-        const BlockRecord& record = *unlinked[next++];
-        links[layout] = {record.handle, "it is linked to the block record " + Quote(record.name) + " (handle " +
-                                            FormatHandle(record.handle) + "), which no layout named"};
-        continue;
-      }
-      const std::string name = drawing_.FreeBlockName("*Paper_Space");
-      const Handle record = drawing_.NewHandle();
-      AddEmptyBlock(name, record);
-      links[layout] = {record, "the block record " + Quote(name) + " (handle " + FormatHandle(record) +
-                                   ") is made for it, with an empty block"};
-    }
-    std::map<std::size_t, std::string> pointers;
-    for (LayoutPointer* layout : broken) {
-      const auto& [record, done] = links[layout];
-      pointers[layout->offset] = FormatHandle(record);
-      const std::string named = isModel(*layout) && records.count(layout->record) != 0
-                                    ? "the block record " + FormatHandle(layout->record) + ", not the model space's"
-                                : records.count(layout->record) != 0
-                                    ? "the model space's block record " + FormatHandle(layout->record)
-                                : seen.Contains(layout->record)
-                                    ? FormatHandle(layout->record) + ", which is no block record"
-                                    : "the block record " + FormatHandle(layout->record) + ", which the file lacks";
-      warnings_.push_back({layout->line, "the layout " + Quote(layout->name) + " names " + named + ": " + done});
-    }
-    keptParts_.objects = WithValues(keptParts_.objects, pointers);
-  }
-
+  // The mends of a damaged file, then the drawing takes the blocks and entities and what the reader noted of them.
   void Finish() {
-    // The structure's handles were noted as read: an entity-like record that uses one of them is the later use.
-    HandleLines& seen = handles_;
-    std::vector<CompactChain*> unnamed;
-    ForEachChain([&](CompactChain& chain, int line) { CheckHandles(chain, line, seen, unnamed); });
-    const std::vector<HandleLines::Repeat> repeats = seen.Check();
-
-    drawing_.ReserveHandle(seen.Highest());
-    if (handseed_ && *handseed_ > 0) drawing_.ReserveHandle(*handseed_ - 1);
-    // No handle made anew is one a pointer of the file names (a record it lacks, as a broken layout's).
-    drawing_.ReserveHandle(in_.highestPointer());
-
-    // The owners the file gave stay the owners (no entity uses their handles once the repeats are renamed).
-    TakeBlockRecords(seen);
-    // Records written without handles (files of older releases) get fresh ones after the 0 group.
-    for (CompactChain* chain : unnamed) {
-      Chain named = CopyChain(chain->Unpack().get());
-      for (resbuf_16* record = named.get(); record != nullptr; record = NextRecord(record)) {
-        if (FindInRecord(record, 5) != nullptr) continue;
-        if (!NewResbuf(record, 5, FormatHandle(drawing_.NewHandle()).c_str())) throw std::bad_alloc();
-      }
-      *chain = CompactChain(named.get());
-    }
-    RenameRepeats(repeats);
+    parsed_.highestPointer = in_.highestPointer();
+    MendDrawing(parsed_, warnings_);
     KeepEntityNotes();
-    RenameBlocksOfOneName();
-    const std::vector<std::pair<std::string, int>> inserted = InsertedBlocks();
-
-    for (ParsedBlock& parsed : blocks_) {
+    Drawing& drawing = parsed_.drawing;
+    for (ParsedBlock& parsed : parsed_.blocks) {
       Block block(CopyChain(parsed.begin.Unpack().get()), CopyChain(parsed.end.Unpack().get()));
       block.record = parsed.record;
       for (ParsedEntity& entity : parsed.entities) block.entities.emplace_back(std::move(entity.chain));
-      if (!drawing_.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
+      if (!drawing.AddBlock(std::move(block))) throw ParseFailure{parsed.line, "the block's handles clash"};
     }
-    MendRecordsWithoutBlocks();
-    MendUndefinedInserts(inserted);
-    LinkLayouts(seen);
-    seen = HandleLines();  // given back before the drawing takes its entities, when memory is at its peak
-    drawing_.ReserveEntities(layoutEntities_.size() + entities_.size());
-    for (ParsedEntities* list : {&layoutEntities_, &entities_}) {
+    drawing.ReserveEntities(parsed_.layoutEntities.size() + parsed_.entities.size());
+    for (ParsedEntities* list : {&parsed_.layoutEntities, &parsed_.entities}) {
       for (ParsedEntity& entity : *list) {
-        if (!drawing_.AddEntity(Entity(std::move(entity.chain)))) {
+        if (!drawing.AddEntity(Entity(std::move(entity.chain)))) {
           throw ParseFailure{entity.line, "the entity's handle clashes with the file's structure"};
         }
       }
     }
-    if (!currentLayer_.empty()) drawing_.SetCurrentLayer(currentLayer_);
-    if (!textStyle_.empty()) drawing_.SetTextStyle(textStyle_);
-    drawing_.SetUnitsPerMetre(unitsPerMetre_);
-    drawing_.SetDrawingScale(drawingScale_);
-    keptParts_.fromFile = true;
-    drawing_.SetKeptFileParts(std::move(keptParts_));
+    if (!currentLayer_.empty()) drawing.SetCurrentLayer(currentLayer_);
+    if (!textStyle_.empty()) drawing.SetTextStyle(textStyle_);
+    drawing.SetUnitsPerMetre(unitsPerMetre_);
+    drawing.SetDrawingScale(drawingScale_);
+    parsed_.kept.fromFile = true;
+    drawing.SetKeptFileParts(std::move(parsed_.kept));
   }
 
   GroupReader in_;
@@ -1619,30 +1046,17 @@ class DxfParser {
   GroupTypes types_;
   PackedChainBuilder records_;  // the records of the entity or entry being read
   CompactChainArena arena_;     // the memory of the entities' records
-  Drawing drawing_;
-  KeptFileParts keptParts_;
-  std::vector<ParsedBlock> blocks_;
-  std::vector<LayoutBlock> layoutBlocks_;
-  ParsedEntities layoutEntities_;
-  ParsedEntities entities_;
-  HandleLines handles_;  // of the file's records: the structure's as read, the entity-like ones' at the end
-  std::vector<LayoutPointer> layouts_;
+  ParsedDrawing parsed_;
   std::string headerVariable_;  // the last variable of the header read so far
   std::size_t recordsTaken_ = 0;  // records of the entity being read so far
   std::optional<EmbeddedGroups> pendingEmbedded_;  // of the entity being read
   AngleNotes angles_;                              // of the entities read so far
+  PointNotes points_;                              // of the entities read so far
   std::vector<EntityNotes> entityNotes_;           // which ParsedEntity::notes point into
   std::vector<DxfError>& warnings_;
-  bool hasBlockRecords_ = false;           // the file has a block record table
-  std::vector<BlockRecord> blockRecords_;  // in the file's order
-  std::unordered_map<Handle, std::size_t> recordsByHandle_;                // the first of each handle
-  std::unordered_map<std::string, std::vector<std::size_t>> recordsByName_;  // by the name in upper case
-  std::unordered_set<Handle> remade_;      // the handles of the block records made anew with a BLOCK's owner
-  std::map<std::string, int> entryLines_;  // of the layer, linetype and text style entries read ("LAYER:NAME")
-  std::optional<Handle> handseed_;
   std::string currentLayer_;
   std::string textStyle_;
-  int unitsPerMetre_ = 1000;
+  double unitsPerMetre_ = 1000.0;
   double drawingScale_ = 1.0;
 };
 

@@ -1,7 +1,9 @@
 #include "dxf_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "win/codepage.h"
@@ -11,16 +13,16 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// The iconv name of a code page a file names, "" for the host's own or one that is not known.
-std::string IconvName(std::string_view codePage) {
-  std::string upper = win::ToUpper(codePage);
-  std::string number;
-  if (upper.starts_with("ANSI_"))
-    number = upper.substr(5);
-  else if (upper.starts_with("DOS"))
-    number = upper.substr(3);
-  if (number.empty() || number == "1250" || number.find_first_not_of("0123456789") != std::string::npos) return "";
-  return "CP" + number;
+// The code pages a file may name by a name of their own, with the converter's names for them.
+constexpr std::pair<std::string_view, std::string_view> kNamedCodePages[] = {
+    {"ASCII", "ASCII"},    {"MACINTOSH", "MACINTOSH"}, {"BIG5", "BIG5"},   {"GB2312", "GB2312"},
+    {"KSC5601", "CP949"},  {"JOHAB", "JOHAB"},         {"UTF-8", "UTF-8"}, {"UTF8", "UTF-8"}};
+
+// The digits after `prefix` at the start of `name`; "" when `name` is not the prefix followed by digits alone.
+std::string_view NumberAfter(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return {};
+  const std::string_view number = name.substr(prefix.size());
+  return number.find_first_not_of("0123456789") == std::string_view::npos ? number : std::string_view();
 }
 
 // The Windows-1250 byte of a character; none when the code page lacks it.
@@ -89,6 +91,8 @@ std::optional<std::u16string> FromUtf8(std::string_view text) {
   return wide;
 }
 
+// A whole text through the converter, which is flushed at the end: a converter that holds a character back (to join
+// it with a combining mark that may follow) gives it up there. None for a text that is not valid in the code page.
 std::optional<std::u16string> Convert(iconv_t converter, std::string_view text) {
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   std::string in(text);
@@ -97,7 +101,10 @@ std::optional<std::u16string> Convert(iconv_t converter, std::string_view text) 
   std::size_t inLeft = in.size();
   char* outPtr = reinterpret_cast<char*>(out.data());
   std::size_t outLeft = out.size() * sizeof(char16_t);
-  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+      iconv(converter, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    return std::nullopt;
+  }
   out.resize(out.size() - outLeft / sizeof(char16_t));
   return out;
 }
@@ -188,15 +195,65 @@ bool RepairUtf8(std::string_view text, std::string& repaired) {
   return !valid;
 }
 
+std::string ConverterName(std::string_view codePage) {
+  const std::string upper = win::ToUpper(codePage);
+  for (const auto& [name, converter] : kNamedCodePages) {
+    if (upper == name) return std::string(converter);
+  }
+  std::string_view number = NumberAfter(upper, "ANSI_");
+  if (number.empty()) number = NumberAfter(upper, "DOS");
+  if (!number.empty()) return number == "1250" ? "" : "CP" + std::string(number);
+  if (const std::string_view part = NumberAfter(upper, "ISO8859-"); !part.empty()) {
+    return "ISO-8859-" + std::string(part);
+  }
+  return "";
+}
+
+bool KnowsCodePage(std::string_view codePage) {
+  const std::string name = ConverterName(codePage);
+  if (name.empty()) {
+    const std::string upper = win::ToUpper(codePage);
+    return upper.empty() || upper == "ANSI_1250" || upper == "DOS1250";
+  }
+  const iconv_t converter = iconv_open("UTF-16LE", name.c_str());
+  if (converter == kNoConverter) return false;
+  iconv_close(converter);
+  return true;
+}
+
 TextDecoder::TextDecoder(std::string_view version, std::string_view codePage) {
   if (IsUtf8File(version, codePage)) {
     kind_ = Kind::kUtf8;
     return;
   }
-  std::string name = IconvName(codePage);
+  const std::string name = ConverterName(codePage);
   if (name.empty()) return;
-  other_ = iconv_open("UTF-16LE", name.c_str());
-  if (other_ != kNoConverter) kind_ = Kind::kOther;
+  const iconv_t converter = iconv_open("UTF-16LE", name.c_str());
+  if (converter == kNoConverter) return;
+  // A code page whose every byte reads alone as one character (or as none) is read through a table of them, made
+  // here: a text is then read letter for letter, a combining mark after its letter as the file has it.
+  kind_ = Kind::kSingleByte;
+  for (unsigned byte = 0; byte < letters_.size(); ++byte) {
+    const char in = static_cast<char>(byte);
+    char16_t out[4];
+    char* inPtr = const_cast<char*>(&in);
+    std::size_t inLeft = 1;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool read = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    if (!read && errno == EINVAL) {
+      // The byte begins a character of several bytes.
+      kind_ = Kind::kMultiByte;
+      break;
+    }
+    const bool flushed = read && iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    letters_[byte] = flushed && sizeof out - outLeft == sizeof(char16_t) ? out[0] : kNoLetter;
+  }
+  if (kind_ == Kind::kMultiByte)
+    other_ = converter;
+  else
+    iconv_close(converter);
 }
 
 TextEncoder::TextEncoder(std::string_view version, std::string_view codePage) {
@@ -204,7 +261,7 @@ TextEncoder::TextEncoder(std::string_view version, std::string_view codePage) {
     kind_ = Kind::kUtf8;
     return;
   }
-  std::string name = IconvName(codePage);
+  const std::string name = ConverterName(codePage);
   if (name.empty()) return;
   other_ = iconv_open(name.c_str(), "UTF-16LE");
   if (other_ != kNoConverter) kind_ = Kind::kOther;
@@ -253,7 +310,8 @@ std::string_view TextEncoder::Encode(std::string_view text, std::string& scratch
     char out[8];
     char* outPtr = out;
     std::size_t outLeft = sizeof out;
-    if (iconv(other_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    if (iconv(other_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+        iconv(other_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
       AppendEscape(scratch, c);
     } else {
       scratch.append(out, sizeof out - outLeft);
@@ -267,12 +325,13 @@ TextDecoder::~TextDecoder() {
 }
 
 TextDecoder::TextDecoder(TextDecoder&& other) noexcept
-    : kind_(other.kind_), other_(std::exchange(other.other_, kNoConverter)) {}
+    : kind_(other.kind_), letters_(other.letters_), other_(std::exchange(other.other_, kNoConverter)) {}
 
 TextDecoder& TextDecoder::operator=(TextDecoder&& other) noexcept {
   if (this != &other) {
     if (other_ != kNoConverter) iconv_close(other_);
     kind_ = other.kind_;
+    letters_ = other.letters_;
     other_ = std::exchange(other.other_, kNoConverter);
   }
   return *this;
@@ -281,12 +340,24 @@ TextDecoder& TextDecoder::operator=(TextDecoder&& other) noexcept {
 std::string_view TextDecoder::Decode(std::string_view text, std::string& scratch) const {
   if (!NeedsWork(text, kind_ != Kind::kHost)) return text;
   std::optional<std::u16string> wide;
-  if (kind_ == Kind::kUtf8)
+  if (kind_ == Kind::kUtf8) {
     wide = FromUtf8(text);
-  else if (kind_ == Kind::kOther)
+  } else if (kind_ == Kind::kMultiByte) {
     wide = Convert(other_, text);
-  else
+  } else if (kind_ == Kind::kSingleByte) {
+    wide.emplace();
+    wide->reserve(text.size());
+    for (char c : text) {
+      const char16_t letter = letters_[static_cast<unsigned char>(c)];
+      if (letter == kNoLetter) {
+        wide.reset();
+        break;
+      }
+      *wide += letter;
+    }
+  } else {
     wide = win::ToUtf16(text);
+  }
   if (!wide) wide = win::ToUtf16(text);  // not valid in the file's encoding: kept byte for byte
   scratch.clear();
   AppendInHostCodePage(scratch, *wide);

@@ -1,18 +1,24 @@
 // The texts of a drawing file in the host's code page, Windows-1250.
 //
 // A file's texts are encoded as its header says: UTF-8 from release 2007 on ($ACADVER AC1021 and later), before
-// that the code page $DWGCODEPAGE names (ANSI_1250, ANSI_1252 and the other Windows code pages ANSI_n, the DOS
-// code pages DOSn); a file without one is taken to be in Windows-1250. The escape "\U+XXXX" (four hexadecimal
-// digits) stands for a character a file's code page lacks.
+// that the code page $DWGCODEPAGE names: the Windows code pages ANSI_n (ANSI_1250, ANSI_1252, ANSI_932, ...), the
+// DOS code pages DOSn, ISO8859-n, MACINTOSH, BIG5, GB2312, KSC5601, JOHAB, ASCII and UTF-8, in any case
+// (ConverterName); a file without one is taken to be in Windows-1250, and so is one whose code page the system's
+// converter does not know (KnowsCodePage: the reader warns of it). The escape "\U+XXXX" (four hexadecimal digits) stands for a
+// character a file's code page lacks.
 //
 // Read, every character becomes its Windows-1250 byte; a character Windows-1250 lacks is kept as its escape
 // "\U+XXXX" (upper-case digits; a character beyond U+FFFF as the escapes of its two UTF-16 halves), which the
 // writer writes as it stands, so that the text survives letter for letter. A text that is not valid in its
-// file's code page is kept byte for byte; the reader mends a text of a UTF-8 file before (RepairUtf8).
+// file's code page is kept byte for byte; the reader mends a text of a UTF-8 file before (RepairUtf8). Each text
+// is converted on its own, letter for letter as the file holds it: a letter followed by a combining mark stays two
+// characters (the converter of some code pages, Hebrew and Vietnamese, would join them, holding each letter back
+// until it sees what follows), and nothing of one text is held over to the next.
 #pragma once
 
 #include <iconv.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +26,15 @@ namespace qor::host::dxf {
 
 // Whether a file of this release ($ACADVER) and code page ($DWGCODEPAGE) holds its texts in UTF-8.
 bool IsUtf8File(std::string_view version, std::string_view codePage);
+
+// The name the system's converter (iconv) gives the code page a file names: "CP1252" for ANSI_1252, "CP850" for
+// DOS850, "ISO-8859-2" for ISO8859-2, "CP949" for KSC5601 (Korean Wansung), "MACINTOSH", "BIG5", "GB2312", "JOHAB",
+// "ASCII", "UTF-8". "" for the host's own code page (Windows-1250, or no name) and for a name that is none of these.
+std::string ConverterName(std::string_view codePage);
+// Whether the texts of a file in this code page ($DWGCODEPAGE, in a release before 2007) read as what they are: the
+// host's own, UTF-8, or a code page the converter knows. False for any other name, whose texts are read as
+// Windows-1250.
+bool KnowsCodePage(std::string_view codePage);
 
 // The character a text gets in place of what it cannot hold: what the code page conversion writes for a
 // character Windows-1250 lacks.
@@ -48,9 +63,14 @@ class TextDecoder {
   std::string_view Decode(std::string_view text, std::string& scratch) const;
 
  private:
-  enum class Kind { kHost, kUtf8, kOther };
+  // kSingleByte: each byte is one character, looked up in `letters_`; kMultiByte: the converter reads each text
+  // whole and is flushed at its end.
+  enum class Kind { kHost, kUtf8, kSingleByte, kMultiByte };
+  static constexpr char16_t kNoLetter = 0xFFFF;  // a byte the code page gives no character
+
   Kind kind_ = Kind::kHost;
-  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // from the file's code page to UTF-16LE
+  std::array<char16_t, 256> letters_{};            // kSingleByte: the character of each byte
+  iconv_t other_ = reinterpret_cast<iconv_t>(-1);  // kMultiByte: from the file's code page to UTF-16LE
 };
 
 // Texts of the host's code page written in a file's encoding, the way back of TextDecoder: a text read and written

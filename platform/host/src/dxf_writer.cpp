@@ -20,6 +20,7 @@
 #include "dxf_numbers.h"
 #include "dxf_text.h"
 #include "host/dxf.h"
+#include "removed_pointers.h"
 #include "value_types.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -308,15 +309,6 @@ FileForm FormOf(const KeptFileParts& kept) {
   return {release < "AC1012", release >= "AC1015"};
 }
 
-// Whether a point group of a record of this type has no z in a file.
-bool IsTwoDimensional(std::string_view type, int code, bool firstTen) {
-  if (type == "LWPOLYLINE") return code == 10;
-  if (type == "HATCH") return code >= 10 && code <= 13 && !(code == 10 && firstTen);
-  if (type == "VIEWPORT") return code >= 12 && code <= 15;
-  if (type == "IMAGE" || type == "WIPEOUT") return code == 13 || code == 14;
-  return false;
-}
-
 // The entity types a release 12 file knows.
 bool IsRelease12Type(std::string_view type) {
   static constexpr std::string_view kTypes[] = {"LINE",   "POINT",  "CIRCLE",   "ARC",    "TRACE",  "SOLID",
@@ -332,11 +324,12 @@ bool IsRelease12Type(std::string_view type) {
 // Writes one record, its owner handle (the first 330 outside a 102 group) set to `owner`; a record without one
 // gets it after its handle. An owner naming `alsoOwner` is kept as it is (files name either the parent entity or
 // the parent's own owner as the owner of VERTEX, ATTRIB and SEQEND records). Groups a file kept inside the record
-// (`embedded`) come after its own groups, before its extended data; its angles take the texts `angles` gives them
-// (where given: the cursor of the entity the record belongs to). In a release 12 file the record has no owner,
-// subclass markers or 102 groups.
+// (`embedded`) come after its own groups, before its extended data; its angles take the texts `angles` gives them, and
+// its points the forms `points` gives them (where given: the cursors of the entity the record belongs to). In a
+// release 12 file the record has no owner, subclass markers or 102 groups.
 void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const FileForm& form, Handle alsoOwner = 0,
-                 const FileGroups* embedded = nullptr, AngleTextCursor* angles = nullptr) {
+                 const FileGroups* embedded = nullptr, AngleTextCursor* angles = nullptr,
+                 PointFormCursor* points = nullptr) {
   std::string_view type = RecordType(record);
   bool hasOwner = false;
   int depth = 0;
@@ -379,7 +372,8 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
     }
     bool twoD = false;
     if (ResbufKindOf(valueType) == kResbufPoint) {
-      twoD = IsTwoDimensional(type, node->code, firstTen);
+      const bool withZ = WrittenWithZ(type, node->code, firstTen);
+      twoD = !(points != nullptr ? points->WithZ(withZ, node->value.point[2]) : withZ);
       if (node->code == 10) firstTen = false;
     }
     out.Node(node, valueType, twoD);
@@ -389,13 +383,6 @@ void WriteRecord(Emitter& out, const resbuf_16* record, Handle owner, const File
     }
   }
   if (embedded != nullptr) out.Kept(*embedded);
-}
-
-bool NamedIn(const std::vector<TableEntry>& entries, std::string_view name) {
-  for (const TableEntry& entry : entries) {
-    if (win::EqualNoCase(entry.name, name)) return true;
-  }
-  return false;
 }
 
 struct NoCaseLess {
@@ -438,7 +425,18 @@ class DxfWriter {
         kept_(drawing.keptFileParts()),
         form_(FormOf(kept_)),
         encoder_(kept_.release, kept_.codePage),
-        next_(drawing.handleSeed()) {}
+        next_(drawing.handleSeed()),
+        removed_(drawing) {
+    if (removed_.empty()) return;
+    // The records kept as the file gave them, with their pointers to what the drawing gave up mended.
+    mendedTables_ = kept_.tables;
+    for (FileTable& table : mendedTables_) table.entries = removed_.Mended(table.entries, false);
+    tables_ = &mendedTables_;
+    mendedLayoutBlocks_ = removed_.Mended(kept_.layoutBlocks, false);
+    layoutBlocks_ = &mendedLayoutBlocks_;
+    mendedObjects_ = removed_.Mended(kept_.objects, true);
+    objects_ = &mendedObjects_;
+  }
 
   // The header and CLASSES, which are made last (the header holds the next free handle), and the rest.
   std::pair<WrittenText, WrittenText> Write() {
@@ -475,7 +473,7 @@ class DxfWriter {
   }
 
   const FileTable* KeptTable(std::string_view name) const {
-    for (const FileTable& table : kept_.tables) {
+    for (const FileTable& table : *tables_) {
       if (table.name == name) return &table;
     }
     return nullptr;
@@ -619,9 +617,9 @@ class DxfWriter {
     } else if (name == "$INSUNITS") {
       int units = 0;
       if (value && std::from_chars(value->data(), value->data() + value->size(), units).ec == std::errc()) {
-        // Units the drawing does not take (inches, unitless, ...) left it at its millimetres.
-        const int perMetre = dxf::UnitsPerMetre(units);
-        if (perMetre == d_.unitsPerMetre() || (perMetre == 0 && d_.unitsPerMetre() == 1000)) return keep();
+        // No unit, or a value that names none, left the drawing in millimetres.
+        const double perMetre = dxf::UnitsPerMetre(units);
+        if (perMetre == d_.unitsPerMetre() || (perMetre == 0.0 && d_.unitsPerMetre() == 1000.0)) return keep();
       }
       out.Group(9, "$INSUNITS");
       out.Int(70, dxf::InsUnits(d_.unitsPerMetre()));
@@ -842,7 +840,7 @@ class DxfWriter {
       Table(out, name, kept, handle, entries.Take(), count);
     }
     // Tables of the file the writer does not know, as they stood.
-    for (const FileTable& table : kept_.tables) {
+    for (const FileTable& table : *tables_) {
       static constexpr std::string_view kKnown[] = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
                                                     "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
       if (std::find(std::begin(kKnown), std::end(kKnown), table.name) != std::end(kKnown)) continue;
@@ -874,32 +872,30 @@ class DxfWriter {
     return 1;
   }
 
+  // The drawing's linetypes, the standard ones it lacks first, and one for each linetype an entity or layer names
+  // that the table lacks.
   std::size_t Linetypes(Emitter& out, Handle table) {
     std::vector<TableEntry> linetypes;
-    for (const char* standard : {"ByBlock", "ByLayer", "Continuous"}) {
-      if (!NamedIn(d_.linetypes(), standard)) {
-        linetypes.emplace_back(
-            standard, Chain(BuildResbufs(&kListMode, 2, standard, 70, 0, 3,
-                                         std::string_view(standard) == "Continuous" ? "Solid line" : "", 72, 65, 73, 0,
-                                         40, 0.0, -9)));
-      }
-    }
-    for (const TableEntry& entry : d_.linetypes()) linetypes.push_back(entry);
-    for (const std::string& name : linetypes_) {
-      if (!name.empty() && !NamedIn(linetypes, name)) {
-        linetypes.emplace_back(
-            name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, "", 72, 65, 73, 0, 40, 0.0, -9)));
-      }
-    }
+    std::set<std::string, NoCaseLess> added;
+    auto add = [&](const std::string& name, const char* description) {
+      if (name.empty() || d_.FindLinetype(name) != nullptr || !added.insert(name).second) return;
+      linetypes.emplace_back(
+          name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 3, description, 72, 65, 73, 0, 40, 0.0, -9)));
+    };
+    add("ByBlock", "");
+    add("ByLayer", "");
+    add("Continuous", "Solid line");
+    linetypes.insert(linetypes.end(), d_.linetypes().begin(), d_.linetypes().end());
+    for (const std::string& name : linetypes_) add(name, "");
     return Entries(out, linetypes, "LTYPE", table, "AcDbLinetypeTableRecord");
   }
 
+  // The drawing's text styles, and one for each style a text names (and "Standard") that the table lacks.
   std::size_t Styles(Emitter& out, Handle table) {
-    std::vector<TableEntry> styles;
-    for (const TableEntry& entry : d_.textStyles()) styles.push_back(entry);
+    std::vector<TableEntry> styles = d_.textStyles();
     styles_.emplace("Standard");
     for (const std::string& name : styles_) {
-      if (!name.empty() && !NamedIn(styles, name)) {
+      if (!name.empty() && d_.FindTextStyle(name) == nullptr) {
         styles.emplace_back(name, Chain(BuildResbufs(&kListMode, 2, name.c_str(), 70, 0, 40, 0.0, 41, 1.0, 50, 0.0, 71,
                                                      0, 42, 2.5, 3, "txt", 4, "", -9)));
       }
@@ -910,17 +906,17 @@ class DxfWriter {
   // The file's application entries as they stood, then one for each application the file did not name.
   std::size_t Apps(Emitter& out, const FileTable* kept, Handle table) {
     std::size_t count = KeptEntries(out, kept, table);
+    std::set<std::string, NoCaseLess> named;  // as the file holds the names
+    if (kept != nullptr) {
+      kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
+        if (std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2)) {
+          named.emplace(TrimmedValue(*name));
+        }
+      });
+    }
     std::string scratch;
     for (const std::string& app : apps_) {
-      bool named = false;
-      if (kept != nullptr) {
-        std::string_view encoded = encoder_.Encode(app, scratch);
-        kept->entries.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator) {
-          std::optional<std::string_view> name = kept->entries.FindInRecord(record, 2);
-          named = named || (name && win::EqualNoCase(TrimmedValue(*name), encoded));
-        });
-      }
-      if (named) continue;
+      if (named.count(std::string(encoder_.Encode(app, scratch))) != 0) continue;
       EntryHead(out, "APPID", table, "AcDbRegAppTableRecord");
       out.Text(2, app);
       out.Int(70, 0);
@@ -1002,8 +998,8 @@ class DxfWriter {
     // none).
     bool model = false, paper = false;
     Handle owner = 0;  // of an ENDBLK: the record of the BLOCK before it
-    kept_.layoutBlocks.ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
-      if (std::optional<std::string_view> name = kept_.layoutBlocks.FindInRecord(record, 2)) {
+    layoutBlocks_->ForEachRecord([&](FileGroups::Iterator record, FileGroups::Iterator end) {
+      if (std::optional<std::string_view> name = layoutBlocks_->FindInRecord(record, 2)) {
         const std::string upper = win::ToUpper(TrimmedValue(*name));
         model = model || upper == "*MODEL_SPACE";
         paper = paper || upper == "*PAPER_SPACE";
@@ -1032,9 +1028,15 @@ class DxfWriter {
     }
     AngleTextCursor angles;
     if (!kept_.angleTexts.empty()) angles = AngleTextCursor(kept_.angleTexts, entity.handle());
+    PointFormCursor points;
+    if (!kept_.pointForms.empty()) points = PointFormCursor(kept_.pointForms, entity.handle());
     std::vector<const resbuf_16*>& records = records_;
     records.clear();
-    for (const resbuf_16* node = entity.chainFor(nodes_); node != nullptr; node = node->next) {
+    const resbuf_16* chain = entity.chainFor(nodes_);
+    std::optional<Chain> mended;
+    if (!removed_.empty()) mended = removed_.Mended(chain);
+    if (mended) chain = mended->get();
+    for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
       if (node->code == 0) records.push_back(node);
     }
     try {
@@ -1049,9 +1051,9 @@ class DxfWriter {
       for (std::size_t i = 0; i < records.size(); ++i) {
         const FileGroups* inside = embedded != nullptr && embedded->record == i ? &embedded->groups : nullptr;
         if (i == 0)
-          WriteRecord(out, records[i], owner, form_, 0, inside, &angles);
+          WriteRecord(out, records[i], owner, form_, 0, inside, &angles, &points);
         else
-          WriteRecord(out, records[i], entity.handle(), form_, owner, inside, &angles);
+          WriteRecord(out, records[i], entity.handle(), form_, owner, inside, &angles, &points);
       }
     } catch (const WriteFailure& failure) {
       throw WriteFailure{"entity " + FormatHandle(entity.handle()) + ": " + failure.message};
@@ -1194,7 +1196,7 @@ class DxfWriter {
     out.Group(0, "SECTION");
     out.Group(2, "OBJECTS");
     if (kept_.hasObjects) {
-      out.Kept(kept_.objects);
+      out.Kept(*objects_);
       out.Group(0, "ENDSEC");
       return;
     }
@@ -1228,6 +1230,13 @@ class DxfWriter {
   Handle rootDict_ = 0, groupDict_ = 0, layoutDict_ = 0, plotStyleDict_ = 0, normal_ = 0, modelLayout_ = 0,
          paperLayout_ = 0, modelRecord_ = 0, paperRecord_ = 0;
   std::vector<Handle> blockRecords_;
+  const dxf::RemovedPointers removed_;
+  // The kept records written: the file's, or where the drawing gave up entities, those with their pointers mended.
+  const std::vector<FileTable>* tables_ = &kept_.tables;
+  const FileGroups* layoutBlocks_ = &kept_.layoutBlocks;
+  const FileGroups* objects_ = &kept_.objects;
+  std::vector<FileTable> mendedTables_;
+  FileGroups mendedLayoutBlocks_, mendedObjects_;
   // The nodes and records of the entity being written, kept for the next one.
   std::vector<resbuf_16> nodes_;
   std::vector<const resbuf_16*> records_;

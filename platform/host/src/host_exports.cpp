@@ -56,7 +56,7 @@ const char* SlotGetVarText(const char* name) {
   return Guarded<const char*>(nullptr, [&] { return Host().GetVarText(name); });
 }
 double SlotDrawingScale() { return Host().DrawingScale(); }
-int SlotUnitsPerMetre() { return Host().UnitsPerMetre(); }
+double SlotUnitsPerMetre() { return Host().UnitsPerMetre(); }
 int SlotGetPoint(const double* base, const char* prompt, double* point) {
   return Guarded(kHostError, [&] { return Host().GetPoint(base, prompt, point); });
 }

@@ -802,14 +802,9 @@ int HostSession::LayerFromKey(const char* key, char* buffer, int size) {
   if (auto it = layerKeys_.find(layer); it != layerKeys_.end()) {
     layer = it->second;
     known = true;
-  } else {
-    for (const TableEntry& entry : drawing_.layers()) {
-      if (win::EqualNoCase(entry.name, key)) {
-        layer = entry.name;
-        known = true;
-        break;
-      }
-    }
+  } else if (const TableEntry* entry = drawing_.FindLayer(key)) {
+    layer = entry->name;
+    known = true;
   }
   if (layer.size() + 1 > static_cast<std::size_t>(size)) {
     buffer[0] = '\0';

@@ -40,7 +40,7 @@ class HostSession final : public HostControl {
   resbuf_16* GetVar(const char* name, int code);
   const char* GetVarText(const char* name);
   double DrawingScale() const { return drawing_.drawingScale(); }
-  int UnitsPerMetre() const { return drawing_.unitsPerMetre(); }
+  double UnitsPerMetre() const { return drawing_.unitsPerMetre(); }
   int GetPoint(const double* base, const char* prompt, double* point);
   int Transform(double* point, int direction);
   int Select(const char* prompt, int mode, int handOver, int reserved);

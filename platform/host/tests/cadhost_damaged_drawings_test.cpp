@@ -14,11 +14,15 @@
 
 #include "host/chain.h"
 #include "support/ezdxf.h"
+#include "support/raw_drawing.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace qor::host {
 namespace {
+
+using test::EntityTypes;
+using test::HandleProblems;
 
 std::string DamagedPath(const std::string& name) {
   return test::SourceDir() + "/platform/host/tests/data/damaged/" + name;
@@ -29,145 +33,6 @@ int LineStarting(const std::string& text, const std::string& start) {
   const std::size_t at = text.starts_with(start) ? 0 : text.find("\n" + start);
   if (at == std::string::npos) return 0;
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + (at > 0 ? 1 : 0);
-}
-
-struct FileGroup {
-  int code;
-  std::string value;
-  int line;  // of the value
-};
-
-// The groups of a drawing's text (LF or CR LF line ends).
-std::vector<FileGroup> GroupsOf(const std::string& text) {
-  std::vector<FileGroup> groups;
-  std::size_t at = 0;
-  for (int number = 1; at < text.size(); number += 2) {
-    std::size_t codeEnd = text.find('\n', at);
-    std::size_t valueEnd = codeEnd == std::string::npos ? std::string::npos : text.find('\n', codeEnd + 1);
-    if (valueEnd == std::string::npos) break;
-    std::string value = text.substr(codeEnd + 1, valueEnd - codeEnd - 1);
-    if (!value.empty() && value.back() == '\r') value.pop_back();
-    groups.push_back({std::stoi(text.substr(at, codeEnd - at)), value, number + 1});
-    at = valueEnd + 1;
-  }
-  return groups;
-}
-
-// A record of the tables, blocks, entities or objects of a drawing.
-struct FileRecord {
-  std::string type;
-  std::string section;
-  int line = 0;  // of its group 0's code
-  std::optional<Handle> handle;
-  const FileGroup* owner = nullptr;   // the first group 330 outside a 102 group
-  const FileGroup* layout = nullptr;  // a block record's 340
-  const FileGroup* record = nullptr;  // a layout's block record: its group 330 after AcDbLayout
-  std::vector<const FileGroup*> pointers;
-};
-
-std::vector<FileRecord> RecordsOf(const std::vector<FileGroup>& groups) {
-  std::vector<FileRecord> records;
-  std::string section;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (groups[i].code != 0) continue;
-    const std::string& type = groups[i].value;
-    if (type == "SECTION") {
-      section = i + 1 < groups.size() ? groups[i + 1].value : "";
-      continue;
-    }
-    if (type == "ENDSEC" || type == "ENDTAB" || type == "EOF" ||
-        (section != "TABLES" && section != "BLOCKS" && section != "ENTITIES" && section != "OBJECTS")) {
-      continue;
-    }
-    FileRecord record;
-    record.type = type;
-    record.section = section;
-    record.line = groups[i].line - 1;
-    const int handleCode = type == "DIMSTYLE" ? 105 : 5;
-    int depth = 0;
-    bool layoutClass = false;
-    for (std::size_t j = i + 1; j < groups.size() && groups[j].code != 0; ++j) {
-      const FileGroup& group = groups[j];
-      if (group.code == 102) depth += group.value.starts_with("{") ? 1 : -1;
-      if (group.code == handleCode && !record.handle) record.handle = ParseHandle(group.value);
-      if (group.code == 330 && depth == 0 && record.owner == nullptr) record.owner = &group;
-      if (group.code == 340 && type == "BLOCK_RECORD") record.layout = &group;
-      if (group.code == 100 && group.value == "AcDbLayout") layoutClass = true;
-      if (group.code == 330 && layoutClass && record.record == nullptr) record.record = &group;
-      const bool pointer = (group.code >= 320 && group.code <= 369) || (group.code >= 390 && group.code <= 399) ||
-                           group.code == 480 || group.code == 481;
-      if (pointer && group.value != "0") record.pointers.push_back(&group);
-    }
-    records.push_back(std::move(record));
-  }
-  return records;
-}
-
-// What is wrong with the handles of a saved drawing (of release 13 or later), one line each: a record of the
-// tables, blocks, entities or objects without a handle (group 105 of a dimension style, else 5), a handle used
-// twice, a pointer (groups 320 to 369, 390 to 399, 480 and 481; "0" names none) to a handle no record has, and a
-// pointer to a record of the wrong kind: an entity's or a block's owner that is no block record (a VERTEX, ATTRIB or
-// SEQEND may name its parent), a table entry's that is no table, a layout's block record that is none, a block
-// record's layout that is no LAYOUT.
-std::vector<std::string> HandleProblems(const std::string& text) {
-  const std::vector<FileGroup> groups = GroupsOf(text);
-  const std::vector<FileRecord> records = RecordsOf(groups);
-  std::vector<std::string> problems;
-  std::map<Handle, const FileRecord*> byHandle;
-  for (const FileRecord& record : records) {
-    if (!record.handle) {
-      problems.push_back("line " + std::to_string(record.line) + ": " + record.type + " without a handle");
-    } else if (auto [first, added] = byHandle.emplace(*record.handle, &record); !added) {
-      problems.push_back("line " + std::to_string(record.line) + ": " + record.type + " uses handle " +
-                         FormatHandle(*record.handle) + " of line " + std::to_string(first->second->line));
-    }
-  }
-  auto kind = [&](const FileGroup* pointer, std::initializer_list<std::string_view> types, const char* what) {
-    if (pointer == nullptr || pointer->value == "0") return;
-    std::optional<Handle> handle = ParseHandle(pointer->value);
-    auto named = handle ? byHandle.find(*handle) : byHandle.end();
-    if (named == byHandle.end()) return;  // said below
-    if (std::find(types.begin(), types.end(), named->second->type) == types.end()) {
-      problems.push_back("line " + std::to_string(pointer->line) + ": " + what + " " + pointer->value + " is a " +
-                         named->second->type);
-    }
-  };
-  std::string parent;  // the type of the last entity that is not a VERTEX, ATTRIB or SEQEND
-  for (const FileRecord& record : records) {
-    const bool child = record.type == "VERTEX" || record.type == "ATTRIB" || record.type == "SEQEND";
-    if (!child) parent = record.type;
-    if (record.section == "BLOCKS" || record.section == "ENTITIES") {
-      if (child)
-        kind(record.owner, {"BLOCK_RECORD", parent}, "the owner");
-      else
-        kind(record.owner, {"BLOCK_RECORD"}, "the owner");
-    } else if (record.section == "TABLES" && record.type != "TABLE") {
-      kind(record.owner, {"TABLE"}, "the owner");
-    }
-    kind(record.layout, {"LAYOUT"}, "the block record's layout");
-    kind(record.record, {"BLOCK_RECORD"}, "the layout's block record");
-    for (const FileGroup* pointer : record.pointers) {
-      std::optional<Handle> handle = ParseHandle(pointer->value);
-      if (!handle || byHandle.count(*handle) == 0) {
-        problems.push_back("line " + std::to_string(pointer->line) + ": group " + std::to_string(pointer->code) +
-                           " points at " + pointer->value + ", which no record has");
-      }
-    }
-  }
-  return problems;
-}
-
-// The types of the entities of a drawing's blocks and entities (BLOCK and ENDBLK left out), sorted.
-std::vector<std::string> EntityTypes(const std::string& text) {
-  std::vector<std::string> types;
-  for (const FileRecord& record : RecordsOf(GroupsOf(text))) {
-    if ((record.section == "BLOCKS" || record.section == "ENTITIES") && record.type != "BLOCK" &&
-        record.type != "ENDBLK") {
-      types.push_back(record.type);
-    }
-  }
-  std::sort(types.begin(), types.end());
-  return types;
 }
 
 // A warning cadhost gives for the drawing.
@@ -363,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nModel 1F *Model_Space LINE",
                        {},
                        "*Paper_Space1"},
+        // Sheet 2 names Layout1's record 1E, which names Layout1 back; 2F, whose block holds Sheet 2's text, names
+        // Sheet 2: Sheet 2 is linked to 2F and keeps its text, Layout1 keeps 1E.
+        DamagedDrawing{"layout-naming-another-layouts-record.dxf",
+                       "a layout naming the block record of another layout",
+                       {{"1E\n  0\nENDSEC",
+                         "the layout \"Sheet 2\" names the block record 1E, which names the layout \"Layout1\": it is "
+                         "linked to the block record \"*Paper_Space0\" (handle 2F), which names it"}},
+                       kPrintLayouts,
+                       "Layout1 1E *Paper_Space TEXT\nModel 1F *Model_Space LINE\nSheet 2 2F *Paper_Space0 TEXT",
+                       {"\r\n  1\r\nSheet 2\r\n 70\r\n1\r\n 71\r\n2\r\n330\r\n2F\r\n"}},
         // The same, the records naming no layout, and a layout more: Model is linked to the model space's record,
         // Layout1 and Layout2 in their tab order to the paper space records no layout names (the drawing's paper
         // space first), Layout3 to a record made for it under FFFE: above every handle the file names, its layouts'
@@ -395,9 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "Layout1 1E *Paper_Space\nModel 1F *Model_Space LINE\nSheet 2 2F *Paper_Space0 TEXT"},
         // DUCT twice and Duct, DASHED and Dashed, NOTES and Notes: each later entry is the drawing's, and every
         // entry is saved as read, in its order (the line on Duct draws dashed in colour 3 as before: a reader takes
-        // the last entry of a name).
+        // the last entry of a name). WHOLE and Whole, FLOOR and Floor, QOR_DATA and qor_data, Standard and STANDARD
+        // (views, coordinate systems, applications, dimension styles) are told alike and saved as read.
         DamagedDrawing{"table-entries-of-one-name.dxf",
-                       "layers, linetypes and text styles of one name",
+                       "table entries of one name",
                        {{"  0\nLTYPE\n  5\n51\n",
                          "the linetype \"Dashed\" (handle 51) repeats the name of the linetype \"DASHED\" (handle 50, "
                          "line {first}): the drawing takes this one, and both are kept",
@@ -413,13 +289,31 @@ INSTANTIATE_TEST_SUITE_P(
                         {"  0\nSTYLE\n  5\n61\n",
                          "the text style \"Notes\" (handle 61) repeats the name of the text style \"NOTES\" (handle "
                          "60, line {first}): the drawing takes this one, and both are kept",
-                         "  0\nSTYLE\n  5\n60\n"}},
-                       "for kind in ('LAYER', 'LTYPE', 'STYLE'):\n"
+                         "  0\nSTYLE\n  5\n60\n"},
+                        {"  0\nVIEW\n  5\n71\n",
+                         "the view \"Whole\" (handle 71) repeats the name of the view \"WHOLE\" (handle 70, line "
+                         "{first}): both are kept as they stood",
+                         "  0\nVIEW\n  5\n70\n"},
+                        {"  0\nUCS\n  5\n81\n",
+                         "the coordinate system \"Floor\" (handle 81) repeats the name of the coordinate system "
+                         "\"FLOOR\" (handle 80, line {first}): both are kept as they stood",
+                         "  0\nUCS\n  5\n80\n"},
+                        {"  0\nAPPID\n  5\n92\n",
+                         "the application \"qor_data\" (handle 92) repeats the name of the application \"QOR_DATA\" "
+                         "(handle 91, line {first}): both are kept as they stood",
+                         "  0\nAPPID\n  5\n91\n"},
+                        {"  0\nDIMSTYLE\n105\nA1\n",
+                         "the dimension style \"STANDARD\" (handle A1) repeats the name of the dimension style "
+                         "\"Standard\" (handle A0, line {first}): both are kept as they stood",
+                         "  0\nDIMSTYLE\n105\nA0\n"}},
+                       "for kind in ('LAYER', 'LTYPE', 'STYLE', 'VIEW', 'UCS', 'APPID', 'DIMSTYLE'):\n"
                        "    print(kind, *sorted(e.dxf.handle + ' ' + e.dxf.name for e in doc.entitydb.values()\n"
-                       "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', '51', "
-                       "'60', '61')))\n"
+                       "                        if e.dxftype() == kind and e.dxf.handle in ('10', '11', '12', '50', "
+                       "'51', '60', '61', '70', '71', '80', '81', '91', '92', 'A0', 'A1')))\n"
                        "print(doc.layers.get('Duct').dxf.color, doc.layers.get('Duct').dxf.linetype)\n",
-                       "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n3 DASHED"},
+                       "LAYER 10 DUCT 11 DUCT 12 Duct\nLTYPE 50 DASHED 51 Dashed\nSTYLE 60 NOTES 61 Notes\n"
+                       "VIEW 70 WHOLE 71 Whole\nUCS 80 FLOOR 81 Floor\nAPPID 91 QOR_DATA 92 qor_data\n"
+                       "DIMSTYLE A0 Standard A1 STANDARD\n3 DASHED"},
         // PUMP (and pump) and FAN (inside the block UNIT) are not defined: each gets an empty block, and every
         // INSERT stays. Read with its lines ending in LF, CR LF and CR alone.
         UndefinedInserts("\n"), UndefinedInserts("\r\n"), UndefinedInserts("\r"),

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/dxf.h"
 #include "host_fixture.h"
 #include "support/temp_dir.h"
 
@@ -45,6 +46,47 @@ TEST_F(HostTest, VariablesUnitsAndScale) {
   EXPECT_EQ(record->DrawingScale(), 50.0);
   EXPECT_EQ(record->UnitsPerMetre(), 1000);
   EXPECT_FALSE(host->drawing().SetUnitsPerMetre(7));
+}
+
+// Each length unit $INSUNITS names reaches the commands as the number of it in a metre (Export2D::UnitsPerMetre),
+// from its definition: an inch 0.0254 m, a foot 0.3048 m, a yard 0.9144 m, a mile 1609.344 m, the US survey foot
+// 1200/3937 m and inch 100/3937 m. A drawing without units, or with 0 (none), is a millimetre drawing; a value that
+// names no unit is told (with the line of its value, the 12th), and measured so. Saved, the drawing keeps the value it
+// was read with.
+TEST_F(HostTest, EveryLengthUnitReachesTheCommandsAsUnitsPerMetre) {
+  struct Row {
+    const char* insUnits;  // "" for a drawing without the variable
+    double unitsPerMetre;
+    bool told;
+  };
+  const Row rows[] = {{"1", 1 / 0.0254, false},         {"2", 1 / 0.3048, false},    {"3", 1 / 1609.344, false},
+                      {"4", 1000, false},               {"5", 100, false},           {"6", 1, false},
+                      {"7", 0.001, false},              {"10", 1 / 0.9144, false},   {"13", 1e6, false},
+                      {"14", 10, false},                {"21", 3937.0 / 1200, false}, {"22", 39.37, false},
+                      {"0", 1000, false},               {"", 1000, false},           {"25", 1000, true},
+                      {"-1", 1000, true}};
+  EXPECT_NEAR(rows[0].unitsPerMetre, 39.37008, 5e-6) << "inches";
+  EXPECT_NEAR(rows[1].unitsPerMetre, 3.28084, 5e-6) << "feet";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("$INSUNITS ") + row.insUnits);
+    const std::string header = *row.insUnits == '\0' ? "" : "  9\n$INSUNITS\n 70\n" + std::string(row.insUnits) + "\n";
+    DxfReadResult read = ParseDxf("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n" + header +
+                                  "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+    ASSERT_TRUE(read) << read.error.ToString();
+    ASSERT_EQ(read.warnings.size(), row.told ? 1u : 0u);
+    if (row.told) {
+      EXPECT_EQ(read.warnings[0].ToString(), "line 12: $INSUNITS " + std::string(row.insUnits) +
+                                                 " names no length unit: the drawing is measured in millimetres");
+    }
+    std::string saved;
+    ASSERT_FALSE(FormatDxf(*read.drawing, saved));
+    EXPECT_EQ(saved.find("$INSUNITS\r\n 70\r\n") != std::string::npos, *row.insUnits != '\0');
+    if (*row.insUnits != '\0') {
+      EXPECT_NE(saved.find("$INSUNITS\r\n 70\r\n" + std::string(row.insUnits) + "\r\n"), std::string::npos);
+    }
+    host->ResetDrawing(std::move(*read.drawing));
+    EXPECT_EQ(record->UnitsPerMetre(), row.unitsPerMetre);
+  }
 }
 
 TEST_F(HostTest, LayerFromKey) {

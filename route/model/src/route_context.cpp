@@ -14,11 +14,11 @@ RouteContext Make(double equalPoint, std::string settingsPath) {
 
 }  // namespace
 
-RouteContext RouteContext::ForRoute(int unitsPerMetre, std::string settingsPath) {
+RouteContext RouteContext::ForRoute(double unitsPerMetre, std::string settingsPath) {
   return Make(unitsPerMetre * 1e-5, std::move(settingsPath));
 }
 
-RouteContext RouteContext::ForEditor(int unitsPerMetre, std::string settingsPath) {
+RouteContext RouteContext::ForEditor(double unitsPerMetre, std::string settingsPath) {
   return Make(unitsPerMetre * 1e-4, std::move(settingsPath));
 }
 

@@ -48,9 +48,9 @@ void Show(RouteLossPage& page, int id, const std::string& text) {
 
 }  // namespace
 
-RouteDesign::RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context)
+RouteDesign::RouteDesign(double unitsPerMetre, const RouteContext* context)
     : context_(context != nullptr ? context : &RouteContext::Default()),
-      unitsPerMetre_(unitsPerMetre >= 1 ? unitsPerMetre : 1000) {
+      unitsPerMetre_(unitsPerMetre > 0.0 ? unitsPerMetre : 1000.0) {
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &CreationStamp);
 }

@@ -4,7 +4,7 @@
 
 #include "route/geometry_conversions.h"
 
-RouteItem::RouteItem(std::int32_t unitsPerMetre, std::int32_t insertionIndex, const RouteContext* context)
+RouteItem::RouteItem(double unitsPerMetre, std::int32_t insertionIndex, const RouteContext* context)
     : UnitsPerMetre(unitsPerMetre),
       InsertionIndex(insertionIndex),
       Context(context != nullptr ? context : &RouteContext::Default()) {}

@@ -179,7 +179,7 @@ void RouteSegment::Reverse() {
   }
 }
 
-std::int32_t RouteSegment::AxisOffset(Vector3D& out, std::int32_t unitsPerMetre) const {
+std::int32_t RouteSegment::AxisOffset(Vector3D& out, double unitsPerMetre) const {
   out = Direction();
   const std::int32_t position = Dimensions->AxisOffset(out);
   out *= unitsPerMetre * 0.001;

@@ -2,7 +2,7 @@
 
 #include "route/route_module_app.h"
 
-RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale, int unitsPerMetre,
+RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale, double unitsPerMetre,
                                        const std::string& routeLayer) {
   RouteDesign::LabelStyle style;
   style.Height = ReadDescTextHeight(drawingScale, unitsPerMetre);

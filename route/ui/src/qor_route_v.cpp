@@ -111,7 +111,7 @@ BEGIN_MESSAGE_MAP(CQorRouteV, CDialog)
   ON_BN_CLICKED(CQorRouteV::kTableButton, &CQorRouteV::OnCalculationTable)
 END_MESSAGE_MAP()
 
-CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
+CQorRouteV::CQorRouteV(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale,
                        const char* currentLayer, const RouteContext* context)
     : CDialog(kTemplateId, parent),
       RouteDesign(unitsPerMetre, ContextOrModule(context)),

@@ -66,7 +66,7 @@ std::string Fixed2(double value) {
 // from millimetres to drawing units), placed so that its connection A lies on `start`.
 std::unique_ptr<RouteItem> MakePart(const WizardPart& drawn, const PartConnectionArray& connections,
                                     std::int32_t insertion, const Vector3D& direction, const Point3D& start,
-                                    std::int32_t unitsPerMetre, const RouteContext& context) {
+                                    double unitsPerMetre, const RouteContext& context) {
   auto part = std::make_unique<RouteItem>(1, 0, &context);
   const double angle = Vector3D::XAxis.AngleAround(direction, Vector3D::ZAxis);
   Matrix4x4 scale;

@@ -179,9 +179,10 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
 
   WizardChains chains(wizard);
   auto* options = const_cast<unsigned char*>(kDialogOptions);
+  // The wizard's dialog takes whole drawing units per metre (its interface is the outside library's).
   int result = wizard->ShowDialog(m_hWnd, Recordset, definition, &chains.entities, &chains.itemData, options,
-                                  static_cast<int>(sizeof kDialogOptions), UnitsPerMetre(), insertion, 0, 0, 0, 0,
-                                  0, 0, 0);
+                                  static_cast<int>(sizeof kDialogOptions),
+                                  static_cast<int>(std::lround(UnitsPerMetre())), insertion, 0, 0, 0, 0, 0, 0, 0);
   if (chains.entities == nullptr) result = 2;
   wizard->SetData(0, 0, 0);
   if (result != 1) return 0;

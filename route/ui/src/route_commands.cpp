@@ -38,7 +38,7 @@ struct CommandSetup {
   Export2D* host = nullptr;
   RecordsetHandle recordset;
   HWND hostWindow = nullptr;
-  int unitsPerMetre = 0;
+  double unitsPerMetre = 0;
   double drawingScale = 0.0;
   std::string layer;
 };
@@ -81,7 +81,7 @@ bool Preamble(char kind, UINT selectPrompt, bool select, CommandSetup& setup) {
 }
 
 // The tolerances of a route command: equal point = units per metre x factor, equal vector 0.01.
-void SetTolerances(int unitsPerMetre, bool editor) {
+void SetTolerances(double unitsPerMetre, bool editor) {
   CRouteModuleApp* app = CRouteModuleApp::Current();
   if (app == nullptr) return;
   const std::string settings = app->Context.SettingsPath;

@@ -70,7 +70,7 @@ BEGIN_MESSAGE_MAP(CRouteEditDlg, CDialog)
   ON_MESSAGE(WM_HOST_KEEPFOCUS, &CRouteEditDlg::OnQuery7101)
 END_MESSAGE_MAP()
 
-CRouteEditDlg::CRouteEditDlg(CWnd* parent, ItemRecordset* recordset, int unitsPerMetre, double drawingScale)
+CRouteEditDlg::CRouteEditDlg(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale)
     : CDialog(kTemplateId, parent),
       divisionCombo(6, 0),
       widthCombo(1, 0),

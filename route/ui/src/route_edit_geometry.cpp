@@ -134,7 +134,7 @@ bool ReadConnectorRecord(const std::string& text, int block, int index, RouteCon
 }
 
 int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
-                        std::vector<AcGePoint3d>& points, std::string& out, int /*unitsPerMetre*/) {
+                        std::vector<AcGePoint3d>& points, std::string& out, double /*unitsPerMetre*/) {
   if (chain == nullptr) return -1;
   if (chain->code != 0 || !IsText(chain, "INSERT")) return 0;
   InsertPlacement placement;
@@ -211,7 +211,7 @@ int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConne
   return 1;
 }
 
-void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
+void ConnectorEdges(RouteConnector& connector, bool secondBranch, double unitsPerMetre, AcGePoint3d& first,
                     AcGePoint3d& second) {
   const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
   const AcGePoint3d p1(connector.DefSecond.x, connector.DefSecond.y, connector.DefSecond.z);
@@ -251,7 +251,7 @@ int SlotOf(const RouteConnector& connector, int number, bool& branchTaken, Route
 }
 
 // The connection's two points in drawing units (z 0); the origin for a connection the part does not have.
-void ConnectionPoints(const PartConnectionArray& connections, int index, int unitsPerMetre, RouteConnector& c) {
+void ConnectionPoints(const PartConnectionArray& connections, int index, double unitsPerMetre, RouteConnector& c) {
   if (index < 0 || static_cast<std::size_t>(index) >= connections.GetCount()) return;
   const double unit = unitsPerMetre * 0.001;
   const PartConnection& connection = connections[static_cast<std::size_t>(index)];
@@ -364,7 +364,7 @@ void ReadItemAlignment(const resbuf_16* insert, RouteItem& item) {
   }
 }
 
-void PlaceItem(const resbuf_16* insert, const resbuf_16* block, int unitsPerMetre, RouteItem& item) {
+void PlaceItem(const resbuf_16* insert, const resbuf_16* block, double unitsPerMetre, RouteItem& item) {
   const InsertValues values = ReadInsertValues(insert);
   Point3D base = block != nullptr ? BasePoint(block) : Point3D();
   item.SetStartXY(values.x, values.y);

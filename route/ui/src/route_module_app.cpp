@@ -183,7 +183,7 @@ std::optional<int> ReadPreviewScheme() {
 
 // The labels' text sizes are the info module's settings, read by its rule (host_api/decimal_text.h): a value that is
 // no number ("inf" left by an older settings window, "abc", an empty one) gives the default.
-double ReadDescTextHeight(double scale, int unitsPerMetre) {
+double ReadDescTextHeight(double scale, double unitsPerMetre) {
   const std::string text = ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "HEIGHT", "", 256);
   const double height = qor::route::TextToDouble(StoredNumberText(text, "2"));
   return height * scale * unitsPerMetre * 0.001;

@@ -60,6 +60,12 @@ std::string Drawing(const std::string& entities) {
   return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A drawing in the length unit $INSUNITS names.
+std::string DrawingInUnits(int insUnits, const std::string& entities) {
+  return "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" + std::to_string(insUnits) + "\n0\nENDSEC\n" +
+         Drawing(entities);
+}
+
 // A section picked in the preview becomes a round duct; a terminal section also takes its own flow.
 std::string RoundSection(int number) {
   return "pickname 1020 " + std::to_string(number) + "\nselect 1113 #1\n";
@@ -119,6 +125,11 @@ for e in doc.modelspace():
         print('TEXT', e.dxf.text)
 )";
 
+// The T's sections a, b and c (below), whatever the drawing's unit: 400, 700 and 300 m3/h.
+const std::vector<SectionFigures> kTSections = {{"400", "180", "4.37 m/s", "1.49", "0"},
+                                                {"700", "225", "4.89 m/s", "1.39", "0"},
+                                                {"300", "150", "4.72 m/s", "2.16", "0"}};
+
 const ShapeCase kShapes[] = {
     // The sample's L: lines 33 (0,0)-(4000,0) and 34 (4000,0)-(4000,2500), 500 m3/h at the open end of section 1,
     // a bend r = d = 200 at the elbow taking 200 mm of each leg: 3.8 m and 2.3 m of duct. The velocity is
@@ -142,9 +153,7 @@ const ShapeCase kShapes[] = {
     {"a T",
      "",
      "",
-     {{"400", "180", "4.37 m/s", "1.49", "0"},
-      {"700", "225", "4.89 m/s", "1.39", "0"},
-      {"300", "150", "4.72 m/s", "2.16", "0"}},
+     kTSections,
      "11.52",
      "18",
      {}},
@@ -162,6 +171,28 @@ const ShapeCase kShapes[] = {
       {"200", "125", "4.53 m/s", "2.52", "0"}},
      "21",
      "35.04",
+     {}},
+    // The T in an inch drawing ($INSUNITS 1: 39.37007874 units a metre, an inch 0.0254 m): a (0,0)-(160,0) and
+    // b (160,0)-(320,0) are 160 x 0.0254 = 4.064 m each, c (160,120)-(160,0) 120 x 0.0254 = 3.048 m. The flows and
+    // sizes as in the T; friction a 1.49 x 4.064 = 6.05536, b 1.39 x 4.064 = 5.64896, c 2.16 x 3.048 = 6.58368;
+    // route 18.288 Pa; the longest path a + b (8.128 m against c + b 7.112 m): 11.70432 Pa. (Taken as millimetres,
+    // 1/25.4 of these.)
+    {"a T in inches",
+     "",
+     "",
+     kTSections,
+     "11.70432",
+     "18.288",
+     {}},
+    // The T in a foot drawing ($INSUNITS 2, a foot 0.3048 m): a and b 12 ft = 3.6576 m, c 10 ft = 3.048 m. Friction
+    // a 1.49 x 3.6576 = 5.449824, b 1.39 x 3.6576 = 5.084064, c 6.58368; route 17.117568 Pa; the path a + b
+    // (7.3152 m against 6.7056 m): 10.533888 Pa.
+    {"a T in feet",
+     "",
+     "",
+     kTSections,
+     "10.533888",
+     "17.117568",
      {}},
     // A polyline (0,0)-(4000,0), an arc of radius 2000 to (6000,2000), then (6000,5000): the arc is read as the
     // bend between the straight runs, whose axes meet at (6000,0): sections of 6 m and 5 m, both 500 m3/h.
@@ -182,9 +213,19 @@ struct WrittenCase {
 
 // The drawings and scripts of the cases drawn here.
 WrittenCase Written(const std::string& name) {
+  const std::string tScript =
+      "pick handles 40 41 42\npick none\ndialog 1050\n" + RoundSection(2) + OwnFlow(1, 400) + OwnFlow(3, 300);
   if (name == "a T") {
     return {Drawing(Line("40", 0, 0, 4000, 0) + Line("41", 4000, 0, 8000, 0) + Line("42", 4000, 3000, 4000, 0)),
-            "pick handles 40 41 42\npick none\ndialog 1050\n" + RoundSection(2) + OwnFlow(1, 400) + OwnFlow(3, 300)};
+            tScript};
+  }
+  if (name == "a T in inches") {
+    return {DrawingInUnits(1, Line("40", 0, 0, 160, 0) + Line("41", 160, 0, 320, 0) + Line("42", 160, 120, 160, 0)),
+            tScript};
+  }
+  if (name == "a T in feet") {
+    return {DrawingInUnits(2, Line("40", 0, 0, 12, 0) + Line("41", 12, 0, 24, 0) + Line("42", 12, 10, 12, 0)),
+            tScript};
   }
   if (name == "two branches") {
     return {Drawing(Line("40", 0, 0, 4000, 0) + Line("41", 4000, 0, 8000, 0) + Line("42", 8000, 0, 12000, 0) +

@@ -271,8 +271,9 @@ class QV_EXPORT CQvDatItemsEvaluate {
   std::vector<std::unique_ptr<CQvDatTable>> m_tables;  // B
 
   // Library-wide settings, set by the table module.
-  // Drawing-unit factor: two real cell values are equal when they differ by at most m_dwgUnits x 0.001 x 1e-6.
-  static int m_dwgUnits;
+  // Drawing-unit factor, the drawing's units per metre (39.37007874 in an inch drawing): two real cell values are
+  // equal when they differ by at most m_dwgUnits x 0.001 x 1e-6.
+  static double m_dwgUnits;
   // Rounding step of the rectangular and circular duct share; 0 or less: none.
   static double m_QorVztRoundingT;
   // Ascending standard sizes to which rectangular duct sizes are raised.

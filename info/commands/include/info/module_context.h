@@ -43,9 +43,9 @@ class ModuleContext {
   bool Release();
 
   // "%.0f" for millimetre drawings (1000 units per metre), else "%.3f".
-  static const char* LengthFormat(int units);
+  static const char* LengthFormat(double units);
   // The value in that format; valid until the next call.
-  const char* FormatLength(double value, int units);
+  const char* FormatLength(double value, double units);
   // Selects the LT ("Velmor lt") or the full host's ("Velmor 2d") registry root and cut key.
   void ChooseRegistryRoots(bool isLT);
 
@@ -53,7 +53,7 @@ class ModuleContext {
   static std::string DataFilePath(std::string profileFolder, const char* fileName);
 
   std::string helpPath;
-  int units = 1;
+  double units = 1.0;  // drawing units per metre: 39.37007874 in an inch drawing
   double scale = 50.0;
   std::string hostFolder;
   std::string iniPath;

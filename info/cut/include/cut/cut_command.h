@@ -14,6 +14,6 @@ struct ItemRecordset;
 
 // The window's result: 1 OK, 2 cancel, -1 when the window could not be made. Ends the use of the database
 // (Release) when one is given.
-int RunCut(HWND owner, ItemRecordset* database, int unitsPerMetre, double scale, const char* layer);
+int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double scale, const char* layer);
 // Always 0.
 int RunCutNewEntry();

@@ -19,6 +19,7 @@
 #include "host/compact_chain.h"
 #include "host/handle_table.h"
 #include "host/packed_chain.h"
+#include "host/point_forms.h"
 
 namespace qor::host {
 
@@ -185,8 +186,8 @@ struct EmbeddedGroups {
 // What a drawing file held that the host keeps without interpreting, to write it back as it stood: the release
 // and code page it was written in, the header variables (each a group 9 with the variable's name, then its value
 // groups), the tables with the entries above, the records of the model and paper space blocks, the objects, the
-// embedded groups of entities (by the entity's handle), the texts of their angles and the sections the writer does
-// not make.
+// embedded groups of entities (by the entity's handle), the texts of their angles, the forms of their points and the
+// sections the writer does not make.
 struct KeptFileParts {
   bool fromFile = false;  // the parts of a file the drawing was read from; false for a new drawing
   std::string release;   // $ACADVER as read, "" when the file named none
@@ -201,7 +202,22 @@ struct KeptFileParts {
   std::vector<FileSection> sections;
   // The texts the file gave the entities' angles in where the writer would not give them back from their radians.
   AngleTexts angleTexts;
+  // The points the file gave with other groups than the writer gives points of their kind.
+  PointForms pointForms;
 };
+
+// Names compared without regard to case (as EqualNoCase compares them), for indexes looked up by any text of the
+// name.
+struct NoCaseHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+struct NoCaseEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+// The place of each entry of a table by its name.
+using NameIndex = std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual>;
 
 class Drawing {
  public:
@@ -223,6 +239,10 @@ class Drawing {
   // False when no entity has the handle. Taking out entity after entity costs each one step: the list closes its
   // gaps when it is next read.
   bool RemoveEntity(Handle handle);
+  // The handles of the records of the entities the drawing gave up since it was made or read (taken out, or in a
+  // block defined again), in that order; an entity given back (a change taken back, an entity written again under
+  // its handle) stays among them, with its handle in use again.
+  const std::vector<Handle>& givenUp() const { return givenUp_; }
 
   // A mark of the drawing as it is now, so that later changes can be taken back. While the drawing is marked it
   // records what each change replaces (the entities taken out, the block table before a block changes, the few
@@ -251,12 +271,16 @@ class Drawing {
   // Takes the record handles a file gave; false (nothing changes) when one is 0, they are equal or one is in use.
   bool SetLayoutRecords(Handle modelSpace, Handle paperSpace);
 
-  // Symbol tables. Names compare without regard to case.
+  // Symbol tables. Names compare without regard to case; an entry is found by its name through an index.
   const std::vector<TableEntry>& layers() const { return layers_; }
   const std::vector<TableEntry>& linetypes() const { return linetypes_; }
   const std::vector<TableEntry>& textStyles() const { return textStyles_; }
   const std::vector<std::string>& appIds() const { return appIds_; }
-  bool HasLayer(std::string_view name) const;
+  // The entry of that name; null for none.
+  const TableEntry* FindLayer(std::string_view name) const;
+  const TableEntry* FindLinetype(std::string_view name) const;
+  const TableEntry* FindTextStyle(std::string_view name) const;
+  bool HasLayer(std::string_view name) const { return FindLayer(name) != nullptr; }
   // A new layer gets colour 7 and the linetype "Continuous".
   void EnsureLayer(std::string_view name);
   // Adds or replaces the entry of that name.
@@ -279,9 +303,12 @@ class Drawing {
   void SetCurrentLayer(std::string_view name);
   const std::string& textStyle() const { return textStyle_; }
   void SetTextStyle(std::string_view name) { textStyle_ = name; }
-  int unitsPerMetre() const { return unitsPerMetre_; }
-  // 1, 10, 100 or 1000 (metre, decimetre, centimetre, millimetre drawings); false for any other value.
-  bool SetUnitsPerMetre(int units);
+  // The drawing's length unit as the number of it in a metre: 1000 in a millimetre drawing, 39.37007874 in an inch
+  // drawing (a metre is 1 / 0.0254 inches).
+  double unitsPerMetre() const { return unitsPerMetre_; }
+  // The number of a length unit $INSUNITS names (inches, feet, millimetres, metres, ...; dxf_numbers.h); false for
+  // any other value.
+  bool SetUnitsPerMetre(double units);
   double drawingScale() const { return drawingScale_; }
   void SetDrawingScale(double scale) { drawingScale_ = scale; }
 
@@ -304,6 +331,8 @@ class Drawing {
   void UntrackBlocks();
   // The index of the block table by name, filled again after the table changed other than at its end.
   void IndexBlocks();
+  // The indexes of the symbol tables, filled again after the tables were restored.
+  void IndexTables();
   void CloseGaps() const;
   void Reindex() const;
 
@@ -313,7 +342,7 @@ class Drawing {
     std::vector<std::string> appIds;
     Handle nextHandle = 0, modelSpaceRecord = 0, paperSpaceRecord = 0;
     std::string currentLayer, textStyle;
-    int unitsPerMetre = 0;
+    double unitsPerMetre = 0.0;
     double drawingScale = 0.0;
   };
   struct MarkLog {
@@ -332,6 +361,7 @@ class Drawing {
   std::uint64_t nextPlace_ = 0;
   std::optional<MarkLog> mark_;
   std::vector<Block> blocks_;
+  std::vector<Handle> givenUp_;
   // The position in `blocks_` of each block, by its name in lower case (names compare as EqualNoCase does).
   std::unordered_map<std::string, std::size_t> blockIndex_;
   // For FreeBlockName: the prefix last asked for and the number below which every name of it was in use then. Only
@@ -343,6 +373,7 @@ class Drawing {
   std::vector<TableEntry> linetypes_;
   std::vector<TableEntry> textStyles_;
   std::vector<std::string> appIds_;
+  NameIndex layerIndex_, linetypeIndex_, textStyleIndex_, appIndex_;
   // Every handle in use, each with the position in `entities_` of the entity it names: one table answers both, with
   // one entry per record. The handles of an entity's later records and of structure have kNotAnEntity.
   mutable HandleTable handles_;
@@ -351,7 +382,7 @@ class Drawing {
   Handle paperSpaceRecord_ = 0;
   std::string currentLayer_ = "0";
   std::string textStyle_ = "STANDARD";
-  int unitsPerMetre_ = 1000;
+  double unitsPerMetre_ = 1000.0;
   double drawingScale_ = 1.0;
   KeptFileParts keptFileParts_;
 };

@@ -47,7 +47,9 @@ using HostBlkMakeFn = int (*)(int step, ...);
 using HostGetVarFn = resbuf_16* (*)(const char* name, int code);
 using HostGetVarTextFn = const char* (*)(const char* name);
 using HostDrawingScaleFn = double (*)();
-using HostUnitsPerMetreFn = int (*)();
+// () -> the drawing's length unit as the number of it in a metre (1000 in a millimetre drawing, 39.37007874 in an
+// inch drawing).
+using HostUnitsPerMetreFn = double (*)();
 // (base point or null, prompt, out point) -> 5100 when a point was given.
 using HostGetPointFn = int (*)(const double* base, const char* prompt, double* point);
 // (point or vector in/out, direction 0 or 1) -> 5100.

@@ -28,13 +28,13 @@ std::vector<Vertex> ProfilePoints(const double* values, int count) {
 }
 
 // The host's binary writer, and its units per metre (1000 when the host does not say).
-AltEntMakeFn HostWriter(int& unitsPerMetre) {
+AltEntMakeFn HostWriter(double& unitsPerMetre) {
   HMODULE host = GetModuleHandleA(kHostModuleLT);
   if (host == nullptr) host = GetModuleHandleA(kHostModuleFull);
   if (host == nullptr) return nullptr;
   Export2D* exports = GetHostExports();
-  unitsPerMetre = exports != nullptr && exports->UnitsPerMetre != nullptr ? exports->UnitsPerMetre() : 0;
-  if (unitsPerMetre <= 0) unitsPerMetre = 1000;
+  unitsPerMetre = exports != nullptr && exports->UnitsPerMetre != nullptr ? exports->UnitsPerMetre() : 0.0;
+  if (unitsPerMetre <= 0.0) unitsPerMetre = 1000.0;
   return reinterpret_cast<AltEntMakeFn>(GetProcAddress(host, "alt_entmake_bin"));
 }
 
@@ -43,7 +43,7 @@ AltEntMakeFn HostWriter(int& unitsPerMetre) {
 extern "C" __attribute__((visibility("default"))) int PAINT_STRIP_FOUNDATION(double* values, int count, double,
                                                                              int) {
   if (values == nullptr || count < 8) return 0;
-  int units = 0;
+  double units = 0.0;
   const AltEntMakeFn write = HostWriter(units);
   if (write == nullptr) return 0;
   const std::vector<Vertex> points = ProfilePoints(values, count);

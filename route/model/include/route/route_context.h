@@ -23,9 +23,9 @@ struct RouteContext {
   std::string DataFolder() const;
 
   // The tolerances of the route commands: equal point = drawing units per metre x 1e-5, equal vector 0.01.
-  static RouteContext ForRoute(int unitsPerMetre, std::string settingsPath);
+  static RouteContext ForRoute(double unitsPerMetre, std::string settingsPath);
   // The tolerances of the route editor: equal point = drawing units per metre x 1e-4, equal vector 0.01.
-  static RouteContext ForEditor(int unitsPerMetre, std::string settingsPath);
+  static RouteContext ForEditor(double unitsPerMetre, std::string settingsPath);
   // The library's defaults (both tolerances those of a new AcGeTol) and no settings file: what an item made without
   // a context uses.
   static const RouteContext& Default();

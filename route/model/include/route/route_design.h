@@ -59,14 +59,15 @@ class RouteDesign {
   static constexpr std::int32_t kTransition = 8579;
   static constexpr std::int32_t kOwnRuleBranch = 1073807489;
 
-  // unitsPerMetre: drawing units in a metre (1000 for a drawing in millimetres); a value below 1 is taken as 1000.
-  explicit RouteDesign(std::int32_t unitsPerMetre, const RouteContext* context = nullptr);
+  // unitsPerMetre: drawing units in a metre (1000 for a drawing in millimetres, 39.37007874 in inches); a value not
+  // above 0 is taken as 1000.
+  explicit RouteDesign(double unitsPerMetre, const RouteContext* context = nullptr);
   RouteDesign(const RouteDesign&) = delete;
   RouteDesign& operator=(const RouteDesign&) = delete;
   virtual ~RouteDesign() = default;
 
   const RouteContext& Context() const { return *context_; }
-  std::int32_t UnitsPerMetre() const { return unitsPerMetre_; }
+  double UnitsPerMetre() const { return unitsPerMetre_; }
 
   // --- Standard sizes ----------------------------------------------------------------------------------------
 
@@ -549,7 +550,7 @@ class RouteDesign {
   bool IsAutomatic(const RouteObject& object) const { return object.Key < AutoPositionCount; }
 
   const RouteContext* context_;
-  std::int32_t unitsPerMetre_;
+  double unitsPerMetre_;
   // Indices of the sections shown selected as they were (may repeat, or name one shown as the others since).
   std::vector<std::int32_t> shownSelected_;
   // The sections that wait for their sums (in the order they were noted), their marks by index (kSumWaits,

@@ -46,7 +46,7 @@ class RouteItem : public RoutePart {
   // A part with no connectors, no neighbours, no layer and no owner, alignment -1, empty parameter texts and lists.
   // unitsPerMetre: the drawing's value in the route editor, 1 in the route dialog. A null context stands for
   // RouteContext::Default().
-  explicit RouteItem(std::int32_t unitsPerMetre, std::int32_t insertionIndex = 0,
+  explicit RouteItem(double unitsPerMetre, std::int32_t insertionIndex = 0,
                      const RouteContext* context = nullptr);
   // A snapshot (see above): the dimension records with both size variants, new connectors, the neighbour links as
   // they are.
@@ -190,7 +190,7 @@ class RouteItem : public RoutePart {
   const void* Owner = nullptr;
   std::int32_t State = 0;
   // Drawing units per metre.
-  std::int32_t UnitsPerMetre;
+  double UnitsPerMetre;
   // -1 unset; 0 the duct keeps its first edge, 1 its second edge, 2 its axis (always 2 for round ducts).
   std::int32_t Alignment = -1;
   // Every parameter name as "#" + name + "/"; "#U" in it means the item has a parameter "U".

@@ -96,7 +96,7 @@ class RouteSegment {
   void Reverse();
   // out := the offset from the drawn axis to the duct's centre line in drawing units (RouteDimensions::AxisOffset of
   // Direction(), times unitsPerMetre x 0.001); returns Position.
-  std::int32_t AxisOffset(Vector3D& out, std::int32_t unitsPerMetre) const;
+  std::int32_t AxisOffset(Vector3D& out, double unitsPerMetre) const;
 
   // --- Position and preview ----------------------------------------------------------------------------------
 

@@ -9,5 +9,5 @@
 
 // The style for a drawing of the scale and units per metre whose route lies on routeLayer (the layer key the
 // layer rules start from). A label layer the settings leave empty is "0".
-RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale, int unitsPerMetre,
+RouteDesign::LabelStyle ReadLabelStyle(const Export2D* host, double drawingScale, double unitsPerMetre,
                                        const std::string& routeLayer);

@@ -97,7 +97,7 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   static constexpr char kPlacementKey[] = "Software\\Norvel\\VELMOR LT\\CQorRouteV";
 
   // The route kind is the module's (CRouteModuleApp::KindIsV); the layer text is copied.
-  CQorRouteV(CWnd* parent, ItemRecordset* recordset, std::int32_t unitsPerMetre, double drawingScale,
+  CQorRouteV(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale,
              const char* currentLayer, const RouteContext* context = nullptr);
   ~CQorRouteV() override;
 

@@ -86,7 +86,7 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
 
   // The dialog over the parent for the route kind's item database (borrowed), the drawing's units per metre and
   // scale; binds the host.
-  CRouteEditDlg(CWnd* parent, ItemRecordset* recordset, int unitsPerMetre, double drawingScale);
+  CRouteEditDlg(CWnd* parent, ItemRecordset* recordset, double unitsPerMetre, double drawingScale);
   ~CRouteEditDlg() override;
 
   // ---- Reading the drawing -------------------------------------------------------------------------------------
@@ -241,7 +241,7 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   std::unique_ptr<PartList> partList;
   std::unique_ptr<UndoStepArray> undoSteps;
   double drawingScale;
-  int unitsPerMetre;
+  double unitsPerMetre;
   int ctrlHeld = 0;
   HICON icon = nullptr;
   std::unique_ptr<EntityDataArray> routeEntities;

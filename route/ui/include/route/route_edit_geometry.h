@@ -37,7 +37,7 @@ bool ReadConnectorRecord(const std::string& text, int block, int index, RouteCon
 // and P1 become drawing points. 1 when read; 0 when the chain is no INSERT, has no "QOR_INSPT" points, a nonzero
 // marker value, another group among the points or too few of them; -1 for no chain.
 int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& connector,
-                        std::vector<AcGePoint3d>& points, std::string& out, int unitsPerMetre);
+                        std::vector<AcGePoint3d>& points, std::string& out, double unitsPerMetre);
 
 // The drawing points of an INSERT's connections: the first point of each "QOR_INSPT" pair, placed by the INSERT's
 // insertion point, scales and rotation (z 0), in connection order. Empty for a chain that is no INSERT or has no
@@ -54,7 +54,7 @@ int ConnectorFromPart(const resbuf_16* insert, const RouteItem& item, RouteConne
 
 // The connector's direction (A, B, c: from P1 to P0; C: from P0 to P1, unit length) and its two edges: P0 moved to
 // either side, at right angles to the direction, by half the first number of its size text (millimetres).
-void ConnectorEdges(RouteConnector& connector, bool secondBranch, int unitsPerMetre, AcGePoint3d& first,
+void ConnectorEdges(RouteConnector& connector, bool secondBranch, double unitsPerMetre, AcGePoint3d& first,
                     AcGePoint3d& second);
 
 // Gives a route item read from the drawing its connectors from its INSERT chain: the connector count from the
@@ -94,6 +94,6 @@ void ReadItemAlignment(const resbuf_16* insert, RouteItem& item);
 // Places a route item as its INSERT chain has it: insertion point, layer, rotation, scales (as millimetres to the
 // drawing's unit), its mirroring (a scale of -1) and placement matrices, and its end point and direction from
 // `block`'s base point (group 10 of the block's record; the origin without a block).
-void PlaceItem(const resbuf_16* insert, const resbuf_16* block, int unitsPerMetre, RouteItem& item);
+void PlaceItem(const resbuf_16* insert, const resbuf_16* block, double unitsPerMetre, RouteItem& item);
 
 }  // namespace qor::route

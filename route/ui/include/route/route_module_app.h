@@ -112,7 +112,7 @@ std::optional<int> ReadPreviewScheme();
 // ---- Description settings of labels ([DESC] and [TEXT_BEHIND] of "QOR.INI") -------------------------------------
 
 // The drawing height of label text: HEIGHT (2 when empty) x scale x units per metre x 0.001.
-double ReadDescTextHeight(double scale, int unitsPerMetre);
+double ReadDescTextHeight(double scale, double unitsPerMetre);
 // The width factor of label text: SCFACTOR (0.8 when missing).
 double ReadDescScaleFactor();
 
