@@ -143,11 +143,13 @@ void Preprocessor::Fill() {
       return;
     }
     if (t.kind == TokenKind::Identifier && macros_.count(t.text)) {
-      std::vector<Token> expanded;
+      // The expansion's tokens gather in a buffer kept between uses, so that a large macro used again does not
+      // take its memory anew each time.
+      expansion_.clear();
       std::vector<std::string> active;
       std::size_t steps = 0;
-      Expand(t, expanded, active, 0, steps);
-      for (Token& e : expanded) pending_.push_back(std::move(e));
+      Expand(t, expansion_, active, 0, steps);
+      for (Token& e : expansion_) pending_.push_back(std::move(e));
     } else {
       pending_.push_back(std::move(t));
     }
@@ -538,7 +540,8 @@ void Preprocessor::Include(Source& s, const Token& at) {
 }
 
 bool Preprocessor::EvaluateCondition(const std::vector<Token>& tokens, const Token& at) {
-  std::vector<Token> resolved;
+  std::vector<Token>& resolved = expansion_;
+  resolved.clear();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& tk = tokens[i];
     if (tk.kind == TokenKind::Identifier && tk.text == "defined") {

@@ -80,6 +80,7 @@ class Preprocessor {
   std::map<const std::string*, std::string> folders_;  // the folder of each of those files
   std::string mainFolder_;                        // the folder of the main script as its display name has it
   Token end_;
+  std::vector<Token> expansion_;                  // the tokens of the use being expanded (capacity kept)
   std::size_t expansionSteps_ = 0;                // the steps of every expansion so far
   std::size_t expansionAllowance_;                // what they may come to: grows with each file read
 };
