@@ -326,6 +326,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::string ReadSectionSizeText(std::int32_t index) const;
   // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
   std::vector<bool> SectionsWithNewDucts() const;
+  // The index of each such section, once for each object (in the objects' order): what SectionsWithNewDucts marks,
+  // without a mark for every section.
+  std::vector<std::int32_t> NewDuctSections() const;
   // Writes back the read parts that stay, and while sizes are drawn (DRAW_DIM) the size texts read whose section
   // (the nearest axis) keeps its parts; the numbers of the sections that lost fittings ("2, 3"), empty when none.
   std::string WriteKeptReadParts();
