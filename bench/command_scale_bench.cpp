@@ -9,10 +9,20 @@
 //    from 100 to 6,000 branches, beside a plain route of 100);
 //  - BM_RouteOpen / BM_EditRouteOpen: RouteV / EditRouteV reading the route and opening the dialog;
 //  - BM_SewerCut: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
+// And rows each beside a base of their own, at two sizes four times apart (a command linear in its input keeps the
+// ratio, or where the base stays as it is, lets it grow at most 5x for 4x the input):
+//  - BM_RouteGridDrawnTwice / BM_RouteGridWithDiagonals / BM_RouteGridWithALineAcrossTheDoubles: RouteV on a grid
+//    of axis lines drawn twice, with diagonals through its crossings (more than four pieces at every crossing: the
+//    problem view shows them) or with one line across the whole range of doubles, beside RouteV on the grid drawn
+//    once; 80 and 160 lines a side;
+//  - BM_RouteWithALargeSettingsFile: RouteV on the route sample with a profile whose "QOR.INI" holds 1.1 / 4.4 MB
+//    of other settings, beside the same run with the sample's "QOR.INI";
+//  - BM_RouteFlowsBesideAQuarter: the flows of BM_RouteFlows at N branches beside the same at N / 4.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,10 +104,11 @@ struct Run {
   std::string output;
 };
 
-// One command through the host session; false, with the reason in `state`, when it failed.
-bool RunCommand(benchmark::State& state, const Scratch& scratch, const Run& run) {
+// One command through the host session, with the scratch folder's profile or the one named; false, with the reason
+// in `state`, when it failed.
+bool RunCommand(benchmark::State& state, const Scratch& scratch, const Run& run, const std::string& profile = {}) {
   CadHostOptions options;
-  options.profile = scratch.Profile();
+  options.profile = profile.empty() ? scratch.Profile() : profile;
   options.script = run.script;
   options.drawing = run.drawing;
   options.output = run.output;
@@ -328,6 +339,151 @@ BENCHMARK(BM_RouteFlows)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(6000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The flows of N branches beside the flows of N / 4: the whole command each time.
+void BM_RouteFlowsBesideAQuarter(benchmark::State& state) {
+  Scratch scratch("route_flows_quarter_bench");
+  const int branches = static_cast<int>(state.range(0));
+  const auto flows = [&](int n) {
+    const std::string name = std::to_string(n);
+    return Run{scratch.Write("route-branches-" + name + ".dxf", qor::test::RouteBranchesDrawing(n)),
+               scratch.Write("flows-" + name + ".txt", qor::test::RouteBranchesFlows(n, 100)),
+               "QOR_ROUTEV.crx", "RouteV", {}, scratch.Path("out-" + name + ".dxf")};
+  };
+  Measure(state, scratch, flows(branches), flows(branches / 4));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RouteFlowsBesideAQuarter)
+    ->Arg(1600)
+    ->Arg(6400)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Route axes ---
+
+// A grid of `lines` axis lines along x and as many along y, 1 m apart, drawn once or twice, with the diagonals
+// through its crossings or with a line across the whole range of doubles (from x = -1e308 to 1e308), as DXF text.
+enum class GridExtra { kNone, kDrawnTwice, kDiagonals, kLineAcrossTheDoubles };
+
+std::string GridDrawing(int lines, GridExtra extra) {
+  std::string entities;
+  int handle = 0x100;
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "0\nLINE\n5\n%X\n8\nVZT_POTRUBI\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n",
+                  handle++, x1, y1, x2, y2);
+    entities += text;
+  };
+  const double step = 1000.0, length = step * (lines - 1);
+  for (int i = 0; i < lines; ++i) {
+    for (int copy = 0; copy < (extra == GridExtra::kDrawnTwice ? 2 : 1); ++copy) {
+      line(0.0, step * i, length, step * i);
+      line(step * i, 0.0, step * i, length);
+    }
+  }
+  if (extra == GridExtra::kDiagonals) {
+    for (int k = 2 - lines; k < lines - 1; ++k) {
+      const double x0 = std::max(0.0, step * k), x1 = std::min(length, length + step * k);
+      line(x0, x0 - step * k, x1, x1 - step * k);
+    }
+  }
+  if (extra == GridExtra::kLineAcrossTheDoubles) line(-1e308, step / 2, 1e308, step / 2);
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// RouteV on the grid with more in it, beside RouteV on the grid drawn once: every line picked, no source entities,
+// the problem view or the dialog cancelled.
+void RouteGrid(benchmark::State& state, GridExtra extra, const char* name) {
+  Scratch scratch(std::string("route_grid_bench_") + name);
+  const int lines = static_cast<int>(state.range(0));
+  const std::string pick = scratch.Write("pick.txt", "pick layer VZT_POTRUBI\npick none\n");
+  const auto route = [&](GridExtra drawn, const std::string& file) {
+    return Run{scratch.Write(file, GridDrawing(lines, drawn)), pick, "QOR_ROUTEV.crx", "RouteV", {},
+               scratch.Path("out-" + file)};
+  };
+  Measure(state, scratch, route(extra, std::string(name) + ".dxf"), route(GridExtra::kNone, "grid.dxf"));
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void BM_RouteGridDrawnTwice(benchmark::State& state) { RouteGrid(state, GridExtra::kDrawnTwice, "twice"); }
+void BM_RouteGridWithDiagonals(benchmark::State& state) { RouteGrid(state, GridExtra::kDiagonals, "diagonals"); }
+void BM_RouteGridWithALineAcrossTheDoubles(benchmark::State& state) {
+  RouteGrid(state, GridExtra::kLineAcrossTheDoubles, "across");
+}
+BENCHMARK(BM_RouteGridDrawnTwice)
+    ->Arg(80)
+    ->Arg(160)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteGridWithDiagonals)
+    ->Arg(80)
+    ->Arg(160)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteGridWithALineAcrossTheDoubles)
+    ->Arg(80)
+    ->Arg(160)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// --- Settings ---
+
+// RouteV on the route sample, as samples/scripts/route-v.txt designs it, with a profile whose "QOR.INI" holds the
+// sample's settings and then `bytes` of other sections (ten keys each, as other dialogs leave them), beside the same
+// run with the sample's "QOR.INI". Each run starts from a fresh copy of its profile.
+void BM_RouteWithALargeSettingsFile(benchmark::State& state) {
+  Scratch scratch("route_settings_bench");
+  const auto size = static_cast<std::size_t>(state.range(0));
+  std::string others = "\r\n";
+  for (int section = 0; others.size() < size; ++section) {
+    others += "[OTHER" + std::to_string(section) + "]\r\n";
+    for (int key = 0; key < 10; ++key) {
+      others += "KEY" + std::to_string(key) + "=a remembered value " + std::to_string(key) + " of section " +
+                std::to_string(section) + "\r\n";
+    }
+  }
+  const std::string samples = QOR_SAMPLES;
+  const auto profile = [&](const std::string& name, const std::string& extra) {
+    const std::string folder = scratch.Path(name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(QOR_SAMPLE_PROFILE, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(folder + "/DAT/QOR.INI", std::ios::app | std::ios::binary) << extra;
+    return folder;
+  };
+  const Run route{samples + "/drawings/route-sample.dxf", samples + "/scripts/route-v.txt", "QOR_ROUTEV.crx", "RouteV",
+                  {}, scratch.Path("out.dxf")};
+  qor::bench::BesideBaseline timing(state);
+  for (auto _ : state) {
+    const std::string large = profile("large", others), sample = profile("sample", "");
+    bool ok = true;
+    timing.Work([&] { ok = RunCommand(state, scratch, route, large); });
+    if (!ok) break;
+    timing.Baseline([&] { ok = RunCommand(state, scratch, route, sample); });
+    if (!ok) break;
+  }
+  state.counters["settings_bytes"] = static_cast<double>(others.size());
+}
+BENCHMARK(BM_RouteWithALargeSettingsFile)
+    ->Arg(1100000)
+    ->Arg(4400000)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

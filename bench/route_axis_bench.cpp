@@ -1,8 +1,15 @@
-// The route's axes split where they cross and checked where they meet, on a grid of axis lines with one line drawn
-// far out (a damaged or hand-edited drawing's), beside the same grid without it: the piece far out must cost its own
-// comparisons only, not collapse the search by place among the others.
+// The route's axes split where they cross and checked where they meet, on a grid of axis lines beside the same grid
+// drawn plainly once:
+//  - with one line drawn far out (a damaged or hand-edited drawing's), or one across the whole range of doubles (its
+//    extent is no double): the piece far out must cost its own comparisons only, not collapse the search by place
+//    among the others;
+//  - with every line drawn twice (lines copied in place, a common slip), or with diagonals through its crossings:
+//    more than four pieces meet at every crossing, each a problem junction found from many pairs, and each must be
+//    looked up among those found before by place, not in the whole list.
+// At 40 and 80 lines a side the grid has four times the crossings: a linear split keeps its ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +46,36 @@ std::vector<AcGePoint3d> GridWithALineFarOut(int lines) {
   return points;
 }
 
+// The grid and a line across it from x = -1e308 to 1e308: its extent, 2e308, is no double.
+std::vector<AcGePoint3d> GridWithALineAcrossTheDoubles(int lines) {
+  std::vector<AcGePoint3d> points = Grid(lines);
+  points.emplace_back(-1e308, kSpacing / 2, 0.0);
+  points.emplace_back(1e308, kSpacing / 2, 0.0);
+  return points;
+}
+
+// The grid with each of its lines drawn twice.
+std::vector<AcGePoint3d> GridDrawnTwice(int lines) {
+  const std::vector<AcGePoint3d> once = Grid(lines);
+  std::vector<AcGePoint3d> points;
+  for (std::size_t i = 0; i + 1 < once.size(); i += 2) {
+    for (int copy = 0; copy < 2; ++copy) points.insert(points.end(), {once[i], once[i + 1]});
+  }
+  return points;
+}
+
+// The grid and the diagonals through its crossings, x - y = k kSpacing for k from -lines to lines.
+std::vector<AcGePoint3d> GridWithDiagonals(int lines) {
+  std::vector<AcGePoint3d> points = Grid(lines);
+  const double length = kSpacing * lines;
+  for (int k = -lines + 1; k < lines; ++k) {
+    const double x0 = std::max(0.0, kSpacing * k), x1 = std::min(length, length + kSpacing * k);
+    points.emplace_back(x0, x0 - kSpacing * k, 0.0);
+    points.emplace_back(x1, x1 - kSpacing * k, 0.0);
+  }
+  return points;
+}
+
 AcGeTol Tolerance() {
   AcGeTol tol;
   tol.setEqualPoint(0.01);
@@ -52,18 +89,32 @@ std::vector<AcGePoint3d> Split(std::vector<AcGePoint3d> points) {
   return points;
 }
 
-void BM_SplitGridWithALineFarOut(benchmark::State& state) {
+// A grid with more in it split, beside the plain grid split.
+template <std::vector<AcGePoint3d> (*Make)(int)>
+void BM_SplitGridWith(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::vector<AcGePoint3d> plain = Grid(lines);
-  const std::vector<AcGePoint3d> farOut = GridWithALineFarOut(lines);
+  const std::vector<AcGePoint3d> more = Make(lines);
   qor::bench::BesideBaseline beside(state);
   for (auto _ : state) {
-    beside.Work([&] { benchmark::DoNotOptimize(Split(farOut)); });
+    beside.Work([&] { benchmark::DoNotOptimize(Split(more)); });
     beside.Baseline([&] { benchmark::DoNotOptimize(Split(plain)); });
   }
-  state.counters["pieces"] = static_cast<double>(Split(farOut).size() / 2);
+  std::vector<AcGePoint3d> points = more, pairs, junctions;
+  SplitAxesAtIntersections(points, pairs, junctions, false, Tolerance());
+  state.counters["pieces"] = static_cast<double>(points.size() / 2);
+  state.counters["junctions"] = static_cast<double>(junctions.size());
 }
+void BM_SplitGridWithALineFarOut(benchmark::State& state) { BM_SplitGridWith<GridWithALineFarOut>(state); }
+void BM_SplitGridWithALineAcrossTheDoubles(benchmark::State& state) {
+  BM_SplitGridWith<GridWithALineAcrossTheDoubles>(state);
+}
+void BM_SplitGridDrawnTwice(benchmark::State& state) { BM_SplitGridWith<GridDrawnTwice>(state); }
+void BM_SplitGridWithDiagonals(benchmark::State& state) { BM_SplitGridWith<GridWithDiagonals>(state); }
 BENCHMARK(BM_SplitGridWithALineFarOut)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitGridWithALineAcrossTheDoubles)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitGridDrawnTwice)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitGridWithDiagonals)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The split grid's pieces as a route's sections, not checked yet.
 std::unique_ptr<RouteDesign> Route(const std::vector<AcGePoint3d>& pieces) {
@@ -76,20 +127,27 @@ std::unique_ptr<RouteDesign> Route(const std::vector<AcGePoint3d>& pieces) {
   return design;
 }
 
-// The route check over those sections: each section's neighbours found by place.
-void BM_CheckGridWithALineFarOut(benchmark::State& state) {
+// The route check over those sections (each section's neighbours found by place) on a grid with more in it,
+// beside the plain grid's.
+template <std::vector<AcGePoint3d> (*Make)(int)>
+void BM_CheckGridWith(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const std::vector<AcGePoint3d> plain = Split(Grid(lines));
-  const std::vector<AcGePoint3d> farOut = Split(GridWithALineFarOut(lines));
+  const std::vector<AcGePoint3d> more = Split(Make(lines));
   qor::bench::BesideBaseline beside(state);
   for (auto _ : state) {
-    const std::unique_ptr<RouteDesign> farOutRoute = Route(farOut);
+    const std::unique_ptr<RouteDesign> moreRoute = Route(more);
     const std::unique_ptr<RouteDesign> plainRoute = Route(plain);
-    beside.Work([&] { benchmark::DoNotOptimize(farOutRoute->CheckRouteGeometry(false)); });
+    beside.Work([&] { benchmark::DoNotOptimize(moreRoute->CheckRouteGeometry(false)); });
     beside.Baseline([&] { benchmark::DoNotOptimize(plainRoute->CheckRouteGeometry(false)); });
   }
 }
+void BM_CheckGridWithALineFarOut(benchmark::State& state) { BM_CheckGridWith<GridWithALineFarOut>(state); }
+void BM_CheckGridWithALineAcrossTheDoubles(benchmark::State& state) {
+  BM_CheckGridWith<GridWithALineAcrossTheDoubles>(state);
+}
 BENCHMARK(BM_CheckGridWithALineFarOut)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckGridWithALineAcrossTheDoubles)->Arg(40)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

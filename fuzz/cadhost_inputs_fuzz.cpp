@@ -7,15 +7,21 @@
 //   any file may be read as a file of no particular kind;
 // - the DDE service (the bytes a client sends on the service's socket, frames of the wire or not): every answer is
 //   "A" or "N"; a conversation is taken on the topic "System" alone; each execute string taken is one line of the
-//   report, with the "ItemID" after it; every line of the report is one of its events.
+//   report, with the "ItemID" after it; every line of the report is one of its events;
+// - the item database's environment value (the text up to the first zero byte, as QOR_ITEMDB_V): a value that
+//   names no file leaves the database to the next place, the sample beside the program, which opens.
 // reads: platform/host/cadhost/cadhost_options.cpp
 // reads: platform/host/cadhost/cadhost_files.cpp
 // reads: platform/host/cadhost/cadhost_desktop.cpp
 // reads: platform/win/src/dde_client.cpp
+// reads: platform/host/src/discipline_database.cpp
 // reader functions: ParseCadHost|CheckInputFile|Excerpt|Hex\(|IsTextControl|ServeCadDdeConv|Shown|DdeServer::Serve\(
+// reader functions: OpenDisciplineDatabase|IsFile|HostFolder
 #include <strings.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -27,10 +33,13 @@
 #include "cadhost_desktop.h"
 #include "cadhost_files.h"
 #include "cadhost_options.h"
+#include "discipline_database.h"
 #include "fuzz_check.h"
 #include "fuzz_desktop.h"
 #include "fuzz_profile.h"
+#include "host_api/item_recordset.h"
 #include "win/dde.h"
+#include "win/path.h"
 
 namespace {
 
@@ -170,6 +179,17 @@ void DdeCommands(std::string_view bytes) {
   FUZZ_CHECK(taken == executed + (accepted ? 1 : 0));
 }
 
+void ItemDatabaseVariable(std::string_view bytes) {
+  const std::string value(bytes.substr(0, bytes.find('\0')));
+  ::setenv("QOR_ITEMDB_V", value.c_str(), 1);
+  ItemRecordset* database = qor::host::OpenDisciplineDatabase('V');
+  std::error_code error;
+  const bool namesAFile = !value.empty() && std::filesystem::is_regular_file(qor::win::HostPath(value), error);
+  if (!namesAFile) FUZZ_CHECK(database != nullptr);
+  if (database != nullptr) database->Release();
+  ::unsetenv("QOR_ITEMDB_V");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -188,10 +208,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || scratch.empty()) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: CommandLine(rest); break;
     case 1: InputFile(rest); break;
-    default: DdeCommands(rest); break;
+    case 2: DdeCommands(rest); break;
+    default: ItemDatabaseVariable(rest); break;
   }
   return 0;
 }

@@ -7,15 +7,21 @@
 //   as a text when it is one (up to its first zero byte) and as a number when it is a 4-byte number, else as the
 //   default; a text and a number written read back;
 // - the command line: the arguments handed to ParseParam, joined and given again, are handed over the same; the
-//   file to open is the first argument that is no flag;
+//   file to open is the first argument that is neither a flag nor empty;
 // - dropped files (paths separated by zero bytes, after two bytes of the point): the window that takes them gets
-//   them all, each whole and cut to a small buffer as asked, and the point, in its client area or not.
+//   them all, each whole and cut to a small buffer as asked, and the point, in its client area or not;
+// - the recent-file list, from the settings file or from the registry as above: the list the application loads
+//   holds each entry as the settings give it, and a file opened after it goes first, the entries read following it
+//   in their order (the one the file repeats, compared without regard to case, taken out, the last let go), as the
+//   settings then give them back.
 // reads: platform/mfc/src/app_profile.cpp
 // reads: platform/mfc/src/command_line_info.cpp
 // reads: platform/mfc/src/app_documents.cpp
 // reads: platform/mfc/src/command_line_text.cpp
+// reads: platform/mfc/src/recent_file_list.cpp
 // reads: platform/win/src/drop_files.cpp
 // reader functions: GetProfile|OpenSectionFor|AppKeyPath|ParseParam|ParseCommandLine|SplitCommandLine|JoinCommandLine|AppendQuoted|IsFlag|DragQuery
+// reader functions: LoadStdProfileSettings|CRecentFileList::(ReadList|Add|operator)
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +36,10 @@
 #include "mfc/app.h"
 #include "mfc/command_line_info.h"
 #include "mfc/command_line_text.h"
+#include "mfc/recent_file_list.h"
 #include "profile_document.h"
 #include "registry_tree.h"
+#include "win/codepage.h"
 #include "win/drop_files.h"
 #include "win/message_queue.h"
 #include "win/messages.h"
@@ -51,7 +59,7 @@ std::string Text(const CString& text) {
 }
 
 // The application's settings file: the input as it stands.
-void SettingsFile(std::string_view bytes) {
+bool SettingsFile(std::string_view bytes) {
   const std::string path = scratch + "FUZZAPP.INI";
   qor::fuzz::PutFile(path, bytes);
   std::free(const_cast<char*>(app->m_pszProfileName));
@@ -75,24 +83,25 @@ void SettingsFile(std::string_view bytes) {
   const std::string section = document.SectionNames().empty() ? "Settings" : std::string(document.SectionNames()[0]);
   // A name the writer refuses, or one a C string cannot carry, is not written.
   const bool writable = section.find_first_of(std::string_view("]\r\n\0", 4)) == std::string::npos;
-  if (!writable || qor::win::profile::Trim(section).empty()) return;
+  if (!writable || qor::win::profile::Trim(section).empty()) return true;
   FUZZ_CHECK(app->WriteProfileString(section.c_str(), "FuzzText", "written"));
   FUZZ_CHECK(app->WriteProfileInt(section.c_str(), "FuzzNumber", -12));
   FUZZ_CHECK(Text(app->GetProfileString(section.c_str(), "FuzzText")) == "written");
   FUZZ_CHECK(static_cast<int>(app->GetProfileInt(section.c_str(), "FuzzNumber", 0)) == -12);
+  return true;
 }
 
 constexpr char kAppKey[] = "Software\\Norvel\\FuzzApp";
 
 // The current user's registry file: the input as it stands.
-void Registry(std::string_view text) {
+bool Registry(std::string_view text) {
   namespace registry = qor::win::registry;
   std::optional<registry::Key> tree = registry::Parse(text);
-  if (!tree) return;
+  if (!tree) return false;
   qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", text);
   app->SetRegistryKey("Norvel");
   const registry::Key* appKey = tree->Walk({"Software", "Norvel", "FuzzApp"});
-  if (appKey == nullptr) return;
+  if (appKey == nullptr) return true;
   int read = 0;
   auto carried = [](const std::string& name) { return name.find('\0') == std::string::npos; };  // by a C string
   for (const auto& [section, key] : appKey->subkeys) {
@@ -109,13 +118,14 @@ void Registry(std::string_view text) {
     }
     if (read > 64) break;
   }
-  if (appKey->subkeys.empty()) return;
+  if (appKey->subkeys.empty()) return true;
   const std::string section = appKey->subkeys.begin()->first;
-  if (!carried(section)) return;
-  if (!app->WriteProfileString(section.c_str(), "FuzzText", "written")) return;  // a key the registry may refuse
+  if (!carried(section)) return true;
+  if (!app->WriteProfileString(section.c_str(), "FuzzText", "written")) return true;  // a key the registry may refuse
   FUZZ_CHECK(app->WriteProfileInt(section.c_str(), "FuzzNumber", -12));
   FUZZ_CHECK(Text(app->GetProfileString(section.c_str(), "FuzzText")) == "written");
   FUZZ_CHECK(static_cast<int>(app->GetProfileInt(section.c_str(), "FuzzNumber", 0)) == -12);
+  return true;
 }
 
 // Every argument handed over, as ParseParam gets it.
@@ -150,7 +160,7 @@ void CommandLine(std::string_view text) {
   for (std::size_t i = 0; i < info.arguments.size(); ++i) {
     const RecordedCommandLine::Argument& argument = info.arguments[i];
     FUZZ_CHECK(argument.last == (i + 1 == info.arguments.size()));
-    if (!argument.flag && !file) file = argument.text;
+    if (!argument.flag && !argument.text.empty() && !file) file = argument.text;
     given.push_back(std::string(argument.flag ? "-" : "") + argument.text);
   }
   const std::string again = qor::mfc::JoinCommandLine(given);
@@ -208,6 +218,49 @@ void DroppedFiles(std::string_view bytes) {
   if (droppedAt) FUZZ_CHECK(droppedAt->x == point.x && droppedAt->y == point.y);
 }
 
+// The settings' entries of the recent-file list, as the application reads them.
+constexpr int kRecentFiles = 4;
+std::vector<std::string> RecentEntries() {
+  std::vector<std::string> entries;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    entries.push_back(Text(app->GetProfileString("Recent File List", ("File" + std::to_string(i)).c_str(), "")));
+  }
+  return entries;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return qor::win::ToUpper(x) == qor::win::ToUpper(y);
+         });
+}
+
+// The recent-file list of the settings the input gave (the settings file or the registry, set up by the reader
+// before), loaded as a program loads it, then a file opened.
+void RecentFiles() {
+  const std::vector<std::string> read = RecentEntries();
+  app->LoadStdProfileSettings(kRecentFiles);
+  const CRecentFileList* list = app->GetRecentFileList();
+  FUZZ_CHECK(list != nullptr && list->GetSize() == kRecentFiles);
+  for (int i = 0; i < kRecentFiles; ++i) FUZZ_CHECK(Text((*list)[i]) == read[static_cast<std::size_t>(i)]);
+  // The file opened goes first; the entries read follow in order, without the first one it repeats or else the
+  // last.
+  if (std::count(read.begin(), read.end(), std::string()) > 0) return;  // an entry the settings lack: a gap
+  const std::string opened = read[1];
+  std::vector<std::string> expected = read;
+  auto repeated = std::find_if(expected.begin(), expected.end(),
+                               [&opened](const std::string& entry) { return SameNoCase(entry, opened); });
+  expected.erase(repeated != expected.end() ? repeated : expected.end() - 1);
+  expected.insert(expected.begin(), opened);
+  const auto writable = [](const std::string& entry) {
+    using qor::win::profile::IsBlank;
+    return entry.find_first_of(std::string("\r\n\0", 3)) == std::string::npos && !IsBlank(entry.front()) &&
+           !IsBlank(entry.back()) && qor::win::profile::StripQuotes(entry).size() == entry.size();
+  };
+  if (!std::all_of(read.begin(), read.end(), writable)) return;  // a value the settings cannot give back as it is
+  app->AddToRecentFileList(opened.c_str());
+  FUZZ_CHECK(RecentEntries() == expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -227,11 +280,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || scratch.empty()) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
     case 0: SettingsFile(rest); break;
     case 1: Registry(rest); break;
     case 2: CommandLine(rest); break;
-    default: DroppedFiles(rest); break;
+    case 3: DroppedFiles(rest); break;
+    case 4:
+      if (SettingsFile(rest)) RecentFiles();
+      break;
+    default:
+      if (Registry(rest)) RecentFiles();
+      break;
   }
   return 0;
 }

@@ -27,23 +27,27 @@ inline std::vector<itemdb::ChainPtr> PickedEntities(const itemdb::Groups& groups
   return entities;
 }
 
-// The entities of the current input, handed out one by one. One pick at a time: Next is what the module's
+// The entities of the current input, handed out one by one as the host hands out a pick: null after the last, and
+// a call for the next one after that starts again at the first. One pick at a time: Next is what the module's
 // alt_entnext slot is bound to.
 class PickCursor {
  public:
   static void Set(std::vector<itemdb::ChainPtr> entities) {
     entities_ = std::move(entities);
     next_ = 0;
+    ended_ = false;
   }
   static const std::vector<itemdb::ChainPtr>& Entities() { return entities_; }
   static resbuf_16* Next(int first) {
-    if (first != 0) next_ = 0;
-    return next_ < entities_.size() ? entities_[next_++].get() : nullptr;
+    if (first != 0 || ended_) next_ = 0;
+    ended_ = next_ >= entities_.size();
+    return ended_ ? nullptr : entities_[next_++].get();
   }
 
  private:
   static inline std::vector<itemdb::ChainPtr> entities_;
   static inline std::size_t next_ = 0;
+  static inline bool ended_ = false;
 };
 
 }  // namespace qor::fuzz

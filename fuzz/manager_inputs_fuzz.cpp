@@ -17,8 +17,8 @@
 //   REG_BINARY of 12 bytes whose check word is the ID series XOR the user number XOR the settings' check constant,
 //   and then is that user of that series; a value read at an exact size is read only at its own size, as stored.
 // - 3, the windows' own values as another program or a damaged registry file may have left them
-//   (window_settings.h): a byte picks "FramePos", "ListMode", "Settings" or "PropsPos" of the manager's key or the
-//   CAD LT's "CurVer" chain, a byte the value's type, the rest its bytes (for the chain: the release's value, a
+//   (window_settings.h): a byte picks "FramePos", "ListMode", "Settings", "PropsPos" or "ProductDlgPos" of the
+//   manager's key or the CAD LT's "CurVer" chain, a byte the value's type, the rest its bytes (for the chain: the release's value, a
 //   zero byte, the profile's value; the release's key is made when its name is one; the chain is removed after).
 //   Checks, for what the registry gives back: the tree column's width is 0..32767 and the stored one when it is in
 //   that range, else the default; the show command is an SW_ value, the stored one when it is one; a placement or
@@ -261,6 +261,21 @@ void ManagerKeyValues(HKEY key) {
                            WindowCoordinate(Signed(cornerStored->second, 1));
   FUZZ_CHECK(corner.has_value() == cornerSound);
   if (corner) FUZZ_CHECK(corner->x == Signed(cornerStored->second, 0) && corner->y == Signed(cornerStored->second, 1));
+
+  // The product dialog's placement: the first 11 words of "FramePos", read by the same rules.
+  const std::optional<WINDOWPLACEMENT> product = ReadProductDlgPos(key);
+  const auto productStored = Stored(key, "ProductDlgPos");
+  bool productSound = productStored && productStored->second.size() == kProductDlgPosSize;
+  for (std::size_t i = 7; productSound && i <= 10; ++i) productSound = WindowCoordinate(Signed(productStored->second, i));
+  FUZZ_CHECK(product.has_value() == productSound);
+  if (product) {
+    const std::vector<BYTE>& bytes = productStored->second;
+    const std::uint32_t show = Word(&bytes[8]);
+    FUZZ_CHECK(product->showCmd == (show <= static_cast<std::uint32_t>(SW_FORCEMINIMIZE) ? show : SW_SHOWNORMAL));
+    const RECT& r = product->rcNormalPosition;
+    FUZZ_CHECK(r.left == Signed(bytes, 7) && r.top == Signed(bytes, 8) && r.right == Signed(bytes, 9) &&
+               r.bottom == Signed(bytes, 10));
+  }
 }
 
 bool OneKeyName(const std::optional<std::string>& name) {
@@ -308,14 +323,14 @@ void LtProfileChain(DWORD type, std::string_view input) {
 
 void WindowValues(std::string_view input) {
   if (input.size() < 2) return;
-  const unsigned pick = static_cast<unsigned char>(input[0]) % 5;
+  const unsigned pick = static_cast<unsigned char>(input[0]) % 6;
   const DWORD type = static_cast<unsigned char>(input[1]);
   input.remove_prefix(2);
   if (pick == 4) {
     LtProfileChain(type, input);
     return;
   }
-  constexpr const char* kNames[] = {"FramePos", "ListMode", "Settings", "PropsPos"};
+  constexpr const char* kNames[] = {"FramePos", "ListMode", "Settings", "PropsPos", nullptr, "ProductDlgPos"};
   HKEY key = CreateManagerKey();
   FUZZ_CHECK(key != nullptr);
   RegSetValueExA(key, kNames[pick], 0, type, reinterpret_cast<const BYTE*>(input.data()),

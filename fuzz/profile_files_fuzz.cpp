@@ -12,7 +12,12 @@
 //   shorter than an entry's buffer, which saved under a new prefix load into a fresh box as the same list;
 // - the history combo boxes' own loading from the settings store on an INI file (section [Settings]): a box of each
 //   sort mode loads the history and the active text under each name; it lists at most its maximum of entries, none
-//   twice (letter case ignored), and what it saves under a new name loads into a fresh box as the same list.
+//   twice (letter case ignored), and what it saves under a new name loads into a fresh box as the same list;
+// - the single values other readers take from the registry (the input is the current user's and the local
+//   machine's registry file): the scene's "UseHardware" is on exactly when it is one byte that is not 0, the scene's
+//   shared folder is the common files folder's value up to its first zero byte (none for a missing or empty value)
+//   with the folder "Norvel Shared" and the file's name after it, and the layer-settings module's "NameFirst" is
+//   on exactly when it is there as a value of at most 4 bytes that are not all 0.
 // reads: controls/src/combo_history.cpp
 // reads: controls/src/reg_history_combo.cpp
 // reads: platform/win/src/profile_document.cpp
@@ -22,8 +27,13 @@
 // reads: settings/src/settings_store.cpp
 // reads: settings/src/settings_store_ini.cpp
 // reads: settings/src/settings_store_reg.cpp
+// reads: scene/src/use_hardware.cpp
+// reads: scene/src/gl_resource_supp.cpp
+// reads: platform/outside/layer_settings/layer_settings.cpp
+// not reading: WriteUseHardware|GLResourceSupp::(GLResourceSupp|~GLResourceSupp|LoadResource)|ChooserTemplate|ChooserProc|Choose\(|CopyText
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,13 +45,17 @@
 #include "fuzz_check.h"
 #include "fuzz_combo.h"
 #include "fuzz_profile.h"
+#include "layer_settings/layer_extension.h"
 #include "mfc/wnd.h"
 #include "profile_document.h"
 #include "registry_tree.h"
+#include "scene/gl_resource_supp.h"
+#include "scene/use_hardware.h"
 #include "settings/reg_key_helper.h"
 #include "settings/settings_store_ini.h"
 #include "settings/settings_store_reg.h"
 #include "win/codepage.h"
+#include "win/module.h"
 #include "win/profile_folder.h"
 #include "win/registry.h"
 
@@ -247,6 +261,38 @@ void HistoryCombos(std::string_view bytes) {
   }
 }
 
+// The value of a key of a registry tree; null when the key or the value is missing.
+const qor::win::registry::Value* TreeValue(qor::win::registry::Key& root, const std::vector<std::string>& path,
+                                           const char* name) {
+  qor::win::registry::Key* key = root.Walk(path);
+  return key != nullptr ? key->FindValue(name) : nullptr;
+}
+
+ExtensionLayerProcFn layerProc = nullptr;  // the layer-settings module's procedure, loaded once
+
+void SingleValues(std::string_view text) {
+  std::optional<qor::win::registry::Key> tree = qor::win::registry::Parse(text);
+  if (!tree) return;
+  qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKCU.reg", text);
+  qor::fuzz::PutFile(qor::win::ProfileFolder() + "/HKLM.reg", text);
+
+  const qor::win::registry::Value* hardware = TreeValue(*tree, {"Software", "Norvel", "OpenGL"}, "UseHardware");
+  FUZZ_CHECK(ReadUseHardware() == (hardware != nullptr && hardware->data.size() == 1 && hardware->data[0] != 0));
+
+  const qor::win::registry::Value* common =
+      TreeValue(*tree, {"Software", "Microsoft", "Windows", "CurrentVersion"}, "CommonFilesDir");
+  const std::optional<std::string> shared = GLResourceSupp::FindInSharedFolder("GLORBIT.GLR");
+  FUZZ_CHECK(shared.has_value() == (common != nullptr && !common->data.empty()));
+  if (shared) FUZZ_CHECK(*shared == common->data.substr(0, common->data.find('\0')) + "\\Norvel Shared\\GLORBIT.GLR");
+
+  const qor::win::registry::Value* nameFirst = TreeValue(*tree, {"Software", "Norvel", "LYRSET"}, "NameFirst");
+  int flag = -1;
+  FUZZ_CHECK(layerProc(layerNameFirst, &flag) == 1);
+  const bool on = nameFirst != nullptr && nameFirst->data.size() <= 4 &&
+                  nameFirst->data.find_first_not_of('\0') != std::string::npos;
+  FUZZ_CHECK(flag == (on ? 1 : 0));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -254,22 +300,29 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   scratch = qor::fuzz::ScratchFolder("store");
   parent = new CWnd;  // lives as long as the process
   FUZZ_CHECK(parent->CreateEx(0, nullptr, "History", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+  // The layer-settings module beside the target, as the layer combo box finds it beside the host.
+  const std::filesystem::path binaries = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  HMODULE layers = LoadLibraryA((binaries / kLayerModuleName).c_str());
+  FUZZ_CHECK(layers != nullptr);
+  layerProc = reinterpret_cast<ExtensionLayerProcFn>(GetProcAddress(layers, kLayerProcName));
+  FUZZ_CHECK(layerProc != nullptr);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: Ini(rest); break;
     case 1: Registry(rest); break;
     case 2:
       if (!scratch.empty()) SettingsStore(rest);
       break;
     case 3: RegistryStore(rest); break;
-    default:
+    case 4:
       if (!scratch.empty()) HistoryCombos(rest);
       break;
+    default: SingleValues(rest); break;
   }
   return 0;
 }

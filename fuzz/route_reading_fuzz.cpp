@@ -1,233 +1,211 @@
-// A route the route module wrote, read back as EditRouteV reads it from the drawing. The input is definition bytes
-// (as the definition target's), each record one picked entity; the seeds are what RouteV, RouteT and EditRouteV
-// write on the samples (axes, labels, dimension texts and the block references of ducts and fittings), the edit
-// sample and axes drawn by hand (arcs; item data for each way of giving the air).
-// - The route dialog's side: the axes it wrote (LWPOLYLINEs whose item data ID is "VPO0000-0001" or "-0002") give
-//   their points, cut where they cross, and the labels and block references with the axes' creation stamp are the
-//   route's own (their stamps read). Each section finds the axis it came from by place and reads that axis'
-//   segment item data; the route's nodes and runs are checked and the flows read with the sections carried to the
-//   route's ends.
-// - The route editor's side: every block reference of a route item (marker 0 in "QOR_INSPT", a "V" or "T" ID in
-//   "QOR_DATA") becomes a route item as the editor makes it before it asks the item database: ID, type and family,
-//   its duct position, its connectors (the count and records of "_PTS" with the "QOR_INSPT" points), its item data
-//   taken over with the drawing's values, its placement from the INSERT; the items are linked where their
-//   connectors meet, and each item's connector edges and a bend's corner are computed.
-// Coverage: under a third of the readers' edges (scripts/fuzz-coverage.sh), the writers beside them left out. Many
-// of the edges counted are the sanitizers' checks, whose failure branches never run. What it cannot reach: the
-// item database's record of each item, its parameter table and part list (the part parameters target reads
-// those); the route editor's rebuilding of an item the part wizard drew again (an edit, not a reading); LINE axes
-// (the route dialog edits only the polylines it wrote); the dialogs' preview, pages and messages. The segment item
-// data's branches for each way of giving the air and each side of a rectangular duct need their keys together,
-// which mutations seldom make: the seeds carry one axis of each.
-// Checks: every section names an axis that is there, or none; every connector read sits in the slot of its name;
-// links go both ways but where three items meet at one connector.
+// A route read from the drawing as the route commands read it: the route dialog's own reading of the picked
+// entities (CQorRouteV::ReadRouteFromDrawing: as EditRouteV reads a route the dialog wrote, and as RouteV reads
+// lines drawn by hand; a route read taken into the dialog as it opens) and the route editor's
+// (CRouteEditDlg::ReadRouteFromDrawing and the route items it makes of the block references read, with the sample
+// air database), each through a host record whose pick is the input's entities. The input is definition bytes (as
+// the definition target's): each record with the VERTEX and SEQEND records after it is one picked entity, except the
+// records from a BLOCK record to its ENDBLK, which are the drawing's block definitions the host walks for the
+// editor. The seeds are what RouteV, RouteT and EditRouteV write on the samples (axes, labels, dimension texts and
+// the block references of ducts and fittings, with their block definitions), the edit sample and axes drawn by
+// hand (arcs; item data for each way of giving the air).
+// Checks: every picked entity the route dialog reads is kept by it (as an axis or as an entity of the route) or
+// handed back to the drawing, once, and whatever goes back is a chain the drawing can hold; every section names an
+// axis that is there, or none; every connector of a route item sits in the slot of its name; links go both ways but
+// where three items meet at one connector.
+// What it cannot reach: the dialogs' pages and previews beyond what the reading makes, the part wizard's drawing of
+// each item (a module of its own; part_parameters_fuzz reads the part lists and parameters), the item database's
+// records beyond the sample's.
 // reads: route/model/src/near_points.cpp
 // reads: route/model/src/route_axis.cpp
 // reads: route/model/src/route_axis_chains.cpp
 // reads: route/model/src/route_check.cpp
 // reads: route/model/src/route_item_data.cpp
 // reads: route/model/src/route_segment_xdata.cpp
+// reads: route/ui/src/qor_route_v_read.cpp
+// reads: route/ui/src/route_edit_read.cpp
+// reads: route/ui/src/route_edit_items.cpp
 // reads: route/ui/src/route_edit_geometry.cpp
 // not reading: WriteXdata|RebuildItemConnectors|ConnectorFromPart|ConnectionPoints|MovesItsEndPoint|FollowsTheFitting
+// not reading: PickRoom|ReadUnderlay|ParseParameterTable
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "acge/tol.h"
 #include "fuzz_check.h"
-#include "fuzz_route.h"
+#include "fuzz_modules.h"
+#include "fuzz_profile.h"
+#include "host_api/host_interface.h"
+#include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
-#include "route/creation_stamp.h"
-#include "route/item_data.h"
-#include "route/near_points.h"
-#include "route/number_text.h"
-#include "route/route_axis.h"
+#include "mfc/module_state.h"
+#include "route/qor_route_v.h"
 #include "route/route_context.h"
-#include "route/route_design.h"
-#include "route/route_edit_geometry.h"
+#include "route/route_edit_dlg.h"
 #include "route/route_item.h"
-#include "route/route_segment.h"
+#include "win/module.h"
 
 namespace {
 
 using qor::itemdb::ChainPtr;
 using qor::itemdb::Groups;
 
-// Bounds that keep a run short: the axes' cutting compares every pair of segments.
 constexpr std::size_t kMaxEntities = 96;
-constexpr std::size_t kMaxAxisPoints = 400;
 constexpr int kUnitsPerMetre = 1000;
 
-std::string TypeOf(const resbuf_16* chain) {
-  return chain != nullptr && chain->code == 0 && chain->value.text != nullptr ? chain->value.text : "";
-}
+// A walk over chains, each behind a header node of its own.
+class HeaderWalk {
+ public:
+  void Reset(const std::vector<ChainPtr>& chains) {
+    headers_.assign(chains.size(), resbuf_16{});
+    for (std::size_t i = 0; i < chains.size(); ++i) headers_[i] = resbuf_16{chains[i].get(), -1, {}};
+    next_ = 0;
+    ended_ = false;
+  }
+  resbuf_16* Next(int first) {
+    if (first != 0 || ended_) next_ = 0;
+    ended_ = next_ >= headers_.size();
+    return ended_ ? nullptr : &headers_[next_++];
+  }
 
-std::string StampOf(const resbuf_16* chain) {
-  std::string stamp;
-  XdataFindValue(chain, 1001, kCreationStampApp, stamp);
-  return stamp;
-}
+ private:
+  std::vector<resbuf_16> headers_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
+};
 
-// ---- The route dialog: axes into sections -------------------------------------------------------------------
+// The host the commands read through: the pick and the block table of the input, each record handed out with a
+// header node before it as the host hands them, null after the last and the first again after that; what a
+// command writes to the drawing is counted and checked.
+class FuzzHost {
+ public:
+  static void Set(const Groups& groups) {
+    picked_.clear();
+    blocks_.clear();
+    const std::vector<qor::itemdb::Record> records = qor::itemdb::RecordsOf(groups);
+    const auto chain = [&groups](std::size_t begin, std::size_t end) {
+      return qor::itemdb::ChainOfGroups(Groups(groups.begin() + static_cast<std::ptrdiff_t>(begin),
+                                               groups.begin() + static_cast<std::ptrdiff_t>(end)));
+    };
+    bool inBlock = false;
+    for (std::size_t i = 0; i < records.size();) {
+      const std::string& type = groups[records[i].begin].text;
+      if (inBlock || type == "BLOCK") {
+        inBlock = type != "ENDBLK";
+        blocks_.emplace_back(chain(records[i].begin, records[i].end));
+        ++i;
+        continue;
+      }
+      // An entity with the VERTEX and SEQEND records after it.
+      const std::size_t begin = records[i].begin;
+      std::size_t end = records[i++].end;
+      while (i < records.size() &&
+             (groups[records[i].begin].text == "VERTEX" || groups[records[i].begin].text == "SEQEND")) {
+        end = records[i++].end;
+      }
+      if (picked_.size() < kMaxEntities) picked_.emplace_back(chain(begin, end));
+    }
+    made = 0;
+    pick_.Reset(picked_);
+    table_.Reset(blocks_);
+  }
+  static std::size_t PickedCount() { return picked_.size(); }
 
-void ReadSections(const std::vector<ChainPtr>& entities) {
+  static resbuf_16* EntNext(int first) { return pick_.Next(first); }
+  static resbuf_16* BlkNext(int first) { return table_.Next(first); }
+  static int EntMake(const resbuf_16* chain, int) {
+    FUZZ_CHECK(qor::itemdb::GroupsOfChain(chain));
+    ++made;
+    return kHostOk;
+  }
+
+  static inline std::size_t made = 0;  // entities written to the drawing
+
+ private:
+  static inline std::vector<ChainPtr> picked_, blocks_;
+  static inline HeaderWalk pick_, table_;
+};
+
+Export2D host{};
+qor::itemdb::RecordsetPtr database;  // the sample air database, opened once
+
+// ---- The route dialog ----------------------------------------------------------------------------------------
+
+void ReadWithTheRouteDialog(int edit) {
   const RouteContext context = RouteContext::ForRoute(kUnitsPerMetre, "");
-  const AcGeTol& tolerance = context.PointTolerance;
-  std::vector<AcGePoint3d> points;
-  std::vector<std::vector<AcGePoint3d>> axisSegments;
-  std::vector<const resbuf_16*> axes;
-  std::string stamp;
-  for (const ChainPtr& entity : entities) {
-    const resbuf_16* chain = entity.get();
-    if (TypeOf(chain) != "LWPOLYLINE") continue;
-    std::string id;
-    if (XdataGetValue(chain, "ID", id) != 1 || (id != "VPO0000-0001" && id != "VPO0000-0002")) continue;
-    const std::size_t first = points.size();
-    PolylinePointsFromChain(chain, points, tolerance);
-    axisSegments.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-    axes.push_back(chain);
-    const std::string axisStamp = StampOf(chain);
-    if (!axisStamp.empty()) stamp = axisStamp;
-    if (points.size() > kMaxAxisPoints) return;
-  }
-  // The labels and blocks of the route, those with the axes' stamp, are kept only to be given back: their stamps
-  // are all that is read of them.
-  for (const ChainPtr& entity : entities) {
-    const std::string type = TypeOf(entity.get());
-    if (type == "TEXT" || type == "INSERT") StampOf(entity.get());
-  }
-
-  std::vector<AcGePoint3d> pairs, junctions;
-  if (SplitAxesAtIntersections(points, pairs, junctions, false, tolerance) == 0) return;
-  const std::size_t sectionCount = points.size() / 2;
-  if (sectionCount == 0) return;
-
-  // Each section's middle against the axes' segments: the first axis within the tolerance gives its item data.
-  const std::vector<std::int32_t> sectionAxes = SectionAxesByPlace(points, axisSegments, tolerance.equalPoint());
-  FUZZ_CHECK(sectionAxes.size() == sectionCount);
-
-  qor::fuzz::SectionPreviews previews;  // outlives the route, whose sections borrow them
-  RouteDesign route(kUnitsPerMetre, &context);
-  route.RectSizes = {"100", "200", "300", "400", "500"};
-  route.RoundSizes = {"100", "200", "315", "400"};
-  for (std::size_t i = 0; i < sectionCount; ++i) {
-    const std::int32_t axis = sectionAxes[i];
-    FUZZ_CHECK(axis >= -1 && axis < static_cast<std::int32_t>(axes.size()));
-    RouteSegment& segment = route.Sections.Emplace(&route, static_cast<std::int32_t>(i),
-                                                   axis >= 0 ? axes[static_cast<std::size_t>(axis)] : nullptr);
-    const Point3D start(points[2 * i].x, points[2 * i].y, points[2 * i].z);
-    const Point3D end(points[2 * i + 1].x, points[2 * i + 1].y, points[2 * i + 1].z);
-    previews.Attach(segment, start, end);
-  }
-  // As the dialog reads the route, and as its route check button checks it again: the runs of a valid route.
-  route.CheckRouteGeometry(false);
-  if (!route.RouteInvalid) route.CheckSegments();
-  // As the dialog opens on the route: each section reads its axis' item data, a section whose flow goes on from
-  // nothing takes its own, and the end terminals take the flows arriving.
-  for (std::int32_t k = route.Sections.GetSize() - 1; k >= 0; --k) {
-    RouteSegment& segment = *route.Sections.GetAt(k);
-    segment.SetPipeType(38);
-    segment.ReadXdata(segment.EntityChain.get());
-    const RouteSegmentArray& upstream = route.SystemIndex == 1 ? segment.Next : segment.Previous;
-    if (segment.Air->FlowMethod == RouteAirData::kContinued && upstream.IsEmpty()) {
-      segment.Air->ComputeFlow(RouteAirData::kOwnFlow);
-    }
-    if ((route.SystemIndex == 0 ? segment.Next : segment.Previous).IsEmpty()) {
-      segment.Terminal.Reset(std::make_unique<RouteAirData>());
-    }
-  }
-  if (route.RouteInvalid) return;
-  for (std::int32_t k = 0; k < route.Sections.GetSize(); ++k) {
-    RouteSegment* section = route.Sections.GetAt(k);
-    if (section->Terminal) section->PropagateFlow(route.SystemIndex);
-  }
+  CQorRouteV dialog(nullptr, nullptr, kUnitsPerMetre, 1.0, "0", &context);
+  dialog.Host = &host;
+  // The standard sizes the module's settings give the dialog as it opens.
+  dialog.RectSizes = {"100", "200", "300", "400", "500"};
+  dialog.RoundSizes = {"100", "200", "315", "400"};
+  FuzzHost::made = 0;
+  if (dialog.ReadRouteFromDrawing(edit) != 1) return;
+  // What the reading did not keep went back to the drawing, once.
+  FUZZ_CHECK(FuzzHost::made + static_cast<std::size_t>(dialog.AxisEntities.GetSize()) +
+                 static_cast<std::size_t>(dialog.RouteEntities.GetSize()) ==
+             FuzzHost::PickedCount());
+  for (const std::int32_t axis : dialog.SectionAxes) FUZZ_CHECK(axis >= -1 && axis < dialog.AxisEntities.GetSize());
+  dialog.TakeRouteAsRead();
 }
 
-// ---- The route editor: block references into route items ----------------------------------------------------
+// ---- The route editor ----------------------------------------------------------------------------------------
 
-std::unique_ptr<RouteItem> MakeItem(const resbuf_16* insert, const RouteContext& context, int& nextKey) {
-  if (TypeOf(insert) != "INSERT" || qor::route::ReadInsertionMarker(insert) != 0) return nullptr;
-  std::string id;
-  const resbuf_16* cursor = insert;
-  if (ResbufFindApp(cursor, "QOR_DATA") != 1 || XdataFindValue(insert, 1001, "QOR_DATA", id) != 1) return nullptr;
-  if (id.empty() || (id[0] != 'V' && id[0] != 'T')) return nullptr;
-
-  auto item = std::make_unique<RouteItem>(kUnitsPerMetre, 0, &context);
-  item->InsertionMarker = qor::route::ReadInsertionMarker(insert);
-  item->ItemId = id;
-  std::string type;
-  XdataGetValue(insert, "_TYPE", type);
-  item->TypeCode = qor::route::TextToInt(type);
-  item->Key = item->TypeCode == RouteItem::kStraightDuct ? nextKey : nextKey + 10000;
-  const qor::route::RouteItemFamily* family = qor::route::FamilyOfItem(id);
-  if (family == nullptr) return nullptr;
-  item->Dimensions->TypeMatch = family->typeMatch;
-  item->Dimensions->PipeType = family->pipeType;
-  nextKey += 3;
-  qor::route::ReadItemAlignment(insert, *item);
-  qor::route::ReadItemConnectors(insert, *item);
-  for (int slot = 0; slot < 4; ++slot) {
-    if (item->Connector[static_cast<std::size_t>(slot)] != nullptr) {
-      FUZZ_CHECK(item->Connector[static_cast<std::size_t>(slot)]->Name == RouteItem::SlotName(slot));
-    }
-  }
-  // The part drawn again gives item data of its own; the drawing's values go into them (here: the item's own).
-  item->UpdatePointsXdata(insert, insert);
-  // The block's own record gives the base point; the target has none: the origin, as for a block not found.
-  qor::route::PlaceItem(insert, nullptr, kUnitsPerMetre, *item);
-  return item;
-}
-
-void ReadItems(const std::vector<ChainPtr>& entities) {
-  const RouteContext context = RouteContext::ForEditor(kUnitsPerMetre, "");
-  std::vector<std::unique_ptr<RouteItem>> items;
-  int nextKey = 1;
-  for (const ChainPtr& entity : entities) {
-    std::unique_ptr<RouteItem> item = MakeItem(entity.get(), context, nextKey);
-    if (item == nullptr) continue;
-    for (const std::unique_ptr<RouteItem>& other : items) item->LinkNeighbour(other.get());
-    items.push_back(std::move(item));
-  }
-  for (const std::unique_ptr<RouteItem>& item : items) {
+void ReadWithTheRouteEditor() {
+  CRouteEditDlg editor(nullptr, database.get(), kUnitsPerMetre, 1.0);
+  editor.host = &host;
+  if (editor.ReadRouteFromDrawing(6) != 1) return;
+  editor.ReadRouteItems();
+  for (NodeList* node = editor.routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
+    auto* item = static_cast<RouteItem*>(node);
     for (std::size_t slot = 0; slot < 4; ++slot) {
       const RouteItem* neighbour = item->Neighbour[slot];
       // A link goes both ways, unless a later item met the neighbour at the same connector and took its side of
       // the link (three items at one place: the last one linked wins there).
-      if (neighbour != nullptr && neighbour->ConnectorToward(item.get()) == nullptr) {
+      if (neighbour != nullptr && neighbour->ConnectorToward(item) == nullptr) {
         bool taken = false;
-        for (const RouteItem* other : neighbour->Neighbour) taken = taken || (other != nullptr && other != item.get());
+        for (const RouteItem* other : neighbour->Neighbour) taken = taken || (other != nullptr && other != item);
         FUZZ_CHECK(taken);
       }
       const RouteConnector* connector = item->Connector[slot].get();
       if (connector == nullptr) continue;
+      FUZZ_CHECK(connector->Name == RouteItem::SlotName(static_cast<int>(slot)));
+      // The connector's edges as the editor draws and edits the item.
       AcGePoint3d reference, opposite;
       int sign = 1;
       item->EdgeDirection(*connector, &sign, &reference, &opposite);
     }
     item->CornerDistance();
   }
-  for (const std::unique_ptr<RouteItem>& item : items) {
-    for (const std::unique_ptr<RouteItem>& other : items) item->Unlink(other.get());
-  }
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qor::fuzz::UseScratchProfile();
+  const std::filesystem::path binaries = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  // The module's strings and dialog templates (the problem view's among them).
+  HINSTANCE resources = LoadLibraryA((binaries / "QOR_ROUTEV.vmr").c_str());
+  FUZZ_CHECK(resources != nullptr);
+  AfxSetResourceHandle(resources);
+  qor::fuzz::KeepModulesLoaded({"VM_9_MS.crx", "Wizard.dll", "LYRSET.CRX"});
+  database = qor::itemdb::OpenDatabaseFile((binaries / "QOR_V.MDB").string(), qor::itemdb::OpenMode::ReadOnly);
+  FUZZ_CHECK(database != nullptr);
+  host.EntNext = &FuzzHost::EntNext;
+  host.BlkNext = &FuzzHost::BlkNext;
+  host.EntMake = &FuzzHost::EntMake;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace qor::itemdb;
-  const std::optional<Groups> groups = DecodeGroups(data, size);
+  const std::optional<Groups> groups = qor::itemdb::DecodeGroups(data, size);
   if (!groups) return 0;
-  std::vector<ChainPtr> entities;
-  for (const Record& record : RecordsOf(*groups)) {
-    if (entities.size() == kMaxEntities) break;
-    const Groups one(groups->begin() + static_cast<std::ptrdiff_t>(record.begin),
-                     groups->begin() + static_cast<std::ptrdiff_t>(record.end));
-    entities.push_back(ChainOfGroups(one));
-  }
-  ReadSections(entities);
-  ReadItems(entities);
+  FuzzHost::Set(*groups);
+  ReadWithTheRouteDialog(1);
+  ReadWithTheRouteDialog(0);
+  ReadWithTheRouteEditor();
+  FuzzHost::Set({});
   return 0;
 }

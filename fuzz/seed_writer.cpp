@@ -290,6 +290,15 @@ void FromWriters() {
   window.values.push_back({"C4P3H_Count", 4, std::string("\x05\x00\x00\x00", 4)});
   window.values.push_back({"C4P3H_0", 1, std::string("2.500", 6)});
   Write("profile_files_fuzz", "HKCU-histories.reg", qor::win::registry::Format(root, "seed"), 3);
+  // The single values the scene and the layer-settings module read, as they are written: the scene's hardware flag
+  // (one byte), the common files folder, the layer names' order (a REG_DWORD).
+  qor::win::registry::Key single;
+  single.Subkey("Software").Subkey("Norvel").Subkey("OpenGL").values.push_back({"UseHardware", 3, "\x01"});
+  single.Subkey("Software").Subkey("Norvel").Subkey("LYRSET").values.push_back(
+      {"NameFirst", 4, std::string("\x01\x00\x00\x00", 4)});
+  single.Subkey("Software").Subkey("Microsoft").Subkey("Windows").Subkey("CurrentVersion").values.push_back(
+      {"CommonFilesDir", 1, std::string("C:\\Program Files\\Common Files\0", 30)});
+  Write("profile_files_fuzz", "single-values.reg", qor::win::registry::Format(single, "seed"), 5);
 
   // One object of every scene class that has a stream form (entities, cameras, lights, materials, textures), as it
   // writes itself.
@@ -508,8 +517,15 @@ void FromRouteRuns(const fs::path& source, const fs::path& binaries) {
     const qor::host::DxfReadResult read = qor::host::ParseDxf(Read(out));
     if (!read) continue;
     qor::itemdb::Groups groups;
-    for (const qor::host::Entity& entity : read.drawing->entities()) {
-      if (auto g = qor::itemdb::GroupsOfChain(entity.chain())) groups.insert(groups.end(), g->begin(), g->end());
+    const auto add = [&groups](const resbuf_16* chain) {
+      if (auto g = qor::itemdb::GroupsOfChain(chain)) groups.insert(groups.end(), g->begin(), g->end());
+    };
+    for (const qor::host::Entity& entity : read.drawing->entities()) add(entity.chain());
+    // The block definitions after the entities, as the route editor walks them for the block references.
+    for (const qor::host::Block& block : read.drawing->blocks()) {
+      add(block.begin.get());
+      for (const qor::host::Entity& entity : block.entities) add(entity.chain());
+      add(block.end.get());
     }
     const qor::itemdb::Bytes bytes = qor::itemdb::EncodeGroups(groups);
     Write("route_reading_fuzz", std::string(run.out) + ".qdf", std::string(bytes.begin(), bytes.end()));
@@ -718,10 +734,43 @@ void EvaluationRegistry() {
   Write("evaluate_registry_fuzz", "HKLM.reg", Read(folder / "HKLM.reg"), 4);
 }
 
+// The info module's commands on their picks, each after the settings file it reads and the byte 0x1A: the sample
+// profile's "QOR.INI", and the same asking for the description dialog, with histories of the line dialog's boxes.
+// The description of the item beside its guide line and of a rake across route lines; the line description of an
+// air duct's polylines and of the electric line with its cable table; the heights of the item.
+void InfoCommandPicks(const fs::path& source, const std::string& item, const std::string& cable) {
+  using namespace qor::itemdb;
+  const std::string sample = Read(source / "samples" / "profile" / "DAT" / "QOR.INI");
+  const std::string dialog = sample + "[DESC]\r\nDIALOG=1\r\nHIST_UNDERLINE=,under,over\r\nLAST_HEIGHT=2.5\r\n" +
+                             "[TEXT_BEHIND]\r\nTEXT=m\r\n";
+  Groups ducts;
+  for (const char* handle : {"2A", "2B"}) {
+    for (const Group& group : {TextGroup(0, "LWPOLYLINE"), TextGroup(5, handle), TextGroup(8, "DUCTS"),
+                               IntGroup(90, 2), PointGroup(10, 0, 0, 0), PointGroup(10, 3, 0, 0),
+                               TextGroup(1001, "QOR_DATA"), TextGroup(1000, "VPS0000-0001"), TextGroup(1000, "_NAME"),
+                               TextGroup(1000, "Straight duct, round"), TextGroup(1000, "_DIM"),
+                               TextGroup(1000, "200")}) {
+      ducts.push_back(group);
+    }
+  }
+  Groups rake = {TextGroup(0, "LINE"), TextGroup(8, "0"), PointGroup(10, 1, -1, 0), PointGroup(11, 1, 3, 0)};
+  rake.insert(rake.end(), ducts.begin(), ducts.end());
+  const Bytes ductBytes = EncodeGroups(ducts), rakeBytes = EncodeGroups(rake);
+  const std::pair<const char*, const std::string*> settings[] = {{"sample", &sample}, {"dialog", &dialog}};
+  for (const auto& [name, ini] : settings) {
+    const std::string head = *ini + '\x1A';
+    Write("info_commands_fuzz", std::string("describe-item-") + name, head + item, 0);
+    Write("info_commands_fuzz", std::string("describe-rake-") + name, head + std::string(rakeBytes.begin(), rakeBytes.end()), 0);
+    Write("info_commands_fuzz", std::string("lines-air-") + name, head + std::string(ductBytes.begin(), ductBytes.end()), 1);
+    Write("info_commands_fuzz", std::string("lines-electric-") + name, head + cable, 2);
+    Write("info_commands_fuzz", std::string("heights-") + name, head + item, 3);
+  }
+}
+
 // What the info commands read: a guide line, an item with its connections, level and catalogue strings, a leader
 // polyline and another guide line (the height mark takes the first, the flange mark the last, the shelf the
 // leader); a rake's route line without item data; an electric line's cable table with equal rows.
-void InfoItemPicks() {
+void InfoItemPicks(const fs::path& source) {
   using namespace qor::itemdb;
   Groups groups = {TextGroup(0, "LINE"), TextGroup(8, "0"), PointGroup(10, 0, 1, 0), PointGroup(11, 1, 2, 0)};
   AddSewerItem(groups, "VPH0000-0001", 0, 3, "2", {"_ZLEVEL", "2.750", "_LABEL", "12", "_NAME", "Duct", "OZ", "7"});
@@ -736,6 +785,7 @@ void InfoItemPicks() {
   groups.push_back(PointGroup(10, 3, 0.5, 0));
   groups.push_back(PointGroup(11, 3, 2, 0));
   Bytes bytes = EncodeGroups(groups);
+  const std::string item(bytes.begin(), bytes.end());
   Write("table_item_data_fuzz", "info-item.qdf", std::string(bytes.begin(), bytes.end()));
   for (int selector : kInfoItemDataSelectors) {
     Write("info_item_data_fuzz", "item-" + std::to_string(selector) + ".qdf", std::string(bytes.begin(), bytes.end()),
@@ -755,6 +805,8 @@ void InfoItemPicks() {
     Write("info_item_data_fuzz", "cable-table-" + std::to_string(selector) + ".qdf",
           std::string(bytes.begin(), bytes.end()), selector);
   }
+  const std::string cable(bytes.begin(), bytes.end());
+  InfoCommandPicks(source, item, cable);
 }
 
 // The sewer cut's pick: a start point, then a chain of three pipes and an entity that is no item.
@@ -891,6 +943,7 @@ void ManagerInputs(const fs::path& binaries) {
   Write("manager_inputs_fuzz", "list-mode-report", std::string("\x01\x04") + word(1), 3);
   Write("manager_inputs_fuzz", "settings", std::string("\x02\x04") + word(0x8003), 3);
   Write("manager_inputs_fuzz", "props-pos", std::string("\x03\x03") + word(120) + word(80), 3);
+  Write("manager_inputs_fuzz", "product-dlg-pos", std::string("\x05\x03") + frame(1, 0).substr(0, 44), 3);
   Write("manager_inputs_fuzz", "lt-profile-chain", std::string("\x04\x01R9", 4) + '\0' + "Profile1" + '\0', 3);
 }
 
@@ -906,11 +959,21 @@ void FrameworkInputs() {
   app.WriteProfileString("Route", "Layer", "DUCTS \x8A");
   app.WriteProfileString("Recent Files", "File1", "C:\\DWG\\plan.dxf");
   Write("framework_inputs_fuzz", "settings.ini", Read(folder + "FUZZAPP.INI"), 0);
+  // The recent-file list as the framework writes it, four files opened one after another.
+  app.LoadStdProfileSettings(4);
+  for (const char* file : {"/home/user/d.mdb", "C:\\DB\\c.mdb", "/home/user/b.mdb", "a.mdb"}) {
+    app.AddToRecentFileList(file);
+  }
+  Write("framework_inputs_fuzz", "recent-files.ini", Read(folder + "FUZZAPP.INI"), 4);
   app.SetRegistryKey("Norvel");
   app.WriteProfileInt("Route", "Count", 12);
   app.WriteProfileString("Route", "Layer", "PIPES");
   app.WriteProfileString("Settings", "Folder", "C:\\Projects");
   Write("framework_inputs_fuzz", "HKCU.reg", Read(qor::win::ProfileFolder() + "/HKCU.reg"), 1);
+  for (const char* file : {"/home/user/plan.dxf", "/home/user/PLAN.DXF", "/tmp/x y.mdb", "C:\\DWG\\route.dxf"}) {
+    app.AddToRecentFileList(file);
+  }
+  Write("framework_inputs_fuzz", "HKCU-recent-files.reg", Read(qor::win::ProfileFolder() + "/HKCU.reg"), 5);
   const char* const lines[] = {"notes.txt", "/r notes.txt", "-x \"a b\" c", "\"C:\\Program Files\\plan.dxf\" /dde",
                                "/home/user/plan.dxf -acceptdrops", ""};
   int i = 0;
@@ -920,7 +983,7 @@ void FrameworkInputs() {
 }
 
 // cadhost's command lines of its tests (words separated by zero bytes), the first bytes of drawings, scripts and
-// files it refuses, and what the DDE client sends its service.
+// files it refuses, the item database's environment values, and what the DDE client sends its service.
 void CadhostInputs(const fs::path& source) {
   const std::vector<std::vector<std::string>> lines = {
       {"a.dxf", "M.crx", "Cmd"},
@@ -943,6 +1006,10 @@ void CadhostInputs(const fs::path& source) {
   Write("cadhost_inputs_fuzz", "script", Read(source / "samples" / "scripts" / "choose-item.txt"), 1);
   Write("cadhost_inputs_fuzz", "binary-dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x01", 24), 1);
   Write("cadhost_inputs_fuzz", "control", std::string("LINE\n\x01\x02\\x", 9), 1);
+  // The item database's environment values: the sample beside the programs, a Windows path, a name alone.
+  Write("cadhost_inputs_fuzz", "itemdb-sample", (fs::current_path() / "QOR_V.MDB").string(), 3);
+  Write("cadhost_inputs_fuzz", "itemdb-windows-path", "C:\\Velmor\\DAT\\QOR_V.MDB", 3);
+  Write("cadhost_inputs_fuzz", "itemdb-name", "qor_v.mdb", 3);
   // The frames the DDE client writes: a connection on the topic "System", two execute strings and one on another
   // topic, as a server that takes everything records them.
   qor::win::DesktopListener listener;
@@ -1049,7 +1116,7 @@ int main(int argc, char** argv) {
   FromItemDatabases(fs::current_path());
   FromWriters();
   SewerPicks();
-  InfoItemPicks();
+  InfoItemPicks(argv[1]);
   EvaluationRegistry();
   CutHistories(argv[1]);
   FromPartLists(fs::current_path());

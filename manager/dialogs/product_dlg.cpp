@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "waiting_database.h"
 #include "win/ole.h"
 #include "win/registry.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -43,7 +45,6 @@ constexpr UINT kDateTakenText = 61278;
 constexpr UINT kStoreFailedText = 61235;
 constexpr UINT kManagerKey = 61259;
 constexpr const char* kPlacementValue = "ProductDlgPos";
-constexpr DWORD kPlacementSize = 44;
 
 struct UnitFill {
   CComboBox* combo;
@@ -57,12 +58,6 @@ struct ColumnFill {
 
 void PutLe32(std::vector<BYTE>& bytes, std::int32_t value) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(value) >> (8 * i)));
-}
-
-std::int32_t GetLe32(const BYTE* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | bytes[i];
-  return static_cast<std::int32_t>(value);
 }
 
 std::string ManagerKeyPath() {
@@ -232,20 +227,10 @@ int ProductDlg::WidthOf(int id) const {
 void ProductDlg::RestorePlacement() {
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, ManagerKeyPath().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  BYTE bytes[64] = {};
-  DWORD size = sizeof bytes;
-  DWORD type = 0;
-  const LSTATUS read = RegQueryValueExA(key, kPlacementValue, nullptr, &type, bytes, &size);
+  // A placement another program or a damaged registry file left that the dialog cannot take reads as none.
+  const std::optional<WINDOWPLACEMENT> placement = qor::manager::ReadProductDlgPos(key);
   RegCloseKey(key);
-  if (read != ERROR_SUCCESS || size != kPlacementSize) return;
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  placement.flags = static_cast<UINT>(GetLe32(bytes + 4));
-  placement.showCmd = static_cast<UINT>(GetLe32(bytes + 8));
-  placement.ptMinPosition = {GetLe32(bytes + 12), GetLe32(bytes + 16)};
-  placement.ptMaxPosition = {GetLe32(bytes + 20), GetLe32(bytes + 24)};
-  placement.rcNormalPosition = {GetLe32(bytes + 28), GetLe32(bytes + 32), GetLe32(bytes + 36), GetLe32(bytes + 40)};
-  ::SetWindowPlacement(m_hWnd, &placement);
+  if (placement) ::SetWindowPlacement(m_hWnd, &*placement);
 }
 
 void ProductDlg::StorePlacement() {
@@ -254,7 +239,7 @@ void ProductDlg::StorePlacement() {
   if (!::GetWindowPlacement(m_hWnd, &placement)) return;
   if (IsZoomed()) placement.showCmd = SW_SHOWMAXIMIZED;
   std::vector<BYTE> bytes;
-  PutLe32(bytes, static_cast<std::int32_t>(kPlacementSize));
+  PutLe32(bytes, static_cast<std::int32_t>(qor::manager::kProductDlgPosSize));
   PutLe32(bytes, static_cast<std::int32_t>(placement.flags));
   PutLe32(bytes, static_cast<std::int32_t>(placement.showCmd));
   PutLe32(bytes, placement.ptMinPosition.x);

@@ -42,6 +42,25 @@ std::optional<std::string> ReadCurVer(HKEY root, const std::string& path) {
   return name;
 }
 
+// The placement of 11 little-endian words (its length, flags, show command, minimised and maximised positions and
+// normal rectangle); none when the normal rectangle has a coordinate out of the stored range.
+std::optional<WINDOWPLACEMENT> PlacementOf(const BYTE* bytes) {
+  const RECT normal{Signed(bytes, 7), Signed(bytes, 8), Signed(bytes, 9), Signed(bytes, 10)};
+  if (!StoredCoordinate(normal.left) || !StoredCoordinate(normal.top) || !StoredCoordinate(normal.right) ||
+      !StoredCoordinate(normal.bottom)) {
+    return std::nullopt;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  placement.flags = Word(bytes, 1);
+  const std::uint32_t show = Word(bytes, 2);
+  placement.showCmd = show <= static_cast<std::uint32_t>(SW_FORCEMINIMIZE) ? show : SW_SHOWNORMAL;
+  placement.ptMinPosition = {Signed(bytes, 3), Signed(bytes, 4)};
+  placement.ptMaxPosition = {Signed(bytes, 5), Signed(bytes, 6)};
+  placement.rcNormalPosition = normal;
+  return placement;
+}
+
 }  // namespace
 
 std::optional<StoredFrame> ReadFramePos(HKEY key) {
@@ -50,21 +69,14 @@ std::optional<StoredFrame> ReadFramePos(HKEY key) {
   StoredFrame stored;
   const LONG width = Signed(bytes.data(), 11);
   if (width >= 0 && width <= kMaxTreeWidth) stored.treeWidth = static_cast<int>(width);
-  const RECT normal{Signed(bytes.data(), 7), Signed(bytes.data(), 8), Signed(bytes.data(), 9), Signed(bytes.data(), 10)};
-  if (!StoredCoordinate(normal.left) || !StoredCoordinate(normal.top) || !StoredCoordinate(normal.right) ||
-      !StoredCoordinate(normal.bottom)) {
-    return stored;
-  }
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  placement.flags = Word(bytes.data(), 1);
-  const std::uint32_t show = Word(bytes.data(), 2);
-  placement.showCmd = show <= static_cast<std::uint32_t>(SW_FORCEMINIMIZE) ? show : SW_SHOWNORMAL;
-  placement.ptMinPosition = {Signed(bytes.data(), 3), Signed(bytes.data(), 4)};
-  placement.ptMaxPosition = {Signed(bytes.data(), 5), Signed(bytes.data(), 6)};
-  placement.rcNormalPosition = normal;
-  stored.placement = placement;
+  stored.placement = PlacementOf(bytes.data());
   return stored;
+}
+
+std::optional<WINDOWPLACEMENT> ReadProductDlgPos(HKEY key) {
+  std::array<BYTE, kProductDlgPosSize> bytes{};
+  if (!ReadExactly(key, "ProductDlgPos", bytes.data(), kProductDlgPosSize)) return std::nullopt;
+  return PlacementOf(bytes.data());
 }
 
 std::optional<DWORD> ReadListMode(HKEY key) {

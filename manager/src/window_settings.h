@@ -1,5 +1,6 @@
 // The manager's windows' own values in the registry, read and made safe for the window that uses them: the main
-// frame's "FramePos" and "ListMode", the tree's "Settings" and the property frame's "PropsPos" in the manager's key
+// frame's "FramePos" and "ListMode", the tree's "Settings", the property frame's "PropsPos" and the product dialog's
+// "ProductDlgPos" in the manager's key
 // (manager_key.h), and the CAD LT's "CurVer" chain that names the profile key the macro hand-over writes into
 // (macro_editor.h). Another program or a damaged registry file may have left any of them: a value that is missing
 // or that the window cannot use reads as missing, a part of one that is out of range as its default.
@@ -35,6 +36,12 @@ struct StoredFrame {
 
 // "FramePos" of the manager's key; none when it is missing or not exactly 52 bytes long.
 std::optional<StoredFrame> ReadFramePos(HKEY key);
+// "ProductDlgPos": 44 bytes, the product dialog's placement as the first 11 words of "FramePos".
+inline constexpr DWORD kProductDlgPosSize = 44;
+// "ProductDlgPos" of the manager's key; none when it is missing, not exactly 44 bytes long or when its normal
+// rectangle has a coordinate out of the stored range. Its show command is an SW_ value (SW_SHOWNORMAL for one that
+// is none).
+std::optional<WINDOWPLACEMENT> ReadProductDlgPos(HKEY key);
 // "ListMode": the list's view style (of LVS_TYPEMASK); none when it is missing or not exactly 4 bytes long.
 std::optional<DWORD> ReadListMode(HKEY key);
 // "Settings": the tree's flags; none unless it is a REG_DWORD of 4 bytes.

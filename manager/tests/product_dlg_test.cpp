@@ -165,11 +165,11 @@ TEST_F(ProductDlgTest, ASecondRecordOnTheSameDayIsRefusedButTheFirstMayChange) {
   EXPECT_DOUBLE_EQ(Records()[0].amount, 7.25);
 }
 
-TEST_F(ProductDlgTest, ThePlacementValueOf44BytesIsAppliedAndOfAnyOtherSizeIgnored) {
+TEST_F(ProductDlgTest, ThePlacementValueOf44BytesIsAppliedAndOfAnyOtherSizeOrOutOfRangeIgnored) {
   const char* path = "Software\\Qor\\Item Database Manager";
-  auto writePlacement = [&](DWORD size) {
+  auto writePlacement = [&](DWORD size, std::int32_t bottom = 530) {
     std::vector<BYTE> bytes;
-    const std::int32_t values[11] = {44, 0, 1, -1, -1, -1, -1, 40, 30, 740, 530};
+    const std::int32_t values[11] = {44, 0, 1, -1, -1, -1, -1, 40, 30, 740, bottom};
     for (std::int32_t v : values) {
       for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(v) >> (8 * i)));
     }
@@ -193,6 +193,9 @@ TEST_F(ProductDlgTest, ThePlacementValueOf44BytesIsAppliedAndOfAnyOtherSizeIgnor
   writePlacement(43);
   auto [before43, after43] = placed();
   EXPECT_EQ(after43, before43) << "43 bytes: left alone";
+  writePlacement(44, 70000);
+  auto [beforeFar, afterFar] = placed();
+  EXPECT_EQ(afterFar, beforeFar) << "a bottom beyond the window system's coordinates: left alone";
 
   // OK writes the value, 44 bytes, whatever the checks then say.
   WatchedProductDlg dialog;

@@ -110,6 +110,47 @@ TEST_F(WindowSettingsTest, FramePosOfAnotherLengthIsMissing) {
   }
 }
 
+// "ProductDlgPos" is the first 11 words of "FramePos": the same placement, or none where "FramePos" has none.
+TEST_F(WindowSettingsTest, ProductDlgPosIsAPlacementTheDialogCanTake) {
+  const auto productDlgPos = [](std::uint32_t showCmd, RECT normal) {
+    std::vector<BYTE> bytes = FramePos(showCmd, 0, normal);
+    bytes.resize(kProductDlgPosSize);
+    return bytes;
+  };
+  struct Case {
+    std::uint32_t showCmd;
+    RECT normal;
+    bool placed;
+    UINT showGot;
+  };
+  const Case cases[] = {
+      {SW_SHOWNORMAL, {40, 30, 740, 530}, true, SW_SHOWNORMAL},  // as the dialog writes it
+      {SW_SHOWMAXIMIZED, {-32768, -32768, 32767, 32767}, true, SW_SHOWMAXIMIZED},
+      {0xFFFFFFFFu, {40, 30, 740, 530}, true, SW_SHOWNORMAL},  // no SW_ value
+      {SW_SHOWNORMAL, {INT_MIN, 0, INT_MAX, 100}, false, 0},   // a rectangle whose size is no int
+      {SW_SHOWNORMAL, {0, 0, 100, 32768}, false, 0},
+  };
+  EXPECT_FALSE(ReadProductDlgPos(key_).has_value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "show " << c.showCmd << " left " << c.normal.left << " bottom "
+                                    << c.normal.bottom);
+    Put("ProductDlgPos", REG_BINARY, productDlgPos(c.showCmd, c.normal));
+    const std::optional<WINDOWPLACEMENT> placement = ReadProductDlgPos(key_);
+    ASSERT_EQ(placement.has_value(), c.placed);
+    if (!c.placed) continue;
+    EXPECT_EQ(placement->showCmd, c.showGot);
+    const RECT& got = placement->rcNormalPosition;
+    EXPECT_EQ(std::vector<LONG>({got.left, got.top, got.right, got.bottom}),
+              std::vector<LONG>({c.normal.left, c.normal.top, c.normal.right, c.normal.bottom}));
+  }
+  for (std::size_t size : {0u, 43u, 45u, 52u}) {
+    std::vector<BYTE> bytes = FramePos(SW_SHOWNORMAL, 0, {0, 0, 100, 100});
+    bytes.resize(size);
+    Put("ProductDlgPos", REG_BINARY, bytes);
+    EXPECT_FALSE(ReadProductDlgPos(key_).has_value()) << size;
+  }
+}
+
 TEST_F(WindowSettingsTest, ListModeKeepsTheViewStyleBitsOfFourBytes) {
   struct Case {
     std::vector<BYTE> bytes;

@@ -26,6 +26,7 @@
 #include "info/text_writer.h"
 #include "info/texts.h"
 #include "win/codepage.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -461,6 +462,9 @@ std::string CableTableText(const resbuf_16* line, int mode) {
 
 int RunDescription(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
                    bool userDrawn) {
+  // The description reads its masks, layers and text settings for every line it labels, and its dialog its
+  // histories: each settings file is read once and written once, when the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
   ModuleContext& host = theModuleContext;
   host.ownerWindow = owner;
   host.units = units;

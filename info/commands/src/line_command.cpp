@@ -20,6 +20,7 @@
 #include "win/message_box.h"
 #include "win/ole.h"
 #include "win/profile.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ class DatabaseUse {
 }  // namespace
 
 int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, int cancelClose) {
+  // The command's dialogs read and write dozens of values of the module's settings files: each file is read once
+  // and written once, when the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
   theModuleContext.ownerWindow = owner;
   theModuleContext.units = units;
   theModuleContext.scale = scale;

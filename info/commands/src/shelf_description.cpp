@@ -18,6 +18,7 @@
 #include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ int WriteShelfText(const char* layer, const char* text, double height, double wi
 }
 
 int DescribeOnShelf(HWND owner, int units, double scale) {
+  // The description's settings and its dialog's histories: each settings file is read once and written once, when
+  // the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
   ModuleContext& host = theModuleContext;
   const Export2D* record = GetHostExports();
   const char* styleText =

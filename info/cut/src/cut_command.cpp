@@ -70,6 +70,9 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
   context.scale = scale;
   int result = -1;
   {
+    // The settings the window reads as it is made and opens, and writes while it runs and as it closes: each file
+    // read once and written once, when the command's window is gone (win/settings_batch.h).
+    qor::win::SettingsWriteBatch settings;
     CQorCutDlg dialog(layer, CWnd::FromHandle(owner));
     // The window's preview needs OpenGL: its driver is loaded while the picked items are read and ordered. Not
     // before the dialog is made: the modules it loads would wait for the driver's loading.
@@ -85,12 +88,7 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
     if (!items.startGiven) {
       MessageBoxA(owner, ModuleString(kNoStartText), ModuleString(kNoStartCaption), MB_OK | MB_ICONEXCLAMATION);
     }
-    {
-      // The settings the window writes while it runs and as it closes reach their files together once it has
-      // closed: one replacement of each file.
-      qor::win::SettingsWriteBatch settings;
-      result = static_cast<int>(dialog.DoModal());
-    }
+    result = static_cast<int>(dialog.DoModal());
     if (result == IDOK) {
       // Without a profile nothing left the drawing, and nothing is written back (it would stand there twice).
       if (dialog.profileDrawn) WriteBackRest(dialog.rest);

@@ -6,6 +6,7 @@
 #include "info/module_context.h"
 #include "win/codepage.h"
 #include "win/help.h"
+#include "win/settings_batch.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ LRESULT CQorSetDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
 
 int RunSettingsWindow(HWND owner) {
   theModuleContext.ownerWindow = owner;
+  // The window's pages read and write dozens of values of the module's settings files: each file is read once and
+  // written once, when the window has closed (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
   CQorSetDlg dialog(CWnd::FromHandle(owner));
   return static_cast<int>(dialog.DoModal());
 }

@@ -2,7 +2,8 @@
 #include "mfc/command_line_info.h"
 
 void CCommandLineInfo::ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL) {
-  if (bFlag || !m_strFileName.IsEmpty()) return;
+  // An empty argument ("") names no file: it neither opens one nor keeps a later argument from being the file.
+  if (bFlag || pszParam == nullptr || *pszParam == '\0' || !m_strFileName.IsEmpty()) return;
   m_strFileName = pszParam;
   m_nShellCommand = FileOpen;
 }

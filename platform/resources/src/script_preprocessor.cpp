@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "script_expression.h"
 #include "resources/code_page.h"
@@ -15,6 +16,11 @@ constexpr int kMaxMacroDepth = 64;
 // the body tokens it visits (macros that expand to nothing double the work without adding a token).
 constexpr std::size_t kMaxExpansion = 4096;
 constexpr std::size_t kMaxExpansionSteps = 16 * kMaxExpansion;
+// Those bounds hold per use, and a script pays for each use with a few bytes: the expansions of the whole script are
+// bounded too, by the bytes it and its included files hold, so that reading a script takes time in proportion to
+// its size whatever its macros are. The allowance is as much as one use may take and a few steps per byte above,
+// far beyond what scripts of names and numbers use (a step per use of a name).
+constexpr std::size_t kExpansionStepsPerByte = 16;
 
 bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
@@ -92,10 +98,12 @@ void FailAt(const Token& at, const std::string& message) {
   throw ScriptError(at.file ? *at.file : std::string("?"), at.line, message);
 }
 
-Preprocessor::Preprocessor(const FileReader& readFile) : readFile_(readFile) {}
+Preprocessor::Preprocessor(const FileReader& readFile)
+    : readFile_(readFile), expansionAllowance_(kMaxExpansionSteps) {}
 
 void Preprocessor::PushFile(const std::string& displayName, const std::string& path, std::string text) {
   Source s;
+  expansionAllowance_ += kExpansionStepsPerByte * text.size();
   s.text = std::move(text);
   names_.push_back(displayName);
   s.name = &names_.back();
@@ -135,11 +143,13 @@ void Preprocessor::Fill() {
       return;
     }
     if (t.kind == TokenKind::Identifier && macros_.count(t.text)) {
-      std::vector<Token> expanded;
+      // The expansion's tokens gather in a buffer kept between uses, so that a large macro used again does not
+      // take its memory anew each time.
+      expansion_.clear();
       std::vector<std::string> active;
       std::size_t steps = 0;
-      Expand(t, expanded, active, 0, steps);
-      for (Token& e : expanded) pending_.push_back(std::move(e));
+      Expand(t, expansion_, active, 0, steps);
+      for (Token& e : expansion_) pending_.push_back(std::move(e));
     } else {
       pending_.push_back(std::move(t));
     }
@@ -530,7 +540,8 @@ void Preprocessor::Include(Source& s, const Token& at) {
 }
 
 bool Preprocessor::EvaluateCondition(const std::vector<Token>& tokens, const Token& at) {
-  std::vector<Token> resolved;
+  std::vector<Token>& resolved = expansion_;
+  resolved.clear();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& tk = tokens[i];
     if (tk.kind == TokenKind::Identifier && tk.text == "defined") {
@@ -569,6 +580,11 @@ void Preprocessor::Expand(const Token& ident, std::vector<Token>& out, std::vect
   for (const Token& body : m.body) {
     if (out.size() >= kMaxExpansion || ++steps > kMaxExpansionSteps) {
       FailAt(ident, "macro '" + ident.text + "' expands to too many tokens");
+    }
+    if (++expansionSteps_ > expansionAllowance_) {
+      FailAt(ident, "macro '" + ident.text + "' expands to too many tokens for the size of the script (its macros " +
+                        "together may expand to " + std::to_string(kExpansionStepsPerByte) +
+                        " tokens for each byte it holds)");
     }
     Token t = body;
     t.file = ident.file;

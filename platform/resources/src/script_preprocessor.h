@@ -66,7 +66,8 @@ class Preprocessor {
   bool EvaluateCondition(const std::vector<Token>& tokens, const Token& at);
   void Include(Source& s, const Token& at);
   // Appends the macro's expansion; `steps` counts the body tokens visited by the whole expansion, macro names
-  // included (start it at 0).
+  // included (start it at 0). Every expansion of the script counts its steps towards one allowance for the script,
+  // which grows with the bytes of each file read.
   void Expand(const Token& ident, std::vector<Token>& out, std::vector<std::string>& active, int depth,
               std::size_t& steps);
   [[noreturn]] void FailAtSource(const Source& s, const std::string& message) const;
@@ -79,6 +80,9 @@ class Preprocessor {
   std::map<const std::string*, std::string> folders_;  // the folder of each of those files
   std::string mainFolder_;                        // the folder of the main script as its display name has it
   Token end_;
+  std::vector<Token> expansion_;                  // the tokens of the use being expanded (capacity kept)
+  std::size_t expansionSteps_ = 0;                // the steps of every expansion so far
+  std::size_t expansionAllowance_;                // what they may come to: grows with each file read
 };
 
 }  // namespace qor::res::script

@@ -104,7 +104,8 @@ bool ReadOnly(const std::string& hostPath) {
   return qor::win::kernel::StatPath(hostPath, &stat) && (stat.attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-using Edit = std::function<void(Document&)>;
+// An edit of a file's lines; it answers whether it changed the file's bytes.
+using Edit = std::function<bool(Document&)>;
 
 std::string FolderOfFile(const std::string& path) {
   std::string folder(qor::win::FolderOf(path));
@@ -112,117 +113,142 @@ std::string FolderOfFile(const std::string& path) {
   return folder;
 }
 
-// The file's bytes, read under a lock of its folder of that kind (`lock` holds it afterwards); a missing file reads as
-// empty with `exists` false. ERROR_SUCCESS, or the error of the lock (a missing folder: ERROR_PATH_NOT_FOUND) or of
-// a file that exists but cannot be read.
-DWORD ReadLocked(const std::string& path, atomic_file::Lock::Kind kind, atomic_file::Lock& lock, std::string& bytes,
-                 bool& exists) {
-  if (DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), kind, lock); error != ERROR_SUCCESS) {
-    return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
-  }
-  const DWORD error = atomic_file::ReadAll(path, bytes);
-  exists = error == ERROR_SUCCESS;
-  return exists || error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+// Locks the file's folder of that kind (`lock` holds it afterwards): ERROR_SUCCESS, or the error of the lock (a
+// missing folder: ERROR_PATH_NOT_FOUND).
+DWORD LockFolder(const std::string& path, atomic_file::Lock::Kind kind, atomic_file::Lock& lock) {
+  const DWORD error = atomic_file::Lock::OnFolder(FolderOfFile(path), kind, lock);
+  return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
 }
 
-// Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs. A missing
-// file is created only when `mayCreate`. ERROR_SUCCESS or why the file was left as it was.
-DWORD EditUnderLock(const std::string& path, bool mayCreate, const Edit& edit) {
+// Rewrites the file under an exclusive lock of its folder: `rewrite` gets its bytes (empty for a missing file, with
+// `exists` false) and gives the new ones, written when they differ. A missing file is created only when
+// `mayCreate`. ERROR_SUCCESS or why the file was left as it was.
+DWORD RewriteUnderLock(const std::string& path, bool mayCreate,
+                       const std::function<std::string(const std::string& bytes, bool exists)>& rewrite) {
   atomic_file::Lock lock;
+  if (DWORD error = LockFolder(path, atomic_file::Lock::Kind::Exclusive, lock)) return error;
   std::string bytes;
-  bool exists = false;
+  const DWORD read = atomic_file::ReadAll(path, bytes);
   // Never overwrite what could not be read.
-  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Exclusive, lock, bytes, exists)) return error;
-  Document document(bytes);
-  edit(document);
-  std::string result = document.Bytes();
+  if (read != ERROR_SUCCESS && read != ERROR_FILE_NOT_FOUND) return read;
+  const bool exists = read == ERROR_SUCCESS;
+  const std::string result = rewrite(bytes, exists);
   if (result == bytes && (exists || !mayCreate)) return ERROR_SUCCESS;
   // A file with the read-only attribute is never replaced, as Windows refuses to write it.
   if (exists && ReadOnly(path)) return ERROR_ACCESS_DENIED;
   return atomic_file::Replace(path, result);
 }
 
-// The edits of one file gathered by the thread's settings batch, written together at its commit.
+// Runs `edit` on the file under an exclusive lock of its folder and writes the result when it differs.
+DWORD EditUnderLock(const std::string& path, bool mayCreate, const Edit& edit) {
+  return RewriteUnderLock(path, mayCreate, [&edit](const std::string& bytes, bool) {
+    Document document(bytes);
+    return edit(document) ? document.Bytes() : bytes;
+  });
+}
+
+// A file that the thread's settings batch uses: read once, at the batch's first read or write of it, and held with
+// every edit the batch gathered applied, so that neither a read nor an edit reads or parses the file again. The
+// edits are kept as well: at the commit they are written at once when the file is still as it was read, and
+// applied to the file as it is then when another writer changed it meanwhile.
 class PendingProfile final : public qor::win::settings_batch::PendingFile {
  public:
   explicit PendingProfile(std::string path) : path_(std::move(path)) {}
 
   static std::string NameOf(const std::string& path) { return "profile:" + path; }
-  static PendingProfile* Find(const std::string& path) {
-    return static_cast<PendingProfile*>(qor::win::settings_batch::Find(NameOf(path)));
-  }
   static PendingProfile& FindOrAdd(const std::string& path) {
     return static_cast<PendingProfile&>(qor::win::settings_batch::FindOrAdd(
         NameOf(path), [&path] { return std::make_unique<PendingProfile>(path); }));
   }
 
-  void Apply(Document& document) const {
-    for (const Edit& edit : edits_) edit(document);
+  // The file as the batch sees it, and the error of its reading: ERROR_SUCCESS; ERROR_FILE_NOT_FOUND for a missing
+  // file (ERROR_SUCCESS when a gathered edit creates it); or why it could not be read (it then reads as empty).
+  const Document& Held(DWORD& error) {
+    Hold();
+    error = readError_ == ERROR_FILE_NOT_FOUND && creates_ ? ERROR_SUCCESS : readError_;
+    return document_;
   }
-  // Whether an edit gathered may create the file (so that it exists once they are written).
-  bool Creates() const { return creates_; }
-  void Add(bool mayCreate, Edit edit) {
+
+  // An edit checked as EditUnderLock checks it, on the file with the edits gathered before, and kept when it changes
+  // something: ERROR_SUCCESS, or why the write is refused (nothing is gathered then).
+  DWORD Gather(bool mayCreate, Edit edit) {
+    atomic_file::Lock lock;
+    if (DWORD error = LockFolder(path_, atomic_file::Lock::Kind::Shared, lock)) return error;
+    Hold();
+    if (readError_ != ERROR_SUCCESS && readError_ != ERROR_FILE_NOT_FOUND) return readError_;
+    if (exists_ && ReadOnly(path_)) {
+      // Refused only when it would change the file: tried on a copy, which a read-only file seldom needs.
+      Document copy = document_;
+      return edit(copy) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+    }
+    const bool willExist = exists_ || creates_;
+    if (!edit(document_) && (willExist || !mayCreate)) return ERROR_SUCCESS;
     creates_ = creates_ || mayCreate;
     edits_.push_back(std::move(edit));
+    return ERROR_SUCCESS;
   }
 
   DWORD Commit() override {
-    return EditUnderLock(path_, creates_, [this](Document& document) { Apply(document); });
+    if (edits_.empty()) return ERROR_SUCCESS;  // only read
+    return RewriteUnderLock(path_, creates_, [this](const std::string& bytes, bool exists) {
+      if (exists == exists_ && bytes == bytes_) return document_.Bytes();
+      Document now(bytes);
+      for (const Edit& edit : edits_) edit(now);
+      return now.Bytes();
+    });
   }
 
  private:
+  void Hold() {
+    if (held_) return;
+    readError_ = atomic_file::ReadAll(path_, bytes_);
+    exists_ = readError_ == ERROR_SUCCESS;
+    document_ = Document(bytes_);
+    held_ = true;
+  }
+
   std::string path_;
+  bool held_ = false;
+  DWORD readError_ = ERROR_SUCCESS;
+  bool exists_ = false;
+  std::string bytes_;       // as read
+  Document document_{""};  // as read, with the gathered edits applied
   std::vector<Edit> edits_;
-  bool creates_ = false;
+  bool creates_ = false;  // an edit gathered may create the file (so that it exists once they are written)
 };
 
-// An edit made while a settings batch gathers: checked as EditUnderLock checks it, on the file with the edits
-// gathered before, and kept when it changes something.
-DWORD Gather(const std::string& path, bool mayCreate, Edit edit) {
-  atomic_file::Lock lock;
-  std::string bytes;
-  bool exists = false;
-  if (DWORD error = ReadLocked(path, atomic_file::Lock::Kind::Shared, lock, bytes, exists)) return error;
-  PendingProfile* pending = PendingProfile::Find(path);
-  Document document(bytes);
-  if (pending != nullptr) pending->Apply(document);
-  const std::string before = document.Bytes();
-  edit(document);
-  const bool willExist = exists || (pending != nullptr && pending->Creates());
-  if (document.Bytes() == before && (willExist || !mayCreate)) return ERROR_SUCCESS;
-  if (exists && ReadOnly(path)) return ERROR_ACCESS_DENIED;
-  PendingProfile::FindOrAdd(path).Add(mayCreate, std::move(edit));
-  return ERROR_SUCCESS;
-}
-
-// The file as this thread sees it: its bytes, with the edits a settings batch gathered for it applied. A file that
-// cannot be read (or an empty file name) reads as empty; the last error is the file's (0 for one a gathered edit
-// creates).
-Document ReadDocument(LPCSTR fileName) {
+// Calls `use` with the file as this thread sees it: while a settings batch gathers on the thread, as the batch holds
+// it (read once, with the batch's edits); otherwise as it is on the disk. A file that cannot be read (or an empty
+// file name) reads as empty. The last error is the file's (see PendingProfile::Held) when `use` is called.
+template <class Use>
+auto WithDocument(LPCSTR fileName, Use use) {
   if (EmptyName(fileName)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
-    return Document("");
+    return use(Document(""));
   }
   const std::string path = HostFile(fileName);
-  std::string bytes;
-  DWORD error = atomic_file::ReadAll(path, bytes);
-  Document document(bytes);
-  if (const PendingProfile* pending = PendingProfile::Find(path)) {
-    pending->Apply(document);
-    if (error == ERROR_FILE_NOT_FOUND && pending->Creates()) error = ERROR_SUCCESS;
+  if (qor::win::settings_batch::Gathering()) {
+    DWORD error = ERROR_SUCCESS;
+    const Document& held = PendingProfile::FindOrAdd(path).Held(error);
+    SetLastError(error);
+    return use(held);
   }
+  std::string bytes;
+  const DWORD error = atomic_file::ReadAll(path, bytes);
+  const Document document(bytes);
   SetLastError(error);
-  return document;
+  return use(document);
 }
 
-// One value of the file as this thread sees it (see ReadDocument), the last error as ReadDocument leaves it. Without
-// edits gathered for the file the value is found in its bytes, without holding its lines: one read of a value
-// costs no more than a look through the file.
+// One value of the file as this thread sees it, the last error as WithDocument leaves it. Outside a settings batch
+// the value is found in the file's bytes, without holding its lines: one read of a value costs no more than a look
+// through the file.
 std::optional<std::string> ReadValue(LPCSTR fileName, LPCSTR section, LPCSTR key) {
-  if (EmptyName(fileName) || PendingProfile::Find(HostFile(fileName)) != nullptr) {
-    const Document document = ReadDocument(fileName);
-    const std::optional<std::string_view> value = document.Value(section, key);
-    return value ? std::optional<std::string>(*value) : std::nullopt;
+  if (EmptyName(fileName) || qor::win::settings_batch::Gathering()) {
+    return WithDocument(fileName, [&](const Document& document) {
+      const std::optional<std::string_view> value = document.Value(section, key);
+      return value ? std::optional<std::string>(*value) : std::nullopt;
+    });
   }
   std::string bytes;
   SetLastError(atomic_file::ReadAll(HostFile(fileName), bytes));
@@ -233,8 +259,9 @@ std::optional<std::string> ReadValue(LPCSTR fileName, LPCSTR section, LPCSTR key
 // Edits the file, or gathers the edit while a settings batch gathers on this thread.
 BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
   const std::string path = HostFile(fileName);
-  const DWORD error = qor::win::settings_batch::Gathering() ? Gather(path, mayCreate, std::move(edit))
-                                                            : EditUnderLock(path, mayCreate, edit);
+  const DWORD error = qor::win::settings_batch::Gathering()
+                          ? PendingProfile::FindOrAdd(path).Gather(mayCreate, std::move(edit))
+                          : EditUnderLock(path, mayCreate, edit);
   if (error != ERROR_SUCCESS) return Fail(error);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
@@ -249,10 +276,12 @@ DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultTex
     return 0;
   }
   if (appName == nullptr || keyName == nullptr) {
-    Document document = ReadDocument(fileName);  // the last error is the file's: 0, or why it could not be read
-    if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
-    if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
-    return CopyList(document.KeyNames(appName), returned, size);
+    // The last error is the file's: 0, or why it could not be read.
+    return WithDocument(fileName, [&](const Document& document) {
+      if (appName == nullptr) return CopyList(document.SectionNames(), returned, size);
+      if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
+      return CopyList(document.KeyNames(appName), returned, size);
+    });
   }
   std::optional<std::string> value;
   if (!qor::win::profile::Trim(keyName).empty()) value = ReadValue(fileName, appName, keyName);
@@ -286,9 +315,10 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCS
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Document document = ReadDocument(fileName);
-  if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
-  return CopyList(document.SectionEntries(appName), returned, size);
+  return WithDocument(fileName, [&](const Document& document) {
+    if (!document.HasSection(appName)) SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyList(document.SectionEntries(appName), returned, size);
+  });
 }
 
 DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName) {
@@ -305,16 +335,19 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPC
   if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
   const std::string section = appName;
   if (keyName == nullptr) {
-    return EditFile(fileName, false, [section](Document& document) { document.DeleteSection(section); });
+    return EditFile(fileName, false, [section](Document& document) { return document.DeleteSection(section); });
   }
   if (!ValidKey(keyName)) return Fail(ERROR_INVALID_PARAMETER);
   const std::string key = keyName;
   if (text == nullptr) {
-    return EditFile(fileName, false, [section, key](Document& document) { document.DeleteKey(section, key); });
+    return EditFile(fileName, false,
+                    [section, key](Document& document) { return document.DeleteKey(section, key); });
   }
   if (HasLineBreak(text)) return Fail(ERROR_INVALID_PARAMETER);
   return EditFile(fileName, true,
-                  [section, key, value = std::string(text)](Document& document) { document.Set(section, key, value); });
+                  [section, key, value = std::string(text)](Document& document) {
+                    return document.Set(section, key, value);
+                  });
 }
 
 BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
@@ -323,7 +356,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
   if (!ValidSection(appName)) return Fail(ERROR_INVALID_PARAMETER);
   const std::string section = appName;
   if (text == nullptr) {
-    return EditFile(fileName, false, [section](Document& document) { document.DeleteSection(section); });
+    return EditFile(fileName, false, [section](Document& document) { return document.DeleteSection(section); });
   }
   std::vector<std::string> lines;
   for (LPCSTR line = text; *line != '\0'; line += std::strlen(line) + 1) {
@@ -332,7 +365,9 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
     lines.emplace_back(line);
   }
   return EditFile(fileName, true,
-                  [section, lines = std::move(lines)](Document& document) { document.ReplaceSection(section, lines); });
+                  [section, lines = std::move(lines)](Document& document) {
+                    return document.ReplaceSection(section, lines);
+                  });
 }
 
 DWORD GetProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size) {
@@ -351,15 +386,16 @@ namespace qor::win {
 
 std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vector<std::string>& keys,
                                                   LPCSTR fileName) {
-  std::vector<std::string> values;
-  values.reserve(keys.size());
-  const Document document = ReadDocument(fileName);
-  for (const std::string& key : keys) {
-    std::optional<std::string_view> value;
-    if (section != nullptr && !profile::Trim(key).empty()) value = document.Value(section, key);
-    values.emplace_back(value ? profile::StripQuotes(*value) : std::string_view());
-  }
-  return values;
+  return WithDocument(fileName, [&](const Document& document) {
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string& key : keys) {
+      std::optional<std::string_view> value;
+      if (section != nullptr && !profile::Trim(key).empty()) value = document.Value(section, key);
+      values.emplace_back(value ? profile::StripQuotes(*value) : std::string_view());
+    }
+    return values;
+  });
 }
 
 BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
@@ -377,7 +413,9 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
     }
   }
   if (!taken.empty() && !EditFile(fileName, true, [name = std::string(section), taken](Document& document) {
-        for (const auto& [key, text] : taken) document.Set(name, key, text);
+        bool changed = false;
+        for (const auto& [key, text] : taken) changed = document.Set(name, key, text) || changed;
+        return changed;
       })) {
     return FALSE;
   }
@@ -455,8 +493,10 @@ ProfileFileReader& ProfileFileReader::operator=(ProfileFileReader&&) noexcept = 
 std::optional<std::string> ProfileFileReader::Value(LPCSTR section, LPCSTR key) {
   if (fileName_.empty()) return std::nullopt;
   Reading& reading = *reading_;
-  // The edits a settings batch gathered change what the file reads as, not the file.
-  if (PendingProfile::Find(reading.path) != nullptr) return ValueIn(ReadDocument(fileName_.c_str()), section, key);
+  // While a settings batch gathers, the file reads as the batch holds it, with the edits it gathered.
+  if (settings_batch::Gathering()) {
+    return WithDocument(fileName_.c_str(), [&](const Document& document) { return ValueIn(document, section, key); });
+  }
   const Reading::Identity now = Reading::IdentityOf(reading.path);
   if (!reading.held || !reading.settled || !(now == reading.identity)) {
     timespec readAt{};

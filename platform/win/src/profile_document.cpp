@@ -191,57 +191,70 @@ void Document::Insert(size_t at, std::string body) {
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Parse(std::move(body), lineEnd_));
 }
 
-void Document::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool Document::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::optional<size_t> header = FindSection(section);
   if (!header) {
     Insert(lines_.size(), "[" + std::string(Trim(section)) + "]");
     Insert(lines_.size(), std::string(Trim(key)) + "=" + std::string(value));
-    return;
+    return true;
   }
   if (std::optional<size_t> at = FindKey(*header, key)) {
     Line& line = lines_[*at];
     // A replaced last line gets the line end it lacked, as every line the functions write has one.
+    std::string body = std::string(line.name()) + "=" + std::string(value);
+    if (body == line.body && !line.end.empty()) return false;
     std::string end = line.end.empty() ? lineEnd_ : std::move(line.end);
-    line = Parse(std::string(line.name()) + "=" + std::string(value), std::move(end));
-    return;
+    line = Parse(std::move(body), std::move(end));
+    return true;
   }
   size_t last = *header;
   for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
     if (lines_[i].kind != Kind::Blank) last = i;
   }
   Insert(last + 1, std::string(Trim(key)) + "=" + std::string(value));
+  return true;
 }
 
-void Document::DeleteKey(std::string_view section, std::string_view key) {
+bool Document::DeleteKey(std::string_view section, std::string_view key) {
   std::optional<size_t> header = FindSection(section);
-  if (!header) return;
-  if (std::optional<size_t> at = FindKey(*header, key)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
-  }
+  if (!header) return false;
+  std::optional<size_t> at = FindKey(*header, key);
+  if (!at) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+  return true;
 }
 
-void Document::DeleteSection(std::string_view section) {
+bool Document::DeleteSection(std::string_view section) {
   std::optional<size_t> header = FindSection(section);
-  if (!header) return;
+  if (!header) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header),
                lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*header)));
+  return true;
 }
 
-void Document::ReplaceSection(std::string_view section, const std::vector<std::string>& lines) {
+bool Document::ReplaceSection(std::string_view section, const std::vector<std::string>& lines) {
   std::optional<size_t> header = FindSection(section);
   if (!header) {
     Insert(lines_.size(), "[" + std::string(Trim(section)) + "]");
     for (const std::string& line : lines) Insert(lines_.size(), line);
-    return;
+    return true;
   }
   size_t keepFrom = *header + 1;
   for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
     if (lines_[i].kind != Kind::Blank) keepFrom = i + 1;
   }
+  // The same lines, each ending as new lines end, after a header with its line end, change nothing.
+  bool same = keepFrom - (*header + 1) == lines.size() && (lines.empty() || !lines_[*header].end.empty());
+  for (size_t i = 0; same && i < lines.size(); ++i) {
+    const Line& old = lines_[*header + 1 + i];
+    same = old.body == lines[i] && old.end == lineEnd_;
+  }
+  if (same) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header + 1),
                lines_.begin() + static_cast<std::ptrdiff_t>(keepFrom));
   size_t at = *header + 1;
   for (const std::string& line : lines) Insert(at++, line);
+  return true;
 }
 
 }  // namespace qor::win::profile

@@ -41,15 +41,16 @@ class Document {
   // blank lines are left out.
   std::vector<std::string> SectionEntries(std::string_view section) const;
 
+  // Each edit answers whether it changed the file's bytes.
   // A new key goes after the last non-blank line of its section; a new section goes at the end of the file. A
   // replaced line keeps the stored case of its key and its line end (a last line without one gets one). New lines
   // end as the file's first line does (CR LF when the file has no line end yet).
-  void Set(std::string_view section, std::string_view key, std::string_view value);
-  void DeleteKey(std::string_view section, std::string_view key);
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view section, std::string_view key);
   // Removes the section's header and every line up to the next section.
-  void DeleteSection(std::string_view section);
+  bool DeleteSection(std::string_view section);
   // The section's lines up to its trailing blank lines become the given ones.
-  void ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
+  bool ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
 
  private:
   enum class Kind { Blank, Comment, Section, Entry, Other };

@@ -41,35 +41,14 @@ double Middle(std::vector<double>& values) {
 
 }  // namespace
 
-NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) : reach_(SafeReach(reach)) {
+PointCells::PointCells(double reach) : reach_(SafeReach(reach)) {
   // Twice the reach, so that rounding in the division never parts two points within the reach by more than one
   // cell; never below a billionth of a unit, so that the width a point's distance asks for (LevelOf) stays a finite
   // number of doublings above.
   base_ = std::max(2.0 * reach_, kRounding);
-  std::vector<PackedCells::Place> places;
-  places.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const AcGePoint3d& p = points[i];
-    if (!Finite(p)) continue;
-    const std::size_t level = LevelOf(p);
-    if (level >= levels_.size()) {
-      const std::size_t from = levels_.size();
-      levels_.resize(level + 1);
-      for (std::size_t l = from; l <= level; ++l) {
-        levels_[l].cell = std::ldexp(base_, static_cast<int>(l));
-        // Cell numbers of points within the reach of a filed point stay below about 2e9, where the division rounds
-        // by far less than the margin.
-        levels_[l].side = reach_ / levels_[l].cell + kSideMargin;
-      }
-    }
-    levels_[level].filled = true;
-    const double cell = levels_[level].cell;
-    places.push_back({PackedCells::Key(CellNumber(p.x / cell), CellNumber(p.y / cell), level), i});
-  }
-  cells_ = PackedCells(places, places.size());
 }
 
-std::size_t NearPoints::LevelOf(const AcGePoint3d& point) const {
+std::size_t PointCells::LevelOf(const AcGePoint3d& point) const {
   // The least level whose cells are a billionth of the point's distance wide: 2^level base_ >= distance 1e-9.
   const double ratio = Distance(point) * kRounding / base_;
   if (!(ratio > 1.0)) return 0;
@@ -78,9 +57,26 @@ std::size_t NearPoints::LevelOf(const AcGePoint3d& point) const {
   return static_cast<std::size_t>(fraction == 0.5 ? exponent - 1 : exponent);
 }
 
-void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const {
-  ids.clear();
-  if (!Finite(point) || levels_.empty()) return;
+std::uint64_t PointCells::File(const AcGePoint3d& point) {
+  const std::size_t level = LevelOf(point);
+  if (level >= levels_.size()) {
+    const std::size_t from = levels_.size();
+    levels_.resize(level + 1);
+    for (std::size_t l = from; l <= level; ++l) {
+      levels_[l].cell = std::ldexp(base_, static_cast<int>(l));
+      // Cell numbers of points within the reach of a filed point stay below about 2e9, where the division rounds
+      // by far less than the margin.
+      levels_[l].side = reach_ / levels_[l].cell + kSideMargin;
+    }
+  }
+  levels_[level].filled = true;
+  const double cell = levels_[level].cell;
+  return PackedCells::Key(CellNumber(point.x / cell), CellNumber(point.y / cell), level);
+}
+
+PointCells::Keys PointCells::CellsNear(const AcGePoint3d& point) const {
+  Keys keys;
+  if (!Finite(point) || levels_.empty()) return keys;
   const std::size_t level = LevelOf(point);
   const std::size_t last = std::min(level + 1, levels_.size() - 1);
   for (std::size_t l = level == 0 ? 0 : level - 1; l <= last; ++l) {
@@ -94,32 +90,69 @@ void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& 
     const std::int64_t x0 = fx < at.side ? -1 : 0, x1 = fx > 1.0 - at.side ? 1 : 0;
     const std::int64_t y0 = fy < at.side ? -1 : 0, y1 = fy > 1.0 - at.side ? 1 : 0;
     for (std::int64_t dx = x0; dx <= x1; ++dx) {
-      for (std::int64_t dy = y0; dy <= y1; ++dy) {
-        // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
-        const auto run = cells_.Ids(PackedCells::Key(cx + dx, cy + dy, l));
-        ids.insert(ids.end(), run.begin(), run.end());
-      }
+      // Numbers are clamped to 2^52, so one step beyond stays far inside 64 bits.
+      for (std::int64_t dy = y0; dy <= y1; ++dy) keys.key[keys.count++] = PackedCells::Key(cx + dx, cy + dy, l);
     }
   }
+  return keys;
+}
+
+NearPoints::NearPoints(const std::vector<AcGePoint3d>& points, double reach) : levels_(reach) {
+  std::vector<PackedCells::Place> places;
+  places.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (Finite(points[i])) places.push_back({levels_.File(points[i]), i});
+  }
+  cells_ = PackedCells(places, places.size());
+}
+
+void NearPoints::Candidates(const AcGePoint3d& point, std::vector<std::size_t>& ids) const {
+  ids.clear();
+  for (const std::uint64_t key : levels_.CellsNear(point)) {
+    const auto run = cells_.Ids(key);
+    ids.insert(ids.end(), run.begin(), run.end());
+  }
+}
+
+DistinctPoints::DistinctPoints(std::vector<AcGePoint3d>& list, const AcGeTol& tolerance)
+    : list_(list), tolerance_(tolerance), levels_(tolerance.equalPoint()) {
+  for (std::size_t i = 0; i < list_.size(); ++i) File(i);
+}
+
+void DistinctPoints::File(std::size_t id) {
+  // A point that is not finite is equal to none (its distance from any is not a number or infinite).
+  if (Finite(list_[id])) cells_[levels_.File(list_[id])].push_back(id);
+}
+
+bool DistinctPoints::Add(const AcGePoint3d& point) {
+  for (const std::uint64_t key : levels_.CellsNear(point)) {
+    const auto found = cells_.find(key);
+    if (found == cells_.end()) continue;
+    for (const std::size_t id : found->second) {
+      if (list_[id].isEqualTo(point, tolerance_)) return false;
+    }
+  }
+  list_.push_back(point);
+  File(list_.size() - 1);
+  return true;
 }
 
 NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach)
     : count_(points.size() / 2), reach_(SafeReach(reach)) {
   if (count_ == 0) return;
   boxes_.reserve(count_);
+  unfiled_.assign(count_, false);
   std::vector<double> sizes;
   sizes.reserve(count_);
   for (std::size_t i = 0; i < count_; ++i) {
     const AcGePoint3d& a = points[2 * i];
     const AcGePoint3d& b = points[2 * i + 1];
     const Box box = Widened(a, b);
-    if (!Finite(a) || !Finite(b) || !std::isfinite(box.maxX - box.minX) || !std::isfinite(box.maxY - box.minY)) {
-      everyPair_ = true;
-      boxes_.clear();
-      return;
-    }
     const double size = std::max(box.maxX - box.minX, box.maxY - box.minY);
-    if (size > 0.0) sizes.push_back(size);
+    // The box's sides are not finite when a coordinate is not, or when they lie further apart than the largest
+    // double: its place in the cells has no meaning.
+    unfiled_[i] = !Finite(a) || !Finite(b) || !std::isfinite(size);
+    if (!unfiled_[i] && size > 0.0) sizes.push_back(size);
     boxes_.push_back(box);
   }
   // The cells: the middle box's width, widened while the boxes not kept aside would take more than 8 n places.
@@ -132,6 +165,7 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
   for (;;) {
     double filed = 0.0;
     for (std::size_t i = 0; i < count_; ++i) {
+      if (unfiled_[i]) continue;
       ranges[i] = RangeOf(boxes_[i], cell);
       const double places = ranges[i].Places();
       if (places <= n) filed += places;
@@ -146,7 +180,7 @@ NearSegmentPairs::NearSegmentPairs(const std::vector<AcGePoint3d>& points, doubl
   places.reserve(4 * count_);
   for (std::size_t i = 0; i < count_; ++i) {
     const Range& range = ranges[i];
-    if (range.Places() > n) {
+    if (unfiled_[i] || range.Places() > n) {
       aside_[i] = true;
       asideIds_.push_back(i);
       continue;
@@ -193,7 +227,7 @@ bool NearSegmentPairs::Scan(const Box& a, std::size_t first, bool everyBox, Visi
 void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const {
   js.clear();
   if (i >= count_) return;
-  if (everyPair_) {
+  if (unfiled_[i]) {
     for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
     return;
   }
@@ -202,7 +236,7 @@ void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const 
 
 std::size_t NearSegmentPairs::Compared(std::size_t i) const {
   if (i >= count_) return 0;
-  if (everyPair_) return count_ - i - 1;
+  if (unfiled_[i]) return count_ - i - 1;
   std::size_t compared = 0;
   Scan(boxes_[i], i + 1, aside_[i], [&](std::size_t) { ++compared; });
   return compared;
@@ -211,7 +245,7 @@ std::size_t NearSegmentPairs::Compared(std::size_t i) const {
 void NearSegmentPairs::Around(const AcGePoint3d& point, std::vector<std::size_t>& js) const {
   js.clear();
   if (count_ == 0) return;
-  if (everyPair_ || !Finite(point)) {
+  if (!Finite(point)) {
     for (std::size_t j = 0; j < count_; ++j) js.push_back(j);
     return;
   }
@@ -224,7 +258,9 @@ void NearSegmentPairs::Overlapping(const Box& a, std::size_t first, bool everyBo
                                    std::vector<std::size_t>& js) const {
   const bool ascending = Scan(a, first, everyBox, [&](std::size_t j) {
     const Box& b = boxes_[j];
-    if (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY) js.push_back(j);
+    if (unfiled_[j] || (a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY)) {
+      js.push_back(j);
+    }
   });
   // Several cells may give one id twice, and so may two cells that share a key (one after the other, as each
   // segment's places are filed together).

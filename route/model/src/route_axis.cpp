@@ -205,6 +205,8 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
   const std::size_t count = axisPoints.size() / 2;
   const qor::route::NearSegmentPairs near(axisPoints, pointTolerance.equalPoint());
   const qor::route::NearPoints points(axisPoints, pointTolerance.equalPoint());
+  // Each junction is reported once: a grid of lines drawn twice finds each of its crossings from many pairs.
+  qor::route::DistinctPoints junctions(problemJunctions, pointTolerance);
   std::vector<std::size_t> later, candidates;
   for (std::size_t i = 0; i < count; ++i) {
     near.Later(i, later);
@@ -220,9 +222,7 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
         if (axisPoints[p].isEqualTo(cut, pointTolerance)) ++meeting;
       }
       if (meeting > 4) {
-        bool known = false;
-        for (const AcGePoint3d& p : problemJunctions) known = known || p.isEqualTo(cut, pointTolerance);
-        if (!known) problemJunctions.push_back(cut);
+        junctions.Add(cut);
         result = 0;
       } else if (meeting >= 3 && !IsFittingAngle(first, second, angle, false)) {
         ReportPair(first, second, problemPairs);

@@ -267,11 +267,45 @@ std::vector<AcGePoint3d> FarOut(std::mt19937& random) {
         Line(points, far - arm, far, far + arm, far);
         Line(points, far, far - arm, far, far + arm);
         break;
-      default:
+      case 3:
         Line(points, -far, y + 250.0, far, y + 250.0);
+        break;
+      default:
+        // Across the whole range of doubles: the box of the line is wider than the largest double.
+        Line(points, Below(random, 2) == 0 ? -1e308 : -std::numeric_limits<double>::max(), y + 250.0,
+             Below(random, 2) == 0 ? 1e308 : std::numeric_limits<double>::max(), y + 250.0);
     }
   }
   if (odd) points.push_back(last);
+  return points;
+}
+
+// A grid whose lines are each drawn twice (copied in place, now and then turned round or moved within the
+// tolerance), and now and then diagonals through its crossings: more than four pieces meet at every crossing, each
+// a junction that many pairs of pieces find.
+std::vector<AcGePoint3d> GridDrawnTwice(std::mt19937& random) {
+  std::vector<AcGePoint3d> points;
+  const int lines = 2 + Below(random, 6);
+  const double length = 1000.0 * (lines - 1);
+  const auto twice = [&](double x1, double y1, double x2, double y2) {
+    Line(points, x1, y1, x2, y2);
+    const double shift = Below(random, 4) == 0 ? Uniform(random, -0.004, 0.004) : 0.0;
+    if (Below(random, 3) == 0) {
+      Line(points, x2 + shift, y2, x1 + shift, y1);
+    } else {
+      Line(points, x1, y1 + shift, x2, y2 + shift);
+    }
+  };
+  for (int i = 0; i < lines; ++i) {
+    twice(0.0, 1000.0 * i, length, 1000.0 * i);
+    twice(1000.0 * i, 0.0, 1000.0 * i, length);
+  }
+  if (Below(random, 2) == 0) {
+    for (int i = 1 - lines; i < lines; ++i) {
+      const double x0 = std::max(0.0, 1000.0 * i), x1 = std::min(length, length + 1000.0 * i);
+      if (x1 > x0) Line(points, x0, x0 - 1000.0 * i, x1, x1 - 1000.0 * i);
+    }
+  }
   return points;
 }
 
@@ -282,6 +316,7 @@ const Plan kPlans[] = {
     {"scattered", 0.01, Scattered},
     {"scattered, tolerance 1", 1.0, Scattered},
     {"far out", 0.01, FarOut},
+    {"grid drawn twice", 0.01, GridDrawnTwice},
 };
 
 void ExpectSamePoints(const std::vector<AcGePoint3d>& a, const std::vector<AcGePoint3d>& b, const std::string& what) {
@@ -505,21 +540,23 @@ TEST(NearPairs, PackedCellsGiveTheCandidatesOfAMapOfCells) {
 }
 
 // The near segment pairs by their definition, from a walk over every pair: each segment's plan box widened by twice
-// the reach and a billionth of its largest coordinate, and the pairs whose boxes overlap; every pair when a point
-// is not finite.
+// the reach and a billionth of its largest coordinate, and the pairs whose boxes overlap; every pair with a segment
+// that has a point that is not finite or a box wider than the largest double.
 class ReferenceNearSegmentPairs {
  public:
   ReferenceNearSegmentPairs(const std::vector<AcGePoint3d>& points, double reach)
       : count_(points.size() / 2), reach_(std::isfinite(reach) && reach > 0.0 ? reach : 0.0) {
     for (std::size_t i = 0; i < count_; ++i) {
-      everyPair_ = everyPair_ || !Finite(points[2 * i]) || !Finite(points[2 * i + 1]);
-      boxes_.push_back(Widened(points[2 * i], points[2 * i + 1]));
+      const Box box = Widened(points[2 * i], points[2 * i + 1]);
+      boxes_.push_back(box);
+      everyPair_.push_back(!Finite(points[2 * i]) || !Finite(points[2 * i + 1]) ||
+                           !std::isfinite(box.maxX - box.minX) || !std::isfinite(box.maxY - box.minY));
     }
   }
   std::vector<std::size_t> Later(std::size_t i) const {
     std::vector<std::size_t> js;
     for (std::size_t j = i + 1; j < count_; ++j) {
-      if (everyPair_ || Overlap(boxes_[i], boxes_[j])) js.push_back(j);
+      if (everyPair_[i] || everyPair_[j] || Overlap(boxes_[i], boxes_[j])) js.push_back(j);
     }
     return js;
   }
@@ -527,7 +564,7 @@ class ReferenceNearSegmentPairs {
     std::vector<std::size_t> js;
     const Box a = Widened(point, point);
     for (std::size_t j = 0; j < count_; ++j) {
-      if (everyPair_ || !Finite(point) || Overlap(a, boxes_[j])) js.push_back(j);
+      if (everyPair_[j] || !Finite(point) || Overlap(a, boxes_[j])) js.push_back(j);
     }
     return js;
   }
@@ -548,7 +585,7 @@ class ReferenceNearSegmentPairs {
   }
   std::size_t count_ = 0;
   double reach_ = 0.0;
-  bool everyPair_ = false;
+  std::vector<bool> everyPair_;
   std::vector<Box> boxes_;
 };
 
@@ -656,7 +693,9 @@ std::vector<AcGePoint3d> SquarePieces() {
 // Pieces far out beside a plan: the search among the plan's pieces stays as it was (the same pairs and points, in
 // as many comparisons), and each far piece adds its own pairs and comparisons only, at most one with every other
 // piece from either side. Drawn into the plan's extent, a piece far out made every box a billionth of 1e20 wider and
-// every cell as wide, and the search compared every piece with every other: 3280 x 3279 / 2 = 5.4 million pairs.
+// every cell as wide, and the search compared every piece with every other: 3280 x 3279 / 2 = 5.4 million pairs. So
+// did, until it was kept aside alone, a piece that cannot be filed: a line across the whole range of doubles (its
+// box 2e308 wide, which is no double) or one with an end that is not a number.
 TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
   struct Row {
     const char* name;
@@ -667,6 +706,8 @@ TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
       {"a line out to 1e12", {{4000, 2000, 0}, {1e12, 2000, 0}}},
       {"a piece wholly at 1e20", {{1e20, 1e20, 0}, {1.000001e20, 1e20, 0}}},
       {"a piece wholly at -1e12", {{-1e12, -1e12, 0}, {-1e12, -1.000001e12, 0}}},
+      {"a line from -1e308 to 1e308 across the plan", {{-1e308, 1050, 0}, {1e308, 1050, 0}}},
+      {"a line whose end is not a number", {{0, 0, 0}, {std::numeric_limits<double>::quiet_NaN(), 5, 0}}},
       {"a mix, one across the plan",
        {{0, 0, 0}, {0, -1e20, 0}, {4000, 2000, 0}, {1e12, 2000, 0}, {1e20, 1e20, 0}, {1.000001e20, 1e20, 0},
         {-1e20, 1050, 0}, {1e20, 1050, 0}, {-1e12, -1e12, 0}, {-1e12, 3000, 0}}},
@@ -718,6 +759,55 @@ TEST(NearPairs, PiecesFarOutAddOnlyTheirOwnPairs) {
       ASSERT_EQ(after, before) << row.name << ", end " << p;
     }
     EXPECT_LE(farCandidates, 4 * row.far.size()) << row.name;
+  }
+}
+
+// A list kept free of repeats by place gives what the walk over the whole list gave: each point appended unless one
+// appended before is equal to it, in order. Points in clusters within the tolerance and exactly at it, repeated
+// ones, points far out (a few of them apart by the tolerance), points that are not finite (equal to none, so each
+// appended), on a list that holds some points already; tolerances 0, 0.01 and 5.
+TEST(NearPairs, DistinctPointsKeepWhatTheWalkOverTheListKept) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  for (const double tolerance : {0.0, 0.01, 5.0}) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<AcGePoint3d> given, before;
+      for (int i = Below(random, 3); i > 0; --i) before.emplace_back(Uniform(random, 0, 100), 3.0, 0.0);
+      for (int i = 0; i < 400; ++i) {
+        const int kind = Below(random, 7);
+        if (kind <= 1 && !given.empty()) {
+          // Beside one given before: at the tolerance, within it, or a hair beyond.
+          const AcGePoint3d& near = given[static_cast<std::size_t>(Below(random, static_cast<int>(given.size())))];
+          const double off = kind == 0 ? tolerance : Uniform(random, 0.0, 1.5 * tolerance);
+          given.emplace_back(near.x + off, near.y, near.z);
+        } else if (kind == 2 && !given.empty()) {
+          given.push_back(given[static_cast<std::size_t>(Below(random, static_cast<int>(given.size())))]);
+        } else if (kind == 3) {
+          const double far = Below(random, 2) == 0 ? 1e12 : 1e300;
+          given.emplace_back(far * (1 + Below(random, 3)), Below(random, 2) * tolerance, 0.0);
+        } else if (kind == 4 && Below(random, 4) == 0) {
+          given.emplace_back(kNaN, 1.0, 0.0);
+        } else {
+          given.emplace_back(std::floor(Uniform(random, 0, 30)) * 0.005, Uniform(random, -20, 20), 0.0);
+        }
+      }
+      const AcGeTol tol = Tolerance(tolerance);
+      std::vector<AcGePoint3d> expected = before;
+      std::vector<bool> expectedAdded;
+      for (const AcGePoint3d& point : given) {
+        bool known = false;
+        for (const AcGePoint3d& p : expected) known = known || p.isEqualTo(point, tol);
+        expectedAdded.push_back(!known);
+        if (!known) expected.push_back(point);
+      }
+      std::vector<AcGePoint3d> list = before;
+      DistinctPoints distinct(list, tol);
+      for (std::size_t i = 0; i < given.size(); ++i) {
+        ASSERT_EQ(distinct.Add(given[i]), expectedAdded[i]) << "tolerance " << tolerance << " seed " << seed << ", "
+                                                              << i;
+      }
+      ExpectSamePoints(list, expected, "tolerance " + std::to_string(tolerance) + " seed " + std::to_string(seed));
+    }
   }
 }
 

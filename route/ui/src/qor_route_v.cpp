@@ -228,23 +228,26 @@ int CQorRouteV::LoadSettings() {
     }
   }
   if (!LoadPages()) return TRUE;
-  RereadSections();
-  ApplyRoomPick();
+  TakeRouteAsRead();
   // A route read back whole (or shown again after a pick) may have every flow already: OK, the table button and the
   // other pages follow from its air terminals as the dialog opens, not only from a later pick.
-  if (EditMode) {
-    // The route's end terminals take the flows their sections were read with.
-    for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
-      RouteSegment* section = Sections.GetAt(k);
-      if (section != nullptr && section->Terminal) section->PropagateFlow(SystemIndex);
-    }
-    TakeReadPartLosses();
-  }
   if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();
   UpdateDuctNote();
   FirstShow = false;
   PickMode = 0;
   return TRUE;
+}
+
+void CQorRouteV::TakeRouteAsRead() {
+  RereadSections();
+  ApplyRoomPick();
+  if (!EditMode) return;
+  // The route's end terminals take the flows their sections were read with.
+  for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
+    RouteSegment* section = Sections.GetAt(k);
+    if (section != nullptr && section->Terminal) section->PropagateFlow(SystemIndex);
+  }
+  TakeReadPartLosses();
 }
 
 void CQorRouteV::LoadTypeCombo() {

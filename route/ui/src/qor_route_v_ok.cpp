@@ -46,18 +46,20 @@ std::string CQorRouteV::SectionsWithoutSize() const {
 }
 
 std::int32_t CQorRouteV::SectionsWithoutDucts() const {
-  std::vector<bool> covered = SectionsWithNewDucts();
+  // The sections a duct covers, each counted once, gathered from the ducts: the note is shown at every pick, and
+  // a route with few ducts costs as little however many sections it has.
+  std::vector<std::int32_t> covered = NewDuctSections();
   // A section read with its ducts keeps them while it keeps its size.
   for (const ReadPart& part : ReadParts) {
     if (!part.duct) continue;
     for (const std::int32_t k : part.sections) {
       const RouteSegment* section = Sections.GetAt(k);
-      if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) {
-        covered[static_cast<std::size_t>(k)] = true;
-      }
+      if (section != nullptr && SectionSizeText(*section) == ReadSectionSizeText(k)) covered.push_back(k);
     }
   }
-  return static_cast<std::int32_t>(std::count(covered.begin(), covered.end(), false));
+  std::sort(covered.begin(), covered.end());
+  covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+  return std::max<std::int32_t>(Sections.GetSize(), 0) - static_cast<std::int32_t>(covered.size());
 }
 
 void CQorRouteV::UpdateDuctNote() {

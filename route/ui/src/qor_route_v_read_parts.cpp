@@ -172,16 +172,20 @@ std::string CQorRouteV::ReadSectionSizeText(std::int32_t index) const {
   return std::to_string(qor::route::TextToInt(type)) + " " + Number(diameter);
 }
 
-std::vector<bool> CQorRouteV::SectionsWithNewDucts() const {
-  std::vector<bool> renewed(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+std::vector<std::int32_t> CQorRouteV::NewDuctSections() const {
+  std::vector<std::int32_t> sections;
   for (const NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
     if (object == nullptr || object->Key < AutoPositionCount) continue;
     if (object->Entity != nullptr && object->Entity->IsHidden()) continue;
-    if (object->SegmentIndex >= 0 && object->SegmentIndex < Sections.GetSize()) {
-      renewed[static_cast<std::size_t>(object->SegmentIndex)] = true;
-    }
+    if (object->SegmentIndex >= 0 && object->SegmentIndex < Sections.GetSize()) sections.push_back(object->SegmentIndex);
   }
+  return sections;
+}
+
+std::vector<bool> CQorRouteV::SectionsWithNewDucts() const {
+  std::vector<bool> renewed(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+  for (const std::int32_t k : NewDuctSections()) renewed[static_cast<std::size_t>(k)] = true;
   return renewed;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host_api/host_binding.h"
@@ -105,11 +106,17 @@ std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
 }
 
 // One run of the dialog. The settings it writes while it runs and as it closes (its place, its lists' columns, the
-// values its boxes remember) go to their files together once it has closed: one replacement of each file.
+// values its boxes remember) go to their files together once it has closed: one replacement of each file. Within
+// a command's batch (RouteSettingsOnce) the run joins it.
 int ShowRouteDialog(CQorRouteV& dialog) {
   qor::win::SettingsWriteBatch settings;
   return static_cast<int>(dialog.DoModal());
 }
+
+// The settings of a route command's dialog, from its making to its end: what its constructor, its pages, its
+// boxes' histories, its remembered values and the descriptions read of a settings file is read once, and what they
+// write is written once, when the command's dialog has ended (win/settings_batch.h).
+using RouteSettingsOnce = qor::win::SettingsWriteBatch;
 
 }  // namespace
 
@@ -145,6 +152,7 @@ int RunRouteDesign(bool dimensionsOnly, char kind) {
   if (!Preamble(kind, kSelectDesign, true, setup)) return -1;
   if (ShowWaitWindow(1, setup.hostWindow) != 1) return -1;
   SetTolerances(setup.unitsPerMetre, false);
+  RouteSettingsOnce settings;
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
   // The dialog's preview needs OpenGL: its driver is loaded while the route is read. Not before the dialog is made:
   // the modules it loads would wait for the driver's loading.
@@ -172,6 +180,7 @@ int RunRouteEdit(char kind) {
   CommandSetup setup;
   if (!Preamble(kind, kSelectEdit, true, setup)) return -1;
   SetTolerances(setup.unitsPerMetre, false);
+  std::optional<RouteSettingsOnce> settings(std::in_place);
   std::unique_ptr<CQorRouteV> dialog = MakeDialog(setup);
   const qor::win::OpenGLWarmUp openGL;
   Export2D* host = setup.host;
@@ -179,9 +188,10 @@ int RunRouteEdit(char kind) {
   int read = dialog->ReadRouteFromDrawing(1);
   if (read == 0) {
     // Nothing of a route the dialog wrote: what the reading took out goes back, and the route editor, with a
-    // database and a bracket of its own, reads the same pick.
+    // database, a bracket and settings of its own, reads the same pick.
     host->EndChanges(-1);
     dialog.reset();
+    settings.reset();
     setup.recordset.reset();
     return RunRouteEditor(kind, false);
   }
@@ -200,6 +210,7 @@ int RunRouteEditor(char kind, bool select) {
   if (!Preamble(kind, kSelectEdit, select, setup)) return -1;
   SetTolerances(setup.unitsPerMetre, true);
   CWnd* parent = setup.hostWindow != nullptr ? CWnd::FromHandle(setup.hostWindow) : nullptr;
+  RouteSettingsOnce settings;
   auto editor = std::make_unique<CRouteEditDlg>(parent, setup.recordset.get(), setup.unitsPerMetre,
                                                 setup.drawingScale);
   const qor::win::OpenGLWarmUp openGL;
@@ -210,11 +221,7 @@ int RunRouteEditor(char kind, bool select) {
   if (editor->ReadRouteFromDrawing(6) == 1) {
     // Without a source pick the editor shows no underlay.
     const bool underlay = !PromptForSources(host) || editor->ReadUnderlay() == 1;
-    if (underlay) {
-      // As the route dialog's: the editor's settings reach their files together once it has closed.
-      qor::win::SettingsWriteBatch settings;
-      result = static_cast<int>(editor->DoModal());
-    }
+    if (underlay) result = static_cast<int>(editor->DoModal());
   }
   host->EndChanges(1);
   editor.reset();

@@ -1,5 +1,5 @@
-// The route editor's preview: the underlay and the route items drawn once, with the three pickable lines of each
-// straight piece, and the first straight piece picked.
+// The route editor's preview: the route items made from the block references read, the underlay and the items
+// drawn once, with the three pickable lines of each straight piece, and the first straight piece picked.
 #include <optional>
 #include <string>
 
@@ -32,6 +32,17 @@ void CRouteEditDlg::BuildPreview() {
   DrawUnderlay();
   preview.LineWidth = 1.0f;
 
+  ReadRouteItems();
+  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
+    ShowItem(*static_cast<RouteItem*>(node), 0, kNotPicked);
+  }
+
+  InitialMarks();
+  preview.SetPickRange(static_cast<std::uint32_t>(nextKey), true);
+  preview.ZoomExtents(true, 1.25);
+}
+
+void CRouteEditDlg::ReadRouteItems() {
   // Entities that give no item go back to the drawing now, and only they: Cancel gives back the others.
   auto usable = std::make_unique<EntityDataArray>();
   EntityDataArray unusable;
@@ -43,16 +54,11 @@ void CRouteEditDlg::BuildPreview() {
       continue;
     }
     readEntities_.emplace_back(item->Key, usable->Add(CopyEntityData(data)));
-    ShowItem(*item, 0, kNotPicked);
     LinkNeighbours(*item, false);
     routeItems.AddTail(std::move(item));
   }
   WriteBackEntities(&unusable);
   if (routeEntities != nullptr) routeEntities = std::move(usable);
-
-  InitialMarks();
-  preview.SetPickRange(static_cast<std::uint32_t>(nextKey), true);
-  preview.ZoomExtents(true, 1.25);
 }
 
 void CRouteEditDlg::DrawUnderlay() {

@@ -3,8 +3,8 @@
 //
 // Each argument is handed to ParseParam: a flag is an argument starting with '-', or with '/' and holding no
 // further separator ("/r"; a path of this host starts with '/' too); the flag's text is given without its
-// first character. The first argument that is not a flag is the file to open: the shell command becomes FileOpen
-// with it; without one it stays FileNew.
+// first character. The first argument that is neither a flag nor empty is the file to open: the shell command
+// becomes FileOpen with it; without one it stays FileNew. An empty argument ("") names no file.
 //
 // Not done here: the flags of printing, DDE, OLE automation and registration (they are read and ignored).
 #pragma once

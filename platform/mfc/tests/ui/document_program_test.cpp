@@ -74,6 +74,32 @@ TEST_F(DocumentProgramTest, WithoutAPathFileNewAsksForAFile) {
   EXPECT_TRUE(Contains(transcript_, "prompt file Open -> " + File("b.note"))) << transcript_;
 }
 
+// An empty argument names no file: alone it starts as a program without arguments does (File New asks for a file);
+// before a file it leaves that file to be opened.
+TEST_F(DocumentProgramTest, AnEmptyArgumentNamesNoFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"alone", {""}, "b.note"},
+      {"twice", {"", ""}, "b.note"},
+      {"before a file", {"", File("a.note")}, "a.note"},
+      {"after a file", {File("a.note"), ""}, "a.note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // File New asks for a file only when no argument named one: the script then answers with b.note.
+    const bool asks = std::string(c.opened) == "b.note";
+    ProgramRun run = Run(c.args, asks ? "file " + File("b.note") + "\n" : "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "open " + std::string(c.opened) + "\ninitial update " + c.opened + "\n")) << run.out;
+    EXPECT_EQ(Count(run.out, "open "), 1) << run.out;
+    EXPECT_EQ(Contains(transcript_, "prompt file Open"), asks) << transcript_;
+  }
+}
+
 TEST_F(DocumentProgramTest, StartWithoutADocumentEndsWithNonzeroStatus) {
   struct Case {
     const char* what;

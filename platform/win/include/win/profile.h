@@ -2,7 +2,8 @@
 //
 // Files are Windows-1250 bytes. The file name goes through HostPath; a bare name without any folder (and a null
 // name, which stands for "win.ini") names a file in the profile folder (qor::win::ProfileFolder), where Windows
-// would look in its own folder. Every call reads the file as it is on the disk at that moment.
+// would look in its own folder. Every call reads the file as it is on the disk at that moment; while a settings
+// batch gathers on the calling thread (win/settings_batch.h), as the batch read it once, with its edits.
 //
 // Reading:
 // - Lines end at CR LF, LF or CR alone, mixed as they come. Section and key names are matched without regard to
@@ -110,8 +111,8 @@ BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std:
 // file is read again only when it may have changed since it was read, that is when its place on the disk, size or
 // times differ (every writer of the profile functions replaces the file), or when its last change lies so close
 // to the reading that a change within the file system's clock tick would not show (then its bytes are read and
-// compared, and parsed only when they differ). While a settings batch gathers on the calling thread, the file is
-// read at every value, as the profile functions read it, with the edits gathered.
+// compared, and parsed only when they differ). While a settings batch gathers on the calling thread, the file reads
+// as the profile functions read it then: as the batch holds it.
 class ProfileFileReader {
  public:
   explicit ProfileFileReader(std::string fileName);

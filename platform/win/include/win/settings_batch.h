@@ -17,6 +17,13 @@
 // RegOpenKeyExA, the enumerations) sees the gathered changes, as if they were written. Other threads and processes
 // see the files as they were until the commit.
 //
+// An INI file is read once in a batch: at the batch's first read or write of it, the profile functions read and
+// parse it and the batch holds it; every later read and write on the thread works on what the batch holds, and the
+// commit writes it once. So a dialog that reads and writes dozens of values of one settings file reads it once and
+// writes it once, whatever its size. The thread sees a change another process makes meanwhile only after the
+// commit, which keeps it: a file changed since the batch read it gets the gathered edits applied to it as it is
+// then. (A registry file is read again at each call, as without a batch.)
+//
 // What a failure does: a file whose replacement fails at the commit (a full disk, a write error, a file made
 // read-only meanwhile, a registry file that no longer parses) is left exactly as it was and its changes are dropped,
 // as a failed write's are; the other files are written, and Commit answers the error of the first file that failed. A registry change that no longer applies to the

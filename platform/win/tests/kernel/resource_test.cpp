@@ -450,6 +450,56 @@ TEST(ResourceScript, FaultsNameTheirFileAndLine) {
   }
 }
 
+// B0 = +1 and B<n> = B<n-1> B<n-1> up to B10: one use of B10 gives 2 x 2^10 = 2,048 tokens ("0 B10" reads as
+// 0+1+1...) and visits 2 + 4 + ... + 1,024 = 2,046 names and 2,048 tokens, 4,094 steps; the definitions are 14 +
+// 9 x 17 + 18 = 185 bytes.
+std::string DoublingTenTimes() {
+  std::string script = "#define B0 +1\n";
+  for (int n = 1; n <= 10; ++n) {
+    script += "#define B" + std::to_string(n) + " B" + std::to_string(n - 1) + " B" + std::to_string(n - 1) + "\n";
+  }
+  return script;
+}
+
+// Each use of a macro is bounded, and so are all the uses of a script together, by the bytes it holds: a script
+// cannot make its reader work far beyond its size by using one large macro many times.
+TEST(ResourceScript, AllTheExpansionsOfAScriptAreBoundedByItsSize) {
+  const std::string defines = DoublingTenTimes();
+  ASSERT_EQ(defines.size(), 185u);
+  const auto uses = [&defines](int count) {
+    std::string script = defines;
+    for (int use = 0; use < count; ++use) script += "#if 0 B10\n#endif\n";
+    return script;
+  };
+  const auto faultLine = [](const std::string& script) {
+    try {
+      Parse(script);
+    } catch (const qor::res::ScriptError& e) {
+      EXPECT_NE(e.message().find("too many tokens for the size of the script"), std::string::npos) << e.what();
+      return e.line();
+    }
+    return 0;
+  };
+  // 1,000 uses in "#if 0 B10\n#endif\n" (17 bytes each): 185 + 17,000 = 17,185 bytes, an allowance of 65,536 +
+  // 16 x 17,185 = 340,496 steps. 83 uses take 339,802; the 84th goes beyond, on its "#if" at line 11 + 2 x 84 - 1.
+  EXPECT_EQ(faultLine(uses(1000)), 178);
+  // 100 uses take 409,400 steps. In a script of 185 + 1,700 = 1,885 bytes the allowance is 65,536 + 30,160 =
+  // 95,696, which the 24th passes (98,256). With a comment line that makes the script 21,492 bytes the allowance is
+  // 65,536 + 343,872 = 409,408 and the uses load; a byte less, 409,392, and the 100th use goes beyond.
+  const std::string few = uses(100);
+  EXPECT_EQ(faultLine(few), 11 + 2 * 24 - 1);
+  EXPECT_EQ(faultLine(few + "// " + std::string(21492 - 1885 - 4, 'x') + "\n"), 0);
+  EXPECT_EQ(faultLine(few + "// " + std::string(21491 - 1885 - 4, 'x') + "\n"), 11 + 2 * 100 - 1);
+  // A script of names and numbers uses a step per name: 20,000 uses of one name load.
+  std::string names = "#define ID 7\n1 RCDATA {";
+  for (int use = 0; use < 20000; ++use) names += use == 0 ? " ID" : ", ID";
+  qor::res::ResourceLibrary lib = Parse(names + " }\n");
+  const qor::res::Resource* data =
+      lib.Find(qor::res::TypeId(qor::res::ResourceType::RcData), qor::res::ResourceId::Number(1));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->bytes.size(), 40000u);
+}
+
 TEST(ResourceScript, PreprocessorKeepsWhatTheResourceCompilerKeeps) {
   std::map<std::string, std::string> files = {
       {"ids.h", "#pragma once\nint code(void) { return '#'; } /* #define HIDDEN 1\n */\n#define ID_A 10\n"

@@ -183,7 +183,8 @@ TEST(SettingsWriteBatch, GatheredWritesAnswerReadAndEndAsOneWriteEach) {
 }
 
 // Other threads (as other processes) see the files as they were until the commit, then every change at once; a
-// change another thread writes meanwhile is kept beside the gathered ones.
+// change another thread writes meanwhile is kept beside the gathered ones. The batch's own thread sees the INI file
+// as the batch read it, once, with its own writes: the other thread's change shows after the commit.
 TEST(SettingsWriteBatch, OthersSeeNothingUntilTheCommitAndKeepTheirOwnChanges) {
   ScopedProfileFolder profile;
   const std::string file = profile.folder().Write("s.ini", "[A]\r\nold=1\r\n");
@@ -208,9 +209,11 @@ TEST(SettingsWriteBatch, OthersSeeNothingUntilTheCommitAndKeepTheirOwnChanges) {
     HKEY missing = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Q", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
   }).join();
-  EXPECT_EQ(ReadValue(file, "A", "theirs"), "4|0") << "the file as it is now, with this thread's writes";
+  EXPECT_EQ(ReadValue(file, "A", "theirs"), "<none>|2") << "the file as the batch read it, with this thread's writes";
+  EXPECT_EQ(ReadValue(file, "A", "new"), "3|0");
   ASSERT_EQ(batch.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(profile.folder().Read("s.ini"), "[A]\r\nold=2\r\ntheirs=4\r\nnew=3\r\n");
+  EXPECT_EQ(ReadValue(file, "A", "theirs"), "4|0") << "after the commit the file is read again";
   std::thread([&] {
     DWORD read = 0, size = sizeof read;
     EXPECT_EQ(RegQueryValueExA(key, "Width", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),
@@ -218,6 +221,25 @@ TEST(SettingsWriteBatch, OthersSeeNothingUntilTheCommitAndKeepTheirOwnChanges) {
     EXPECT_EQ(read, width);
   }).join();
   RegCloseKey(key);
+}
+
+// A file the batch only read is not written at its commit: a change another thread makes after the batch read it
+// stays as that thread wrote it, and so does a file the batch's writes left as they were.
+TEST(SettingsWriteBatch, AFileTheBatchOnlyReadIsLeftAsItIs) {
+  ScopedProfileFolder profile;
+  const std::string read = profile.folder().Write("read.ini", "[A]\r\nk=1\r\n");
+  const std::string unchanged = profile.folder().Write("same.ini", "[A]\r\nk=1\r\n");
+  SettingsWriteBatch batch;
+  EXPECT_EQ(ReadValue(read, "A", "k"), "1|0");
+  ASSERT_EQ(WritePrivateProfileStringA("A", "k", "1", unchanged.c_str()), TRUE);
+  std::thread([&] {
+    EXPECT_EQ(WritePrivateProfileStringA("A", "k", "theirs", read.c_str()), TRUE);
+    EXPECT_EQ(WritePrivateProfileStringA("A", "k", "theirs", unchanged.c_str()), TRUE);
+  }).join();
+  EXPECT_EQ(ReadValue(read, "A", "k"), "1|0") << "as the batch read it";
+  ASSERT_EQ(batch.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(profile.folder().Read("read.ini"), "[A]\r\nk=theirs\r\n");
+  EXPECT_EQ(profile.folder().Read("same.ini"), "[A]\r\nk=theirs\r\n");
 }
 
 // What a write refuses unbatched it refuses at once in a batch, with the same error, and gathers nothing: texts

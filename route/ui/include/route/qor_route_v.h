@@ -179,6 +179,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // stored values again (from the last to the first); an end section whose air input was continued gets an own
   // flow.
   void RereadSections();
+  // The route read from the drawing taken into the dialog as it opens, once its pages are made: each section of a
+  // route read back reads its axis' item data again and shows on the pages, a room picked in the drawing applies,
+  // and a route read back carries its end terminals' flows along and takes the losses of the fittings read with
+  // it.
+  void TakeRouteAsRead();
   // The route was read from the drawing (its sections carry stored values); set by the reader.
   bool EditMode = false;
   // The room area (m2) and height (m) the last pick in the drawing gave.
@@ -321,6 +326,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::string ReadSectionSizeText(std::int32_t index) const;
   // Sections on which OK writes ducts anew: a shown route object made since the fitting positions lies there.
   std::vector<bool> SectionsWithNewDucts() const;
+  // The index of each such section, once for each object (in the objects' order): what SectionsWithNewDucts marks,
+  // without a mark for every section.
+  std::vector<std::int32_t> NewDuctSections() const;
   // Writes back the read parts that stay, and while sizes are drawn (DRAW_DIM) the size texts read whose section
   // (the nearest axis) keeps its parts; the numbers of the sections that lost fittings ("2, 3"), empty when none.
   std::string WriteKeptReadParts();

@@ -115,6 +115,10 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   void LinkNeighbours(RouteItem& item, bool clear);
 
   // ---- Preview and picking -------------------------------------------------------------------------------------
+  // The route items of the block references read (MakeItem), each linked with those before it, in the order read;
+  // the references that give no item are written back to the drawing at once.
+  void ReadRouteItems();
+  // The items read (ReadRouteItems), the underlay and the items drawn, the first straight piece picked.
   void BuildPreview();
   // The first route item with the preview key; null for -1 or none.
   RouteItem* FindItemByKey(int key);
