@@ -154,7 +154,7 @@ TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
   EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
 }
 
-// The open database held for writing by another program: the import fails, says the database is in use, and
+// The open database held for writing by another program: the import fails, names the open database as in use, and
 // nothing is copied.
 TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
   const std::string database = Copy("items.mdb");
@@ -168,7 +168,7 @@ TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
   ASSERT_TRUE(other.Hold());
   ProgramRun run =
       Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                          "messagebox OK \"The import failed: the open database is in use by another program\"\n");
+                          "messagebox OK \"The import failed: " + database + " is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
   EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
