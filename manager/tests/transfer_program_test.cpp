@@ -193,6 +193,30 @@ TEST_F(TransferProgramTest, AnExportIntoAHeldFileFailsAndSaysItIsInUse) {
   EXPECT_EQ(DatabaseRows(target), before);
 }
 
+// A product export killed in its middle left its new file and that file's journal beside its target (an empty
+// database and a journal of nothing): opening the target removes them, and so does the next export onto it.
+TEST_F(TransferProgramTest, AKilledExportsFilesGoWhenItsTargetIsOpenedOrExportedOnto) {
+  const std::string database = Copy("items.mdb");
+  const std::string target = Copy("product.mdb");
+  const auto leave = [&] {
+    files_.Write("product.mdb.part", "");
+    files_.Write("product.mdb.part-journal", std::string(512, '\0'));
+  };
+  leave();
+  ProgramRun run = Run({target}, "");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(target + ".part-journal"));
+
+  leave();
+  run = Run({database}, "command 32832\ndialog 180\nclick IDOK\nfile " + target + "\nmessagebox YES\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 181 1")) << transcript_;
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(target + ".part-journal"));
+  EXPECT_LT(ItemRows(target).size(), ItemRows(database).size()) << "the product's items alone";
+}
+
 // Cancel at once in the import by mask: a stop is no failure (the list says how far it got: the dialog stays open for
 // reading it).
 TEST_F(TransferProgramTest, AStoppedImportByMaskSaysHowFarItGot) {

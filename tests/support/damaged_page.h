@@ -7,7 +7,8 @@
 //    holds its cell count (offset 3, two bytes) and its right-most child (offset 8, four bytes), and is followed by
 //    the cells' offsets (two bytes each); an interior cell is its left child (four bytes) and the largest row id
 //    under it (a varint).
-// Headers only; the caller links SQLite.
+// With it, items added to a group as another tool adds them, so that a table spans many pages. Headers only; the
+// caller links SQLite.
 #pragma once
 
 #include <sqlite3.h>
@@ -38,6 +39,29 @@ inline std::int64_t Varint(const std::string& bytes, std::size_t at) {
 }
 
 }  // namespace damaged_page_detail
+
+// Adds `count` items to the group of the closed item database file, as another tool would (SQL): record ids,
+// positions and text IDs "VPH0001-0001" on from `firstId`, each with a comment of 200 bytes, so that the records
+// table spans many pages. The reason when the file does not take them; empty when it did.
+inline std::string AddPlainItems(const std::string& path, int group, int firstId, int count) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "the file does not open";
+  }
+  const std::string sql =
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(count) +
+      ") INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, flags) "
+      "SELECT " + std::to_string(firstId) + " + i, " + std::to_string(group) + ", " + std::to_string(firstId) +
+      " + i, 0, 387, printf('VPH0001-%04d', i + 1), printf('Plain duct %d', i + 1), hex(zeroblob(100)), "
+      "X'56504800', 7002, 0 FROM n";
+  char* error = nullptr;
+  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string why = result == SQLITE_OK ? "" : (error != nullptr ? error : "the items were not added");
+  sqlite3_free(error);
+  sqlite3_close(db);
+  return why;
+}
 
 // Zeroes the leaf page of `table` that holds the row `rowid`; the page's number, or 0 when the file or the table
 // cannot be read (the file is then left as it was). The file must not be open in a connection that writes it.

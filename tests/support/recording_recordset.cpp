@@ -37,21 +37,26 @@ int RecordingRecordset::MergeItems(ItemRecordset* target, int rootId, ItemMergeC
   });
 }
 
-int RecordingRecordset::ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
-                                      void* context) {
-  return Answer("ExportProduct", [&] {
+int RecordingRecordset::Relayed(const char* operation, ItemProgressCallback callback, void* context,
+                                const std::function<int(ItemProgressCallback, void*)>& call) {
+  return Answer(operation, [&] {
     if (progressInPlace) return progressInPlace(callback, context);
     ProgressRelay relay{this, callback, context};
-    return Inner().ExportProduct(productCode, targetPath, &ProgressRelay::Call, &relay);
+    return call(&ProgressRelay::Call, &relay);
+  });
+}
+
+int RecordingRecordset::ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
+                                      void* context) {
+  return Relayed("ExportProduct", callback, context, [&](ItemProgressCallback relay, void* relayContext) {
+    return Inner().ExportProduct(productCode, targetPath, relay, relayContext);
   });
 }
 
 int RecordingRecordset::ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
                                      void* context) {
-  return Answer("ImportByMask", [&] {
-    if (progressInPlace) return progressInPlace(callback, context);
-    ProgressRelay relay{this, callback, context};
-    return Inner().ImportByMask(idMask, sourcePath, &ProgressRelay::Call, &relay);
+  return Relayed("ImportByMask", callback, context, [&](ItemProgressCallback relay, void* relayContext) {
+    return Inner().ImportByMask(idMask, sourcePath, relay, relayContext);
   });
 }
 

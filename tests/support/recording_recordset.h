@@ -59,6 +59,9 @@ class RecordingRecordset : public ItemRecordsetForwarder {
  private:
   // Logs the call; its number among the calls of its name.
   int Count(const char* name);
+  // A transfer's call: answered as Answer does, its progress events relayed (or progressInPlace called instead).
+  int Relayed(const char* operation, ItemProgressCallback callback, void* context,
+              const std::function<int(ItemProgressCallback, void*)>& call);
   // Hands the wrapped object's progress events to onProgress, then to the caller's callback.
   struct ProgressRelay {
     RecordingRecordset* self;

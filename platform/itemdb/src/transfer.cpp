@@ -198,10 +198,14 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
   };
   bool madePart = false;
   int result = Guard([&]() -> int {
-    auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
-    code.BindText(1, Stored(productCode));
-    if (!code.Step()) return kItemDbNotFound;
-    int codeId = code.Int(0);
+    // (each statement of this database ends before the copy: one left open would hold its read lock all along)
+    int codeId = 0;
+    {
+      auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
+      code.BindText(1, Stored(productCode));
+      if (!code.Step()) return kItemDbNotFound;
+      codeId = code.Int(0);
+    }
     std::vector<int> items;
     {
       auto s = db_->Prepare("SELECT DISTINCT record_id FROM products WHERE code_id = ?1 ORDER BY record_id");
@@ -215,14 +219,16 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
     if (FileExists(partPath)) return kItemDbFailed;
     NewDatabase values;
     values.name = std::string(win::FileNameOf(targetPath));
-    auto info = db_->Prepare(
-        "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
-    if (!info.Step()) return kItemDbFailed;
-    values.caption = Shown(info.Text(0));
-    values.ownerCode = OwnerCodeOf(info.Blob(1));
-    values.defaultIcon = info.Int(2);
-    values.version = info.Int(3);
-    values.disciplineIcons = info.Int(4);
+    {
+      auto info = db_->Prepare(
+          "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
+      if (!info.Step()) return kItemDbFailed;
+      values.caption = Shown(info.Text(0));
+      values.ownerCode = OwnerCodeOf(info.Blob(1));
+      values.defaultIcon = info.Int(2);
+      values.version = info.Int(3);
+      values.disciplineIcons = info.Int(4);
+    }
     // The new file is made and filled in one transaction, held from the start: another export onto the path sees
     // it in use, and one that is killed leaves a file the next export or open of the target removes.
     std::unique_ptr<ItemDatabase> target;

@@ -71,7 +71,7 @@ TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   constexpr int kFirst = 1000;
   EXPECT_EQ(db->CheckState(0), kItemDbOk);
   db.reset();
-  AddPlainItems(path, kGroup, kFirst, 400);
+  ASSERT_EQ(qor::test::AddPlainItems(path, kGroup, kFirst, 400), "");
   ASSERT_NE(qor::test::ZeroPageHoldingRow(path, "records", kFirst + 199), 0u);
   db = OpenB(path, 0);
   ASSERT_NE(db, nullptr) << "the layout is whole: the file opens";

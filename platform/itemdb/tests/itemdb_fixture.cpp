@@ -1,7 +1,5 @@
 #include "itemdb_fixture.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 
 namespace qor::itemdb::test {
@@ -50,23 +48,6 @@ std::vector<int> AllRecordIds(ItemRecordset& db) {
     EXPECT_EQ(db.MoveNext(), kItemDbOk);
   }
   return ids;
-}
-
-void AddPlainItems(const std::string& path, int group, int firstId, int count) {
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  const std::string sql =
-      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(count) +
-      ") INSERT INTO records (id, parent_id, position, kind, type, item_id, name, comment, owner_code, icon, flags) "
-      "SELECT " + std::to_string(firstId) + " + i, " + std::to_string(group) + ", " + std::to_string(firstId) +
-      " + i, 0, 387, printf('VPH0001-%04d', i + 1), printf('Plain duct %d', i + 1), hex(zeroblob(100)), "
-      "X'56504800', 7002, 0 FROM n";
-  char* error = nullptr;
-  const int result = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error);
-  const std::string why = error != nullptr ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(raw);
-  ASSERT_EQ(result, SQLITE_OK) << why;
 }
 
 void SampleTest::SetUp() {

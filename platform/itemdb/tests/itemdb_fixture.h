@@ -43,11 +43,6 @@ std::string TextOf(ItemRecordset& db, int (ItemRecordset::*getter)(BSTR*));
 // The record ids a callback-less walk of the database gives (MoveFirst / MoveNext).
 std::vector<int> AllRecordIds(ItemRecordset& db);
 
-// Adds `count` items to the group of the closed database file, as another tool would (SQL): record ids, positions
-// and text IDs "VPH0001-0001" on from `firstId`, each with a comment of 200 bytes, so that the records table spans
-// many pages. Fails the test when the file does not take them.
-void AddPlainItems(const std::string& path, int group, int firstId, int count);
-
 // A copy of a sample database ('V', 'T', 'Z') in a fresh folder, opened for writing.
 class SampleTest : public ::testing::Test {
  protected:

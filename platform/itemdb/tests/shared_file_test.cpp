@@ -16,6 +16,14 @@
 namespace qor::itemdb::test {
 namespace {
 
+// Another program holding a file of a transfer: which file, the SQL it takes it with, and what the transfer answers.
+struct Held {
+  const char* name;
+  const std::string& file;
+  const char* hold;
+  int answer;
+};
+
 class SharedFile : public SampleTest {
  protected:
   // A second object on the same file, as another program has it.
@@ -157,12 +165,6 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
     return code == 21 ? 1 : 0;
   };
   const char* mask = "VPH0000-000[56]";
-  struct Held {
-    const char* name;
-    const std::string& file;
-    const char* hold;
-    int answer;
-  };
   const Held atTheStart[] = {
       {"the source, held for reading", source, "BEGIN EXCLUSIVE", kItemDbOtherBusy},
       {"this database, held for writing", path, "BEGIN IMMEDIATE", kItemDbBusy},
@@ -207,21 +209,16 @@ TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
   ASSERT_EQ(target->DeleteItem(), kItemDbOk);
   const std::vector<int> before = AllRecordIds(*target);
-  struct Row {
-    const char* name;
-    const std::string& file;
-    const char* hold;  // taken at the first item copied
-    int answer;
-  };
-  const Row rows[] = {
+  // (taken at the first item copied)
+  const Held rows[] = {
       {"the source, taken for reading too", path, "BEGIN EXCLUSIVE", kItemDbBusy},
       // (the target's own transaction keeps writers out: a reader holds up its commit)
       {"the target, read by another program", targetPath, "BEGIN; SELECT count(*) FROM records", kItemDbOtherBusy},
   };
-  for (const Row& row : rows) {
+  for (const Held& row : rows) {
     SCOPED_TRACE(row.name);
     struct Context {
-      const Row* row;
+      const Held* row;
       std::unique_ptr<Connection> holder;
       bool taken = false;
     } context{&row, std::make_unique<Connection>(row.file, SQLITE_OPEN_READWRITE)};

@@ -165,7 +165,7 @@ TEST_F(Views, AGroupThatCannotBeReadLeavesItsNodeAndTheListAsTheyWere) {
   constexpr int kGroup = 2;  // "Rectangular ducts": 15 records in the sample
   store.reset();
   db.reset();
-  AddPlainItems(path, kGroup, 1000, 300);
+  ASSERT_EQ(qor::test::AddPlainItems(path, kGroup, 1000, 300), "");
   store = ItemDatabase::Open(path, nullptr, OpenMode::ReadWrite);
   ASSERT_NE(store, nullptr);
   ASSERT_EQ(store->FillTreeInto(tree, root), kItemDbOk);
