@@ -176,7 +176,7 @@ void SewerCut(const qor::itemdb::Groups& groups) {
   FUZZ_CHECK(ordered == items.Count());
   FUZZ_CHECK(items.Count() + rest.Count() + (items.startGiven ? 1 : 0) == static_cast<int>(picked.size()));
   items.ResolveItems(nullptr);
-  items.ComputeLevels(0, 1, 1);
+  items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
   // Loaded, the chain's levels are continuous: each item starts where the one before it ends (for values of a
   // sound size).
   bool sound = true;
@@ -190,9 +190,11 @@ void SewerCut(const qor::itemdb::Groups& groups) {
     FUZZ_CHECK(std::fabs(items.At(i - 1)->endLevel - items.At(i)->startLevel) <= 1e-3);
   }
   for (int i = 0; i < items.Count() && i < 8; ++i) {
-    for (int mode : {1, 2, 4}) items.ComputeLevels(i, mode, 0);
+    for (LevelEdit edit : {LevelEdit::kStartLevel, LevelEdit::kEndLevel, LevelEdit::kSlope}) {
+      items.ComputeLevels(i, edit, 0);
+    }
   }
-  if (items.Count() >= 2) FUZZ_CHECK(items.ComputeLevels(items.Count(), 1, 0) == 3);
+  if (items.Count() >= 2) FUZZ_CHECK(items.ComputeLevels(items.Count(), LevelEdit::kStartLevel, 0) == 3);
   items.GetLevelAtSelection();
   items.SumStraightLengths(0, items.Count());
   items.SumBendDrops(0, items.Count());

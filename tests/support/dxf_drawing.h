@@ -95,6 +95,18 @@ class DxfDrawing {
     for (const Vertex& p : points) groups += Point(10, p.x, p.y);
     return Entity("SPLINE", {"AcDbSpline"}, groups + data);
   }
+  // A SPLINE in the plan kept by its fit points alone (group 11), cubic, with the directions of its ends (groups 12
+  // and 13) where given: flags 1 closed, 8 planar.
+  DxfDrawing& FitSpline(int flags, const std::vector<Vertex>& fitPoints, const std::vector<Vertex>& endDirections,
+                        const std::string& data) {
+    std::string groups = Point(210, 0, 0, 1) + G(70, std::to_string(flags)) + G(71, "3") + G(72, "0") + G(73, "0") +
+                         G(74, std::to_string(fitPoints.size()));
+    if (endDirections.size() == 2) {
+      groups += Point(12, endDirections[0].x, endDirections[0].y) + Point(13, endDirections[1].x, endDirections[1].y);
+    }
+    for (const Vertex& p : fitPoints) groups += Point(11, p.x, p.y);
+    return Entity("SPLINE", {"AcDbSpline"}, groups + data);
+  }
   DxfDrawing& Insert(double x, double y, const std::string& data) {
     return Entity("INSERT", {"AcDbBlockReference"}, G(2, "BLK") + Point(10, x, y) + data);
   }

@@ -11,7 +11,7 @@
 #include "evaluate/items_evaluate.h"
 #include "evaluate/number_text.h"
 #include "evaluate/table.h"
-#include "win/codepage.h"
+#include "host_api/text_letters.h"
 
 CQvDatTableCell::CQvDatTableCell(unsigned int columnID, QvCellType type, bool summation) : m_columnID(columnID) {
   m_val.m_type = type;
@@ -216,24 +216,33 @@ void CQvDatTableCell::setCharCaseTypeData(QvCharCaseType type) {
   std::string& text = m_val.m_str;
   switch (type) {
     case QvDatTableType::caseSentence: {
-      text = qor::win::ToLower(text);
+      // Letter by letter, so that a letter the code page lacks (its escape) changes as one.
+      const std::string lower = qor::host_api::LowerLetters(text);
+      std::string sentence;
+      sentence.reserve(lower.size());
       bool upperNext = true;
-      for (char& ch : text) {
-        if (ch == ' ' || ch == '\r' || ch == '\n') continue;
-        if (upperNext) {
-          ch = qor::win::ToUpper(ch);
+      for (std::size_t at = 0; at < lower.size();) {
+        const qor::host_api::TextLetter letter = qor::host_api::LetterAt(lower, at);
+        const char ch = lower[at];
+        if (!letter.escaped && (ch == ' ' || ch == '\r' || ch == '\n')) {
+          sentence += ch;
+        } else if (upperNext) {
+          sentence += qor::host_api::UpperLetter(lower, letter, at);
           upperNext = false;
-        } else if (ch == '.' || ch == '!' || ch == '?') {
-          upperNext = true;
+        } else {
+          sentence.append(lower, at, letter.size);
+          if (!letter.escaped && (ch == '.' || ch == '!' || ch == '?')) upperNext = true;
         }
+        at += letter.size;
       }
+      text = std::move(sentence);
       break;
     }
     case QvDatTableType::caseLower:
-      text = qor::win::ToLower(text);
+      text = qor::host_api::LowerLetters(text);
       break;
     case QvDatTableType::caseUpper:
-      text = qor::win::ToUpper(text);
+      text = qor::host_api::UpperLetters(text);
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "evaluate/cell.h"
+#include "host_api/text_letters.h"
 #include "win/codepage.h"
 
 namespace {
@@ -20,17 +21,8 @@ struct FontRuns {
 
 void Convert(const char* text, std::unique_ptr<char16_t[]>& out, Rules rules, FontRuns* runs) {
   if (text == nullptr) return;
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (wideLength <= 0) {
-    out.reset();
-    return;
-  }
-  std::u16string wide(static_cast<size_t>(wideLength), u'\0');
-  if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), wideLength) != wideLength) {
-    out.reset();
-    return;
-  }
-  wide.resize(static_cast<size_t>(wideLength - 1));  // the terminator
+  // The letters the code page lacks, which the text holds as the CAD's escapes, as the letters they stand for.
+  const std::u16string wide = qor::host_api::LettersToUtf16(text);
 
   auto buffer = std::make_unique<char16_t[]>(wide.size() + 1);
   size_t written = 0;

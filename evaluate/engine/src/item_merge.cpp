@@ -14,6 +14,7 @@
 namespace {
 
 using qor::evaluate::OneOf;
+using Added = bool (*)(const CQvDatTableColumn&);
 
 using Item = CQvDatTableItem;
 using Column = CQvDatTableColumn;
@@ -26,6 +27,16 @@ bool Usable(const Item* self, const Item* other, const CQvDatTable* table) {
 }
 
 bool SameCellCount(const Item& a, const Item& b) { return a.GetCellCount() == b.GetCellCount(); }
+
+// Both items have as many cells, those of the columns their merge adds up left out (merge_rules.h).
+bool SameShape(const Item& a, const Item& b, const CQvDatTable& table, Added added) {
+  return qor::evaluate::CountedCells(a, table, added) == qor::evaluate::CountedCells(b, table, added);
+}
+
+// The prerequisites of the rules that pair items of one group.
+bool SameGroupAndShape(const Item* self, const Item* other, const CQvDatTable* table, Added added) {
+  return Usable(self, other, table) && other->m_group == self->m_group && SameShape(*self, *other, *table, added);
+}
 
 // Calls `visit(cell, otherCell, column)` for each cell of `a`, in order, for which `b` has a cell of the same column
 // and the table has the column. Stops early when `visit` returns false, and then returns false.
@@ -50,13 +61,31 @@ bool SelectedCellsEqual(const Item& a, const Item& b, const CQvDatTable& table, 
   });
 }
 
-// Adds the other item's cell to every handled cell that `adds` selects.
-template <class Adds>
-void AddSelectedCells(Item& a, const Item& b, const CQvDatTable& table, Adds adds) {
+// Appends to `a` a copy of each cell of `b` of a column of the table that `added` selects and that `a` has no cell
+// of, after `taken` has seen it (and may set its value): a number only the other item has is not lost.
+template <class Taken>
+void TakeAddedCells(Item& a, const Item& b, const CQvDatTable& table, Added added, Taken taken) {
+  for (const auto& cell : b.m_cells) {
+    if (cell == nullptr || a.GetCellFromID(cell->m_columnID) != nullptr) continue;
+    const Column* column = table.GetPtrFromColumnID(cell->m_columnID);
+    if (column == nullptr || !added(*column)) continue;
+    auto copy = std::make_unique<CQvDatTableCell>(*cell);
+    taken(*copy, *column);
+    a.m_cells.push_back(std::move(copy));
+  }
+}
+void TakeAddedCells(Item& a, const Item& b, const CQvDatTable& table, Added added) {
+  TakeAddedCells(a, b, table, added, [](CQvDatTableCell&, const Column&) {});
+}
+
+// Adds the other item's cell to every handled cell of a column that `added` selects, and takes the other item's
+// cells of such columns that this item lacks.
+void AddCells(Item& a, const Item& b, const CQvDatTable& table, Added added) {
   ForEachPair(a, b, table, [&](CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& c) {
-    if (adds(c)) cell += other;
+    if (added(c)) cell += other;
     return true;
   });
+  TakeAddedCells(a, b, table, added);
 }
 
 void AppendSubItemCopies(Item& target, const Item& source) {
@@ -94,8 +123,8 @@ std::string DuctText(const Item& item, const Column* column) {
 }
 
 bool CompareDuct(const Item& a, const Item& b, const CQvDatTable& table, int tableKind, int sizeType,
-                 bool textCellRequired) {
-  if (!SameCellCount(a, b) || table.m_tableKind != tableKind) return false;
+                 bool textCellRequired, Added added) {
+  if (!SameShape(a, b, table, added) || table.m_tableKind != tableKind) return false;
   const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
   const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
   if (size == nullptr || text == nullptr) return false;
@@ -113,25 +142,28 @@ bool CompareDuct(const Item& a, const Item& b, const CQvDatTable& table, int tab
          DuctText(a, text) == DuctText(b, text);
 }
 
-void MergeDuct(Item& a, const Item& b, const CQvDatTable& table, std::initializer_list<int> addedTypes, int baseType,
-               int partType) {
-  double base = 0.0;
-  double part = 0.0;
+void MergeDuct(Item& a, const Item& b, const CQvDatTable& table, Added added, int baseType, int partType) {
   ForEachPair(a, b, table, [&](CQvDatTableCell& cell, const CQvDatTableCell& other, const Column& column) {
-    const int type = column.m_columnType;
-    if (OneOf(type, addedTypes)) {
+    if (added(column)) {
       if ((cell.CellIsRealVal() && other.CellIsRealVal()) || (cell.CellIsIntVal() && other.CellIsIntVal())) {
         cell += other;
       } else {
         cell.SetCellStr("");
       }
-      if (type == baseType) base = cell.GetCellReal();
-      if (type == partType) part = cell.GetCellReal();
     } else if (!(cell == other)) {
       cell.SetCellStr("");
     }
     return true;
   });
+  TakeAddedCells(a, b, table, added);
+  // The share of the merged row: its part of its base, as the row now holds them.
+  const auto value = [&](int type) {
+    const Column* column = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(type));
+    const CQvDatTableCell* cell = column != nullptr ? a.GetCellFromID(column->m_columnID) : nullptr;
+    return cell != nullptr ? cell->GetCellReal() : 0.0;
+  };
+  const double base = value(baseType);
+  const double part = value(partType);
   const Column* percentColumn = table.GetPtrFromColumnType(QvDatTableType::colPercent);
   CQvDatTableCell* percentCell = percentColumn != nullptr ? a.GetCellFromID(percentColumn->m_columnID) : nullptr;
   if (percentCell == nullptr) return;
@@ -153,7 +185,7 @@ int DirectCount(const Item& item, const Column* countColumn) {
 // Comparisons.
 
 bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
   if (isDirectItemQor() && other->isDirectItemQor() && (m_mergeDirect != 1 || other->m_mergeDirect != 1)) {
     return false;
   }
@@ -161,23 +193,27 @@ bool CQvDatTableItem::CompareItem(const CQvDatTableItem* other, const CQvDatTabl
 }
 
 bool CQvDatTableItem::CompareItemNoSub(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBlocks);
 }
 
 bool CQvDatTableItem::CompareItemBubbleF(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloors);
 }
 
 bool CQvDatTableItem::CompareItemBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
   return SelectedCellsEqual(*this, *other, *table, qor::evaluate::ComparedByBubbleFloorCounts);
 }
 
 bool CQvDatTableItem::CompareItemLintelS(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  if (table->m_lintelFilter == kLintelSteel) {
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  const bool steel = table->m_lintelFilter == kLintelSteel;
+  if (!SameShape(*this, *other, *table, steel ? qor::evaluate::AddedBySteelLintels : qor::evaluate::AddedByLintels)) {
+    return false;
+  }
+  if (steel) {
     return SelectedCellsEqual(*this, *other, *table,
                               [](const Column& c) { return !OneOf(c.m_columnType, {1, 2, 11, 12}); });
   }
@@ -191,7 +227,10 @@ bool CQvDatTableItem::CompareItemFacingS(const CQvDatTableItem* other, const CQv
 }
 
 bool CQvDatTableItem::CompareItemCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) const {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCeilings) ||
+      m_kind != other->m_kind) {
+    return false;
+  }
   switch (m_kind) {
     case 100:
       return SelectedCellsEqual(*this, *other, *table, [](const Column& c) {
@@ -227,8 +266,9 @@ bool CQvDatTableItem::CompareItem2dConcrete(const CQvDatTableItem*, const CQvDat
 
 bool CQvDatTableItem::CompareItem_direct(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
-  if (!isDirectItemQor() || !other->isDirectItemQor() || !SameCellCount(*this, *other) ||
-      m_group != other->m_group || m_cells.empty()) {
+  if (!isDirectItemQor() || !other->isDirectItemQor() ||
+      !SameShape(*this, *other, *table, qor::evaluate::AddedByDirect) || m_group != other->m_group ||
+      m_cells.empty()) {
     return false;
   }
   bool sizeSeen = false, sizesEqual = false;
@@ -252,64 +292,69 @@ bool CQvDatTableItem::CompareItem_direct(const CQvDatTableItem* other, const CQv
 
 bool CQvDatTableItem::CompareItemQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
-  return CompareDuct(*this, *other, *table, 1, QvDatTableType::colSquareSize, false);
+  return CompareDuct(*this, *other, *table, 1, QvDatTableType::colSquareSize, false,
+                     qor::evaluate::AddedBySquareDucts);
 }
 
 bool CQvDatTableItem::CompareItemQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) const {
   if (!Usable(this, other, table)) return false;
-  return CompareDuct(*this, *other, *table, 2, QvDatTableType::colCircularSize, true);
+  return CompareDuct(*this, *other, *table, 2, QvDatTableType::colCircularSize, true,
+                     qor::evaluate::AddedByCircularDucts);
 }
 
 // Merges.
 
 bool CQvDatTableItem::MergeItems(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {1, 2, 3}); });
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByItem)) return false;
+  AddCells(*this, *other, *table, qor::evaluate::AddedByItem);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBlocks(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  AddSelectedCells(*this, *other, *table,
-                   [](const Column& c) { return c.m_columnType == QvDatTableType::colCount; });
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
+  AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubble(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {1, 2}); });
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubble)) return false;
+  AddCells(*this, *other, *table, qor::evaluate::AddedByBubble);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsBubbleFC(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  AddSelectedCells(*this, *other, *table, [](const Column& c) {
-    return OneOf(c.m_columnType, {1, 2}) || c.m_columnTypeEx == QvDatTableType::colExFloorCount;
-  });
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBubbleFloorCounts)) return false;
+  AddCells(*this, *other, *table, qor::evaluate::AddedByBubbleFloorCounts);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsLintelS(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
-  if (table->m_lintelFilter == kLintelSteel) {
+  if (!Usable(this, other, table) || m_group != other->m_group) return false;
+  const bool steel = table->m_lintelFilter == kLintelSteel;
+  const Added added = steel ? qor::evaluate::AddedBySteelLintels : qor::evaluate::AddedByLintels;
+  if (!SameShape(*this, *other, *table, added)) return false;
+  if (steel) {
     ForEachPair(*this, *other, *table, [](CQvDatTableCell& cell, const CQvDatTableCell& o, const Column& c) {
-      if (OneOf(c.m_columnType, {1, 11, 12})) {
+      if (qor::evaluate::AddedBySteelLintels(c)) {
         cell += o;
       } else if (c.m_columnType == QvDatTableType::colCount && cell.CellIsIntVal()) {
         cell.SetCellInt(1);
       }
       return true;
     });
+    TakeAddedCells(*this, *other, *table, added);
   } else {
-    AddSelectedCells(*this, *other, *table, [](const Column& c) { return OneOf(c.m_columnType, {2, 12}); });
+    AddCells(*this, *other, *table, added);
   }
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsCeilingS(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_kind != other->m_kind) return false;
-  AddSelectedCells(*this, *other, *table,
-                   [](const Column& c) { return OneOf(c.m_columnTypeEx, {106, 108, 109, 114}); });
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCeilings) ||
+      m_kind != other->m_kind) {
+    return false;
+  }
+  AddCells(*this, *other, *table, qor::evaluate::AddedByCeilings);
   return true;
 }
 
@@ -342,7 +387,9 @@ bool CQvDatTableItem::MergeItemsFloorStructSub(const CQvDatTableItem* other) {
 }
 
 bool CQvDatTableItem::MergeItemsFloorStruct(CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other) || m_group != other->m_group) return false;
+  if (!SameGroupAndShape(this, other, table, qor::evaluate::AddedByBlocks)) return false;
+  // The comparison these tables merge by leaves counts out: the row's own counts are added as a block's are.
+  AddCells(*this, *other, *table, qor::evaluate::AddedByBlocks);
   auto& visited = other->m_subItems;
   for (size_t v = 0; v < visited.size();) {
     CQvDatTableItem* sub = visited[v].get();
@@ -377,8 +424,8 @@ bool CQvDatTableItem::MergeItemsMarkerPoints(CQvDatTableItem* other, const CQvDa
 
 bool CQvDatTableItem::MergeItems_direct(CQvDatTableItem* other, const CQvDatTable* table) {
   if (!Usable(this, other, table)) return false;
-  if (!isDirectItemQor() || !other->isDirectItemQor() || !SameCellCount(*this, *other) ||
-      m_group != other->m_group) {
+  if (!isDirectItemQor() || !other->isDirectItemQor() ||
+      !SameShape(*this, *other, *table, qor::evaluate::AddedByDirect) || m_group != other->m_group) {
     return false;
   }
   const Column* countColumn = table->GetPtrFromColumnType(QvDatTableType::colCount);
@@ -414,21 +461,41 @@ bool CQvDatTableItem::MergeItems_direct(CQvDatTableItem* other, const CQvDatTabl
     }
     return true;
   });
+  // Numbers only one of the two has, as if the other held 0: this item's quantity of type 3 becomes its total (it
+  // is marked merged below), the other's is taken as its total; quantities of types 1 and 19 are taken as reals.
+  for (const auto& cell : m_cells) {
+    const Column* column = cell != nullptr ? table->GetPtrFromColumnID(cell->m_columnID) : nullptr;
+    if (column != nullptr && column->m_columnType == QvDatTableType::colQuantityAdded &&
+        other->GetCellFromID(cell->m_columnID) == nullptr && cell.get() == GetCellFromID(cell->m_columnID)) {
+      cell->SetCellReal(cell->GetCellReal() * count);
+    }
+  }
+  TakeAddedCells(*this, *other, *table, qor::evaluate::AddedByDirect, [&](CQvDatTableCell& cell, const Column& c) {
+    if (c.m_columnType == QvDatTableType::colQuantityAdded) {
+      cell.SetCellReal(cell.GetCellReal() * otherCount);
+    } else if (c.m_columnType != QvDatTableType::colCount) {
+      cell.SetCellReal(cell.GetCellReal());
+    }
+  });
   m_merged = true;
   other->m_merged = true;
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsQorPipelineSquare(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other)) return false;
-  MergeDuct(*this, *other, *table, {1, 2, 3, 14, 15, 19}, QvDatTableType::colQuantityAdded,
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedBySquareDucts)) {
+    return false;
+  }
+  MergeDuct(*this, *other, *table, qor::evaluate::AddedBySquareDucts, QvDatTableType::colQuantityAdded,
             QvDatTableType::colSquarePart);
   return true;
 }
 
 bool CQvDatTableItem::MergeItemsQorPipelineCircular(const CQvDatTableItem* other, const CQvDatTable* table) {
-  if (!Usable(this, other, table) || !SameCellCount(*this, *other)) return false;
-  MergeDuct(*this, *other, *table, {1, 2, 3, 15, 19}, QvDatTableType::colCircularBase,
+  if (!Usable(this, other, table) || !SameShape(*this, *other, *table, qor::evaluate::AddedByCircularDucts)) {
+    return false;
+  }
+  MergeDuct(*this, *other, *table, qor::evaluate::AddedByCircularDucts, QvDatTableType::colCircularBase,
             QvDatTableType::colCircularPart);
   return true;
 }
@@ -505,3 +572,17 @@ bool CQvDatTableItem::Increment(const CQvDatTable* table, const CQvDatTable* sou
   }
   return true;
 }
+
+namespace qor::evaluate {
+
+std::size_t CountedCells(const CQvDatTableItem& item, const CQvDatTable& table,
+                         bool (*added)(const CQvDatTableColumn&)) {
+  std::size_t count = 0;
+  for (const auto& cell : item.m_cells) {
+    const CQvDatTableColumn* column = cell != nullptr ? table.GetPtrFromColumnID(cell->m_columnID) : nullptr;
+    if (column == nullptr || !added(*column)) ++count;
+  }
+  return count;
+}
+
+}  // namespace qor::evaluate

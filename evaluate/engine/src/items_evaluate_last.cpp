@@ -1,16 +1,19 @@
 // The last settings of an evaluation: the "stab" file, the automatic "LastSetting.stab" with "lastSeting.ini",
 // and the start-up loading with the tables' templates.
 #include <sstream>
+#include <utility>
 
 #include "byte_stream.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/library_functions.h"
 #include "file_io.h"
+#include "last_fields.h"
 #include "text_lines.h"
 #include "win/file_system.h"
 
+using qor::evaluate::LastFieldReader;
+using qor::evaluate::LastFieldWriter;
 using qor::evaluate::LineReader;
-using qor::evaluate::LineWriter;
 using qor::evaluate::StreamUsable;
 
 namespace {
@@ -27,48 +30,40 @@ bool IsBuildingServices(T::QvItemsEvaluateType type) {
   return type == T::evalBuildingServices || type == T::evalBuildingServicesSeparate;
 }
 
-// Reads `count` project rows from the file, keeping at most the evaluation's five.
-void ReadProjectRows(std::istream& in, int count, CQvDatProjectDataRow (&rows)[CQvDatItemsEvaluate::kProjectRows]) {
-  for (int i = 0; i < count && in.good(); ++i) {
-    if (i < CQvDatItemsEvaluate::kProjectRows) {
-      rows[i].LoadLastFromFile(in);
-    } else {
-      CQvDatProjectDataRow surplus;  // read and dropped, so the rest of the file stays in step
-      surplus.LoadLastFromFile(in);
-    }
-  }
-}
+// The evaluation's fields after the file's header and version, in file order (last_fields.h). The settings per type
+// and profession code are taken from the evaluation before they are written and given to it after they are read.
+constexpr auto kEvaluationFields = [](auto& f, auto& e) {
+  f.List(e.m_projectDataLeft);
+  f.List(e.m_projectDataRight);
+  f.Nested(e.m_fonts);
+  f.Bool(e.m_usePageHeader);
+  f.Text(e.m_pageHeader);
+  f.Bool(e.m_usePageFooter);
+  f.Text(e.m_pageFooter);
+  f.Double(e.m_lenAdditionalPercent);
+  f.Number(e.m_exportKind);
+  f.Nested(e.m_dwgOptions);
+  f.Bool(e.m_useFloorName);
+  f.Text(e.m_floorName);
+  f.Bool(e.m_exportFlag);
+  f.Bool(e.m_saveToItab);
+  f.Char(e.m_decimalSeparator);
+  f.Double(e.m_dwgNumberD);
+  f.Int(e.m_dwgSwitch);
+  f.Bool(e.m_sortBySequence);
+  f.Nested(e.m_separateSets);
+  f.Bool(e.m_mergeDirectItems, kDirectMergeVersion);
+};
 
 }  // namespace
 
 bool CQvDatItemsEvaluate::SaveLastToFile(std::ostream& out) {
   if (!StreamUsable(out)) return false;
-  LineWriter lines(out);
-  lines.Text(kSettingHeader);
-  lines.Int(m_settingFileVersion);
-  lines.Int(kProjectRows);
-  for (const CQvDatProjectDataRow& row : m_projectDataLeft) row.SaveLastToFile(out);
-  lines.Int(kProjectRows);
-  for (const CQvDatProjectDataRow& row : m_projectDataRight) row.SaveLastToFile(out);
-  m_fonts.SaveLastToFile(out);
-  lines.Bool(m_usePageHeader);
-  lines.Text(m_pageHeader);
-  lines.Bool(m_usePageFooter);
-  lines.Text(m_pageFooter);
-  lines.Double(m_lenAdditionalPercent);
-  lines.Int(m_exportKind);
-  m_dwgOptions.SaveLastToFile(out);
-  lines.Bool(m_useFloorName);
-  lines.Text(m_floorName);
-  lines.Bool(m_exportFlag);
-  lines.Bool(m_saveToItab);
-  lines.Char(m_decimalSeparator);
-  lines.Double(m_dwgNumberD);
-  lines.Int(m_dwgSwitch);
-  lines.Bool(m_sortBySequence);
   m_separateSets.setFrom(this);
-  m_separateSets.SaveLastToFile(out);
-  lines.Bool(m_mergeDirectItems);
+  LastFieldWriter fields(out);
+  fields.Text(kSettingHeader);
+  fields.Int(m_settingFileVersion);
+  kEvaluationFields(fields, std::as_const(*this));
   return !out.fail();
 }
 
@@ -80,32 +75,9 @@ bool CQvDatItemsEvaluate::LoadLastFromFile(std::istream& in) {
   int version = 0;
   if (!lines.Int(version)) return true;
   if (version < kOldestReadVersion) return true;
-  int rows = 0;
-  if (lines.Int(rows)) ReadProjectRows(in, rows, m_projectDataLeft);
-  rows = 0;
-  if (LineReader(in).Int(rows)) ReadProjectRows(in, rows, m_projectDataRight);
-  m_fonts.LoadLastFromFile(in);
-  LineReader fields(in);
-  fields.Bool(m_usePageHeader);
-  fields.Text(m_pageHeader);
-  fields.Bool(m_usePageFooter);
-  fields.Text(m_pageFooter);
-  fields.Double(m_lenAdditionalPercent);
-  int exportKind = m_exportKind;
-  if (fields.Int(exportKind)) m_exportKind = static_cast<QvTabExport>(exportKind);
-  m_dwgOptions.LoadLastFromFile(in);
-  LineReader more(in);
-  more.Bool(m_useFloorName);
-  more.Text(m_floorName);
-  more.Bool(m_exportFlag);
-  more.Bool(m_saveToItab);
-  more.Char(m_decimalSeparator);
-  more.Double(m_dwgNumberD);
-  more.Int(m_dwgSwitch);
-  more.Bool(m_sortBySequence);
-  m_separateSets.LoadLastFromFile(in);
+  LastFieldReader fields(in, version);
+  kEvaluationFields(fields, *this);
   m_separateSets.setTo(this);
-  if (version >= kDirectMergeVersion) LineReader(in).Bool(m_mergeDirectItems);
   return true;
 }
 

@@ -63,7 +63,7 @@ std::string_view DuctText(const CQvDatTableItem& item, const Column& column) {
 }
 
 std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, int tableKind, int sizeType,
-                               bool textCellRequired) {
+                               bool textCellRequired, bool (*added)(const CQvDatTableColumn&)) {
   std::vector<MergeKey> keys(items.size(), MergeKey::Never());
   const Column* size = table.GetPtrFromColumnType(static_cast<QvDatTableType::QvColumnType>(sizeType));
   const Column* text = table.GetPtrFromColumnType(QvDatTableType::colDuctText);
@@ -74,7 +74,7 @@ std::vector<MergeKey> DuctKeys(const ItemList& items, const CQvDatTable& table, 
     const Cell* textCell = item->GetCellFromID(text->m_columnID);
     if (textCellRequired && (textCell == nullptr || !textCell->CellIsStrVal())) continue;
     MergeKey key;
-    key.Add(static_cast<std::uint64_t>(item->GetCellCount()));
+    key.Add(static_cast<std::uint64_t>(CountedCells(*item, table, added)));
     const Cell* sizeCell = item->GetCellFromID(size->m_columnID);
     if (sizeCell == nullptr) {
       key.Add(std::uint64_t{0});  // items without a size are equal whatever their text
@@ -171,24 +171,27 @@ struct MergeCandidates::State {
   }
 
   bool Key(const ItemList& list, const CQvDatTable& table, MergeRule rule) {
-    const auto byGroup = [](const CQvDatTableItem& item, MergeKey& key) {
-      key.Add(static_cast<std::uint64_t>(item.GetCellCount()));
-      key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.m_group)));
-      return true;
+    // The cells the comparison counts (all but those its merge adds up) and the group.
+    const auto byGroup = [&table](bool (*added)(const CQvDatTableColumn&)) {
+      return [&table, added](const CQvDatTableItem& item, MergeKey& key) {
+        key.Add(static_cast<std::uint64_t>(CountedCells(item, table, added)));
+        key.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.m_group)));
+        return true;
+      };
     };
     switch (rule) {
       case MergeRule::kItem:
-        return KeySelectedCells(list, table, ComparedByItem, byGroup);
+        return KeySelectedCells(list, table, ComparedByItem, byGroup(AddedByItem));
       case MergeRule::kItemDirectApart:
         return KeySelectedCells(list, table, ComparedByItem, [&](const CQvDatTableItem& item, MergeKey& key) {
-          return !item.isDirectItemQor() && byGroup(item, key);
+          return !item.isDirectItemQor() && byGroup(AddedByItem)(item, key);
         });
       case MergeRule::kBlocks:
-        return KeySelectedCells(list, table, ComparedByBlocks, byGroup);
+        return KeySelectedCells(list, table, ComparedByBlocks, byGroup(AddedByBlocks));
       case MergeRule::kBubbleFloors:
-        return KeySelectedCells(list, table, ComparedByBubbleFloors, byGroup);
+        return KeySelectedCells(list, table, ComparedByBubbleFloors, byGroup(AddedByBubble));
       case MergeRule::kBubbleFloorCounts:
-        return KeySelectedCells(list, table, ComparedByBubbleFloorCounts, byGroup);
+        return KeySelectedCells(list, table, ComparedByBubbleFloorCounts, byGroup(AddedByBubbleFloorCounts));
       case MergeRule::kFloor: {
         std::vector<MergeKey> keys(list.size(), MergeKey::Never());
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -206,14 +209,14 @@ struct MergeCandidates::State {
         for (std::size_t i = 0; i < list.size(); ++i) {
           if (list[i] == nullptr || !list[i]->isDirectItemQor() || list[i]->GetCellCount() == 0) continue;
           keys[i] = MergeKey();
-          byGroup(*list[i], keys[i]);
+          byGroup(AddedByDirect)(*list[i], keys[i]);
         }
         return KeyWhole(std::move(keys));
       }
       case MergeRule::kSquareDuct:
-        return KeyWhole(DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false));
+        return KeyWhole(DuctKeys(list, table, 1, QvDatTableType::colSquareSize, false, AddedBySquareDucts));
       case MergeRule::kCircularDuct:
-        return KeyWhole(DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true));
+        return KeyWhole(DuctKeys(list, table, 2, QvDatTableType::colCircularSize, true, AddedByCircularDucts));
       case MergeRule::kNothing:
         return KeyWhole(std::vector<MergeKey>(list.size(), MergeKey::Never()));
       case MergeRule::kUnkeyed:

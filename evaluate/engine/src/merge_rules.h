@@ -33,6 +33,27 @@ inline bool ComparedByBubbleFloorCounts(const CQvDatTableColumn& c) {
   return c.m_enabled && !OneOf(c.m_columnType, {1, 2, 4, 5}) && c.m_columnTypeEx != QvDatTableType::colExFloorCount;
 }
 
+// The columns whose cells the merges add up: a kept item takes the other item's cell of such a column where it has
+// none, so that every number of every merged item reaches the row. Items measured by different kinds (a length, an
+// area) have different added cells, and an item that absorbed some has more of them; so the comparisons, which
+// require both items to have as many cells, count only the cells of the other columns (CountedCells).
+inline bool AddedByItem(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 2, 3}); }
+inline bool AddedByBlocks(const CQvDatTableColumn& c) { return c.m_columnType == QvDatTableType::colCount; }
+inline bool AddedByBubble(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 2}); }
+inline bool AddedByBubbleFloorCounts(const CQvDatTableColumn& c) {
+  return OneOf(c.m_columnType, {1, 2}) || c.m_columnTypeEx == QvDatTableType::colExFloorCount;
+}
+inline bool AddedBySteelLintels(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 11, 12}); }
+inline bool AddedByLintels(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {2, 12}); }
+inline bool AddedByCeilings(const CQvDatTableColumn& c) { return OneOf(c.m_columnTypeEx, {106, 108, 109, 114}); }
+inline bool AddedByDirect(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 2, 3, 19}); }
+inline bool AddedBySquareDucts(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 2, 3, 14, 15, 19}); }
+inline bool AddedByCircularDucts(const CQvDatTableColumn& c) { return OneOf(c.m_columnType, {1, 2, 3, 15, 19}); }
+
+// The item's cells but those of the table's columns that `added` selects.
+std::size_t CountedCells(const CQvDatTableItem& item, const CQvDatTable& table,
+                         bool (*added)(const CQvDatTableColumn&));
+
 // The comparisons a merge key can stand for.
 enum class MergeRule {
   kItem,               // CompareItem

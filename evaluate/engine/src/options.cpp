@@ -1,14 +1,12 @@
 // The option classes: defaults, their lines in the last-settings file, and their registry values.
 #include "evaluate/options.h"
 
-#include "byte_stream.h"
 #include "evaluate/number_text.h"
+#include "last_fields.h"
 #include "settings/reg_key_helper.h"
-#include "text_lines.h"
 
-using qor::evaluate::LineReader;
-using qor::evaluate::LineWriter;
-using qor::evaluate::StreamUsable;
+using qor::evaluate::ReadLastRecord;
+using qor::evaluate::WriteLastRecord;
 
 const int CQvDatFont::m_settingFileVersion = 1;
 const int CQvDatOptionFont::m_settingFileVersion = 1;
@@ -32,6 +30,40 @@ constexpr NamedFont kFonts[] = {
 
 std::string ValueName(const char* font, const char* member) { return std::string(font) + "." + member; }
 
+// The fields of each class's record in the last-settings file, in file order (last_fields.h).
+constexpr auto kFontFields = [](auto& f, auto& font) {
+  f.Double(font.m_size);
+  f.Bool(font.m_bold);
+  f.Bool(font.m_italic);
+};
+constexpr auto kOptionFontFields = [](auto& f, auto& fonts) {
+  for (const NamedFont& entry : kFonts) f.Nested(fonts.*entry.font);
+};
+constexpr auto kEntDwgFields = [](auto& f, auto& part) {
+  f.Double(part.m_height);
+  f.Int(part.m_color);
+  f.Int(part.m_lineWeight);
+  f.Bool(part.m_use);
+};
+constexpr int kSwitchCVersion = 2;
+constexpr auto kTabDwgFields = [](auto& f, auto& options) {
+  for (auto& part : options.m_parts) f.Nested(part);
+  f.Bool(options.m_switchA);
+  f.Bool(options.m_switchB);
+  f.Int(options.m_paperFormat);
+  f.Double(options.m_valueA);
+  f.Double(options.m_valueB);
+  f.Double(options.m_valueC);
+  f.Double(options.m_paperWidth);
+  f.Double(options.m_paperHeight);
+  f.Double(options.m_factor);
+  f.Int(options.m_switchC, kSwitchCVersion);
+};
+constexpr auto kProjectRowFields = [](auto& f, auto& row) {
+  f.Text(row.m_name);
+  f.Text(row.m_value);
+};
+
 }  // namespace
 
 // CQvDatFont
@@ -41,25 +73,10 @@ CQvDatFont::~CQvDatFont() = default;
 void CQvDatFont::SetDefault() { *this = CQvDatFont(); }
 
 bool CQvDatFont::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter lines(out);
-  lines.Int(m_settingFileVersion);
-  lines.Double(m_size);
-  lines.Bool(m_bold);
-  lines.Bool(m_italic);
-  return true;
+  return WriteLastRecord(out, m_settingFileVersion, *this, kFontFields);
 }
 
-bool CQvDatFont::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  LineReader lines(in);
-  int version = 0;
-  lines.Int(version);
-  lines.Double(m_size);
-  lines.Bool(m_bold);
-  lines.Bool(m_italic);
-  return true;
-}
+bool CQvDatFont::LoadLastFromFile(std::istream& in) { return ReadLastRecord(in, *this, kFontFields); }
 
 // CQvDatOptionFont
 
@@ -70,19 +87,10 @@ void CQvDatOptionFont::SetDefault() {
 }
 
 bool CQvDatOptionFont::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter(out).Int(m_settingFileVersion);
-  for (const NamedFont& entry : kFonts) (this->*entry.font).SaveLastToFile(out);
-  return true;
+  return WriteLastRecord(out, m_settingFileVersion, *this, kOptionFontFields);
 }
 
-bool CQvDatOptionFont::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  int version = 0;
-  LineReader(in).Int(version);
-  for (const NamedFont& entry : kFonts) (this->*entry.font).LoadLastFromFile(in);
-  return true;
-}
+bool CQvDatOptionFont::LoadLastFromFile(std::istream& in) { return ReadLastRecord(in, *this, kOptionFontFields); }
 
 void CQvDatOptionFont::SaveLastToReg(const char* path) const {
   RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
@@ -120,27 +128,10 @@ CQvDatOptionEntDwg::~CQvDatOptionEntDwg() = default;
 void CQvDatOptionEntDwg::SetDefault() { *this = CQvDatOptionEntDwg(); }
 
 bool CQvDatOptionEntDwg::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter lines(out);
-  lines.Int(m_settingFileVersion);
-  lines.Double(m_height);
-  lines.Int(m_color);
-  lines.Int(m_lineWeight);
-  lines.Bool(m_use);
-  return true;
+  return WriteLastRecord(out, m_settingFileVersion, *this, kEntDwgFields);
 }
 
-bool CQvDatOptionEntDwg::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  LineReader lines(in);
-  int version = 0;
-  lines.Int(version);
-  lines.Double(m_height);
-  lines.Int(m_color);
-  lines.Int(m_lineWeight);
-  lines.Bool(m_use);
-  return true;
-}
+bool CQvDatOptionEntDwg::LoadLastFromFile(std::istream& in) { return ReadLastRecord(in, *this, kEntDwgFields); }
 
 // CQvDatOptionTabDwg
 
@@ -149,41 +140,10 @@ CQvDatOptionTabDwg::~CQvDatOptionTabDwg() = default;
 void CQvDatOptionTabDwg::SetDefault() { *this = CQvDatOptionTabDwg(); }
 
 bool CQvDatOptionTabDwg::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter(out).Int(m_settingFileVersion);
-  for (const CQvDatOptionEntDwg& part : m_parts) part.SaveLastToFile(out);
-  LineWriter lines(out);
-  lines.Bool(m_switchA);
-  lines.Bool(m_switchB);
-  lines.Int(m_paperFormat);
-  lines.Double(m_valueA);
-  lines.Double(m_valueB);
-  lines.Double(m_valueC);
-  lines.Double(m_paperWidth);
-  lines.Double(m_paperHeight);
-  lines.Double(m_factor);
-  lines.Int(m_switchC);
-  return true;
+  return WriteLastRecord(out, m_settingFileVersion, *this, kTabDwgFields);
 }
 
-bool CQvDatOptionTabDwg::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  int version = 0;
-  LineReader(in).Int(version);
-  for (CQvDatOptionEntDwg& part : m_parts) part.LoadLastFromFile(in);
-  LineReader lines(in);
-  lines.Bool(m_switchA);
-  lines.Bool(m_switchB);
-  lines.Int(m_paperFormat);
-  lines.Double(m_valueA);
-  lines.Double(m_valueB);
-  lines.Double(m_valueC);
-  lines.Double(m_paperWidth);
-  lines.Double(m_paperHeight);
-  lines.Double(m_factor);
-  if (version >= 2) lines.Int(m_switchC);
-  return true;
-}
+bool CQvDatOptionTabDwg::LoadLastFromFile(std::istream& in) { return ReadLastRecord(in, *this, kTabDwgFields); }
 
 void CQvDatOptionTabDwg::SaveLastToReg(const char* path) const {
   RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
@@ -210,22 +170,11 @@ void CQvDatProjectDataRow::SetDefault() {
 }
 
 bool CQvDatProjectDataRow::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter lines(out);
-  lines.Int(m_settingFileVersion);
-  lines.Text(m_name);
-  lines.Text(m_value);
-  return true;
+  return WriteLastRecord(out, m_settingFileVersion, *this, kProjectRowFields);
 }
 
 bool CQvDatProjectDataRow::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  LineReader lines(in);
-  int version = 0;
-  lines.Int(version);
-  lines.Text(m_name);
-  lines.Text(m_value);
-  return true;
+  return ReadLastRecord(in, *this, kProjectRowFields);
 }
 
 namespace {

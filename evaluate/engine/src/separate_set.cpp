@@ -2,6 +2,7 @@
 
 #include "byte_stream.h"
 #include "evaluate/items_evaluate.h"
+#include "last_fields.h"
 #include "text_lines.h"
 
 using qor::evaluate::LineReader;
@@ -59,41 +60,32 @@ void CQvDatIESeparateSet::setTo(CQvDatItemsEvaluate* evaluate) const {
   evaluate->m_charCaseType = static_cast<QvDatTableType::QvCharCaseType>(m_charCaseType);
 }
 
+namespace {
+
+// The fields of a set's record in the last-settings file, in file order, with the versions that brought them
+// (last_fields.h).
+constexpr auto kSetFields = [](auto& f, auto& set) {
+  f.Int(set.m_type);
+  f.Text(set.m_professionCode);
+  f.Text(set.m_title);
+  f.Text(set.m_managerName);
+  f.Double(set.m_dwgNumberA);
+  f.Double(set.m_dwgNumberB);
+  f.Text(set.m_templateMask, 2);
+  f.Int(set.m_managerMode, 3);
+  f.Bool(set.m_dwgFlag, 4);
+  f.Double(set.m_dwgNumberC, 5);
+  f.Int(set.m_charCaseType, 6);
+};
+
+}  // namespace
+
 bool CQvDatIESeparateSet::SaveLastToFile(std::ostream& out) const {
-  if (!StreamUsable(out)) return false;
-  LineWriter lines(out);
-  lines.Int(m_settingFileVersion);
-  lines.Int(m_type);
-  lines.Text(m_professionCode);
-  lines.Text(m_title);
-  lines.Text(m_managerName);
-  lines.Double(m_dwgNumberA);
-  lines.Double(m_dwgNumberB);
-  lines.Text(m_templateMask);
-  lines.Int(m_managerMode);
-  lines.Bool(m_dwgFlag);
-  lines.Double(m_dwgNumberC);
-  lines.Int(m_charCaseType);
-  return true;
+  return qor::evaluate::WriteLastRecord(out, m_settingFileVersion, *this, kSetFields);
 }
 
 bool CQvDatIESeparateSet::LoadLastFromFile(std::istream& in) {
-  if (!StreamUsable(in)) return false;
-  LineReader lines(in);
-  int version = 0;
-  lines.Int(version);
-  lines.Int(m_type);
-  lines.Text(m_professionCode);
-  lines.Text(m_title);
-  lines.Text(m_managerName);
-  lines.Double(m_dwgNumberA);
-  lines.Double(m_dwgNumberB);
-  if (version >= 2) lines.Text(m_templateMask);
-  if (version >= 3) lines.Int(m_managerMode);
-  if (version >= 4) lines.Bool(m_dwgFlag);
-  if (version >= 5) lines.Double(m_dwgNumberC);
-  if (version >= 6) lines.Int(m_charCaseType);
-  return true;
+  return qor::evaluate::ReadLastRecord(in, *this, kSetFields);
 }
 
 CQvDatIESeparateSetArray::CQvDatIESeparateSetArray(const CQvDatIESeparateSetArray& other) { *this = other; }

@@ -7,8 +7,8 @@
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
 #include "merge_rules.h"
+#include "host_api/text_letters.h"
 #include "resource_text.h"
-#include "win/codepage.h"
 
 // Each item is absorbed by the first item kept before it that equals it, and otherwise kept in its place; the items
 // are taken in table order, so that this is the pair walk in which each item absorbs every later item equal to it
@@ -242,7 +242,7 @@ void CQvDatTable::AssociateBubleItemsLR() {
   const auto keyText = [keyID](const CQvDatTableItem* item, std::string& upper) {
     const CQvDatTableCell* cell = item != nullptr ? item->GetCellFromID(keyID) : nullptr;
     if (cell == nullptr || !cell->CellIsStrVal()) return false;
-    upper = qor::win::ToUpper(cell->m_val.m_str);
+    upper = qor::host_api::UpperLetters(cell->m_val.m_str);
     return true;
   };
   for (size_t i = 0; i < m_items.size();) {

@@ -15,6 +15,7 @@
 
 #include "c_locale.h"
 #include "evaluate/table.h"
+#include "host_api/text_letters.h"
 #include "item_order.h"
 
 namespace {
@@ -48,11 +49,21 @@ TokenClass ClassOf(char c) {
   return TokenClass::kOther;
 }
 
-// The next token of `text` from `pos`: a maximal run of bytes of one class.
+// The class of the letter at `pos` and its length: a letter the code page lacks, held as its escape, is one letter
+// of no digit, whatever digits its escape is written with.
+TokenClass ClassAt(std::string_view text, size_t pos, size_t& length) {
+  const qor::host_api::TextLetter letter = qor::host_api::LetterAt(text, pos);
+  length = letter.size;
+  return letter.escaped ? TokenClass::kOther : ClassOf(text[pos]);
+}
+
+// The next token of `text` from `pos`: a maximal run of letters of one class.
 std::string_view NextToken(std::string_view text, size_t& pos) {
   const size_t start = pos;
-  const TokenClass kind = ClassOf(text[pos]);
-  while (pos < text.size() && ClassOf(text[pos]) == kind) ++pos;
+  size_t length = 0;
+  const TokenClass kind = ClassAt(text, pos, length);
+  pos += length;
+  while (pos < text.size() && ClassAt(text, pos, length) == kind) pos += length;
   return text.substr(start, pos - start);
 }
 
@@ -65,7 +76,8 @@ double DigitsValue(std::string_view digits) {
 }
 
 
-int CompareBytes(std::string_view a, std::string_view b) { return Sign(a.compare(b)); }
+// Letter by letter: the code page's bytes by value, then the letters it lacks (host_api/text_letters.h).
+int CompareBytes(std::string_view a, std::string_view b) { return Sign(qor::host_api::CompareLetters(a, b)); }
 
 }  // namespace
 
@@ -163,8 +175,9 @@ namespace {
 // items, so that the sort reads each cell once rather than at every comparison. A level's cell is written as its
 // rank (missing, real, text or no value, integer) and value: a real or an integer in bytes that order as the
 // numbers do (values that are not numbers last), a text as its tokens (a run of digits as its value, before any
-// other run, whose bytes follow escaped and ended by a zero byte), then an end byte; a descending level is written
-// with every byte inverted. Each key is written whole, so keys of one list share one buffer.
+// other run, whose letters follow escaped and ended by a zero byte: a byte 0 or 1 as 1 and the byte plus 1, 0xFF as
+// 0xFF 1, a letter the code page lacks as 0xFF 2 and its character in three bytes), then an end byte; a descending
+// level is written with every byte inverted. Each key is written whole, so keys of one list share one buffer.
 class SortKeyWriter {
  public:
   explicit SortKeyWriter(std::string& out) : out_(out) {}
@@ -213,10 +226,20 @@ class SortKeyWriter {
         continue;
       }
       Byte(2);
-      for (const char c : token) {
-        const auto byte = static_cast<unsigned char>(c);
+      for (size_t at = 0; at < token.size();) {
+        const qor::host_api::TextLetter letter = qor::host_api::LetterAt(token, at);
+        at += letter.size;
+        if (letter.escaped) {
+          // After every byte, by its character.
+          Byte(0xFF);
+          Byte(2);
+          Unsigned(letter.code, 3);
+          continue;
+        }
+        const unsigned byte = letter.code;
         if (byte <= 1) Byte(1);
         Byte(byte <= 1 ? byte + 1u : byte);
+        if (byte == 0xFF) Byte(1);
       }
       Byte(0);
     }

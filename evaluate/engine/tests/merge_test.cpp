@@ -359,4 +359,129 @@ TEST(Increment, CellsAreMatchedByColumnTitle) {
   EXPECT_FALSE(item.Increment(&target, nullptr, from));
 }
 
+// Numbers only one of two equal items has.
+
+// Each merge that adds numbers, walking its table's items: P1 holds one added number, P2 another, P3 the first
+// again. P2 is equal to P1 (the numbers it lacks or has more are no difference) and P1 takes its number; P3 is
+// equal to the combined row and adds to it. Hand figures: the first number 1.5 + 1.0 = 2.5, the second 2.5 alone,
+// the pieces 1 + 1 + 1 = 3 (steel lintels count 1 whatever they merge).
+TEST(MergedNumbers, EveryMergeKeepsTheNumbersOnlyTheOtherItemHas) {
+  using Compare = bool (CQvDatTableItem::*)(const CQvDatTableItem*, const CQvDatTable*) const;
+  using Merge = bool (CQvDatTableItem::*)(const CQvDatTableItem*, const CQvDatTable*);
+  struct Rule {
+    const char* name;
+    int type;    // of the two number columns and, as extended type, of the name and count columns
+    int typeEx;
+    int nameEx;
+    int countEx;
+    int kind;
+    const char* lintelFilter;
+    Compare compare;
+    Merge merge;
+    int pieces;
+  };
+  const Rule rules[] = {
+      {"generic, type 1", T::colQuantity, 0, 0, 0, 0, "", &CQvDatTableItem::CompareItem, &CQvDatTableItem::MergeItems,
+       3},
+      {"generic, type 3", T::colQuantityAdded, 0, 0, 0, 0, "", &CQvDatTableItem::CompareItem,
+       &CQvDatTableItem::MergeItems, 3},
+      {"bubbles", T::colQuantity, 0, 0, 0, 0, "", &CQvDatTableItem::CompareItemBubbleF,
+       &CQvDatTableItem::MergeItemsBubble, 3},
+      {"bubbles by floor", 0, T::colExFloorCount, 0, 0, 0, "", &CQvDatTableItem::CompareItemBubbleFC,
+       &CQvDatTableItem::MergeItemsBubbleFC, 3},
+      {"lintels", T::colLintelB, 0, 0, 0, 0, "QV_LINTEL_PRE", &CQvDatTableItem::CompareItemLintelS,
+       &CQvDatTableItem::MergeItemsLintelS, 3},
+      {"steel lintels", T::colLintelA, 0, 0, 0, 0, "QV_LINTEL_STEEL", &CQvDatTableItem::CompareItemLintelS,
+       &CQvDatTableItem::MergeItemsLintelS, 1},
+      {"ceilings", 0, T::colExCeiling108, T::colExCeiling100, T::colExCeiling106, 100, "",
+       &CQvDatTableItem::CompareItemCeilingS, &CQvDatTableItem::MergeItemsCeilingS, 3},
+  };
+  for (const Rule& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    CQvDatTable table("t");
+    AddColumns(table, {{1, "Name", 0, T::cellText, rule.nameEx},
+                       {2, "Count", T::colCount, T::cellInt, rule.countEx},
+                       {3, "First", rule.type, T::cellReal, rule.typeEx},
+                       {4, "Second", rule.type, T::cellReal, rule.typeEx}});
+    table.m_lintelFilter = rule.lintelFilter;
+    CQvDatTableItem* p1 = AddItem(table, {{1, "P"}, {2, 1}, {3, 1.5}}, rule.kind);
+    CQvDatTableItem* p2 = AddItem(table, {{1, "P"}, {2, 1}, {4, 2.5}}, rule.kind);
+    CQvDatTableItem* p3 = AddItem(table, {{1, "P"}, {2, 1}, {3, 1.0}}, rule.kind);
+    for (CQvDatTableItem* other : {p2, p3}) {
+      ASSERT_TRUE((p1->*rule.compare)(other, &table));
+      ASSERT_TRUE((p1->*rule.merge)(other, &table));
+    }
+    ASSERT_NE(p1->GetCellFromID(4), nullptr);
+    EXPECT_DOUBLE_EQ(p1->GetCellFromID(3)->GetCellReal(), 2.5);
+    EXPECT_DOUBLE_EQ(p1->GetCellFromID(4)->GetCellReal(), 2.5);
+    EXPECT_EQ(p1->GetCellFromID(2)->GetCellInt(), rule.pieces);
+    // Texts still decide: another name is another item.
+    CQvDatTableItem* q = AddItem(table, {{1, "Q"}, {2, 1}, {4, 1.0}}, rule.kind);
+    EXPECT_FALSE((p1->*rule.compare)(q, &table));
+  }
+}
+
+// The table walks of the generic merge and of the blocks' and floor structures' merge, which leave the count out
+// of the comparison: rows of one name whose pieces were measured differently end as one row with every number.
+TEST(MergedNumbers, TheTableWalkKeepsEveryNumber) {
+  CQvDatTable table("t");
+  AddColumns(table, {{1, "Name"},
+                     {2, "Count", T::colCount, T::cellInt},
+                     {3, "Length", T::colQuantity, T::cellReal},
+                     {4, "Area", T::colQuantity, T::cellReal}});
+  // A line of 1, a circle of pi, a line of 2, a square of 1: 4 pieces, 3 long, pi + 1 in area.
+  AddItem(table, {{1, "M"}, {2, 1}, {3, 1.0}});
+  AddItem(table, {{1, "M"}, {2, 1}, {4, 3.14159}});
+  AddItem(table, {{1, "M"}, {2, 1}, {3, 2.0}});
+  AddItem(table, {{1, "M"}, {2, 1}, {4, 1.0}});
+  CQvDatTable blocks = table;
+  table.MergeItems(false);
+  ASSERT_EQ(table.GetItemCount(), 1);
+  EXPECT_EQ(table.GetItem(0)->GetCellFromID(2)->GetCellInt(), 4);
+  EXPECT_DOUBLE_EQ(table.GetItem(0)->GetCellFromID(3)->GetCellReal(), 3.0);
+  EXPECT_DOUBLE_EQ(table.GetItem(0)->GetCellFromID(4)->GetCellReal(), 4.14159);
+  // Blocks add their counts only; an item without a count cell is one of them all the same.
+  AddItem(blocks, {{1, "M"}, {4, 2.0}});
+  blocks.MergeItemsBlocks();
+  ASSERT_EQ(blocks.GetItemCount(), 1);
+  EXPECT_EQ(blocks.GetItem(0)->GetCellFromID(2)->GetCellInt(), 4);
+}
+
+// Directly entered items: a quantity of type 3 only one of the two has is taken as its total (value times its count),
+// so that the merged row's total holds every piece. P1: 2 pieces of 1.5 (3.0); P2: 3 pieces, no such quantity, a
+// length of 4.0 (type 1); P3: 1 piece of 4.0. The row: 6 pieces, 3.0 + 4.0 = 7.0, the length 4.0.
+TEST(MergedNumbers, DirectItemsTakeTheTotalsOnlyOneHas) {
+  CQvDatTable table("t");
+  AddColumns(table, {{1, "Count", T::colCount, T::cellInt},
+                     {2, "Quantity", T::colQuantityAdded, T::cellReal},
+                     {3, "Text", T::colDirectText},
+                     {4, "Length", T::colQuantity, T::cellReal}});
+  AddItem(table, {{1, 2}, {2, 1.5}, {3, "T"}}, CQvDatTableItem::kKindDirect);
+  AddItem(table, {{1, 3}, {3, "T"}, {4, 4.0}}, CQvDatTableItem::kKindDirect);
+  AddItem(table, {{1, 1}, {2, 4.0}, {3, "T"}}, CQvDatTableItem::kKindDirect);
+  table.MergeItems_direct();
+  ASSERT_EQ(table.GetItemCount(), 1);
+  const CQvDatTableItem* row = table.GetItem(0);
+  EXPECT_EQ(row->GetCellFromID(1)->GetCellInt(), 6);
+  EXPECT_DOUBLE_EQ(row->GetCellFromID(2)->GetCellReal(), 7.0);
+  ASSERT_NE(row->GetCellFromID(4), nullptr);
+  EXPECT_DOUBLE_EQ(row->GetCellFromID(4)->GetCellReal(), 4.0);
+}
+
+// Rectangular ducts: a number of type 1 only the second duct has joins the row; the share is the row's part of its
+// base: 10 of 10, 100 %.
+TEST_F(SquareDuct, ANumberOnlyOneDuctHasJoinsTheRow) {
+  CQvDatItemsEvaluate::m_QorVztRoundingT = 0.0;
+  AddColumn(table_, {6, "Length", T::colQuantity, T::cellReal});
+  AddItem(table_, {{1, 400.0}, {2, ""}, {3, 10.0}, {4, 0.0}, {5, 0.0}});
+  AddItem(table_, {{1, 400.0}, {2, ""}, {4, 0.0}, {5, 0.0}, {6, 2.0}});
+  table_.MergeItems(false);
+  ASSERT_EQ(table_.GetItemCount(), 1);
+  const CQvDatTableItem* row = table_.GetItem(0);
+  ASSERT_NE(row->GetCellFromID(6), nullptr);
+  EXPECT_DOUBLE_EQ(row->GetCellFromID(6)->GetCellReal(), 2.0);
+  EXPECT_DOUBLE_EQ(row->GetCellFromID(3)->GetCellReal(), 10.0);
+  EXPECT_DOUBLE_EQ(row->GetCellFromID(5)->GetCellReal(), 100.0);
+}
+
 }  // namespace

@@ -36,6 +36,22 @@ class SumTable : public testing::Test {
   CQvDatTableColumn* length_ = nullptr;
 };
 
+// A group adds every row's numbers whichever rows have them: the first row of A has a weight and no length, the
+// second a length and no weight, the third both. A: 3 pieces, 2.0 + 1.5 = 3.5 long, 3.0 + 1.0 = 4.0 heavy.
+TEST_F(SumTable, AGroupAddsEveryRowsNumbersWhicheverRowsHaveThem) {
+  AddItem(table_, {{kType, "A"}, {kCount, 1}, {kWeight, 3.0}});
+  AddItem(table_, {{kType, "A"}, {kCount, 1}, {kLength, 2.0}});
+  AddItem(table_, {{kType, "A"}, {kCount, 1}, {kLength, 1.5}, {kWeight, 1.0}});
+  CQvDatTable result("sum");
+  ASSERT_TRUE(length_->generateTableSum(&table_, 0.0, result));
+  ASSERT_EQ(result.GetItemCount(), 1);
+  const CQvDatTableItem* a = Row(result, "A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetCellFromID(kCount)->GetCellInt(), 3);
+  EXPECT_DOUBLE_EQ(a->GetCellFromID(kLength)->GetCellReal(), 3.5);
+  EXPECT_DOUBLE_EQ(a->GetCellFromID(kWeight)->GetCellReal(), 4.0);
+}
+
 TEST_F(SumTable, GroupsRowsAndAddsTheirValues) {
   AddItem(table_, {{kType, "A"}, {kCount, 2}, {kLength, 1.5}, {kNote, "x"}, {kWeight, 1.0}});
   AddItem(table_, {{kType, "B"}, {kCount, 1}, {kLength, 2.0}, {kNote, "y"}, {kWeight, 2.0}});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evaluate/items_evaluate.h"
+#include "host_api/text_letters.h"
 #include "table_fields.h"
 #include "table_rows.h"
 
@@ -46,7 +47,8 @@ class Layout {
   // The width of a cell that holds the field in the part's texts.
   double Width(int part, std::string_view field) const {
     const double height = style_.texts[part].height;
-    return static_cast<double>(field.size()) * height * style_.widthFactor + 2 * style_.space * height;
+    return static_cast<double>(qor::host_api::LetterCount(field)) * height * style_.widthFactor +
+           2 * style_.space * height;
   }
 
   // The field in its cell, whose left edge is x, in the row whose top is rowTop.

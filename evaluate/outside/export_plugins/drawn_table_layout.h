@@ -3,9 +3,10 @@
 // space around the texts (in text heights), f the width factor.
 //
 // Rows and cells. A row of texts of height h is h (1 + 2 D) high; each text stands on a baseline D h above the row's
-// bottom, D h right of its cell's left edge. A text of n characters counts n h f wide, so a cell holds it with
-// n h f + 2 D h; a column is as wide as the widest of its cells (its header's, its rows' and its sums'). Texts are
-// written as fields are (table_fields.h), their TAB, CR and LF bytes as blanks.
+// bottom, D h right of its cell's left edge. A text of n letters counts n h f wide (a letter Windows-1250 lacks, held
+// as the CAD's escape "\U+XXXX", is one letter: host_api/text_letters.h), so a cell holds it with n h f + 2 D h; a
+// column is as wide as the widest of its cells (its header's, its rows' and its sums'). Texts are written as fields
+// are (table_fields.h), their TAB, CR and LF bytes as blanks.
 //
 // From the top left corner downwards:
 //  - the page header (when it is printed and not empty): one row of the page-header height;

@@ -14,6 +14,7 @@
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
 #include "evaluate/table.h"
+#include "host_api/text_letters.h"
 #include "table_fields.h"
 #include "table_rows.h"
 #include "win/atomic_file.h"
@@ -87,13 +88,21 @@ void PutTabbed(const CQvDatTable& table, char decimalSeparator, TextBuffer& out)
 // into room for every field as wide as its column and two blanks.
 void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out) {
   const TableRows rows(table, decimalSeparator);
+  // Widths in letters: a letter the code page lacks, held as its escape, is one letter wide (host_api/text_letters.h).
+  std::vector<std::size_t> letters(rows.rows() * rows.columns());
   std::vector<std::size_t> widths(rows.columns(), 0);
+  std::size_t bytes = 0;
   for (std::size_t r = 0; r < rows.rows(); ++r) {
-    for (std::size_t i = 0; i < rows.columns(); ++i) widths[i] = std::max(widths[i], rows.Field(r, i).size());
+    for (std::size_t i = 0; i < rows.columns(); ++i) {
+      const std::string_view field = rows.Field(r, i);
+      letters[r * rows.columns() + i] = qor::host_api::LetterCount(field);
+      widths[i] = std::max(widths[i], letters[r * rows.columns() + i]);
+      bytes += field.size() - letters[r * rows.columns() + i];
+    }
   }
   std::size_t line = 2;
   for (std::size_t width : widths) line += width + 2;
-  char* const begin = out.Room(rows.rows() * line);
+  char* const begin = out.Room(rows.rows() * line + bytes);
   char* end = begin;
   for (std::size_t r = 0; r < rows.rows(); ++r) {
     char* const start = end;
@@ -101,7 +110,7 @@ void PutAligned(const CQvDatTable& table, char decimalSeparator, TextBuffer& out
       const std::string_view field = rows.Field(r, i);
       BlankSeparators(end, std::copy(field.begin(), field.end(), end));
       end += field.size();
-      if (i + 1 < rows.columns()) end = std::fill_n(end, widths[i] - field.size() + 2, ' ');
+      if (i + 1 < rows.columns()) end = std::fill_n(end, widths[i] - letters[r * rows.columns() + i] + 2, ' ');
     }
     while (end != start && end[-1] == ' ') --end;
     *end++ = '\r';

@@ -12,6 +12,8 @@
 //  - mode 0 (export target 2): the fields of a line are separated by one TAB;
 //  - mode 1 (export target 5): the columns are aligned: each field but the last of a line is padded with blanks
 //    to the width of the column's widest field (header included) plus two blanks; a line has no trailing blanks.
+//    Widths count letters: a letter Windows-1250 lacks, which the texts hold as the CAD's escape "\U+XXXX" and the
+//    file keeps so, is one letter wide (host_api/text_letters.h).
 //
 // Where: the file named by the environment variable QOR_EXPORT_TEXT when it is set, else "Evaluation.txt" in the
 // folder "DAT" below the evaluation's settings folder (m_settingsPath, joined with its separator), made when

@@ -21,6 +21,12 @@ bool ReadDrawingItem(const resbuf_16* chain, DrawingItem& item) {
   item.values.clear();
   for (std::size_t i = 1; i + 1 < texts.size(); i += 2) item.values.emplace_back(texts[i], texts[i + 1]);
   item.measure = MeasureEntity(chain);
+  item.entityType.clear();
+  item.handle.clear();
+  for (node = chain; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code == 0 && item.entityType.empty() && node->value.text != nullptr) item.entityType = node->value.text;
+    if (node->code == 5 && item.handle.empty() && node->value.text != nullptr) item.handle = node->value.text;
+  }
   return true;
 }
 

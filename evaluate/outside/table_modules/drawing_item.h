@@ -17,6 +17,8 @@ struct DrawingItem {
   std::string id;
   std::vector<std::pair<std::string, std::string>> values;
   EntityMeasure measure;
+  std::string entityType;  // the entity's type (group 0) and handle (group 5), to name it
+  std::string handle;
 };
 
 // The item of an entity's chain; false, and the item as it was, when the chain has no "QOR_DATA" string.

@@ -1,10 +1,12 @@
 // The evaluation of the drawing's items (see qor_table_evaluation.h).
 #include "qor_table_evaluation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -41,6 +43,22 @@ std::vector<DrawingItem> PickedItems(Export2D& host) {
     if (ReadDrawingItem(chain, item)) items.push_back(std::move(item));
   }
   return items;
+}
+
+// The items whose outlines cannot be measured, named in a warning: they are counted without a length or area.
+void TellUnmeasured(HWND owner, const std::vector<DrawingItem>& items) {
+  constexpr std::size_t kNamed = 20;
+  std::string names;
+  std::size_t count = 0;
+  for (const DrawingItem& item : items) {
+    if (item.measure.kind != EntityMeasure::kUnmeasured) continue;
+    if (++count > kNamed) continue;
+    names += "\n" + item.id + ": " + item.entityType + (item.handle.empty() ? "" : ", handle " + item.handle);
+  }
+  if (count == 0) return;
+  if (count > kNamed) names += "\nand " + std::to_string(count - kNamed) + " more";
+  const std::string text = "Counted without a length or area, as their outlines cannot be measured:" + names;
+  MessageBoxA(owner, text.c_str(), kMessageTitle, MB_OK | MB_ICONWARNING);
 }
 
 std::string SettingsFolder() {
@@ -88,6 +106,19 @@ TypeRules RulesOf(T::QvItemsEvaluateType type) {
     case T::evalCeiling9: return {Layout::kGroup, false, true, T::colDefault, true, false};
     default: return {Layout::kFlat, false, true, T::colQuantity, false, false};  // 2-D concrete
   }
+}
+
+// The titles of the table's own columns: the item's ID and the numbers.
+constexpr std::string_view kOwnTitles[] = {"ID", "Count", "Length", "Area"};
+// What follows a key in its column's title where the key alone could be taken for another column's title.
+constexpr std::string_view kKeyMark = " (key)";
+
+// The title of a key's column. Titles name the columns wherever a table is matched to another (templates, joined
+// evaluations), so a key never takes an own column's title: a key that is one, or that ends with the mark, is
+// followed by the mark; every other key is its own title. So two columns never share a title.
+std::string KeyTitle(const std::string& key) {
+  const bool own = std::find(std::begin(kOwnTitles), std::end(kOwnTitles), key) != std::end(kOwnTitles);
+  return own || key.ends_with(kKeyMark) ? key + std::string(kKeyMark) : key;
 }
 
 // The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order.
@@ -138,7 +169,8 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
   auto table = std::make_unique<CQvDatTable>(name);
   table->m_title = kTableTitle;
   if (rules.ceiling) table->m_kindFilter = kCeilingPieceKind;
-  std::vector<std::string> keys = {"ID"};
+  // The items' keys, in the order they first come; the ID's column is the table's own.
+  std::vector<std::string> keys;
   bool lengths = false;
   bool areas = false;
   for (const DrawingItem& item : items) {
@@ -150,24 +182,26 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
     lengths = lengths || item.measure.kind == EntityMeasure::kLength;
     areas = areas || item.measure.kind == EntityMeasure::kArea;
   }
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  // The ID's column (ID 1) and the keys' (ID 2 on).
+  const auto keyColumnID = [](std::size_t key) { return static_cast<unsigned int>(key + 2); };
+  for (std::size_t i = 0; i <= keys.size(); ++i) {
     auto column = std::make_unique<CQvDatTableColumn>(static_cast<unsigned int>(i + 1), 0);
-    column->m_title = keys[i];
-    column->m_caption = keys[i];
+    column->m_title = i == 0 ? std::string(kOwnTitles[0]) : KeyTitle(keys[i - 1]);
+    column->m_caption = i == 0 ? column->m_title : keys[i - 1];
     if (i == 0 && rules.idFilters) column->m_columnTypeEx = T::colExFilter;
     if (rules.ceiling && i < std::size(kCeilingCompared)) column->m_columnTypeEx = kCeilingCompared[i];
     table->AddColumn(std::move(column));
   }
-  unsigned int nextID = static_cast<unsigned int>(keys.size()) + 1;
+  unsigned int nextID = keyColumnID(keys.size());
   const unsigned int countID = nextID++;
-  auto count = NumberColumn(countID, "Count", T::cellInt, T::unitNone);
+  auto count = NumberColumn(countID, kOwnTitles[1].data(), T::cellInt, T::unitNone);
   count->m_columnType = T::colCount;
   if (rules.ceiling) count->m_columnTypeEx = T::colExCeiling106;
   table->AddColumn(std::move(count));
   unsigned int lengthID = 0;
   unsigned int areaID = 0;
-  for (auto [wanted, id, title, unit] : {std::tuple{lengths, &lengthID, "Length", T::unitMetre},
-                                         std::tuple{areas, &areaID, "Area", T::unitSquareMetre}}) {
+  for (auto [wanted, id, title, unit] : {std::tuple{lengths, &lengthID, kOwnTitles[2].data(), T::unitMetre},
+                                         std::tuple{areas, &areaID, kOwnTitles[3].data(), T::unitSquareMetre}}) {
     if (!wanted || !rules.measures) continue;
     *id = nextID++;
     auto column = NumberColumn(*id, title, T::cellReal, unit);
@@ -187,9 +221,9 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
     id->SetCellStr(item.id.c_str());
     row->AddCell(std::move(id));
     for (const auto& [key, value] : item.values) {
-      for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (keys[i] != key || row->GetCellFromID(static_cast<unsigned int>(i + 1)) != nullptr) continue;
-        auto cell = std::make_unique<CQvDatTableCell>(static_cast<unsigned int>(i + 1), T::cellText);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != key || row->GetCellFromID(keyColumnID(i)) != nullptr) continue;
+        auto cell = std::make_unique<CQvDatTableCell>(keyColumnID(i), T::cellText);
         cell->SetCellStr(value.c_str());
         row->AddCell(std::move(cell));
       }
@@ -233,6 +267,7 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
+  TellUnmeasured(owner, items);
   const std::string settings = SettingsFolder();
   std::unique_ptr<CQvDatItemsEvaluate, EvaluationDelete> evaluation(
       NewItemsEvaluate(type, professionCode, kRegistryPath, kListRegistryPath, settings.c_str(), settings.c_str(),

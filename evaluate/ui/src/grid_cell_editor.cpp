@@ -192,18 +192,17 @@ CString GridCellEditor::CommitEdit() {
     return CString();
   }
   if (kind_ != kGridWidth && kind_ != kGridRounding) return CString();
-  bool tooLarge = false;
+  CString heading;
+  heading.LoadString(kind_ == kGridWidth ? kStringWidthHeading : kStringRoundingHeading);
+  CString format;
+  format.LoadString(kStringColumnField);
+  CString field;
+  field.Format(format.IsEmpty() ? "%s (%s)" : format.GetString(), heading.GetString(), column_->m_title.c_str());
+  // A column is wider than nothing; a rounding step of 0 rounds nothing.
+  CString refusal;
   const std::optional<double> number =
-      ReadTypedNumber(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), &tooLarge);
-  if (!number) {
-    CString heading;
-    heading.LoadString(kind_ == kGridWidth ? kStringWidthHeading : kStringRoundingHeading);
-    CString format;
-    format.LoadString(kStringColumnField);
-    CString field;
-    field.Format(format.IsEmpty() ? "%s (%s)" : format.GetString(), heading.GetString(), column_->m_title.c_str());
-    return NumberRefusal(field, text, tooLarge);
-  }
+      ReadNumber(field, text, kind_ == kGridWidth ? NumberRange::kAboveZero : NumberRange::kZeroOrMore, refusal);
+  if (!number) return refusal;
   (kind_ == kGridWidth ? column_->m_width : column_->m_columnDimRnd) = *number;
   return CString();
 }

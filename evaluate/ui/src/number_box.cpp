@@ -11,16 +11,50 @@ namespace {
 
 constexpr UINT kStringNotANumber = 96;
 constexpr UINT kStringTooLarge = 97;
+// The refusal of a number outside the box's range, and the ranges it names.
+constexpr UINT kStringOutOfRange = 118;
+constexpr UINT kStringAboveZero = 119;
+constexpr UINT kStringZeroOrMore = 127;
+constexpr UINT kStringOneOrMore = 128;
+
+bool InRange(double number, NumberRange range) {
+  switch (range) {
+    case NumberRange::kAboveZero: return number > 0;
+    case NumberRange::kZeroOrMore: return number >= 0;
+    case NumberRange::kOneOrMore: return number >= 1;
+    case NumberRange::kAny: break;
+  }
+  return true;
+}
+
+CString RangeRefusal(const CString& field, const CString& text, NumberRange range) {
+  CString format, which;
+  format.LoadString(kStringOutOfRange);
+  if (format.IsEmpty()) format = "%s: \"%s\" is out of range. The field keeps its value; type a number %s.";
+  which.LoadString(range == NumberRange::kAboveZero    ? kStringAboveZero
+                   : range == NumberRange::kZeroOrMore ? kStringZeroOrMore
+                                                       : kStringOneOrMore);
+  CString message;
+  message.Format(format, field.GetString(), text.GetString(), which.GetString());
+  return message;
+}
 
 }  // namespace
 
-std::optional<double> ReadNumberBox(CWnd& page, const char* title, const NumberBox& box, CString& text) {
+std::optional<double> ReadNumber(const CString& field, const CString& text, NumberRange range, CString& refusal) {
   bool tooLarge = false;
   const std::optional<double> number =
       ReadTypedNumber(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), &tooLarge);
-  if (number) return number;
-  RefuseBoxText(page, title, box, text, NumberRefusal(box.field, text, tooLarge));
+  if (number && InRange(*number, range)) return number;
+  refusal = number ? RangeRefusal(field, text, range) : NumberRefusal(field, text, tooLarge);
   return std::nullopt;
+}
+
+std::optional<double> ReadNumberBox(CWnd& page, const char* title, const NumberBox& box, CString& text) {
+  CString refusal;
+  const std::optional<double> number = ReadNumber(box.field, text, box.range, refusal);
+  if (!number) RefuseBoxText(page, title, box, text, refusal);
+  return number;
 }
 
 CString NumberRefusal(const CString& field, const CString& text, bool tooLarge) {

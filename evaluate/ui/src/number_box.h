@@ -3,7 +3,9 @@
 // (host_api/decimal_text.h). A text that is no number ("abc", "x,y", "2.5.1", an empty box) or a number too large to
 // hold ("1e400") is refused: a warning box owned by the page, titled with the evaluation's message title, names the
 // field and the text (resource string 96, or 97 for a number too large), the box shows the value the field keeps
-// again, and takes the focus. Nothing is stored then: the caller keeps its value.
+// again, and takes the focus. Nothing is stored then: the caller keeps its value. A box whose number no export can
+// use outside a range (a text height of 0, a negative additional length) refuses a number outside it alike,
+// naming the range (resource string 118 with 119, 127 or 128).
 #pragma once
 
 #include <optional>
@@ -13,16 +15,29 @@
 
 namespace qor::evaluate::ui {
 
-// A number box of a page: its control, the name the user knows it by, and the text of the value it keeps.
+// The numbers a box takes.
+enum class NumberRange {
+  kAny,
+  kAboveZero,   // a size, a height, a factor, a scale
+  kZeroOrMore,  // a percentage added, a gap
+  kOneOrMore,   // a number of rows
+};
+
+// A number box of a page: its control, the name the user knows it by, the text of the value it keeps and the
+// numbers it takes.
 struct NumberBox {
   int id;
   CString field;
   CString kept;
+  NumberRange range = NumberRange::kAny;
 };
 
 // The number `text` holds (the box's text as the page exchanged it). On a refusal `text` becomes the kept text, as
 // does the box.
 std::optional<double> ReadNumberBox(CWnd& page, const char* title, const NumberBox& box, CString& text);
+
+// The number `text` holds when the range takes it; otherwise none, and `refusal` the message that names the field.
+std::optional<double> ReadNumber(const CString& field, const CString& text, NumberRange range, CString& refusal);
 
 // The message that refuses `text` typed into the field: resource string 96 (no number) or 97 (too large a number)
 // with the field's name and the text.

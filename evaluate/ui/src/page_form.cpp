@@ -143,7 +143,7 @@ void CPageForm::OnOK() {
   if (m_evaluate == nullptr) return;
   UpdateData(TRUE);
   const NumberBox lengthBox{kLengthBox, FieldName(*this, kLengthLabel),
-                            DoubleToText(m_evaluate->m_lenAdditionalPercent)};
+                            DoubleToText(m_evaluate->m_lenAdditionalPercent), NumberRange::kZeroOrMore};
   if (const auto percent = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), lengthBox, m_length)) {
     m_evaluate->m_lenAdditionalPercent = *percent;
   } else {

@@ -102,7 +102,8 @@ void CPageFormat::OnOK() {
   UpdateData(TRUE);
   for (int row = 0; row < kFontRows; ++row) {
     CQvDatFont& font = m_evaluate->m_fonts.*kRowFonts[row];
-    const NumberBox box{SizeBox(row), FieldName(*this, kFirstLabel + row, kStringSizeField), DoubleToText(font.m_size)};
+    const NumberBox box{SizeBox(row), FieldName(*this, kFirstLabel + row, kStringSizeField), DoubleToText(font.m_size),
+                        NumberRange::kAboveZero};
     if (const auto size = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), box, m_sizeTexts[row])) {
       font.m_size = *size;
     } else {

@@ -115,11 +115,13 @@ void CPageFormatDwg::OnOK() {
       m_numberRefused = true;
     }
   };
-  read({kFactor, FieldName(*this, kFactorLabel), DoubleToText(options.m_factor)}, m_factor, options.m_factor);
+  read({kFactor, FieldName(*this, kFactorLabel), DoubleToText(options.m_factor), NumberRange::kAboveZero}, m_factor,
+       options.m_factor);
   for (int part = 0; part < kTextParts; ++part) {
     CQvDatOptionEntDwg& entry = options.m_parts[part];
     entry.m_color = GetSelectedColour(m_colourBoxes[part]);
-    read({kHeightBoxes[part], FieldName(*this, kPartLabels[part], kStringHeightField), HeightText(entry.m_height)},
+    read({kHeightBoxes[part], FieldName(*this, kPartLabels[part], kStringHeightField), HeightText(entry.m_height),
+          NumberRange::kAboveZero},
          m_heightTexts[part], entry.m_height);
   }
   options.m_switchC = m_switchChoice == 0 ? 0 : 1;

@@ -211,7 +211,10 @@ void CPageOptionDwg::OnOK() {
 
   double* const values[] = {&options.m_valueA, &options.m_valueB, &options.m_valueC};
   for (int i : {1, 2, 0}) {
-    read({kValueBoxes[i], FieldName(*this, kValueLabels[i]), NumberText(*values[i])}, m_valueTexts[i], *values[i]);
+    // The rows of the first and of each next part, and the gap between two parts.
+    const NumberRange range = i == 2 ? NumberRange::kZeroOrMore : NumberRange::kOneOrMore;
+    read({kValueBoxes[i], FieldName(*this, kValueLabels[i]), NumberText(*values[i]), range}, m_valueTexts[i],
+         *values[i]);
   }
   for (int part = 0; part < kLineParts; ++part) {
     CQvDatOptionEntDwg& entry = options.m_parts[kFirstLinePart + part];
@@ -242,7 +245,8 @@ bool CPageOptionDwg::ReadSheetSize() {
   };
   const std::optional<double> width = split >= 0 ? number(m_sheetSize.Left(split)) : std::nullopt;
   const std::optional<double> height = split >= 0 ? number(m_sheetSize.Mid(split + 1)) : std::nullopt;
-  if (width && height) {
+  // A sheet has a width and a height.
+  if (width && height && *width > 0 && *height > 0) {
     m_sheetWidth = *width;
     m_sheetHeight = *height;
     return true;
@@ -348,7 +352,9 @@ LRESULT CPageOptionDwg::OnNumberEntered(WPARAM, LPARAM) {
                         : IsSpreadsheet(m_exportKind) ? &m_spreadsheetValue
                                                       : nullptr;
   if (value != nullptr && m_evaluate != nullptr) {
-    const NumberBox box{kNumber, FieldName(*this, kNumberLabel), NumberText(*value)};
+    // The drawing's scale, or the spreadsheet's rows per sheet.
+    const NumberBox box{kNumber, FieldName(*this, kNumberLabel), NumberText(*value),
+                        IsDrawing(m_exportKind) ? NumberRange::kAboveZero : NumberRange::kOneOrMore};
     const auto number = ReadNumberBox(*this, m_evaluate->m_messageTitle.c_str(), box, m_numberText);
     if (number) *value = *number;
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "evaluate/ui/aci_to_rgb.h"
+#include "host_api/text_letters.h"
 #include "mfc/gdi_object.h"
 #include "win/cursor.h"
 #include "win/font.h"
@@ -153,7 +154,8 @@ void CPreview::DrawText(CDC& dc, const CPreviewEnt& text) const {
   const CPreviewPoint& anchor = text.m_points.front();
   const int height = Truncate(m_scale * text.m_textHeight);
   if (height <= kSmallestFontPixels) {
-    const double length = static_cast<double>(text.m_text.size()) * text.m_widthFactor * text.m_textHeight;
+    const double length =
+        static_cast<double>(qor::host_api::LetterCount(text.m_text)) * text.m_widthFactor * text.m_textHeight;
     double offset = 0.0;
     if (text.m_alignment == QvDatTableType::alignCenter) offset = length / 2;
     if (text.m_alignment == QvDatTableType::alignRight) offset = length;

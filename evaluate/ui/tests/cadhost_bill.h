@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/dxf_drawing.h"
+#include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -84,6 +85,57 @@ class CadHostBill : public ::testing::Test {
     return texts;
   }
   bool Shown(const std::string& line) const { return out_.find(line) != std::string::npos; }
+  // Runs the command and saves the drawing export (the target "Drawing", the table at 0, 0) as out.dxf after the
+  // steps; its path.
+  std::string DrawingExport(const std::string& command, const std::string& drawing, const std::string& steps = "") {
+    const std::string dialog = command.rfind("TABS_QOR", 0) == 0 ? "14000" : "14007";
+    EXPECT_EQ(Run(command, drawing,
+                  kPickAll + ("dialog " + dialog + "\nselect 14061 \"Drawing\"\n" + steps + "click IDOK\npoint 0 0\n"),
+                  false, {"-o", temp_ / "out.dxf"}),
+              0)
+        << out_;
+    return temp_ / "out.dxf";
+  }
+  // The entities of a saved drawing as ezdxf reads them, one a line: "TEXT <x> <y> <text>" (the left end of its
+  // baseline; the text in UTF-8) and "LINE <x1> <y1> <x2> <y2>", numbers with up to four decimals. Empty where
+  // ezdxf is missing (EzdxfMissing).
+  std::vector<std::string> EzdxfEntities(const std::string& path) const {
+    static const char kScript[] = R"PY(
+import sys, ezdxf
+def n(v):
+    s = ("%.4f" % v).rstrip("0").rstrip(".")
+    return "0" if s == "-0" else s
+out = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    if e.dxftype() == "TEXT":
+        out.append("TEXT %s %s %s" % (n(e.dxf.insert.x), n(e.dxf.insert.y), e.dxf.text))
+    elif e.dxftype() == "LINE":
+        out.append("LINE %s %s %s %s" % (n(e.dxf.start.x), n(e.dxf.start.y), n(e.dxf.end.x), n(e.dxf.end.y)))
+sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
+)PY";
+    return EzdxfLines(kScript, path);
+  }
+  // The lines an ezdxf script prints for the drawing; none where ezdxf is missing.
+  static std::vector<std::string> EzdxfLines(const char* script, const std::string& path) {
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(script, {path});
+    if (!read.available) return {};
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    std::vector<std::string> printed;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    return printed;
+  }
+  // The texts alone (UTF-8), in the drawing's order.
+  std::vector<std::string> EzdxfTexts(const std::string& path) const {
+    std::vector<std::string> texts;
+    for (const std::string& entity : EzdxfEntities(path)) {
+      if (entity.rfind("TEXT ", 0) != 0) continue;
+      const std::size_t x = entity.find(' ', 5), y = entity.find(' ', x + 1);
+      texts.push_back(entity.substr(y + 1));
+    }
+    return texts;
+  }
+  static bool EzdxfMissing() { return !qor::test::RunEzdxf("import ezdxf", {}).available; }
 
   qor::test::TempDir temp_;
   std::string out_;

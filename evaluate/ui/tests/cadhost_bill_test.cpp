@@ -126,6 +126,51 @@ const std::vector<Outline>& Outlines() {
                    {1000, -1000}, {1000, 0}},
                   {1, h, 1, h, 1, h, 1, h, 1}, data);
        }},
+      // Outlines that cross themselves enclose the sum of their lobes. The bow-tie (0,0) (2000,0) (0,2000)
+      // (2000,2000) crosses at (1000,1000): two triangles of base 2 m and height 1 m, 1 m2 each, turning opposite
+      // ways: 1 + 1 = 2 m2 (their difference is 0).
+      {"K-22", "lightweight bow-tie", false, Outline::kArea, 2.0,
+       [](Dxf& d, auto& data) { d.LwPolyline({{0, 0}, {2000, 0}, {0, 2000}, {2000, 2000}}, 1, data); }},
+      {"K-23", "old-style bow-tie", true, Outline::kArea, 2.0,
+       [](Dxf& d, auto& data) { d.Polyline(1, {{0, 0}, {2000, 0}, {0, 2000}, {2000, 2000}}, data); }},
+      // A half circle of radius 1 m from (0,0) clockwise over (1000,1000) to (2000,0) (bulge -1), then a bow-tie
+      // below it, its stretches (2000,0)-(0,-1000) and (2000,-1000)-(0,0) crossing at (1000,-500): the upper lobe is
+      // the half disc, pi/2 m2, with the triangle under its chord, 2 * 0.5 / 2 = 0.5 m2; the lower lobe the triangle
+      // (1000,-500) (0,-1000) (2000,-1000), 0.5 m2: pi/2 + 1 m2.
+      {"K-24", "old-style, an arc and a crossing", true, Outline::kArea, kPi / 2 + 1,
+       [](Dxf& d, auto& data) { d.Polyline(1, {{0, 0, 0, -1}, {2000, 0}, {0, -1000}, {2000, -1000}}, data); }},
+      // The bow-tie in 3-D, in the plane y = z: (0,0,0) (2000,0,0) (0,2000,2000) (2000,2000,2000). In that plane its
+      // triangles have the base 2 m and the height sqrt(1^2 + 1^2) = sqrt 2 m: 2 * (2 * sqrt 2 / 2) = 2 sqrt 2 m2.
+      {"K-25", "3-D bow-tie", true, Outline::kArea, 2 * std::sqrt(2.0),
+       [](Dxf& d, auto& data) {
+         d.Polyline(9, {{0, 0, 0, 0, 32}, {2000, 0, 0, 0, 32}, {0, 2000, 2000, 0, 32}, {2000, 2000, 2000, 0, 32}},
+                    data);
+       }},
+      // A closed spline of degree 1 through the bow-tie's corners: its straight pieces, 2 m2.
+      {"K-26", "spline bow-tie", false, Outline::kArea, 2.0,
+       [](Dxf& d, auto& data) {
+         d.Spline(9, 1, {0, 0, 1, 2, 3, 4, 4}, {{0, 0}, {2000, 0}, {0, 2000}, {2000, 2000}, {0, 0}}, {}, data);
+       }},
+      // Splines kept by their fit points alone run through them. Fit points on a line, unevenly spaced, give that
+      // line: 3 m.
+      {"K-27", "spline by fit points", false, Outline::kLength, 3.0,
+       [](Dxf& d, auto& data) { d.FitSpline(8, {{0, 0}, {500, 0}, {3000, 0}}, {}, data); }},
+      // Nine fit points on the half circle of radius 1 m, every 22.5 degrees from (1000,0) counter-clockwise, its
+      // ends going up and down: the curve through them keeps to the half circle far within half a centimetre over
+      // its length, pi m.
+      {"K-28", "spline by fit points, ends given", false, Outline::kLength, kPi,
+       [](Dxf& d, auto& data) {
+         std::vector<Vertex> fit;
+         for (int k = 0; k <= 8; ++k) fit.push_back({1000 * std::cos(k * kPi / 8), 1000 * std::sin(k * kPi / 8)});
+         d.FitSpline(8, fit, {{0, 1}, {0, -1}}, data);
+       }},
+      // Twelve fit points round the circle of radius 1 m, closed: its area, pi m2, to well within 0.005 m2.
+      {"K-29", "closed spline by fit points", false, Outline::kArea, kPi,
+       [](Dxf& d, auto& data) {
+         std::vector<Vertex> fit;
+         for (int k = 0; k < 12; ++k) fit.push_back({1000 * std::cos(k * kPi / 6), 1000 * std::sin(k * kPi / 6)});
+         d.FitSpline(9, fit, {}, data);
+       }},
   };
   return outlines;
 }
@@ -153,6 +198,29 @@ TEST_F(CadHostBill, EveryOutlineKindHasItsLengthOrArea) {
     expected += "Total||" + std::to_string(count) + "|" + Fixed(lengths) + "|" + Fixed(areas) + "\n";
     EXPECT_EQ(Bill("TABS_QOR_V", drawing.Text()), expected);
   }
+}
+
+// An outline whose records give no figure is counted without one, never as 0, and named before the dialog opens:
+// a cubic spline of two control points (a cubic needs four) and nothing to run through, a circle of radius 0. Its
+// neighbour, a line of 3 m, is measured. The handles are those of the release-2000 drawing: 20 to 22 its block's
+// records, then 23, 24 and 25.
+TEST_F(CadHostBill, AnOutlineThatCannotBeMeasuredIsNamedAndCountedWithoutAFigure) {
+  const std::string drawing = Dxf(Dxf::kR2000)
+                                  .Spline(8, 3, {0, 0, 0, 0, 1, 1}, {{0, 0}, {1000, 0}}, {}, ItemData("U-1", "s"))
+                                  .Circle(0, 0, 0, ItemData("U-2", "c"))
+                                  .Line(0, 0, 3000, 0, ItemData("V-1", "l"))
+                                  .Text();
+  ASSERT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + std::string("messagebox OK \"cannot be measured\"\n"
+                                       "dialog 14000\nclick IDOK\nmessagebox OK\n")),
+            0)
+      << out_;
+  EXPECT_TRUE(Shown("  messagebox Evaluation \"Counted without a length or area, as their outlines cannot be measured:"
+                    "\\nU-1: SPLINE, handle 23\\nU-2: CIRCLE, handle 24\" [OK] warning default=OK -> OK\n"))
+      << out_;
+  EXPECT_LT(out_.find("cannot be measured"), out_.find("dialog 14000")) << "told before the bill is made";
+  EXPECT_EQ(Exported(), "Items of the drawing\nID|_TYPE|Count|Length [m]\nU-1|s|1|\nU-2|c|1|\nV-1|l|1|3.00\n"
+                        "Total||3|3.00\n");
 }
 
 // ---- one bill of several items, in every table ----

@@ -286,13 +286,7 @@ class CadHostDrawingExport : public CadHostBill {
               0)
         << out_;
     EXPECT_TRUE(Shown("prompt point \"Insertion point of the table:\" -> 0 0")) << out_;
-    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kDrawnScript, {temp_ / "out.dxf"});
-    if (!read.available) return {};
-    EXPECT_EQ(read.exitCode, 0) << read.output;
-    std::vector<std::string> entities;
-    std::istringstream lines(read.output);
-    for (std::string line; std::getline(lines, line);) entities.push_back(line);
-    return entities;
+    return EzdxfLines(kDrawnScript, temp_ / "out.dxf");
   }
 };
 

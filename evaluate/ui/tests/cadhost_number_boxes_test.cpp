@@ -84,3 +84,70 @@ TEST_F(CadHostNumberBoxes, OKExportsNothingWhileABoxHoldsNoNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number no export can use is refused as a text that is no number is: OK tells it, naming the field, the text and
+// the numbers the field takes, and exports nothing; the box shows its value again, and the next OK exports with
+// it, so the export is that of the untouched dialog. Drawn tables are compared entity by entity (ezdxf), the text
+// export byte for byte.
+TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRange) {
+  if (EzdxfMissing()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string aboveZero = "The field keeps its value; type a number greater than 0.";
+  const std::string zeroOrMore = "The field keeps its value; type a number of 0 or more.";
+  const std::string oneOrMore = "The field keeps its value; type a number of 1 or more.";
+  const std::string sheet = "The field keeps its size; type them as 420x297.";
+  struct Case {
+    const char* target;
+    std::string steps;
+    std::string message;
+  };
+  const std::string format = "select 14005 #1\n";
+  const std::string options = "select 14005 #2\n";
+  const Case cases[] = {
+      {"Text file", "set 14014 -5\n", "Additional length (%): \\\"-5\\\" is out of range. " + zeroOrMore},
+      {"Text file", format + "set 14028 0\n", "Title size: \\\"0\\\" is out of range. " + aboveZero},
+      {"Drawing", format + "set 14044 0\n", "Title height: \\\"0\\\" is out of range. " + aboveZero},
+      {"Drawing", format + "set 14048 -2\n", "Content height: \\\"-2\\\" is out of range. " + aboveZero},
+      {"Drawing", format + "set 14051 0\n", "Width factor: \\\"0\\\" is out of range. " + aboveZero},
+      {"Drawing", options + "set 14036 0\n", "First: \\\"0\\\" is out of range. " + oneOrMore},
+      {"Drawing", options + "set 14038 -1\n", "Gap: \\\"-1\\\" is out of range. " + zeroOrMore},
+      {"Drawing", options + "click 14034\nset 14035 0x297\n",
+       "Custom sheet size: \\\"0x297\\\" is not a width and a height. " + sheet},
+  };
+  const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
+  const auto run = [&](const std::string& target, const std::string& steps, const std::string& refusal) {
+    const bool drawn = target == "Drawing";
+    std::string script =
+        std::string(kPickAll) + "dialog 14000\nselect 14061 \"" + target + "\"\n" + steps + "click IDOK\n";
+    if (!refusal.empty()) script += "messagebox OK \"" + refusal + "\"\nclick IDOK\n";
+    script += drawn ? "point 0 0\n" : "messagebox OK \"written to\"\n";
+    std::filesystem::remove(temp_ / "out.dxf");
+    EXPECT_EQ(Run("TABS_QOR_V", drawing, script, false, {"-o", temp_ / "out.dxf"}), 0) << out_;
+    return drawn ? ::testing::PrintToString(EzdxfEntities(temp_ / "out.dxf")) : Exported();
+  };
+  const std::string untouchedText = run("Text file", "", "");
+  const std::string untouchedDrawing = run("Drawing", "", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string field = c.message.substr(0, c.message.find(':') + 1);
+    EXPECT_EQ(run(c.target, c.steps, field), std::string(c.target) == "Drawing" ? untouchedDrawing : untouchedText);
+    EXPECT_TRUE(Shown("  messagebox Evaluation \"" + c.message + "\" [OK] warning default=OK -> OK\n")) << out_;
+  }
+}
+
+// The drawing's scale is read when Enter confirms it: 0 is refused there, and the drawn table keeps the scale 1.
+TEST_F(CadHostNumberBoxes, AScaleOfZeroIsRefusedWhenConfirmed) {
+  if (EzdxfMissing()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
+  const std::string untouched = ::testing::PrintToString(EzdxfEntities(DrawingExport("TABS_QOR_V", drawing)));
+  const std::string scaled = ::testing::PrintToString(
+      EzdxfEntities(DrawingExport("TABS_QOR_V", drawing,
+                                  "select 14005 #2\nset 14078 0\nkey 14078 ENTER\nmessagebox OK \"Scale:\"\n")));
+  EXPECT_TRUE(Shown("  messagebox Evaluation \"Scale: \\\"0\\\" is out of range. The field keeps its value; type a "
+                    "number greater than 0.\" [OK] warning default=OK -> OK\n"))
+      << out_;
+  EXPECT_EQ(scaled, untouched);
+}
+
+}  // namespace

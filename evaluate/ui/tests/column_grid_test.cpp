@@ -294,8 +294,8 @@ TEST_F(ColumnGridTest, BoxesToggleOnAClickInTheirTwentyFourPixels) {
   EXPECT_FALSE(length().m_enabled) << "outside the box of column 0 nothing happens";
 }
 
-// The width and the rounding step are numbers: what is no number is refused with a message naming the cell, and the
-// column keeps its value.
+// The width and the rounding step are numbers, a width above 0 and a step of 0 or more: what is no such number is
+// refused with a message naming the cell, and the column keeps its value.
 TEST_F(ColumnGridTest, AWidthOrRoundingThatIsNoNumberIsRefusedAndKept) {
   ShowGrid();
   length().m_widthSet = true;
@@ -310,6 +310,9 @@ TEST_F(ColumnGridTest, AWidthOrRoundingThatIsNoNumberIsRefusedAndKept) {
       {kGridWidth, "abc", "Width of the column Length: \"abc\" is not a number."},
       {kGridRounding, "x,y", "Rounding of the column Length: \"x,y\" is not a number."},
       {kGridWidth, "1e400", "Width of the column Length: \"1e400\" is too large a number."},
+      {kGridWidth, "0", "Width of the column Length: \"0\" is out of range."},
+      {kGridWidth, "-3", "Width of the column Length: \"-3\" is out of range."},
+      {kGridRounding, "-0,5", "Rounding of the column Length: \"-0,5\" is out of range."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

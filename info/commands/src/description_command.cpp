@@ -1,7 +1,6 @@
 #include "info/description_command.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "info/item_data.h"
 #include "info/item_desc_dialog.h"
 #include "info/item_info.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/pick_items.h"
@@ -45,11 +45,13 @@ std::string Desc(const char* key, const char* fallback, std::size_t size = 256) 
   return ReadSetting("DESC", key, fallback, theModuleContext.iniPath, size);
 }
 
-double DescNumber(const char* key, const char* fallback) {
-  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath);
+// Numbers of section DESC as the command draws with them: `metresPerUnit` is what one unit spans in the world (see
+// DrawnSetting); a comma taken for the point (DescNumber) or ending the number (DescReal).
+double DescNumber(const char* key, const char* fallback, double metresPerUnit) {
+  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit);
 }
-double DescReal(const char* key, const char* fallback) {
-  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kPointOnly);
+double DescReal(const char* key, const char* fallback, double metresPerUnit) {
+  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kPointOnly);
 }
 int DescInt(const char* key, int fallback) {
   return static_cast<int>(GetPrivateProfileIntA("DESC", key, fallback, theModuleContext.iniPath.c_str()));
@@ -138,6 +140,8 @@ struct Rake {
   int itemTextLine = 0;
   // A crossed route line had no label under this key (QOR_SET.DAT [INFO] "_DIM"); empty when none was missed.
   std::string missedKey;
+  // Values of the crossed lines' item data read as missing (info/item_number.h), to be told.
+  std::vector<std::string> unusable;
 };
 
 void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoModuleApp& app, Rake& rake) {
@@ -169,12 +173,14 @@ void CollectRakeLine(const resbuf_16* guide, const resbuf_16* line, const CInfoM
         rake.missedKey = key;
         return;
       }
+      // The insulation's thickness, a whole number; one that is no number is read as missing, and told.
       std::string insulation;
-      if (ItemDataGetValue(line, "_NUM_ISOL_THICKNESS", insulation) == 1 && !insulation.empty()) {
-        // The thickness as a whole number, held within int.
-        const long thickness = std::clamp<long>(std::strtol(insulation.c_str(), nullptr, 10), INT_MIN, INT_MAX);
+      const bool found = ItemDataGetValue(line, "_NUM_ISOL_THICKNESS", insulation) == 1;
+      if (const ItemNumber thickness = ReadItemWhole(found, insulation); thickness.usable()) {
         text += FormatMessageArg(static_cast<const char*>(ResourceText(kInsulationFormat)),
-                                 static_cast<int>(thickness), 255);
+                                 static_cast<int>(thickness.value), 255);
+      } else if (thickness.state == ItemNumber::kUnusable) {
+        rake.unusable.push_back(UnusableItemValue(line, "_NUM_ISOL_THICKNESS", insulation));
       }
     }
   } else {
@@ -254,8 +260,9 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
   std::string layer = ReadSetting("DESC", "DESC_LAYER", static_cast<const char*>(ResourceText(kRakeLayer)),
                                   host.setPath);
   if (layer == "*") layer = callerLayer != nullptr ? callerLayer : "";
-  const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5") * 0.001;
-  const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8");
+  const double sheet = SheetMillimetreMetres();
+  const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5", sheet) * 0.001;
+  const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8", h * host.scale);
   const bool rowPerText = DescInt("RAKE", 0) != 0;
   const int lineColour = DescInt("LineColorLinDesc", 0);
   const int crossColour = DescInt("CrossColorLinDesc", 0);
@@ -263,19 +270,20 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
 
   const std::size_t rows = MarkRepeats(rake);
   const bool electric = rake.letter == 'E';
-  const double gap = DescReal("TEXT_BOUND", "2.5") * paper;
+  const double gap = DescReal("TEXT_BOUND", "2.5", sheet) * paper;
   const char* separator = rowPerText ? "\n" : ", ";
   const InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
   double theta = std::atan2(d.y, d.x);
   NormalizeAngle(theta);
   const double tickAngle = rowPerText ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
   const double halfTick =
-      SettingNumber("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath, SettingDecimals::kPointOnly) * 0.5 * paper;
+      DrawnSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath, sheet, SettingDecimals::kPointOnly) * 0.5 *
+      paper;
   const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
   const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};
-  if (DescReal("USE_FIXED_LINE", "0") != 0) {
-    const double fixed = DescReal("FIXED_LINE", "10.0") * paper;
+  if (SettingNumber("DESC", "USE_FIXED_LINE", "0", host.iniPath, SettingDecimals::kPointOnly) != 0) {
+    const double fixed = DescReal("FIXED_LINE", "10.0", sheet) * paper;
     b = Plus(a, Times(unit, FixedLeaderLength(rake, rowPerText, rows, gap, height, h) + fixed));
   }
 
@@ -361,8 +369,8 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = DescNumber("HEIGHT", "2.5") * 0.001;
-    widthFactor = DescNumber("SCFACTOR", "0.8");
+    height = DescNumber("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
+    widthFactor = DescNumber("SCFACTOR", "0.8", height * host.scale);
   }
   std::replace(text.begin(), text.end(), '\\', '\n');
 
@@ -492,6 +500,7 @@ int RunDescription(HWND owner, ItemRecordset* database, int units, double scale,
       DrawRake(rake, a, b, layer, style);
       result = 1;
     }
+    if (!rake.unusable.empty()) TellUnusableValues(owner, Join(rake.unusable, ", "));
     // Say why nothing came of the command: an item picked beside the guide line that has no ID, route lines crossed
     // without a label under the settings' key, or no guide line, no item beside it and no route line crossed.
     if (result == -1) {

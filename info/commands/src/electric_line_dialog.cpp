@@ -24,12 +24,11 @@
 #include "mfc/data_exchange.h"
 #include "settings/reg_key_helper.h"
 #include "win/codepage.h"
-#include "win/help.h"
 #include "win/profile.h"
 
-IMPLEMENT_DYNAMIC(CQorLin2Dlg, CDialog)
+IMPLEMENT_DYNAMIC(CQorLin2Dlg, CLineDescDlg)
 
-BEGIN_MESSAGE_MAP(CQorLin2Dlg, CDialog)
+BEGIN_MESSAGE_MAP(CQorLin2Dlg, CLineDescDlg)
   ON_WM_DESTROY()
   ON_LBN_SELCHANGE(CQorLin2Dlg::kEntryList, &CQorLin2Dlg::OnEntrySelChange)
   ON_BN_CLICKED(CQorLin2Dlg::kAddButton, &CQorLin2Dlg::OnAddButton)
@@ -38,20 +37,16 @@ BEGIN_MESSAGE_MAP(CQorLin2Dlg, CDialog)
   ON_BN_CLICKED(CQorLin2Dlg::kDownButton, &CQorLin2Dlg::OnDownButton)
   ON_CBN_SELCHANGE(CQorLin2Dlg::kItemBox, &CQorLin2Dlg::OnItemSelChange)
   ON_CBN_SELCHANGE(CQorLin2Dlg::kMaterialBox, &CQorLin2Dlg::OnMaterialSelChange)
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_HELPINFO()
   ON_BN_CLICKED(CQorLin2Dlg::kHelpButton, &CQorLin2Dlg::OnHelpButton)
   ON_CBN_KILLFOCUS(CQorLin2Dlg::kHeightBox, &CQorLin2Dlg::OnHeightKillFocus)
   ON_CBN_SETFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountSetFocus)
   ON_CBN_KILLFOCUS(CQorLin2Dlg::kCountBox, &CQorLin2Dlg::OnCountKillFocus)
-  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorLin2Dlg::OnKeepFocus)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr const char* kHistorySection = "LIN2";
 constexpr const char* kRegistryKey = "CQorLin2Dlg";
-constexpr const char* kUnderlineHistory = "UNDERLINE_DESC_SL";
 constexpr UINT kHeightKey = 21;
 constexpr UINT kLengthKey = 27;
 constexpr int kRegistryHistoryCount = 4;
@@ -60,7 +55,6 @@ constexpr int kValueBoxLengths[7] = {15, 15, 15, 15, 255, 15, 127};
 // The history prefixes and counts of the boxes of values 2 to 8.
 constexpr const char* kValuePrefixes[7] = {"HIST2_", "HIST3_", "HIST4_", "HIST5_", "HIST6_", "HIST7_", "HIST8_"};
 constexpr int kValueHistoryCounts[7] = {6, 0, 20, 6, 6, 6, 6};
-constexpr const char* kHelpTopic = "::/zdroje\\potrubi-prirazeni_vlastnosti.htm";
 
 constexpr ControlHelpContext kHelpContexts[] = {
     {1000, 304}, {1023, 301}, {1052, 301}, {1053, 301}, {1054, 301}, {1055, 301}, {1056, 301}, {1057, 301},
@@ -106,18 +100,17 @@ bool CableTableEntry::SameRowAs(const CableTableEntry& other) const {
   return true;
 }
 
-CQorLin2Dlg::CQorLin2Dlg(CWnd* parent) : CDialog(kTemplateId, parent) {
-  m_descSettings.flags = profileSection::kTextMode;
-  m_underlineBox.SetValueType(comboEditBox::kindText);
-  m_underlineBox.SetLengthLimits(0, static_cast<int>(CableTableEntry::kUnderlineLength));
-}
+CQorLin2Dlg::CQorLin2Dlg(CWnd* parent)
+    : CLineDescDlg({kTemplateId, kRegistryKey, static_cast<int>(CableTableEntry::kUnderlineLength), kHelpContexts,
+                    std::size(kHelpContexts), kDialogContext},
+                   parent) {}
 
 std::array<NumberCombo*, 7> CQorLin2Dlg::ValueBoxes() {
   return {&m_value2Box, &m_materialBox, &m_dimensionBox, &m_value5Box, &m_value6Box, &m_value7Box, &m_value8Box};
 }
 
 void CQorLin2Dlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CLineDescDlg::DoDataExchange(pDX);
   DDX_Control(pDX, kEntryList, m_entryList);
   DDX_Control(pDX, kHeightBox, m_heightBox);
   DDX_Control(pDX, kValue8Box, m_value8Box);
@@ -144,17 +137,8 @@ std::string CQorLin2Dlg::LastValue(const char* key, const char* fallback, std::s
 }
 
 BOOL CQorLin2Dlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  const CInfoModuleApp* app = CInfoModuleApp::Current();
-  m_descSettings.file = theModuleContext.iniPath.c_str();
-  m_descSettings.section = (std::string("DIM_DESC_") + (app != nullptr ? app->m_discipline : 'E')).c_str();
-  CStringArray underlines;
-  m_descSettings.ReadStringArray(kUnderlineHistory, underlines);
-  m_underlineBox.SetHistory(underlines, true);
-  if (app != nullptr) {
-    SetIcon(app->m_moduleIcon, TRUE);
-    SetIcon(app->m_moduleIcon, FALSE);
-  }
+  CLineDescDlg::OnInitDialog();
+  SetUpShared('E');
 
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
   m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
@@ -227,9 +211,9 @@ void CQorLin2Dlg::LoadHistories() {
   OnMaterialChange();
 
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (keys.Open(kRegistryKey)) {
+  if (OpenHistoryKey(keys)) {
     m_countBox.LoadHistory(keys, "ComboNumber");
-    m_heightBox.LoadHistory(keys, "ComboHeight");
+    m_heightBox.LoadHistory(keys, kHeightHistory);
     keys.Close();
     // A remembered height that is no number a drawing can hold ("inf" of an older dialog) is none.
     m_heightBox.SetWindowText(StoredNumberText(LastValue("VAL11", "", 127), "").c_str());
@@ -443,11 +427,11 @@ bool CQorLin2Dlg::LoadFromItemData() {
   m_entryList.ResetContent();
   for (std::size_t i = 0; i < m_entries.size(); ++i) m_entryList.AddString(std::to_string(i + 1).c_str());
   // The height and the length in metres, kept as read for OK while the user leaves them as shown.
+  // One that is no number a drawing can use is read as missing, and told.
   auto show = [&](CComboBox& box, UINT key, std::string& asRead, std::string& shown) {
-    std::string value;
-    const bool stored = ItemDataGetValue(m_itemData->get(), ResourceText(key), value) == 1;
-    asRead = stored ? value : "";
-    shown = stored ? theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1) : "0";
+    const ItemNumber stored = StoredLength(static_cast<const char*>(ResourceText(key)), m_itemData, m_hWnd);
+    asRead = stored.usable() ? stored.text : "";
+    shown = stored.usable() ? theModuleContext.FormatLength(stored.value * 0.001, 1) : "0";
     box.SetWindowText(shown.c_str());
   };
   show(m_heightBox, kHeightKey, m_heightAsRead, m_heightShown);
@@ -540,22 +524,20 @@ void CQorLin2Dlg::OnOK() {
       !LengthForItemData(m_value9Box, m_lengthAsRead, m_lengthShown, m_hWnd)) {
     return;
   }
-  CStringArray underlines;
-  m_underlineBox.GetHistory(underlines);
-  m_descSettings.WriteStringArray(kUnderlineHistory, underlines);
+  SaveUnderlineHistory();
   SaveLastValues();
   BuildItemData();
   EndDialog(IDOK);
 }
 
 void CQorLin2Dlg::OnDestroy() {
-  CDialog::OnDestroy();
+  CLineDescDlg::OnDestroy();
   for (int i = m_dimensionBox.GetCount() - 1; i >= 0; --i) {
     if (m_dimensionBox.GetItemData(i) != 0) m_dimensionBox.DeleteString(static_cast<UINT>(i));
   }
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (keys.Open(kRegistryKey)) {
-    m_heightBox.SaveHistory(keys, "ComboHeight", kRegistryHistoryCount);
+  if (OpenHistoryKey(keys)) {
+    m_heightBox.SaveHistory(keys, kHeightHistory, kRegistryHistoryCount);
     m_countBox.SaveHistory(keys, "ComboNumber", kRegistryHistoryCount);
     keys.Close();
   }
@@ -572,7 +554,7 @@ BOOL CQorLin2Dlg::PreTranslateMessage(MSG* pMsg) {
     SendMessage(WM_NEXTDLGCTL, 0, 0);
     return TRUE;
   }
-  return CDialog::PreTranslateMessage(pMsg);
+  return CLineDescDlg::PreTranslateMessage(pMsg);
 }
 
 void CQorLin2Dlg::OnEntrySelChange() { SelectEntry(); }
@@ -582,23 +564,5 @@ void CQorLin2Dlg::OnUpButton() { MoveEntry(-1); }
 void CQorLin2Dlg::OnDownButton() { MoveEntry(1); }
 void CQorLin2Dlg::OnItemSelChange() { OnItemChange(0); }
 void CQorLin2Dlg::OnMaterialSelChange() { OnMaterialChange(); }
-void CQorLin2Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
 void CQorLin2Dlg::OnCountSetFocus() { m_countBox.GetWindowText(m_rememberedCount); }
 void CQorLin2Dlg::OnCountKillFocus() { CheckCount(); }
-LRESULT CQorLin2Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
-
-void CQorLin2Dlg::OnLButtonDblClk(UINT, CPoint) {
-  if (!AskRemoveDescription(m_hWnd)) return;
-  if (m_itemData != nullptr) m_itemData->reset();
-  EndDialog(IDOK);
-}
-
-void CQorLin2Dlg::OnHelpButton() {
-  const std::string topic = theModuleContext.helpPath + kHelpTopic;
-  HtmlHelpA(m_hWnd, topic.c_str(), HH_DISPLAY_TOPIC, 0);
-}
-
-BOOL CQorLin2Dlg::OnHelpInfo(HELPINFO* pHelpInfo) {
-  if (ShowDialogHelp(m_hWnd, pHelpInfo, kHelpContexts, std::size(kHelpContexts), kDialogContext)) return TRUE;
-  return CDialog::OnHelpInfo(pHelpInfo);
-}

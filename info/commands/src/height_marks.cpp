@@ -6,6 +6,7 @@
 #include "host_api/host_binding.h"
 #include "info/item_data.h"
 #include "info/item_info.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/setting_number.h"
@@ -38,9 +39,11 @@ std::string Setting(const char* key, const char* fallback, std::size_t size = 64
   return value.data();
 }
 
-// A number of section DESC as the command reads it (a buffer of 64 bytes).
-double Number(const char* key, const char* fallback) {
-  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kCommaOrPoint, 64);
+// A number of section DESC as the command draws with it (a buffer of 64 bytes); `metresPerUnit` is what one unit of
+// it spans in the world (see DrawnSetting).
+double Number(const char* key, const char* fallback, double metresPerUnit) {
+  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kCommaOrPoint,
+                      64);
 }
 
 std::string HandleOf(const resbuf_16* entity) {
@@ -124,14 +127,19 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     if (number == 0 || type == nullptr || !qor::win::EqualNoCase(type, "INSERT")) continue;
     if (entity != item && (itemHandle.empty() || HandleOf(entity) != itemHandle)) continue;
 
-    std::string level;
-    const double z = ItemDataGetValue(entity, "_ZLEVEL", level) == 1 ? ParseNumber(level.c_str()) : 0.0;
+    // A level that is no number, or none the mark can be drawn with, is read as missing (0), and told.
+    ItemNumber level = ItemDataReal(entity, "_ZLEVEL");
+    if (level.usable() && !WithinDrawnExtent(level.value)) level.state = ItemNumber::kUnusable;
+    if (level.state == ItemNumber::kUnusable) {
+      TellUnusableValues(owner, UnusableItemValue(entity, "_ZLEVEL", level.text));
+    }
+    const double z = level.Or(0.0);
     std::string size;
     const double d = ItemVerticalSize(entity, &size);
     const char* linesKey = size.find('/') == std::string::npos ? "ZLEVEL_ONE_DIM" : "ZLEVEL";
     if (host.DXF_HEADER != nullptr) host.DXF_HEADER();
-    const double height = Number("HEIGHT", "2.5") * 0.001;
-    const double widthFactor = Number("SCFACTOR", "0.8");
+    const double height = Number("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
+    const double widthFactor = Number("SCFACTOR", "0.8", height * scale);
     const std::string layer = Setting("LAYER", "POP1", 31);
     const int lines = static_cast<int>(GetPrivateProfileIntA("DESC", linesKey, 3, host.iniPath.c_str()));
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};

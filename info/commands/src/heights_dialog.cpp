@@ -11,6 +11,7 @@
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/item_info_dialogs.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/pick_items.h"
@@ -208,11 +209,15 @@ int EditItemHeights(HWND owner) {
   }
   HeightsDialog dialog(CWnd::FromHandle(owner));
   dialog.m_item = item;
-  std::string level;
-  if (ItemDataGetValue(item, "_ZLEVEL", level) == 1) {
-    dialog.m_level = ParseNumber(level.c_str());
-    dialog.m_levelAsRead = level;
+  // A stored level that is no number is read as missing, and told; a number is written back as read while the user
+  // leaves it.
+  const ItemNumber level = ItemDataReal(item, "_ZLEVEL");
+  if (level.usable()) {
+    dialog.m_level = level.value;
+    dialog.m_levelAsRead = level.text;
     dialog.m_state = HeightsDialog::kHasLevel;
+  } else if (level.state == ItemNumber::kUnusable) {
+    TellUnusableValues(owner, UnusableItemValue(item, "_ZLEVEL", level.text));
   }
   dialog.m_size = ItemVerticalSize(item, nullptr);
   if (dialog.DoModal() != IDOK) {

@@ -9,6 +9,7 @@
 
 #include "host_api/item_data_nodes.h"
 #include "host_api/number_text.h"
+#include "info/entity_plane.h"
 #include "win/codepage.h"
 
 namespace {
@@ -58,12 +59,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-InfoPoint ToDrawing(const InfoPoint& p, double sx, double sy, double rotation, const InfoPoint& origin) {
-  const double c = std::cos(rotation);
-  const double s = std::sin(rotation);
-  return {sx * c * p.x - sy * s * p.y + origin.x, sx * s * p.x + sy * c * p.y + origin.y, p.z};
 }
 
 // Unlinks the node, which follows the chain's head somewhere, and frees it.
@@ -314,9 +309,21 @@ struct ConnectorBlock {
   bool found = false;  // the item has a "QOR_INSPT" block
   double sx = 1.0;
   double sy = 1.0;
+  double sz = 1.0;
   double rotation = 0.0;
-  InfoPoint origin;
+  InfoPoint origin;                   // in the reference's plane
+  InfoPoint extrusion{0.0, 0.0, 1.0};  // the reference's plane
   const resbuf_16* points = nullptr;  // the first node after the block's kind word
+
+  // A point of the block in the drawing: scaled, turned and moved as the reference places it in its plane, then
+  // taken from that plane into the world.
+  InfoPoint ToDrawing(const InfoPoint& p) const {
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    const InfoPoint placed{sx * c * p.x - sy * s * p.y + origin.x, sx * s * p.x + sy * c * p.y + origin.y,
+                           sz * p.z + origin.z};
+    return EntityPlane(extrusion).ToWorld(placed);
+  }
 };
 
 ConnectorBlock FindConnectorBlock(const resbuf_16* chain, int* kindValue) {
@@ -328,6 +335,8 @@ ConnectorBlock FindConnectorBlock(const resbuf_16* chain, int* kindValue) {
     if (!insert) continue;
     if (node->code == 41) block.sx = node->value.real;
     if (node->code == 42) block.sy = node->value.real;
+    if (node->code == 43) block.sz = node->value.real;
+    if (node->code == 210) block.extrusion = PointOf(node);
     if (node->code == 50) block.rotation = node->value.real;
     if (node->code == 10) block.origin = PointOf(node);
     if (node->code == 1001 && qor::win::EqualNoCase(TextOf(node), "QOR_INSPT")) break;
@@ -368,8 +377,8 @@ bool ParseConnectorLines(const std::vector<std::string_view>& lines, int group, 
 }
 
 void PlaceConnector(const ConnectorBlock& block, ItemConnector& connector) {
-  connector.point = ToDrawing(connector.point, block.sx, block.sy, block.rotation, block.origin);
-  connector.direction = ToDrawing(connector.direction, block.sx, block.sy, block.rotation, block.origin);
+  connector.point = block.ToDrawing(connector.point);
+  connector.direction = block.ToDrawing(connector.direction);
 }
 
 }  // namespace

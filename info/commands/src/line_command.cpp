@@ -10,6 +10,7 @@
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
+#include "info/item_number.h"
 #include "info/line_dialog.h"
 #include "info/line_writer.h"
 #include "info/module_context.h"
@@ -108,9 +109,12 @@ int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, 
 
   std::string handle, layer, id;
   ResbufChain geometry, data;
+  // The line's type; one that is no number is read as missing, and told.
   std::string type;
-  ItemDataGetValue(first, "_TYPE", type);
-  if ((letter == 'E' || letter == 'e') && std::atoi(type.c_str()) == kNoGeometryType) {
+  const bool found = ItemDataGetValue(first, "_TYPE", type) == 1;
+  const ItemNumber typeNumber = ReadItemWhole(found, type);
+  if (typeNumber.state == ItemNumber::kUnusable) TellUnusableValues(owner, UnusableItemValue(first, "_TYPE", type));
+  if ((letter == 'E' || letter == 'e') && typeNumber.Or(0) == kNoGeometryType) {
     ReadLineItem(first, letter, handle, layer, id, geometry, data);
     CopyItemId(*app, id);
     RunElectricLineDialog(owner, handle.c_str(), layer.c_str(), nullptr, data, totalLength, cancelClose);

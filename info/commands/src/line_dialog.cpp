@@ -13,43 +13,36 @@
 #include "info/entity_chain.h"
 #include "info/info_module_app.h"
 #include "info/item_data.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
-#include "info/question_dialog.h"
 #include "info/texts.h"
 #include "info/typed_number.h"
 #include "mfc/data_exchange.h"
 #include "settings/reg_key_helper.h"
 #include "win/codepage.h"
-#include "win/help.h"
 #include "win/metrics.h"
 
-IMPLEMENT_DYNAMIC(CQorLin1Dlg, CDialog)
+IMPLEMENT_DYNAMIC(CQorLin1Dlg, CLineDescDlg)
 
-BEGIN_MESSAGE_MAP(CQorLin1Dlg, CDialog)
+BEGIN_MESSAGE_MAP(CQorLin1Dlg, CLineDescDlg)
   ON_CBN_SELCHANGE(CQorLin1Dlg::kUnitBox, &CQorLin1Dlg::OnUnitChange)
-  ON_WM_LBUTTONDBLCLK()
-  ON_WM_HELPINFO()
   ON_BN_CLICKED(CQorLin1Dlg::kHelpButton, &CQorLin1Dlg::OnHelpButton)
   ON_CBN_KILLFOCUS(CQorLin1Dlg::kHeightBox, &CQorLin1Dlg::OnHeightKillFocus)
   ON_CBN_DROPDOWN(CQorLin1Dlg::kBranchBox, &CQorLin1Dlg::OnBranchDropDown)
   ON_CBN_DROPDOWN(CQorLin1Dlg::kUnitBox, &CQorLin1Dlg::OnUnitDropDown)
-  ON_MESSAGE(WM_HOST_KEEPFOCUS, &CQorLin1Dlg::OnKeepFocus)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr const char* kHistorySection = "LIN1";
-constexpr const char* kRegistryKey = "CQorLin1Dlg";
-constexpr const char* kHeightHistory = "ComboHeight";
-constexpr const char* kUnderlineHistory = "UNDERLINE_DESC_SL";
+// The discipline without the module's application object.
+constexpr char kNoDiscipline = 'X';
 constexpr const char* kUnderlineKey = "_UNDERLINE_DESC";
-constexpr UINT kQuestionCaption = 1;
 constexpr UINT kNoDimension = 20;
 constexpr UINT kHeightKey = 21;
 constexpr UINT kDimensionKey = 22;
 constexpr UINT kMaterialKey = 23;
 constexpr UINT kNameKey = 26;
-constexpr UINT kRemoveQuestion = 30;
 
 constexpr ControlHelpContext kHelpContexts[] = {
     {1008, 60}, {3001, 60}, {3003, 61}, {3004, 61}, {3005, 62}, {3006, 62},
@@ -71,15 +64,12 @@ void CopyCut(char* target, std::size_t size, const std::string& text) {
 
 }  // namespace
 
-CQorLin1Dlg::CQorLin1Dlg(CWnd* parent) : CDialog(kTemplateId, parent) {
-  m_descSettings.flags = profileSection::kTextMode;
-  m_underlineBox.SetValueType(comboEditBox::kindText);
-  m_underlineBox.SetLengthLimits(0, -1);
-}
+CQorLin1Dlg::CQorLin1Dlg(CWnd* parent)
+    : CLineDescDlg({kTemplateId, "CQorLin1Dlg", -1, kHelpContexts, std::size(kHelpContexts), kDialogContext}, parent) {}
 
 char CQorLin1Dlg::Discipline() const {
   const CInfoModuleApp* app = CInfoModuleApp::Current();
-  return app != nullptr ? app->m_discipline : 'X';
+  return app != nullptr ? app->m_discipline : kNoDiscipline;
 }
 
 LineDataFile CQorLin1Dlg::DataFile() const { return LineDataFile(theModuleContext.linPath, Discipline()); }
@@ -89,7 +79,7 @@ bool CQorLin1Dlg::ItemValue(const char* key, std::string& value) const {
 }
 
 void CQorLin1Dlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CLineDescDlg::DoDataExchange(pDX);
   DDX_Control(pDX, kInsulationBox, m_insulationBox);
   DDX_Control(pDX, kBranchBox, m_branchBox);
   DDX_Control(pDX, kHeightBox, m_heightBox);
@@ -104,20 +94,12 @@ void CQorLin1Dlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CQorLin1Dlg::OnInitDialog() {
   const int units = theModuleContext.units != 0 ? theModuleContext.units : 1;
   m_lengthText = qor::FormatFixed(m_totalLength / units, 3).c_str();
-  CDialog::OnInitDialog();
-  if (const CInfoModuleApp* app = CInfoModuleApp::Current()) {
-    SetIcon(app->m_moduleIcon, TRUE);
-    SetIcon(app->m_moduleIcon, FALSE);
-  }
+  CLineDescDlg::OnInitDialog();
+  SetUpShared(kNoDiscipline);
   const std::string ini = theModuleContext.iniPath;
   const LineDataFile data = DataFile();
   std::string value;
 
-  m_descSettings.file = ini.c_str();
-  m_descSettings.section = (std::string("DIM_DESC_") + Discipline()).c_str();
-  CStringArray underlines;
-  m_descSettings.ReadStringArray(kUnderlineHistory, underlines);
-  m_underlineBox.SetHistory(underlines, true);
   if (ItemValue(kUnderlineKey, value)) m_underlineBox.AddToHistory(value.c_str(), false);
 
   FillLineList(m_itemBox, data.LineItems());
@@ -142,13 +124,15 @@ BOOL CQorLin1Dlg::OnInitDialog() {
   if (ItemValue(ResourceText(kDimensionKey), value)) m_dimensionBox.SetWindowText(value.c_str());
 
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (keys.Open(kRegistryKey)) {
+  if (OpenHistoryKey(keys)) {
     m_heightBox.LoadHistory(keys, kHeightHistory);
     keys.Close();
   }
-  if (ItemValue(ResourceText(kHeightKey), value)) {
-    m_heightAsRead = value;
-    m_heightShown = theModuleContext.FormatLength(ParseNumber(value.c_str()) * 0.001, 1);
+  // A stored height that is no number (millimetres) a drawing can use is read as missing, and told.
+  const std::string heightKey = static_cast<const char*>(ResourceText(kHeightKey));
+  if (const ItemNumber height = StoredLength(heightKey, m_itemData, m_hWnd); height.usable()) {
+    m_heightAsRead = height.text;
+    m_heightShown = theModuleContext.FormatLength(height.value * 0.001, 1);
     m_heightBox.SetWindowText(m_heightShown.c_str());
   }
 
@@ -180,44 +164,9 @@ BOOL CQorLin1Dlg::PreTranslateMessage(MSG* pMsg) {
     SendMessage(WM_NEXTDLGCTL, 0, 0);
     return TRUE;
   }
-  return CDialog::PreTranslateMessage(pMsg);
+  return CLineDescDlg::PreTranslateMessage(pMsg);
 }
 
-void CQorLin1Dlg::OnHeightKillFocus() { FormatLineHeight(m_heightBox); }
-
-void FormatLineHeight(RegHistoryCombo& box) {
-  const std::optional<double> typed = ReadTypedNumber(ControlText(box));
-  const std::optional<std::string> text = typed ? ItemDataNumber(*typed, 3) : std::nullopt;
-  if (!text) return;  // left as typed, for OK to refuse
-  box.SetWindowText(text->c_str());
-  box.InsertFirst(text->c_str(), 0);
-}
-
-std::optional<std::string> LengthForItemData(CComboBox& box, const std::string& asRead, const std::string& shown,
-                                             HWND refuseIn) {
-  const std::string text = ControlText(box);
-  if (!asRead.empty() && text == shown) return asRead;
-  // An empty box gives no length: 0.
-  const bool empty = text.find_first_not_of(" \t") == std::string::npos;
-  bool tooLarge = false;
-  const std::optional<double> typed = empty ? 0.0 : ReadTypedNumber(text, &tooLarge);
-  // Whole millimetres of the metres the box shows with three decimals.
-  const std::optional<std::string> metres = typed ? ItemDataNumber(*typed, 3) : std::nullopt;
-  const std::optional<std::string> millimetres =
-      metres ? ItemDataNumber(ParseNumber(metres->c_str()) * 1000.0, 0) : std::nullopt;
-  if (!millimetres) {
-    if (refuseIn != nullptr) RefuseTypedNumber(refuseIn, box.m_hWnd, text, typed.has_value() || tooLarge);
-    return std::nullopt;
-  }
-  box.SetWindowText(metres->c_str());
-  return millimetres;
-}
-
-bool AskRemoveDescription(HWND dialog) {
-  const CString question = ResourceText(kRemoveQuestion);
-  const CString caption = ResourceText(kQuestionCaption);
-  return AskYesNo(dialog, question, caption, false) == IDYES;
-}
 
 int CQorLin1Dlg::DroppedListWidth(CComboBox& box) {
   return qor::controls::WidestEntryWidth(box) + 5 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL) +
@@ -228,24 +177,14 @@ void CQorLin1Dlg::OnBranchDropDown() { m_branchBox.SetDroppedWidth(static_cast<U
 
 void CQorLin1Dlg::OnUnitDropDown() { m_unitBox.SetDroppedWidth(static_cast<UINT>(DroppedListWidth(m_unitBox))); }
 
-void CQorLin1Dlg::OnLButtonDblClk(UINT, CPoint) {
-  if (!AskRemoveDescription(m_hWnd)) return;
-  if (m_itemData != nullptr) m_itemData->reset();
-  EndDialog(IDOK);
-}
-
-LRESULT CQorLin1Dlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
-
 void CQorLin1Dlg::OnOK() {
   if (!LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, m_hWnd)) return;
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
-  if (keys.Open(kRegistryKey)) {
+  if (OpenHistoryKey(keys)) {
     m_heightBox.SaveHistory(keys, kHeightHistory, kHeightHistoryCount);
     keys.Close();
   }
-  CStringArray underlines;
-  m_underlineBox.GetHistory(underlines);
-  m_descSettings.WriteStringArray(kUnderlineHistory, underlines);
+  SaveUnderlineHistory();
   BuildItemData();
   EndDialog(IDOK);
 }
@@ -295,14 +234,4 @@ void CQorLin1Dlg::BuildItemData() {
   if (tail == nullptr) return;  // out of memory: the item data stays as it was
   *m_itemData = std::move(chain);
   m_rowChosen = true;
-}
-
-void CQorLin1Dlg::OnHelpButton() {
-  const std::string topic = theModuleContext.helpPath + kHelpTopic;
-  HtmlHelpA(m_hWnd, topic.c_str(), HH_DISPLAY_TOPIC, 0);
-}
-
-BOOL CQorLin1Dlg::OnHelpInfo(HELPINFO* pHelpInfo) {
-  if (ShowDialogHelp(m_hWnd, pHelpInfo, kHelpContexts, std::size(kHelpContexts), kDialogContext)) return TRUE;
-  return CDialog::OnHelpInfo(pHelpInfo);
 }

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "info/entity_plane.h"
 #include "win/codepage.h"
 
 namespace {
@@ -64,12 +66,6 @@ double Distance3D(const InfoPoint& a, const InfoPoint& b) { return std::hypot(b.
 
 namespace {
 
-// A vertex of a polyline with the bulge of the segment that starts at it.
-struct BulgedVertex {
-  const double* point;
-  double bulge;
-};
-
 // Where the segment A -> B crosses the arc from P to Q of that bulge: the parameter u (0 at A, 1 at B) of the
 // crossing nearest A, or none. The arc runs counter-clockwise for a positive bulge through 4 atan(bulge) radians.
 std::optional<double> SegmentCrossesArc(const double* a, const double* b, const double* p, const double* q,
@@ -104,6 +100,57 @@ std::optional<double> SegmentCrossesArc(const double* a, const double* b, const 
   return nearest;
 }
 
+// The chords an arc of a tilted polyline is followed in: its plan is an ellipse.
+constexpr int kArcChords = 64;
+
+// A segment of a polyline in the world: from p to q, an arc of that bulge as seen from above.
+struct WorldSegment {
+  InfoPoint p;
+  InfoPoint q;
+  double bulge = 0.0;
+};
+
+// The polyline's segments in the world (its closing one too when group 70 is nonzero). A plane facing down shows its
+// arcs turned the other way round; a tilted plane's arcs are followed in chords.
+std::vector<WorldSegment> WorldSegments(const resbuf_16* polyline) {
+  const EntityPlane plane = EntityPlane::Of(polyline);
+  const resbuf_16* elevationNode = ResbufFindInEntity(polyline, 38);
+  const double elevation = elevationNode != nullptr ? elevationNode->value.real : 0.0;
+  // Each vertex in the plane with the bulge (group 42 after it) of the segment from it to the next.
+  std::vector<std::pair<InfoPoint, double>> vertices;
+  for (const resbuf_16* node = polyline; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code == 10) vertices.push_back({{node->value.point[0], node->value.point[1], elevation}, 0.0});
+    if (node->code == 42 && !vertices.empty()) vertices.back().second = node->value.real;
+  }
+  const resbuf_16* closed = ResbufFindCode(polyline, 70);
+  if (closed != nullptr && closed->value.int16 != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
+  const bool level = plane.Normal().x == 0.0 && plane.Normal().y == 0.0;
+  std::vector<WorldSegment> segments;
+  for (std::size_t i = 1; i < vertices.size(); ++i) {
+    const auto& [p, bulge] = vertices[i - 1];
+    const InfoPoint& q = vertices[i].first;
+    if (bulge == 0.0 || level) {
+      segments.push_back({plane.ToWorld(p), plane.ToWorld(q), plane.Normal().z < 0 ? -bulge : bulge});
+      continue;
+    }
+    InfoPoint centre{p.x, p.y, elevation};
+    ArcCentreFromBulge(centre, p, q, bulge);
+    const double start = std::atan2(p.y - centre.y, p.x - centre.x);
+    const double sweep = 4.0 * std::atan(bulge);
+    const double radius = std::hypot(p.x - centre.x, p.y - centre.y);
+    InfoPoint from = plane.ToWorld(p);
+    for (int k = 1; k <= kArcChords; ++k) {
+      const double angle = start + sweep * k / kArcChords;
+      const InfoPoint to = k == kArcChords ? plane.ToWorld(q)
+                                           : plane.ToWorld({centre.x + radius * std::cos(angle),
+                                                            centre.y + radius * std::sin(angle), elevation});
+      segments.push_back({from, to, 0.0});
+      from = to;
+    }
+  }
+  return segments;
+}
+
 }  // namespace
 
 int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double* x, double* y, double* t) {
@@ -115,23 +162,16 @@ int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double
       !qor::win::EqualNoCase(lineType, "LINE") || !qor::win::EqualNoCase(polylineType, "LWPOLYLINE")) {
     return -1;
   }
-  // Each vertex with the bulge (group 42 after it) of the segment from it to the next.
-  std::vector<BulgedVertex> vertices;
-  for (const resbuf_16* node = polyline; node != nullptr && node->code != 1001; node = node->next) {
-    if (node->code == 10) vertices.push_back({node->value.point, 0.0});
-    if (node->code == 42 && !vertices.empty()) vertices.back().bulge = node->value.real;
-  }
-  const resbuf_16* closed = ResbufFindCode(polyline, 70);
-  if (closed != nullptr && closed->value.int16 != 0 && vertices.size() > 2) vertices.push_back(vertices.front());
+  // A line's points are world points; the polyline's lie in its plane.
   const double* a = start->value.point;
   const double* b = end->value.point;
-  for (std::size_t i = 1; i < vertices.size(); ++i) {
-    const double* p = vertices[i - 1].point;
-    const double* q = vertices[i].point;
+  for (const WorldSegment& segment : WorldSegments(polyline)) {
+    const double p[2] = {segment.p.x, segment.p.y};
+    const double q[2] = {segment.q.x, segment.q.y};
     double px = 0.0, py = 0.0, pt = 0.0;
-    if (const double bulge = vertices[i - 1].bulge; bulge != 0.0) {
+    if (segment.bulge != 0.0) {
       // A bulged segment is the arc it stands for, not its chord.
-      const std::optional<double> u = SegmentCrossesArc(a, b, p, q, bulge);
+      const std::optional<double> u = SegmentCrossesArc(a, b, p, q, segment.bulge);
       if (!u) continue;
       px = a[0] + *u * (b[0] - a[0]);
       py = a[1] + *u * (b[1] - a[1]);

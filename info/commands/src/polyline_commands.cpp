@@ -11,6 +11,7 @@
 namespace {
 
 constexpr UINT kCannotJoin = 52;
+constexpr UINT kNotInOnePlane = 115;
 
 // The entity's records after the host's header node.
 const resbuf_16* Records(const resbuf_16* entity) {
@@ -22,10 +23,10 @@ const resbuf_16* Records(const resbuf_16* entity) {
 int JoinPickedPolylines(HWND owner) {
   ModuleContext& host = theModuleContext;
   host.ownerWindow = owner;
-  auto refuse = [&] {
+  auto refuse = [&](UINT message = kCannotJoin) {
     if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(0);
     CString text;
-    text.LoadString(kCannotJoin);
+    text.LoadString(message);
     ShowMessage(owner, text, nullptr, 1);
     return -1;
   };
@@ -42,9 +43,9 @@ int JoinPickedPolylines(HWND owner) {
   const resbuf_16* first = NextSelectedPolyline(true);
   const resbuf_16* second = NextSelectedPolyline(false);
   resbuf_16* joined = nullptr;
-  if (first == nullptr || second == nullptr || JoinPolylines(Records(first), Records(second), &joined) < 0) {
-    return refuse();
-  }
+  const int code = first != nullptr && second != nullptr ? JoinPolylines(Records(first), Records(second), &joined) : -1;
+  if (code == kJoinNotInOnePlane) return refuse(kNotInOnePlane);
+  if (code < 0) return refuse();
   const ResbufChain owned(joined);
   for (const resbuf_16* entity : picked) {
     if (entity != first && entity != second) host.alt_entmake_bin(Records(entity), 0);

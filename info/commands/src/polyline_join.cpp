@@ -5,6 +5,7 @@
 
 #include "host_api/resbuf_chain.h"
 #include "info/entity_chain.h"
+#include "info/entity_plane.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
 #include "win/codepage.h"
@@ -29,6 +30,20 @@ std::vector<const resbuf_16*> Vertices(const resbuf_16* chain) {
 
 resbuf_16* CopyNode(const resbuf_16* node) { return CopyResbufChain(node, false, true, false); }
 
+// The polyline's elevation (group 38, the height of its vertices in its plane); 0 without one.
+double Elevation(const resbuf_16* polyline) {
+  const resbuf_16* node = ResbufFindInEntity(polyline, 38);
+  return node != nullptr ? node->value.real : 0.0;
+}
+
+// The polyline's extrusion node (group 210) before its extended data; null when it has none.
+const resbuf_16* ExtrusionOf(const resbuf_16* polyline) {
+  for (const resbuf_16* node = polyline; node != nullptr && node->code != 1001; node = node->next) {
+    if (node->code == 210) return node;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const resbuf_16* NextSelectedPolyline(bool first) {
@@ -49,6 +64,20 @@ int JoinPolylines(const resbuf_16* a, const resbuf_16* b, resbuf_16** out) {
   std::vector<const resbuf_16*> va = Vertices(copyA.get());
   std::vector<const resbuf_16*> vb = Vertices(copyB.get());
   if (va.empty() || vb.empty()) return -1;
+  // B's vertices are taken into A's plane, where the joined polyline lies: from B's plane into the world, then into
+  // A's. A vertex that leaves A's plane (off A's elevation there) cannot be joined to it.
+  const EntityPlane planeA = EntityPlane::Of(a);
+  const EntityPlane planeB = EntityPlane::Of(b);
+  const double elevationA = Elevation(a);
+  const double elevationB = Elevation(b);
+  const double tolerance = theModuleContext.units * 0.0001;
+  for (const resbuf_16* vertex : vb) {
+    double* point = const_cast<resbuf_16*>(vertex)->value.point;  // a node of our own copy
+    const InfoPoint inA = planeA.FromWorld(planeB.ToWorld({point[0], point[1], elevationB}));
+    if (!(std::fabs(inA.z - elevationA) <= tolerance)) return kJoinNotInOnePlane;
+    point[0] = inA.x;
+    point[1] = inA.y;
+  }
 
   // The nearest pair of ends, in the codes' order; a later pair wins only when strictly nearer.
   const InfoPoint ends[4][2] = {{PointOf(va.front()), PointOf(vb.front())},
@@ -108,6 +137,8 @@ int JoinPolylines(const resbuf_16* a, const resbuf_16* b, resbuf_16** out) {
     add(copy);
   }
   for (const resbuf_16* vertex : order) add(CopyNode(vertex));
+  // The joined polyline stays in A's plane.
+  if (const resbuf_16* extrusion = ExtrusionOf(a)) add(CopyNode(extrusion));
   while (node != nullptr && node->code != 1001) node = node->next;
   for (; node != nullptr; node = node->next) add(CopyNode(node));
   if (*out != nullptr) ReleaseResbufs(*out);

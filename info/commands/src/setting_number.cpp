@@ -5,7 +5,23 @@
 #include "host_api/decimal_text.h"
 #include "host_api/number_text.h"
 #include "info/item_data.h"
+#include "info/item_number.h"
+#include "info/module_context.h"
+#include "info/module_messages.h"
 #include "info/texts.h"
+
+namespace {
+
+constexpr UINT kBeyondDrawing = 114;
+
+// The number of a setting's text, the reader's way; finite.
+double NumberOf(const std::string& text, SettingDecimals decimals) {
+  const double value = decimals == SettingDecimals::kCommaOrPoint ? ParseNumber(text.c_str())
+                                                                   : qor::TextToDouble(text.substr(0, text.find(',')));
+  return std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
 
 std::string SettingNumberText(const char* section, const char* key, const char* fallback, const std::string& file,
                               std::size_t size) {
@@ -16,8 +32,21 @@ std::string SettingNumberText(const char* section, const char* key, const char* 
 
 double SettingNumber(const char* section, const char* key, const char* fallback, const std::string& file,
                      SettingDecimals decimals, std::size_t size) {
-  const std::string text = SettingNumberText(section, key, fallback, file, size);
-  const double value = decimals == SettingDecimals::kCommaOrPoint ? ParseNumber(text.c_str())
-                                                                   : qor::TextToDouble(text.substr(0, text.find(',')));
-  return std::isfinite(value) ? value : 0.0;
+  return NumberOf(SettingNumberText(section, key, fallback, file, size), decimals);
 }
+
+double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
+                    double metresPerUnit, SettingDecimals decimals, std::size_t size) {
+  const double value = SettingNumber(section, key, fallback, file, decimals, size);
+  if (WithinDrawnExtent(value * metresPerUnit)) return value;
+  // The file by its name, after the folders of its path (either separator).
+  const std::string name = file.substr(file.find_last_of("/\\") + 1);
+  const std::string setting =
+      std::string(key) + "=" + SettingNumberText(section, key, fallback, file, size) + " [" + section + "] " + name;
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ResourceText(kBeyondDrawing)), setting.c_str(), 1023);
+  ShowMessage(theModuleContext.ownerWindow, text.c_str(), nullptr, 1);
+  return NumberOf(fallback, decimals);
+}
+
+double SheetMillimetreMetres() { return theModuleContext.scale * 0.001; }

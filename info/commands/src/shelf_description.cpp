@@ -8,6 +8,7 @@
 
 #include "host_api/host_binding.h"
 #include "info/desc_record.h"
+#include "info/entity_plane.h"
 #include "info/description_command.h"
 #include "info/item_data.h"
 #include "info/item_desc_dialog.h"
@@ -25,12 +26,17 @@ constexpr UINT kNoItem = 103;
 constexpr UINT kNoLeader = 104;
 constexpr UINT kEmptyDescription = 51;
 
-// The first three vertices of the polyline; those it lacks stay at the origin.
+// The first three vertices of the polyline in the world (read in its plane at its elevation); those it lacks stay
+// at the origin.
 std::vector<InfoPoint> LeaderVertices(const resbuf_16* polyline) {
+  const EntityPlane plane = EntityPlane::Of(polyline);
+  const resbuf_16* elevation = ResbufFindInEntity(polyline, 38);
   std::vector<InfoPoint> points(3);
   std::size_t found = 0;
   for (const resbuf_16* node = polyline; node != nullptr && found < points.size(); node = node->next) {
-    if (node->code == 10) points[found++] = {node->value.point[0], node->value.point[1], node->value.point[2]};
+    if (node->code != 10) continue;
+    points[found++] = plane.ToWorld(
+        {node->value.point[0], node->value.point[1], elevation != nullptr ? elevation->value.real : 0.0});
   }
   return points;
 }
@@ -123,8 +129,8 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = SettingNumber("DESC", "HEIGHT", "2.5", host.iniPath) * 0.001;
-    widthFactor = SettingNumber("DESC", "SCFACTOR", "0.8", host.iniPath);
+    height = DrawnSetting("DESC", "HEIGHT", "2.5", host.iniPath, SheetMillimetreMetres()) * 0.001;
+    widthFactor = DrawnSetting("DESC", "SCFACTOR", "0.8", host.iniPath, height * host.scale);
   }
   if (!text.empty() && text.back() == '\\') text.pop_back();
   for (char& c : text) {

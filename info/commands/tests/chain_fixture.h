@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <variant>
 
 #include "info/entity_chain.h"
@@ -17,7 +18,8 @@ struct Node {
 };
 
 // Builds a chain the test owns.
-inline ResbufChain MakeChain(std::initializer_list<Node> nodes) {
+template <class Nodes>
+ResbufChain MakeChainOf(const Nodes& nodes) {
   resbuf_16* head = nullptr;
   resbuf_16** tail = &head;
   for (const Node& node : nodes) {
@@ -34,5 +36,7 @@ inline ResbufChain MakeChain(std::initializer_list<Node> nodes) {
   }
   return ResbufChain(head);
 }
+inline ResbufChain MakeChain(std::initializer_list<Node> nodes) { return MakeChainOf(nodes); }
+inline ResbufChain MakeChain(const std::vector<Node>& nodes) { return MakeChainOf(nodes); }
 
 }  // namespace info_test

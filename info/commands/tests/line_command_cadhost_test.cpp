@@ -31,6 +31,21 @@ class LineCommandCadHostTest : public ::testing::Test {
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   }
   std::string Out() const { return temp_ / "out.dxf"; }
+  // QOR_LIN of the letter on the line of that handle in lines.dxf of the scratch folder, with the script's steps.
+  qor::test::ProgramRun DescribeLine(const std::string& handle, const std::string& steps, const char* letter) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", temp_ / "profile", "--script",
+                                  temp_.Write("height.txt", "selected handles " + handle + "\n" + steps), "-o", Out(),
+                                  temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", letter, "1000", "50"},
+                                 temp_);
+  }
+  // A round duct line from (0, 3000) to (3000, 3000) whose "_HEIGHT" holds `height`.
+  static ResbufChain DuctLine(const char* height) {
+    return info_test::MakeChain({{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "VZT_KRUH"}, {100, "AcDbPolyline"},
+                                 {90, 2}, {70, 0}, {10, InfoPoint{0, 3000, 0}}, {10, InfoPoint{3000, 3000, 0}},
+                                 {1001, "QOR_DATA"}, {1000, "VPS0000-0001"}, {1000, "_DIM"}, {1000, "200"},
+                                 {1000, "_TYPE"}, {1000, "128"}, {1000, "_HEIGHT"}, {1000, height}});
+  }
   // The saved drawing's entities of a type on a layer, in drawing order.
   static std::vector<const qor::host::Entity*> Entities(const qor::host::Drawing& drawing, std::string_view type,
                                                         std::string_view layer) {
@@ -141,21 +156,13 @@ TEST_F(LineCommandCadHostTest, AHeightIsWrittenAsGivenOrRefused) {
     std::string handle = "37";
     if (row.stored != nullptr) {
       std::vector<ResbufChain> entities;
-      entities.push_back(info_test::MakeChain(
-          {{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "VZT_KRUH"}, {100, "AcDbPolyline"}, {90, 2}, {70, 0},
-           {10, InfoPoint{0, 3000, 0}}, {10, InfoPoint{3000, 3000, 0}}, {1001, "QOR_DATA"}, {1000, "VPS0000-0001"},
-           {1000, "_DIM"}, {1000, "200"}, {1000, "_TYPE"}, {1000, "128"}, {1000, "_HEIGHT"}, {1000, row.stored}}));
+      entities.push_back(DuctLine(row.stored));
       handle = info_test::WriteSampleWith("line-sample.dxf", temp_ / "lines.dxf", entities).at(0);
     } else {
       std::filesystem::copy_file(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", temp_ / "lines.dxf",
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    const qor::test::ProgramRun run = qor::test::RunProgram(
-        qor::test::BinDir() + "/cadhost",
-        {"--profile", temp_ / "profile", "--script",
-         temp_.Write("height.txt", "selected handles " + handle + "\n" + row.steps), "-o", Out(),
-         temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", row.letter, "1000", "50"},
-        temp_);
+    const qor::test::ProgramRun run = DescribeLine(handle, row.steps, row.letter);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     if (row.written == nullptr) {
       info_test::ExpectToldAndUnchanged(run.out, row.said);
@@ -167,6 +174,37 @@ TEST_F(LineCommandCadHostTest, AHeightIsWrittenAsGivenOrRefused) {
     const std::vector<const qor::host::Entity*> lines = Entities(*read.drawing, "POLYLINE", "VZT_KRUH");
     ASSERT_EQ(lines.size(), 1u) << "the line rewritten";
     EXPECT_EQ(Value(*lines[0], "_HEIGHT"), row.written);
+  }
+}
+
+// A stored height that is no number (empty or letters) is read as missing, as for a line without one: the dialog
+// says so, naming the line's item and the text, and its height box shows nothing of it; OK writes the box's number,
+// 0 for the empty box: "0".
+TEST_F(LineCommandCadHostTest, AHeightThatIsNoNumberIsToldAndReadAsMissing) {
+  const struct {
+    const char* stored;
+    const char* steps;
+  } rows[] = {
+      {"", "dialog 3000\nselect 3003 #0\nselect 3007 #0\nselect 3005 #4\nclick IDOK\n"},
+      {"abc", "dialog 3000\nselect 3003 #0\nselect 3007 #0\nselect 3005 #4\nclick IDOK\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.stored + "\"");
+    std::vector<ResbufChain> entities;
+    entities.push_back(DuctLine(row.stored));
+    const std::string handle = info_test::WriteSampleWith("line-sample.dxf", temp_ / "lines.dxf", entities).at(0);
+    const qor::test::ProgramRun run = DescribeLine(handle, std::string("messagebox OK\n") + row.steps, "V");
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find(std::string("\"Item data that is no number a drawing can use is read as missing, its "
+                                       "default taken: ") +
+                           "VPS0000-0001 _HEIGHT \\\"" + row.stored + "\\\".\""),
+              std::string::npos)
+        << run.out;
+    qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+    ASSERT_TRUE(read) << read.error.ToString();
+    const std::vector<const qor::host::Entity*> lines = Entities(*read.drawing, "POLYLINE", "VZT_KRUH");
+    ASSERT_EQ(lines.size(), 1u) << "the line rewritten";
+    EXPECT_EQ(Value(*lines[0], "_HEIGHT"), "0");
   }
 }
 

@@ -122,6 +122,14 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
+// A duct item at (1000, 6000) without connections whose "_ZLEVEL" holds `level`.
+ResbufChain LevelledItem(const char* level) {
+  return info_test::MakeChain({{0, "INSERT"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"}, {100, "AcDbBlockReference"},
+                               {2, "QOR_VPH0000-0005"}, {10, InfoPoint{1000, 6000, 0}}, {1001, "QOR_DATA"},
+                               {1000, "VPH0000-0005"}, {1000, "_TYPE"}, {1000, "387"}, {1000, "_ZLEVEL"},
+                               {1000, level}});
+}
+
 // The level of the heights dialog goes into the item data as the user gives it: a level the user did not touch is
 // written back as it was read (the item is 0 high: top, axis and bottom are its level), a typed one as "%.4f"; a
 // typed text that is no number, or a level too large to be written as the number it is ("%.4f" of 1e300 has 306
@@ -149,11 +157,7 @@ TEST_F(MarksCadHostTest, AnItemsLevelIsWrittenAsGivenOrRefused) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     std::vector<ResbufChain> entities;
-    entities.push_back(info_test::MakeChain({{0, "INSERT"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"},
-                                             {100, "AcDbBlockReference"}, {2, "QOR_VPH0000-0005"},
-                                             {10, InfoPoint{1000, 6000, 0}}, {1001, "QOR_DATA"},
-                                             {1000, "VPH0000-0005"}, {1000, "_TYPE"}, {1000, "387"},
-                                             {1000, "_ZLEVEL"}, {1000, row.stored}}));
+    entities.push_back(LevelledItem(row.stored));
     const std::vector<std::string> handles =
         info_test::WriteSampleWith("info-sample.dxf", temp_ / "level.dxf", entities);
     qor::test::ProgramRun run = qor::test::RunProgram(
@@ -169,6 +173,74 @@ TEST_F(MarksCadHostTest, AnItemsLevelIsWrittenAsGivenOrRefused) {
     }
     EXPECT_EQ(run.out.find("messagebox"), std::string::npos) << run.out;
     qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    const qor::host::Entity* item = read.drawing->FindEntity(*qor::host::ParseHandle(handles[0]));
+    ASSERT_NE(item, nullptr);
+    std::string level;
+    EXPECT_EQ(ItemDataGetValue(item->chain(), "_ZLEVEL", level), 1);
+    EXPECT_EQ(level, row.written);
+  }
+}
+
+// An item's level "_ZLEVEL" that is no number (empty, letters, one beyond a double, or beyond what a drawing shows)
+// is read as missing, as an item without the key: the command says so, naming the item, and takes level 0. The
+// height mark of an item without connections (no size: 0 high) has two lines, top and bottom, each the level:
+// "0.000 top" and "0.000 bottom"; the sound twin "2,5" reads 2.5 ("2.500 top", "2.500 bottom") without a word. The
+// heights dialog opens without a level for such an item and OK writes the level its box then holds, 0.0000.
+TEST_F(MarksCadHostTest, ALevelThatIsNoNumberIsToldAndReadAsMissing) {
+  const struct {
+    const char* stored;
+    const char* told;  // the value as the message quotes it; null: nothing told
+    const char* top;
+    const char* written;  // "_ZLEVEL" after the heights dialog's OK
+  } rows[] = {
+      {"", "VPH0000-0005 _ZLEVEL \\\"\\\"", "0.000 top", "0.0000"},
+      {"abc", "VPH0000-0005 _ZLEVEL \\\"abc\\\"", "0.000 top", "0.0000"},
+      {"1e400", "VPH0000-0005 _ZLEVEL \\\"1e400\\\"", "0.000 top", "0.0000"},
+      {"2,5", nullptr, "2.500 top", "2,5"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("\"") + row.stored + "\"");
+    std::vector<ResbufChain> entities;
+    entities.push_back(LevelledItem(row.stored));
+    entities.push_back(info_test::MakeChain({{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+                                             {10, InfoPoint{1500, 6300, 0}}, {11, InfoPoint{1900, 6500, 0}}}));
+    const std::vector<std::string> handles =
+        info_test::WriteSampleWith("info-sample.dxf", temp_ / "level.dxf", entities);
+    const std::string told = row.told != nullptr ? "messagebox OK\n" : "";
+    auto run = [&](const std::string& steps, std::vector<std::string> command) {
+      std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", Script(steps), "-o",
+                                       temp_ / "out.dxf", temp_ / "level.dxf", "QOR_INFO.crx"};
+      args.insert(args.end(), command.begin(), command.end());
+      return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+    };
+    const std::string message = row.told != nullptr
+                                    ? std::string("\"Item data that is no number a drawing can use is read as missing, "
+                                                  "its default taken: ") + row.told + ".\""
+                                    : "";
+    qor::test::ProgramRun mark =
+        run("selected handles " + handles[1] + " " + handles[0] + "\n" + told, {"QOR_ZLEVEL1", "1000", "50"});
+    ASSERT_EQ(mark.exitCode, 0) << mark.err << mark.out;
+    EXPECT_EQ(mark.out.find("messagebox") != std::string::npos, row.told != nullptr) << mark.out;
+    if (row.told != nullptr) {
+      EXPECT_NE(mark.out.find(message), std::string::npos) << mark.out;
+    }
+    qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    std::vector<std::string> texts;
+    for (const qor::host::Entity& entity : read.drawing->entities()) {
+      if (entity.type() == "TEXT") texts.emplace_back(qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 1)));
+    }
+    ASSERT_EQ(texts.size(), 2u) << mark.out;
+    EXPECT_EQ(texts[0], row.top);
+
+    qor::test::ProgramRun dialog =
+        run("selected handles " + handles[0] + "\n" + told + "dialog 1023\nclick IDOK\n", {"QOR_ZLEVEL2"});
+    ASSERT_EQ(dialog.exitCode, 0) << dialog.err << dialog.out;
+    if (row.told != nullptr) {
+      EXPECT_NE(dialog.out.find(message), std::string::npos) << dialog.out;
+    }
+    read = qor::host::ReadDxf(temp_ / "out.dxf");
     ASSERT_TRUE(read) << read.error.ToString();
     const qor::host::Entity* item = read.drawing->FindEntity(*qor::host::ParseHandle(handles[0]));
     ASSERT_NE(item, nullptr);

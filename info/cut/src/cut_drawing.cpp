@@ -161,11 +161,12 @@ int CQorCutDlg::DrawProfile() {
                                                   ProfileLayer(page3_->LayerText().substr(0, 127)));
     const double k = units * host.scale * 0.001;
     ProfileFrame frame{x0, y0, z0};
-    frame.yBase = y0 - units * height2;
+    // The comparison level (metres) and the table's spacing (millimetres on the sheet) as drawn.
+    frame.yBase = y0 - units * page3_->DrawnNumber(CPage3::kHeight2, 1.0);
     frame.xEnd = x0 + units * items.At(items.Count() - 1)->endStation * 0.001;
     frame.hT = k * texts.height;
     frame.hB = k * texts.branchHeight;
-    frame.tb = page3_->GetTableSpace() * 0.001 * units * host.scale;
+    frame.tb = page3_->DrawnNumber(CPage3::kTableSpace, host.scale * 0.001) * 0.001 * units * host.scale;
     ProfileLegend legend;
     if (items.tableRowMask != 0) {
       WriteLine(texts.layerB.c_str(), {x0, frame.yBase, z0}, {frame.xEnd, frame.yBase, z0}, descriptionColour);

@@ -58,7 +58,7 @@ double CutItem::GetLength(bool skip) const {
 }
 
 bool CutItem::IsStraight(double tolerance, bool storeAngle) {
-  if (bounceCode == kBounceTimesLength || bounceCode == kBounceReplacement) return false;
+  if (bounceCode == kBounceReplacement) return false;
   const ItemConnector* a = ConnectorFind('A', definitionConnectors);
   const ItemConnector* entry = ConnectorFind(EntryRecordLetter(entryLetter), definitionConnectors);
   if (a == nullptr || entry == nullptr) return false;

@@ -9,8 +9,10 @@
 
 #include "cut/cut_item_data.h"
 #include "host_api/number_text.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
 #include "info/plane_geometry.h"
+#include "info/typed_number.h"
 #include "mfc/module_state.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
@@ -111,17 +113,43 @@ void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
   auto read = [&](const char* key, std::string& value) {
     return get(key, value) == 1 || ResbufFindKeyValue(data, key, value) == 1;
   };
+  // A number the cut cannot use (no number, or none it can draw or write back) is read as missing, and named.
+  auto told = [&](const char* key, ItemNumber number) {
+    if (number.state == ItemNumber::kUnusable) {
+      unusableValues_.push_back(ItemName(item) + " " + UnusableValue(key, number.text));
+    }
+    return number;
+  };
   std::string value;
-  if (read("_SLOPE", value)) {
-    item.slope = ParseNumber(value.c_str());
+  // A slope is written back as "%f": one that item data cannot hold as the number it is cannot be a slope.
+  auto slope = [&](const char* key) {
+    const bool found = read(key, value);
+    ItemNumber number = ReadItemReal(found, value);
+    if (number.usable() && !ItemDataNumber(number.value, 6)) number.state = ItemNumber::kUnusable;
+    return told(key, number);
+  };
+  // A level is drawn and written back: it lies within what the module draws.
+  auto level = [&](const char* key) {
+    const bool found = get(key, value) == 1;
+    ItemNumber number = ReadItemReal(found, value);
+    if (number.usable() && !WithinDrawnExtent(number.value)) number.state = ItemNumber::kUnusable;
+    return told(key, number);
+  };
+  auto whole = [&](const char* key) {
+    const bool found = get(key, value) == 1;
+    return told(key, ReadItemWhole(found, value));
+  };
+
+  if (const ItemNumber number = slope("_SLOPE"); number.usable()) {
+    item.slope = number.value;
     item.slopeGiven = true;
   }
   item.readSlope = item.slopeAtC = item.slope;
-  if (read("_SLOPE_C", value)) {
-    item.slopeAtC = ParseNumber(value.c_str());
+  if (const ItemNumber number = slope("_SLOPE_C"); number.usable()) {
+    item.slopeAtC = number.value;
     item.slopeAtCGiven = true;
   }
-  if (get("_TYPE", value) == 1) item.type = qor::TextToInt(value);
+  item.type = static_cast<int>(whole("_TYPE").Or(0));
   if (get(keys.shortText.c_str(), value) == 1) item.shortText = Cut(value, 7);
   if (get(keys.nameText.c_str(), value) == 1) item.nameText = Cut(value, 31);
   if (get(keys.middleText.c_str(), value) == 1) item.middleText = Cut(value, 15);
@@ -129,31 +157,41 @@ void CutItemArray::ReadItem(CutItem& item, const TextKeys& keys) {
     item.nameText = Cut(item.nameText + (item.type == 899 ? "-" : " ") + value, 31);
   }
   if (get("_BRANCH", value) == 1) item.branch = Cut(value, 8);
-  if (get("_HEIGHT_START", value) == 1) {
-    item.startLevel = ParseNumber(value.c_str());
+  if (const ItemNumber number = level("_HEIGHT_START"); number.usable()) {
+    item.startLevel = number.value;
     item.heightsGiven = true;
   }
-  if (get("_HEIGHT_END", value) == 1) {
-    item.endLevel = ParseNumber(value.c_str());
+  if (const ItemNumber number = level("_HEIGHT_END"); number.usable()) {
+    item.endLevel = number.value;
     item.heightsGiven = true;
   }
-  if (get("_FIXED_LO", value) == 1) {
-    item.fixedLow = qor::TextToInt(value) != 0;
+  if (const ItemNumber number = whole("_FIXED_LO"); number.usable()) {
+    item.fixedLow = number.value != 0;
     item.heightsGiven = true;
   }
-  if (get("_FIXED_HI", value) == 1) {
-    item.fixedHigh = qor::TextToInt(value) != 0;
+  if (const ItemNumber number = whole("_FIXED_HI"); number.usable()) {
+    item.fixedHigh = number.value != 0;
     item.heightsGiven = true;
   }
-  if (get("_BOUNCE_CODE", value) == 1) {
-    item.bounceCode = qor::TextToInt(value);
-    const bool hasLength = get("_BOUNCE_LENGTH", value) == 1;
+  if (const ItemNumber code = whole("_BOUNCE_CODE"); code.usable()) {
+    item.bounceCode = static_cast<int>(code.value);
     // The bounce length is read as atof reads it: a comma ends the number.
-    if (hasLength) item.bounceLength = qor::TextToDouble(value.substr(0, value.find(',')));
+    const bool found = get("_BOUNCE_LENGTH", value) == 1;
+    ItemNumber length = ReadItemReal(found, value.substr(0, value.find(',')));
+    if (found) length.text = value;
+    const bool hasLength = told("_BOUNCE_LENGTH", length).usable();
+    if (hasLength) item.bounceLength = length.value;
     const bool hasReplacement = get("_BOUNCE_REPLACE_ID", value) == 1;
     if (hasReplacement) item.replacementId = value;
     if ((item.bounceCode == kBounceTimesLength && !hasLength) ||
         (item.bounceCode == kBounceToReplace && (!hasLength || !hasReplacement))) {
+      item.bounceCode = 0;
+    }
+    // An item as long as its plan length times its bounce length is drawn that long: within what the module draws.
+    const double units = theModuleContext.units != 0 ? theModuleContext.units : 1.0;
+    if (item.bounceCode == kBounceTimesLength && !WithinDrawnExtent(item.GetLength(false) / units)) {
+      length.state = ItemNumber::kUnusable;
+      told("_BOUNCE_LENGTH", length);
       item.bounceCode = 0;
     }
   }

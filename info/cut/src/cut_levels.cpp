@@ -42,7 +42,7 @@ void CutItemArray::NoteFall(double fall, int first, int last) {
   if (fall < -kBreakTolerance && !forcedRise_) forcedRise_ = Stretch{first, last};
 }
 
-int CutItemArray::ComputeLevels(int index, int mode, int whole) {
+int CutItemArray::ComputeLevels(int index, LevelEdit edit, int whole) {
   forcedRise_.reset();
   auto broken = [&](int i) { return std::fabs(At(i - 1)->endLevel - At(i)->startLevel) > kBreakTolerance; };
   auto anyBreak = [&] {
@@ -58,29 +58,36 @@ int CutItemArray::ComputeLevels(int index, int mode, int whole) {
     if (anyBreak()) {
       for (int i = 0; i < Count(); ++i) {
         const CutItem& item = *At(i);
-        if (item.heightsGiven && (item.fixedLow || item.fixedHigh)) ComputeOne(i, 2), ComputeOne(i, 1);
+        if (item.heightsGiven && (item.fixedLow || item.fixedHigh)) {
+          ComputeOne(i, LevelEdit::kEndLevel);
+          ComputeOne(i, LevelEdit::kStartLevel);
+        }
       }
       if (anyBreak()) {
         for (int i = 0; i < Count(); ++i) {
-          if (At(i)->heightsGiven) ComputeOne(i, 2), ComputeOne(i, 1);
+          if (At(i)->heightsGiven) {
+            ComputeOne(i, LevelEdit::kEndLevel);
+            ComputeOne(i, LevelEdit::kStartLevel);
+          }
         }
       }
       for (int i = 1; i < Count(); ++i) {
         if (!broken(i)) continue;
         At(i)->startLevel = At(i - 1)->endLevel;
-        ComputeOne(i - 1, 2);
-        ComputeOne(i, 1);
+        ComputeOne(i - 1, LevelEdit::kEndLevel);
+        ComputeOne(i, LevelEdit::kStartLevel);
       }
     } else {
       bool given = false;
       for (int i = 0; i < Count(); ++i) given = given || At(i)->heightsGiven;
-      if (!given) ComputeOne(0, 1);
+      if (!given) ComputeOne(0, LevelEdit::kStartLevel);
     }
     return 0;
   }
   if (Count() < 2) return 0;
   if (index < 0 || index >= Count()) return 3;
-  return ComputeOne(index, mode == 1 || mode == 2 || mode == 4 ? mode : 1);
+  const bool known = edit == LevelEdit::kStartLevel || edit == LevelEdit::kEndLevel || edit == LevelEdit::kSlope;
+  return ComputeOne(index, known ? edit : LevelEdit::kStartLevel);
 }
 
 // The loaded chain made continuous around its fixed levels: each fixed level is kept, the items between two of them
@@ -162,7 +169,7 @@ bool CutItemArray::FitToFixedLevels() {
   return true;
 }
 
-int CutItemArray::ComputeOne(int a, int mode) {
+int CutItemArray::ComputeOne(int a, LevelEdit edit) {
   const int last = Count() - 1;
   if (Count() < 2 || a < 0 || a > last) return 0;
   auto lowOf = [&](int n) {
@@ -189,7 +196,7 @@ int CutItemArray::ComputeOne(int a, int mode) {
   const int previous = a == 0 ? a : a - 1;
   const int next = a == last ? a : a + 1;
 
-  if (mode == 4) {
+  if (edit == LevelEdit::kSlope) {
     const double s = item.slope;
     const Anchor low = lowOf(a);
     const Anchor high = highOf(a);
@@ -241,7 +248,7 @@ int CutItemArray::ComputeOne(int a, int mode) {
 
   Anchor low;
   Anchor high;
-  if (mode == 1) {
+  if (edit == LevelEdit::kStartLevel) {
     low = lowOf(previous);
     high = item.fixedLow ? highOf(next) : highOf(previous);
   } else {
@@ -252,7 +259,7 @@ int CutItemArray::ComputeOne(int a, int mode) {
   for (int i = 0; i <= std::min(a + 1, last); ++i) fixedAround = fixedAround || At(i)->fixedLow;
   for (int i = a + 1; i <= last; ++i) fixedAround = fixedAround || At(i)->fixedHigh;
   if (!fixedAround) {
-    if (mode == 1) {
+    if (edit == LevelEdit::kStartLevel) {
       end(a) = start(a) - drop(a);
     } else {
       start(a) = end(a) + drop(a);
@@ -264,7 +271,7 @@ int CutItemArray::ComputeOne(int a, int mode) {
 
   // The edited item itself: a fixed other end keeps its level through the item's slope.
   double s = 0.0;
-  if (mode == 1) {
+  if (edit == LevelEdit::kStartLevel) {
     if (item.fixedHigh && item.bend == 0) {
       if (slopeOver(item.length, start(a) - end(a), s)) item.slope = s;
       NoteFall(start(a) - end(a), a, a);
@@ -279,12 +286,12 @@ int CutItemArray::ComputeOne(int a, int mode) {
       start(a) = end(a) + drop(a);
     }
   }
-  const double edited = mode == 1 ? start(a) : end(a);
+  const double edited = edit == LevelEdit::kStartLevel ? start(a) : end(a);
   // Upstream of the edit one common slope up to the fixed low level: the low anchor's start, or its end when that is
   // fixed too (an item fixed at both ends keeps its own slope, and the run begins after it). The item next to the
   // fixed level takes part, so that the fixed level stays where it is.
   if (low.found) {
-    const int k = mode == 1 ? a - 1 : a;
+    const int k = edit == LevelEdit::kStartLevel ? a - 1 : a;
     int first = low.index;
     double level = start(low.index);
     if (At(low.index)->fixedHigh && low.index < k) {
@@ -299,13 +306,13 @@ int CutItemArray::ComputeOne(int a, int mode) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
       // The edited item's slope changed with the others: its start follows, keeping its end as edited.
-      if (mode == 2) start(a) = end(a) + drop(a);
+      if (edit == LevelEdit::kEndLevel) start(a) = end(a) + drop(a);
     }
   }
   // Downstream of the edit one common slope down to the fixed high level: the high anchor's end, or its start when
   // that is fixed too (the anchor then keeps its own slope, and the run ends before it).
   if (high.found) {
-    const int k = mode == 1 ? a : a + 1;
+    const int k = edit == LevelEdit::kStartLevel ? a : a + 1;
     int runEnd = high.index;
     double level = end(high.index);
     if (At(high.index)->fixedLow && high.index > k) {
@@ -319,7 +326,7 @@ int CutItemArray::ComputeOne(int a, int mode) {
       for (int j = k; j <= runEnd; ++j) {
         if (At(j)->bend == 0) At(j)->slope = s;
       }
-      if (mode == 1) end(a) = start(a) - drop(a);
+      if (edit == LevelEdit::kStartLevel) end(a) = start(a) - drop(a);
     }
   }
   PropagateUp(a - 1, low.index, nullptr);

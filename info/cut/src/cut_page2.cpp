@@ -270,17 +270,17 @@ void CPage2::TakeEdit(int column, int row) {
   if (before == after) return;
   CutItem& item = *record->item;
   CutItemArray& items = window_->items;
-  int kind = 1;
+  LevelEdit edit = LevelEdit::kStartLevel;
   if (column == kFirstLevelColumn) {
     item.startLevel = after - items.baseLevel;
   } else if (column == kFirstLevelColumn + 1) {
     item.endLevel = after - items.baseLevel;
-    kind = 2;
+    edit = LevelEdit::kEndLevel;
   } else {
     item.slope = after;
-    kind = 4;
+    edit = LevelEdit::kSlope;
   }
-  items.ComputeLevels(items.IndexOf(&item), kind, 0);
+  items.ComputeLevels(items.IndexOf(&item), edit, 0);
   RefreshLevels();
   window_->TellForcedRise();
   window_->dirty = CQorCutDlg::kRebuild;

@@ -10,7 +10,10 @@
 #include "cut/settings_lists.h"
 #include "cut/settings_numbers.h"
 #include "info/item_data.h"
+#include "info/item_number.h"
 #include "info/module_context.h"
+#include "info/module_messages.h"
+#include "info/texts.h"
 #include "mfc/module_state.h"
 #include "settings/settings_store_ini.h"
 #include "win/control_button.h"
@@ -24,6 +27,7 @@ constexpr int kHistoryEntries = 4;
 constexpr int kSpaceListEntries = 256;
 constexpr int kSpaceBuffer = 250;
 constexpr int kDefaultDecimals = 3;
+constexpr UINT kBeyondDrawing = 114;
 
 // The number boxes: the setting each shows (its default stands in for a text no drawing can use), how it writes its
 // number ("%.3f" for the levels and the depth, "%.1f" for the table spacing, each within what the setting's reader
@@ -205,6 +209,18 @@ double CPage3::Number(int id) const {
   const NumberBox* box = FindNumberBox(id);
   if (box == nullptr) return 0.0;
   return ParseNumber(NumberOrDefault(Text(id), box->form, box->key->defaultText).c_str());
+}
+
+double CPage3::DrawnNumber(int id, double metresPerUnit) {
+  const double value = Number(id);
+  const NumberBox* box = FindNumberBox(id);
+  if (box == nullptr || WithinDrawnExtent(value * metresPerUnit)) return value;
+  const std::string setting =
+      std::string(box->key->key) + "=" + Text(id) + " [" + box->key->section + "] QOR.INI";
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ResourceText(kBeyondDrawing)), setting.c_str(), 1023);
+  ShowMessage(m_hWnd, text.c_str(), nullptr, 1);
+  return ParseNumber(box->key->defaultText);
 }
 
 double CPage3::GetTableSpace() const { return tableSpace_.m_hWnd == nullptr ? 0.0 : Number(kTableSpace); }

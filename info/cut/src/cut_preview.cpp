@@ -31,6 +31,8 @@ constexpr int kDrawLabelAtExit = 0x40;
 constexpr int kLabelAtStart = 1;
 constexpr int kLabelAtEnd = 2;
 constexpr double kAnchorDrop = 100.0;
+// How far (mm) a symbol's exit may lie above its entry and still count as level.
+constexpr double kLevelTolerance = 1e-6;
 
 double Wrapped(double angle) {
   NormalizeAngle(angle);
@@ -52,12 +54,36 @@ Point3D Transformed(const InfoPoint& point, const Matrix4x4& transform) {
   return {out.x, out.y, out.z};
 }
 
-bool IsBounceRun(int code) { return code == 2 || code == 5; }
+// The angle brought into -π .. π.
+double SignedAngle(double angle) {
+  angle = Wrapped(angle);
+  return angle > kPi ? angle - 2 * kPi : angle;
+}
 
-// The x scale of the item's block reference.
-double XScale(const CutItem& item) {
-  const resbuf_16* node = ResbufFindInEntity(item.entityData, 41);
-  return node != nullptr ? node->value.real : 1.0;
+// How an item's symbol is placed in the profile: mirrored (x scale -1) or not, then turned.
+struct SymbolPlacement {
+  double rotation = 0.0;
+  double mirror = 1.0;
+
+  // The symbol's transform: scaled by the mirror, turned, then moved so that its entry point lands on `at`.
+  Matrix4x4 Transform(const InfoPoint& entry, const InfoPoint& at) const {
+    Matrix4x4 transform;
+    Matrix4x4 step;
+    MatrixScaling(transform, mirror, 1.0, 1.0);
+    MatrixRotationZ(step, rotation);
+    transform.Multiply(step);
+    InfoPoint placedEntry;
+    TransformPoint(placedEntry, entry, transform);
+    MatrixTranslation(step, at.x - placedEntry.x, at.y - placedEntry.y, at.z - placedEntry.z);
+    transform.Multiply(step);
+    return transform;
+  }
+};
+
+// A bend-like item drawn from the level run: its entry's outward direction (at `entryAngle` in the symbol) turned
+// onto the level run, the symbol mirrored first when `turn` is set.
+SymbolPlacement FromLevelRun(double entryAngle, double level, bool turn) {
+  return turn ? SymbolPlacement{level - (kPi - entryAngle), -1.0} : SymbolPlacement{level - entryAngle, 1.0};
 }
 
 // One entity through the transform, with the part name: the mirror factor's size scales radii, its sign turns arcs.
@@ -200,7 +226,7 @@ void CQorCutDlg::SetUpPreview() {
   preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   // The levels need the profile laid out; the preview is filled once, with the levels.
   LayOutProfile();
-  items.ComputeLevels(0, 1, 1);
+  items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
   if (page2_ != nullptr && page2_->m_hWnd != nullptr) page2_->Refill();
   if (page3_ != nullptr) page3_->Refresh();
   BuildPreview(1, 0);
@@ -236,8 +262,11 @@ void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
   dirty = 0;
   if (items.currentIndex >= items.Count()) return;
   const int orientation = page3_ != nullptr && page3_->m_hWnd != nullptr && page3_->Checked(CPage3::kOrientation0);
+  // The level run: the direction in which an item's entry points back upstream, level along the profile (π where the
+  // profile runs to +X, orientation 0; 0 where it runs to -X). Every item is drawn from it, whatever the item before
+  // it, so that what an item falls is its own.
+  const double level = orientation == 0 ? kPi : 0.0;
   InfoPoint exit{0.0, 0.0, 0.0};
-  double direction = kPi / 2;
   // The symbols go into the preview together; the labels below measure the scene with them in it.
   std::optional<PreviewViewWnd::SceneBatch> batch;
   if (preview != nullptr) batch.emplace(*preview);
@@ -254,38 +283,24 @@ void CQorCutDlg::LayOut(bool symbolAnchors, PreviewPickWnd* preview, int fit) {
       if (item.entryLetter != 'A' && item.entryLetter != 'a') rotation += kPi;
       const double fall = std::atan2(item.slope, 100.0);
       rotation += orientation == 0 ? -fall : fall;
-      direction = orientation == 0 ? kPi : 0.0;
     } else if (hasEntry && hasA) {
-      ItemConnector b;
-      const bool hasB = ConnectorCopyByLetter(item.definitionConnectors, b, 'B') >= 0;
-      if (hasB) {
-        const double angleB = AngleOf(b.point, b.direction);
-        const double delta = AngleOf(a.point, a.direction) - angleB;
-        bool turn = (delta < 0 && orientation == 0) || (delta > 0 && orientation == 1);
-        if (IsBounceRun(item.bounceCode)) turn = (XScale(item) < 0) != (orientation == 1);
-        const double before = direction;
-        // The running direction is where the next item's entry points: back along this item's exit, A's direction
-        // turned by δ, and half a turn more (without it a second bend in a row would enter forwards and double back).
-        direction = Wrapped((turn ? direction - delta : direction + delta) + kPi);
-        if (turn) mirror = -1.0;
-        rotation = turn ? before - (kPi - angleB) : before - angleB;
-      }
+      // A bend, a drop's piece or an item entered through its side: its entry points back along the level run, and
+      // its exit turns away from it by the angle between the two, downwards.
+      const double entryAngle = AngleOf(entry.point, entry.direction);
+      const double delta = SignedAngle(AngleOf(a.point, a.direction) - entryAngle);
+      bool turn = (delta < 0 && orientation == 0) || (delta > 0 && orientation == 1);
+      // Nothing rises along the flow: a symbol whose exit would lie above its entry is drawn the other way round.
+      InfoPoint turnedExit;
+      TransformPoint(turnedExit, a.point, FromLevelRun(entryAngle, level, turn).Transform(entry.point, exit));
+      if (turnedExit.y > exit.y + kLevelTolerance) turn = !turn;
+      const SymbolPlacement placed = FromLevelRun(entryAngle, level, turn);
+      rotation = placed.rotation;
+      mirror = placed.mirror;
     }
-    Matrix4x4 scaling;
-    Matrix4x4 turning;
-    MatrixScaling(scaling, mirror, 1.0, 1.0);
-    MatrixRotationZ(turning, rotation);
-    Matrix4x4 transform = scaling;
-    transform.Multiply(turning);
-    InfoPoint placedEntry;
-    TransformPoint(placedEntry, hasEntry ? entry.point : InfoPoint{}, transform);
-    Matrix4x4 moving;
-    MatrixTranslation(moving, exit.x - placedEntry.x, exit.y - placedEntry.y, exit.z - placedEntry.z);
-    transform.Multiply(moving);
+    const Matrix4x4 transform = SymbolPlacement{rotation, mirror}.Transform(hasEntry ? entry.point : InfoPoint{}, exit);
     CurrentTransform = transform;
     item.rotation = rotation;
     item.mirror = mirror;
-
     InfoPoint itemExit = exit;
     if (hasA) TransformPoint(itemExit, a.point, transform);
     if (item.bend != 0) item.slope = exit.y - itemExit.y;

@@ -23,20 +23,23 @@ constexpr int kAlignMiddle = 4;
 constexpr int kLevelKind = 2;  // FormatNumber: levels and table numbers
 constexpr int kLegendCaptions[ProfileLegend::kRows] = {71, 70, 69, 72, 73, 74, 75, 76, 93, 94};
 
-// A text size of section DESC as the profile reads it (at most 119 characters, a decimal comma taken): a value that
-// is no number, or none a drawing can hold, gives the default.
-double TextSetting(const char* key, const char* fallback) {
-  return SettingNumber("DESC", key, fallback, theModuleContext.iniPath, SettingDecimals::kCommaOrPoint, 120);
+// A text size of section DESC as the profile draws with it (at most 119 characters, a decimal comma taken): a value
+// that is no number, or none a drawing can hold, gives the default; so does one that draws beyond any sheet, told
+// (`metresPerUnit` is what one unit of it spans in the world, see DrawnSetting).
+double TextSetting(const char* key, const char* fallback, double metresPerUnit) {
+  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kCommaOrPoint,
+                      120);
 }
 
 }  // namespace
 
 ProfileTexts ProfileTexts::Read(const std::string& layerA, const std::string& layerB) {
   ProfileTexts texts;
-  texts.height = TextSetting(kDescHeight.key, kDescHeight.defaultText);
-  texts.branchHeight = TextSetting(kDescHeightBranch.key, kDescHeightBranch.defaultText);
-  texts.width = TextSetting("SCFACTOR", "0.8");
-  texts.branchWidth = TextSetting("SCFACTOR_BRANCH", "0.8");
+  const double sheet = SheetMillimetreMetres();
+  texts.height = TextSetting(kDescHeight.key, kDescHeight.defaultText, sheet);
+  texts.branchHeight = TextSetting(kDescHeightBranch.key, kDescHeightBranch.defaultText, sheet);
+  texts.width = TextSetting("SCFACTOR", "0.8", texts.height * sheet);
+  texts.branchWidth = TextSetting("SCFACTOR_BRANCH", "0.8", texts.branchHeight * sheet);
   texts.layerA = layerA;
   texts.layerB = layerB;
   return texts;

@@ -121,27 +121,74 @@ TEST_F(CutCadHostTest, OkWithoutAChainWritesNothingBack) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
-TEST_F(CutCadHostTest, ASlopeOfLettersReadsAsZeroAndEveryLevelIsANumber) {
-  // The first pipe's slope "2,5" becomes "nan": it reads as 0, so the pipe keeps its start level at its end.
+// Item data that is no number the cut can use is read as if the key were missing, and the cut window says so as it
+// opens, naming the item, the key and the text. The first pipe S1's slope "2,5" (3 m) made each of them; its
+// default, as for a pipe without the key, is 2 %. By hand: M1 (1 m at the default 2 %) falls sin(atan(0.02)) =
+// 0.019996 m; S1, 3 m at 2 %, 3 x 0.019996 = 0.059988 m: from -0.019996 to -0.079984. A level or a length the
+// profile cannot draw is read as missing too: S1's start level 1e300 with its start fixed is fixed at the default
+// level 0 (S1 ends at -0.059988; M1 before it starts 0.019996 higher); a bounce length of 1e12 that would make S1
+// (3 m in plan, bounce code 3) 3 x 10^12 m long leaves it 3 m long at its own 2.5 %: 3 x 0.024992 = 0.074977,
+// to -0.094973.
+struct UnusableValueCase {
+  const char* name;
+  const char* replaced;  // the sample's text of S1's data, with the value the case gives
+  const char* by;
+  const char* told;      // the key and the text as the message names them
+  const char* written;   // S1 as it is written back
+};
+
+const UnusableValueCase kUnusableValueCases[] = {
+    {"EmptySlope", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n\n", "_SLOPE \"\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 "},
+    {"LettersForASlope", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\nnan\n", "_SLOPE \"nan\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 "},
+    {"ASlopeWithItsUnit", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n2,5 %\n", "_SLOPE \"2,5 %\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 "},
+    {"ASlopeNoItemDataHolds", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n1e300\n", "_SLOPE \"1e300\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 "},
+    {"ALevelBeyondAnySheet", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2\n1000\n_HEIGHT_START\n1000\n1e300\n1000\n_FIXED_LO\n1000\n1\n", "_HEIGHT_START \"1e300\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START 0.000000 _HEIGHT_END -0.059988 _FIXED_LO 1 "},
+    {"ALengthBeyondAnySheet", "_SLOPE\n1000\n2,5\n",
+     "_SLOPE\n1000\n2,5\n1000\n_BOUNCE_CODE\n1000\n3\n1000\n_BOUNCE_LENGTH\n1000\n1e12\n",
+     "_BOUNCE_LENGTH \"1e12\"",
+     "_BOUNCE_CODE 3 _BOUNCE_LENGTH 1e12 _LABEL S1 _BRANCH MAINLINE _SLOPE 2.500000 _HEIGHT_START -0.019996 "
+     "_HEIGHT_END -0.094973 "},
+    {"AnEmptyFlag", "_SLOPE\n1000\n2,5\n", "_SLOPE\n1000\n2\n1000\n_FIXED_LO\n1000\n\n", "_FIXED_LO \"\"",
+     "_LABEL S1 _BRANCH MAINLINE _SLOPE 2.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.079984 _FIXED_LO 0 "},
+};
+
+void PrintTo(const UnusableValueCase& row, std::ostream* out) { *out << row.name; }
+
+class UnusableValueCases : public CutCadHostTest, public ::testing::WithParamInterface<UnusableValueCase> {};
+
+TEST_P(UnusableValueCases, AreToldAndReadAsMissing) {
+  const UnusableValueCase& row = GetParam();
   std::ifstream sample(qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", std::ios::binary);
   std::string drawing((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
-  const std::size_t slope = drawing.find("\n2,5\n");
-  ASSERT_NE(slope, std::string::npos);
-  drawing.replace(slope, 5, "\nnan\n");
-  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut, temp_.Write("nan-slope.dxf", drawing));
+  const std::size_t at = drawing.find(row.replaced);
+  ASSERT_NE(at, std::string::npos);
+  drawing.replace(at, std::string(row.replaced).size(), row.by);
+  const std::string script = temp_.Write("unusable.txt",
+                                         "selected handles 32 37 39 3F 45 47 49 4E\nmessagebox OK \"not connected\"\n"
+                                         "messagebox OK \"read as missing\"\ndialog 5000\nclick IDOK\n");
+  const qor::test::ProgramRun run = Run(script, kCut, temp_.Write("unusable.dxf", drawing));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("saved: "), std::string::npos) << "the drawing can be saved: " << run.out;
-  for (const char* key : {"_HEIGHT_START", "_HEIGHT_END"}) {
-    for (const char* value : {" nan", " -nan", " inf", " -inf"}) {
-      EXPECT_EQ(run.out.find(std::string(key) + value + " _"), std::string::npos) << key << value << run.out;
-    }
+  // The report quotes the message, its own quotes escaped.
+  std::string told = row.told;
+  for (std::size_t quote = told.find('"'); quote != std::string::npos; quote = told.find('"', quote + 2)) {
+    told.insert(quote, "\\");
   }
-  // S1 after the manhole M1 (1 m at the default 2 %: a fall of sin(atan(0.02)) = 0.019996 m).
-  EXPECT_NE(run.out.find("_LABEL S1 _BRANCH MAINLINE _SLOPE 0.000000 _HEIGHT_START -0.019996 _HEIGHT_END -0.019996 "),
+  EXPECT_NE(run.out.find("messagebox \"Sewer profile\" \"Item data that is no number a drawing can use is read as "
+                         "missing, its default taken: S1 (ZKA0000-0001) " + told + ".\""),
             std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find(row.written), std::string::npos) << run.out;
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
+
+INSTANTIATE_TEST_SUITE_P(SewerSample, UnusableValueCases, ::testing::ValuesIn(kUnusableValueCases),
+                         [](const ::testing::TestParamInfo<UnusableValueCase>& info) { return info.param.name; });
 
 TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
   const std::string script = temp_.Write("cancel.txt", "selected handles 32 37 39 3F 45 47 49 4E\nmessagebox OK\n"
@@ -197,9 +244,10 @@ class ManholeLineTest : public CutCadHostTest {
     for (const std::string& key : keys) ini += key + "=1\r\n";
     temp_.Write("profile/DAT/QOR.INI", ini);
   }
-  qor::test::ProgramRun Cut() {
-    const std::string script =
-        temp_.Write("line.txt", "selected handles 32 37 3D 3F 41 43 45 47 49 4B\ndialog 5000\nclick IDOK\n");
+  // `after`: the steps that answer what the window tells once OK is clicked.
+  qor::test::ProgramRun Cut(const std::string& after = "") {
+    const std::string script = temp_.Write(
+        "line.txt", "selected handles 32 37 3D 3F 41 43 45 47 49 4B\ndialog 5000\nclick IDOK\n" + after);
     return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/manhole-line.dxf");
   }
   // The texts of the saved drawing, as ezdxf reads them; none when ezdxf is missing.
@@ -272,11 +320,78 @@ TEST_F(ManholeLineTest, FixedLevelsAreKeptAndTheItemsBetweenShareTheSlope) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
+// Settings the profile draws with that would draw it beyond any sheet are told as it draws, and their defaults
+// taken. By hand, at 1000 units a metre and 1:50, the profile starting at the POINT (0, -20000): the texts are
+// [DESC] HEIGHT 2.5 mm high on the sheet, 2.5 x 0.001 x 1000 x 50 = 125 (1e300 mm: 5 x 10^301); the comparison line
+// lies [CUT] HEIGHT2 2.5 m under the start, at -20000 - 2500 = -22500 (1e58 m: 10^61 under it); the table's top
+// [CUT] TAB_CUT_SPACE 5 mm on the sheet under that, 5 x 0.001 x 1000 x 50 = 250, at -22750 (1e200 mm on the sheet:
+// 5 x 10^199 m).
+struct DrawnCutSetting {
+  const char* name;
+  const char* section;
+  const char* setting;
+  const char* told;  // the setting as the message names it
+};
+
+const DrawnCutSetting kDrawnCutSettings[] = {
+    {"TextHeight", "DESC", "HEIGHT=1e300", "HEIGHT=1e300 [DESC] QOR.INI"},
+    {"ComparisonLevel", "CUT", "HEIGHT2=1e58", "HEIGHT2=1e58 [CUT] QOR.INI"},
+    {"TableSpacing", "CUT", "TAB_CUT_SPACE=1e200", "TAB_CUT_SPACE=1e200 [CUT] QOR.INI"},
+};
+
+void PrintTo(const DrawnCutSetting& row, std::ostream* out) { *out << row.name; }
+
+class DrawnCutSettings : public ManholeLineTest, public ::testing::WithParamInterface<DrawnCutSetting> {};
+
+TEST_P(DrawnCutSettings, BeyondAnySheetAreToldAndTheirDefaultsTaken) {
+  const DrawnCutSetting& row = GetParam();
+  TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
+  std::string ini = temp_.Read("profile/DAT/QOR.INI");
+  if (std::string(row.section) == "DESC") {
+    const std::size_t at = ini.find("HEIGHT=2.5");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, std::string("HEIGHT=2.5").size(), row.setting);
+  } else {
+    ini += std::string(row.setting) + "\r\n";
+  }
+  temp_.Write("profile/DAT/QOR.INI", ini);
+  const qor::test::ProgramRun run = Cut("messagebox OK\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" \"The setting ") + row.told +
+                         " draws beyond any sheet at this scale: its default is taken.\""),
+            std::string::npos)
+      << run.out;
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "out.dxf");
+  ASSERT_TRUE(read) << read.error.ToString();
+  int texts = 0;
+  bool comparison = false;
+  bool tableTop = false;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() == "TEXT") {
+      ++texts;
+      EXPECT_DOUBLE_EQ(qor::host::FindInRecord(entity.chain(), 40)->value.real, 125.0);
+    } else if (entity.type() == "LINE") {
+      const double y1 = qor::host::FindInRecord(entity.chain(), 10)->value.point[1];
+      const double y2 = qor::host::FindInRecord(entity.chain(), 11)->value.point[1];
+      comparison = comparison || (y1 == -22500.0 && y2 == -22500.0);
+      tableTop = tableTop || (y1 == -22750.0 && y2 == -22750.0);
+    }
+  }
+  EXPECT_GT(texts, 0);
+  EXPECT_TRUE(comparison) << "the comparison line at -22500";
+  EXPECT_TRUE(tableTop) << "the table's top at -22750";
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+INSTANTIATE_TEST_SUITE_P(ManholeLine, DrawnCutSettings, ::testing::ValuesIn(kDrawnCutSettings),
+                         [](const ::testing::TestParamInfo<DrawnCutSetting>& info) { return info.param.name; });
+
 // One sewer item as a cut wrote it, read back from the saved drawing: its values in the plan (its rewritten item
 // data) and the insertion point of its reference in the profile, relative to the profile's start point (mm).
 struct WrittenItem {
   bool rewritten = false;
   double slope = 0.0;
+  double slopeAtC = std::nan("");  // "_SLOPE_C", written for an item entered through its C
   double start = 0.0;
   double end = 0.0;
   bool fixedLow = false;
@@ -310,6 +425,9 @@ std::map<std::string, WrittenItem> ReadWritten(const std::string& path, const In
     } else if (std::string levels; ItemDataGetValue(chain, "_HEIGHT_START", levels) == 1) {
       item.rewritten = true;
       item.slope = number(chain, "_SLOPE");
+      if (std::string slopeAtC; ItemDataGetValue(chain, "_SLOPE_C", slopeAtC) == 1) {
+        item.slopeAtC = ParseNumber(slopeAtC.c_str());
+      }
       item.start = number(chain, "_HEIGHT_START");
       item.end = number(chain, "_HEIGHT_END");
       item.fixedLow = number(chain, "_FIXED_LO") != 0;
@@ -332,13 +450,15 @@ std::vector<std::string> WrittenTexts(const std::string& path) {
 
 // What an item is to come out as, by hand: its slope, start and end level as written into the plan, and where its
 // reference stands in the profile (x: minus the stations of the items before it, the profile running along -X in
-// the default orientation; y: its start level in millimetres). A NaN x is not checked.
+// the default orientation; y: its start level in millimetres); for an item entered through its C the "_SLOPE_C"
+// written beside its "_SLOPE" (its fall in millimetres). A NaN x or slope at C is not checked.
 struct ExpectedItem {
   const char* label;
   double slope;
   double start;
   double end;
   double x = std::nan("");
+  double slopeAtC = std::nan("");
 };
 
 void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std::vector<ExpectedItem>& expected) {
@@ -357,6 +477,9 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
     if (!std::isnan(want.x)) {
       EXPECT_NEAR(item.x, want.x, 1e-3);
     }
+    if (!std::isnan(want.slopeAtC)) {
+      EXPECT_NEAR(item.slopeAtC, want.slopeAtC, 5e-7);
+    }
   }
 }
 
@@ -366,13 +489,12 @@ void ExpectWritten(const std::map<std::string, WrittenItem>& written, const std:
 //  the drop S2 is replaced by the drop pipe ZKA0000-0007, drawn (as the cut draws a drop's items) along the run it
 //      follows: it falls nothing, and S2, 3 m at 1.5 %, falls 3 x 0.014998 = 0.044995 m from -0.094973 to -0.139968;
 //  B1, the 45 degree bend of radius 250 mm, falls r (1 - cos 45) = 73.223305 mm (its "_SLOPE" holds that fall in
-//      millimetres): -0.213191. It turns the profile's run by 135 degrees (from along -X, 180, to 315: its A leaves
-//      at 180 and its B at 45 degrees);
-//  J1, the junction entered through its branch C, continues that turn: its C lies at the branch's tip, 80 + 150 +
-//      80 mm from the run's top at 200 mm along 45 degrees, (200 + 219.203, 80 + 219.203) from its A; turned by
-//      135 degrees that lies 0.7071 x (419.203 - 299.203) = 0.7071 x 120 = 84.852814 mm higher than A, which is
-//      its fall ("_SLOPE_C"; "_SLOPE" keeps its run's 3 %): -0.298044. The line ends in the junction: its end is
-//      fixed.
+//      millimetres): -0.213191;
+//  J1, the junction entered through its branch C, is drawn from the level run as every item is: its C lies at the
+//      branch's tip, 80 + 150 + 80 mm from the run's top at 200 mm along 45 degrees, (200 + 219.203, 80 + 219.203)
+//      from its A; turned so that C leaves back along the level run, A lies 0.7071 x (419.203 - 299.203) =
+//      0.7071 x 120 = 84.852814 mm lower, which is its fall ("_SLOPE_C"; "_SLOPE" keeps its run's 3 %):
+//      -0.298044. The line ends in the junction: its end is fixed.
 TEST_F(CutCadHostTest, TheSampleLineKeepsItsFigures) {
   const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -580,7 +702,8 @@ for e in doc.modelspace():
         print('drawn', label, e.dxf.insert.x - x0, e.dxf.insert.y - y0, a.distance(e.dxf.insert), sep='\t')
     elif '_HEIGHT_START' in data:
         keys = ('_SLOPE', '_HEIGHT_START', '_HEIGHT_END', '_FIXED_LO', '_FIXED_HI')
-        print('plan', label, *(data[data.index(key) + 1] for key in keys), sep='\t')
+        slope_c = data[data.index('_SLOPE_C') + 1] if '_SLOPE_C' in data else 'nan'
+        print('plan', label, *(data[data.index(key) + 1] for key in keys), slope_c, sep='\t')
     elif e.dxf.layer == sys.argv[4]:
         print('kept', label, sep='\t')
 )";
@@ -617,7 +740,7 @@ for e in doc.modelspace():
         item.x = std::stod(fields[2]);
         item.y = std::stod(fields[3]);
         read.drawnLengths[fields[1]] = std::stod(fields[4]);
-      } else if (fields[0] == "plan" && fields.size() == 7) {
+      } else if (fields[0] == "plan" && fields.size() == 8) {
         WrittenItem& item = read.items[fields[1]];
         item.rewritten = true;
         item.slope = std::stod(fields[2]);
@@ -625,6 +748,7 @@ for e in doc.modelspace():
         item.end = std::stod(fields[4]);
         item.fixedLow = fields[5] != "0";
         item.fixedHigh = fields[6] != "0";
+        item.slopeAtC = std::stod(fields[7]);
       } else if (fields[0] == "kept" && fields.size() == 2) {
         read.kept.push_back(fields[1]);
       } else {
@@ -790,6 +914,168 @@ TEST_P(ProfileLineCases, OneLengthPerItem) {
   EXPECT_EQ(read.kept, row.kept);
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
+
+// Lines in which every kind of item that turns in the profile follows each other kind (tests/data/fall-lines.dxf,
+// written by make_fall_lines.py; a side entry can follow only another side entry, and a drop's piece is followed
+// by its drop: those lines cannot be drawn), and a line of items whose references lie in planes of their own. Each
+// item is drawn from the level run, so that what it falls is its own, whatever comes before it: by hand (fall and
+// run in the profile, then its length in the table)
+//  a manhole M, 1 m at 0 %: no fall, run 1 m, 1 m;
+//  a pipe L m long at s %: fall L sin(atan(s/100)), run L cos(atan(s/100)), L m: 10 m at 2 % 0.199960 and
+//      9.998001; 20 m at 2 % 0.399920 and 19.996001; 10 m at 1 % 0.099995 and 9.999500; 10 m at 3 % 0.299865 and
+//      9.995503; 5 m at 1.5 % 0.074992 and 4.999438; a drop D, 3 m at 1.5 %, 0.044995 and 2.999663;
+//  a bend of radius 250 mm turning by d in plan, either hand: fall r (1 - cos d), run r sin d, 2 r tan(d/2) in the
+//      table; 45 degrees 73.223305 mm (its "_SLOPE" holds it in millimetres), 176.776695 mm, 0.207107 m; 87 degrees
+//      236.916011 mm, 249.657384 mm, 0.474482 m;
+//  a drop's piece, the drop pipe ZKA0000-0007 at one point of the plan: no fall, drawn 1 m along the level run,
+//      0 m in the table, wherever it stands;
+//  an item entered through its C falls from its C down to its A, never rising: the manhole's C stands 500 mm off its
+//      middle at right angles to its run, so it falls 500 mm and runs 500 mm (0.5 m in the table, C to the run's
+//      axis); the junction's C stands 80 + 310 sin 45 = 299.203 mm off its run and 200 + 310 cos 45 = 419.203 mm
+//      along it, leaving at 45 degrees: turned onto the level run it falls (419.203 - 299.203) sin 45 =
+//      120 sin 45 = 84.852814 mm and runs (419.203 + 299.203) sin 45 = 507.989899 mm (its C 299.203 sqrt 2 =
+//      0.423137 m from the run's axis). Its "_SLOPE_C" holds the fall in millimetres, its "_SLOPE" its own slope as
+//      read (0);
+//  T, 2 m in plan at 2 % with the bounce length 1.5: 3 m long at its own slope: fall 3 x 0.019996 = 0.059988, run
+//      3 x 0.999800 = 2.999400, 3 m.
+// Each item starts where the one before it ends (the first at 0) and stands at minus the runs before it; the
+// stationing at the profile's start tells the sum of the runs (two decimals), the table the sum of the lengths.
+struct FallLineCase {
+  const char* name;
+  const char* layer;
+  std::vector<ExpectedItem> items;
+  const char* length;     // the stationing at the profile's start
+  const char* tableSum;   // the table's total length
+};
+
+const FallLineCase kFallLineCases[] = {
+    // Bends after a pipe, after a bend of the same hand and after one of the other hand: B2 falls its own
+    // 73.223305, B4 its own 236.916011; M2 ends at -(0.199960 + 3 x 0.073223 + 0.099995 + 0.236916 + 0.074992) =
+    // -0.831533; the runs 1 + 9.998001 + 3 x 0.176777 + 9.999500 + 0.249657 + 4.999438 + 1 = 27.776926; the table
+    // 1 + 10 + 3 x 0.207107 + 10 + 0.474482 + 5 + 1 = 28.095803.
+    {"BendsAfterPipesAndBendsOfEitherHand", "BENDS",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
+      {"B2", 73.223305, -0.273183, -0.346407, -11174.777295},
+      {"P2", 1.0, -0.346407, -0.446402, -11351.553990},
+      {"B3", 73.223305, -0.446402, -0.519625, -21351.054028},
+      {"B4", 236.916011, -0.519625, -0.756541, -21527.830723},
+      {"P3", 1.5, -0.756541, -0.831533, -21777.488107},
+      {"M2", 0.0, -0.831533, -0.831533, -26776.925702}},
+     "27.78", "28.096"},
+    // A drop first: its piece falls nothing in the first place too; D1 starts at 0. M2 ends at -(0.044995 +
+    // 0.399920 + 0.099995 + 0.073223 + 0.299865) = -0.917998; runs 1 + 2.999663 + 19.996001 + 1 + 9.999500 +
+    // 0.176777 + 9.995503 + 1 = 46.167444; table 3 + 20 + 1 + 10 + 0.207107 + 10 + 1 = 45.207107.
+    {"ADropFirst", "FIRSTDROP",
+     {{"D1", 1.5, 0.0, -0.044995, -1000.0},
+      {"P1", 2.0, -0.044995, -0.444915, -3999.662557},
+      {"M1", 0.0, -0.444915, -0.444915, -23995.663757},
+      {"P2", 1.0, -0.444915, -0.544910, -24995.663757},
+      {"B1", 73.223305, -0.544910, -0.618133, -34995.163794},
+      {"P3", 3.0, -0.618133, -0.917998, -35171.940489},
+      {"M2", 0.0, -0.917998, -0.917998, -45167.443525}},
+     "46.17", "45.207"},
+    // Drops' pieces after a manhole, a pipe, a bend of each hand and a drop, and a bend (itself a drop) after a
+    // drop's piece: every piece falls nothing and runs 1 m. M2 ends at -(4 x 0.044995 + 0.199960 + 2 x 0.073223 +
+    // 0.236916 + 0.099995) = -0.863297; runs 1 + 5 x 1 + 4 x 2.999663 + 9.998001 + 2 x 0.176777 + 0.249657 +
+    // 9.999500 + 1 = 39.599362; table 1 + 4 x 3 + 10 + 2 x 0.207107 + 0.474482 + 10 + 1 = 34.888696.
+    {"DropsAfterEveryKind", "DROPS",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"D1", 1.5, 0.0, -0.044995, -2000.0},
+      {"P1", 2.0, -0.044995, -0.244955, -4999.662557},
+      {"D2", 1.5, -0.244955, -0.289950, -15997.663157},
+      {"B1", 73.223305, -0.289950, -0.363173, -18997.325714},
+      {"D3", 1.5, -0.363173, -0.408168, -20174.102409},
+      {"B2", 73.223305, -0.408168, -0.481391, -23173.764966},
+      {"D4", 1.5, -0.481391, -0.526386, -24350.541661},
+      {"DB", 236.916011, -0.526386, -0.763302, -28350.204218},
+      {"P2", 1.0, -0.763302, -0.863297, -28599.861602},
+      {"M2", 0.0, -0.863297, -0.863297, -38599.361639}},
+     "39.60", "34.889"},
+    // The manhole MC entered through its side inlet after a pipe falls its 0.5 m: -0.699960; runs 1 + 9.998001 +
+    // 0.5 = 11.498001; table 1 + 10 + 0.5 = 11.5.
+    {"ASideEntryAfterAPipe", "SIDEPIPE",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"MC", 0.0, -0.199960, -0.699960, -10998.000600, 500.0}},
+     "11.50", "11.500"},
+    // The junction J entered through its C after a manhole: -(0.199960 + 0.084853) = -0.284813; runs 1 + 9.998001
+    // + 1 + 0.507990 = 12.505990; table 1 + 10 + 1 + 0.423137 = 12.423137.
+    {"ASideEntryAfterAManhole", "SIDEMANHOLE",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"M2", 0.0, -0.199960, -0.199960, -10998.000600},
+      {"J", 0.0, -0.199960, -0.284813, -11998.000600, 84.852814}},
+     "12.51", "12.423"},
+    // J entered through its C after a left bend, then MC entered through its C after J: -(0.199960 + 0.073223 +
+    // 0.084853 + 0.5) = -0.858036; runs 1 + 9.998001 + 0.176777 + 0.507990 + 0.5 = 12.182767; table 1 + 10 +
+    // 0.207107 + 0.423137 + 0.5 = 12.130244.
+    {"SideEntriesAfterABendAndAfterEachOther", "SIDEBEND",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
+      {"J", 0.0, -0.273183, -0.358036, -11174.777295, 84.852814},
+      {"MC", 0.0, -0.358036, -0.858036, -11682.767194, 500.0}},
+     "12.18", "12.130"},
+    // An 87 degree bend first and a 45 degree bend after a manhole: M2 ends at -(0.236916 + 0.199960 + 0.073223 +
+    // 0.074992) = -0.585091; runs 0.249657 + 9.998001 + 1 + 0.176777 + 4.999438 + 1 = 17.423872; table 0.474482 +
+    // 10 + 1 + 0.207107 + 5 + 1 = 17.681589.
+    {"ABendFirstAndAfterAManhole", "FIRSTBEND",
+     {{"B1", 236.916011, 0.0, -0.236916, 0.0},
+      {"P1", 2.0, -0.236916, -0.436876, -249.657384},
+      {"M1", 0.0, -0.436876, -0.436876, -10247.657983},
+      {"B2", 73.223305, -0.436876, -0.510099, -11247.657983},
+      {"P2", 1.5, -0.510099, -0.585091, -11424.434679},
+      {"M2", 0.0, -0.585091, -0.585091, -16423.872274}},
+     "17.42", "17.682"},
+    // T keeps its own 2 % over its 3 m, and the bend after it falls its own: M2 ends at -(0.199960 + 0.059988 +
+    // 0.073223) = -0.333171; runs 1 + 9.998001 + 2.999400 + 0.176777 + 1 = 15.174177; table 1 + 10 + 3 + 0.207107
+    // + 1 = 15.207107.
+    {"AnItemOfItsPlanLengthTimesItsBounceLength", "LENGTHS",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"T", 2.0, -0.199960, -0.259948, -10998.000600},
+      {"B1", 73.223305, -0.259948, -0.333171, -13997.400780},
+      {"M2", 0.0, -0.333171, -0.333171, -14174.177475}},
+     "15.17", "15.207"},
+    // Items whose references lie in another plane, each in plan where the plain item would (P1 and B1 with their
+    // normal pointing down, P2 tilted about its own axis): the line joins and falls as the plain line does. M2 ends
+    // at -(0.199960 + 0.073223 + 0.099995) = -0.373178; runs 1 + 9.998001 + 0.176777 + 9.999500 + 1 = 22.174277;
+    // table 1 + 10 + 0.207107 + 10 + 1 = 22.207107.
+    {"ItemsInTheirOwnPlanes", "PLANES",
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"B1", 73.223305, -0.199960, -0.273183, -10998.000600},
+      {"P2", 1.0, -0.273183, -0.373178, -11174.777295},
+      {"M2", 0.0, -0.373178, -0.373178, -21174.277332}},
+     "22.17", "22.207"},
+};
+
+void PrintTo(const FallLineCase& row, std::ostream* out) { *out << row.name; }
+
+class FallLineCases : public ProfileLineTest, public ::testing::WithParamInterface<FallLineCase> {};
+
+TEST_P(FallLineCases, EveryItemFallsByItsOwnData) {
+  const FallLineCase& row = GetParam();
+  InfoPoint start;
+  const qor::test::ProgramRun run = Cut(row.layer, start, 0, "fall-lines.dxf");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("  messagebox "), std::string::npos) << "nothing to tell: " << run.out;
+  const ReadBack read = Read(start, row.layer);
+  if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
+  ExpectWritten(read.items, row.items);
+  ASSERT_GE(read.stations.size(), 2u);
+  EXPECT_EQ(read.stations[read.stations.size() - 2], row.length) << "the profile's length at its start";
+  EXPECT_EQ(read.stations.back(), "0");
+  ASSERT_FALSE(read.table.empty());
+  EXPECT_EQ(read.table.back(), row.tableSum);
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FallLineCases, ::testing::ValuesIn(kFallLineCases),
+                         [](const ::testing::TestParamInfo<FallLineCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Drops, ProfileLineCases, ::testing::ValuesIn(kProfileLineCases),
                          [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });

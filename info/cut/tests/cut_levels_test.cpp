@@ -49,7 +49,7 @@ TEST(CutLevelsTest, AfterLoadingFreeItemsFallFromTheFirstStart) {
   CutItemArray items;
   MakeStraightItems(items, {10, 20, 10});
   items.At(0)->startLevel = 5.0;
-  EXPECT_EQ(items.ComputeLevels(0, 1, 1), 0);
+  EXPECT_EQ(items.ComputeLevels(0, LevelEdit::kStartLevel, 1), 0);
   EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 5.0);
   ExpectContinuous(items);
   ExpectFallsFollowSlopes(items);
@@ -64,7 +64,7 @@ TEST(CutLevelsTest, AfterLoadingABreakIsClosedFromTheFixedLevels) {
   CutItem& last = *items.At(2);
   last.endLevel = 9.0;
   last.fixedHigh = last.heightsGiven = true;
-  items.ComputeLevels(0, 1, 1);
+  items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
   ExpectContinuous(items);
   EXPECT_NEAR(items.At(0)->startLevel, 10.0, 1e-9);
   EXPECT_NEAR(items.At(2)->endLevel, 9.0, 1e-9);
@@ -74,11 +74,11 @@ TEST(CutLevelsTest, SlopeOfTheMiddleOfThreeFreeItemsCarriesDownstream) {
   CutItemArray items;
   MakeStraightItems(items, {10, 10, 10});
   items.At(0)->startLevel = 100.0;
-  items.ComputeLevels(0, 1, 1);
+  items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
   const double start0 = items.At(0)->startLevel;
   const double end0 = items.At(0)->endLevel;
   items.At(1)->slope = 5.0;
-  EXPECT_EQ(items.ComputeLevels(1, 4, 0), 0);
+  EXPECT_EQ(items.ComputeLevels(1, LevelEdit::kSlope, 0), 0);
   EXPECT_DOUBLE_EQ(items.At(0)->startLevel, start0) << "upstream stays";
   EXPECT_DOUBLE_EQ(items.At(0)->endLevel, end0);
   EXPECT_DOUBLE_EQ(items.At(2)->slope, 5.0) << "the third item takes the slope";
@@ -92,7 +92,7 @@ class FixedEndsTest : public ::testing::Test {
   void SetUp() override {
     MakeStraightItems(items, {10, 10, 10, 10});
     items.At(0)->startLevel = 100.0;
-    items.ComputeLevels(0, 1, 1);
+    items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
     items.At(0)->fixedLow = true;
     items.At(3)->fixedHigh = true;
     fixedStart = items.At(0)->startLevel;
@@ -105,7 +105,7 @@ class FixedEndsTest : public ::testing::Test {
 
 TEST_F(FixedEndsTest, AnEditedStartLevelGivesEachSideOneCommonSlope) {
   items.At(2)->startLevel -= 0.5;
-  EXPECT_EQ(items.ComputeLevels(2, 1, 0), 0);
+  EXPECT_EQ(items.ComputeLevels(2, LevelEdit::kStartLevel, 0), 0);
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   EXPECT_NEAR(items.At(0)->slope, items.At(1)->slope, 1e-12);
@@ -121,7 +121,7 @@ TEST_F(FixedEndsTest, AnEditedStartOfItemOneReslopesItemZeroAndKeepsItsFixedStar
   // fall, 0.19996 m (2 % over 10 m) + 0.3 m.
   const double start1 = items.At(1)->startLevel - 0.3;
   items.At(1)->startLevel = start1;
-  items.ComputeLevels(1, 1, 0);
+  items.ComputeLevels(1, LevelEdit::kStartLevel, 0);
   bool ok = false;
   EXPECT_NEAR(items.At(0)->slope, SlopePercent(10, fixedStart - start1, ok), 1e-9);
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9) << "the fixed level stays";
@@ -138,36 +138,38 @@ TEST(CutLevelsTest, AnEditThatTheFixedLevelsMeetWithARiseIsNoted) {
   struct Row {
     const char* name;
     int item;
-    int mode;         // 1 start level, 2 end level, 4 slope
+    LevelEdit edit;   // what is edited
     double value;     // the edited level or slope
     bool rise;        // a common slope rises
     int first, last;  // the items that rise
   } rows[] = {
       // 0.2 lower: still above the fixed end, so both sides fall.
-      {"StartLowered", 2, 1, 99.400080, false, 0, 0},
+      {"StartLowered", 2, LevelEdit::kStartLevel, 99.400080, false, 0, 0},
       // 0.5 above the fixed start: items 0 and 1 rise up to it.
-      {"StartAboveTheFixedStart", 2, 1, 100.5, true, 0, 1},
+      {"StartAboveTheFixedStart", 2, LevelEdit::kStartLevel, 100.5, true, 0, 1},
       // 0.5 below the fixed end: items 2 and 3 rise to it.
-      {"EndBelowTheFixedEnd", 1, 2, 98.700160, true, 2, 3},
+      {"EndBelowTheFixedEnd", 1, LevelEdit::kEndLevel, 98.700160, true, 2, 3},
       // Item 1 at 10 % falls 10 sin(atan(0.1)) = 0.995037 m, more than the fixed levels' 0.799840 m: the other three
       // share -0.195197 m, a rise.
-      {"SlopeSteeperThanTheFixedLevelsAllow", 1, 4, 10.0, true, 0, 3},
+      {"SlopeSteeperThanTheFixedLevelsAllow", 1, LevelEdit::kSlope, 10.0, true, 0, 3},
       // At 3 % it falls 0.299865 m: the others share 0.499975 m.
-      {"SlopeWithinTheFixedLevels", 1, 4, 3.0, false, 0, 0},
+      {"SlopeWithinTheFixedLevels", 1, LevelEdit::kSlope, 3.0, false, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CutItemArray items;
     MakeStraightItems(items, {10, 10, 10, 10});
     items.At(0)->startLevel = 100.0;
-    items.ComputeLevels(0, 1, 1);
+    items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
     items.At(0)->fixedLow = true;
     items.At(3)->fixedHigh = true;
     const double fixedEnd = items.At(3)->endLevel;
     ASSERT_NEAR(fixedEnd, 99.200160, 1e-6);
     CutItem& item = *items.At(row.item);
-    (row.mode == 1 ? item.startLevel : row.mode == 2 ? item.endLevel : item.slope) = row.value;
-    items.ComputeLevels(row.item, row.mode, 0);
+    (row.edit == LevelEdit::kStartLevel ? item.startLevel
+     : row.edit == LevelEdit::kEndLevel ? item.endLevel
+                                        : item.slope) = row.value;
+    items.ComputeLevels(row.item, row.edit, 0);
     ASSERT_EQ(items.ForcedRise().has_value(), row.rise);
     if (row.rise) {
       EXPECT_EQ(items.ForcedRise()->first, row.first);
@@ -182,24 +184,24 @@ TEST(CutLevelsTest, AnEditThatTheFixedLevelsMeetWithARiseIsNoted) {
 // An item fixed at both ends (a manhole whose inlet and outlet levels are both fixed) is an anchor that keeps its
 // own slope: the re-slope towards it ends at its fixed start.
 TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE(mode);
+  for (LevelEdit edit : {LevelEdit::kStartLevel, LevelEdit::kEndLevel}) {
+    SCOPED_TRACE(static_cast<int>(edit));
     CutItemArray items;
     MakeStraightItems(items, {10, 10, 10, 10});
     items.At(0)->startLevel = 10.0;
-    items.ComputeLevels(0, 1, 1);
+    items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
     items.At(0)->fixedLow = true;
     CutItem& manhole = *items.At(2);
     manhole.fixedLow = manhole.fixedHigh = true;
     const double manholeStart = manhole.startLevel;
     const double manholeEnd = manhole.endLevel;
-    // Mode 1: item 1 starts 0.2 m lower; mode 2: item 0 ends 0.2 m lower (the same joint).
-    if (mode == 1) {
+    // A start level edited: item 1 starts 0.2 m lower; an end level: item 0 ends 0.2 m lower (the same joint).
+    if (edit == LevelEdit::kStartLevel) {
       items.At(1)->startLevel -= 0.2;
-      items.ComputeLevels(1, 1, 0);
+      items.ComputeLevels(1, LevelEdit::kStartLevel, 0);
     } else {
       items.At(0)->endLevel -= 0.2;
-      items.ComputeLevels(0, 2, 0);
+      items.ComputeLevels(0, LevelEdit::kEndLevel, 0);
     }
     EXPECT_DOUBLE_EQ(manhole.slope, 2.0);
     EXPECT_NEAR(manhole.startLevel, manholeStart, 1e-9);
@@ -215,7 +217,7 @@ TEST(CutLevelsTest, AnAnchorFixedAtBothEndsKeepsItsOwnSlope) {
 
 TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
   items.At(1)->endLevel += 0.2;
-  items.ComputeLevels(1, 2, 0);
+  items.ComputeLevels(1, LevelEdit::kEndLevel, 0);
   EXPECT_NEAR(items.At(0)->startLevel, fixedStart, 1e-9);
   EXPECT_NEAR(items.At(3)->endLevel, fixedEnd, 1e-9);
   ExpectContinuous(items);
@@ -224,7 +226,7 @@ TEST_F(FixedEndsTest, AnEditedEndLevelKeepsBothFixedLevels) {
 
 TEST_F(FixedEndsTest, ASlopeBetweenTheAnchorsIsKeptAndTheOthersShareTheRest) {
   items.At(1)->slope = 1.0;
-  items.ComputeLevels(1, 4, 0);
+  items.ComputeLevels(1, LevelEdit::kSlope, 0);
   EXPECT_DOUBLE_EQ(items.At(1)->slope, 1.0);
   EXPECT_NEAR(items.At(0)->slope, items.At(2)->slope, 1e-12);
   EXPECT_NEAR(items.At(2)->slope, items.At(3)->slope, 1e-12);
@@ -279,7 +281,7 @@ TEST(CutLevelsTest, AfterLoadingFixedLevelsAreKeptAndTheItemsBetweenShareTheSlop
       (fixed.end ? item.fixedHigh : item.fixedLow) = true;
       item.heightsGiven = true;
     }
-    EXPECT_EQ(items.ComputeLevels(0, 1, 1), 0);
+    EXPECT_EQ(items.ComputeLevels(0, LevelEdit::kStartLevel, 1), 0);
     for (int i = 0; i < items.Count(); ++i) EXPECT_NEAR(items.At(i)->startLevel, row.starts[i], 1e-9) << "item " << i;
     EXPECT_NEAR(items.At(items.Count() - 1)->endLevel, row.lastEnd, 1e-9);
     ExpectContinuous(items);
@@ -300,7 +302,7 @@ TEST(CutLevelsTest, AfterLoadingAContinuousChainStaysAsItIs) {
     item.endLevel = item.startLevel - item.HeightDrop();
     item.heightsGiven = true;
   }
-  items.ComputeLevels(0, 1, 1);
+  items.ComputeLevels(0, LevelEdit::kStartLevel, 1);
   EXPECT_DOUBLE_EQ(items.At(1)->slope, 5.0);
   EXPECT_DOUBLE_EQ(items.At(2)->slope, 2.0);
   EXPECT_DOUBLE_EQ(items.At(0)->startLevel, 10.0);
@@ -309,12 +311,12 @@ TEST(CutLevelsTest, AfterLoadingAContinuousChainStaysAsItIs) {
 TEST(CutLevelsTest, SingleEditsOutsideTheItemsOrOnOneItem) {
   CutItemArray one;
   MakeStraightItems(one, {10});
-  EXPECT_EQ(one.ComputeLevels(5, 1, 0), 0) << "fewer than 2 items: nothing to do";
+  EXPECT_EQ(one.ComputeLevels(5, LevelEdit::kStartLevel, 0), 0) << "fewer than 2 items: nothing to do";
   CutItemArray two;
   MakeStraightItems(two, {10, 10});
-  EXPECT_EQ(two.ComputeLevels(2, 1, 0), 3);
-  EXPECT_EQ(two.ComputeLevels(-1, 4, 0), 3);
-  EXPECT_EQ(two.ComputeLevels(1, 7, 0), 0) << "an unknown mode counts as a start level";
+  EXPECT_EQ(two.ComputeLevels(2, LevelEdit::kStartLevel, 0), 3);
+  EXPECT_EQ(two.ComputeLevels(-1, LevelEdit::kSlope, 0), 3);
+  EXPECT_EQ(two.ComputeLevels(1, static_cast<LevelEdit>(7), 0), 0) << "an unknown mode counts as a start level";
 }
 
 TEST(CutLevelsTest, SumsOverTheChain) {

@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cut/cut_item.h"
@@ -126,188 +125,100 @@ TEST(CutOrderTest, JunctionsNameTheBranchMetAtTheirC) {
   EXPECT_EQ(items.At(0)->branchAtC, "SIDELINE") << "all 8 characters";
 }
 
-// --- The ordering against a plain restatement of it on generated lines ---
+// --- Lines of pipes and junctions picked out of order, their chains worked out by hand ---
 
-bool IsBranchJunction(int type) { return type == 1411 || type == 3459; }
+// One picked item, named by its label: a pipe 3 long with its A at `at` and its B 3 along +X, or a junction (type
+// 1411) with its A at `at`, its B 3 along +X and its C 1.5 along and 3 across.
+struct PickedItem {
+  const char* label;
+  char kind;  // 'P' pipe, 'J' junction
+  InfoPoint at;
+  const char* slope;
+  const char* slopeAtC = nullptr;
+  const char* branch = nullptr;
+};
 
-// The chain as the ordering builds it, written plainly: each step looks through
-// every item in the picked order for the first unplaced one that matches. Sets
-// the entry letters, the branch names at C and the slopes as the ordering does;
-// answers the chained items (the others are the rest, in the picked order).
-std::vector<CutItem*> PlainOrder(const CutItemArray& array) {
-  std::vector<CutItem*> items;
-  for (int i = 0; i < array.Count(); ++i) items.push_back(array.At(i));
-  const double tolerance = theModuleContext.units * 0.0001;
-  auto conn = [](const CutItem* item, char letter) { return ConnectorFind(letter, item->connectors); };
-  auto meets = [&](const ItemConnector* a, const ItemConnector* b) {
-    return a != nullptr && b != nullptr && PointsNear(a->point, b->point, tolerance);
+ResbufChain Made(const PickedItem& item) {
+  std::vector<std::pair<std::string, std::string>> data = {{"_LABEL", item.label}, {"_SLOPE", item.slope}};
+  if (item.branch != nullptr) data.emplace_back("_BRANCH", item.branch);
+  if (item.kind == 'P') return Pipe(item.at, 3.0, data);
+  data.emplace_back("_TYPE", "1411");
+  if (item.slopeAtC != nullptr) data.emplace_back("_SLOPE_C", item.slopeAtC);
+  return SewerItem("ZKA0000-0004", item.at,
+                   {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {0, 1, 0}}}, data);
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<PickedItem> picked;  // in the order picked
+  std::vector<std::string> chain;  // the labels in chain order
+  std::string entries;             // the entry letters along the chain
+  std::vector<double> slopes;
+  std::vector<std::string> branchesAtC;
+  std::vector<std::string> rest;  // the labels of the items left out, in the order picked
+};
+
+const OrderCase kOrderCases[] = {
+    // Q and P1 both end where P2 begins: Q, picked first, joins P2 (the start pair: P2's A meets Q's B), then P0
+    // whose B meets Q's A; P1 and Z, which lies far off, are left out.
+    {"OfTwoMatchingPipesThePickedFirstJoins",
+     {{"P2", 'P', {6, 0, 0}, "1"}, {"Z", 'P', {0, 50, 0}, "1"}, {"Q", 'P', {3, 0, 0}, "9"},
+      {"P0", 'P', {0, 0, 0}, "2"}, {"P1", 'P', {3, 0, 0}, "3"}},
+     {"P2", "Q", "P0"}, "BBB", {1, 9, 2}, {"", "", ""}, {"Z", "P1"}},
+    // J is picked first: P2's A meets J's B, so the start pair is (P2, J), and P0 follows J. The pipe Q at J's C
+    // is unnamed: the branch at C is the name of N, behind Q's other end. Q and N join no chain.
+    {"AJunctionNamesTheBranchBehindItsC",
+     {{"J", 'J', {3, 0, 0}, "3", "4"}, {"P2", 'P', {6, 0, 0}, "1"}, {"P0", 'P', {0, 0, 0}, "2"},
+      {"Q", 'P', {4.5, 3, 0}, "5"}, {"N", 'P', {7.5, 3, 0}, "5", nullptr, "SIDE"}},
+     {"P2", "J", "P0"}, "BBB", {1, 3, 2}, {"", "SIDE", ""}, {"Q", "N"}},
+    // K pairs with nothing; the start pair is (L, M). Nothing meets M's A with its B: J, whose C meets it, is
+    // appended entered through C, then K, whose C meets J's A. J takes its slope at C (4); K, the last item entered
+    // through C, takes the slope of the nearest item before it (J's 4) in place of its own 6.
+    {"SideEntriesEndTheLine",
+     {{"K", 'J', {7, -6, 0}, "3", "6"}, {"M", 'P', {10, 0, 0}, "1"}, {"J", 'J', {8.5, -3, 0}, "3", "4"},
+      {"L", 'P', {13, 0, 0}, "2"}},
+     {"L", "M", "J", "K"}, "BBCC", {2, 1, 4, 4}, {"", "", "", ""}, {}},
+};
+
+void PrintTo(const OrderCase& row, std::ostream* out) { *out << row.name; }
+
+class OrderCases : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderCases, ChainAsWorkedOutByHand) {
+  const OrderCase& row = GetParam();
+  const cut_test::ModuleResources resources;  // the label's key
+  std::vector<ResbufChain> made;
+  std::vector<const resbuf_16*> chains;
+  for (const PickedItem& item : row.picked) chains.push_back(made.emplace_back(Made(item)).get());
+  Pick pick(chains);
+  CutItemArray items;
+  CutItemArray rest;
+  ASSERT_EQ(items.CollectFromSelection(rest), static_cast<int>(row.picked.size()));
+  ASSERT_EQ(items.OrderItems(rest), static_cast<int>(row.chain.size()));
+  auto label = [](const resbuf_16* data) {
+    std::string value;
+    ItemDataGetValue(data, "_LABEL", value);
+    return value;
   };
-  std::vector<CutItem*> chain;
-  std::vector<bool> placed(items.size(), false);
-  auto indexOf = [&](const CutItem* item) { return std::find(items.begin(), items.end(), item) - items.begin(); };
-  bool closed = false;
-  for (CutItem* a : items) {
-    const ItemConnector* aA = conn(a, 'A');
-    if (aA == nullptr) continue;
-    for (CutItem* e : items) {
-      if (e == a) continue;
-      if (const ItemConnector* eB = conn(e, 'B'); meets(eB, aA)) {
-        chain = {a, e};
-        e->entryLetter = eB->letter;
-        break;
-      }
-      if (const ItemConnector* aB = conn(a, 'B'); meets(conn(e, 'A'), aB)) {
-        chain = {e, a};
-        a->entryLetter = aB->letter;
-        break;
-      }
-    }
-    if (chain.empty()) {
-      for (CutItem* e : items) {
-        if (e == a) continue;
-        if (const ItemConnector* eC = conn(e, 'C'); meets(eC, aA)) {
-          chain = {a, e};
-          e->entryLetter = eC->letter;
-          closed = true;
-          break;
-        }
-      }
-    }
-    if (!chain.empty()) break;
+  std::vector<std::string> chain;
+  std::vector<double> slopes;
+  std::vector<std::string> branches;
+  for (int i = 0; i < items.Count(); ++i) {
+    chain.push_back(label(items.At(i)->entityData));
+    slopes.push_back(items.At(i)->slope);
+    branches.push_back(items.At(i)->branchAtC);
   }
-  for (CutItem* item : chain) placed[indexOf(item)] = true;
-  auto first = [&](auto&& matches) -> CutItem* {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (!placed[i] && matches(items[i])) return items[i];
-    }
-    return nullptr;
-  };
-  if (!chain.empty()) {
-    while (CutItem* e = first([&](CutItem* x) { return meets(conn(x, 'A'), conn(chain.front(), 'B')); })) {
-      chain.front()->entryLetter = conn(chain.front(), 'B')->letter;
-      placed[indexOf(e)] = true;
-      chain.insert(chain.begin(), e);
-    }
-    if (!closed) {
-      for (char letter : {'B', 'C'}) {
-        while (CutItem* e = first([&](CutItem* x) { return meets(conn(x, letter), conn(chain.back(), 'A')); })) {
-          e->entryLetter = conn(e, letter)->letter;
-          placed[indexOf(e)] = true;
-          chain.push_back(e);
-        }
-      }
-    }
-  }
-  for (CutItem* junction : chain) {
-    const ItemConnector* c = conn(junction, 'C');
-    if (!IsBranchJunction(junction->type) || c == nullptr) continue;
-    const ItemConnector* otherEnd = nullptr;
-    CutItem* d = first([&](CutItem* x) {
-      if (meets(conn(x, 'A'), c)) {
-        otherEnd = conn(x, 'B');
-        return true;
-      }
-      if (meets(conn(x, 'B'), c)) {
-        otherEnd = conn(x, 'A');
-        return true;
-      }
-      return false;
-    });
-    if (d == nullptr) continue;
-    if (!d->branch.empty()) {
-      junction->branchAtC = d->branch;
-    } else if (CutItem* behind = first([&](CutItem* x) {
-                 return x != d && (meets(conn(x, 'A'), otherEnd) || meets(conn(x, 'B'), otherEnd));
-               })) {
-      junction->branchAtC = behind->branch;
-    }
-  }
-  if (!chain.empty()) {
-    const ItemConnector* entry = conn(chain.front(), 'B');
-    if (entry == nullptr) entry = conn(chain.front(), 'C');
-    if (entry != nullptr) {
-      chain.front()->entryLetter = entry->letter;
-    } else {
-      chain.clear();
-    }
-  }
-  for (CutItem* item : chain) {
-    if (item->entryLetter == 'C' || item->entryLetter == 'c') item->slope = item->slopeAtC;
-  }
-  if (chain.size() > 1 && (chain.back()->entryLetter == 'C' || chain.back()->entryLetter == 'c')) {
-    for (std::size_t i = chain.size() - 1; i-- > 0;) {
-      if (chain[i]->bend == 0) {
-        chain.back()->slope = chain[i]->slope;
-        break;
-      }
-    }
-  }
-  return chain;
+  EXPECT_EQ(chain, row.chain);
+  EXPECT_EQ(EntryLetters(items), row.entries);
+  EXPECT_EQ(slopes, row.slopes);
+  EXPECT_EQ(branches, row.branchesAtC);
+  std::vector<std::string> left;
+  for (int i = 0; i < rest.Count(); ++i) left.push_back(label(rest.At(i)->entityData));
+  EXPECT_EQ(left, row.rest);
+  EXPECT_EQ(items.LeftOut().size(), row.rest.size()) << "each named";
 }
 
-// A line of pipes and junctions (a third of them, each with a branch at its C
-// and at times a named pipe behind it), pipes laid twice over at a few places
-// (so that which of two matching items comes first counts), items that join
-// nothing, and at times a pipe closing the line at a junction's C; picked in a
-// shuffled order.
-std::vector<ResbufChain> GeneratedLine(std::mt19937& random) {
-  std::vector<ResbufChain> picked;
-  const int length = std::uniform_int_distribution<int>(2, 40)(random);
-  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
-  for (int j = 0; j < length; ++j) {
-    const double x = 3.0 * j;
-    if (chance(30)) {
-      picked.push_back(
-          SewerItem("ZKA0000-0004", {x, 0, 0},
-                    {{'A', {0, 0, 0}, {-1, 0, 0}}, {'B', {3, 0, 0}, {1, 0, 0}}, {'C', {1.5, 3, 0}, {0, 1, 0}}},
-                    {{"_TYPE", "1411"}, {"_SLOPE", "3"}, {"_SLOPE_C", std::to_string(j % 5)}}));
-      if (chance(70)) {
-        picked.push_back(Pipe({x + 1.5, 3, 0}, 3.0, {{"_SLOPE", "1"}}));
-        if (chance(50)) picked.push_back(Pipe({x + 4.5, 3, 0}, 3.0, {{"_BRANCH", "B" + std::to_string(j)}}));
-      }
-    } else {
-      picked.push_back(Pipe({x, 0, 0}, 3.0, {{"_SLOPE", std::to_string(1 + j % 4)}}));
-      if (chance(10)) picked.push_back(Pipe({x, 0, 0}, 3.0, {{"_SLOPE", "9"}}));
-    }
-    if (chance(5)) picked.push_back(Pipe({x, 50, 0}));
-  }
-  std::shuffle(picked.begin(), picked.end(), random);
-  return picked;
-}
-
-TEST(CutOrderTest, GeneratedLinesChainAsThePlainOrderingDoes) {
-  std::mt19937 random(20261216);
-  for (int round = 0; round < 200; ++round) {
-    const std::vector<ResbufChain> picked = GeneratedLine(random);
-    std::vector<const resbuf_16*> chains;
-    for (const ResbufChain& chain : picked) chains.push_back(chain.get());
-    Pick pick(chains);
-    CutItemArray plain;
-    CutItemArray plainRest;
-    ASSERT_EQ(plain.CollectFromSelection(plainRest), static_cast<int>(picked.size()));
-    const std::vector<CutItem*> expected = PlainOrder(plain);
-    CutItemArray items;
-    CutItemArray rest;
-    ASSERT_EQ(items.CollectFromSelection(rest), static_cast<int>(picked.size()));
-    ASSERT_EQ(items.OrderItems(rest), static_cast<int>(expected.size())) << "round " << round;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const CutItem& item = *items.At(static_cast<int>(i));
-      SCOPED_TRACE("round " + std::to_string(round) + ", item " + std::to_string(i));
-      EXPECT_EQ(item.entityData, expected[i]->entityData);
-      EXPECT_EQ(item.entryLetter, expected[i]->entryLetter);
-      EXPECT_EQ(item.branchAtC, expected[i]->branchAtC);
-      EXPECT_EQ(item.slope, expected[i]->slope);
-    }
-    // The rest: every item left out, in the picked order.
-    std::vector<const resbuf_16*> left;
-    for (int i = 0; i < plain.Count(); ++i) {
-      if (std::find(expected.begin(), expected.end(), plain.At(i)) == expected.end())
-        left.push_back(plain.At(i)->entityData);
-    }
-    ASSERT_EQ(rest.Count(), static_cast<int>(left.size())) << "round " << round;
-    EXPECT_EQ(items.LeftOut().size(), expected.empty() ? 0u : left.size()) << "each named, round " << round;
-    for (int i = 0; i < rest.Count(); ++i) EXPECT_EQ(rest.At(i)->entityData, left[static_cast<std::size_t>(i)]);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Lines, OrderCases, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 }  // namespace

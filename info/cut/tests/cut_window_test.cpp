@@ -525,9 +525,10 @@ ItemConnector Symbol(char letter, InfoPoint at, double angle) {
   return connector;
 }
 
-// Two 45-degree bends in a row turn the line by 90 degrees: the second enters where the first leaves, and the line
-// goes straight down after it.
-TEST_F(CutWindowTest, TwoBendsInARowTurnOnwards) {
+// Two bends in a row each fall by their own angle: each is drawn from the level run, entered where the one before it
+// leaves. The symbol's B lies 100 sqrt 2 from A along the symbol's x axis and leaves at 45 degrees: turned so that
+// B leaves along the level run, A lies 100 along and 100 below it, each bend's drop.
+TEST_F(CutWindowTest, TwoBendsInARowEachFallByTheirOwnAngle) {
   CountingCutDlg& dialog = Open({3.0, 0.25, 0.25});
   const double pi = std::numbers::pi;
   CutItem& pipe = *dialog.items.At(0);
@@ -544,7 +545,8 @@ TEST_F(CutWindowTest, TwoBendsInARowTurnOnwards) {
     bool firstOrientation;
     double firstRotation, secondRotation, firstEnd, secondEnd;
   };
-  const Row rows[] = {{false, 3 * pi / 4, pi / 2, 3100.0, 3100.0}, {true, -3 * pi / 4, -pi / 2, -3100.0, -3100.0}};
+  const Row rows[] = {{false, 3 * pi / 4, 3 * pi / 4, 3100.0, 3200.0},
+                      {true, -3 * pi / 4, -3 * pi / 4, -3100.0, -3200.0}};
   for (const Row& row : rows) {
     Tick(CPage3::kOrientation0, row.firstOrientation);
     Tick(CPage3::kOrientation1, !row.firstOrientation);
@@ -556,8 +558,8 @@ TEST_F(CutWindowTest, TwoBendsInARowTurnOnwards) {
     EXPECT_NEAR(first.slope, 100.0, 1e-9);
     EXPECT_NEAR(second.rotation, row.secondRotation, 1e-9) << row.firstOrientation;
     EXPECT_EQ(second.mirror, first.mirror) << "both turn the same way";
-    EXPECT_NEAR(second.endStation, row.secondEnd, 1e-9) << "straight down: no step along the profile";
-    EXPECT_NEAR(second.slope, 100.0 * std::sqrt(2.0), 1e-9) << "the second bend's drop";
+    EXPECT_NEAR(second.endStation, row.secondEnd, 1e-9) << "100 on along the profile";
+    EXPECT_NEAR(second.slope, 100.0, 1e-9) << "the second bend's own drop";
   }
 }
 
@@ -573,7 +575,8 @@ ResbufChain CircleSymbol(double length, double x, double radius) {
 
 // Five items laid out in both orientations: a straight pipe entered at B with a 2 % fall, a bend, a straight item
 // entered at its C branch, a bounce run's bend whose reference has a negative x scale, and an item flagged 0x20
-// whose circle carries its label. The bends' points are chosen so that each bend moves the exit by 100 in x and y.
+// whose circle carries its label. The bends' points are chosen so that each bend moves the exit by 100 along the
+// profile and 100 down: every item is drawn from the level run, and nothing rises.
 TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
   CountingCutDlg& dialog = Open({3.0, 0.25, 1.0, 0.25, 2.0});
   const double pi = std::numbers::pi;
@@ -617,21 +620,23 @@ TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
     bool firstOrientation;
     Layout items[5];
   };
-  // The first orientation runs the profile leftwards: the straight items turn by π more, the bend turns the other
-  // way (mirrored), the bounce run not, as its negative x scale already turns it.
+  // The first orientation runs the profile leftwards: the straight items turn by π more, the bends turn the other
+  // way (mirrored). The bounce run's bend falls as the bend does, whatever its reference's x scale: it ends 100
+  // lower (its anchor at y - 200 - 100), and the circle item after it 200 below the junction, its anchor 20 + 300
+  // under its circle's centre.
   const Row rows[] = {
       {false,
        {{pi - fall, 1, x, x / 2, y - 100, 0.0},
         {3 * pi / 4, 1, x + 100, x + 50, y - 200, 100.0},
         {3 * pi / 2, 1, x + 1100, x + 600, y - 200, 0.0},
-        {pi / 4, -1, x + 1200, x + 1150, y - 100, -100.0},
-        {pi, 1, x + 3200, x + 2200, y - 320, 0.0}}},
+        {3 * pi / 4, 1, x + 1200, x + 1150, y - 300, 100.0},
+        {pi, 1, x + 3200, x + 2200, y - 520, 0.0}}},
       {true,
        {{2 * pi + fall, 1, -x, -x / 2, y - 100, 0.0},
         {-3 * pi / 4, -1, -x - 100, -x - 50, y - 200, 100.0},
         {5 * pi / 2, 1, -x - 1100, -x - 600, y - 200, 0.0},
-        {-pi / 4, 1, -x - 1200, -x - 1150, y - 100, -100.0},
-        {2 * pi, 1, -x - 3200, -x - 2200, y - 320, 0.0}}},
+        {-3 * pi / 4, -1, -x - 1200, -x - 1150, y - 300, 100.0},
+        {2 * pi, 1, -x - 3200, -x - 2200, y - 520, 0.0}}},
   };
   for (const Row& row : rows) {
     Tick(CPage3::kOrientation0, row.firstOrientation);
@@ -653,13 +658,14 @@ TEST_F(CutWindowTest, TheProfileLayoutInBothOrientations) {
     }
     EXPECT_EQ(dialog.dirty, 0);
   }
-  // The bounce run's bend without its negative x scale turns as the bend does.
+  // Without its negative x scale the bounce run's bend is laid out alike.
   bounce.entityData = nullptr;
   Tick(CPage3::kOrientation0, false);
   Tick(CPage3::kOrientation1, true);
   dialog.CQorCutDlg::BuildPreview(1, 0);
   EXPECT_EQ(bounce.mirror, 1.0);
   EXPECT_NEAR(bounce.rotation, 3 * pi / 4, 1e-9);
+  EXPECT_NEAR(bounce.slope, 100.0, 1e-9);
 
   // Nothing from the first profile index on: nothing is laid out.
   pipe.endStation = 7.0;

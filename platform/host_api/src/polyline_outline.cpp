@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host_api/enclosed_area.h"
 #include "win/codepage.h"
 
 namespace {
@@ -32,20 +33,13 @@ void Mirror(PolylineOutline& outline) {
   }
 }
 
-// The segment from a to b: its length and its share of twice the enclosed area (the shoelace term plus, for an arc,
-// the circular segment between the chord and the arc, signed as the bulge).
-void AddSegment(const PolylineVertex& a, const PolylineVertex& b, double& length, double& twiceArea) {
+// The length of the segment from a to b (an arc's by its bulge).
+double SegmentLength(const PolylineVertex& a, const PolylineVertex& b) {
   const double chord = std::hypot(b.x - a.x, b.y - a.y);
-  twiceArea += a.x * b.y - b.x * a.y;
-  if (a.bulge == 0.0 || chord == 0.0) {
-    length += chord;
-    return;
-  }
+  if (a.bulge == 0.0 || chord == 0.0) return chord;
   const double angle = 4.0 * std::atan(a.bulge);  // signed swept angle
   const double radius = chord / (2.0 * std::sin(std::fabs(angle) / 2.0));
-  length += std::fabs(angle) * radius;
-  const double segment = radius * radius * (std::fabs(angle) - std::sin(std::fabs(angle))) / 2.0;
-  twiceArea += 2.0 * (angle > 0 ? segment : -segment);
+  return std::fabs(angle) * radius;
 }
 
 }  // namespace
@@ -102,9 +96,11 @@ OutlineFigures PlanFigures(const PolylineOutline& outline) {
   const std::vector<PolylineVertex>& vertices = outline.vertices;
   if (vertices.size() < 2) return {};
   double length = 0.0;
-  double twiceArea = 0.0;
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) AddSegment(vertices[i], vertices[i + 1], length, twiceArea);
+  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) length += SegmentLength(vertices[i], vertices[i + 1]);
   if (!outline.closed) return {length, 0.0};
-  AddSegment(vertices.back(), vertices.front(), length, twiceArea);
-  return {length, std::fabs(twiceArea) / 2.0};
+  length += SegmentLength(vertices.back(), vertices.front());
+  std::vector<PlanPoint> plan;
+  plan.reserve(vertices.size());
+  for (const PolylineVertex& v : vertices) plan.push_back({v.x, v.y, v.bulge});
+  return {length, EnclosedArea(plan)};
 }

@@ -93,7 +93,8 @@ class QV_EXPORT CQvDatTableCell {
   void CalculateLenAdditional(double percent);
   // A summation cell becomes the sum of the cells of m_summationColumnID in the item's sub-items.
   void CalculateSummationAndSet(const CQvDatTableItem* item);
-  // Letter case of a text cell (1 sentence, 2 lower, 3 upper) by the code page's case rules.
+  // Letter case of a text cell (1 sentence, 2 lower, 3 upper) by the code page's case rules; a letter the code page
+  // lacks, held as its escape, changes as the letter it stands for (host_api/text_letters.h).
   void setCharCaseTypeData(QvCharCaseType type);
 
   // The unit behind the leading number of a text cell ("12.5 m2" gives "m2"); empty for other cells.
@@ -101,8 +102,9 @@ class QV_EXPORT CQvDatTableCell {
   // The part of `text` in front of its last '/', or the whole text.
   static std::string GetSizeValStrQorDirect(const char* text);
 
-  // Texts with CAD markup to UTF-16 for the office exports. The result is a new buffer owned by the caller through
-  // `out`; a null text leaves `out` untouched; a failed conversion leaves it null.
+  // Texts with CAD markup to UTF-16 for the office exports, the CAD's escapes "\U+XXXX" of letters the code page
+  // lacks as those letters (host_api/text_letters.h). The result is a new buffer owned by the caller through `out`;
+  // a null text leaves `out` untouched.
   // Replaces "%%c" by U+00F8, drops "%%u", turns "|[2" / "|[3" into U+00B2 / U+00B3 (dropping a following "|]"),
   // and strips font switches "{\fName;text}" to their text, noting the font name, the text's start and length.
   static void convertStrToOlechar(const char* text, std::unique_ptr<char16_t[]>& out, CStringArray& fontNames,

@@ -14,9 +14,9 @@
 // that is empty, 0 or beyond gives way to the one the box had before, and no entry is added beyond it.
 //
 // Kept in QOR.INI: the boxes' histories in section "LIN2" (written when the windows are destroyed, however the
-// dialog ended), the underline history ("DIM_DESC_" + letter, "UNDERLINE_DESC_SL") and the last values (section
-// "PROP_LIN_E_LASTS", "VAL1" .. "VAL8", "VAL10", "VAL11"), both by OK; in the registry under the module's root +
-// "CQorLin2Dlg", "ComboNumber" and "ComboHeight" (at most 4 entries each), when the dialog is destroyed.
+// dialog ended), the underline history (as the line dialogs keep it, info/line_desc_dialog.h) and the last values
+// (section "PROP_LIN_E_LASTS", "VAL1" .. "VAL8", "VAL10", "VAL11"), both by OK; in the registry under the module's
+// root + "CQorLin2Dlg", "ComboNumber" and "ComboHeight" (at most 4 entries each), when the dialog is destroyed.
 #pragma once
 
 #include <array>
@@ -25,14 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/combo_edit_box.h"
 #include "controls/number_combo.h"
 #include "controls/reg_history_combo.h"
 #include "host_api/resbuf_chain.h"
-#include "mfc/dialog.h"
+#include "info/line_desc_dialog.h"
 #include "mfc/list_box.h"
 #include "mfc/string.h"
-#include "settings/profile_section.h"
 
 // One entry of the table: an item row (by its position in the item box) with its count and values 2 to 8 (value 3
 // is the material, value 4 the dimension) and the underline description.
@@ -62,7 +60,7 @@ std::vector<std::unique_ptr<CableTableEntry>> ReadCableTable(const resbuf_16* it
                                                              const std::function<int(const char*)>& itemPosition,
                                                              long maxCount);
 
-class CQorLin2Dlg : public CDialog {
+class CQorLin2Dlg : public CLineDescDlg {
   DECLARE_DYNAMIC(CQorLin2Dlg)
 
  public:
@@ -92,12 +90,8 @@ class CQorLin2Dlg : public CDialog {
 
   explicit CQorLin2Dlg(CWnd* parent = nullptr);
 
-  profileSection m_descSettings;
   bool m_noGeometry = false;
   int m_current = -1;
-  const char* m_lineLayer = nullptr;  // borrowed
-  ResbufChain* m_itemData = nullptr;  // borrowed: the command's chain
-  double m_totalLength = 0.0;
   int m_letLayer = 0;
   CListBox m_entryList;
   NumberCombo m_value9Box;
@@ -111,18 +105,13 @@ class CQorLin2Dlg : public CDialog {
   NumberCombo m_value2Box;
   NumberCombo m_itemBox;
   RegHistoryCombo m_countBox{0, RegHistoryCombo::inputDigits};
-  RegHistoryCombo m_heightBox{0, RegHistoryCombo::inputSignedDecimal};
-  CString m_lengthText;
   bool m_loadedFromData = false;
   bool m_built = false;  // output: OK built the item data
-  // The line's "_HEIGHT" and length as stored, and what their boxes showed of them; empty when the line had none.
-  std::string m_heightAsRead;
-  std::string m_heightShown;
+  // The line's length as stored, and what its box showed of it; empty when the line had none.
   std::string m_lengthAsRead;
   std::string m_lengthShown;
   CString m_lastValuesSection{"PROP_LIN_E_LASTS"};
   CString m_rememberedCount;
-  comboEditBox m_underlineBox{100};
   // The entries in list order (the list box shows their numbers).
   std::vector<std::unique_ptr<CableTableEntry>> m_entries;
 
@@ -151,13 +140,8 @@ class CQorLin2Dlg : public CDialog {
   afx_msg void OnDownButton();
   afx_msg void OnItemSelChange();
   afx_msg void OnMaterialSelChange();
-  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
-  afx_msg void OnHelpButton();
-  afx_msg void OnHeightKillFocus();
   afx_msg void OnCountSetFocus();
   afx_msg void OnCountKillFocus();
-  afx_msg LRESULT OnKeepFocus(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

@@ -61,8 +61,10 @@ int ReadLineItem(const resbuf_16* chain, char discipline, std::string& handle, s
 // -1 null chain; 1 INSERT and 2 LWPOLYLINE whose ID starts with E, T, V or Z (either case); 3 an LWPOLYLINE without
 // (or with an empty) ID when askPolyline is set; 0 otherwise.
 int ItemEntityKind(const resbuf_16* chain, bool askPolyline);
-// Connection i of an INSERT item, points transformed into the drawing when its "_PTS" record exists. 1 found, 0 not
-// (or a node other than 1010 inside the block), -1 null chain.
+// Connection i of an INSERT item, points transformed into the drawing when its "_PTS" record exists: scaled (41, 42,
+// 43), turned (50) and moved (10) as the reference places its block in its own plane, then taken from that plane
+// (its extrusion, 210: info/entity_plane.h) into the world. 1 found, 0 not (or a node other than 1010 inside the
+// block), -1 null chain.
 int ReadItemConnector(const resbuf_16* chain, int* kindValue, int index, ItemConnector& connector);
 // Every connection record (at most 130) into the array, which is emptied first; the count.
 int ReadItemConnectors(const resbuf_16* chain, std::vector<ItemConnector>& connectors, int* kindValue);

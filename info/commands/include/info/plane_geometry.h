@@ -22,9 +22,10 @@ void OffsetPerpendicular(InfoPoint& point, double angle, double distance);
 void OffsetLabelPoint(InfoPoint& point, double angle, double height, double width);
 double Distance3D(const InfoPoint& a, const InfoPoint& b);
 // -1 unless the first chain is a LINE with both end points and the second an LWPOLYLINE; 1 when the line crosses
-// a segment of the polyline (the closing one too when group 70 is nonzero; a segment with a bulge as the arc it
-// stands for, where the crossing nearest the line's start counts), with the point and the line's parameter as
-// IntersectLines gives them (0 at the start, -1 at the end); else 0.
+// a segment of the polyline in plan (the closing one too when group 70 is nonzero; a segment with a bulge as the arc
+// it stands for, where the crossing nearest the line's start counts), with the point and the line's parameter as
+// IntersectLines gives them (0 at the start, -1 at the end); else 0. The polyline's vertices are read in its plane
+// (its extrusion and elevation, info/entity_plane.h), the line's points are world points.
 int LineCrossesPolyline(const resbuf_16* line, const resbuf_16* polyline, double* x, double* y, double* t);
 // The centre of the arc of a polyline segment with that bulge; nothing is written for bulge 0 or equal points.
 void ArcCentreFromBulge(InfoPoint& centre, const InfoPoint& start, const InfoPoint& end, double bulge);

@@ -23,3 +23,14 @@ std::string SettingNumberText(const char* section, const char* key, const char* 
 // SettingNumberText read as a number the reader's way; finite whatever the file holds.
 double SettingNumber(const char* section, const char* key, const char* fallback, const std::string& file,
                      SettingDecimals decimals = SettingDecimals::kCommaOrPoint, std::size_t size = 256);
+
+// A number of a setting that a command draws with, checked as drawn: SettingNumber, unless the value times
+// `metresPerUnit` (what one unit of it spans in metres of the world: the drawing's scale x 0.001 for millimetres on
+// the sheet, a text's height in metres for a width factor) lies beyond what the module draws (kLargestDrawnMetres,
+// info/item_number.h). Such a value is told, naming the setting, the file and the value (string 114, owned by the
+// running command's window), and `fallback` is taken instead.
+double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
+                    double metresPerUnit, SettingDecimals decimals = SettingDecimals::kCommaOrPoint,
+                    std::size_t size = 256);
+// What one millimetre on the sheet spans in metres of the world at the running command's scale.
+double SheetMillimetreMetres();

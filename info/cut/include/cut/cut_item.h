@@ -34,8 +34,9 @@ struct CutItem {
   // source for the cases of an item entered through C, bounce code 3 and a bent run).
   double GetLength(bool skip) const;
   // Whether the definition's directions at A and at the entry connection agree within the tolerance (radians).
-  // False for bounce codes 3 and 100 and when either connection is missing. With storeAngle the bend angle (degrees,
-  // 0 to 180) is kept.
+  // False for a drop's piece (bounce code 100) and when either connection is missing; an item whose length is its
+  // plan length times its bounce length (bounce code 3) is straight as its symbol is, and keeps its own slope. With
+  // storeAngle the bend angle (degrees, 0 to 180) is kept.
   bool IsStraight(double tolerance, bool storeAngle);
   // Whether the symbol's directions at A and at the entry connection agree within the tolerance, whatever the bounce
   // code: the symbol is drawn as a straight run. False when either connection is missing.

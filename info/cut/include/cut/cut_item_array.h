@@ -2,8 +2,8 @@
 //
 // The cut window makes two arrays: the profile items, and the rest (every other picked entity, kept as an item with
 // only its entity chain). It fills them with CollectFromSelection, OrderItems, ResolveItems and ComputeLevels(0, 1,
-// 1) in this order, then recomputes after each edit with the single-item ComputeLevels (start level: mode 1, end
-// level: mode 2, slope: mode 4).
+// 1) in this order, then recomputes after each edit with the single-item ComputeLevels (LevelEdit: what was
+// edited).
 //
 // Ownership: the array owns its items. Items hold pointers into the host's chains, which stay valid until the
 // command ends.
@@ -18,6 +18,13 @@
 
 struct ItemRecordset;
 class CatalogueMemo;
+
+// What was edited of one item, which ComputeLevels follows (the numbers the cut window passes).
+enum class LevelEdit : int {
+  kStartLevel = 1,
+  kEndLevel = 2,
+  kSlope = 4,
+};
 
 // The entry point of one cut pass: set by the interactive entry for the duration of one cut.
 struct CutEntryPoint {
@@ -41,8 +48,9 @@ class CutItemArray {
   int Add(const resbuf_16* entityData);
 
   // Reads the host's pick (alt_entnext): a leading POINT gives the start point; item blocks of the discipline
-  // become items; every other entity goes to `rest`. A first entity that is neither, outside the interactive entry,
-  // is reported (string 25, caption "QOR_CUT") and dropped. The item count.
+  // become items with the values of their data (a value that is no number the cut can use read as missing, and
+  // named in UnusableValues); every other entity goes to `rest`. A first entity that is neither, outside the
+  // interactive entry, is reported (string 25, caption "QOR_CUT") and dropped. The item count.
   int CollectFromSelection(CutItemArray& rest);
   // Orders the items into one chain by their connection points (each item's A meets the next one's B or C) and
   // records the entry letters; items that join no chain move to `rest` (those left beside a chain are named in
@@ -56,12 +64,16 @@ class CutItemArray {
   // no catalogue item for, each named by its label and ID ("P2 (ZKA0000-0001)"; the ID alone without a label).
   const std::vector<std::string>& LeftOut() const { return leftOut_; }
   const std::vector<std::string>& UnknownItems() const { return unknownItems_; }
+  // The values of the items' data that CollectFromSelection read as missing because they are no number the cut can
+  // use (see info/item_number.h; a slope item data cannot hold as "%f", a level or a length beyond what the module
+  // draws): each named by its item, key and text ("P2 (ZKA0000-0001) _SLOPE \"\"").
+  const std::vector<std::string>& UnusableValues() const { return unusableValues_; }
   // whole == 1: makes the chain's levels continuous after loading: every fixed level is kept, the items between two
   // fixed levels share the slope that leads from one to the other, the others follow with their own slopes (a
   // stretch that is continuous and falls by its items' slopes already stays as it is; without fixed levels, so does
-  // a continuous chain). Otherwise recomputes after an edit of item `index` (mode 1 start level, 2 end level, 4
-  // slope; others count as 1): 3 for an index outside the items.
-  int ComputeLevels(int index, int mode, int whole);
+  // a continuous chain). Otherwise recomputes after an edit of item `index` (what changed: `edit`; a value outside
+  // the three counts as a start level): 3 for an index outside the items.
+  int ComputeLevels(int index, LevelEdit edit, int whole);
   // Rows first .. last (indexes) of items that the last ComputeLevels gave a common slope rising along the flow,
   // because the fixed levels around them ask for it; the first such stretch, none when every common slope falls.
   struct Stretch {
@@ -118,7 +130,7 @@ class CutItemArray {
   static void TakeSymbol(CutItem& item, CatalogueMemo& catalogue, const resbuf_16* source,
                          const std::string& parameters);
   void InsertReplacement(int index);
-  int ComputeOne(int index, int mode);
+  int ComputeOne(int index, LevelEdit edit);
   bool FitToFixedLevels();
   void PropagateDown(int from, int to, const double* slope, int except);
   void PropagateUp(int from, int to, const double* slope);
@@ -130,4 +142,5 @@ class CutItemArray {
   std::optional<Stretch> forcedRise_;
   std::vector<std::string> leftOut_;
   std::vector<std::string> unknownItems_;
+  std::vector<std::string> unusableValues_;
 };

@@ -193,6 +193,10 @@ class CPage3 : public CPropertyPage {
   // absolute level 1048): its text when the box would take it, else its setting's default. A drawing never gets a
   // number that is not finite from a box.
   double Number(int id) const;
+  // The number of a number box as the profile draws with it: Number, unless the value times `metresPerUnit` (what
+  // one unit spans in the world) lies beyond what the module draws; then the user is told (string 114, naming the
+  // box's setting and its text) and the setting's default is taken.
+  double DrawnNumber(int id, double metresPerUnit);
   double GetTableSpace() const;
   // True when every number box holds a number it takes; otherwise false, and with `refuse` the first box that does
   // not is refused with its message and gets the focus.

@@ -42,7 +42,7 @@ std::optional<PolylineOutline> ReadPolylineOutline(const resbuf_16* chain);
 std::optional<PolylineOutline> ClosedOutline(const resbuf_16* chain);
 
 // The outline in plan (its x and y; the arcs of its bulges): the length of its segments and, when it is closed, the
-// area it encloses (each arc's circular segment added or taken away by its bulge's sign); an open outline encloses
+// area it encloses (enclosed_area.h: an outline that crosses itself, the sum of its lobes); an open outline encloses
 // nothing (area 0). Both are 0 for fewer than two vertices.
 struct OutlineFigures {
   double length = 0.0;

@@ -1,0 +1,43 @@
+// The letters of a text as the host gives it: Windows-1250 bytes, where a letter the code page lacks stands as the
+// escape the CAD writes for it, "\U+XXXX" (a UTF-16 unit in four hexadecimal digits; a letter beyond the first plane
+// as the escapes of its two surrogates). Such an escape is one letter: it is counted, case-changed and compared as
+// the letter it stands for, and a case change writes it back as an escape (upper-case U and digits) unless the
+// changed letter has a byte in the code page. The code page's own letters keep the code page's case rules
+// (resources/code_page.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qor::host_api {
+
+// One letter at a place of a text: its length in bytes (1, 7 or 14) and its character (Unicode; for a plain byte
+// the byte itself, 0 to 255, not its Unicode character).
+struct TextLetter {
+  std::size_t size = 0;
+  char32_t code = 0;
+  bool escaped = false;
+};
+
+// The letter that begins at `at` (within the text).
+TextLetter LetterAt(std::string_view text, std::size_t at);
+
+// How many letters the text holds.
+std::size_t LetterCount(std::string_view text);
+
+// One letter in upper or lower case, as bytes of the code page or an escape.
+std::string UpperLetter(std::string_view text, const TextLetter& letter, std::size_t at);
+std::string LowerLetter(std::string_view text, const TextLetter& letter, std::size_t at);
+// The whole text in upper or lower case.
+std::string UpperLetters(std::string_view text);
+std::string LowerLetters(std::string_view text);
+
+// Orders two texts letter by letter: the code page's bytes by their value, the escaped letters after them, by their
+// characters; a text that is the beginning of the other comes first. Negative, zero or positive.
+int CompareLetters(std::string_view a, std::string_view b);
+
+// The text as UTF-16, its escapes as the letters they stand for.
+std::u16string LettersToUtf16(std::string_view text);
+
+}  // namespace qor::host_api
