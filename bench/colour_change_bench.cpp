@@ -13,37 +13,13 @@
 #include "bench_ratio.h"
 #include "colour_change_dlg.h"
 #include "colour_change_walk.h"
+#include "duct_definition.h"
 #include "itemdb/database_file.h"
 #include "itemdb/definition_codec.h"
 
 namespace {
 
 constexpr int kItems = 50000;
-
-using qor::itemdb::Groups;
-using qor::itemdb::IntGroup;
-using qor::itemdb::PointGroup;
-using qor::itemdb::TextGroup;
-
-// A straight duct's definition: its four outline lines by layer on the layer "0" and its two connection lines in
-// white on "DEFPOINTS".
-Groups Duct() {
-  Groups groups;
-  auto line = [&](const char* layer, int colour, double x1, double y1, double x2, double y2) {
-    groups.push_back(TextGroup(0, "LINE"));
-    groups.push_back(TextGroup(8, layer));
-    if (colour != 256) groups.push_back(IntGroup(62, colour));
-    groups.push_back(PointGroup(10, x1, y1, 0));
-    groups.push_back(PointGroup(11, x2, y2, 0));
-  };
-  line("0", 256, 0, 0, 1000, 0);
-  line("0", 256, 1000, 0, 1000, 400);
-  line("0", 256, 1000, 400, 0, 400);
-  line("0", 256, 0, 400, 0, 0);
-  line("DEFPOINTS", 7, 0, 200, -50, 200);
-  line("DEFPOINTS", 7, 1000, 200, 1050, 200);
-  return groups;
-}
 
 SAFEARRAY* ArrayOf(const qor::itemdb::Bytes& bytes) {
   SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
@@ -65,7 +41,7 @@ struct SampleDatabase {
     values.ownerCode = {'V', 'P', 'H', '\0'};
     db = qor::itemdb::MakeDatabaseFile(path, values, nullptr);
     if (db == nullptr) std::abort();
-    SAFEARRAY* definition = ArrayOf(qor::itemdb::EncodeGroups(Duct()));
+    SAFEARRAY* definition = ArrayOf(qor::itemdb::EncodeGroups(qor::bench::DuctDefinition()));
     bool made = db->BeginTrans() == 0 && db->AddNewItem(0, kItemTableGroup) == 0 && db->SetName("Ducts") == 0 &&
                 db->Update(kItemTableGroup) == 0 && db->GetRecordId(&group) == 0;
     for (int i = 1; made && i <= kItems; ++i) {

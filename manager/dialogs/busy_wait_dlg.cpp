@@ -41,11 +41,16 @@ struct BusyWaitDlg::Ticker {
 namespace qor::manager {
 
 std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt, const std::string& file) {
+  return RetryWhileBusy(textId, attempt, [&file] { return file; });
+}
+
+std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt,
+                                  const std::function<std::string()>& busyFile) {
   const int first = attempt();
   if (first != kItemDbBusy) return first;
   CString text;
   text.LoadString(textId);
-  if (!file.empty()) {
+  if (const std::string file = busyFile(); !file.empty()) {
     CString format = text;
     text.Format(format, file.c_str());
   }

@@ -24,6 +24,9 @@ namespace qor::manager {
 // dialog's text is the string `textId`, formatted with `file` (%s) when one is given; it is loaded only when the
 // file is busy.
 std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt, const std::string& file = {});
+// The same where the file the text names is known once a try found it busy: `busyFile` is asked after that try.
+std::optional<int> RetryWhileBusy(UINT textId, const std::function<int()>& attempt,
+                                  const std::function<std::string()>& busyFile);
 
 }  // namespace qor::manager
 

@@ -5,6 +5,7 @@
 #include "manager_ids.h"
 #include "message_pump.h"
 #include "mfc/data_exchange.h"
+#include "waiting_database.h"
 
 namespace {
 
@@ -49,13 +50,20 @@ void ImportProgressDlg::RunTransfer() {
   int result = database != nullptr
                    ? database->ImportByMask(m_mask.c_str(), m_sourcePath.c_str(), &ImportProgressCallback, this)
                    : kItemDbInvalidArgument;
-  if (result == kItemDbStopped || (result == kItemDbBusy && !StoppedWaiting(result))) {
-    // Stopped by the user, or by another program that took a file meanwhile: what was copied before the stop stays,
-    // and the list says how far it got.
+  const bool busy = result == kItemDbBusy || result == kItemDbOtherBusy;
+  if (result == kItemDbStopped || (busy && !StoppedWaiting(result))) {
+    // Stopped by the user, or by another program that took a file meanwhile (the open database, or the source:
+    // named): what was copied before the stop stays, and the list says how far it got.
     CString format;
-    format.LoadString(result == kItemDbStopped ? IDS_MASK_IMPORT_STOPPED : IDS_MASK_IMPORT_BUSY);
     CString line;
-    line.Format(format, m_copiedCount);
+    if (result == kItemDbStopped) {
+      format.LoadString(IDS_MASK_IMPORT_STOPPED);
+      line.Format(format, m_copiedCount);
+    } else {
+      const std::string file = result == kItemDbOtherBusy ? m_sourcePath : WaitingDatabase::PathOf(database);
+      format.LoadString(IDS_MASK_IMPORT_BUSY);
+      line.Format(format, file.c_str(), m_copiedCount);
+    }
     AddMessage(line);
   } else if (result != 0 && !StoppedWaiting(result)) {
     ShowManagerMessage(kImportCaption, kFailedText, MB_ICONHAND);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// What a try of an item's change answers when a commit failed in it: no result code of the library.
+constexpr int kWalkEnded = -1;
+
 // One colour change: the map as the library takes it, and the transaction the items are committed in.
 class ColourWalk {
  public:
@@ -34,7 +37,17 @@ class ColourWalk {
   int VisitRecord() {
     int kind = 0;
     int record = 0;
-    if (database_.GetKind(&kind) != 0 || database_.GetRecordId(&record) != 0) return 0;  // left alone
+    const int read = ReadCurrent(&kind, &record);
+    if (read == kWalkEnded) return dialog_.m_failure;
+    // A record another program deleted meanwhile has no colours to change.
+    if (read == kItemDbNoCurrent || read == kItemDbNotFound) return 0;
+    if (read != kItemDbOk) {
+      // A record that cannot be read ends the walk, as a group that cannot be walked does: no item is left out
+      // without a word.
+      const int committed = Commit();
+      if (committed == kItemDbOk) dialog_.m_failure = read;
+      return dialog_.m_failure;
+    }
     if (kind < 0) {
       const int walked = database_.EnumerateItems(record, &ColourWalk::Visit, this, 0, -1);
       if (walked != 0 && dialog_.m_failure == 0) dialog_.m_failure = walked;
@@ -42,6 +55,8 @@ class ColourWalk {
     }
     const std::optional<int> changed =
         qor::manager::RetryWhileBusy(IDS_WAIT_TO_STORE, [&] { return ChangeItem(record); });
+    // A commit that failed meanwhile ended the walk, and named its first item.
+    if (dialog_.m_failure != kItemDbOk) return dialog_.m_failure;
     const int result = changed.value_or(kItemDbBusy);
     if (result != kItemDbOk) {
       // What the open transaction holds stays (the item's own change was taken back by the library).
@@ -56,8 +71,23 @@ class ColourWalk {
     return committed;
   }
 
+  // The kind and the id of the current record. A read that finds the file busy inside the walk's transaction
+  // commits it first, so that the other program can finish, and is made again outside it, where it waits for the
+  // file; kWalkEnded when that commit failed (told).
+  int ReadCurrent(int* kind, int* record) {
+    const auto read = [&] {
+      const int result = database_.GetKind(kind);
+      return result == kItemDbOk ? database_.GetRecordId(record) : result;
+    };
+    const int result = read();
+    if (result != kItemDbBusy || !open_) return result;
+    return Commit() == kItemDbOk ? read() : kWalkEnded;
+  }
+
   // One try of an item's change, in the transaction (begun for it when none is open). A try that finds the file
-  // busy ends the transaction, so that the program holding the file can finish.
+  // busy ends the transaction, so that the program holding the file can finish: what it holds is committed, and the
+  // wait begins with nothing held. A commit that fails there ends the walk (kWalkEnded: no busy answer, so that the
+  // wait ends too).
   int ChangeItem(int record) {
     if (pairs_.empty()) return kItemDbOk;  // no colour changes: nothing to ask of the database
     if (!open_) {
@@ -68,10 +98,7 @@ class ColourWalk {
     }
     const int result = database_.ChangeColours(record, dialog_.m_chosenMask.GetString(), pairs_.data(),
                                                static_cast<int>(pairs_.size()));
-    if (result == kItemDbBusy) {
-      const int committed = Commit();
-      if (committed != kItemDbOk) return committed;
-    }
+    if (result == kItemDbBusy && Commit() != kItemDbOk) return kWalkEnded;
     return result;
   }
 

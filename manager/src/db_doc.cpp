@@ -22,17 +22,20 @@ namespace {
 
 // One try of the opening: the library's qor7rs_new_b without a password, then with each password of the settings (a
 // missing one is skipped: manager_settings.h), for reading and writing (mode 0), then the same for reading only
-// (mode 1, *readOnly 1); the database opened must answer CheckState(0). 0 with the object in *opened; kItemDbBusy
-// (nothing kept) as soon as a try finds the file held by another program, whose tries would all find the same;
-// kItemDbNotFound when no try opened it; kItemDbFailed when the database opened does not answer.
+// (mode 1, *readOnly 1); the database opened must answer CheckState(0), which also checks the file. 0 with the
+// object in *opened; kItemDbBusy (nothing kept) as soon as a try finds the file held by another program, whose
+// tries would all find the same; kItemDbNotFound when no try opened it (*newer: one found it made by a newer version
+// of the program); else what CheckState answered (kItemDbBadData: the file is damaged).
 int OpenDatabase(const char* path, const qor::manager::ManagerSettings& settings, ItemRecordset** opened,
-                 int* readOnly) {
+                 int* readOnly, bool* newer) {
   CManagerApp& app = ManagerApp();
   *opened = nullptr;
+  *newer = false;
   auto open = [&](const char* password, int mode) {
     ::SetLastError(ERROR_SUCCESS);
     *opened = app.qor7rs_new_b(path, password, mode, 256);
     *readOnly = mode;
+    if (*opened == nullptr && ::GetLastError() == ERROR_UNKNOWN_REVISION) *newer = true;
     return *opened != nullptr || ::GetLastError() == ERROR_SHARING_VIOLATION;
   };
   bool answered = false;  // opened, or found busy
@@ -47,7 +50,7 @@ int OpenDatabase(const char* path, const qor::manager::ManagerSettings& settings
   if (state == kItemDbOk) return kItemDbOk;
   app.qor7rs_delete(*opened);
   *opened = nullptr;
-  return state == kItemDbBusy ? kItemDbBusy : kItemDbFailed;
+  return state;
 }
 
 }  // namespace
@@ -77,11 +80,19 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
       qor::manager::ReadManagerSettings(qor::manager::ManagerSettingsPath());
   ItemRecordset* opened = nullptr;
   int readOnly = 0;
+  bool newer = false;
   const std::optional<int> result = qor::manager::RetryWhileBusy(
-      IDS_WAIT_TO_OPEN, [&] { return OpenDatabase(lpszPathName, settings, &opened, &readOnly); }, lpszPathName);
+      IDS_WAIT_TO_OPEN, [&] { return OpenDatabase(lpszPathName, settings, &opened, &readOnly, &newer); },
+      lpszPathName);
   if (!result) {
     app.m_openFailure =
         std::string(lpszPathName) + ": another program is writing to it (the wait for it was cancelled)";
+    return FALSE;
+  }
+  if (*result == kItemDbNotFound && newer) {
+    app.m_openFailure = std::string(lpszPathName) +
+                        ": the item database was made by a newer version of the program, which this one cannot read";
+    ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_NEWER_DATABASE, MB_ICONHAND);
     return FALSE;
   }
   if (*result == kItemDbNotFound) {
@@ -90,14 +101,16 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     return FALSE;
   }
   if (*result != kItemDbOk) {
-    app.m_openFailure =
-        std::string(lpszPathName) + ": the item database opened but does not answer (it may be damaged)";
+    app.m_openFailure = std::string(lpszPathName) +
+                        (*result == kItemDbBadData
+                             ? ": the item database is damaged (its check finds a part of the file it cannot read)"
+                             : ": the item database opened but does not answer (it may be damaged)");
     ShowManagerMessage(IDS_MANAGER_CAPTION, IDS_UNUSABLE_STATE, MB_ICONEXCLAMATION);
     return FALSE;
   }
   opened->SetSelectionPhase(0);
   DeleteContents();
-  m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete);
+  m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete, lpszPathName);
   m_readOnly = readOnly;
   ReadDatabaseValues();
   qor::manager::UserCode user = qor::manager::ReadUserCode(settings.userCodeCheck);

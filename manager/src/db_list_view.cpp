@@ -173,10 +173,11 @@ void DbListView::OnUpdate(CView*, LPARAM, CObject*) {
   }
   list.SendMessage(WM_SETREDRAW, FALSE);
   m_preview.ShowWindow(SW_HIDE);
-  if (db != nullptr) db->FillList(list.GetSafeHwnd(), doc->m_currentRecord);
+  const int filled = db != nullptr ? db->FillList(list.GetSafeHwnd(), doc->m_currentRecord) : kItemDbOk;
   doc->m_previewState = 0;
   doc->m_currentDefinition = 0;
   list.SendMessage(WM_SETREDRAW, TRUE);
+  TellGroupNotRead(filled);
 }
 
 DbListView::View DbListView::SaveView() const {

@@ -13,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "waiting_database.h"
 #include "window_settings.h"
 #include "win/ole.h"
 #include "win/registry.h"
@@ -171,8 +172,9 @@ void DbTreeView::OnInitialUpdate() {
   tree.SelectItem(root);
   if (db != nullptr) {
     SendMessage(WM_SETREDRAW, FALSE);
-    db->FillTree(m_hWnd, 0, root);
+    const int filled = db->FillTree(m_hWnd, 0, root);
     SendMessage(WM_SETREDRAW, TRUE);
+    TellGroupNotRead(filled);
   }
   if ((s_settings & kSettingFrameOpen) != 0 && m_pPropertyFrame == nullptr) {
     s_settings &= ~kSettingFrameOpen;
@@ -187,7 +189,19 @@ void DbTreeView::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
   CTreeCtrl& tree = GetTreeCtrl();
   if (tree.GetItemState(node, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE) return;
   tree.SetItemData(node, tree.GetItemData(node) | kGroupBit);
-  if (ItemRecordset* db = GetDocument()->m_pDatabase) db->FillTree(m_hWnd, 0, node);
+  if (ItemRecordset* db = GetDocument()->m_pDatabase) TellGroupNotRead(db->FillTree(m_hWnd, 0, node));
+}
+
+void TellGroupNotRead(int result) {
+  if (result == kItemDbOk || qor::manager::StoppedWaiting(result)) return;
+  CString format;
+  format.LoadString(IDS_GROUP_NOT_READ);
+  CString text;
+  text.Format(format, result);
+  CString caption;
+  caption.LoadString(IDS_MANAGER_CAPTION);
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, caption, MB_ICONHAND);
 }
 
 bool DbTreeView::FrameVisible() {

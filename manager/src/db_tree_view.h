@@ -41,6 +41,11 @@
 
 class DbDoc;
 
+// A fill of the tree or the list that failed (ItemRecordset::FillTree, FillList: the view shows none of the group's
+// records then) is told with the database's code, never shown as a shorter list; one the user stopped waiting for
+// is not.
+void TellGroupNotRead(int result);
+
 class DbTreeView : public CTreeView {
   DECLARE_DYNCREATE(DbTreeView)
 

@@ -64,7 +64,7 @@ OtherDatabase OpenOtherDatabase(ItemRecordset& own, const std::string& path, int
   const std::optional<int> opened = qor::manager::RetryWhileBusy(IDS_WAIT_TO_OPEN, open, path);
   *waited = opened.has_value();
   if (other == nullptr) return nullptr;
-  return std::make_unique<WaitingDatabase>(other, app.qor7rs_delete);
+  return std::make_unique<WaitingDatabase>(other, app.qor7rs_delete, path);
 }
 
 // Whether the file chosen for a transfer is the open database's own (told, under the transfer's caption): a
@@ -102,11 +102,17 @@ CString Loaded(UINT id) {
   return text;
 }
 
+// A transfer's message, owned by the main window, under the transfer's caption.
+void TellTransfer(const CString& text, UINT captionId, UINT icon) {
+  CWnd* main = AfxGetMainWnd();
+  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(captionId), icon);
+}
+
 // A copy that did not end well, told with how far it got: stopped (by the user, or a question dismissed), the items
 // copied before the stop stay in the target and the rest were not copied; failed (also while another program was
-// writing to the target, told so), the library took back what it had begun and nothing was copied. `target` names
-// the file of an export.
-void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& target) {
+// writing to one of the two files, named), the library took back what it had begun and nothing was copied.
+// `source` and `target` name the two files.
+void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::string& source, const std::string& target) {
   // A user who stopped waiting for a file another program held before the copy began knows why nothing was copied.
   if (copy.m_result == kItemDbOk || copy.StoppedWaiting(copy.m_result)) return;
   CString text;
@@ -122,21 +128,18 @@ void TellMergeOutcome(const MergeProgressDlg& copy, bool import, const std::stri
     } else {
       text.Format(Loaded(IDS_EXPORT_STOPPED), copy.m_itemsCopied, target.c_str(), rest.GetString());
     }
-  } else if (copy.m_result == kItemDbBusy) {
-    // Another program was writing to the database that was to take the items: nothing was copied.
-    if (import) {
-      text = Loaded(IDS_IMPORT_BUSY);
-    } else {
-      text.Format(Loaded(IDS_EXPORT_BUSY), target.c_str());
-    }
+  } else if (copy.m_result == kItemDbBusy || copy.m_result == kItemDbOtherBusy) {
+    // Another program was writing to one of the files (the one named; the copy is called on the source): nothing
+    // was copied.
+    const std::string& busy = copy.m_result == kItemDbBusy ? source : target;
+    text.Format(Loaded(import ? IDS_IMPORT_BUSY : IDS_EXPORT_BUSY), busy.c_str());
   } else if (import) {
     text.Format(Loaded(IDS_IMPORT_FAILED), copy.m_result);
   } else {
     text.Format(Loaded(IDS_EXPORT_FAILED), copy.m_result, target.c_str());
   }
-  CWnd* main = AfxGetMainWnd();
-  ::MessageBoxA(main != nullptr ? main->GetSafeHwnd() : nullptr, text, Loaded(import ? kImportTitle : kExportTitle),
-                copy.m_result == kItemDbStopped ? MB_ICONEXCLAMATION : MB_ICONHAND);
+  TellTransfer(text, import ? kImportTitle : kExportTitle,
+               copy.m_result == kItemDbStopped ? MB_ICONEXCLAMATION : MB_ICONHAND);
 }
 
 }  // namespace
@@ -196,7 +199,7 @@ void DbTreeView::ImportDatabase(int userItemsOnly) {
     FindItemDlg* find = frame->GetFindWindow();
     if (find != nullptr && find->GetSafeHwnd() != nullptr) find->Reset();
   }
-  TellMergeOutcome(dialog, true, path);
+  TellMergeOutcome(dialog, true, path, WaitingDatabase::PathOf(doc->m_pDatabase));
 }
 
 void DbTreeView::ExportBranch(int userItemsOnly) {
@@ -226,7 +229,7 @@ void DbTreeView::ExportBranch(int userItemsOnly) {
   dialog.m_userItemsOnly = userItemsOnly;
   RunInModalState(*this, dialog);
   other.reset();
-  TellMergeOutcome(dialog, false, path);
+  TellMergeOutcome(dialog, false, WaitingDatabase::PathOf(doc->m_pDatabase), path);
   if (userItemsOnly && dialog.m_result == kItemDbOk) {
     CString format;
     format.LoadString(kUserItemsCopied);
@@ -252,9 +255,16 @@ void DbTreeView::ExportProduct() {
   progress.m_productCode = choice.m_productCode;
   progress.m_targetPath = path;
   progress.m_pDocument = doc;
-  if (RunInModalState(*this, progress) != IDOK && !progress.StoppedWaiting(progress.m_result)) {
-    ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
+  if (RunInModalState(*this, progress) == IDOK || progress.StoppedWaiting(progress.m_result)) return;
+  if (progress.m_result == kItemDbBusy || progress.m_result == kItemDbOtherBusy) {
+    // Another program took one of the files part way (the one named): nothing was exported.
+    const std::string busy = progress.m_result == kItemDbBusy ? WaitingDatabase::PathOf(doc->m_pDatabase) : path;
+    CString text;
+    text.Format(Loaded(IDS_EXPORT_BUSY), busy.c_str());
+    TellTransfer(text, kExportTitle, MB_ICONHAND);
+    return;
   }
+  ShowManagerMessage(kExportTitle, kFailedText, MB_ICONHAND);
 }
 
 void DbTreeView::ImportByMask() {

@@ -49,9 +49,9 @@
 #define IDS_COPY_REST_FROM 61290
 #define IDS_COPY_REST_AFTER 61291
 #define IDS_MASK_IMPORT_STOPPED 61292
-// The import by mask stopped by another program that took a file in its middle (%d the items copied).
+// The import by mask stopped by another program that took a file in its middle (%s the file, %d the items copied).
 #define IDS_MASK_IMPORT_BUSY 61310
-// The same failed while another program was writing to the target (the export's: %s the file).
+// The same failed while another program was writing to one of its files (%s the file).
 #define IDS_IMPORT_BUSY 61307
 #define IDS_EXPORT_BUSY 61308
 // A transfer whose other file is the open database.
@@ -60,8 +60,12 @@
 // The wait for a database another program holds (busy_wait_dlg.h): to open it (%s the file), to store in it.
 #define IDS_WAIT_TO_OPEN 61298
 #define IDS_WAIT_TO_STORE 61299
-// The same for any other call of the manager on a database (waiting_database.h).
+// The same for any other call of the manager on a database (waiting_database.h; %s the file).
 #define IDS_WAIT_FOR_DATABASE 61309
+// A database of a newer layout than the library reads.
+#define IDS_NEWER_DATABASE 61311
+// The tree or the list could not read the records of a group (%d the database's code).
+#define IDS_GROUP_NOT_READ 61312
 // The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
 #define IDS_COLOURS_CHANGED 61300
 #define IDS_COLOURS_STOPPED 61301

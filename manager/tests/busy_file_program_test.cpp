@@ -3,10 +3,15 @@
 //  - Opening: the other program holds the file for six seconds (as a peer's long import does, its lock taken for
 //    reading too): the manager waits in the wait dialog and opens the file read and write after; Cancel ends the
 //    start with the reason on the standard error.
-//  - Storing the item property frame: the other program holds the file for writing: the store waits, and is made
-//    once the other program lets go; Cancel keeps the edit in the frame (Escape then drops it).
+//  - Storing the item property frame: the other program holds the file for writing, or reads it (so that the
+//    store's commit waits for it): the store waits, and is made once the other program lets go; Cancel keeps the
+//    edit in the frame (Escape then drops it).
+//  - A transfer whose file the other program takes part way (at the copy's first question) fails and says so,
+//    naming that file.
 #include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +43,22 @@ std::string NameOfTheDuct(const std::string& path) {
   return manager::TakeBstr(name);
 }
 
-class BusyFileProgramTest : public PeerProgramFixture {};
+class BusyFileProgramTest : public PeerProgramFixture {
+ protected:
+  // Waits (real time, at most `ms`) until a peer asks the copy's question: the conflict dialog (template 170) is a
+  // top-level window of six controls (its icon, its text and four buttons), and no other window of the manager has
+  // six.
+  static bool PeerAsks(int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (HWND top : PeerTopWindows()) {
+        if (Descendants(top).size() == 6) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+};
 
 // The wait, then the open once the file is free: read and write (the caption has no " (read only)"), and no word of
 // a file that did not open.
@@ -75,21 +95,43 @@ TEST_F(BusyFileProgramTest, CancellingTheWaitForAFileEndsTheStartWithTheReason) 
   EXPECT_FALSE(Said("could not be opened")) << transcript_;
 }
 
-// The store waits while another program holds the file for writing, and is made once it lets go: no refusal.
+// The store waits while another program holds the file, and is made once it lets go: no refusal. Held for writing,
+// the store's first write waits for it; read, the store's commit does: the store is taken back whole (its rollback
+// ends it though the reader holds the file) and tried again in the wait, which ends by itself once the file is free.
 TEST_F(BusyFileProgramTest, AStoreWaitsForTheFileAndIsMadeOnceFree) {
-  const std::string database = Copy("ducts.mdb");
-  HeldDatabase other(database);
-  ASSERT_TRUE(other.Hold());
-  std::unique_ptr<BackgroundProgram> manager = Start("a", {database}, std::string(kRenameAndStore) +
-                                                                          "dialog 193\nserve 60000\n");
-  ASSERT_TRUE(PeersWaiting(1, 60000)) << manager->Err();
-  EXPECT_EQ(NameOfTheDuct(database), "Straight duct, rectangular") << "nothing stored while the file is held";
-  other.Let();
-  EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
-  const std::string transcript = TranscriptOf("a");
-  EXPECT_NE(transcript.find("ended 193 1"), std::string::npos) << transcript;
-  EXPECT_EQ(transcript.find("were not stored"), std::string::npos) << transcript;
-  EXPECT_EQ(NameOfTheDuct(database), "Straight duct, galvanised");
+  struct Row {
+    const char* name;
+    std::function<std::function<void()>(const std::string&)> hold;  // holds the file; answers how to let it go
+  };
+  const Row rows[] = {
+      {"held for writing",
+       [](const std::string& path) {
+         auto writer = std::make_shared<HeldDatabase>(path);
+         EXPECT_TRUE(writer->Hold());
+         return std::function<void()>([writer] { writer->Let(); });
+       }},
+      {"read",
+       [](const std::string& path) {
+         auto reader = std::make_shared<Reader>(path);
+         EXPECT_TRUE(reader->held());
+         return std::function<void()>([reader] { reader->Let(); });
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("ducts.mdb");
+    const std::function<void()> let = row.hold(database);
+    std::unique_ptr<BackgroundProgram> manager =
+        Start("a", {database}, std::string(kRenameAndStore) + "dialog 193\nserve 60000\n");
+    ASSERT_TRUE(PeersWaiting(1, 60000)) << manager->Err();
+    EXPECT_EQ(NameOfTheDuct(database), "Straight duct, rectangular") << "nothing stored while the file is held";
+    let();
+    EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+    const std::string transcript = TranscriptOf("a");
+    EXPECT_NE(transcript.find("ended 193 1"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("were not stored"), std::string::npos) << transcript;
+    EXPECT_EQ(NameOfTheDuct(database), "Straight duct, galvanised");
+  }
 }
 
 // Cancel: nothing is stored and nothing is said against the edit; it stays in the frame, which Escape then drops
@@ -109,6 +151,49 @@ TEST_F(BusyFileProgramTest, CancellingTheWaitKeepsTheEditInTheFrame) {
   EXPECT_EQ(transcript_.find("Store the changes?", transcript_.find("step key 1004 ESC")), std::string::npos)
       << "Escape dropped the edit: " << transcript_;
   EXPECT_EQ(DatabaseRows(database), before);
+}
+
+// A transfer whose file another program takes at the copy's first question (a group of the same name: merge into
+// it?): the copy fails once it reads that file again, and its message names the file that was taken, never the
+// other one; the file that was to take the items holds what it held.
+TEST_F(BusyFileProgramTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
+  struct Row {
+    const char* name;
+    std::string steps;  // up to the copy's first question
+    const char* taken;  // which file the other program takes: "database" or "other"
+    const char* told;   // the message, up to the file's name
+  };
+  const Row rows[] = {
+      {"a branch export whose source, the open database, is taken",
+       "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\ncommand 32807\nfile $other\n", "database",
+       "The export failed: "},
+      {"an import whose source is taken", "command 32831\nfile $other\n", "other", "The import failed: "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string database = Copy("items.mdb");
+    const std::string other = Copy("other.mdb");
+    const bool import = std::string(row.taken) == "other";
+    const std::string& changed = import ? database : other;
+    const std::string& taken = import ? other : database;
+    const std::vector<std::string> before = DatabaseContents(changed);
+    std::string steps = row.steps;
+    steps.replace(steps.find("$other"), 6, other);
+    std::unique_ptr<BackgroundProgram> manager =
+        Start("a", {database},
+              steps + "dialog 170\nserve 5000\nclick 1084\nmessagebox OK \"" + row.told + taken +
+                  " is in use by another program\"\n");
+    ASSERT_TRUE(PeerAsks(60000)) << manager->Err() << TranscriptOf("a");
+    std::unique_ptr<ExclusiveWriter> holder;
+    for (int attempt = 0; attempt < 40 && (holder == nullptr || !holder->held()); ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      holder = std::make_unique<ExclusiveWriter>(taken);
+    }
+    ASSERT_TRUE(holder->held());
+    EXPECT_EQ(manager->Wait(60000), 0) << manager->Err() << TranscriptOf("a");
+    holder.reset();
+    EXPECT_EQ(DatabaseContents(changed), before) << "nothing copied";
+  }
 }
 
 }  // namespace

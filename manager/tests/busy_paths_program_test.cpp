@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +21,7 @@
 
 #include "peer_program_fixture.h"
 #include "program_database.h"
+#include "row_name.h"
 
 namespace qor::test {
 namespace {
@@ -258,23 +258,11 @@ TEST_P(BusyPathProgramTest, CancelLeavesTheFileAsItWas) {
   EXPECT_EQ(DatabaseContents(Changed()), before);
 }
 
-std::string RowName(const ::testing::TestParamInfo<Path>& info) {
-  std::string name;
-  bool upper = true;
-  for (const char c : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-      upper = true;
-      continue;
-    }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-    upper = false;
-  }
-  return name;
-}
+std::string PathName(const ::testing::TestParamInfo<Path>& info) { return RowName(info.param.name); }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, BusyPathProgramTest, ::testing::ValuesIn(DialogPaths()), RowName);
-INSTANTIATE_TEST_SUITE_P(Maintenance, BusyPathProgramTest, ::testing::ValuesIn(MaintenancePaths()), RowName);
-INSTANTIATE_TEST_SUITE_P(TreeAndTransfers, BusyPathProgramTest, ::testing::ValuesIn(TreeAndTransferPaths()), RowName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, BusyPathProgramTest, ::testing::ValuesIn(DialogPaths()), PathName);
+INSTANTIATE_TEST_SUITE_P(Maintenance, BusyPathProgramTest, ::testing::ValuesIn(MaintenancePaths()), PathName);
+INSTANTIATE_TEST_SUITE_P(TreeAndTransfers, BusyPathProgramTest, ::testing::ValuesIn(TreeAndTransferPaths()), PathName);
 
 }  // namespace
 }  // namespace qor::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "manager_command_line.h"
+#include "support/damaged_page.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -54,7 +55,7 @@ class ManagerShellTest : public ::testing::Test {
 };
 
 // Without a script: the usage for --help (status 0) and a wrong command line (2), and a start that opens no
-// database (1) with the reason naming the file on the standard error.
+// database (1) with the reason naming the file on the standard error: each kind of file refused by its own reason.
 TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
   ScopedVariable noScript("QOR_UI_SCRIPT", nullptr);
   ScopedVariable noTranscript("QOR_UI_TRANSCRIPT", nullptr);
@@ -79,16 +80,26 @@ TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
     const char* err;  // a line of the standard error
   };
   const std::string none = files_ / "none.mdb";
-  // A database another tool left without two of its tables: nothing could be stored into it.
-  const std::string tablesGone = files_ / "tables.mdb";
-  {
-    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", tablesGone);
+  // A copy of the sample changed by another tool (SQL).
+  const auto changedCopy = [&](const char* name, const char* sql) {
+    const std::string copy = files_ / name;
+    std::filesystem::copy_file(BinDir() + "/QOR_V.MDB", copy);
     sqlite3* file = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(tablesGone.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const int dropped = sqlite3_exec(file, "DROP TABLE products; DROP TABLE definitions", nullptr, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_open_v2(copy.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(file);
-    ASSERT_EQ(dropped, SQLITE_OK);
-  }
+    return copy;
+  };
+  // A database another tool left without two of its tables: nothing could be stored into it.
+  const std::string tablesGone = changedCopy("tables.mdb", "DROP TABLE products; DROP TABLE definitions");
+  // A database whose layout is newer than the library's (a newer program made it).
+  const std::string newer = changedCopy("newer.mdb", "PRAGMA user_version = 2");
+  // A database with one page of its records zeroed, as a disk error leaves it: its layout is whole, and the items
+  // behind the page would be missing from every list (400 items added to the group "Rectangular ducts", the page of
+  // the 200th spoiled).
+  const std::string zeroedPage = changedCopy("page.mdb", "SELECT 1");
+  ASSERT_EQ(AddPlainItems(zeroedPage, 2, 1000, 400), "");
+  ASSERT_NE(ZeroPageHoldingRow(zeroedPage, "records", 1199), 0u);
   const Row rows[] = {
       {"--help", {"--help"}, 0, "usage: qorMGR [DATABASE]\n", ""},
       {"two databases", {"a.mdb", "b.mdb"}, 2, "", "qorMGR: one database at a time: 2 were named\nusage: qorMGR"},
@@ -106,6 +117,11 @@ TEST_F(ManagerShellTest, SaysWhyItDidNotStart) {
       {"a folder", {files_ / "folder.mdb"}, 1, "", "qorMGR: %/folder.mdb: it is a folder, not a file\n"},
       {"a database without its products and definitions", {tablesGone}, 1, "",
        "qorMGR: %/tables.mdb: it is not an item database, it is damaged"},
+      {"a database of a newer layout", {newer}, 1, "",
+       "qorMGR: %/newer.mdb: the item database was made by a newer version of the program, which this one cannot "
+       "read\n"},
+      {"a database with a zeroed page", {zeroedPage}, 1, "",
+       "qorMGR: %/page.mdb: the item database is damaged (its check finds a part of the file it cannot read)\n"},
       {"no database chosen", {}, 1, "", "qorMGR: no database was chosen\n"},
   };
   for (const Row& r : rows) {

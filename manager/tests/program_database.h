@@ -189,22 +189,21 @@ inline std::vector<std::string> ItemRows(const std::string& path) {
 
 namespace qor::test {
 
-// Another program writing to the file with its lock taken for reading too (as a long transaction holds it once it
-// writes more than its cache keeps, a peer's import of many items): neither reads nor writes reach the file until
-// Let, or until the object goes.
-class ExclusiveWriter {
+// Another program holding the file in a transaction of its own, begun by the SQL given, until Let or until the
+// object goes.
+class HoldingProgram {
  public:
-  explicit ExclusiveWriter(const std::string& path) {
+  HoldingProgram(const std::string& path, const char* begin) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      held_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
   }
-  ~ExclusiveWriter() {
+  ~HoldingProgram() {
     Let();
     sqlite3_close(db_);
   }
-  ExclusiveWriter(const ExclusiveWriter&) = delete;
-  ExclusiveWriter& operator=(const ExclusiveWriter&) = delete;
+  HoldingProgram(const HoldingProgram&) = delete;
+  HoldingProgram& operator=(const HoldingProgram&) = delete;
   bool held() const { return held_; }
   void Let() {
     if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -214,6 +213,18 @@ class ExclusiveWriter {
  private:
   sqlite3* db_ = nullptr;
   bool held_ = false;
+};
+
+// Another program writing to the file with its lock taken for reading too (as a long transaction holds it once it
+// writes more than its cache keeps, a peer's import of many items): neither reads nor writes reach the file until
+// Let, or until the object goes.
+struct ExclusiveWriter : HoldingProgram {
+  explicit ExclusiveWriter(const std::string& path) : HoldingProgram(path, "BEGIN EXCLUSIVE") {}
+};
+
+// Another program reading the file in a transaction: a writer's commit waits for it.
+struct Reader : HoldingProgram {
+  explicit Reader(const std::string& path) : HoldingProgram(path, "BEGIN; SELECT count(*) FROM records") {}
 };
 
 // A database file opened for writing through the database library, as another program holds it; freed with the

@@ -154,7 +154,7 @@ TEST_F(TransferProgramTest, AStoppedImportSaysHowFarItGot) {
   EXPECT_NE(transcript_.find(" and the ones after it were not copied.", at), std::string::npos) << transcript_;
 }
 
-// The open database held for writing by another program: the import fails, says the database is in use, and
+// The open database held for writing by another program: the import fails, names the open database as in use, and
 // nothing is copied.
 TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
   const std::string database = Copy("items.mdb");
@@ -168,7 +168,7 @@ TEST_F(TransferProgramTest, AnImportIntoAHeldDatabaseFailsAndSaysItIsInUse) {
   ASSERT_TRUE(other.Hold());
   ProgramRun run =
       Run({database}, "command 32831\nfile " + source + "\n" + kMergeGroupsYesToAll + kReplaceOne +
-                          "messagebox OK \"The import failed: the open database is in use by another program\"\n");
+                          "messagebox OK \"The import failed: " + database + " is in use by another program\"\n");
   other.Let();
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
   EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
@@ -191,6 +191,30 @@ TEST_F(TransferProgramTest, AnExportIntoAHeldFileFailsAndSaysItIsInUse) {
   EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
   EXPECT_TRUE(Said("Nothing was copied; ")) << transcript_;
   EXPECT_EQ(DatabaseRows(target), before);
+}
+
+// A product export killed in its middle left its new file and that file's journal beside its target (an empty
+// database and a journal of nothing): opening the target removes them, and so does the next export onto it.
+TEST_F(TransferProgramTest, AKilledExportsFilesGoWhenItsTargetIsOpenedOrExportedOnto) {
+  const std::string database = Copy("items.mdb");
+  const std::string target = Copy("product.mdb");
+  const auto leave = [&] {
+    files_.Write("product.mdb.part", "");
+    files_.Write("product.mdb.part-journal", std::string(512, '\0'));
+  };
+  leave();
+  ProgramRun run = Run({target}, "");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(target + ".part-journal"));
+
+  leave();
+  run = Run({database}, "command 32832\ndialog 180\nclick IDOK\nfile " + target + "\nmessagebox YES\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err << transcript_;
+  EXPECT_TRUE(Said("ended 181 1")) << transcript_;
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+  EXPECT_FALSE(std::filesystem::exists(target + ".part-journal"));
+  EXPECT_LT(ItemRows(target).size(), ItemRows(database).size()) << "the product's items alone";
 }
 
 // Cancel at once in the import by mask: a stop is no failure (the list says how far it got: the dialog stays open for

@@ -21,6 +21,8 @@
 #include "import_progress_dlg.h"
 #include "merge_decision.h"
 #include "merge_progress_dlg.h"
+#include "probe_step.h"
+#include "program_database.h"
 #include "server_broadcast.h"
 #include "tree_commands_fixture.h"
 #include "win/module.h"
@@ -641,6 +643,83 @@ TEST_F(TransferTest, AnOpenRequestWhileTheImportByMaskRunsIsRefused) {
   EXPECT_EQ(answer, 0) << "busy: the open request is refused";
   EXPECT_EQ(doc_->m_pDatabase, before);
   EXPECT_EQ(tree_->m_busy, 0);
+}
+
+// The product export and the import by mask when another program takes one of their files after the first item
+// (at the library's first progress report): the run ends there, and what the manager says names the file that was
+// taken; the target of the export is not made, and the file that was to take the items holds what it held.
+TEST_F(TransferTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
+  struct Row {
+    const char* name;
+    UINT command;
+    const char* taken;  // "database" (the open one) or "source" (the import's)
+  };
+  const Row rows[] = {
+      {"the product export, its open database taken", 32832, "database"},
+      {"the import by mask, the open database taken", 32833, "database"},
+      {"the import by mask, its source taken", 32833, "source"},
+  };
+  Open();
+  const std::string database = WaitingDatabase::PathOf(doc_->m_pDatabase);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The items of the first product code (three), or the spiral ducts, which the open database lacks.
+    const std::string source = SampleCopy("QOR_V.MDB", "source.mdb");
+    const std::string target = scratch_ / "product.mdb";
+    std::vector<int> spirals;
+    const char* spiral = "ID LIKE \"VPK*\"";
+    for (int found = Database().FindFirst(spiral); found == 0; found = Database().FindNext(spiral)) {
+      int id = 0;
+      Database().GetRecordId(&id);
+      spirals.push_back(id);
+    }
+    for (int id : spirals) {
+      ASSERT_EQ(Database().GoToRecord(id), 0);
+      ASSERT_EQ(Database().DeleteItem(), 0);
+    }
+    const bool export_ = row.command == 32832;
+    const std::string taken = std::string(row.taken) == "source" ? source : database;
+    const std::vector<std::string> before = DatabaseContents(database);
+    std::string lines;  // the import's list
+    std::unique_ptr<ExclusiveWriter> holder;
+    Database().onProgress = [&](int code) {
+      if (code == 32 && holder == nullptr) holder = std::make_unique<ExclusiveWriter>(taken);
+    };
+    if (export_) {
+      Command(32832, "dialog 180\nclick IDOK\nfile \"" + target + "\"\n");
+    } else {
+      // The import's list, read before it closes.
+      SetProbe([&](HWND dialog) {
+        HWND list = ::GetDlgItem(dialog, 1102);
+        const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char text[512] = {};
+          LVITEMA item{};
+          item.pszText = text;
+          item.cchTextMax = sizeof text;
+          ::SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+          lines += std::string(text) + "\n";
+        }
+      });
+      Command(32833, "dialog 183\nset 1030 VPK*\nclick IDOK\nfile \"" + source +
+                         "\"\ndialog 184\nprobe\nclick IDCANCEL\n");
+    }
+    Database().onProgress = nullptr;
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->held());
+    holder.reset();
+    const std::string named = taken + " is in use by another program";
+    if (export_) {
+      EXPECT_NE(LastBoxText().find("The export failed: " + named), std::string::npos) << Transcript();
+      EXPECT_FALSE(std::filesystem::exists(target));
+    } else {
+      EXPECT_NE(lines.find("another program took " + taken + " to write to it. 1 items were copied"),
+                std::string::npos)
+          << lines;
+    }
+    // (the import keeps the item copied before the file was taken)
+    if (export_) EXPECT_EQ(DatabaseContents(database), before);
+  }
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ class WaitingDatabaseTest : public ManagerTest {
   void SetUp() override {
     LoadResources();
     BindDatabaseLibrary();
-    ItemRecordset* library = WrappedNewB(SampleCopy("QOR_V.MDB", "v.mdb").c_str(), nullptr, 0, 256);
+    path_ = SampleCopy("QOR_V.MDB", "v.mdb");
+    ItemRecordset* library = WrappedNewB(path_.c_str(), nullptr, 0, 256);
     ASSERT_NE(library, nullptr);
-    waiting_ = std::make_unique<WaitingDatabase>(library, &WrappedDelete);
+    waiting_ = std::make_unique<WaitingDatabase>(library, &WrappedDelete, path_);
     ASSERT_EQ(library->GoToItemById("VPH0000-0005"), kItemDbOk);  // "Straight duct, rectangular"
     ASSERT_EQ(library->GetRecordId(&kStraightDuct), kItemDbOk);
   }
@@ -68,6 +69,7 @@ class WaitingDatabaseTest : public ManagerTest {
     return result == kItemDbOk ? waiting_->Update(kItemTableItem) : result;
   }
 
+  std::string path_;
   std::unique_ptr<WaitingDatabase> waiting_;
   int kStraightDuct = 0;
 };
@@ -242,7 +244,7 @@ TEST_F(WaitingDatabaseTest, CallbacksAndTargetsReachTheRightObjects) {
   ASSERT_NE(newC, nullptr);
   ItemRecordset* file = newC((scratch_ / "export.mdb").c_str(), waiting_->GetTransferContext(0, 256));
   ASSERT_NE(file, nullptr);
-  WaitingDatabase target(file, realDelete_);
+  WaitingDatabase target(file, realDelete_, scratch_ / "export.mdb");
   EXPECT_EQ(WaitingDatabase::LibraryObjectOf(&target), file);
   EXPECT_EQ(WaitingDatabase::LibraryObjectOf(file), file);
   Library().mergeInPlace = nullptr;

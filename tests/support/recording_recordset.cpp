@@ -2,22 +2,62 @@
 
 namespace qor::test {
 
-RecordingRecordset::~RecordingRecordset() { deleteInner_(inner_); }
-
 int RecordingRecordset::Release() {
-  Enter("Release");
-  delete this;
-  return 0;
+  Count("Release");
+  return ItemRecordsetForwarder::Release();
 }
 
-std::optional<int> RecordingRecordset::Enter(const char* name) {
+int RecordingRecordset::Count(const char* name) {
   if (log_ != nullptr) log_->push_back(name);
-  int call = ++calls_[name];
-  auto nth = nthFailures_.find(name);
-  if (nth != nthFailures_.end() && nth->second.first == call) return nth->second.second;
-  auto found = failures_.find(name);
-  if (found == failures_.end()) return std::nullopt;
-  return found->second;
+  return ++calls_[name];
+}
+
+int RecordingRecordset::Answer(const char* operation, const std::function<int()>& call) {
+  const int number = Count(operation);
+  auto nth = nthFailures_.find(operation);
+  if (nth != nthFailures_.end() && nth->second.Holds(number)) return nth->second.result;
+  auto found = failures_.find(operation);
+  if (found != failures_.end()) return found->second;
+  const int answer = call();
+  auto late = nthLateFailures_.find(operation);
+  return late != nthLateFailures_.end() && late->second.Holds(number) ? late->second.result : answer;
+}
+
+HMODULE RecordingRecordset::GetResourceModule() {
+  Count("GetResourceModule");
+  return resourceModule_ != nullptr ? resourceModule_ : Inner().GetResourceModule();
+}
+
+int RecordingRecordset::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) {
+  return Answer("MergeItems", [&] {
+    if (mergeInPlace) return mergeInPlace(callback, context);
+    // The library copies into its own objects: a wrapped target is handed over unwrapped.
+    auto* wrapped = dynamic_cast<RecordingRecordset*>(target);
+    return Inner().MergeItems(wrapped != nullptr ? &wrapped->Inner() : target, rootId, callback, context);
+  });
+}
+
+int RecordingRecordset::Relayed(const char* operation, ItemProgressCallback callback, void* context,
+                                const std::function<int(ItemProgressCallback, void*)>& call) {
+  return Answer(operation, [&] {
+    if (progressInPlace) return progressInPlace(callback, context);
+    ProgressRelay relay{this, callback, context};
+    return call(&ProgressRelay::Call, &relay);
+  });
+}
+
+int RecordingRecordset::ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
+                                      void* context) {
+  return Relayed("ExportProduct", callback, context, [&](ItemProgressCallback relay, void* relayContext) {
+    return Inner().ExportProduct(productCode, targetPath, relay, relayContext);
+  });
+}
+
+int RecordingRecordset::ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
+                                     void* context) {
+  return Relayed("ImportByMask", callback, context, [&](ItemProgressCallback relay, void* relayContext) {
+    return Inner().ImportByMask(idMask, sourcePath, relay, relayContext);
+  });
 }
 
 }  // namespace qor::test

@@ -190,6 +190,11 @@ int ItemDatabase::GetDefinitionBlock(int definition, BSTR* block) {
   });
 }
 
+int ItemDatabase::GetDefinitionA(BSTR* block) { return GetDefinitionBlock(0, block); }
+int ItemDatabase::GetDefinitionB(BSTR* block) { return GetDefinitionBlock(1, block); }
+int ItemDatabase::GetDefinitionC(BSTR* block) { return GetDefinitionBlock(2, block); }
+int ItemDatabase::GetDefinitionD(BSTR* block) { return GetDefinitionBlock(3, block); }
+
 int ItemDatabase::GetDefinitionBytes(int definition, SAFEARRAY** bytes) {
   if (bytes == nullptr) return kItemDbInvalidArgument;
   *bytes = nullptr;

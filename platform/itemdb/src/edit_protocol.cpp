@@ -71,9 +71,7 @@ int ItemDatabase::AddNewItem(int parentId, int table) {
       auto info = db_->Prepare("SELECT default_icon FROM database_info WHERE id = 1");
       if (info.Step()) row.icon = info.Int(0);
     }
-    auto next = db_->Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM records");
-    if (!next.Step()) return kItemDbFailed;
-    row.id = next.Int(0);
+    row.id = NextRecordId(*db_);
     row.parent = parentId;
     row.position = NextPosition(parentId);
     row.kind = table == kItemTableGroup ? kItemGroupKind : 0;
@@ -168,9 +166,7 @@ int ItemDatabase::StoreRecordEdit() {
     // gone, and the last place among its siblings as they are now (read in this transaction, so no other
     // program's store can come between).
     if (RecordExists(e.row.id)) {
-      auto next = db_->Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM records");
-      if (!next.Step()) return kItemDbFailed;
-      e.row.id = next.Int(0);
+      e.row.id = NextRecordId(*db_);
     }
     e.row.position = NextPosition(e.row.parent);
   }

@@ -19,11 +19,6 @@ namespace {
 constexpr int kContextExport = 0x5145;  // open or make the target of an export for writing
 constexpr int kContextImport = 0x5149;  // open the source of an import for reading
 
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 // A file no one may write (no write permission bit, the read-only attribute of the file layer), or one this process
 // may not write: it is opened for reading only, whatever the process's privileges.
 bool ReadOnlyFile(const std::string& path) {
@@ -33,6 +28,11 @@ bool ReadOnlyFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool FileExists(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0;
+}
 
 OwnerCode OwnerCodeOf(const Bytes& stored) {
   OwnerCode code{};
@@ -64,6 +64,31 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+void ItemDatabase::WriteNewDatabase(Connection& db, const NewDatabase& values) {
+  CreateSchema(db);
+  auto insert = db.Prepare(
+      "INSERT INTO database_info (id, name, caption, owner_code, default_icon, version, discipline_icons, "
+      "password) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  insert.BindText(1, Stored(values.name)).BindText(2, Stored(values.caption));
+  insert.BindBlob(3, values.ownerCode.data(), values.ownerCode.size());
+  insert.Bind(4, values.defaultIcon).Bind(5, values.version).Bind(6, values.disciplineIcons);
+  if (values.password) {
+    insert.BindText(7, Stored(*values.password));
+  } else {
+    insert.BindNull(7);
+  }
+  insert.Run();
+}
+
+std::unique_ptr<ItemDatabase> ItemDatabase::CreateHeld(const std::string& hostPath, const NewDatabase& values) {
+  auto db = std::make_unique<Connection>(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  db->Exec("PRAGMA foreign_keys = ON");
+  db->Exec("BEGIN EXCLUSIVE");
+  WriteNewDatabase(*db, values);
+  RegisterFunctions(*db);
+  return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, false));
+}
+
 bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
@@ -75,19 +100,7 @@ bool ItemDatabase::Create(const std::string& hostPath, const NewDatabase& values
     {
       Connection db(hostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       db.Exec("BEGIN");
-      CreateSchema(db);
-      auto insert = db.Prepare(
-          "INSERT INTO database_info (id, name, caption, owner_code, default_icon, version, discipline_icons, "
-          "password) VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-      insert.BindText(1, Stored(values.name)).BindText(2, Stored(values.caption));
-      insert.BindBlob(3, values.ownerCode.data(), values.ownerCode.size());
-      insert.Bind(4, values.defaultIcon).Bind(5, values.version).Bind(6, values.disciplineIcons);
-      if (values.password) {
-        insert.BindText(7, Stored(*values.password));
-      } else {
-        insert.BindNull(7);
-      }
-      insert.Run();
+      WriteNewDatabase(db, values);
       db.Exec("COMMIT");
     }
     return true;
@@ -120,7 +133,14 @@ std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, co
     int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto db = std::make_unique<Connection>(hostPath, flags);
     if (mode == OpenMode::ReadWrite && db->readOnly()) return refuse(ERROR_ACCESS_DENIED);
-    if (!SchemaMatches(*db)) return refuse(ERROR_INVALID_DATA);
+    switch (LayoutOf(*db)) {
+      case Layout::kOurs:
+        break;
+      case Layout::kNewer:
+        return refuse(ERROR_UNKNOWN_REVISION);
+      case Layout::kOther:
+        return refuse(ERROR_INVALID_DATA);
+    }
     {
       auto stored = db->Prepare("SELECT password FROM database_info WHERE id = 1");
       if (!stored.Step()) return refuse(ERROR_INVALID_DATA);
@@ -130,6 +150,8 @@ std::unique_ptr<ItemDatabase> ItemDatabase::Open(const std::string& hostPath, co
     }
     db->Exec("PRAGMA foreign_keys = ON");
     RegisterFunctions(*db);
+    // What a killed export into this file left beside it goes once the file is opened for writing.
+    if (mode == OpenMode::ReadWrite) RemoveKilledExport(hostPath);
     return std::unique_ptr<ItemDatabase>(new ItemDatabase(std::move(db), hostPath, mode == OpenMode::ReadOnly));
   } catch (const SqlError& e) {
     return refuse(IsBusy(e) ? ERROR_SHARING_VIOLATION : ERROR_INVALID_DATA);
@@ -155,17 +177,30 @@ ItemDatabase::~ItemDatabase() {
   if (transactionDepth_ > 0) sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-int ItemDatabase::Guard(const std::function<int()>& operation) {
+int ItemDatabase::Guard(const std::function<int()>& operation, const Connection* const& other) {
+  int result = kItemDbFailed;
   try {
     return operation();
   } catch (const SqlError& e) {
-    if (e.code() == SQLITE_CONSTRAINT) return kItemDbConflict;
-    if (e.code() == SQLITE_READONLY) return kItemDbReadOnly;
-    if (IsBusy(e)) return kItemDbBusy;
-    return kItemDbFailed;
+    if (e.code() == SQLITE_CONSTRAINT) {
+      result = kItemDbConflict;
+    } else if (e.code() == SQLITE_READONLY) {
+      result = kItemDbReadOnly;
+    } else if (IsBusy(e)) {
+      result = other != nullptr && e.connection() == other ? kItemDbOtherBusy : kItemDbBusy;
+    }
   } catch (const std::bad_alloc&) {
-    return kItemDbFailed;
   }
+  FollowTransaction();
+  return result;
+}
+
+void ItemDatabase::FollowTransaction() {
+  // After a failure of the disk (full, an I/O error) the storage may have taken the whole transaction back by
+  // itself: none of the caller's is open any more.
+  if (transactionDepth_ == 0 || sqlite3_get_autocommit(db_->handle()) == 0) return;
+  transactionDepth_ = 0;
+  DropEdits();
 }
 
 int ItemDatabase::Release() {
@@ -177,7 +212,11 @@ int ItemDatabase::CheckState(int level) {
   return Guard([&]() -> int {
     if (level < 0) return kItemDbInvalidArgument;
     auto check = db_->Prepare("SELECT count(*) FROM database_info");
-    return check.Step() && check.Int(0) == 1 ? kItemDbOk : kItemDbFailed;
+    if (!check.Step() || check.Int(0) != 1) return kItemDbFailed;
+    // A page that cannot be read would show as records missing from every list that passes it: the structure of
+    // the whole file is checked (every page read once; the README gives its cost).
+    auto quick = db_->Prepare("PRAGMA quick_check(1)");
+    return quick.Step() && quick.Text(0) == "ok" ? kItemDbOk : kItemDbBadData;
   });
 }
 
@@ -309,14 +348,16 @@ const ItemFieldInfo* ItemDatabase::GetFieldInfo(int field) {
 
 int ItemDatabase::BeginTrans() {
   return Guard([&]() -> int {
+    const bool outermost = sqlite3_get_autocommit(db_->handle()) != 0;
     db_->Exec("SAVEPOINT qor_transaction");
-    ++transactionDepth_;
+    if (transactionDepth_++ == 0) ownsStorageTransaction_ = outermost;
     return kItemDbOk;
   });
 }
 
 int ItemDatabase::CommitTrans() {
   if (transactionDepth_ == 0) return kItemDbNoTransaction;
+  // A commit that fails (the file busy: another program reads it) leaves the transaction open.
   return Guard([&]() -> int {
     db_->Exec("RELEASE qor_transaction");
     --transactionDepth_;
@@ -326,13 +367,29 @@ int ItemDatabase::CommitTrans() {
 
 int ItemDatabase::Rollback() {
   if (transactionDepth_ == 0) return kItemDbNoTransaction;
-  return Guard([&]() -> int {
-    db_->Exec("ROLLBACK TO qor_transaction; RELEASE qor_transaction");
+  // The transaction ends whatever happens: the outermost one is taken back whole (a release after "ROLLBACK TO"
+  // would be a commit, which may find the file busy and leave the transaction open); an inner one to its savepoint.
+  const bool whole = transactionDepth_ == 1 && ownsStorageTransaction_;
+  const int result = Guard([&]() -> int {
+    db_->Exec(whole ? "ROLLBACK" : "ROLLBACK TO qor_transaction; RELEASE qor_transaction");
+    return kItemDbOk;
+  });
+  // An inner one that could not be taken back to its savepoint (a failure of the disk) takes the whole transaction
+  // with it: the caller's outer ones then answer kItemDbNoTransaction.
+  if (result != kItemDbOk && ownsStorageTransaction_ && sqlite3_get_autocommit(db_->handle()) == 0) {
+    sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (sqlite3_get_autocommit(db_->handle()) != 0) {
+    transactionDepth_ = 0;
+  } else if (transactionDepth_ > 0) {
     --transactionDepth_;
-    DropEdits();
+  }
+  DropEdits();
+  Guard([&]() -> int {
     CheckCursors();
     return kItemDbOk;
   });
+  return result;
 }
 
 void ItemDatabase::DropEdits() {

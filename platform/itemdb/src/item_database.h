@@ -25,6 +25,17 @@ OwnerCode OwnerCodeOf(const Bytes& stored);
 // for reading), -1 a value that is no context.
 int TransferContextMode(int context);
 
+// Whether there is a file (or folder) at the host path.
+bool FileExists(const std::string& hostPath);
+
+// A product export writes its new file beside the target, under the target's name with ".part" added, and holds it
+// for writing until it renames it over the target. One that was killed leaves that file (and its journal) behind:
+// it goes here, unless an export is writing it now (false), or it is a file of that name that no export left (one
+// that is neither empty nor an item database: left alone).
+bool RemoveKilledExport(const std::string& targetHostPath);
+// The file a product export onto the target writes first.
+std::string ExportPartPath(const std::string& targetHostPath);
+
 // A group or item as the records table holds it (texts in Windows-1250).
 struct RecordRow {
   int id = 0;
@@ -67,142 +78,13 @@ class ItemDatabase final : public ItemRecordset {
   int MoveItemIn(TreeControl& tree, HTREEITEM dragged, HTREEITEM target, int shift);
   int CopyItemIn(TreeControl& tree, HTREEITEM dragged, HTREEITEM target, int idSeries, int shift);
 
-  // ItemRecordset
+  // ItemRecordset: every operation of item_recordset_operations.h.
   int Release() override;
-  int CheckState(int level) override;
-  int SetMode(int mode) override;
-  int SetSelectionPhase(int phase) override;
-  int GetDatabaseDefaults(char* code, BSTR* caption, int* icon) override;
-  const char* GetDatabaseName() override;
-  int GetVersion(int* version) override;
-  int SetVersion(int version) override;
-  int SetDatabaseText(const char* text) override;
-  int SetDiscipline(int letter, int number) override;
-  int Maintenance(char* buffer) override;
-  int GetTransferContext(int mode, int size) override;
-  HMODULE GetResourceModule() override;
-
-  int GoToRecord(int recordId) override;
-  int GoToItemById(const char* itemId) override;
-  int GetRecordId(int* recordId) override;
-  int GetParentId(int* parentId) override;
-  int MoveFirst() override;
-  int MoveNext() override;
-  int IsEOF() override;
-  int FindFirst(const char* filter) override;
-  int FindNext(const char* filter) override;
-  int SearchKind0(int* recordId, const char* text, int direction) override;
-  int SearchKind1(int* recordId, const char* text, int direction) override;
-  int SearchKind2(int* recordId, const char* text, int direction) override;
-  int SearchByProperty(int* recordId, const char* text, int position, int direction) override;
-  int SearchBySque(int* recordId, const char* text, int position, int direction) override;
-
-  int FillTree(HWND treeView, int reserved, HTREEITEM parent) override;
-  int FillList(HWND listView, int groupId) override;
-  int GetImageIndex(int icon) override;
-  ItemImageListObject* GetSmallImageList() override;
-  ItemImageListObject* GetLargeImageList() override;
-  int MoveItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int shift) override;
-  int CopyItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int idSeries, int shift) override;
-
-  int EnumerateItems(int groupId, ItemEnumCallback callback, void* context, int branch, int which) override;
-  int MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) override;
-  int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
-                    void* context) override;
-  int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback, void* context) override;
-
-  int GetItemId(BSTR* itemId) override;
-  int SetItemId(const char* itemId) override;
-  int NewItemId(const char* prefix, BSTR* itemId, int idSeries, int separator) override;
-  int CheckItemId(const char* itemId, int recordId) override;
-  int GetName(BSTR* name) override;
-  int SetName(const char* name) override;
-  int GetComment(BSTR* comment) override;
-  int SetComment(const char* comment) override;
-  int GetType(int* type) override;
-  int SetType(int type) override;
-  int GetKind(int* kind) override;
-  int SetKind(int kind) override;
-  int GetFlags(int* flags) override;
-  int SetFlags(int flags) override;
-  int GetIcon(int* icon) override;
-  int SetIcon(int icon) override;
-  int GetOwnerCode(BSTR* code) override;
-  int SetOwnerCode(const char* code) override;
-  int PropagateOwnerCode(int groupId, const char* code) override;
-  int EnumerateTypes(ItemOwnerCodeCallback callback, void* context) override;
-  const ItemFieldInfo* GetFieldInfo(int field) override;
-  int GetModuleCounts(int groupId, int* records, int* groups, int* withDefinitions) override;
-  int GetDatabaseCounts(int* records, int* groups, int* withDefinitions) override;
-
-  int GetDefinitionA(BSTR* block) override { return GetDefinitionBlock(0, block); }
-  int GetDefinitionB(BSTR* block) override { return GetDefinitionBlock(1, block); }
-  int GetDefinitionC(BSTR* block) override { return GetDefinitionBlock(2, block); }
-  int GetDefinitionD(BSTR* block) override { return GetDefinitionBlock(3, block); }
-  int GetDefinitionBytes(int definition, SAFEARRAY** bytes) override;
-  int SetDefinition(int definition, SAFEARRAY* bytes) override;
-  int ReadDxfFile(const char* path, SAFEARRAY** bytes) override;
-  int RepairDefinition(int definition) override;
-  int CompressDefinition(int definition) override;
-  int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) override;
-  int LacksWizardRecord() override;
-
-  int GetParameterTable(BSTR* text) override;
-  int SetParameterTable(const char* text) override;
-  int GetProperties(BSTR* text) override;
-  int SetProperties(const char* text) override;
-  int GetPartList(BSTR* text) override;
-  int SetPartList(const char* text) override;
-
-  int AddNewItem(int parentId, int table) override;
-  int AddNew(int table) override;
-  int Edit(int table) override;
-  int Update(int table) override;
-  int Delete(int table) override;
-  int DeleteItem() override;
-  int BeginTrans() override;
-  int CommitTrans() override;
-  int Rollback() override;
-
-  int EnumerateCodeList(const char* list, ItemCodeCallback callback, void* context, int flag) override;
-  int GoToCodeRecord(int recordId) override;
-  int SetCodeList(const char* list) override;
-  int GetCodeText(BSTR* text) override;
-  int SetCodeText(const char* text) override;
-  int GetCodeNumber(int* number) override;
-  int SetCodeNumber(int number) override;
-  int GetCodeName(BSTR* name) override;
-  int SetCodeName(const char* name) override;
-  int DeleteProductCode(int recordId) override;
-
-  int EnumerateRanges(ItemRangeCallback callback, void* context) override;
-  int GoToRangeRecord(int recordId) override;
-  int GetRangeTitle(BSTR* title) override;
-  int GetRangeLow(double* low) override;
-  int GetRangeHigh(double* high) override;
-  int GetRangeStatus(int* status) override;
-  int SetRangeTitle(const char* title) override;
-  int SetRangeLow(const double* low) override;
-  int SetRangeHigh(const double* high) override;
-  int SetRangeStatus(int status) override;
-  int SetRangeComment(const char* comment) override;
-
-  int EnumerateProducts(ItemCodeCallback callback, void* context, int reserved) override;
-  int NextProduct(int next, int productCode, int itemId) override;
-  int GoToProduct(int recordId) override;
-  int GetProductId(int* recordId) override;
-  int SetProductItem(int itemId) override;
-  int SetProductCode(int productCode) override;
-  int GetProductMque(int* entryId) override;
-  int SetProductMque(int entryId) override;
-  int GetProductUnit(int* entryId) override;
-  int SetProductUnit(int entryId) override;
-  int GetProductTable(BSTR* text) override;
-  int SetProductTable(const char* text) override;
-  int GetProductDate(ItemProductDate* date) override;
-  int SetProductDate(const ItemProductDate* date) override;
-  int GetProductAmount(double* amount) override;
-  int SetProductAmount(const double* amount) override;
+#define QOR_ITEM_CALL(Result, Name, Parameters, Arguments) Result Name Parameters override;
+#define QOR_ITEM_QUERY QOR_ITEM_CALL
+#include "host_api/item_recordset_operations.h"
+#undef QOR_ITEM_QUERY
+#undef QOR_ITEM_CALL
 
  private:
   // Parts of a record an edit has open.
@@ -250,9 +132,18 @@ class ItemDatabase final : public ItemRecordset {
   using ProductEdit = EntryEdit<ProductRow>;
 
   ItemDatabase(std::unique_ptr<Connection> db, std::string path, bool readOnly);
+  // The tables and the database's own values written into a new file.
+  static void WriteNewDatabase(Connection& db, const NewDatabase& values);
+  // A new database file, made and held for writing in one transaction of the storage (so that no other program
+  // reads it half made), which the caller commits (db_->Exec("COMMIT")); throws SqlError when it cannot be made.
+  static std::unique_ptr<ItemDatabase> CreateHeld(const std::string& hostPath, const NewDatabase& values);
 
-  // Runs an operation, turning storage failures into result codes.
-  int Guard(const std::function<int()>& operation);
+  // Runs an operation, turning storage failures into result codes: a busy file is kItemDbBusy, or
+  // kItemDbOtherBusy where the connection that found it busy is `other` (a transfer's other file, which the
+  // operation may open itself: read when it fails).
+  int Guard(const std::function<int()>& operation, const Connection* const& other = nullptr);
+  // Makes the count of the caller's transactions follow the storage, which may have taken them back itself.
+  void FollowTransaction();
 
   // Hands a field of the current record, code list entry, range or product out (current_field.h): the text as a
   // system string, any other value copied. kItemDbInvalidArgument for a null out-pointer, kItemDbNoCurrent when
@@ -288,6 +179,8 @@ class ItemDatabase final : public ItemRecordset {
   std::vector<int> ChildIds(int groupId, bool itemsOnly);
   std::vector<int> BranchIds(int rootId);  // the root first, then its branch depth first
   int NextPosition(int parentId);
+  // The id a new record takes: one above the highest.
+  static int NextRecordId(Connection& db);
   bool InBranch(int rootId, int id);
   int DeleteRecord(int id);
   int StoreCodeEdit();
@@ -334,6 +227,7 @@ class ItemDatabase final : public ItemRecordset {
   bool restricted_ = false;  // SetMode(0): entries with negative numbers are fixed
   int selectionPhase_ = 0;
   int transactionDepth_ = 0;
+  bool ownsStorageTransaction_ = false;  // the outermost of the caller's transactions began the storage's
 
   int current_ = 0;
   bool eof_ = true;

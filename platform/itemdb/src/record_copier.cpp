@@ -12,9 +12,7 @@ RecordCopier::RecordCopier(ItemDatabase& source, ItemDatabase& target, Ask ask, 
 
 int RecordCopier::InsertRecord(RecordRow row, int parent) {
   Connection& db = *target_.db_;
-  auto next = db.Prepare("SELECT COALESCE(MAX(id), 0) + 1 FROM records");
-  if (!next.Step()) throw SqlError(SQLITE_ERROR, "no record id");
-  row.id = next.Int(0);
+  row.id = ItemDatabase::NextRecordId(db);
   row.parent = parent;
   row.position = target_.NextPosition(parent);
   ItemDatabase::WriteRecord(db, row, true);
@@ -50,12 +48,20 @@ int RecordCopier::GroupPath(int sourceItemId, int* made) {
   }
   int targetParent = 0;
   for (int group : groups) {
+    // A group found or made once stays the place of the items after it: each item costs its path, not a search
+    // through the siblings of every group on it.
+    auto known = groups_.find(group);
+    if (known != groups_.end()) {
+      targetParent = known->second;
+      continue;
+    }
     std::optional<RecordRow> groupRow = source_.LoadRecord(group);
     int found = FindGroup(targetParent, groupRow->name);
     if (found == 0) {
       found = CopyGroupRecord(group, targetParent);
       if (made != nullptr) ++*made;
     }
+    groups_[group] = found;
     targetParent = found;
   }
   return targetParent;

@@ -39,7 +39,7 @@ class RecordCopier {
   // The target group of that name under the parent (names compare without regard to case), or 0.
   int FindGroup(int targetParent, const std::string& name);
   // The groups above a source item, found or made in the target by their names, top down; the target group the
-  // item belongs in. `made` counts the groups made.
+  // item belongs in. `made` counts the groups made. Each source group is found or made once per copier.
   int GroupPath(int sourceItemId, int* made);
 
  private:
@@ -55,6 +55,9 @@ class RecordCopier {
   bool same_;
   Ask ask_;
   Notice notice_;
+  // What the copier made or found in the target, by the source's ids: valid while what it wrote stays (a copier
+  // whose writes were taken back is dropped).
+  std::map<int, int> groups_;
   std::map<int, int> codes_;
   std::map<int, int> ranges_;
   std::optional<std::vector<int>> propertyPositions_;  // source "PROP" index -> target index

@@ -180,10 +180,17 @@ std::vector<int> ItemDatabase::BranchIds(int rootId) {
   return ids;
 }
 
+// (a bare MAX over the index is one look-up; wrapped in another expression it would read every sibling, and every
+// record made or copied would cost as much as the group holds)
 int ItemDatabase::NextPosition(int parentId) {
-  auto s = db_->Prepare("SELECT COALESCE(MAX(position), 0) + 1 FROM records WHERE parent_id IS ?1");
+  auto s = db_->Prepare("SELECT MAX(position) FROM records WHERE parent_id IS ?1");
   s.BindIdOrNull(1, parentId);
-  return s.Step() ? s.Int(0) : 1;
+  return s.Step() && !s.IsNull(0) ? s.Int(0) + 1 : 1;
+}
+
+int ItemDatabase::NextRecordId(Connection& db) {
+  auto s = db.Prepare("SELECT MAX(id) FROM records");
+  return s.Step() && !s.IsNull(0) ? s.Int(0) + 1 : 1;
 }
 
 bool ItemDatabase::InBranch(int rootId, int id) {

@@ -186,14 +186,15 @@ bool HasEveryTable(Connection& db) {
 
 }  // namespace
 
-bool SchemaMatches(Connection& db) {
+Layout LayoutOf(Connection& db) {
   auto id = db.Prepare("PRAGMA application_id");
-  if (!id.Step() || id.Int(0) != kApplicationId) return false;
+  if (!id.Step() || id.Int(0) != kApplicationId) return Layout::kOther;
   auto version = db.Prepare("PRAGMA user_version");
-  if (!version.Step() || version.Int(0) != kSchemaVersion) return false;
-  if (!HasEveryTable(db)) return false;
+  if (!version.Step()) return Layout::kOther;
+  if (version.Int(0) > kSchemaVersion) return Layout::kNewer;
+  if (version.Int(0) != kSchemaVersion || !HasEveryTable(db)) return Layout::kOther;
   auto info = db.Prepare("SELECT count(*) FROM database_info");
-  return info.Step() && info.Int(0) == 1;
+  return info.Step() && info.Int(0) == 1 ? Layout::kOurs : Layout::kOther;
 }
 
 void RegisterFunctions(Connection& db) {

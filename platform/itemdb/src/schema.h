@@ -15,9 +15,13 @@ bool IsCodeList(std::string_view name);
 
 // Makes the tables in an empty file.
 void CreateSchema(Connection& db);
-// True when the file is one of ours, of this layout, with every table and column of it (reads the file: throws
-// SqlError for a file that is no database at all).
-bool SchemaMatches(Connection& db);
+// What a file is to this library (reads the file: throws SqlError for a file that is no database at all).
+enum class Layout {
+  kOurs,   // one of ours, of this layout, with every table and column of it
+  kNewer,  // one of ours, of a layout version newer than this library's (made by a newer version of the program)
+  kOther,  // no item database of ours, or one that lacks a table or column
+};
+Layout LayoutOf(Connection& db);
 // Registers qor_like(text, pattern), qor_equal(a, b), qor_contains(text, needle) and
 // qor_cell_contains(table, column, needle) on the connection. Their arguments are texts as stored (UTF-8);
 // they compare as the Windows-1250 texts do, without regard to case.

@@ -85,7 +85,7 @@ Connection::Connection(const std::string& path, int flags) {
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw SqlError(result, message);
+    throw SqlError(result, message, this);
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
@@ -98,7 +98,7 @@ Connection::~Connection() {
 
 void Connection::Check(int result) const {
   if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return;
-  throw SqlError(result, std::string(sqlite3_errstr(result)) + ": " + sqlite3_errmsg(db_));
+  throw SqlError(result, std::string(sqlite3_errstr(result)) + ": " + sqlite3_errmsg(db_), this);
 }
 
 Statement Connection::Prepare(const char* sql) {
@@ -133,7 +133,7 @@ void Connection::Exec(const char* sql) {
   if (result != SQLITE_OK) {
     std::string message = error != nullptr ? error : sqlite3_errstr(result);
     sqlite3_free(error);
-    throw SqlError(result, message);
+    throw SqlError(result, message, this);
   }
 }
 
@@ -143,12 +143,18 @@ void Connection::WaitUntilWritable() {
   Exec("ROLLBACK");
 }
 
-Savepoint::Savepoint(Connection& connection) : connection_(connection) { connection_.Exec("SAVEPOINT qor_step"); }
+Savepoint::Savepoint(Connection& connection)
+    : connection_(connection), outermost_(sqlite3_get_autocommit(connection.handle()) != 0) {
+  connection_.Exec("SAVEPOINT qor_step");
+}
 
 Savepoint::~Savepoint() {
   if (!open_) return;
-  // A failure here leaves the connection's own transaction to end it; nothing can be reported from a destructor.
-  sqlite3_exec(connection_.handle(), "ROLLBACK TO qor_step; RELEASE qor_step", nullptr, nullptr, nullptr);
+  // The outermost is taken back whole: releasing it after "ROLLBACK TO" would be a commit, which may find the file
+  // busy (another program reading it) and leave the transaction open. A failure here leaves the connection's own
+  // transaction to end it; nothing can be reported from a destructor.
+  sqlite3_exec(connection_.handle(), outermost_ ? "ROLLBACK" : "ROLLBACK TO qor_step; RELEASE qor_step", nullptr,
+               nullptr, nullptr);
 }
 
 void Savepoint::Release() {

@@ -17,21 +17,26 @@
 
 namespace qor::itemdb {
 
+class Connection;
+
 class SqlError : public std::runtime_error {
  public:
-  SqlError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  // `connection`: the connection whose call failed (null: none, a failure of the program's own).
+  SqlError(int code, const std::string& message, const Connection* connection = nullptr)
+      : std::runtime_error(message), code_(code), connection_(connection) {}
   // The primary SQLite result code (SQLITE_CONSTRAINT, SQLITE_NOTADB, ...).
   int code() const { return code_ & 0xFF; }
   int extendedCode() const { return code_; }
+  // Which connection failed, where two take part (a transfer between two files).
+  const Connection* connection() const { return connection_; }
 
  private:
   int code_;
+  const Connection* connection_;
 };
 
 // Whether the failure is another connection's hold on the file (a writer's lock), outlasting the busy wait.
 inline bool IsBusy(const SqlError& e) { return e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED; }
-
-class Connection;
 
 // A prepared statement in use: binds, steps and reads columns. Reset (and its bindings cleared) when it goes out of
 // scope, so a cached statement is ready for its next use.
@@ -110,17 +115,21 @@ class Connection {
   std::map<std::string, CacheEntry, std::less<>> cache_;
 };
 
-// A savepoint: rolled back and released when it goes out of scope without Release.
+// A savepoint: rolled back and released when it goes out of scope without Release, which leaves the connection in
+// no transaction of its making (the outermost one, a transaction of its own, is rolled back whole).
 class Savepoint {
  public:
   explicit Savepoint(Connection& connection);
   ~Savepoint();
   Savepoint(const Savepoint&) = delete;
   Savepoint& operator=(const Savepoint&) = delete;
+  // Releases it: for the outermost one, the commit of its transaction (throws SqlError when the file is busy; the
+  // destructor then rolls it back).
   void Release();
 
  private:
   Connection& connection_;
+  bool outermost_;
   bool open_ = true;
 };
 

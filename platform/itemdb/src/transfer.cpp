@@ -89,6 +89,32 @@ bool HeldByAnotherWriter(const std::string& hostPath) {
 
 }  // namespace
 
+std::string ExportPartPath(const std::string& targetHostPath) { return targetHostPath + ".part"; }
+
+bool RemoveKilledExport(const std::string& targetHostPath) {
+  const std::string part = ExportPartPath(targetHostPath);
+  const std::string journal = part + "-journal";
+  if (FileExists(part)) {
+    try {
+      Connection left(part, SQLITE_OPEN_READWRITE);
+      // An export writing it holds it from the start: it answers busy at once.
+      sqlite3_busy_timeout(left.handle(), 0);
+      // (taking the file for writing first takes back what a killed export had begun, from its journal)
+      left.WaitUntilWritable();
+      auto tables = left.Prepare("SELECT count(*) FROM sqlite_schema");
+      const bool empty = tables.Step() && tables.Int(0) == 0;
+      if (!empty && LayoutOf(left) == Layout::kOther) return true;
+    } catch (const SqlError& e) {
+      // A file of that name that is no database at all is not an export's.
+      return !IsBusy(e);
+    }
+    std::remove(part.c_str());
+  }
+  // A journal without its file belongs to nothing.
+  std::remove(journal.c_str());
+  return true;
+}
+
 int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) {
   auto* into = dynamic_cast<ItemDatabase*>(target);
   if (into == nullptr || into == this) return kItemDbInvalidArgument;
@@ -159,22 +185,27 @@ int ItemDatabase::MergeItems(ItemRecordset* target, int rootId, ItemMergeCallbac
     into->CheckCursors();
     walk.Ask(24, std::string(), std::to_string(walk.copied()));
     return walk.stopped() ? kItemDbStopped : kItemDbOk;
-  });
+  }, into->db_.get());
 }
 
 int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
                                 void* context) {
   if (productCode == nullptr || targetPath == nullptr || *targetPath == '\0') return kItemDbInvalidArgument;
-  std::string finalPath = win::HostPath(targetPath);
-  std::string partPath = finalPath + ".part";
+  const std::string finalPath = win::HostPath(targetPath);
+  const std::string partPath = ExportPartPath(finalPath);
   auto report = [&](int code, LONG_PTR first, LONG_PTR second) {
     return callback != nullptr ? callback(code, first, second, context) : (code == 21 ? 1 : 0);
   };
+  bool madePart = false;
   int result = Guard([&]() -> int {
-    auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
-    code.BindText(1, Stored(productCode));
-    if (!code.Step()) return kItemDbNotFound;
-    int codeId = code.Int(0);
+    // (each statement of this database ends before the copy: one left open would hold its read lock all along)
+    int codeId = 0;
+    {
+      auto code = db_->Prepare("SELECT id FROM code_lists WHERE list = 'PROD' AND code = ?1 ORDER BY id LIMIT 1");
+      code.BindText(1, Stored(productCode));
+      if (!code.Step()) return kItemDbNotFound;
+      codeId = code.Int(0);
+    }
     std::vector<int> items;
     {
       auto s = db_->Prepare("SELECT DISTINCT record_id FROM products WHERE code_id = ?1 ORDER BY record_id");
@@ -182,23 +213,33 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
       while (s.Step()) items.push_back(s.Int(0));
     }
     // A database another program is writing to is told before anything is made: the product's file would take its
-    // place under that program, and what it writes would go nowhere.
-    if (HeldByAnotherWriter(finalPath)) return kItemDbBusy;
+    // place under that program, and what it writes would go nowhere. So is another export writing to the path.
+    if (HeldByAnotherWriter(finalPath) || !RemoveKilledExport(finalPath)) return kItemDbOtherBusy;
+    // (a file of that name that no export left is not ours to replace)
+    if (FileExists(partPath)) return kItemDbFailed;
     NewDatabase values;
     values.name = std::string(win::FileNameOf(targetPath));
-    auto info = db_->Prepare(
-        "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
-    if (!info.Step()) return kItemDbFailed;
-    values.caption = Shown(info.Text(0));
-    values.ownerCode = OwnerCodeOf(info.Blob(1));
-    values.defaultIcon = info.Int(2);
-    values.version = info.Int(3);
-    values.disciplineIcons = info.Int(4);
-    std::remove(partPath.c_str());
-    std::string error;
-    if (!Create(partPath, values, &error)) return kItemDbFailed;
-    std::unique_ptr<ItemDatabase> target = Open(partPath, nullptr, OpenMode::ReadWrite);
-    if (!target) return kItemDbFailed;
+    {
+      auto info = db_->Prepare(
+          "SELECT caption, owner_code, default_icon, version, discipline_icons FROM database_info WHERE id = 1");
+      if (!info.Step()) return kItemDbFailed;
+      values.caption = Shown(info.Text(0));
+      values.ownerCode = OwnerCodeOf(info.Blob(1));
+      values.defaultIcon = info.Int(2);
+      values.version = info.Int(3);
+      values.disciplineIcons = info.Int(4);
+    }
+    // The new file is made and filled in one transaction, held from the start: another export onto the path sees
+    // it in use, and one that is killed leaves a file the next export or open of the target removes.
+    std::unique_ptr<ItemDatabase> target;
+    try {
+      target = CreateHeld(partPath, values);
+    } catch (const SqlError& e) {
+      if (IsBusy(e)) return kItemDbOtherBusy;  // another export began writing to the path meanwhile
+      madePart = true;
+      throw;
+    }
+    madePart = true;
     RecordCopier copier(*this, *target, nullptr, nullptr);
     int copied = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -210,12 +251,16 @@ int ItemDatabase::ExportProduct(const char* productCode, const char* targetPath,
       ++copied;
       report(32, 0, static_cast<LONG_PTR>((i + 1) * 100 / items.size()));
     }
+    target->db_->Exec("COMMIT");
     target.reset();
     if (std::rename(partPath.c_str(), finalPath.c_str()) != 0) return kItemDbFailed;
     report(31, copied, 0);
     return kItemDbOk;
   });
-  if (result != kItemDbOk) std::remove(partPath.c_str());
+  if (result != kItemDbOk && madePart) {
+    std::remove(partPath.c_str());
+    std::remove((partPath + "-journal").c_str());
+  }
   return result;
 }
 
@@ -226,11 +271,13 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
   auto report = [&](int code, LONG_PTR first, LONG_PTR second) {
     return callback != nullptr ? callback(code, first, second, context) : (code == 21 ? 1 : 0);
   };
+  const Connection* sourceConnection = nullptr;
   return Guard([&]() -> int {
     // A file another program holds is told before anything is asked or copied: the source, and this database when
     // it is held for writing (outside a transaction of the caller's).
     std::unique_ptr<ItemDatabase> source = Open(win::HostPath(sourcePath), nullptr, OpenMode::ReadOnly);
-    if (!source) return ::GetLastError() == ERROR_SHARING_VIOLATION ? kItemDbBusy : kItemDbNotFound;
+    if (!source) return ::GetLastError() == ERROR_SHARING_VIOLATION ? kItemDbOtherBusy : kItemDbNotFound;
+    sourceConnection = source->db_.get();
     db_->WaitUntilWritable();
     struct Match {
       int id;
@@ -249,8 +296,12 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
       return kItemDbOk;
     }
     edit_.reset();
+    // One copier for the run, so that each group, code entry and range is looked up once; one whose item was taken
+    // back is dropped with what it knew.
+    std::optional<RecordCopier> copier;
     int copied = 0;
-    int ended = kItemDbOk;  // kItemDbStopped by the callback, kItemDbBusy when another program took a file
+    // kItemDbStopped by the callback; kItemDbBusy / kItemDbOtherBusy when another program took this file / the source
+    int ended = kItemDbOk;
     for (std::size_t i = 0; i < items.size() && ended == kItemDbOk; ++i) {
       if (report(21, 0, 0) == 0) {
         ended = kItemDbStopped;
@@ -265,19 +316,20 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
         } else {
           // Each item on its own: one that fails leaves nothing behind and the others go on.
           Savepoint step(*db_);
-          RecordCopier copier(*source, *this, nullptr, nullptr);
+          if (!copier) copier.emplace(*source, *this, nullptr, nullptr);
           int made = 0;
-          int parent = copier.GroupPath(m.id, &made);
+          int parent = copier->GroupPath(m.id, &made);
           std::optional<RecordRow> row = source->LoadRecord(m.id);
-          copier.CopyItem(m.id, parent, row ? row->itemId : std::nullopt);
+          copier->CopyItem(m.id, parent, row ? row->itemId : std::nullopt);
           step.Release();
           ++copied;
           if (made > 0) report(30, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
         }
       } catch (const SqlError& e) {
+        copier.reset();
         // A file another program took meanwhile ends the run: the items after this one would all wait for it.
         if (IsBusy(e)) {
-          ended = kItemDbBusy;
+          ended = e.connection() == sourceConnection ? kItemDbOtherBusy : kItemDbBusy;
         } else {
           report(28, m.id, reinterpret_cast<LONG_PTR>(m.itemId.c_str()));
         }
@@ -288,7 +340,7 @@ int ItemDatabase::ImportByMask(const char* idMask, const char* sourcePath, ItemP
     // The count of the items copied ends the run, also a stopped one (what was copied before the stop stays).
     report(31, copied, 0);
     return ended;
-  });
+  }, sourceConnection);
 }
 
 }  // namespace qor::itemdb

@@ -1,6 +1,8 @@
 // Filling and updating the manager's tree and list views, and moving and copying records between groups.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "icons.h"
 #include "item_database.h"
@@ -102,10 +104,14 @@ int ItemDatabase::FillTreeInto(TreeControl& tree, HTREEITEM parent) {
       if (!group) return kItemDbNotFound;
       if (!group->group()) return kItemDbWrongKind;
     }
-    for (HTREEITEM child : tree.Children(parent)) tree.Delete(child);
+    // Every child is read before the view changes: a read that fails part way leaves the node as it was, not a
+    // shorter list of children.
+    std::vector<TreeNodeSpec> nodes;
     for (int id : ChildIds(parentId, false)) {
-      if (std::optional<RecordRow> row = LoadRecord(id)) tree.Append(parent, NodeOf(*row));
+      if (std::optional<RecordRow> row = LoadRecord(id)) nodes.push_back(NodeOf(*row));
     }
+    for (HTREEITEM child : tree.Children(parent)) tree.Delete(child);
+    for (const TreeNodeSpec& node : nodes) tree.Append(parent, node);
     return kItemDbOk;
   });
 }
@@ -117,23 +123,36 @@ int ItemDatabase::FillListInto(ListControl& list, int groupId) {
       if (!group) return kItemDbNotFound;
       if (!group->group()) return kItemDbWrongKind;
     }
+    // Every row is read before the view changes: a read that fails part way leaves the list as it was, not a
+    // shorter one.
+    struct Row {
+      RecordRow record;
+      std::string type;
+    };
+    std::vector<Row> rows;
+    for (int id : ChildIds(groupId, false)) {
+      std::optional<RecordRow> row = LoadRecord(id);
+      if (!row) continue;
+      std::string type = std::to_string(row->type);
+      if (!row->group()) {
+        auto name =
+            db_->Prepare("SELECT code FROM code_lists WHERE list = 'TYPE' AND number = ?1 ORDER BY id LIMIT 1");
+        name.Bind(1, row->type);
+        if (name.Step()) type = Shown(name.Text(0));
+      }
+      rows.push_back({std::move(*row), std::move(type)});
+    }
     list.Clear();
     list.AddColumn("Name", 200);
     list.AddColumn("ID", 100);
     list.AddColumn("Type", 120);
     list.AddColumn("Comment", 200);
-    for (int id : ChildIds(groupId, false)) {
-      std::optional<RecordRow> row = LoadRecord(id);
-      if (!row) continue;
-      int r = list.AddRow(row->name, ItemImageIndex(row->icon), row->id);
-      if (row->group()) continue;
-      list.SetCell(r, 1, row->itemId.value_or(std::string()));
-      std::string type = std::to_string(row->type);
-      auto name = db_->Prepare("SELECT code FROM code_lists WHERE list = 'TYPE' AND number = ?1 ORDER BY id LIMIT 1");
-      name.Bind(1, row->type);
-      if (name.Step()) type = Shown(name.Text(0));
-      list.SetCell(r, 2, type);
-      list.SetCell(r, 3, row->comment);
+    for (const Row& row : rows) {
+      int r = list.AddRow(row.record.name, ItemImageIndex(row.record.icon), row.record.id);
+      if (row.record.group()) continue;
+      list.SetCell(r, 1, row.record.itemId.value_or(std::string()));
+      list.SetCell(r, 2, row.type);
+      list.SetCell(r, 3, row.record.comment);
     }
     return kItemDbOk;
   });

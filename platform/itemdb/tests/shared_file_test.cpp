@@ -16,6 +16,14 @@
 namespace qor::itemdb::test {
 namespace {
 
+// Another program holding a file of a transfer: which file, the SQL it takes it with, and what the transfer answers.
+struct Held {
+  const char* name;
+  const std::string& file;
+  const char* hold;
+  int answer;
+};
+
 class SharedFile : public SampleTest {
  protected:
   // A second object on the same file, as another program has it.
@@ -92,6 +100,10 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
   const std::string readOnly = dir / "read-only.mdb";
   std::filesystem::copy_file(path, readOnly);
   ::chmod(readOnly.c_str(), 0444);
+  // A file of ours whose layout version is newer than the library's (a newer program made it).
+  const std::string newer = dir / "newer.mdb";
+  std::filesystem::copy_file(path, newer);
+  Connection(newer, SQLITE_OPEN_READWRITE).Exec("PRAGMA user_version = 2");
   Connection holder(path, SQLITE_OPEN_READWRITE);
   holder.Exec("BEGIN EXCLUSIVE");
   struct Case {
@@ -108,6 +120,12 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
       {"no database", [&] { return Lib().newB(text.c_str(), nullptr, 0, 256); }, ERROR_INVALID_DATA},
       {"a password it does not want", [&] { return Lib().newB(readOnly.c_str(), "x", 1, 256); }, ERROR_INVALID_DATA},
       {"read only, for writing", [&] { return Lib().newB(readOnly.c_str(), nullptr, 0, 256); }, ERROR_ACCESS_DENIED},
+      {"of a newer layout, for writing", [&] { return Lib().newB(newer.c_str(), nullptr, 0, 256); },
+       ERROR_UNKNOWN_REVISION},
+      {"of a newer layout, for reading", [&] { return Lib().newB(newer.c_str(), nullptr, 1, 256); },
+       ERROR_UNKNOWN_REVISION},
+      {"of a newer layout, as an import's source",
+       [&] { return Lib().newC(newer.c_str(), db->GetTransferContext(1, 256)); }, ERROR_UNKNOWN_REVISION},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,10 +140,11 @@ TEST_F(SharedFile, AnOpenThatFailsTellsWhy) {
   EXPECT_NE(OpenB(path, 0), nullptr);
 }
 
-// The import by mask meets a file another writer holds. Held at the start (the source, or this database for
-// writing): kItemDbBusy at once, nothing asked, nothing copied, so that the caller can wait and call again. Taken
-// in the middle (at the second item's question): the run ends there, the item copied before stays, and the count
-// still comes (notice 31), then kItemDbBusy, not one "could not be copied" (28) for each item left.
+// The import by mask meets a file another writer holds, and names which: kItemDbOtherBusy for the source,
+// kItemDbBusy for this database. Held at the start (the source, or this database for writing): that code at once,
+// nothing asked, nothing copied, so that the caller can wait and call again. Taken in the middle (at the second
+// item's question): the run ends there, the item copied before stays, and the count still comes (notice 31), then
+// the code, not one "could not be copied" (28) for each item left.
 TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
   const std::string source = dir / "source.mdb";
   std::filesystem::copy_file(path, source);
@@ -146,29 +165,83 @@ TEST_F(SharedFile, AnImportByMaskMeetingAHeldFileIsBusy) {
     return code == 21 ? 1 : 0;
   };
   const char* mask = "VPH0000-000[56]";
-  for (const std::string& held : {source, path}) {
-    SCOPED_TRACE(held == source ? "the source, held for reading" : "this database, held for writing");
-    Connection holder(held, SQLITE_OPEN_READWRITE);
-    holder.Exec(held == source ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+  const Held atTheStart[] = {
+      {"the source, held for reading", source, "BEGIN EXCLUSIVE", kItemDbOtherBusy},
+      {"this database, held for writing", path, "BEGIN IMMEDIATE", kItemDbBusy},
+  };
+  for (const Held& held : atTheStart) {
+    SCOPED_TRACE(held.name);
+    Connection holder(held.file, SQLITE_OPEN_READWRITE);
+    holder.Exec(held.hold);
     Heard heard;
-    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), held.answer);
     EXPECT_TRUE(heard.codes.empty()) << "nothing asked";
     EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbNotFound) << "nothing copied";
     holder.Exec("ROLLBACK");
   }
-  Connection holder(path, SQLITE_OPEN_READWRITE);
-  Heard heard;
-  heard.atSecondQuestion = [&] { holder.Exec("BEGIN IMMEDIATE"); };
-  EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), kItemDbBusy);
-  holder.Exec("ROLLBACK");
-  EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
-  EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
-  EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbNotFound);
+  const Held inTheMiddle[] = {
+      {"this database, taken for writing", path, "BEGIN IMMEDIATE", kItemDbBusy},
+      {"the source, taken for reading too", source, "BEGIN EXCLUSIVE", kItemDbOtherBusy},
+  };
+  for (const Held& held : inTheMiddle) {
+    SCOPED_TRACE(held.name);
+    Connection holder(held.file, SQLITE_OPEN_READWRITE);
+    Heard heard;
+    heard.atSecondQuestion = [&] { holder.Exec(held.hold); };
+    EXPECT_EQ(db->ImportByMask(mask, source.c_str(), listen, &heard), held.answer);
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(heard.codes, (std::vector<int>{21, 32, 21, 31}));
+    EXPECT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk) << "the item before the hold stays";
+    EXPECT_EQ(db->GoToItemById("VPH0000-0006"), kItemDbNotFound);
+    ASSERT_EQ(db->GoToItemById("VPH0000-0005"), kItemDbOk);
+    ASSERT_EQ(db->DeleteItem(), kItemDbOk);  // for the next row
+  }
+}
+
+// A merge meets a file another writer takes in its middle (at the first item copied), and names which: kItemDbBusy
+// for the source it is called on, kItemDbOtherBusy for the target. Nothing is copied (the target's part is taken
+// back), and the target is left in no transaction: another program can write to it at once.
+TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
+  const std::string targetPath = dir / "target.mdb";
+  std::filesystem::copy_file(path, targetPath);
+  Database target = OpenB(targetPath, 0);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
+  ASSERT_EQ(target->DeleteItem(), kItemDbOk);
+  const std::vector<int> before = AllRecordIds(*target);
+  // (taken at the first item copied)
+  const Held rows[] = {
+      {"the source, taken for reading too", path, "BEGIN EXCLUSIVE", kItemDbBusy},
+      // (the target's own transaction keeps writers out: a reader holds up its commit)
+      {"the target, read by another program", targetPath, "BEGIN; SELECT count(*) FROM records", kItemDbOtherBusy},
+  };
+  for (const Held& row : rows) {
+    SCOPED_TRACE(row.name);
+    struct Context {
+      const Held* row;
+      std::unique_ptr<Connection> holder;
+      bool taken = false;
+    } context{&row, std::make_unique<Connection>(row.file, SQLITE_OPEN_READWRITE)};
+    const auto copyAll = [](ItemMergeNotice* notice) {
+      auto* c = static_cast<Context*>(notice->context);
+      if (notice->code == 23 && !c->taken) {
+        c->taken = sqlite3_exec(c->holder->handle(), c->row->hold, nullptr, nullptr, nullptr) == SQLITE_OK;
+      }
+      return notice->code == 21 ? 0 : 1;
+    };
+    EXPECT_EQ(db->MergeItems(target.get(), 0, copyAll, &context), row.answer);
+    EXPECT_TRUE(context.taken);
+    sqlite3_exec(context.holder->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_EQ(AllRecordIds(*target), before) << "nothing copied";
+    Connection writer(targetPath, SQLITE_OPEN_READWRITE);
+    EXPECT_NO_THROW(writer.Exec("BEGIN IMMEDIATE; ROLLBACK")) << "the target is in no transaction";
+  }
 }
 
 // A product exported onto a database another program is writing to (held for writing, or for reading too):
-// kItemDbBusy before anything is reported or made, and the file keeps every byte, so that the caller can wait and
-// call again; once it is free, the export replaces it. A file of the name that is no database is held by no one.
+// kItemDbOtherBusy (the target, not the database exported from) before anything is reported or made, and the file
+// keeps every byte, so that the caller can wait and call again; once it is free, the export replaces it. A file of
+// the name that is no database is held by no one.
 TEST_F(SharedFile, AProductExportOntoADatabaseAnotherWriterHoldsIsBusy) {
   const std::string target = dir / "product.mdb";
   std::filesystem::copy_file(path, target);
@@ -182,7 +255,7 @@ TEST_F(SharedFile, AProductExportOntoADatabaseAnotherWriterHoldsIsBusy) {
     SCOPED_TRACE(hold);
     Connection holder(target, SQLITE_OPEN_READWRITE);
     holder.Exec(hold);
-    EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbBusy);
+    EXPECT_EQ(db->ExportProduct("VZT-B", target.c_str(), listen, &heard), kItemDbOtherBusy);
     EXPECT_TRUE(heard.empty()) << "nothing reported";
     EXPECT_FALSE(std::filesystem::exists(target + ".part")) << "nothing made";
     EXPECT_EQ(dir.Read("product.mdb"), bytes);
@@ -197,6 +270,64 @@ TEST_F(SharedFile, AProductExportOntoADatabaseAnotherWriterHoldsIsBusy) {
   const std::string text = dir.Write("text.mdb", "no database");
   EXPECT_EQ(db->ExportProduct("VZT-B", text.c_str(), listen, &heard), kItemDbOk);
   EXPECT_NE(dir.Read("text.mdb"), "no database");
+}
+
+// Another program reads the file while this one ends a transaction that wrote: the commit finds the file busy and
+// leaves the transaction open (the reader's view stays whole); a rollback ends it whatever the reader does, so that
+// nothing of it stays and the file is free for other writers. The same for a change stored at once, which is its
+// own transaction: busy, nothing stored, nothing left open.
+TEST_F(SharedFile, ATransactionEndsWithItsRollbackWhileAnotherProgramReads) {
+  const int straight = IdOf("VPH0000-0005");
+  const auto rename = [&](const char* name) {
+    int result = db->GoToRecord(straight);
+    if (result == kItemDbOk) result = db->Edit(kItemTableItem);
+    if (result == kItemDbOk) result = db->SetName(name);
+    return result == kItemDbOk ? db->Update(kItemTableItem) : result;
+  };
+  const auto fileIsFree = [&] {
+    Connection writer(path, SQLITE_OPEN_READWRITE);
+    try {
+      writer.Exec("BEGIN IMMEDIATE; ROLLBACK");
+      return true;
+    } catch (const SqlError&) {
+      return false;
+    }
+  };
+  Connection reader(path, SQLITE_OPEN_READWRITE);
+
+  ASSERT_EQ(db->BeginTrans(), kItemDbOk);
+  ASSERT_EQ(rename("renamed in a transaction"), kItemDbOk);
+  reader.Exec("BEGIN; SELECT count(*) FROM records");
+  EXPECT_EQ(db->CommitTrans(), kItemDbBusy);
+  EXPECT_EQ(db->Rollback(), kItemDbOk);
+  reader.Exec("ROLLBACK");
+  EXPECT_EQ(db->Rollback(), kItemDbNoTransaction) << "none open any more";
+  EXPECT_TRUE(fileIsFree());
+  ASSERT_EQ(db->GoToRecord(straight), kItemDbOk);
+  EXPECT_EQ(TextOf(*db, &ItemRecordset::GetName), "Straight duct, rectangular");
+
+  // Nested: the inner one is taken back to its start, the outer one stays open and commits.
+  ASSERT_EQ(db->BeginTrans(), kItemDbOk);
+  ASSERT_EQ(rename("renamed outside"), kItemDbOk);
+  ASSERT_EQ(db->BeginTrans(), kItemDbOk);
+  ASSERT_EQ(rename("renamed inside"), kItemDbOk);
+  EXPECT_EQ(db->Rollback(), kItemDbOk);
+  EXPECT_EQ(db->CommitTrans(), kItemDbOk);
+  EXPECT_TRUE(fileIsFree());
+  ASSERT_EQ(db->GoToRecord(straight), kItemDbOk);
+  EXPECT_EQ(TextOf(*db, &ItemRecordset::GetName), "renamed outside");
+
+  reader.Exec("BEGIN; SELECT count(*) FROM records");
+  EXPECT_EQ(rename("renamed at once"), kItemDbBusy);
+  reader.Exec("ROLLBACK");
+  EXPECT_TRUE(fileIsFree()) << "the store's own transaction was taken back";
+  ASSERT_EQ(db->GoToRecord(straight), kItemDbOk);
+  EXPECT_EQ(TextOf(*db, &ItemRecordset::GetName), "renamed outside");
+  EXPECT_EQ(rename("renamed at once"), kItemDbOk);
+  Database other = Other();
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->GoToRecord(straight), kItemDbOk);
+  EXPECT_EQ(TextOf(*other, &ItemRecordset::GetName), "renamed at once") << "stored for every program";
 }
 
 // Two objects begin a new item each under one group before either stores: the record id known at once is the same

@@ -1,4 +1,8 @@
 // Transfers between databases: merging with the conflict questions, export of a product's items, import by mask.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -299,6 +303,62 @@ TEST_F(Transfer, TheItemsOfAProductGoIntoANewFile) {
   EXPECT_EQ(db->ExportProduct("VZT-A", kept.c_str(), Report, &progress), kItemDbStopped);
   EXPECT_EQ(dir.Read("kept.mdb"), "kept");
   EXPECT_FALSE(std::filesystem::exists(kept + ".part"));
+}
+
+// A product export killed in its middle (a child process killed at its second item) leaves the target as it was
+// and its new file, with that file's journal, beside it; the next export onto the target, or the next open of the
+// target for writing, removes them. A file of that name that an export is writing now (held from its start) makes
+// the export answer that the target is in use, and one that no export left (neither empty nor an item database) is
+// left alone: the export is refused.
+TEST_F(Transfer, AKilledExportsFileGoesAtTheNextExportOrOpen) {
+  const std::string target = dir / "product.mdb";
+  const std::string part = target + ".part";
+  const std::string journal = part + "-journal";
+  const auto killedExport = [&] {
+    const std::string kept = "the file there before";
+    dir.Write("product.mdb", kept);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Database source = OpenB(path, 1);
+      const auto killAtSecond = [](int code, LONG_PTR, LONG_PTR, void* seen) {
+        if (code == 32 && ++*static_cast<int*>(seen) == 2) ::raise(SIGKILL);
+        return 1;
+      };
+      int seen = 0;
+      if (source != nullptr) source->ExportProduct("VZT-A", target.c_str(), killAtSecond, &seen);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(dir.Read("product.mdb"), kept);
+    EXPECT_TRUE(std::filesystem::exists(part));
+  };
+
+  killedExport();
+  ASSERT_EQ(db->ExportProduct("VZT-A", target.c_str(), nullptr, nullptr), kItemDbOk) << "the next export";
+  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_NE(OpenB(target, 1), nullptr);
+
+  killedExport();
+  std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_NE(OpenB(target, 1), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(part)) << "an open for reading changes nothing";
+  EXPECT_NE(OpenB(target, 0), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(part)) << "the next open for writing";
+  EXPECT_FALSE(std::filesystem::exists(journal));
+
+  {
+    Connection exporting(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    exporting.Exec("BEGIN EXCLUSIVE");
+    EXPECT_EQ(db->ExportProduct("VZT-A", target.c_str(), nullptr, nullptr), kItemDbOtherBusy);
+    EXPECT_TRUE(std::filesystem::exists(part));
+    exporting.Exec("ROLLBACK");
+  }
+  dir.Write("product.mdb.part", "notes of the user's");
+  EXPECT_EQ(db->ExportProduct("VZT-A", target.c_str(), nullptr, nullptr), kItemDbFailed);
+  EXPECT_EQ(dir.Read("product.mdb.part"), "notes of the user's");
 }
 
 // Stopped after two items: those two stay, the rest are not copied, and the count of the copied items still ends

@@ -6,6 +6,7 @@
 
 #include "item_database.h"
 #include "itemdb_fixture.h"
+#include "support/damaged_page.h"
 
 namespace qor::itemdb::test {
 namespace {
@@ -155,6 +156,37 @@ TEST_F(Views, TheListShowsTheRecordsOfAGroup) {
   ASSERT_EQ(store->FillListInto(list, 1), kItemDbOk);
   EXPECT_EQ(list.rows.size(), 4u);  // the groups of the duct types
   EXPECT_EQ(store->FillListInto(list, 7), kItemDbWrongKind);
+}
+
+// A group whose records cannot all be read (a page of the records table zeroed, as a disk error leaves it, under
+// the 300 items added to it): filling its node or the list answers the failure and leaves the view as it was, never
+// a shorter list that looks whole.
+TEST_F(Views, AGroupThatCannotBeReadLeavesItsNodeAndTheListAsTheyWere) {
+  constexpr int kGroup = 2;  // "Rectangular ducts": 15 records in the sample
+  store.reset();
+  db.reset();
+  ASSERT_EQ(qor::test::AddPlainItems(path, kGroup, 1000, 300), "");
+  store = ItemDatabase::Open(path, nullptr, OpenMode::ReadWrite);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->FillTreeInto(tree, root), kItemDbOk);
+  HTREEITEM types = tree.Find(root, "Duct types");
+  ASSERT_EQ(store->FillTreeInto(tree, types), kItemDbOk);
+  HTREEITEM rect = tree.Find(types, "Rectangular ducts");
+  ASSERT_EQ(store->FillTreeInto(tree, rect), kItemDbOk);
+  const std::vector<std::string> shown = tree.Texts(rect);
+  ASSERT_EQ(shown.size(), 315u);
+  FakeList list;
+  ASSERT_EQ(store->FillListInto(list, kGroup), kItemDbOk);
+  ASSERT_EQ(list.rows.size(), 315u);
+
+  store.reset();
+  ASSERT_NE(qor::test::ZeroPageHoldingRow(path, "records", 1150), 0u);
+  store = ItemDatabase::Open(path, nullptr, OpenMode::ReadWrite);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->FillTreeInto(tree, rect), kItemDbFailed);
+  EXPECT_EQ(tree.Texts(rect), shown);
+  EXPECT_EQ(store->FillListInto(list, kGroup), kItemDbFailed);
+  EXPECT_EQ(list.rows.size(), 315u);
 }
 
 TEST_F(Views, MovingARecordChangesItsGroupAndItsNode) {

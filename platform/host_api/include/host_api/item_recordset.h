@@ -36,10 +36,15 @@
 // cursor, Rollback, or opening another record drops what was set and not stored. A database opened for reading
 // only refuses every change with kItemDbReadOnly.
 //
+// Transactions (BeginTrans .. CommitTrans or Rollback) nest. One ends with a CommitTrans that answers 0, and with
+// every Rollback, whatever it answers: a failed rollback still takes the transaction back. A CommitTrans that fails
+// leaves it open, for the caller to roll back (or commit again); kItemDbNoTransaction from either says that none
+// is open (also when the storage took one back by itself after a failure of the disk).
+//
 // Several objects, of this program or of others, may have one file open. An operation that meets the file held by
 // another one (a writer in a transaction) waits up to two seconds for it, then answers kItemDbBusy having done
 // nothing; inside a transaction of the caller's, what the transaction did before stays for the caller to commit
-// or roll back.
+// or roll back. A transfer tells its other file apart: kItemDbOtherBusy when that one is held.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +71,9 @@ enum ItemDbResult : int {
   kItemDbBadData = 12,       // definition bytes or a DXF file that cannot be read
   kItemDbWrongKind = 13,     // an item operation on a group, or a group operation on an item
   kItemDbBusy = 14,  // another program holds the file (it is writing to it): nothing was done; try again later
+  // A transfer's other file (MergeItems' target, ExportProduct's target, ImportByMask's source) is held by another
+  // program: as kItemDbBusy, for that file.
+  kItemDbOtherBusy = 15,
 };
 
 // Table codes of the edit protocol (AddNew, AddNewItem, Edit, Update, Delete).
@@ -210,8 +218,9 @@ using ItemProgressCallback = int (*)(int code, LONG_PTR first, LONG_PTR second, 
 // (path, password or null, mode 0 read and write / 1 read only, 256) -> a new object or null. With null the
 // thread's last error (GetLastError) tells why: ERROR_SHARING_VIOLATION while another program holds the file (it is
 // writing to it; the open waited two seconds for it), ERROR_FILE_NOT_FOUND for a missing file, ERROR_ACCESS_DENIED
-// for a file mode 0 may not write, ERROR_INVALID_DATA for a file that is no item database, is damaged, or wants
-// another password. qor7rs_new_c tells the same.
+// for a file mode 0 may not write, ERROR_UNKNOWN_REVISION for an item database of a newer layout (made by a newer
+// version of the library), ERROR_INVALID_DATA for a file that is no item database, is damaged, or wants another
+// password. qor7rs_new_c tells the same.
 using Qor7rsNewBFn = ItemRecordset* (*)(const char* path, const char* password, int mode, int reserved);
 // (path, context from GetTransferContext) -> a new object or null.
 using Qor7rsNewCFn = ItemRecordset* (*)(const char* path, int context);
@@ -222,253 +231,20 @@ using Qor7rsDeleteFn = void (*)(ItemRecordset* database);
 }  // extern "C"
 
 struct ItemRecordset {
-  // ---- Use, state and database-wide values -------------------------------------------------------------------
   // Ends the use of an object handed over by the host or a caller, and frees it.
   virtual int Release() = 0;
-  // 0 when the object is usable at that level (0: the document's database or an export target; 4: an import
-  // source); kItemDbFailed when its file no longer answers.
-  virtual int CheckState(int level) = 0;
-  // (0) after an open by a user whose user number is not 0: code-list entries with negative numbers can then not
-  // be changed or deleted.
-  virtual int SetMode(int mode) = 0;
-  // (1) while the manager makes a newly selected record current, (0) after. Kept, not otherwise used.
-  virtual int SetSelectionPhase(int phase) = 0;
-  // The owner code of the database (4 bytes written to `code`; the first is the discipline letter), the caption of
-  // the tree's root (text out) and the default icon (-1 = none).
-  virtual int GetDatabaseDefaults(char* code, BSTR* caption, int* icon) = 0;
-  // The database's name, owned by the object (valid until the object is freed).
-  virtual const char* GetDatabaseName() = 0;
-  virtual int GetVersion(int* version) = 0;
-  // 1..99.
-  virtual int SetVersion(int version) = 0;
-  // The database's own text (its description), shown as the caption of the tree's root.
-  virtual int SetDatabaseText(const char* text) = 0;
-  // (letter 'E', 'T', 'V' or 'Z' as an int, first icon id of the discipline 8000, 6000, 7000 or 5000).
-  virtual int SetDiscipline(int letter, int number) = 0;
-  // Checks the file and every definition; a short report goes into the buffer of 256 bytes.
-  virtual int Maintenance(char* buffer) = 0;
-  // (1 import / 0 export, 256) -> the context for qor7rs_new_c; 0 for any other mode.
-  virtual int GetTransferContext(int mode, int size) = 0;
-  // The module whose icon resources are the item icons and whose strings of the same ids are their captions; null
-  // when it is not there.
-  virtual HMODULE GetResourceModule() = 0;
+  // The operations (item_recordset_operations.h).
+#define QOR_ITEM_CALL(Result, Name, Parameters, Arguments) virtual Result Name Parameters = 0;
+#define QOR_ITEM_QUERY QOR_ITEM_CALL
+#include "host_api/item_recordset_operations.h"
+#undef QOR_ITEM_QUERY
+#undef QOR_ITEM_CALL
 
-  // ---- Navigation --------------------------------------------------------------------------------------------
-  // Makes a record current (-1: none, and 0).
-  virtual int GoToRecord(int recordId) = 0;
-  // Makes the item with that text ID current (0 when found).
-  virtual int GoToItemById(const char* itemId) = 0;
-  virtual int GetRecordId(int* recordId) = 0;
-  // The parent group's record id, 0 at the top level.
-  virtual int GetParentId(int* parentId) = 0;
-  // Every record, groups and items, in record id order; IsEOF is nonzero after the last (and before MoveFirst).
-  virtual int MoveFirst() = 0;
-  virtual int MoveNext() = 0;
-  virtual int IsEOF() = 0;
-  // The first and the next record (in record id order) matching a filter; the match becomes current. Filters:
-  // comparisons of the fields ID, Name, Comment (texts: = <> LIKE) and Type, Kind, Flags, Icon, Parent (whole
-  // numbers: = <> < > <= >=), with AND, OR, NOT and brackets; texts in double quotes (a quote doubled inside) or
-  // single quotes; LIKE patterns with * ? # [..] [!..], any letter case: `ID LIKE "VPH*" AND (Type=387)`. Any
-  // other form is refused with kItemDbBadFilter. FindNext goes on after the last match of the same filter, else
-  // after the current record.
-  virtual int FindFirst(const char* filter) = 0;
-  virtual int FindNext(const char* filter) = 0;
-  // Searches from the record id in `recordId` (0: from the start or the end), forward (direction 1) or backward
-  // (0), for a record whose text ID (kind 0), name (kind 1) or comment (kind 2) holds the text, without regard to
-  // case; the id found comes back in `recordId` and the record becomes current.
-  virtual int SearchKind0(int* recordId, const char* text, int direction) = 0;
-  virtual int SearchKind1(int* recordId, const char* text, int direction) = 0;
-  virtual int SearchKind2(int* recordId, const char* text, int direction) = 0;
-  // The same for an item's value of the "PROP" entry at `position` (0-based), or the cell of column `position` of
-  // any of its product tables (the columns are the "SQUE" entries).
-  virtual int SearchByProperty(int* recordId, const char* text, int position, int direction) = 0;
-  virtual int SearchBySque(int* recordId, const char* text, int position, int direction) = 0;
-
-  // ---- Views -------------------------------------------------------------------------------------------------
-  // Inserts the parent node's child records into a tree view (text: name; images: GetImageIndex of the icon; item
-  // data: record id, bit 31 for groups; groups with the children flag). `parent` of null: the top level, record 0.
-  virtual int FillTree(HWND treeView, int reserved, HTREEITEM parent) = 0;
-  // Fills a list view's columns and rows with the records of a group (item data: record id).
-  virtual int FillList(HWND listView, int groupId) = 0;
-  // The index of an icon in the small image list, or -1.
-  virtual int GetImageIndex(int icon) = 0;
-  virtual ItemImageListObject* GetSmallImageList() = 0;
-  virtual ItemImageListObject* GetLargeImageList() = 0;
-  // Moves or copies the dragged node's record under the target node's group (an item target: beside it, in its
-  // group), and updates the tree. Shift (4) places it before the target instead. A group cannot move into its own
-  // branch. Copies get new text IDs of the given ID series.
-  virtual int MoveItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int shift) = 0;
-  virtual int CopyItem(HWND treeView, HTREEITEM dragged, HTREEITEM target, int idSeries, int shift) = 0;
-
-  // ---- Enumerations and transfers ----------------------------------------------------------------------------
-  // Calls the callback once per child record of the group (0: the top level) with that record current; `branch`
-  // nonzero walks the whole branch (depth first); `which` 1 gives items only, any other value groups and items.
-  virtual int EnumerateItems(int groupId, ItemEnumCallback callback, void* context, int branch, int which) = 0;
-  // Called on the source: copies the branch (0: every record) into the target, asking the callback (see
-  // ItemMergeNotice). Returns kItemDbStopped when stopped; what was copied before stays.
-  virtual int MergeItems(ItemRecordset* target, int rootId, ItemMergeCallback callback, void* context) = 0;
-  // Writes the items that have product records of the "PROD" code (text) into a new database file at the path
-  // (a file there is replaced only when the export succeeds). kItemDbBusy before anything is reported when the file
-  // there is a database another program is writing to.
-  virtual int ExportProduct(const char* productCode, const char* targetPath, ItemProgressCallback callback,
-                            void* context) = 0;
-  // Copies the items of the database file at the path whose text IDs match the mask (LIKE rules) into this one.
-  // kItemDbBusy before anything is asked when the source, or this database (for writing), is held by another
-  // program; a file taken meanwhile ends the run after the count (31), with kItemDbBusy.
-  virtual int ImportByMask(const char* idMask, const char* sourcePath, ItemProgressCallback callback,
-                           void* context) = 0;
-
-  // ---- Record fields -----------------------------------------------------------------------------------------
-  virtual int GetItemId(BSTR* itemId) = 0;
-  virtual int SetItemId(const char* itemId) = 0;
-  // The next free text ID: the prefix's leading letters (completed from the database's owner code up to three),
-  // the ID series (0..9999, four digits), the separator, and the lowest free number of four digits. A prefix
-  // of the whole old ID is accepted (its letters are used).
-  virtual int NewItemId(const char* prefix, BSTR* itemId, int idSeries, int separator) = 0;
-  // Nonzero when the text ID has the ID form (three letters, four digits, a separator, four digits) and no
-  // record other than `recordId` has it.
-  virtual int CheckItemId(const char* itemId, int recordId) = 0;
-  virtual int GetName(BSTR* name) = 0;
-  virtual int SetName(const char* name) = 0;
-  virtual int GetComment(BSTR* comment) = 0;
-  virtual int SetComment(const char* comment) = 0;
-  virtual int GetType(int* type) = 0;
-  virtual int SetType(int type) = 0;
-  // Negative for a group, 0 or more for an item.
-  virtual int GetKind(int* kind) = 0;
-  virtual int SetKind(int kind) = 0;
-  virtual int GetFlags(int* flags) = 0;
-  virtual int SetFlags(int flags) = 0;
-  virtual int GetIcon(int* icon) = 0;
-  virtual int SetIcon(int icon) = 0;
-  // The 4-byte owner code, as a system string of 4 bytes.
-  virtual int GetOwnerCode(BSTR* code) = 0;
-  // The code's text: up to 4 bytes, the rest zero.
-  virtual int SetOwnerCode(const char* code) = 0;
-  // Gives every record of the group's branch the group's new owner code (stored at once).
-  virtual int PropagateOwnerCode(int groupId, const char* code) = 0;
-  virtual int EnumerateTypes(ItemOwnerCodeCallback callback, void* context) = 0;
-  // The descriptor of a field (ItemDbField), owned by the object; null for another number.
-  virtual const ItemFieldInfo* GetFieldInfo(int field) = 0;
-  // Three counters of a group's branch and of the database: records (groups and items), groups, and items that
-  // have at least one definition.
-  virtual int GetModuleCounts(int groupId, int* records, int* groups, int* withDefinitions) = 0;
-  virtual int GetDatabaseCounts(int* records, int* groups, int* withDefinitions) = 0;
-
-  // ---- Definitions -------------------------------------------------------------------------------------------
-  // The definition as a chain block (see the conventions); 0 and a null block when the item has none.
-  virtual int GetDefinitionA(BSTR* block) = 0;
-  virtual int GetDefinitionB(BSTR* block) = 0;
-  virtual int GetDefinitionC(BSTR* block) = 0;
-  virtual int GetDefinitionD(BSTR* block) = 0;
-  // The definition as bytes; 0 and a null array when the item has none.
-  virtual int GetDefinitionBytes(int definition, SAFEARRAY** bytes) = 0;
-  // Stores a definition (bytes as GetDefinitionBytes or ReadDxfFile give them; null removes it). Needs Edit (2).
-  virtual int SetDefinition(int definition, SAFEARRAY* bytes) = 0;
-  // The model-space entities of a DXF file as definition bytes (handles and owner pointers left out).
-  virtual int ReadDxfFile(const char* path, SAFEARRAY** bytes) = 0;
-  // Rewrites the current item's definition in its normal form: entities without a type dropped, a missing layer
-  // set to "0", and the item's flag bit set to whether it has the definition.
-  virtual int RepairDefinition(int definition) = 0;
-  // As RepairDefinition, and leaves out groups that say what is said anyway (colour and linetype BYLAYER) and
-  // entities repeated exactly.
-  virtual int CompressDefinition(int definition) = 0;
-  // Changes the colours of the entities of the item's definitions (A to D) whose type matches the mask (LIKE
-  // rules, "*" every type) by the map: in one pass, each such entity takes the new colour of the first pair whose
-  // old colour is the colour it had (an entity without a colour group counts as 256, BYLAYER), so pairs may swap
-  // or chain colours; a colour the map does not hold stays. A colour group is rewritten where there is one, else
-  // put after the entity's layer (after its type when it has none) unless the new colour is BYLAYER. Stored at
-  // once, the item's definitions together or none of them (kItemDbBadData, nothing changed, when one is not
-  // readable). Colours lie in 0..256.
-  virtual int ChangeColours(int recordId, const char* mask, const ItemColourPair* map, int count) = 0;
-  // The map of one pair.
+  // ChangeColours with the map of one pair.
   int ChangeColour(int recordId, const char* mask, int oldColour, int newColour) {
     const ItemColourPair pair{oldColour, newColour};
     return ChangeColours(recordId, mask, &pair, 1);
   }
-  // Nonzero when the current item has no part-wizard record yet.
-  virtual int LacksWizardRecord() = 0;
-
-  // ---- Texts of an item --------------------------------------------------------------------------------------
-  // Per definition A, B, C, D a count line, then four lines per parameter (name, number, kind, text), CR LF each.
-  virtual int GetParameterTable(BSTR* text) = 0;
-  virtual int SetParameterTable(const char* text) = 0;
-  // One CR-LF line per "PROP" entry, in the order of EnumerateCodeList("PROP"); values are cut to 255 bytes.
-  virtual int GetProperties(BSTR* text) = 0;
-  virtual int SetProperties(const char* text) = 0;
-  // The part list of the part-wizard record: rows "key|short name|range id|default|current|rest" ended by CR LF.
-  virtual int GetPartList(BSTR* text) = 0;
-  // The part wizard's writer of the same text; needs AddNew (4) or Edit (4).
-  virtual int SetPartList(const char* text) = 0;
-
-  // ---- Edit protocol -----------------------------------------------------------------------------------------
-  // Begins a new group (1) or item (3) under the parent (0: top level); its record id is known at once. When
-  // another program stored a record of that id before Update, Update gives the new record the next free id (and
-  // the last place among its siblings): GetRecordId after Update gives the id it was stored under.
-  virtual int AddNewItem(int parentId, int table) = 0;
-  virtual int AddNew(int table) = 0;
-  virtual int Edit(int table) = 0;
-  virtual int Update(int table) = 0;
-  // Deletes the current record of the table (1 or 3: the current record with its branch; 2: the current item's
-  // definitions; 4: its wizard record; 8, 16, 32: the current range, code entry, product record).
-  virtual int Delete(int table) = 0;
-  // Deletes the current record; a group with its whole branch.
-  virtual int DeleteItem() = 0;
-  // A transaction (they nest); Rollback also drops what was set and not stored.
-  virtual int BeginTrans() = 0;
-  virtual int CommitTrans() = 0;
-  virtual int Rollback() = 0;
-
-  // ---- Code lists ("PROP", "PROD", "MJ", "TYPE", "SQUE", "MQUE") ---------------------------------------------
-  // Once per entry, in record id order; `flag` is accepted and does not change the entries given.
-  virtual int EnumerateCodeList(const char* list, ItemCodeCallback callback, void* context, int flag) = 0;
-  virtual int GoToCodeRecord(int recordId) = 0;
-  // The list a new code record belongs to.
-  virtual int SetCodeList(const char* list) = 0;
-  virtual int GetCodeText(BSTR* text) = 0;
-  virtual int SetCodeText(const char* text) = 0;
-  virtual int GetCodeNumber(int* number) = 0;
-  virtual int SetCodeNumber(int number) = 0;
-  virtual int GetCodeName(BSTR* name) = 0;
-  virtual int SetCodeName(const char* name) = 0;
-  // Deletes a "PROD" entry and the product records of that code.
-  virtual int DeleteProductCode(int recordId) = 0;
-
-  // ---- Ranges ------------------------------------------------------------------------------------------------
-  virtual int EnumerateRanges(ItemRangeCallback callback, void* context) = 0;
-  virtual int GoToRangeRecord(int recordId) = 0;
-  virtual int GetRangeTitle(BSTR* title) = 0;
-  virtual int GetRangeLow(double* low) = 0;
-  virtual int GetRangeHigh(double* high) = 0;
-  virtual int GetRangeStatus(int* status) = 0;
-  virtual int SetRangeTitle(const char* title) = 0;
-  virtual int SetRangeLow(const double* low) = 0;
-  virtual int SetRangeHigh(const double* high) = 0;
-  virtual int SetRangeStatus(int status) = 0;
-  virtual int SetRangeComment(const char* comment) = 0;
-
-  // ---- Products ----------------------------------------------------------------------------------------------
-  // The "PROD" entries the current item has product records of.
-  virtual int EnumerateProducts(ItemCodeCallback callback, void* context, int reserved) = 0;
-  // (0 first / 1 next, "PROD" entry id, item record id): makes the item's next product record of that code
-  // current, in record id order; kItemDbNotFound (3) when there is none.
-  virtual int NextProduct(int next, int productCode, int itemId) = 0;
-  virtual int GoToProduct(int recordId) = 0;
-  virtual int GetProductId(int* recordId) = 0;
-  virtual int SetProductItem(int itemId) = 0;
-  virtual int SetProductCode(int productCode) = 0;
-  // The "MQUE" entry (0: none) and the "MJ" unit entry of the product record.
-  virtual int GetProductMque(int* entryId) = 0;
-  virtual int SetProductMque(int entryId) = 0;
-  virtual int GetProductUnit(int* entryId) = 0;
-  virtual int SetProductUnit(int entryId) = 0;
-  // Cells each ended by CR, rows joined by LF.
-  virtual int GetProductTable(BSTR* text) = 0;
-  virtual int SetProductTable(const char* text) = 0;
-  virtual int GetProductDate(ItemProductDate* date) = 0;
-  virtual int SetProductDate(const ItemProductDate* date) = 0;
-  virtual int GetProductAmount(double* amount) = 0;
-  virtual int SetProductAmount(const double* amount) = 0;
 
  protected:
   // Freed by Release or qor7rs_delete only.
