@@ -71,7 +71,6 @@ class comboHistory : public CComboBox {
   comboHistory(int maxCount, DWORD flags);
   ~comboHistory() override;
 
-  int MaxCount() const { return maxCount_; }
   DWORD Flags() const { return flags_; }
   int SortModeOf() const { return static_cast<int>((flags_ >> 8) & 0xFF); }
 

@@ -81,7 +81,6 @@ class CEditListCtrl : public CListCtrl {
 
   // ---- state ----
   bool IsEditing() const { return editing_; }
-  bool EndedByKey() const { return endedByKey_; }
   int CurrentRow() const { return currentRow_; }
   int CurrentColumn() const { return currentColumn_; }
   // The column whose drop-down button is shown; 0: none.

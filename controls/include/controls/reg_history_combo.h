@@ -58,7 +58,6 @@ class RegHistoryCombo : public CComboBox {
   RegHistoryCombo(DWORD options, int inputKind);
 
   DWORD Options() const { return options_; }
-  int InputKindOf() const { return inputKind_; }
   bool IsDroppedDown() const { return droppedDown_; }
 
   // The character that reaches the control for a typed character under an input kind, or -1 when it is refused.

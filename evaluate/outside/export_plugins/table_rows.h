@@ -20,8 +20,6 @@ class TableRows {
   std::size_t rows() const { return rows_; }
   std::size_t columns() const { return columns_; }
   std::size_t sumRows() const { return sumRows_; }
-  // The length of all fields together.
-  std::size_t text_size() const { return text_.size(); }
   std::string_view Field(std::size_t row, std::size_t column) const {
     const std::size_t index = row * columns_ + column;
     const std::size_t begin = index == 0 ? 0 : ends_[index - 1];

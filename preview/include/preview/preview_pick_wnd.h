@@ -84,7 +84,6 @@ class PreviewPickWnd : public PreviewViewWnd {
   // The selected part's point; false when none is selected or the number names no part.
   bool GetSelectedPartPoint(Point3D& point) const;
   int GetSelectedPart() const { return selectedPart_; }
-  int GetDisplayMode() const { return displayMode_; }
   const NodeList& GetParts() const { return parts_; }
   // The layer of the entity converted last.
   const std::string& GetLayer() const { return layer_; }

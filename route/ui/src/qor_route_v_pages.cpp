@@ -386,11 +386,6 @@ void CQorRouteV::RefreshSectionInPages(RouteSegment& section) {
   UpdateOkState();
 }
 
-void CQorRouteV::ShowSectionInPages(RouteSegment* section) {
-  if (section == nullptr && !SelectedSections.empty()) section = Sections.GetAt(SelectedSections.back());
-  if (section != nullptr) SectionToPage(*section);
-}
-
 void CQorRouteV::SectionsToPages() {
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     if (k == CurrentSection) continue;

@@ -385,9 +385,3 @@ GLEntity* RoutePreviewViewWnd::AddSceneEntity(std::unique_ptr<GLEntity> entity, 
   const int colour = entity->GetColor();
   return Place(std::move(entity), colour, name != 0, name, true);
 }
-
-GLEntity* RoutePreviewViewWnd::AddNamedEntity(std::unique_ptr<GLEntity> entity, int name) {
-  if (entity == nullptr) return nullptr;
-  const int colour = entity->GetColor();
-  return Place(std::move(entity), colour, true, name, true);
-}

@@ -21,7 +21,6 @@ class EntityPlane {
   // The plane of the entity the chain begins with (its group 210 before any extended data).
   static EntityPlane Of(const resbuf_16* entity);
 
-  bool IsWorld() const { return world_; }
   const InfoPoint& Normal() const { return z_; }
   // A point of the plane's coordinates in the world, and back.
   InfoPoint ToWorld(const InfoPoint& point) const;

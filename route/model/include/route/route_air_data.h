@@ -101,7 +101,6 @@ class RouteAirData : public RouteObject {
     sumSection_ = section;
   }
   void TakeSum() const { sumFrom_ = nullptr; }
-  bool WaitsForSum() const { return sumFrom_ != nullptr; }
   double StoredFlow() const { return flow_; }
   void StoreFlow(double flow) { flow_ = flow; }
 

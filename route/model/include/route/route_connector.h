@@ -44,8 +44,6 @@ class RouteConnector {
 
   // Gives the connector its markers (any may be null) and lets it move them from now on.
   void AttachMarkers(RoutePreviewEntity* firstEdge, RoutePreviewEntity* secondEdge, RoutePreviewEntity* axis);
-  // True for a copy that does not move its markers.
-  bool IsCopy() const { return copy_; }
 
   // The name of a parameter that sizes this end: NameText without its first character; when the rest holds "/",
   // the part before it (second false) or the part after it without its first character (second true). "" for an

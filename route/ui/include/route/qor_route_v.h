@@ -382,8 +382,6 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void SelectionToPageLoss();
   // The air quantity page, the dimensions page's side and the section's sizes take the section; then OK's state.
   void RefreshSectionInPages(RouteSegment& section);
-  // SectionToPage for the section (null: the last selected one).
-  void ShowSectionInPages(RouteSegment* section);
   // SectionToPage for every section, the current one last, then the losses of the current one.
   void SectionsToPages();
   // The route's values brought up to date (UpdateRouteValues), then shown on the losses page with the section's.

@@ -136,8 +136,6 @@ class RoutePreviewViewWnd : public PreviewViewWnd {
   // An entity the caller made (the scene takes it): its colour through the colour rule, the line width; named
   // when name is not 0.
   GLEntity* AddSceneEntity(std::unique_ptr<GLEntity> entity, int name);
-  // The same, always named; nothing at all for null.
-  GLEntity* AddNamedEntity(std::unique_ptr<GLEntity> entity, int name);
 
   // The width every entity made or added from now on gets.
   float LineWidth;
@@ -240,7 +238,6 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
     limitOnly_ = limitOnly;
   }
   void SetDisplayMode(int mode) { displayMode_ = mode; }
-  int GetDisplayMode() const { return displayMode_; }
   // The drag and idle cursors of mouse mode 1 (pan) and 2 (zoom) from the current resource library.
   void SetPanCursors(int dragId, int idleId);
   void SetZoomCursors(int dragId, int idleId);

@@ -47,7 +47,6 @@ class CPageOptionDwg : public CPropertyPage {
   void LoadFromEvaluation();
   // Keeps the target and enables the controls for it; the label and number of 14078 follow at the next exchange.
   void SetExportKind(QvDatTableType::QvTabExport kind);
-  QvDatTableType::QvTabExport ExportKind() const { return m_exportKind; }
 
   BOOL OnInitDialog() override;
   void OnOK() override;
