@@ -235,15 +235,13 @@ CRouteEditDlg::SizeText CRouteEditDlg::SizeTextOf(const RouteConnector& connecto
 
 void CRouteEditDlg::WriteDimensions(const RouteDesign& writer, const std::vector<SizeText>& texts,
                                     const RouteDesign::LabelStyle& style) {
-  for (const SizeText& text : texts) {
-    writer.WriteSizeTexts(Point3D(text.at.x, text.at.y, 0.0), Vector3D(text.along.x, text.along.y, text.along.z),
-                          text.first, text.second, style);
-  }
+  for (const SizeText& text : texts) WriteDimensionText(writer, text, style);
 }
 
-void CRouteEditDlg::WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
+void CRouteEditDlg::WriteDimensionText(const RouteDesign& writer, const SizeText& text,
                                        const RouteDesign::LabelStyle& style) {
-  WriteDimensions(writer, {SizeTextOf(connector)}, style);
+  writer.WriteSizeTexts(Point3D(text.at.x, text.at.y, 0.0), Vector3D(text.along.x, text.along.y, text.along.z),
+                        text.first, text.second, style);
 }
 
 void CRouteEditDlg::WriteBackTexts(const std::vector<SizeText>& written, const RouteDesign::LabelStyle& style) {

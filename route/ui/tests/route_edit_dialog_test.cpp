@@ -913,9 +913,9 @@ TEST_F(RouteEditOutputTest, ARectangularEndHasItsWidthOnTheBaselineAndItsHeightT
   end.Direction = AcGeVector3d(1, 0, 0);
   RouteDesign::LabelStyle style;
   style.Height = 10;
-  dialog.WriteDimensionText(writer, end, style);
+  dialog.WriteDimensionText(writer, CRouteEditDlg::SizeTextOf(end), style);
   end.ValueText = "160";
-  dialog.WriteDimensionText(writer, end, style);
+  dialog.WriteDimensionText(writer, CRouteEditDlg::SizeTextOf(end), style);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"400 @98,0 v0", "200 @102,0 v3", "%%c160 @98,0 v0"}));
 }
 

@@ -203,9 +203,8 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   static SizeText SizeTextOf(const RouteConnector& connector);
   void WriteDimensions(const RouteDesign& writer, const std::vector<SizeText>& texts,
                        const RouteDesign::LabelStyle& style);
-  // One connector's size text.
-  void WriteDimensionText(const RouteDesign& writer, const RouteConnector& connector,
-                          const RouteDesign::LabelStyle& style);
+  // One connector's size texts.
+  void WriteDimensionText(const RouteDesign& writer, const SizeText& text, const RouteDesign::LabelStyle& style);
   // The texts read with the route go back as they were, but for those that a size text written at its connector
   // (the same text, within the text height of the connector's axis point) replaces.
   void WriteBackTexts(const std::vector<SizeText>& written, const RouteDesign::LabelStyle& style);
