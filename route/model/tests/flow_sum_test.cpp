@@ -27,7 +27,7 @@ RouteSegment& SizedSegment(RouteDesign& design, FakeScene& scene, const Point3D&
 
 class FlowSum : public ::testing::Test {
  protected:
-  FlowSum() { dialog.Hooks = &window; }
+  FlowSum() { design.Hooks = &window; }
 
   // Gives the segment a flow label and a terminal with its own label, as the preview does.
   FakeEntity* Label(RouteSegment& segment) {
@@ -48,7 +48,7 @@ class FlowSum : public ::testing::Test {
 
   FakeScene scene;
   RecordingDialog window;
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
 };
 
 // Two leaves a and b join at a node from which c and then d lead to the route's single end.
@@ -57,11 +57,11 @@ class FlowSum : public ::testing::Test {
 //            |
 //   a ------>+---- c ---->+---- d ---->|
 TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(1000, 0, 0));
-  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& d = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(design, scene, Point3D(1000, 1000, 0), Point3D(1000, 0, 0));
+  RouteSegment& c = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& d = SizedSegment(design, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(design.Sections);
   FakeEntity* cLabel = Label(c);
   FakeEntity* end = Terminal(d);
 
@@ -90,10 +90,10 @@ TEST_F(FlowSum, TowardTheEndEachSegmentSumsWhatJoinsIt) {
 
 // A change is carried only as far as it changes sums: beyond a segment whose sum stays, nothing is touched.
 TEST_F(FlowSum, AnUnchangedSumEndsTheWalk) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& c = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& c = SizedSegment(design, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(design.Sections);
   FakeEntity* bLabel = Label(b);
   FakeEntity* end = Terminal(c);
   SetOwnFlow(a, 0, "150");
@@ -126,12 +126,12 @@ TEST_F(FlowSum, AnUnchangedSumEndsTheWalk) {
 //                     ^
 //   s ------------->+ ---- a ---->+---- a2 ---->
 TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
-  dialog.SystemIndex = 1;
-  RouteSegment& s = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& a2 = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  design.SystemIndex = 1;
+  RouteSegment& s = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& b = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& a2 = SizedSegment(design, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(design.Sections);
   FakeEntity* start = Terminal(s);
 
   SetOwnFlow(a2, 1, "100");
@@ -148,10 +148,10 @@ TEST_F(FlowSum, AwayFromTheStartEachSegmentSumsWhatLeavesIt) {
 
 // A route that closes on itself: a -> b -> c -> a. Carrying a change around it must end.
 TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = SizedSegment(design, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  LinkNeighbours(design.Sections);
   ASSERT_EQ(c.FindNext(), &a);
 
   for (int sense : {0, 1}) {
@@ -167,10 +167,10 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBack) {
 // The walk knows the segments it reached by their places in the route; a segment whose number names another place
 // (or none) is still known by itself.
 TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = SizedSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  RouteSegment& c = SizedSegment(dialog, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = SizedSegment(design, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  RouteSegment& c = SizedSegment(design, scene, Point3D(1000, 1000, 0), Point3D(0, 0, 0));
+  LinkNeighbours(design.Sections);
   for (std::int32_t bIndex : {a.Index, 99, -1}) {
     b.Index = bIndex;
     window.journal.clear();
@@ -183,10 +183,10 @@ TEST_F(FlowSum, ALoopEndsWhereTheWalkComesBackWhateverTheSegmentsNumbers) {
 // A segment not sized yet has no values to work out from its flow: its sum and its label are carried on, but it is
 // neither refreshed on the page nor recalculated, so a long route costs little more than its sums.
 TEST_F(FlowSum, AnUnsizedSegmentCarriesItsSumWithoutARefresh) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& b = qor::route::test::AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& c = SizedSegment(dialog, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& b = qor::route::test::AddSegment(design, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& c = SizedSegment(design, scene, Point3D(2000, 0, 0), Point3D(3000, 0, 0));
+  LinkNeighbours(design.Sections);
   FakeEntity* bLabel = Label(b);
   SetOwnFlow(a, 0, "120");
   EXPECT_EQ(b.Air->Flow(), 120);
@@ -197,7 +197,7 @@ TEST_F(FlowSum, AnUnsizedSegmentCarriesItsSumWithoutARefresh) {
 
 // A flow label shows the flow as "%.0f" does, whole numbers and others alike, with its unit.
 TEST_F(FlowSum, AFlowLabelShowsTheFlowRoundedToWholeCubicMetresAnHour) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   FakeEntity* end = Terminal(a);
   for (const char* flow : {"300", "0", "2.5", "3.5", "1234567", "99.49"}) {
     SetOwnFlow(a, 0, flow);
@@ -208,7 +208,7 @@ TEST_F(FlowSum, AFlowLabelShowsTheFlowRoundedToWholeCubicMetresAnHour) {
 }
 
 TEST_F(FlowSum, ATerminalWithoutItsLabelIsLeftAlone) {
-  RouteSegment& a = SizedSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& a = SizedSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   a.Terminal.Reset(std::make_unique<RouteAirData>());
   SetOwnFlow(a, 0, "80");
   EXPECT_EQ(a.Terminal->Flow(), 0);

@@ -71,16 +71,16 @@ ResbufChain ParameterChain(const Parameters& parameters) {
 void Check(const Case& row, double incoming = kIncoming) {
   SCOPED_TRACE(row.name);
   FakeScene scene;
-  RouteDesign dialog(1000);
-  RouteSegment segment(&dialog, 0, nullptr);
+  RouteDesign design(1000);
+  RouteSegment segment(&design, 0, nullptr);
   AttachPreview(segment, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
   segment.Dimensions->TypeMatch = row.typeMatch;
 
-  RouteSegment straight(&dialog, 1, nullptr);
-  RouteSegment branch(&dialog, 2, nullptr);
+  RouteSegment straight(&design, 1, nullptr);
+  RouteSegment branch(&design, 2, nullptr);
   if (row.node) {
     const Node& node = *row.node;
-    dialog.SystemIndex = node.sense;
+    design.SystemIndex = node.sense;
     segment.Air->SetFlow(node.flow);
     RouteSegmentArray& list = node.sense == 0 ? segment.Previous : segment.Next;
     if (node.straight) {
@@ -98,7 +98,7 @@ void Check(const Case& row, double incoming = kIncoming) {
 
   const ResbufChain parameters = ParameterChain(row.parameters);
   double zeta = incoming;
-  const double result = dialog.LocalLossCoefficient(&segment, parameters.get(), row.itemId, row.type, zeta);
+  const double result = design.LocalLossCoefficient(&segment, parameters.get(), row.itemId, row.type, zeta);
   EXPECT_NEAR(result, row.expected, 1e-9);
   EXPECT_EQ(zeta, result) << "the result is also left in zeta";
 }

@@ -15,8 +15,8 @@ using qor::route::test::RecordingDialog;
 
 // Adds a segment with a loss per metre (text), a length in drawing units, straight ducts in millimetres and a sum
 // of local losses.
-RouteSegment& Add(RouteDesign& dialog, const char* lossPerMetre, double length, double extra, double local) {
-  RouteSegment& segment = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
+RouteSegment& Add(RouteDesign& design, const char* lossPerMetre, double length, double extra, double local) {
+  RouteSegment& segment = design.Sections.Emplace(&design, design.Sections.GetSize(), nullptr);
   segment.SetLossPerMetreText(lossPerMetre);
   segment.Dimensions->LengthSum = length;
   segment.Dimensions->ExtraLength = extra;
@@ -39,66 +39,66 @@ TEST(LossTotals, FrictionIsRTimesTheLengthInMetres) {
       {"metre drawing: 5 units", 1, 5, 0},
   };
   for (const Row& row : rows) {
-    RouteDesign dialog(row.unitsPerMetre);
-    Add(dialog, "1.25", row.length, row.extra, 3.5);
+    RouteDesign design(row.unitsPerMetre);
+    Add(design, "1.25", row.length, row.extra, 3.5);
     double friction = 0;
     double local = 0;
-    dialog.SumSectionLosses(&dialog.Sections, friction, local);
+    design.SumSectionLosses(&design.Sections, friction, local);
     EXPECT_DOUBLE_EQ(friction, 1.25 * 5) << row.name;
     EXPECT_DOUBLE_EQ(local, 3.5) << row.name;
   }
 }
 
 TEST(LossTotals, SumsAddToWhatTheCallerStartedWith) {
-  RouteDesign dialog(1000);
-  Add(dialog, "2", 1000, 0, 1);
-  dialog.Sections.AddEmpty();  // an index without a segment is passed over
-  Add(dialog, "0.5", 2000, 2000, 0.25);
-  Add(dialog, "n/a", 9000, 0, 0);  // a text that does not parse counts as 0 Pa/m
+  RouteDesign design(1000);
+  Add(design, "2", 1000, 0, 1);
+  design.Sections.AddEmpty();  // an index without a segment is passed over
+  Add(design, "0.5", 2000, 2000, 0.25);
+  Add(design, "n/a", 9000, 0, 0);  // a text that does not parse counts as 0 Pa/m
   double friction = 10;
   double local = 20;
-  dialog.SumSectionLosses(&dialog.Sections, friction, local);
+  design.SumSectionLosses(&design.Sections, friction, local);
   EXPECT_DOUBLE_EQ(friction, 10 + 2 * 1 + 0.5 * 4);
   EXPECT_DOUBLE_EQ(local, 20 + 1 + 0.25);
-  dialog.SumSectionLosses(nullptr, friction, local);
+  design.SumSectionLosses(nullptr, friction, local);
   EXPECT_DOUBLE_EQ(friction, 14);
 }
 
 class FillLossTotals : public ::testing::Test {
  protected:
   FillLossTotals() {
-    dialog.Hooks = &window;
-    dialog.LastT = "20";
-    dialog.LastRo = "1.2";
+    design.Hooks = &window;
+    design.LastT = "20";
+    design.LastRo = "1.2";
     // The longest path: a (1.25 Pa/m over 4 m, 3 Pa local); the route adds b (0.5 Pa/m over 2 m, 1.5 Pa).
-    a = &Add(dialog, "1.25", 4000, 0, 3);
-    b = &Add(dialog, "0.5", 2000, 0, 1.5);
-    dialog.LongestPath.Add(a);
+    a = &Add(design, "1.25", 4000, 0, 3);
+    b = &Add(design, "0.5", 2000, 0, 1.5);
+    design.LongestPath.Add(a);
   }
 
   RecordingDialog window;
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
   RouteSegment* a = nullptr;
   RouteSegment* b = nullptr;
 };
 
 TEST_F(FillLossTotals, WritesTheSumsTheExtraLossesAndTheTotals) {
-  dialog.LastLoss1 = "12.345";
-  dialog.LastLoss2 = "";
-  dialog.LastLoss3 = "abc";
-  dialog.LastLoss4 = "10";
-  dialog.LastLoss5 = "0.004";
-  dialog.FillLossTotals(nullptr);
+  design.LastLoss1 = "12.345";
+  design.LastLoss2 = "";
+  design.LastLoss3 = "abc";
+  design.LastLoss4 = "10";
+  design.LastLoss5 = "0.004";
+  design.FillLossTotals(nullptr);
 
   EXPECT_EQ(window.Shown(RouteLossPage::kFrictionPath), "5.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kLocalPath), "3.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kFrictionRoute), "6.00") << "5 + 0.5 x 2";
   EXPECT_EQ(window.Shown(RouteLossPage::kLocalRoute), "4.50");
-  EXPECT_EQ(dialog.LastLoss1, "12.35") << "the printf rounding";
-  EXPECT_EQ(dialog.LastLoss2, "0.00");
-  EXPECT_EQ(dialog.LastLoss3, "0.00");
-  EXPECT_EQ(dialog.LastLoss4, "10.00");
-  EXPECT_EQ(dialog.LastLoss5, "0.00");
+  EXPECT_EQ(design.LastLoss1, "12.35") << "the printf rounding";
+  EXPECT_EQ(design.LastLoss2, "0.00");
+  EXPECT_EQ(design.LastLoss3, "0.00");
+  EXPECT_EQ(design.LastLoss4, "10.00");
+  EXPECT_EQ(design.LastLoss5, "0.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1), "12.35");
   EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1 + 3), "10.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kExtraLoss1 + 4), "0.00");
@@ -110,14 +110,14 @@ TEST_F(FillLossTotals, WritesTheSumsTheExtraLossesAndTheTotals) {
 }
 
 TEST_F(FillLossTotals, WithoutExtraLossesTheTotalIsTheRouteLoss) {
-  dialog.FillLossTotals(nullptr);
+  design.FillLossTotals(nullptr);
   EXPECT_EQ(window.Shown(RouteLossPage::kTotalPath), "8.00") << "R1 + Z1";
   EXPECT_EQ(window.Shown(RouteLossPage::kTotalRoute), "10.50");
 }
 
 TEST_F(FillLossTotals, AnEmptyLongestPathGivesZeroWhileTheRouteStillShows) {
-  dialog.LongestPath.RemoveAll();
-  dialog.FillLossTotals(nullptr);
+  design.LongestPath.RemoveAll();
+  design.FillLossTotals(nullptr);
   EXPECT_EQ(window.Shown(RouteLossPage::kFrictionPath), "0.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kLocalPath), "0.00");
   EXPECT_EQ(window.Shown(RouteLossPage::kFrictionRoute), "6.00");
@@ -129,7 +129,7 @@ TEST_F(FillLossTotals, TheSegmentsHydraulicsAreRefreshedFirst) {
   b->SetRoughness("0.15");
   b->Dimensions->HydraulicDiameter = 500;
   b->Dimensions->Velocity = 3;
-  dialog.FillLossTotals(b);
+  design.FillLossTotals(b);
   EXPECT_NEAR(b->Dimensions->Viscosity, 1.5117e-5, 1e-9);
   EXPECT_EQ(b->GetLossPerMetre(), "0.21");
   EXPECT_EQ(window.Shown(RouteLossPage::kLossPerMetre), "0.21") << "the losses page is the current tab";
@@ -138,28 +138,28 @@ TEST_F(FillLossTotals, TheSegmentsHydraulicsAreRefreshedFirst) {
 
 TEST_F(FillLossTotals, NothingChangesBeforeTheLossesPageExists) {
   window.pageExists = false;
-  dialog.LastLoss1 = "12.345";
+  design.LastLoss1 = "12.345";
   b->SetRoughness("0.15");
   b->Dimensions->HydraulicDiameter = 500;
   b->Dimensions->Velocity = 3;
-  dialog.FillLossTotals(b);
+  design.FillLossTotals(b);
   EXPECT_EQ(b->Dimensions->Viscosity, 0) << "not even the segment's values";
   EXPECT_EQ(b->GetLossPerMetre(), "0.5");
-  EXPECT_EQ(dialog.LastLoss1, "12.345");
+  EXPECT_EQ(design.LastLoss1, "12.345");
   EXPECT_TRUE(window.journal.empty());
 
-  dialog.Hooks = nullptr;
-  dialog.FillLossTotals(b);
+  design.Hooks = nullptr;
+  design.FillLossTotals(b);
   EXPECT_EQ(b->Dimensions->Viscosity, 0) << "no window side at all";
 }
 
 TEST(StandardSizes, ListsComeFromTheRouteSettings) {
   qor::test::TempDir dir;
   const std::string path = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,125,160\r\nHranate=100,150,200,\r\n");
-  RouteDesign dialog(1000);
-  EXPECT_EQ(dialog.LoadStandardSizes(path), "");
-  EXPECT_EQ(dialog.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
-  EXPECT_EQ(dialog.RectSizes, (std::vector<std::string>{"100", "150", "200"}));
+  RouteDesign design(1000);
+  EXPECT_EQ(design.LoadStandardSizes(path), "");
+  EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
+  EXPECT_EQ(design.RectSizes, (std::vector<std::string>{"100", "150", "200"}));
 }
 
 // A list the profile lacks comes from the module's defaults; one that neither has is named and left empty, never
@@ -189,10 +189,10 @@ TEST(StandardSizes, AListTheProfileLacksComesFromTheDefaultsAndOneNeitherHasIsNa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile + " / " + c.defaults);
-    RouteDesign dialog(1000);
-    EXPECT_EQ(dialog.LoadStandardSizes(c.profile, c.defaults), c.missing);
-    EXPECT_EQ(dialog.RoundSizes, c.round);
-    EXPECT_EQ(dialog.RectSizes, c.rect);
+    RouteDesign design(1000);
+    EXPECT_EQ(design.LoadStandardSizes(c.profile, c.defaults), c.missing);
+    EXPECT_EQ(design.RoundSizes, c.round);
+    EXPECT_EQ(design.RectSizes, c.rect);
   }
 }
 

@@ -22,48 +22,48 @@ using qor::route::test::Near;
 using qor::route::test::SegmentPreview;
 
 TEST(RouteSegmentArrays, LookupsOutsideTheArrayGiveNull) {
-  RouteDesign dialog(1000);
-  RouteSegment* first = &dialog.Sections.Emplace(&dialog, 0, nullptr);
-  dialog.Sections.AddEmpty();  // an index without a segment
-  EXPECT_EQ(dialog.Sections.GetSize(), 2);
-  EXPECT_EQ(dialog.Sections.GetAt(0), first);
-  EXPECT_EQ(dialog.Sections.GetAt(1), nullptr);
-  EXPECT_EQ(dialog.Sections.GetAt(2), nullptr) << "the count itself";
-  EXPECT_EQ(dialog.Sections.GetAt(-1), nullptr);
+  RouteDesign design(1000);
+  RouteSegment* first = &design.Sections.Emplace(&design, 0, nullptr);
+  design.Sections.AddEmpty();  // an index without a segment
+  EXPECT_EQ(design.Sections.GetSize(), 2);
+  EXPECT_EQ(design.Sections.GetAt(0), first);
+  EXPECT_EQ(design.Sections.GetAt(1), nullptr);
+  EXPECT_EQ(design.Sections.GetAt(2), nullptr) << "the count itself";
+  EXPECT_EQ(design.Sections.GetAt(-1), nullptr);
 
   // A path refers to the segments; emptying it leaves them with their owner.
   RouteSegmentArray path;
   path.Add(first);
   path.RemoveAll();
-  EXPECT_EQ(dialog.Sections.GetAt(0), first);
+  EXPECT_EQ(design.Sections.GetAt(0), first);
 }
 
 // The route's sections are made in blocks of storage the array keeps: a section stays where it was made while more
 // are added beyond any block, each keeps what was given to it, and the array takes sections again once emptied.
 TEST(RouteSegmentArrays, SectionsStayWhereTheyWereMadeAcrossBlocks) {
-  RouteDesign dialog(1000);
+  RouteDesign design(1000);
   constexpr std::int32_t kCount = 1000;  // several blocks' worth, with a part-filled last one
   std::vector<RouteSegment*> made;
   for (std::int32_t i = 0; i < kCount; ++i) {
-    if (i == 300) dialog.Sections.AddEmpty();  // an index without a segment takes no storage
-    RouteSegment& segment = dialog.Sections.Emplace(&dialog, dialog.Sections.GetSize(), nullptr);
+    if (i == 300) design.Sections.AddEmpty();  // an index without a segment takes no storage
+    RouteSegment& segment = design.Sections.Emplace(&design, design.Sections.GetSize(), nullptr);
     segment.Dimensions->PipeType = i;
     made.push_back(&segment);
   }
-  ASSERT_EQ(dialog.Sections.GetSize(), kCount + 1);
+  ASSERT_EQ(design.Sections.GetSize(), kCount + 1);
   for (std::int32_t i = 0; i < kCount; ++i) {
     const std::int32_t index = i < 300 ? i : i + 1;
-    ASSERT_EQ(dialog.Sections.GetAt(index), made[static_cast<std::size_t>(i)]) << "section " << index;
+    ASSERT_EQ(design.Sections.GetAt(index), made[static_cast<std::size_t>(i)]) << "section " << index;
     EXPECT_EQ(made[static_cast<std::size_t>(i)]->Index, index);
     EXPECT_EQ(made[static_cast<std::size_t>(i)]->Dimensions->PipeType, i);
-    EXPECT_EQ(made[static_cast<std::size_t>(i)]->Owner, &dialog);
+    EXPECT_EQ(made[static_cast<std::size_t>(i)]->Owner, &design);
   }
-  EXPECT_EQ(dialog.Sections.GetAt(300), nullptr);
+  EXPECT_EQ(design.Sections.GetAt(300), nullptr);
 
-  dialog.Sections.RemoveAll();
-  EXPECT_TRUE(dialog.Sections.IsEmpty());
-  RouteSegment& again = dialog.Sections.Emplace(&dialog, 0, nullptr);
-  EXPECT_EQ(dialog.Sections.GetAt(0), &again);
+  design.Sections.RemoveAll();
+  EXPECT_TRUE(design.Sections.IsEmpty());
+  RouteSegment& again = design.Sections.Emplace(&design, 0, nullptr);
+  EXPECT_EQ(design.Sections.GetAt(0), &again);
   EXPECT_EQ(again.Dimensions->PipeType, RouteDimensions().PipeType) << "made anew";
 }
 
@@ -95,11 +95,11 @@ TEST(RouteSegmentArrays, EntityDataOwnsOnlyWhatItCopied) {
 }
 
 TEST(RouteSegment, ConstructsEmptyWithItsOwnCopyOfTheChain) {
-  RouteDesign dialog(1000);
+  RouteDesign design(1000);
   resbuf_16* chain = BuildResbufs(nullptr, 0, "LINE", -9);
-  RouteSegment segment(&dialog, 7, chain);
+  RouteSegment segment(&design, 7, chain);
   ReleaseResbufs(chain);
-  EXPECT_EQ(segment.Owner, &dialog);
+  EXPECT_EQ(segment.Owner, &design);
   EXPECT_EQ(segment.Index, 7);
   EXPECT_EQ(segment.StraightNext, -1);
   EXPECT_EQ(segment.BranchNext1, -1);
@@ -150,12 +150,12 @@ TEST(RouteSegment, PipeTypeSetsTheFixedSide) {
 
 class SegmentPreviewTest : public ::testing::Test {
  protected:
-  SegmentPreviewTest() : segment(&dialog, 3, nullptr) {
+  SegmentPreviewTest() : segment(&design, 3, nullptr) {
     preview = AttachPreview(segment, scene, Point3D(0, 0, 0), Point3D(3000, 0, 0));
   }
 
   FakeScene scene;  // declared first: outlives the segment
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
   RouteSegment segment;
   SegmentPreview preview;
 };
@@ -259,7 +259,7 @@ TEST_F(SegmentPreviewTest, ShiftingAnEndMeasuresTheChangeOfLength) {
   EXPECT_EQ(segment.Dimensions->LengthSum, -1000);
 
   // Moving the start snaps it onto another segment's axis; v becomes the actual move of the start.
-  RouteSegment crossing(&dialog, 4, nullptr);
+  RouteSegment crossing(&design, 4, nullptr);
   AttachPreview(crossing, scene, Point3D(200, -500, 0), Point3D(200, 500, 0));
   segment.Dimensions->LengthSum = 0;
   v = Vector3D(150, 0, 0);
@@ -272,7 +272,7 @@ TEST_F(SegmentPreviewTest, ShiftingAnEndMeasuresTheChangeOfLength) {
 
   // The end's mirror.
   v = Vector3D(0, 0, 0);
-  RouteSegment stop(&dialog, 5, nullptr);
+  RouteSegment stop(&design, 5, nullptr);
   AttachPreview(stop, scene, Point3D(3000, -500, 0), Point3D(3000, 500, 0));
   segment.ShiftEnd(&stop, v, out, true, true);
   EXPECT_TRUE(Near(preview.axis->end, Point3D(3000, 0, 0)));
@@ -281,8 +281,8 @@ TEST_F(SegmentPreviewTest, ShiftingAnEndMeasuresTheChangeOfLength) {
 }
 
 TEST_F(SegmentPreviewTest, ReversingTwiceRestoresEverything) {
-  RouteSegment before(&dialog, 1, nullptr);
-  RouteSegment after(&dialog, 2, nullptr);
+  RouteSegment before(&design, 1, nullptr);
+  RouteSegment after(&design, 2, nullptr);
   segment.Previous.Add(&before);
   segment.Next.Add(&after);
   segment.Terminal.Reset(std::make_unique<RouteAirData>());
@@ -353,11 +353,11 @@ TEST_F(SegmentPreviewTest, AirTextsFollowTheFieldNumbers) {
 // A tee: a straight run 0 -> 1 with a branch 2 leaving at the node, and a segment 3 that ends there too.
 TEST(RouteSegmentNeighbours, FindsFollowersAndStraightRuns) {
   FakeScene scene;
-  RouteDesign dialog(1000);
-  RouteSegment& main = AddSegment(dialog, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& straight = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
-  RouteSegment& branch = AddSegment(dialog, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
-  LinkNeighbours(dialog.Sections);
+  RouteDesign design(1000);
+  RouteSegment& main = AddSegment(design, scene, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& straight = AddSegment(design, scene, Point3D(1000, 0, 0), Point3D(2000, 0, 0));
+  RouteSegment& branch = AddSegment(design, scene, Point3D(1000, 0, 0), Point3D(1000, 1000, 0));
+  LinkNeighbours(design.Sections);
 
   EXPECT_EQ(main.FindNext(), &straight) << "the first of Next that starts at main's end";
   EXPECT_EQ(straight.FindPrevious(), &main) << "the first of Previous that ends at its start";
@@ -372,11 +372,11 @@ TEST(RouteSegmentNeighbours, FindsFollowersAndStraightRuns) {
 
   // A tee whose stem ends where two opposite segments start: parallel and opposite counts as straight.
   FakeScene scene2;
-  RouteDesign dialog2(1000);
-  RouteSegment& stem = AddSegment(dialog2, scene2, Point3D(0, -1000, 0), Point3D(0, 0, 0));
-  RouteSegment& east = AddSegment(dialog2, scene2, Point3D(0, 0, 0), Point3D(1000, 0, 0));
-  RouteSegment& west = AddSegment(dialog2, scene2, Point3D(0, 0, 0), Point3D(-1000, 0, 0));
-  LinkNeighbours(dialog2.Sections);
+  RouteDesign design2(1000);
+  RouteSegment& stem = AddSegment(design2, scene2, Point3D(0, -1000, 0), Point3D(0, 0, 0));
+  RouteSegment& east = AddSegment(design2, scene2, Point3D(0, 0, 0), Point3D(1000, 0, 0));
+  RouteSegment& west = AddSegment(design2, scene2, Point3D(0, 0, 0), Point3D(-1000, 0, 0));
+  LinkNeighbours(design2.Sections);
   EXPECT_EQ(stem.FindCollinearNeighbour(1, 1), -1);
   EXPECT_EQ(east.FindCollinearNeighbour(0, 1), west.Index) << "parallel, opposite allowed";
   EXPECT_EQ(east.FindCollinearNeighbour(0, 0), -1) << "not codirectional";

@@ -23,13 +23,13 @@ constexpr double kPi = std::numbers::pi;
 class SegmentSizing : public ::testing::Test {
  protected:
   SegmentSizing() {
-    dialog.RoundSizes = {"100", "200", "315", "400", "500", "560", "630"};
-    dialog.RectSizes = {"100", "200", "300", "400", "500", "600"};
-    segment = std::make_unique<RouteSegment>(&dialog, 0, nullptr);
+    design.RoundSizes = {"100", "200", "315", "400", "500", "560", "630"};
+    design.RectSizes = {"100", "200", "300", "400", "500", "600"};
+    segment = std::make_unique<RouteSegment>(&design, 0, nullptr);
     segment->Air->SetFlow(3600);
   }
 
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
   std::unique_ptr<RouteSegment> segment;
 };
 
@@ -45,23 +45,23 @@ TEST_F(SegmentSizing, DiameterFromFlowAndVelocity) {
 
 TEST_F(SegmentSizing, StandardSizesKeepTheListOrder) {
   std::string out;
-  dialog.RoundToStandardSize(2, 1000, out);
+  design.RoundToStandardSize(2, 1000, out);
   EXPECT_EQ(out, "630") << "above every size: the last";
-  dialog.RoundToStandardSize(0, 250, out);
+  design.RoundToStandardSize(0, 250, out);
   EXPECT_EQ(out, "300");
-  dialog.RoundToStandardSize(1, 300, out);
+  design.RoundToStandardSize(1, 300, out);
   EXPECT_EQ(out, "300") << "not below: equal counts";
   out = "kept";
-  dialog.RoundToStandardSize(3, 250, out);
+  design.RoundToStandardSize(3, 250, out);
   EXPECT_EQ(out, "kept");
-  dialog.RoundToStandardSize(-1, 250, out);
+  design.RoundToStandardSize(-1, 250, out);
   EXPECT_EQ(out, "kept");
 
-  dialog.RoundSizes = {"80"};
+  design.RoundSizes = {"80"};
   segment->SizeDiameter(nullptr, "5", 0);
   EXPECT_EQ(segment->GetDiameter(1), "80") << "the list 80 gives 80 for every value";
-  dialog.RoundSizes.clear();
-  dialog.RoundToStandardSize(2, 504.6, out);
+  design.RoundSizes.clear();
+  design.RoundToStandardSize(2, 504.6, out);
   EXPECT_EQ(out, "80") << "an empty list";
 }
 
@@ -80,19 +80,19 @@ TEST_F(SegmentSizing, ChosenSizesFollowEveryChangeOfTheLists) {
   EXPECT_EQ(diameter(), "560");
   EXPECT_EQ(height(), "400");
 
-  dialog.RoundSizes = {"400", "504,5", "504.7", "600"};
+  design.RoundSizes = {"400", "504,5", "504.7", "600"};
   EXPECT_EQ(diameter(), "504.7") << "504,5 reads as 504.5, below 504.6";
-  dialog.RectSizes = std::vector<std::string>{"399.9", "pipe", "400,0"};
+  design.RectSizes = std::vector<std::string>{"399.9", "pipe", "400,0"};
   EXPECT_EQ(height(), "400,0") << "a list of texts; \"pipe\" reads as 0";
 
-  const StandardSizeList kept = dialog.RoundSizes;
-  dialog.RoundSizes.clear();
+  const StandardSizeList kept = design.RoundSizes;
+  design.RoundSizes.clear();
   EXPECT_EQ(diameter(), "80") << "an empty list";
-  dialog.RoundSizes = kept;
+  design.RoundSizes = kept;
   EXPECT_EQ(diameter(), "504.7") << "a copy keeps its numbers";
 
   qor::test::TempDir dir;
-  dialog.LoadStandardSizes(dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=500,505,\r\nHranate=450,\r\n"));
+  design.LoadStandardSizes(dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=500,505,\r\nHranate=450,\r\n"));
   EXPECT_EQ(diameter(), "505");
   EXPECT_EQ(height(), "450") << "the last entry when every one is below";
 }
@@ -100,7 +100,7 @@ TEST_F(SegmentSizing, ChosenSizesFollowEveryChangeOfTheLists) {
 // Sizing stores the chosen size with its number, which the hydraulic diameter and the velocity read: list entries
 // with a decimal comma, ones that read as no number, and the side the user gave.
 TEST_F(SegmentSizing, HydraulicsReadTheSizesAsSizingStoredThem) {
-  dialog.RoundSizes = {"400", "504,7", "600"};
+  design.RoundSizes = {"400", "504,7", "600"};
   segment->SetPipeType(38);
   segment->SizeDiameter(nullptr, "5", 0);
   segment->ComputeHydraulicDiameter(nullptr);
@@ -108,13 +108,13 @@ TEST_F(SegmentSizing, HydraulicsReadTheSizesAsSizingStoredThem) {
   segment->ComputeVelocity(nullptr);
   EXPECT_NEAR(segment->Dimensions->Velocity, 1 / (0.5047 * 0.5047 * kPi * 0.25), 1e-12);
 
-  dialog.RoundSizes = {"pipe"};
+  design.RoundSizes = {"pipe"};
   segment->SizeDiameter(nullptr, "5", 0);
   segment->ComputeHydraulicDiameter(nullptr);
   EXPECT_EQ(segment->Dimensions->HydraulicDiameter, 0) << "\"pipe\" reads as 0";
 
   // Side A given as "500,0": b = 400 rounds up to "450,5"; dh = 2ab / (a + b).
-  dialog.RectSizes = {"300", "450,5"};
+  design.RectSizes = {"300", "450,5"};
   segment->SetPipeType(2);
   segment->Dimensions->FixedSide = 0;
   segment->SizeFromWidth("500,0", "5", 0);
@@ -122,7 +122,7 @@ TEST_F(SegmentSizing, HydraulicsReadTheSizesAsSizingStoredThem) {
   segment->ComputeHydraulicDiameter(nullptr);
   EXPECT_DOUBLE_EQ(segment->Dimensions->HydraulicDiameter, 2 * 500 * 450.5 / (500 + 450.5));
   // Side B given: the computed width "500" (from a height of "400,0") and the chosen height.
-  dialog.RectSizes = {"500,5"};
+  design.RectSizes = {"500,5"};
   segment->Dimensions->FixedSide = 1;
   segment->SizeFromHeight("400,0", "5", 0);
   EXPECT_EQ(segment->GetWidth(0), "500");
@@ -145,7 +145,7 @@ TEST_F(SegmentSizing, TypedDiameterIsKeptUntilAnotherVariantClearsIt) {
   segment->SizeDiameter("0.00001", "5", 1);
   EXPECT_EQ(segment->GetDiameter(1), "560") << "a nearly zero text changes nothing";
 
-  dialog.DimensionsOnly = true;
+  design.DimensionsOnly = true;
   segment->SizeDiameter("400", "5", 1);
   EXPECT_EQ(segment->GetDiameter(1), "400");
   EXPECT_FALSE(segment->DiameterByUser) << "dimensions-only mode does not mark the user's sizes";
@@ -228,7 +228,7 @@ TEST_F(SegmentSizing, ApplyDimensionTextSizesFromTheGivenSide) {
 
 class SegmentHydraulics : public ::testing::Test {
  protected:
-  SegmentHydraulics() : segment(&dialog, 0, nullptr) {}
+  SegmentHydraulics() : segment(&design, 0, nullptr) {}
 
   // A rectangular segment of width a and height b, side A given.
   void Rectangular(const char* a, const char* b) {
@@ -238,7 +238,7 @@ class SegmentHydraulics : public ::testing::Test {
     segment.Dimensions->SetHeight(b, 1);
   }
 
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
   RouteSegment segment;
   RecordingDisplay control;
 };
@@ -410,23 +410,23 @@ TEST_F(SegmentHydraulics, FrictionRefusesWhatWouldNotBeFinite) {
 
 TEST_F(SegmentHydraulics, SegmentLossesUseTheDialogsAirAndShowOnTheCurrentLossesPage) {
   RecordingDialog window;
-  dialog.Hooks = &window;
-  dialog.LastT = "20";
-  dialog.LastRo = "1.2";
+  design.Hooks = &window;
+  design.LastT = "20";
+  design.LastRo = "1.2";
   segment.SetPipeType(38);
   segment.SetRoughness("0.15");
   segment.Dimensions->HydraulicDiameter = 500;
   segment.Dimensions->Velocity = 3;
 
   window.pageCurrent = false;
-  dialog.ComputeSegmentLosses(&segment);
+  design.ComputeSegmentLosses(&segment);
   EXPECT_NEAR(segment.Dimensions->Viscosity, 1.5117e-5, 1e-9);
   EXPECT_NEAR(segment.Dimensions->Reynolds, 500 * 3 * 0.001 / segment.Dimensions->Viscosity, 1e-6);
   EXPECT_GT(segment.Dimensions->Lambda, 0);
   EXPECT_EQ(window.Shown(RouteLossPage::kViscosity), "(untouched)") << "another tab is current";
 
   window.pageCurrent = true;
-  dialog.ComputeSegmentLosses(&segment);
+  design.ComputeSegmentLosses(&segment);
   EXPECT_EQ(window.Shown(RouteLossPage::kViscosity), "0.00001512");
   EXPECT_EQ(window.Shown(RouteLossPage::kReynolds), "99228.22") << "500 x 3 x 0.001 / 1.51167e-5";
   EXPECT_EQ(window.Shown(RouteLossPage::kLossPerMetre), segment.GetLossPerMetre());
@@ -437,20 +437,20 @@ TEST_F(SegmentHydraulics, SegmentLossesUseTheDialogsAirAndShowOnTheCurrentLosses
   const double viscosity = segment.Dimensions->Viscosity;
   const double lambda = segment.Dimensions->Lambda;
   segment.Dimensions->HydraulicDiameter = 400;
-  dialog.LastT = "";
-  dialog.ComputeSegmentLosses(&segment);
+  design.LastT = "";
+  design.ComputeSegmentLosses(&segment);
   EXPECT_EQ(segment.Dimensions->Viscosity, viscosity) << "no temperature";
   EXPECT_NE(segment.Dimensions->Lambda, lambda) << "friction still computed with the density";
   const std::string loss = segment.GetLossPerMetre();
-  dialog.LastT = "20";
-  dialog.LastRo = "";
+  design.LastT = "20";
+  design.LastRo = "";
   segment.Dimensions->HydraulicDiameter = 500;
-  dialog.ComputeSegmentLosses(&segment);
+  design.ComputeSegmentLosses(&segment);
   EXPECT_EQ(segment.Dimensions->Viscosity, viscosity) << "no density";
   EXPECT_NE(segment.Dimensions->Lambda, lambda) << "no density: the lambda of the last friction stays";
   EXPECT_EQ(segment.GetLossPerMetre(), loss) << "no density";
 
-  dialog.ComputeSegmentLosses(nullptr);  // nothing for no segment
+  design.ComputeSegmentLosses(nullptr);  // nothing for no segment
 }
 
 }  // namespace

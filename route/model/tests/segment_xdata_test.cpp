@@ -53,22 +53,22 @@ ResbufChain ItemData(const Pairs& pairs) {
 class SegmentXdata : public ::testing::Test {
  protected:
   SegmentXdata() {
-    dialog.LastW = "4.5";
-    dialog.LastT = "22";
-    dialog.LastRo = "1.19";
-    dialog.RectSizes = {"100", "200", "300", "400", "500", "600"};
-    dialog.RoundSizes = {"100", "200", "315", "400", "500"};
+    design.LastW = "4.5";
+    design.LastT = "22";
+    design.LastRo = "1.19";
+    design.RectSizes = {"100", "200", "300", "400", "500", "600"};
+    design.RoundSizes = {"100", "200", "315", "400", "500"};
   }
 
   RouteSegment& Segment(RouteDesign& owner) {
     return owner.Sections.Emplace(&owner, owner.Sections.GetSize(), nullptr);
   }
 
-  RouteDesign dialog{1000};
+  RouteDesign design{1000};
 };
 
 TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.Air->SetRoomArea("20");
   segment.Air->SetRoomHeight("3");
   segment.Air->SetAirChanges("4");
@@ -96,13 +96,13 @@ TEST_F(SegmentXdata, ARectangularSegmentWithSideBGivenIsWrittenInOrder) {
 }
 
 TEST_F(SegmentXdata, TheItemIdFollowsTheFlowSense) {
-  dialog.SystemIndex = 1;
-  const ResbufChain chain = Segment(dialog).WriteXdata();
+  design.SystemIndex = 1;
+  const ResbufChain chain = Segment(design).WriteXdata();
   EXPECT_STREQ(chain->next->value.text, "VPO0000-0002");
 }
 
 TEST_F(SegmentXdata, SideAGivenAndRoundSegmentsWriteTheirEffectiveSizes) {
-  RouteSegment& rectangular = Segment(dialog);
+  RouteSegment& rectangular = Segment(design);
   rectangular.SetPipeType(2);
   rectangular.Dimensions->FixedSide = 0;
   rectangular.Dimensions->SetWidth("500", 0);
@@ -114,7 +114,7 @@ TEST_F(SegmentXdata, SideAGivenAndRoundSegmentsWriteTheirEffectiveSizes) {
   EXPECT_EQ(ValueOf(pairs, "Dimenze"), "500x400");
   EXPECT_EQ(ValueOf(pairs, "_SET_VWIDTH"), "(absent)");
 
-  RouteSegment& round = Segment(dialog);
+  RouteSegment& round = Segment(design);
   round.SetPipeType(38);
   round.Dimensions->SetDiameter("315", 1);
   round.DiameterByUser = true;
@@ -127,7 +127,7 @@ TEST_F(SegmentXdata, SideAGivenAndRoundSegmentsWriteTheirEffectiveSizes) {
 }
 
 TEST_F(SegmentXdata, PersonTypesStopAtTheFirstRowWithoutAType) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.Air->AppendListEntry("office", "4", "50");
   segment.Air->AppendListEntry("", "2", "25");
   segment.Air->AppendListEntry("hall", "10", "20");
@@ -142,7 +142,7 @@ TEST_F(SegmentXdata, PersonTypesStopAtTheFirstRowWithoutAType) {
   EXPECT_EQ(ValueOf(pairs, "_QSEGMENT"), "450") << "4 x 50 + 2 x 25 + 10 x 20";
 }
 
-// Each flow method written by one segment and read by a fresh segment of a fresh dialog.
+// Each flow method written by one segment and read by a fresh segment of a fresh route design.
 TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
   struct Row {
     const char* name;
@@ -157,7 +157,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    RouteSegment& written = Segment(dialog);
+    RouteSegment& written = Segment(design);
     written.Air->SetRoomArea("20");
     written.Air->SetRoomHeight("3");
     written.Air->SetAirChanges("4");
@@ -207,7 +207,7 @@ TEST_F(SegmentXdata, EveryFlowMethodRoundTrips) {
     EXPECT_EQ(read.Dimensions->PipeType, 38);
     EXPECT_EQ(read.Dimensions->FixedSide, 2);
     EXPECT_EQ(read.GetDiameter(0), "400") << "the written size comes back as variant 0";
-    EXPECT_EQ(read.GetDiameter(1), "") << "until the dialog sizes the segment";
+    EXPECT_EQ(read.GetDiameter(1), "") << "until the design sizes the segment";
     EXPECT_EQ(read.Dimensions->Position, 0);
     EXPECT_EQ(preview.left->length, 15);
     EXPECT_EQ(preview.right->length, 0);
@@ -224,9 +224,9 @@ TEST_F(SegmentXdata, ARectangularSegmentIsSizedAgainWhileItIsRead) {
                                       {"_SET_VHEIGHT", "1"},
                                       {"_WIDTH", "500"},
                                       {"_HEIGHT", "450"}});
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.ReadXdata(chain.get());
-  EXPECT_EQ(dialog.LastW, "4");
+  EXPECT_EQ(design.LastW, "4");
   EXPECT_EQ(segment.Dimensions->FixedSide, 0);
   EXPECT_TRUE(segment.HeightByUser);
   EXPECT_EQ(segment.GetWidth(0), "500");
@@ -241,7 +241,7 @@ TEST_F(SegmentXdata, ARectangularSegmentIsSizedAgainWhileItIsRead) {
                                       {"_SET_VWIDTH", "0"},
                                       {"_HEIGHT", "250"},
                                       {"_WIDTH", "1000"}});
-  RouteSegment& other = Segment(dialog);
+  RouteSegment& other = Segment(design);
   other.WidthByUser = true;
   other.ReadXdata(sideB.get());
   EXPECT_FALSE(other.WidthByUser);
@@ -251,14 +251,14 @@ TEST_F(SegmentXdata, ARectangularSegmentIsSizedAgainWhileItIsRead) {
 }
 
 TEST_F(SegmentXdata, ReadingFindsKeysInAnyCaseAndLeavesAbsentOnes) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.WidthByUser = true;
   segment.Dimensions->TypeMatch = "VPH*";
   segment.SetPipeType(2);
 
   segment.ReadXdata(ItemData({{"_speed", "6"}, {"_TYPEPIPE", "2"}, {"_AORB", "1"}}).get());
-  EXPECT_EQ(dialog.LastW, "6") << "a key in lower case";
-  EXPECT_EQ(dialog.LastT, "22") << "absent: unchanged";
+  EXPECT_EQ(design.LastW, "6") << "a key in lower case";
+  EXPECT_EQ(design.LastT, "22") << "absent: unchanged";
   EXPECT_TRUE(segment.WidthByUser) << "a missing key leaves the flag";
   EXPECT_EQ(segment.Dimensions->TypeMatch, "VPH*");
 
@@ -279,7 +279,7 @@ TEST_F(SegmentXdata, ReadingFindsKeysInAnyCaseAndLeavesAbsentOnes) {
 }
 
 TEST_F(SegmentXdata, PersonTypeRowsAreReadWhereTheirTypeIsPresent) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.Air->AppendListEntry("old", "1", "1");
   segment.ReadXdata(ItemData({{"_QBY", "2"}, {"_NRREQDOSE", "2"}, {"TYP1", "hall"}, {"Q1", "20"}}).get());
   ASSERT_EQ(segment.Air->GetListCount(), 1);
@@ -307,7 +307,7 @@ TEST_F(SegmentXdata, ACountOfPersonTypesReadsOnlyTheRowsThatArePresent) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.count);
-    RouteSegment& segment = Segment(dialog);
+    RouteSegment& segment = Segment(design);
     segment.ReadXdata(ItemData({{"_QBY", "2"},
                                 {"_NRREQDOSE", row.count},
                                 {"TYP7", "hall"},
@@ -329,12 +329,12 @@ TEST_F(SegmentXdata, ACountOfPersonTypesReadsOnlyTheRowsThatArePresent) {
 }
 
 TEST_F(SegmentXdata, AValueThatReadsLikeAKeyIsNoKey) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.SetRoughness("0.15");
   segment.ReadXdata(ItemData({{"_TYPEMATCH", "_SPEED"}, {"_TEMPORARY", "_ROUGHNESS"}, {"_SPEED", "5"}}).get());
-  EXPECT_EQ(dialog.LastW, "5");
+  EXPECT_EQ(design.LastW, "5");
   EXPECT_EQ(segment.Dimensions->TypeMatch, "_SPEED");
-  EXPECT_EQ(dialog.LastT, "_ROUGHNESS");
+  EXPECT_EQ(design.LastT, "_ROUGHNESS");
   EXPECT_EQ(segment.GetRoughness(), "0.15") << "no key _ROUGHNESS: the roughness stays";
 }
 
@@ -343,7 +343,7 @@ TEST_F(SegmentXdata, AValueThatReadsLikeAKeyIsNoKey) {
 TEST_F(SegmentXdata, AVelocityWithADecimalCommaSizesAsWithAPoint) {
   std::vector<std::string> heights;
   for (const char* velocity : {"4,5", "4.5", "4"}) {
-    RouteSegment& segment = Segment(dialog);
+    RouteSegment& segment = Segment(design);
     segment.ReadXdata(ItemData({{"_SPEED", velocity},
                                 {"_QSEGMENT", "3600"},
                                 {"_TYPEPIPE", "2"},
@@ -359,13 +359,13 @@ TEST_F(SegmentXdata, AVelocityWithADecimalCommaSizesAsWithAPoint) {
 }
 
 TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.Air->SetFlow(77);
   ResbufChain chain(BuildResbufs(nullptr, 0, "LINE", 1001, "OTHER_APP", 1000, "_QSEGMENT", 1000, "5", -9));
   segment.ReadXdata(chain.get());
   segment.ReadXdata(nullptr);
   EXPECT_EQ(segment.Air->Flow(), 77);
-  EXPECT_EQ(dialog.LastW, "4.5");
+  EXPECT_EQ(design.LastW, "4.5");
 
   // Another application's data after ours is not read as ours.
   ResbufChain mixed = ItemData({{"_QSEGMENT", "12"}});
@@ -376,7 +376,7 @@ TEST_F(SegmentXdata, AChainWithoutTheApplicationChangesNothing) {
   ASSERT_TRUE(XdataAppendPair(tail, "_SPEED", "9"));
   segment.ReadXdata(mixed.get());
   EXPECT_EQ(segment.Air->Flow(), 12);
-  EXPECT_EQ(dialog.LastW, "4.5");
+  EXPECT_EQ(design.LastW, "4.5");
 }
 
 }  // namespace
