@@ -476,6 +476,8 @@ int RunDescription(HWND owner, ItemRecordset* database, double units, double sca
     database->Release();
     return -1;
   }
+  // The guide line, the item beside it and the route lines it crosses are lines and lightweight polylines.
+  TellPickedCurvesNotOf(owner, {"LINE", "LWPOLYLINE"});
   CInfoModuleApp* app = CInfoModuleApp::Current();
   int result = -1;
   if (app != nullptr && host.alt_entnext != nullptr) {

@@ -98,6 +98,8 @@ int WriteHeightMark(HWND owner, int units, double scale) {
   host.units = units;
   host.scale = scale;
   if (!DrawingScaleUsable(owner, scale)) return 0;
+  // The guide line is a line; the item an INSERT.
+  TellPickedCurvesNotOf(owner, {"LINE"});
   const Export2D* record = GetHostExports();
   const char* style = record != nullptr && record->GetVarText != nullptr ? record->GetVarText("TEXTSTYLE") : nullptr;
   const std::string textStyle = style != nullptr ? style : "";

@@ -1,9 +1,12 @@
 // Telling what a command cannot use (see unusable_input.h).
 #include "info/unusable_input.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "info/entity_chain.h"
+#include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
 
@@ -32,4 +35,21 @@ void TellLeftOut(HWND owner, const LeftOutEntities& leftOut) {
   const std::string text =
       FormatMessageArg(static_cast<const char*>(ResourceText(kLeftOut)), names.c_str(), kMessageLimit);
   ShowMessage(owner, text.c_str(), nullptr, 1);
+}
+
+LeftOutEntities PickedCurvesNotOf(std::initializer_list<std::string_view> taken, int skipped) {
+  LeftOutEntities leftOut;
+  const AltEntNextFn next = theModuleContext.alt_entnext;
+  if (next == nullptr) return leftOut;
+  int number = 0;
+  for (const resbuf_16* entity = next(1); entity != nullptr; entity = next(0), ++number) {
+    const char* type = ResbufEntityType(entity);
+    if (number < skipped || type == nullptr || !IsCurveKind(type)) continue;
+    if (std::find(taken.begin(), taken.end(), std::string_view(type)) == taken.end()) leftOut.Add(entity);
+  }
+  return leftOut;
+}
+
+void TellPickedCurvesNotOf(HWND owner, std::initializer_list<std::string_view> taken, int skipped) {
+  TellLeftOut(owner, PickedCurvesNotOf(taken, skipped));
 }

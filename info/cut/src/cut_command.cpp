@@ -73,6 +73,8 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
     if (database != nullptr) database->Release();
     return -1;
   }
+  // The sewer line is read from its items, block references: a picked curve is none.
+  TellPickedCurvesNotOf(owner, {});
   int result = -1;
   {
     // The settings the window reads as it is made and opens, and writes while it runs and as it closes: each file

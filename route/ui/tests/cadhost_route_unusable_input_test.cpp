@@ -164,10 +164,11 @@ TEST(CadHostRouteAxes, APickedCurveTheRouteDoesNotReadIsNamedAndLeftOut) {
                                 LayerLine("41", 4000, 0, 4000, 2500) + leg.entities + "0\nENDSEC\n0\nEOF\n";
     const int sections = leg.named != nullptr ? 2 : 3;
     std::string script = "pick handles 40 41 42\n";
-    const std::string told = leg.named != nullptr ? std::string("The route's axes are read from lines and lightweight "
-                                                                "polylines: ") +
-                                                        leg.named + " picked were left out of the route."
-                                                  : "";
+    const std::string told =
+        leg.named != nullptr
+            ? std::string("Left out of the route, whose axes are read from lines and lightweight polylines: ") +
+                  leg.named + "."
+            : "";
     if (!told.empty()) script += "messagebox OK \"" + told + "\"\n";
     script += "pick none\ndialog 1050\n";
     for (int section = sections; section >= 1; --section) {
