@@ -72,8 +72,8 @@ int RasterRoom(HWND owner, int units, double scale) {
   host.units = units;
   host.scale = scale;
   if (host.alt_entnext == nullptr) return -1;
-  // The room is a polyline, the second entity picked.
-  TellPickedCurvesNotOf(owner, {"LWPOLYLINE", "POLYLINE"}, 1);
+  // The room is the second entity picked (one of another kind is told below); a curve picked after it is not read.
+  TellPickedCurvesNotOf(owner, {}, 2);
   host.alt_entnext(1);  // the first picked entity is not used
   const resbuf_16* room = host.alt_entnext(0);
   if (host.unlink_DXF != nullptr) host.unlink_DXF();

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,13 +55,6 @@ const ScaleCase kCases[] = {
      nullptr, "result: 0 "},
 };
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class DrawingScaleCadHostTest : public ::testing::TestWithParam<ScaleCase> {
  protected:
   DrawingScaleCadHostTest() {
@@ -77,7 +69,7 @@ class DrawingScaleCadHostTest : public ::testing::TestWithParam<ScaleCase> {
     std::string drawing = qor::test::SourceDir() + "/samples/drawings/" + c.drawing;
     std::vector<std::string> command = c.command;
     if (c.scaleFromDrawing) {
-      std::string bytes = FileBytes(drawing);
+      std::string bytes = temp_.Read(drawing);
       const std::string eol = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
       const std::string sampleScale = "$DIMSCALE" + eol + " 40" + eol + "1.0" + eol;
       const std::size_t at = bytes.find(sampleScale);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,16 +39,9 @@ const LeftOutCase kCases[] = {
      "selected handles 32 37 39 3F 45 47 49 4E A0", {"QOR_CUT", "Z", "1000", "50", "KAN"}},
 };
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The sample with an arc (handle A0, radius 100 about (-5000,-5000), far from everything) as its last entity.
-std::string SampleWithArc(const std::string& sample) {
-  std::string drawing = FileBytes(qor::test::SourceDir() + "/samples/drawings/" + sample);
+std::string SampleWithArc(const qor::test::TempDir& temp, const std::string& sample) {
+  std::string drawing = temp.Read(qor::test::SourceDir() + "/samples/drawings/" + sample);
   const std::string eol = drawing.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   const std::size_t entities = drawing.find("ENTITIES" + eol);
   const std::size_t end = drawing.find(eol + "ENDSEC" + eol, entities);
@@ -79,6 +72,8 @@ std::string DrawingReport(const std::string& report) {
   return report.substr(at, saved == std::string::npos ? std::string::npos : saved - at);
 }
 
+void PrintTo(const LeftOutCase& c, std::ostream* out) { *out << c.name; }
+
 class LeftOutCadHostTest : public ::testing::TestWithParam<LeftOutCase> {
  protected:
   LeftOutCadHostTest() {
@@ -97,8 +92,8 @@ class LeftOutCadHostTest : public ::testing::TestWithParam<LeftOutCase> {
 
 TEST_P(LeftOutCadHostTest, APickedCurveTheCommandDoesNotReadIsNamed) {
   const LeftOutCase& c = GetParam();
-  temp_.Write("drawing.dxf", SampleWithArc(c.drawing));
-  const std::string script = FileBytes(qor::test::SourceDir() + "/samples/scripts/" + c.script);
+  temp_.Write("drawing.dxf", SampleWithArc(temp_, c.drawing));
+  const std::string script = temp_.Read(qor::test::SourceDir() + "/samples/scripts/" + c.script);
   // QOR_INFO's sample goes on with the next command: the first alone is run.
   const std::string own = c.name == std::string("QOR_INFO") ? std::string(c.picked) + "\n" : script;
 
@@ -118,13 +113,6 @@ TEST_P(LeftOutCadHostTest, APickedCurveTheCommandDoesNotReadIsNamed) {
       << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, LeftOutCadHostTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LeftOutCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c != '\0'; ++c) {
-                             if (*c != '_') name += *c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, LeftOutCadHostTest, ::testing::ValuesIn(kCases));
 
 }  // namespace

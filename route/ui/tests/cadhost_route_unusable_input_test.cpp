@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,16 +15,9 @@
 
 namespace {
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The route sample with its $DIMSCALE (50.0 in the sample) replaced.
-std::string SampleAtScale(const std::string& scale) {
-  std::string drawing = FileBytes(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
+std::string SampleAtScale(const qor::test::TempDir& temp, const std::string& scale) {
+  std::string drawing = temp.Read(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
   const std::string sampleScale = "$DIMSCALE\r\n 40\r\n50.0\r\n";
   const std::size_t at = drawing.find(sampleScale);
   if (at == std::string::npos) return "";
@@ -72,12 +64,12 @@ std::vector<std::string> TextHeights(const std::string& drawing) {
 // three texts come first and stay as they were; the six written (two size texts, two velocities, two flows) follow.
 TEST(CadHostRouteScale, TheLabelsAreSizedByTheDrawingsScale) {
   qor::test::TempDir temp;
-  const std::string script = FileBytes(qor::test::SourceDir() + "/samples/scripts/route-v.txt");
+  const std::string script = temp.Read(qor::test::SourceDir() + "/samples/scripts/route-v.txt");
   const std::vector<std::string> sample = TextHeights(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
   if (sample.empty()) GTEST_SKIP() << "ezdxf is not installed";
   for (const auto& [scale, height] : {std::pair<std::string, std::string>{"50.0", "TEXT 125"}, {"20.0", "TEXT 50"}}) {
     SCOPED_TRACE("scale " + scale);
-    const CommandOutcome run = RunCommand(temp, "sound-" + scale, SampleAtScale(scale), script, "RouteV");
+    const CommandOutcome run = RunCommand(temp, "sound-" + scale, SampleAtScale(temp, scale), script, "RouteV");
     ASSERT_EQ(run.program.exitCode, 0) << run.program.err << run.program.out;
     ASSERT_NE(run.program.out.find("result: 1 "), std::string::npos) << run.program.out;
     std::vector<std::string> heights = TextHeights(run.written);
@@ -106,7 +98,7 @@ TEST(CadHostRouteScale, AScaleOfZeroOrBelowIsRefusedBeforeAnythingIsPicked) {
       const std::string told = std::string("The drawing's scale is ") + (scale[0] == '-' ? "-50" : "0") +
                                ": labels, size texts and line types are sized by the scale";
       const CommandOutcome run = RunCommand(temp, std::string(command) + (scale[0] == '-' ? "-minus" : "-zero"),
-                                 SampleAtScale(scale), "messagebox OK \"" + told + "\"\n", command);
+                                 SampleAtScale(temp, scale), "messagebox OK \"" + told + "\"\n", command);
       ASSERT_EQ(run.program.exitCode, 0) << run.program.err << run.program.out;
       EXPECT_NE(run.program.out.find("result: -1"), std::string::npos) << run.program.out;
       EXPECT_NE(run.program.out.find(told), std::string::npos) << run.program.out;
