@@ -322,8 +322,9 @@ TEST(CadHostRouteWriting, SelectedEntitiesThatGiveNoSectionStayAsTheyWere) {
   EXPECT_NE(run.out.find(kNoSection), std::string::npos) << run.out;
   // What the sample's design writes (the bend, two ducts, two axes, six texts); only the two route lines go.
   EXPECT_NE(run.out.find("drawing: 11 added, 2 removed, 0 changed"), std::string::npos) << run.out;
+  const std::string changes = run.out.substr(std::min(run.out.find("drawing: "), run.out.size()));
   for (const char* kept : {"LWPOLYLINE 35", "LINE 36", "LINE 37"}) {
-    EXPECT_EQ(run.out.find(kept), std::string::npos) << kept << " is not in the drawing's changes\n" << run.out;
+    EXPECT_EQ(changes.find(kept), std::string::npos) << kept << " is not in the drawing's changes\n" << run.out;
   }
 }
 
