@@ -117,7 +117,9 @@ TEST_P(DrawingScaleCadHostTest, ASoundScaleSizesTheTexts) {
       Run(c, c.soundScale, qor::test::SourceDir() + "/samples/scripts/" + c.script);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(run.out.find("The drawing's scale is"), std::string::npos) << run.out;
-  if (c.soundSays != nullptr) EXPECT_NE(run.out.find(c.soundSays), std::string::npos) << run.out;
+  if (c.soundSays != nullptr) {
+    EXPECT_NE(run.out.find(c.soundSays), std::string::npos) << run.out;
+  }
   const std::vector<double> heights = WrittenHeights(c);
   if (c.everyHeight != 0.0) {
     EXPECT_FALSE(heights.empty()) << run.out;
