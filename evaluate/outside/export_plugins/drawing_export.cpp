@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "evaluate/export_base.h"
 #include "evaluate/items_evaluate.h"
 #include "host_api/host_binding.h"
+#include "host_api/left_out_entities.h"
 #include "table_fields.h"
 #include "win/message_box.h"
 
@@ -19,6 +21,9 @@ namespace qor::outside {
 namespace {
 
 constexpr int kPreviewMode = 2;
+constexpr char kUnusableScale[] =
+    "The drawing's scale is %g: the tables' texts are sized by the scale, which must be a number above 0. Give the "
+    "drawing a scale (DIMSCALE) and draw the tables again.";
 
 // The entities of the drawn tables, as chains for EntMake (freed by the owner).
 class TableEntities final : public TableSink {
@@ -100,6 +105,15 @@ class DrawingExport final : public QvExportBase {
   int DoExport(HWND parent, int mode) override {
     Export2D* host = GetHostExports();
     const double hostScale = host != nullptr && host->DrawingScale != nullptr ? host->DrawingScale() : 1.0;
+    // The tables' texts and spacing are sized by the drawing's scale: a drawing without one (0 or below) is told,
+    // in the preview as in the drawing, and nothing is laid out.
+    if (!IsUsableDrawingScale(hostScale)) {
+      char text[256];
+      std::snprintf(text, sizeof text, kUnusableScale, hostScale);
+      const std::string title = m_evaluation.m_messageTitle.empty() ? "Drawing export" : m_evaluation.m_messageTitle;
+      MessageBoxA(parent, text, title.c_str(), MB_OK | MB_ICONERROR);
+      return -1;
+    }
     const DrawnTableStyle style = ReadDrawnTableStyle(m_evaluation, hostScale);
     double corner[3] = {0, 0, 0};
     if (mode == kPreviewMode) {

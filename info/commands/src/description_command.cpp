@@ -25,6 +25,7 @@
 #include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
+#include "info/unusable_input.h"
 #include "win/codepage.h"
 #include "win/settings_batch.h"
 
@@ -471,6 +472,12 @@ int RunDescription(HWND owner, ItemRecordset* database, double units, double sca
   host.scale = scale;
   const std::string style = TextStyle();
   if (database == nullptr) return -1;
+  if (!DrawingScaleUsable(owner, scale)) {
+    database->Release();
+    return -1;
+  }
+  // The guide line, the item beside it and the route lines it crosses are lines and lightweight polylines.
+  TellPickedCurvesNotOf(owner, {"LINE", "LWPOLYLINE"});
   CInfoModuleApp* app = CInfoModuleApp::Current();
   int result = -1;
   if (app != nullptr && host.alt_entnext != nullptr) {
@@ -541,6 +548,11 @@ int DescribeRepeatedly(int argc, char** argv) {
     if (mode == 2) WritePrivateProfileStringA("DESC", "RAKE", "1", theModuleContext.iniPath.c_str());
     infoMode = 5;
     selectMode = 2;
+  }
+  // Every pass labels at the drawing's scale: a drawing without one is refused before anything is asked.
+  if (!DrawingScaleUsable(host->HostWindow != nullptr ? host->HostWindow() : nullptr,
+                          host->DrawingScale != nullptr ? host->DrawingScale() : 0.0)) {
+    return -1;
   }
   const std::string prompt = static_cast<const char*>(ResourceText(kSelectPrompt));
   const std::string firstPrompt = static_cast<const char*>(ResourceText(kFirstPointPrompt));

@@ -17,6 +17,7 @@
 #include "info/pick_items.h"
 #include "info/plane_geometry.h"
 #include "info/text_writer.h"
+#include "info/unusable_input.h"
 #include "mfc/string.h"
 #include "win/codepage.h"
 #include "win/profile.h"
@@ -101,6 +102,9 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   host.ownerWindow = owner;
   host.units = units == 0 ? 1000 : units;
   host.scale = scale;
+  if (!DrawingScaleUsable(owner, scale)) return -1;
+  // The guide line is a line; the item an INSERT or an item's polyline.
+  TellPickedCurvesNotOf(owner, {"LINE", "LWPOLYLINE"});
 
   // The user picks the item, then the guide line drawn last (the last picked entity), which the mark erases. A
   // refused pick leaves the drawing as it was: nothing is erased before the mark is written.

@@ -12,6 +12,7 @@
 #include "info/setting_number.h"
 #include "info/pick_items.h"
 #include "info/text_writer.h"
+#include "info/unusable_input.h"
 #include "mfc/string.h"
 #include "win/codepage.h"
 #include "win/profile.h"
@@ -96,6 +97,9 @@ int WriteHeightMark(HWND owner, int units, double scale) {
   host.ownerWindow = owner;
   host.units = units;
   host.scale = scale;
+  if (!DrawingScaleUsable(owner, scale)) return 0;
+  // The guide line is a line; the item an INSERT.
+  TellPickedCurvesNotOf(owner, {"LINE"});
   const Export2D* record = GetHostExports();
   const char* style = record != nullptr && record->GetVarText != nullptr ? record->GetVarText("TEXTSTYLE") : nullptr;
   const std::string textStyle = style != nullptr ? style : "";

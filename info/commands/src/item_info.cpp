@@ -12,6 +12,7 @@
 #include "info/module_messages.h"
 #include "info/pick_items.h"
 #include "info/pointer_arrays.h"
+#include "info/unusable_input.h"
 #include "mfc/string.h"
 #include "win/codepage.h"
 #include "win/profile.h"
@@ -339,6 +340,8 @@ int ReadItemInfo(CInfoModuleApp& app, HWND owner, unsigned mode) {
         Tell(owner, items == 0 ? kNoItem : kOneItemOnly, 1);
         return -1;
       }
+      // The item is an INSERT or an item's polyline.
+      TellPickedCurvesNotOf(owner, {"LWPOLYLINE"});
     }
 
     app.m_keyValues.Clear();

@@ -7,6 +7,7 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/texts.h"
+#include "info/unusable_input.h"
 #include "win/desktop_socket.h"
 #include "win/file.h"
 #include "win/file_system.h"
@@ -71,6 +72,8 @@ int RasterRoom(HWND owner, int units, double scale) {
   host.units = units;
   host.scale = scale;
   if (host.alt_entnext == nullptr) return -1;
+  // The room is the second entity picked (one of another kind is told below); a curve picked after it is not read.
+  TellPickedCurvesNotOf(owner, {}, 2);
   host.alt_entnext(1);  // the first picked entity is not used
   const resbuf_16* room = host.alt_entnext(0);
   if (host.unlink_DXF != nullptr) host.unlink_DXF();

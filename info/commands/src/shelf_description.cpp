@@ -18,6 +18,7 @@
 #include "info/setting_number.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
+#include "info/unusable_input.h"
 #include "win/settings_batch.h"
 
 namespace {
@@ -90,6 +91,7 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
   host.ownerWindow = owner;
   host.units = units;
   host.scale = scale;
+  if (!DrawingScaleUsable(owner, scale)) return -1;
 
   std::vector<std::unique_ptr<DescRecord>> records;
   if (host.alt_entnext != nullptr) {

@@ -7,6 +7,7 @@
 #include "host_api/resbuf.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
+#include "info/unusable_input.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/settings_batch.h"
@@ -68,6 +69,12 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
   context.ownerWindow = owner;
   context.units = unitsPerMetre;
   context.scale = scale;
+  if (!DrawingScaleUsable(owner, scale)) {
+    if (database != nullptr) database->Release();
+    return -1;
+  }
+  // The sewer line is read from its items, block references: a picked curve is none.
+  TellPickedCurvesNotOf(owner, {});
   int result = -1;
   {
     // The settings the window reads as it is made and opens, and writes while it runs and as it closes: each file
@@ -107,6 +114,12 @@ int RunCutNewEntry() {
   if (database == nullptr) return 0;
   const char* current = host->GetVarText != nullptr ? host->GetVarText("CLAYER") : nullptr;
   const std::string layer = current != nullptr ? current : "0";
+  // Every pass draws at the drawing's scale: a drawing without one is refused before anything is asked.
+  if (!DrawingScaleUsable(host->HostWindow != nullptr ? host->HostWindow() : nullptr,
+                          host->DrawingScale != nullptr ? host->DrawingScale() : 0.0)) {
+    database->Release();
+    return 0;
+  }
   CString pointPrompt;
   CString selectPrompt;
   while (true) {

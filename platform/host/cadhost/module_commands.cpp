@@ -149,7 +149,7 @@ std::vector<HostModule> MakeHostModules() {
          "the sewer profile cut of the picked sewer line (a \"selected\" step: the profile's POINT first, then the "
          "items): the cut window; OK rewrites the sewer items and writes the profile, Cancel puts the picked "
          "entities back; the POINT goes in both",
-         "1 OK, 2 Cancel, -1 when the window could not open"},
+         "1 OK, 2 Cancel, -1 when the window could not open or the drawing's scale was refused"},
         {"QOR_CUT_NEWENTRY", CallForm::kNoArguments, "",
          "asks for the profile's insertion point and the sewer line's items (\"point\" and \"select\" steps) and "
          "runs the cut on them, pass after pass, until a prompt is cancelled",
@@ -171,17 +171,17 @@ std::vector<HostModule> MakeHostModules() {
          "labels the items the user picked with the guide line drawn first (a \"drawn\" line, then a \"selected\" "
          "step naming it and the items): one item gets its description along the line, route lines crossed by it "
          "a rake (a tick at every crossing and their texts at the line's end, on LAYER when the settings say \"*\")",
-         "1 written, 0 the description dialog cancelled, -1 nothing to describe or without a database"},
+         "1 written, 0 the description dialog cancelled, -1 nothing to describe, without a database or the scale refused"},
         {"QOR_DESC_MULTIPLE", CallForm::kWords, "[LETTER [MODE]]",
          "asks for items (a \"pick\" step) and the guide line's two points (\"point\" steps) and labels them as "
          "QOR_DESC does, until a prompt is cancelled; LETTER names the item database, MODE 1 sets rakes of one line, "
          "2 rakes of rows",
-         "0 when the user ended the loop, -1 when the picked items were refused"},
+         "0 when the user ended the loop, -1 when the picked items or the drawing's scale were refused"},
         {"QOR_DESC_EX", CallForm::kOwnerUnitsScaleText, "",
          "the description of the item the user picked after drawing a leader polyline to it (a \"drawn\" polyline, "
          "then a \"selected\" step naming it and the item): the leader and shelf drawn as lines, the text above "
          "the shelf",
-         "1 written, cancelled or an empty text told, -1 the pick refused"}}});
+         "1 written, cancelled or an empty text told, -1 the pick or the scale refused"}}});
   modules.push_back({"ENVLOADR.dll",
                      "the variables library: envloadr reads and writes VARIABLE.DAT for its caller "
                      "(a library function, not a command)",

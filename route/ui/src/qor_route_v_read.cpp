@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host_api/left_out_entities.h"
 #include "route/creation_stamp.h"
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
@@ -16,6 +17,7 @@
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_problem_view.h"
+#include "route/surrounding_kinds.h"
 #include "vm_9_ms/vm_9_ms_exports.h"
 #include "win/module.h"
 
@@ -23,6 +25,9 @@ namespace {
 
 // No route lines among the selection.
 constexpr UINT kNoRouteLines = 1;
+// Picked curves the route reads no axis from; axes that give no section; picked curves the preview does not show.
+constexpr UINT kCurvesLeftOut = 151;
+constexpr UINT kAxesWithoutSection = 153;
 // Prompts of the room's outline (first point, second and third, further points) and height (floor, ceiling).
 constexpr UINT kFirstOutlinePoint = 62;
 constexpr UINT kNextOutlinePoint = 60;
@@ -85,6 +90,9 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
   auto handBack = [this](const resbuf_16* chain) {
     if (Host->EntMake != nullptr) Host->EntMake(chain, 0);
   };
+  // The curves picked that are no axis the route reads (arcs, old-style and 3-D polylines, splines ...); lines and
+  // lightweight polylines are its axes, or, when editing, the route editor's lines and polylines of other routes.
+  LeftOutEntities leftOut;
   for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
     const resbuf_16* typeNode = TypeNode(chain);
     const std::string type = TypeText(typeNode);
@@ -106,12 +114,14 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
     } else if (EditMode && (type == "TEXT" || type == "INSERT")) {
       others.Add(std::make_unique<EntityData>(typeNode, true));
     } else {
+      if (IsCurveKind(type) && type != "LINE" && type != "LWPOLYLINE") leftOut.Add(typeNode);
       // Every other entity goes back unchanged (one without a type node as the host gave it).
       handBack(typeNode != nullptr ? typeNode : chain);
     }
   }
 
   if (EditMode) {
+    // Without an axis of its own the route goes to the route editor, which reads the same pick.
     if (AxisEntities.GetSize() == 0) {
       RelayerEntities(&others, nullptr);
       return 0;
@@ -127,6 +137,12 @@ int CQorRouteV::ReadRouteFromDrawing(int edit) {
       }
     }
     RelayerEntities(&strangers, nullptr);
+  }
+
+  if (!leftOut.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kCurvesLeftOut, MB_ICONWARNING,
+                   leftOut.Names().c_str());
   }
 
   std::vector<AcGePoint3d> problemPairs;
@@ -176,15 +192,20 @@ void CQorRouteV::HandBackAxesWithoutSection() {
   // drawing as it was read, and the axes that stay are numbered again.
   std::vector<std::unique_ptr<EntityData>> kept;
   std::vector<std::int32_t> renumbered(used.size(), -1);
+  LeftOutEntities leftOut;
   for (std::int32_t i = 0; i < AxisEntities.GetSize(); ++i) {
     const EntityData* axis = AxisEntities.GetAt(i);
     if (!used[static_cast<std::size_t>(i)]) {
+      leftOut.Add(axis->GetChain());
       if (Host->EntMake != nullptr) Host->EntMake(axis->GetChain(), 0);
       continue;
     }
     renumbered[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(kept.size());
     kept.push_back(std::make_unique<EntityData>(axis->GetChain(), true));
   }
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kAxesWithoutSection, MB_ICONWARNING,
+                 leftOut.Names().c_str());
   AxisEntities.RemoveAll();
   for (std::unique_ptr<EntityData>& axis : kept) AxisEntities.Add(std::move(axis));
   for (std::int32_t& axis : SectionAxes) {
@@ -201,14 +222,20 @@ const EntityData* CQorRouteV::AxisOfSection(std::int32_t index) const {
 int CQorRouteV::PickSourceEntities() {
   SourceEntities.clear();
   if (Host == nullptr || Host->EntNext == nullptr) return 1;
+  LeftOutEntities leftOut;
   for (const resbuf_16* chain = Host->EntNext(1); chain != nullptr; chain = Host->EntNext(0)) {
-    for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-      const std::string type = node->code == 0 ? TypeText(node) : "";
-      if (type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "LWPOLYLINE") {
-        SourceEntities.push_back(CopyChain(chain->next));
-        break;
-      }
+    const resbuf_16* typeNode = TypeNode(chain);
+    const std::string type = TypeText(typeNode);
+    if (IsShownSurroundingKind(type)) {
+      SourceEntities.push_back(CopyChain(chain->next));
+    } else if (IsCurveKind(type)) {
+      leftOut.Add(typeNode);
     }
+  }
+  if (!leftOut.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kSurroundingsLeftOutMessage, MB_ICONWARNING,
+                   leftOut.Names().c_str());
   }
   return 1;
 }

@@ -2,6 +2,7 @@
 #include "route/route_commands.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
+#include "host_api/left_out_entities.h"
 #include "route/qor_route_v.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_messages.h"
@@ -25,6 +27,8 @@ constexpr UINT kSelectSources = 14;
 // The selection was refused or cancelled; the room outline has fewer than three points.
 constexpr UINT kSelectionRefused = 18;
 constexpr UINT kOutlineTooShort = 65;
+// The drawing's scale sizes nothing (0 or below).
+constexpr UINT kUnusableScale = 150;
 // A dialog run that ends for a pick in the drawing.
 constexpr int kPickResult = 4;
 
@@ -61,6 +65,14 @@ bool Preamble(char kind, UINT selectPrompt, bool select, CommandSetup& setup) {
   }
   // Every tolerance and length is taken per metre: a drawing without units cannot hold a route.
   if (setup.unitsPerMetre <= 0) return false;
+  // Labels, size texts and flexible ducts' line types are sized by the drawing's scale: without one the route would
+  // be written with texts 0 high.
+  if (!IsUsableDrawingScale(setup.drawingScale)) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", setup.drawingScale);
+    ShowMessageBox(setup.hostWindow, kUnusableScale, MB_ICONERROR, scale);
+    return false;
+  }
   if (host->BeginChanges == nullptr || host->EndChanges == nullptr || host->EntNext == nullptr ||
       host->EntMake == nullptr) {
     return false;

@@ -2,12 +2,14 @@
 // back.
 #include <string>
 
+#include "host_api/left_out_entities.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_edit_dlg.h"
 #include "route/route_edit_geometry.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
+#include "route/surrounding_kinds.h"
 #include "win/codepage.h"
 
 namespace {
@@ -95,14 +97,17 @@ void CRouteEditDlg::ReadBlockContents(EntityData& insert) {
 
 int CRouteEditDlg::ReadUnderlay() {
   underlayEntities = std::make_unique<EntityDataArray>();
+  LeftOutEntities leftOut;
   for (std::unique_ptr<EntityData>& data : FetchPicked()) {
-    bool drawn = false;
-    for (const resbuf_16* node = data->GetChain(); node != nullptr && !drawn; node = node->next) {
-      if (node->code != 0 || node->value.text == nullptr) continue;
-      const std::string type = node->value.text;
-      drawn = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "LWPOLYLINE";
+    const std::string type = TypeOf(data->GetChain());
+    if (IsShownSurroundingKind(type)) {
+      underlayEntities->Add(std::move(data));
+    } else if (IsCurveKind(type)) {
+      leftOut.Add(data->GetChain());
     }
-    if (drawn) underlayEntities->Add(std::move(data));
+  }
+  if (!leftOut.empty()) {
+    ShowResMessage(GetSafeHwnd(), kSurroundingsLeftOutMessage, MB_ICONWARNING, leftOut.Names().c_str());
   }
   return 1;
 }

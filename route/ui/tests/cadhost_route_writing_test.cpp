@@ -295,9 +295,13 @@ std::string DxfLine(const char* handle, double x1, double y1, double z1, double 
 }
 
 // The sample's L (lines 33 and 34) picked with three lines and polylines that give no section: a closed polyline
-// (35), a line of no length (36) and a riser, no length in plan (37). The route is designed and written as the
-// sample's; the three stay in the drawing as they were: neither removed nor written again.
+// (35), a line of no length (36) and a riser, no length in plan (37). They are named as left out of the route; the
+// route is designed and written as the sample's; the three stay in the drawing as they were: neither removed nor
+// written again.
 TEST(CadHostRouteWriting, SelectedEntitiesThatGiveNoSectionStayAsTheyWere) {
+  constexpr char kNoSection[] =
+      "Left out of the route, as they give no section of it (closed, of no length in plan, or with two arcs in a row "
+      "at the start): LWPOLYLINE 35, LINE 36, LINE 37.";
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string drawing = temp.Write(
@@ -311,14 +315,16 @@ TEST(CadHostRouteWriting, SelectedEntitiesThatGiveNoSectionStayAsTheyWere) {
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
   const std::string script = temp.Write(
       "script.txt", Replaced(ReadText(samples + "scripts/route-v.txt"), "pick handles 33 34\n",
-                             "pick handles 33 34 35 36 37\n"));
+                             "pick handles 33 34 35 36 37\nmessagebox OK \"" + std::string(kNoSection) + "\"\n"));
   const CommandRun run = RouteCommand(temp, profile, script, drawing, temp / "written.dxf", "RouteV");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(kNoSection), std::string::npos) << run.out;
   // What the sample's design writes (the bend, two ducts, two axes, six texts); only the two route lines go.
   EXPECT_NE(run.out.find("drawing: 11 added, 2 removed, 0 changed"), std::string::npos) << run.out;
+  const std::string changes = run.out.substr(std::min(run.out.find("drawing: "), run.out.size()));
   for (const char* kept : {"LWPOLYLINE 35", "LINE 36", "LINE 37"}) {
-    EXPECT_EQ(run.out.find(kept), std::string::npos) << kept << " is not in the drawing's changes\n" << run.out;
+    EXPECT_EQ(changes.find(kept), std::string::npos) << kept << " is not in the drawing's changes\n" << run.out;
   }
 }
 
@@ -344,15 +350,16 @@ TEST(CadHostRouteWriting, AFreshProfileSizesFromTheModulesDefaultSettings) {
 }
 
 // EditRouteV on the sample of a route to edit, read back whole with its flows: OK, the calculation table and the
-// other pages are there as the dialog opens, before any section is picked.
+// other pages are there as the dialog opens, before any section is picked. The circle picked with the route is named
+// as left out of it.
 TEST(CadHostRouteWriting, ARouteReadBackWholeCanBeConfirmedAtOnce) {
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string profile = temp / "profile";
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
   const std::string script = temp.Write(
-      "script.txt", "pick handles 34 35 36 37 38 39 3A 3B\npick none\ndialog 1050\nselect 1131 #2\nclick 1168\n"
-                    "messagebox OK\nclick IDOK\n");
+      "script.txt", "pick handles 34 35 36 37 38 39 3A 3B\nmessagebox OK \"lightweight polylines: CIRCLE 3B.\"\n"
+                    "pick none\ndialog 1050\nselect 1131 #2\nclick 1168\nmessagebox OK\nclick IDOK\n");
   const CommandRun run =
       RouteCommand(temp, profile, script, samples + "drawings/route-edit.dxf", temp / "written.dxf", "EditRouteV");
   ASSERT_EQ(run.exitCode, 0) << run.out;

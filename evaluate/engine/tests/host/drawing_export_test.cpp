@@ -98,6 +98,39 @@ TEST_F(DrawingExportTest, NothingToDrawIsSaidAndNoPointAsked) {
   EXPECT_EQ(driver_.MessageBoxes()[0].caption, "Evaluation");
 }
 
+// The table's texts are sized by the drawing's scale: the evaluation's text height, 2.5 sheet millimetres unless set,
+// times the scale: 2.5 x 20 = 50 at 1:20. A scale of 0 (dimensions scaled to the layout) or below sizes nothing: it
+// is told, no point is asked for and nothing is drawn, in the drawing as in the preview.
+TEST_F(DrawingExportTest, TextsAreSizedByTheDrawingsScaleAndAScaleOfZeroOrBelowIsRefused) {
+  host_->drawing().SetDrawingScale(20.0);
+  Answer("point 100 200\n");
+  ASSERT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportDrawing, qor::test::BinDir() + "/"), 1);
+  std::vector<double> heights;
+  for (const auto& entity : host_->drawing().entities()) {
+    if (entity.type() != "TEXT") continue;
+    for (const resbuf_16* node = entity.chain(); node != nullptr; node = node->next) {
+      if (node->code == 40) heights.push_back(node->value.real);
+    }
+  }
+  EXPECT_EQ(heights, std::vector<double>(5, 50.0));
+
+  for (const double scale : {0.0, -50.0}) {
+    SCOPED_TRACE(scale);
+    host_->drawing().SetDrawingScale(scale);
+    const std::size_t before = host_->drawing().entities().size();
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    EXPECT_EQ(evaluation_.ItemsEvaluateExport(nullptr, T::exportDrawing, qor::test::BinDir() + "/"), -1);
+    EXPECT_EQ(CQvDatItemsEvaluate::reloadPreviewDlg(&evaluation_, nullptr), -1);
+    EXPECT_EQ(host_->drawing().entities().size(), before);
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 2);
+    const std::string told = std::string("The drawing's scale is ") + (scale == 0.0 ? "0" : "-50") +
+                             ": the tables' texts are sized by the scale, which must be a number above 0. Give the "
+                             "drawing a scale (DIMSCALE) and draw the tables again.";
+    EXPECT_EQ(driver_.MessageBoxes()[boxes].text, told);
+    EXPECT_EQ(driver_.MessageBoxes()[boxes].caption, "Evaluation");
+  }
+}
+
 // The picture goes to the preview window (see the preview tests); the drawing is not touched.
 TEST_F(DrawingExportTest, PreviewRunWritesNothingIntoTheDrawing) {
   const std::size_t before = host_->drawing().entities().size();

@@ -1,0 +1,24 @@
+// What a command of the module cannot use, told to the user instead of used: a drawing scale that sizes nothing
+// drawn, and the entities of the user's pick that the command does not take.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "host_api/left_out_entities.h"
+#include "win/types.h"
+
+// True when the scale (its denominator) sizes texts and marks: a number above 0. Otherwise tells the user so,
+// naming the scale (string 150), and returns false: the command then refuses.
+bool DrawingScaleUsable(HWND owner, double scale);
+
+// Names the entities left out of the pick (string 151) when there are any.
+void TellLeftOut(HWND owner, const LeftOutEntities& leftOut);
+
+// The curves of the running command's pick (walked with the module's alt_entnext, from its first entity on, after
+// the first `skipped` ones) whose kind is none of `taken`: an arc, an old-style polyline or a spline among what a
+// command reads as lines or lightweight polylines.
+LeftOutEntities PickedCurvesNotOf(std::initializer_list<std::string_view> taken, int skipped = 0);
+
+// Names them to the user (TellLeftOut).
+void TellPickedCurvesNotOf(HWND owner, std::initializer_list<std::string_view> taken, int skipped = 0);
