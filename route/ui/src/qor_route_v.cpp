@@ -33,8 +33,9 @@ constexpr int kMarkerSize = 15;
 constexpr int kMarkerKind = 501;
 constexpr int kMarkerColour = 2;
 constexpr int kHistoryCount = 10;
-// The heating route's single type: string 43 with its item type; the rectangular duct's item type.
-constexpr UINT kPipeName = 43;
+// The heating route's single type: its own name (string 43 names the air routes' spiral ducts of the same item
+// type, the catalogue's group) with its item type; the rectangular duct's item type.
+constexpr UINT kPipeName = 143;
 constexpr DWORD_PTR kPipeType = 54;
 constexpr std::int32_t kRectangularType = 2;
 // The catalogue record whose children are the route types.
