@@ -11,10 +11,13 @@
 // 150, 160, 180, 200, 250, ...).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,10 +30,11 @@
 
 namespace {
 
-// The saved drawing read back (argv: the drawing): each part as "type item size L @x,y" with " x,y" for each
-// connection point (whole millimetres), then a line for each fault of the rules above: "WRONG" (a duct of another
-// family or size than its section's), "OFF" (a duct on no section), "LOOSE" (a connection that meets nothing),
-// "BARE" (a section without ducts).
+// The saved drawing read back (argv: the drawing, 1 to check the ducts' families and sizes): each part as "type
+// item size L @x,y" with " x,y" for each connection point (whole millimetres), then a line for each fault of the
+// rules above: "WRONG" (a duct of another family or size than its section's), "OFF" (a duct on no section), "LOOSE"
+// (a connection that meets nothing), "ASIDE" (a connection on no section's axis), "BARE" (a section without
+// ducts).
 constexpr char kReadBack[] = R"PY(
 import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
@@ -73,7 +77,7 @@ for kind, item, size, length, at, ends in parts:
         print('OFF', item, size, text(at))
     for k in holders:
         ducts[k] += 1
-        if item[:3] != sections[k][0] or size != sections[k][1]:
+        if sys.argv[2] == '1' and (item[:3] != sections[k][0] or size != sections[k][1]):
             print('WRONG section %d (%s %s): %s %s @%s' % (k + 1, sections[k][0], sections[k][1], item, size, text(at)))
 open_ends = [p for s in sections for p in (s[2], s[3])
              if sum(1 for t in sections if near(p, t[2]) or near(p, t[3])) == 1]
@@ -82,6 +86,8 @@ for n, (kind, item, size, length, at, ends) in enumerate(parts):
         met = any(near(p, q) for m, other in enumerate(parts) if m != n for q in other[5])
         if not met and not any(near(p, q) for q in open_ends):
             print('LOOSE', item, text(p))
+        if not any(on_axis(p, s) for s in sections):
+            print('ASIDE', item, text(p))
 for k, count in enumerate(ducts):
     if count == 0:
         print('BARE section %d' % (k + 1))
@@ -106,6 +112,7 @@ std::string Pick(int position, int entry) {
 }
 constexpr int kRectangular = 0;
 constexpr int kRound = 1;
+constexpr int kSpiral = 2;
 constexpr char kDivided[] = "set 1112 1000\nclick 1166\n";
 constexpr char kHeights[] = "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n";
 
@@ -160,6 +167,29 @@ qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector
       temp);
 }
 
+// The written drawing as kReadBack reads it: its parts and the faults found.
+struct ReadBack {
+  bool available = false;
+  std::string output;
+  std::vector<std::string> parts;
+  std::vector<std::string> faults;
+};
+
+ReadBack ReadWritten(const std::string& drawing, bool sizes) {
+  ReadBack result;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {drawing, sizes ? "1" : "0"});
+  result.available = read.available;
+  result.output = read.output;
+  if (read.exitCode != 0) result.faults.push_back("the read-back failed: " + read.output);
+  std::istringstream lines(read.output);
+  for (std::string line; std::getline(lines, line);) {
+    bool fault = false;
+    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE"}) fault = fault || line.rfind(mark, 0) == 0;
+    (fault ? result.faults : result.parts).push_back(line);
+  }
+  return result;
+}
+
 class RouteFamilies : public ::testing::TestWithParam<FamilyCase> {};
 
 TEST_P(RouteFamilies, EveryDuctHasItsSectionsFamilyAndSizeAndEveryPartMeetsItsNeighbours) {
@@ -176,18 +206,10 @@ TEST_P(RouteFamilies, EveryDuctHasItsSectionsFamilyAndSizeAndEveryPartMeetsItsNe
     EXPECT_EQ(Total(run.out, "COLUMN_PL_ALL_1"), c.pathTotal) << run.out;
     EXPECT_EQ(Total(run.out, "COLUMN_PL_ALL_2"), c.routeTotal) << run.out;
   }
-  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {temp / "written.dxf"});
+  const ReadBack read = ReadWritten(temp / "written.dxf", true);
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
-  ASSERT_EQ(read.exitCode, 0) << read.output;
-  std::vector<std::string> parts, faults;
-  std::istringstream lines(read.output);
-  for (std::string line; std::getline(lines, line);) {
-    const bool fault = line.rfind("WRONG", 0) == 0 || line.rfind("OFF", 0) == 0 || line.rfind("LOOSE", 0) == 0 ||
-                       line.rfind("BARE", 0) == 0;
-    (fault ? faults : parts).push_back(line);
-  }
-  EXPECT_EQ(faults, std::vector<std::string>()) << read.output;
-  if (!c.parts.empty()) EXPECT_EQ(parts, c.parts) << read.output;
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  if (!c.parts.empty()) EXPECT_EQ(read.parts, c.parts) << read.output;
 }
 
 // A T from one start: the trunk (0,0)-(4000,0) of 900 m3/h, the run (4000,0)-(8000,0) of 600 and the branch
@@ -278,8 +300,8 @@ const FamilyCase kFamilyCases[] = {
     // The reducer VPH0000-0007 (300 long) from the rectangular section into the round one: its outlet takes the
     // round section's size on both sides, A1 x B1 = 200 x 200. Section 1 keeps 4000 (four pieces from the route's
     // start), section 2 3700 from the reducer's B (1000 three times, 700). Its zeta by the areas: F = (125 x 250) /
-    // (200 x 200) = 0.78125, a widening of taper (200 - 125) / (2 x 300): zeta 0.024, Z = 0.024 x 1.2 x 4.4444^2 / 2
-    // = 0.2844 Pa on section 1. Friction: 125 x 250 (d_h 166.67, Re 49002, lambda 0.023820 x 0.9) R 1.52 x 4 = 6.08,
+    // (200 x 200) = 0.78125, in the band 0.6 to 0.8: 0.02, raised by 1.2 for this reducer: zeta 0.024, Z = 0.024 x
+    // 1.2 x 4.4444^2 / 2 = 0.2844 Pa on section 1. Friction: 125 x 250 (d_h 166.67, Re 49002, lambda 0.023820 x 0.9) R 1.52 x 4 = 6.08,
     // d 200 R 1.34 x 3.7 = 4.958: one path, 11.038 + 0.2844 = 11.3224 Pa.
     {"ReducerIntoRound", kStraight, TwoFamilies(kRectangular, kRound, 1),
      {"8579 VPH0000-0007 125x250 300 @4000,0 4000,0 4300,0",
@@ -300,10 +322,112 @@ const FamilyCase kFamilyCases[] = {
          DuctRefused("VPS* / VPH*") + Pick(4, 1), {}},
     {"BendIntoRound", kTurn, TwoFamilies(kRectangular, kRound, 0), {}},
     {"BendIntoRectangular", kTurn, TwoFamilies(kRound, kRectangular, 0), {}},
+    // Each family of the type combo on an L ((0,0)-(4000,0), then up 3000; 500 m3/h at the route's start) with the
+    // bend its node offers. The spiral ducts are round: d 200 (1000 sqrt(4 x 500 / 3600 / (pi x 5)) = 188.1 up to
+    // the standard 200), v = 4.4210, R 1.34 (as the round ducts). Their bend VPK0000-0004 keeps its catalogue
+    // radius 250 and takes 250 of each leg (A at (3750,0), where it is inserted, B at (4000,250)): section 1 keeps
+    // 3750 (750, then 1000 three times back to the start), section 2 2750 (1000, 1000, 750). Its zeta 0.2 (r/d =
+    // 1.25, 90 degrees): Z = 0.2 x 1.2 x 4.4210^2 / 2 = 2.3454 Pa. One path: 1.34 x (3.75 + 2.75) = 8.71 + 2.3454 =
+    // 11.0554 Pa.
+    {"SpiralDuctsOnAnL", kTurn, Typed(2, kSpiral) + OwnFlow(1, 500, kSpiral) + "select 1131 #1\n" + kDivided +
+         "pickname 1020 4\n",
+     {"899 VPK0000-0004 200 - @3750,0 3750,0 4000,250",
+      "387 VPK0000-0001 200 750.00 @3750,0 3750,0 3000,0",
+      "387 VPK0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPK0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPK0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPK0000-0001 200 1000.00 @4000,250 4000,250 4000,1250",
+      "387 VPK0000-0001 200 1000.00 @4000,1250 4000,1250 4000,2250",
+      "387 VPK0000-0001 200 750.00 @4000,2250 4000,2250 4000,3000"},
+     "11.0554", "11.0554"},
+    {"RoundDuctsOnAnL", kTurn, Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided +
+         Pick(4, 0), {}},
+    {"RectangularDuctsOnAnL", kTurn, Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
+         Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0), {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),
                          [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+
+// The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
+// every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either
+// family, for bends, in-line pieces and tees.
+struct EditorCase {
+  const char* name;
+  std::vector<std::array<double, 4>> lines;
+  std::string design;  // RouteV's script after the pick, up to the last part dialog
+  std::string change;  // the editor's steps after select all
+  // The bend's line as kReadBack gives it after the change; empty: only the rules are checked.
+  std::string bend;
+};
+
+class RouteFamiliesEdited : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(RouteFamiliesEdited, EveryPartStaysOnTheRouteAndMeetsItsNeighbours) {
+  const EditorCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun design =
+      RunRoute(temp, c.lines, c.design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script",
+       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                              "select 1032 #0\nclick 1037\n" + c.change + "focus 1051\nclick IDOK\n"),
+       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
+      temp);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const ReadBack read = ReadWritten(edited, false);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  if (!c.bend.empty()) {
+    EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), c.bend), read.parts.end()) << read.output;
+  }
+}
+
+// The rectangular L of 500 m3/h at height 250 (125 x 250) with its bend VPH0000-0001 (r 400 on its axis, taking
+// 400 of each leg), the round one (d 200, bend r 200), the round one with the iris damper VPS0000-0025 at its open
+// start as well, and the tees of the T from one start (rectangular 300 high, round).
+const std::string kRectangularL = Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
+                                  Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0);
+const std::string kRoundL = Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0);
+const std::string kRoundLWithDamper = kRoundL + "dialog PPDlg\nclick IDOK\ndialog 1050\npickname 1020 3\n" +
+                                      "dialog 1039\nselect 1073 \"Iris damper, round\"\nclick IDOK\n";
+std::array<double, 4> Leg135() {
+  const double c = 3000 * std::cos(3 * std::numbers::pi / 4);
+  return {4000, 0, 4000 + c, -c};
+}
+const std::string kRoundTee = Typed(1, kRound) + OwnFlow(2, 600, kRound) + OwnFlow(3, 300, kRound) +
+                              "select 1131 #1\n" + kDivided + "pickname 1020 5\n";
+const std::string kRectangularTee = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) +
+                                    OwnFlow(3, 300, kRectangular) + "select 1131 #1\n" + Height(1, 300) +
+                                    Height(2, 300) + Height(3, 300) + kDivided + "pickname 1020 5\n";
+
+const EditorCase kEditorCases[] = {
+    // Width 160: the bend takes the radius of that width, 100 (widths below 280), and keeps to the corner of the
+    // axes: it reaches 100 along each leg, A at (3900,0) (its insertion point), B at (4000,100). So for the widths
+    // 100 and 250.
+    {"RectangularBendWidth160", kTurn, kRectangularL, "set 1044 160\n", "899 VPH0000-0001 160x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendWidth100", kTurn, kRectangularL, "set 1044 100\n", "899 VPH0000-0001 100x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendWidth250", kTurn, kRectangularL, "set 1044 250\n", "899 VPH0000-0001 250x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendHeight300", kTurn, kRectangularL, "set 1045 300\n", ""},
+    {"RectangularBend135Width160", {{0, 0, 4000, 0}, Leg135()}, kRectangularL, "set 1044 160\n", ""},
+    // Diameter 160: the bend's radius 160 (d x 1.0), A at (3840,0), B at (4000,160); 250 alike. The iris damper
+    // (200 long) stays on the axis at the route's start whatever its diameter: its A at (200,0), its open end at
+    // the origin.
+    {"RoundBendDiameter160", kTurn, kRoundL, "set 1043 160\n", "899 VPS0000-0034 160 - @3840,0 3840,0 4000,160"},
+    {"RoundBendDiameter250", kTurn, kRoundL, "set 1043 250\n", "899 VPS0000-0034 250 - @3750,0 3750,0 4000,250"},
+    {"RoundDamperDiameter160", kTurn, kRoundLWithDamper, "set 1043 160\n", "33155 VPS0000-0025 160 - @200,0 200,0 0,0"},
+    {"RoundDamperDiameter250", kTurn, kRoundLWithDamper, "set 1043 250\n", "33155 VPS0000-0025 250 - @200,0 200,0 0,0"},
+    {"RoundTeeDiameter160", kTee, kRoundTee, "set 1043 160\n", ""},
+    {"RectangularTeeHeight250", kTee, kRectangularTee, "set 1045 250\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesEdited, ::testing::ValuesIn(kEditorCases),
+                         [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
 
 // A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
 // part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),
