@@ -20,8 +20,8 @@ using qor::route::TextToDouble;
 
 namespace {
 
-constexpr std::int32_t kRectangular = 2;
-constexpr std::int32_t kRound = 38;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
+constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kOpenEnd = 2;
 constexpr std::int32_t kElbow = 4;
 constexpr std::int32_t kEndPiece = 33155;
@@ -59,10 +59,10 @@ ConnectionSizes RectangularSizesOf(RouteSegment& round, const RouteSegment& give
   const bool widthByUser = round.WidthByUser;
   const bool heightByUser = round.HeightByUser;
   round.Dimensions->FixedSide = given.Dimensions->FixedSide;
-  if (given.Dimensions->FixedSide == 1) {
-    round.SizeFromHeight(given.GetHeight(RouteSegment::kEffective).c_str(), velocity, 0);
+  if (given.Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
+    round.SizeFromHeight(given.GetHeight(RouteSegment::kEffective).c_str(), velocity, RouteDimensions::kComputed);
   } else {
-    round.SizeFromWidth(given.GetWidth(RouteSegment::kEffective).c_str(), velocity, 0);
+    round.SizeFromWidth(given.GetWidth(RouteSegment::kEffective).c_str(), velocity, RouteDimensions::kComputed);
   }
   // Read as the rectangular record the sizing made: the side given and the other side's standard size.
   round.Dimensions->PipeType = kRectangular;

@@ -18,8 +18,8 @@ constexpr UINT kPartLongerThanSection = 86;
 // A part whose route beyond cannot move to meet it: a branch fitting, any other part.
 constexpr UINT kBranchFittingDoesNotFit = 40;
 constexpr UINT kPartDoesNotFit = 39;
-constexpr std::int32_t kRectangular = 2;
-constexpr std::int32_t kRound = 38;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
+constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kBendType = 899;
 constexpr std::int32_t kTransitionType = 8579;
 constexpr std::int32_t kEndType = 33155;

@@ -111,7 +111,7 @@ void CQorRouteV::OnOK() {
   for (const std::int32_t key : newKeys) {
     RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
     if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
-    if (object->Dimensions->PipeType == 70) {
+    if (object->Dimensions->PipeType == RouteDimensions::kFlexibleDuct) {
       WriteFlexibleDuct(*object, flexible);
     } else {
       PlaceStraightDuct(*object);
