@@ -194,8 +194,9 @@ int CollectTwoBranchSizes(RouteDesign& design, Collected& collected, RouteSegmen
   const double partTurn =
       sides[0] != nullptr ? reference.AngleAround(sides[0]->end - sides[0]->start, Vector3D::ZAxis) : -1.0;
   // The bigger branch by its first size: a width, or a diameter where the part is round.
-  const BranchSides choice = ChooseBranchSides(std::fabs(routeTurn - partTurn) <= kSameTurn, TextToDouble(firstSizes.first),
-                                               TextToDouble(secondSizes.first), pipeType == kRectangular);
+  const BranchSides choice =
+      ChooseBranchSides(std::fabs(routeTurn - partTurn) <= kSameTurn, TextToDouble(firstSizes.first),
+                        TextToDouble(secondSizes.first), pipeType == kRectangular);
   if (choice.exchange) std::swap(x->BranchNext1, x->BranchNext2);
   if (choice.mirror) mirrorSign = -1.0;
   const ConnectionSizes& firstSide = choice.firstTakesSecond ? secondSizes : firstSizes;
@@ -300,7 +301,8 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
           break;
         }
         const std::int32_t kind = segment->Dimensions->PipeType;
-        collected.TakeSizes(SizesOf(*segment), pipeType, "B", collected.Name("B", kind, 1) != collected.Name("B", kind, 0));
+        collected.TakeSizes(SizesOf(*segment), pipeType, "B",
+                            collected.Name("B", kind, 1) != collected.Name("B", kind, 0));
         if (IsRoundDuctId(itemId) || pipeType != kRectangular || nodeKind != kOpenEnd) break;
         const bool ownSides = itemId == "VPH0000-0009" || itemId == "VPH0000-0010";
         collected.Add(ownSides ? "A" : "A1", segment->GetWidth(RouteSegment::kEffective));

@@ -201,7 +201,8 @@ void RouteDesign::WriteDimensionTexts(const LabelStyle& style) {
       WriteSizeTexts(at, object->Direction, Format("%.0f", TextToDouble(record.GetWidth(RouteDimensions::kChosen))),
                      Format("%.0f", TextToDouble(record.GetHeight(RouteDimensions::kChosen))), style);
     } else {
-      WriteSizeTexts(at, object->Direction, "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(RouteDimensions::kChosen))), "", style);
+      WriteSizeTexts(at, object->Direction,
+                     "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(RouteDimensions::kChosen))), "", style);
     }
   }
 }

@@ -411,7 +411,9 @@ void CQorRouteV::OnSelectNone() {
 void CQorRouteV::SetRectangularPosition(std::int32_t position) {
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     RouteSegment& segment = *Sections.GetAt(k);
-    if (segment.Dimensions->PipeType == RouteDimensions::kRectangular) segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+    if (segment.Dimensions->PipeType == RouteDimensions::kRectangular) {
+      segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+    }
   }
   RepaintPreview();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host_api/item_recordset.h"
+#include "cadhost_route_script.h"
 #include "itemdb/database_file.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
@@ -138,19 +139,6 @@ std::string Drawing(const std::vector<std::array<double, 4>>& lines) {
   return out.str();
 }
 
-std::string Picks(std::size_t lines) {
-  std::ostringstream out;
-  out << "pick handles";
-  for (std::size_t k = 0; k < lines; ++k) out << " " << std::hex << std::uppercase << 0x40 + k;
-  return out.str() + "\npick none\ndialog 1050\n";
-}
-
-std::string Total(const std::string& report, const std::string& key) {
-  const std::size_t at = report.find(key + "=");
-  if (at == std::string::npos) return "(missing " + key + ")";
-  const std::size_t from = at + key.size() + 1;
-  return report.substr(from, report.find(';', from) - from);
-}
 
 // Runs RouteV on the case's lines with the sample profile (and the heights of kHeights).
 qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector<std::array<double, 4>>& lines,
@@ -162,7 +150,7 @@ qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector
   std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kHeights;
   return qor::test::RunProgram(
       qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script", temp.Write("script.txt", Picks(lines.size()) + script), "-o",
+      {"--profile", profile, "--script", temp.Write("script.txt", qor::test::PickedRouteLines(lines.size()) + script), "-o",
        temp / "written.dxf", temp.Write("route.dxf", Drawing(lines)), "QOR_ROUTEV.crx", "RouteV"},
       temp);
 }
@@ -203,8 +191,8 @@ TEST_P(RouteFamilies, EveryDuctHasItsSectionsFamilyAndSizeAndEveryPartMeetsItsNe
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   ASSERT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
   if (table) {
-    EXPECT_EQ(Total(run.out, "COLUMN_PL_ALL_1"), c.pathTotal) << run.out;
-    EXPECT_EQ(Total(run.out, "COLUMN_PL_ALL_2"), c.routeTotal) << run.out;
+    EXPECT_EQ(qor::test::TableTotal(run.out, "COLUMN_PL_ALL_1"), c.pathTotal) << run.out;
+    EXPECT_EQ(qor::test::TableTotal(run.out, "COLUMN_PL_ALL_2"), c.routeTotal) << run.out;
   }
   const ReadBack read = ReadWritten(temp / "written.dxf", true);
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
@@ -448,8 +436,8 @@ TEST(RouteFamiliesCatalogue, AMissingStraightDuctIsNamedAfterOk) {
   }
   const qor::test::ProgramRun run = RunRoute(
       temp, {{0, 0, 4000, 0}, {4000, 0, 4000, 2500}},
-      Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0) + "dialog PPDlg\nclick IDOK\ndialog 1050\n" +
-          "click IDOK\nmessagebox OK \"The item database has no straight duct\"\n",
+      Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0) +
+          "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\nmessagebox OK \"The item database has no straight duct\"\n",
       profile);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;

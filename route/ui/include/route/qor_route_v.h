@@ -48,8 +48,8 @@ class CTabQ;
 class PartWizardLibrary;
 
 // The item walk's callback that fills the route type combo box (the context): the current item's name, with the
-// item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round ducts, spiral ducts, flexible ducts), else 2 (a
-// rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
+// item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round ducts, spiral ducts, flexible ducts),
+// else 2 (a rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
 // The numbers (from 1) of the marked sections, joined by ", " ("1, 3"); empty when none is marked.
