@@ -197,7 +197,9 @@ TEST_P(RouteFamilies, EveryDuctHasItsSectionsFamilyAndSizeAndEveryPartMeetsItsNe
   const ReadBack read = ReadWritten(temp / "written.dxf", true);
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
   EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
-  if (!c.parts.empty()) EXPECT_EQ(read.parts, c.parts) << read.output;
+  if (!c.parts.empty()) {
+    EXPECT_EQ(read.parts, c.parts) << read.output;
+  }
 }
 
 // A T from one start: the trunk (0,0)-(4000,0) of 900 m3/h, the run (4000,0)-(8000,0) of 600 and the branch
