@@ -1,5 +1,6 @@
 #include "route/item_ids.h"
 
+#include "host_api/item_types.h"
 #include "win/codepage.h"
 
 bool IsRoundDuctId(std::string_view itemId) {
@@ -32,19 +33,7 @@ bool IsBendItem(std::string_view itemId) {
   return AnyOf(itemId, kIds);
 }
 
-bool IsBranchFittingType(std::int32_t type) {
-  switch (type) {
-    case 1411:
-    case 3459:
-    case 5507:
-    case 132483:
-    case 263555:
-    case 1073807489:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsBranchFittingType(std::int32_t type) { return qor::IsBranchItemType(type); }
 
 bool UsesWizardMirror(std::int32_t nodeKind, std::int32_t type, std::string_view itemId) {
   static constexpr const char* kOwnMirror[] = {"VPH0000-0012", "VPH0000-0054", "VPH0000-0013", "VPH0000-0055",

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kColourByLayer = 256;
 constexpr int kConnectionColour = 7;
-constexpr int kRectangular = 2;
+constexpr int kRectangular = RouteDimensions::kRectangular;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

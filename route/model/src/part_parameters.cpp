@@ -20,8 +20,8 @@ using qor::route::TextToDouble;
 
 namespace {
 
-constexpr std::int32_t kRectangular = 2;
-constexpr std::int32_t kRound = 38;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
+constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kOpenEnd = 2;
 constexpr std::int32_t kElbow = 4;
 constexpr std::int32_t kEndPiece = 33155;
@@ -35,6 +35,51 @@ std::string Fixed(const char* format, double value) {
 }
 
 BSTR Bstr(const std::string& text) { return SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size())); }
+
+// A segment's sizes as a part's connection takes them: width and height, or the diameter on both sides.
+struct ConnectionSizes {
+  std::string first;
+  std::string second;
+  bool round = false;
+};
+
+ConnectionSizes SizesOf(const RouteSegment& segment) {
+  if (segment.Dimensions->PipeType == kRectangular) {
+    return {segment.GetWidth(RouteSegment::kEffective), segment.GetHeight(RouteSegment::kEffective), false};
+  }
+  const std::string& diameter = segment.GetDiameter(RouteSegment::kEffective);
+  return {diameter, diameter, true};
+}
+
+// A round segment's sizes as a rectangular one's, sized from the side the given segment fixes (its height with
+// side B fixed, else its width) at the velocity. The round segment stays as it was: it is sized anew only to read
+// the sides, and its own record is put back.
+ConnectionSizes RectangularSizesOf(RouteSegment& round, const RouteSegment& given, const std::string& velocity) {
+  RouteDimensions kept(*round.Dimensions, true);
+  const bool widthByUser = round.WidthByUser;
+  const bool heightByUser = round.HeightByUser;
+  round.Dimensions->FixedSide = given.Dimensions->FixedSide;
+  if (given.Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
+    round.SizeFromHeight(given.GetHeight(RouteSegment::kEffective).c_str(), velocity, RouteDimensions::kComputed);
+  } else {
+    round.SizeFromWidth(given.GetWidth(RouteSegment::kEffective).c_str(), velocity, RouteDimensions::kComputed);
+  }
+  // Read as the rectangular record the sizing made: the side given and the other side's standard size.
+  round.Dimensions->PipeType = kRectangular;
+  ConnectionSizes sizes = SizesOf(round);
+  *round.Dimensions = std::move(kept);
+  round.WidthByUser = widthByUser;
+  round.HeightByUser = heightByUser;
+  return sizes;
+}
+
+// The sizes a part of the pipe type takes from a segment it meets: a round segment met by a rectangular part is
+// sized as a rectangular one first, from the side the part's own segment fixes.
+ConnectionSizes SizesForPart(RouteSegment& other, const RouteSegment& own, std::int32_t pipeType,
+                             const std::string& velocity) {
+  const bool convert = pipeType == kRectangular && other.Dimensions->PipeType != kRectangular;
+  return convert ? RectangularSizesOf(other, own, velocity) : SizesOf(other);
+}
 
 // The names and values collected for the part list: a name the list has, once.
 class Collected {
@@ -52,26 +97,21 @@ class Collected {
     values.push_back(value);
     return true;
   }
-  // The parameters behind the connection take the segment's sizes: side 0 its width and side 1 its height, or its
-  // diameter when round (taken as rectangular with asRectangular). Side 1 only with bothSides.
-  void TakeSizes(const RouteSegment& from, const std::string& connection, bool bothSides,
-                 bool asRectangular = false) {
-    const std::int32_t kind = asRectangular ? kRectangular : from.Dimensions->PipeType;
-    const bool round = kind != kRectangular;
-    Add(ConnectionParameterName(connections_, connection, kind, 0),
-        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
+  // The parameters behind the connection take the sizes: side 0 the first (a width or a diameter), side 1 the
+  // second (a height or the diameter again). The names are read as the part's own family gives them, so that a
+  // rectangular part's two sides both take a round segment's diameter. Side 1 only with bothSides.
+  void TakeSizes(const ConnectionSizes& sizes, std::int32_t partPipeType, const std::string& connection,
+                 bool bothSides) {
+    const std::int32_t kind = partPipeType == kRectangular ? kRectangular : (sizes.round ? kRound : kRectangular);
+    Add(ConnectionParameterName(connections_, connection, kind, 0), sizes.first);
     if (!bothSides) return;
-    Add(ConnectionParameterName(connections_, connection, kind, 1),
-        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetHeight(RouteSegment::kEffective));
+    Add(ConnectionParameterName(connections_, connection, kind, 1), sizes.second);
   }
   // The same for one connection record (of several with one name).
-  void TakeSizesAt(const RouteSegment& from, const PartConnection& record) {
-    const std::int32_t kind = from.Dimensions->PipeType;
-    const bool round = kind != kRectangular;
-    Add(ParseConnectionSize(record, kind, 0),
-        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetWidth(RouteSegment::kEffective));
-    Add(ParseConnectionSize(record, kind, 1),
-        round ? from.GetDiameter(RouteSegment::kEffective) : from.GetHeight(RouteSegment::kEffective));
+  void TakeSizesAt(const ConnectionSizes& sizes, std::int32_t partPipeType, const PartConnection& record) {
+    const std::int32_t kind = partPipeType == kRectangular ? kRectangular : (sizes.round ? kRound : kRectangular);
+    Add(ParseConnectionSize(record, kind, 0), sizes.first);
+    Add(ParseConnectionSize(record, kind, 1), sizes.second);
   }
   std::string Name(const std::string& connection, std::int32_t kind, int side) const {
     return ConnectionParameterName(connections_, connection, kind, side);
@@ -92,50 +132,25 @@ class Collected {
 void CollectBranchSizes(RouteDesign& design, Collected& collected, RouteSegment& segment, int side,
                         std::int32_t pipeType) {
   RouteSectionArray& Sections = design.Sections;
-  const std::string& LastW = design.LastW;
-  // A round segment met by a rectangular part is sized as a rectangular one from the segment's given side first.
-  const auto rectangularFor = [&](RouteSegment* other) {
-    const bool convert = other != nullptr && pipeType == kRectangular && other->Dimensions->PipeType == kRound;
-    if (!convert) return false;
-    other->Dimensions->FixedSide = segment.Dimensions->FixedSide;
-    if (segment.Dimensions->FixedSide == 1) {
-      other->SizeFromHeight(segment.GetHeight(RouteSegment::kEffective).c_str(), LastW, 0);
-    } else {
-      other->SizeFromWidth(segment.GetWidth(RouteSegment::kEffective).c_str(), LastW, 0);
-    }
-    return true;
-  };
+  const auto sizesFor = [&](RouteSegment& other) { return SizesForPart(other, segment, pipeType, design.LastW); };
   RouteSegment* run = side == 1 ? Sections.GetAt(segment.FindCollinearNeighbour(0, 1))
                                 : Sections.GetAt(segment.StraightNext);
-  if (run != nullptr) {
-    const bool asRectangular = rectangularFor(run);
-    collected.TakeSizes(*run, "B", true, asRectangular);
-  }
+  if (run != nullptr) collected.TakeSizes(sizesFor(*run), pipeType, "B", true);
   RouteSegment* branch = Sections.GetAt(segment.BranchNext1);
   if (branch == nullptr) return;
-  const bool asRectangular = rectangularFor(branch);
-  const std::int32_t kind = asRectangular ? kRectangular : branch->Dimensions->PipeType;
+  const ConnectionSizes sizes = sizesFor(*branch);
+  const std::int32_t kind = pipeType == kRectangular || !sizes.round ? kRectangular : kRound;
   std::string name = collected.Name("c", kind, 0);
   std::string connection = "c";
   if (name.empty()) {
     connection = "C";
     name = collected.Name("C", kind, 0);
   }
-  const bool round = kind != kRectangular;
-  const std::string& size = round ? branch->GetDiameter(RouteSegment::kEffective)
-                                  : branch->GetWidth(RouteSegment::kEffective);
-  if (!collected.Add(name, size)) {
-    collected.Add("d", size);
+  if (!collected.Add(name, sizes.first)) {
+    collected.Add("d", sizes.first);
     return;
   }
-  collected.Add(collected.Name(connection, kind, 1),
-                round ? branch->GetDiameter(RouteSegment::kEffective) : branch->GetHeight(RouteSegment::kEffective));
-}
-
-// The size that decides which branch is the bigger one: a rectangular segment's width, a round one's diameter.
-double BranchSize(const RouteSegment& branch) {
-  return TextToDouble(branch.Dimensions->PipeType == kRectangular ? branch.GetWidth(RouteSegment::kEffective)
-                                                                  : branch.GetDiameter(RouteSegment::kEffective));
+  collected.Add(collected.Name(connection, kind, 1), sizes.second);
 }
 
 // A fitting with two branches (3459, 1073807489): "B" (3459 only) from the run that goes on straight, its two side
@@ -156,12 +171,17 @@ int CollectTwoBranchSizes(RouteDesign& design, Collected& collected, RouteSegmen
   RouteSegment* second = design.Sections.GetAt(x->BranchNext2);
   if (run == nullptr || first == nullptr || second == nullptr) return 1;
 
+  // The sizes as the part takes them (a round segment met by a rectangular part sized as a rectangular one).
+  const auto sizesFor = [&](RouteSegment& other) { return SizesForPart(other, segment, pipeType, design.LastW); };
+  const ConnectionSizes runSizes = sizesFor(*run);
+  const ConnectionSizes firstSizes = sizesFor(*first);
+  const ConnectionSizes secondSizes = sizesFor(*second);
   Vector3D reference;
   const PartConnection* sides[2] = {nullptr, nullptr};
   for (std::size_t i = 0; i < connections.GetCount(); ++i) {
     const PartConnection& record = connections[i];
     if (record.name == "A") reference = record.start - record.end;
-    if (record.name == "B" && type == 3459) collected.TakeSizes(*run, "B", true);
+    if (record.name == "B" && type == 3459) collected.TakeSizes(runSizes, pipeType, "B", true);
     if (record.name == "C" || record.name == "c") {
       if (sides[0] == nullptr) {
         sides[0] = &record;
@@ -173,14 +193,16 @@ int CollectTwoBranchSizes(RouteDesign& design, Collected& collected, RouteSegmen
   const double routeTurn = x->Direction().AngleAround(first->Direction(), Vector3D::ZAxis);
   const double partTurn =
       sides[0] != nullptr ? reference.AngleAround(sides[0]->end - sides[0]->start, Vector3D::ZAxis) : -1.0;
-  const BranchSides choice = ChooseBranchSides(std::fabs(routeTurn - partTurn) <= kSameTurn, BranchSize(*first),
-                                               BranchSize(*second), pipeType == kRectangular);
+  // The bigger branch by its first size: a width, or a diameter where the part is round.
+  const BranchSides choice =
+      ChooseBranchSides(std::fabs(routeTurn - partTurn) <= kSameTurn, TextToDouble(firstSizes.first),
+                        TextToDouble(secondSizes.first), pipeType == kRectangular);
   if (choice.exchange) std::swap(x->BranchNext1, x->BranchNext2);
   if (choice.mirror) mirrorSign = -1.0;
-  RouteSegment* firstSide = choice.firstTakesSecond ? second : first;
-  RouteSegment* secondSide = choice.firstTakesSecond ? first : second;
-  if (sides[0] != nullptr) collected.TakeSizesAt(*firstSide, *sides[0]);
-  if (sides[1] != nullptr) collected.TakeSizesAt(*secondSide, *sides[1]);
+  const ConnectionSizes& firstSide = choice.firstTakesSecond ? secondSizes : firstSizes;
+  const ConnectionSizes& secondSide = choice.firstTakesSecond ? firstSizes : secondSizes;
+  if (sides[0] != nullptr) collected.TakeSizesAt(firstSide, pipeType, *sides[0]);
+  if (sides[1] != nullptr) collected.TakeSizesAt(secondSide, pipeType, *sides[1]);
   return 1;
 }
 
@@ -207,6 +229,13 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   RouteSegment* segment = Sections.GetAt(segmentIndex);
   const RouteObject* object = FindRouteObject(positionKey, &ObjectLists.Objects);
 
+  int type = 0;
+  if (database != nullptr) database->GetType(&type);
+  const std::int32_t nodeKind = object != nullptr ? object->TypeCode : 0;
+  // A straight duct at a joint lies on the section beyond it: it takes that section's sizes and length.
+  RouteSegment* beyond = type == kStraightDuct && object != nullptr
+                             ? SectionBeyondJoint(segmentIndex, object->Side, nodeKind)
+                             : nullptr;
   side = 1;
   // A position not sized yet (a heating route's positions carry no size texts) takes its segment's sizes.
   const bool positionSized = object != nullptr && (object->Dimensions->PipeType == kRectangular
@@ -216,8 +245,10 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
     pipeType = object->Dimensions->PipeType;
     typeMatch = object->GetTypeMatch();
     side = object->Side;
-    if (!positionSized && segment != nullptr) {
-      collected.TakeSizes(*segment, "A", true);
+    if (beyond != nullptr) {
+      collected.TakeSizes(SizesOf(*beyond), pipeType, "A", true);
+    } else if (!positionSized && segment != nullptr) {
+      collected.TakeSizes(SizesOf(*segment), pipeType, "A", true);
     } else if (pipeType == kRectangular) {
       collected.Add(collected.Name("A", pipeType, 0), object->GetWidthText());
       collected.Add(collected.Name("A", pipeType, 1), object->GetHeightText());
@@ -228,7 +259,7 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   } else if (segment != nullptr) {
     pipeType = segment->Dimensions->PipeType;
     typeMatch = segment->Dimensions->TypeMatch;
-    collected.TakeSizes(*segment, "A", true);
+    collected.TakeSizes(SizesOf(*segment), pipeType, "A", true);
   }
 
   if (list.Find("U") != nullptr) {
@@ -243,16 +274,13 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
     collected.Add("U", angle);
   }
 
-  int type = 0;
-  if (database != nullptr) database->GetType(&type);
-  const std::int32_t nodeKind = object != nullptr ? object->TypeCode : 0;
   const bool automatic = object != nullptr && positionKey < AutoPositionCount;
   double length = 0.0;
   if (segment != nullptr) {
     switch (type) {
       case kStraightDuct:
       case kLongStraightDuct: {
-        length = segment->Dimensions->LengthSum * 1000.0 / UnitsPerMetre();
+        length = (beyond != nullptr ? beyond : segment)->Dimensions->LengthSum * 1000.0 / UnitsPerMetre();
         const double maximum = TextToDouble(divisionText);
         const bool limited = maximum >= Context().VectorTolerance.equalVector();
         collected.Add("L", limited && length > maximum ? divisionText : Fixed("%f", length));
@@ -261,19 +289,20 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
       case kBend:
         if (nodeKind == kElbow) {
           const RouteSegmentArray& beside = side == 0 ? segment->Next : segment->Previous;
-          if (!beside.IsEmpty()) collected.TakeSizes(*beside.GetAt(0), "B", false);
+          if (!beside.IsEmpty()) collected.TakeSizes(SizesOf(*beside.GetAt(0)), pipeType, "B", false);
         } else if (nodeKind == kOpenEnd) {
-          collected.TakeSizes(*segment, "B", false);
+          collected.TakeSizes(SizesOf(*segment), pipeType, "B", false);
         }
         break;
       case kTransition: {
         const RouteSegmentArray& beside = side == 1 ? segment->Previous : segment->Next;
         if (automatic && !beside.IsEmpty()) {
-          if (!segment->Next.IsEmpty()) collected.TakeSizes(*segment->Next.GetAt(0), "B", true);
+          if (!segment->Next.IsEmpty()) collected.TakeSizes(SizesOf(*segment->Next.GetAt(0)), pipeType, "B", true);
           break;
         }
         const std::int32_t kind = segment->Dimensions->PipeType;
-        collected.TakeSizes(*segment, "B", collected.Name("B", kind, 1) != collected.Name("B", kind, 0));
+        collected.TakeSizes(SizesOf(*segment), pipeType, "B",
+                            collected.Name("B", kind, 1) != collected.Name("B", kind, 0));
         if (IsRoundDuctId(itemId) || pipeType != kRectangular || nodeKind != kOpenEnd) break;
         const bool ownSides = itemId == "VPH0000-0009" || itemId == "VPH0000-0010";
         collected.Add(ownSides ? "A" : "A1", segment->GetWidth(RouteSegment::kEffective));
@@ -281,7 +310,7 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
         break;
       }
       case kEndPiece:
-        collected.TakeSizes(*segment, "A", false);
+        collected.TakeSizes(SizesOf(*segment), pipeType, "A", false);
         break;
       case 3459:
       case kOwnRuleBranch: {
@@ -315,4 +344,11 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   list.SaveLast(Bstr(itemId));
   if (straight) list.SetValue("L", Fixed("%f", length).c_str());
   return 1;
+}
+
+RouteSegment* RouteDesign::SectionBeyondJoint(std::int32_t segmentIndex, int side, std::int32_t nodeKind) {
+  RouteSegment* segment = Sections.GetAt(segmentIndex);
+  if (segment == nullptr || nodeKind != kNodeStraight) return nullptr;
+  const RouteSegmentArray& beside = side == 0 ? segment->Next : segment->Previous;
+  return beside.GetSize() == 1 ? beside.GetAt(0) : nullptr;
 }

@@ -77,7 +77,9 @@ const char* RouteDesign::StandardSizeText(int kind, double value) const {
 }
 
 const StandardSizeList* RouteDesign::SizeList(int kind) const {
-  return kind == 0 || kind == 1 ? &RectSizes : kind == 2 ? &RoundSizes : nullptr;
+  return kind == StandardSizeList::kHeights || kind == StandardSizeList::kWidths ? &RectSizes
+         : kind == StandardSizeList::kDiameters                                   ? &RoundSizes
+                                                                                  : nullptr;
 }
 
 void RouteDesign::ComputeSegmentLosses(RouteSegment* segment) {

@@ -29,10 +29,10 @@ RouteDimensions::RouteDimensions(const RouteDimensions& source, bool bothVariant
       width_[i] = source.width_[i];
       height_[i] = source.height_[i];
     }
-  } else if (source.FixedSide == 1) {
+  } else if (source.FixedSide == RouteDimensions::kHeightGiven) {
     width_[1] = source.width_[1];
     height_[1] = source.height_[0];
-  } else if (source.FixedSide == 0) {
+  } else if (source.FixedSide == RouteDimensions::kWidthGiven) {
     width_[1] = source.width_[0];
     height_[1] = source.height_[1];
   }
@@ -50,10 +50,10 @@ void RouteDimensions::Clear() {
 
 double RouteDimensions::CrossSize() const {
   if (PipeType == kRectangular) {
-    const int variant = holdsBothVariants_ ? (FixedSide != 0 ? 1 : 0) : 1;
+    const int variant = holdsBothVariants_ && FixedSide == kWidthGiven ? kComputed : kChosen;
     return width_[variant].number;
   }
-  return diameter_[1].number;
+  return diameter_[kChosen].number;
 }
 
 std::int32_t RouteDimensions::AxisOffset(Vector3D& v) const {

@@ -88,7 +88,11 @@ void RouteItem::ReshapeFreeAngleBend(const BendChange& change, AcGeVector3d& d1,
   const double Rp = change.previousRadius;
   const double oldSize = change.oldSize;
   const double newSize = change.newSize;
-  const bool rectangular = IsRectangular();
+  // A bend's radius is that of its axis in either family (its insertion point the centre of its arc): beside a
+  // neighbour centred on the route's axis a rectangular bend keeps to the axes as a round one does, its ends on
+  // them and equal lengths taken of both legs. Only beside a neighbour that keeps an edge does it grow from that
+  // edge.
+  const bool rectangular = IsRectangular() && change.neighbour->Alignment != RouteConnector::kAxis;
 
   // The new insertion point J and the growth w of the bend.
   const AcGePoint3d m = PointFromCoords(StartPoint);
@@ -97,13 +101,8 @@ void RouteItem::ReshapeFreeAngleBend(const BendChange& change, AcGeVector3d& d1,
   AcGePoint3d j;
   double w;
   if (change.neighbour->Alignment == RouteConnector::kAxis) {
-    if (rectangular) {
-      j = change.reference + e * (R + newSize / 2);
-      w = (R - Rp) + (newSize - oldSize) / 2;
-    } else {
-      j = l.AxisPoint + e * R;
-      w = R - Rp;
-    }
+    j = l.AxisPoint + e * R;
+    w = R - Rp;
   } else if (m.distanceTo(l.AxisPoint) > m.distanceTo(change.reference)) {
     j = change.reference + e * R;
     w = R - Rp;

@@ -210,11 +210,14 @@ void RouteItem::ResizeConnectorEnd(RouteConnector* connector, double d) {
     ResizeRectangularEnd(connector, v);
     return;
   }
-  const double s = StartPoint.x == connector->FirstEdge.x && StartPoint.y == connector->FirstEdge.y ? -1.0 : 1.0;
+  // The item grows about its axis: an insertion point on the axis stays, one on an edge moves with that edge.
+  const AcGePoint3d start = PointFromCoords(StartPoint);
+  const bool onFirst = SamePlanPosition(start, connector->FirstEdge);
+  const bool onSecond = !onFirst && SamePlanPosition(start, connector->SecondEdge);
   v *= 0.5;
   connector->MoveFirstEdge(v);
   connector->MoveSecondEdge(-v);
-  if (connector == Connector[kA].get()) MoveItem(-v * s);
+  if (connector == Connector[kA].get() && (onFirst || onSecond)) MoveItem(onFirst ? v : -v);
 }
 
 void RouteItem::ResizeBranchEnd(RouteConnector* connector, double d) {

@@ -198,10 +198,11 @@ void RouteDesign::WriteDimensionTexts(const LabelStyle& style) {
     if (segment != nullptr && object->Key < AutoPositionCount) segment->AxisOffset(g, UnitsPerMetre());
     const Point3D at(object->StartPoint.x + g.x, object->StartPoint.y + g.y, object->StartPoint.z + g.z);
     if (rectangular) {
-      WriteSizeTexts(at, object->Direction, Format("%.0f", TextToDouble(record.GetWidth(1))),
-                     Format("%.0f", TextToDouble(record.GetHeight(1))), style);
+      WriteSizeTexts(at, object->Direction, Format("%.0f", TextToDouble(record.GetWidth(RouteDimensions::kChosen))),
+                     Format("%.0f", TextToDouble(record.GetHeight(RouteDimensions::kChosen))), style);
     } else {
-      WriteSizeTexts(at, object->Direction, "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(1))), "", style);
+      WriteSizeTexts(at, object->Direction,
+                     "%%c" + Format("%.0f", TextToDouble(record.GetDiameter(RouteDimensions::kChosen))), "", style);
     }
   }
 }

@@ -43,9 +43,9 @@ void RouteObject::SetSizeTexts(const std::string& diameter, const std::string& w
   SetHeightText(height);
 }
 
-const std::string& RouteObject::GetDiameterText() const { return Dimensions->GetDiameter(1); }
-const std::string& RouteObject::GetWidthText() const { return Dimensions->GetWidth(1); }
-const std::string& RouteObject::GetHeightText() const { return Dimensions->GetHeight(1); }
+const std::string& RouteObject::GetDiameterText() const { return Dimensions->GetDiameter(RouteDimensions::kChosen); }
+const std::string& RouteObject::GetWidthText() const { return Dimensions->GetWidth(RouteDimensions::kChosen); }
+const std::string& RouteObject::GetHeightText() const { return Dimensions->GetHeight(RouteDimensions::kChosen); }
 
 const std::string& RouteObject::GetSizeText() const {
   return Dimensions->PipeType == RouteDimensions::kRectangular ? Dimensions->GetWidth(0) : Dimensions->GetDiameter(0);

@@ -76,10 +76,10 @@ std::int32_t RouteDesign::ClassifyNode(std::int32_t index, int side, std::int32_
 void RouteDesign::BuildFamilyFilter(RouteSegment& segment) const {
   std::string& filter = segment.Dimensions->TypeMatch;
   switch (segment.Dimensions->PipeType) {
-    case 2: filter = "VPH*"; break;
-    case 38: filter = "VPS*"; break;
-    case 54: filter = KindIsV ? "VPK*" : "TPT*"; break;
-    case 70: filter = "VPF*"; break;
+    case RouteDimensions::kRectangular: filter = "VPH*"; break;
+    case RouteDimensions::kRoundDuct: filter = "VPS*"; break;
+    case RouteDimensions::kSpiralDuct: filter = KindIsV ? "VPK*" : "TPT*"; break;
+    case RouteDimensions::kFlexibleDuct: filter = "VPF*"; break;
     default: filter.clear(); break;
   }
 }

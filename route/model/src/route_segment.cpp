@@ -37,18 +37,27 @@ const std::string& RouteSegment::GetDiameter(int variant) const {
 // A sized section's given side is its variant 0 and the other side, worked out and rounded, its variant 1. Where
 // only dimensions are designed both sides are chosen, and both are variant 1.
 const std::string& RouteSegment::GetWidth(int variant) const {
-  if (variant == kEffective) variant = InDimensionsOnlyMode() || Dimensions->FixedSide != 0 ? 1 : 0;
+  if (variant == kEffective) {
+    variant = InDimensionsOnlyMode() || Dimensions->FixedSide != RouteDimensions::kWidthGiven
+                  ? RouteDimensions::kChosen
+                  : RouteDimensions::kComputed;
+  }
   return Dimensions->GetWidth(variant);
 }
 
 const std::string& RouteSegment::GetHeight(int variant) const {
-  if (variant == kEffective) variant = InDimensionsOnlyMode() || Dimensions->FixedSide == 0 ? 1 : 0;
+  if (variant == kEffective) {
+    variant = InDimensionsOnlyMode() || Dimensions->FixedSide == RouteDimensions::kWidthGiven
+                  ? RouteDimensions::kChosen
+                  : RouteDimensions::kComputed;
+  }
   return Dimensions->GetHeight(variant);
 }
 
 bool RouteSegment::SetPipeType(std::int32_t type) {
   if (Dimensions->PipeType == type) return false;
-  Dimensions->FixedSide = type == RouteDimensions::kRectangular ? 1 : 2;
+  Dimensions->FixedSide =
+      type == RouteDimensions::kRectangular ? RouteDimensions::kHeightGiven : RouteDimensions::kDiameterGiven;
   Dimensions->PipeType = type;
   return true;
 }

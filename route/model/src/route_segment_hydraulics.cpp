@@ -33,21 +33,21 @@ double RouteSegment::FlowOrZero() const { return Air ? Air->Flow() : 0.0; }
 
 void RouteSegment::SizeDiameter(const char* diameter, const std::string& velocity, int variant) {
   if (diameter != nullptr && NearlyZero(TextToDouble(diameter))) return;
-  if (variant == 1) {
-    Dimensions->SetDiameter(diameter, 1);
+  if (variant == RouteDimensions::kChosen) {
+    Dimensions->SetDiameter(diameter, RouteDimensions::kChosen);
     if (!InDimensionsOnlyMode()) DiameterByUser = true;
     return;
   }
-  if (variant == 0 && DiameterByUser) return;
-  if (variant != 0) DiameterByUser = false;
+  if (variant == RouteDimensions::kComputed && DiameterByUser) return;
+  if (variant != RouteDimensions::kComputed) DiameterByUser = false;
   const double w = TextToDouble(velocity);
   if (NearlyZero(w)) return;
   const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
   if (!std::isfinite(d)) return;
   const FixedText computed(d, 0);
-  Dimensions->SetDiameter(computed.View(), computed.Number(), 0);
-  const StandardSizeList::Size size = StandardSize(2, d);
-  Dimensions->SetDiameter(size.text, size.number, 1);
+  Dimensions->SetDiameter(computed.View(), computed.Number(), RouteDimensions::kComputed);
+  const StandardSizeList::Size size = StandardSize(StandardSizeList::kDiameters, d);
+  Dimensions->SetDiameter(size.text, size.number, RouteDimensions::kChosen);
 }
 
 void RouteSegment::SizeFromWidth(const char* width, const std::string& velocity, int variant) {
@@ -63,32 +63,33 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
   const double a = side != nullptr ? TextToDouble(side) : 0.0;
   if (side != nullptr && NearlyZero(a)) return;
   const std::string_view text = side != nullptr ? std::string_view(side) : std::string_view();
+  const int stored = variant == RouteDimensions::kChosen ? RouteDimensions::kChosen : RouteDimensions::kComputed;
   if (fromWidth) {
-    Dimensions->SetWidth(text, a, variant == 1 ? 1 : 0);
+    Dimensions->SetWidth(text, a, stored);
   } else {
-    Dimensions->SetHeight(text, a, variant == 1 ? 1 : 0);
+    Dimensions->SetHeight(text, a, stored);
   }
-  if (variant == 1) {
+  if (variant == RouteDimensions::kChosen) {
     if (!InDimensionsOnlyMode()) (fromWidth ? WidthByUser : HeightByUser) = true;
     return;
   }
-  if (variant != 0) return;
+  if (variant != RouteDimensions::kComputed) return;
   const double w = TextToDouble(velocity);
   if (NearlyZero(a) || NearlyZero(w)) return;
   const double b = (FlowOrZero() * 1000.0 / 3600.0) / (w * 0.001 * a);
   if (!std::isfinite(b)) return;
   const FixedText computed(b, 0);
   if (fromWidth) {
-    Dimensions->SetHeight(computed.View(), computed.Number(), 0);
+    Dimensions->SetHeight(computed.View(), computed.Number(), RouteDimensions::kComputed);
     if (!HeightByUser) {
-      const StandardSizeList::Size size = StandardSize(0, b);
-      Dimensions->SetHeight(size.text, size.number, 1);
+      const StandardSizeList::Size size = StandardSize(StandardSizeList::kHeights, b);
+      Dimensions->SetHeight(size.text, size.number, RouteDimensions::kChosen);
     }
   } else {
-    Dimensions->SetWidth(computed.View(), computed.Number(), 0);
+    Dimensions->SetWidth(computed.View(), computed.Number(), RouteDimensions::kComputed);
     if (!WidthByUser) {
-      const StandardSizeList::Size size = StandardSize(1, b);
-      Dimensions->SetWidth(size.text, size.number, 1);
+      const StandardSizeList::Size size = StandardSize(StandardSizeList::kWidths, b);
+      Dimensions->SetWidth(size.text, size.number, RouteDimensions::kChosen);
     }
   }
 }
@@ -96,16 +97,16 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
 void RouteSegment::ApplyDimensionText(const std::string& velocity, int variant) {
   if (velocity.empty()) return;
   switch (Dimensions->FixedSide) {
-    case 0:
-      SizeFromWidth(GetWidth(variant).c_str(), velocity, 0);
+    case RouteDimensions::kWidthGiven:
+      SizeFromWidth(GetWidth(variant).c_str(), velocity, RouteDimensions::kComputed);
       break;
-    case 1:
-      SizeFromHeight(GetHeight(variant).c_str(), velocity, 0);
+    case RouteDimensions::kHeightGiven:
+      SizeFromHeight(GetHeight(variant).c_str(), velocity, RouteDimensions::kComputed);
       break;
-    case 2: {
+    case RouteDimensions::kDiameterGiven: {
       const std::string& diameter = GetDiameter(variant);
       const bool none = diameter.empty() || NearlyZero(TextToDouble(diameter));
-      SizeDiameter(none ? nullptr : diameter.c_str(), velocity, 0);
+      SizeDiameter(none ? nullptr : diameter.c_str(), velocity, RouteDimensions::kComputed);
       break;
     }
     default:
@@ -114,12 +115,12 @@ void RouteSegment::ApplyDimensionText(const std::string& velocity, int variant) 
 }
 
 bool RouteSegment::RectangularSides(double& a, double& b) const {
-  if (Dimensions->FixedSide == 0) {
+  if (Dimensions->FixedSide == RouteDimensions::kWidthGiven) {
     a = Dimensions->WidthNumber(0);
     b = Dimensions->HeightNumber(1);
     return true;
   }
-  if (Dimensions->FixedSide == 1) {
+  if (Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
     a = Dimensions->WidthNumber(1);
     b = Dimensions->HeightNumber(0);
     return true;
@@ -133,7 +134,7 @@ void RouteSegment::ComputeHydraulicDiameter(ValueDisplay* control) {
   if (RectangularSides(a, b)) {
     // Two sides that sum to 0 give no diameter: the old one stays.
     if (!NearlyZero(a + b)) Dimensions->HydraulicDiameter = 2.0 * a * b / (a + b);
-  } else if (Dimensions->FixedSide == 2) {
+  } else if (Dimensions->FixedSide == RouteDimensions::kDiameterGiven) {
     Dimensions->HydraulicDiameter = Dimensions->DiameterNumber(1);
   }
   Show(control, Dimensions->HydraulicDiameter, 2);
@@ -148,7 +149,7 @@ void RouteSegment::ComputeVelocity(ValueDisplay* control) {
   double b = 0.0;
   if (RectangularSides(a, b)) {
     if (!NearlyZero(a) && !NearlyZero(b)) v = q / (a * b * 1e-6);
-  } else if (Dimensions->FixedSide == 2) {
+  } else if (Dimensions->FixedSide == RouteDimensions::kDiameterGiven) {
     const double d = Dimensions->DiameterNumber(1);
     if (!NearlyZero(d)) v = q / ((d * 0.001) * (d * 0.001) * std::numbers::pi * 0.25);
   }
@@ -191,7 +192,7 @@ void RouteSegment::ComputeFriction(double density, ValueDisplay* lambdaControl, 
   if (!std::isfinite(lambda)) return;
   double corrected = lambda;
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
-    const bool sideB = Dimensions->FixedSide == 1;
+    const bool sideB = Dimensions->FixedSide == RouteDimensions::kHeightGiven;
     const double a = Dimensions->WidthNumber(sideB ? 1 : 0);
     const double b = Dimensions->HeightNumber(sideB ? 0 : 1);
     if (NearlyZero(a)) return;

@@ -96,14 +96,14 @@ ResbufChain RouteSegment::WriteXdata() const {
   out.Int("_TYPEPIPE", Dimensions->PipeType);
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     out.Int("_AORB", Dimensions->FixedSide);
-    if (Dimensions->FixedSide == 1) {
+    if (Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
       out.Flag("_SET_VWIDTH", WidthByUser);
       out.Text("_HEIGHT", GetHeight(kEffective));
-      out.Text("_WIDTH", GetWidth(1));
+      out.Text("_WIDTH", GetWidth(RouteDimensions::kChosen));
     } else {
       out.Flag("_SET_VHEIGHT", HeightByUser);
       out.Text("_WIDTH", GetWidth(kEffective));
-      out.Text("_HEIGHT", GetHeight(1));
+      out.Text("_HEIGHT", GetHeight(RouteDimensions::kChosen));
     }
     out.Text("Dimenze", GetWidth(kEffective) + "x" + GetHeight(kEffective));
   } else {
@@ -182,18 +182,18 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   const std::string velocity = Owner != nullptr ? Owner->LastW : std::string();
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     if (auto text = value("_AORB")) Dimensions->FixedSide = TextToInt(*text);
-    if (Dimensions->FixedSide == 1) {
+    if (Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
       if (auto text = value("_SET_VWIDTH")) WidthByUser = *text == "1";
-      if (auto text = value("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, 0);
-      if (auto text = value("_WIDTH")) Dimensions->SetWidth(*text, 1);
+      if (auto text = value("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = value("_WIDTH")) Dimensions->SetWidth(*text, RouteDimensions::kChosen);
     } else {
       if (auto text = value("_SET_VHEIGHT")) HeightByUser = *text == "1";
-      if (auto text = value("_WIDTH")) SizeFromWidth(text->c_str(), velocity, 0);
-      if (auto text = value("_HEIGHT")) Dimensions->SetHeight(*text, 1);
+      if (auto text = value("_WIDTH")) SizeFromWidth(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = value("_HEIGHT")) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
     }
   } else {
-    if (auto text = value("_DIAM")) Dimensions->SetDiameter(*text, 0);
-    Dimensions->FixedSide = 2;
+    if (auto text = value("_DIAM")) Dimensions->SetDiameter(*text, RouteDimensions::kComputed);
+    Dimensions->FixedSide = RouteDimensions::kDiameterGiven;
   }
   if (auto text = value("_POSITION")) {
     Dimensions->Position = TextToInt(*text);

@@ -64,7 +64,7 @@ bool RouteDesign::IsSized(const RouteSegment& segment) {
 
 void RouteDesign::ComputeSectionValues(RouteSegment& segment) {
   if (!IsSized(segment)) return;
-  if (!DimensionsOnly) segment.ApplyDimensionText(LastW, 0);
+  if (!DimensionsOnly) segment.ApplyDimensionText(LastW, RouteDimensions::kComputed);
   segment.ComputeHydraulicDiameter(nullptr);
   segment.ComputeVelocity(nullptr);
   ComputeLosses(segment, nullptr);

@@ -167,11 +167,12 @@ TEST_P(SizeChange, ARoundTransitionResizesOnlyTheChangedEnd) {
   EXPECT_TRUE(Near(a.FirstEdge, P(0, 125)));
   EXPECT_TRUE(Near(a.SecondEdge, P(0, -125)));
   EXPECT_TRUE(Near(b.FirstEdge, P(500, 150))) << "the other end stays";
-  EXPECT_TRUE(Near(transition->StartPoint, ToPoint(P(0, -25)))) << "moved by -v with the end A";
+  // The end grows about its axis, on which the item stands: the item stays where it is, its A on the route.
+  EXPECT_TRUE(Near(transition->StartPoint, ToPoint(P(0, 0)))) << "an item standing on the axis stays";
 
   ASSERT_TRUE(transition->ApplyDiameter(&b, "400", true));
   EXPECT_TRUE(Near(b.FirstEdge, P(500, 200)));
-  EXPECT_TRUE(Near(transition->StartPoint, ToPoint(P(0, -25)))) << "B does not move the item";
+  EXPECT_TRUE(Near(transition->StartPoint, ToPoint(P(0, 0)))) << "B does not move the item";
 }
 
 TEST_P(SizeChange, ARoundTransitionStartingOnTheFirstEdgeMovesTheOtherWay) {

@@ -33,10 +33,11 @@ constexpr int kMarkerSize = 15;
 constexpr int kMarkerKind = 501;
 constexpr int kMarkerColour = 2;
 constexpr int kHistoryCount = 10;
-// The heating route's single type: string 43 with its item type; the rectangular duct's item type.
-constexpr UINT kPipeName = 43;
-constexpr DWORD_PTR kPipeType = 54;
-constexpr std::int32_t kRectangularType = 2;
+// The heating route's single type: its own name (string 43 names the air routes' spiral ducts of the same item
+// type, the catalogue's group) with its item type; the rectangular duct's item type.
+constexpr UINT kPipeName = 143;
+constexpr DWORD_PTR kPipeType = RouteDimensions::kSpiralDuct;
+constexpr std::int32_t kRectangularType = RouteDimensions::kRectangular;
 // The catalogue record whose children are the route types.
 constexpr int kTypeGroup = 1;
 // SetPosition's guard: only the selected sections (colour 6) change.
@@ -69,8 +70,9 @@ int AddItemNameToCombo(ItemRecordset* database, void* combo) {
     UINT name;
     DWORD_PTR itemType;
   };
-  static constexpr Kind kKinds[] = {{42, 38}, {43, 54}, {44, 70}};
-  DWORD_PTR itemType = 2;
+  static constexpr Kind kKinds[] = {
+      {42, RouteDimensions::kRoundDuct}, {43, RouteDimensions::kSpiralDuct}, {44, RouteDimensions::kFlexibleDuct}};
+  DWORD_PTR itemType = RouteDimensions::kRectangular;
   for (const Kind& kind : kKinds) {
     if (text == LoadResString(kind.name)) itemType = kind.itemType;
   }
@@ -409,7 +411,9 @@ void CQorRouteV::OnSelectNone() {
 void CQorRouteV::SetRectangularPosition(std::int32_t position) {
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     RouteSegment& segment = *Sections.GetAt(k);
-    if (segment.Dimensions->PipeType == 2) segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+    if (segment.Dimensions->PipeType == RouteDimensions::kRectangular) {
+      segment.SetPosition(position, &ObjectLists.Objects, kSelectedGuard);
+    }
   }
   RepaintPreview();
 }

@@ -18,8 +18,8 @@ constexpr UINT kPartLongerThanSection = 86;
 // A part whose route beyond cannot move to meet it: a branch fitting, any other part.
 constexpr UINT kBranchFittingDoesNotFit = 40;
 constexpr UINT kPartDoesNotFit = 39;
-constexpr std::int32_t kRectangular = 2;
-constexpr std::int32_t kRound = 38;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
+constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kBendType = 899;
 constexpr std::int32_t kTransitionType = 8579;
 constexpr std::int32_t kEndType = 33155;
@@ -151,9 +151,12 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
 
   auto made = std::make_unique<RouteObject>(part.Position != nullptr ? part.Position->Key : 0);
   RouteObject& object = *made;
+  // The route beyond the connection keeps its section's family: its ducts are written with the section's type and
+  // sizes, whatever the part that opens onto it.
   object.SetDimensions(section->Dimensions.get(), DimensionsOnly);
-  object.Dimensions->PipeType = part.Dimensions->PipeType;
-  object.Dimensions->TypeMatch = part.Dimensions->TypeMatch;
+  BuildFamilyFilter(*section);
+  object.Dimensions->PipeType = section->Dimensions->PipeType;
+  object.Dimensions->TypeMatch = section->Dimensions->TypeMatch;
   object.SegmentIndex = index;
   object.Description = connector;
   if (type == kTransitionType || type == kEndType || IsBranchFittingType(type)) object.PlacedFlag = 1;
@@ -167,21 +170,30 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
     std::string text;
     return RouteDesign::GetPartParameter(itemData, name, text) ? text : otherwise;
   };
+  // A connection naming two sides gives a rectangular section beyond it its sides (and a transition onto a round
+  // one the part's); a round section beyond it keeps its own diameter. A connection naming one size gives it to a
+  // round section; a rectangular section beyond a round part keeps its own sides.
   std::string transitionNames;
   std::string transitionValues;
-  if (object.Dimensions->PipeType == kRectangular) {
-    const std::size_t slash = names.find('/');
-    if (slash == std::string::npos) return 1;
-    const std::string width = value(names.substr(0, slash), section->GetWidth(RouteSegment::kEffective));
-    const std::string height =
-        value(slash + 2 <= names.size() ? names.substr(slash + 2) : std::string(),
-              section->GetHeight(RouteSegment::kEffective));
+  const std::size_t slash = names.find('/');
+  const bool twoSides = slash != std::string::npos;
+  const bool rectangularObject = object.Dimensions->PipeType == kRectangular;
+  if (rectangularObject && part.Dimensions->PipeType == kRectangular && !twoSides) return 1;
+  const std::string width = twoSides ? value(names.substr(0, slash), section->GetWidth(RouteSegment::kEffective))
+                                     : section->GetWidth(RouteSegment::kEffective);
+  const std::string height = twoSides ? value(slash + 2 <= names.size() ? names.substr(slash + 2) : std::string(),
+                                              section->GetHeight(RouteSegment::kEffective))
+                                      : section->GetHeight(RouteSegment::kEffective);
+  if (rectangularObject) {
     object.SetWidthText(width);
     object.SetHeightText(height);
-    transitionNames = "#A/#B";
-    transitionValues = width + "/" + height;
   } else {
-    const std::string diameter = value(names, section->GetDiameter(RouteSegment::kEffective));
+    if (twoSides) {
+      transitionNames = "#A/#B";
+      transitionValues = width + "/" + height;
+    }
+    const std::string diameter = twoSides ? section->GetDiameter(RouteSegment::kEffective)
+                                          : value(names, section->GetDiameter(RouteSegment::kEffective));
     if (diameter.empty() && (connector == "c" || connector.find('C') != std::string::npos)) {
       ShowMessage(kBranchWithoutSize, MB_ICONEXCLAMATION);
       return 0;

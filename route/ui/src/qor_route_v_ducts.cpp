@@ -1,9 +1,11 @@
 // The parts that the route dialog makes itself: the straight duct at the start of a new route object (made on
 // OK) and the rectangular-to-round transition.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_api/item_recordset.h"
 #include "route/item_data.h"
@@ -102,10 +104,20 @@ void CQorRouteV::PlaceStraightDuct(RouteObject& object) {
   RouteSegment* section = Sections.GetAt(object.SegmentIndex);
   const double tolerance = Context().VectorTolerance.equalVector();
   if (wizard == nullptr || section == nullptr) return;
+  // Every duct of a section is of the section's family, whatever part the object was continued from.
+  BuildFamilyFilter(*section);
+  const std::string& family = section->Dimensions->TypeMatch;
   char filter[512];
-  std::snprintf(filter, sizeof filter, "ID LIKE %s AND (Type=%d)", QuotedPattern(object.GetTypeMatch()).c_str(),
+  std::snprintf(filter, sizeof filter, "ID LIKE %s AND (Type=%d)", QuotedPattern(family).c_str(),
                 kStraightDuctType);
-  if (!GoToFirst(Recordset, filter)) return;
+  if (!GoToFirst(Recordset, filter)) {
+    std::vector<bool>& sections = MissingStraightDucts[family];
+    sections.resize(static_cast<std::size_t>(std::max<std::int32_t>(Sections.GetSize(), 0)), false);
+    if (object.SegmentIndex >= 0 && object.SegmentIndex < Sections.GetSize()) {
+      sections[static_cast<std::size_t>(object.SegmentIndex)] = true;
+    }
+    return;
+  }
   RouteDimensions& record = *section->Dimensions;
   if (std::fabs(record.LengthSum) < tolerance) return;
 
@@ -166,8 +178,8 @@ bool CQorRouteV::PlaceDuctPiece(RouteObject& object, RouteSegment& section, cons
   while (cursor != nullptr && cursor->next != nullptr) cursor = cursor->next;
   if (cursor != nullptr) XdataAppendInt(cursor, "_POSITION", record.Position);
   part->SegmentIndex = object.SegmentIndex;
-  part->Dimensions->PipeType = object.Dimensions->PipeType;
-  part->Dimensions->TypeMatch = object.GetTypeMatch();
+  part->Dimensions->PipeType = record.PipeType;
+  part->Dimensions->TypeMatch = record.TypeMatch;
   part->TypeCode = kStraightDuctType;
 
   // The far end: a position there on the same section takes the duct's size as its dimension text when the duct
@@ -222,18 +234,20 @@ void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, s
   part->Key = PartKeyCounter;
   part->RecordId = recordId;
   part->ItemId = itemId;
-  part->Dimensions->PipeType = object.Dimensions->PipeType;
-  part->Dimensions->TypeMatch = object.GetTypeMatch();
+  // The transition is an item of the rectangular family, whatever the section it opens onto.
+  part->Dimensions->PipeType = RouteDimensions::kRectangular;
+  part->Dimensions->TypeMatch = "VPH*";
 
-  // The far end at the transition's own length, or the section's end when it reaches that far.
-  std::string lengthText;
-  const double lengthMm =
-      GetPartParameter(drawn.itemData, "L", lengthText) ? TextToDouble(lengthText) : 0.0;
-  const double length = lengthMm * UnitsPerMetre() * 0.001;
-  Vector3D reach = part->Direction;
-  reach.Normalize();
-  Point3D far(part->StartPoint.x + reach.x * length, part->StartPoint.y + reach.y * length, part->StartPoint.z);
-  const bool shorter = length < section->Dimensions->LengthSum;
+  // The far end at the transition's connection "B" (its reach along the object's direction), or the section's end
+  // when it reaches that far.
+  const PartConnection* outlet = connections.Find("B");
+  Point3D far = object.StartPoint;
+  if (outlet != nullptr) {
+    far = outlet->start;
+    far.Transform(part->Placement);
+  }
+  const double length = (far.x - object.StartPoint.x) * direction.x + (far.y - object.StartPoint.y) * direction.y;
+  const bool shorter = length < section->Dimensions->LengthSum - Context().PointTolerance.equalPoint();
   if (!shorter) {
     Point3D start, end;
     section->CurrentAxis(start, end);
@@ -242,8 +256,34 @@ void CQorRouteV::PlaceRoundTransition(RouteObject& object, std::string& names, s
   if (RouteObject* end = FindPositionAtPoint(object.SegmentIndex, far, part.get())) {
     end->SetSizeTexts(object.GetDiameterText(), object.GetWidthText(), object.GetHeightText());
   }
+  if (shorter) ContinueBeyondTransition(object, *section, *part, far, length);
   ++PartKeyCounter;
   ObjectLists.Parts.AddTail(std::move(part));
   if (Preview.m_hWnd != nullptr) Preview.Invalidate();
   wizard->Free();
+}
+
+void CQorRouteV::ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
+                                          const Point3D& outlet, double length) {
+  // The section gives the transition its length and goes on from the transition's outlet, in its own family.
+  section.AddLength(-length);
+  transition.EndSegment[1] = object.SegmentIndex;
+  transition.EndLength[1] = length;
+  auto made = std::make_unique<RouteObject>(object.Key);
+  RouteObject& beyond = *made;
+  beyond.SetDimensions(section.Dimensions.get(), DimensionsOnly);
+  beyond.Dimensions->PipeType = object.Dimensions->PipeType;
+  beyond.Dimensions->TypeMatch = object.GetTypeMatch();
+  beyond.SetDiameterText(object.GetDiameterText());
+  beyond.SegmentIndex = object.SegmentIndex;
+  beyond.Description = "B";
+  beyond.TypeCode = kNodeStraight;
+  beyond.StartPoint = outlet;
+  beyond.Direction = object.Direction;
+  beyond.Side = object.Side;
+  beyond.Key = ObjectKeyCounter++;
+  if (Preview.GetScene() != nullptr) beyond.Entity = DrawConnectionMarker(beyond);
+  transition.OwnerList = &ObjectLists.Objects;
+  transition.AttachedKeys.push_back(beyond.Key);
+  ObjectLists.Objects.AddTail(std::move(made));
 }

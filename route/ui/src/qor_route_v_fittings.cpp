@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host_api/item_recordset.h"
+#include "host_api/resbuf_chain.h"
 #include "route/item_ids.h"
 #include "route/item_query_text.h"
 #include "route/item_select_dialog.h"
@@ -20,8 +21,10 @@ namespace {
 constexpr UINT kNoInsertionConnection = 3;
 constexpr UINT kPartInUse = 22;
 constexpr UINT kFittingDoesNotFit = 40;
-constexpr std::int32_t kRectangular = 2;
-constexpr std::int32_t kRound = 38;
+constexpr UINT kPartValueMissing = 142;
+constexpr UINT kDuctAcrossFamilies = 144;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
+constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr int kPartColour = 7;
 constexpr std::int32_t kBendType = 899;
 constexpr std::int32_t kTransitionType = 8579;
@@ -156,6 +159,20 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   Recordset->GetItemId(&id);
   request.itemId = qor::route::TakeText(id);
 
+  // A straight duct at a joint lies on the section beyond it: a duct of another family than that section's would
+  // leave the section with a part it cannot have.
+  if (const RouteObject* position = FindRouteObject(key, &ObjectLists.Objects); type == kStraightDuct && position) {
+    if (RouteSegment* beyond = SectionBeyondJoint(segmentIndex, position->Side, kind)) {
+      BuildFamilyFilter(*beyond);
+      const std::string& family = beyond->Dimensions->TypeMatch;
+      if (family != position->GetTypeMatch()) {
+        const std::string families = position->GetTypeMatch() + " / " + family;
+        ShowResMessage(m_hWnd, kDuctAcrossFamilies, MB_ICONEXCLAMATION, families.c_str());
+        return 0;
+      }
+    }
+  }
+
   // The part's parameters for this position.
   RouteSegment* segment = Sections.GetAt(segmentIndex);
   Parameters = std::make_unique<PartList>(Recordset, Context());
@@ -177,14 +194,23 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   int insertion = 0;
   FindConnectionByName(request.connections, "A", insertion);
 
-  WizardChains chains(wizard);
-  auto* options = const_cast<unsigned char*>(kDialogOptions);
-  // The wizard's dialog takes whole drawing units per metre (its interface is the outside library's).
-  int result = wizard->ShowDialog(m_hWnd, Recordset, definition, &chains.entities, &chains.itemData, options,
-                                  static_cast<int>(sizeof kDialogOptions),
-                                  static_cast<int>(std::lround(UnitsPerMetre())), insertion, 0, 0, 0, 0, 0, 0, 0);
-  if (chains.entities == nullptr) result = 2;
-  wizard->SetData(0, 0, 0);
+  // The part's chains as the wizard returned them, taken as the dialog's own: placing the part may call the wizard
+  // again (a transition at a branch), which frees what it returned before.
+  ResbufChain entities;
+  ResbufChain itemData;
+  int result = 0;
+  {
+    WizardChains returned(wizard);
+    auto* options = const_cast<unsigned char*>(kDialogOptions);
+    // The wizard's dialog takes whole drawing units per metre (its interface is the outside library's).
+    result = wizard->ShowDialog(m_hWnd, Recordset, definition, &returned.entities, &returned.itemData, options,
+                                static_cast<int>(sizeof kDialogOptions),
+                                static_cast<int>(std::lround(UnitsPerMetre())), insertion, 0, 0, 0, 0, 0, 0, 0);
+    if (returned.entities == nullptr) result = 2;
+    wizard->SetData(0, 0, 0);
+    entities = CopyChain(returned.entities);
+    itemData = CopyChain(returned.itemData);
+  }
   if (result != 1) return 0;
   if (insertion == 0) {
     ShowMessage(kNoInsertionConnection, MB_ICONEXCLAMATION);
@@ -202,7 +228,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   if (type == kBranchType && position != nullptr) {
     std::string size;
     const std::string name = ConnectionParameterName(request.connections, "A", request.pipeType, 0);
-    if (RouteDesign::GetPartParameter(chains.itemData, name, size)) {
+    if (RouteDesign::GetPartParameter(itemData.get(), name, size)) {
       if (request.pipeType == kRectangular) {
         position->SetWidthText(size);
       } else {
@@ -218,7 +244,7 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   if (kind == kNodeOpenEnd) {
     const bool standsOff = SkipsEndAlignment(kind, type, request.itemId);
     if (standsOff) {
-      const double half = Parameter(chains.itemData, ConnectionParameterName(request.connections, "B",
+      const double half = Parameter(itemData.get(), ConnectionParameterName(request.connections, "B",
                                                                              request.pipeType, 0)) /
                           2.0 * UnitsPerMetre() * 0.001;
       point.x += facing.x * half;
@@ -228,12 +254,12 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   }
 
   request.connections.Clear();
-  if (!ReadPartConnections(Recordset, definition, chains.entities, request.connections)) return 0;
+  if (!ReadPartConnections(Recordset, definition, entities.get(), request.connections)) return 0;
   request.facing = facing;
   request.routePoint = &point;
   request.positionKey = key;
-  request.partChain = chains.entities;
-  request.itemData = chains.itemData;
+  request.partChain = entities.get();
+  request.itemData = itemData.get();
   request.segment = segment;
   request.connectionVariant = definition;
   request.insertionConnection = insertion;
@@ -242,10 +268,17 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   request.nodeKind = kind;
   request.segmentIndex = segmentIndex;
   const std::int32_t partKey = PartKeyCounter;
-  const int placed = PlacePart(request);
+  int placed = PlacePart(request);
   if (placed == 1) {
     if (auto* made = dynamic_cast<RoutePart*>(FindRouteObject(partKey, &ObjectLists.Parts))) {
-      AddPartLoss(*made, segment, chains.itemData, request.itemId, type);
+      // A part whose data lack the value its loss is booked by does not stand: the route would go on without it.
+      if (segment != nullptr && !AddPartLoss(*made, segment, itemData.get(), request.itemId, type)) {
+        const std::string missing =
+            std::string(type == kStraightDuct ? "\"L\"" : "\"VO\"") + " (" + request.itemId + ")";
+        TakeItemOffRoute(*made, true, true);
+        ShowResMessage(m_hWnd, kPartValueMissing, MB_ICONEXCLAMATION, missing.c_str());
+        placed = 0;
+      }
     }
   }
   ShowLossTotals(segment);

@@ -103,6 +103,7 @@ void CQorRouteV::OnOK() {
   // each is looked at when the walk reaches it.
   const FlexibleDuctStyle flexible{LayerKey, LoadResString(kFlexibleLinetype), DrawingScale};
   std::vector<std::int32_t> newKeys;
+  MissingStraightDucts.clear();
   for (NodeList* node = ObjectLists.Objects.GetHead(); node != nullptr; node = node->GetNext()) {
     const auto* object = dynamic_cast<const RouteObject*>(node);
     if (object != nullptr && object->Key >= AutoPositionCount) newKeys.push_back(object->Key);
@@ -110,7 +111,7 @@ void CQorRouteV::OnOK() {
   for (const std::int32_t key : newKeys) {
     RouteObject* object = FindRouteObject(key, &ObjectLists.Objects);
     if (object == nullptr || (object->Entity != nullptr && object->Entity->IsHidden())) continue;
-    if (object->Dimensions->PipeType == 70) {
+    if (object->Dimensions->PipeType == RouteDimensions::kFlexibleDuct) {
       WriteFlexibleDuct(*object, flexible);
     } else {
       PlaceStraightDuct(*object);
@@ -149,5 +150,18 @@ void CQorRouteV::OnOK() {
     const CRouteModuleApp* app = CRouteModuleApp::Current();
     ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kFittingsToPlaceAgain, MB_ICONINFORMATION,
                    lostFittings.c_str());
+  }
+  // A section whose family has no straight duct in the item database is written without ducts: the user is told
+  // which part is missing, and where.
+  std::string missing;
+  for (const auto& [family, sections] : MissingStraightDucts) {
+    if (!missing.empty()) missing += "; ";
+    missing += family + " (section" + (std::count(sections.begin(), sections.end(), true) == 1 ? " " : "s ") +
+               SectionNumbers(sections) + ")";
+  }
+  if (!missing.empty()) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kStraightDuctMissing, MB_ICONWARNING,
+                   missing.c_str());
   }
 }

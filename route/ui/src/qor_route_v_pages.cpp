@@ -294,20 +294,20 @@ void CQorRouteV::SelectionToPageDim() {
     if (section == nullptr) continue;
     ++counted;
     const RouteDimensions& dimensions = *section->Dimensions;
-    pipeMask |= dimensions.PipeType == 2 ? 1 : 2;
+    pipeMask |= dimensions.PipeType == RouteDimensions::kRectangular ? 1 : 2;
     if (DimensionsOnly) {
-      if (dimensions.PipeType == 2) {
-        widths.Add(section->GetWidth(1));
-        heights.Add(section->GetHeight(1));
+      if (dimensions.PipeType == RouteDimensions::kRectangular) {
+        widths.Add(section->GetWidth(RouteDimensions::kChosen));
+        heights.Add(section->GetHeight(RouteDimensions::kChosen));
       } else {
-        diameters.Add(section->GetDiameter(1));
+        diameters.Add(section->GetDiameter(RouteDimensions::kChosen));
       }
       continue;
     }
     sides.Add(std::to_string(dimensions.FixedSide));
     if (dimensions.FixedSide >= 0 && dimensions.FixedSide <= 2) sideFlags |= 1 << dimensions.FixedSide;
-    if (dimensions.FixedSide == 0) widths.Add(section->GetWidth(RouteSegment::kEffective));
-    if (dimensions.FixedSide == 1) heights.Add(section->GetHeight(RouteSegment::kEffective));
+    if (dimensions.FixedSide == RouteDimensions::kWidthGiven) widths.Add(section->GetWidth(RouteSegment::kEffective));
+    if (dimensions.FixedSide == RouteDimensions::kHeightGiven) heights.Add(section->GetHeight(RouteSegment::kEffective));
   }
   if (counted == 0) return;
   widths.ShowIn(*this, page.WidthCombo, page.WidthText);
@@ -368,9 +368,9 @@ void CQorRouteV::SectionToPage(RouteSegment& section) {
     SetItemText(page, CTabDim::kComputedWidth, section.GetWidth(0).c_str());
     SetItemText(page, CTabDim::kComputedHeight, section.GetHeight(0).c_str());
     SetItemText(page, CTabDim::kComputedDiameter, section.GetDiameter(0).c_str());
-    page.StdWidthText = section.GetWidth(1).c_str();
-    page.StdHeightText = section.GetHeight(1).c_str();
-    page.StdDiamText = section.GetDiameter(1).c_str();
+    page.StdWidthText = section.GetWidth(RouteDimensions::kChosen).c_str();
+    page.StdHeightText = section.GetHeight(RouteDimensions::kChosen).c_str();
+    page.StdDiamText = section.GetDiameter(RouteDimensions::kChosen).c_str();
     page.StdWidthEdit.SetWindowText(page.StdWidthText);
     page.StdHeightEdit.SetWindowText(page.StdHeightText);
     page.StdDiameterEdit.SetWindowText(page.StdDiamText);
@@ -445,12 +445,12 @@ void CQorRouteV::ApplyPageDefaults() {
     if (DimensionsOnly) {
       PageDim->ApplyToSection(section);
     } else {
-      section.Dimensions->FixedSide = section.Dimensions->PipeType == 2 ? LastAorB : 2;
-      if (section.Dimensions->FixedSide == 0) ApplyComboValue(PageDim->WidthCombo, &section, "LAST_WIDTH", nullptr);
-      if (section.Dimensions->FixedSide == 1) {
+      section.Dimensions->FixedSide = section.Dimensions->PipeType == RouteDimensions::kRectangular ? LastAorB : 2;
+      if (section.Dimensions->FixedSide == RouteDimensions::kWidthGiven) ApplyComboValue(PageDim->WidthCombo, &section, "LAST_WIDTH", nullptr);
+      if (section.Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
         ApplyComboValue(PageDim->HeightCombo, &section, "LAST_HEIGHT", nullptr);
       }
-      if (section.Dimensions->FixedSide == 2) section.ApplyDimensionText(LastW, 0);
+      if (section.Dimensions->FixedSide == RouteDimensions::kDiameterGiven) section.ApplyDimensionText(LastW, RouteDimensions::kComputed);
     }
     section.SetRoughness(LastRough.c_str());
   }

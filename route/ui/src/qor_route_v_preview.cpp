@@ -135,7 +135,7 @@ void CQorRouteV::MarkSizeChange(std::int32_t index) {
     return std::fabs(Number(a) - Number(b)) < kSizeTolerance;
   };
   constexpr int kChosen = 1;
-  const bool equal = segment->Dimensions->PipeType == 2
+  const bool equal = segment->Dimensions->PipeType == RouteDimensions::kRectangular
                          ? same(segment->GetWidth(kChosen), previous->GetWidth(kChosen)) &&
                                same(segment->GetHeight(kChosen), previous->GetHeight(kChosen))
                          : same(segment->GetDiameter(kChosen), previous->GetDiameter(kChosen));
@@ -282,7 +282,7 @@ void CQorRouteV::DrawObjectsAndParts() {
 RoutePreviewEntity* CQorRouteV::DrawConnectionMarker(const RouteObject& object) {
   Point3D at = object.StartPoint;
   at.z = kObjectLevel;
-  const bool rectangular = object.Dimensions->PipeType == 2;
+  const bool rectangular = object.Dimensions->PipeType == RouteDimensions::kRectangular;
   const double size = Number(rectangular ? object.GetWidthText() : object.GetDiameterText());
   const double half = size * UnitsPerMetre() * 0.001 * 2.0 / 3.0;
   const Vector3D across = TurnedInPlan(Unit(object.Direction), true);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::int32_t kRectangular = 2;
+constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
 // A connection lies on an axis within this many millimetres of it (the written points went through a block
 // reference's rotation and scale).
 constexpr double kOnAxisMillimetres = 1.0;

@@ -29,13 +29,13 @@ constexpr std::size_t kTitleBufferSize = 256;
 // The type name of a pipe type: strings 41 to 44 for 2, 38, 54 and 70; empty for any other.
 std::string TypeName(std::int32_t pipeType) {
   switch (pipeType) {
-    case 2:
+    case RouteDimensions::kRectangular:
       return LoadResString(41);
-    case 38:
+    case RouteDimensions::kRoundDuct:
       return LoadResString(42);
-    case 54:
+    case RouteDimensions::kSpiralDuct:
       return LoadResString(43);
-    case 70:
+    case RouteDimensions::kFlexibleDuct:
       return LoadResString(44);
     default:
       return std::string();

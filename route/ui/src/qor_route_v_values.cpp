@@ -124,7 +124,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     RecalcSection(*section, false);
   } else if (SameKey(key, "LAST_DIAM")) {
     if (section == nullptr) return true;
-    section->SizeDiameter(value.c_str(), LastW, 1);
+    section->SizeDiameter(value.c_str(), LastW, RouteDimensions::kChosen);
     SectionToPage(*section);
     RecalcSection(*section, false);
   } else if (SameKey(key, "LAST_ROUGH")) {
@@ -139,7 +139,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
     const auto type = static_cast<std::int32_t>(selected >= 0 ? combo.GetItemData(selected) : CurrentItemType);
     if (section != nullptr && section->SetPipeType(type)) {
       if (type == 2 && PageDim) {
-        const bool byHeight = section->Dimensions->FixedSide == 1;
+        const bool byHeight = section->Dimensions->FixedSide == RouteDimensions::kHeightGiven;
         ApplyComboValue(byHeight ? static_cast<CComboBox&>(PageDim->HeightCombo) : PageDim->WidthCombo, section,
                         byHeight ? "LAST_HEIGHT" : "LAST_WIDTH", nullptr);
       }
@@ -211,11 +211,11 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     const bool diameter = SameKey(key, "LAST_DIAM");
     if (diameter || pageText == nullptr || text != static_cast<LPCSTR>(*pageText)) {
       if (diameter) {
-        section.SizeDiameter(text.c_str(), LastW, 1);
+        section.SizeDiameter(text.c_str(), LastW, RouteDimensions::kChosen);
       } else if (SameKey(key, "LAST_WIDTH")) {
-        section.SizeFromWidth(text.c_str(), LastW, 1);
+        section.SizeFromWidth(text.c_str(), LastW, RouteDimensions::kChosen);
       } else {
-        section.SizeFromHeight(text.c_str(), LastW, 1);
+        section.SizeFromHeight(text.c_str(), LastW, RouteDimensions::kChosen);
       }
       SectionChanged(section);
       UpdateSectionValues();
@@ -281,7 +281,7 @@ void CQorRouteV::ApplyVelocityToAll(const char* text) {
   RouteChanged();
   for (std::int32_t k = 0; k < Sections.GetSize(); ++k) {
     RouteSegment& section = *Sections.GetAt(k);
-    if (section.Dimensions->FixedSide == -1) continue;
+    if (section.Dimensions->FixedSide == RouteDimensions::kNoSizedSide) continue;
     SectionToPage(section);
   }
   SelectionToPageDim();
@@ -306,7 +306,7 @@ void CQorRouteV::ApplyFixedSide(int side) {
   for (std::int32_t index : selection) {
     RouteSegment* section = Sections.GetAt(index);
     if (section == nullptr) continue;
-    const bool rectangular = section->Dimensions->PipeType == 2;
+    const bool rectangular = section->Dimensions->PipeType == RouteDimensions::kRectangular;
     const bool fits = rectangular ? side == 0 || side == 1 : side == 2;
     if (!fits) {
       if (PageDim) {

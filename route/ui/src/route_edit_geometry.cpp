@@ -56,7 +56,9 @@ struct InsertPlacement {
 };
 
 constexpr RouteItemFamily kFamilies[] = {
-    {"VPH", "VPH*", 2}, {"VPS", "VPS*", 38}, {"VPK", "VPK*", 54}, {"TPT", "TPT*", 54}, {"VPF", "VPF*", 70},
+    {"VPH", "VPH*", RouteDimensions::kRectangular}, {"VPS", "VPS*", RouteDimensions::kRoundDuct},
+    {"VPK", "VPK*", RouteDimensions::kSpiralDuct},  {"TPT", "TPT*", RouteDimensions::kSpiralDuct},
+    {"VPF", "VPF*", RouteDimensions::kFlexibleDuct},
 };
 
 // A scale of -1 within this tolerance mirrors the item.

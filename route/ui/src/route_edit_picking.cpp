@@ -73,9 +73,9 @@ bool CRouteEditDlg::IsItemMarked(int key) {
 }
 
 void CRouteEditDlg::EnableSizeCombos(int pipeType) {
-  diameterCombo.EnableWindow(pipeType != -1 && pipeType != 2);
-  widthCombo.EnableWindow(pipeType == 2);
-  heightCombo.EnableWindow(pipeType == 2);
+  diameterCombo.EnableWindow(pipeType != -1 && pipeType != RouteDimensions::kRectangular);
+  widthCombo.EnableWindow(pipeType == RouteDimensions::kRectangular);
+  heightCombo.EnableWindow(pipeType == RouteDimensions::kRectangular);
 }
 
 void CRouteEditDlg::PickByKey(int k) {

@@ -197,7 +197,7 @@ void CTabDim::ShowSideControls(bool dimensionsOnly, int flags) {
 }
 
 void CTabDim::SyncSectionSide(RouteSegment& section) {
-  if (section.Dimensions->FixedSide == -1) {
+  if (section.Dimensions->FixedSide == RouteDimensions::kNoSizedSide) {
     section.Dimensions->FixedSide = FixedSide;
   } else {
     FixedSide = section.Dimensions->FixedSide;
@@ -284,7 +284,7 @@ void CTabDim::ApplyToSection(RouteSegment& section) {
     Dialog->ApplyComboValue(HeightCombo, &section, "LAST_HEIGHT", nullptr);
     return;
   }
-  if (section.Dimensions->FixedSide == -1) section.Dimensions->FixedSide = FixedSide;
+  if (section.Dimensions->FixedSide == RouteDimensions::kNoSizedSide) section.Dimensions->FixedSide = FixedSide;
   switch (FixedSide) {
     case 0:
       Dialog->ApplyComboValue(WidthCombo, &section, "LAST_WIDTH", nullptr);
@@ -312,19 +312,19 @@ void CTabDim::ApplyToSection(RouteSegment& section) {
 
 void CTabDim::ShowSection(RouteSegment& section) {
   if (Dialog == nullptr) return;
-  if (section.Dimensions->FixedSide == -1) {
+  if (section.Dimensions->FixedSide == RouteDimensions::kNoSizedSide) {
     section.Dimensions->FixedSide = FixedSide;
     ApplyToSection(section);
     return;
   }
   if (Dialog->DimensionsOnly) {
-    SelectOrInsert(WidthCombo, section.GetWidth(1));
-    SelectOrInsert(HeightCombo, section.GetHeight(1));
-    SelectOrInsert(DiameterCombo, section.GetDiameter(1));
-  } else if (section.Dimensions->FixedSide == 0) {
+    SelectOrInsert(WidthCombo, section.GetWidth(RouteDimensions::kChosen));
+    SelectOrInsert(HeightCombo, section.GetHeight(RouteDimensions::kChosen));
+    SelectOrInsert(DiameterCombo, section.GetDiameter(RouteDimensions::kChosen));
+  } else if (section.Dimensions->FixedSide == RouteDimensions::kWidthGiven) {
     SelectOrInsert(WidthCombo, section.GetWidth(RouteSegment::kEffective));
     Dialog->TakeComboSelection(WidthCombo, WidthText);
-  } else if (section.Dimensions->FixedSide == 1) {
+  } else if (section.Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
     SelectOrInsert(HeightCombo, section.GetHeight(RouteSegment::kEffective));
     Dialog->TakeComboSelection(HeightCombo, HeightText);
   }

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "cadhost_route_script.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -581,20 +582,10 @@ std::vector<std::string> ReadBackArguments(const std::string& drawing, const Row
           number(row.survey ? kSurveyY : 0.0), std::to_string(row.shape->digits)};
 }
 
-std::string Picks(const Row& row) {
-  std::ostringstream out;
-  out << "pick handles";
-  for (std::size_t k = 0; k < row.shape->lines.size(); ++k) out << " " << std::hex << std::uppercase << 0x40 + k;
-  return out.str() + "\npick none\ndialog 1050\n";
-}
+std::string Picks(const Row& row) { return qor::test::PickedRouteLines(row.shape->lines.size()); }
 
 // The table module's report of one total.
-std::string Total(const std::string& report, const std::string& key) {
-  const std::size_t at = report.find(key + "=");
-  if (at == std::string::npos) return "(missing " + key + ")";
-  const std::size_t from = at + key.size() + 1;
-  return report.substr(from, report.find(';', from) - from);
-}
+std::string Total(const std::string& report, const std::string& key) { return qor::test::TableTotal(report, key); }
 
 class RouteFittings : public ::testing::TestWithParam<Row> {};
 

@@ -266,7 +266,7 @@ TEST_F(QorRouteVTest, TheTypeComboNamesTheCataloguesTypesWithTheirItemTypes) {
   TypeEntries entries;
   NoteTypes(dialog, entries);
   EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
-  EXPECT_EQ(entries, (TypeEntries{{"Rectangular ducts", 2}, {"Round ducts", 38}, {"Spiral ducts", 2},
+  EXPECT_EQ(entries, (TypeEntries{{"Rectangular ducts", 2}, {"Round ducts", 38}, {"Spiral ducts", 54},
                                   {"Flexible ducts", 70}}));
   EXPECT_EQ(dialog.CurrentItemType, 70) << "the remembered type";
   EXPECT_FALSE(dialog.positionButtonsEnabled) << "positions are for rectangular ducts";

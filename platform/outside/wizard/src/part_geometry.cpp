@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "host_api/item_types.h"
 #include "part_request.h"
 
 namespace qor::wizard {
@@ -193,19 +194,7 @@ void DrawBranch(const PartRequest& request, double width, PartDrawing& d, Ends& 
 
 }  // namespace
 
-bool IsBranchType(int type) {
-  switch (type) {
-    case 1411:
-    case 3459:
-    case 5507:
-    case 132483:
-    case 263555:
-    case 1073807489:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsBranchType(int type) { return qor::IsBranchItemType(type); }
 
 PartDrawing DrawPart(const PartRequest& request) {
   PartDrawing d;

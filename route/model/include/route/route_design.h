@@ -425,6 +425,10 @@ class RouteDesign {
   // --- Part parameters (part_parameters.cpp) ---------------------------------------------------------------
   // An item type whose "L" counts like a straight duct's.
   static constexpr std::int32_t kLongStraightDuct = 65923;
+  // The section a straight duct put at a straight joint lies on: the single neighbour of the segment on the
+  // position's side (its next segment at the segment's end, side 0; its previous one at its start); null at any
+  // other node.
+  RouteSegment* SectionBeyondJoint(std::int32_t segmentIndex, int side, std::int32_t nodeKind);
 
   // Fills the part list of the database's current item (the item being inserted) with the values the route gives
   // it at a fitting position: the list is loaded with the item's last values, then the sizes behind connection "A"

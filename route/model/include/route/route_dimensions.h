@@ -14,8 +14,25 @@
 
 class RouteDimensions {
  public:
-  // Pipe type of a rectangular duct; every other value counts as round.
-  static constexpr std::int32_t kRectangular = 2;
+  // Pipe types (PipeType), the numbers the item data hold ("_TYPEPIPE 38"): the rectangular duct; every other
+  // type counts as round.
+  enum PipeKind : std::int32_t {
+    kNoPipeType = -1,
+    kRectangular = 2,
+    kRoundDuct = 38,
+    kSpiralDuct = 54,  // a heating route's pipe has this type too
+    kFlexibleDuct = 70,
+  };
+  // The size a section is sized from (FixedSide), the numbers the item data hold ("_AORB 1").
+  enum SizedSide : std::int32_t {
+    kNoSizedSide = -1,
+    kWidthGiven = 0,     // side A
+    kHeightGiven = 1,    // side B
+    kDiameterGiven = 2,  // a round section
+  };
+  // The two variants of each size: the computed (or given) one and the chosen (standard or typed) one; the numbers
+  // the item data hold ("_SET_VDIAM 0").
+  enum SizeVariant : int { kComputed = 0, kChosen = 1 };
 
   // Position 1 (centred), empty texts, all numbers 0, pipe type and fixed side -1, both variants held.
   RouteDimensions() = default;
@@ -91,9 +108,9 @@ class RouteDimensions {
   // 0 = the duct lies on the left of the drawn axis (seen along the segment), 1 = centred, 2 = on the right.
   std::int32_t Position = 1;
   // 2 rectangular; 38, 54 and 70 round kinds; -1 unset.
-  std::int32_t PipeType = -1;
+  std::int32_t PipeType = kNoPipeType;
   // 0 side A given, 1 side B given, 2 round; -1 unset.
-  std::int32_t FixedSide = -1;
+  std::int32_t FixedSide = kNoSizedSide;
   // Sizing and the loss sums read the fields from here on, which lie together for them: the hydraulic results,
   // the lengths and local losses, then the texts with their numbers (the loss per metre first).
   double Velocity = 0.0;           // m/s

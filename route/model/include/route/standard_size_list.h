@@ -11,6 +11,8 @@
 
 class StandardSizeList {
  public:
+  // The lists a size is rounded to, by the size: heights and widths (both the rectangular list) and diameters.
+  enum Kind : int { kHeights = 0, kWidths = 1, kDiameters = 2 };
   using value_type = std::string;
   using const_iterator = std::vector<std::string>::const_iterator;
   using iterator = const_iterator;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,8 @@ class CTabQ;
 class PartWizardLibrary;
 
 // The item walk's callback that fills the route type combo box (the context): the current item's name, with the
-// item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round duct, pipe, flexible duct), else 2 (a
-// rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
+// item data 38, 54 or 70 when it is the text of string 42, 43 or 44 (round ducts, spiral ducts, flexible ducts),
+// else 2 (a rectangular duct). A failing name read stops the walk with its error, an empty name with 3; otherwise 0.
 int AddItemNameToCombo(ItemRecordset* database, void* combo);
 
 // The numbers (from 1) of the marked sections, joined by ", " ("1, 3"); empty when none is marked.
@@ -336,6 +337,11 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   std::int32_t NearestSection(const Point3D& point) const;
   // The message after OK: the fittings of these sections must be placed again.
   static constexpr UINT kFittingsToPlaceAgain = 134;
+  // The families (their item-ID patterns) that have no straight duct in the item database, each with the sections
+  // that OK could therefore write no ducts on; told after OK.
+  std::map<std::string, std::vector<bool>> MissingStraightDucts;
+  // The message after OK that names them.
+  static constexpr UINT kStraightDuctMissing = 141;
 
   comboLayerKeys LayerCombo{20, 374, 0x63};
   RouteNumberCombo AppLayerCombo{7, 0};
@@ -490,6 +496,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The rectangular-to-round transition "VPH0000-0006" at a route object: the caller's parameter names and values
   // get "/#d" and the object's diameter. Joined to the part list under the next part key.
   void PlaceRoundTransition(RouteObject& object, std::string& names, std::string& values);
+  // The route object at a transition's outlet, from which the section goes on: the section shortened by the
+  // transition's length, the object attached to the transition.
+  void ContinueBeyondTransition(const RouteObject& object, RouteSegment& section, RouteItem& transition,
+                                const Point3D& outlet, double length);
   // Button 1168: the calculation table through the table module; a message when the module or one of its
   // functions is missing.
   afx_msg void OnCalculationTable();

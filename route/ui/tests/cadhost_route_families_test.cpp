@@ -1,0 +1,454 @@
+// Routes whose sections are of different duct families, end to end: RouteV run by the host program on a route
+// drawn along +X, the families chosen per section in the preview, a fitting put on a node through the item picker
+// and the part dialog, the ducts divided by 1000 and the dialog confirmed; the saved drawing read back with ezdxf.
+// Whatever joins two sections of different families, the program stays up and:
+//  - every straight duct written on a section (both its connections on the section's axis) is of the section's
+//    family (its item ID's series: VPH rectangular, VPS round) and has the section's size;
+//  - every section has ducts;
+//  - every connection of every part meets a connection of another part, or lies on an open end of the route.
+// Sections are sized as the profile gives them: round at 5 m/s to the next standard diameter, rectangular by the
+// height chosen (side B fixed) and the width from the flow at 5 m/s up to the next standard width (100, 125, 140,
+// 150, 160, 180, 200, 250, ...).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host_api/item_recordset.h"
+#include "cadhost_route_script.h"
+#include "itemdb/database_file.h"
+#include "support/ezdxf.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The saved drawing read back (argv: the drawing, 1 to check the ducts' families and sizes): each part as "type
+// item size L @x,y" with " x,y" for each connection point (whole millimetres), then a line for each fault of the
+// rules above: "WRONG" (a duct of another family or size than its section's), "OFF" (a duct on no section), "LOOSE"
+// (a connection that meets nothing), "ASIDE" (a connection on no section's axis), "BARE" (a section without
+// ducts).
+constexpr char kReadBack[] = R"PY(
+import sys, math, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+def text(p):
+    return ','.join('0' if v == '-0' else v for v in ('%.0f,%.0f' % p).split(','))
+parts, sections = [], []
+for e in doc.modelspace():
+    if not e.has_xdata('QOR_DATA'):
+        continue
+    data = [v for c, v in e.get_xdata('QOR_DATA')]
+    pairs = dict(zip(data[1::2], data[2::2]))
+    if e.dxftype() == 'LINE':
+        size = pairs.get('_DIAM') if pairs.get('_TYPEPIPE') != '2' else '%sx%s' % (pairs.get('_WIDTH'), pairs.get('_HEIGHT'))
+        sections.append((pairs.get('_TYPEMATCH', '')[:3], size, (e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
+    elif e.dxftype() == 'INSERT':
+        size = pairs.get('d') or '%sx%s' % (pairs.get('A'), pairs.get('B'))
+        r = math.radians(e.dxf.rotation)
+        def world(p):
+            x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
+            return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+        points = [v for c, v in e.get_xdata('QOR_INSPT')][1:] if e.has_xdata('QOR_INSPT') else []
+        ends = [world(points[i]) for i in range(0, len(points), 2)]
+        parts.append((pairs.get('_TYPE'), data[0], size, pairs.get('L', '-'), (e.dxf.insert.x, e.dxf.insert.y), ends))
+def near(p, q):
+    return math.hypot(p[0] - q[0], p[1] - q[1]) < 0.5
+def on_axis(p, s):
+    (x1, y1), (x2, y2) = s[2], s[3]
+    length = math.hypot(x2 - x1, y2 - y1)
+    t = ((p[0] - x1) * (x2 - x1) + (p[1] - y1) * (y2 - y1)) / length
+    aside = abs((p[0] - x1) * (y2 - y1) - (p[1] - y1) * (x2 - x1)) / length
+    return aside < 0.5 and -0.5 < t < length + 0.5
+for kind, item, size, length, at, ends in parts:
+    print('%s %s %s %s @%s%s' % (kind, item, size, length, text(at), ''.join(' ' + text(p) for p in ends)))
+ducts = [0] * len(sections)
+for kind, item, size, length, at, ends in parts:
+    if kind != '387':
+        continue
+    holders = [k for k, s in enumerate(sections) if all(on_axis(p, s) for p in ends)]
+    if not holders:
+        print('OFF', item, size, text(at))
+    for k in holders:
+        ducts[k] += 1
+        if sys.argv[2] == '1' and (item[:3] != sections[k][0] or size != sections[k][1]):
+            print('WRONG section %d (%s %s): %s %s @%s' % (k + 1, sections[k][0], sections[k][1], item, size, text(at)))
+open_ends = [p for s in sections for p in (s[2], s[3])
+             if sum(1 for t in sections if near(p, t[2]) or near(p, t[3])) == 1]
+for n, (kind, item, size, length, at, ends) in enumerate(parts):
+    for p in ends:
+        met = any(near(p, q) for m, other in enumerate(parts) if m != n for q in other[5])
+        if not met and not any(near(p, q) for q in open_ends):
+            print('LOOSE', item, text(p))
+        if not any(on_axis(p, s) for s in sections):
+            print('ASIDE', item, text(p))
+for k, count in enumerate(ducts):
+    if count == 0:
+        print('BARE section %d' % (k + 1))
+)PY";
+
+// A section picked in the preview takes the family of the type combo's entry (0 rectangular ducts, 1 round ducts,
+// 2 spiral ducts); an open end takes its own flow; a rectangular section its height (side B fixed).
+std::string Typed(int section, int entry) {
+  return "pickname 1020 " + std::to_string(section) + "\nselect 1113 #" + std::to_string(entry) + "\n";
+}
+std::string OwnFlow(int section, int flow, int entry) {
+  return Typed(section, entry) + "select 1129 #3\nfocus 1173\nset 1173 " + std::to_string(flow) + "\nfocus 1129\n";
+}
+std::string Height(int section, int height) {
+  return "pickname 1020 " + std::to_string(section) + "\nselect 1107 #1\nselect 1053 " + std::to_string(height) +
+         "\n";
+}
+// The item picker at a joint: 0 the straight duct, 1 the reducer, ...
+std::string Pick(int position, int entry) {
+  return "pickname 1020 " + std::to_string(position) + "\ndialog 1039\nselect 1073 #" + std::to_string(entry) +
+         "\nclick IDOK\n";
+}
+constexpr int kRectangular = 0;
+constexpr int kRound = 1;
+constexpr int kSpiral = 2;
+constexpr char kDivided[] = "set 1112 1000\nclick 1166\n";
+constexpr char kHeights[] = "HIST_HEIGHT1=300\nHIST_HEIGHT2=250\n";
+
+struct FamilyCase {
+  const char* name;
+  std::vector<std::array<double, 4>> lines;  // x1, y1, x2, y2 each, in the order the script picks them
+  std::string script;                        // after the pick, up to the part dialog
+  // Every part written, in the drawing's order (see kReadBack); empty: only the rules are checked.
+  std::vector<std::string> parts;
+  const char* pathTotal = "";  // the calculation table's totals (COLUMN_PL_ALL_1, _2); empty: not looked at
+  const char* routeTotal = "";
+};
+
+std::string Drawing(const std::vector<std::array<double, 4>>& lines) {
+  std::ostringstream out;
+  out << std::setprecision(17) << "0\nSECTION\n2\nENTITIES\n";
+  int handle = 0x40;
+  for (const auto& line : lines) {
+    out << "0\nLINE\n5\n" << std::hex << std::uppercase << handle++ << std::dec << "\n8\n0\n10\n" << line[0]
+        << "\n20\n" << line[1] << "\n30\n0\n11\n" << line[2] << "\n21\n" << line[3] << "\n31\n0\n";
+  }
+  out << "0\nENDSEC\n0\nEOF\n";
+  return out.str();
+}
+
+
+// Runs RouteV on the case's lines with the sample profile (and the heights of kHeights).
+qor::test::ProgramRun RunRoute(const qor::test::TempDir& temp, const std::vector<std::array<double, 4>>& lines,
+                               const std::string& script, const std::string& profile) {
+  if (!std::filesystem::exists(profile)) {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                          std::filesystem::copy_options::recursive);
+  }
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kHeights;
+  return qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", temp.Write("script.txt", qor::test::PickedRouteLines(lines.size()) + script), "-o",
+       temp / "written.dxf", temp.Write("route.dxf", Drawing(lines)), "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+}
+
+// The written drawing as kReadBack reads it: its parts and the faults found.
+struct ReadBack {
+  bool available = false;
+  std::string output;
+  std::vector<std::string> parts;
+  std::vector<std::string> faults;
+};
+
+ReadBack ReadWritten(const std::string& drawing, bool sizes) {
+  ReadBack result;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, {drawing, sizes ? "1" : "0"});
+  result.available = read.available;
+  result.output = read.output;
+  if (read.exitCode != 0) result.faults.push_back("the read-back failed: " + read.output);
+  std::istringstream lines(read.output);
+  for (std::string line; std::getline(lines, line);) {
+    bool fault = false;
+    for (const char* mark : {"WRONG", "OFF", "LOOSE", "ASIDE", "BARE"}) fault = fault || line.rfind(mark, 0) == 0;
+    (fault ? result.faults : result.parts).push_back(line);
+  }
+  return result;
+}
+
+class RouteFamilies : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(RouteFamilies, EveryDuctHasItsSectionsFamilyAndSizeAndEveryPartMeetsItsNeighbours) {
+  const FamilyCase& c = GetParam();
+  qor::test::TempDir temp;
+  const bool table = c.pathTotal[0] != '\0';
+  const std::string script =
+      c.script + "dialog PPDlg\nclick IDOK\ndialog 1050\n" +
+      (table ? "click 1168\nmessagebox OK\nclick IDOK\n" : "click IDOK\n");
+  const qor::test::ProgramRun run = RunRoute(temp, c.lines, script, temp / "profile");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  ASSERT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  if (table) {
+    EXPECT_EQ(qor::test::TableTotal(run.out, "COLUMN_PL_ALL_1"), c.pathTotal) << run.out;
+    EXPECT_EQ(qor::test::TableTotal(run.out, "COLUMN_PL_ALL_2"), c.routeTotal) << run.out;
+  }
+  const ReadBack read = ReadWritten(temp / "written.dxf", true);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  if (!c.parts.empty()) {
+    EXPECT_EQ(read.parts, c.parts) << read.output;
+  }
+}
+
+// A T from one start: the trunk (0,0)-(4000,0) of 900 m3/h, the run (4000,0)-(8000,0) of 600 and the branch
+// (4000,0)-(4000,3000) of 300, the flows given at the two outlets, the trunk rectangular of height 250. The only
+// fitting the node offers is the rectangular tee VPH0000-0008 (600 long, its branch at its middle); a round run or
+// branch is sized for it as a rectangular one of the trunk's height first: the run 600 / 3600 / (5 x 0.25) =
+// 0.1333 m -> 140 x 250 (the tee has one run size: its "A" x "B" stays the trunk's), the branch 300 / 3600 / (5 x
+// 0.25) = 0.0667 m -> 100 x 250 ("A3" x "B3"). The trunk: 900 / 3600 / (5 x 0.25) = 0.2 m -> 200 x 250.
+std::string TeeFamilies(int run, int branch) {
+  std::string script = Typed(1, kRectangular) + OwnFlow(2, 600, run) + OwnFlow(3, 300, branch) + "select 1131 #1\n" +
+                       Height(1, 250);
+  if (run == kRectangular) script += Height(2, 250);
+  if (branch == kRectangular) script += Height(3, 250);
+  return script + kDivided + "pickname 1020 5\n";
+}
+const std::vector<std::array<double, 4>> kTee = {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}};
+
+// The cross VPH0000-0032 where a trunk (0,0)-(4000,0) of 1700 meets the run (4000,0)-(8000,0) of 600, a branch
+// (4000,0)-(4000,3000) of 900 to the left and one (4000,0)-(4000,-2500) of 200 to the right, every rectangular
+// section 300 high; the branches round as the row says.
+std::string CrossFamilies(int left, int right) {
+  std::string script = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) + OwnFlow(3, 900, left) +
+                       OwnFlow(4, 200, right) + "select 1131 #1\n" + Height(1, 300) + Height(2, 300);
+  if (left == kRectangular) script += Height(3, 300);
+  if (right == kRectangular) script += Height(4, 300);
+  return script + kDivided + "pickname 1020 6\n";
+}
+const std::vector<std::array<double, 4>> kCross = {
+    {0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 4000, 3000}, {4000, 0, 4000, -2500}};
+
+// The branch piece VPH0000-0030 where a branch leaves at 45 degrees to the left for 2500 with 300 m3/h, the trunk
+// of 900 and the run of 600 rectangular and 300 high, the branch round.
+const std::vector<std::array<double, 4>> kBranch45 = {
+    {0, 0, 4000, 0}, {4000, 0, 8000, 0}, {4000, 0, 5767.766952966369, 1767.766952966369}};
+const std::string kBranch45Script = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) + OwnFlow(3, 300, kRound) +
+                                    "select 1131 #1\n" + Height(1, 300) + Height(2, 300) + kDivided +
+                                    "pickname 1020 5\n";
+
+// Two sections of 500 m3/h given at the route's start, one rectangular of height 250 (500 / 3600 / (5 x 0.25) =
+// 0.1111 m -> 125 x 250, v = 4.4444) and one round (d 200, v 4.4210), in either order, joined at the node (4000,0)
+// by what the item picker offers there first (a straight duct, the reducer, a bend), straight on or turning left.
+std::string TwoFamilies(int first, int second, int entry) {
+  std::string script = Typed(2, second) + OwnFlow(1, 500, first) + "select 1131 #1\n" +
+                       Height(first == kRectangular ? 1 : 2, 250) + kDivided;
+  return script + Pick(4, entry);
+}
+std::string DuctRefused(const std::string& families) {
+  return "messagebox OK \"A straight duct joins sections of one family; here the families differ (" + families +
+         "): place a transition.\"\n";
+}
+const std::vector<std::array<double, 4>> kStraight = {{0, 0, 4000, 0}, {4000, 0, 8000, 0}};
+const std::vector<std::array<double, 4>> kTurn = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}};
+
+const FamilyCase kFamilyCases[] = {
+    // The tee with a round run and a round branch. A transition VPH0000-0006 (300 long) takes each round section
+    // from the tee's rectangular end to its diameter (run 600: d 225, branch 300: d 150): on the run A at the tee's
+    // B (4300,0), B at (4600,0); on the branch A at the tee's branch end (4000,400) (the trunk's half 100, the tee's
+    // 150 and the branch's half 50 above the axis), B at (4000,700). The trunk keeps 3700 from the tee's A (700,
+    // then 1000 three times back to the start), the run 3400 from its transition (1000 three times, 400), the branch
+    // 2300 (1000, 1000, 300).
+    // Losses (air at 20 C, 1.2 kg/m3, k = 0.15 mm; R = lambda / d x rho v^2 / 2 to 0.01 Pa/m): the trunk 200 x 250,
+    // v = 0.25 / 0.05 = 5.0, d_h = 222.22, Re = 73502, lambda 0.021826 x (1.1 - 0.1 x 250 / 200 = 0.975): R 1.44;
+    // the run d 225 R 1.04, the branch d 150 R 2.16. The tee's zeta on a route from one start 1.7: Z = 1.7 x 1.2 x
+    // 5.0^2 / 2 = 25.5 Pa on the trunk. The longest path (trunk and run, 8 m against 7 m) 1.44 x 3.7 + 1.04 x 3.4 =
+    // 8.864 + 25.5 = 34.364 Pa; the route adds 2.16 x 2.3 = 4.968: 39.332 Pa.
+    {"TeeWithRoundRunAndBranch", kTee, TeeFamilies(kRound, kRound),
+     {"8579 VPH0000-0006 225 - @4300,0 4300,0 4600,0",
+      "8579 VPH0000-0006 150 - @4000,400 4000,400 4000,700",
+      "1411 VPH0000-0008 200x250 - @3700,0 3700,0 4300,0 4000,400",
+      "387 VPH0000-0005 200x250 700.00 @3700,0 3700,0 3000,0",
+      "387 VPH0000-0005 200x250 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPH0000-0005 200x250 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPH0000-0005 200x250 1000.00 @1000,0 1000,0 0,0",
+      "387 VPS0000-0001 225 1000.00 @4600,0 4600,0 5600,0",
+      "387 VPS0000-0001 225 1000.00 @5600,0 5600,0 6600,0",
+      "387 VPS0000-0001 225 1000.00 @6600,0 6600,0 7600,0",
+      "387 VPS0000-0001 225 400.00 @7600,0 7600,0 8000,0",
+      "387 VPS0000-0001 150 1000.00 @4000,700 4000,700 4000,1700",
+      "387 VPS0000-0001 150 1000.00 @4000,1700 4000,1700 4000,2700",
+      "387 VPS0000-0001 150 300.00 @4000,2700 4000,2700 4000,3000"},
+     "34.364", "39.332"},
+    {"TeeWithRoundRun", kTee, TeeFamilies(kRound, kRectangular), {}},
+    {"TeeWithRoundBranch", kTee, TeeFamilies(kRectangular, kRound), {}},
+    {"CrossWithOneRoundBranch", kCross, CrossFamilies(kRectangular, kRound), {}},
+    {"CrossWithTheOtherRoundBranch", kCross, CrossFamilies(kRound, kRectangular), {}},
+    {"CrossWithTwoRoundBranches", kCross, CrossFamilies(kRound, kRound), {}},
+    {"BranchPiece45WithRoundBranch", kBranch45, kBranch45Script, {}},
+    // The reducer VPH0000-0007 (300 long) from the rectangular section into the round one: its outlet takes the
+    // round section's size on both sides, A1 x B1 = 200 x 200. Section 1 keeps 4000 (four pieces from the route's
+    // start), section 2 3700 from the reducer's B (1000 three times, 700). Its zeta by the areas: F = (125 x 250) /
+    // (200 x 200) = 0.78125, in the band 0.6 to 0.8: 0.02, raised by 1.2 for this reducer: zeta 0.024, Z = 0.024 x
+    // 1.2 x 4.4444^2 / 2 = 0.2844 Pa on section 1. Friction: 125 x 250 (d_h 166.67, Re 49002, lambda 0.023820 x 0.9) R 1.52 x 4 = 6.08,
+    // d 200 R 1.34 x 3.7 = 4.958: one path, 11.038 + 0.2844 = 11.3224 Pa.
+    {"ReducerIntoRound", kStraight, TwoFamilies(kRectangular, kRound, 1),
+     {"8579 VPH0000-0007 125x250 300 @4000,0 4000,0 4300,0",
+      "387 VPH0000-0005 125x250 1000.00 @4000,0 4000,0 3000,0",
+      "387 VPH0000-0005 125x250 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPH0000-0005 125x250 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPH0000-0005 125x250 1000.00 @1000,0 1000,0 0,0",
+      "387 VPS0000-0001 200 1000.00 @4300,0 4300,0 5300,0",
+      "387 VPS0000-0001 200 1000.00 @5300,0 5300,0 6300,0",
+      "387 VPS0000-0001 200 1000.00 @6300,0 6300,0 7300,0",
+      "387 VPS0000-0001 200 700.00 @7300,0 7300,0 8000,0"},
+     "11.3224", "11.3224"},
+    // A straight duct offered at the joint lies on the section beyond it: of the other family, it is refused with
+    // a word, and the transition the user then puts there joins them.
+    {"StraightDuctRefusedIntoRound", kStraight, TwoFamilies(kRectangular, kRound, 0) + DuctRefused("VPH* / VPS*") +
+         Pick(4, 1), {}},
+    {"StraightDuctRefusedIntoRectangular", kStraight, TwoFamilies(kRound, kRectangular, 0) +
+         DuctRefused("VPS* / VPH*") + Pick(4, 1), {}},
+    {"BendIntoRound", kTurn, TwoFamilies(kRectangular, kRound, 0), {}},
+    {"BendIntoRectangular", kTurn, TwoFamilies(kRound, kRectangular, 0), {}},
+    // Each family of the type combo on an L ((0,0)-(4000,0), then up 3000; 500 m3/h at the route's start) with the
+    // bend its node offers. The spiral ducts are round: d 200 (1000 sqrt(4 x 500 / 3600 / (pi x 5)) = 188.1 up to
+    // the standard 200), v = 4.4210, R 1.34 (as the round ducts). Their bend VPK0000-0004 keeps its catalogue
+    // radius 250 and takes 250 of each leg (A at (3750,0), where it is inserted, B at (4000,250)): section 1 keeps
+    // 3750 (750, then 1000 three times back to the start), section 2 2750 (1000, 1000, 750). Its zeta 0.2 (r/d =
+    // 1.25, 90 degrees): Z = 0.2 x 1.2 x 4.4210^2 / 2 = 2.3454 Pa. One path: 1.34 x (3.75 + 2.75) = 8.71 + 2.3454 =
+    // 11.0554 Pa.
+    {"SpiralDuctsOnAnL", kTurn, Typed(2, kSpiral) + OwnFlow(1, 500, kSpiral) + "select 1131 #1\n" + kDivided +
+         "pickname 1020 4\n",
+     {"899 VPK0000-0004 200 - @3750,0 3750,0 4000,250",
+      "387 VPK0000-0001 200 750.00 @3750,0 3750,0 3000,0",
+      "387 VPK0000-0001 200 1000.00 @3000,0 3000,0 2000,0",
+      "387 VPK0000-0001 200 1000.00 @2000,0 2000,0 1000,0",
+      "387 VPK0000-0001 200 1000.00 @1000,0 1000,0 0,0",
+      "387 VPK0000-0001 200 1000.00 @4000,250 4000,250 4000,1250",
+      "387 VPK0000-0001 200 1000.00 @4000,1250 4000,1250 4000,2250",
+      "387 VPK0000-0001 200 750.00 @4000,2250 4000,2250 4000,3000"},
+     "11.0554", "11.0554"},
+    {"RoundDuctsOnAnL", kTurn, Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided +
+         Pick(4, 0), {}},
+    {"RectangularDuctsOnAnL", kTurn, Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
+         Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0), {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases),
+                         [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+
+// The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
+// every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either
+// family, for bends, in-line pieces and tees.
+struct EditorCase {
+  const char* name;
+  std::vector<std::array<double, 4>> lines;
+  std::string design;  // RouteV's script after the pick, up to the last part dialog
+  std::string change;  // the editor's steps after select all
+  // The bend's line as kReadBack gives it after the change; empty: only the rules are checked.
+  std::string bend;
+};
+
+class RouteFamiliesEdited : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(RouteFamiliesEdited, EveryPartStaysOnTheRouteAndMeetsItsNeighbours) {
+  const EditorCase& c = GetParam();
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  const qor::test::ProgramRun design =
+      RunRoute(temp, c.lines, c.design + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n", profile);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script",
+       temp.Write("edit.txt", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\n"
+                              "select 1032 #0\nclick 1037\n" + c.change + "focus 1051\nclick IDOK\n"),
+       "-o", edited, temp / "written.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
+      temp);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  ASSERT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+  const ReadBack read = ReadWritten(edited, false);
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
+  if (!c.bend.empty()) {
+    EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), c.bend), read.parts.end()) << read.output;
+  }
+}
+
+// The rectangular L of 500 m3/h at height 250 (125 x 250) with its bend VPH0000-0001 (r 400 on its axis, taking
+// 400 of each leg), the round one (d 200, bend r 200), the round one with the iris damper VPS0000-0025 at its open
+// start as well, and the tees of the T from one start (rectangular 300 high, round).
+const std::string kRectangularL = Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
+                                  Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0);
+const std::string kRoundL = Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0);
+const std::string kRoundLWithDamper = kRoundL + "dialog PPDlg\nclick IDOK\ndialog 1050\npickname 1020 3\n" +
+                                      "dialog 1039\nselect 1073 \"Iris damper, round\"\nclick IDOK\n";
+std::array<double, 4> Leg135() {
+  const double c = 3000 * std::cos(3 * std::numbers::pi / 4);
+  return {4000, 0, 4000 + c, -c};
+}
+const std::string kRoundTee = Typed(1, kRound) + OwnFlow(2, 600, kRound) + OwnFlow(3, 300, kRound) +
+                              "select 1131 #1\n" + kDivided + "pickname 1020 5\n";
+const std::string kRectangularTee = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) +
+                                    OwnFlow(3, 300, kRectangular) + "select 1131 #1\n" + Height(1, 300) +
+                                    Height(2, 300) + Height(3, 300) + kDivided + "pickname 1020 5\n";
+
+const EditorCase kEditorCases[] = {
+    // Width 160: the bend takes the radius of that width, 100 (widths below 280), and keeps to the corner of the
+    // axes: it reaches 100 along each leg, A at (3900,0) (its insertion point), B at (4000,100). So for the widths
+    // 100 and 250.
+    {"RectangularBendWidth160", kTurn, kRectangularL, "set 1044 160\n", "899 VPH0000-0001 160x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendWidth100", kTurn, kRectangularL, "set 1044 100\n", "899 VPH0000-0001 100x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendWidth250", kTurn, kRectangularL, "set 1044 250\n", "899 VPH0000-0001 250x250 - @3900,0 3900,0 4000,100"},
+    {"RectangularBendHeight300", kTurn, kRectangularL, "set 1045 300\n", ""},
+    {"RectangularBend135Width160", {{0, 0, 4000, 0}, Leg135()}, kRectangularL, "set 1044 160\n", ""},
+    // Diameter 160: the bend's radius 160 (d x 1.0), A at (3840,0), B at (4000,160); 250 alike. The iris damper
+    // (200 long) stays on the axis at the route's start whatever its diameter: its A at (200,0), its open end at
+    // the origin.
+    {"RoundBendDiameter160", kTurn, kRoundL, "set 1043 160\n", "899 VPS0000-0034 160 - @3840,0 3840,0 4000,160"},
+    {"RoundBendDiameter250", kTurn, kRoundL, "set 1043 250\n", "899 VPS0000-0034 250 - @3750,0 3750,0 4000,250"},
+    {"RoundDamperDiameter160", kTurn, kRoundLWithDamper, "set 1043 160\n", "33155 VPS0000-0025 160 - @200,0 200,0 0,0"},
+    {"RoundDamperDiameter250", kTurn, kRoundLWithDamper, "set 1043 250\n", "33155 VPS0000-0025 250 - @200,0 200,0 0,0"},
+    {"RoundTeeDiameter160", kTee, kRoundTee, "set 1043 160\n", ""},
+    {"RectangularTeeHeight250", kTee, kRectangularTee, "set 1045 250\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesEdited, ::testing::ValuesIn(kEditorCases),
+                         [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+
+// A catalogue without a straight duct of a section's family: OK writes the fittings and the labels and tells which
+// part is missing and where, in place of leaving the sections bare without a word. On a round L ((0,0)-(4000,0),
+// then up 2500; 500 m3/h, d 200) with its bend (r 200 taking 200 of each leg), the round straight duct VPS0000-0001
+// taken out of the catalogue: the bend alone is written, and the message names the family and both sections.
+TEST(RouteFamiliesCatalogue, AMissingStraightDuctIsNamedAfterOk) {
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(qor::test::BinDir() + "/QOR_V.MDB", profile + "/DAT/QOR_V.MDB");
+  {
+    qor::itemdb::RecordsetPtr db =
+        qor::itemdb::OpenDatabaseFile(profile + "/DAT/QOR_V.MDB", qor::itemdb::OpenMode::ReadWrite);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GoToItemById("VPS0000-0001"), kItemDbOk);
+    ASSERT_EQ(db->DeleteItem(), kItemDbOk);
+  }
+  const qor::test::ProgramRun run = RunRoute(
+      temp, {{0, 0, 4000, 0}, {4000, 0, 4000, 2500}},
+      Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0) +
+          "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\nmessagebox OK \"The item database has no straight duct\"\n",
+      profile);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"The item database has no straight duct (item type 387) with an ID like VPS* (sections 1, "
+                         "2): no ducts were written there, only the fittings and labels.\" [OK] warning"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("_TYPE 899 d 200"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("_TYPE 387"), std::string::npos) << run.out;
+}
+
+}  // namespace
