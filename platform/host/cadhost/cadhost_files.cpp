@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "resources/code_page.h"
 #include "win/path.h"
+#include "win/profile_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +158,24 @@ std::string EscapeControls(std::string_view text) {
   escaped.reserve(text.size() + 16);
   AppendEscapedControls(escaped, text);
   return escaped;
+}
+
+void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
+
+std::string ReportText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size() + 16);
+  AppendReportText(line, text);
+  return line;
+}
+
+std::string PrepareProfile(const std::string& profile) {
+  const std::string folder = profile.empty() ? win::ProfileFolder() : profile;
+  std::error_code ec;
+  fs::create_directories(win::HostPath(folder + "/DAT"), ec);
+  if (ec) return "cannot make the profile folder " + folder + "/DAT: " + ec.message();
+  if (!profile.empty()) ::setenv("QOR_PROFILE", profile.c_str(), 1);
+  return {};
 }
 
 }  // namespace qor::host

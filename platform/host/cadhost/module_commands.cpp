@@ -144,7 +144,7 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_SET", CallForm::kOwner, "",
          "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT folder; OK "
          "writes them back, Cancel writes nothing",
-         "1 OK, 2 Cancel, -1 when the window could not open"},
+         "1 OK, 2 Cancel, -1 when the window could not open or OK could not write its settings"},
         {"QOR_CUT", CallForm::kOwnerDatabaseUnitsScaleText, "",
          "the sewer profile cut of the picked sewer line (a \"selected\" step: the profile's POINT first, then the "
          "items): the cut window; OK rewrites the sewer items and writes the profile, Cancel puts the picked "

@@ -24,8 +24,10 @@ class CQorSetDlg : public CDialog {
 
   // Hides every page, then shows the page of the index (none for an index outside the pages).
   void ShowPage(int index);
-  // Every page saves, in tab order.
-  void SavePages();
+  // Every page saves, in tab order; false when a write failed.
+  bool SavePages();
+  // Whether OK saved every page's settings (the batch the window runs in may still fail to write them).
+  bool Saved() const { return saved_; }
 
   CPage01* descriptions() const { return descriptions_.get(); }
   CPage02* quantities() const { return quantities_.get(); }
@@ -54,6 +56,7 @@ class CQorSetDlg : public CDialog {
 
   CButton ok_;
   CTabCtrl tabs_;
+  bool saved_ = false;
   std::unique_ptr<CPage01> descriptions_;
   std::unique_ptr<CPage02> quantities_;
   std::unique_ptr<CPage3Set> lines_;
