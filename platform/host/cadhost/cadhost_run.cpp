@@ -97,7 +97,7 @@ std::string LoadFailure() {
 void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   out << title << ":\n";
-  for (const std::string& line : lines) out << "  " << EscapeControls(line) << "\n";
+  for (const std::string& line : lines) out << "  " << ReportText(line) << "\n";
 }
 
 // One line per entity a command added, removed or rewrote: thousands for a large drawing, each made in place and
@@ -112,7 +112,7 @@ void PrintChanges(std::ostream& out, const ChangedEntities& changes) {
       line.clear();
       AppendDescription(line, *entity);
       chunk += mark;
-      AppendEscapedControls(chunk, line);
+      AppendReportText(chunk, line);
       chunk += '\n';
       if (chunk.size() >= kChunk) {
         out << chunk;
