@@ -381,6 +381,20 @@ std::string ListModule(const HostModule& module) {
     text += "      " + command.does + "\n";
     text += "      result: " + command.result + "\n";
   }
+  // The words the call forms share, said once.
+  const auto takes = [&](const char* word) {
+    return std::any_of(module.commands.begin(), module.commands.end(), [&](const ModuleCommand& command) {
+      return CallFormText(command).find(word) != std::string::npos;
+    });
+  };
+  if (takes("LETTER")) {
+    text += "LETTER: the discipline whose item database the command is handed (V air ducts, T heating, Z sewers, E "
+            "electrical; - none)\n";
+  }
+  if (takes("UNITS")) {
+    text += "UNITS: the drawing's units per metre (1000 in a millimetre drawing, 1 in a metre drawing)\n";
+  }
+  if (takes("SCALE")) text += "SCALE: the drawing scale's denominator (50 for 1:50): texts and marks are sized for it\n";
   return text;
 }
 

@@ -487,7 +487,7 @@ TEST_F(DriverTest, AControlsStepListsTheDialogsControlsInTheTranscript) {
       ShowWindow(GetDlgItem(dialog, kMore), SW_HIDE);
       return TRUE;
     }
-    if (message == WM_COMMAND) EndDialog(dialog, LOWORD(wParam));
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) EndDialog(dialog, LOWORD(wParam));
     return std::nullopt;
   });
   win::ScriptedDriver driver;
@@ -499,11 +499,11 @@ TEST_F(DriverTest, AControlsStepListsTheDialogsControlsInTheTranscript) {
   EXPECT_EQ(driver.TranscriptText(),
             "dialog 2001 Entry\n"
             "step controls\n"
-            "control 1001 Edit \"Pipe DN 100\" enabled\n"
-            "control 1002 Button Remember disabled\n"
-            "control 1003 Button More... enabled hidden\n"
-            "control 1 Button OK enabled\n"
-            "control 2 Button Cancel enabled\n"
+            "control 1001 EDIT \"Pipe DN 100\" enabled\n"
+            "control 1002 BUTTON Remember disabled\n"
+            "control 1003 BUTTON More... enabled hidden\n"
+            "control 1 BUTTON OK enabled\n"
+            "control 2 BUTTON Cancel enabled\n"
             "step click IDCANCEL\n"
             "ended 2001 2\n");
 }
