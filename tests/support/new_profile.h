@@ -3,6 +3,8 @@
 // environment is set for the last (QOR_PROFILE cleared, XDG_CONFIG_HOME a folder of the test).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,9 +52,11 @@ class NewProfile {
   std::optional<ScopedVariable> config_;
 };
 
-// The kind's name, for the rows of a test table.
-inline const char* NewProfileName(NewProfileKind kind) {
-  switch (kind) {
+// Every kind, for the rows of a test table, and its name there.
+inline constexpr NewProfileKind kNewProfileKinds[] = {NewProfileKind::kMissingFolder, NewProfileKind::kEmptyFolder,
+                                                      NewProfileKind::kFromTheEnvironment};
+inline std::string NewProfileName(const ::testing::TestParamInfo<NewProfileKind>& info) {
+  switch (info.param) {
     case NewProfileKind::kMissingFolder: return "AProfileFolderThatDoesNotExist";
     case NewProfileKind::kEmptyFolder: return "AnEmptyProfileFolder";
     case NewProfileKind::kFromTheEnvironment: return "NoProfileNamed";

@@ -286,10 +286,7 @@ TEST_P(SettingsOnANewProfile, OkKeepsThePagesValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SettingsOnANewProfile,
-                         ::testing::Values(qor::test::NewProfileKind::kMissingFolder,
-                                           qor::test::NewProfileKind::kEmptyFolder,
-                                           qor::test::NewProfileKind::kFromTheEnvironment),
-                         [](const auto& info) { return std::string(qor::test::NewProfileName(info.param)); });
+                         ::testing::ValuesIn(qor::test::kNewProfileKinds), qor::test::NewProfileName);
 
 // A settings file that cannot be written (a folder stands where "QOR.INI" is to be): OK tells the user that nothing
 // was kept, and the command answers -1.

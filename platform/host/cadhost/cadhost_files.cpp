@@ -160,25 +160,19 @@ void AppendEscaped(std::string& out, std::string_view text, bool codePageToUtf8)
   }
 }
 
-}  // namespace
-
-void AppendEscapedControls(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
-
-std::string EscapeControls(std::string_view text) {
+std::string Escaped(std::string_view text, bool codePageToUtf8) {
   std::string escaped;
   escaped.reserve(text.size() + 16);
-  AppendEscapedControls(escaped, text);
+  AppendEscaped(escaped, text, codePageToUtf8);
   return escaped;
 }
 
-void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
+}  // namespace
 
-std::string ReportText(std::string_view text) {
-  std::string line;
-  line.reserve(text.size() + 16);
-  AppendReportText(line, text);
-  return line;
-}
+void AppendEscapedControls(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
+std::string EscapeControls(std::string_view text) { return Escaped(text, false); }
+void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
+std::string ReportText(std::string_view text) { return Escaped(text, true); }
 
 std::string PrepareProfile(const std::string& profile) {
   const std::string folder = profile.empty() ? win::ProfileFolder() : profile;

@@ -123,10 +123,7 @@ TEST_P(RouteOnANewProfile, TheFittingsTakeTheSizesOfTheirSectionsAndTheLossesAre
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, RouteOnANewProfile,
-                         ::testing::Values(qor::test::NewProfileKind::kMissingFolder,
-                                           qor::test::NewProfileKind::kEmptyFolder,
-                                           qor::test::NewProfileKind::kFromTheEnvironment),
-                         [](const auto& info) { return std::string(qor::test::NewProfileName(info.param)); });
+                         ::testing::ValuesIn(qor::test::kNewProfileKinds), qor::test::NewProfileName);
 
 // The last-used file cannot be written (a folder stands in its place): the tee is not placed, and the message
 // names the file; the route dialog goes on.
