@@ -339,7 +339,9 @@ bool CPage01::Save() {
   };
   for (const auto& [key, id] : kTexts) written &= WriteKey(*key, TextOf(id));
   if (const int entry = mask_.GetCurSel(); entry >= 0) {
-    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) written &= WriteKey(kDescMask, *mask);
+    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) {
+      written &= WriteKey(kDescMask, *mask);
+    }
   }
   written &= WriteKey(kDescRake, Checked(1001) ? "0" : "1");
   written &= WriteKey(kDescNumVert, Flag(Checked(5014)));

@@ -143,7 +143,8 @@ bool CPage3Set::Save() {
   GetDlgItemText(kOffset, text);
   if (theModuleContext.WriteAcadEnvStr != nullptr) theModuleContext.WriteAcadEnvStr(kOffsetName, text);
   const int entry = colour_.GetCurSel();
-  written &= WriteKey(kDescLineColorLinDesc, std::to_string(static_cast<int>(colour_.GetItemData(entry >= 0 ? entry : 0))));
+  written &= WriteKey(kDescLineColorLinDesc,
+                      std::to_string(static_cast<int>(colour_.GetItemData(entry >= 0 ? entry : 0))));
   written &= WriteKey(kDescOnlyNumber, std::to_string(onlyNumber_));
   GetDlgItemText(kObliqueLength, text);
   written &= QorSetDat().Write("DEFAULTS", "OBLIQUE_LENGTH", static_cast<const char*>(text));

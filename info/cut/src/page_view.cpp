@@ -98,10 +98,12 @@ bool CPage4Set::Save() {
                           : type > 1  ? std::string(EntryText(lineType_, type))
                                       : lineTypeRead_);
   const int colour = colour_.GetCurSel();
-  written &= WriteKey(kOverLineColor, std::to_string(static_cast<int>(colour_.GetItemData(colour >= 0 ? colour : 0))));
+  written &=
+      WriteKey(kOverLineColor, std::to_string(static_cast<int>(colour_.GetItemData(colour >= 0 ? colour : 0))));
   const int background = background_.GetCurSel();
-  written &= WriteKey(kViewBgColor, std::to_string(background >= 0 ? static_cast<int>(background_.GetItemData(background)) : -1));
+  written &= WriteKey(kViewBgColor,
+                      std::to_string(background >= 0 ? static_cast<int>(background_.GetItemData(background)) : -1));
   written &= WriteKey(kPluvekCat, IsDlgButtonChecked(kCatalogue) == BST_CHECKED ? "1" : "0");
-  dimDialog_.SetShown(IsDlgButtonChecked(kDimDialog) == BST_CHECKED ? 1 : 0);
+  written &= dimDialog_.SetShown(IsDlgButtonChecked(kDimDialog) == BST_CHECKED ? 1 : 0);
   return written;
 }

@@ -164,11 +164,15 @@ int RunSettingsWindow(HWND owner) {
   CQorSetDlg dialog(CWnd::FromHandle(owner));
   const int result = static_cast<int>(dialog.DoModal());
   if (settings.Commit() == ERROR_SUCCESS && (result != IDOK || dialog.Saved())) return result;
+  TellSettingsNotWritten(owner);
+  return -1;
+}
+
+void TellSettingsNotWritten(HWND owner) {
   const std::string& ini = theModuleContext.iniPath;
   std::string text = static_cast<const char*>(ModuleString(kSettingsNotWritten));
   if (const std::size_t at = text.find("%s"); at != std::string::npos) {
     text.replace(at, 2, ini.substr(0, ini.find_last_of("\\/") + 1));
   }
   MessageBoxA(owner, text.c_str(), ModuleString(kModuleCaption), MB_OK | MB_ICONERROR);
-  return -1;
 }

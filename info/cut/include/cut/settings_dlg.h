@@ -64,5 +64,8 @@ class CQorSetDlg : public CDialog {
 };
 
 // The body of the host's command QOR_SET (exported by the module in the module's framework state): keeps the owner
-// window in the module context and runs the settings window over it. 1 OK, 2 Cancel, -1 when it could not open.
+// window in the module context and runs the settings window over it. 1 OK, 2 Cancel, -1 when it could not open
+// or its settings could not be written (the user is told).
 int RunSettingsWindow(HWND owner);
+// Tells the user that the module's settings could not be written in the profile's settings folder (string 116).
+void TellSettingsNotWritten(HWND owner);
