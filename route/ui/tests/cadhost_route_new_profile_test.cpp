@@ -149,3 +149,24 @@ TEST(RouteOnAProfileThatCannotKeepThePartsValues, TheUserIsToldAndThePartIsNotPl
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog's remembered values cannot be written (a folder stands where "QOR.INI" is to be): the user is told
+// once, as the command ends, naming the profile's settings folder.
+TEST(RouteOnAProfileThatCannotKeepItsSettings, TheUserIsToldThatTheRememberedValuesAreLost) {
+  qor::test::TempDir temp;
+  std::filesystem::create_directories(temp / "profile/DAT/QOR.INI");
+  const std::string script = "pick handles 40 41 42 43\npick none\ndialog 1050\n" + RoundWithFlow(3, 300) +
+                             "click IDCANCEL\nmessagebox OK \"the values the dialog remembers are lost\"\n";
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", temp / "profile", "--script", temp.Write("script.txt", script), temp.Write("route.dxf", kTeeRoute),
+       "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("\"The settings cannot be written in " + temp / "profile\\DAT\\"), std::string::npos)
+      << run.out;
+}
+
+}  // namespace
