@@ -398,10 +398,10 @@ void FromWriters() {
   {
     KeyedRecordFile file;
     if (file.Open(lastUsed)) {
-      file.WriteText("VPH0000-0006", "d|160|L|500|a|45|");
-      file.WriteText("VPS0100-0001", "d|100|");
-      file.WriteText("VPH0000-0006", "d|1|");
-      file.WriteText("VPS0100-0001", "d|1000|L|2500|");
+      // A seed short of a record is a seed all the same: the fuzzer starts from whatever the file holds.
+      static_cast<void>(file.WriteText("VPH0000-0006", "d|160|L|500|a|45|") &&
+                        file.WriteText("VPS0100-0001", "d|100|") && file.WriteText("VPH0000-0006", "d|1|") &&
+                        file.WriteText("VPS0100-0001", "d|1000|L|2500|"));
     }
   }
   Write("keyed_record_fuzz", "PP_LastV.dat", Read(lastUsed));

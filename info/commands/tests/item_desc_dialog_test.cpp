@@ -123,10 +123,10 @@ TEST_F(ItemDescDialogTest, OkFollowsTheText) {
   LoadHost();
   CItemDescDlg dialog;
   dialog.m_text = "first\nsecond";
-  // Clearing the text disables OK: the click does nothing; choosing an entry enables it again.
-  EXPECT_EQ(Run(dialog, "dialog 1004\nset 3003 \"\"\nclick IDOK\nselect 3003 #0\nclick IDOK\n"), IDOK);
+  // Clearing the text disables OK (the dialog's controls listed then say so); choosing an entry enables it again.
+  EXPECT_EQ(Run(dialog, "dialog 1004\nset 3003 \"\"\ncontrols\nselect 3003 #0\nclick IDOK\n"), IDOK);
   EXPECT_STREQ(dialog.m_text, "first");
-  EXPECT_NE(transcript_.find("click IDOK"), std::string::npos);
+  EXPECT_NE(transcript_.find("control 1 BUTTON OK disabled\n"), std::string::npos) << transcript_;
 }
 
 TEST_F(ItemDescDialogTest, APresetRebuildsTheTextFromTheNewMask) {

@@ -1,6 +1,7 @@
 #include "cut/cut_command.h"
 
 #include "cut/cut_dlg.h"
+#include "cut/settings_dlg.h"
 #include "cut/settings_lists.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_recordset.h"
@@ -102,6 +103,7 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
     } else {
       WriteBackPicks();
     }
+    if (settings.Commit() != ERROR_SUCCESS) TellSettingsNotWritten(owner);
   }
   if (database != nullptr) database->Release();
   return result;

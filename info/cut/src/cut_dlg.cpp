@@ -330,25 +330,39 @@ void CQorCutDlg::LoadSettings() {
 void CQorCutDlg::SaveSettings() {
   if (page3_ == nullptr || page3_->m_hWnd == nullptr) return;
   CPage3& page = *page3_;
-  WriteKey(kCutTitle, page.Text(CPage3::kTitle).substr(0, kCutTitle.limit));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutTitle, page.Text(CPage3::kTitle).substr(0, kCutTitle.limit)));
   page.title().SaveHistory();
-  WriteKey(kCutHeight1, page.Text(CPage3::kHeight1).substr(0, kCutHeight1.limit));
-  WriteKey(kCutHeight2, page.Text(CPage3::kHeight2).substr(0, kCutHeight2.limit));
-  WriteKey(kCutBeddingDepth, page.Text(CPage3::kBedding).substr(0, kCutBeddingDepth.limit));
-  WriteKey(kCutAbsoluteLevel, page.Text(CPage3::kAbsoluteLevel).substr(0, kCutAbsoluteLevel.limit));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutHeight1, page.Text(CPage3::kHeight1).substr(0, kCutHeight1.limit)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutHeight2, page.Text(CPage3::kHeight2).substr(0, kCutHeight2.limit)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutBeddingDepth, page.Text(CPage3::kBedding).substr(0, kCutBeddingDepth.limit)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutAbsoluteLevel, page.Text(CPage3::kAbsoluteLevel).substr(0, kCutAbsoluteLevel.limit)));
   SaveSettingsHistories({{&page.heightBox(kNumberBoxes[0]), kNumberHistories[0]},
                          {&page.heightBox(kNumberBoxes[1]), kNumberHistories[1]},
                          {&page.heightBox(kNumberBoxes[2]), kNumberHistories[2]},
                          {&page.heightBox(kNumberBoxes[3]), kNumberHistories[3]}},
                         kHistoryEntries, kCutHistoryKey);
-  WriteKey(kCutStationAll, Flag(page.Checked(CPage3::kStationAll)));
-  WriteKey(kCutStation, Flag(page.Checked(CPage3::kStation)));
-  WriteKey(kCutStationPrecision, page.Text(CPage3::kStationSample));
-  WriteKey(kCutLegend, Flag(page.Checked(CPage3::kLegend)));
-  for (const auto& [key, id] : kOptionBoxes) WriteKey(*key, Flag(page.Checked(id)));
-  WriteKey(kCutOrientation, Flag(page.Checked(CPage3::kOrientation1)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutStationAll, Flag(page.Checked(CPage3::kStationAll))));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutStation, Flag(page.Checked(CPage3::kStation))));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutStationPrecision, page.Text(CPage3::kStationSample)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutLegend, Flag(page.Checked(CPage3::kLegend))));
+  for (const auto& [key, id] : kOptionBoxes) {
+    // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+    static_cast<void>(WriteKey(*key, Flag(page.Checked(id))));
+  }
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutOrientation, Flag(page.Checked(CPage3::kOrientation1))));
   const int entry = page.colour().GetCurSel();
-  WriteKey(kCutLineColor, std::to_string(static_cast<int>(page.colour().GetItemData(entry >= 0 ? entry : 0))));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutLineColor, std::to_string(static_cast<int>(page.colour().GetItemData(entry >= 0 ? entry : 0)))));
   page.SaveTableSettings();
   SavePlacement(true);
 }

@@ -252,8 +252,10 @@ std::string CPage3::FormatNumber(double value, int kind) {
 }
 
 void CPage3::SaveTableSettings() {
-  WriteKey(kCutTableSpace, Text(kTableSpace));
-  WriteKey(kCutTablePrecision, std::to_string(tablePrecision_.GetCurSel()));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutTableSpace, Text(kTableSpace)));
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(WriteKey(kCutTablePrecision, std::to_string(tablePrecision_.GetCurSel())));
   if (theModuleContext.iniPath.empty()) return;
   settingsStoreIni store;
   if (store.Open(theModuleContext.iniPath.c_str(), "CUT")) layer_.SaveHistory(store, nullptr, true);

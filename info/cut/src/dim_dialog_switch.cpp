@@ -21,7 +21,7 @@ int DimDialogSwitch::IsShown() const {
   return qor::TextToInt(SettingsFile(folder_ + "QOR.INI").Text("DIM_DLG", "SHOW_DIM_DLG", "1", 255));
 }
 
-void DimDialogSwitch::SetShown(int value) const {
-  if (folder_.empty()) return;
-  SettingsFile(folder_ + "QOR.INI").Write("DIM_DLG", "SHOW_DIM_DLG", std::to_string(value));
+bool DimDialogSwitch::SetShown(int value) const {
+  if (folder_.empty()) return true;
+  return SettingsFile(folder_ + "QOR.INI").Write("DIM_DLG", "SHOW_DIM_DLG", std::to_string(value));
 }

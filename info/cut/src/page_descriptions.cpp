@@ -327,41 +327,45 @@ BOOL CPage01::OnHelpInfo(HELPINFO* info) {
   return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
 }
 
-void CPage01::Save() {
-  WriteKey(kDescDialog, Flag(Checked(5009)));
-  WriteKey(kDescCentred, Flag(Checked(5010)));
-  WriteKey(kDescZLevel, std::to_string((Checked(5011) ? 1 : 0) + (Checked(5012) ? 2 : 0)));
+bool CPage01::Save() {
+  bool written = true;
+  written &= WriteKey(kDescDialog, Flag(Checked(5009)));
+  written &= WriteKey(kDescCentred, Flag(Checked(5010)));
+  written &= WriteKey(kDescZLevel, std::to_string((Checked(5011) ? 1 : 0) + (Checked(5012) ? 2 : 0)));
   static constexpr std::pair<const IniKey*, int> kTexts[] = {
       {&kDescLayer, 3003},       {&kDescLayerTitle, 3006},  {&kDescLayerPos, 3009},    {&kDescLayerPosLine, 3015},
       {&kDescLayerBranch, 3012}, {&kDescHeight, 3002},      {&kDescHeightTitle, 3005}, {&kDescHeightPos, 3008},
       {&kDescHeightBranch, 3011},
   };
-  for (const auto& [key, id] : kTexts) WriteKey(*key, TextOf(id));
+  for (const auto& [key, id] : kTexts) written &= WriteKey(*key, TextOf(id));
   if (const int entry = mask_.GetCurSel(); entry >= 0) {
-    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) WriteKey(kDescMask, *mask);
+    if (const auto* mask = static_cast<const std::string*>(mask_.GetItemDataPtr(entry))) {
+      written &= WriteKey(kDescMask, *mask);
+    }
   }
-  WriteKey(kDescRake, Checked(1001) ? "0" : "1");
-  WriteKey(kDescNumVert, Flag(Checked(5014)));
+  written &= WriteKey(kDescRake, Checked(1001) ? "0" : "1");
+  written &= WriteKey(kDescNumVert, Flag(Checked(5014)));
   // Quoted, so that blanks around the prefix survive the reader, which takes the quotes off.
-  WriteKey(kDescNumText, "\"" + TextOf(kNumberPrefix) + "\"");
-  WriteKey(kDescNum, TextOf(kFirstNumber));
+  written &= WriteKey(kDescNumText, "\"" + TextOf(kNumberPrefix) + "\"");
+  written &= WriteKey(kDescNum, TextOf(kFirstNumber));
   const int entry = colour_.GetCurSel();
   const int colour = entry >= 0 ? static_cast<int>(colour_.GetItemData(entry)) : kNoColourNumber;
-  WriteKey(kDescColorPos, colour == kNoColourNumber ? "4" : std::to_string(colour));
+  written &= WriteKey(kDescColorPos, colour == kNoColourNumber ? "4" : std::to_string(colour));
   mask_.SaveHistory();
-  WriteKey(kDescBubbleBranch, Flag(Checked(1029)));
-  WriteKey(kDescBubbleDiameter, TextOf(1030));
-  WriteKey(kDescTextBound, TextOf(1036));
-  WriteKey(kDescFlangeDist, TextOf(1040));
-  WriteKey(kDescFixedLine, TextOf(1026));
-  WriteKey(kDescUseFixedLine, Flag(Checked(1041)));
+  written &= WriteKey(kDescBubbleBranch, Flag(Checked(1029)));
+  written &= WriteKey(kDescBubbleDiameter, TextOf(1030));
+  written &= WriteKey(kDescTextBound, TextOf(1036));
+  written &= WriteKey(kDescFlangeDist, TextOf(1040));
+  written &= WriteKey(kDescFixedLine, TextOf(1026));
+  written &= WriteKey(kDescUseFixedLine, Flag(Checked(1041)));
   SaveSettingsHistories({{&Box(1040), "P1ComboDist"}, {&Box(1026), "P1ComboLength"}}, 6);
-  WriteKey(kPositionOffset, TextOf(1034));
+  written &= WriteKey(kPositionOffset, TextOf(1034));
   if (Checked(1037)) {
-    WriteKey(kDescNumBubble, "1");
-    WriteKey(kDescNumBubbleDia, TextOf(1039));
+    written &= WriteKey(kDescNumBubble, "1");
+    written &= WriteKey(kDescNumBubbleDia, TextOf(1039));
   } else {
-    WriteKey(kDescNumBubble, "0");
+    written &= WriteKey(kDescNumBubble, "0");
   }
-  WriteKey(kPositionOval, Flag(Checked(5016)));
+  written &= WriteKey(kPositionOval, Flag(Checked(5016)));
+  return written;
 }

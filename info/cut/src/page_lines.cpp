@@ -131,19 +131,22 @@ BOOL CPage3Set::OnHelpInfo(HELPINFO* info) {
   return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
 }
 
-void CPage3Set::Save() {
+bool CPage3Set::Save() {
+  bool written = true;
   onlyNumber_ = -1;
   for (int i = 0; i < 4; ++i) {
     if (IsDlgButtonChecked(kOnlyNumber[i]) == BST_CHECKED) onlyNumber_ = i;
   }
   emptyItemData_ = IsDlgButtonChecked(kEmptyItemData) == BST_CHECKED;
-  WriteKey(k2LinEmptyXData, std::to_string(emptyItemData_ ? 1 : 0));
+  written &= WriteKey(k2LinEmptyXData, std::to_string(emptyItemData_ ? 1 : 0));
   CString text;
   GetDlgItemText(kOffset, text);
   if (theModuleContext.WriteAcadEnvStr != nullptr) theModuleContext.WriteAcadEnvStr(kOffsetName, text);
   const int entry = colour_.GetCurSel();
-  WriteKey(kDescLineColorLinDesc, std::to_string(static_cast<int>(colour_.GetItemData(entry >= 0 ? entry : 0))));
-  WriteKey(kDescOnlyNumber, std::to_string(onlyNumber_));
+  written &= WriteKey(kDescLineColorLinDesc,
+                      std::to_string(static_cast<int>(colour_.GetItemData(entry >= 0 ? entry : 0))));
+  written &= WriteKey(kDescOnlyNumber, std::to_string(onlyNumber_));
   GetDlgItemText(kObliqueLength, text);
-  QorSetDat().Write("DEFAULTS", "OBLIQUE_LENGTH", static_cast<const char*>(text));
+  written &= QorSetDat().Write("DEFAULTS", "OBLIQUE_LENGTH", static_cast<const char*>(text));
+  return written;
 }

@@ -117,15 +117,17 @@ BOOL CPage02::OnHelpInfo(HELPINFO* info) {
   return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
 }
 
-void CPage02::Save() {
+bool CPage02::Save() {
+  bool written = true;
   CString text;
   GetDlgItemText(3001, text);
-  WriteKey(kBudgetUnitsRound, static_cast<const char*>(text));
+  written &= WriteKey(kBudgetUnitsRound, static_cast<const char*>(text));
   GetDlgItemText(3005, text);
-  WriteKey(kBudgetLengthRound, static_cast<const char*>(text));
+  written &= WriteKey(kBudgetLengthRound, static_cast<const char*>(text));
   GetDlgItemText(3007, text);
-  WriteKey(kBudgetOtherRound, static_cast<const char*>(text));
+  written &= WriteKey(kBudgetOtherRound, static_cast<const char*>(text));
   GetDlgItemText(kLengthAdd, text);
-  WriteKey(kBudgetLengthAdd, FormattedNumber("%.2f", ParseNumber(text) * 0.01 + 1.0));
+  written &= WriteKey(kBudgetLengthAdd, FormattedNumber("%.2f", ParseNumber(text) * 0.01 + 1.0));
   SaveSettingsHistories({{Box(3001), "P2Combo1"}, {Box(3005), "P2Combo2"}, {Box(3007), "P2Combo3"}}, 4);
+  return written;
 }

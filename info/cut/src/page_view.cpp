@@ -89,17 +89,21 @@ BOOL CPage4Set::OnHelpInfo(HELPINFO* info) {
   return ShowContextHelp(info, kHelp, HelpPoint::kCursor, true) ? TRUE : CPropertyPage::OnHelpInfo(info);
 }
 
-void CPage4Set::Save() {
+bool CPage4Set::Save() {
+  bool written = true;
   WriteUseHardware(IsDlgButtonChecked(kHardware) == BST_CHECKED ? 1 : 0);
   const int type = lineType_.GetCurSel();
-  WriteKey(kOverLineType, type == 0   ? std::string("ByLayer")
+  written &= WriteKey(kOverLineType, type == 0   ? std::string("ByLayer")
                           : type == 1 ? std::string("ByBlock")
                           : type > 1  ? std::string(EntryText(lineType_, type))
                                       : lineTypeRead_);
   const int colour = colour_.GetCurSel();
-  WriteKey(kOverLineColor, std::to_string(static_cast<int>(colour_.GetItemData(colour >= 0 ? colour : 0))));
+  written &=
+      WriteKey(kOverLineColor, std::to_string(static_cast<int>(colour_.GetItemData(colour >= 0 ? colour : 0))));
   const int background = background_.GetCurSel();
-  WriteKey(kViewBgColor, std::to_string(background >= 0 ? static_cast<int>(background_.GetItemData(background)) : -1));
-  WriteKey(kPluvekCat, IsDlgButtonChecked(kCatalogue) == BST_CHECKED ? "1" : "0");
-  dimDialog_.SetShown(IsDlgButtonChecked(kDimDialog) == BST_CHECKED ? 1 : 0);
+  written &= WriteKey(kViewBgColor,
+                      std::to_string(background >= 0 ? static_cast<int>(background_.GetItemData(background)) : -1));
+  written &= WriteKey(kPluvekCat, IsDlgButtonChecked(kCatalogue) == BST_CHECKED ? "1" : "0");
+  written &= dimDialog_.SetShown(IsDlgButtonChecked(kDimDialog) == BST_CHECKED ? 1 : 0);
+  return written;
 }

@@ -1,7 +1,10 @@
 #include "cut/settings_dlg.h"
 
+#include <string>
+
 #include "cut/color_number_dlg.h"
 #include "cut/context_help.h"
+#include "cut/settings_lists.h"
 #include "host_api/host_interface.h"
 #include "info/module_context.h"
 #include "win/codepage.h"
@@ -11,6 +14,8 @@
 namespace {
 
 constexpr int kTabs = 5001;
+constexpr UINT kModuleCaption = 1;
+constexpr UINT kSettingsNotWritten = 116;
 constexpr int kHelpButton = 1003;
 constexpr DWORD kWinHelpContext = 27;
 constexpr const char* kHtmlTopic = "::/zdroje\\nastaveni_velmoru.htm";
@@ -82,11 +87,13 @@ void CQorSetDlg::ShowPage(int index) {
   if (CPropertyPage* page = Page(index); page != nullptr && page->m_hWnd != nullptr) page->ShowWindow(SW_SHOW);
 }
 
-void CQorSetDlg::SavePages() {
-  if (descriptions_ != nullptr && descriptions_->m_hWnd != nullptr) descriptions_->Save();
-  if (quantities_ != nullptr && quantities_->m_hWnd != nullptr) quantities_->Save();
-  if (lines_ != nullptr && lines_->m_hWnd != nullptr) lines_->Save();
-  if (view_ != nullptr && view_->m_hWnd != nullptr) view_->Save();
+bool CQorSetDlg::SavePages() {
+  bool written = true;
+  if (descriptions_ != nullptr && descriptions_->m_hWnd != nullptr) written &= descriptions_->Save();
+  if (quantities_ != nullptr && quantities_->m_hWnd != nullptr) written &= quantities_->Save();
+  if (lines_ != nullptr && lines_->m_hWnd != nullptr) written &= lines_->Save();
+  if (view_ != nullptr && view_->m_hWnd != nullptr) written &= view_->Save();
+  return written;
 }
 
 void CQorSetDlg::FreeMaskData() {
@@ -106,7 +113,7 @@ bool CQorSetDlg::TakeNumbers() {
 
 void CQorSetDlg::OnOK() {
   if (!TakeNumbers()) return;
-  SavePages();
+  saved_ = SavePages();
   FreeMaskData();
   EndDialog(IDOK);
 }
@@ -155,5 +162,17 @@ int RunSettingsWindow(HWND owner) {
   // written once, when the window has closed (win/settings_batch.h).
   qor::win::SettingsWriteBatch settings;
   CQorSetDlg dialog(CWnd::FromHandle(owner));
-  return static_cast<int>(dialog.DoModal());
+  const int result = static_cast<int>(dialog.DoModal());
+  if (settings.Commit() == ERROR_SUCCESS && (result != IDOK || dialog.Saved())) return result;
+  TellSettingsNotWritten(owner);
+  return -1;
+}
+
+void TellSettingsNotWritten(HWND owner) {
+  const std::string& ini = theModuleContext.iniPath;
+  std::string text = static_cast<const char*>(ModuleString(kSettingsNotWritten));
+  if (const std::size_t at = text.find("%s"); at != std::string::npos) {
+    text.replace(at, 2, ini.substr(0, ini.find_last_of("\\/") + 1));
+  }
+  MessageBoxA(owner, text.c_str(), ModuleString(kModuleCaption), MB_OK | MB_ICONERROR);
 }

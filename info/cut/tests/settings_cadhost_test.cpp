@@ -11,6 +11,7 @@
 #include "host/dxf.h"
 #include "refused_numbers.h"
 #include "support/ezdxf.h"
+#include "support/new_profile.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "win/profile.h"
@@ -249,3 +250,53 @@ TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveThe
 }
 
 }  // namespace
+
+// The settings window on a new user's profile: OK keeps what the pages show in the profile's "DAT\QOR.INI" (the
+// folders made), and the next run of the window shows it again.
+class SettingsOnANewProfile : public ::testing::TestWithParam<qor::test::NewProfileKind> {};
+
+TEST_P(SettingsOnANewProfile, OkKeepsThePagesValues) {
+  qor::test::TempDir temp;
+  const qor::test::NewProfile profile(GetParam(), temp);
+  const auto run = [&](const std::string& script) {
+    std::vector<std::string> args = profile.Arguments();
+    for (const std::string& arg : {std::string("--script"), temp.Write("script.txt", script),
+                                   qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf",
+                                   std::string("QOR_INFO.crx"), std::string("QOR_SET")}) {
+      args.push_back(arg);
+    }
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp);
+  };
+  const qor::test::ProgramRun first = run("dialog 2000\ncheck 5010\ncheck 1002\nclick IDOK\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err << first.out;
+  EXPECT_NE(first.out.find("result: 1 (1 OK"), std::string::npos) << first.out;
+  char value[64] = {};
+  const std::string ini = profile.Folder() + "/DAT/QOR.INI";
+  GetPrivateProfileStringA("DESC", "CENTRED", "<none>", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "1");
+  GetPrivateProfileStringA("DESC", "RAKE", "<none>", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "1") << "the leader without a rake chosen (1002)";
+  // Shown again as kept: the boxes come up ticked, and OK writes the same.
+  const qor::test::ProgramRun second = run("dialog 2000\ncheck 5010 off\nclick IDOK\n");
+  ASSERT_EQ(second.exitCode, 0) << second.err << second.out;
+  GetPrivateProfileStringA("DESC", "CENTRED", "<none>", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "0");
+  GetPrivateProfileStringA("DESC", "RAKE", "<none>", value, sizeof value, ini.c_str());
+  EXPECT_STREQ(value, "1") << "read back from the first run, not the default 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SettingsOnANewProfile,
+                         ::testing::ValuesIn(qor::test::kNewProfileKinds), qor::test::NewProfileName);
+
+// A settings file that cannot be written (a folder stands where "QOR.INI" is to be): OK tells the user that nothing
+// was kept, and the command answers -1.
+TEST_F(SettingsCadHostTest, OkThatCannotWriteTheSettingsSaysSo) {
+  std::filesystem::remove(temp_ / "profile/DAT/QOR.INI");
+  std::filesystem::create_directories(temp_ / "profile/DAT/QOR.INI");
+  const qor::test::ProgramRun run =
+      Run("sewer-sample.dxf", "dialog 2000\ncheck 5010\nclick IDOK\nmessagebox OK \"cannot be written\"\n",
+          {"QOR_SET"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("result: -1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("nothing of what the window shows was kept"), std::string::npos) << run.out;
+}

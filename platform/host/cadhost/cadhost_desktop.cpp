@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cadhost_files.h"
 #include "cadhost_run.h"
 #include "win/dde.h"
 #include "win/registry.h"
@@ -21,15 +22,9 @@ constexpr char kRelease[] = "R9";
 constexpr char kProfile[] = "Profile1";
 
 bool UseProfile(const CadHostOptions& options, std::ostream& err) {
-  if (options.profile.empty()) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(options.profile, ec);
-  if (ec) {
-    err << "cadhost: cannot make the profile folder " << options.profile << ": " << ec.message() << "\n";
-    return false;
-  }
-  ::setenv("QOR_PROFILE", options.profile.c_str(), 1);
-  return true;
+  const std::string error = PrepareProfile(options.profile);
+  if (!error.empty()) err << "cadhost: " << error << "\n";
+  return error.empty();
 }
 
 std::string Shown(const std::string& bytes) {

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "resources/code_page.h"
 #include "win/path.h"
+#include "win/profile_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -126,23 +129,30 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
   return target;
 }
 
-void AppendEscapedControls(std::string& out, std::string_view text) {
-  const auto control = [](char c) {
+namespace {
+
+// The text with its controls escaped; with `codePageToUtf8` the system's code page's letters become UTF-8 (the five
+// bytes the code page leaves undefined, C1 controls in UTF-16, are escaped as controls are).
+void AppendEscaped(std::string& out, std::string_view text, bool codePageToUtf8) {
+  const auto special = [codePageToUtf8](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+    return byte < 0x20 || byte == 0x7F || (codePageToUtf8 && byte >= 0x80);
   };
-  // The characters between two controls are taken as a run.
+  // The characters between two special ones are taken as a run.
   for (auto at = text.begin(); at != text.end();) {
-    const auto next = std::find_if(at, text.end(), control);
+    const auto next = std::find_if(at, text.end(), special);
     out.append(at, next);
     if (next == text.end()) break;
     const auto c = static_cast<unsigned char>(*next);
+    const char16_t letter = c >= 0x80 ? res::ToUtf16(c) : u'\0';
     if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
+    } else if (c >= 0x80 && (letter < 0x80 || letter > 0x9F)) {
+      out += res::Utf16ToUtf8(std::u16string_view(&letter, 1));
     } else {
       out += Hex(c);
     }
@@ -150,11 +160,27 @@ void AppendEscapedControls(std::string& out, std::string_view text) {
   }
 }
 
-std::string EscapeControls(std::string_view text) {
+std::string Escaped(std::string_view text, bool codePageToUtf8) {
   std::string escaped;
   escaped.reserve(text.size() + 16);
-  AppendEscapedControls(escaped, text);
+  AppendEscaped(escaped, text, codePageToUtf8);
   return escaped;
+}
+
+}  // namespace
+
+void AppendEscapedControls(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
+std::string EscapeControls(std::string_view text) { return Escaped(text, false); }
+void AppendReportText(std::string& out, std::string_view text) { AppendEscaped(out, text, true); }
+std::string ReportText(std::string_view text) { return Escaped(text, true); }
+
+std::string PrepareProfile(const std::string& profile) {
+  const std::string folder = profile.empty() ? win::ProfileFolder() : profile;
+  std::error_code ec;
+  fs::create_directories(win::HostPath(folder + "/DAT"), ec);
+  if (ec) return "cannot make the profile folder " + folder + "/DAT: " + ec.message();
+  if (!profile.empty()) ::setenv("QOR_PROFILE", profile.c_str(), 1);
+  return {};
 }
 
 }  // namespace qor::host

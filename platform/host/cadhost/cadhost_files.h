@@ -30,9 +30,19 @@ OutputTarget ResolveOutput(std::string_view output, std::string_view drawing, bo
 // A file without any write permission, or one the user may not write.
 bool IsWriteProtected(const std::filesystem::path& file);
 
+// The profile folder of the run made ready: `profile` (the --profile option) or, when empty, the folder the
+// environment names (win::ProfileFolder), made with its "DAT" folder, where the modules keep their settings and the
+// files they hand each other (a new user's profile, or a folder named anew, has neither). A given profile becomes
+// QOR_PROFILE for the modules. The error names the folder that cannot be made; empty when the profile is ready.
+std::string PrepareProfile(const std::string& profile);
+
 // A text for one line of the report: line breaks as \n, tabs as \t, other control characters as \xNN.
 std::string EscapeControls(std::string_view text);
 // The same text appended to `out`.
 void AppendEscapedControls(std::string& out, std::string_view text);
+// A text of the system (in its code page, Windows-1250) for the report, which is UTF-8: its letters in UTF-8 and its
+// controls escaped as EscapeControls escapes them (the code page's undefined bytes too, as \xNN).
+std::string ReportText(std::string_view text);
+void AppendReportText(std::string& out, std::string_view text);
 
 }  // namespace qor::host

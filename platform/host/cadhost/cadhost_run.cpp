@@ -97,7 +97,7 @@ std::string LoadFailure() {
 void PrintSection(std::ostream& out, const char* title, const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   out << title << ":\n";
-  for (const std::string& line : lines) out << "  " << EscapeControls(line) << "\n";
+  for (const std::string& line : lines) out << "  " << ReportText(line) << "\n";
 }
 
 // One line per entity a command added, removed or rewrote: thousands for a large drawing, each made in place and
@@ -112,7 +112,7 @@ void PrintChanges(std::ostream& out, const ChangedEntities& changes) {
       line.clear();
       AppendDescription(line, *entity);
       chunk += mark;
-      AppendEscapedControls(chunk, line);
+      AppendReportText(chunk, line);
       chunk += '\n';
       if (chunk.size() >= kChunk) {
         out << chunk;
@@ -599,14 +599,9 @@ int RunCadHost(const CadHostOptions& options, std::ostream& out, std::ostream& e
   const std::vector<CadHostOptions::Call> calls = CallsOf(options);
 
   // The profile folder, before anything reads a setting.
-  if (!options.profile.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(win::HostPath(options.profile), ec);
-    if (ec) {
-      err << "cadhost: cannot make the profile folder " << options.profile << ": " << ec.message() << "\n";
-      return kCadHostFailed;
-    }
-    ::setenv("QOR_PROFILE", options.profile.c_str(), 1);
+  if (const std::string error = PrepareProfile(options.profile); !error.empty()) {
+    err << "cadhost: " << EscapeControls(error) << "\n";
+    return kCadHostFailed;
   }
 
   // The user's part, read before anything runs, so that a broken script stops the run with its line named.

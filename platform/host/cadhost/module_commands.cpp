@@ -144,7 +144,7 @@ std::vector<HostModule> MakeHostModules() {
         {"QOR_SET", CallForm::kOwner, "",
          "the settings window: its pages show QOR.INI and the lists of QOR_SET.DAT of the profile's DAT folder; OK "
          "writes them back, Cancel writes nothing",
-         "1 OK, 2 Cancel, -1 when the window could not open"},
+         "1 OK, 2 Cancel, -1 when the window could not open or OK could not write its settings"},
         {"QOR_CUT", CallForm::kOwnerDatabaseUnitsScaleText, "",
          "the sewer profile cut of the picked sewer line (a \"selected\" step: the profile's POINT first, then the "
          "items): the cut window; OK rewrites the sewer items and writes the profile, Cancel puts the picked "
@@ -381,6 +381,20 @@ std::string ListModule(const HostModule& module) {
     text += "      " + command.does + "\n";
     text += "      result: " + command.result + "\n";
   }
+  // The words the call forms share, said once.
+  const auto takes = [&](const char* word) {
+    return std::any_of(module.commands.begin(), module.commands.end(), [&](const ModuleCommand& command) {
+      return CallFormText(command).find(word) != std::string::npos;
+    });
+  };
+  if (takes("LETTER")) {
+    text += "LETTER: the discipline whose item database the command is handed (V air ducts, T heating, Z sewers, E "
+            "electrical; - none)\n";
+  }
+  if (takes("UNITS")) {
+    text += "UNITS: the drawing's units per metre (1000 in a millimetre drawing, 1 in a metre drawing)\n";
+  }
+  if (takes("SCALE")) text += "SCALE: the drawing scale's denominator (50 for 1:50): texts and marks are sized for it\n";
   return text;
 }
 

@@ -20,6 +20,7 @@
 #include "mfc/exceptions.h"
 #include "mfc/wnd.h"
 #include "win/atomic_file.h"
+#include "win/codepage.h"
 #include "win/module.h"
 #include "win/path.h"
 #include "win/script_problems.h"
@@ -66,7 +67,7 @@ bool ScriptFollowed(const qor::win::ScriptedDriver& driver, const char* program)
   const std::pair<const char*, const std::vector<std::string>*> sections[] = {
       {"failed step", &problems.failed}, {"unused step", &problems.unused}, {"default answer", &problems.defaults}};
   for (const auto& [what, lines] : sections) {
-    for (const std::string& line : *lines) std::fprintf(stderr, "  %s: %s\n", what, line.c_str());
+    for (const std::string& line : *lines) std::fprintf(stderr, "  %s: %s\n", what, qor::win::ToUtf8(line).c_str());
   }
   return false;
 }
@@ -75,7 +76,8 @@ void WriteTranscript(const qor::win::ScriptedDriver* driver) {
   const char* path = std::getenv("QOR_UI_TRANSCRIPT");
   if (driver == nullptr || path == nullptr || *path == '\0') return;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << driver->TranscriptText();
+  // The system's texts are in its code page; the file is UTF-8, as the programs that read it expect.
+  out << qor::win::ToUtf8(driver->TranscriptText());
   if (!out) std::fprintf(stderr, "QOR_UI_TRANSCRIPT: cannot write %s\n", path);
 }
 

@@ -18,6 +18,7 @@
 #include "win/rect.h"
 #include "win/timer.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user {
 namespace {
@@ -452,15 +453,12 @@ LRESULT Command(const WindowPtr& w, ComboState& s, WPARAM wParam, LPARAM lParam)
 }
 
 int FindIndex(const ComboState& s, const std::string& entry, bool byIndex) {
-  if (byIndex) {
-    char* end = nullptr;
-    long n = std::strtol(entry.c_str(), &end, 10);
-    return end && !*end && n >= 0 && n < Count(s) ? static_cast<int>(n) : -1;
-  }
-  auto text = reinterpret_cast<LPARAM>(entry.c_str());
-  LRESULT found = ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text);
-  if (found < 0) found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(-1), text);
-  return found < 0 ? -1 : static_cast<int>(found);
+  return ScriptEntryIndex(entry, byIndex, Count(s), [&] {
+    auto text = reinterpret_cast<LPARAM>(entry.c_str());
+    LRESULT found = ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text);
+    if (found < 0) found = ToList(s, LB_FINDSTRING, static_cast<WPARAM>(-1), text);
+    return found < 0 ? -1 : static_cast<int>(found);
+  });
 }
 
 // The script's "select": as a user picks an entry with the mouse.

@@ -20,6 +20,7 @@
 #include "win/input.h"
 #include "win/rect.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user {
 namespace {
@@ -521,14 +522,8 @@ bool SelectEntry(HWND control, const std::string& entry, bool byIndex) {
   WindowPtr w = Find(control);
   if (!w) return false;
   ComboExState* s = StateOf(w);
-  int index = -1;
-  if (byIndex) {
-    char* end = nullptr;
-    long value = std::strtol(entry.c_str(), &end, 10);
-    if (end && !*end && value >= 0 && value < Count(*s)) index = static_cast<int>(value);
-  } else {
-    index = Count(*s) > 0 ? FindEntry(*s, -1, entry, true) : -1;
-  }
+  const int index = ScriptEntryIndex(entry, byIndex, Count(*s),
+                                     [&] { return Count(*s) > 0 ? FindEntry(*s, -1, entry, true) : -1; });
   if (index < 0) return false;
   // As a user does it: into the control, the list opened, the entry chosen.
   SetFocus(s->edit ? s->edit : control);

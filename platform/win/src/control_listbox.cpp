@@ -18,6 +18,7 @@
 #include "win/rect.h"
 #include "win/timer.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user {
 namespace {
@@ -942,15 +943,10 @@ void RegisterListBoxActions() {
     WindowPtr w = Find(control);
     if (!w) return false;
     ListBoxState* s = StateOf(w);
-    int index = -1;
-    if (byIndex) {
-      char* end = nullptr;
-      long n = std::strtol(entry.c_str(), &end, 10);
-      if (end && !*end && n >= 0 && n < Count(*s)) index = static_cast<int>(n);
-    } else {
-      index = FindItem(*w, *s, -1, reinterpret_cast<LPARAM>(entry.c_str()), true);
-      if (index < 0) index = FindItem(*w, *s, -1, reinterpret_cast<LPARAM>(entry.c_str()), false);
-    }
+    const int index = ScriptEntryIndex(entry, byIndex, Count(*s), [&] {
+      const int exact = FindItem(*w, *s, -1, reinterpret_cast<LPARAM>(entry.c_str()), true);
+      return exact >= 0 ? exact : FindItem(*w, *s, -1, reinterpret_cast<LPARAM>(entry.c_str()), false);
+    });
     if (index < 0) return false;
     SetFocus(control);
     if (!Find(control)) return false;

@@ -11,6 +11,7 @@
 #include "win/gdi_objects.h"
 #include "win/imagelist.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user::listview {
 
@@ -269,16 +270,12 @@ bool SelectEntry(HWND control, const std::string& entry, bool byIndex) {
   WindowPtr w = Find(control);
   if (!w) return false;
   State* s = StateOf(w);
-  int index = -1;
-  if (byIndex) {
-    char* end = nullptr;
-    long value = std::strtol(entry.c_str(), &end, 10);
-    if (end && !*end && value >= 0 && value < Count(*s)) index = static_cast<int>(value);
-  } else {
-    for (int i = 0; i < Count(*s) && index < 0; ++i) {
-      if (EqualNoCase(ItemText(control, i, 0), entry)) index = i;
+  const int index = ScriptEntryIndex(entry, byIndex, Count(*s), [&] {
+    for (int i = 0; i < Count(*s); ++i) {
+      if (EqualNoCase(ItemText(control, i, 0), entry)) return i;
     }
-  }
+    return -1;
+  });
   if (index < 0) return false;
   // As a user does it: into the control, the entry focused and selected alone, scrolled into view.
   SetFocus(control);

@@ -11,6 +11,7 @@
 #include "win/input.h"
 #include "win/rect.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user {
 namespace {
@@ -294,15 +295,13 @@ void RegisterTabActions() {
     WindowPtr w = Find(control);
     if (!w) return false;
     TabState* s = StateOf(w);
-    int index = -1;
-    if (byIndex) {
-      index = std::atoi(entry.c_str());
-    } else {
-      for (int i = 0; i < Count(*s) && index < 0; ++i) {
-        if (EqualNoCase(s->tabs[static_cast<size_t>(i)].text, entry)) index = i;
+    const int index = ScriptEntryIndex(entry, byIndex, Count(*s), [&] {
+      for (int i = 0; i < Count(*s); ++i) {
+        if (EqualNoCase(s->tabs[static_cast<size_t>(i)].text, entry)) return i;
       }
-    }
-    if (index < 0 || index >= Count(*s)) return false;
+      return -1;
+    });
+    if (index < 0) return false;
     UserSelect(w, *s, index);
     return StateOf(w)->selected == index;
   };

@@ -13,6 +13,7 @@
 #include "win/gdi_objects.h"
 #include "win/imagelist.h"
 #include "win/ui_script.h"
+#include "ui_script_internal.h"
 
 namespace qor::win::user::treeview {
 
@@ -202,12 +203,9 @@ bool SelectEntry(HWND control, const std::string& entry, bool byIndex) {
   State* s = StateOf(w);
   HTREEITEM item = nullptr;
   if (byIndex) {
-    char* end = nullptr;
-    long index = std::strtol(entry.c_str(), &end, 10);
-    std::vector<Node*> visible = VisibleNodes(*s);
-    if (end && !*end && index >= 0 && index < static_cast<long>(visible.size())) {
-      item = visible[static_cast<size_t>(index)]->handle;
-    }
+    const std::vector<Node*> visible = VisibleNodes(*s);
+    const int index = ScriptEntryIndex(entry, true, static_cast<int>(visible.size()), [] { return -1; });
+    if (index >= 0) item = visible[static_cast<size_t>(index)]->handle;
   } else {
     std::vector<Node*> roots = s->roots;
     item = FindByText(control, *s, roots, entry);

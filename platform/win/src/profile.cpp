@@ -99,6 +99,12 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
+// A value that cannot be set (see EditFile).
+BOOL RefuseValue(DWORD error) {
+  if (qor::win::settings_batch::Gathering()) qor::win::settings_batch::NoteRefusedWrite(error);
+  return Fail(error);
+}
+
 bool ReadOnly(const std::string& hostPath) {
   qor::win::kernel::FileStat stat;
   return qor::win::kernel::StatPath(hostPath, &stat) && (stat.attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -259,9 +265,12 @@ std::optional<std::string> ReadValue(LPCSTR fileName, LPCSTR section, LPCSTR key
 // Edits the file, or gathers the edit while a settings batch gathers on this thread.
 BOOL EditFile(LPCSTR fileName, bool mayCreate, Edit edit) {
   const std::string path = HostFile(fileName);
-  const DWORD error = qor::win::settings_batch::Gathering()
-                          ? PendingProfile::FindOrAdd(path).Gather(mayCreate, std::move(edit))
-                          : EditUnderLock(path, mayCreate, edit);
+  const bool gathering = qor::win::settings_batch::Gathering();
+  const DWORD error = gathering ? PendingProfile::FindOrAdd(path).Gather(mayCreate, std::move(edit))
+                                : EditUnderLock(path, mayCreate, edit);
+  // A value that cannot be set is told at the batch's commit too (a deletion from a file or section that is not
+  // there is no loss).
+  if (error != ERROR_SUCCESS && gathering && mayCreate) qor::win::settings_batch::NoteRefusedWrite(error);
   if (error != ERROR_SUCCESS) return Fail(error);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
@@ -343,7 +352,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPC
     return EditFile(fileName, false,
                     [section, key](Document& document) { return document.DeleteKey(section, key); });
   }
-  if (HasLineBreak(text)) return Fail(ERROR_INVALID_PARAMETER);
+  if (HasLineBreak(text)) return RefuseValue(ERROR_INVALID_PARAMETER);
   return EditFile(fileName, true,
                   [section, key, value = std::string(text)](Document& document) {
                     return document.Set(section, key, value);

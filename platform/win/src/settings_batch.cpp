@@ -13,6 +13,7 @@ namespace settings_batch {
 class Files {
  public:
   std::vector<std::pair<std::string, std::unique_ptr<PendingFile>>> files;
+  DWORD refused = ERROR_SUCCESS;  // the first write refused at once since the last commit
 };
 
 namespace {
@@ -23,6 +24,10 @@ thread_local Files* gathering = nullptr;
 }  // namespace
 
 bool Gathering() { return gathering != nullptr; }
+
+void NoteRefusedWrite(DWORD error) {
+  if (gathering != nullptr && gathering->refused == ERROR_SUCCESS) gathering->refused = error;
+}
 
 PendingFile* Find(const std::string& name) {
   if (gathering == nullptr) return nullptr;
@@ -59,7 +64,8 @@ DWORD SettingsWriteBatch::Commit() {
   auto files = std::move(files_->files);
   files_->files.clear();
   settings_batch::gathering = nullptr;
-  DWORD first = ERROR_SUCCESS;
+  DWORD first = files_->refused;
+  files_->refused = ERROR_SUCCESS;
   for (auto& [name, file] : files) {
     const DWORD error = file->Commit();
     if (first == ERROR_SUCCESS) first = error;

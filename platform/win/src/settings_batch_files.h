@@ -21,6 +21,9 @@ class PendingFile {
 
 // True while a batch gathers the calling thread's writes.
 bool Gathering();
+// A write of a value that was refused at once while the thread's batch gathers (a file that cannot be made, read
+// or written, a text the file cannot hold): the batch's Commit answers its error when nothing worse came after.
+void NoteRefusedWrite(DWORD error);
 // The pending file named `name` (its kind and its host path) in the batch gathering on this thread; null when there
 // is none, or no batch gathers.
 PendingFile* Find(const std::string& name);

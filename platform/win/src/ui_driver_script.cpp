@@ -1,5 +1,9 @@
 // The text form of UI scripts, the registries of step kinds and control actions, and the helpers steps share.
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <optional>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -7,6 +11,7 @@
 #include <sstream>
 
 #include "user_internal.h"
+#include "resources/code_page.h"
 #include "win/codepage.h"
 #include "win/dialog.h"
 #include "win/messages.h"
@@ -138,6 +143,39 @@ std::string Validate(const ScriptStep& step) {
   }
   if (step.kind == "messagebox" && !ButtonIdByName(args[0], &number)) return "unknown button " + args[0];
   return {};
+}
+
+// A script file's text in the system's code page. A file that is valid UTF-8 and holds more than ASCII (what
+// editors on Linux write; a byte-order mark at its start is dropped) is read as UTF-8: each letter becomes its
+// code-page byte, and a letter the code page lacks is an error naming its line, since no text of a drawing (held
+// in the code page) could match it. Any other file is taken as the code page's own bytes.
+bool ScriptTextInCodePage(std::string& text, UiScript* refused) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
+  std::string_view utf8 = text;
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  std::u16string wide;
+  if (!qor::res::Utf8ToUtf16(utf8, wide)) return true;
+  std::string out;
+  out.reserve(wide.size());
+  int line = 1;
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const char16_t unit = wide[i];
+    if (unit == u'\n') ++line;
+    if (const std::optional<char> byte = qor::res::ByteOf(unit)) {
+      out.push_back(*byte);
+      continue;
+    }
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < wide.size();
+    const unsigned long letter = pair ? 0x10000UL + ((unit - 0xD800UL) << 10) + (wide[i + 1] - 0xDC00UL) : unit;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04lX", letter);
+    refused->errorLine = line;
+    refused->error = std::string("the letter ") + code +
+                     " is not in the system's code page (Windows-1250): no text of a drawing can match it";
+    return false;
+  }
+  text = std::move(out);
+  return true;
 }
 
 }  // namespace
@@ -282,9 +320,21 @@ UiScript LoadUiScript(std::string_view path) {
     script.error = "cannot read " + std::string(path);
     return script;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseUiScript(text.str());
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  UiScript refused;
+  if (!ScriptTextInCodePage(text, &refused)) return refused;
+  return ParseUiScript(text);
+}
+
+int ScriptEntryIndex(const std::string& entry, bool byIndex, int count, const std::function<int()>& byText) {
+  if (!byIndex) return byText();
+  char* end = nullptr;
+  errno = 0;
+  const long index = std::strtol(entry.c_str(), &end, 10);
+  const bool whole = !entry.empty() && errno == 0 && end != nullptr && *end == '\0';
+  return whole && index >= 0 && index < count ? static_cast<int>(index) : -1;
 }
 
 void RegisterUiStepKind(const std::string& name, UiStepKind kind) {

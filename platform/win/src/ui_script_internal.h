@@ -1,6 +1,7 @@
 // Helpers shared by the script parser and the scripted driver.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win/ui_script.h"
@@ -14,5 +15,9 @@ bool ButtonIdByName(const std::string& name, long* id);
 std::string ButtonName(int id);
 bool LookUpStepKind(const std::string& name, UiStepKind* kind);
 bool LookUpControlActions(const std::string& className, ControlActions* actions);
+
+// The entry a script's "select" names among a control's `count` entries: with byIndex the entry is a whole number
+// (the "#" taken off) below count, else the entry byText finds (-1 for none). -1 when there is no such entry.
+int ScriptEntryIndex(const std::string& entry, bool byIndex, int count, const std::function<int()>& byText);
 
 }  // namespace qor::win

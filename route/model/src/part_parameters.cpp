@@ -341,7 +341,9 @@ int RouteDesign::CollectPartParameters(PartList& list, ItemRecordset* database, 
   for (const std::string& name : refused) {
     if (!(straight && name == "L")) return 0;
   }
-  list.SaveLast(Bstr(itemId));
+  // The part wizard reads the values from the last-used file: values not stored there would leave the part drawn
+  // with its catalogue sizes.
+  if (!list.SaveLast(Bstr(itemId))) return kPartValuesNotStored;
   if (straight) list.SetValue("L", Fixed("%f", length).c_str());
   return 1;
 }

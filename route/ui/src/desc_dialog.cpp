@@ -48,14 +48,16 @@ void CDescDlg::SaveLastPrefix(const char* text) {
     const int equal = qor::controls::FindEntryExact(PrefixBox, text);
     if (equal >= 0) PrefixBox.SetCurSel(equal);
   }
-  WriteRouteSetting("LAST_PREFIX", lastPrefix_.c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("LAST_PREFIX", lastPrefix_.c_str()));
 }
 
 void CDescDlg::OnOK() {
   std::uint32_t flags = 0;
   for (int bit = 0; bit < 6; ++bit) {
     const bool checked = IsDlgButtonChecked(kChecks[bit]) == BST_CHECKED;
-    WriteRouteSetting("DESC_CHECK" + std::to_string(bit + 1), checked ? "1" : "0");
+    // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+    static_cast<void>(WriteRouteSetting("DESC_CHECK" + std::to_string(bit + 1), checked ? "1" : "0"));
     if (checked) flags |= 1u << bit;
   }
   Flags = flags;

@@ -440,7 +440,8 @@ namespace {
 
 bool TakeSwitch(CWnd& dialog, int id, const char* key) {
   const bool on = dialog.IsDlgButtonChecked(id) == BST_CHECKED;
-  WriteRouteSetting(key, on ? "1" : "0");
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting(key, on ? "1" : "0"));
   return on;
 }
 

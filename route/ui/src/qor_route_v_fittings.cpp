@@ -21,6 +21,7 @@ namespace {
 constexpr UINT kNoInsertionConnection = 3;
 constexpr UINT kPartInUse = 22;
 constexpr UINT kFittingDoesNotFit = 40;
+constexpr UINT kPartValuesNotKept = 136;
 constexpr UINT kPartValueMissing = 142;
 constexpr UINT kDuctAcrossFamilies = 144;
 constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
@@ -178,9 +179,15 @@ int CQorRouteV::InsertFitting(RoutePart* part, std::int32_t key, std::int32_t se
   Parameters = std::make_unique<PartList>(Recordset, Context());
   CString division;
   if (DivideCombo.m_hWnd != nullptr) DivideCombo.GetWindowText(division);
-  if (CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
+  const int collected =
+      CollectPartParameters(*Parameters, Recordset, key, segmentIndex, request.side, request.pipeType,
                             request.typeMatch, request.connections, request.itemId, static_cast<LPCSTR>(division),
-                            &request.signY) == 0) {
+                            &request.signY);
+  if (collected == kPartValuesNotStored) {
+    ShowResMessage(m_hWnd, kPartValuesNotKept, MB_ICONERROR, Parameters->LastUsedPath(request.itemId).c_str());
+    return 0;
+  }
+  if (collected == 0) {
     // A fitting with two branches finds no branches to take its sizes from, or the part's ranges refuse a value
     // the route gives it.
     ShowMessage(kFittingDoesNotFit, MB_ICONEXCLAMATION);

@@ -428,7 +428,8 @@ int CQorRouteV::FindTypeEntry(const RouteSegment& section) const {
 }
 
 void CQorRouteV::ApplyFlowMethod(int method) {
-  WriteRouteSetting("LAST_QBY", std::to_string(method).c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("LAST_QBY", std::to_string(method).c_str()));
   for (std::int32_t index : SelectedSections) {
     RouteSegment* section = Sections.GetAt(index);
     if (section == nullptr || !section->Air || section->Air->FlowMethod == RouteAirData::kContinued) continue;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "route/qor_route_v.h"
+#include "host_api/resbuf.h"
 #include "route/route_module_app.h"
 #include "route/route_part.h"
 #include "route/route_scene_entity.h"
@@ -186,7 +187,55 @@ void CQorRouteV::DrawPreview() {
     if (CurrentSection >= 0) SelectedSections.push_back(CurrentSection);
   }
   Preview.SetPickRange(static_cast<std::uint32_t>(Sections.GetSize()), false);
+  Preview.DescribeName = [this](std::int32_t name) { return DescribePreviewName(name); };
   Preview.ZoomExtents(true, 1.25);
+}
+
+std::string CQorRouteV::DescribePreviewName(std::int32_t name) {
+  static const char* const kNodeKinds[] = {"",          "tee",   "open end",         "straight joint",
+                                           "bend",      "cross", "45 degree branch", "30 degree branch",
+                                           "15 degree branch", "split"};
+  // The standard size (variant 1) where the route has one, else the size worked out (variant 0).
+  const auto sizeOf = [](const RouteDimensions& dimensions) {
+    const auto either = [](const std::string& standard, const std::string& worked) {
+      return standard.empty() ? worked : standard;
+    };
+    const std::string width = either(dimensions.GetWidth(1), dimensions.GetWidth(0));
+    const std::string height = either(dimensions.GetHeight(1), dimensions.GetHeight(0));
+    const std::string diameter = either(dimensions.GetDiameter(1), dimensions.GetDiameter(0));
+    if (dimensions.PipeType == 2) return width.empty() ? std::string("no size") : width + "x" + height;
+    return diameter.empty() ? std::string("no size") : "d " + diameter;
+  };
+  if (name >= 1 && name <= Sections.GetSize()) {
+    const RouteSegment& section = *Sections.GetAt(name - 1);
+    std::string words = "section " + std::to_string(name);
+    // The drawing entity it was read from, by handle, as a pick step names it.
+    for (const resbuf_16* node = section.DrawingEntity(); node != nullptr; node = node->next) {
+      if (node->code == 5 && node->value.text != nullptr) {
+        words += std::string(" (entity ") + node->value.text + ")";
+        break;
+      }
+    }
+    words += ": " + sizeOf(*section.Dimensions);
+    if (const double flow = section.Air ? section.Air->Flow() : 0.0; flow > 0.0) {
+      char text[32];
+      std::snprintf(text, sizeof text, ", %g%s", flow, KindIsV ? " m3/h" : "");
+      words += text;
+    }
+    return words;
+  }
+  if (name >= kFirstPartKey) {
+    const RouteObject* part = FindRouteObject(name, &ObjectLists.Parts);
+    const auto* placed = dynamic_cast<const RoutePart*>(part);
+    if (placed == nullptr) return {};
+    return "part " + placed->ItemId + " on section " + std::to_string(placed->SegmentIndex + 1);
+  }
+  const RouteObject* position = FindRouteObject(name, &ObjectLists.Objects);
+  if (position == nullptr) return {};
+  const std::int32_t kind = position->TypeCode;
+  const std::string what = kind >= 1 && kind <= 9 ? kNodeKinds[kind] : "node " + std::to_string(kind);
+  return "fitting position: " + what + " at the " + (position->Side == 1 ? "start" : "end") + " of section " +
+         std::to_string(position->SegmentIndex + 1);
 }
 
 void CQorRouteV::DrawSection(RouteSegment& segment, std::int32_t name) {

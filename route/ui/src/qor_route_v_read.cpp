@@ -267,7 +267,8 @@ int CQorRouteV::PickRoomOutline() {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", area(outline) / perMetre / perMetre);
   LastRoomA = text;
-  WriteRouteSetting("LAST_ROOMA", text);
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("LAST_ROOMA", text));
   return 1;
 }
 
@@ -283,6 +284,7 @@ int CQorRouteV::PickRoomHeight() {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", distance / static_cast<double>(UnitsPerMetre()));
   LastRoomH = text;
-  WriteRouteSetting("LAST_ROOMH", text);
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("LAST_ROOMH", text));
   return 2;
 }

@@ -174,7 +174,8 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   } else if (SameKey(key, "LAST_RO")) {
     LastRo = value;
   }
-  WriteRouteSetting(key, value.c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting(key, value.c_str()));
   return true;
 }
 
@@ -231,7 +232,8 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
     if (number >= 0 && number < 5) {
       *losses[number] = text;
       ShowLossTotals(&section);
-      WriteRouteSetting(key, text.c_str());
+      // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+      static_cast<void>(WriteRouteSetting(key, text.c_str()));
     }
   } else if (SameKey(key, "LAST_OWNQ")) {
     // Every section of the selection takes the flow; it is remembered once.
@@ -244,7 +246,10 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
         UpdateOkState();  // the flow may be the last one OK waited for
       }
     }
-    if (changed) WriteRouteSetting(key, text.c_str());
+    if (changed) {
+      // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+      static_cast<void>(WriteRouteSetting(key, text.c_str()));
+    }
   }
   UpdateData(FALSE);
   return true;
@@ -325,7 +330,10 @@ void CQorRouteV::ApplyFixedSide(int side) {
   }
   SelectionToPageDim();
   SelectionToPageLoss();
-  if (side == 0 || side == 1) WriteRouteSetting("LAST_AORB", std::to_string(side).c_str());
+  if (side == 0 || side == 1) {
+    // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+    static_cast<void>(WriteRouteSetting("LAST_AORB", std::to_string(side).c_str()));
+  }
 }
 
 void CQorRouteV::ShowSectionType(RouteSegment& section) {

@@ -29,6 +29,7 @@ constexpr UINT kSelectionRefused = 18;
 constexpr UINT kOutlineTooShort = 65;
 // The drawing's scale sizes nothing (0 or below).
 constexpr UINT kUnusableScale = 150;
+constexpr UINT kSettingsNotWritten = 137;
 // A dialog run that ends for a pick in the drawing.
 constexpr int kPickResult = 4;
 
@@ -117,18 +118,39 @@ std::unique_ptr<CQorRouteV> MakeDialog(const CommandSetup& setup) {
                                       setup.layer.c_str());
 }
 
+// Writes what the batch gathered and tells the user when a settings file could not be written (nothing of it
+// was: its remembered values are lost), naming the profile's settings folder.
+void CommitSettings(qor::win::SettingsWriteBatch& settings) {
+  if (settings.Commit() == ERROR_SUCCESS) return;
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  std::string folder = app != nullptr ? app->SettingsPath : std::string();
+  folder = folder.substr(0, folder.find_last_of("\\/") + 1);
+  ShowResMessage(app != nullptr ? app->HostWindow : nullptr, kSettingsNotWritten, MB_ICONERROR, folder.c_str());
+}
+
 // One run of the dialog. The settings it writes while it runs and as it closes (its place, its lists' columns, the
 // values its boxes remember) go to their files together once it has closed: one replacement of each file. Within
 // a command's batch (RouteSettingsOnce) the run joins it.
 int ShowRouteDialog(CQorRouteV& dialog) {
   qor::win::SettingsWriteBatch settings;
-  return static_cast<int>(dialog.DoModal());
+  const int result = static_cast<int>(dialog.DoModal());
+  CommitSettings(settings);
+  return result;
 }
 
 // The settings of a route command's dialog, from its making to its end: what its constructor, its pages, its
 // boxes' histories, its remembered values and the descriptions read of a settings file is read once, and what they
-// write is written once, when the command's dialog has ended (win/settings_batch.h).
-using RouteSettingsOnce = qor::win::SettingsWriteBatch;
+// write is written once, when the command's dialog has ended (win/settings_batch.h); a failed write is told.
+class RouteSettingsOnce {
+ public:
+  RouteSettingsOnce() = default;
+  ~RouteSettingsOnce() { CommitSettings(settings_); }
+  RouteSettingsOnce(const RouteSettingsOnce&) = delete;
+  RouteSettingsOnce& operator=(const RouteSettingsOnce&) = delete;
+
+ private:
+  qor::win::SettingsWriteBatch settings_;
+};
 
 }  // namespace
 

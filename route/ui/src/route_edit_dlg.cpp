@@ -240,12 +240,14 @@ void CRouteEditDlg::OnHelp() {
 
 void CRouteEditDlg::OnDrawDim() {
   UpdateData(TRUE);
-  WriteRouteSetting("DRAW_DIM", std::to_string(drawDim).c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("DRAW_DIM", std::to_string(drawDim).c_str()));
 }
 
 void CRouteEditDlg::OnBasisColor() {
   UpdateData(TRUE);
-  WriteRouteSetting("BASIS_COLOR", std::to_string(basisColour).c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(WriteRouteSetting("BASIS_COLOR", std::to_string(basisColour).c_str()));
   for (std::size_t i = 0; i < underlayGL.size(); ++i) {
     preview.RouteEntity(underlayGL[i])->SetColor(basisColour != 0 ? kBasis : underlayColours[i]);
   }

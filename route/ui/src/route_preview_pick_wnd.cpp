@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "acge/matrix3d.h"
@@ -112,6 +114,7 @@ BEGIN_MESSAGE_MAP(RoutePreviewPickWnd, RoutePreviewViewWnd)
   ON_COMMAND(RoutePreviewPickWnd::kCommandFit, &RoutePreviewPickWnd::OnFit)
   ON_COMMAND(RoutePreviewPickWnd::kCommandNoMode, &RoutePreviewPickWnd::OnNoMode)
   ON_MESSAGE(qor::win::WM_SCRIPT_PICK_NAME, &RoutePreviewPickWnd::OnScriptPick)
+  ON_MESSAGE(qor::win::WM_SCRIPT_LIST_NAMES, &RoutePreviewPickWnd::OnScriptListNames)
 END_MESSAGE_MAP()
 
 RoutePreviewPickWnd::RoutePreviewPickWnd()
@@ -390,6 +393,22 @@ LRESULT RoutePreviewPickWnd::OnScriptPick(WPARAM wParam, LPARAM) {
   if (!pickable) return 0;
   if (!ShowsName(name)) return 0;
   TellParent(WM_PREVIEW_PICK, 0, name - 1);
+  return 1;
+}
+
+LRESULT RoutePreviewPickWnd::OnScriptListNames(WPARAM, LPARAM names) {
+  LookedAt();
+  if (scene_ == nullptr) return 0;
+  ShowsName(0);
+  std::vector<std::int32_t> shown(namesShown_.begin(), namesShown_.end());
+  std::sort(shown.begin(), shown.end());
+  auto& lines = *reinterpret_cast<std::vector<std::string>*>(names);
+  for (const std::int32_t name : shown) {
+    const bool pickable = (name != 0 && static_cast<std::uint32_t>(name) <= pickLimit_) || (!limitOnly_ && name > 0);
+    if (!pickable) continue;
+    const std::string what = DescribeName ? DescribeName(name) : std::string();
+    lines.push_back(std::to_string(name) + (what.empty() ? "" : " " + what));
+  }
   return 1;
 }
 

@@ -49,7 +49,8 @@ void TypeRow::AddToKnownList(const std::string& text, int list) {
   for (int i = 0;; ++i) {
     const std::string key = KnownKey(list, i);
     if (!ReadKey(key, value)) {
-      WriteRouteIni(kSection, key.c_str(), text.c_str());
+      // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+      static_cast<void>(WriteRouteIni(kSection, key.c_str(), text.c_str()));
       return;
     }
     if (value == text) return;

@@ -1026,7 +1026,7 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
   const Row row{"", &kBendV, 0, false};
   const std::string script = Picks(row) + Typed(2, 1) + Typed(1, 1) +
                              "select 1129 #3\nfocus 1173\nset 1173 -300\nfocus 1129\n"
-                             "messagebox OK \"The air flow must be greater than zero.\"\nclick IDOK\n"
+                             "messagebox OK \"The air flow must be greater than zero.\"\ncontrols\n"
                              "focus 1173\nset 1173 500\nfocus 1129\nclick IDOK\n";
   const std::string profile = temp / "profile";
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
@@ -1037,6 +1037,8 @@ TEST(RouteFlowInput, AnOwnFlowBelowZeroIsRefused) {
       temp);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("result: 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  control 1 BUTTON OK disabled\n"), std::string::npos) << "no flow at the open end yet\n"
+                                                                                << run.out;
   EXPECT_EQ(run.out.find("_QSEGMENT -300"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("_QSEGMENT 500 _QBY 3 _OWNQ 500"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("_DIAM 200"), std::string::npos) << run.out;

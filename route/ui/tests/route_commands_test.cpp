@@ -128,6 +128,8 @@ class RouteCommandsTest : public ::testing::Test {
     record_->GetPoint = AnswerPoint;
   }
   qor::test::ScopedProfileFolder profile_;
+  // The profile's settings folder, as the host makes it: the commands keep their dialogs' values there.
+  const bool dataFolder_ = std::filesystem::create_directories(profile_.path() + "/DAT");
   decltype(Export2D::GetPoint) savedGetPoint_ = nullptr;
   HMODULE hostModule_ = nullptr;
   HMODULE module_ = nullptr;

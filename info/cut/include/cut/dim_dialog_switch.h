@@ -11,7 +11,8 @@ class DimDialogSwitch {
   const std::string& folder() const { return folder_; }
   // The switch's value ("1" when the key is missing); 0 without a folder.
   int IsShown() const;
-  void SetShown(int value) const;
+  // Writes the switch (nothing without a folder); false when it could not be written.
+  [[nodiscard]] bool SetShown(int value) const;
 
  private:
   std::string folder_;

@@ -23,8 +23,9 @@ class CPage01 : public CPropertyPage {
   CPage01();
   ~CPage01() override;
 
-  // Writes the page's settings into "QOR.INI" and its two histories into the registry.
-  void Save();
+  // Writes the page's settings into "QOR.INI" and its two histories into the registry; false when a write of
+  // "QOR.INI" failed.
+  bool Save();
   // Drops the masks attached to the mask list's entries; may run more than once.
   void FreeMaskData();
   // Whether every number box whose text Save writes holds a number that can be written (cut/settings_numbers.h);

@@ -15,7 +15,8 @@ class CPage3Set : public CPropertyPage {
  public:
   CPage3Set() : CPropertyPage(1010) {}
 
-  void Save();
+  // Writes the page's settings; false when a write failed.
+  bool Save();
   // Whether the oblique length (or an empty one) and the offset can be written (cut/settings_numbers.h); with
   // `refuse`, the first that cannot is refused: a message, and the focus on it.
   bool TakeNumbers(bool refuse);

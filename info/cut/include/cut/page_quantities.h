@@ -15,7 +15,8 @@ class CPage02 : public CPropertyPage {
  public:
   CPage02();
 
-  void Save();
+  // Writes the page's settings; false when a write failed.
+  bool Save();
   // Whether every box holds a whole number that can be written (cut/settings_numbers.h); with `refuse`, the first
   // that does not is refused: a message, and the focus on it.
   bool TakeNumbers(bool refuse);

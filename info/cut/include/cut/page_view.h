@@ -14,7 +14,8 @@ class CPage4Set : public CPropertyPage {
  public:
   CPage4Set() : CPropertyPage(101) {}
 
-  void Save();
+  // Writes the page's settings; false when a write failed.
+  bool Save();
 
  protected:
   BOOL OnInitDialog() override;

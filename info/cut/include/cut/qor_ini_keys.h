@@ -93,4 +93,4 @@ std::span<const IniKey> QorIniKeys();
 std::string ReadKey(const IniKey& key);
 // The value's leading integer (atoi); the default's when missing.
 int ReadKeyInt(const IniKey& key);
-bool WriteKey(const IniKey& key, const std::string& value);
+[[nodiscard]] bool WriteKey(const IniKey& key, const std::string& value);

@@ -24,8 +24,10 @@ class CQorSetDlg : public CDialog {
 
   // Hides every page, then shows the page of the index (none for an index outside the pages).
   void ShowPage(int index);
-  // Every page saves, in tab order.
-  void SavePages();
+  // Every page saves, in tab order; false when a write failed.
+  bool SavePages();
+  // Whether OK saved every page's settings (the batch the window runs in may still fail to write them).
+  bool Saved() const { return saved_; }
 
   CPage01* descriptions() const { return descriptions_.get(); }
   CPage02* quantities() const { return quantities_.get(); }
@@ -54,6 +56,7 @@ class CQorSetDlg : public CDialog {
 
   CButton ok_;
   CTabCtrl tabs_;
+  bool saved_ = false;
   std::unique_ptr<CPage01> descriptions_;
   std::unique_ptr<CPage02> quantities_;
   std::unique_ptr<CPage3Set> lines_;
@@ -61,5 +64,8 @@ class CQorSetDlg : public CDialog {
 };
 
 // The body of the host's command QOR_SET (exported by the module in the module's framework state): keeps the owner
-// window in the module context and runs the settings window over it. 1 OK, 2 Cancel, -1 when it could not open.
+// window in the module context and runs the settings window over it. 1 OK, 2 Cancel, -1 when it could not open
+// or its settings could not be written (the user is told).
 int RunSettingsWindow(HWND owner);
+// Tells the user that the module's settings could not be written in the profile's settings folder (string 116).
+void TellSettingsNotWritten(HWND owner);

@@ -13,7 +13,7 @@ class SettingsFile {
   std::string Text(const char* section, const char* key, const char* defaultText, int size = 120) const;
   // The value's leading integer (atoi); the default when the key is missing.
   int Int(const char* section, const char* key, int defaultValue) const;
-  bool Write(const char* section, const char* key, const std::string& value) const;
+  [[nodiscard]] bool Write(const char* section, const char* key, const std::string& value) const;
   const std::string& path() const { return path_; }
 
  private:

@@ -45,11 +45,11 @@ class KeyedRecordFile {
   // buffer) and sets *length to the full data length. False for an empty key, no record, or a read failure.
   bool Get(const char* key, std::size_t keyLength, char* buffer, std::size_t* length) const;
   // Stores the data under the key; null data delete the key's record.
-  bool Put(const char* key, std::size_t keyLength, const char* data, std::size_t dataLength);
+  [[nodiscard]] bool Put(const char* key, std::size_t keyLength, const char* data, std::size_t dataLength);
   // Get with the key's text; the buffer is terminated after the data, or in its last byte when the data filled it.
   bool ReadText(const char* key, char* buffer, std::size_t capacity) const;
   // Put with the texts' lengths (a null data text deletes); false for a null key.
-  bool WriteText(const char* key, const char* data);
+  [[nodiscard]] bool WriteText(const char* key, const char* data);
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;

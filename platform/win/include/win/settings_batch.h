@@ -26,7 +26,10 @@
 //
 // What a failure does: a file whose replacement fails at the commit (a full disk, a write error, a file made
 // read-only meanwhile, a registry file that no longer parses) is left exactly as it was and its changes are dropped,
-// as a failed write's are; the other files are written, and Commit answers the error of the first file that failed. A registry change that no longer applies to the
+// as a failed write's are; the other files are written, and Commit answers the error of the first file that failed.
+// A private-profile write of a value refused at once while the batch gathered (its file cannot be made or read, a
+// text it cannot hold) makes Commit answer that error too, so that a caller that checks Commit learns of every
+// value that was not kept. A registry change that no longer applies to the
 // file as it is at the commit (its key was deleted by another process meanwhile) is left out, and Commit answers
 // its error after the others are written. The write calls themselves answered success: a caller that must know
 // whether its value reached the disk writes it outside a batch, or looks at Commit's answer.

@@ -124,6 +124,10 @@ class ScriptedDriver : public UiDriver {
 // message with wParam the name and lParam the modifiers held (input::kControl with "ctrl"; the key is also held
 // down while the message is handled); it answers nonzero when it picked the name, else the step fails.
 constexpr UINT WM_SCRIPT_PICK_NAME = 0xBF40;
+// The "picknames" step (ctl): such a window lists the names a "pickname" step could pick there. The control gets
+// this message with lParam a std::vector<std::string>* to which it adds one line per name, the name first and then
+// what the object is ("3 section 3: round duct d 150, 300 m3/h"); it answers nonzero when it shows named objects.
+constexpr UINT WM_SCRIPT_LIST_NAMES = 0xBF41;
 
 // Helpers shared with the step kinds of other layers.
 // A control by the forms a script uses: a number, an ID name (IDOK ...), "focus", or "self" (the target itself).

@@ -273,6 +273,9 @@ TEST(SettingsWriteBatch, RefusalsAreAnsweredAtOnceAndGatherNothing) {
   HKEY key = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS, &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software"), ERROR_FILE_NOT_FOUND);
+  // The commit answers the first value that was refused (the text of two lines; a name that is no key is the
+  // caller's own fault and a deletion of what is not there no loss), once.
+  EXPECT_EQ(batch.Commit(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(batch.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(profile.path())) {

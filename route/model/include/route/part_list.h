@@ -72,7 +72,7 @@ class PartList : public NodeList {
   bool LoadLast(BSTR itemId);
   // Stores the current values of the item. False, the item's stored record left as it was, when the file cannot
   // be opened or written, or a part's key or value is longer than kMaxRememberedText or holds a "|" or a CR (which end a field of the record).
-  bool SaveLast(BSTR itemId);
+  [[nodiscard]] bool SaveLast(BSTR itemId);
 
   PartItem* Find(const std::string& key);
   // The part's current value, else its default, cut to size - 1 and terminated; false without part or text.

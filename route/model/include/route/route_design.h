@@ -444,7 +444,10 @@ class RouteDesign {
   // flow sense 0 on a segment without branches takes them from the straight neighbour on the position's side, and
   // answers 0 (the list left unapplied) when there is none. Answers 0 too, nothing stored as the item's last
   // values, when the part's range refuses a value the route gives it (but a straight duct's "L"): the part would
-  // not fit there.
+  // not fit there. Answers kPartValuesNotStored when the values cannot be stored as the item's last values (the
+  // last-used file cannot be made or written): the part wizard, which takes them from there, would draw the part
+  // with its catalogue values.
+  static constexpr int kPartValuesNotStored = -1;
   int CollectPartParameters(PartList& list, ItemRecordset* database, std::int32_t positionKey,
                             std::int32_t segmentIndex, int& side, std::int32_t& pipeType, std::string& typeMatch,
                             const PartConnectionArray& connections, const std::string& itemId,

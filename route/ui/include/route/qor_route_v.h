@@ -167,6 +167,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // ends; after a pick, the route objects and parts. Without a pick the first section with an air input of its own
   // becomes the current and only selected one (section 0 on an invalid route). Fits the view.
   void DrawPreview();
+  // What the preview's name stands for, in words (a section with its size and flow, a fitting position with its
+  // node kind, a placed part): for a script's "picknames" step.
+  std::string DescribePreviewName(std::int32_t name);
   // Drops the parts and the route objects with their preview entities, then sets the buttons that depend on them.
   void ClearPreview();
   // The label anchor of a section whose size differs from its previous section's of the same pipe type is shown

@@ -91,11 +91,11 @@ std::string MakeRouteIniKey(const std::string& key);
 // default when the key is missing (the first values of a fresh profile: velocity 5, temperature 20, density 1.2,
 // roughness 0.15, are the callers' defaults). WriteRouteSetting writes one (false when it cannot).
 std::string ReadRouteSetting(const std::string& key, const char* defaultText, DWORD size = 256);
-bool WriteRouteSetting(const std::string& key, const char* text);
+[[nodiscard]] bool WriteRouteSetting(const std::string& key, const char* text);
 // A key of "ROUTEV.INI" (no suffix): at most size - 1 bytes; when the profile's file lacks it, the module's default
 // settings' value of the key in [ROUTEV]; the default when neither has it.
 std::string ReadRouteIni(const char* section, const char* key, const char* defaultText, DWORD size = 1000);
-bool WriteRouteIni(const char* section, const char* key, const char* text);
+[[nodiscard]] bool WriteRouteIni(const char* section, const char* key, const char* text);
 // The path of "QOR_SET.DAT" (callers cut it after its last backslash for the profile's "DAT" folder).
 std::string GetSetDataPath();
 // The path of "QOR.INI"; empty before start-up.

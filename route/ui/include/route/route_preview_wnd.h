@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -238,6 +239,9 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
     limitOnly_ = limitOnly;
   }
   void SetDisplayMode(int mode) { displayMode_ = mode; }
+  // What the object of a name is, in words, for a script's "picknames" step (qor::win::WM_SCRIPT_LIST_NAMES);
+  // unset, the names are listed alone.
+  std::function<std::string(std::int32_t name)> DescribeName;
   // The drag and idle cursors of mouse mode 1 (pan) and 2 (zoom) from the current resource library.
   void SetPanCursors(int dragId, int idleId);
   void SetZoomCursors(int dragId, int idleId);
@@ -276,6 +280,9 @@ class RoutePreviewPickWnd : public RoutePreviewViewWnd {
   // A script's pick by name (qor::win::WM_SCRIPT_PICK_NAME): reported as a click right on the name would be,
   // when the scene holds the name and a click could pick it. 1 when reported.
   afx_msg LRESULT OnScriptPick(WPARAM name, LPARAM modifiers);
+  // A script's list of the names OnScriptPick would pick (qor::win::WM_SCRIPT_LIST_NAMES), in increasing order,
+  // each followed by DescribeName's words. 1 when there is a scene.
+  afx_msg LRESULT OnScriptListNames(WPARAM, LPARAM names);
   // The popup menu's first submenu with the mode's check mark, its commands sent to this window; nothing goes to
   // the parent.
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
