@@ -596,6 +596,20 @@ std::string Total(const std::string& report, const std::string& key) {
   return report.substr(from, report.find(';', from) - from);
 }
 
+// A part's line of kReadBack with its "L" to two decimals (the editor writes three).
+std::string WithLengthToTwoDecimals(const std::string& line) {
+  std::istringstream words(line);
+  std::string type, item, size, length, rest;
+  words >> type >> item >> size >> length;
+  std::getline(words, rest);
+  if (length != "-") {
+    char two[32];
+    std::snprintf(two, sizeof two, "%.2f", std::stod(length));
+    length = two;
+  }
+  return type + " " + item + " " + size + " " + length + rest;
+}
+
 class RouteFittings : public ::testing::TestWithParam<Row> {};
 
 TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
@@ -979,16 +993,7 @@ TEST_P(RouteFittingsEditedInTheDialog, AWrittenRouteStaysEditable) {
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("LABEL ", 0) == 0 || line.rfind("SIZE ", 0) == 0) continue;
-      std::istringstream words(line);
-      std::string type, item, size, length, rest;
-      words >> type >> item >> size >> length;
-      std::getline(words, rest);
-      if (length != "-") {
-        char two[32];
-        std::snprintf(two, sizeof two, "%.2f", std::stod(length));
-        length = two;
-      }
-      found.push_back(type + " " + item + " " + size + " " + length + rest);
+      found.push_back(WithLengthToTwoDecimals(line));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -1124,5 +1129,185 @@ const SizeCase kSizeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+// The route editor changing the size of every piece several times in one session: each change starts from the route
+// as the one before left it, so that a sequence ends as one change of its last size does. RouteV writes the route
+// (round ducts, a bend or a tee on the node, divided by 1000); EditRouteV picks every piece and types each size of
+// the sequence in turn, then OK. The parts read back are those one change of the last size gives, and for the bends
+// as worked by hand: a bend of U degrees made for d 250 has r = d = 250 and reaches r tan(U / 2) along each leg
+// from the corner (4000, 0) of the turns (the L's corner is (3000, 0)):
+//  - U 45: 250 tan 22.5 = 103.55: A at (3896.4, 0), B at 4000 + 103.55 (cos 45, sin 45) = (4073.2, 73.2);
+//  - U 90: 250: A at (2750, 0), B at (3000, 250);
+//  - U 135: 250 tan 67.5 = 603.55: A at (3396.4, 0), B at 4000 + 603.55 (cos 135, sin 135) = (3573.2, 426.8).
+struct SizeSequenceRow {
+  const char* name;
+  Row row;
+  const char* bend;  // the bend made for d 250 as read back (see kReadBack); empty for the tee
+};
+
+class RouteEditorSizeSequences : public ::testing::TestWithParam<SizeSequenceRow> {};
+
+TEST_P(RouteEditorSizeSequences, EveryChangeStartsFromTheRouteThePreviousOneLeft) {
+  const Row& row = GetParam().row;
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + Script(row.shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+              temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const auto edited = [&](const std::vector<const char*>& sizes) {
+    std::string script = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\nclick 1037\n"
+                         "select 1032 #0\n";
+    std::string name = "edited";
+    for (const char* size : sizes) {
+      script += std::string("set 1043 ") + size + "\nfocus 1051\n";
+      name += std::string("-") + size;
+    }
+    const std::string written = temp / (name + ".dxf");
+    const qor::test::ProgramRun edit = cadhost("EditRouteV", script + "click IDOK\n", designed, written);
+    EXPECT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+    EXPECT_EQ(edit.out.find("messagebox"), std::string::npos) << edit.out;
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(written, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    // "L" to two decimals: the editor works a length out along the way the route took and writes it with three.
+    std::vector<std::string> parts;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      parts.push_back(WithLengthToTwoDecimals(line));
+    }
+    std::sort(parts.begin(), parts.end());
+    return std::make_pair(read.available, parts);
+  };
+  const auto [available, once] = edited({"250"});
+  if (!available) GTEST_SKIP() << "ezdxf is not installed";
+  if (GetParam().bend[0] != '\0') {
+    EXPECT_NE(std::find(once.begin(), once.end(), std::string(GetParam().bend)), once.end())
+        << ::testing::PrintToString(once);
+  }
+  const std::vector<std::vector<const char*>> sequences = {
+      {"315", "250"}, {"125", "160", "250"},  // growing
+      {"400", "315", "250"},                  // shrinking
+      {"160", "250"}, {"315", "160", "250"},  // both
+  };
+  for (const auto& sequence : sequences) {
+    SCOPED_TRACE(::testing::PrintToString(sequence));
+    EXPECT_EQ(edited(sequence).second, once);
+  }
+  // And back: 250, then 160 (a smaller size only lengthens the pieces), as 160 alone.
+  SCOPED_TRACE("250, 160");
+  EXPECT_EQ(edited({"250", "160"}).second, edited({"160"}).second);
+}
+
+const SizeSequenceRow kSizeSequenceRows[] = {
+    {"Bend45At30", {"", &kTurn45, 30, false, true},
+     "899 VPS0000-0034 250 - @3896.4,0.0 U45.0 3896.4,0.0>-1.000,0.000 4073.2,73.2>0.707,0.707"},
+    {"Bend90TurningRight", {"", &kBendV, 0, true}, "899 VPS0000-0034 250 - @2750,0 2750,0>-1,0 3000,250>0,1"},
+    {"Bend135At237", {"", &kTurn135, 237, false, true},
+     "899 VPS0000-0034 250 - @3396.4,0.0 U135.0 3396.4,0.0>-1.000,0.000 3573.2,426.8>-0.707,0.707"},
+    {"TeeAt150", {"", &kTeeFromStart, 150, false}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RouteEditorSizeSequences, ::testing::ValuesIn(kSizeSequenceRows),
+                         [](const ::testing::TestParamInfo<SizeSequenceRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Everything the route writes into an axis's item data comes back unchanged through an edit that changes nothing:
+// RouteV writes the L (section 1's own flow 500 m3/h typed, section 2 carrying it) with the values typed, the axes
+// are made polylines and EditRouteV's route dialog confirms them at once. Each axis's item data is then as written,
+// pair for pair. The values typed:
+//  - a round diameter of 250 on section 1 where the flow gives 200 (1000 sqrt(4 x 500 / 3600 / (pi x 5)) = 188.1):
+//    written "_SET_VDIAM 1", "_DIAM 250" (v = 500 / 3600 / (pi / 4 x 0.25^2) = 2.8294 m/s), and so it stays;
+//  - rectangular with side B given (heights 300 and 250 chosen) and section 1's width typed as 400 (the flow gives
+//    500 / 3600 / (5 x 0.3) = 0.0926 m, 100): "_AORB 1", "_SET_VWIDTH 1", "_WIDTH 400";
+//  - rectangular with side A given (widths 300 chosen) and section 1's height typed as 250 (the flow gives 500 /
+//    3600 / (5 x 0.3) = 0.0926 m, 100): "_AORB 0", "_SET_VHEIGHT 1", "_HEIGHT 250".
+struct WrittenValuesRow {
+  const char* name;
+  std::string script;         // after the pick, up to OK
+  std::vector<std::string> written;  // what section 1's item data holds
+};
+
+class RouteWrittenValues : public ::testing::TestWithParam<WrittenValuesRow> {};
+
+// Each axis's item data as one line ("pairs..."), sorted.
+constexpr char kAxisData[] = R"PY(
+import sys, ezdxf
+lines = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    if e.dxftype() in ('LINE', 'LWPOLYLINE') and e.has_xdata('QOR_DATA'):
+        lines.append(' '.join(v for c, v in e.get_xdata('QOR_DATA')))
+print('\n'.join(sorted(lines)))
+)PY";
+
+TEST_P(RouteWrittenValues, AnUnchangedEditWritesBackWhatTheRouteWrote) {
+  const WrittenValuesRow& c = GetParam();
+  const Row row{"", &kBendV, 30, false, true};
+  qor::test::TempDir temp;
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights << "HIST_WIDTH1=300\n";
+  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
+                           const std::string& written) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  };
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + c.script + "click IDOK\n", temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  ASSERT_NE(design.out.find("result: 1 "), std::string::npos) << design.out;
+  for (const std::string& pair : c.written) EXPECT_NE(design.out.find(pair), std::string::npos) << pair << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = cadhost(
+      "EditRouteV", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\nclick IDOK\n", polylines,
+      edited);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun before = qor::test::RunEzdxf(kAxisData, {designed});
+  const qor::test::EzdxfRun after = qor::test::RunEzdxf(kAxisData, {edited});
+  ASSERT_EQ(before.exitCode, 0) << before.output;
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_EQ(std::count(before.output.begin(), before.output.end(), '\n'), 1) << "two axes\n" << before.output;
+  EXPECT_EQ(after.output, before.output);
+}
+
+const WrittenValuesRow kWrittenValuesRows[] = {
+    {"TypedDiameter",
+     Typed(2, 1) + OwnFlow(1, 500) + "select 1131 #1\nfocus 1126\nset 1126 250\nfocus 1108\n",
+     {"_QSEGMENT 500 _QBY 3 _OWNQ 500", "_SET_VDIAM 1 _DIAM 250 Dimenze 250"}},
+    {"TypedWidthWithSideBGiven",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\n" + Height(2, 250) + Height(1, 300) +
+         "focus 1124\nset 1124 400\nfocus 1108\n",
+     {"_AORB 1 _SET_VWIDTH 1 _HEIGHT 300 _WIDTH 400 Dimenze 400x300"}},
+    {"TypedHeightWithSideAGiven",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\npickname 1020 2\nselect 1107 #0\nselect 1110 300\n" +
+         "pickname 1020 1\nselect 1107 #0\nselect 1110 300\nfocus 1125\nset 1125 250\nfocus 1108\n",
+     {"_AORB 0 _SET_VHEIGHT 1 _WIDTH 300 _HEIGHT 250 Dimenze 300x250"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, RouteWrittenValues, ::testing::ValuesIn(kWrittenValuesRows),
+                         [](const ::testing::TestParamInfo<WrittenValuesRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
