@@ -1310,4 +1310,150 @@ INSTANTIATE_TEST_SUITE_P(Values, RouteWrittenValues, ::testing::ValuesIn(kWritte
                            return std::string(info.param.name);
                          });
 
+// A fitting is placed only where every one of its connections lies on its section's axis. Rectangular crosses and
+// tees (height 250; flows 600 on the run, 300 and 200 on the branches) at 30 degrees in survey coordinates, the
+// branches leaving at 30, 45, 60 or 90 degrees from the run, to the left or (mirrored) to the right:
+//  - 90: the square cross VPH0000-0032 or the tee VPH0000-0008 stands, each connection on its section's axis, and
+//    the ducts follow;
+//  - 45: the tee takes the branch piece VPH0000-0030 (its branch leaves at 45 degrees); the square cross's side
+//    outlets would point at no branch, so it is refused: "No item of the database fits here." and nothing is written
+//    but the axes;
+//  - 30: the catalogue has no tee for it (the picker says so); a cross of 30 degrees branches meets its run at 150
+//    degrees, which no fitting joins, and the route's problems are shown as it is read;
+//  - 60: no fitting joins it; the route's problems are shown as it is read.
+// The read-back checks every connection of every block reference against the axes written: it lies on one (within
+// 0.5 mm) and runs along it.
+constexpr char kConnectionsOnAxes[] = R"PY(
+import sys, math, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+axes = [(e.dxf.start, e.dxf.end) for e in msp.query('LINE') if e.has_xdata('QOR_DATA')]
+for e in msp.query('INSERT'):
+    if not e.has_xdata('QOR_INSPT'):
+        continue
+    data = [v for c, v in e.get_xdata('QOR_DATA')]
+    points = [v for c, v in e.get_xdata('QOR_INSPT')][1:]
+    r = math.radians(e.dxf.rotation)
+    def world(p):
+        x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
+        return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+    off = 0
+    for i in range(0, len(points), 2):
+        s, t = world(points[i]), world(points[i + 1])
+        dx, dy = t[0] - s[0], t[1] - s[1]
+        on = False
+        for a, b in axes:
+            ax, ay = b.x - a.x, b.y - a.y
+            length = math.hypot(ax, ay)
+            distance = abs((s[0] - a.x) * ay - (s[1] - a.y) * ax) / length
+            along = abs(dx * ay - dy * ax) / (length * math.hypot(dx, dy))
+            on = on or (distance < 0.5 and along < 1e-3)
+        off += 0 if on else 1
+    print(data[0], 'off' if off else 'on')
+)PY";
+
+struct BranchAngleRow {
+  const char* name;
+  Row row;
+  std::string outcome;  // after the fitting position is picked, up to the end of the script
+  std::vector<std::string> fittings;  // the fittings written ("ID on"), ducts left out; empty: none
+};
+
+const std::string kNothingFitsMessage = "messagebox OK \"No item of the database fits here.\"\n";
+const std::string kFitsOutcome = "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n";
+const std::string kRefusedOutcome = "dialog PPDlg\nclick IDOK\n" + kNothingFitsMessage + "click IDOK\n";
+const std::string kProblemView = "problems";
+
+// The branch lines of a cross (both ways) or a tee (to the left) at the angle from the run, from (4000, 0), 3000 long.
+std::vector<std::array<double, 4>> BranchLines(double degrees, bool cross) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  std::vector<std::array<double, 4>> lines = {{0, 0, 4000, 0}, {4000, 0, 8000, 0},
+                                               {4000, 0, 4000 + 3000 * std::cos(a), 3000 * std::sin(a)}};
+  if (cross) lines.push_back({4000, 0, 4000 + 3000 * std::cos(a), -3000 * std::sin(a)});
+  return lines;
+}
+
+class RouteFittingsAtBranchAngles : public ::testing::TestWithParam<BranchAngleRow> {};
+
+TEST_P(RouteFittingsAtBranchAngles, AFittingStandsOnlyWhereEachConnectionLiesOnItsSection) {
+  const BranchAngleRow& c = GetParam();
+  const Row& row = c.row;
+  const bool cross = row.shape->lines.size() == 4;
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights;
+  std::string script = Picks(row);
+  if (c.outcome == kProblemView) {
+    // The route is refused as it is read: no source entities are asked for, no dialog opens.
+    script = script.substr(0, script.find("pick none")) + "dialog 1040\nclick IDCANCEL\n";
+  } else {
+    script += Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) + (cross ? OwnFlow(4, 200, 0) : "") +
+              "select 1131 #1\n" + Height(1, 250) + Height(2, 250) + Height(3, 250) + (cross ? Height(4, 250) : "") +
+              "set 1112 1000\nclick 1166\npickname 1020 " + (cross ? "6" : "5") + "\n" + c.outcome;
+  }
+  const std::string written = temp / "written.dxf";
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+       temp.Write("route.dxf", Drawing(row)), "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  if (c.outcome == kProblemView) {
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+    return;
+  }
+  EXPECT_NE(run.out.find("ended 1050 1"), std::string::npos) << run.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kConnectionsOnAxes, {written});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  std::vector<std::string> fittings;
+  std::size_t ducts = 0;
+  std::istringstream lines(read.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.substr(line.size() - 3), " on") << line;
+    if (line.rfind("VPH0000-0005 ", 0) == 0) {
+      ++ducts;
+    } else {
+      fittings.push_back(line);
+    }
+  }
+  EXPECT_EQ(fittings, c.fittings);
+  // The ducts cover every section from the fitting on (divided by 1000), or none is written.
+  if (c.fittings.empty()) {
+    EXPECT_EQ(ducts, 0u);
+  } else {
+    EXPECT_GE(ducts, row.shape->lines.size() * 3) << read.output;
+  }
+}
+
+const Shape kCross30 = {"RouteV", BranchLines(30, true), "", {}, "", "", {}};
+const Shape kCross45 = {"RouteV", BranchLines(45, true), "", {}, "", "", {}};
+const Shape kCross60 = {"RouteV", BranchLines(60, true), "", {}, "", "", {}};
+const Shape kCross90 = {"RouteV", BranchLines(90, true), "", {}, "", "", {}};
+const Shape kTee30 = {"RouteV", BranchLines(30, false), "", {}, "", "", {}};
+const Shape kTee45 = {"RouteV", BranchLines(45, false), "", {}, "", "", {}};
+const Shape kTee60 = {"RouteV", BranchLines(60, false), "", {}, "", "", {}};
+const Shape kTee90 = {"RouteV", BranchLines(90, false), "", {}, "", "", {}};
+
+const BranchAngleRow kBranchAngleRows[] = {
+    {"Cross30", {"", &kCross30, 30, false, true}, kProblemView, {}},
+    {"Cross45", {"", &kCross45, 30, false, true}, kRefusedOutcome, {}},
+    {"Cross60", {"", &kCross60, 30, false, true}, kProblemView, {}},
+    {"Cross90", {"", &kCross90, 30, false, true}, kFitsOutcome, {"VPH0000-0032 on"}},
+    {"Tee30Left", {"", &kTee30, 30, false, true}, kNothingFitsMessage + "click IDOK\n", {}},
+    {"Tee30Right", {"", &kTee30, 30, true, true}, kNothingFitsMessage + "click IDOK\n", {}},
+    {"Tee45Left", {"", &kTee45, 30, false, true}, kFitsOutcome, {"VPH0000-0030 on"}},
+    {"Tee45Right", {"", &kTee45, 30, true, true}, kFitsOutcome, {"VPH0000-0030 on"}},
+    {"Tee60Left", {"", &kTee60, 30, false, true}, kProblemView, {}},
+    {"Tee60Right", {"", &kTee60, 30, true, true}, kProblemView, {}},
+    {"Tee90Left", {"", &kTee90, 30, false, true}, kFitsOutcome, {"VPH0000-0008 on"}},
+    {"Tee90Right", {"", &kTee90, 30, true, true}, kFitsOutcome, {"VPH0000-0008 on"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Angles, RouteFittingsAtBranchAngles, ::testing::ValuesIn(kBranchAngleRows),
+                         [](const ::testing::TestParamInfo<BranchAngleRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
