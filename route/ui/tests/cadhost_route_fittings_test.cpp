@@ -1130,6 +1130,25 @@ const SizeCase kSizeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
+// A scratch folder with a copy of the sample profile, and the host program run in it on a drawing.
+class SampleProfileRuns {
+ public:
+  SampleProfileRuns() {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                          std::filesystem::copy_options::recursive);
+  }
+  qor::test::ProgramRun operator()(const char* command, const std::string& script, const std::string& drawing,
+                                   const std::string& written) const {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  }
+
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+};
+
 // The route editor changing the size of every piece several times in one session: each change starts from the route
 // as the one before left it, so that a sequence ends as one change of its last size does. RouteV writes the route
 // (round ducts, a bend or a tee on the node, divided by 1000); EditRouteV picks every piece and types each size of
@@ -1149,17 +1168,8 @@ class RouteEditorSizeSequences : public ::testing::TestWithParam<SizeSequenceRow
 
 TEST_P(RouteEditorSizeSequences, EveryChangeStartsFromTheRouteThePreviousOneLeft) {
   const Row& row = GetParam().row;
-  qor::test::TempDir temp;
-  const std::string samples = qor::test::SourceDir() + "/samples/";
-  const std::string profile = temp / "profile";
-  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
-  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
-                           const std::string& written) {
-    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
-                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
-                                  drawing, "QOR_ROUTEV.crx", command},
-                                 temp);
-  };
+  const SampleProfileRuns cadhost;
+  const qor::test::TempDir& temp = cadhost.temp;
   const std::string designed = temp / "designed.dxf";
   const qor::test::ProgramRun design =
       cadhost("RouteV", Picks(row) + Script(row.shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
@@ -1254,18 +1264,9 @@ print('\n'.join(sorted(lines)))
 TEST_P(RouteWrittenValues, AnUnchangedEditWritesBackWhatTheRouteWrote) {
   const WrittenValuesRow& c = GetParam();
   const Row row{"", &kBendV, 30, false, true};
-  qor::test::TempDir temp;
-  const std::string samples = qor::test::SourceDir() + "/samples/";
-  const std::string profile = temp / "profile";
-  std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
-  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights << "HIST_WIDTH1=300\n";
-  const auto cadhost = [&](const char* command, const std::string& script, const std::string& drawing,
-                           const std::string& written) {
-    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
-                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
-                                  drawing, "QOR_ROUTEV.crx", command},
-                                 temp);
-  };
+  const SampleProfileRuns cadhost;
+  const qor::test::TempDir& temp = cadhost.temp;
+  std::ofstream(cadhost.profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights << "HIST_WIDTH1=300\n";
   const std::string designed = temp / "designed.dxf";
   const qor::test::ProgramRun design =
       cadhost("RouteV", Picks(row) + c.script + "click IDOK\n", temp.Write("route.dxf", Drawing(row)), designed);
