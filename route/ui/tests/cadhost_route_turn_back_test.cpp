@@ -79,7 +79,9 @@ TEST_P(CadHostRouteTurnBack, ANodeWhereTheRouteTurnsBackIsRefused) {
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("ended 1050 2"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
-  if (c.sections == nullptr) EXPECT_EQ(run.out.find("turn back"), std::string::npos) << run.out;
+  if (c.sections == nullptr) {
+    EXPECT_EQ(run.out.find("turn back"), std::string::npos) << run.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
