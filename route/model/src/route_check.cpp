@@ -19,6 +19,7 @@ constexpr std::uint32_t kManyStartsAndEnds = 45;
 constexpr std::uint32_t kContradiction = 30;
 constexpr std::uint32_t kNoStraightRun = 3;
 constexpr std::uint32_t kCrossNotSymmetric = 26;
+constexpr std::uint32_t kTurnsBack = 138;
 // How close to a right angle a branch must leave to name its main run.
 constexpr double kRightAngleTolerance = 0.001;
 constexpr double kCrossAngleTolerance = 1e-6;
@@ -73,10 +74,38 @@ bool SideContradicts(const RouteSegment& segment, bool previousSide) {
   return true;
 }
 
+// The direction in which the section leaves the node at its start (atStart) or its end.
+AcGeVector3d Leaving(const RouteSegment& segment, bool atStart) {
+  const AcGeVector3d along = VectorFromCoords(segment.Direction());
+  return atStart ? along : -along;
+}
+
 }  // namespace
 
-void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type) const {
-  if (Hooks != nullptr) Hooks->ShowMessage(id, type);
+std::string RouteDesign::FindTurnBack() const {
+  const AcGeTol& vectors = Context().VectorTolerance;
+  const AcGeTol& points = Context().PointTolerance;
+  for (const RouteSegment* segment : Sections) {
+    if (segment == nullptr) continue;
+    Point3D start, end;
+    segment->CurrentAxis(start, end);
+    for (const bool atStart : {true, false}) {
+      const AcGePoint3d node = PointFromCoords(atStart ? start : end);
+      for (const RouteSegment* other : atStart ? segment->Previous : segment->Next) {
+        if (other == nullptr || other->Index <= segment->Index) continue;
+        Point3D otherStart, otherEnd;
+        other->CurrentAxis(otherStart, otherEnd);
+        const bool otherAtStart = PointFromCoords(otherStart).isEqualTo(node, points);
+        if (!Leaving(*segment, atStart).isCodirectionalTo(Leaving(*other, otherAtStart), vectors)) continue;
+        return std::to_string(segment->Index + 1) + " and " + std::to_string(other->Index + 1);
+      }
+    }
+  }
+  return {};
+}
+
+void RouteDesign::ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) const {
+  if (Hooks != nullptr) Hooks->ShowMessage(id, type, argument);
 }
 
 std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
@@ -155,6 +184,16 @@ std::int32_t RouteDesign::CheckRouteGeometry(bool showMessages) {
         RouteInvalid = true;
         return 1;
       }
+    }
+  }
+
+  // Two sections that leave a node the same way lie on each other: the route turns back there, and no fitting joins
+  // sections of opposite direction as a straight run.
+  if (!RouteInvalid) {
+    if (const std::string turn = FindTurnBack(); !turn.empty()) {
+      ShowMessage(kTurnsBack, MB_ICONERROR, turn.c_str());
+      RouteInvalid = true;
+      return 1;
     }
   }
 

@@ -108,6 +108,16 @@ bool RouteItem::EdgesMatch(const RouteConnector& a, const RouteConnector& b, boo
   return a.FirstEdge.isEqualTo(bFirst, PointTol()) && a.SecondEdge.isEqualTo(bSecond, PointTol());
 }
 
+bool RouteItem::Meets(const RouteConnector& a, const RouteConnector& b) const {
+  if (EdgesMatch(a, b, false) || EdgesMatch(a, b, true)) return true;
+  // Ends of different sizes meet where they face each other at a common axis point or edge point: a bend made for
+  // a new size still joins the piece beyond it, which keeps its own.
+  if (!a.Direction.isCodirectionalTo(-b.Direction, VectorTol())) return false;
+  const auto same = [this](const AcGePoint3d& p, const AcGePoint3d& q) { return p.isEqualTo(q, PointTol()); };
+  return same(a.AxisPoint, b.AxisPoint) || same(a.FirstEdge, b.FirstEdge) || same(a.FirstEdge, b.SecondEdge) ||
+         same(a.SecondEdge, b.FirstEdge) || same(a.SecondEdge, b.SecondEdge);
+}
+
 void RouteItem::LinkNeighbour(RouteItem* other) {
   if (other == nullptr || other == this) return;
   for (int own = 0; own < 4; ++own) {
@@ -115,7 +125,7 @@ void RouteItem::LinkNeighbour(RouteItem* other) {
     for (int theirs = 0; theirs < 4; ++theirs) {
       const RouteConnector* candidate = other->Connector[theirs].get();
       if (candidate == nullptr) continue;
-      if (EdgesMatch(*Connector[own], *candidate, false) || EdgesMatch(*Connector[own], *candidate, true)) {
+      if (Meets(*Connector[own], *candidate)) {
         other->Neighbour[theirs] = this;
         Neighbour[own] = other;
         break;

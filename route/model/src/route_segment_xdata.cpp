@@ -192,7 +192,13 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
       if (auto text = value("_HEIGHT")) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
     }
   } else {
-    if (auto text = value("_DIAM")) Dimensions->SetDiameter(*text, RouteDimensions::kComputed);
+    // A diameter the user typed is kept as typed, as a typed side of a rectangular section is: the dialog's sizing
+    // leaves a section with DiameterByUser as it is.
+    if (auto text = value("_SET_VDIAM")) DiameterByUser = *text == "1";
+    if (auto text = value("_DIAM")) {
+      Dimensions->SetDiameter(*text, RouteDimensions::kComputed);
+      if (DiameterByUser) Dimensions->SetDiameter(*text, RouteDimensions::kChosen);
+    }
     Dimensions->FixedSide = RouteDimensions::kDiameterGiven;
   }
   if (auto text = value("_POSITION")) {

@@ -113,14 +113,14 @@ const std::vector<CheckCase>& Cases() {
        {"0 p[] n[1,2,3] 2 1,3 -1", "1 p[] n[0,2,3] 3 3,2 0", "2 p[0,1,3] n[] -1 -1,-1 1",
         "3 p[0,1,2] n[] -1 -1,-1 0"},
        "0 2|1 3"},
-      // Segment 2 runs back along 1 into the node, where 3 goes on codirectionally: the walk back from 2 finds 1
-      // (its only previous segment), whose own run holds only itself, so 2 heads a run of its own (2 3 4). The node
-      // holds no symmetric cross (message 26), which leaves the route valid: the route check button runs the runs
-      // all the same, and they once went round for ever.
+      // Segment 2 runs back along 1 into the node, where 3 goes on codirectionally: 1 and 2 leave their common end
+      // (5000, 3000) the same way, so the route turns back there (message 138) and is invalid. The route check
+      // button runs the runs all the same, and they once went round for ever: the walk back from 2 finds 1 (its
+      // only previous segment), whose own run holds only itself, so 2 heads a run of its own (2 3 4).
       {"a polyline doubling back at a node: every segment in a run, the check ends",
        {{At(0, 0), At(5000, 0)}, {At(5000, 0), At(5000, 3000)}, {At(5000, 3000), At(5000, 0)},
         {At(5000, 0), At(5000, -101.75)}, {At(5000, -101.75), At(8000, 3000)}},
-       true, "26", false, 0, 1,
+       true, "138", true, 1, 7,
        {"0 p[] n[1,2,3] -1 -1,-1 -1", "1 p[0,2,3] n[] -1 -1,-1 -1", "2 p[1] n[0,3] -1 -1,-1 -1",
         "3 p[0,1,2] n[4] -1 -1,-1 -1", "4 p[3] n[] -1 -1,-1 -1"},
        "0|1|2 3 4"},
@@ -163,6 +163,46 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteCheckTest, ::testing::ValuesIn(Cases()),
                            }
                            return name;
                          });
+
+// Two sections that leave one node the same way lie on each other: the route turns back there. Such a node is
+// refused (message 138, the route invalid, with messages on or off) with the numbers of the two sections, whether the
+// turn is exact or within the vector tolerance of 0.01 (0.1 degree off is 0.0017 rad); 1 degree off (0.0175 rad) is
+// a turn of its own, which the node tests judge.
+TEST(RouteCheck, ARouteThatTurnsBackIsRefusedAtItsNode) {
+  const Point3D corner = At(4000, 0);
+  const struct {
+    const char* name;
+    std::vector<SegmentEnds> segments;
+    const char* sections;  // the message's argument; null: no message
+  } rows[] = {
+      {"L turning back by 180 degrees", {{At(0, 0), corner}, {corner, At(2000, 0)}}, "1 and 2"},
+      {"L turning back by 179.9 degrees", {{At(0, 0), corner}, {corner, Polar(corner, 2000, 179.9)}}, "1 and 2"},
+      {"L turning back by 180.1 degrees", {{At(0, 0), corner}, {corner, Polar(corner, 2000, 180.1)}}, "1 and 2"},
+      {"L turning by 179 degrees", {{At(0, 0), corner}, {corner, Polar(corner, 2000, 179)}}, nullptr},
+      {"second leg drawn first", {{corner, At(2000, 0)}, {At(0, 0), corner}}, "1 and 2"},
+      {"T whose branch runs back along the trunk",
+       {{At(0, 0), corner}, {corner, At(8000, 0)}, {corner, At(2000, 0)}}, "1 and 3"},
+      {"T from its branches, one back along the other",
+       {{At(8000, 0), corner}, {At(2000, 0), corner}, {corner, At(4000, -3000)}}, nullptr},
+      {"run turning back at a branch node",
+       {{At(0, 0), corner}, {corner, At(4000, 3000)}, {corner, At(1000, 0)}}, "1 and 3"},
+      {"straight run", {{At(0, 0), corner}, {corner, At(8000, 0)}}, nullptr},
+  };
+  for (const auto& row : rows) {
+    for (const bool showMessages : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (showMessages ? "" : ", messages off"));
+      RouteFixture route(row.segments);
+      route.design.CheckRouteGeometry(showMessages);
+      if (row.sections == nullptr) {
+        EXPECT_EQ(std::count(route.dialog.messages.begin(), route.dialog.messages.end(), 138), 0);
+        continue;
+      }
+      EXPECT_EQ(Messages(route.dialog.messages), "138");
+      EXPECT_EQ(route.dialog.messageArguments, std::vector<std::string>{row.sections});
+      EXPECT_TRUE(route.design.RouteInvalid);
+    }
+  }
+}
 
 // The runs as a walk over lists finds them (the lowest section no run has taken starts the next: back to its run's
 // head, then forward; a section met twice in one walk is a contradiction): the reference the marked walk of

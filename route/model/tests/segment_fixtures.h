@@ -94,9 +94,10 @@ class RecordingDialog final : public RouteDialogHooks, public RouteLossPage {
     return 1;
   }
   RouteLossPage* LossPage() override { return pageExists ? this : nullptr; }
-  void ShowMessage(std::uint32_t id, std::uint32_t) override {
+  void ShowMessage(std::uint32_t id, std::uint32_t, const char* argument) override {
     journal.push_back("message " + std::to_string(id));
     messages.push_back(static_cast<int>(id));
+    messageArguments.push_back(argument != nullptr ? argument : "");
   }
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override {
     if (scene_ == nullptr) return nullptr;
@@ -134,6 +135,7 @@ class RecordingDialog final : public RouteDialogHooks, public RouteLossPage {
   bool pageCurrent = true;
   std::vector<std::string> journal;
   std::vector<int> messages;
+  std::vector<std::string> messageArguments;  // each message's argument, "" for none
 
  private:
   FakeScene* scene_;

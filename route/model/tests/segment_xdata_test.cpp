@@ -250,6 +250,45 @@ TEST_F(SegmentXdata, ARectangularSegmentIsSizedAgainWhileItIsRead) {
   EXPECT_EQ(other.GetWidth(1), "1000") << "from the data";
 }
 
+// A typed diameter comes back as the section's diameter with its flag, so that the dialog's sizing leaves it (3600
+// m3/h at 4 m/s would give 1000 sqrt(4 x 1 / (pi x 4)) = 564); a sized one comes back to be sized again.
+TEST_F(SegmentXdata, ARoundSegmentKeepsATypedDiameter) {
+  const struct {
+    const char* name;
+    const char* typed;
+    bool byUser;
+    const char* effective;  // variant 1 once read
+  } rows[] = {{"typed", "1", true, "250"}, {"sized", "0", false, ""}, {"other text", "01", false, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RouteSegment& segment = Segment(dialog);
+    segment.DiameterByUser = !row.byUser;
+    segment.ReadXdata(ItemData({{"_SPEED", "4"},
+                                {"_QSEGMENT", "3600"},
+                                {"_TYPEPIPE", "38"},
+                                {"_SET_VDIAM", row.typed},
+                                {"_DIAM", "250"},
+                                {"Dimenze", "250"}})
+                          .get());
+    EXPECT_EQ(segment.DiameterByUser, row.byUser);
+    EXPECT_EQ(segment.Dimensions->FixedSide, 2);
+    EXPECT_EQ(segment.GetDiameter(0), "250");
+    EXPECT_EQ(segment.GetDiameter(1), row.effective);
+    // Written again, the item data says what it said.
+    const Pairs pairs = PairsOf(segment.WriteXdata().get());
+    if (row.byUser) {
+      EXPECT_EQ(ValueOf(pairs, "_SET_VDIAM"), "1");
+      EXPECT_EQ(ValueOf(pairs, "_DIAM"), "250");
+    }
+  }
+  // Without the flag the segment keeps what it had.
+  RouteSegment& segment = Segment(dialog);
+  segment.DiameterByUser = true;
+  segment.ReadXdata(ItemData({{"_TYPEPIPE", "38"}, {"_DIAM", "315"}}).get());
+  EXPECT_TRUE(segment.DiameterByUser);
+  EXPECT_EQ(segment.GetDiameter(1), "315");
+}
+
 TEST_F(SegmentXdata, ReadingFindsKeysInAnyCaseAndLeavesAbsentOnes) {
   RouteSegment& segment = Segment(design);
   segment.WidthByUser = true;

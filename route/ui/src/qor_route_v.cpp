@@ -464,10 +464,10 @@ void CQorRouteV::SaveRestoreLayout(bool save) { SaveRestoreRouteLayout(*this, La
 
 // ---- The design's window side -----------------------------------------------------------------------------------
 
-void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type) {
+void CQorRouteV::ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) {
   HWND owner = m_hWnd;
   if (owner == nullptr && CRouteModuleApp::Current() != nullptr) owner = CRouteModuleApp::Current()->HostWindow;
-  ShowResMessage(owner, id, type);
+  ShowResMessage(owner, id, type, argument);
 }
 
 RoutePreviewEntity* CQorRouteV::AddPositionMarker(const Point3D& point) {

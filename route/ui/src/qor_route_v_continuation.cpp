@@ -18,6 +18,7 @@ constexpr UINT kPartLongerThanSection = 86;
 // A part whose route beyond cannot move to meet it: a branch fitting, any other part.
 constexpr UINT kBranchFittingDoesNotFit = 40;
 constexpr UINT kPartDoesNotFit = 39;
+constexpr UINT kNothingFits = 8;
 constexpr std::int32_t kRectangular = RouteDimensions::kRectangular;
 constexpr std::int32_t kRound = RouteDimensions::kRoundDuct;
 constexpr std::int32_t kBendType = 899;
@@ -144,7 +145,12 @@ int CQorRouteV::PlaceConnectedObject(const PartConnectionArray& connections, con
   std::int32_t index = segmentIndex;
   if (!(connector == "A" || openEnd || (connector == "B" && part.TypeCode == kNodeStraight && readJoint))) {
     index = FindSectionAt(segmentIndex, part.Side, direction);
-    if (index < 0) return 1;
+    // Every connection of a fitting lies on a section's axis: one that leaves the node where no section does (the
+    // square outlets of a cross at branches of 45 degrees) means the item does not fit here.
+    if (index < 0) {
+      ShowMessage(kNothingFits, MB_ICONERROR);
+      return 0;
+    }
   }
   RouteSegment* section = Sections.GetAt(index);
   if (section == nullptr) return 1;

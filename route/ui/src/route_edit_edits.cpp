@@ -82,6 +82,7 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
     item = picked.size() > 1 && next < picked.size() ? FindItemByKey(picked[next++]) : nullptr;
   }
   if (!sizeEdit || !taken) return 0;
+  RelinkRoute();
   // The size reshaped the route: every straight piece must keep a length, else the route goes back as it was.
   if (lengthLost_) {
     RestoreRoute(*step);

@@ -40,9 +40,10 @@ bool IsText(const resbuf_16* node, const char* text) {
   return node->value.text != nullptr && qor::win::CompareNoCase(node->value.text, text) == 0;
 }
 
-// The placement of an INSERT: insertion point, scales and rotation.
+// The placement of an INSERT: insertion point, scales and rotation, and its layer.
 struct InsertPlacement {
   double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
+  std::string layer;
 
   // The block-local point scaled and turned, without the insertion point.
   AcGePoint3d Turn(const Point3D& p) const {
@@ -66,14 +67,9 @@ constexpr double kMirrorTolerance = 1e-4;
 
 bool IsMirrorScale(double scale) { return std::fabs(scale + 1.0) < kMirrorTolerance; }
 
-// The INSERT's values of its own records (extended data left out).
-struct InsertValues {
-  double x = 0.0, y = 0.0, scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
-  std::string layer;
-};
-
-InsertValues ReadInsertValues(const resbuf_16* insert) {
-  InsertValues values;
+// The INSERT's placement from its own records (extended data left out).
+InsertPlacement ReadInsertPlacement(const resbuf_16* insert) {
+  InsertPlacement values;
   for (const resbuf_16* node = insert; node != nullptr && node->code < 1000; node = node->next) {
     if (node != insert && node->code == 0) break;
     switch (node->code) {
@@ -96,16 +92,21 @@ Point3D BasePoint(const resbuf_16* record) {
   return Point3D();
 }
 
+// The application name "QOR_INSPT" of an entity's chain, or null.
+const resbuf_16* InsertionPointsApplication(const resbuf_16* chain) {
+  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
+    if (node->code == 1001 && IsText(node, "QOR_INSPT")) return node;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int ReadInsertionMarker(const resbuf_16* chain) {
-  for (const resbuf_16* node = chain; node != nullptr; node = node->next) {
-    if (node->code == 1001 && IsText(node, "QOR_INSPT")) {
-      const resbuf_16* value = node->next;
-      return value != nullptr && value->code == 1070 ? value->value.int16 : 0;
-    }
-  }
-  return 0;
+  const resbuf_16* application = InsertionPointsApplication(chain);
+  if (application == nullptr) return 0;
+  const resbuf_16* value = application->next;
+  return value != nullptr && value->code == 1070 ? value->value.int16 : 0;
 }
 
 bool ReadConnectorRecord(const std::string& text, int block, int index, RouteConnector& connector,
@@ -139,17 +140,8 @@ int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& conne
                         std::vector<AcGePoint3d>& points, std::string& out, double /*unitsPerMetre*/) {
   if (chain == nullptr) return -1;
   if (chain->code != 0 || !IsText(chain, "INSERT")) return 0;
-  InsertPlacement placement;
-  const resbuf_16* node = chain->next;
-  for (; node != nullptr && !(node->code == 1001 && IsText(node, "QOR_INSPT")); node = node->next) {
-    switch (node->code) {
-      case 10: placement.x = node->value.point[0], placement.y = node->value.point[1]; break;
-      case 41: placement.scaleX = node->value.real; break;
-      case 42: placement.scaleY = node->value.real; break;
-      case 50: placement.rotation = node->value.real; break;
-      default: break;
-    }
-  }
+  const InsertPlacement placement = ReadInsertPlacement(chain);
+  const resbuf_16* node = InsertionPointsApplication(chain->next);
   if (node == nullptr) return 0;
   node = node->next;
   if (node == nullptr || node->code != 1070 || node->value.int16 != 0) return 0;
@@ -176,17 +168,8 @@ int ConnectorFromInsert(const resbuf_16* chain, int index, RouteConnector& conne
 std::vector<Point3D> InsertConnectionPoints(const resbuf_16* chain) {
   std::vector<Point3D> points;
   if (chain == nullptr || chain->code != 0 || !IsText(chain, "INSERT")) return points;
-  InsertPlacement placement;
-  const resbuf_16* node = chain->next;
-  for (; node != nullptr && !(node->code == 1001 && IsText(node, "QOR_INSPT")); node = node->next) {
-    switch (node->code) {
-      case 10: placement.x = node->value.point[0], placement.y = node->value.point[1]; break;
-      case 41: placement.scaleX = node->value.real; break;
-      case 42: placement.scaleY = node->value.real; break;
-      case 50: placement.rotation = node->value.real; break;
-      default: break;
-    }
-  }
+  const InsertPlacement placement = ReadInsertPlacement(chain);
+  const resbuf_16* node = InsertionPointsApplication(chain->next);
   if (node == nullptr || node->next == nullptr || node->next->code != 1070) return points;
   bool start = true;
   for (node = node->next->next; node != nullptr && node->code == 1010; node = node->next, start = !start) {
@@ -317,7 +300,7 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     ConnectionPoints(connections, s, item.UnitsPerMetre, made);
     std::string out;
     AcGePoint3d q;
-    ConnectorFromPart(insert, item, made, part, s, out, q);
+    const bool recorded = ConnectorFromPart(insert, item, made, part, s, out, q) == 1;
     if (anchored) item.Points.push_back(q - AcGeVector3d(end.x, end.y, end.z));
     const int slot = SlotOf(made, s, branchTaken, item);
     if (slot < 0 || item.Connector[slot] == nullptr) continue;
@@ -326,6 +309,8 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     const AcGePoint3d previousAxis = connector.GetAxisPoint();
     connector.DefFirst = made.DefFirst;
     connector.DefSecond = made.DefSecond;
+    // The size of each end is the size of the part made: a bend made for a new size has it at its far end too.
+    if (recorded) connector.ValueText = made.ValueText;
     AcGePoint3d first, second;
     ConnectorEdges(connector, slot == RouteItem::kSecondBranch, item.UnitsPerMetre, first, second);
     RouteItem* neighbour = item.Neighbour[slot];
@@ -367,7 +352,7 @@ void ReadItemAlignment(const resbuf_16* insert, RouteItem& item) {
 }
 
 void PlaceItem(const resbuf_16* insert, const resbuf_16* block, double unitsPerMetre, RouteItem& item) {
-  const InsertValues values = ReadInsertValues(insert);
+  const InsertPlacement values = ReadInsertPlacement(insert);
   Point3D base = block != nullptr ? BasePoint(block) : Point3D();
   item.SetStartXY(values.x, values.y);
   item.SetLayer(values.layer.empty() ? nullptr : values.layer.c_str());

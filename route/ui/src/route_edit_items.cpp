@@ -66,6 +66,15 @@ void CRouteEditDlg::LinkNeighbours(RouteItem& item, bool clear) {
   }
 }
 
+void CRouteEditDlg::RelinkRoute() {
+  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
+    if (auto* item = dynamic_cast<RouteItem*>(node)) item->Neighbour.fill(nullptr);
+  }
+  for (NodeList* node = routeItems.GetHead(); node != nullptr; node = node->GetNext()) {
+    if (auto* item = dynamic_cast<RouteItem*>(node)) LinkNeighbours(*item, false);
+  }
+}
+
 std::unique_ptr<RouteItem> CRouteEditDlg::MakeItem(const EntityData& data) {
   const resbuf_16* insert = data.GetChain();
   auto item = std::make_unique<RouteItem>(unitsPerMetre, 0, &context);

@@ -587,6 +587,20 @@ std::string Picks(const Row& row) { return qor::test::PickedRouteLines(row.shape
 // The table module's report of one total.
 std::string Total(const std::string& report, const std::string& key) { return qor::test::TableTotal(report, key); }
 
+// A part's line of kReadBack with its "L" to two decimals (the editor writes three).
+std::string WithLengthToTwoDecimals(const std::string& line) {
+  std::istringstream words(line);
+  std::string type, item, size, length, rest;
+  words >> type >> item >> size >> length;
+  std::getline(words, rest);
+  if (length != "-") {
+    char two[32];
+    std::snprintf(two, sizeof two, "%.2f", std::stod(length));
+    length = two;
+  }
+  return type + " " + item + " " + size + " " + length + rest;
+}
+
 class RouteFittings : public ::testing::TestWithParam<Row> {};
 
 TEST_P(RouteFittings, EachPartLiesOnItsSectionsAndTheTotalsAreAsWorkedByHand) {
@@ -970,16 +984,7 @@ TEST_P(RouteFittingsEditedInTheDialog, AWrittenRouteStaysEditable) {
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("LABEL ", 0) == 0 || line.rfind("SIZE ", 0) == 0) continue;
-      std::istringstream words(line);
-      std::string type, item, size, length, rest;
-      words >> type >> item >> size >> length;
-      std::getline(words, rest);
-      if (length != "-") {
-        char two[32];
-        std::snprintf(two, sizeof two, "%.2f", std::stod(length));
-        length = two;
-      }
-      found.push_back(type + " " + item + " " + size + " " + length + rest);
+      found.push_back(WithLengthToTwoDecimals(line));
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -1117,5 +1122,332 @@ const SizeCase kSizeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteSizeInput, ::testing::ValuesIn(kSizeCases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+// A scratch folder with a copy of the sample profile, and the host program run in it on a drawing.
+class SampleProfileRuns {
+ public:
+  SampleProfileRuns() {
+    std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                          std::filesystem::copy_options::recursive);
+  }
+  qor::test::ProgramRun operator()(const char* command, const std::string& script, const std::string& drawing,
+                                   const std::string& written) const {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+                                  drawing, "QOR_ROUTEV.crx", command},
+                                 temp);
+  }
+
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+};
+
+// The route editor changing the size of every piece several times in one session: each change starts from the route
+// as the one before left it, so that a sequence ends as one change of its last size does. RouteV writes the route
+// (round ducts, a bend or a tee on the node, divided by 1000); EditRouteV picks every piece and types each size of
+// the sequence in turn, then OK. The parts read back are those one change of the last size gives, and for the bends
+// as worked by hand: a bend of U degrees made for d 250 has r = d = 250 and reaches r tan(U / 2) along each leg
+// from the corner (4000, 0) of the turns (the L's corner is (3000, 0)):
+//  - U 45: 250 tan 22.5 = 103.55: A at (3896.4, 0), B at 4000 + 103.55 (cos 45, sin 45) = (4073.2, 73.2);
+//  - U 90: 250: A at (2750, 0), B at (3000, 250);
+//  - U 135: 250 tan 67.5 = 603.55: A at (3396.4, 0), B at 4000 + 603.55 (cos 135, sin 135) = (3573.2, 426.8).
+struct SizeSequenceRow {
+  const char* name;
+  Row row;
+  const char* bend;  // the bend made for d 250 as read back (see kReadBack); empty for the tee
+};
+
+class RouteEditorSizeSequences : public ::testing::TestWithParam<SizeSequenceRow> {};
+
+TEST_P(RouteEditorSizeSequences, EveryChangeStartsFromTheRouteThePreviousOneLeft) {
+  const Row& row = GetParam().row;
+  const SampleProfileRuns cadhost;
+  const qor::test::TempDir& temp = cadhost.temp;
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + Script(row.shape) + "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n",
+              temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  const auto edited = [&](const std::vector<const char*>& sizes) {
+    std::string script = "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1041\nclick 1037\n"
+                         "select 1032 #0\n";
+    std::string name = "edited";
+    for (const char* size : sizes) {
+      script += std::string("set 1043 ") + size + "\nfocus 1051\n";
+      name += std::string("-") + size;
+    }
+    const std::string written = temp / (name + ".dxf");
+    const qor::test::ProgramRun edit = cadhost("EditRouteV", script + "click IDOK\n", designed, written);
+    EXPECT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+    EXPECT_NE(edit.out.find("ended 1041 1"), std::string::npos) << edit.out;
+    EXPECT_EQ(edit.out.find("messagebox"), std::string::npos) << edit.out;
+    const qor::test::EzdxfRun read = qor::test::RunEzdxf(kReadBack, ReadBackArguments(written, row));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    // "L" to two decimals: the editor works a length out along the way the route took and writes it with three.
+    std::vector<std::string> parts;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      parts.push_back(WithLengthToTwoDecimals(line));
+    }
+    std::sort(parts.begin(), parts.end());
+    return std::make_pair(read.available, parts);
+  };
+  const auto [available, once] = edited({"250"});
+  if (!available) GTEST_SKIP() << "ezdxf is not installed";
+  if (GetParam().bend[0] != '\0') {
+    EXPECT_NE(std::find(once.begin(), once.end(), std::string(GetParam().bend)), once.end())
+        << ::testing::PrintToString(once);
+  }
+  const std::vector<std::vector<const char*>> sequences = {
+      {"315", "250"}, {"125", "160", "250"},  // growing
+      {"400", "315", "250"},                  // shrinking
+      {"160", "250"}, {"315", "160", "250"},  // both
+  };
+  for (const auto& sequence : sequences) {
+    SCOPED_TRACE(::testing::PrintToString(sequence));
+    EXPECT_EQ(edited(sequence).second, once);
+  }
+  // And back: 250, then 160 (a smaller size only lengthens the pieces), as 160 alone.
+  SCOPED_TRACE("250, 160");
+  EXPECT_EQ(edited({"250", "160"}).second, edited({"160"}).second);
+}
+
+const SizeSequenceRow kSizeSequenceRows[] = {
+    {"Bend45At30", {"", &kTurn45, 30, false, true},
+     "899 VPS0000-0034 250 - @3896.4,0.0 U45.0 3896.4,0.0>-1.000,0.000 4073.2,73.2>0.707,0.707"},
+    {"Bend90TurningRight", {"", &kBendV, 0, true}, "899 VPS0000-0034 250 - @2750,0 2750,0>-1,0 3000,250>0,1"},
+    {"Bend135At237", {"", &kTurn135, 237, false, true},
+     "899 VPS0000-0034 250 - @3396.4,0.0 U135.0 3396.4,0.0>-1.000,0.000 3573.2,426.8>-0.707,0.707"},
+    {"TeeAt150", {"", &kTeeFromStart, 150, false}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RouteEditorSizeSequences, ::testing::ValuesIn(kSizeSequenceRows),
+                         [](const ::testing::TestParamInfo<SizeSequenceRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Everything the route writes into an axis's item data comes back unchanged through an edit that changes nothing:
+// RouteV writes the L (section 1's own flow 500 m3/h typed, section 2 carrying it) with the values typed, the axes
+// are made polylines and EditRouteV's route dialog confirms them at once. Each axis's item data is then as written,
+// pair for pair. The values typed:
+//  - a round diameter of 250 on section 1 where the flow gives 200 (1000 sqrt(4 x 500 / 3600 / (pi x 5)) = 188.1):
+//    written "_SET_VDIAM 1", "_DIAM 250" (v = 500 / 3600 / (pi / 4 x 0.25^2) = 2.8294 m/s), and so it stays;
+//  - rectangular with side B given (heights 300 and 250 chosen) and section 1's width typed as 400 (the flow gives
+//    500 / 3600 / (5 x 0.3) = 0.0926 m, 100): "_AORB 1", "_SET_VWIDTH 1", "_WIDTH 400";
+//  - rectangular with side A given (widths 300 chosen) and section 1's height typed as 250 (the flow gives 500 /
+//    3600 / (5 x 0.3) = 0.0926 m, 100): "_AORB 0", "_SET_VHEIGHT 1", "_HEIGHT 250".
+struct WrittenValuesRow {
+  const char* name;
+  std::string script;         // after the pick, up to OK
+  std::vector<std::string> written;  // what section 1's item data holds
+};
+
+class RouteWrittenValues : public ::testing::TestWithParam<WrittenValuesRow> {};
+
+// Each axis's item data as one line ("pairs..."), sorted.
+constexpr char kAxisData[] = R"PY(
+import sys, ezdxf
+lines = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    if e.dxftype() in ('LINE', 'LWPOLYLINE') and e.has_xdata('QOR_DATA'):
+        lines.append(' '.join(v for c, v in e.get_xdata('QOR_DATA')))
+print('\n'.join(sorted(lines)))
+)PY";
+
+TEST_P(RouteWrittenValues, AnUnchangedEditWritesBackWhatTheRouteWrote) {
+  const WrittenValuesRow& c = GetParam();
+  const Row row{"", &kBendV, 30, false, true};
+  const SampleProfileRuns cadhost;
+  const qor::test::TempDir& temp = cadhost.temp;
+  std::ofstream(cadhost.profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights << "HIST_WIDTH1=300\n";
+  const std::string designed = temp / "designed.dxf";
+  const qor::test::ProgramRun design =
+      cadhost("RouteV", Picks(row) + c.script + "click IDOK\n", temp.Write("route.dxf", Drawing(row)), designed);
+  ASSERT_EQ(design.exitCode, 0) << design.err << design.out;
+  ASSERT_NE(design.out.find("result: 1 "), std::string::npos) << design.out;
+  for (const std::string& pair : c.written) EXPECT_NE(design.out.find(pair), std::string::npos) << pair << design.out;
+  const std::string polylines = temp / "polylines.dxf";
+  const qor::test::EzdxfRun made = qor::test::RunEzdxf(kAxesToPolylines, {designed, polylines});
+  if (!made.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+
+  const std::string edited = temp / "edited.dxf";
+  const qor::test::ProgramRun edit = cadhost(
+      "EditRouteV", "pick window -2000000 -2000000 2000000 2000000\npick none\ndialog 1050\nclick IDOK\n", polylines,
+      edited);
+  ASSERT_EQ(edit.exitCode, 0) << edit.err << edit.out;
+  EXPECT_NE(edit.out.find("ended 1050 1"), std::string::npos) << edit.out;
+  const qor::test::EzdxfRun before = qor::test::RunEzdxf(kAxisData, {designed});
+  const qor::test::EzdxfRun after = qor::test::RunEzdxf(kAxisData, {edited});
+  ASSERT_EQ(before.exitCode, 0) << before.output;
+  ASSERT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_EQ(std::count(before.output.begin(), before.output.end(), '\n'), 1) << "two axes\n" << before.output;
+  EXPECT_EQ(after.output, before.output);
+}
+
+const WrittenValuesRow kWrittenValuesRows[] = {
+    {"TypedDiameter",
+     Typed(2, 1) + OwnFlow(1, 500) + "select 1131 #1\nfocus 1126\nset 1126 250\nfocus 1108\n",
+     {"_QSEGMENT 500 _QBY 3 _OWNQ 500", "_SET_VDIAM 1 _DIAM 250 Dimenze 250"}},
+    {"TypedWidthWithSideBGiven",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\n" + Height(2, 250) + Height(1, 300) +
+         "focus 1124\nset 1124 400\nfocus 1108\n",
+     {"_AORB 1 _SET_VWIDTH 1 _HEIGHT 300 _WIDTH 400 Dimenze 400x300"}},
+    {"TypedHeightWithSideAGiven",
+     Typed(2, 0) + OwnFlow(1, 500, 0) + "select 1131 #1\npickname 1020 2\nselect 1107 #0\nselect 1110 300\n" +
+         "pickname 1020 1\nselect 1107 #0\nselect 1110 300\nfocus 1125\nset 1125 250\nfocus 1108\n",
+     {"_AORB 0 _SET_VHEIGHT 1 _WIDTH 300 _HEIGHT 250 Dimenze 300x250"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, RouteWrittenValues, ::testing::ValuesIn(kWrittenValuesRows),
+                         [](const ::testing::TestParamInfo<WrittenValuesRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A fitting is placed only where every one of its connections lies on its section's axis. Rectangular crosses and
+// tees (height 250; flows 600 on the run, 300 and 200 on the branches) at 30 degrees in survey coordinates, the
+// branches leaving at 30, 45, 60 or 90 degrees from the run, to the left or (mirrored) to the right:
+//  - 90: the square cross VPH0000-0032 or the tee VPH0000-0008 stands, each connection on its section's axis, and
+//    the ducts follow;
+//  - 45: the tee takes the branch piece VPH0000-0030 (its branch leaves at 45 degrees); the square cross's side
+//    outlets would point at no branch, so it is refused: "No item of the database fits here." and nothing is written
+//    but the axes;
+//  - 30: the catalogue has no tee for it (the picker says so); a cross of 30 degrees branches meets its run at 150
+//    degrees, which no fitting joins, and the route's problems are shown as it is read;
+//  - 60: no fitting joins it; the route's problems are shown as it is read.
+// The read-back checks every connection of every block reference against the axes written: it lies on one (within
+// 0.5 mm) and runs along it.
+constexpr char kConnectionsOnAxes[] = R"PY(
+import sys, math, ezdxf
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+axes = [(e.dxf.start, e.dxf.end) for e in msp.query('LINE') if e.has_xdata('QOR_DATA')]
+for e in msp.query('INSERT'):
+    if not e.has_xdata('QOR_INSPT'):
+        continue
+    data = [v for c, v in e.get_xdata('QOR_DATA')]
+    points = [v for c, v in e.get_xdata('QOR_INSPT')][1:]
+    r = math.radians(e.dxf.rotation)
+    def world(p):
+        x, y = p[0] * e.dxf.xscale, p[1] * e.dxf.yscale
+        return (e.dxf.insert.x + x * math.cos(r) - y * math.sin(r), e.dxf.insert.y + x * math.sin(r) + y * math.cos(r))
+    off = 0
+    for i in range(0, len(points), 2):
+        s, t = world(points[i]), world(points[i + 1])
+        dx, dy = t[0] - s[0], t[1] - s[1]
+        on = False
+        for a, b in axes:
+            ax, ay = b.x - a.x, b.y - a.y
+            length = math.hypot(ax, ay)
+            distance = abs((s[0] - a.x) * ay - (s[1] - a.y) * ax) / length
+            along = abs(dx * ay - dy * ax) / (length * math.hypot(dx, dy))
+            on = on or (distance < 0.5 and along < 1e-3)
+        off += 0 if on else 1
+    print(data[0], 'off' if off else 'on')
+)PY";
+
+struct BranchAngleRow {
+  const char* name;
+  Row row;
+  std::string outcome;  // after the fitting position is picked, up to the end of the script
+  std::vector<std::string> fittings;  // the fittings written ("ID on"), ducts left out; empty: none
+};
+
+const std::string kNothingFitsMessage = "messagebox OK \"No item of the database fits here.\"\n";
+const std::string kFitsOutcome = "dialog PPDlg\nclick IDOK\ndialog 1050\nclick IDOK\n";
+const std::string kRefusedOutcome = "dialog PPDlg\nclick IDOK\n" + kNothingFitsMessage + "click IDOK\n";
+const std::string kProblemView = "problems";
+
+// The branch lines of a cross (both ways) or a tee (to the left) at the angle from the run, from (4000, 0), 3000 long.
+std::vector<std::array<double, 4>> BranchLines(double degrees, bool cross) {
+  const double a = degrees * std::numbers::pi / 180.0;
+  std::vector<std::array<double, 4>> lines = {{0, 0, 4000, 0}, {4000, 0, 8000, 0},
+                                               {4000, 0, 4000 + 3000 * std::cos(a), 3000 * std::sin(a)}};
+  if (cross) lines.push_back({4000, 0, 4000 + 3000 * std::cos(a), -3000 * std::sin(a)});
+  return lines;
+}
+
+class RouteFittingsAtBranchAngles : public ::testing::TestWithParam<BranchAngleRow> {};
+
+TEST_P(RouteFittingsAtBranchAngles, AFittingStandsOnlyWhereEachConnectionLiesOnItsSection) {
+  const BranchAngleRow& c = GetParam();
+  const Row& row = c.row;
+  const bool cross = row.shape->lines.size() == 4;
+  qor::test::TempDir temp;
+  const std::string profile = temp / "profile";
+  std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", profile,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(profile + "/DAT/QOR.INI", std::ios::app) << kRectangularHeights;
+  std::string script = Picks(row);
+  if (c.outcome == kProblemView) {
+    // The route is refused as it is read: no source entities are asked for, no dialog opens.
+    script = script.substr(0, script.find("pick none")) + "dialog 1040\nclick IDCANCEL\n";
+  } else {
+    script += Typed(1, 0) + OwnFlow(2, 600, 0) + OwnFlow(3, 300, 0) + (cross ? OwnFlow(4, 200, 0) : "") +
+              "select 1131 #1\n" + Height(1, 250) + Height(2, 250) + Height(3, 250) + (cross ? Height(4, 250) : "") +
+              "set 1112 1000\nclick 1166\npickname 1020 " + (cross ? "6" : "5") + "\n" + c.outcome;
+  }
+  const std::string written = temp / "written.dxf";
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", written,
+       temp.Write("route.dxf", Drawing(row)), "QOR_ROUTEV.crx", "RouteV"},
+      temp);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  if (c.outcome == kProblemView) {
+    EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+    return;
+  }
+  EXPECT_NE(run.out.find("ended 1050 1"), std::string::npos) << run.out;
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kConnectionsOnAxes, {written});
+  if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  std::vector<std::string> fittings;
+  std::size_t ducts = 0;
+  std::istringstream lines(read.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.substr(line.size() - 3), " on") << line;
+    if (line.rfind("VPH0000-0005 ", 0) == 0) {
+      ++ducts;
+    } else {
+      fittings.push_back(line);
+    }
+  }
+  EXPECT_EQ(fittings, c.fittings);
+  // The ducts cover every section from the fitting on (divided by 1000), or none is written.
+  if (c.fittings.empty()) {
+    EXPECT_EQ(ducts, 0u);
+  } else {
+    EXPECT_GE(ducts, row.shape->lines.size() * 3) << read.output;
+  }
+}
+
+const Shape kCross30 = {"RouteV", BranchLines(30, true), "", {}, "", "", {}};
+const Shape kCross45 = {"RouteV", BranchLines(45, true), "", {}, "", "", {}};
+const Shape kCross60 = {"RouteV", BranchLines(60, true), "", {}, "", "", {}};
+const Shape kCross90 = {"RouteV", BranchLines(90, true), "", {}, "", "", {}};
+const Shape kTee30 = {"RouteV", BranchLines(30, false), "", {}, "", "", {}};
+const Shape kTee45 = {"RouteV", BranchLines(45, false), "", {}, "", "", {}};
+const Shape kTee60 = {"RouteV", BranchLines(60, false), "", {}, "", "", {}};
+const Shape kTee90 = {"RouteV", BranchLines(90, false), "", {}, "", "", {}};
+
+const BranchAngleRow kBranchAngleRows[] = {
+    {"Cross30", {"", &kCross30, 30, false, true}, kProblemView, {}},
+    {"Cross45", {"", &kCross45, 30, false, true}, kRefusedOutcome, {}},
+    {"Cross60", {"", &kCross60, 30, false, true}, kProblemView, {}},
+    {"Cross90", {"", &kCross90, 30, false, true}, kFitsOutcome, {"VPH0000-0032 on"}},
+    {"Tee30Left", {"", &kTee30, 30, false, true}, kNothingFitsMessage + "click IDOK\n", {}},
+    {"Tee30Right", {"", &kTee30, 30, true, true}, kNothingFitsMessage + "click IDOK\n", {}},
+    {"Tee45Left", {"", &kTee45, 30, false, true}, kFitsOutcome, {"VPH0000-0030 on"}},
+    {"Tee45Right", {"", &kTee45, 30, true, true}, kFitsOutcome, {"VPH0000-0030 on"}},
+    {"Tee60Left", {"", &kTee60, 30, false, true}, kProblemView, {}},
+    {"Tee60Right", {"", &kTee60, 30, true, true}, kProblemView, {}},
+    {"Tee90Left", {"", &kTee90, 30, false, true}, kFitsOutcome, {"VPH0000-0008 on"}},
+    {"Tee90Right", {"", &kTee90, 30, true, true}, kFitsOutcome, {"VPH0000-0008 on"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Angles, RouteFittingsAtBranchAngles, ::testing::ValuesIn(kBranchAngleRows),
+                         [](const ::testing::TestParamInfo<BranchAngleRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

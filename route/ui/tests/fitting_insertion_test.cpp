@@ -318,8 +318,9 @@ TEST_F(FittingInsertionTest, ABendChosenAgainReplacesTheOldOneItsDrawingAndItsLo
     shortened = {first - d.Sections.GetAt(0)->Dimensions->LengthSum,
                  second - d.Sections.GetAt(1)->Dimensions->LengthSum};
   };
+  // The second bend (the list's third, 90 degrees with guide vanes) meets both legs as the first does.
   EXPECT_EQ(Run(*dialog, "dialog 1039\nselect 1073 #0\nclick IDOK\ndialog PPDlg\nclick IDOK\n"
-                         "dialog 1039\nselect 1073 #1\nclick IDOK\ndialog PPDlg\nclick IDOK\n"),
+                         "dialog 1039\nselect 1073 #2\nclick IDOK\ndialog PPDlg\nclick IDOK\n"),
             2)
       << driver_.TranscriptText();
   EXPECT_EQ(parts, 1u) << driver_.TranscriptText();

@@ -545,7 +545,10 @@ class RouteDesign {
   // The segment with its start (atStart) or its end moved by v keeps its sense and a free length.
   bool TakesUpShift(const RouteSegment& segment, bool atStart, const Vector3D& v) const;
   // The module's message through the hooks (nothing without them).
-  void ShowMessage(std::uint32_t id, std::uint32_t type) const;
+  void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument = nullptr) const;
+  // The first two sections (their numbers, "1 and 2") that leave one node in the same direction, so that the route
+  // turns back on itself there (at 180 degrees, or within the vector tolerance of it); empty when none does.
+  std::string FindTurnBack() const;
   // The route object on the segment that is an automatic position at the side; the last one when last is set,
   // else the first. Null when none.
   RouteObject* AutoPositionAt(std::int32_t index, int side, bool last) const;

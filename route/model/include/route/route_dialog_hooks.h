@@ -62,8 +62,9 @@ class RouteDialogHooks {
   virtual std::int32_t RecalcSection(RouteSegment& segment, bool alone) = 0;
   // The losses page; null while it does not exist.
   virtual RouteLossPage* LossPage() = 0;
-  // Shows the module's message (string resource `id`) in a box of the type (icon) over the dialog.
-  virtual void ShowMessage(std::uint32_t id, std::uint32_t type) = 0;
+  // Shows the module's message (string resource `id`, its "%s" replaced by the argument when there is one) in a box
+  // of the type (icon) over the dialog.
+  virtual void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) = 0;
   // Adds a fitting position's marker to the end of the preview's scene: a pick point at the point with the unit
   // axes, size 15, kind 501 (a disc). The scene owns it; null when none could be made.
   virtual RoutePreviewEntity* AddPositionMarker(const Point3D& point) = 0;

@@ -78,8 +78,8 @@ class RouteItem : public RoutePart {
   // The neighbour at A, or the neighbour at B when the given item is the one at A.
   RouteItem* OtherNeighbour(const RouteItem* item) const;
   // Links this item and the other where their connectors meet: for each own connector (A, B, c, C) the first
-  // connector of the other item whose edge points coincide with it (in either order, by the module's point
-  // tolerance) links the two. A connector that meets none stays unlinked. Nothing for null or for the item itself.
+  // connector of the other item that meets it (Meets: their edge points coincide in either order, or they face each
+  // other at a common axis or edge point; by the module's tolerances) links the two. A connector that meets none stays unlinked. Nothing for null or for the item itself.
   void LinkNeighbour(RouteItem* other);
   // Clears the own link toward the other item (in the slot where it is linked), then the other item's link toward
   // this one.
@@ -233,6 +233,9 @@ class RouteItem : public RoutePart {
   // True when the two connectors' edges coincide first-with-first and second-with-second (crossed: first-with-
   // second and second-with-first).
   bool EdgesMatch(const RouteConnector& a, const RouteConnector& b, bool crossed) const;
+  // Whether the two ends are joined: their edges match, or they face each other (opposite directions) at a common
+  // axis point or edge point, as ends of different sizes do.
+  bool Meets(const RouteConnector& a, const RouteConnector& b) const;
   // RouteItem::MoveBy, then the translation of Placement follows the start point.
   void MoveItem(const AcGeVector3d& v);
   // The outline rule of the item's type group for a size change of d mm at the connector.

@@ -106,7 +106,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   void SectionToPage(RouteSegment& segment) override;
   std::int32_t RecalcSection(RouteSegment& segment, bool alone) override;
   RouteLossPage* LossPage() override;
-  void ShowMessage(std::uint32_t id, std::uint32_t type) override;
+  void ShowMessage(std::uint32_t id, std::uint32_t type, const char* argument) override;
+  void ShowMessage(std::uint32_t id, std::uint32_t type) { ShowMessage(id, type, nullptr); }
   RoutePreviewEntity* AddPositionMarker(const Point3D& point) override;
   void RebuildPreview() override;
   void FittingPositionsMade() override;

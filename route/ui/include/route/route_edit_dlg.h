@@ -113,6 +113,10 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   bool ParseParameterTable(int variant, RouteItem& item, PartConnectionArray& connections);
   // Links the item with every other route item (after emptying its links when `clear`).
   void LinkNeighbours(RouteItem& item, bool clear);
+  // Every item's links made anew from where the pieces meet now, as reading the route makes them: a change cuts
+  // links on its way (a bend's far neighbour while it follows), and the next change starts from the route as this
+  // one left it.
+  void RelinkRoute();
 
   // ---- Preview and picking -------------------------------------------------------------------------------------
   // The route items of the block references read (MakeItem), each linked with those before it, in the order read;
