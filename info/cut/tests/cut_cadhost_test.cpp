@@ -17,8 +17,10 @@
 #include "host/chain.h"
 #include "host/dxf.h"
 #include "info/item_data.h"
+#include "support/entity_pointers.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
+#include "support/raw_drawing.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -107,6 +109,25 @@ TEST_F(CutCadHostTest, OkRewritesEachSewerItemOnceAndConsumesThePoint) {
     EXPECT_EQ(block.find("DEFPOINTS"), std::string::npos) << block;
   }
   EXPECT_GE(blocks, 6);
+  qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+// The POINT the cut consumes (32) pointed at in every way a drawing points at an entity (a group, its extension
+// dictionary, an associative hatch, a leader, extended data, a dictionary entry, the draw order, a viewport's clip):
+// once the cut has taken it out nothing in the saved drawing names it, and the sewer items it rewrote under their
+// own handles keep what names them.
+TEST_F(CutCadHostTest, NothingPointsAtThePointTheCutTakesOut) {
+  const qor::test::EzdxfRun pointed = qor::test::PointAtEntities(
+      qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf", temp_ / "pointed.dxf", {"32"});
+  if (!pointed.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not made";
+  ASSERT_EQ(pointed.exitCode, 0) << pointed.output;
+  const qor::test::ProgramRun run = Run(Script("sewer-cut.txt"), kCut, temp_ / "pointed.dxf");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("  - POINT 32 layer KAN\n"), std::string::npos) << run.out;
+  EXPECT_EQ(qor::test::HandleProblems(temp_.Read("out.dxf")), std::vector<std::string>{});
+  const qor::test::EzdxfRun left = qor::test::PointersLeft(temp_ / "out.dxf", {"32"});
+  EXPECT_EQ(left.exitCode, 0) << left.output;
+  EXPECT_EQ(left.output, qor::test::kPointersLeftOnceGone);
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 

@@ -22,6 +22,10 @@ struct RemovingCommand {
   const char* drawing;  // of the samples
   const char* script;   // of the samples
   std::vector<std::string> removed;
+  // The command and script that first write the route onto the sample drawing, where the command edits a route a
+  // command wrote ("" where it runs on the sample itself).
+  const char* writtenBy = "";
+  const char* writingScript = "";
 };
 
 class CadHostRouteRemovedEntities : public testing::TestWithParam<RemovingCommand> {};
@@ -31,8 +35,17 @@ TEST_P(CadHostRouteRemovedEntities, NothingPointsAtTheRemovedAxes) {
   qor::test::TempDir temp;
   const std::string samples = qor::test::SourceDir() + "/samples/";
   std::filesystem::copy(samples + "profile", temp / "profile", std::filesystem::copy_options::recursive);
-  const qor::test::EzdxfRun pointed =
-      qor::test::PointAtEntities(samples + "drawings/" + row.drawing, temp / "pointed.dxf", row.removed);
+  std::string drawing = samples + "drawings/" + row.drawing;
+  if (*row.writtenBy != '\0') {
+    const qor::test::ProgramRun written = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", temp / "profile", "--script", samples + "scripts/" + row.writingScript, "-o",
+         temp / "written.dxf", drawing, "QOR_ROUTEV.crx", row.writtenBy},
+        temp);
+    ASSERT_EQ(written.exitCode, 0) << written.err << written.out;
+    drawing = temp / "written.dxf";
+  }
+  const qor::test::EzdxfRun pointed = qor::test::PointAtEntities(drawing, temp / "pointed.dxf", row.removed);
   if (!pointed.available) GTEST_SKIP() << "python3 with ezdxf is not installed; the drawing was not made";
   ASSERT_EQ(pointed.exitCode, 0) << pointed.output;
 
@@ -67,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The sample route's two lines, written again as the route's axes under new handles.
         RemovingCommand{"RouteV", "route-sample.dxf", "route-v.txt", {"33", "34"}},
         // The edited route's two polylines, written again as lines (its labels go too).
-        RemovingCommand{"EditRouteV", "route-edit.dxf", "edit-route-v.txt", {"34", "35"}}),
+        RemovingCommand{"EditRouteV", "route-edit.dxf", "edit-route-v.txt", {"34", "35"}},
+        // The heating route RouteT wrote on the sample: its bends, pipes and dimension text, written again by the
+        // route editor as pieces under new handles.
+        RemovingCommand{"EditRouteT",
+                        "route-sample.dxf",
+                        "edit-route-t.txt",
+                        {"109", "111", "119", "121", "129", "12A"},
+                        "RouteT",
+                        "route-t.txt"}),
     [](const testing::TestParamInfo<RemovingCommand>& info) { return std::string(info.param.command); });
 
 }  // namespace
