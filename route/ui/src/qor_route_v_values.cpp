@@ -8,10 +8,12 @@
 // 23 the own flow.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <strings.h>
 
 #include "controls/combo_list.h"
+#include "host_api/decimal_text.h"
 #include "page_controls.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
@@ -197,10 +199,13 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   } else if (IsFocusText(edit, text)) {
     return false;
   }
+  // A typed number is taken whole or refused: "1 500", "5OO" or "1.500,0" is no number, never its leading digits.
+  const std::optional<double> number = ReadTypedNumber(text);
+  if (!number) return RejectTypedText(edit, key, text);
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
-  if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
+  if (std::fabs(*number) < kZero && (size || ownFlow)) return RejectLastSize(edit, key);
   // A flow runs one way: an own flow below zero is refused as one of zero is.
-  if (SameKey(key, "LAST_OWNQ") && qor::route::TextToDouble(text) < 0.0) return RejectLastSize(edit, key);
+  if (ownFlow && *number < 0.0) return RejectLastSize(edit, key);
   if (size) {
     CString* pageText = nullptr;
     if (PageDim) {
