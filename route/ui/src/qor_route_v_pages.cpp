@@ -561,8 +561,8 @@ bool CQorRouteV::RejectLastSize(CWnd& control, const char* key) {
   return true;
 }
 
-bool CQorRouteV::RejectTypedText(CWnd& control, const char* key, const std::string& text) {
-  PutBack(control, EditValue(key));
+bool CQorRouteV::RejectTypedText(CWnd& control, const CString& previous, const std::string& text) {
+  PutBack(control, previous);
   ShowResMessage(m_hWnd, kNotANumber, MB_ICONWARNING, ("\"" + text + "\"").c_str());
   return false;
 }

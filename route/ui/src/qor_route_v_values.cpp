@@ -18,6 +18,7 @@
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
+#include "route/route_number_combo.h"
 #include "route/route_segment.h"
 #include "route/tab_dim.h"
 #include "route/tab_loss.h"
@@ -109,6 +110,11 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (value == NoChoiceText) return false;
   if (text != nullptr) {
     if (IsFocusText(combo, value)) return false;
+    // A number box takes a typed (or pasted) number whole or refuses it, as the edits do.
+    const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
+    if (numbers != nullptr && numbers->IsDecimalKind() && !ReadTypedNumber(value)) {
+      return RejectTypedText(combo, PageValue(key), value);
+    }
     if (IsZero(value) && !RejectLastValue(combo, key)) return false;
   }
   const int sizeVariant = DimensionsOnly ? 1 : 0;
@@ -201,7 +207,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   }
   // A typed number is taken whole or refused: "1 500", "5OO" or "1.500,0" is no number, never its leading digits.
   const std::optional<double> number = ReadTypedNumber(text);
-  if (!number) return RejectTypedText(edit, key, text);
+  if (!number) return RejectTypedText(edit, EditValue(key), text);
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
   if (std::fabs(*number) < kZero && (size || ownFlow)) return RejectLastSize(edit, key);
   // A flow runs one way: an own flow below zero is refused as one of zero is.

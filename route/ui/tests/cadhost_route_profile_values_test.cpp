@@ -293,26 +293,31 @@ TEST(CadHostRouteTypedNumbers, AnOwnFlowIsTakenWholeOrRefused) {
   }
 }
 
-// The other losses (losses page, edit 1161) and a standard diameter (dimensions page, edit 1126) take the same
-// rule: "5OO" is refused, and the loss is not remembered nor the diameter taken (the section keeps its 188.1 mm ->
-// 200); 500, its twin, is remembered as LAST_LOSS1 and taken as the section's typed diameter.
-TEST(CadHostRouteTypedNumbers, LossesAndSizesAreTakenWholeOrRefused) {
+// The other losses (losses page, edit 1161), a standard diameter (dimensions page, edit 1126) and the velocity
+// (dimensions page, number box 1108, a text pasted into it) take the same rule: "5OO" is refused, and the loss is
+// not remembered, the diameter not taken (the section keeps its 188.1 mm -> 200), the velocity stays 5. The twins
+// are taken: a loss of 500 remembered as LAST_LOSS1, the typed diameter 500, the velocity 4 (d = 1000 sqrt(4 x
+// 0.13889 / (pi x 4)) = 210.3 mm -> 225).
+TEST(CadHostRouteTypedNumbers, LossesSizesAndTheVelocityAreTakenWholeOrRefused) {
   TempDir temp;
   const struct {
     const char* name;
     const char* page;
-    int edit;
+    int control;
+    const char* good;
     const char* taken;    // in the settings file (a key=) or the written route
     const char* refused;  // in the written route when refused
-  } cases[] = {{"loss", "#2", 1161, "LAST_LOSS1=500", "_DIAM 200 "},
-               {"diameter", "#1", 1126, "_SET_VDIAM 1 _DIAM 500 ", "_SET_VDIAM 0 _DIAM 200 "}};
+  } cases[] = {{"loss", "#2", 1161, "500", "LAST_LOSS1=500", "_DIAM 200 "},
+               {"diameter", "#1", 1126, "500", "_SET_VDIAM 1 _DIAM 500 ", "_SET_VDIAM 0 _DIAM 200 "},
+               {"velocity", "#1", 1108, "4", "_SPEED 4 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 "
+                "_TYPEMATCH VPS* _ROUGHNESS 0.15 _TYPEPIPE 38 _SET_VDIAM 0 _DIAM 225 ", "_SPEED 5 "}};
   for (const auto& c : cases) {
-    for (const char* typed : {"5OO", "500"}) {
+    for (const char* typed : {"5OO", c.good}) {
       SCOPED_TRACE(std::string(c.name) + " " + typed);
-      const bool refused = std::string(typed) != "500";
-      const std::string edit = std::to_string(c.edit);
-      const std::string more = std::string("select 1131 ") + c.page + "\nfocus " + edit + "\nset " + edit + " " +
-                               typed + "\nfocus 1131\n" + (refused ? "messagebox OK\n" : "");
+      const bool refused = typed != c.good;
+      const std::string control = std::to_string(c.control);
+      const std::string more = std::string("select 1131 ") + c.page + "\nfocus " + control + "\nset " + control +
+                               " " + typed + "\nfocus 1131\n" + (refused ? "messagebox OK\n" : "");
       const std::string name = std::string(c.name) + (refused ? "-refused" : "-taken");
       const qor::test::ProgramRun run = RunRouteV(temp, name, LScript("#1", "500", more));
       ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -413,9 +413,9 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // True for a key they do not know.
   bool RejectLastValue(CWnd& control, const char* key);
   bool RejectLastSize(CWnd& control, const char* key);
-  // A typed text that is no whole number: the edit's value as it was goes back into it and message kNotANumber
-  // names the text; false.
-  bool RejectTypedText(CWnd& control, const char* key, const std::string& text);
+  // A typed text that is no whole number: the control's value as it was (`previous`) goes back into it and message
+  // kNotANumber names the text; false.
+  bool RejectTypedText(CWnd& control, const CString& previous, const std::string& text);
   static constexpr UINT kNotANumber = 137;
   // The value an edit of the key (a size, an extra loss, the own flow) shows as the dialog holds it.
   CString EditValue(const char* key) const;
