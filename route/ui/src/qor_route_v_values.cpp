@@ -96,6 +96,12 @@ int CQorRouteV::OnValueChanged(int code, const char* text) {
 }
 
 bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text) {
+  // A number box takes a typed (or pasted) number whole or refuses it, as the edits do.
+  const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
+  if (text != nullptr && *text != '\0' && numbers != nullptr && numbers->IsDecimalKind() && text != NoChoiceText &&
+      combo.GetCurSel() < 0 && !ReadTypedNumber(text)) {
+    return RejectTypedText(combo, PageValue(key), text);
+  }
   if (combo.m_hWnd == nullptr || combo.GetCount() <= 0) return true;
   std::string value;
   if (combo.GetCurSel() >= 0) {
@@ -110,11 +116,6 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (value == NoChoiceText) return false;
   if (text != nullptr) {
     if (IsFocusText(combo, value)) return false;
-    // A number box takes a typed (or pasted) number whole or refuses it, as the edits do.
-    const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
-    if (numbers != nullptr && numbers->IsDecimalKind() && !ReadTypedNumber(value)) {
-      return RejectTypedText(combo, PageValue(key), value);
-    }
     if (IsZero(value) && !RejectLastValue(combo, key)) return false;
   }
   const int sizeVariant = DimensionsOnly ? 1 : 0;
