@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host_api/host_binding.h"
+#include "host_api/separated_list.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
 #include "win/module.h"
@@ -214,14 +215,9 @@ BOOL comboLayerKeys::OnSelChange() {
     bool added = false;
     if ((layerProc_(layerChoose, m_hWnd, keys) & 0xFF) != 0) {
       keys[kLayerTextSize - 1] = '\0';
-      const std::string chosen(keys);
-      std::size_t start = 0;
-      while (start <= chosen.size()) {
-        std::size_t end = chosen.find('?', start);
-        if (end == std::string::npos) end = chosen.size();
-        if (end == start) break;
-        if (AddToHistory(chosen.substr(start, end - start).c_str(), !added)) added = true;
-        start = end + 1;
+      // Every key chosen, whether a '?' ends the answer or not, and past an empty key.
+      for (const std::string& key : SplitSeparatedList(keys, '?')) {
+        if (AddToHistory(key.c_str(), !added)) added = true;
       }
     }
     if (!added && !SelectValidFrom(selected)) SetCurSel(-1);

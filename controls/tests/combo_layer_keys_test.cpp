@@ -351,18 +351,32 @@ TEST_F(LayerTest, TheCurrentLayerIsSavedAsAStarAndLoadsAsItsEntry) {
 
 // ---- the chooser ----
 
+// The chooser's answer is a list of keys separated by '?': every key is added, in whatever shape the list comes.
 TEST_F(LayerTest, ChoosingLayersAddsEachKeyAndSelectsTheFirst) {
-  win::ScriptedDriver driver;
-  ASSERT_TRUE(driver.AppendScript("dialog caption:Layers\nset 1001 A?B?C\nclick IDOK\n"));
-  win::ScopedUiDriver scoped(driver);
-  comboLayerKeys& combo = Show();
-  combo.SetCurSel(combo.FindByCode(comboLayerKeys::kChooserCode));
-  combo.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HISTORY, CBN_SELCHANGE),
-                                 reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
-  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
-  EXPECT_EQ(Entries(combo), (std::vector<std::string>{"A", "B", "C", kCurrent, kChooser}));
-  EXPECT_EQ(combo.GetCurSel(), 0);
-  EXPECT_EQ(WindowText(combo), "A");
+  const struct {
+    const char* answer;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"A?B?C", {"A", "B", "C", kCurrent, kChooser}},     // no separator at the end
+      {"A?B?C?", {"A", "B", "C", kCurrent, kChooser}},    // one after the last key
+      {"A??C", {"A", "C", kCurrent, kChooser}},           // an empty key ends nothing
+      {"\" A ? B\"", {"A", "B", kCurrent, kChooser}},     // blanks around keys
+      {"B", {"B", kCurrent, kChooser}},                   // one key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript(std::string("dialog caption:Layers\nset 1001 ") + c.answer + "\nclick IDOK\n"));
+    win::ScopedUiDriver scoped(driver);
+    comboLayerKeys& combo = Show();
+    combo.SetCurSel(combo.FindByCode(comboLayerKeys::kChooserCode));
+    combo.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HISTORY, CBN_SELCHANGE),
+                                   reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+    EXPECT_EQ(Entries(combo), c.entries);
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(WindowText(combo), c.entries.front());
+  }
 }
 
 TEST_F(LayerTest, AChooserPickedByTheUserInADialogLeavesTheChosenKeySelected) {

@@ -30,6 +30,11 @@ bool ParseWholeDouble(const char* text, double& value) {
   return true;
 }
 
+const char* SkipBlanks(const char* text) {
+  while (*text == ' ' || *text == '\t') ++text;
+  return text;
+}
+
 // One number at `text`; false when none begins there.
 bool ParseInt(const char* text, const char*& end, int& value) {
   errno = 0;
@@ -94,14 +99,17 @@ bool ReadNumberList(settingsStore& store, const char* name, std::unique_ptr<T[]>
   }
   std::unique_ptr<char[]> text;
   if (!store.ReadString(name, text)) return false;
+  // Every number of the list, with or without a ';' after the last, blanks around each one aside; anything else
+  // between two separators (an empty entry among them) makes the list unreadable.
   std::vector<T> parsed;
-  const char* at = text.get();
+  const char* at = SkipBlanks(text.get());
   while (*at != '\0') {
     T value{};
     if (!parse(at, at, value)) return false;
     parsed.push_back(value);
+    at = SkipBlanks(at);
     if (*at == ';') {
-      ++at;
+      at = SkipBlanks(at + 1);
     } else if (*at != '\0') {
       return false;
     }

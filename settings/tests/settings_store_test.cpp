@@ -359,7 +359,10 @@ TEST_F(IniStore, ReadsNumbersOnlyWhenTheWholeTextIsOne) {
     std::vector<int> values;
   };
   const ListRow lists[] = {
+      {"1;2", true, {1, 2}},      // the last number without a separator after it
       {"1;2;", true, {1, 2}},     // a separator at the very end ends the list
+      {"1 ; 2 ;-3", true, {1, 2, -3}},  // blanks around numbers
+      {"1 2", false, {}},         // a blank is no separator
       {"1;x", false, {}},         // anything but a number fails the whole read
       {"", true, {}},             // an empty text is an empty list
       {"5", true, {5}},

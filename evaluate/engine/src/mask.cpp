@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host_api/separated_list.h"
 #include "resource_text.h"
 
 namespace {
@@ -107,12 +108,12 @@ bool MatchMaskList(const char* text, const char* maskList, const char* second) {
   const std::string_view list = maskList != nullptr ? maskList : "";
   const std::string_view subject = text != nullptr ? text : "";
   const std::string pair = PairText();
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = list.find(',', start);
-    const std::string_view mask = list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
+  // Every mask of the list, with or without a comma after the last, the blanks around it left out; a list with no
+  // mask at all is the empty mask, which only the empty text matches.
+  const std::vector<std::string> masks = SplitSeparatedList(list, ',');
+  if (masks.empty()) return MatchOne(subject, "", second, pair);
+  for (const std::string& mask : masks) {
     if (MatchOne(subject, mask, second, pair)) return true;
-    if (comma == std::string_view::npos) return false;
-    start = comma + 1;
   }
+  return false;
 }

@@ -52,9 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{"star_inside", "ABCD", "A*D", true},
                     MaskCase{"star_not_against_empty_rest", "AB", "AB*C", false},
                     MaskCase{"list_second_mask", "Bx", "A*,B*", true},
-                    MaskCase{"list_blanks_belong_to_masks", "Bx", "A*, B*", false},
-                    MaskCase{"list_empty_mask_matches_empty", "", "A,", true},
-                    MaskCase{"list_empty_mask_only_empty", "x", "A,", false}),
+                    MaskCase{"list_last_mask_without_comma", "Cx", "A*,B*,C*", true},
+                    MaskCase{"list_last_mask_with_comma", "Cx", "A*,B*,C*,", true},
+                    MaskCase{"list_blanks_around_masks", "Bx", " A* , B* ", true},
+                    MaskCase{"list_blanks_inside_a_mask_stay", "B x", "A*, B x", true},
+                    MaskCase{"list_one_mask", "Ax", "A*", true},
+                    MaskCase{"list_one_mask_refuses", "Bx", "A*,", false},
+                    MaskCase{"list_trailing_comma_is_no_empty_mask", "", "A,", false},
+                    MaskCase{"list_none_matches_empty", "", "", true},
+                    MaskCase{"list_none_only_empty", "x", " , ", false}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 TEST(MaskSpeed, ManyStarsStayFast) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host_api/separated_list.h"
 #include "info/texts.h"
 #include "win/profile.h"
 
@@ -94,8 +95,9 @@ std::vector<LineListEntry> LineDataFile::UnitDimensions(int unitPosition, const 
 std::vector<LineListEntry> LineDataFile::MaterialDimensions(int materialPosition) const {
   std::vector<LineListEntry> entries;
   if (materialPosition < 0) return entries;
-  for (std::string& field : Fields(Read("DIM" + std::to_string(materialPosition), kSeriesLimit))) {
-    if (!field.empty()) entries.push_back({std::move(field), materialPosition});
+  // The series is a list: every size, with or without a ';' after the last, blanks around it aside.
+  for (std::string& size : SplitSeparatedList(Read("DIM" + std::to_string(materialPosition), kSeriesLimit), ';')) {
+    entries.push_back({std::move(size), materialPosition});
   }
   return entries;
 }

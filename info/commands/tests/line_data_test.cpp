@@ -69,6 +69,15 @@ TEST_F(LineDataTest, ListsFollowEachDialogsRules) {
   ExpectEntries(v.UnitDimensions(-1, "(none)"), {{"(none)", 0}}, "no unit");
   ExpectEntries(e.MaterialDimensions(1), {{"10", 1}, {"20", 1}}, "material position 1");
   ExpectEntries(e.MaterialDimensions(7), {}, "a material without a series");
+  // A series is a list as people write it: the last size with or without a ';' after it, blanks around sizes.
+  const std::string series = folder_.Write(
+      "SERIES.DAT", "[MODULE_E]\nDIM0=1.5;2.5;4\nDIM1=1.5;2.5;4;\nDIM2= 1.5 ; 2.5 ;4 \nDIM3=3x1.5\nDIM4=\n");
+  const LineDataFile shapes(series, 'E');
+  for (int k = 0; k < 3; ++k) {
+    ExpectEntries(shapes.MaterialDimensions(k), {{"1.5", k}, {"2.5", k}, {"4", k}}, "three sizes");
+  }
+  ExpectEntries(shapes.MaterialDimensions(3), {{"3x1.5", 3}}, "one size");
+  ExpectEntries(shapes.MaterialDimensions(4), {}, "none");
 }
 
 TEST_F(LineDataTest, RowsAreSplitAndCut) {

@@ -1,6 +1,7 @@
 #include "cut/page_quantities.h"
 
 #include <cstdio>
+#include <string>
 
 #include "cut/context_help.h"
 #include "cut/qor_ini_keys.h"
@@ -8,8 +9,8 @@
 #include "cut/settings_history.h"
 #include "cut/settings_numbers.h"
 #include "host_api/number_text.h"
+#include "host_api/separated_list.h"
 #include "info/item_data.h"
-#include "info/token_array.h"
 #include "win/control_combobox.h"
 
 namespace {
@@ -53,9 +54,10 @@ BOOL CPage02::OnInitDialog() {
                                 std::pair{3007, &kBudgetOtherRound}}) {
     SetDlgItemText(id, NumberOrDefault(ReadKey(*key), kWholeNumber, key->defaultText).c_str());
   }
-  CTokenArray parts;
-  parts.Split(QorSetDat().Text("BUDGET", "DefLengthAdd", "0", 255).c_str(), ",");
-  for (int i = 0; i < parts.GetSize(); ++i) Box(kLengthAdd)->AddString(parts[i]);
+  // Every addition of the comma list is offered, with or without a comma after the last one.
+  for (const std::string& add : SplitSeparatedList(QorSetDat().Text("BUDGET", "DefLengthAdd", "0", 255), ',')) {
+    Box(kLengthAdd)->AddString(add.c_str());
+  }
   const double factor =
       ParseNumber(NumberOrDefault(ReadKey(kBudgetLengthAdd), kFactor, kBudgetLengthAdd.defaultText).c_str());
   SetDlgItemText(kLengthAdd, FormattedNumber("%.0f", (factor - 1.0) * 100.0).c_str());

@@ -399,7 +399,10 @@ TEST_F(SettingsWindowTest, TheOfferedLengthAdditions) {
     const char* set;
     std::vector<std::string> entries;
   } rows[] = {{"[BUDGET]\r\nDefLengthAdd=5,10,15\r\n", {"5", "10", "15"}},
-              {"[BUDGET]\r\nDefLengthAdd=\r\n", {""}},
+              {"[BUDGET]\r\nDefLengthAdd=5,10,15,\r\n", {"5", "10", "15"}},
+              {"[BUDGET]\r\nDefLengthAdd= 5 , 10 ,15\r\n", {"5", "10", "15"}},
+              {"[BUDGET]\r\nDefLengthAdd=10\r\n", {"10"}},
+              {"[BUDGET]\r\nDefLengthAdd=\r\n", {}},
               {"", {"0"}}};
   for (const Row& row : rows) {
     WriteSet(row.set);

@@ -26,7 +26,17 @@ std::string_view StripQuotes(std::string_view text) {
   return text;
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 Document::Document(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) {
+    mark_ = kUtf8Mark;
+    bytes.remove_prefix(kUtf8Mark.size());
+  }
   size_t at = 0;
   while (at < bytes.size()) {
     size_t bodyEnd = bytes.find_first_of("\r\n", at);
@@ -78,6 +88,7 @@ Document::Line Document::Parse(std::string body, std::string end) {
 
 std::optional<std::string_view> Document::FindValue(std::string_view bytes, std::string_view section,
                                                     std::string_view key) {
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   section = Trim(section);
   key = Trim(key);
   // The next CR and LF, each found again only once passed (memchr: the lines are found at the speed of the C
@@ -112,7 +123,7 @@ std::optional<std::string_view> Document::FindValue(std::string_view bytes, std:
 }
 
 std::string Document::Bytes() const {
-  std::string bytes;
+  std::string bytes = mark_;
   for (const Line& line : lines_) {
     bytes += line.body;
     bytes += line.end;

@@ -21,6 +21,8 @@ std::string_view StripQuotes(std::string_view text);
 class Document {
  public:
   // Lines end at CR LF, at LF alone or at CR alone, mixed as they come. A last line without a line end is kept so.
+  // A UTF-8 byte-order mark that an editor put before the first line is no part of it: the lines are read without
+  // it, and the bytes written keep it.
   explicit Document(std::string_view bytes);
 
   std::string Bytes() const;
@@ -76,6 +78,7 @@ class Document {
   std::optional<size_t> FindKey(size_t header, std::string_view key) const;
   void Insert(size_t at, std::string body);
 
+  std::string mark_;  // the byte-order mark the file starts with, or none
   std::vector<Line> lines_;
   std::string lineEnd_;
 };

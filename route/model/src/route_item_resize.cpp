@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acge/linear_ent3d.h"
+#include "host_api/separated_list.h"
 #include "route/geometry_checks.h"
 #include "route/geometry_conversions.h"
 #include "route/item_data.h"
@@ -279,11 +280,7 @@ void RouteItem::AdjustStraightLength(RouteConnector* connector, const AcGeVector
 }
 
 void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
-  std::size_t start = 0;
-  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-    list.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
+  for (std::string& entry : SplitSeparatedList(text, ',')) list.push_back(std::move(entry));
 }
 
 void PickStandardSize(const std::vector<std::string>& list, double value, std::string& out) {

@@ -40,10 +40,12 @@ void RouteSegment::SizeDiameter(const char* diameter, const std::string& velocit
   }
   if (variant == RouteDimensions::kComputed && DiameterByUser) return;
   if (variant != RouteDimensions::kComputed) DiameterByUser = false;
+  // A velocity that is no speed (0, below 0) sizes nothing: a size that cannot be computed is never rounded to a
+  // standard one.
   const double w = TextToDouble(velocity);
-  if (NearlyZero(w)) return;
+  if (NearlyZero(w) || w < 0.0) return;
   const double d = 1000.0 * std::sqrt(4.0 * (FlowOrZero() / 3600.0) / (std::numbers::pi * w));
-  if (!std::isfinite(d)) return;
+  if (!std::isfinite(d) || d < 0.0) return;
   const FixedText computed(d, 0);
   Dimensions->SetDiameter(computed.View(), computed.Number(), RouteDimensions::kComputed);
   const StandardSizeList::Size size = StandardSize(StandardSizeList::kDiameters, d);
@@ -75,9 +77,9 @@ void RouteSegment::SizeFromSide(bool fromWidth, const char* side, const std::str
   }
   if (variant != RouteDimensions::kComputed) return;
   const double w = TextToDouble(velocity);
-  if (NearlyZero(a) || NearlyZero(w)) return;
+  if (NearlyZero(a) || NearlyZero(w) || w < 0.0) return;
   const double b = (FlowOrZero() * 1000.0 / 3600.0) / (w * 0.001 * a);
-  if (!std::isfinite(b)) return;
+  if (!std::isfinite(b) || b < 0.0) return;
   const FixedText computed(b, 0);
   if (fromWidth) {
     Dimensions->SetHeight(computed.View(), computed.Number(), RouteDimensions::kComputed);

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "host_api/decimal_text.h"
 #include "host_api/numbered_names.h"
 #include "host_api/resbuf.h"
+#include "route/air_value_domain.h"
 #include "route/item_data.h"
 #include "route/number_text.h"
 #include "route/route_design.h"
@@ -138,10 +140,20 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     return std::nullopt;
   };
 
+  // Where a value stands, as the notes name it: the section's number and the key.
+  const auto where = [this](const char* key) { return "section " + std::to_string(Index + 1) + " " + key; };
+  // An air value that is no number or lies outside what it measures is told and not taken: the value the dialog
+  // holds (remembered, or the default) stays.
+  const auto airValue = [&](const char* key, AirValue kind, std::string_view used) -> std::optional<std::string> {
+    std::optional<std::string> text = value(key);
+    if (!text || AirValueInDomain(kind, *text)) return text;
+    if (Owner != nullptr) Owner->UnusableValues.push_back(AirValueNote(kind, where(key), *text, used));
+    return std::nullopt;
+  };
   if (Owner != nullptr) {
-    if (auto text = value("_SPEED")) Owner->LastW = *text;
-    if (auto text = value("_TEMPORARY")) Owner->LastT = *text;
-    if (auto text = value("_DENSITY")) Owner->LastRo = *text;
+    if (auto text = airValue("_SPEED", AirValue::kVelocity, Owner->LastW)) Owner->LastW = *text;
+    if (auto text = airValue("_TEMPORARY", AirValue::kTemperature, Owner->LastT)) Owner->LastT = *text;
+    if (auto text = airValue("_DENSITY", AirValue::kDensity, Owner->LastRo)) Owner->LastRo = *text;
   }
   if (RouteAirData* air = Air.Get()) {
     if (auto text = value("_QSEGMENT")) air->SetFlow(TextToDouble(*text));
@@ -169,7 +181,21 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
         }
         break;
       case RouteAirData::kOwnFlow:
-        if (auto text = value("_OWNQ")) air->SetOwnFlow(text->c_str());
+        // An own flow is a number above 0, read whole: "1 500" is none, never its leading 1. Without one the
+        // section waits for its flow.
+        if (auto text = value("_OWNQ")) {
+          const std::optional<double> flow = ReadTypedNumber(*text);
+          if (flow && *flow > 0.0) {
+            air->SetOwnFlow(text->c_str());
+          } else {
+            air->SetOwnFlow("");
+            air->SetFlow(0.0);
+            if (Owner != nullptr) {
+              Owner->UnusableValues.push_back(where("_OWNQ") + "=" + *text +
+                                              " is not an air flow above 0: the section has no own flow");
+            }
+          }
+        }
         break;
       default:
         break;
@@ -177,7 +203,12 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   }
 
   if (auto text = value("_TYPEMATCH")) Dimensions->TypeMatch = *text;
-  if (auto text = value("_ROUGHNESS")) Dimensions->SetRoughness(text->c_str());
+  const std::string roughness = Owner != nullptr && !Owner->LastRough.empty() ? Owner->LastRough : GetRoughness();
+  if (auto text = airValue("_ROUGHNESS", AirValue::kRoughness, roughness)) {
+    Dimensions->SetRoughness(text->c_str());
+  } else if (value("_ROUGHNESS")) {
+    Dimensions->SetRoughness(roughness.c_str());
+  }
   if (auto text = value("_TYPEPIPE")) Dimensions->PipeType = TextToInt(*text);
   const std::string velocity = Owner != nullptr ? Owner->LastW : std::string();
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {

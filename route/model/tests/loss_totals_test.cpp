@@ -157,20 +157,46 @@ TEST(StandardSizes, ListsComeFromTheRouteSettings) {
   qor::test::TempDir dir;
   const std::string path = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100,125,160\r\nHranate=100,150,200,\r\n");
   RouteDesign design(1000);
-  EXPECT_EQ(design.LoadStandardSizes(path), "");
-  EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"100", "125"})) << "160 has no comma after it";
+  std::vector<std::string> notes;
+  EXPECT_EQ(design.LoadStandardSizes(path, "", &notes), "");
+  EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"100", "125", "160"})) << "160 without a comma after it";
   EXPECT_EQ(design.RectSizes, (std::vector<std::string>{"100", "150", "200"}));
+  EXPECT_TRUE(notes.empty());
+}
+
+// A list that cannot be used (separated by semicolons, sizes that are no numbers) is told with its file and key
+// and the sizes used instead; sizes that are no numbers are told as they are left out of a list that has others.
+TEST(StandardSizes, AListThatCannotBeUsedIsToldWithTheSizesUsedInstead) {
+  qor::test::TempDir dir;
+  const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100\r\nHranate=100,125\r\n");
+  const std::string profile =
+      dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=100;250;500\r\nHranate=100, abc, 150, inf\r\n");
+  RouteDesign design(1000);
+  std::vector<std::string> notes;
+  EXPECT_EQ(design.LoadStandardSizes(profile, defaults, &notes), "");
+  EXPECT_EQ(design.RoundSizes, (std::vector<std::string>{"80", "100"}));
+  EXPECT_EQ(design.RectSizes, (std::vector<std::string>{"100", "150"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       profile + " [ROUTEV] Kruhove=100;250;500 holds no size: the sizes of " + defaults +
+                           " are used (80, 100)",
+                       profile + " [ROUTEV] Hranate: abc, inf are no sizes and are left out"}));
+
+  // Without a list to use instead the key is told alone, and the list named missing.
+  notes.clear();
+  EXPECT_EQ(design.LoadStandardSizes(profile, "", &notes), "Kruhove");
+  EXPECT_EQ(notes, (std::vector<std::string>{profile + " [ROUTEV] Kruhove=100;250;500 holds no size",
+                                             profile + " [ROUTEV] Hranate: abc, inf are no sizes and are left out"}));
 }
 
 // A list the profile lacks comes from the module's defaults; one that neither has is named and left empty, never
-// guessed. A key that holds no size (empty, no numbers, its one size without the comma after it) is as good as
-// missing: never every size taken as the fallback 80.
+// guessed. A key that holds no size (empty, no numbers) is as good as missing: never every size taken as the
+// fallback 80.
 TEST(StandardSizes, AListTheProfileLacksComesFromTheDefaultsAndOneNeitherHasIsNamed) {
   qor::test::TempDir dir;
   const std::string defaults = dir.Write("QOR_ROUTEV.INI", "[ROUTEV]\r\nKruhove=80,100,\r\nHranate=100,125,\r\n");
   const std::string roundOnly = dir.Write("ROUND.INI", "[ROUTEV]\r\nKruhove=160,200,\r\n");
   const std::string empty = dir.Write("EMPTY.INI", "[ROUTEV]\r\n");
-  const std::string sizeless = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=e.2,inf,\r\nHranate=160\r\n");
+  const std::string sizeless = dir.Write("ROUTEV.INI", "[ROUTEV]\r\nKruhove=e.2,inf,\r\nHranate=x160\r\n");
   const std::string emptyKeys = dir.Write("EMPTYKEYS.INI", "[ROUTEV]\r\nKruhove=\r\nHranate=,\r\n");
   struct Case {
     std::string profile, defaults, missing;

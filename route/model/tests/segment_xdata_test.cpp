@@ -373,8 +373,81 @@ TEST_F(SegmentXdata, AValueThatReadsLikeAKeyIsNoKey) {
   segment.ReadXdata(ItemData({{"_TYPEMATCH", "_SPEED"}, {"_TEMPORARY", "_ROUGHNESS"}, {"_SPEED", "5"}}).get());
   EXPECT_EQ(design.LastW, "5");
   EXPECT_EQ(segment.Dimensions->TypeMatch, "_SPEED");
-  EXPECT_EQ(design.LastT, "_ROUGHNESS");
+  EXPECT_EQ(design.LastT, "22") << "\"_ROUGHNESS\" is no temperature: the dialog's stays";
+  EXPECT_EQ(design.UnusableValues, (std::vector<std::string>{"section 1 _TEMPORARY=_ROUGHNESS is not a temperature "
+                                                             "above -273.15: 22 is used"}));
   EXPECT_EQ(segment.GetRoughness(), "0.15") << "no key _ROUGHNESS: the roughness stays";
+}
+
+// An air value read back is taken when it lies in what it measures; outside (a density of 0, a temperature below
+// absolute zero, a velocity below 0, a roughness below 0, no number) the dialog's value stays, and the value is told
+// with the one used instead. The remembered roughness is the one used for a roughness that cannot be.
+TEST_F(SegmentXdata, AnAirValueOutsideWhatItMeasuresIsToldAndNotTaken) {
+  const struct {
+    const char* key;
+    const char* stored;
+    const char* taken;  // the value read, or the one used when it is told
+    const char* note;   // what the note says after "section 1 <key>=<stored> ", empty when none
+  } cases[] = {
+      {"_SPEED", "4", "4", ""},
+      {"_SPEED", "0", "4.5", "is not a velocity above 0: 4.5 is used"},
+      {"_SPEED", "-5", "4.5", "is not a velocity above 0: 4.5 is used"},
+      {"_TEMPORARY", "-273", "-273", ""},
+      {"_TEMPORARY", "-273.15", "22", "is not a temperature above -273.15: 22 is used"},
+      {"_TEMPORARY", "-400", "22", "is not a temperature above -273.15: 22 is used"},
+      {"_DENSITY", "1.2", "1.2", ""},
+      {"_DENSITY", "0", "1.19", "is not a density above 0: 1.19 is used"},
+      {"_DENSITY", "-1.2", "1.19", "is not a density above 0: 1.19 is used"},
+      {"_DENSITY", "1 200", "1.19", "is not a density above 0: 1.19 is used"},
+      {"_ROUGHNESS", "0", "0", ""},
+      {"_ROUGHNESS", "-0.1", "0.2", "is not a roughness of at least 0: 0.2 is used"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    RouteDesign owner{1000};
+    owner.LastW = "4.5";
+    owner.LastT = "22";
+    owner.LastRo = "1.19";
+    owner.LastRough = "0.2";
+    RouteSegment& segment = Segment(owner);
+    segment.SetRoughness("0.15");
+    segment.ReadXdata(ItemData({{c.key, c.stored}}).get());
+    const std::string key = c.key;
+    const std::string& read = key == "_SPEED"       ? owner.LastW
+                              : key == "_TEMPORARY" ? owner.LastT
+                              : key == "_DENSITY"   ? owner.LastRo
+                                                    : segment.GetRoughness();
+    EXPECT_EQ(read, c.taken);
+    const std::vector<std::string> notes =
+        *c.note == '\0' ? std::vector<std::string>{}
+                        : std::vector<std::string>{"section 1 " + key + "=" + c.stored + " " + c.note};
+    EXPECT_EQ(owner.UnusableValues, notes);
+  }
+}
+
+// An own flow is read whole: "1 500" (a thousands separator) or "5OO" is no flow, never its leading digits; the
+// section is left without an own flow, waiting for one, and that is told.
+TEST_F(SegmentXdata, AnOwnFlowThatIsNoNumberIsToldAndNotTaken) {
+  const struct {
+    const char* stored;
+    const char* ownFlow;
+    double flow;
+  } cases[] = {{"1500", "1500", 1500.0}, {"1 500", "", 0.0}, {"5OO", "", 0.0}, {"1.500,0", "", 0.0}, {"0", "", 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    RouteDesign owner{1000};
+    RouteSegment& segment = Segment(owner);
+    segment.ReadXdata(ItemData({{"_QSEGMENT", "1"}, {"_QBY", "3"}, {"_OWNQ", c.stored}}).get());
+    EXPECT_EQ(segment.Air->GetOwnFlow(), c.ownFlow);
+    if (*c.ownFlow != '\0') {
+      EXPECT_TRUE(owner.UnusableValues.empty());
+      continue;
+    }
+    EXPECT_EQ(segment.Air->Flow(), c.flow) << "not the 1 written beside it";
+    EXPECT_EQ(owner.UnusableValues, (std::vector<std::string>{std::string("section 1 _OWNQ=") + c.stored +
+                                                              " is not an air flow above 0: the section has no own "
+                                                              "flow"}));
+  }
 }
 
 // Drawings hold velocities typed with a decimal comma ("_SPEED" "4,5" in the sample drawing): sizing reads them as

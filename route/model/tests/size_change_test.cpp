@@ -292,16 +292,26 @@ TEST_P(SizeChange, AdjustingAStraightPieceSetsItsLength) {
   duct->AdjustStraightLength(nullptr, AcGeVector3d(1, 1, 0));
 }
 
-TEST(SizeLists, SplitCommaListTakesOnlyTermsEndingInAComma) {
-  std::vector<std::string> list;
-  SplitCommaList("80,100,125", list);
-  EXPECT_EQ(list, (std::vector<std::string>{"80", "100"}));
-  list.clear();
-  SplitCommaList("80,100,125,", list);
+// A size list yields every size it holds, whatever shape a person writes it in; the list is appended to.
+TEST(SizeLists, SplitCommaListTakesEveryEntry) {
+  const struct {
+    const char* text;
+    std::vector<std::string> sizes;
+  } cases[] = {
+      {"80,100,125", {"80", "100", "125"}},        // no comma at the end
+      {"80,100,125,", {"80", "100", "125"}},       // a comma after every size
+      {" 80 ,100 , 125 ", {"80", "100", "125"}},  // blanks around sizes
+      {"1250", {"1250"}},                          // one size
+      {"", {}},                                    // none
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> list;
+    SplitCommaList(c.text, list);
+    EXPECT_EQ(list, c.sizes) << "'" << c.text << "'";
+  }
+  std::vector<std::string> list{"80"};
+  SplitCommaList("100,125", list);
   EXPECT_EQ(list, (std::vector<std::string>{"80", "100", "125"}));
-  SplitCommaList("", list);
-  SplitCommaList("160", list);
-  EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(SizeLists, PickStandardSizeTakesTheFirstNotBelow) {

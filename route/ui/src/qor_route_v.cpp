@@ -220,7 +220,13 @@ int CQorRouteV::LoadSettings() {
   if (PickMode == 0 && app != nullptr) {
     // Without its standard sizes the route cannot be sized: that is told before anything is, and the dialog ends
     // as on Cancel.
-    const std::string missing = LoadStandardSizes(app->RouteIniPath, app->DefaultsPath);
+    std::vector<std::string> notes;
+    const std::string missing = LoadStandardSizes(app->RouteIniPath, app->DefaultsPath, &notes);
+    if (!notes.empty()) {
+      std::string text;
+      for (const std::string& note : notes) text += "\n" + note;
+      ShowResMessage(m_hWnd, kSizeListsUnusable, MB_ICONWARNING, text.c_str());
+    }
     if (!missing.empty()) {
       ShowResMessage(m_hWnd, kSizeListsMissing, MB_ICONERROR, missing.c_str());
       EndDialog(IDCANCEL);
@@ -231,6 +237,13 @@ int CQorRouteV::LoadSettings() {
   }
   if (!LoadPages()) return TRUE;
   TakeRouteAsRead();
+  // The stored values that could not be used are told once, as the dialog first opens.
+  if (FirstShow && !UnusableValues.empty()) {
+    std::string text;
+    for (const std::string& note : UnusableValues) text += "\n" + note;
+    ShowResMessage(m_hWnd, kStoredValuesUnusable, MB_ICONWARNING, text.c_str());
+  }
+  UnusableValues.clear();
   // A route read back whole (or shown again after a pick) may have every flow already: OK, the table button and the
   // other pages follow from its air terminals as the dialog opens, not only from a later pick.
   if (!DimensionsOnly && ObjectLists.AirData.GetCount() > 0) UpdateOkState();

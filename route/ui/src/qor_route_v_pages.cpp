@@ -532,24 +532,35 @@ bool CQorRouteV::RejectLastValue(CWnd& control, const char* key) {
   return true;
 }
 
+CString CQorRouteV::EditValue(const char* key) const {
+  if (SameKey(key, "LAST_OWNQ")) return PageQ ? PageQ->OwnFlowText : CString(LastOwnQ.c_str());
+  if (strncasecmp(key, "LAST_LOSS", 9) == 0) {
+    const std::string* losses[] = {&LastLoss1, &LastLoss2, &LastLoss3, &LastLoss4, &LastLoss5};
+    const int number = key[9] - '1';
+    return number >= 0 && number < 5 && key[10] == '\0' ? CString(losses[number]->c_str()) : CString();
+  }
+  if (!PageDim) return CString();
+  return SameKey(key, "LAST_WIDTH")    ? PageDim->StdWidthText
+         : SameKey(key, "LAST_HEIGHT") ? PageDim->StdHeightText
+                                       : PageDim->StdDiamText;
+}
+
 bool CQorRouteV::RejectLastSize(CWnd& control, const char* key) {
   static constexpr Rejection kRejections[] = {
       {"LAST_WIDTH", 79}, {"LAST_HEIGHT", 81}, {"LAST_DIAM", 84}, {"LAST_OWNQ", 78}};
   for (const Rejection& rejection : kRejections) {
     if (!SameKey(key, rejection.key)) continue;
-    CString previous;
-    if (SameKey(key, "LAST_OWNQ")) {
-      previous = PageQ ? PageQ->OwnFlowText : CString(LastOwnQ.c_str());
-    } else if (PageDim) {
-      previous = SameKey(key, "LAST_WIDTH") ? PageDim->StdWidthText
-                 : SameKey(key, "LAST_HEIGHT") ? PageDim->StdHeightText
-                                               : PageDim->StdDiamText;
-    }
-    PutBack(control, previous);
+    PutBack(control, EditValue(key));
     ShowMessage(rejection.message, MB_ICONWARNING);
     return false;
   }
   return true;
+}
+
+bool CQorRouteV::RejectTypedText(CWnd& control, const CString& previous, const std::string& text) {
+  PutBack(control, previous);
+  ShowResMessage(m_hWnd, kNotANumber, MB_ICONWARNING, ("\"" + text + "\"").c_str());
+  return false;
 }
 
 // ---- Handlers -----------------------------------------------------------------------------------------------

@@ -8,14 +8,17 @@
 // 23 the own flow.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <strings.h>
 
 #include "controls/combo_list.h"
+#include "host_api/decimal_text.h"
 #include "page_controls.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
 #include "route/route_module_app.h"
+#include "route/route_number_combo.h"
 #include "route/route_segment.h"
 #include "route/tab_dim.h"
 #include "route/tab_loss.h"
@@ -93,6 +96,12 @@ int CQorRouteV::OnValueChanged(int code, const char* text) {
 }
 
 bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text) {
+  // A number box takes a typed (or pasted) number whole or refuses it, as the edits do.
+  const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
+  if (text != nullptr && *text != '\0' && numbers != nullptr && numbers->IsDecimalKind() && text != NoChoiceText &&
+      combo.GetCurSel() < 0 && !ReadTypedNumber(text)) {
+    return RejectTypedText(combo, PageValue(key), text);
+  }
   if (combo.m_hWnd == nullptr || combo.GetCount() <= 0) return true;
   std::string value;
   if (combo.GetCurSel() >= 0) {
@@ -198,10 +207,13 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   } else if (IsFocusText(edit, text)) {
     return false;
   }
+  // A typed number is taken whole or refused: "1 500", "5OO" or "1.500,0" is no number, never its leading digits.
+  const std::optional<double> number = ReadTypedNumber(text);
+  if (!number) return RejectTypedText(edit, EditValue(key), text);
   const bool size = SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT") || SameKey(key, "LAST_DIAM");
-  if (IsZero(text) && (size || SameKey(key, "LAST_OWNQ"))) return RejectLastSize(edit, key);
+  if (std::fabs(*number) < kZero && (size || ownFlow)) return RejectLastSize(edit, key);
   // A flow runs one way: an own flow below zero is refused as one of zero is.
-  if (SameKey(key, "LAST_OWNQ") && qor::route::TextToDouble(text) < 0.0) return RejectLastSize(edit, key);
+  if (ownFlow && *number < 0.0) return RejectLastSize(edit, key);
   if (size) {
     CString* pageText = nullptr;
     if (PageDim) {

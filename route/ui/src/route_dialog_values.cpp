@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host_api/decimal_text.h"
+#include "route/air_value_domain.h"
 #include "route/route_module_app.h"
 
 namespace {
@@ -29,6 +30,17 @@ void ReadNumber(const char* key, const char* defaultText, std::string& value) {
   if (!text.empty()) value = StoredNumberText(text, defaultText);
 }
 
+// A remembered air value: as ReadNumber, and a number outside what it measures (a density of 0, a temperature
+// below absolute zero) is told in the design's UnusableValues and the default taken.
+void ReadAirValue(RouteDesign& design, const char* key, AirValue kind, const char* defaultText, std::string& value) {
+  const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
+  if (text.empty()) return;
+  value = StoredNumberText(text, defaultText);
+  if (value != text || AirValueInDomain(kind, text)) return;
+  value = defaultText;
+  design.UnusableValues.push_back(AirValueNote(kind, "QOR.INI [ROUTEV] " + MakeRouteIniKey(key), text, value));
+}
+
 }  // namespace
 
 void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) {
@@ -37,10 +49,10 @@ void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) 
   if (dimensionsOnly) design.DeletePline = ReadInt("DELETE_PLINE", 0) != 0;
   if (!dimensionsOnly) {
     design.LastAorB = ReadInt("LAST_AORB", design.LastAorB);
-    ReadNumber("LAST_W", "5", design.LastW);
-    ReadNumber("LAST_T", "20", design.LastT);
-    ReadNumber("LAST_RO", "1.2", design.LastRo);
-    ReadNumber("LAST_ROUGH", "0.15", design.LastRough);
+    ReadAirValue(design, "LAST_W", AirValue::kVelocity, "5", design.LastW);
+    ReadAirValue(design, "LAST_T", AirValue::kTemperature, "20", design.LastT);
+    ReadAirValue(design, "LAST_RO", AirValue::kDensity, "1.2", design.LastRo);
+    ReadAirValue(design, "LAST_ROUGH", AirValue::kRoughness, "0.15", design.LastRough);
     ReadText("LAST_PREFIX", "", design.LastPrefix);
     std::string* losses[] = {&design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
                              &design.LastLoss5};

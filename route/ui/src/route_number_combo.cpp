@@ -198,6 +198,16 @@ void RouteNumberCombo::OnKillFocus() {
   if (IsDropDown() && HistoryCount > 0) {
     CString text;
     GetWindowText(text);
+    // A text pasted into a number box of the route dialog that is no number goes on as it stands, neither written
+    // as its leading digits nor kept in the history: the dialog refuses it ("5OO" is no 5).
+    if (!EditorMode && IsDecimalKind() && !text.IsEmpty() && !ReadTypedNumber(static_cast<LPCSTR>(text))) {
+      // The box stands for its text, not for the entry selected before it was typed over.
+      SetCurSel(-1);
+      SetWindowText(text);
+      Changed = 0;
+      HandOn(text);
+      return;
+    }
     if (ValueKind != 7 && ValueKind != 24) {
       FormatValue(text, NumberOf(text));
       SetWindowText(text);

@@ -4,6 +4,7 @@
 
 #include "controls/combo_list.h"
 #include "host_api/decimal_text.h"
+#include "route/air_value_domain.h"
 #include "route/route_module_app.h"
 #include "route/route_number_combo.h"
 
@@ -19,6 +20,17 @@ int SelectIniValueInCombo(const char* key, CComboBox& combo) {
   // A number box's last value that is no number a drawing can hold ("inf" left by an older dialog) is none.
   const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
   if (numbers != nullptr && numbers->IsDecimalKind()) text = StoredNumberText(text, "");
+  // An air value outside what it measures (a density of 0) is none either; LoadRememberedValues tells it.
+  static constexpr struct {
+    const char* key;
+    AirValue value;
+  } kAirValues[] = {{"LAST_W", AirValue::kVelocity},
+                    {"LAST_T", AirValue::kTemperature},
+                    {"LAST_RO", AirValue::kDensity},
+                    {"LAST_ROUGH", AirValue::kRoughness}};
+  for (const auto& air : kAirValues) {
+    if (!text.empty() && std::strcmp(key, air.key) == 0 && !AirValueInDomain(air.value, text)) text.clear();
+  }
   if (text.empty()) {
     if (std::strcmp(key, "LAST_PREFIX") != 0) return -1;
     combo.SetCurSel(0);

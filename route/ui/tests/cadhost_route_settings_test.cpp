@@ -23,16 +23,19 @@ struct WrittenRoute {
 };
 
 // RouteV on the route sample, driven by the sample script, on the sample profile with `change` made to its files.
+// `answers` go before the dialog's steps: the answers to messages shown as it opens.
 WrittenRoute RunRouteV(const qor::test::TempDir& temp, const std::string& name,
-               void (*change)(const qor::test::TempDir&, const std::string& profile)) {
+               void (*change)(const qor::test::TempDir&, const std::string& profile), const std::string& answers = "") {
   const std::string samples = qor::test::SourceDir() + "/samples/";
   const std::string profile = temp / name;
   std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
   change(temp, name);
   const std::string written = temp / (name + ".dxf");
+  std::string script = temp.Read(samples + "scripts/route-v.txt");
+  script.insert(script.find("dialog 1050\n"), answers);
   const qor::test::ProgramRun run = qor::test::RunProgram(
       qor::test::BinDir() + "/cadhost",
-      {"--profile", profile, "--script", samples + "scripts/route-v.txt", "-o", written,
+      {"--profile", profile, "--script", temp.Write(name + ".txt", script), "-o", written,
        samples + "drawings/route-sample.dxf", "QOR_ROUTEV.crx", "RouteV"},
       temp);
   EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
@@ -89,10 +92,10 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
           std::string("HIST_W1=inf"), std::string("HIST_ROUGH1=1e400"), std::string("HIST_DIVIDE2=nan")}) {
       SetIniLine(t, ini, line.substr(0, line.find('=')), line);
     }
-    // A standard diameter beyond a double would be the first not below any size.
+    // A standard diameter beyond a double would be the first not below any size: those are told as left out.
     const std::string sizes = profile + "/DAT/ROUTEV.INI";
     SetIniLine(t, sizes, "Kruhove", "Kruhove=1e400,inf,80,100,125,140,150,160,180,200,225,250,");
-  });
+  }, "messagebox OK \"[ROUTEV] Kruhove: 1e400, inf are no sizes and are left out\"\n");
   ASSERT_FALSE(plain.report.empty());
   EXPECT_EQ(old.report, plain.report);
   // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air

@@ -14,5 +14,7 @@
 // One mask. `second` is the second filter text or null: when it and the mask both equal the library's pair text
 // (a fixed, non-empty string resource), the result is true.
 QV_EXPORT bool MatchMask(const char* text, const char* mask, const char* second);
-// A list of masks separated by ','; blanks belong to the masks, and an empty mask matches only the empty text.
+// A list of masks separated by ',' (host_api/separated_list.h: with or without a ',' after the last mask, blanks
+// around a mask not part of it, empty masks none); a text passes when it matches one of them. A list without any
+// mask is the empty mask, which matches only the empty text.
 QV_EXPORT bool MatchMaskList(const char* text, const char* maskList, const char* second);

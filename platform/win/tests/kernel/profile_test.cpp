@@ -248,18 +248,22 @@ TEST(PrivateProfileRead, ListsAreCutWithTwoNullsAndSizeMinusTwo) {
   }
 }
 
-// Every read function sees the same lines whichever line ends the file uses.
+// Every read function sees the same lines whichever line ends the file uses, and with or without the UTF-8
+// byte-order mark an editor may put first.
 TEST(PrivateProfileRead, EveryLineEndFormReadsTheSame) {
   const std::string lines[] = {"; comment", "[First]", "name = value", "count=42", "bare line", "[Second]", "k=v"};
   struct Form {
     const char* name;
     std::vector<std::string> ends;  // the end of each line in turn, the last one repeating
+    std::string mark = "";
   } forms[] = {
       {"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\r", "\n", "\r\n", "\n", "\r", "\r\n", "\r"}},
       {"mixed, no final end", {"\n", "\r", "\r\n", "\r", "\n", "\r", ""}},
+      {"CR LF after the mark", {"\r\n"}, "\xEF\xBB\xBF"},
+      {"LF after the mark", {"\n"}, "\xEF\xBB\xBF"},
   };
   for (const Form& form : forms) {
-    std::string text;
+    std::string text = form.mark;
     for (size_t i = 0; i < std::size(lines); ++i) text += lines[i] + form.ends[std::min(i, form.ends.size() - 1)];
     TempDir dir;
     std::string file = dir.Write("f.ini", text);
@@ -276,6 +280,32 @@ TEST(PrivateProfileRead, EveryLineEndFormReadsTheSame) {
     GetPrivateProfileSectionA("First", buffer, sizeof buffer, file.c_str());
     EXPECT_EQ(Split(buffer), (std::vector<std::string>{"name=value", "count=42", "bare line"})) << form.name;
   }
+}
+
+// A file that starts with the mark, its first line a section: that section is read and written, and the mark
+// stays before it; one whose first line is a key keeps it as a key before any section.
+TEST(PrivateProfileWrite, TheByteOrderMarkStaysBeforeTheFirstSection) {
+  TempDir dir;
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string file = dir.Write("f.ini", mark + "[DESC]\r\nDIALOG=0\r\nHEIGHT=5\r\n");
+  EXPECT_EQ(Read(file, "DESC", "DIALOG"), "0");
+  EXPECT_EQ(GetPrivateProfileIntA("DESC", "HEIGHT", 2, file.c_str()), 5u);
+  ASSERT_TRUE(WritePrivateProfileStringA("DESC", "HEIGHT", "4", file.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("VIEW", "BGCOLOR", "1", file.c_str()));
+  EXPECT_EQ(dir.Read("f.ini"), mark + "[DESC]\r\nDIALOG=0\r\nHEIGHT=4\r\n[VIEW]\r\nBGCOLOR=1\r\n");
+  {
+    qor::win::SettingsWriteBatch batch;
+    EXPECT_EQ(Read(file, "DESC", "HEIGHT"), "4") << "as a batch holds the file";
+    ASSERT_TRUE(WritePrivateProfileStringA("DESC", "DIALOG", "1", file.c_str()));
+    EXPECT_EQ(batch.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  EXPECT_EQ(dir.Read("f.ini"), mark + "[DESC]\r\nDIALOG=1\r\nHEIGHT=4\r\n[VIEW]\r\nBGCOLOR=1\r\n");
+
+  const std::string keyFirst = dir.Write("k.ini", mark + "orphan=1\r\n[A]\r\nk=2\r\n");
+  EXPECT_EQ(Read(keyFirst, "A", "k"), "2");
+  char buffer[64];
+  GetPrivateProfileSectionNamesA(buffer, sizeof buffer, keyFirst.c_str());
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"A"}));
 }
 
 TEST(PrivateProfileRead, DuplicateSectionsAndKeysAreListedButTheFirstIsRead) {

@@ -73,10 +73,12 @@ class RouteDesign {
 
   // Reads the lists "Hranate" (RectSizes) and "Kruhove" (RoundSizes) of section [ROUTEV] of the settings file (the
   // user's "ROUTEV.INI"), or, for a key it lacks, of the defaults file (the module's default settings): comma lists
-  // of which only the entries followed by a comma and read as numbers count; a key with no such entry is lacked. A
-  // list that neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate",
-  // joined by ", "), empty when both were found.
-  std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {});
+  // (SplitCommaList) of which the entries read as numbers count; a key with no such entry is lacked. A list that
+  // neither file has is left empty, never guessed: the result names such lists ("Kruhove", "Hranate", joined by
+  // ", "), empty when both were found. A key that holds no size and entries that are no sizes are told in `notes`,
+  // one text each naming the file and the key, and the sizes used instead.
+  std::string LoadStandardSizes(const std::string& routeIniPath, const std::string& defaultsPath = {},
+                                std::vector<std::string>* notes = nullptr);
   // Kinds 0 and 1 (width, height) round with RectSizes, kind 2 (diameter) with RoundSizes: the first entry that is
   // not below the value, the last entry when all are below, "80" for an empty list. Other kinds leave out as it is.
   void RoundToStandardSize(int kind, double value, std::string& out) const;
@@ -494,6 +496,9 @@ class RouteDesign {
   std::string LastPrefix;
   std::string LastOwnQ;
   std::int32_t LastAorB = 1;
+  // Stored values that could not be used as they stood (remembered ones of the settings, ones read back from a
+  // route's item data), each with the value used instead, one text each: the dialog tells them and clears them.
+  std::vector<std::string> UnusableValues;
   // The label options: bit k set when the option DESC_CHECK(k + 1) is on.
   std::uint32_t DescFlags = 0;
   // Parts of a route read for editing that OK writes back as they were read (the route has parts: its totals are

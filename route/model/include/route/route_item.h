@@ -254,8 +254,8 @@ class RouteItem : public RoutePart {
 
 // --- Size lists and small lookups ---------------------------------------------------------------------------------
 
-// Appends every part of the text that ends with a comma ("80,100,125," gives three entries; text after the last
-// comma is not taken).
+// Appends every entry of the comma list, with or without a comma after the last one ("80,100,125" and
+// "80, 100, 125," give the same three entries; host_api/separated_list.h).
 void SplitCommaList(const std::string& text, std::vector<std::string>& list);
 // The first entry of the list whose number is not below the value; the last entry when every one is below it; "80"
 // for an empty list. The list is walked in its own order.

@@ -369,6 +369,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // The standard size lists (named in the text) are in neither the profile's "ROUTEV.INI" nor the module's
   // default settings.
   static constexpr UINT kSizeListsMissing = 132;
+  // Standard sizes of the settings that cannot be used, with the sizes used instead: "%s", one line each.
+  static constexpr UINT kSizeListsUnusable = 145;
+  // Stored values (remembered ones, ones of the route read) that cannot be used, with those used: "%s", one a line.
+  static constexpr UINT kStoredValuesUnusable = 147;
   // The flow sense combo's entries: toward one end (0), from one start (1).
   static constexpr UINT kFlowSenseNames[2] = {58, 59};
 
@@ -417,6 +421,12 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // True for a key they do not know.
   bool RejectLastValue(CWnd& control, const char* key);
   bool RejectLastSize(CWnd& control, const char* key);
+  // A typed text that is no whole number: the control's value as it was (`previous`) goes back into it and message
+  // kNotANumber names the text; false.
+  bool RejectTypedText(CWnd& control, const CString& previous, const std::string& text);
+  static constexpr UINT kNotANumber = 146;
+  // The value an edit of the key (a size, an extra loss, the own flow) shows as the dialog holds it.
+  CString EditValue(const char* key) const;
 
   // Values from the pages and the dialog's combos (codes: route/route_value_targets.h's receivers).
   int OnValueChanged(int code, const char* text) override;

@@ -13,5 +13,7 @@
 //  - for an air route (kindV) without dimensionsOnly: LAST_AORB (the current side) and the texts LAST_W ("5"),
 //    LAST_T ("20"), LAST_RO ("1.2"), LAST_ROUGH ("0.15"), LAST_PREFIX (""), LAST_LOSS1 to LAST_LOSS5 ("0.0") and
 //    LAST_OWNQ ("300.0"); a text read empty keeps the design's value. A heating route counts as dimensions only.
+//    A velocity, temperature, density or roughness outside what it measures (route/air_value_domain.h) gives the
+//    default and is told in the design's UnusableValues.
 // Defaults in brackets stand for missing keys.
 void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly);

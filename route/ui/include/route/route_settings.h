@@ -8,5 +8,6 @@
 // that exact text (bytes compared, case counts) is selected; a text the combo does not list is inserted as its first
 // entry and selected. Returns the index selected. An empty or missing value selects nothing (-1), except for
 // LAST_PREFIX, whose empty value selects the first entry (0). The last value of a number box (a RouteNumberCombo of
-// a decimal kind) that is no number a drawing can hold ("inf", "abc") counts as empty.
+// a decimal kind) that is no number a drawing can hold ("inf", "abc") counts as empty, as does an air value (LAST_W,
+// LAST_T, LAST_RO, LAST_ROUGH) outside what it measures (route/air_value_domain.h).
 int SelectIniValueInCombo(const char* key, CComboBox& combo);
