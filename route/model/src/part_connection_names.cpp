@@ -5,6 +5,7 @@
 
 #include "host_api/resbuf.h"
 #include "route/part_connections.h"
+#include "route/route_dimensions.h"
 #include "win/codepage.h"
 
 namespace {
