@@ -44,14 +44,14 @@ CommandOutcome RunCommand(const qor::test::TempDir& temp, const std::string& nam
 }
 
 // The heights of the texts in the drawing, one a line ("TEXT <height>"), in the drawing's order.
-constexpr char kTextHeights[] = R"PY(
+constexpr char kTextHeightLinesScript[] = R"PY(
 import sys, ezdxf
 for e in ezdxf.readfile(sys.argv[1]).modelspace().query('TEXT'):
     print('TEXT %g' % e.dxf.height)
 )PY";
 
-std::vector<std::string> TextHeights(const std::string& drawing) {
-  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kTextHeights, {drawing});
+std::vector<std::string> TextHeightLines(const std::string& drawing) {
+  const qor::test::EzdxfRun read = qor::test::RunEzdxf(kTextHeightLinesScript, {drawing});
   std::vector<std::string> heights;
   std::istringstream lines(read.output);
   for (std::string line; std::getline(lines, line);) heights.push_back(line);
@@ -65,14 +65,14 @@ std::vector<std::string> TextHeights(const std::string& drawing) {
 TEST(CadHostRouteScale, TheLabelsAreSizedByTheDrawingsScale) {
   qor::test::TempDir temp;
   const std::string script = temp.Read(qor::test::SourceDir() + "/samples/scripts/route-v.txt");
-  const std::vector<std::string> sample = TextHeights(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
+  const std::vector<std::string> sample = TextHeightLines(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
   if (sample.empty()) GTEST_SKIP() << "ezdxf is not installed";
   for (const auto& [scale, height] : {std::pair<std::string, std::string>{"50.0", "TEXT 125"}, {"20.0", "TEXT 50"}}) {
     SCOPED_TRACE("scale " + scale);
     const CommandOutcome run = RunCommand(temp, "sound-" + scale, SampleAtScale(temp, scale), script, "RouteV");
     ASSERT_EQ(run.program.exitCode, 0) << run.program.err << run.program.out;
     ASSERT_NE(run.program.out.find("result: 1 "), std::string::npos) << run.program.out;
-    std::vector<std::string> heights = TextHeights(run.written);
+    std::vector<std::string> heights = TextHeightLines(run.written);
     ASSERT_EQ(heights.size(), sample.size() + 6);
     EXPECT_EQ(std::vector<std::string>(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(sample.size())),
               sample);
@@ -87,7 +87,7 @@ TEST(CadHostRouteScale, AScaleOfZeroOrBelowIsRefusedBeforeAnythingIsPicked) {
   qor::test::TempDir temp;
   const std::string sampleTexts = [&] {
     const std::vector<std::string> heights =
-        TextHeights(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
+        TextHeightLines(qor::test::SourceDir() + "/samples/drawings/route-sample.dxf");
     std::string joined;
     for (const std::string& h : heights) joined += h + "\n";
     return joined;
@@ -105,7 +105,7 @@ TEST(CadHostRouteScale, AScaleOfZeroOrBelowIsRefusedBeforeAnythingIsPicked) {
       EXPECT_EQ(run.program.out.find("prompt "), std::string::npos) << run.program.out;
       EXPECT_NE(run.program.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.program.out;
       std::string written;
-      for (const std::string& h : TextHeights(run.written)) written += h + "\n";
+      for (const std::string& h : TextHeightLines(run.written)) written += h + "\n";
       EXPECT_EQ(written, sampleTexts);
     }
   }
