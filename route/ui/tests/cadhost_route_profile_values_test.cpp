@@ -344,7 +344,7 @@ TEST(CadHostRouteReadBack, StoredValuesThatCannotBeUsedAreTold) {
   const auto edit = [&](const std::string& name, const std::string& text, const std::string& answer) {
     const std::string path = temp.Write(name + "-route.dxf", text);
     return RunRoute(temp, name, path, "EditRouteV",
-                    "pick handles 34 35 36 37 38 39 3A 3B\npick none\n" + answer + "dialog 1050\nclick IDCANCEL\n", {});
+                    "pick handles 34 35 36 37 38 39 3A\npick none\n" + answer + "dialog 1050\nclick IDCANCEL\n", {});
   };
   const qor::test::ProgramRun sound = edit("sound", drawing, "");
   ASSERT_EQ(sound.exitCode, 0) << sound.out;

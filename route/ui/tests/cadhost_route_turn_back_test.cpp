@@ -24,6 +24,8 @@ struct TurnBackCase {
   // and moves them to survey coordinates.
   std::vector<std::vector<double>> lines;
   const char* sections;  // the sections the message names; null: the route is not refused
+  // The line a leg lying on another leaves without a section of its own, told as the dialog opens; null: none.
+  const char* leftOut = nullptr;
 };
 
 // The point (x, y) turned by 30 degrees and moved to (500000, 1200000).
@@ -68,9 +70,14 @@ TEST_P(CadHostRouteTurnBack, ANodeWhereTheRouteTurnsBackIsRefused) {
                                   : std::string("messagebox OK \"Sections ") + c.sections +
                                         " turn back on each other at their node: sections of opposite direction "
                                         "form no straight run. Draw the route without the turn back.\"\n";
-  // OK first: while the route is refused it writes nothing and the dialog stays.
-  const std::string script = picks.str() + "\n" + message + "pick none\ndialog 1050\n" +
-                             (c.sections != nullptr ? "click IDOK\n" : "") + "click IDCANCEL\n";
+  const std::string leftOut =
+      c.leftOut == nullptr ? std::string()
+                           : std::string("messagebox OK \"Left out of the route, as they give no section of it (closed, "
+                                         "of no length in plan, or with two arcs in a row at the start): ") +
+                                 c.leftOut + ".\"\n";
+  // While the route is refused its OK is greyed: it writes nothing and the dialog stays.
+  const std::string script = picks.str() + "\n" + leftOut + message + "pick none\ndialog 1050\ncontrols\n" +
+                             "click IDCANCEL\n";
   const qor::test::ProgramRun run = qor::test::RunProgram(
       qor::test::BinDir() + "/cadhost",
       {"--profile", profile, "--script", temp.Write("script.txt", script), "-o", temp / "written.dxf",
@@ -81,21 +88,23 @@ TEST_P(CadHostRouteTurnBack, ANodeWhereTheRouteTurnsBackIsRefused) {
   EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
   if (c.sections == nullptr) {
     EXPECT_EQ(run.out.find("turn back"), std::string::npos) << run.out;
+  } else {
+    EXPECT_NE(run.out.find("control 1 BUTTON OK disabled"), std::string::npos) << run.out;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, CadHostRouteTurnBack,
     ::testing::Values(
-        TurnBackCase{"LTurningBackBy180", {{0, 0, 4000, 0}, LegFromCorner(180)}, "1 and 2"},
+        TurnBackCase{"LTurningBackBy180", {{0, 0, 4000, 0}, LegFromCorner(180)}, "1 and 2", "LINE 41"},
         // 0.1 degree off a turn back is within the vector tolerance (0.0017 rad against 0.01).
         TurnBackCase{"LTurningBackBy179_9", {{0, 0, 4000, 0}, LegFromCorner(179.9)}, "1 and 2"},
         TurnBackCase{"LTurningBackBy180_1", {{0, 0, 4000, 0}, LegFromCorner(180.1)}, "1 and 2"},
         TurnBackCase{"LTurningBy179", {{0, 0, 4000, 0}, LegFromCorner(179)}, nullptr},
-        TurnBackCase{"SecondLegPickedFirst", {LegFromCorner(180), {0, 0, 4000, 0}}, "1 and 2"},
+        TurnBackCase{"SecondLegPickedFirst", {LegFromCorner(180), {0, 0, 4000, 0}}, "1 and 2", "LINE 41"},
         TurnBackCase{"TeeWhoseBranchRunsBackAlongTheTrunk",
                      {{0, 0, 4000, 0}, {4000, 0, 8000, 0}, LegFromCorner(180)},
-                     "1 and 3"}),
+                     "1 and 3", "LINE 42"}),
     [](const ::testing::TestParamInfo<TurnBackCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
