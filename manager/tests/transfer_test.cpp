@@ -718,7 +718,9 @@ TEST_F(TransferTest, ATransferWhoseFileIsTakenPartWayNamesThatFile) {
           << lines;
     }
     // (the import keeps the item copied before the file was taken)
-    if (export_) EXPECT_EQ(DatabaseContents(database), before);
+    if (export_) {
+      EXPECT_EQ(DatabaseContents(database), before);
+    }
   }
 }
 

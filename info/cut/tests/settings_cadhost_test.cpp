@@ -251,6 +251,8 @@ TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveThe
 
 }  // namespace
 
+namespace {
+
 // The settings window on a new user's profile: OK keeps what the pages show in the profile's "DAT\QOR.INI" (the
 // folders made), and the next run of the window shows it again.
 class SettingsOnANewProfile : public ::testing::TestWithParam<qor::test::NewProfileKind> {};
@@ -300,3 +302,4 @@ TEST_F(SettingsCadHostTest, OkThatCannotWriteTheSettingsSaysSo) {
   EXPECT_NE(run.out.find("result: -1 "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("nothing of what the window shows was kept"), std::string::npos) << run.out;
 }
+}  // namespace
