@@ -71,10 +71,10 @@ void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
 // is rebuilt. Then each connector of the count is placed (ConnectorFromPart) and named as ReadItemConnectors
 // does; its points, direction and edges go to the item's connector of that name, when it has one.
 // A straight neighbour follows a fitting that grew (types 129 (not at c or C), 1411, 3459, 5507, 132483, 263555,
-// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (at B, toward
-// a neighbour kept on its axis: the axis point), the neighbour's facing end moves by as much when the move leaves
-// the connector's edge line, else its far end does (RouteItem::AdjustStraightLength); `redrawNeighbour` is then
-// called with the neighbour.
+// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (toward a
+// neighbour kept on its axis, at any connector, a branch's too: the axis point), the neighbour's facing end moves
+// by as much when the move leaves the connector's edge line, else its far end does
+// (RouteItem::AdjustStraightLength); `redrawNeighbour` is then called with the neighbour.
 void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
                            const std::function<void(RouteItem&)>& redrawNeighbour = nullptr);
 
