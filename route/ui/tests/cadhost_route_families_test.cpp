@@ -423,11 +423,6 @@ const EditorCase kEditorCases[] = {
     {"RoundDamperDiameter250", kTurn, kRoundLWithDamper, "set 1043 250\n", "33155 VPS0000-0025 250 - @200,0 200,0 0,0"},
     {"RoundTeeDiameter160", kTee, kRoundTee, "set 1043 160\n", ""},
     {"RectangularTeeHeight250", kTee, kRectangularTee, "set 1045 250\n", ""},
-    // The rectangular tee as made: 600 long, its branch at the middle leaving the run's side (half the run's width
-    // off the axis) and reaching as far again as half the run's width, 150 and half the branch's width. Designed (trunk 900 m3/h at 300 high: 0.1667
-    // m -> 180 wide; branch 300: 100 wide) it reaches 180 + 150 + 50 = 380; every piece 160 wide after the change:
-    // A stays at (3700,0), B at (4300,0), the branch end at 160 + 150 + 80 = 390 on the branch's axis, and the
-    // branch's first duct follows it there (the rules: it meets the tee on the axis).
     {"RectangularEndCapWidth160", kTurn, RectangularLWith("End cap, rectangular"), "set 1044 160\n", ""},
     {"RectangularEndCapHeight300", kTurn, RectangularLWith("End cap, rectangular"), "set 1045 300\n", ""},
     {"RectangularDamperWidth160", kTurn, RectangularLWith("Volume control damper, rectangular"), "set 1044 160\n",
@@ -445,6 +440,12 @@ const EditorCase kEditorCases[] = {
     {"RectangularBranch45Width160", kBranch45, kRectangularBranch45, "set 1044 160\n",
      "5507 VPH0000-0030 160x300 - @3880,0 3880,0 4280,0 4299,299"},
     {"RectangularBranch45Height250", kBranch45, kRectangularBranch45, "set 1045 250\n", ""},
+    // The rectangular tee as made: 600 long, its branch at the middle leaving the run's side (half the run's
+    // width off the axis) and reaching half the run's width, 150 and half the branch's width beyond it. Designed
+    // (trunk 900 m3/h at 300 high: 0.1667 m -> 180 wide; branch 300: 100 wide) the branch end is 90 + (90 + 150 +
+    // 50) = 380 above the run's axis; every piece 160 wide after the change: A stays at (3700,0), B at (4300,0),
+    // the branch end at 80 + (80 + 150 + 80) = 390 on the branch's axis, and the branch's first duct follows it
+    // there (the rules: it meets the tee on the axis).
     {"RectangularTeeWidth160", kTee, kRectangularTee, "set 1044 160\n",
      "1411 VPH0000-0008 160x300 - @3700,0 3700,0 4300,0 4000,390"},
 };
