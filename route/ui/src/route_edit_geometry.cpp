@@ -253,6 +253,38 @@ bool FollowsTheFitting(std::int32_t type, int slot) {
   return IsBranchFittingType(type);
 }
 
+// The move along the run (from A's axis point toward B's) that brings a re-made branch fitting's first branch end
+// back onto the branch's axis: the line through that connector's previous axis point in its direction. A branch
+// leaving the run other than square reaches another place along the run when the run's width changes; the zero
+// vector when the item has no run or no branch, or the branch runs along the run.
+AcGeVector3d ShiftOntoBranchAxis(const resbuf_16* part, const resbuf_16* insert,
+                                 const PartConnectionArray& connections, int count, const RouteItem& item) {
+  const RouteConnector* a = item.Connector[RouteItem::kA].get();
+  const RouteConnector* b = item.Connector[RouteItem::kB].get();
+  const RouteConnector* branch = item.Connector[RouteItem::kBranch].get();
+  if (a == nullptr || b == nullptr || branch == nullptr) return AcGeVector3d();
+  for (int s = 0; s < count; ++s) {
+    RouteConnector made(s);
+    ConnectionPoints(connections, s, item.UnitsPerMetre, made);
+    std::string out;
+    AcGePoint3d turned;
+    if (ConnectorFromPart(insert, item, made, part, s, out, turned) != 1) continue;
+    if (made.Name != "c" && made.Name != "C") continue;
+    const double ax = b->DefFirst.x - a->DefFirst.x, ay = b->DefFirst.y - a->DefFirst.y;
+    const double runLength = std::hypot(ax, ay);
+    if (!(runLength > 0.0)) return AcGeVector3d();
+    const double dx = branch->Direction.x, dy = branch->Direction.y;
+    const double rx = ax / runLength, ry = ay / runLength;
+    const double across = rx * dy - ry * dx;
+    if (std::fabs(across) < 1e-9) return AcGeVector3d();
+    // (made + t r - previous) x d = 0.
+    const double qx = branch->DefFirst.x - made.DefFirst.x, qy = branch->DefFirst.y - made.DefFirst.y;
+    const double t = (qx * dy - qy * dx) / across;
+    return AcGeVector3d(rx * t, ry * t, 0.0);
+  }
+  return AcGeVector3d();
+}
+
 }  // namespace
 
 void ReadItemConnectors(const resbuf_16* insert, RouteItem& item) {
@@ -293,6 +325,13 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     item.OffsetStart(d.x, d.y);
     item.Placement.SetTranslation(item.StartPoint);
     item.Points.clear();
+    if (IsBranchFittingType(item.TypeCode)) {
+      const AcGeVector3d shift = ShiftOntoBranchAxis(part, insert, connections, count, item);
+      if (shift.length() > item.GetContext().VectorTolerance.equalVector()) {
+        item.OffsetStart(-shift.x, -shift.y);
+        item.Placement.SetTranslation(item.StartPoint);
+      }
+    }
   }
   bool branchTaken = false;
   for (int s = 0; s < count; ++s) {
@@ -316,7 +355,7 @@ void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, Route
     RouteItem* neighbour = item.Neighbour[slot];
     if (neighbour != nullptr && neighbour->TypeCode == RouteItem::kStraightDuct &&
         FollowsTheFitting(item.TypeCode, slot)) {
-      const bool onAxis = slot == RouteItem::kB && neighbour->Alignment == RouteConnector::kAxis;
+      const bool onAxis = neighbour->Alignment == RouteConnector::kAxis;
       const AcGePoint3d p0(connector.DefFirst.x, connector.DefFirst.y, connector.DefFirst.z);
       const AcGeVector3d move = onAxis ? p0 - previousAxis : first - previousEdge;
       const double tolerance = item.GetContext().VectorTolerance.equalVector();

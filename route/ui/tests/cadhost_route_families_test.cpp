@@ -341,14 +341,14 @@ INSTANTIATE_TEST_SUITE_P(Route, RouteFamilies, ::testing::ValuesIn(kFamilyCases)
 
 // The route editor on a route RouteV wrote, every piece picked (select all) and one size changed: after the edit
 // every part's connections lie on the route's axes and meet their neighbours (or the route's open ends), in either
-// family, for bends, in-line pieces and tees.
+// family, for bends, in-line pieces (dampers, end caps), tees, crosses and the 45 degree branch piece.
 struct EditorCase {
   const char* name;
   std::vector<std::array<double, 4>> lines;
   std::string design;  // RouteV's script after the pick, up to the last part dialog
   std::string change;  // the editor's steps after select all
-  // The bend's line as kReadBack gives it after the change; empty: only the rules are checked.
-  std::string bend;
+  // A part's line as kReadBack gives it after the change; empty: only the rules are checked.
+  std::string part;
 };
 
 class RouteFamiliesEdited : public ::testing::TestWithParam<EditorCase> {};
@@ -373,25 +373,34 @@ TEST_P(RouteFamiliesEdited, EveryPartStaysOnTheRouteAndMeetsItsNeighbours) {
   const ReadBack read = ReadWritten(edited, false);
   if (!read.available) GTEST_SKIP() << "ezdxf is not installed";
   EXPECT_EQ(read.faults, std::vector<std::string>()) << read.output;
-  if (!c.bend.empty()) {
-    EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), c.bend), read.parts.end()) << read.output;
+  if (!c.part.empty()) {
+    EXPECT_NE(std::find(read.parts.begin(), read.parts.end(), c.part), read.parts.end()) << read.output;
   }
 }
 
 // The rectangular L of 500 m3/h at height 250 (125 x 250) with its bend VPH0000-0001 (r 400 on its axis, taking
 // 400 of each leg), the round one (d 200, bend r 200), the round one with the iris damper VPS0000-0025 at its open
-// start as well, and the tees of the T from one start (rectangular 300 high, round).
+// start as well, the rectangular L with an end cap or a damper at its open start, and the tees of the T from one
+// start (rectangular 300 high, round), the rectangular cross and the rectangular 45 degree branch piece.
 const std::string kRectangularL = Typed(2, kRectangular) + OwnFlow(1, 500, kRectangular) + "select 1131 #1\n" +
                                   Height(1, 250) + Height(2, 250) + kDivided + Pick(4, 0);
 const std::string kRoundL = Typed(2, kRound) + OwnFlow(1, 500, kRound) + "select 1131 #1\n" + kDivided + Pick(4, 0);
 const std::string kRoundLWithDamper = kRoundL + "dialog PPDlg\nclick IDOK\ndialog 1050\npickname 1020 3\n" +
                                       "dialog 1039\nselect 1073 \"Iris damper, round\"\nclick IDOK\n";
+// The rectangular L with the piece of that name put at its open start.
+std::string RectangularLWith(const char* piece) {
+  return kRectangularL + "dialog PPDlg\nclick IDOK\ndialog 1050\npickname 1020 3\ndialog 1039\nselect 1073 \"" +
+         piece + "\"\nclick IDOK\n";
+}
 std::array<double, 4> Leg135() {
   const double c = 3000 * std::cos(3 * std::numbers::pi / 4);
   return {4000, 0, 4000 + c, -c};
 }
 const std::string kRoundTee = Typed(1, kRound) + OwnFlow(2, 600, kRound) + OwnFlow(3, 300, kRound) +
                               "select 1131 #1\n" + kDivided + "pickname 1020 5\n";
+const std::string kRectangularBranch45 = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) +
+                                        OwnFlow(3, 300, kRectangular) + "select 1131 #1\n" + Height(1, 300) +
+                                        Height(2, 300) + Height(3, 300) + kDivided + "pickname 1020 5\n";
 const std::string kRectangularTee = Typed(1, kRectangular) + OwnFlow(2, 600, kRectangular) +
                                     OwnFlow(3, 300, kRectangular) + "select 1131 #1\n" + Height(1, 300) +
                                     Height(2, 300) + Height(3, 300) + kDivided + "pickname 1020 5\n";
@@ -414,6 +423,31 @@ const EditorCase kEditorCases[] = {
     {"RoundDamperDiameter250", kTurn, kRoundLWithDamper, "set 1043 250\n", "33155 VPS0000-0025 250 - @200,0 200,0 0,0"},
     {"RoundTeeDiameter160", kTee, kRoundTee, "set 1043 160\n", ""},
     {"RectangularTeeHeight250", kTee, kRectangularTee, "set 1045 250\n", ""},
+    {"RectangularEndCapWidth160", kTurn, RectangularLWith("End cap, rectangular"), "set 1044 160\n", ""},
+    {"RectangularEndCapHeight300", kTurn, RectangularLWith("End cap, rectangular"), "set 1045 300\n", ""},
+    {"RectangularDamperWidth160", kTurn, RectangularLWith("Volume control damper, rectangular"), "set 1044 160\n",
+     ""},
+    {"RectangularFireDamperHeight300", kTurn, RectangularLWith("Fire damper, rectangular"), "set 1045 300\n", ""},
+    {"RectangularCrossWidth160", kCross, CrossFamilies(kRectangular, kRectangular), "set 1044 160\n", ""},
+    {"RectangularCrossHeight250", kCross, CrossFamilies(kRectangular, kRectangular), "set 1045 250\n", ""},
+    // The branch piece as made: 400 long, its branch leaving the run's side (half the run's width off the axis)
+    // at its middle (200) at 45 degrees and reaching half the run's width, 150 and half the branch's width. It lies
+    // along the run so that the branch end is on the branch's axis (x - 4000 = y). Designed (trunk 900 m3/h at 300
+    // high: 180 wide; branch 300: 100 wide) the reach is 90 + 150 + 50 = 290, the end at (200 + 205.06, 90 +
+    // 205.06) from A: A at (3890,0). Every piece 160 wide: the reach 80 + 150 + 80 = 310, the end at (200 + 219.20,
+    // 80 + 219.20) from A, so A moves back along the run to 4000 + 299.20 - 419.20 = 3880: A (3880,0), B (4280,0),
+    // the branch end (4299.2,299.2).
+    {"RectangularBranch45Width160", kBranch45, kRectangularBranch45, "set 1044 160\n",
+     "5507 VPH0000-0030 160x300 - @3880,0 3880,0 4280,0 4299,299"},
+    {"RectangularBranch45Height250", kBranch45, kRectangularBranch45, "set 1045 250\n", ""},
+    // The rectangular tee as made: 600 long, its branch at the middle leaving the run's side (half the run's
+    // width off the axis) and reaching half the run's width, 150 and half the branch's width beyond it. Designed
+    // (trunk 900 m3/h at 300 high: 0.1667 m -> 180 wide; branch 300: 100 wide) the branch end is 90 + (90 + 150 +
+    // 50) = 380 above the run's axis; every piece 160 wide after the change: A stays at (3700,0), B at (4300,0),
+    // the branch end at 80 + (80 + 150 + 80) = 390 on the branch's axis, and the branch's first duct follows it
+    // there (the rules: it meets the tee on the axis).
+    {"RectangularTeeWidth160", kTee, kRectangularTee, "set 1044 160\n",
+     "1411 VPH0000-0008 160x300 - @3700,0 3700,0 4300,0 4000,390"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteFamiliesEdited, ::testing::ValuesIn(kEditorCases),

@@ -68,13 +68,16 @@ void ReadItemConnectors(const resbuf_16* insert, RouteItem& item);
 // connection lines on "DEFPOINTS" give each connector's P0 and P1, in millimetres), `insert` the item's INSERT
 // chain with its "_PTS". A rectangular fitting (neither a straight piece nor a bend) is first moved so that its
 // anchor connection (InsertionConnection) stays where its point list has it; without that point nothing at all
-// is rebuilt. Then each connector of the count is placed (ConnectorFromPart) and named as ReadItemConnectors
-// does; its points, direction and edges go to the item's connector of that name, when it has one.
+// is rebuilt. A branch fitting then moves along its run (A toward B) until its first branch end lies again on the
+// line of that connector's previous point and direction (a branch leaving at an angle reaches another place along
+// the run when the run's width changes). Then each connector of the count is placed (ConnectorFromPart) and named
+// as ReadItemConnectors does; its points, direction and edges go to the item's connector of that name, when it has
+// one.
 // A straight neighbour follows a fitting that grew (types 129 (not at c or C), 1411, 3459, 5507, 132483, 263555,
-// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (at B, toward
-// a neighbour kept on its axis: the axis point), the neighbour's facing end moves by as much when the move leaves
-// the connector's edge line, else its far end does (RouteItem::AdjustStraightLength); `redrawNeighbour` is then
-// called with the neighbour.
+// 1073807489): when the connector's first edge moved farther than the item's equal-vector tolerance (toward a
+// neighbour kept on its axis, at any connector, a branch's too: the axis point), the neighbour's facing end moves
+// by as much when the move leaves the connector's edge line, else its far end does
+// (RouteItem::AdjustStraightLength); `redrawNeighbour` is then called with the neighbour.
 void RebuildItemConnectors(const resbuf_16* part, const resbuf_16* insert, RouteItem& item,
                            const std::function<void(RouteItem&)>& redrawNeighbour = nullptr);
 
