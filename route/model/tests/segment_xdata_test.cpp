@@ -261,7 +261,7 @@ TEST_F(SegmentXdata, ARoundSegmentKeepsATypedDiameter) {
   } rows[] = {{"typed", "1", true, "250"}, {"sized", "0", false, ""}, {"other text", "01", false, ""}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    RouteSegment& segment = Segment(dialog);
+    RouteSegment& segment = Segment(design);
     segment.DiameterByUser = !row.byUser;
     segment.ReadXdata(ItemData({{"_SPEED", "4"},
                                 {"_QSEGMENT", "3600"},
@@ -282,7 +282,7 @@ TEST_F(SegmentXdata, ARoundSegmentKeepsATypedDiameter) {
     }
   }
   // Without the flag the segment keeps what it had.
-  RouteSegment& segment = Segment(dialog);
+  RouteSegment& segment = Segment(design);
   segment.DiameterByUser = true;
   segment.ReadXdata(ItemData({{"_TYPEPIPE", "38"}, {"_DIAM", "315"}}).get());
   EXPECT_TRUE(segment.DiameterByUser);
