@@ -117,7 +117,8 @@ void COtherColorDlg::OnOK() {
   if (evaluate_ != nullptr) {
     RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
     if (keys.Open(kColourSection)) {
-      box_.SaveHistory(keys, kColourHistory, -1);
+      // A history list is a convenience: one not kept loses no result.
+      static_cast<void>(box_.SaveHistory(keys, kColourHistory, -1));
       keys.WriteString(kColourLastValue, m_colour);
     }
     keys.Close();
