@@ -26,7 +26,7 @@ class QV_EXPORT CQvDatFont {
   virtual ~CQvDatFont();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
 
   double m_size = 10.0;
@@ -46,7 +46,7 @@ class QV_EXPORT CQvDatOptionFont {
   virtual ~CQvDatOptionFont();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "CQvDatOptionFont"; per font three values named after it: "PageHeader.m_size"
   // (a string, as DoubleToText writes it), "PageHeader.m_bold" and "PageHeader.m_italic" (DWORD 0 or 1). A value
@@ -74,7 +74,7 @@ class QV_EXPORT CQvDatOptionEntDwg {
   virtual ~CQvDatOptionEntDwg();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
 
   double m_height = 2.5;   // text height
@@ -110,7 +110,7 @@ class QV_EXPORT CQvDatOptionTabDwg {
   virtual ~CQvDatOptionTabDwg();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // Open and close the key `path` followed by "CQvDatOptionTabDwg"; nothing is stored or read.
   void SaveLastToReg(const char* path) const;
@@ -146,7 +146,7 @@ class QV_EXPORT CQvDatProjectDataRow {
   virtual ~CQvDatProjectDataRow();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "DataRow<row>\"; its strings "Name" and "Value" (at most 299 bytes are read; a
   // missing or longer value leaves the text unchanged).
