@@ -99,7 +99,8 @@ void COtherColorDlg::OnOK() {
   if (keys.Open(kSubKey)) {
     // A history list is a convenience: one not kept loses no result.
     static_cast<void>(m_history.SaveHistory(keys, kHistoryPrefix, -1));
-    keys.WriteString(kLastValue, m_number);
+    // The last value is a convenience, as its history is: one not kept loses no result.
+    static_cast<void>(keys.WriteString(kLastValue, m_number));
     keys.Close();
   }
   EndDialog(IDOK);

@@ -119,7 +119,8 @@ void COtherColorDlg::OnOK() {
     if (keys.Open(kColourSection)) {
       // A history list is a convenience: one not kept loses no result.
       static_cast<void>(box_.SaveHistory(keys, kColourHistory, -1));
-      keys.WriteString(kColourLastValue, m_colour);
+      // The last value is a convenience, as its history is: one not kept loses no result.
+      static_cast<void>(keys.WriteString(kColourLastValue, m_colour));
     }
     keys.Close();
   }

@@ -50,8 +50,8 @@ class QV_EXPORT CQvDatOptionFont {
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "CQvDatOptionFont"; per font three values named after it: "PageHeader.m_size"
   // (a string, as DoubleToText writes it), "PageHeader.m_bold" and "PageHeader.m_italic" (DWORD 0 or 1). A value
-  // that is missing leaves its setting unchanged.
-  void SaveLastToReg(const char* path) const;
+  // that is missing leaves its setting unchanged. Saving answers false when the key or a value was not written.
+  [[nodiscard]] bool SaveLastToReg(const char* path) const;
   void LoadLastFromReg(const char* path);
 
   CQvDatFont PageHeader;
@@ -149,8 +149,9 @@ class QV_EXPORT CQvDatProjectDataRow {
   [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "DataRow<row>\"; its strings "Name" and "Value" (at most 299 bytes are read; a
-  // missing or longer value leaves the text unchanged).
-  void SaveLastToReg(const char* path, int row) const;
+  // missing or longer value leaves the text unchanged). Saving answers false when the key or a value was not
+  // written.
+  [[nodiscard]] bool SaveLastToReg(const char* path, int row) const;
   void LoadLastFromReg(const char* path, int row);
 
   std::string m_name;
