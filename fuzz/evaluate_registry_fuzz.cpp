@@ -78,7 +78,8 @@ void Fonts() {
       &CQvDatOptionFont::Total};
   CQvDatOptionFont read;
   read.LoadLastFromReg(kRegistryPath);
-  read.SaveLastToReg(kCopyPath);
+  // What was not written shows in the copy read back below.
+  static_cast<void>(read.SaveLastToReg(kCopyPath));
   CQvDatOptionFont again;
   again.LoadLastFromReg(kCopyPath);
   for (CQvDatFont CQvDatOptionFont::*font : kFonts) {
@@ -91,7 +92,8 @@ void ProjectDataRows() {
   for (int row = 0; row < CQvDatItemsEvaluate::kProjectRows; ++row) {
     CQvDatProjectDataRow read("name", "value");
     read.LoadLastFromReg(kRegistryPath, row);
-    read.SaveLastToReg(kCopyPath, row);
+    // What was not written shows in the copy read back below.
+    static_cast<void>(read.SaveLastToReg(kCopyPath, row));
     CQvDatProjectDataRow again("name", "value");  // as the first, should the file be one the registry refuses
     again.LoadLastFromReg(kCopyPath, row);
     FUZZ_CHECK(again.m_name == read.m_name && again.m_value == read.m_value);

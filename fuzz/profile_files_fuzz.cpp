@@ -188,7 +188,7 @@ void RegistryHistories(const std::string& path, const std::vector<std::string>& 
     FUZZ_CHECK(loaded.size() <= count);
     for (const std::string& entry : loaded) FUZZ_CHECK(entry.size() < RegHistoryCombo::kEntrySize);
     const std::string copy = "copy of " + prefix;
-    box->SaveHistory(keys, copy.c_str(), -1);
+    FUZZ_CHECK(box->SaveHistory(keys, copy.c_str(), -1));
     box->DestroyWindow();
     auto again = NewRegistryBox();
     again->LoadHistory(keys, copy.c_str());

@@ -340,17 +340,19 @@ void FromWriters() {
       const double factors[] = {1.5, -0.25};
       const char* history[] = {"VPH0000-0005", "duct 200", ""};
       const BYTE block[] = {0, 1, 0xFE, 0xFF};
-      store.WriteInt("Count", 7);
-      store.WriteDouble("Factor", 1.25);
-      store.WriteIntList("Sizes", sizes, 3);
-      store.WriteDoubleList("Factors", factors, 2);
-      store.WriteString("#1001_CB_ACT", "duct 200");
-      store.WriteStringList("#1001_CB_HST", history, 3);
-      store.WriteBinary("Block", block, 4);
+      // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+      static_cast<void>(store.WriteInt("Count", 7));
+      static_cast<void>(store.WriteDouble("Factor", 1.25));
+      static_cast<void>(store.WriteIntList("Sizes", sizes, 3));
+      static_cast<void>(store.WriteDoubleList("Factors", factors, 2));
+      static_cast<void>(store.WriteString("#1001_CB_ACT", "duct 200"));
+      static_cast<void>(store.WriteStringList("#1001_CB_HST", history, 3));
+      static_cast<void>(store.WriteBinary("Block", block, 4));
       store.SetTextMode(false);
-      store.WriteInt("BinaryCount", 7);
-      store.WriteIntList("BinarySizes", sizes, 3);
-      store.WriteDoubleList("BinaryFactors", factors, 2);
+      // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+      static_cast<void>(store.WriteInt("BinaryCount", 7));
+      static_cast<void>(store.WriteIntList("BinarySizes", sizes, 3));
+      static_cast<void>(store.WriteDoubleList("BinaryFactors", factors, 2));
       store.Close();
       Write("profile_files_fuzz", "settings-store.ini", Read(file), 2);
     }
@@ -363,11 +365,13 @@ void FromWriters() {
     if (store.Open(file.c_str(), "Settings")) {
       const char* pipes[] = {"VPH0000-0005", "duct 200", "Duct 200", "b", "a"};
       const char* layers[] = {"*", "POP1", "KAN"};
-      store.WriteStringList("Pipe", pipes, 5);
-      store.WriteString("Pipe active", "duct 200");
+      // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+      static_cast<void>(store.WriteStringList("Pipe", pipes, 5));
+      static_cast<void>(store.WriteString("Pipe active", "duct 200"));
       store.SetTextMode(false);
-      store.WriteStringList("Layer", layers, 3);
-      store.WriteString("Layer active", "KAN");
+      // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+      static_cast<void>(store.WriteStringList("Layer", layers, 3));
+      static_cast<void>(store.WriteString("Layer active", "KAN"));
       store.Close();
       Write("profile_files_fuzz", "histories.ini", Read(file), 4);
     }
@@ -688,33 +692,39 @@ void EvaluationRegistry() {
   fonts.Title.m_size = 14.5;
   fonts.Title.m_bold = true;
   fonts.Total.m_italic = true;
-  fonts.SaveLastToReg("Software\\Qor\\Tabs\\");
+  // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(fonts.SaveLastToReg("Software\\Qor\\Tabs\\"));
   for (int row = 0; row < 3; ++row) {
-    CQvDatProjectDataRow(("Name " + std::to_string(row)).c_str(), "Value").SaveLastToReg("Software\\Qor\\Tabs\\", row);
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    const CQvDatProjectDataRow data(("Name " + std::to_string(row)).c_str(), "Value");
+    static_cast<void>(data.SaveLastToReg("Software\\Qor\\Tabs\\", row));
   }
   RegKeyHelper list("Software\\Qor\\List\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (list.Open("loadItemsEvaluateArray")) {
-    list.WriteDword("itemsEvaluateCount", 3);
-    list.WriteString("itemsEvaluate_0", "first.itab");
-    list.WriteString("itemsEvaluate_1", "missing.itab");
-    list.WriteString("itemsEvaluate_2", "first.itab");
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    static_cast<void>(list.WriteDword("itemsEvaluateCount", 3));
+    static_cast<void>(list.WriteString("itemsEvaluate_0", "first.itab"));
+    static_cast<void>(list.WriteString("itemsEvaluate_1", "missing.itab"));
+    static_cast<void>(list.WriteString("itemsEvaluate_2", "first.itab"));
     list.Close();
   }
   // The histories of the colour and project data dialogs, as their history boxes keep them.
   RegKeyHelper dialogs("Software\\Qor\\Tabs\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (dialogs.Open("COtherColorDlg")) {
-    dialogs.WriteDword("ComboIndexCount", 2);
-    dialogs.WriteString("ComboIndex0", "12");
-    dialogs.WriteString("ComboIndex1", "3");
-    dialogs.WriteString("ComboIndex_LastVal", "7");
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    static_cast<void>(dialogs.WriteDword("ComboIndexCount", 2));
+    static_cast<void>(dialogs.WriteString("ComboIndex0", "12"));
+    static_cast<void>(dialogs.WriteString("ComboIndex1", "3"));
+    static_cast<void>(dialogs.WriteString("ComboIndex_LastVal", "7"));
     dialogs.Close();
   }
   if (dialogs.Open("CCprojectDataDlg")) {
-    dialogs.WriteDword("ComboNameLeft1Count", 2);
-    dialogs.WriteString("ComboNameLeft10", "Investor");
-    dialogs.WriteString("ComboNameLeft11", "Builder");
-    dialogs.WriteDword("ComboValRight2Count", 1);
-    dialogs.WriteString("ComboValRight20", "2026");
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    static_cast<void>(dialogs.WriteDword("ComboNameLeft1Count", 2));
+    static_cast<void>(dialogs.WriteString("ComboNameLeft10", "Investor"));
+    static_cast<void>(dialogs.WriteString("ComboNameLeft11", "Builder"));
+    static_cast<void>(dialogs.WriteDword("ComboValRight2Count", 1));
+    static_cast<void>(dialogs.WriteString("ComboValRight20", "2026"));
     dialogs.Close();
   }
   const std::string user = Read(folder / "HKCU.reg");
@@ -835,21 +845,23 @@ void CutHistories(const fs::path& source) {
   fs::remove(folder / "HKCU.reg");
   RegKeyHelper keys("Software\\Norvel\\Velmor lt\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open("CQorCutDlg")) {
-    keys.WriteDword("ComboRulerCount", 2);
-    keys.WriteString("ComboRuler0", "250.500");
-    keys.WriteString("ComboRuler1", "-1.25");
-    keys.WriteDword("ComboHeight1Count", 1);
-    keys.WriteString("ComboHeight10", "1.500");
-    keys.WriteDword("AbsolutniVyskaCount", 1);
-    keys.WriteString("AbsolutniVyska0", "312.000");
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    static_cast<void>(keys.WriteDword("ComboRulerCount", 2));
+    static_cast<void>(keys.WriteString("ComboRuler0", "250.500"));
+    static_cast<void>(keys.WriteString("ComboRuler1", "-1.25"));
+    static_cast<void>(keys.WriteDword("ComboHeight1Count", 1));
+    static_cast<void>(keys.WriteString("ComboHeight10", "1.500"));
+    static_cast<void>(keys.WriteDword("AbsolutniVyskaCount", 1));
+    static_cast<void>(keys.WriteString("AbsolutniVyska0", "312.000"));
     keys.Close();
   }
   if (keys.Open("CQorSetDlg")) {
-    keys.WriteDword("P1ComboDistCount", 2);
-    keys.WriteString("P1ComboDist0", "2.5");
-    keys.WriteString("P1ComboDist1", "5");
-    keys.WriteDword("P2Combo3Count", 1);
-    keys.WriteString("P2Combo30", "12");
+    // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+    static_cast<void>(keys.WriteDword("P1ComboDistCount", 2));
+    static_cast<void>(keys.WriteString("P1ComboDist0", "2.5"));
+    static_cast<void>(keys.WriteString("P1ComboDist1", "5"));
+    static_cast<void>(keys.WriteDword("P2Combo3Count", 1));
+    static_cast<void>(keys.WriteString("P2Combo30", "12"));
     keys.Close();
   }
   Write("cut_pages_fuzz", "HKCU-histories.reg", Read(folder / "HKCU.reg"), 1);

@@ -283,7 +283,8 @@ bool comboHistory::SaveHistory(settingsStore& store, const char* name, bool save
     for (std::size_t i = 0; i < kept; ++i) texts.push_back(used[i].second);
     listWritten = store.WriteStringList(historyName, texts.data(), static_cast<int>(texts.size()));
   } else {
-    store.WriteString(historyName, "");
+    // An empty list answers false whether or not its empty value was written: nothing was kept to read back.
+    static_cast<void>(store.WriteString(historyName, ""));
   }
   bool activeWritten = true;
   if (saveActive) activeWritten = SaveActive(store, ActiveName(name));

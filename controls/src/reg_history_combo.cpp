@@ -121,13 +121,13 @@ bool RegHistoryCombo::SaveHistory(RegKeyHelper& keys, const char* prefix, int ma
   int count = GetCount();
   if (count < 0) count = 0;
   if (maxCount >= 0 && count > maxCount) count = maxCount;
-  keys.WriteDword(CountName(prefix).c_str(), static_cast<DWORD>(count));
+  bool written = keys.WriteDword(CountName(prefix).c_str(), static_cast<DWORD>(count));
   for (int i = 0; i < count; ++i) {
     CString text;
     GetLBText(i, text);
-    keys.WriteString(ValueName(prefix, i).c_str(), text);
+    written &= keys.WriteString(ValueName(prefix, i).c_str(), text);
   }
-  return true;
+  return written;
 }
 
 bool RegHistoryCombo::AddEntry(const char* text) {

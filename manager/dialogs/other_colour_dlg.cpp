@@ -97,8 +97,10 @@ void COtherColorDlg::OnOK() {
   m_history.AddEntry(m_number);
   RegKeyHelper keys(ManagerKeyPath(), HKEY_CURRENT_USER);
   if (keys.Open(kSubKey)) {
-    m_history.SaveHistory(keys, kHistoryPrefix, -1);
-    keys.WriteString(kLastValue, m_number);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(m_history.SaveHistory(keys, kHistoryPrefix, -1));
+    // The last value is a convenience, as its history is: one not kept loses no result.
+    static_cast<void>(keys.WriteString(kLastValue, m_number));
     keys.Close();
   }
   EndDialog(IDOK);

@@ -33,15 +33,16 @@ void FaceCorners<N>::Draw(unsigned int primitive, int drawMode, GLMatLib* matLib
 
 template <int N>
 bool FaceCorners<N>::Write(GLIstream& stream) const {
-  for (const Point3D& p : point) p.Write(stream);
-  for (const std::int32_t c : color) stream.WriteUInt32(static_cast<std::uint32_t>(c));
-  stream.WriteChar(perCorner_ ? 1 : 0);
+  bool written = true;
+  for (const Point3D& p : point) written = written && p.Write(stream);
+  for (const std::int32_t c : color) written = written && stream.WriteUInt32(static_cast<std::uint32_t>(c));
+  written = written && stream.WriteChar(perCorner_ ? 1 : 0);
   if (perCorner_) {
-    for (int i = 0; i < N; ++i) normals_[i].Write(stream);
+    for (int i = 0; i < N; ++i) written = written && normals_[i].Write(stream);
   } else {
-    (normals_ ? normals_[0] : Vector3D()).Write(stream);
+    written = written && (normals_ ? normals_[0] : Vector3D()).Write(stream);
   }
-  return true;
+  return written;
 }
 
 template <int N>

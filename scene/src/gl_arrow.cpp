@@ -57,12 +57,8 @@ void GLArrow::Draw(int, GLMatLib* matLib) {
 }
 
 bool GLArrow::Write(GLIstream& stream) const {
-  position_.Write(stream);
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_));
-  stream.WriteDouble(length_);
-  stream.WriteDouble(angle_);
-  stream.WriteChar(static_cast<char>(direction_));
-  return true;
+  return position_.Write(stream) && stream.WriteUInt32(static_cast<std::uint32_t>(color_)) &&
+         stream.WriteDouble(length_) && stream.WriteDouble(angle_) && stream.WriteChar(static_cast<char>(direction_));
 }
 
 bool GLArrow::Read(GLIstream& stream) {

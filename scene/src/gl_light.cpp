@@ -10,7 +10,8 @@ GLClass* GLLight::GetClass() const { return ClassRecord(); }
 GLClass* GLLight::ClassRecord() { return GLObjectInit::Record(GLClassId::kGLLight); }
 
 bool GLLight::Write(GLIstream& stream) const {
-  if (stream.WriteUInt32(static_cast<std::uint32_t>(number_))) stream.WriteChar(sceneFixed_ ? 1 : 0);
+  // A light answers false whatever was written: it is not fully serialised.
+  if (stream.WriteUInt32(static_cast<std::uint32_t>(number_))) static_cast<void>(stream.WriteChar(sceneFixed_ ? 1 : 0));
   return false;
 }
 

@@ -28,11 +28,9 @@ void GLLine::Draw(int, GLMatLib* matLib) {
 }
 
 bool GLLine::Write(GLIstream& stream) const {
-  point_[0].Write(stream);
-  point_[1].Write(stream);
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_[0]));
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_[1]));
-  return true;
+  return point_[0].Write(stream) && point_[1].Write(stream) &&
+         stream.WriteUInt32(static_cast<std::uint32_t>(color_[0])) &&
+         stream.WriteUInt32(static_cast<std::uint32_t>(color_[1]));
 }
 
 bool GLLine::Read(GLIstream& stream) {

@@ -55,15 +55,14 @@ void GLMesh::Draw(int drawMode, GLMatLib* matLib) {
 bool GLMesh::Write(GLIstream& stream) const {
   const std::uint32_t flags = (vertices_ ? kVertices : 0) | (normals_ ? kNormals : 0) |
                               (thirdPoints_ ? kThirdPoints : 0) | (indices_ ? kIndices : 0);
-  stream.WriteUInt32(flags);
-  if (vertices_) WritePointArray(*vertices_, stream);
-  if (normals_) WritePointArray(*normals_, stream);
-  if (thirdPoints_) WritePointArray(*thirdPoints_, stream);
-  if (indices_) indices_->Write(stream);
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_));
-  stream.WriteUInt32(static_cast<std::uint32_t>(stripCount_));
-  stream.WriteUInt32(static_cast<std::uint32_t>(pairsPerStrip_));
-  return true;
+  bool written = stream.WriteUInt32(flags);
+  if (vertices_) written = written && WritePointArray(*vertices_, stream);
+  if (normals_) written = written && WritePointArray(*normals_, stream);
+  if (thirdPoints_) written = written && WritePointArray(*thirdPoints_, stream);
+  if (indices_) written = written && indices_->Write(stream);
+  return written && stream.WriteUInt32(static_cast<std::uint32_t>(color_)) &&
+         stream.WriteUInt32(static_cast<std::uint32_t>(stripCount_)) &&
+         stream.WriteUInt32(static_cast<std::uint32_t>(pairsPerStrip_));
 }
 
 bool GLMesh::Read(GLIstream& stream) {

@@ -14,8 +14,7 @@ void GLName::Draw(int, GLMatLib*) {}
 void GLName::DrawForPick(int, GLMatLib*) { glLoadName(static_cast<GLuint>(name_)); }
 
 bool GLName::Write(GLIstream& stream) const {
-  stream.WriteUInt32(static_cast<std::uint32_t>(name_));
-  return true;
+  return stream.WriteUInt32(static_cast<std::uint32_t>(name_));
 }
 
 bool GLName::Read(GLIstream& stream) {

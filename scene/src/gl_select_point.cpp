@@ -81,9 +81,7 @@ void GLSelectPoint::Draw(int, GLMatLib* matLib) {
 }
 
 bool GLSelectPoint::Write(GLIstream& stream) const {
-  position_.Write(stream);
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_));
-  return true;
+  return position_.Write(stream) && stream.WriteUInt32(static_cast<std::uint32_t>(color_));
 }
 
 bool GLSelectPoint::Read(GLIstream& stream) {

@@ -84,14 +84,13 @@ void GLShell::Draw(int drawMode, GLMatLib* matLib) {
 bool GLShell::Write(GLIstream& stream) const {
   const std::uint32_t flags = (vertices_ ? kVertices : 0) | (normals_ ? kNormals : 0) |
                               (textureCoords_ ? kTextureCoords : 0) | (indices_ ? kIndices : 0);
-  stream.WriteUInt32(flags);
-  if (vertices_) WritePointArray(*vertices_, stream);
-  if (normals_) WritePointArray(*normals_, stream);
-  if (textureCoords_) WritePointArray(*textureCoords_, stream);
-  if (indices_) indices_->Write(stream);
-  stream.WriteUInt32(static_cast<std::uint32_t>(color_));
-  stream.WriteUInt32(static_cast<std::uint32_t>(indexCount_));
-  return true;
+  bool written = stream.WriteUInt32(flags);
+  if (vertices_) written = written && WritePointArray(*vertices_, stream);
+  if (normals_) written = written && WritePointArray(*normals_, stream);
+  if (textureCoords_) written = written && WritePointArray(*textureCoords_, stream);
+  if (indices_) written = written && indices_->Write(stream);
+  return written && stream.WriteUInt32(static_cast<std::uint32_t>(color_)) &&
+         stream.WriteUInt32(static_cast<std::uint32_t>(indexCount_));
 }
 
 bool GLShell::Read(GLIstream& stream) {

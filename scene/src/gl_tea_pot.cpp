@@ -81,9 +81,7 @@ void GLTeaPot::Draw(int drawMode, GLMatLib* matLib) {
 }
 
 bool GLTeaPot::Write(GLIstream& stream) const {
-  centre_.Write(stream);
-  stream.WriteDouble(size_);
-  return true;
+  return centre_.Write(stream) && stream.WriteDouble(size_);
 }
 
 bool GLTeaPot::Read(GLIstream& stream) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "scene/gl_arc.h"
 #include "scene/gl_arrow.h"
@@ -17,6 +18,7 @@
 #include "scene/gl_name.h"
 #include "scene/gl_scene.h"
 #include "scene/gl_select_point.h"
+#include "scene/gl_tea_pot.h"
 #include "sized_viewport.h"
 
 namespace {
@@ -170,6 +172,30 @@ TEST(Line, WritesAndReadsPointsAndColours) {
   EXPECT_TRUE(copy.Read(in));
   EXPECT_EQ(copy.GetPoint(1), Point3D(4, 5, 6));
   EXPECT_EQ(copy.GetColor(), 8);
+}
+
+// An entity answers whether the stream took all of it. A write must end before the block's end, so a block of
+// exactly the entity's size is one byte short and a block one byte longer takes it.
+TEST(EntityStream, WriteAnswersFalseWhenTheStreamRefusesAValue) {
+  struct Row {
+    const char* name;
+    std::unique_ptr<GLEntity> entity;
+    std::uint32_t bytes;
+  };
+  std::vector<Row> rows;
+  rows.push_back({"line: 2 x 3 doubles, 2 colours", std::make_unique<GLLine>(), 2 * 24 + 2 * 4});
+  rows.push_back({"arrow: 3 doubles, colour, 2 doubles, direction", std::make_unique<GLArrow>(), 24 + 4 + 16 + 1});
+  rows.push_back({"name: 4 bytes", std::make_unique<GLName>(7), 4});
+  rows.push_back({"tea pot: 3 doubles, size", std::make_unique<GLTeaPot>(), 24 + 8});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<unsigned char> block(row.bytes + 1);
+    GLIstream fits(block.data(), row.bytes + 1);
+    EXPECT_TRUE(row.entity->Write(fits));
+    EXPECT_EQ(fits.GetPosition(), row.bytes);
+    GLIstream oneShort(block.data(), row.bytes);
+    EXPECT_FALSE(row.entity->Write(oneShort));
+  }
 }
 
 TEST(SelectPoint, ShapesByKind) {

@@ -176,9 +176,9 @@ TEST(ShellStream, PartsColourAndIndexCountComeBack) {
 TEST(ShellStream, CountPastTheStreamIsRefused) {
   std::array<unsigned char, 64> block{};
   GLIstream out(block.data(), static_cast<std::uint32_t>(block.size()));
-  out.WriteUInt32(1);           // vertices flagged
-  out.WriteUInt32(0x10000000);  // a count far past the block
-  out.WriteUInt32(10);
+  ASSERT_TRUE(out.WriteUInt32(1));           // vertices flagged
+  ASSERT_TRUE(out.WriteUInt32(0x10000000));  // a count far past the block
+  ASSERT_TRUE(out.WriteUInt32(10));
   GLIstream in(static_cast<const void*>(block.data()), static_cast<std::uint32_t>(block.size()));
   GLShell shell;
   EXPECT_FALSE(shell.Read(in));

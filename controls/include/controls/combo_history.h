@@ -79,7 +79,7 @@ class comboHistory : public CComboBox {
   // it, so the first text comes in even when the entries listed already reach the maximum. True when the list was
   // read and, when asked, the active text too.
   bool LoadHistory(settingsStore& store, const char* name, bool loadActive);
-  bool SaveHistory(settingsStore& store, const char* name, bool saveActive);
+  [[nodiscard]] bool SaveHistory(settingsStore& store, const char* name, bool saveActive);
   // The active text alone, under the value name given (null: "#<control id>_CB_ACT"). Loading selects the entry of
   // the stored text, or shows it (a drop-down list inserts it as an entry); a missing or refused text changes
   // nothing and gives false. Saving writes the value of the edit text (with the selected entry's data word);

@@ -68,8 +68,8 @@ class RegHistoryCombo : public CComboBox {
   // loading; an entry too long for kEntrySize is skipped. Always true.
   bool LoadHistory(RegKeyHelper& keys, const char* prefix);
   // Writes the count and the first N entries, N being the list's count limited to maxCount unless that is -1.
-  // Nothing is deleted; failing writes are ignored. Always true.
-  bool SaveHistory(RegKeyHelper& keys, const char* prefix, int maxCount);
+  // Nothing is deleted. False when a write fails (the others are still made); true without a prefix.
+  [[nodiscard]] bool SaveHistory(RegKeyHelper& keys, const char* prefix, int maxCount);
   // Appends the text and selects it; false for a null or empty text, a text already listed (letter case ignored)
   // or a failed insertion.
   bool AddEntry(const char* text);

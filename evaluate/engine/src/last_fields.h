@@ -31,13 +31,15 @@ class LastFieldWriter {
   }
   template <class Record>
   void Nested(const Record& record, int = 0) {
-    record.SaveLastToFile(out_);
+    // The stream's state, looked at once the whole file is written, tells a failed write.
+    static_cast<void>(record.SaveLastToFile(out_));
   }
   // A list of records: their count, then each.
   template <class Record, std::size_t N>
   void List(const Record (&records)[N]) {
     lines_.Int(static_cast<int>(N));
-    for (const Record& record : records) record.SaveLastToFile(out_);
+    // The stream's state, looked at once the whole file is written, tells a failed write.
+    for (const Record& record : records) static_cast<void>(record.SaveLastToFile(out_));
   }
 
  private:

@@ -92,16 +92,18 @@ bool CQvDatOptionFont::SaveLastToFile(std::ostream& out) const {
 
 bool CQvDatOptionFont::LoadLastFromFile(std::istream& in) { return ReadLastRecord(in, *this, kOptionFontFields); }
 
-void CQvDatOptionFont::SaveLastToReg(const char* path) const {
+bool CQvDatOptionFont::SaveLastToReg(const char* path) const {
   RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (!key.Open("CQvDatOptionFont")) return;
+  if (!key.Open("CQvDatOptionFont")) return false;
+  bool written = true;
   for (const NamedFont& entry : kFonts) {
     const CQvDatFont& font = this->*entry.font;
-    key.WriteString(ValueName(entry.name, "m_size").c_str(), DoubleToText(font.m_size));
-    key.WriteDword(ValueName(entry.name, "m_bold").c_str(), font.m_bold ? 1 : 0);
-    key.WriteDword(ValueName(entry.name, "m_italic").c_str(), font.m_italic ? 1 : 0);
+    written &= key.WriteString(ValueName(entry.name, "m_size").c_str(), DoubleToText(font.m_size));
+    written &= key.WriteDword(ValueName(entry.name, "m_bold").c_str(), font.m_bold ? 1 : 0);
+    written &= key.WriteDword(ValueName(entry.name, "m_italic").c_str(), font.m_italic ? 1 : 0);
   }
   key.Close();
+  return written;
 }
 
 void CQvDatOptionFont::LoadLastFromReg(const char* path) {
@@ -183,12 +185,12 @@ std::string RowKeyName(int row) { return "DataRow" + std::to_string(row) + "\\";
 
 }  // namespace
 
-void CQvDatProjectDataRow::SaveLastToReg(const char* path, int row) const {
+bool CQvDatProjectDataRow::SaveLastToReg(const char* path, int row) const {
   RegKeyHelper key(path, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (!key.Open(RowKeyName(row).c_str())) return;
-  key.WriteString("Name", m_name.c_str());
-  key.WriteString("Value", m_value.c_str());
+  if (!key.Open(RowKeyName(row).c_str())) return false;
+  const bool written = key.WriteString("Name", m_name.c_str()) && key.WriteString("Value", m_value.c_str());
   key.Close();
+  return written;
 }
 
 void CQvDatProjectDataRow::LoadLastFromReg(const char* path, int row) {

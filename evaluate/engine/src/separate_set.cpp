@@ -132,7 +132,8 @@ bool CQvDatIESeparateSetArray::SaveLastToFile(std::ostream& out) const {
   LineWriter lines(out);
   lines.Int(m_settingFileVersion);
   lines.Int(static_cast<int>(sets.size()));
-  for (const CQvDatIESeparateSet* set : sets) set->SaveLastToFile(out);
+  // The stream's state, looked at once the whole file is written, tells a failed write.
+  for (const CQvDatIESeparateSet* set : sets) static_cast<void>(set->SaveLastToFile(out));
   return true;
 }
 

@@ -149,7 +149,7 @@ void CQvDatTabManager::LoadItemsEvaluate(HWND parent, std::vector<CQvDatItemsEva
   }
 }
 
-void CQvDatTabManager::saveItemsEvaluateArray(HWND) const {
+void CQvDatTabManager::saveItemsEvaluateArray(HWND parent) const {
   if (m_owner == nullptr || m_itemsEvaluates.empty()) return;
   std::vector<const CQvDatItemsEvaluate*> sorted;
   for (const auto& evaluate : m_itemsEvaluates) {
@@ -159,13 +159,16 @@ void CQvDatTabManager::saveItemsEvaluateArray(HWND) const {
   const std::string path = m_owner->m_listRegistryPath + kListKey;
   DeleteRegistryTree(HKEY_CURRENT_USER, path.c_str());
   RegKeyHelper key(m_owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (!key.Open(kListKey)) return;
-  key.WriteDword(kCountValue, static_cast<DWORD>(sorted.size()));
+  bool written = key.Open(kListKey) && key.WriteDword(kCountValue, static_cast<DWORD>(sorted.size()));
   long long i = 0;
   for (const CQvDatItemsEvaluate* evaluate : sorted) {
-    key.WriteString(FileValueName(i++).c_str(), evaluate->m_fileName.c_str());
+    written = written && key.WriteString(FileValueName(i++).c_str(), evaluate->m_fileName.c_str());
   }
   key.Close();
+  if (!written) {
+    qor::evaluate::ShowWarningBox(parent, "The list of evaluations could not be kept in the registry.",
+                                  m_owner->m_messageTitle.c_str());
+  }
 }
 
 void CQvDatTabManager::loadItemsEvaluateArray(HWND parent) {

@@ -59,7 +59,7 @@ TEST_F(RegistryTest, FontsAreStoredAsSizeTextsAndFlagWords) {
   CQvDatOptionFont fonts;
   fonts.PageHeader = CQvDatFont(12.0, true, false);
   fonts.Total = CQvDatFont(10.5, false, true);
-  fonts.SaveLastToReg("Software\\Qor\\");
+  EXPECT_TRUE(fonts.SaveLastToReg("Software\\Qor\\"));
   EXPECT_EQ(ReadText("Software\\Qor\\CQvDatOptionFont", "PageHeader.m_size"), "12");
   EXPECT_EQ(ReadText("Software\\Qor\\CQvDatOptionFont", "Total.m_size"), "10.5");
   EXPECT_EQ(ReadDword("Software\\Qor\\CQvDatOptionFont", "PageHeader.m_bold"), 1u);
@@ -86,7 +86,7 @@ TEST_F(RegistryTest, FontsFromAnEmptyKeyStayAsTheyAre) {
 
 TEST_F(RegistryTest, ProjectRowsHaveAKeyEachAndMissingValuesKeepTheText) {
   CQvDatProjectDataRow row("Client", "Nov\xE1k");
-  row.SaveLastToReg("Software\\Qor\\", 3);
+  EXPECT_TRUE(row.SaveLastToReg("Software\\Qor\\", 3));
   EXPECT_EQ(ReadText("Software\\Qor\\DataRow3\\", "Name"), "Client");
   CQvDatProjectDataRow read("old", "old value");
   read.LoadLastFromReg("Software\\Qor\\", 3);
@@ -104,11 +104,11 @@ TEST_F(RegistryTest, ProjectRowsHaveAKeyEachAndMissingValuesKeepTheText) {
 TEST_F(RegistryTest, DeleteRegistryTreeRemovesKeysValuesAndSubKeys) {
   RegKeyHelper key("Software\\Qor\\", HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("Tree\\a\\deep"));
-  key.WriteString("x", "1");
+  EXPECT_TRUE(key.WriteString("x", "1"));
   ASSERT_TRUE(key.Open("Tree\\b"));
-  key.WriteDword("y", 2);
+  EXPECT_TRUE(key.WriteDword("y", 2));
   ASSERT_TRUE(key.Open("Tree"));
-  key.WriteString("z", "3");
+  EXPECT_TRUE(key.WriteString("z", "3"));
   key.Close();
   ASSERT_TRUE(key.Open("Other"));
   key.Close();

@@ -330,7 +330,7 @@ TEST_F(Collection, RegistryListIsWrittenInSequenceOrderAndReadBack) {
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray", "stale"));
   key.Close();
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray"));
-  key.WriteString("itemsEvaluate_2", "old.itab");
+  EXPECT_TRUE(key.WriteString("itemsEvaluate_2", "old.itab"));
   key.Close();
 
   owner->m_tabManager.saveItemsEvaluateArray(nullptr);
@@ -373,7 +373,7 @@ TEST_F(Collection, RegistryListSkipsFilesThatAreGone) {
   // A count far beyond the values there reads only those there.
   RegKeyHelper key(owner->m_listRegistryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(key.Open("loadItemsEvaluateArray"));
-  key.WriteDword("itemsEvaluateCount", 0xFFFFFFFFu);
+  EXPECT_TRUE(key.WriteDword("itemsEvaluateCount", 0xFFFFFFFFu));
   key.Close();
   auto again = ServicesOwner();
   again->m_tabManager.loadItemsEvaluateArray(nullptr);

@@ -1,6 +1,7 @@
 // The library's dialogs behind the evaluation's dialog entry points (see items_evaluate.h): the main dialogs with
 // the table-style rounds, the wait window and the name and note of a saved evaluation; and their installation.
 #include <memory>
+#include <string>
 
 #include "evaluate/items_evaluate.h"
 #include "evaluate/items_evaluate_app.h"
@@ -27,7 +28,11 @@ int RunMainDialog(CQvDatItemsEvaluate& evaluate, qor::evaluate::ui::CEvaluateDlg
   }
   if (result == IDOK) {
     evaluate.SaveTemplateLast();
-    evaluate.SaveLastToFile();
+    if (!evaluate.SaveLastToFile()) {
+      const std::string text = "The settings could not be kept for the next evaluation:\n" + evaluate.m_settingsPath +
+                               evaluate.m_pathSeting + evaluate.m_fileNameSaveSeting;
+      ::MessageBoxA(nullptr, text.c_str(), evaluate.m_messageTitle.c_str(), MB_OK | MB_ICONWARNING);
+    }
   }
   CQvDatItemsEvaluate::showPreviewDialog(nullptr, false);
   return static_cast<int>(result);

@@ -334,9 +334,13 @@ void CEvaluateDlgBase::OnSaveSettings() {
     if (path.size() < ending.size() || path.compare(path.size() - ending.size(), ending.size(), ending) != 0)
       path += ending;
     m_evaluate->m_lastTemp.m_saveLast = false;
-    m_evaluate->SaveLastToFile(path.c_str());
-    m_evaluate->m_lastTemp.m_selectedPath = path;
-    SelectSettingsPath(path);
+    if (m_evaluate->SaveLastToFile(path.c_str())) {
+      m_evaluate->m_lastTemp.m_selectedPath = path;
+      SelectSettingsPath(path);
+    } else {
+      const std::string text = "The settings could not be written to\n" + path;
+      MessageBox(text.c_str(), m_evaluate->m_messageTitle.c_str(), MB_OK | MB_ICONWARNING);
+    }
   }
   UpdateData(FALSE);
 }

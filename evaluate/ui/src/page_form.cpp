@@ -154,9 +154,10 @@ void CPageForm::OnOK() {
   m_lengthBox.AddText(m_length);
   RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
-    m_headerBox.SaveHistory(keys, "ComboPageHeader", -1);
-    m_footerBox.SaveHistory(keys, "ComboPageFooter", -1);
-    m_lengthBox.SaveHistory(keys, "ComboLenAdditional", -1);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(m_headerBox.SaveHistory(keys, "ComboPageHeader", -1));
+    static_cast<void>(m_footerBox.SaveHistory(keys, "ComboPageFooter", -1));
+    static_cast<void>(m_lengthBox.SaveHistory(keys, "ComboLenAdditional", -1));
   }
   keys.Close();
   m_evaluate->m_pageHeader = m_header.GetString();

@@ -162,10 +162,11 @@ void CPageFormRoom::OnOK() {
   m_floorBox.AddText(m_floor);
   RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
-    m_headerBox.SaveHistory(keys, "ComboPageHeader", -1);
-    m_footerBox.SaveHistory(keys, "ComboPageFooter", -1);
-    m_nameBox.SaveHistory(keys, "ComboTableName", -1);
-    m_floorBox.SaveHistory(keys, "ComboFloorName", -1);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(m_headerBox.SaveHistory(keys, "ComboPageHeader", -1));
+    static_cast<void>(m_footerBox.SaveHistory(keys, "ComboPageFooter", -1));
+    static_cast<void>(m_nameBox.SaveHistory(keys, "ComboTableName", -1));
+    static_cast<void>(m_floorBox.SaveHistory(keys, "ComboFloorName", -1));
   }
   keys.Close();
   m_evaluate->m_pageHeader = m_header.GetString();

@@ -178,7 +178,8 @@ void CPageTabManagerRoom::OnOK() {
   if (m_evaluate == nullptr) return;
   m_nameBox.AddText(m_name);
   RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kSection)) m_nameBox.SaveHistory(keys, kNameHistory, -1);
+  // A history list is a convenience: one not kept loses no result.
+  if (keys.Open(kSection)) static_cast<void>(m_nameBox.SaveHistory(keys, kNameHistory, -1));
   keys.Close();
   if (ListsEveryTable(*m_evaluate)) m_evaluate->m_tabManager.m_name = m_name.GetString();
   m_evaluate->m_sortBySequence = m_sortBySequence != 0;

@@ -111,10 +111,11 @@ void CPreviewDlg::SavePlacement() const {
   GetWindowRect(&rect);
   RegKeyHelper keys(m_registryKey.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (!keys.Open("")) return;
-  keys.WriteDword("posX", static_cast<DWORD>(rect.left));
-  keys.WriteDword("posY", static_cast<DWORD>(rect.top));
-  keys.WriteDword("width", static_cast<DWORD>(rect.Width()));
-  keys.WriteDword("height", static_cast<DWORD>(rect.Height()));
+  // A window's placement is a convenience: one not kept loses no result.
+  static_cast<void>(keys.WriteDword("posX", static_cast<DWORD>(rect.left)) &&
+                    keys.WriteDword("posY", static_cast<DWORD>(rect.top)) &&
+                    keys.WriteDword("width", static_cast<DWORD>(rect.Width())) &&
+                    keys.WriteDword("height", static_cast<DWORD>(rect.Height())));
 }
 
 BOOL CPreviewDlg::PreTranslateMessage(MSG* pMsg) {

@@ -82,7 +82,10 @@ void CCprojectDataDlg::OnOK() {
   }
   RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   if (keys.Open(kSection)) {
-    for (int box = 0; box < kBoxes; ++box) m_boxes[box]->SaveHistory(keys, HistoryName(box).c_str(), -1);
+    // A history list is a convenience: one not kept loses no result.
+    for (int box = 0; box < kBoxes; ++box) {
+      static_cast<void>(m_boxes[box]->SaveHistory(keys, HistoryName(box).c_str(), -1));
+    }
   }
   keys.Close();
   EndDialog(IDOK);

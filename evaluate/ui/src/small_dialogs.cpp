@@ -117,8 +117,10 @@ void COtherColorDlg::OnOK() {
   if (evaluate_ != nullptr) {
     RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
     if (keys.Open(kColourSection)) {
-      box_.SaveHistory(keys, kColourHistory, -1);
-      keys.WriteString(kColourLastValue, m_colour);
+      // A history list is a convenience: one not kept loses no result.
+      static_cast<void>(box_.SaveHistory(keys, kColourHistory, -1));
+      // The last value is a convenience, as its history is: one not kept loses no result.
+      static_cast<void>(keys.WriteString(kColourLastValue, m_colour));
     }
     keys.Close();
   }

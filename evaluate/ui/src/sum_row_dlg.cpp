@@ -55,7 +55,8 @@ void CSumRowDlg::OnOK() {
   UpdateData(TRUE);
   m_labelBox.AddText(m_label);
   RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kSection)) m_labelBox.SaveHistory(keys, kHistory, -1);
+  // A history list is a convenience: one not kept loses no result.
+  if (keys.Open(kSection)) static_cast<void>(m_labelBox.SaveHistory(keys, kHistory, -1));
   keys.Close();
   copy_->m_sumRowLabel = m_label.GetString();
   *m_column = *copy_;

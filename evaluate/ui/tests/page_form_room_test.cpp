@@ -114,9 +114,9 @@ TEST_F(PageFormRoomTest, VaryingFloorTextsAreLeftAlone) {
 TEST_F(PageFormRoomTest, ASharedFloorIsKeptBesideLongerOrOtherCaseHistoryEntries) {
   RegKeyHelper keys(evaluate_.m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CEvaluateRoomMainDlg"));
-  keys.WriteDword("ComboFloorNameCount", 2);
-  keys.WriteString("ComboFloorName0", "1st floor");
-  keys.WriteString("ComboFloorName1", "GROUND");
+  EXPECT_TRUE(keys.WriteDword("ComboFloorNameCount", 2));
+  EXPECT_TRUE(keys.WriteString("ComboFloorName0", "1st floor"));
+  EXPECT_TRUE(keys.WriteString("ComboFloorName1", "GROUND"));
   keys.Close();
   for (const char* floor : {"1", "ground"}) {
     SCOPED_TRACE(floor);

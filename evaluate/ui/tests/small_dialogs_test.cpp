@@ -153,9 +153,9 @@ TEST_F(SmallDialogsTest, TheColourDialogOpensWithTheLastColourAsItWas) {
   auto evaluate = Evaluation();
   RegKeyHelper keys(evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("COtherColorDlg"));
-  keys.WriteDword("ComboIndexCount", 1);
-  keys.WriteString("ComboIndex0", "12");
-  keys.WriteString("ComboIndex_LastVal", "1");
+  EXPECT_TRUE(keys.WriteDword("ComboIndexCount", 1));
+  EXPECT_TRUE(keys.WriteString("ComboIndex0", "12"));
+  EXPECT_TRUE(keys.WriteString("ComboIndex_LastVal", "1"));
   keys.Close();
   int colour = -5;
   Script("dialog 2011\nclick IDOK\n");

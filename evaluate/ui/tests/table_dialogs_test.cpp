@@ -183,13 +183,13 @@ TEST_F(TableDialogsTest, StoredTextsAreShownAndKeptExactlyBesideLongerHistoryEnt
   RegKeyHelper keys(kRegistryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
   ASSERT_TRUE(keys.Open("CCprojectDataDlg"));
   for (const char* name : {"ComboNameLeft2", "ComboValLeft1"}) {
-    keys.WriteDword((std::string(name) + "Count").c_str(), 1);
-    keys.WriteString((std::string(name) + "0").c_str(), "Offices");
+    EXPECT_TRUE(keys.WriteDword((std::string(name) + "Count").c_str(), 1));
+    EXPECT_TRUE(keys.WriteString((std::string(name) + "0").c_str(), "Offices"));
   }
   keys.Close();
   ASSERT_TRUE(keys.Open("CSumRowDlg"));
-  keys.WriteDword("ComboSumRowCount", 1);
-  keys.WriteString("ComboSumRow0", "Sum of pipes");
+  EXPECT_TRUE(keys.WriteDword("ComboSumRowCount", 1));
+  EXPECT_TRUE(keys.WriteString("ComboSumRow0", "Sum of pipes"));
   keys.Close();
 
   evaluate_.m_projectDataLeft[0] = CQvDatProjectDataRow("Project", "Off");

@@ -537,8 +537,9 @@ void CQorLin2Dlg::OnDestroy() {
   }
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
   if (OpenHistoryKey(keys)) {
-    m_heightBox.SaveHistory(keys, kHeightHistory, kRegistryHistoryCount);
-    m_countBox.SaveHistory(keys, "ComboNumber", kRegistryHistoryCount);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(m_heightBox.SaveHistory(keys, kHeightHistory, kRegistryHistoryCount));
+    static_cast<void>(m_countBox.SaveHistory(keys, "ComboNumber", kRegistryHistoryCount));
     keys.Close();
   }
   m_entries.clear();

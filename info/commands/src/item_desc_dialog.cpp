@@ -133,7 +133,10 @@ void CItemDescDlg::OnOK() {
   }
   if (m_noDialog.GetCheck() == BST_CHECKED) WriteSetting("DIALOG", "0");
   settingsStoreIni store;
-  if (store.Open(theModuleContext.iniPath.c_str(), kSection)) m_layerBox.SaveHistory(store, "LAYERHISTORY", false);
+  // A history list is a convenience: one not kept loses no result.
+  if (store.Open(theModuleContext.iniPath.c_str(), kSection)) {
+    static_cast<void>(m_layerBox.SaveHistory(store, "LAYERHISTORY", false));
+  }
   if (code == comboLayerKeys::kCurrentLayerCode) layer = CurrentLayerName().c_str();
   m_layer = layer;
   WriteSetting("LAYER", m_layer);

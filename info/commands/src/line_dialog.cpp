@@ -181,7 +181,8 @@ void CQorLin1Dlg::OnOK() {
   if (!LengthForItemData(m_heightBox, m_heightAsRead, m_heightShown, m_hWnd)) return;
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
   if (OpenHistoryKey(keys)) {
-    m_heightBox.SaveHistory(keys, kHeightHistory, kHeightHistoryCount);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(m_heightBox.SaveHistory(keys, kHeightHistory, kHeightHistoryCount));
     keys.Close();
   }
   SaveUnderlineHistory();

@@ -167,9 +167,10 @@ TEST_F(LineDialogTest, TheHeightAndUnderlineHistories) {
   {
     RegKeyHelper keys(theModuleContext.registryRoot.c_str());
     ASSERT_TRUE(keys.Open("CQorLin1Dlg"));
-    keys.WriteDword("ComboHeightCount", 4);
+    EXPECT_TRUE(keys.WriteDword("ComboHeightCount", 4));
     for (int i = 0; i < 4; ++i) {
-      keys.WriteString(("ComboHeight" + std::to_string(i)).c_str(), (std::to_string(i + 1) + ".000").c_str());
+      const std::string height = std::to_string(i + 1) + ".000";
+      EXPECT_TRUE(keys.WriteString(("ComboHeight" + std::to_string(i)).c_str(), height.c_str()));
     }
   }
   CQorLin1Dlg dialog;

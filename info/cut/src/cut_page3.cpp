@@ -258,7 +258,8 @@ void CPage3::SaveTableSettings() {
   static_cast<void>(WriteKey(kCutTablePrecision, std::to_string(tablePrecision_.GetCurSel())));
   if (theModuleContext.iniPath.empty()) return;
   settingsStoreIni store;
-  if (store.Open(theModuleContext.iniPath.c_str(), "CUT")) layer_.SaveHistory(store, nullptr, true);
+  // A history list is a convenience: one not kept loses no result.
+  if (store.Open(theModuleContext.iniPath.c_str(), "CUT")) static_cast<void>(layer_.SaveHistory(store, nullptr, true));
 }
 
 void CPage3::SetStartFixed(int value) {

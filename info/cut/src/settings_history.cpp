@@ -19,6 +19,7 @@ void LoadSettingsHistories(std::initializer_list<HistoryOf> histories, const cha
 void SaveSettingsHistories(std::initializer_list<HistoryOf> histories, int maxCount, const char* key) {
   RegKeyHelper keys(theModuleContext.registryRoot.c_str());
   if (!keys.Open(key)) return;
-  for (const auto& [combo, prefix] : histories) combo->SaveHistory(keys, prefix, maxCount);
+  // A history list is a convenience: one not kept loses no result.
+  for (const auto& [combo, prefix] : histories) static_cast<void>(combo->SaveHistory(keys, prefix, maxCount));
   keys.Close();
 }

@@ -95,7 +95,8 @@ void CQorRouteV::OnOK() {
   settingsStoreIni store;
   const std::string settings = GetSettingsPath();
   if (!settings.empty() && store.Open(settings.c_str(), "ROUTEV")) {
-    LayerCombo.SaveHistory(store, KindIsV ? "LAYERV" : "LAYERT", true);
+    // A history list is a convenience: one not kept loses no result.
+    static_cast<void>(LayerCombo.SaveHistory(store, KindIsV ? "LAYERV" : "LAYERT", true));
   }
   LayerCopy = static_cast<LPCSTR>(layer);
 

@@ -160,7 +160,8 @@ bool CRouteEditDlg::ApplyEditToItem(int kind, const char* typed, RouteItem& item
     settingsStoreIni store;
     const CRouteModuleApp* app = CRouteModuleApp::Current();
     if (!settings.empty() && store.Open(settings.c_str(), kSection)) {
-      layerCombo.SaveHistory(store, app == nullptr || app->KindIsV ? "LAYERV" : "LAYERT", true);
+      // A history list is a convenience: one not kept loses no result.
+      static_cast<void>(layerCombo.SaveHistory(store, app == nullptr || app->KindIsV ? "LAYERV" : "LAYERT", true));
     }
     return false;
   }

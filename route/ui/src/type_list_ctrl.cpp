@@ -79,7 +79,11 @@ void TypeListCtrl::SaveColumnWidths() {
   const bool open = keys.Open(kRegistryName);
   for (int column = 0; column < kColumns; ++column) {
     SharedWidths()[column] = GetColumnWidth(column);
-    if (open) keys.WriteString(WidthValueName(column).c_str(), std::to_string(SharedWidths()[column]).c_str());
+    // A column's width is a convenience: one not kept loses no result.
+    if (open) {
+      const std::string width = std::to_string(SharedWidths()[column]);
+      static_cast<void>(keys.WriteString(WidthValueName(column).c_str(), width.c_str()));
+    }
   }
 }
 

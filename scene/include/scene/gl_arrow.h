@@ -20,8 +20,8 @@ class GLArrow : public GLEntity {
 
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;
-  // Position (3 doubles), colour (4 bytes), length, angle (doubles), direction (1 byte); true whatever the stream
-  // accepted.
+  // Position (3 doubles), colour (4 bytes), length, angle (doubles), direction (1 byte); false when the stream
+  // refuses a value (the rest is not written).
   bool Write(GLIstream& stream) const override;
   bool Read(GLIstream& stream) override;
   GLExtents& GetExtents(GLExtents& out) override;

@@ -35,10 +35,10 @@ class GLIstream {
   GLIstream(const GLIstream&) = delete;
   GLIstream& operator=(const GLIstream&) = delete;
 
-  bool WriteBytes(const void* source, std::uint32_t n);
-  bool WriteUInt32(std::uint32_t value);
-  bool WriteDouble(double value);  // the 8 bytes of the IEEE 754 double
-  bool WriteChar(char value);
+  [[nodiscard]] bool WriteBytes(const void* source, std::uint32_t n);
+  [[nodiscard]] bool WriteUInt32(std::uint32_t value);
+  [[nodiscard]] bool WriteDouble(double value);  // the 8 bytes of the IEEE 754 double
+  [[nodiscard]] bool WriteChar(char value);
 
   // Reads leave the target untouched when they fail.
   bool ReadBytes(void* target, std::uint32_t n);

@@ -12,7 +12,8 @@ class GLLine : public GLEntity {
 
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;
-  // Point 0, point 1 (3 doubles each), colour 0, colour 1 (4 bytes each). True whatever the stream accepted.
+  // Point 0, point 1 (3 doubles each), colour 0, colour 1 (4 bytes each). False when the stream refuses a value
+  // (the rest is not written).
   bool Write(GLIstream& stream) const override;
   bool Read(GLIstream& stream) override;
   GLExtents& GetExtents(GLExtents& out) override;

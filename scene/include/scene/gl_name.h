@@ -11,7 +11,7 @@ class GLName : public GLEntity {
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;
   void DrawForPick(int drawMode, GLMatLib* matLib) override;
-  // The name as 4 bytes; true.
+  // The name as 4 bytes; false when the stream has no room for it.
   bool Write(GLIstream& stream) const override;
   bool Read(GLIstream& stream) override;
   // The empty box.

@@ -34,7 +34,7 @@ class GLSelectPoint : public GLEntity {
 
   GLClass* GetClass() const override;
   void Draw(int drawMode, GLMatLib* matLib) override;
-  // Position (3 doubles) and colour (4 bytes); true whatever the stream accepted.
+  // Position (3 doubles) and colour (4 bytes); false when the stream refuses a value (the rest is not written).
   bool Write(GLIstream& stream) const override;
   bool Read(GLIstream& stream) override;
   GLExtents& GetExtents(GLExtents& out) override;

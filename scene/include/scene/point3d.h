@@ -40,7 +40,7 @@ class Point3D {
   Point3D& Transform(const Matrix4x4& m);
 
   // Writes x, y, z as three doubles; stops at the first write that fails. True only when all three were written.
-  bool Write(GLIstream& stream) const;
+  [[nodiscard]] bool Write(GLIstream& stream) const;
   // Reads x, y, z as three doubles. True only when all three were read; the point is unchanged otherwise.
   bool Read(GLIstream& stream);
 

@@ -55,7 +55,7 @@ class RegKeyHelper {
   HKEY Key() const { return key_; }
 
   // A REG_SZ value with its terminating NUL.
-  bool WriteString(const char* name, const char* text);
+  [[nodiscard]] bool WriteString(const char* name, const char* text);
   // A REG_SZ or REG_EXPAND_SZ value (not expanded) into the caller's buffer of `size` bytes, always terminated
   // within it. False when there is no key or name, the value is missing or of another type, or the text with its
   // NUL does not fit; the buffer then keeps its content.
@@ -68,7 +68,7 @@ class RegKeyHelper {
   // unchanged, as ReadString.
   bool ReadString(const char* name, std::string& text, DWORD maxBytes);
   // A REG_DWORD value of 4 bytes.
-  bool WriteDword(const char* name, DWORD value);
+  [[nodiscard]] bool WriteDword(const char* name, DWORD value);
   // Four bytes of the value into *value; false (and *value unchanged) without a key, name or pointer, or when the
   // value is missing or is not a value of 4 bytes.
   bool ReadDword(const char* name, DWORD* value);

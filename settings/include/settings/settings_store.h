@@ -33,26 +33,26 @@ class settingsStore {
   virtual void Close() = 0;
 
   virtual bool ReadInt(const char* name, int& value);
-  virtual bool WriteInt(const char* name, int value);
+  [[nodiscard]] virtual bool WriteInt(const char* name, int value);
   // The list read checks the binary form first (a block whose length is a multiple of 4 bytes), then the text
   // form: an empty text is an empty list; a ";" at the very end ends the list; anything else that is not a number
   // fails the whole read.
   virtual bool ReadIntList(const char* name, std::unique_ptr<int[]>& values, int& count);
   // The text form of an empty list is an empty text.
-  virtual bool WriteIntList(const char* name, const int* values, int count);
+  [[nodiscard]] virtual bool WriteIntList(const char* name, const int* values, int count);
   virtual bool ReadDouble(const char* name, double& value);
-  virtual bool WriteDouble(const char* name, double value);
+  [[nodiscard]] virtual bool WriteDouble(const char* name, double value);
   virtual bool ReadDoubleList(const char* name, std::unique_ptr<double[]>& values, int& count);
-  virtual bool WriteDoubleList(const char* name, const double* values, int count);
+  [[nodiscard]] virtual bool WriteDoubleList(const char* name, const double* values, int count);
   // A new NUL-terminated text.
   virtual bool ReadString(const char* name, std::unique_ptr<char[]>& text) = 0;
-  virtual bool WriteString(const char* name, const char* text) = 0;
+  [[nodiscard]] virtual bool WriteString(const char* name, const char* text) = 0;
   // One new block: the `count` text pointers, followed by the texts they point to. An empty block gives 0 texts;
   // bytes after the last NUL are ignored.
   virtual bool ReadStringList(const char* name, std::unique_ptr<char*[]>& texts, int& count);
-  virtual bool WriteStringList(const char* name, const char* const* texts, int count);
+  [[nodiscard]] virtual bool WriteStringList(const char* name, const char* const* texts, int count);
   virtual bool ReadBinary(const char* name, std::unique_ptr<BYTE[]>& bytes, int& size) = 0;
-  virtual bool WriteBinary(const char* name, const BYTE* bytes, int size) = 0;
+  [[nodiscard]] virtual bool WriteBinary(const char* name, const BYTE* bytes, int size) = 0;
 
  private:
   bool textMode_ = true;

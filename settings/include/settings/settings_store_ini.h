@@ -34,9 +34,9 @@ class settingsStoreIni : public settingsStore {
   bool IsOpen() const { return open_; }
 
   bool ReadString(const char* name, std::unique_ptr<char[]>& text) override;
-  bool WriteString(const char* name, const char* text) override;
+  [[nodiscard]] bool WriteString(const char* name, const char* text) override;
   bool ReadBinary(const char* name, std::unique_ptr<BYTE[]>& bytes, int& size) override;
-  bool WriteBinary(const char* name, const BYTE* bytes, int size) override;
+  [[nodiscard]] bool WriteBinary(const char* name, const BYTE* bytes, int size) override;
 
  private:
   // The value of the section's key; nullopt when it is missing.

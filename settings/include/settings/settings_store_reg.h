@@ -21,11 +21,11 @@ class settingsStoreReg : public settingsStore {
 
   // In binary mode a REG_DWORD is taken first; otherwise (and in text mode) as the shared rule.
   bool ReadInt(const char* name, int& value) override;
-  bool WriteInt(const char* name, int value) override;
+  [[nodiscard]] bool WriteInt(const char* name, int value) override;
   bool ReadString(const char* name, std::unique_ptr<char[]>& text) override;
-  bool WriteString(const char* name, const char* text) override;
+  [[nodiscard]] bool WriteString(const char* name, const char* text) override;
   bool ReadBinary(const char* name, std::unique_ptr<BYTE[]>& bytes, int& size) override;
-  bool WriteBinary(const char* name, const BYTE* bytes, int size) override;
+  [[nodiscard]] bool WriteBinary(const char* name, const BYTE* bytes, int size) override;
 
  private:
   // The value's bytes when its type is one of the two given; false otherwise.

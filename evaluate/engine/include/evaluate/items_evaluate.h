@@ -191,12 +191,12 @@ class QV_EXPORT CQvDatItemsEvaluate {
   bool LoadObj(const char* path);
 
   // The last-settings file ("stab").
-  bool SaveLastToFile(std::ostream& out);
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out);
   bool LoadLastFromFile(std::istream& in);
-  bool SaveLastToFile(const char* path);
+  [[nodiscard]] bool SaveLastToFile(const char* path);
   bool LoadLastFromFile(const char* path);
   // The automatic "LastSetting.stab" and "lastSeting.ini" in m_settingsPath + "SetingAllTabs\".
-  bool SaveLastToFile();
+  [[nodiscard]] bool SaveLastToFile();
   bool LoadLastFromFile();
   // Start-up: default sorts, initial templates, last settings, last templates, columns without template.
   bool LoadInital();

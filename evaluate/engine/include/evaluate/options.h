@@ -26,7 +26,7 @@ class QV_EXPORT CQvDatFont {
   virtual ~CQvDatFont();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
 
   double m_size = 10.0;
@@ -46,12 +46,12 @@ class QV_EXPORT CQvDatOptionFont {
   virtual ~CQvDatOptionFont();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "CQvDatOptionFont"; per font three values named after it: "PageHeader.m_size"
   // (a string, as DoubleToText writes it), "PageHeader.m_bold" and "PageHeader.m_italic" (DWORD 0 or 1). A value
-  // that is missing leaves its setting unchanged.
-  void SaveLastToReg(const char* path) const;
+  // that is missing leaves its setting unchanged. Saving answers false when the key or a value was not written.
+  [[nodiscard]] bool SaveLastToReg(const char* path) const;
   void LoadLastFromReg(const char* path);
 
   CQvDatFont PageHeader;
@@ -74,7 +74,7 @@ class QV_EXPORT CQvDatOptionEntDwg {
   virtual ~CQvDatOptionEntDwg();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
 
   double m_height = 2.5;   // text height
@@ -110,7 +110,7 @@ class QV_EXPORT CQvDatOptionTabDwg {
   virtual ~CQvDatOptionTabDwg();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // Open and close the key `path` followed by "CQvDatOptionTabDwg"; nothing is stored or read.
   void SaveLastToReg(const char* path) const;
@@ -146,11 +146,12 @@ class QV_EXPORT CQvDatProjectDataRow {
   virtual ~CQvDatProjectDataRow();
   void SetDefault();
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
   // The key is `path` followed by "DataRow<row>\"; its strings "Name" and "Value" (at most 299 bytes are read; a
-  // missing or longer value leaves the text unchanged).
-  void SaveLastToReg(const char* path, int row) const;
+  // missing or longer value leaves the text unchanged). Saving answers false when the key or a value was not
+  // written.
+  [[nodiscard]] bool SaveLastToReg(const char* path, int row) const;
   void LoadLastFromReg(const char* path, int row);
 
   std::string m_name;

@@ -30,7 +30,7 @@ class QV_EXPORT CQvDatIESeparateSet {
   // The reverse (type and profession code stay the evaluation's). Null does nothing.
   void setTo(CQvDatItemsEvaluate* evaluate) const;
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   bool LoadLastFromFile(std::istream& in);
 
   int m_type = 0;
@@ -61,7 +61,7 @@ class QV_EXPORT CQvDatIESeparateSetArray {
   void setFrom(const CQvDatItemsEvaluate* evaluate);
   void setTo(CQvDatItemsEvaluate* evaluate);
 
-  bool SaveLastToFile(std::ostream& out) const;
+  [[nodiscard]] bool SaveLastToFile(std::ostream& out) const;
   // Replaces the sets by those of the file: the count, then the sets that are there, at most that many.
   bool LoadLastFromFile(std::istream& in);
 

@@ -63,7 +63,7 @@ class QV_EXPORT CQvDatTabManager {
   void LoadItemsEvaluate(HWND parent, std::vector<CQvDatItemsEvaluate*>& loaded, bool& columnsAdded);
 
   // Writes the list of files to the registry (sorted by sequence index), after deleting the key with its content.
-  // Nothing happens without owner or with an empty list.
+  // Nothing happens without owner or with an empty list. A list that cannot be written is told in a warning box.
   void saveItemsEvaluateArray(HWND parent) const;
   // Loads the files that the registry lists and appends those accepted (a file missing, unreadable or refused is
   // skipped, with the single-file loader's message).
