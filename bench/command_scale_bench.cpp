@@ -144,6 +144,11 @@ void Measure(benchmark::State& state, const Scratch& scratch, const Run& work, c
   }
 }
 
+// Each size run once a repetition, three repetitions, each timed by the benchmark itself (the command's run).
+void OneRunARepetition(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // --- Evaluation ---
 
 // Lines with item data of two kinds: ducts (ID, type 387 and a speed) and fittings (another ID, type 12, a size
@@ -186,11 +191,7 @@ void BM_EvaluateTwoKinds(benchmark::State& state) {
 BENCHMARK(BM_EvaluateTwoKinds)
     ->Arg(10000)
     ->Arg(100000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // --- Routes ---
 
@@ -248,19 +249,11 @@ void BM_EditRouteOpen(benchmark::State& state) { RouteOpen(state, true); }
 BENCHMARK(BM_RouteOpen)
     ->Arg(1000)
     ->Arg(6000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 BENCHMARK(BM_EditRouteOpen)
     ->Arg(1000)
     ->Arg(6000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // The route picked and opened, then each branch's terminal given its own flow (the branch picked in the preview, its
 // flow kind set to an own flow, the flow typed), then OK; beside the same route only opened (the dialog cancelled).
@@ -339,11 +332,7 @@ BENCHMARK(BM_RouteFlows)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(6000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // The flows of N branches beside the flows of N / 4: the whole command each time.
 void BM_RouteFlowsBesideAQuarter(benchmark::State& state) {
@@ -361,11 +350,7 @@ void BM_RouteFlowsBesideAQuarter(benchmark::State& state) {
 BENCHMARK(BM_RouteFlowsBesideAQuarter)
     ->Arg(1600)
     ->Arg(6400)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // --- Route axes ---
 
@@ -422,27 +407,15 @@ void BM_RouteGridWithALineAcrossTheDoubles(benchmark::State& state) {
 BENCHMARK(BM_RouteGridDrawnTwice)
     ->Arg(80)
     ->Arg(160)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 BENCHMARK(BM_RouteGridWithDiagonals)
     ->Arg(80)
     ->Arg(160)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 BENCHMARK(BM_RouteGridWithALineAcrossTheDoubles)
     ->Arg(80)
     ->Arg(160)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // --- Settings ---
 
@@ -484,11 +457,7 @@ void BM_RouteWithALargeSettingsFile(benchmark::State& state) {
 BENCHMARK(BM_RouteWithALargeSettingsFile)
     ->Arg(1100000)
     ->Arg(4400000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 // --- Sewer cut ---
 
@@ -554,11 +523,7 @@ void BM_SewerCut(benchmark::State& state) {
 BENCHMARK(BM_SewerCut)
     ->Arg(1000)
     ->Arg(5000)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneRunARepetition);
 
 }  // namespace
 
