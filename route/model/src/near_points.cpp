@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contract/contract.h"
+
 namespace qor::route {
 namespace {
 
@@ -225,8 +227,8 @@ bool NearSegmentPairs::Scan(const Box& a, std::size_t first, bool everyBox, Visi
 }
 
 void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const {
+  QOR_EXPECTS(i < count_);
   js.clear();
-  if (i >= count_) return;
   if (unfiled_[i]) {
     for (std::size_t j = i + 1; j < count_; ++j) js.push_back(j);
     return;
@@ -235,7 +237,7 @@ void NearSegmentPairs::Later(std::size_t i, std::vector<std::size_t>& js) const 
 }
 
 std::size_t NearSegmentPairs::Compared(std::size_t i) const {
-  if (i >= count_) return 0;
+  QOR_EXPECTS(i < count_);
   if (unfiled_[i]) return count_ - i - 1;
   std::size_t compared = 0;
   Scan(boxes_[i], i + 1, aside_[i], [&](std::size_t) { ++compared; });

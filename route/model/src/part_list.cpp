@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contract/contract.h"
 #include "host_api/item_recordset.h"
 #include "host_api/keyed_record_file.h"
 #include "route/number_text.h"
@@ -36,12 +37,13 @@ bool Remembered(const PartItem& part) { return (part.RangeStatus & PartItem::kNo
 }  // namespace
 
 const char* PartItem::GetText(int i) const {
-  if (i < 0 || i >= kTextCount || !texts_[static_cast<std::size_t>(i)]) return nullptr;
+  QOR_EXPECTS(i >= 0 && i < kTextCount);
+  if (!texts_[static_cast<std::size_t>(i)]) return nullptr;
   return texts_[static_cast<std::size_t>(i)]->c_str();
 }
 
 bool PartItem::SetText(int i, const char* text) {
-  if (i < 0 || i >= kTextCount) return false;
+  QOR_EXPECTS(i >= 0 && i < kTextCount);
   auto& slot = texts_[static_cast<std::size_t>(i)];
   slot = text != nullptr ? std::make_unique<std::string>(text) : nullptr;
   return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "acge/linear_ent3d.h"
+#include "contract/contract.h"
 #include "acge/vector3d.h"
 #include "route/geometry_checks.h"
 #include "route/near_points.h"
@@ -233,10 +234,9 @@ int SplitAxesAtIntersections(std::vector<AcGePoint3d>& axisPoints, std::vector<A
   return result;
 }
 
-bool PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return false;
+void PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index) {
+  QOR_EXPECTS(index >= 0 && static_cast<std::size_t>(index) < points.size());
   points.erase(points.begin() + index);
-  return true;
 }
 
 bool PointArrayFind(const std::vector<AcGePoint3d>& points, const AcGePoint3d& point, std::int32_t& index,

@@ -3,11 +3,12 @@
 #include <limits>
 
 #include "acge/linear_ent3d.h"
+#include "contract/contract.h"
 #include "route/geometry_conversions.h"
 #include "route/route_item.h"
 
 void RouteItem::SetConnectorEdges(const AcGePoint3d& first, const AcGePoint3d& second, int slot) {
-  if (slot < 0 || slot >= 4 || !Connector[slot]) return;
+  QOR_EXPECTS(slot >= 0 && slot < 4 && Connector[slot]);
   RouteConnector& connector = *Connector[slot];
   connector.SetAxisPoint(first + (second - first) * 0.5);
   connector.SetFirstEdgePoint(first);

@@ -653,7 +653,7 @@ TEST(NearPairs, TheGridGivesThePairsOfTheWalkOverEveryPair) {
       const NearSegmentPairs near(points, plan.tolerance);
       const ReferenceNearSegmentPairs reference(points, plan.tolerance);
       std::vector<std::size_t> later;
-      for (std::size_t i = 0; i <= points.size() / 2; ++i) {
+      for (std::size_t i = 0; i < near.count(); ++i) {
         near.Later(i, later);
         ASSERT_EQ(later, reference.Later(i)) << plan.name << " seed " << seed << ", segment " << i;
       }
@@ -673,9 +673,7 @@ TEST(NearPairs, TheGridGivesThePairsOfTheWalkOverEveryPair) {
     }
   }
   const NearSegmentPairs none({}, 0.01);
-  std::vector<std::size_t> later{7};
-  none.Later(0, later);
-  EXPECT_TRUE(later.empty());
+  EXPECT_EQ(none.count(), 0u);
 }
 
 // A plan of 40 x 40 squares 100 wide, as pieces: 41 rows of 40 along x, then 41 columns of 40 along y.

@@ -369,11 +369,12 @@ TEST(PointArrays, RemoveAndFind) {
   index = -1;
   EXPECT_FALSE(PointArrayFind(points, {1.001, 0, 0}, index));
   EXPECT_EQ(index, -1);
-  EXPECT_TRUE(PointArrayRemoveAt(points, 1));
+  PointArrayRemoveAt(points, 1);
   EXPECT_EQ(points.size(), 3u);
   EXPECT_TRUE(Near(points[1], {2, 0, 0}));
-  EXPECT_FALSE(PointArrayRemoveAt(points, 3));
-  EXPECT_FALSE(PointArrayRemoveAt(points, -1));
+  PointArrayRemoveAt(points, 2);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_TRUE(Near(points[1], {2, 0, 0}));
 }
 
 }  // namespace

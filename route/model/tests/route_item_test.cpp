@@ -105,10 +105,6 @@ TEST(RouteItem, ConnectorEdgesAndTheirMarkers) {
   EXPECT_TRUE(Near(axis->start, {0, 100, 0}));
   EXPECT_TRUE(Near(first->start, {0, 0, 0}));
 
-  duct->SetConnectorEdges(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0), 4);
-  duct->SetConnectorEdges(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 6, 0), RouteItem::kBranch);  // no connector c
-  EXPECT_TRUE(Near(b.AxisPoint, {0, 100, 0}));
-
   b.MoveFirstEdge(AcGeVector3d(0, -10, 0));
   EXPECT_TRUE(Near(first->start, {0, -10, 0}));
 }

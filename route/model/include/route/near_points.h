@@ -120,7 +120,7 @@ class NearSegmentPairs {
   NearSegmentPairs& operator=(const NearSegmentPairs&) = delete;
 
   std::size_t count() const { return count_; }
-  // The j > i near segment i, ascending.
+  // The j > i near segment i (i below count()), ascending.
   void Later(std::size_t i, std::vector<std::size_t>& js) const;
   // How many boxes Later(i) compares with segment i's: the work of the search for it.
   std::size_t Compared(std::size_t i) const;

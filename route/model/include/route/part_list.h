@@ -34,9 +34,9 @@ class PartItem : public NodeList {
   static constexpr std::int32_t kNotRemembered = 3;
   static constexpr std::int32_t kNotChecked = 12;
 
-  // Text i (0 to 5), null when unset or i is out of range.
+  // Text i (0 to 5: one of the text numbers above, never another), null when unset.
   const char* GetText(int i) const;
-  // A copy of the text (null leaves the slot empty); false for i out of range.
+  // A copy of the text (null leaves the slot empty) into slot i (0 to 5); true.
   bool SetText(int i, const char* text);
   // With a list of numbers separated by "|", its smallest and largest; without one, RangeLow and RangeHigh.
   bool GetRange(const char* list, double& minimum, double& maximum) const;

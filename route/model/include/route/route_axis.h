@@ -84,8 +84,8 @@ std::vector<std::int32_t> SectionAxesByPlace(const std::vector<AcGePoint3d>& poi
                                              const std::vector<std::vector<AcGePoint3d>>& axisSegments,
                                              double tolerance);
 
-// Removes the element at the index, moving the following ones down; false for an index outside the array.
-bool PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index);
+// Removes the element at the index (one inside the array), moving the following ones down.
+void PointArrayRemoveAt(std::vector<AcGePoint3d>& points, std::int32_t index);
 // Index of the first element from start on that equals the point (global tolerance); false, with index untouched,
 // when there is none.
 bool PointArrayFind(const std::vector<AcGePoint3d>& points, const AcGePoint3d& point, std::int32_t& index,

@@ -94,7 +94,7 @@ class RouteItem : public RoutePart {
 
   // --- Connector geometry ------------------------------------------------------------------------------------
 
-  // The connector in the slot (another slot does nothing) gets the midpoint of the points as its axis point, then
+  // The connector in the slot (0 to 3, one the item has) gets the midpoint of the points as its axis point, then
   // the first and second edge point, each with its marker.
   void SetConnectorEdges(const AcGePoint3d& first, const AcGePoint3d& second, int slot);
   // The unit vector along which the connector's free edge moves when its size grows, with the reference point
