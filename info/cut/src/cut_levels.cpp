@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "contract/contract.h"
 #include "cut/cut_item_array.h"
 
 namespace {
@@ -171,7 +172,8 @@ bool CutItemArray::FitToFixedLevels() {
 
 int CutItemArray::ComputeOne(int a, LevelEdit edit) {
   const int last = Count() - 1;
-  if (Count() < 2 || a < 0 || a > last) return 0;
+  if (Count() < 2) return 0;
+  QOR_EXPECTS(a >= 0 && a <= last);
   auto lowOf = [&](int n) {
     for (int i = std::min(n, last); i >= 0; --i) {
       if (At(i)->fixedLow) return Anchor{i, true};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "contract/contract.h"
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
 #include "cut/qor_ini_keys.h"
@@ -46,7 +47,8 @@ ProfileTexts ProfileTexts::Read(const std::string& layerA, const std::string& la
 }
 
 void ProfileLegend::Set(int row, double y) {
-  if (row < 0 || row >= kRows || shown[row]) return;
+  QOR_EXPECTS(row >= 0 && row < kRows);
+  if (shown[row]) return;
   shown[row] = true;
   this->y[row] = y;
 }

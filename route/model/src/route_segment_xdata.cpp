@@ -210,23 +210,35 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     Dimensions->SetRoughness(roughness.c_str());
   }
   if (auto text = value("_TYPEPIPE")) Dimensions->PipeType = TextToInt(*text);
+  // A size that is no number, or one below 0, is told and not taken: the section is left without that size. An
+  // empty size and one of 0 are a section not sized yet.
+  const auto sizeValue = [&](const char* key) -> std::optional<std::string> {
+    std::optional<std::string> text = value(key);
+    if (!text || text->empty()) return text;
+    const std::optional<double> size = ReadTypedNumber(*text);
+    if (size && *size >= 0.0) return text;
+    if (Owner != nullptr) {
+      Owner->UnusableValues.push_back(where(key) + "=" + *text + " is not a size above 0: the section has none");
+    }
+    return std::nullopt;
+  };
   const std::string velocity = Owner != nullptr ? Owner->LastW : std::string();
   if (Dimensions->PipeType == RouteDimensions::kRectangular) {
     if (auto text = value("_AORB")) Dimensions->FixedSide = TextToInt(*text);
     if (Dimensions->FixedSide == RouteDimensions::kHeightGiven) {
       if (auto text = value("_SET_VWIDTH")) WidthByUser = *text == "1";
-      if (auto text = value("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, RouteDimensions::kComputed);
-      if (auto text = value("_WIDTH")) Dimensions->SetWidth(*text, RouteDimensions::kChosen);
+      if (auto text = sizeValue("_HEIGHT")) SizeFromHeight(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = sizeValue("_WIDTH")) Dimensions->SetWidth(*text, RouteDimensions::kChosen);
     } else {
       if (auto text = value("_SET_VHEIGHT")) HeightByUser = *text == "1";
-      if (auto text = value("_WIDTH")) SizeFromWidth(text->c_str(), velocity, RouteDimensions::kComputed);
-      if (auto text = value("_HEIGHT")) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
+      if (auto text = sizeValue("_WIDTH")) SizeFromWidth(text->c_str(), velocity, RouteDimensions::kComputed);
+      if (auto text = sizeValue("_HEIGHT")) Dimensions->SetHeight(*text, RouteDimensions::kChosen);
     }
   } else {
     // A diameter the user typed is kept as typed, as a typed side of a rectangular section is: the dialog's sizing
     // leaves a section with DiameterByUser as it is.
     if (auto text = value("_SET_VDIAM")) DiameterByUser = *text == "1";
-    if (auto text = value("_DIAM")) {
+    if (auto text = sizeValue("_DIAM")) {
       Dimensions->SetDiameter(*text, RouteDimensions::kComputed);
       if (DiameterByUser) Dimensions->SetDiameter(*text, RouteDimensions::kChosen);
     }

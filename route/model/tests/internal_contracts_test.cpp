@@ -24,8 +24,10 @@ struct BrokenContract {
 TEST(RouteModelContracts, AnIndexOutsideItsListStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const BrokenContract cases[] = {
-      {"a part's text number 6", [] { PartItem().GetText(PartItem::kTextCount); }, "i < kTextCount"},
-      {"a part's text number -1", [] { PartItem().SetText(-1, "x"); }, "i >= 0"},
+      {"reading a part's text number 6", [] { PartItem().GetText(PartItem::kTextCount); }, "i < kTextCount"},
+      {"reading a part's text number -1", [] { PartItem().GetText(-1); }, "i >= 0"},
+      {"setting a part's text number 6", [] { PartItem().SetText(PartItem::kTextCount, "x"); }, "i < kTextCount"},
+      {"setting a part's text number -1", [] { PartItem().SetText(-1, "x"); }, "i >= 0"},
       {"a point past the array",
        [] {
          std::vector<AcGePoint3d> points = {{0, 0, 0}, {1, 0, 0}};

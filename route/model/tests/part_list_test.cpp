@@ -180,8 +180,6 @@ TEST(PartItem, TheRangeComesFromAListOrTheRecord) {
   EXPECT_TRUE(part.GetRange(nullptr, low, high));
   EXPECT_EQ(low, 10);
   EXPECT_EQ(high, 20);
-  EXPECT_FALSE(part.SetText(6, "x"));
-  EXPECT_EQ(part.GetText(-1), nullptr);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // sense, the label settings and the room pick.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <strings.h>
 
 #include "controls/combo_list.h"
+#include "host_api/decimal_text.h"
 #include "page_controls.h"
+#include "route/air_value_domain.h"
 #include "route/desc_dialog.h"
 #include "route/qor_route_v.h"
 #include "route/route_messages.h"
@@ -516,6 +519,32 @@ struct Rejection {
   UINT message;
 };
 
+// What a number of the key must be when the number lies outside it; null inside it and for a key that measures
+// nothing.
+const char* MissedDomain(const char* key, const std::string& text, double number) {
+  static constexpr struct {
+    const char* key;
+    AirValue value;
+  } kAirValues[] = {{"LAST_W", AirValue::kVelocity},
+                    {"LAST_T", AirValue::kTemperature},
+                    {"LAST_RO", AirValue::kDensity},
+                    {"LAST_ROUGH", AirValue::kRoughness}};
+  for (const auto& air : kAirValues) {
+    if (SameKey(key, air.key)) return AirValueInDomain(air.value, text) ? nullptr : AirValueDomainText(air.value);
+  }
+  static constexpr struct {
+    const char* key;
+    const char* domain;
+  } kAboveZero[] = {{"LAST_WIDTH", "a size above 0"},    {"LAST_HEIGHT", "a size above 0"},
+                    {"LAST_DIAM", "a size above 0"},     {"LAST_ROOMA", "a number above 0"},
+                    {"LAST_ROOMH", "a number above 0"},  {"LAST_NEXCH", "a number above 0"},
+                    {"LAST_NPERSON", "a number above 0"}, {"LAST_QPERSON", "a number above 0"}};
+  for (const auto& positive : kAboveZero) {
+    if (SameKey(key, positive.key)) return number > 0.0 ? nullptr : positive.domain;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool CQorRouteV::RejectLastValue(CWnd& control, const char* key) {
@@ -560,6 +589,17 @@ bool CQorRouteV::RejectLastSize(CWnd& control, const char* key) {
 bool CQorRouteV::RejectTypedText(CWnd& control, const CString& previous, const std::string& text) {
   PutBack(control, previous);
   ShowResMessage(m_hWnd, kNotANumber, MB_ICONWARNING, ("\"" + text + "\"").c_str());
+  return false;
+}
+
+bool CQorRouteV::RejectOutsideDomain(CWnd& control, const CString& previous, const char* key,
+                                     const std::string& text) {
+  const std::optional<double> number = ReadTypedNumber(text);
+  if (!number) return true;
+  const char* domain = MissedDomain(key, text, *number);
+  if (domain == nullptr) return true;
+  PutBack(control, previous);
+  ShowResMessage(m_hWnd, kOutsideWhatItMeasures, MB_ICONWARNING, ("\"" + text + "\" is not " + domain).c_str());
   return false;
 }
 

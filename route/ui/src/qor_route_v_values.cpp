@@ -117,6 +117,7 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (text != nullptr) {
     if (IsFocusText(combo, value)) return false;
     if (IsZero(value) && !RejectLastValue(combo, key)) return false;
+    if (!RejectOutsideDomain(combo, PageValue(key), key, value)) return false;
   }
   const int sizeVariant = DimensionsOnly ? 1 : 0;
   const bool bulk = PageDim && PageDim->ApplyingDefaults;
@@ -214,6 +215,7 @@ bool CQorRouteV::ApplyEditValue(CWnd& edit, RouteSegment& section, const char* k
   if (std::fabs(*number) < kZero && (size || ownFlow)) return RejectLastSize(edit, key);
   // A flow runs one way: an own flow below zero is refused as one of zero is.
   if (ownFlow && *number < 0.0) return RejectLastSize(edit, key);
+  if (size && !RejectOutsideDomain(edit, EditValue(key), key, text)) return false;
   if (size) {
     CString* pageText = nullptr;
     if (PageDim) {

@@ -333,6 +333,48 @@ TEST(CadHostRouteTypedNumbers, LossesSizesAndTheVelocityAreTakenWholeOrRefused) 
   }
 }
 
+// A number typed (pasted) into the route dialog that lies outside what it measures is refused with a message that
+// names it and what it must be; the value stays as it was: the roughness box (1143, losses page) and the standard
+// diameter edit (1126, dimensions page). Before, a roughness of -5 was taken and written while the
+// friction kept its old figures: ln(5.74 / Re^0.9 + k / (3.7 dh)) of a sum below 0 is no number. Each row is
+// written as the sample's defaults are: 500 m3/h at 5 m/s, d 188.1 mm -> 200, v = 0.13889 / (pi/4 x 0.2^2) =
+// 4.4210 m/s, nu = (17.2 + 0.047 x 20) x 1e-6 / 1.2 = 1.5117e-5 m2/s, Re = 0.2 x 4.4210 / 1.5117e-5 = 58,491,
+// lambda = 1.318 / ln(5.74 / 58,491^0.9 + 0.15 / 740)^2 = 1.318 / ln(2.9388e-4 + 2.0270e-4)^2 = 0.022773,
+// R = 0.022773 / 0.2 x 1.2 x 4.4210^2 / 2 = 1.34 Pa/m.
+TEST(CadHostRouteTypedNumbers, ANumberOutsideWhatItMeasuresIsRefused) {
+  TempDir temp;
+  const std::vector<std::string> defaults = {"_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 "
+                                             "_TYPEMATCH VPS* _ROUGHNESS 0.15 _TYPEPIPE 38 _SET_VDIAM 0 _DIAM 200 ",
+                                             "COLUMN_R=1.34;"};
+  const qor::test::ProgramRun sound = RunRouteV(temp, "sound", LScript("#1", "500"));
+  ASSERT_EQ(sound.exitCode, 0) << sound.out;
+  ExpectHas(sound, defaults);
+  const struct {
+    const char* name;
+    const char* page;
+    int control;
+    const char* typed;
+    const char* told;  // what the number must be
+  } cases[] = {
+      {"roughness", "#2", 1143, "-5", "a roughness of at least 0"},
+      {"standard diameter", "#1", 1126, "-500", "a size above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string control = std::to_string(c.control);
+    const std::string more = std::string("select 1131 ") + c.page + "\nfocus " + control + "\nset " + control + " " +
+                             c.typed + "\nfocus 1131\nmessagebox OK\n";
+    const qor::test::ProgramRun run = RunRouteV(temp, std::string("outside-") + c.name, LScript("#1", "500", more));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::size_t told = run.out.find(std::string("messagebox Route \"The text \\\"") + c.typed);
+    ASSERT_NE(told, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("\\\" is not ") + c.told + ": the value stays as it was.\"", told),
+              std::string::npos)
+        << run.out;
+    ExpectHas(run, defaults);
+  }
+}
+
 // ---- values read back by EditRouteV ---------------------------------------------------------------------------
 
 // The sample route read back with an own flow that is no number ("1 500") and a density of 0 in its item data: both
@@ -364,6 +406,30 @@ TEST(CadHostRouteReadBack, StoredValuesThatCannotBeUsedAreTold) {
   ExpectHas(run, {"messagebox Route \"Stored values cannot be used as they stand:\\n",
                   "section 1 _DENSITY=0 is not a density above 0: 1.2 is used",
                   "section 1 _OWNQ=1 500 is not an air flow above 0: the section has no own flow"});
+}
+
+// A size read back that is no number or lies below 0 is told as the dialog opens, and the section has none: OK
+// then names it among the sections without a size, as a route drawn anew would. Before, a diameter of -200 was
+// taken, and with it a Reynolds number below 0 whose power 0.9 is no number: the section kept its old friction.
+TEST(CadHostRouteReadBack, ASizeBelowZeroOrNoNumberIsToldAndNotTaken) {
+  TempDir temp;
+  const std::string drawing = ReadFile(Samples() + "drawings/route-edit.dxf");
+  for (const char* size : {"-200", "2OO"}) {
+    SCOPED_TRACE(size);
+    std::string changed = drawing;
+    const std::string sample = "_DIAM\n1000\n200\n";
+    const std::size_t at = changed.find(sample);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, sample.size(), std::string("_DIAM\n1000\n") + size + "\n");
+    const std::string name = std::string("size") + (size[0] == '-' ? "-below" : "-letters");
+    const std::string path = temp.Write(name + "-route.dxf", changed);
+    const qor::test::ProgramRun run =
+        RunRoute(temp, name, path, "EditRouteV",
+                 "pick handles 34 35 36 37 38 39 3A\npick none\nmessagebox OK\ndialog 1050\nclick IDCANCEL\n", {});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ExpectHas(run, {"messagebox Route \"Stored values cannot be used as they stand:\\n",
+                    std::string("section 1 _DIAM=") + size + " is not a size above 0: the section has none"});
+  }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct ProfileLegend {
   static constexpr int kRows = 10;
   bool shown[kRows] = {};
   double y[kRows] = {};
+  // The first y given for a row (0 to kRows - 1) is kept.
   void Set(int row, double y);
 };
 

@@ -425,6 +425,12 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // kNotANumber names the text; false.
   bool RejectTypedText(CWnd& control, const CString& previous, const std::string& text);
   static constexpr UINT kNotANumber = 146;
+  // A typed number outside what the key's value measures (a size, a velocity, a density or a room or person value
+  // below 0, a temperature at or below absolute zero, a roughness below 0): `previous` goes back into the control
+  // and kOutsideWhatItMeasures names the text and what it must be; false. True for a number inside it, for a text
+  // that is no number and for a key that measures nothing.
+  bool RejectOutsideDomain(CWnd& control, const CString& previous, const char* key, const std::string& text);
+  static constexpr UINT kOutsideWhatItMeasures = 160;
   // The value an edit of the key (a size, an extra loss, the own flow) shows as the dialog holds it.
   CString EditValue(const char* key) const;
 
