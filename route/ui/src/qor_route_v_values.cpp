@@ -117,8 +117,9 @@ bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const 
   if (text != nullptr) {
     if (IsFocusText(combo, value)) return false;
     if (IsZero(value) && !RejectLastValue(combo, key)) return false;
-    if (!RejectOutsideDomain(combo, PageValue(key), key, value)) return false;
   }
+  // Typed, or chosen from a list that a settings file filled.
+  if (!RejectOutsideDomain(combo, PageValue(key), key, value)) return false;
   const int sizeVariant = DimensionsOnly ? 1 : 0;
   const bool bulk = PageDim && PageDim->ApplyingDefaults;
   if (SameKey(key, "LAST_WIDTH") || SameKey(key, "LAST_HEIGHT")) {

@@ -333,9 +333,9 @@ TEST(CadHostRouteTypedNumbers, LossesSizesAndTheVelocityAreTakenWholeOrRefused) 
   }
 }
 
-// A number typed (pasted) into the route dialog that lies outside what it measures is refused with a message that
-// names it and what it must be; the value stays as it was: the roughness box (1143, losses page) and the standard
-// diameter edit (1126, dimensions page). Before, a roughness of -5 was taken and written while the
+// A number typed (pasted) into the route dialog, or chosen from a list that the settings file filled, that lies
+// outside what it measures is refused with a message that names it and what it must be; the value stays as it was:
+// the roughness box (1143, losses page) typed and chosen, and the standard diameter edit (1126, dimensions page). Before, a roughness of -5 was taken and written while the
 // friction kept its old figures: ln(5.74 / Re^0.9 + k / (3.7 dh)) of a sum below 0 is no number. Each row is
 // written as the sample's defaults are: 500 m3/h at 5 m/s, d 188.1 mm -> 200, v = 0.13889 / (pi/4 x 0.2^2) =
 // 4.4210 m/s, nu = (17.2 + 0.047 x 20) x 1e-6 / 1.2 = 1.5117e-5 m2/s, Re = 0.2 x 4.4210 / 1.5117e-5 = 58,491,
@@ -351,22 +351,30 @@ TEST(CadHostRouteTypedNumbers, ANumberOutsideWhatItMeasuresIsRefused) {
   ExpectHas(sound, defaults);
   const struct {
     const char* name;
-    const char* page;
-    int control;
-    const char* typed;
-    const char* told;  // what the number must be
+    const char* remembered;  // a line added to QOR.INI, or none
+    std::string steps;
+    const char* shown;  // the text as the box holds it
+    const char* told;   // what the number must be
   } cases[] = {
-      {"roughness", "#2", 1143, "-5", "a roughness of at least 0"},
-      {"standard diameter", "#1", 1126, "-500", "a size above 0"},
+      {"roughness typed", nullptr, "select 1131 #2\nfocus 1143\nset 1143 -5\nfocus 1131\n", "-5",
+       "a roughness of at least 0"},
+      {"roughness chosen", "HIST_ROUGH3=-0.5", "select 1131 #2\nselect 1143 -0.50\n", "-0.50",
+       "a roughness of at least 0"},
+      {"standard diameter typed", nullptr, "select 1131 #1\nfocus 1126\nset 1126 -500\nfocus 1131\n", "-500",
+       "a size above 0"},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string control = std::to_string(c.control);
-    const std::string more = std::string("select 1131 ") + c.page + "\nfocus " + control + "\nset " + control + " " +
-                             c.typed + "\nfocus 1131\nmessagebox OK\n";
-    const qor::test::ProgramRun run = RunRouteV(temp, std::string("outside-") + c.name, LScript("#1", "500", more));
+    const qor::test::ProgramRun run = RunRouteV(
+        temp, "outside" + std::to_string(n++), LScript("#1", "500", c.steps + "messagebox OK\n"),
+        [&c](const std::string& dat) {
+          if (c.remembered != nullptr) {
+            WriteFile(dat + "/QOR.INI", ReadFile(dat + "/QOR.INI") + c.remembered + "\r\n");
+          }
+        });
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    const std::size_t told = run.out.find(std::string("messagebox Route \"The text \\\"") + c.typed);
+    const std::size_t told = run.out.find(std::string("messagebox Route \"The text \\\"") + c.shown);
     ASSERT_NE(told, std::string::npos) << run.out;
     EXPECT_NE(run.out.find(std::string("\\\" is not ") + c.told + ": the value stays as it was.\"", told),
               std::string::npos)

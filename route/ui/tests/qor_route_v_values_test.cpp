@@ -92,6 +92,52 @@ TEST_F(RouteValuesTest, AZeroDiameterIsRefusedAndAZeroExtraLossIsTaken) {
   EXPECT_EQ(losses.LastLoss1, "0.00") << "shown again with the totals";
 }
 
+// A number handed on by a box of the pages that lies outside what it measures is refused with a message that names it
+// and what it must be: nothing is applied or remembered (the twin inside, taken first, stays).
+TEST_F(RouteValuesTest, ANumberOutsideWhatItMeasuresIsRefusedAndWritesNothing) {
+  const struct {
+    const char* name;
+    int code;
+    const char* key;
+    const char* outside;
+    const char* inside;
+    const char* domain;
+  } cases[] = {
+      {"width", 1, "LAST_WIDTH", "-500", "500", "a size above 0"},
+      {"velocity", 14, "LAST_W", "-5", "4", "a velocity above 0"},
+      {"temperature", 15, "LAST_T", "-300", "-10", "a temperature above -273.15"},
+      {"density", 16, "LAST_RO", "-1.2", "1.1", "a density above 0"},
+      {"roughness", 17, "LAST_ROUGH", "-0.5", "0.5", "a roughness of at least 0"},
+      {"room area", 8, "LAST_ROOMA", "-20", "20", "a number above 0"},
+  };
+  for (const auto& c : cases) {
+    for (const char* typed : {c.inside, c.outside}) {
+      SCOPED_TRACE(std::string(c.name) + " " + typed);
+      const std::size_t shownBefore = Messages().size();
+      PagesDialog dialog;
+      AddSection(dialog);
+      OpenSizing(dialog, {0});
+      dialog.whileOpen = [&](PagesDialog& d) {
+        d.ShowPage(c.code == 15 || c.code == 16 || c.code == 17 ? CQorRouteV::kPageLoss : CQorRouteV::kPageDim);
+        CComboBox* boxes[] = {&d.PageDim->WidthCombo,       &d.PageDim->VelocityCombo, &d.PageLoss->TemperatureCombo,
+                              &d.PageLoss->DensityCombo,    &d.PageLoss->RoughnessCombo, &d.PageQ->RoomAreaCombo};
+        const int box = c.code == 1 ? 0 : c.code == 8 ? 5 : c.code - 13;
+        boxes[box]->SetCurSel(-1);
+        boxes[box]->AddString(typed);
+        d.OnValueChanged(c.code, typed);
+      };
+      EXPECT_EQ(Run(dialog), 2) << driver_.TranscriptText();
+      const bool refused = typed == c.outside;
+      const std::vector<std::string> told = {std::string("The text \"") + typed + "\" is not " + c.domain +
+                                             ": the value stays as it was."};
+      const std::vector<std::string> shown = Messages();
+      EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(shownBefore), shown.end()),
+                refused ? told : std::vector<std::string>{});
+      EXPECT_EQ(Stored(c.key), c.inside);
+    }
+  }
+}
+
 TEST_F(RouteValuesTest, AnExtraLossTypedWithNothingSelectedIsNeitherAppliedNorStored) {
   PagesDialog dialog;
   AddSection(dialog);
