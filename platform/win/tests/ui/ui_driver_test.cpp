@@ -389,6 +389,94 @@ TEST_F(DriverTest, StepsThatCannotBeDoneAreReportedAndTheRestGoesOn) {
   EXPECT_EQ(driver.Errors()[1], "line 2: select 1001 #2: no way to select in a EDIT");
 }
 
+// A person cannot use a control that is disabled or hidden, or one inside a disabled window: each input step on
+// such a control fails with the reason and leaves it as it was; the dialog, with no step left, is cancelled.
+struct UnusableRow {
+  const char* name;
+  const char* step;
+  int control;  // the control made unusable (its window, for a control inside it)
+  enum State { kDisabled, kHidden, kParentDisabled } state;
+  const char* error;
+};
+
+class UnusableControls : public UiTest, public ::testing::WithParamInterface<UnusableRow> {};
+
+TEST_P(UnusableControls, AnInputStepOnItFailsAndChangesNothing) {
+  constexpr int kList = 1004;
+  constexpr int kFrame = 1005;
+  constexpr int kInner = 1006;
+  const UnusableRow& row = GetParam();
+  struct Seen {
+    std::string text, inner;
+    UINT checked = 99;
+    LRESULT selected = 99;
+  } seen;
+  SetDialogHandler([&row, &seen](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message == WM_INITDIALOG) {
+      SendDlgItemMessageA(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
+      HWND frame = GetDlgItem(dialog, kFrame);
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 2, 2, 40, 12, frame,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInner)), nullptr, nullptr);
+      HWND control = GetDlgItem(dialog, row.control);
+      if (row.state == UnusableRow::kDisabled) EnableWindow(control, FALSE);
+      if (row.state == UnusableRow::kHidden) ShowWindow(control, SW_HIDE);
+      if (row.state == UnusableRow::kParentDisabled) EnableWindow(frame, FALSE);
+      return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+      char text[64] = {};
+      GetDlgItemTextA(dialog, kName, text, sizeof text);
+      char inner[64] = {};
+      GetWindowTextA(GetDlgItem(GetDlgItem(dialog, kFrame), kInner), inner, sizeof inner);
+      seen = {text, inner, IsDlgButtonChecked(dialog, kRemember),
+              SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0)};
+      EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+    }
+    return std::nullopt;
+  });
+  res::DialogTemplate t = TemplateBuilder("Unusable", 200, 120)
+                              .Edit(kName, {5, 5, 100, 12})
+                              .CheckBox(kRemember, "Remember", {5, 22, 80, 10})
+                              .Control("LISTBOX", "", kList, {5, 35, 80, 30}, WS_VISIBLE | WS_BORDER)
+                              .Control("STATIC", "", kFrame, {100, 35, 60, 30}, WS_VISIBLE)
+                              .PushButton(IDOK, "OK", {60, 90, 40, 14}, true)
+                              .PushButton(IDCANCEL, "Cancel", {110, 90, 40, 14});
+  win::ScriptedDriver driver;
+  ASSERT_TRUE(driver.AppendScript(std::string(row.step) + "\n"));
+  win::ScopedUiDriver scoped(driver);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL) << "nothing was pressed";
+  ASSERT_EQ(driver.Errors().size(), 1u) << driver.TranscriptText();
+  EXPECT_EQ(driver.Errors()[0], std::string("line 1: ") + row.step + ": " + row.error);
+  EXPECT_EQ(seen.text, "");
+  EXPECT_EQ(seen.inner, "");
+  EXPECT_EQ(seen.checked, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(seen.selected, LB_ERR);
+}
+
+const UnusableRow kUnusable[] = {
+    {"ClickOnADisabledButton", "click IDOK", IDOK, UnusableRow::kDisabled, "the control is disabled"},
+    {"ClickOnAHiddenButton", "click IDOK", IDOK, UnusableRow::kHidden, "the control is hidden"},
+    {"DoubleClickOnADisabledCheckBox", "dblclick 1002", kRemember, UnusableRow::kDisabled, "the control is disabled"},
+    {"DoubleClickOnAHiddenCheckBox", "dblclick 1002", kRemember, UnusableRow::kHidden, "the control is hidden"},
+    {"CheckADisabledCheckBox", "check 1002", kRemember, UnusableRow::kDisabled, "the control is disabled"},
+    {"CheckAHiddenCheckBox", "check 1002", kRemember, UnusableRow::kHidden, "the control is hidden"},
+    {"SetADisabledEdit", "set 1001 text", kName, UnusableRow::kDisabled, "the control is disabled"},
+    {"SetAHiddenEdit", "set 1001 text", kName, UnusableRow::kHidden, "the control is hidden"},
+    {"TypeIntoADisabledEdit", "type 1001 text", kName, UnusableRow::kDisabled, "the control is disabled"},
+    {"TypeIntoAHiddenEdit", "type 1001 text", kName, UnusableRow::kHidden, "the control is hidden"},
+    {"KeyOnADisabledEdit", "key 1001 ENTER", kName, UnusableRow::kDisabled, "the control is disabled"},
+    {"KeyOnAHiddenEdit", "key 1001 ENTER", kName, UnusableRow::kHidden, "the control is hidden"},
+    {"SelectInADisabledList", "select 1004 first", 1004, UnusableRow::kDisabled, "the control is disabled"},
+    {"SelectInAHiddenList", "select 1004 #0", 1004, UnusableRow::kHidden, "the control is hidden"},
+    {"SetAnEditInADisabledWindow", "set 1005/1006 text", 1006, UnusableRow::kParentDisabled,
+     "the control's window is disabled"},
+    {"ClickAnEditInAHiddenWindow", "click 1005/1006", 1005, UnusableRow::kHidden, "the control is hidden"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, UnusableControls, ::testing::ValuesIn(kUnusable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A "controls" step writes every control of the dialog into the transcript as a script names it: its identifier,
 // class, text, and whether it is enabled and shown; so a first run tells the steps a dialog takes.
 TEST_F(DriverTest, AControlsStepListsTheDialogsControlsInTheTranscript) {
