@@ -238,9 +238,10 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
       Fail(step, "no window to close");
       return false;
     }
+    // A greyed close box does nothing when clicked: the step did nothing, like any step on a disabled control.
     if (user::CloseBoxDisabled(target)) {
-      Note("close: the close box is disabled; nothing happens");
-      return true;
+      Fail(step, "the close box is disabled");
+      return false;
     }
     SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
