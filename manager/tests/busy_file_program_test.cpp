@@ -28,11 +28,12 @@ constexpr char kWaitShown[] = "dialog 193 \"Item database in use\"";
 // said the file was damaged.
 constexpr auto kHeld = std::chrono::seconds(6);
 
-// The straight rectangular duct renamed in the item property frame and stored with Enter (the question answered).
+// The straight rectangular duct renamed on the index page of the item property frame and stored with Enter (the
+// question answered).
 constexpr char kRenameAndStore[] =
     "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
     "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
-    "command 32781\nwindow \"caption:Item properties: item\"\n"
+    "command 32781\nwindow \"caption:Item properties: item\"\nselect 0x3020 Index\n"
     "set 1004 \"Straight duct, galvanised\"\nkey 1004 ENTER\nmessagebox YES\n";
 
 std::string NameOfTheDuct(const std::string& path) {

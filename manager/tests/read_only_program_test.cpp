@@ -15,13 +15,13 @@
 namespace qor::test {
 namespace {
 
-// The rename of the sample script, with the caption checked first and the tree's node read after Enter.
+// The rename of the sample script (on the frame's index page), with the caption checked first.
 std::string RenameScript(const std::string& caption) {
   return "window \"caption:" + caption +
          "\"\n"
          "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
          "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
-         "command 32781\nwindow \"caption:Item properties: item\"\n"
+         "command 32781\nwindow \"caption:Item properties: item\"\nselect 0x3020 Index\n"
          "set 1004 \"Straight duct, rectangular, galvanised\"\nkey 1004 ENTER\n"
          "messagebox YES\n";
 }

@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "item_property_frame.h"
 #include "probe_step.h"
 #include "row_name.h"
+#include "support/profile_folder.h"
 #include "tree_commands_fixture.h"
 
 namespace qor::test {
@@ -43,7 +45,8 @@ constexpr char kTheDuctsFrame[] =
     "command 32781\nwindow \"caption:Item properties: item\"\n";
 
 const Store kStores[] = {
-    {"the property frame renames an item", std::string(kTheDuctsFrame) + "set 1004 \"Straight duct, galvanised\"\n",
+    {"the property frame renames an item",
+     std::string(kTheDuctsFrame) + "select 0x3020 Index\nset 1004 \"Straight duct, galvanised\"\n",
      "key 1004 ENTER\nmessagebox YES\n", "window \"caption:Item properties: item\"\nkey 1004 ESC\n",
      "SELECT name FROM records WHERE item_id = 'VPH0000-0005'", "were not stored"},
     {"the definitions page removes a definition",
@@ -115,9 +118,13 @@ class StoreAnswersTest : public TreeCommandTest, public ::testing::WithParamInte
     Close();
     TreeCommandTest::TearDown();
   }
-  // A fresh copy of the sample in a fresh main frame; the changed records as they are in the file.
+  // A fresh copy of the sample in a fresh main frame, in a profile of its own (the property frame the last session
+  // left open would open by itself, and the script's Properties would then hide it); the changed records as they
+  // are in the file.
   std::vector<std::string> Reopen() {
     Close();
+    sessionProfile_.reset();
+    sessionProfile_.emplace();
     DbTreeView::s_makePropertyFrame = &CPFrame::Make;
     Open();
     path_ = scratch_ / "v.mdb";
@@ -162,6 +169,7 @@ class StoreAnswersTest : public TreeCommandTest, public ::testing::WithParamInte
   }
 
   std::string path_;
+  std::optional<ScopedProfileFolder> sessionProfile_;
 };
 
 TEST_P(StoreAnswersTest, TheWaitEndsTheChangeIsMadeOnceOrToldAndTheSessionGoesOn) {

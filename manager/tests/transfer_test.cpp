@@ -366,7 +366,7 @@ TEST_F(TransferTest, TheCopyAsksCountsShowsAndStopsOnEscWhileTheCloseBoxDoesNoth
   EXPECT_EQ(dialog.m_modeWord, 1u | kYesToAll17);
   EXPECT_EQ(shownA, "Bend 2");
   EXPECT_EQ(shownB, "VPH0000-0002");
-  EXPECT_NE(Transcript().find("the close box is disabled"), std::string::npos) << Transcript();
+  EXPECT_EQ(driver_.Errors(), (std::vector<std::string>{"line 4: close: the close box is disabled"})) << Transcript();
 }
 
 TEST_F(TransferTest, TheCopysOkAndCancelOnlyAskTheLibraryToStop) {

@@ -26,11 +26,11 @@ constexpr char kItem[] = "VPH0000-0005";  // "Straight duct, rectangular"
 constexpr std::uint32_t kFlag3 = 1u << 26;  // box 1029 of the other page
 constexpr UINT kCloseEdits = 32784;         // the tree stores the frame's edits and hides it
 
-// The straight rectangular duct selected in the tree by its path, its property frame opened.
+// The straight rectangular duct selected in the tree by its path, its property frame opened on the index page.
 constexpr char kOpenTheItem[] =
     "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
     "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
-    "command 32781\nwindow \"caption:Item properties: item\"\n";
+    "command 32781\nwindow \"caption:Item properties: item\"\nselect 0x3020 Index\n";
 
 struct StoredItem {
   std::string name;
@@ -112,6 +112,9 @@ TEST_F(TwoManagersProgramTest, AStoreKeepsWhatTheOtherManagerStored) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // Each row's two managers in a profile of their own: the property frame a run left open would open by itself at
+    // the next start, and the script's Properties would then hide it.
+    ScopedProfileFolder rowProfile;
     const std::string database = Copy("ducts.mdb");
     const StoredItem before = ReadItem(database);
     ASSERT_EQ(before.name, "Straight duct, rectangular");

@@ -66,15 +66,18 @@ TEST_F(CadHostNumberBoxes, ADecimalCommaIsReadAndWhatIsNoNumberRefusedNamingTheF
 }
 
 // OK applies the pages first: a box that holds no number is refused there, and nothing is exported; the dialog stays
-// open with the box showing its value again, and the next OK exports.
+// open with the box showing its value again, and the next OK exports. (The additional length, a box of the text
+// file's own: the drawing's boxes are disabled for it.)
 TEST_F(CadHostNumberBoxes, OKExportsNothingWhileABoxHoldsNoNumber) {
   const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
   ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                kPickAll + std::string("dialog 14000\nselect 14005 #2\nset 14077 abc\nclick IDOK\n"
-                                       "messagebox OK \"Row height:\"\nclick IDOK\nmessagebox OK \"written to\"\n")),
+                kPickAll + std::string("dialog 14000\nselect 14061 \"Text file\"\nset 14014 abc\nclick IDOK\n"
+                                       "messagebox OK \"Additional length (%):\"\nclick IDOK\n"
+                                       "messagebox OK \"written to\"\n")),
             0)
       << out_;
-  const std::size_t refused = out_.find("messagebox Evaluation \"Row height: \\\"abc\\\" is not a number.");
+  const std::size_t refused =
+      out_.find("messagebox Evaluation \"Additional length (%): \\\"abc\\\" is not a number.");
   const std::size_t written = out_.find("The evaluation was written to:");
   ASSERT_NE(refused, std::string::npos) << out_;
   ASSERT_NE(written, std::string::npos) << out_;
@@ -106,7 +109,6 @@ TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRan
   const std::string options = "select 14005 #2\n";
   const Case cases[] = {
       {"Text file", "set 14014 -5\n", "Additional length (%): \\\"-5\\\" is out of range. " + zeroOrMore},
-      {"Text file", format + "set 14028 0\n", "Title size: \\\"0\\\" is out of range. " + aboveZero},
       {"Drawing", format + "set 14044 0\n", "Title height: \\\"0\\\" is out of range. " + aboveZero},
       {"Drawing", format + "set 14048 -2\n", "Content height: \\\"-2\\\" is out of range. " + aboveZero},
       {"Drawing", format + "set 14051 0\n", "Width factor: \\\"0\\\" is out of range. " + aboveZero},
@@ -134,6 +136,30 @@ TEST_F(CadHostNumberBoxes, ANumberNoExportCanUseIsRefusedNamingTheFieldAndTheRan
     EXPECT_EQ(run(c.target, c.steps, field), std::string(c.target) == "Drawing" ? untouchedDrawing : untouchedText);
     EXPECT_TRUE(Shown("  messagebox Evaluation \"" + c.message + "\" [OK] warning default=OK -> OK\n")) << out_;
   }
+}
+
+// The title size is a size of office documents: its box is disabled for a text file, so a script cannot type into it
+// there (the step fails with why, and the run with it), and enabled for Excel, where 0 is refused at OK and the box
+// shows its value (10) again. (No exporter of office documents is here, so the dialog is cancelled after.)
+TEST_F(CadHostNumberBoxes, TheTitleSizeIsAnOfficeTargetsAndRefusedOutOfRange) {
+  const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("V-1", "duct")).Text();
+  const std::string steps = "select 14005 #1\nset 14028 0\n";
+  EXPECT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + std::string("dialog 14000\nselect 14061 \"Text file\"\n") + steps + "click IDCANCEL\n"),
+            3)
+      << out_;
+  EXPECT_TRUE(Shown("failed steps:\n  line 5: set 14028 0: the control is disabled\n")) << out_;
+
+  EXPECT_EQ(Run("TABS_QOR_V", drawing,
+                kPickAll + std::string("dialog 14000\nselect 14061 Excel\n") + steps +
+                    "click IDOK\nmessagebox OK \"Title size:\"\ncontrols\nclick IDCANCEL\n"),
+            0)
+      << out_;
+  EXPECT_TRUE(Shown("  messagebox Evaluation \"Title size: \\\"0\\\" is out of range. The field keeps its value; type a "
+                    "number greater than 0.\" [OK] warning default=OK -> OK\n"))
+      << out_;
+  EXPECT_TRUE(Shown("  control 14028 COMBOBOX 10 enabled\n")) << out_;
+  EXPECT_TRUE(Shown("  ended 14000 2\n")) << out_;
 }
 
 // The drawing's scale is read when Enter confirms it: 0 is refused there, and the drawn table keeps the scale 1.

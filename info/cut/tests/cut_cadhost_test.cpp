@@ -222,16 +222,26 @@ TEST_F(CutCadHostTest, CancelConsumesOnlyThePoint) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
+// Without a start point OK is greyed: the script's click on it does nothing, and the run says so (the step failed,
+// with why; cadhost's status 3 for a script not followed, nothing saved); Cancel then ends the dialog.
 TEST_F(CutCadHostTest, WithoutAPointOnlyCancelIsPossible) {
   const std::string script = temp_.Write("no-point.txt", "selected handles 37 39 3F 45\nmessagebox OK\n"
                                                          "dialog 5000\nclick IDOK\nclick IDCANCEL\n");
   const qor::test::ProgramRun run = Run(script, kCut);
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
   EXPECT_NE(run.out.find("messagebox \"Sewer profile\" \"No start point of the profile was picked"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("result: 2"), std::string::npos) << "OK is disabled: " << run.out;
+  EXPECT_NE(run.out.find("  step click IDOK\n  error click IDOK: the control is disabled\n  step click IDCANCEL\n"
+                         "  ended 5000 2\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("failed steps:\n  line 4: click IDOK: the control is disabled\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("result: 2"), std::string::npos) << "cancelled: " << run.out;
   EXPECT_NE(run.out.find("drawing: 0 added, 0 removed, 0 changed"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("not saved: the script was not followed\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\nsaved: "), std::string::npos) << run.out;
 }
 
 TEST_F(CutCadHostTest, TheInteractiveEntryRunsPassesUntilAPromptIsCancelled) {

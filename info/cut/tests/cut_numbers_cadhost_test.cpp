@@ -199,7 +199,8 @@ TEST_F(CutNumbersCadHostTest, ValuesAnOlderWindowLeftGiveTheDefaults) {
   temp_.Write("profile/DAT/QOR.INI", ini);
   AddToIni(std::string("[CUT]\r\n") + kOptions + "IS_TITLE=1\r\nHEIGHT1=inf\r\nHEIGHT2=-inf\r\nHLOUBKA_PODSYPU=" +
            std::string(400, '9') + "\r\nABSOLUTNI_VYSKA=nan\r\nTAB_CUT_SPACE=1e400\r\n");
-  const qor::test::ProgramRun run = Cut("click 1004\nclick IDOK\n");
+  // (the button 1004 lies on the third page, chosen first as a person does)
+  const qor::test::ProgramRun run = Cut("select 5001 #2\nclick 1004\nclick IDOK\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(run.out.find("messagebox \"VELMOR"), std::string::npos) << "nothing typed, nothing refused: " << run.out;
 

@@ -59,6 +59,25 @@ bool IsInputStep(const std::string& kind) {
   return std::any_of(std::begin(kInput), std::end(kInput), [&](const char* k) { return kind == k; });
 }
 
+// Steps a person can take only on a control that is shown and enabled: on one that is not they would do nothing.
+bool NeedsUsableControl(const std::string& kind) {
+  static const char* const kKinds[] = {"click", "dblclick", "check", "set", "select", "type", "key"};
+  return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
+}
+
+// Why a person could not use the control: hidden (it or a window it lies in), or disabled (it or a window it lies
+// in, up to its top-level window); empty when it can be used.
+std::string Unusable(HWND control) {
+  if (!IsWindowVisible(control)) return "the control is hidden";
+  for (HWND window = control; window != nullptr; window = GetParent(window)) {
+    if (!IsWindowEnabled(window)) {
+      return window == control ? "the control is disabled" : "the control's window is disabled";
+    }
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) == 0) break;
+  }
+  return {};
+}
+
 // Steps that make up one gesture of a held button or key: time passes between them only by `wait`.
 bool IsGestureStep(const std::string& kind) {
   static const char* const kGesture[] = {"press", "move", "release", "keydown", "keyup"};
@@ -219,9 +238,10 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
       Fail(step, "no window to close");
       return false;
     }
+    // A greyed close box does nothing when clicked: the step did nothing, like any step on a disabled control.
     if (user::CloseBoxDisabled(target)) {
-      Note("close: the close box is disabled; nothing happens");
-      return true;
+      Fail(step, "the close box is disabled");
+      return false;
     }
     SendMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0);
     return true;
@@ -244,6 +264,12 @@ bool ScriptedDriver::Carry(const ScriptStep& step, HWND target) {
   if (!control) {
     Fail(step, error);
     return false;
+  }
+  if (NeedsUsableControl(kind)) {
+    if (const std::string why = Unusable(control); !why.empty()) {
+      Fail(step, why);
+      return false;
+    }
   }
   char className[256] = {};
   GetClassNameA(control, className, sizeof className);

@@ -209,8 +209,10 @@ TEST_F(MenuTest, TheSystemMenuWithCloseGreyedRefusesTheCloseBox) {
     win::ScopedUiDriver scoped(driver);
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0), IDCANCEL);
   }
-  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
-  EXPECT_NE(driver.TranscriptText().find("the close box is disabled"), std::string::npos) << driver.TranscriptText();
+  // Clicking the greyed close box did nothing: the `close` step fails with the reason. Alt+F4 is a key the dialog
+  // takes (and ignores), so that step did what it says.
+  EXPECT_EQ(driver.Errors(), (std::vector<std::string>{"line 1: close: the close box is disabled"}))
+      << driver.TranscriptText();
   EXPECT_FALSE(IsMenu(dialogMenu)) << "the system menu goes with its window";
 
   // Close enabled again: the close box closes.

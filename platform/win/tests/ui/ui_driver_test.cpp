@@ -1,6 +1,7 @@
 // Modal loops under the UI driver: dialog boxes run by scripts, message boxes, beeps, prompts and the transcript.
 #include <chrono>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/message_log.h"
@@ -388,6 +389,150 @@ TEST_F(DriverTest, StepsThatCannotBeDoneAreReportedAndTheRestGoesOn) {
   EXPECT_EQ(driver.Errors()[0], "line 1: set 4242 nothing: no control 4242");
   EXPECT_EQ(driver.Errors()[1], "line 2: select 1001 #2: no way to select in a EDIT");
 }
+
+// A person cannot use a control that is disabled or hidden, or one inside a disabled or hidden window: each input
+// step that names a control fails on such a control with the reason and leaves everything as it was; the dialog,
+// with no step left, is cancelled. Every such step kind is tried in every one of these states.
+struct UnusableKind {
+  const char* name;
+  const char* step;       // on the dialog's own control
+  int control;            // that control
+  const char* innerStep;  // on the same kind of control inside the frame 1005
+};
+
+enum class Unusable { kDisabled, kHidden, kWindowDisabled, kWindowHidden };
+
+constexpr int kList = 1004;
+constexpr int kFrame = 1005;
+constexpr int kInnerEdit = 1006;
+constexpr int kInnerCheck = 1007;
+constexpr int kInnerList = 1008;
+
+const UnusableKind kUnusableKinds[] = {
+    {"Click", "click IDOK", IDOK, "click 1005/1007"},
+    {"DoubleClick", "dblclick 1004 5 3", kList, "dblclick 1005/1008 5 3"},
+    {"Check", "check 1002", kRemember, "check 1005/1007"},
+    {"Set", "set 1001 text", kName, "set 1005/1006 text"},
+    {"Select", "select 1004 first", kList, "select 1005/1008 #0"},
+    {"Type", "type 1001 text", kName, "type 1005/1006 text"},
+    {"Key", "key 1001 ENTER", kName, "key 1005/1006 ENTER"},
+};
+
+// What the dialog of the table held when it ended, and how it ended.
+struct TableDialogSeen {
+  INT_PTR result = 0;
+  std::string text, innerText;
+  UINT checked = 99, innerChecked = 99;
+  LRESULT selected = 99, innerSelected = 99;
+};
+
+class UnusableControls : public UiTest, public ::testing::WithParamInterface<std::tuple<UnusableKind, Unusable>> {
+ protected:
+  // The step the row takes: on the dialog's own control, or on the one inside the frame when the frame is made
+  // unusable.
+  std::string Step() const {
+    const auto& [kind, state] = GetParam();
+    return state == Unusable::kWindowDisabled || state == Unusable::kWindowHidden ? kind.innerStep : kind.step;
+  }
+
+  // Runs the row's step on a dialog with an edit, a check box and a list of its own and the same three inside a
+  // frame; with `makeUnusable`, the row's control (or the frame) is disabled or hidden as the row says.
+  TableDialogSeen Run(win::ScriptedDriver& driver, bool makeUnusable) {
+    const UnusableKind kind = std::get<0>(GetParam());
+    const Unusable state = std::get<1>(GetParam());
+    TableDialogSeen seen;
+    SetDialogHandler([&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+      HWND frame = GetDlgItem(dialog, kFrame);
+      if (message == WM_INITDIALOG) {
+        SendDlgItemMessageA(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 2, 2, 40, 12, frame,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInnerEdit)), nullptr, nullptr);
+        CreateWindowExA(0, "BUTTON", "Inner", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 2, 16, 40, 10, frame,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInnerCheck)), nullptr, nullptr);
+        HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 2, 28, 40, 20, frame,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInnerList)), nullptr, nullptr);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
+        if (makeUnusable) {
+          HWND control = GetDlgItem(dialog, kind.control);
+          if (state == Unusable::kDisabled) EnableWindow(control, FALSE);
+          if (state == Unusable::kHidden) ShowWindow(control, SW_HIDE);
+          if (state == Unusable::kWindowDisabled) EnableWindow(frame, FALSE);
+          if (state == Unusable::kWindowHidden) ShowWindow(frame, SW_HIDE);
+        }
+        return TRUE;
+      }
+      if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        char text[64] = {};
+        GetDlgItemTextA(dialog, kName, text, sizeof text);
+        char innerText[64] = {};
+        GetDlgItemTextA(frame, kInnerEdit, innerText, sizeof innerText);
+        seen = {LOWORD(wParam),
+                text,
+                innerText,
+                IsDlgButtonChecked(dialog, kRemember),
+                IsDlgButtonChecked(frame, kInnerCheck),
+                SendDlgItemMessageA(dialog, kList, LB_GETCURSEL, 0, 0),
+                SendDlgItemMessageA(frame, kInnerList, LB_GETCURSEL, 0, 0)};
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+      }
+      return std::nullopt;
+    });
+    res::DialogTemplate t = TemplateBuilder("Unusable", 200, 120)
+                                .Edit(kName, {5, 5, 100, 12})
+                                .CheckBox(kRemember, "Remember", {5, 22, 80, 10})
+                                .Control("LISTBOX", "", kList, {5, 35, 80, 30}, WS_VISIBLE | WS_BORDER | LBS_NOTIFY)
+                                .Control("STATIC", "", kFrame, {100, 35, 60, 50}, WS_VISIBLE)
+                                .PushButton(IDOK, "OK", {60, 100, 40, 14}, true)
+                                .PushButton(IDCANCEL, "Cancel", {110, 100, 40, 14});
+    EXPECT_TRUE(driver.AppendScript(Step() + "\n"));
+    win::ScopedUiDriver scoped(driver);
+    const INT_PTR result = DialogBoxIndirectParamA(nullptr, &t, nullptr, TestDialogProc, 0);
+    EXPECT_EQ(result, seen.result) << "the dialog ended through its OK or Cancel";
+    return seen;
+  }
+};
+
+TEST_P(UnusableControls, AnInputStepOnItFailsAndChangesNothing) {
+  const Unusable state = std::get<1>(GetParam());
+  win::ScriptedDriver driver;
+  const TableDialogSeen seen = Run(driver, true);
+  EXPECT_EQ(seen.result, IDCANCEL) << "nothing was pressed";
+  const char* why = state == Unusable::kDisabled         ? "the control is disabled"
+                    : state == Unusable::kWindowDisabled ? "the control's window is disabled"
+                                                         : "the control is hidden";
+  EXPECT_EQ(driver.Errors(), (std::vector<std::string>{"line 1: " + Step() + ": " + why})) << driver.TranscriptText();
+  EXPECT_EQ(seen.text, "");
+  EXPECT_EQ(seen.innerText, "");
+  EXPECT_EQ(seen.checked, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(seen.innerChecked, static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(seen.selected, LB_ERR);
+  EXPECT_EQ(seen.innerSelected, LB_ERR);
+}
+
+// The same step on the same control, shown and enabled, does what it says: so what the test above sees unchanged is
+// the refusal, not a step that could never reach its control.
+TEST_P(UnusableControls, TheSameStepOnAUsableControlActs) {
+  win::ScriptedDriver driver;
+  const TableDialogSeen seen = Run(driver, false);
+  EXPECT_TRUE(driver.Errors().empty()) << driver.TranscriptText();
+  const bool changed = seen.result == IDOK || !seen.text.empty() || !seen.innerText.empty() ||
+                       seen.checked != BST_UNCHECKED || seen.innerChecked != BST_UNCHECKED ||
+                       seen.selected != LB_ERR || seen.innerSelected != LB_ERR;
+  EXPECT_TRUE(changed) << driver.TranscriptText();
+}
+
+std::string UnusableCaseName(const ::testing::TestParamInfo<std::tuple<UnusableKind, Unusable>>& info) {
+  static const char* const kState[] = {"OnADisabledControl", "OnAHiddenControl", "InADisabledWindow",
+                                       "InAHiddenWindow"};
+  return std::string(std::get<0>(info.param).name) + kState[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UnusableControls,
+                         ::testing::Combine(::testing::ValuesIn(kUnusableKinds),
+                                            ::testing::Values(Unusable::kDisabled, Unusable::kHidden,
+                                                              Unusable::kWindowDisabled, Unusable::kWindowHidden)),
+                         UnusableCaseName);
 
 // A "controls" step writes every control of the dialog into the transcript as a script names it: its identifier,
 // class, text, and whether it is enabled and shown; so a first run tells the steps a dialog takes.
