@@ -193,10 +193,11 @@ function(qor_test_compile_settings name)
   endif()
   # clang stamps a precompiled header with its source's time, which would keep ccache from reusing it.
   target_compile_options(${name} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
-  # The code under test is optimised as it is delivered (the libraries' -O3); the test programs' own sources, where
-  # GoogleTest's assertions make large functions that take a quarter longer to compile at -O3, at -O2: the optimiser
-  # still acts on them.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
+  # The code under test is optimised as it is delivered (the libraries' -O3). The test programs' own sources, where
+  # GoogleTest's assertions make large functions, are most of the optimised build's compiling: at -O1, which takes
+  # a fifth to a third less of it than -O2 (the route dialog's tests: 23 against 32 CPU-seconds for a batch), the
+  # optimiser still acts on them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
 endfunction()
 
 # qor_test_headers: GoogleTest's and GoogleMock's headers precompiled once, for every test program to use. They
@@ -213,7 +214,7 @@ function(qor_test_headers)
 endfunction()
 
 # qor_test(name LABEL area SOURCES ... [LINK libs...])
-# One GoogleTest executable per area; each of its suites is a CTest test carrying the area's label.
+# One GoogleTest executable per area; its suites are CTest tests, a few to a test, carrying the area's label.
 function(qor_test name)
   if(NOT QOR_BUILD_TESTS)
     return()
@@ -238,7 +239,7 @@ function(qor_test name)
     # so a test behaves the same under ctest, scripts/test.sh or by hand.
     target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
   endif()
-  # One CTest test per suite, listed from the program when ctest starts (cmake/QorTestSuites.cmake).
+  # CTest tests of a few suites each, listed from the program when ctest starts (cmake/QorTestSuites.cmake).
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   file(GENERATE OUTPUT ${suites_file} CONTENT
 "set(QOR_TEST_PROGRAM \"$<TARGET_FILE:${name}>\")

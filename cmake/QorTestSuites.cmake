@@ -1,14 +1,20 @@
 # Run by ctest before the tests start (see qor_test in Qor.cmake): lists a test program's cases and adds one CTest
-# test per GoogleTest suite, which runs that suite's cases in one process.
+# test per group of its GoogleTest suites, which runs the group's cases in one process.
 #
-# A suite per process rather than a case per process: a sanitizer build's program takes most of a second to start
-# (Mesa's LLVM is loaded with it), which across thousands of cases was most of the test run.
+# Suites are grouped, in the order the program lists them, until a group holds QOR_CASES_PER_PROCESS cases; a suite
+# with more cases than that is a group of its own, so that the large suites still spread over every core. A sanitizer
+# build's program takes about two thirds of a CPU-second to start and to check for leaks at its end (Mesa's LLVM is
+# loaded with it): with a process per suite, that was two fifths of the CPU time of the kernel, scene, framework,
+# settings and controls tests. A test is named for its suites, joined with "+" ("acge_tests.Plane+MatrixElements"),
+# so that ctest -R finds each suite by name.
 #
-# Each suite writes GoogleTest's report to QOR_TEST_RESULTS/<test>.xml, so that scripts/test.sh can say which cases
-# were skipped and why (ctest sees a suite, whose cases may pass and skip in one run).
+# Each group writes GoogleTest's report to QOR_TEST_RESULTS/<test>.xml, so that scripts/test.sh can say which cases
+# were skipped and why (ctest sees a group, whose cases may pass and skip in one run).
 #
 # In: QOR_TEST_PROGRAM (the program), QOR_TEST_NAME (its target name, the tests' prefix), QOR_TEST_LABEL,
 #     QOR_TEST_WORKDIR, QOR_TEST_RESULTS.
+
+set(QOR_CASES_PER_PROCESS 24)
 
 if(NOT EXISTS "${QOR_TEST_PROGRAM}")
   add_test("${QOR_TEST_NAME}.NOT_BUILT" "${QOR_TEST_PROGRAM}")
@@ -35,13 +41,43 @@ endif()
 # and its cases below it, indented. Anything else (a greeting from main) is not a suite.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
-    string(REPLACE "/" "_" report "${QOR_TEST_NAME}.${suite}.xml")
-    add_test("${QOR_TEST_NAME}.${suite}" "${QOR_TEST_PROGRAM}" "--gtest_filter=${suite}.*"
-             "--gtest_output=xml:${QOR_TEST_RESULTS}/${report}")
-    set_tests_properties("${QOR_TEST_NAME}.${suite}" PROPERTIES
-      LABELS "${QOR_TEST_LABEL}" WORKING_DIRECTORY "${QOR_TEST_WORKDIR}")
+    list(APPEND suites "${suite}")
+    set(cases_${suite} 0)
+  elseif(line MATCHES "^  [^ ]" AND suites)
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
   endif()
 endforeach()
+
+function(qor_add_suite_group group)
+  list(JOIN group "+" name)
+  set(filter "")
+  foreach(suite IN LISTS group)
+    list(APPEND filter "${suite}.*")
+  endforeach()
+  list(JOIN filter ":" filter)
+  string(REPLACE "/" "_" report "${QOR_TEST_NAME}.${name}.xml")
+  add_test("${QOR_TEST_NAME}.${name}" "${QOR_TEST_PROGRAM}" "--gtest_filter=${filter}"
+           "--gtest_output=xml:${QOR_TEST_RESULTS}/${report}")
+  set_tests_properties("${QOR_TEST_NAME}.${name}" PROPERTIES
+    LABELS "${QOR_TEST_LABEL}" WORKING_DIRECTORY "${QOR_TEST_WORKDIR}")
+endfunction()
+
+set(group "")
+set(group_cases 0)
+foreach(suite IN LISTS suites)
+  math(EXPR with "${group_cases} + ${cases_${suite}}")
+  if(group AND with GREATER QOR_CASES_PER_PROCESS)
+    qor_add_suite_group("${group}")
+    set(group "")
+    set(with ${cases_${suite}})
+  endif()
+  list(APPEND group "${suite}")
+  set(group_cases ${with})
+endforeach()
+if(group)
+  qor_add_suite_group("${group}")
+endif()

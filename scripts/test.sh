@@ -14,7 +14,7 @@ timed "build-asan (configure and build)" scripts/build.sh asan
 # Everything but the benchmarks, which no test runs.
 timed "build-release (configure and build)" scripts/build.sh release all
 
-# The cases of a build's run that were skipped, counted by reason, from the report GoogleTest writes for each suite
+# The cases of a build's run that were skipped, counted by reason, from the report GoogleTest writes for each test
 # (<build>/test-results/, emptied before the run). A skipped case gives the message of its first skip: the place, a
 # line break, the reason.
 report_skipped() {
