@@ -124,6 +124,13 @@ bool CQorRouteV::PlacePage(CPropertyPage& page) {
 
 void CQorRouteV::ShowPage(int index) {
   if (index < kPageQ || index > kPageLoss) return;
+  // A value typed into the page left is handed on while that page is still the current one: its box loses the focus
+  // first, as when the tab is clicked (a temperature typed and the tab changed by the keyboard is not dropped).
+  if (CPropertyPage* left = Page(CurrentTab); index != CurrentTab && left != nullptr && left->m_hWnd != nullptr) {
+    if (CWnd* focus = CWnd::GetFocus(); focus != nullptr && left->IsChild(focus) && TabControl.m_hWnd != nullptr) {
+      TabControl.SetFocus();
+    }
+  }
   CurrentTab = index;
   for (int k = kPageQ; k <= kPageLoss; ++k) {
     CPropertyPage* page = Page(k);

@@ -98,13 +98,24 @@ int CQorRouteV::OnValueChanged(int code, const char* text) {
 bool CQorRouteV::ApplyComboValue(CComboBox& combo, RouteSegment* section, const char* key, const char* text) {
   // A number box takes a typed (or pasted) number whole or refuses it, as the edits do.
   const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
-  if (text != nullptr && *text != '\0' && numbers != nullptr && numbers->IsDecimalKind() && text != NoChoiceText &&
-      combo.GetCurSel() < 0 && !ReadTypedNumber(text)) {
-    return RejectTypedText(combo, PageValue(key), text);
-  }
-  if (combo.m_hWnd == nullptr || combo.GetCount() <= 0) return true;
+  const bool typedNumber = text != nullptr && *text != '\0' && numbers != nullptr && numbers->IsDecimalKind() &&
+                           text != NoChoiceText;
+  if (typedNumber && !ReadTypedNumber(text)) return RejectTypedText(combo, PageValue(key), text);
+  if (combo.m_hWnd == nullptr) return true;
+  // The text a number box hands on is what it holds: it is taken though its list is empty or an entry typed over
+  // (or still highlighted in a dropped list) stays selected; that entry no longer stands for the box.
+  if (!typedNumber && combo.GetCount() <= 0) return true;
   std::string value;
-  if (combo.GetCurSel() >= 0) {
+  if (typedNumber) {
+    value = text;
+    const int equal = qor::controls::FindEntryExact(combo, text);
+    if (equal >= 0) {
+      combo.SetCurSel(equal);
+    } else if (combo.GetCurSel() >= 0) {
+      combo.SetCurSel(-1);
+      combo.SetWindowText(text);
+    }
+  } else if (combo.GetCurSel() >= 0) {
     value = qor::route::SelectedText(combo);
   } else if (text != nullptr) {
     value = text;

@@ -208,7 +208,8 @@ void RouteNumberCombo::OnKillFocus() {
       HandOn(text);
       return;
     }
-    if (ValueKind != 7 && ValueKind != 24) {
+    // An empty box holds no number: it is left empty, not written as a 0 the dialog would refuse.
+    if (ValueKind != 7 && ValueKind != 24 && !text.IsEmpty()) {
       FormatValue(text, NumberOf(text));
       SetWindowText(text);
     }

@@ -383,6 +383,89 @@ TEST(CadHostRouteTypedNumbers, ANumberOutsideWhatItMeasuresIsRefused) {
   }
 }
 
+// A number pasted into a number box of the route dialog (`set`: the text put in whole, no key typed) is taken
+// whether the box's list is empty (the sample profile remembers none) or filled with an entry selected, and
+// whether the box is left for another control or for another tab; a number outside what it measures is refused
+// with a message that names it. The sample's L at 500 m3/h (0.13889 m3/s), 5 m/s, 20 C, 1.2 kg/m3, 0.15 mm:
+//  - velocity 7 (box 1108): d = 1000 sqrt(4 x 0.13889 / (pi x 7)) = 158.9 mm -> 160,
+//    v = 0.13889 / (pi/4 x 0.16^2) = 6.9078 m/s;
+//  - temperature 30 (box 1139, left by the tab): nu = (17.2 + 0.047 x 30) x 1e-6 / 1.2 = 1.5508e-5 m2/s;
+//  - density 1.1 (box 1140, left by the tab): nu = 18.14e-6 / 1.1 = 1.6491e-5, Re = 0.2 x 4.4210 / 1.6491e-5 =
+//    53,617, lambda = 1.318 / ln(5.74 / 53,617^0.9 + 2.0270e-4)^2 = 1.318 / ln(5.2069e-4)^2 = 0.023059,
+//    R = 0.023059 / 0.2 x 1.1 x 4.4210^2 / 2 = 1.24 Pa/m;
+//  - room 50 m2 x 3 m x 4 changes an hour (boxes 1097, 1098, 1099): 600 m3/h,
+//    d = 1000 sqrt(4 x 0.16667 / (pi x 5)) = 206.0 mm -> 225;
+//  - temperature -300 (at or below -273.15 C) is refused, and 0 as the dialog refuses every zero air value: 20 stays.
+TEST(CadHostRouteTypedNumbers, ANumberPastedIntoANumberBoxIsTakenOrRefusedWithAWord) {
+  TempDir temp;
+  const std::string filled =
+      "HIST_W1=4\r\nHIST_W2=5\r\nLAST_W=5\r\nHIST_T1=20\r\nLAST_T=20\r\nHIST_RO1=1.2\r\nLAST_RO=1.2\r\n"
+      "HIST_ROOMA1=20\r\nLAST_ROOMA=20\r\nHIST_ROOMH1=2.5\r\nLAST_ROOMH=2.5\r\nHIST_NEXCH1=2\r\nLAST_NEXCH=2\r\n";
+  const auto pasted = [](const char* box, const char* number) {
+    return std::string("focus ") + box + "\nset " + box + " " + number + "\n";
+  };
+  const struct {
+    const char* name;
+    std::string steps;
+    std::vector<std::string> expected;
+    const char* told;  // the message, or none
+  } cases[] = {
+      {"velocity", "select 1131 #1\n" + pasted("1108", "7") + "focus 1131\n",
+       {"_SPEED 7 _TEMPORARY 20 _DENSITY 1.2 ", "_DIAM 160 ", "COLUMN_WS=6.9077", "LAST_W=7"}, nullptr},
+      {"temperature", "select 1131 #2\n" + pasted("1139", "30") + "select 1131 #1\n",
+       {"_SPEED 5 _TEMPORARY 30 _DENSITY 1.2 ", "COLUMN_T=30;", "COLUMN_V=1.5508", "LAST_T=30"}, nullptr},
+      {"density", "select 1131 #2\n" + pasted("1140", "1.1") + "select 1131 #1\n",
+       {"_SPEED 5 _TEMPORARY 20 _DENSITY 1.1 ", "COLUMN_R=1.24;", "LAST_RO=1.1"}, nullptr},
+      {"room", "select 1129 #0\n" + pasted("1097", "50") + pasted("1098", "3") + pasted("1099", "4") + "focus 1129\n",
+       {"_QSEGMENT 600 ", "_ROOMA 50.0 ", "_DIAM 225 ", "LAST_ROOMA=50.0", "LAST_ROOMH=3.0", "LAST_NEXCH=4"}, nullptr},
+      {"temperature below", "select 1131 #2\n" + pasted("1139", "-300") + "select 1131 #1\nmessagebox OK\n",
+       {"_TEMPORARY 20 ", "COLUMN_T=20;"},
+       "The text \\\"-300\\\" is not a temperature above -273.15: the value stays as it was."},
+      {"temperature zero", "select 1131 #2\n" + pasted("1139", "0") + "select 1131 #1\nmessagebox OK\n",
+       {"_TEMPORARY 20 ", "COLUMN_T=20;"}, "The temperature must not be zero."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const bool withList : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (withList ? ", an entry selected" : ", the list empty"));
+      const std::string name = "pasted" + std::to_string(n++);
+      const qor::test::ProgramRun run =
+          RunRouteV(temp, name, LScript("#1", "500", c.steps), [&filled, withList](const std::string& dat) {
+            if (withList) WriteFile(dat + "/QOR.INI", ReadFile(dat + "/QOR.INI") + filled);
+          });
+      ASSERT_EQ(run.exitCode, 0) << run.out;
+      const std::string kept = run.out + ReadFile(temp / name + "/DAT/QOR.INI");
+      for (const std::string& text : c.expected) EXPECT_NE(kept.find(text), std::string::npos) << text << "\n" << kept;
+      if (c.told == nullptr) {
+        EXPECT_EQ(run.out.find("messagebox Route \""), std::string::npos) << run.out;
+      } else {
+        EXPECT_NE(run.out.find(std::string("messagebox Route \"") + c.told + "\""), std::string::npos) << run.out;
+      }
+    }
+  }
+}
+
+// The diameter box of a heating route (1156, dimensions only) takes a pasted size as a typed one, its list empty
+// or filled with 25 selected: each of the three pipes of the sample's heating route is written with d 32.
+TEST(CadHostRouteTypedNumbers, ADiameterPastedIntoAHeatingRouteIsTaken) {
+  TempDir temp;
+  std::string script = ReadFile(Samples() + "scripts/route-t.txt");
+  for (std::size_t at = script.find("type 1156 25"); at != std::string::npos; at = script.find("type 1156 25")) {
+    script.replace(at, 12, "set 1156 32");
+  }
+  for (const bool withList : {false, true}) {
+    SCOPED_TRACE(withList ? "an entry selected" : "the list empty");
+    const std::string name = withList ? "diameter-filled" : "diameter-empty";
+    const qor::test::ProgramRun run = RunRoute(
+        temp, name, Samples() + "drawings/route-sample.dxf", "RouteT", script, [withList](const std::string& dat) {
+          if (withList) WriteFile(dat + "/QOR.INI", ReadFile(dat + "/QOR.INI") + "HIST_DIAMT1=25\r\nLAST_DIAMT=25\r\n");
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ExpectHas(run, {"d 32 L 4910.00", "d 32 L 1820.00", "d 32 L 2910.00"});
+    EXPECT_NE(ReadFile(temp / name + "/DAT/QOR.INI").find("LAST_DIAMT=32"), std::string::npos);
+  }
+}
+
 // ---- values read back by EditRouteV ---------------------------------------------------------------------------
 
 // The sample route read back with an own flow that is no number ("1 500") and a density of 0 in its item data: both
