@@ -87,7 +87,9 @@ TEST_F(NumberComboTest, WithoutSavingOnDestroyOnlyTheDialogSaves) {
       ASSERT_TRUE(box.AttachHistory(ini.c_str(), "INFO", "HIST4_", 4));
     };
     dialog.onEnd = [&](TestDialog&, int button) {
-      if (button == IDOK) EXPECT_TRUE(box.SaveHistory());
+      if (button == IDOK) {
+        EXPECT_TRUE(box.SaveHistory());
+      }
     };
     win::ScriptedDriver driver;
     ASSERT_TRUE(driver.AppendScript(std::string("set 3001 a\nfocus 3002\nclick ") + (ok ? "IDOK" : "IDCANCEL") + "\n"));

@@ -93,7 +93,8 @@ bool CQvDatLastTemp::savePathArray(const char* dir, const char* section) const {
   if (dir == nullptr || section == nullptr) return false;
   const std::string folder = std::string(dir) + m_dir_TemplateInital;
   CreateDirectoryPath(folder.c_str());
-  return SaveList(m_paths, folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN, folder);
+  return SaveList(m_paths, folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN,
+                  folder);
 }
 
 void CQvDatLastTemp::loadPathArray(const char* dir, const char* section) {

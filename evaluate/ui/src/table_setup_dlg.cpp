@@ -574,8 +574,9 @@ void CTableSetupDlg::OnOK() {
   table_->m_coordinateMultiply = m_coordinateMultiply == 1;
   // What the next evaluation starts with: one not written is told, and the table takes its setup all the same.
   if (!table_->SaveInitalTemplate(m_filePath, folderText.c_str())) {
-    WarnNotWritten(*this, evaluate_, "The table's template for the next evaluation",
-                   std::string(m_filePath) + CQvDatLastTemp::m_dir_TemplateInital + CQvDatLastTemp::m_file_TemplateInital);
+    const std::string ini =
+        std::string(m_filePath) + CQvDatLastTemp::m_dir_TemplateInital + CQvDatLastTemp::m_file_TemplateInital;
+    WarnNotWritten(*this, evaluate_, "The table's template for the next evaluation", ini);
   }
   if (IsType({QvDatTableType::evalBubbles, QvDatTableType::evalBlocks}) &&
       !m_filterBox.SaveToIni(evaluate_->m_filePath.c_str())) {
