@@ -1037,7 +1037,7 @@ void CadhostInputs(const fs::path& source) {
       qor::win::DesktopConnection client = listener.Accept(-1, 10000);
       for (std::string frame; client.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(10));) {
         frames.push_back(frame);
-        client.Write("A");
+        if (!client.Write("A")) break;  // the client is gone: its conversation is over
       }
     });
     DWORD instance = 0;
@@ -1074,7 +1074,8 @@ void DesktopFrames() {
       if (!request.IsOpen()) return;
       if (!request.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(5))) continue;
       requests.push_back(frame);
-      request.Write(std::string(8, '\0'));
+      // A peer that cannot take the answer has stopped waiting for it: the seed is the request it sent.
+      static_cast<void>(request.Write(std::string(8, '\0')));
     }
   });
   auto window = [](std::uint64_t serial) {
