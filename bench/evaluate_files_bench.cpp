@@ -59,7 +59,7 @@ void BM_SaveEvaluationFile(benchmark::State& state) {
   const auto evaluation = SampleEvaluation();
   const std::string path = (BenchFolder() / "save.itab").string();
   const std::string plain = (BenchFolder() / "save.bin").string();
-  evaluation->SaveObj(path.c_str());
+  if (!evaluation->SaveObj(path.c_str())) return state.SkipWithError("the evaluation file cannot be written");
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
   const std::string bytes(size, 'x');
   qor::bench::BesideBaseline timing(state);
@@ -73,7 +73,7 @@ BENCHMARK(BM_SaveEvaluationFile)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void BM_LoadEvaluationFile(benchmark::State& state) {
   const std::string path = (BenchFolder() / "load.itab").string();
-  SampleEvaluation()->SaveObj(path.c_str());
+  if (!SampleEvaluation()->SaveObj(path.c_str())) return state.SkipWithError("the evaluation file cannot be written");
   const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
   qor::bench::BesideBaseline timing(state);
   for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_SaveEvaluationIntoMemory(benchmark::State& state) {
   {
     BlockBuffer buffer(block);
     std::ostream out(&buffer);
-    evaluation->SaveObj(out);
+    if (!evaluation->SaveObj(out)) return state.SkipWithError("the evaluation cannot be written");
     size = buffer.written();
   }
   const std::string bytes(size, 'x');

@@ -157,7 +157,7 @@ void TitleHistory() {
   const std::vector<std::string> entries = ComboEntries(box);
   FUZZ_CHECK(entries.size() <= kHistoryEntries);
   const std::string text = Text(box);
-  box.SaveHistory();
+  FUZZ_CHECK(box.SaveHistory());
   NumberCombo& again = TitleBox();
   FUZZ_CHECK(ComboEntries(again) == entries);
   FUZZ_CHECK(Text(again) == text);

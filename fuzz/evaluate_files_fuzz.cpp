@@ -94,7 +94,7 @@ void FilterHistory(const std::string& bytes) {
       return;
     }
   }
-  box->SaveToIni(scratch.c_str());
+  FUZZ_CHECK(box->SaveToIni(scratch.c_str()));
   box->DestroyWindow();
   const auto again = NewFilterBox();
   again->LoadFromIni(scratch.c_str());

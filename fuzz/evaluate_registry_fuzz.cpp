@@ -278,7 +278,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   CQvDatItemsEvaluate evaluation(T::evalBuildingServices, "V", kRegistryPath, kListRegistryPath, "", "", "");
   evaluation.AddTable(std::make_unique<CQvDatTable>("Ducts"));
-  evaluation.SaveObj((scratch + "first.itab").c_str());
+  FUZZ_CHECK(evaluation.SaveObj((scratch + "first.itab").c_str()));
   // The dialogs: an application, the evaluation library's resources and a parent window.
   new CWinApp("Velmor");  // lives as long as the process
   const std::filesystem::path binaries = std::filesystem::read_symlink("/proc/self/exe").parent_path();

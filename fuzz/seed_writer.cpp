@@ -385,10 +385,12 @@ void FromWriters() {
   CQvDatLastTemp recent;
   recent.AddPath((folder + "Template\\rooms.ttab").c_str());
   recent.AddPath("C:\\Templates\\items.ttab");
-  recent.savePathArray(folder.c_str(), "Items");
+  // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(recent.savePathArray(folder.c_str(), "Items"));
   Write("settings_files_fuzz", "templateInital.ini", Read(settings / "Template" / "templateInital.ini"), 0);
   recent.m_selectedPath = folder + "chosen.stab";
-  recent.saveLastFilesName(folder.c_str());
+  // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(recent.saveLastFilesName(folder.c_str()));
   Write("settings_files_fuzz", "lastSeting.ini", Read(settings / "lastSeting.ini"), 1);
   const std::string variables = folder + "DAT/VARIABLE.DAT";
   char first[] = "C:\\Projects\\";
@@ -968,8 +970,9 @@ void FrameworkInputs() {
   std::free(const_cast<char*>(app.m_pszProfileName));
   app.m_pszProfileName = strdup((folder + "FUZZAPP.INI").c_str());
   app.WriteProfileInt("Route", "Count", -3);
-  app.WriteProfileString("Route", "Layer", "DUCTS \x8A");
-  app.WriteProfileString("Recent Files", "File1", "C:\\DWG\\plan.dxf");
+  // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(app.WriteProfileString("Route", "Layer", "DUCTS \x8A"));
+  static_cast<void>(app.WriteProfileString("Recent Files", "File1", "C:\\DWG\\plan.dxf"));
   Write("framework_inputs_fuzz", "settings.ini", Read(folder + "FUZZAPP.INI"), 0);
   // The recent-file list as the framework writes it, four files opened one after another.
   app.LoadStdProfileSettings(4);
@@ -979,8 +982,9 @@ void FrameworkInputs() {
   Write("framework_inputs_fuzz", "recent-files.ini", Read(folder + "FUZZAPP.INI"), 4);
   app.SetRegistryKey("Norvel");
   app.WriteProfileInt("Route", "Count", 12);
-  app.WriteProfileString("Route", "Layer", "PIPES");
-  app.WriteProfileString("Settings", "Folder", "C:\\Projects");
+  // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(app.WriteProfileString("Route", "Layer", "PIPES"));
+  static_cast<void>(app.WriteProfileString("Settings", "Folder", "C:\\Projects"));
   Write("framework_inputs_fuzz", "HKCU.reg", Read(qor::win::ProfileFolder() + "/HKCU.reg"), 1);
   for (const char* file : {"/home/user/plan.dxf", "/home/user/PLAN.DXF", "/tmp/x y.mdb", "C:\\DWG\\route.dxf"}) {
     app.AddToRecentFileList(file);
@@ -1033,7 +1037,7 @@ void CadhostInputs(const fs::path& source) {
       qor::win::DesktopConnection client = listener.Accept(-1, 10000);
       for (std::string frame; client.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(10));) {
         frames.push_back(frame);
-        client.Write("A");
+        if (!client.Write("A")) break;  // the client is gone: its conversation is over
       }
     });
     DWORD instance = 0;
@@ -1070,7 +1074,8 @@ void DesktopFrames() {
       if (!request.IsOpen()) return;
       if (!request.Read(&frame, std::chrono::steady_clock::now() + std::chrono::seconds(5))) continue;
       requests.push_back(frame);
-      request.Write(std::string(8, '\0'));
+      // A peer that cannot take the answer has stopped waiting for it: the seed is the request it sent.
+      static_cast<void>(request.Write(std::string(8, '\0')));
     }
   });
   auto window = [](std::uint64_t serial) {

@@ -82,7 +82,7 @@ void RecentTemplates(std::string_view bytes) {
   read.loadPathArray(scratch.c_str(), "Items");
   FUZZ_CHECK(Settled(read.m_paths, scratch + "Template\\"));
   if (!Writable(read.m_paths)) return;
-  read.savePathArray(scratch.c_str(), "Items");
+  FUZZ_CHECK(read.savePathArray(scratch.c_str(), "Items"));
   CQvDatLastTemp again;
   again.loadPathArray(scratch.c_str(), "Items");
   FUZZ_CHECK(again.m_paths == read.m_paths);

@@ -71,17 +71,18 @@ void NumberCombo::LoadHistory() {
   }
 }
 
-void NumberCombo::SaveHistory() {
-  if (iniFile.IsEmpty() || iniSection.IsEmpty() || m_hWnd == nullptr) return;
+bool NumberCombo::SaveHistory() {
+  if (iniFile.IsEmpty() || iniSection.IsEmpty() || m_hWnd == nullptr) return true;
+  bool written = true;
   for (int i = 1; i <= historyCount; ++i) {
     CString text;
     if (i - 1 < GetCount()) GetLBText(i - 1, text);
-    WritePrivateProfileStringA(iniSection, Key(i), text, iniFile);
+    written = WritePrivateProfileStringA(iniSection, Key(i), text, iniFile) != FALSE && written;
   }
-  if (keyPrefix.IsEmpty()) return;
+  if (keyPrefix.IsEmpty()) return written;
   CString current;
   GetWindowText(current);
-  WritePrivateProfileStringA(iniSection, keyPrefix, current, iniFile);
+  return WritePrivateProfileStringA(iniSection, keyPrefix, current, iniFile) != FALSE && written;
 }
 
 bool NumberCombo::FormatText() {
@@ -158,5 +159,6 @@ void NumberCombo::OnKillFocus() {
 
 void NumberCombo::OnDestroy() {
   CComboBox::OnDestroy();
-  if (saveOnDestroy) SaveHistory();
+  // The dialog runs within a settings batch whose commit it checks: a value not kept fails that commit.
+  if (saveOnDestroy) static_cast<void>(SaveHistory());
 }

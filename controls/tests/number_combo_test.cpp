@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,9 @@ TEST_F(NumberComboTest, WithoutSavingOnDestroyOnlyTheDialogSaves) {
       ASSERT_TRUE(box.AttachHistory(ini.c_str(), "INFO", "HIST4_", 4));
     };
     dialog.onEnd = [&](TestDialog&, int button) {
-      if (button == IDOK) box.SaveHistory();
+      if (button == IDOK) {
+        EXPECT_TRUE(box.SaveHistory());
+      }
     };
     win::ScriptedDriver driver;
     ASSERT_TRUE(driver.AppendScript(std::string("set 3001 a\nfocus 3002\nclick ") + (ok ? "IDOK" : "IDCANCEL") + "\n"));
@@ -96,12 +100,54 @@ TEST_F(NumberComboTest, WithoutSavingOnDestroyOnlyTheDialogSaves) {
   }
 }
 
+// The dialog saves on OK: SaveHistory answers whether the file took the values. A settings file that cannot be
+// written (a regular file stands where its folder should be; a read-only file) answers false; with nothing to save
+// (no file attached) there is nothing to fail.
+TEST_F(NumberComboTest, SavingAnswersWhetherTheValuesWereWritten) {
+  const std::string blocker = IniPath() + ".folder";
+  ASSERT_TRUE(WritePrivateProfileStringA("X", "x", "a regular file", blocker.c_str()));
+  const std::string readOnly = IniPath() + ".read-only";
+  ASSERT_TRUE(WritePrivateProfileStringA("INFO", "HIST4_", "kept", readOnly.c_str()));
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  struct Row {
+    const char* name;
+    std::string file;
+    bool written;
+  };
+  const Row rows[] = {
+      {"writable", IniPath(), true},
+      {"folder is a file", blocker + "/TEST.INI", false},
+      {"read-only file", readOnly, false},
+      {"no file", "", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    NumberCombo box;
+    box.saveOnDestroy = false;
+    TestDialog dialog(Record());
+    dialog.onInit = [&](TestDialog& d) {
+      ASSERT_TRUE(box.SubclassDlgItem(kBox, &d));
+      ASSERT_TRUE(box.AttachHistory(row.file.c_str(), "INFO", "HIST4_", 4));
+    };
+    std::optional<bool> saved;
+    dialog.onEnd = [&](TestDialog&, int) { saved = box.SaveHistory(); };
+    win::ScriptedDriver driver;
+    ASSERT_TRUE(driver.AppendScript("set 3001 12\nfocus 3002\nclick IDOK\n"));
+    win::ScopedUiDriver scoped(driver);
+    dialog.RunModal();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, row.written);
+  }
+  EXPECT_EQ(IniValue(IniPath(), "INFO", "HIST4_"), "12");
+  EXPECT_EQ(IniValue(readOnly, "INFO", "HIST4_"), "kept");
+}
+
 TEST_F(NumberComboTest, LoadingKeepsTheStoredOrderAndSelectsTheCurrentText) {
   const std::string ini = IniPath();
-  WritePrivateProfileStringA("INFO", "HIST4_1", "x", ini.c_str());
-  WritePrivateProfileStringA("INFO", "HIST4_2", "", ini.c_str());
-  WritePrivateProfileStringA("INFO", "HIST4_3", "y", ini.c_str());
-  WritePrivateProfileStringA("INFO", "HIST4_", "y", ini.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("INFO", "HIST4_1", "x", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("INFO", "HIST4_2", "", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("INFO", "HIST4_3", "y", ini.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("INFO", "HIST4_", "y", ini.c_str()));
   NumberCombo box;
   Open(box, [&](NumberCombo& b) { ASSERT_TRUE(b.AttachHistory(ini.c_str(), "INFO", "HIST4_", 4)); });
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"x", "y"}));

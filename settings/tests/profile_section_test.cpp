@@ -169,7 +169,7 @@ TEST_F(ProfileSection, NumbersGiveTheirCodes) {
       {"99999999999", profileUndecodable, -99},
   };
   for (const Row& row : rows) {
-    WritePrivateProfileStringA(kSection, "v", row.stored, file_.c_str());
+    ASSERT_TRUE(WritePrivateProfileStringA(kSection, "v", row.stored, file_.c_str()));
     int value = -99;
     EXPECT_EQ(profile_.ReadInt("v", value), row.result) << (row.stored ? row.stored : "missing");
     EXPECT_EQ(value, row.value) << (row.stored ? row.stored : "missing");

@@ -8,7 +8,9 @@
 //
 // INI keys, plain texts: prefix + 1 .. N hold the list from the top (empty beyond its end), the prefix itself the
 // current text. The history is saved when the window is destroyed, whatever closed the dialog, unless the dialog
-// turns `saveOnDestroy` off and saves it itself (on OK only).
+// turns `saveOnDestroy` off and saves it itself (on OK only). A save on the window's end cannot answer: a dialog
+// whose boxes save so runs within a settings batch (win/settings_batch.h) whose commit it checks, and that commit
+// fails for a value not kept.
 //
 // Leaving the box checks and formats the number (the focus comes back when the check fails) and puts a typed
 // text that is not yet listed at the top, keeping at most N entries. Enter becomes Tab after a good check (the
@@ -47,9 +49,10 @@ class NumberCombo : public CComboBox {
   // Keeps the four and loads the history. False, and nothing kept, when a key would be longer than
   // kMaxKeyLength; a negative count is 0.
   bool AttachHistory(const char* file, const char* section, const char* prefix, int count);
-  // Both need the file and the section; otherwise they do nothing.
+  // Both need the file and the section; otherwise they do nothing. SaveHistory writes every key even after one
+  // failed, and answers false when a value was not written (true when there is nothing to save).
   void LoadHistory();
-  void SaveHistory();
+  [[nodiscard]] bool SaveHistory();
   // With a precision of 0 or more: the text must be a number (digits with at most one decimal separator, "." or
   // ",", after an optional "-", and at least one digit) and is written back with `precision` decimals and a full
   // stop. An empty text becomes "0" and fails. A failed text stays and beeps. With -1 every text is good.

@@ -85,7 +85,7 @@ class ByteWriter {
 // Writes the record that `write` writes to a ByteWriter onto the stream; false when the stream is unusable or the
 // write fails.
 template <class Write>
-bool WriteRecordTo(std::ostream& out, Write write) {
+[[nodiscard]] bool WriteRecordTo(std::ostream& out, Write write) {
   if (!StreamUsable(out)) return false;
   ByteWriter writer([&out](std::string_view piece) {
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

@@ -103,11 +103,12 @@ std::string CQvDatItemsEvaluate::SettingsFolder() const {
 
 bool CQvDatItemsEvaluate::SaveLastToFile() {
   const std::string folder = SettingsFolder();
-  m_lastTemp.saveLastFilesName(folder.c_str());
+  const bool namesWritten = m_lastTemp.saveLastFilesName(folder.c_str());
   const std::string file = folder + m_fileNameSaveSeting;
-  if (m_lastTemp.m_saveLast) return SaveLastToFile(file.c_str());
-  if (qor::evaluate::FileExists(file.c_str())) DeleteFileA(file.c_str());
-  return true;
+  if (m_lastTemp.m_saveLast) return SaveLastToFile(file.c_str()) && namesWritten;
+  // A last-settings file left behind would be read back at the next start, as if kept on purpose.
+  if (qor::evaluate::FileExists(file.c_str()) && !DeleteFileA(file.c_str())) return false;
+  return namesWritten;
 }
 
 void CQvDatItemsEvaluate::ReloadFirstTableTemplate() {
@@ -157,8 +158,9 @@ void CQvDatItemsEvaluate::LoadInitalTemplate() {
 
 bool CQvDatItemsEvaluate::SaveTemplateLast() {
   const std::string folderName = GetDirectoryTemplate();
+  bool written = true;
   for (const auto& table : m_tables) {
-    if (table != nullptr) table->SaveTemplateLast(m_filePath.c_str(), folderName.c_str());
+    if (table != nullptr) written = table->SaveTemplateLast(m_filePath.c_str(), folderName.c_str()) && written;
   }
-  return true;
+  return written;
 }

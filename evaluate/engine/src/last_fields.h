@@ -100,7 +100,7 @@ class LastFieldReader {
 
 // A record of the object: its version, then the fields its list names.
 template <class Object, class Fields>
-bool WriteLastRecord(std::ostream& out, int version, const Object& object, Fields fields) {
+[[nodiscard]] bool WriteLastRecord(std::ostream& out, int version, const Object& object, Fields fields) {
   if (!StreamUsable(out)) return false;
   LastFieldWriter writer(out);
   writer.Int(version);

@@ -38,15 +38,18 @@ std::string KeyPrefix(const char* pattern) {
   return key.erase(key.find("%d"));
 }
 
-// Writes the count and the entries 1 .. N, masked against `folder`.
-void SaveList(const std::vector<std::string>& paths, const std::string& ini, const char* section,
+// Writes the count and the entries 1 .. N, masked against `folder`; false when a value was not written (the
+// others are).
+bool SaveList(const std::vector<std::string>& paths, const std::string& ini, const char* section,
               const char* countKey, const char* entryPattern, const std::string& folder) {
-  WritePrivateProfileStringA(section, countKey, std::to_string(paths.size()).c_str(), ini.c_str());
+  bool written = WritePrivateProfileStringA(section, countKey, std::to_string(paths.size()).c_str(), ini.c_str());
   long long i = 0;
   for (const std::string& path : paths) {
     const std::string masked = CQvDatTable::convertPathFullToMask(path.c_str(), folder.c_str());
-    WritePrivateProfileStringA(section, EntryKey(entryPattern, ++i).c_str(), masked.c_str(), ini.c_str());
+    written = WritePrivateProfileStringA(section, EntryKey(entryPattern, ++i).c_str(), masked.c_str(), ini.c_str()) &&
+              written;
   }
+  return written;
 }
 
 // Reads the entries 1 .. count that are there, not empty and inside `folder` when not absolute, made whole
@@ -86,11 +89,12 @@ void CQvDatLastTemp::RemovePathAt(int index) {
   m_paths.erase(m_paths.begin() + index);
 }
 
-void CQvDatLastTemp::savePathArray(const char* dir, const char* section) const {
-  if (dir == nullptr || section == nullptr) return;
+bool CQvDatLastTemp::savePathArray(const char* dir, const char* section) const {
+  if (dir == nullptr || section == nullptr) return false;
   const std::string folder = std::string(dir) + m_dir_TemplateInital;
   CreateDirectoryPath(folder.c_str());
-  SaveList(m_paths, folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN, folder);
+  return SaveList(m_paths, folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN,
+                  folder);
 }
 
 void CQvDatLastTemp::loadPathArray(const char* dir, const char* section) {
@@ -101,10 +105,10 @@ void CQvDatLastTemp::loadPathArray(const char* dir, const char* section) {
   m_paths = LoadList(folder + m_file_TemplateInital, section, m_key_TemplateLast_Count, m_key_TemplateLastN, folder);
 }
 
-void CQvDatLastTemp::savePathLastArray(const char* folder) const {
-  if (folder == nullptr) return;
-  SaveList(m_paths, std::string(folder) + m_file_LastSetingIni, m_key_CommonLastSeting, m_key_LastSeting_Count,
-           m_key_LastSetingN, folder);
+bool CQvDatLastTemp::savePathLastArray(const char* folder) const {
+  if (folder == nullptr) return false;
+  return SaveList(m_paths, std::string(folder) + m_file_LastSetingIni, m_key_CommonLastSeting,
+                  m_key_LastSeting_Count, m_key_LastSetingN, folder);
 }
 
 void CQvDatLastTemp::loadPathLastArray(const char* folder) {
@@ -120,9 +124,9 @@ bool CQvDatLastTemp::saveLastFilesName(const char* folder) const {
   const std::string masked = CQvDatTable::convertPathFullToMask(m_selectedPath.c_str(), folder);
   if (!m_selectedPath.empty()) CreateDirectoryPath(m_selectedPath.c_str());
   const std::string ini = std::string(folder) + m_file_LastSetingIni;
-  WritePrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, masked.c_str(), ini.c_str());
-  savePathLastArray(folder);
-  return true;
+  const bool chosenWritten =
+      WritePrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, masked.c_str(), ini.c_str());
+  return savePathLastArray(folder) && chosenWritten;
 }
 
 bool CQvDatLastTemp::loadLastFilesName(const char* folder) {

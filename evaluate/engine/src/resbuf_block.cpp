@@ -172,7 +172,9 @@ bool WriteResbufChain(const resbuf_16* chain, std::string& block) {
 }
 
 void AppendResbufBlock(const std::vector<QvResbufChain>& chains, std::string& block) {
-  for (const QvResbufChain& chain : chains) WriteResbufChain(chain.get(), block);
+  // A chain holding a code the block has no kind for has no form in it and is left out, as the files written so
+  // far leave it out; the others are kept.
+  for (const QvResbufChain& chain : chains) static_cast<void>(WriteResbufChain(chain.get(), block));
 }
 
 QvResbufChain ReadResbufChain(std::string_view block, std::size_t& offset, bool& ok) {

@@ -15,7 +15,7 @@ namespace qor::evaluate {
 constexpr int kResbufBlockEnd = 30874;  // bytes 9A 78
 
 // Appends one chain's entries and the end value; false, with nothing appended, when a node's code has no kind.
-bool WriteResbufChain(const resbuf_16* chain, std::string& block);
+[[nodiscard]] bool WriteResbufChain(const resbuf_16* chain, std::string& block);
 // Appends every chain that can be written.
 void AppendResbufBlock(const std::vector<QvResbufChain>& chains, std::string& block);
 // Reads one chain from `block` at `offset` (moved past it). Null when the block ends before the chain's end value

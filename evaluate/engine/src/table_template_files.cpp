@@ -33,8 +33,8 @@ bool CQvDatTable::SaveTemplateLast(const char* dir, const char* name) {
   CreateDirectoryPath(folder.c_str());
   const std::string file = folder + CQvDatItemsEvaluate::m_suffixFileNameLastSave;
   if (m_templateModified) return SaveTemplate(file.c_str());
-  if (qor::evaluate::FileExists(file.c_str())) DeleteFileA(file.c_str());
-  return true;
+  // A last template left behind would be read back at the next start as the table's own modification.
+  return !qor::evaluate::FileExists(file.c_str()) || DeleteFileA(file.c_str());
 }
 
 bool CQvDatTable::LoadTemplateLast(const char* dir, const char* name) {
@@ -59,9 +59,8 @@ bool CQvDatTable::SaveInitalTemplate(const char* dir, const char* name) const {
   const std::string ini = root + CQvDatLastTemp::m_file_TemplateInital;
   const std::string section = Section(name, m_name);
   const std::string masked = convertPathFullToMask(m_templatePath.c_str(), root.c_str());
-  WritePrivateProfileStringA(section.c_str(), "template", masked.c_str(), ini.c_str());
-  m_lastTemp.savePathArray(dir, section.c_str());
-  return true;
+  const bool templateWritten = WritePrivateProfileStringA(section.c_str(), "template", masked.c_str(), ini.c_str());
+  return m_lastTemp.savePathArray(dir, section.c_str()) && templateWritten;
 }
 
 bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name) {

@@ -15,6 +15,12 @@ namespace {
 
 constexpr INT_PTR kTableStyleRequest = 100;
 
+// Tells in a warning box that `what` could not be kept for the next evaluation in `path`.
+void WarnNotKept(const CQvDatItemsEvaluate& evaluate, const char* what, const std::string& path) {
+  const std::string text = std::string(what) + " could not be kept for the next evaluation:\n" + path;
+  ::MessageBoxA(nullptr, text.c_str(), evaluate.m_messageTitle.c_str(), MB_OK | MB_ICONWARNING);
+}
+
 // Runs the dialog until it ends with anything but the table-style request; on OK the last templates and settings
 // are kept.
 int RunMainDialog(CQvDatItemsEvaluate& evaluate, qor::evaluate::ui::CEvaluateDlgBase& dialog) {
@@ -27,11 +33,15 @@ int RunMainDialog(CQvDatItemsEvaluate& evaluate, qor::evaluate::ui::CEvaluateDlg
     evaluate.callAcadTableStyleDlg();
   }
   if (result == IDOK) {
-    evaluate.SaveTemplateLast();
+    // Kept for the next evaluation; what was not written is told, and this evaluation goes on.
+    if (!evaluate.SaveTemplateLast()) {
+      std::string folder = evaluate.m_filePath + CQvDatLastTemp::m_dir_TemplateInital + evaluate.GetDirectoryTemplate();
+      if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+      WarnNotKept(evaluate, "The tables' last templates", folder);
+    }
     if (!evaluate.SaveLastToFile()) {
-      const std::string text = "The settings could not be kept for the next evaluation:\n" + evaluate.m_settingsPath +
-                               evaluate.m_pathSeting + evaluate.m_fileNameSaveSeting;
-      ::MessageBoxA(nullptr, text.c_str(), evaluate.m_messageTitle.c_str(), MB_OK | MB_ICONWARNING);
+      WarnNotKept(evaluate, "The settings",
+                  evaluate.m_settingsPath + evaluate.m_pathSeting + evaluate.m_fileNameSaveSeting);
     }
   }
   CQvDatItemsEvaluate::showPreviewDialog(nullptr, false);

@@ -110,21 +110,21 @@ int CFilterCombo::DeleteSelected() {
   return AskAndDeleteSelected(*this, kDeleteTitle);
 }
 
-void CFilterCombo::SaveToIni(const char* folder) {
+bool CFilterCombo::SaveToIni(const char* folder) {
   const std::string path = IniPath(folder);
   int count = GetCount();
   if (count < 0) count = 0;
-  WritePrivateProfileStringA(kSection, kCountKey, std::to_string(count).c_str(), path.c_str());
+  bool written = WritePrivateProfileStringA(kSection, kCountKey, std::to_string(count).c_str(), path.c_str());
   int stored = 0;
   for (int i = 0; i < count; ++i) {
     if (GetItemData(i) != 0 || GetLBTextLen(i) < 0) continue;
     CString entry;
     GetLBText(i, entry);
     entry.TrimLeft(' ');
-    WritePrivateProfileStringA(kSection, std::to_string(stored).c_str(), entry, path.c_str());
+    written = WritePrivateProfileStringA(kSection, std::to_string(stored).c_str(), entry, path.c_str()) && written;
     ++stored;
   }
-  WritePrivateProfileStringA(kSection, kCountKey, std::to_string(stored).c_str(), path.c_str());
+  return WritePrivateProfileStringA(kSection, kCountKey, std::to_string(stored).c_str(), path.c_str()) && written;
 }
 
 bool CFilterCombo::LoadFromIni(const char* folder) {

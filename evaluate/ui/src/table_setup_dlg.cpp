@@ -1,6 +1,7 @@
 #include "evaluate/ui/table_setup_dlg.h"
 
 #include <algorithm>
+#include <string>
 
 #include "dialog_support.h"
 #include "evaluate/ui/column_bar_order.h"
@@ -18,6 +19,13 @@
 namespace qor::evaluate::ui {
 
 namespace {
+
+// Tells in a warning box over the dialog that `what` could not be written to `path`.
+void WarnNotWritten(CWnd& dialog, const CQvDatItemsEvaluate* evaluate, const char* what, const std::string& path) {
+  const std::string text = std::string(what) + " could not be written to\n" + path;
+  dialog.MessageBox(text.c_str(), evaluate != nullptr ? evaluate->m_messageTitle.c_str() : nullptr,
+                    MB_OK | MB_ICONWARNING);
+}
 
 constexpr int kGrid = 14021;
 constexpr int kBar = 14007;
@@ -407,10 +415,14 @@ void CTableSetupDlg::OnSaveTemplate() {
     if (path.size() < ending.size() || path.compare(path.size() - ending.size(), ending.size(), ending) != 0) {
       path += ending;
     }
+    // A template not written is not taken for the table's: the table stays as modified as it was.
+    if (!table_->SaveTemplate(path.c_str())) {
+      WarnNotWritten(*this, evaluate_, "The template", path);
+      return;
+    }
     RemoveModifiedMarkers();
     table_->m_templateModified = false;
     m_templateChanged = true;
-    table_->SaveTemplate(path.c_str());
     table_->m_templatePath = path;
     m_templateName = FileNameWithoutExt(path.c_str(), kExtension).c_str();
     SelectOrInsertTemplate(path);
@@ -560,9 +572,16 @@ void CTableSetupDlg::OnOK() {
   table_->m_hideEmptyColumns = m_hideEmptyColumns == 1;
   table_->m_filterBlockAttrib = m_filterBlockAttrib == 1;
   table_->m_coordinateMultiply = m_coordinateMultiply == 1;
-  table_->SaveInitalTemplate(m_filePath, folderText.c_str());
-  if (IsType({QvDatTableType::evalBubbles, QvDatTableType::evalBlocks})) {
-    m_filterBox.SaveToIni(evaluate_->m_filePath.c_str());
+  // What the next evaluation starts with: one not written is told, and the table takes its setup all the same.
+  if (!table_->SaveInitalTemplate(m_filePath, folderText.c_str())) {
+    const std::string ini =
+        std::string(m_filePath) + CQvDatLastTemp::m_dir_TemplateInital + CQvDatLastTemp::m_file_TemplateInital;
+    WarnNotWritten(*this, evaluate_, "The table's template for the next evaluation", ini);
+  }
+  if (IsType({QvDatTableType::evalBubbles, QvDatTableType::evalBlocks}) &&
+      !m_filterBox.SaveToIni(evaluate_->m_filePath.c_str())) {
+    WarnNotWritten(*this, evaluate_, "The filters for the next evaluation",
+                   evaluate_->m_filePath + CFilterCombo::kIniFile);
   }
   EndDialog(IDOK);
 }

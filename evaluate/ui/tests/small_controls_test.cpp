@@ -317,7 +317,7 @@ TEST_F(SmallControlsTest, FilterComboSavesTheHistoryEntriesAndLeavesKeysBeyondTh
   folder_.Write(CFilterCombo::kIniFile, "[Filter]\nnr=4\n3=stale\n");
   auto& box = ShowFilter({{" x", 0}, {"y", CFilterCombo::kTableEntry}, {"z", 0}});
   const std::string folder = folder_.path() + "/";
-  box.SaveToIni(folder.c_str());
+  ASSERT_TRUE(box.SaveToIni(folder.c_str()));
   const std::string file = folder_.path() + "/" + CFilterCombo::kIniFile;
   char value[64] = {};
   const auto read = [&](const char* key) {
@@ -333,6 +333,15 @@ TEST_F(SmallControlsTest, FilterComboSavesTheHistoryEntriesAndLeavesKeysBeyondTh
   auto& loaded = ShowFilter({});
   loaded.LoadFromIni(folder.c_str());
   EXPECT_EQ(Entries(loaded), (std::vector<std::string>{"x", "z"}));
+}
+
+// A folder that cannot hold the file (a regular file stands where it should be) takes none of the entries, and the
+// save says so.
+TEST_F(SmallControlsTest, FilterComboSaveAnswersFalseWhenTheFileCannotBeWritten) {
+  const std::string blocker = folder_.Write("not-a-folder", "x");
+  auto& box = ShowFilter({{"x", 0}, {"z", 0}});
+  EXPECT_FALSE(box.SaveToIni((blocker + "/").c_str()));
+  EXPECT_EQ(folder_.Read("not-a-folder"), "x");
 }
 
 TEST_F(SmallControlsTest, FilterComboEnterAddsTheTextAndNeverPressesTheDefaultButton) {

@@ -23,11 +23,12 @@
 #include "info/pick_items.h"
 #include "info/plane_geometry.h"
 #include "info/setting_number.h"
+#include "info/settings_not_written.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
 #include "info/unusable_input.h"
 #include "win/codepage.h"
-#include "win/settings_batch.h"
+#include "win/profile.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr UINT kRakeLayer = 95;
 constexpr UINT kNothingDescribed = 99;
 constexpr UINT kItemWithoutId = 101;
 constexpr UINT kNoLabelUnderKey = 102;
+constexpr UINT kRakeNotWritten = 118;
 // The name of the current layer in the "LAYER" setting, as stored (Windows-1250).
 constexpr const char* kCurrentLayer = "Aktu\xe1ln\xed";
 
@@ -461,11 +463,11 @@ std::string CableTableText(const resbuf_16* line, int mode) {
   return TransposeRows(Join(groups, "|"), static_cast<int>(groups.size()));
 }
 
-int RunDescription(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
-                   bool userDrawn) {
-  // The description reads its masks, layers and text settings for every line it labels, and its dialog its
-  // histories: each settings file is read once and written once, when the command ends (win/settings_batch.h).
-  qor::win::SettingsWriteBatch settings;
+namespace {
+
+// The command within its settings batch (RunDescription).
+int RunDescriptionBatched(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
+                          bool userDrawn) {
   ModuleContext& host = theModuleContext;
   host.ownerWindow = owner;
   host.units = units;
@@ -532,6 +534,18 @@ int RunDescription(HWND owner, ItemRecordset* database, double units, double sca
   return result;
 }
 
+}  // namespace
+
+int RunDescription(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
+                   bool userDrawn) {
+  // The description reads its masks, layers and text settings for every line it labels, and its dialog its
+  // histories: each settings file is read once and written once, when the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
+  const int result = RunDescriptionBatched(owner, database, units, scale, layer, userDrawn);
+  CommitCommandSettings(settings, owner);
+  return result;
+}
+
 int DescribeRepeatedly(int argc, char** argv) {
   Export2D* host = GetHostExports();
   CInfoModuleApp* app = CInfoModuleApp::Current();
@@ -544,8 +558,12 @@ int DescribeRepeatedly(int argc, char** argv) {
   int selectMode = 1;
   if (argc >= 2) {
     const long mode = argv[1] != nullptr ? std::strtol(argv[1], nullptr, 10) : 0;
-    if (mode == 1) WritePrivateProfileStringA("DESC", "RAKE", "0", theModuleContext.iniPath.c_str());
-    if (mode == 2) WritePrivateProfileStringA("DESC", "RAKE", "1", theModuleContext.iniPath.c_str());
+    // Each pass reads the mode back from the settings: one not written would describe by another.
+    const char* rake = mode == 1 ? "0" : mode == 2 ? "1" : nullptr;
+    if (rake != nullptr && !WritePrivateProfileStringA("DESC", "RAKE", rake, theModuleContext.iniPath.c_str())) {
+      TellSettingsNotWritten(host->HostWindow != nullptr ? host->HostWindow() : nullptr, kRakeNotWritten);
+      return -1;
+    }
     infoMode = 5;
     selectMode = 2;
   }

@@ -220,7 +220,7 @@ void CQorLin2Dlg::LoadHistories() {
     std::string count = LastValue("VAL10", "1", CableTableEntry::kCountLength);
     if (count.empty() || count == "0") {
       count = "1";
-      WritePrivateProfileStringA(m_lastValuesSection, "VAL10", "1", theModuleContext.iniPath.c_str());
+      RememberValue("VAL10", "1");
     }
     m_countBox.SetWindowText(count.c_str());
     m_rememberedCount = count.c_str();
@@ -505,17 +505,21 @@ void CQorLin2Dlg::BuildItemData() {
   m_built = true;
 }
 
+void CQorLin2Dlg::RememberValue(const char* key, const std::string& value) const {
+  // The dialog runs within its command's settings batch: a value not kept makes the batch's commit fail, which the
+  // command tells as it ends; this run goes on with what was typed.
+  static_cast<void>(
+      WritePrivateProfileStringA(m_lastValuesSection, key, value.c_str(), theModuleContext.iniPath.c_str()));
+}
+
 void CQorLin2Dlg::SaveLastValues() {
-  const char* ini = theModuleContext.iniPath.c_str();
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL1", ControlText(m_itemBox).c_str(), ini);
+  RememberValue("VAL1", ControlText(m_itemBox));
   std::array<NumberCombo*, 7> boxes = ValueBoxes();
   for (int n = 2; n <= 8; ++n) {
-    const std::string key = "VAL" + std::to_string(n);
-    WritePrivateProfileStringA(m_lastValuesSection, key.c_str(), ControlText(*boxes[static_cast<std::size_t>(n - 2)]).c_str(),
-                               ini);
+    RememberValue(("VAL" + std::to_string(n)).c_str(), ControlText(*boxes[static_cast<std::size_t>(n - 2)]));
   }
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL10", ControlText(m_countBox).c_str(), ini);
-  WritePrivateProfileStringA(m_lastValuesSection, "VAL11", ControlText(m_heightBox).c_str(), ini);
+  RememberValue("VAL10", ControlText(m_countBox));
+  RememberValue("VAL11", ControlText(m_heightBox));
 }
 
 void CQorLin2Dlg::OnOK() {

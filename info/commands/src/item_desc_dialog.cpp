@@ -56,8 +56,10 @@ std::optional<std::string> HeightText(std::string_view typed, bool* tooLarge = n
   return std::nullopt;
 }
 
+// A value the dialog remembers for its next run. The dialog runs within its command's settings batch: a value not
+// kept makes the batch's commit fail, which the command tells as it ends; this run goes on with what was typed.
 void WriteSetting(const char* key, const char* value) {
-  WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str());
+  static_cast<void>(WritePrivateProfileStringA(kSection, key, value, theModuleContext.iniPath.c_str()));
 }
 
 constexpr ControlHelpContext kHelpContexts[] = {

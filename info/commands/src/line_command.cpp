@@ -15,12 +15,12 @@
 #include "info/line_writer.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/settings_not_written.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
 #include "win/message_box.h"
 #include "win/ole.h"
 #include "win/profile.h"
-#include "win/settings_batch.h"
 
 namespace {
 
@@ -75,12 +75,8 @@ class DatabaseUse {
   ItemRecordset* database_;
 };
 
-}  // namespace
-
-int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, int cancelClose) {
-  // The command's dialogs read and write dozens of values of the module's settings files: each file is read once
-  // and written once, when the command ends (win/settings_batch.h).
-  qor::win::SettingsWriteBatch settings;
+// The command within its settings batch (DescribeLines).
+int DescribeLinesBatched(HWND owner, ItemRecordset* database, int units, double scale, int cancelClose) {
   theModuleContext.ownerWindow = owner;
   theModuleContext.units = units;
   theModuleContext.scale = scale;
@@ -145,6 +141,17 @@ int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, 
     RunLineDialog(owner, handle.c_str(), layer.c_str(), geometry, data, totalLength, cancelClose);
   }
   return 1;
+}
+
+}  // namespace
+
+int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, int cancelClose) {
+  // The command's dialogs read and write dozens of values of the module's settings files: each file is read once
+  // and written once, when the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
+  const int result = DescribeLinesBatched(owner, database, units, scale, cancelClose);
+  CommitCommandSettings(settings, owner);
+  return result;
 }
 
 namespace {

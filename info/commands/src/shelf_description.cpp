@@ -16,10 +16,10 @@
 #include "info/module_context.h"
 #include "info/module_messages.h"
 #include "info/setting_number.h"
+#include "info/settings_not_written.h"
 #include "info/text_writer.h"
 #include "info/texts.h"
 #include "info/unusable_input.h"
-#include "win/settings_batch.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ int WriteShelfText(const char* layer, const char* text, double height, double wi
   return written;
 }
 
-int DescribeOnShelf(HWND owner, int units, double scale) {
-  // The description's settings and its dialog's histories: each settings file is read once and written once, when
-  // the command ends (win/settings_batch.h).
-  qor::win::SettingsWriteBatch settings;
+namespace {
+
+// The command within its settings batch (DescribeOnShelf).
+int DescribeOnShelfBatched(HWND owner, int units, double scale) {
   ModuleContext& host = theModuleContext;
   const Export2D* record = GetHostExports();
   const char* styleText =
@@ -164,4 +164,15 @@ int DescribeOnShelf(HWND owner, int units, double scale) {
                  style.empty() ? nullptr : style.c_str(), layer.colour);
   if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(1);
   return 1;
+}
+
+}  // namespace
+
+int DescribeOnShelf(HWND owner, int units, double scale) {
+  // The description's settings and its dialog's histories: each settings file is read once and written once, when
+  // the command ends (win/settings_batch.h).
+  qor::win::SettingsWriteBatch settings;
+  const int result = DescribeOnShelfBatched(owner, units, scale);
+  CommitCommandSettings(settings, owner);
+  return result;
 }

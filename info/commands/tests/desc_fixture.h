@@ -86,10 +86,12 @@ class DescSettingsTest : public ::testing::Test {
 
   // A null value removes the key.
   static void WriteIni(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, theModuleContext.iniPath.c_str());
+    EXPECT_TRUE(WritePrivateProfileStringA(section, key, value, theModuleContext.iniPath.c_str()))
+        << section << " " << key;
   }
   static void WriteSet(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, theModuleContext.setPath.c_str());
+    EXPECT_TRUE(WritePrivateProfileStringA(section, key, value, theModuleContext.setPath.c_str()))
+        << section << " " << key;
   }
   static std::string ReadIni(const char* section, const char* key, const char* fallback = "<none>") {
     char value[1024] = {};

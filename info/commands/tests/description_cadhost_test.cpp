@@ -367,7 +367,8 @@ TEST_F(DescriptionCadHostTest, NothingDescribedNamesTheReason) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    WritePrivateProfileStringA("INFO", "_DIM", row.settings, std::string(temp_ / "profile/DAT/QOR_SET.DAT").c_str());
+    const std::string settings = temp_ / "profile/DAT/QOR_SET.DAT";
+    ASSERT_TRUE(WritePrivateProfileStringA("INFO", "_DIM", row.settings, settings.c_str()));
     const qor::test::ProgramRun run = Describe(row.drawing, "selected handles " + row.pick + "\nmessagebox OK\n");
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: -1"), std::string::npos) << run.out;

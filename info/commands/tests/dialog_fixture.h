@@ -75,10 +75,12 @@ class InfoDialogTest : public ::testing::Test {
 
   // A null value removes the key.
   static void WriteIni(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, theModuleContext.iniPath.c_str());
+    EXPECT_TRUE(WritePrivateProfileStringA(section, key, value, theModuleContext.iniPath.c_str()))
+        << section << " " << key;
   }
   static void WriteSet(const char* section, const char* key, const char* value) {
-    WritePrivateProfileStringA(section, key, value, theModuleContext.setPath.c_str());
+    EXPECT_TRUE(WritePrivateProfileStringA(section, key, value, theModuleContext.setPath.c_str()))
+        << section << " " << key;
   }
   static std::string ReadIni(const char* section, const char* key) {
     char value[1024] = {};

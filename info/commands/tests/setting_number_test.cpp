@@ -38,11 +38,11 @@ TEST(SettingNumberTest, AStoredTextNoCommandCanUseGivesTheDefault) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored != nullptr ? row.stored : "missing");
-    WritePrivateProfileStringA("DESC", "HEIGHT", row.stored, file.c_str());
+    ASSERT_TRUE(WritePrivateProfileStringA("DESC", "HEIGHT", row.stored, file.c_str()));
     EXPECT_EQ(SettingNumber("DESC", "HEIGHT", "2.5", file), row.commaOrPoint);
     EXPECT_EQ(SettingNumber("DESC", "HEIGHT", "2.5", file, SettingDecimals::kPointOnly), row.pointOnly);
   }
-  WritePrivateProfileStringA("DESC", "HEIGHT", "inf", file.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("DESC", "HEIGHT", "inf", file.c_str()));
   EXPECT_EQ(SettingNumberText("DESC", "HEIGHT", "2.5", file), "2.5");
 }
 
@@ -51,11 +51,11 @@ TEST(SettingNumberTest, AStoredTextNoCommandCanUseGivesTheDefault) {
 TEST(SettingNumberTest, ATextLongerThanItsReaderTakesIsRefused) {
   qor::test::TempDir temp;
   const std::string file = temp / "QOR.INI";
-  WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(63, '9').c_str(), file.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(63, '9').c_str(), file.c_str()));
   EXPECT_DOUBLE_EQ(SettingNumber("DESC", "TEXT_BOUND", "2.5", file, SettingDecimals::kPointOnly, 64), 1e63);
-  WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(64, '9').c_str(), file.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(64, '9').c_str(), file.c_str()));
   EXPECT_EQ(SettingNumber("DESC", "TEXT_BOUND", "2.5", file, SettingDecimals::kPointOnly, 64), 2.5);
-  WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(400, '9').c_str(), file.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("DESC", "TEXT_BOUND", std::string(400, '9').c_str(), file.c_str()));
   EXPECT_EQ(SettingNumber("DESC", "TEXT_BOUND", "2.5", file), 2.5);
 }
 

@@ -332,7 +332,8 @@ void CQorCutDlg::SaveSettings() {
   CPage3& page = *page3_;
   // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
   static_cast<void>(WriteKey(kCutTitle, page.Text(CPage3::kTitle).substr(0, kCutTitle.limit)));
-  page.title().SaveHistory();
+  // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
+  static_cast<void>(page.title().SaveHistory());
   // Kept with the command's settings, whose commit tells the user of a failure (RunCut).
   static_cast<void>(WriteKey(kCutHeight1, page.Text(CPage3::kHeight1).substr(0, kCutHeight1.limit)));
   // Kept with the command's settings, whose commit tells the user of a failure (RunCut).

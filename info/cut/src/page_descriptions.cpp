@@ -351,7 +351,7 @@ bool CPage01::Save() {
   const int entry = colour_.GetCurSel();
   const int colour = entry >= 0 ? static_cast<int>(colour_.GetItemData(entry)) : kNoColourNumber;
   written &= WriteKey(kDescColorPos, colour == kNoColourNumber ? "4" : std::to_string(colour));
-  mask_.SaveHistory();
+  written &= mask_.SaveHistory();
   written &= WriteKey(kDescBubbleBranch, Flag(Checked(1029)));
   written &= WriteKey(kDescBubbleDiameter, TextOf(1030));
   written &= WriteKey(kDescTextBound, TextOf(1036));

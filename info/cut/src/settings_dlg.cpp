@@ -7,6 +7,7 @@
 #include "cut/settings_lists.h"
 #include "host_api/host_interface.h"
 #include "info/module_context.h"
+#include "info/settings_not_written.h"
 #include "win/codepage.h"
 #include "win/help.h"
 #include "win/settings_batch.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kTabs = 5001;
-constexpr UINT kModuleCaption = 1;
 constexpr UINT kSettingsNotWritten = 116;
 constexpr int kHelpButton = 1003;
 constexpr DWORD kWinHelpContext = 27;
@@ -168,11 +168,4 @@ int RunSettingsWindow(HWND owner) {
   return -1;
 }
 
-void TellSettingsNotWritten(HWND owner) {
-  const std::string& ini = theModuleContext.iniPath;
-  std::string text = static_cast<const char*>(ModuleString(kSettingsNotWritten));
-  if (const std::size_t at = text.find("%s"); at != std::string::npos) {
-    text.replace(at, 2, ini.substr(0, ini.find_last_of("\\/") + 1));
-  }
-  MessageBoxA(owner, text.c_str(), ModuleString(kModuleCaption), MB_OK | MB_ICONERROR);
-}
+void TellSettingsNotWritten(HWND owner) { TellSettingsNotWritten(owner, kSettingsNotWritten); }

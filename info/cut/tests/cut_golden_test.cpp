@@ -278,7 +278,7 @@ class DrawProfileGoldenTest : public cut_test::SettingsTest {
   // data, builds the profile and records the drawing. The window is closed afterwards.
   std::vector<std::string> Draw(const std::vector<std::pair<const char*, const char*>>& settings) {
     for (const auto& [key, value] : settings) {
-      WritePrivateProfileStringA("CUT", key, value, theModuleContext.iniPath.c_str());
+      EXPECT_TRUE(WritePrivateProfileStringA("CUT", key, value, theModuleContext.iniPath.c_str())) << key;
     }
     std::vector<std::string> lines;
     if (session_ == nullptr) {

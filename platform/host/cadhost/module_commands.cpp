@@ -176,7 +176,8 @@ std::vector<HostModule> MakeHostModules() {
          "asks for items (a \"pick\" step) and the guide line's two points (\"point\" steps) and labels them as "
          "QOR_DESC does, until a prompt is cancelled; LETTER names the item database, MODE 1 sets rakes of one line, "
          "2 rakes of rows",
-         "0 when the user ended the loop, -1 when the picked items or the drawing's scale were refused"},
+         "0 when the user ended the loop, -1 when the picked items or the drawing's scale were refused, or the mode "
+         "could not be set"},
         {"QOR_DESC_EX", CallForm::kOwnerUnitsScaleText, "",
          "the description of the item the user picked after drawing a leader polyline to it (a \"drawn\" polyline, "
          "then a \"selected\" step naming it and the item): the leader and shelf drawn as lines, the text above "

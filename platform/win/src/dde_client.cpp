@@ -196,17 +196,18 @@ bool DdeServer::Serve(const std::function<bool(const std::string&)>& topic,
   auto forever = std::chrono::steady_clock::time_point::max();
   std::string frame;
   bool connected = false;
+  // An answer the client cannot be sent ends the conversation: the client is gone, or takes its transaction for
+  // failed, so a command whose acceptance was not sent is not carried out.
   while (connection.Read(&frame, forever)) {
     if (frame.empty()) break;
     if (frame[0] == 'C' && !connected) {
       connected = topic(frame.substr(1));
-      connection.Write(connected ? "A" : "N");
-      if (!connected) break;
+      if (!connection.Write(connected ? "A" : "N") || !connected) break;
     } else if (frame[0] == 'X' && connected) {
-      connection.Write("A");
+      if (!connection.Write("A")) break;
       execute(frame.substr(1));
-    } else {
-      connection.Write("N");
+    } else if (!connection.Write("N")) {
+      break;
     }
   }
   return true;

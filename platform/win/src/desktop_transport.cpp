@@ -297,7 +297,9 @@ class DesktopTransport final : public ForeignWindowTransport {
       const std::chrono::milliseconds timeout(listenTimeoutMs_.load());
       std::string frame;
       if (!connection.Read(&frame, std::chrono::steady_clock::now() + timeout) || frame.empty()) continue;
-      connection.Write(Answer(frame, timeout));
+      // A peer that cannot take the answer has stopped waiting for it (and takes its request for failed): the
+      // listener goes on with the next.
+      static_cast<void>(connection.Write(Answer(frame, timeout)));
     }
   }
 

@@ -92,7 +92,10 @@ int CRouteEditDlg::ApplyEdit(int kind, const char* typed) {
   routeResized_ = true;
   const std::string settings = GetSettingsPath();
   const std::string key = MakeRouteIniKey(kind == 0 ? "LAST_DIAM" : kind == 1 ? "LAST_WIDTH" : "LAST_HEIGHT");
-  if (!settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), size.c_str(), settings.c_str());
+  if (!settings.empty()) {
+    // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+    static_cast<void>(WritePrivateProfileStringA(kSection, key.c_str(), size.c_str(), settings.c_str()));
+  }
   if (addStep == 1 && undoSteps != nullptr) {
     undoSteps->Add(std::move(step));
     undoButton.EnableWindow(undoSteps->GetSize() > 0);
@@ -206,7 +209,10 @@ bool CRouteEditDlg::ApplyComboValue(CComboBox& combo, RouteItem& item, const std
     applied = item.ApplySideB(value, true);
   }
   const std::string settings = GetSettingsPath();
-  if (store && !settings.empty()) WritePrivateProfileStringA(kSection, key.c_str(), value.c_str(), settings.c_str());
+  if (store && !settings.empty()) {
+    // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+    static_cast<void>(WritePrivateProfileStringA(kSection, key.c_str(), value.c_str(), settings.c_str()));
+  }
   return applied;
 }
 

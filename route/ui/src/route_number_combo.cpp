@@ -118,7 +118,8 @@ void RouteNumberCombo::SaveHistory() {
     if (static_cast<int>(n) < GetCount()) GetLBText(static_cast<int>(n), text);
     entries.emplace_back(keys[n], text.GetString());
   }
-  qor::win::WritePrivateProfileStrings("ROUTEV", entries, IniFile.c_str());
+  // Kept with the command's settings, whose commit tells the user of a failure (RouteSettingsOnce).
+  static_cast<void>(qor::win::WritePrivateProfileStrings("ROUTEV", entries, IniFile.c_str()));
 }
 
 std::vector<std::string> RouteNumberCombo::HistoryKeys() const {

@@ -160,7 +160,7 @@ TEST_F(RouteValuesTest, TheVelocityIsRememberedUnderTheRouteKindsKey) {
   };
   for (const Case& c : {Case{true, "LAST_W", "LAST_WT"}, Case{false, "LAST_WT", "LAST_W"}}) {
     routeApp.KindIsV = c.kindV;
-    WritePrivateProfileStringA("ROUTEV", nullptr, nullptr, IniPath().c_str());
+    ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", nullptr, nullptr, IniPath().c_str()));
     PagesDialog dialog;
     dialog.onOpen = &Complete;
     dialog.whileOpen = [](PagesDialog& d) {

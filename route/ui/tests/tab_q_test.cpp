@@ -137,8 +137,8 @@ TEST_F(TabQTest, ASectionReadFromTheDrawingKeepsTheInputsOfItsOwnMethod) {
 
 TEST_F(TabQTest, ThePersonTypeRowsGoToASectionAndComeBackFromIt) {
   routeApp.RouteIniPath = folder_.path() + "/ROUTEV.INI";
-  WritePrivateProfileStringA("ROUTEV", "Value.0", "office;2;50", routeApp.RouteIniPath.c_str());
-  WritePrivateProfileStringA("ROUTEV", "Value.1", "", routeApp.RouteIniPath.c_str());
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "Value.0", "office;2;50", routeApp.RouteIniPath.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("ROUTEV", "Value.1", "", routeApp.RouteIniPath.c_str()));
   PagesDialog dialog;
   AddSection(dialog);
   AddSection(dialog).Air->FlowMethod = RouteAirData::kPersonTypes;

@@ -46,7 +46,7 @@ class QV_EXPORT CQvDatTableCell {
 
   // The cell's record in the evaluation file (see items_evaluate.h for the stream rules).
   static const int m_objFileVersion;  // 3
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
 
   // Values. A getter of the wrong type gives the neutral value (empty text, 0.0, 0).

@@ -16,7 +16,7 @@ class QV_EXPORT CQvDatChart {
 
   // The chart's record in the evaluation file (see items_evaluate.h for the stream rules).
   static const int m_objFileVersion;  // 1
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
 
   // True when the first texts are equal byte for byte; the other fields are not compared.

@@ -37,14 +37,14 @@ class QV_EXPORT CQvDatTableColumn {
 
   // The column's record in the evaluation file (see items_evaluate.h for the stream rules).
   static const int m_objFileVersion;  // 8
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
   // The column's record in a table template. The sum lists are stored by the titles of their columns in `table`
   // (IDs without a column are left out) and read back as the IDs of the columns with those titles (titles without
   // a column are skipped). False, doing nothing, when the stream cannot be used or the table is null; the reader
   // also when the record ends early.
   static const int m_templateFileVersion;  // 5
-  bool SaveTemplate(std::ostream& out, const CQvDatTable* table) const;
+  [[nodiscard]] bool SaveTemplate(std::ostream& out, const CQvDatTable* table) const;
   bool LoadTemplate(std::istream& in, const CQvDatTable* table);
   QvColumnUnit GetColumnUnit() const { return m_columnUnit; }
   QvColumnUnit GetColumnBaseUnit() const { return m_columnBaseUnit; }

@@ -46,7 +46,7 @@ class QV_EXPORT CQvDatTableItem {
 
   // The item's record in the evaluation file (see items_evaluate.h for the stream rules).
   static const int m_objFileVersion;  // 4
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
 
   // Cells.

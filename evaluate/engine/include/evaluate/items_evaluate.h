@@ -183,11 +183,11 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // for a stream in a failed state or a file stream without an open file. The reader also refuses (false, with the
   // evaluation unchanged) a record that is not an evaluation, that ends early, or whose counts, lengths, versions
   // or nesting are out of bounds; the tables it reads are appended.
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
   // The file forms: the whole file is replaced atomically (false, with the old file intact, when it cannot be
   // written, a missing folder included); reading gives false for a file that cannot be opened or read.
-  bool SaveObj(const char* path) const;
+  [[nodiscard]] bool SaveObj(const char* path) const;
   bool LoadObj(const char* path);
 
   // The last-settings file ("stab").
@@ -195,13 +195,16 @@ class QV_EXPORT CQvDatItemsEvaluate {
   bool LoadLastFromFile(std::istream& in);
   [[nodiscard]] bool SaveLastToFile(const char* path);
   bool LoadLastFromFile(const char* path);
-  // The automatic "LastSetting.stab" and "lastSeting.ini" in m_settingsPath + "SetingAllTabs\".
+  // The automatic "LastSetting.stab" and "lastSeting.ini" in m_settingsPath + "SetingAllTabs\". Without
+  // m_lastTemp.m_saveLast the "LastSetting.stab" there is deleted. False when something was not written (or not
+  // deleted); what could be written is.
   [[nodiscard]] bool SaveLastToFile();
   bool LoadLastFromFile();
   // Start-up: default sorts, initial templates, last settings, last templates, columns without template.
   bool LoadInital();
   void LoadInitalTemplate();
-  bool SaveTemplateLast();
+  // Each table's last template (CQvDatTable::SaveTemplateLast); false when one was not written (the others are).
+  [[nodiscard]] bool SaveTemplateLast();
 
   // Dialog entry points, handed to the module's dialogs (evaluation_dialogs.h). RunDialog runs the main dialog of
   // the type and gives its end code (1 OK, 2 Cancel) or -1 without a dialog. callWait with a window opens the wait

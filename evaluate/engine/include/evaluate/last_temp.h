@@ -38,16 +38,19 @@ class QV_EXPORT CQvDatLastTemp {
   void RemovePathAt(int index);    // other indices are ignored
 
   // The recent templates in `dir` + "Template\templateInital.ini", section `section`: "templateLast_Count" and
-  // "templateLast_1" .. "templateLast_N", masked against `dir` + "Template\".
-  void savePathArray(const char* dir, const char* section) const;
+  // "templateLast_1" .. "templateLast_N", masked against `dir` + "Template\". False for a null folder or section,
+  // and when a value was not written (the others are).
+  [[nodiscard]] bool savePathArray(const char* dir, const char* section) const;
   // Empties the list, then reads the entries 1 .. count that are there and not empty.
   void loadPathArray(const char* dir, const char* section);
   // The recent last-settings files in `folder` + "lastSeting.ini", section "CommonLastSeting":
-  // "lastSeting_Count" and "lastSeting_1" .. "lastSeting_N", masked against `folder`.
-  void savePathLastArray(const char* folder) const;
+  // "lastSeting_Count" and "lastSeting_1" .. "lastSeting_N", masked against `folder`. False for a null folder, and
+  // when a value was not written (the others are).
+  [[nodiscard]] bool savePathLastArray(const char* folder) const;
   void loadPathLastArray(const char* folder);
-  // "lastSeting" (the chosen file, masked; empty when none), then the recent list. False for a null folder.
-  bool saveLastFilesName(const char* folder) const;
+  // "lastSeting" (the chosen file, masked; empty when none), then the recent list. False for a null folder, and when
+  // a value was not written (the others are).
+  [[nodiscard]] bool saveLastFilesName(const char* folder) const;
   // Reads "lastSeting" (a non-empty value replaces m_selectedPath), then the recent list. False for a null folder.
   bool loadLastFilesName(const char* folder);
 

@@ -52,7 +52,7 @@ class QV_EXPORT CQvDatSort {
   // (an empty line when the table has none) and the direction. The reader replaces the levels, keeping those whose
   // title names a column of the table. False, doing nothing, when the stream cannot be used or there is no table;
   // the reader also when the record ends early (the levels are then unchanged).
-  bool SaveTemplate(std::ostream& out) const;
+  [[nodiscard]] bool SaveTemplate(std::ostream& out) const;
   bool LoadTemplate(std::istream& in);
 
   std::vector<std::unique_ptr<CQvDatSortItem>> m_items;

@@ -85,7 +85,7 @@ class QV_EXPORT CQvDatTable {
   // The table's record in the evaluation file (see items_evaluate.h for the stream rules). The reader replaces the
   // columns and items and appends the charts it reads.
   static const int m_objFileVersion;  // 14
-  bool SaveObj(std::ostream& out) const;
+  [[nodiscard]] bool SaveObj(std::ostream& out) const;
   bool LoadObj(std::istream& in);
 
   // Table templates ("ttab"): the column setup, sort order, filter and switches of a table of the same name.
@@ -95,19 +95,19 @@ class QV_EXPORT CQvDatTable {
   // column ("Title$$") missing here is created. The path reader returns false only when the file cannot be read;
   // the path writer replaces the file atomically (false, with the old file intact, when it cannot be written).
   static const int m_templateFileVersion;  // 12
-  bool SaveTemplate(std::ostream& out) const;
+  [[nodiscard]] bool SaveTemplate(std::ostream& out) const;
   bool LoadTemplate(std::istream& in);
-  bool SaveTemplate(const char* path) const;
+  [[nodiscard]] bool SaveTemplate(const char* path) const;
   bool LoadTemplate(const char* path);
   // The last template: `dir` + "Template" + (`name`, or m_name when it is empty) + "\TemplateLast.ttab", written
   // when m_templateModified is set and deleted otherwise; read back it sets m_templateModified. False for a null
-  // folder, and when the file cannot be written.
-  bool SaveTemplateLast(const char* dir, const char* name);
+  // folder, and when the file cannot be written (or deleted).
+  [[nodiscard]] bool SaveTemplateLast(const char* dir, const char* name);
   bool LoadTemplateLast(const char* dir, const char* name);
   // The initial template: the key "template" of the section (`name`, or m_name) in
   // `dir` + "Template	emplateInital.ini" holds the masked template path, beside the recent templates. Tables
-  // without columns do nothing. False only for a null folder.
-  bool SaveInitalTemplate(const char* dir, const char* name) const;
+  // without columns do nothing. False for a null folder, and when a value was not written (the others are).
+  [[nodiscard]] bool SaveInitalTemplate(const char* dir, const char* name) const;
   bool LoadInitalTemplate(const char* dir, const char* name);
 
   // Templates applied in memory.

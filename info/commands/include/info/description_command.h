@@ -46,11 +46,14 @@ std::string CableTableText(const resbuf_16* line, int mode);
 
 // The core of both commands: the picked guide line with one item gives a label, with route lines a rake. The
 // database is only checked (null gives -1 at once) and released on the way out. `userDrawn`: the guide line is the
-// user's last entity, which is erased. 1 written, 0 the dialog was cancelled, -1 nothing done.
+// user's last entity, which is erased. 1 written, 0 the dialog was cancelled, -1 nothing done. The settings the
+// dialog remembers are written as it ends; the user is told when they could not be (string 117), and the result
+// stands.
 int RunDescription(HWND owner, ItemRecordset* database, double units, double scale, const char* layer,
                    bool userDrawn);
 
 // QOR_DESC_MULTIPLE: [LETTER [MODE]]; MODE 1 sets one-line rakes, 2 rakes of rows (and asks for route lines). The
-// item database of LETTER is opened for each pass. 0 when the user ends the loop, -1 when the item read refused the
-// selection.
+// item database of LETTER is opened for each pass, and each pass reads the mode back. 0 when the user ends the loop,
+// -1 when the item read refused the selection or the mode could not be written (told, string 118, before anything
+// is asked).
 int DescribeRepeatedly(int argc, char** argv);

@@ -152,7 +152,9 @@ class CQorLin2Dlg : public CLineDescDlg {
   void ClearEntryBoxes();
   void UpdateButtons();
   void CheckCount();
+  // The values the dialog remembers for its next run ("VAL1".."VAL11" of m_lastValuesSection).
   void SaveLastValues();
+  void RememberValue(const char* key, const std::string& value) const;
   void ReadLastValues(CableTableEntry& entry);
   // The sum of the entries' counts, leaving out the entry at `except`.
   long CountSum(int except) const;

@@ -15,7 +15,9 @@
 #include "host_api/resbuf_chain.h"
 #include "win/types.h"
 
-// The work of QOR_LIN after the switch into the module's state. The database is released on every way out.
+// The work of QOR_LIN after the switch into the module's state. The database is released on every way out. The
+// settings its dialogs remember are written as it ends; the user is told when they could not be (string 117), and
+// the result stands.
 int DescribeLines(HWND owner, ItemRecordset* database, int units, double scale, int cancelClose);
 
 // Runs the line dialog on the first line's layer and item data (the data may be replaced or emptied there) and

@@ -20,4 +20,6 @@ int WriteShelfText(const char* layer, const char* text, double height, double wi
 // The command after the switch into the module's state: 1 written, cancelled or an empty text told; -1 when the pick
 // is not a leader polyline followed by an item (string 47) or holds three entities or more (string 29). A refused
 // pick erases the drawing's last entity only when the pick holds the user's leader (a polyline without item data).
+// The settings the dialog remembers are written as the command ends; the user is told when they could not be
+// (string 117), and the result stands.
 int DescribeOnShelf(HWND owner, int units, double scale);

@@ -27,8 +27,8 @@ bool CaptureDC(HDC dc, Image& image);
 // beside its final name and renamed into place, so a failed write leaves an existing file as it was. False with
 // ERROR_INVALID_PARAMETER for an empty image or one whose pixel count does not match its size, and with the
 // failing write's error (ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_WRITE_FAULT) otherwise.
-bool SaveBmp(const Image& image, std::string_view windowsPath);
+[[nodiscard]] bool SaveBmp(const Image& image, std::string_view windowsPath);
 // CaptureDC then SaveBmp.
-bool SaveDCBmp(HDC dc, std::string_view windowsPath);
+[[nodiscard]] bool SaveDCBmp(HDC dc, std::string_view windowsPath);
 
 }  // namespace qor::win

@@ -57,8 +57,9 @@ std::string DdeSocketName(const std::string& service);
 
 // A DDE server of one service for one conversation at a time (for the host stand-in): listens on the service's
 // socket; Serve takes one conversation, calls `topic` for its topic (false refuses it) and `execute` for each
-// execute transaction's bytes, and returns when the client disconnects. Ends at the timeout (ms, negative: none)
-// when no client comes.
+// execute transaction's bytes, and returns when the client disconnects, or when an answer cannot be sent to it
+// (an execute transaction whose acceptance cannot be sent is not carried out). Ends at the timeout (ms, negative:
+// none) when no client comes.
 class DdeServer {
  public:
   bool Open(const std::string& service, std::string* error);

@@ -36,7 +36,7 @@ class DesktopConnection {
   ~DesktopConnection();
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
-  bool Write(const std::string& frame);
+  [[nodiscard]] bool Write(const std::string& frame);
   // Waits for a frame until the deadline; `whileWaiting` runs between short waits (a sender serving the requests
   // to its own windows). False when the peer is gone, silent past the deadline, or sends a frame too big.
   bool Read(std::string* frame, std::chrono::steady_clock::time_point deadline,

@@ -64,7 +64,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
 // Writes every byte at the file pointer (beyond the end, the gap reads as zeros). Needs GENERIC_WRITE. On a full
 // disk it fails with ERROR_DISK_FULL and `written` tells how much went. `written` may be null.
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
+[[nodiscard]] BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
 
 // Moves the file pointer and returns the low 32 bits of the new position (the high part into *distanceHigh when
 // given). With `distanceHigh` null, `distance` is a signed 32-bit move and a position beyond 32 bits fails with
@@ -73,7 +73,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOV
 // part is 0xFFFFFFFF can be told apart.
 DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD moveMethod);
 // Cuts or extends the file at the file pointer. Needs GENERIC_WRITE.
-BOOL SetEndOfFile(HANDLE file);
+[[nodiscard]] BOOL SetEndOfFile(HANDLE file);
 // The low 32 bits of the size (high part into *sizeHigh when given); INVALID_FILE_SIZE on failure. On success
 // the last error is NO_ERROR.
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);

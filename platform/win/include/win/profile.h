@@ -71,16 +71,16 @@ DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName
 // A null text deletes the key; a null key deletes the whole section (its header and every line up to the next
 // section). Deleting what is not there succeeds and leaves the file as it is (a missing file is not created). All
 // three null asks Windows to flush its cache: there is none, and the answer is FALSE, as documented.
-BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName);
+[[nodiscard]] BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text, LPCSTR fileName);
 // Replaces the section's lines (up to its trailing blank lines) with the list of null-terminated strings ending
 // in an empty one; a missing section is added. A null list deletes the section. A string that would not read back
 // as a line of the section (blank, beginning with '[', holding a CR or LF) is refused with ERROR_INVALID_PARAMETER.
-BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName);
+[[nodiscard]] BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName);
 
 // The same on "win.ini" of the profile folder.
 DWORD GetProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultText, LPSTR returned, DWORD size);
 UINT GetProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue);
-BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text);
+[[nodiscard]] BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR text);
 
 #define GetPrivateProfileString GetPrivateProfileStringA
 #define GetPrivateProfileInt GetPrivateProfileIntA
@@ -103,7 +103,7 @@ std::vector<std::string> GetPrivateProfileStrings(LPCSTR section, const std::vec
 // The file as WritePrivateProfileStringA(section, key, text, fileName) for each (key, text) in order would leave
 // it: a key or text that it refuses is left out and the others are written. FALSE with the error of the first
 // refusal, or of the file (then nothing is written).
-BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
+[[nodiscard]] BOOL WritePrivateProfileStrings(LPCSTR section, const std::vector<std::pair<std::string, std::string>>& entries,
                                 LPCSTR fileName);
 
 // A file read once for many values: what a settings store reading value after value of one file would otherwise

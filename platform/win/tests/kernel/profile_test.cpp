@@ -618,7 +618,8 @@ TEST(PrivateProfileWrite, ConcurrentWritersLoseNoChange) {
     writers.emplace_back([&file, w] {
       std::string key = "writer" + std::to_string(w);
       for (int round = 1; round <= kRounds; ++round) {
-        WritePrivateProfileStringA("Counters", key.c_str(), std::to_string(round).c_str(), file.c_str());
+        EXPECT_TRUE(WritePrivateProfileStringA("Counters", key.c_str(), std::to_string(round).c_str(), file.c_str()))
+            << key << " round " << round;
       }
     });
   }
@@ -741,12 +742,14 @@ TEST(PrivateProfileKeys, WrittenTogetherTheyLeaveTheFileAsOneWritePerKey) {
       TempDir dir;
       const std::string one = exists ? dir.Write("one.ini", kSample) : dir / "one.ini";
       const std::string together = exists ? dir.Write("together.ini", kSample) : dir / "together.ini";
+      bool eachWritten = true;
       for (const auto& [key, text] : row.entries) {
-        WritePrivateProfileStringA(row.section, key.c_str(), text.c_str(), one.c_str());
+        eachWritten = WritePrivateProfileStringA(row.section, key.c_str(), text.c_str(), one.c_str()) && eachWritten;
       }
+      const std::string what = std::string(row.name) + (exists ? "" : ", missing file");
+      EXPECT_EQ(eachWritten, !row.refused) << what << ": one write per key";
       SetLastError(ERROR_SUCCESS);
       const BOOL written = qor::win::WritePrivateProfileStrings(row.section, row.entries, together.c_str());
-      const std::string what = std::string(row.name) + (exists ? "" : ", missing file");
       EXPECT_EQ(written, row.refused ? FALSE : TRUE) << what;
       if (row.refused) {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << what;

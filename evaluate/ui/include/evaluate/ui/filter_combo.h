@@ -52,7 +52,8 @@ class CFilterCombo : public CComboBox {
   // Deletes the selected history entry when the user answers Yes; 1 when deleted. Refused for another entry kind,
   // while locked, for the last entry, for "*" with a remark and for an entry that begins with "(".
   int DeleteSelected();
-  void SaveToIni(const char* folder);
+  // The history entries into `folder` + kIniFile; false when a value was not written (the others are).
+  [[nodiscard]] bool SaveToIni(const char* folder);
   // Appends the stored entries not yet listed (letter case ignored), up to the count or the first missing key.
   // Always true.
   bool LoadFromIni(const char* folder);
