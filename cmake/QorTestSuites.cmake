@@ -1,12 +1,12 @@
 # Run by ctest before the tests start (see qor_test in Qor.cmake): lists a test program's cases and adds one CTest
 # test per group of its GoogleTest suites, which runs the group's cases in one process.
 #
-# Suites are grouped, in the order the program lists them, until a group holds QOR_CASES_PER_PROCESS cases; a suite
-# with more cases than that is a group of its own, so that the large suites still spread over every core. A sanitizer
-# build's program takes about two thirds of a CPU-second to start and to check for leaks at its end (Mesa's LLVM is
-# loaded with it): with a process per suite, that was two fifths of the CPU time of the kernel, scene, framework,
-# settings and controls tests. A test is named for its suites, joined with "+" ("acge_tests.Plane+MatrixElements"),
-# so that ctest -R finds each suite by name.
+# Suites are grouped, in the order the program lists them, until a group holds QOR_CASES_PER_PROCESS cases or its
+# name QOR_NAME_LENGTH characters; a suite with more cases than that is a group of its own, so that the large suites
+# still spread over every core. A sanitizer build's program takes about two thirds of a CPU-second to start and to
+# check for leaks at its end (Mesa's LLVM is loaded with it): with a process per suite, that was two fifths of the
+# CPU time of the kernel, scene, framework, settings and controls tests. A test is named for its suites, joined with
+# "+" ("acge_tests.Plane+MatrixElements"), so that ctest -R finds each suite by name.
 #
 # Each group writes GoogleTest's report to QOR_TEST_RESULTS/<test>.xml, so that scripts/test.sh can say which cases
 # were skipped and why (ctest sees a group, whose cases may pass and skip in one run).
@@ -15,6 +15,9 @@
 #     QOR_TEST_WORKDIR, QOR_TEST_RESULTS.
 
 set(QOR_CASES_PER_PROCESS 24)
+# A group's name is also the name of its report file, which a file system takes up to 255 bytes long; the groups are
+# kept to names that also fit on a line of ctest's output.
+set(QOR_NAME_LENGTH 120)
 
 if(NOT EXISTS "${QOR_TEST_PROGRAM}")
   add_test("${QOR_TEST_NAME}.NOT_BUILT" "${QOR_TEST_PROGRAM}")
@@ -70,7 +73,9 @@ set(group "")
 set(group_cases 0)
 foreach(suite IN LISTS suites)
   math(EXPR with "${group_cases} + ${cases_${suite}}")
-  if(group AND with GREATER QOR_CASES_PER_PROCESS)
+  list(JOIN group "+" name)
+  string(LENGTH "${QOR_TEST_NAME}.${name}+${suite}.xml" name_length)
+  if(group AND (with GREATER QOR_CASES_PER_PROCESS OR name_length GREATER QOR_NAME_LENGTH))
     qor_add_suite_group("${group}")
     set(group "")
     set(with ${cases_${suite}})
