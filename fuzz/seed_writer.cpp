@@ -969,8 +969,8 @@ void FrameworkInputs() {
   CWinApp app("FuzzApp");
   std::free(const_cast<char*>(app.m_pszProfileName));
   app.m_pszProfileName = strdup((folder + "FUZZAPP.INI").c_str());
-  app.WriteProfileInt("Route", "Count", -3);
   // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(app.WriteProfileInt("Route", "Count", -3));
   static_cast<void>(app.WriteProfileString("Route", "Layer", "DUCTS \x8A"));
   static_cast<void>(app.WriteProfileString("Recent Files", "File1", "C:\\DWG\\plan.dxf"));
   Write("framework_inputs_fuzz", "settings.ini", Read(folder + "FUZZAPP.INI"), 0);
@@ -981,8 +981,8 @@ void FrameworkInputs() {
   }
   Write("framework_inputs_fuzz", "recent-files.ini", Read(folder + "FUZZAPP.INI"), 4);
   app.SetRegistryKey("Norvel");
-  app.WriteProfileInt("Route", "Count", 12);
   // A seed short of a value is a seed all the same: the fuzzer starts from whatever the file holds.
+  static_cast<void>(app.WriteProfileInt("Route", "Count", 12));
   static_cast<void>(app.WriteProfileString("Route", "Layer", "PIPES"));
   static_cast<void>(app.WriteProfileString("Settings", "Folder", "C:\\Projects"));
   Write("framework_inputs_fuzz", "HKCU.reg", Read(qor::win::ProfileFolder() + "/HKCU.reg"), 1);

@@ -71,6 +71,7 @@ TEST(InfoSettingsNotWritten, EachCommandDoesItsWorkAndTellsThatItsRememberedValu
       {"describe-cable-rake.txt", "line-sample.dxf", {"QOR_DESC", "E", "1000", "50", "VZT_POPIS"}, nullptr},
       {"describe-duct-lines.txt", "line-sample.dxf", {"QOR_LIN", "V", "1000", "50"}},
       {"describe-cable-lines.txt", "line-sample.dxf", {"QOR_LIN", "E", "1000", "50"}},
+      {"sewer-cut.txt", "sewer-sample.dxf", {"QOR_CUT", "Z", "1000", "50", "KAN"}},
       // The settings window: what it shows is its settings, and its OK answers that they were not kept.
       {"settings-ok.txt", "sewer-sample.dxf", {"QOR_SET"}, kWindowLost, "result: -1"},
   };

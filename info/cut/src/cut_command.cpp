@@ -8,6 +8,7 @@
 #include "host_api/resbuf.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
+#include "info/settings_not_written.h"
 #include "info/unusable_input.h"
 #include "win/codepage.h"
 #include "win/message_box.h"
@@ -103,7 +104,7 @@ int RunCut(HWND owner, ItemRecordset* database, double unitsPerMetre, double sca
     } else {
       WriteBackPicks();
     }
-    if (settings.Commit() != ERROR_SUCCESS) TellSettingsNotWritten(owner);
+    CommitCommandSettings(settings, owner);
   }
   if (database != nullptr) database->Release();
   return result;

@@ -125,10 +125,22 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
   recentFiles_->ReadList();
 }
 
+namespace {
+
+// The list as it is now goes on serving this run; the user learns that the next run will not see it.
+void WriteRecentFiles(CRecentFileList& list) {
+  if (!list.WriteList()) {
+    AfxMessageBox("The list of recent files cannot be written to the settings: the next start shows it as it was.",
+                  MB_ICONEXCLAMATION);
+  }
+}
+
+}  // namespace
+
 void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
   if (!recentFiles_) return;
   recentFiles_->Add(lpszPathName);
-  recentFiles_->WriteList();
+  WriteRecentFiles(*recentFiles_);
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT nID) {
@@ -138,7 +150,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   CString path = (*recentFiles_)[index];
   if (OpenDocumentFile(path) == nullptr) {
     recentFiles_->Remove(index);
-    recentFiles_->WriteList();
+    WriteRecentFiles(*recentFiles_);
   }
   return TRUE;
 }

@@ -62,13 +62,16 @@ void CRecentFileList::ReadList() {
   }
 }
 
-void CRecentFileList::WriteList() {
+BOOL CRecentFileList::WriteList() {
   CWinApp* app = AfxGetApp();
-  if (app == nullptr) return;
+  if (app == nullptr) return FALSE;
+  BOOL written = TRUE;
   for (int i = 0; i < GetSize(); ++i) {
     CString entry;
     entry.Format(m_strEntryFormat, i + 1);
     const CString& name = m_arrNames[static_cast<size_t>(i)];
-    app->WriteProfileString(m_strSectionName, entry, name.IsEmpty() ? nullptr : static_cast<LPCTSTR>(name));
+    if (!app->WriteProfileString(m_strSectionName, entry, name.IsEmpty() ? nullptr : static_cast<LPCTSTR>(name)))
+      written = FALSE;
   }
+  return written;
 }

@@ -49,7 +49,8 @@
 // them their frames: closing the main window's document ends the loop. The application's own message map routes
 // the recent-file items (ID_FILE_MRU_FILE1 ...) and ID_APP_EXIT; a program maps ID_FILE_NEW and ID_FILE_OPEN to
 // OnFileNew and OnFileOpen itself. LoadStdProfileSettings reads the recent-file list (mfc/recent_file_list.h);
-// every file opened is added to it and the list is written back at once.
+// every file opened is added to it and the list is written back at once (a list that cannot be written is told
+// with a message box; it goes on serving this run).
 //
 // Not done here: a CWinThread of its own (the application is the thread object of the executable), the
 // application title from the AFX_IDS_APP_TITLE string, binary profile
@@ -117,10 +118,10 @@ class CWinApp : public CCmdTarget {
   HKEY GetAppRegistryKey();
   HKEY GetSectionKey(LPCTSTR lpszSection);
   UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
-  BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+  [[nodiscard]] BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
   CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
   // A null value removes the entry; a null entry removes the whole section.
-  BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+  [[nodiscard]] BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
 
   // ---- documents (see above) ----
   // The application owns the template from now on; its document strings are read now.

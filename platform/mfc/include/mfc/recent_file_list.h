@@ -25,9 +25,10 @@ class CRecentFileList {
 
   // The menu items of the list (see above), from the update of ID_FILE_MRU_FILE1.
   void UpdateMenu(CCmdUI* pCmdUI);
-  // Read from and written to the current application's settings.
+  // Read from and written to the current application's settings. WriteList writes every entry it can and answers
+  // whether all of them were written.
   void ReadList();
-  void WriteList();
+  [[nodiscard]] BOOL WriteList();
 
  private:
   UINT m_nStart;

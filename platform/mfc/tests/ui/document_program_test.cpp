@@ -3,6 +3,7 @@
 // accelerators, dropped files, the recent-file list across runs, and how its main window ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST_F(DocumentProgramTest, RecentFileListKeepsTheLastFourOpensAcrossRuns) {
   EXPECT_TRUE(Contains(run.out, "command 57618\nopen e.note\ninitial update e.note\n")) << run.out;
   EXPECT_TRUE(Contains(run.out, "item 57616 &1 " + File("e.note") + "\nitem 57617 &2 " + File("a.note") + "\n"))
       << run.out;
+}
+
+// A registry that cannot be written (a folder stands where its lock file is to be; reading takes no lock): the
+// file still opens and this run's list shows it, the user is told that the list was not written, and the next run
+// shows the list as the earlier runs left it.
+TEST_F(DocumentProgramTest, RecentFileListThatCannotBeWrittenIsToldAndTheFileStillOpens) {
+  for (const char* name : {"a.note", "b.note"}) ASSERT_EQ(Run({File(name)}, "").exitCode, 0);
+  const std::string lock = profile_.path() + "/HKCU.lock";
+  std::filesystem::remove(lock);
+  ASSERT_TRUE(std::filesystem::create_directory(lock));
+  ProgramRun run = Run({File("c.note")}, "messagebox OK \"recent files\"\ncommand 32780\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "open c.note\ninitial update c.note\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "item 57616 &1 " + File("c.note") + "\nitem 57617 &2 " + File("b.note") +
+                                    "\nitem 57618 &3 " + File("a.note") + "\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(transcript_,
+                       "\"The list of recent files cannot be written to the settings: the next start shows it as it "
+                       "was.\""))
+      << transcript_;
+  EXPECT_EQ(Count(transcript_, "list of recent files"), 1) << transcript_;
+
+  ASSERT_TRUE(std::filesystem::remove(lock));
+  run = Run({File("d.note")}, "command 32780\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // The list the earlier runs left, without c.note, this run's file first.
+  EXPECT_TRUE(Contains(run.out, "item 57616 &1 " + File("d.note") + "\nitem 57617 &2 " + File("b.note") +
+                                    "\nitem 57618 &3 " + File("a.note") + "\nitem 57665 E&xit\n"))
+      << run.out;
+  EXPECT_FALSE(Contains(transcript_, "list of recent files")) << transcript_;
 }
 
 TEST_F(DocumentProgramTest, ClosingAllDocumentsEndsTheProgram) {
