@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace qor::test {
 namespace {
@@ -25,7 +26,17 @@ print("\n".join(problems))
 sys.exit(1 if problems else 0)
 )PY";
 
+// The exit code of a run whose python3 or ezdxf is missing. Every script starts by importing
+// ezdxf, so that one process both finds out whether the checker is there and runs the check (an import of ezdxf
+// takes about a third of a CPU-second; the drawing tests run some thousand checks).
 constexpr int kMissing = 127;
+const char kImportEzdxf[] = R"PY(import sys
+try:
+    import ezdxf
+except ImportError as error:
+    print("python3-ezdxf is missing: %s" % error)
+    sys.exit(127)
+)PY";
 
 std::string Quoted(const std::string& text) {
   std::string out = "'";
@@ -56,17 +67,20 @@ bool InContinuousIntegration() {
 
 EzdxfRun RunEzdxf(const std::string& script, const std::vector<std::string>& arguments) {
   EzdxfRun run;
-  std::string probe;
-  if (Run("/usr/bin/python3 -c 'import ezdxf' 2>&1", probe) != 0) {
+  std::string command = "/usr/bin/python3 -c " + Quoted(kImportEzdxf + script);
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  std::string output;
+  const int exitCode = Run(command + " 2>&1", output);
+  // The shell answers 127 too where /usr/bin/python3 is not there; no check exits with it.
+  if (exitCode == kMissing) {
     if (!InContinuousIntegration()) return run;
     run.available = true;
     run.exitCode = kMissing;
-    run.output = "python3-ezdxf is missing, and CI=true needs it (scripts/install-deps.sh installs it): " + probe;
+    run.output = "python3-ezdxf is missing, and CI=true needs it (scripts/install-deps.sh installs it): " + output;
   } else {
     run.available = true;
-    std::string command = "/usr/bin/python3 -c " + Quoted(script);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    run.exitCode = Run(command + " 2>&1", run.output);
+    run.exitCode = exitCode;
+    run.output = std::move(output);
   }
   while (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
   return run;
