@@ -14,6 +14,12 @@ endif()
 if(QOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The programs are linked at a fixed address. A position-independent sanitizer program has its pointers to its
+  # code and data (the sanitizers' descriptions of its globals among them: a test program has some 800,000) fixed up
+  # by the dynamic linker at every start, each on a page that is then copied: about a tenth of a CPU-second for
+  # cadhost, a fifth for a test program, with the tests starting them a few thousand times. Modules stay position
+  # independent, as they must.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
   # clang links the sanitizers' run-time into programs only: a module leaves its references to it for the program
   # that loads it, which a module's --no-undefined would refuse. The flag goes last on every link line, after the
   # modules' own; the optimised build keeps their check.
