@@ -32,15 +32,15 @@ if(QOR_SANITIZE)
     add_compile_options(-fno-sanitize=function)
   endif()
 endif()
-# The fuzz targets' coverage: every library they link is compiled for libFuzzer. The tests' own code (the test
-# programs, their precompiled headers and their support libraries, marked QOR_TEST_CODE) is linked into no fuzz
-# target: it is left without, which spares the sanitizer build the compiling and running of its counters and
-# comparison hooks.
+# The fuzz targets' coverage goes into what they run, marked QOR_FUZZED by fuzz/CMakeLists.txt: their own code,
+# every library they link and the modules they load. The rest of the sanitizer build (the tests' own code, the
+# manager's windows, the deliverable modules' entry points, the stand-ins no target loads) is left without, which
+# spares the build and the tests the compiling and running of its counters and comparison hooks.
 if(QOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT QOR_SANITIZE)
     message(FATAL_ERROR "QOR_FUZZ needs clang and QOR_SANITIZE (scripts/fuzz.sh configures both)")
   endif()
-  add_compile_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:QOR_TEST_CODE>>>:-fsanitize=fuzzer-no-link>")
+  add_compile_options("$<$<BOOL:$<TARGET_PROPERTY:QOR_FUZZED>>:-fsanitize=fuzzer-no-link>")
 endif()
 
 if(QOR_SANITIZE)
@@ -213,7 +213,7 @@ function(qor_test_headers)
   set(source ${CMAKE_BINARY_DIR}/qor_test_headers.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
   add_executable(qor_test_headers ${source})
-  set_target_properties(qor_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} QOR_TEST_CODE ON)
+  set_target_properties(qor_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   qor_test_compile_settings(qor_test_headers)
   target_link_libraries(qor_test_headers PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(qor_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
@@ -230,7 +230,6 @@ function(qor_test name)
     message(FATAL_ERROR "qor_test(${name}) needs a LABEL")
   endif()
   add_executable(${name} ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES QOR_TEST_CODE ON)
   qor_test_compile_settings(${name})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
