@@ -154,9 +154,10 @@ void FillKinds(CQvDatTable& table, RandomCells& random, int count) {
 
 // The duct merges first settle each item's share and size on its own; a table of that one item does it alone.
 void PrepareAlone(CQvDatTable& table) {
+  CQvDatTable empty(table);
+  empty.RemoveAllItem();
   for (auto& item : table.m_items) {
-    CQvDatTable alone(table);
-    alone.RemoveAllItem();
+    CQvDatTable alone(empty);
     alone.AddItem(std::move(item));
     alone.MergeItems(false);
     item = std::move(alone.m_items.front());
