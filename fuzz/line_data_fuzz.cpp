@@ -1,9 +1,9 @@
 // The line-description file "QOR_LIN.DAT", read as the line dialogs read it. The first byte picks the discipline
 // (V, T, Z or E: bits 0-1) and the list that is checked (the rest, modulo 5); the rest of the input is the file.
 // Every row present reads as the INI file holds it, within its limit, and splits into the fields that give it again;
-// a list takes exactly the rows, texts and fields it names, each within its limit. Every list reads up to 256 keys,
-// each a read of the whole file: inputs over 8 KB only slow the target down (the profile reader's own target takes
-// long files).
+// a list takes exactly the rows, texts and fields it names, each within its limit (a material's series its sizes
+// without the blanks around them). Every list reads up to 256 keys, each a read of the whole file: inputs over 8 KB
+// only slow the target down (the profile reader's own target takes long files).
 // reads: info/commands/src/line_data.cpp
 #include <algorithm>
 #include <cstddef>
@@ -102,10 +102,15 @@ void CheckUnitDimensions(const LineDataFile& file, const Document& document) {
   FUZZ_CHECK(Same(file.UnitDimensions(1, "first"), expected));
 }
 
+// A material's series is a list: each size without the blanks around it (space, tab to carriage return), a blank
+// size none.
 void CheckMaterialDimensions(const LineDataFile& file, const Document& document) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::vector<LineListEntry> expected;
-  for (std::string& field : Fields(Stored(document, file, "DIM0", kSeriesLimit))) {
-    if (!field.empty()) expected.push_back({std::move(field), 0});
+  for (const std::string& field : Fields(Stored(document, file, "DIM0", kSeriesLimit))) {
+    const auto first = std::find_if_not(field.begin(), field.end(), blank);
+    const auto last = std::find_if_not(field.rbegin(), field.rend(), blank).base();
+    if (first < last) expected.push_back({std::string(first, last), 0});
   }
   FUZZ_CHECK(Same(file.MaterialDimensions(0), expected));
 }
