@@ -58,16 +58,23 @@ void NumberCombo::LoadHistory() {
   if (iniFile.IsEmpty() || iniSection.IsEmpty() || m_hWnd == nullptr) return;
   std::vector<char> buffer(static_cast<size_t>(maxLength > 0 ? maxLength : 0) + 1);
   const auto size = static_cast<DWORD>(buffer.size());
+  // A text is taken without the blanks around it, as it reads again once saved: a value in quotes keeps its blanks,
+  // and one cut short at a zero byte of a damaged file may end in some.
+  const auto read = [&](const CString& key) {
+    GetPrivateProfileStringA(iniSection, key, "", buffer.data(), size, iniFile);
+    CString text(buffer.data());
+    return text.Trim();
+  };
   if (historyCount > 0) ResetContent();
   for (int i = 1; i <= historyCount; ++i) {
-    GetPrivateProfileStringA(iniSection, Key(i), "", buffer.data(), size, iniFile);
-    if (buffer[0] != '\0') AddString(buffer.data());
+    const CString entry = read(Key(i));
+    if (!entry.IsEmpty()) AddString(entry);
   }
   if (keyPrefix.IsEmpty()) return;  // no key for the current text
-  GetPrivateProfileStringA(iniSection, keyPrefix, "", buffer.data(), size, iniFile);
+  const CString current = read(keyPrefix);
   if (HasHistoryStyle()) {
-    SetWindowText(buffer.data());
-    SetCurSel(qor::controls::FindEntryExact(*this, buffer.data()));
+    SetWindowText(current);
+    SetCurSel(qor::controls::FindEntryExact(*this, current));
   }
 }
 

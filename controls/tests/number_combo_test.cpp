@@ -155,6 +155,29 @@ TEST_F(NumberComboTest, LoadingKeepsTheStoredOrderAndSelectsTheCurrentText) {
   EXPECT_EQ(box.GetCurSel(), 1);
 }
 
+// Loaded, saved and loaded again, the box lists what it listed: its texts are taken without the blanks around them,
+// which a saved value loses. A quoted value keeps its blanks; a value with a zero byte reads up to it.
+TEST_F(NumberComboTest, LoadedTextsReadTheSameOnceSaved) {
+  const std::string ini = IniPath();
+  {
+    std::FILE* file = std::fopen(ini.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    static constexpr char kText[] = "[INFO]\r\nHIST4_1=\" x \"\r\nHIST4_2=y\v\0z\r\nHIST4_3=\" \"\r\nHIST4_=\" y\"\r\n";
+    ASSERT_EQ(std::fwrite(kText, 1, sizeof kText - 1, file), sizeof kText - 1);
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+  for (const char* round : {"loaded", "saved and loaded again"}) {
+    SCOPED_TRACE(round);
+    NumberCombo box;
+    box.saveOnDestroy = false;
+    Open(box, [&](NumberCombo& b) { ASSERT_TRUE(b.AttachHistory(ini.c_str(), "INFO", "HIST4_", 4)); });
+    EXPECT_EQ(Entries(box), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(WindowText(box), "y");
+    EXPECT_EQ(box.GetCurSel(), 1);
+    EXPECT_TRUE(box.SaveHistory());
+  }
+}
+
 TEST_F(NumberComboTest, OnlyTypedTextsNotYetListedAreAdded) {
   NumberCombo box;
   Open(box, [&](NumberCombo& b) { b.historyCount = 3; });
