@@ -95,7 +95,10 @@ void RouteNumberCombo::LoadHistory() {
   const std::size_t longest = static_cast<std::size_t>(MaxLength > 0 ? MaxLength : 0);
   const std::vector<std::string> values = qor::win::GetPrivateProfileStrings("ROUTEV", HistoryKeys(), IniFile.c_str());
   for (const std::string& value : values) {
+    // Without the blanks around it, as it reads again once saved: a quoted value keeps its blanks, and one cut to the
+    // box's length or at a zero byte may end in some.
     CString text = value.substr(0, longest).c_str();
+    text.Trim();
     if (text.IsEmpty()) continue;
     // A remembered number that is none a drawing can hold ("inf" left by an older dialog) is not offered.
     if (IsDecimalKind() && !ReadTypedNumber(static_cast<LPCSTR>(text))) continue;

@@ -182,6 +182,23 @@ TEST_F(RouteNumberComboTest, TheNameKindRefusesTheCharactersALayerNameCannotHold
   EXPECT_EQ(dialog_->received, (Texts{"7:VZT-1"})) << "the layer goes to the parent, not formatted";
 }
 
+// Loaded, saved and loaded again, the box lists what it listed: a text is taken without the blanks around it, which
+// a saved value loses. A quoted value keeps its blanks; one cut to the box's three characters ends in one.
+TEST_F(RouteNumberComboTest, LoadedTextsReadTheSameOnceSaved) {
+  Store("HIST_APP_LAYER1", "\" VZ\"");
+  Store("HIST_APP_LAYER2", "AB CD");
+  for (const char* round : {"loaded", "saved and loaded again"}) {
+    SCOPED_TRACE(round);
+    RouteNumberCombo box(7, -1);
+    box.MaxLength = 3;
+    Open(box, [this](RouteNumberCombo& b) { b.AttachHistory(IniPath().c_str(), "HIST_APP_LAYER", 2); });
+    EXPECT_EQ(Entries(box), (Texts{"VZ", "AB"}));
+    dialog_->DestroyWindow();
+  }
+  EXPECT_EQ(Stored("HIST_APP_LAYER1"), "VZ");
+  EXPECT_EQ(Stored("HIST_APP_LAYER2"), "AB");
+}
+
 TEST_F(RouteNumberComboTest, EnterMovesTheFocusOnAndNeverClosesTheDialog) {
   RouteNumberCombo box(6, 2);
   Open(box, [this](RouteNumberCombo& b) { b.AttachHistory(IniPath().c_str(), "HIST_DIVIDE", 6); });
