@@ -14,17 +14,11 @@ endif()
 if(QOR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The sanitizer build's code is optimised a little (-O1, as clang advises for its sanitizers), its test programs'
-  # own code excepted (qor_test_compile_settings). Unoptimised, the code under test keeps every local in its own
-  # checked stack slot and every small inline function a call, and gives the libraries and modules three times the
-  # instrumented blocks, coverage counters and relocations, which each load of one pays again: the tests took a
-  # fifth more CPU time.
-  add_compile_options($<$<CONFIG:Debug>:-O1>)
   # The programs are linked at a fixed address. A position-independent sanitizer program has its pointers to its
-  # code and data (the sanitizers' descriptions of its globals among them: hundreds of thousands in a test program)
-  # fixed up by the dynamic linker at every start, each on a page that is then copied: unoptimised, about a tenth of
-  # a CPU-second for cadhost, a fifth for a test program, with the tests starting them a few thousand times. Modules
-  # stay position independent, as they must.
+  # code and data (the sanitizers' descriptions of its globals among them: a test program has some 800,000) fixed up
+  # by the dynamic linker at every start, each on a page that is then copied: about a tenth of a CPU-second for
+  # cadhost, a fifth for a test program, with the tests starting them a few thousand times. Modules stay position
+  # independent, as they must.
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
   # clang links the sanitizers' run-time into programs only: a module leaves its references to it for the program
   # that loads it, which a module's --no-undefined would refuse. The flag goes last on every link line, after the
@@ -210,11 +204,6 @@ function(qor_test_compile_settings name)
   # a fifth to a third less of it than -O2 (the route dialog's tests: 23 against 32 CPU-seconds for a batch), the
   # optimiser still acts on them.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
-  # The sanitizer build leaves them unoptimised: they run little of the tests' time, and at -O1 they took twice the
-  # compiling.
-  if(QOR_SANITIZE)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  endif()
 endfunction()
 
 # qor_test_headers: GoogleTest's and GoogleMock's headers precompiled once, for every test program to use. They
