@@ -47,13 +47,16 @@ std::string NameOfTheDuct(const std::string& path) {
 class BusyFileProgramTest : public PeerProgramFixture {
  protected:
   // Waits (real time, at most `ms`) until a peer asks the copy's question: the conflict dialog (template 170) is a
-  // top-level window of six controls (its icon, its text and four buttons), and no other window of the manager has
-  // six.
+  // top-level window of six controls (its icon, its text and four buttons) beside the finished main window (the one
+  // holding the tree). The main window being made passes through six on its way to more, so a window of six is
+  // the question only once another holds the tree.
   static bool PeerAsks(int ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < deadline) {
+      const HWND tree = PeerTree();
+      const HWND mainWindow = tree != nullptr ? ::GetAncestor(tree, GA_ROOT) : nullptr;
       for (HWND top : PeerTopWindows()) {
-        if (Descendants(top).size() == 6) return true;
+        if (mainWindow != nullptr && top != mainWindow && Descendants(top).size() == 6) return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

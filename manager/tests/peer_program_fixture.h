@@ -50,6 +50,17 @@ class PeerProgramFixture : public ManagerProgramFixture {
         reinterpret_cast<LPARAM>(&found));
     return found;
   }
+  // The peer's tree view: the window that answers the manager's server question with its own handle; null while no
+  // peer has one.
+  static HWND PeerTree() {
+    const UINT question = ::RegisterWindowMessageA("RM_IS_SERVER_WINDOW");
+    for (HWND top : PeerTopWindows()) {
+      for (HWND window : Descendants(top)) {
+        if (::SendMessageA(window, question, 0, 0) == reinterpret_cast<LRESULT>(window)) return window;
+      }
+    }
+    return nullptr;
+  }
   // Waits (real time, at most `ms`) until `count` peer windows wait for a database file another program holds: the
   // wait dialog is a top-level window holding its text and its Cancel button, and nothing else, and stays so while
   // the file is held (a window being made, such as the property frame before its pages, may hold two for a moment:

@@ -55,16 +55,6 @@ StoredItem ReadItem(const std::string& path) {
 
 class TwoManagersProgramTest : public PeerProgramFixture {
  protected:
-  // The peer's tree view: the window that answers the manager's server question with its own handle.
-  static HWND PeerTree() {
-    const UINT question = ::RegisterWindowMessageA("RM_IS_SERVER_WINDOW");
-    for (HWND top : PeerTopWindows()) {
-      for (HWND window : Descendants(top)) {
-        if (::SendMessageA(window, question, 0, 0) == reinterpret_cast<LRESULT>(window)) return window;
-      }
-    }
-    return nullptr;
-  }
   // Waits (at most `ms`) until the peer shows its item property frame: a top-level window beside its main window
   // that holds the sheet's pages and controls (a tooltip holds nothing).
   static bool PeerFrameShown(HWND mainWindow, int ms) {
