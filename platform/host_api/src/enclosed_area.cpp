@@ -7,12 +7,17 @@
 // backwards where it is the right. Along the outline w changes only where it crosses another branch, by the side that
 // branch comes from; so w is found once by the angles the outline turns through around a point, then carried on.
 // An outline that does not cross itself is the sum of all its pieces, as the shoelace formula gives it.
+//
+// Stretches may also run along one another (a spike out and back, a side run twice, an arc retraced): they are cut
+// at each other's ends, so that the pieces that lie on one another lie on one another whole, and such a bundle is
+// one piece of border, with the windings of its two sides seen past all of its pieces.
 #include "host_api/enclosed_area.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -22,6 +27,9 @@ constexpr double kTurn = 2 * kPi;
 // is handled apart (its change of winding cannot be told), so that a crossing found near one, where two stretches
 // touch there and their meeting is ill-conditioned, is safely taken as at it.
 constexpr double kAtEnd = 1e-7;
+// How near (a fraction of their size) two stretches count as lying on one another: far below a drawing's precision,
+// far above the rounding of the coordinates, wherever the outline lies.
+constexpr double kOnIt = 1e-9;
 
 struct Vec {
   double x = 0.0;
@@ -65,14 +73,40 @@ struct Stretch {
   // The angle the piece from t0 to t1 turns through seen from `m`.
   double Turn(Vec m, double t0, double t1) const {
     const Vec a = At(t0) - m, b = At(t1) - m;
-    double turn = std::atan2(Cross(a, b), Dot(a, b));
+    // Which side of the chord `m` lies on (to its left when positive); the same figure decides the chord's angle and
+    // whether the arc runs round `m`, so that the two never disagree.
+    const double side = Cross(a, b);
+    double turn = std::atan2(side, Dot(a, b));
     if (!arc) return turn;
+    // Seen from its chord, between its ends, an arc turns through half a turn its own way (atan2 would answer
+    // either half turn by the sign of a zero).
+    if (side == 0.0 && Dot(a, b) < 0) return sweep > 0 ? kPi : -kPi;
     // An arc turns as its chord does, and once more around the points between the two.
-    const Vec chord = At(t1) - At(t0);
+    const Vec chord = b - a;
     const double sideOfArc = Cross(chord, At((t0 + t1) / 2) - At(t0));
-    const double side = Cross(chord, m - At(t0));
     if (Norm(m - centre) < radius && side * sideOfArc > 0) turn += sweep > 0 ? kTurn : -kTurn;
     return turn;
+  }
+  // The same seen from just beside `m`, a point on the piece, on the side `normal` points to.
+  double TurnBeside(Vec m, Vec normal, double t0, double t1) const {
+    if (!arc) return Cross(Direction(0), normal) > 0 ? kPi : -kPi;
+    const Vec a = At(t0) - m, b = At(t1) - m;
+    const double turn = std::atan2(Cross(a, b), Dot(a, b));
+    return Dot(normal, centre - m) > 0 ? turn + (sweep > 0 ? kTurn : -kTurn) : turn;
+  }
+  // Whether `m` lies on the piece from t0 to t1 (of a stretch of the same kind as this one), up to kOnIt.
+  bool Holds(Vec m, double t0, double t1) const {
+    double t = 0.0;
+    if (arc) {
+      if (std::fabs(Norm(m - centre) - radius) > kOnIt * radius) return false;
+      t = ParameterOf(m);
+    } else {
+      const Vec d = to - from;
+      const double length = Norm(d);
+      if (std::fabs(Cross(d, m - from)) > kOnIt * length * length) return false;
+      t = Dot(m - from, d) / (length * length);
+    }
+    return t > t0 && t < t1;
   }
   // The parameter of a point on its circle, near the range 0 .. 1.
   double ParameterOf(Vec point) const {
@@ -116,11 +150,26 @@ struct Meeting {
 template <class Add>
 void Meetings(const Stretch& a, const Stretch& b, Add add) {
   const auto inRange = [](double t) { return t >= -kAtEnd && t <= 1 + kAtEnd; };
+  // Stretches on one another meet where either ends on the other.
+  const auto endsOnEachOther = [&](auto parameterOnA, auto parameterOnB) {
+    for (const auto& [point, u] : {std::pair{b.from, 0.0}, std::pair{b.to, 1.0}}) {
+      if (const double t = parameterOnA(point); inRange(t)) add(Meeting{t, u});
+    }
+    for (const auto& [point, t] : {std::pair{a.from, 0.0}, std::pair{a.to, 1.0}}) {
+      if (const double u = parameterOnB(point); inRange(u)) add(Meeting{t, u});
+    }
+  };
   if (!a.arc && !b.arc) {
     const Vec d = a.to - a.from, e = b.to - b.from;
     const double denominator = Cross(d, e);
-    if (denominator == 0.0) return;  // parallel: they do not cross
     const Vec w = b.from - a.from;
+    if (std::fabs(denominator) <= kOnIt * Norm(d) * Norm(e)) {  // parallel
+      const double reach = kOnIt * Norm(d) * std::max(Norm(d), Norm(e));
+      if (std::fabs(Cross(d, w)) > reach || std::fabs(Cross(d, b.to - a.from)) > reach) return;
+      endsOnEachOther([&](Vec p) { return Dot(p - a.from, d) / Dot(d, d); },
+                      [&](Vec p) { return Dot(p - b.from, e) / Dot(e, e); });
+      return;
+    }
     const double t = Cross(w, e) / denominator, u = Cross(w, d) / denominator;
     if (inRange(t) && inRange(u)) add(Meeting{t, u});
     return;
@@ -143,6 +192,11 @@ void Meetings(const Stretch& a, const Stretch& b, Add add) {
   }
   const Vec between = b.centre - a.centre;
   const double distance = Norm(between);
+  const double size = std::max(a.radius, b.radius);
+  if (distance <= kOnIt * size && std::fabs(a.radius - b.radius) <= kOnIt * size) {  // one circle
+    endsOnEachOther([&](Vec p) { return a.ParameterOf(p); }, [&](Vec p) { return b.ParameterOf(p); });
+    return;
+  }
   if (!(distance > 0.0) || distance > a.radius + b.radius || distance < std::fabs(a.radius - b.radius)) return;
   const double along = (a.radius * a.radius - b.radius * b.radius + distance * distance) / (2 * distance);
   const double across = std::sqrt(std::max(0.0, a.radius * a.radius - along * along));
@@ -238,23 +292,55 @@ double EnclosedArea(const std::vector<PlanPoint>& outline) {
     pieces.push_back({i, begin, 1.0, change});
   }
 
-  // How often the points just left of a piece are wound around, from the turns of all the other pieces.
-  const auto leftWinding = [&](std::size_t k) {
+  // How often the points just left and just right of a piece are wound around, from the turns of all the pieces seen
+  // from beside its middle, and how many pieces lie there on one another (the piece itself among them).
+  struct Sides {
+    long left = 0;
+    long right = 0;
+    int bundle = 1;
+  };
+  const auto sidesOf = [&](std::size_t k) {
     const Piece& piece = pieces[k];
-    const Vec middle = stretches[piece.stretch].At((piece.t0 + piece.t1) / 2);
-    double turn = kPi;  // the piece itself, seen from just left of it
+    const Stretch& stretch = stretches[piece.stretch];
+    const double t = (piece.t0 + piece.t1) / 2;
+    const Vec middle = stretch.At(t);
+    const Vec direction = stretch.Direction(t);
+    const Vec leftward{-direction.y, direction.x};
+    double left = kPi, right = -kPi;  // the piece itself, seen from just left and just right of it
+    Sides sides;
     for (std::size_t other = 0; other < pieces.size(); ++other) {
-      if (other != k) turn += stretches[pieces[other].stretch].Turn(middle, pieces[other].t0, pieces[other].t1);
+      if (other == k) continue;
+      const Piece& o = pieces[other];
+      const Stretch& s = stretches[o.stretch];
+      if (s.arc == stretch.arc && s.Holds(middle, o.t0, o.t1)) {
+        left += s.TurnBeside(middle, leftward, o.t0, o.t1);
+        right += s.TurnBeside(middle, -1.0 * leftward, o.t0, o.t1);
+        ++sides.bundle;
+      } else {
+        const double turn = s.Turn(middle, o.t0, o.t1);
+        left += turn;
+        right += turn;
+      }
     }
-    return static_cast<long>(std::lround(turn / kTurn));
+    sides.left = std::lround(left / kTurn);
+    sides.right = std::lround(right / kTurn);
+    return sides;
   };
   double area = 0.0;
-  long winding = leftWinding(0);
+  long winding = 0;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
-    // Carried on along the outline; where a crossing lies on a vertex the change cannot be told, so it is found anew.
-    if (k > 0) winding = atAVertex ? leftWinding(k) : winding + pieces[k].change;
-    const int border = (winding != 0) - (winding - 1 != 0);
-    if (border != 0) area += border * stretches[pieces[k].stretch].Green(pieces[k].t0, pieces[k].t1);
+    const double green = stretches[pieces[k].stretch].Green(pieces[k].t0, pieces[k].t1);
+    // Where a crossing lies on a vertex the change cannot be told, and where pieces lie on one another the sides of
+    // each are those of their bundle: each piece's sides are found anew, and each of a bundle's pieces counts for its
+    // share. Elsewhere the winding is carried on along the outline.
+    if (atAVertex || k == 0) {
+      const Sides sides = sidesOf(k);
+      winding = sides.left;
+      area += ((sides.left != 0) - (sides.right != 0)) * green / sides.bundle;
+    } else {
+      winding += pieces[k].change;
+      area += ((winding != 0) - (winding - 1 != 0)) * green;
+    }
   }
   return std::fabs(area);
 }

@@ -79,20 +79,50 @@ const std::vector<Figure>& Figures() {
       // other, turning the other way, is the triangle (0,1) (1,2) (1,0) of area 1 less the segment the arc from (1,0)
       // to (0,1) cuts into it, pi/4 - 0.5: 1.5 - pi/4. In all 1 (the signed sum: pi/2 - 2).
       {"stretch across an arc", {{1, 0, 1}, {-1, 0}, {1, 2}}, 1.0},
+      // Stretches that run along one another enclose nothing between them. The square of 2 with a spike from (2,1)
+      // out to (3,1) and back: 4.
+      {"square with a spike out", {{0, 0}, {2, 0}, {2, 1}, {3, 1}, {2, 1}, {2, 2}, {0, 2}}, 4.0},
+      // The same spike into the square, to (1,1) and back: 4.
+      {"square with a spike in", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {2, 1}, {2, 2}, {0, 2}}, 4.0},
+      // The square run round twice winds twice around its points, counted once: 4.
+      {"square run round twice", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}, 4.0},
+      // The rectangle [0,2] x [0,3] clockwise from (2,1), down its right side from (2,3) back to (2,1), then up that
+      // side again to (2,2) and clockwise round the rectangle [2,4] x [1,2]: the side from (2,1) to (2,2) is run
+      // both ways. 6 + 2 = 8.
+      {"two rectangles, a side run both ways",
+       {{2, 1}, {2, 0}, {0, 0}, {0, 3}, {2, 3}, {2, 1}, {2, 2}, {4, 2}, {4, 1}},
+       8.0},
+      // The arc from (0,200) to (0,8.5) of bulge 0.5, then straight up to (0,300) and down to (0,200) again: the
+      // straight stretches lie on one another from 200 to 300, and the outline encloses the arc's segment alone. Its
+      // angle is 4 atan 0.5, whose sine is 0.96, and sin(angle / 2) = 2 * 0.5 / (1 + 0.5^2) = 0.8: the radius is
+      // 191.5 / (2 * 0.8) = 119.6875, the segment r^2 / 2 (angle - 0.96) = 6407.547679.
+      {"arc's segment with a spike along its chord",
+       {{0, 200, 0.5}, {0, 8.5}, {0, 300}},
+       119.6875 * 119.6875 / 2 * (4 * std::atan(0.5) - 0.96)},
+      // The half circle of radius 1 from (1,0) counter-clockwise to (-1,0), back clockwise along it to its top
+      // (0,1), then straight to (1,0): from (0,1) to (-1,0) the arc is run both ways, and the outline encloses the
+      // segment between the arc from (1,0) to (0,1) and its chord: pi/4 - 1/2.
+      {"arc run back half way", {{1, 0, 1}, {-1, 0, -std::tan(pi / 8)}, {0, 1}}, pi / 4 - 0.5},
   };
   return figures;
 }
 
-// Every figure, from every starting vertex and run backwards: the area it winds around.
-TEST(EnclosedArea, IsTheSumOfTheLobesWhateverTheStartAndDirection) {
+// Every figure, from every starting vertex, run backwards, and moved (by whole units, so that its points stay
+// exact): the area it winds around.
+TEST(EnclosedArea, IsTheSumOfTheLobesWhateverTheStartDirectionAndPlace) {
   for (const Figure& figure : Figures()) {
     SCOPED_TRACE(figure.name);
-    for (const bool backwards : {false, true}) {
-      const std::vector<PlanPoint> outline = backwards ? Reversed(figure.outline) : figure.outline;
-      for (std::size_t start = 0; start < outline.size(); ++start) {
-        std::vector<PlanPoint> rotated(outline.begin() + static_cast<std::ptrdiff_t>(start), outline.end());
-        rotated.insert(rotated.end(), outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(start));
-        EXPECT_NEAR(EnclosedArea(rotated), figure.area, 1e-9) << (backwards ? "backwards, " : "") << "from " << start;
+    for (const PlanPoint shift : {PlanPoint{0, 0}, PlanPoint{8, 0}, PlanPoint{0, -3}, PlanPoint{1024, 4096}}) {
+      for (const bool backwards : {false, true}) {
+        std::vector<PlanPoint> outline = backwards ? Reversed(figure.outline) : figure.outline;
+        for (PlanPoint& point : outline) point = {point.x + shift.x, point.y + shift.y, point.bulge};
+        for (std::size_t start = 0; start < outline.size(); ++start) {
+          std::vector<PlanPoint> rotated(outline.begin() + static_cast<std::ptrdiff_t>(start), outline.end());
+          rotated.insert(rotated.end(), outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(start));
+          EXPECT_NEAR(EnclosedArea(rotated), figure.area, 1e-9 * (1 + figure.area))
+              << (backwards ? "backwards, " : "") << "from " << start << ", moved by (" << shift.x << ", "
+              << shift.y << ")";
+        }
       }
     }
   }
