@@ -23,22 +23,30 @@ void ReadText(const char* key, const char* defaultText, std::string& value) {
   if (!text.empty()) value = std::move(text);
 }
 
+// Where a remembered value stands, as the notes name it.
+std::string SettingName(const char* key) { return "QOR.INI [ROUTEV] " + MakeRouteIniKey(key); }
+
 // A remembered number: its text when it is a number a drawing can hold (host_api/decimal_text.h); otherwise ("inf"
-// left by an older dialog, "abc") the default. An empty value keeps the value as it was.
-void ReadNumber(const char* key, const char* defaultText, std::string& value) {
+// left by an older dialog, "abc") it is told in the design's UnusableValues and the default taken. An empty value
+// keeps the value as it was.
+void ReadNumber(RouteDesign& design, const char* key, const char* defaultText, std::string& value) {
   const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
-  if (!text.empty()) value = StoredNumberText(text, defaultText);
+  if (text.empty()) return;
+  value = StoredNumberText(text, defaultText);
+  if (value != text) {
+    design.UnusableValues.push_back(SettingName(key) + "=" + text + " is not a number: " + value + " is used");
+  }
 }
 
-// A remembered air value: as ReadNumber, and a number outside what it measures (a density of 0, a temperature
-// below absolute zero) is told in the design's UnusableValues and the default taken.
+// A remembered air value: its text when it is a number within what it measures; otherwise (no number, a density of
+// 0, a temperature below absolute zero) it is told in the design's UnusableValues and the default taken.
 void ReadAirValue(RouteDesign& design, const char* key, AirValue kind, const char* defaultText, std::string& value) {
   const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
   if (text.empty()) return;
   value = StoredNumberText(text, defaultText);
-  if (value != text || AirValueInDomain(kind, text)) return;
+  if (value == text && AirValueInDomain(kind, text)) return;
   value = defaultText;
-  design.UnusableValues.push_back(AirValueNote(kind, "QOR.INI [ROUTEV] " + MakeRouteIniKey(key), text, value));
+  design.UnusableValues.push_back(AirValueNote(kind, SettingName(key), text, value));
 }
 
 }  // namespace
@@ -56,8 +64,8 @@ void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) 
     ReadText("LAST_PREFIX", "", design.LastPrefix);
     std::string* losses[] = {&design.LastLoss1, &design.LastLoss2, &design.LastLoss3, &design.LastLoss4,
                              &design.LastLoss5};
-    for (int i = 0; i < 5; ++i) ReadNumber(("LAST_LOSS" + std::to_string(i + 1)).c_str(), "0.0", *losses[i]);
-    ReadNumber("LAST_OWNQ", "300.0", design.LastOwnQ);
+    for (int i = 0; i < 5; ++i) ReadNumber(design, ("LAST_LOSS" + std::to_string(i + 1)).c_str(), "0.0", *losses[i]);
+    ReadNumber(design, "LAST_OWNQ", "300.0", design.LastOwnQ);
   }
   design.DescFlags = 0;
   for (int bit = 0; bit < kLabelOptions; ++bit) {

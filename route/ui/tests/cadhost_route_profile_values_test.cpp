@@ -222,7 +222,8 @@ TEST(CadHostRouteSettingsFiles, TheFirstSectionOfASettingsFileWithAByteOrderMark
 
 // A remembered velocity, temperature, density or roughness outside what it measures is told, and the route is the
 // one of the defaults (5 m/s, 20 C, 1.2 kg/m3, 0.15 mm): d 200, R 1.34 Pa/m (6.5 m of route: 8.71 Pa), written
-// with the defaults. Values inside (-273 C, a roughness of 0) are taken with no word.
+// with the defaults. Values inside (-273 C, a roughness of 0) are taken with no word; a text that is no number is
+// told as well (for another remembered number, an other loss, too).
 TEST(CadHostRouteRememberedValues, AValueOutsideWhatItMeasuresIsToldAndTheDefaultTaken) {
   TempDir temp;
   const std::string defaults =
@@ -240,6 +241,10 @@ TEST(CadHostRouteRememberedValues, AValueOutsideWhatItMeasuresIsToldAndTheDefaul
       {"LAST_W=-5", "QOR.INI [ROUTEV] LAST_W=-5 is not a velocity above 0: 5 is used", nullptr},
       {"LAST_W=0", "QOR.INI [ROUTEV] LAST_W=0 is not a velocity above 0: 5 is used", nullptr},
       {"LAST_ROUGH=-0.1", "QOR.INI [ROUTEV] LAST_ROUGH=-0.1 is not a roughness of at least 0: 0.15 is used", nullptr},
+      // No number at all, for an air value and for one of the others.
+      {"LAST_W=abc", "QOR.INI [ROUTEV] LAST_W=abc is not a velocity above 0: 5 is used", nullptr},
+      {"LAST_T=inf", "QOR.INI [ROUTEV] LAST_T=inf is not a temperature above -273.15: 20 is used", nullptr},
+      {"LAST_LOSS1=5OO", "QOR.INI [ROUTEV] LAST_LOSS1=5OO is not a number: 0.0 is used", nullptr},
       {"LAST_T=-273", "", "_SPEED 5 _TEMPORARY -273 _DENSITY 1.2"},
       {"LAST_ROUGH=0", "", "_ROUGHNESS 0 "},
   };
