@@ -1,6 +1,7 @@
 // The route module's numeric settings as the host program reads them: a stored value that is no number a drawing can
 // hold ("inf" or "1e400" left by an older dialog, "nan", "abc") gives the setting's default, so that RouteV on the
-// sample route writes exactly what it writes without those values.
+// sample route writes exactly what it writes without those values; the remembered values of the route dialog among
+// them are told as it opens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +96,8 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
     // A standard diameter beyond a double would be the first not below any size: those are told as left out.
     const std::string sizes = profile + "/DAT/ROUTEV.INI";
     SetIniLine(t, sizes, "Kruhove", "Kruhove=1e400,inf,80,100,125,140,150,160,180,200,225,250,");
-  }, "messagebox OK \"[ROUTEV] Kruhove: 1e400, inf are no sizes and are left out\"\n");
+  }, "messagebox OK \"[ROUTEV] Kruhove: 1e400, inf are no sizes and are left out\"\n"
+     "messagebox OK \"QOR.INI [ROUTEV] LAST_LOSS2=-inf is not a number: 0.0 is used\"\n");
   ASSERT_FALSE(plain.report.empty());
   EXPECT_EQ(old.report, plain.report);
   // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air
