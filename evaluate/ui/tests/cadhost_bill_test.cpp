@@ -171,6 +171,13 @@ const std::vector<Outline>& Outlines() {
          for (int k = 0; k < 12; ++k) fit.push_back({1000 * std::cos(k * kPi / 6), 1000 * std::sin(k * kPi / 6)});
          d.FitSpline(9, fit, {}, data);
        }},
+      // Stretches that run along one another enclose nothing between them: the arc of bulge 0.5 from (8000,2000) to
+      // (8000,400), then straight up to (8000,3000) and down again to the start, the two straight stretches on one
+      // line from 2 m to 3 m. The outline encloses the arc's segment alone: its angle 4 atan 0.5 = 1.8546 has the
+      // sine 0.96 and sin(angle / 2) = 0.8, its radius is 1.6 / (2 * 0.8) = 1 m, and the segment
+      // 1^2 * (1.8546 - 0.96) / 2 = 0.4473 m2, wherever the outline lies.
+      {"K-30", "lightweight, a spike along a chord", false, Outline::kArea, (4 * std::atan(0.5) - 0.96) / 2,
+       [](Dxf& d, auto& data) { d.LwPolyline({{8000, 2000, 0, 0.5}, {8000, 400}, {8000, 3000}}, 1, data); }},
   };
   return outlines;
 }
