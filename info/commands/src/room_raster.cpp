@@ -18,6 +18,12 @@ namespace {
 constexpr UINT kNotClosed = 106;
 constexpr UINT kNoScriptName = 107;
 constexpr UINT kNoRuntimeFolder = 108;
+constexpr UINT kNoRasterLibrary = 119;
+constexpr UINT kNoRasterExport = 120;
+constexpr UINT kNoRasterWritten = 121;
+constexpr UINT kScriptNotHandedOver = 122;
+constexpr char kRasterLibrary[] = "QORroom.dll";
+constexpr char kRasterExport[] = "WriteEntityScript";
 
 // WriteEntityScript of QORroom: (owner, entity as the host handed it out, units, the caller's script file) ->
 // nonzero when the script is written.
@@ -85,18 +91,25 @@ int RasterRoom(HWND owner, int units, double scale) {
     ShowMessage(owner, ResourceText(kNotClosed), nullptr, 1);
     return 0;
   }
-  std::unique_ptr<HINSTANCE__, LibraryFreer> library(LoadModuleBesideHost("QORroom.dll"));
-  auto write =
-      library ? reinterpret_cast<WriteEntityScriptFn>(GetProcAddress(library.get(), "WriteEntityScript")) : nullptr;
-  if (write == nullptr) return 0;
+  // Every step that cannot be taken is told: the user asked for a raster and gets none.
+  const auto tell = [owner](UINT message, const char* argument) {
+    ShowMessage(owner, FormatMessageArg(static_cast<const char*>(ResourceText(message)), argument, 1023).c_str(),
+                nullptr, 2);
+    return 0;
+  };
+  std::unique_ptr<HINSTANCE__, LibraryFreer> library(LoadModuleBesideHost(kRasterLibrary));
+  if (!library) return tell(kNoRasterLibrary, kRasterLibrary);
+  auto write = reinterpret_cast<WriteEntityScriptFn>(GetProcAddress(library.get(), kRasterExport));
+  if (write == nullptr) return tell(kNoRasterExport, kRasterLibrary);
   const ScriptFile script;
   if (script.path().empty()) {
     ShowMessage(owner, script.problem().c_str(), nullptr, 2);
     return 0;
   }
-  if (write(owner, room, units, script.path().c_str()) == 0) return 0;
+  if (write(owner, room, units, script.path().c_str()) == 0) return tell(kNoRasterWritten, kRasterLibrary);
   library.reset();
   const std::optional<std::string> command = RasterScriptCommand(script.path());
-  if (command && host.ext_send != nullptr) host.ext_send(command->c_str());
+  if (!command) return tell(kScriptNotHandedOver, script.path().c_str());
+  if (host.ext_send != nullptr) host.ext_send(command->c_str());
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "host/dxf.h"
 #include "info/item_data.h"
 #include "info/room_raster.h"
+#include "support/dxf_drawing.h"
 #include "support/entity_pointers.h"
 #include "support/ezdxf.h"
 #include "support/profile_folder.h"
@@ -329,45 +330,87 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
+// A folder of programs as the build's bin folder, but for its file `left` and with cadhost a copy of its own (a
+// module is looked for beside the host, which is cadhost's folder): `left` missing, or, when `instead` names another
+// file of the bin folder, that file under its name.
+std::string ProgramsWithout(const qor::test::TempDir& temp, const std::string& left, const std::string& instead = "") {
+  const std::string folder = temp / ("programs-without-" + left + (instead.empty() ? "" : "-but-" + instead));
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(qor::test::BinDir())) {
+    const std::string name = entry.path().filename();
+    if (name == "cadhost") {
+      std::filesystem::copy_file(entry.path(), folder + "/" + name);
+    } else if (name != left) {
+      std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+    }
+  }
+  if (!instead.empty()) std::filesystem::create_symlink(qor::test::BinDir() + "/" + instead, folder + "/" + left);
+  return folder;
+}
+
 // A raster that cannot be made says why, and the drawing stays as it was: an outline that is not closed (the route
-// sample's open polyline 35, picked second), a runtime folder open to other users, and a runtime folder in which no
-// file of a name of its own can be made (its path leaves no room for a name).
+// sample's open polyline 35, picked second), one that encloses nothing (a closed polyline there and back along a
+// line), a runtime folder open to other users, one in which no file of a name of its own can be made (its path
+// leaves no room for a name) and one whose path would change the host's command (a double quote in it); the raster
+// library missing, or a library of its name without its export.
 TEST_F(MarksCadHostTest, ARasterThatCannotBeMadeSaysWhy) {
   const std::string open = temp_ / "open";
   std::filesystem::create_directories(open);
   std::filesystem::permissions(open, std::filesystem::perms::all);
   std::string deep = temp_ / "deep";
   while (deep.size() < MAX_PATH) deep += "/folder-of-a-long-name";
-  std::filesystem::create_directories(deep);
-  std::filesystem::permissions(deep, std::filesystem::perms::owner_all);
+  const std::string quoted = temp_ / "a\"quote";
+  for (const std::string& folder : {deep, quoted, temp_ / "run"}) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  }
+  const std::string samples = qor::test::SourceDir() + "/samples/drawings/";
+  qor::test::DxfDrawing flat(qor::test::DxfDrawing::kR2000);
+  flat.Line(-10000, -10000, -9000, -10000, "").LwPolyline({{0, 0}, {1000, 0}, {2000, 0}}, 1, "");
+  const std::string flatDrawing = temp_.Write("flat.dxf", flat.Text());
+  const std::string programs = qor::test::BinDir();
   const struct {
     const char* what;
     std::string drawing;
     const char* pick;
     std::string runtime;
+    std::string programs;
     std::string said;
   } rows[] = {
-      {"an open outline", "route-sample.dxf", "selected handles 33 35\n", temp_ / "run",
+      {"an open outline", samples + "route-sample.dxf", "selected handles 33 35\n", temp_ / "run", programs,
        "\"The room outline is not a closed polyline: it has no raster.\""},
-      {"a runtime folder open to others", "entity-kinds.dxf", "selected handles 3A 39\n", open,
+      {"an outline that encloses nothing", flatDrawing, "selected handles 23 24\n", temp_ / "run", programs,
+       "\"The raster library QORroom.dll wrote no raster for the outline (one that encloses no area, or a script file "
+       "it cannot write): the room has no raster.\""},
+      {"a runtime folder open to others", samples + "entity-kinds.dxf", "selected handles 3A 39\n", open, programs,
        "\"The raster's script has no file: the runtime folder " + open +
            " is open to other users (it must be mode 0700).\""},
-      {"no room for a name", "entity-kinds.dxf", "selected handles 3A 39\n", deep,
+      {"no room for a name", samples + "entity-kinds.dxf", "selected handles 3A 39\n", deep, programs,
        "\"The raster's script has no file: no file of a name of its own can be made in " + deep + ".\""},
+      {"a double quote in the runtime folder's path", samples + "entity-kinds.dxf", "selected handles 3A 39\n", quoted,
+       programs, "\"The raster's script " + temp_ / "a\\\"quote" + "/ras"},  // the quote shown as \"
+
+      {"no raster library", samples + "entity-kinds.dxf", "selected handles 3A 39\n", temp_ / "run",
+       ProgramsWithout(temp_, "QORroom.so"),
+       "\"The raster library QORroom.dll cannot be loaded: the room has no raster.\""},
+      {"a raster library without its export", samples + "entity-kinds.dxf", "selected handles 3A 39\n",
+       temp_ / "run", ProgramsWithout(temp_, "QORroom.so", "Wizard.so"),
+       "\"The raster library QORroom.dll has no export WriteEntityScript: the room has no raster.\""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     const qor::test::ScopedVariable runtime("QOR_RUNTIME_DIR", row.runtime.c_str());
     qor::test::ProgramRun run = qor::test::RunProgram(
-        qor::test::BinDir() + "/cadhost",
-        {"--script", Script(std::string(row.pick) + "messagebox OK\n"), "-o", temp_ / "out.dxf",
-         qor::test::SourceDir() + "/samples/drawings/" + row.drawing, "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
+        row.programs + "/cadhost",
+        {"--script", Script(std::string(row.pick) + "messagebox OK\n"), "-o", temp_ / "out.dxf", row.drawing,
+         "QOR_INFO.crx", "QOR_RASTR", "1", "50"},
         temp_);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
     EXPECT_NE(run.out.find("result: 0 ("), std::string::npos) << run.out;
     info_test::ExpectToldAndUnchanged(run.out, row.said);
     EXPECT_EQ(run.out.find("FILEDIA"), std::string::npos) << run.out;
   }
+  EXPECT_TRUE(std::filesystem::is_empty(temp_ / "run")) << "no script is left behind";
 }
 
 TEST(RoomRasterTest, APathThatWouldChangeTheCommandIsRefused) {

@@ -15,6 +15,8 @@
 // a line break, which would change the command.
 std::optional<std::string> RasterScriptCommand(const std::string& script);
 
-// 0 when a second entity was picked (whatever came of it), -1 otherwise. An outline that is not a closed polyline,
-// and a script file that cannot be made (the runtime folder refused, or no free name in it), are told in a message.
+// 0 when a second entity was picked (whatever came of it), -1 otherwise. Whatever keeps the raster from being drawn
+// is told in a message: an outline that is not a closed polyline, a script file that cannot be made (the runtime
+// folder refused, or no free name in it) or handed to the host, the library or its export missing, and a library
+// that wrote no raster.
 int RasterRoom(HWND owner, int units, double scale);
