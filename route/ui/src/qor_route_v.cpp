@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr char kPointsModuleName[] = "VM_9_ms.CRX";
 constexpr UINT kQuery7101 = 0x7101;
 constexpr int kMarkerSize = 15;
 constexpr int kMarkerKind = 501;

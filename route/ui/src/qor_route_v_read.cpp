@@ -34,6 +34,8 @@ constexpr UINT kNextOutlinePoint = 60;
 constexpr UINT kMoreOutlinePoints = 61;
 constexpr UINT kFloorPoint = 63;
 constexpr UINT kCeilingPoint = 64;
+constexpr UINT kNoPointsModule = 154;
+constexpr UINT kNoPointsArea = 155;
 
 bool IsAxisItemId(const std::string& id) { return id == "VPO0000-0001" || id == "VPO0000-0002"; }
 
@@ -241,10 +243,16 @@ int CQorRouteV::PickSourceEntities() {
 }
 
 int CQorRouteV::PickRoomOutline() {
+  // Without the module that measures it no outline is asked for: the user is told why, and the dialog comes back.
   auto area = PointsModule != nullptr
                   ? reinterpret_cast<GetPointsAreaFn>(GetProcAddress(PointsModule, "getPointsArea"))
                   : nullptr;
-  if (area == nullptr) return 3;
+  if (area == nullptr) {
+    const CRouteModuleApp* app = CRouteModuleApp::Current();
+    const UINT why = PointsModule == nullptr ? kNoPointsModule : kNoPointsArea;
+    ShowResMessage(app != nullptr ? app->HostWindow : nullptr, why, MB_ICONERROR, kPointsModuleName);
+    return 3;
+  }
   if (Host == nullptr || Host->GetPoint == nullptr) return 0;
   AcGePoint2dArray outline;
   double point[3] = {};

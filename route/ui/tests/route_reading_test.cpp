@@ -220,6 +220,37 @@ TEST_F(RouteReadingTest, TheRoomOutlineGivesItsAreaInSquareMetres) {
   }
 }
 
+// Without the module that measures it, or with a module of its name that lacks the measure, no point is asked for:
+// the user is told which, the dialog comes back (3) and the last room area stays.
+TEST_F(RouteReadingTest, ARoomOutlineThatCannotBeMeasuredIsTold) {
+  const struct {
+    const char* name;
+    const char* module;  // loaded in place of the measuring module; none: missing
+    const char* told;
+  } cases[] = {
+      {"missing", nullptr, "The room's area cannot be measured: VM_9_ms.CRX, which measures it, cannot be loaded."},
+      {"without its export", "Wizard.dll",
+       "The room's area cannot be measured: VM_9_ms.CRX has no export getPointsArea."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = driver_.MessageBoxes().size();
+    CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
+    if (dialog.PointsModule != nullptr) FreeLibrary(dialog.PointsModule);
+    dialog.PointsModule = c.module != nullptr ? LoadLibraryA(c.module) : nullptr;
+    Export2D host = *record_;
+    host.GetPoint = AnswerPoint;
+    dialog.Host = &host;
+    dialog.LastRoomA = "7";
+    gPoints.clear();
+    EXPECT_EQ(dialog.PickRoomOutline(), 3);
+    EXPECT_EQ(gPointPrompts, 0) << "no point asked for";
+    ASSERT_EQ(driver_.MessageBoxes().size(), before + 1) << driver_.TranscriptText();
+    EXPECT_EQ(driver_.MessageBoxes().back().text, c.told);
+    EXPECT_EQ(dialog.LastRoomA, "7");
+  }
+}
+
 TEST_F(RouteReadingTest, TheRoomHeightIsTheDistanceOfTwoPoints) {
   CQorRouteV dialog(nullptr, nullptr, 1000, 1.0, "0");
   Export2D host = *record_;

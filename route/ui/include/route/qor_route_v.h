@@ -134,6 +134,8 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   double DrawingScale = 1.0;
   double TextHeight = 0.0;
   HICON Icon = nullptr;  // a shared resource icon: never destroyed
+  // The module beside the host that measures a picked room outline (getPointsArea).
+  static constexpr char kPointsModuleName[] = "VM_9_ms.CRX";
   HMODULE PointsModule = nullptr;
   // 0 none, 1 room outline, 2 room height: a pick in the drawing is under way (result 4).
   int PickMode = 0;
