@@ -12,6 +12,7 @@
 #include "info/info_module_app.h"
 #include "info/item_data.h"
 #include "info/module_context.h"
+#include "info/module_messages.h"
 #include "info/setting_number.h"
 #include "info/texts.h"
 #include "info/token_array.h"
@@ -40,6 +41,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr const char* kSection = "DESC";
+constexpr const char* kWizardLibrary = "Wizard.dll";
+constexpr UINT kNoWizard = 123;
+constexpr UINT kNoMaskPresets = 124;
 constexpr int kOfferedHeights = 20;
 constexpr const char* kFallbackHeight = "2.5";
 // The height is stored as shown, "%.1f", and read back by the settings' readers in 119 characters.
@@ -196,10 +200,18 @@ void CItemDescDlg::UpdateOkState(const CString& text) { m_ok.EnableWindow(!text.
 LRESULT CItemDescDlg::OnKeepFocus(WPARAM, LPARAM) { return 1; }
 
 void CItemDescDlg::OnMaskPreset() {
-  HMODULE wizard = LoadModuleBesideHost("Wizard.dll");
-  if (wizard == nullptr) return;
-  const auto preset = reinterpret_cast<MaskDefPresetFn>(GetProcAddress(wizard, kMaskDefPresetName));
-  const int chosen = preset != nullptr ? preset(0, 1, static_cast<unsigned char>(m_letter), m_hWnd) : 0;
+  // The presets are the part wizard's: without it (or its export) the button says so.
+  HMODULE wizard = LoadModuleBesideHost(kWizardLibrary);
+  const auto preset =
+      wizard != nullptr ? reinterpret_cast<MaskDefPresetFn>(GetProcAddress(wizard, kMaskDefPresetName)) : nullptr;
+  if (preset == nullptr) {
+    if (wizard != nullptr) FreeLibrary(wizard);
+    const UINT why = wizard == nullptr ? kNoWizard : kNoMaskPresets;
+    ShowMessage(m_hWnd, FormatMessageArg(static_cast<const char*>(ResourceText(why)), kWizardLibrary, 1023).c_str(),
+                nullptr, 2);
+    return;
+  }
+  const int chosen = preset(0, 1, static_cast<unsigned char>(m_letter), m_hWnd);
   FreeLibrary(wizard);
   if (chosen == 0) return;
 

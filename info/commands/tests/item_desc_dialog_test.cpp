@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "desc_fixture.h"
 #include "dialog_fixture.h"
 #include "fake_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -161,15 +163,34 @@ TEST_F(ItemDescDialogTest, APresetRebuildsTheTextFromTheNewMask) {
   EXPECT_STREQ(cancelled.m_text, "old");
 }
 
-TEST_F(ItemDescDialogTest, WithoutThePartWizardThePresetDoesNothing) {
-  FakeHost host("VELMORLT.EXE");
-  const DescItem item{"VPH0000-0001", "INSERT", {{"_LABEL", "A1"}}};
-  CItemDescDlg dialog;
-  dialog.m_text = "old";
-  dialog.m_record = &item;
-  EXPECT_EQ(Run(dialog, "dialog 1004\nclick 1068\nset 3002 TEXTS\nclick IDOK\n"), IDOK);
-  EXPECT_STREQ(dialog.m_text, "old");
-  EXPECT_EQ(transcript_.find("Mask presets"), std::string::npos) << transcript_;
+// Without the part wizard beside the host, or with a library of its name that lacks the presets, the preset button
+// says which, and the text stays.
+TEST_F(ItemDescDialogTest, WithoutThePartWizardThePresetButtonSaysSo) {
+  const struct {
+    const char* what;
+    const char* instead;  // the built library that stands beside the host as the wizard; none: no wizard
+    const char* told;
+  } rows[] = {
+      {"no wizard", nullptr,
+       "The part wizard Wizard.dll cannot be loaded: it holds the mask presets, none can be chosen."},
+      {"a wizard without the presets", "QORroom.so",
+       "The part wizard Wizard.dll has no export maskDefPreset: no mask preset can be chosen."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    FakeHost host("VELMORLT.EXE");
+    if (row.instead != nullptr) {
+      std::filesystem::create_symlink(qor::test::BinDir() + "/" + row.instead, host.folderPath() + "Wizard.so");
+    }
+    const DescItem item{"VPH0000-0001", "INSERT", {{"_LABEL", "A1"}}};
+    CItemDescDlg dialog;
+    dialog.m_text = "old";
+    dialog.m_record = &item;
+    EXPECT_EQ(Run(dialog, "dialog 1004\nclick 1068\nmessagebox OK\nset 3002 TEXTS\nclick IDOK\n"), IDOK);
+    EXPECT_STREQ(dialog.m_text, "old");
+    EXPECT_EQ(transcript_.find("Mask presets"), std::string::npos) << transcript_;
+    EXPECT_NE(transcript_.find(std::string("\"") + row.told + "\""), std::string::npos) << transcript_;
+  }
 }
 
 TEST_F(ItemDescDialogTest, HelpForBothKindsOfHelpFile) {
