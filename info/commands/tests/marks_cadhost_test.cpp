@@ -18,6 +18,7 @@
 #include "support/ezdxf.h"
 #include "support/profile_folder.h"
 #include "support/program_run.h"
+#include "support/programs_without.h"
 #include "support/raw_drawing.h"
 #include "sample_with.h"
 #include "support/temp_dir.h"
@@ -330,24 +331,6 @@ TEST_F(MarksCadHostTest, ARoomOutlineGetsItsRaster) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
-// A folder of programs as the build's bin folder, but for its file `left` and with cadhost a copy of its own (a
-// module is looked for beside the host, which is cadhost's folder): `left` missing, or, when `instead` names another
-// file of the bin folder, that file under its name.
-std::string ProgramsWithout(const qor::test::TempDir& temp, const std::string& left, const std::string& instead = "") {
-  const std::string folder = temp / ("programs-without-" + left + (instead.empty() ? "" : "-but-" + instead));
-  std::filesystem::create_directories(folder);
-  for (const auto& entry : std::filesystem::directory_iterator(qor::test::BinDir())) {
-    const std::string name = entry.path().filename();
-    if (name == "cadhost") {
-      std::filesystem::copy_file(entry.path(), folder + "/" + name);
-    } else if (name != left) {
-      std::filesystem::create_symlink(entry.path(), folder + "/" + name);
-    }
-  }
-  if (!instead.empty()) std::filesystem::create_symlink(qor::test::BinDir() + "/" + instead, folder + "/" + left);
-  return folder;
-}
-
 // A raster that cannot be made says why, and the drawing stays as it was: an outline that is not closed (the route
 // sample's open polyline 35, picked second), one that encloses nothing (a closed polyline there and back along a
 // line), a runtime folder open to other users, one in which no file of a name of its own can be made (its path
@@ -391,10 +374,10 @@ TEST_F(MarksCadHostTest, ARasterThatCannotBeMadeSaysWhy) {
        programs, "\"The raster's script " + temp_ / "a\\\"quote" + "/ras"},  // the quote shown as \"
 
       {"no raster library", samples + "entity-kinds.dxf", "selected handles 3A 39\n", temp_ / "run",
-       ProgramsWithout(temp_, "QORroom.so"),
+       qor::test::ProgramsWithout(temp_, "QORroom.so"),
        "\"The raster library QORroom.dll cannot be loaded: the room has no raster.\""},
       {"a raster library without its export", samples + "entity-kinds.dxf", "selected handles 3A 39\n",
-       temp_ / "run", ProgramsWithout(temp_, "QORroom.so", "Wizard.so"),
+       temp_ / "run", qor::test::ProgramsWithout(temp_, "QORroom.so", "Wizard.so"),
        "\"The raster library QORroom.dll has no export WriteEntityScript: the room has no raster.\""},
   };
   for (const auto& row : rows) {

@@ -50,10 +50,12 @@ const CatalogueMemo::Item* CatalogueMemo::Find(const std::string& id) {
   return at->second.get();
 }
 
+bool CatalogueMemo::MakesParts() { return theModuleContext.PPGetResbufEx != nullptr; }
+
 const CatalogueMemo::Part& CatalogueMemo::MakePart(const std::string& id, int definition, const std::string& values) {
   auto [at, added] = parts_.try_emplace({id, definition, values});
   Part& part = at->second;
-  if (!added || theModuleContext.PPGetResbufEx == nullptr) return part;
+  if (!added || !MakesParts()) return part;
   // The wizard reads the current record.
   if (database_.GoToItemById(id.c_str()) != kItemDbOk) return part;
   const auto getResbufEx =

@@ -34,6 +34,8 @@ class CatalogueMemo {
     ResbufChain itemData;
   };
   const Part& MakePart(const std::string& id, int definition, const std::string& values);
+  // Whether parts can be made at all: the part wizard Wizard.dll lies beside the host, with its export.
+  static bool MakesParts();
 
   // The connectors of a definition the memo holds (`source`: one of an item's definitions or a part's entities), as
   // ReadDefinitionConnectors reads them from `copy`, the item's copy of it, with the parameter text and definition

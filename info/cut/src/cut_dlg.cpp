@@ -28,6 +28,7 @@ constexpr int kForcedRise = 100;
 constexpr int kLeftOut = 111;
 constexpr int kUnknownItems = 112;
 constexpr int kUnusableValues = 113;
+constexpr int kWithoutParts = 125;
 // How much of a list of items a message names (the text of a message box holds 1023 characters).
 constexpr std::size_t kListLength = 800;
 constexpr int kCutCaption = 90;
@@ -150,6 +151,7 @@ BOOL CQorCutDlg::OnInitDialog() {
   if (!items.LeftOut().empty()) Tell(kLeftOut, NameList(items.LeftOut()));
   if (!items.UnknownItems().empty()) Tell(kUnknownItems, NameList(items.UnknownItems()));
   if (!items.UnusableValues().empty()) Tell(kUnusableValues, NameList(items.UnusableValues()));
+  if (!items.WithoutParts().empty()) Tell(kWithoutParts, NameList(items.WithoutParts()));
   SetModuleIcon(*this);
   for (int i = 0; i < kPageCount; ++i) {
     AddTab(i);

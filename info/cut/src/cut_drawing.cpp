@@ -23,6 +23,8 @@
 
 namespace {
 
+// The message for a profile drawn without its foundation strip (the extension module missing).
+constexpr int kNoFoundationStrip = 126;
 constexpr const char* kCutKeys[] = {"_SLOPE", "_SLOPE_C", "_HEIGHT_START", "_HEIGHT_END", "_FIXED_LO", "_FIXED_HI"};
 
 bool IsCutKey(const resbuf_16* node) {
@@ -185,6 +187,8 @@ int CQorCutDlg::DrawProfile() {
     if (host.alt_entmake_bin != nullptr) host.alt_entmake_bin(profileMarker.get(), 0);
     host.PAINT_STRIP_FOUNDATION(strip.data(), static_cast<int>(strip.size()), items.At(0)->startLevel, 1);
     if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(1);
+  } else {
+    Tell(kNoFoundationStrip, "");
   }
   if (owner != nullptr) ::EnableWindow(owner, FALSE);
   return 0;

@@ -125,6 +125,7 @@ void CutItemArray::InsertReplacement(int index) {
 
 int CutItemArray::ResolveItems(ItemRecordset* database) {
   unknownItems_.clear();
+  withoutParts_.clear();
   std::unique_ptr<CatalogueMemo> catalogue;
   if (database != nullptr) catalogue = std::make_unique<CatalogueMemo>(*database);
   CutItem* leader = nullptr;    // the bounce group's first item
@@ -259,12 +260,22 @@ bool CutItemArray::ResolveItem(CutItem& item, CatalogueMemo& catalogue) {
   // profile's reference for an item of the plan.
   item.derivedData = DerivedItemData(item.IsReplacement() ? (madeData != nullptr ? madeData : made) : item.entityData);
   TakeSymbol(item, catalogue, source, found->parameters);
-  if (item.IsReplacement() || !item.SymbolRunsStraight(0.001)) return true;
+  // Without the part wizard no part is made: a replacement, and an item drawn as a part of its own length (below),
+  // keeps the catalogue's symbol, and is named in WithoutParts.
+  if (item.IsReplacement()) {
+    if (!CatalogueMemo::MakesParts()) withoutParts_.push_back(ItemName(item));
+    return true;
+  }
+  if (!item.SymbolRunsStraight(0.001)) return true;
   // An item is as long as it lies in the plan: its levels, the table and the stationing count that length, whatever
   // its own "L" says. Where the catalogue's straight symbol is of another length, the item is drawn as the part made
   // for the plan's length.
   const double planLength = PlanLength(item);
   if (planLength <= 0.0 || std::fabs(planLength - item.SymbolLength()) <= kLengthTolerance) return true;
+  if (!CatalogueMemo::MakesParts()) {
+    withoutParts_.push_back(ItemName(item));
+    return true;
+  }
   // "%f", whatever the length.
   const CatalogueMemo::Part& planPart =
       catalogue.MakePart(id, item.definitionChoice, qor::FormatFixed(planLength, 6) + "/" + size);

@@ -20,6 +20,7 @@
 #include "support/entity_pointers.h"
 #include "support/ezdxf.h"
 #include "support/program_run.h"
+#include "support/programs_without.h"
 #include "support/raw_drawing.h"
 #include "support/temp_dir.h"
 
@@ -31,12 +32,14 @@ class CutCadHostTest : public ::testing::Test {
     std::filesystem::copy(qor::test::SourceDir() + "/samples/profile", temp_ / "profile",
                           std::filesystem::copy_options::recursive);
   }
+  // `programs`: the folder cadhost and the modules are run from.
   qor::test::ProgramRun Run(const std::string& script, const std::vector<std::string>& command,
-                            const std::string& drawing = qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf") {
+                            const std::string& drawing = qor::test::SourceDir() + "/samples/drawings/sewer-sample.dxf",
+                            const std::string& programs = qor::test::BinDir()) {
     std::vector<std::string> args = {"--profile", temp_ / "profile", "--script", script, "-o", temp_ / "out.dxf",
                                      drawing, "QOR_INFO.crx"};
     args.insert(args.end(), command.begin(), command.end());
-    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
+    return qor::test::RunProgram(programs + "/cadhost", args, temp_);
   }
   std::string Script(const std::string& name) const { return qor::test::SourceDir() + "/samples/scripts/" + name; }
 
@@ -314,6 +317,42 @@ TEST_F(ManholeLineTest, StationsFollowTheItemsLengthsNotTheirSymbols) {
   EXPECT_NE(std::find(texts->begin(), texts->end(), "125.0"), texts->end()) << "the stationing at the line's start";
   EXPECT_EQ(std::count(texts->begin(), texts->end(), "125.000"), 2) << "the diameter run and the total length";
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+// A module the cut draws with that cannot be had is told, and the cut goes on without it. Without the part wizard
+// the pipes, 30 m in plan beside the catalogue's 3 m symbol, cannot be drawn as parts of their own length: they are
+// drawn as the symbol and named as the window opens. Without the extension module the profile has no foundation
+// strip, which is said as it is drawn. Either way the stations follow the items' lengths: the line ends at 125 m.
+TEST_F(ManholeLineTest, AModuleTheCutDrawsWithIsToldWhenMissing) {
+  const std::string pick = "selected handles 32 37 3D 3F 41 43 45 47 49 4B\n";
+  const struct {
+    const char* what;
+    const char* module;
+    std::string steps;
+    std::string said;
+  } rows[] = {
+      {"no part wizard", "Wizard.so", pick + "messagebox OK\ndialog 5000\nclick IDOK\n",
+       "\"The part wizard Wizard.dll cannot be loaded: these items are drawn as their catalogue symbols, not as parts "
+       "made to their own lengths: P1 ("},
+      {"no extension module", "VM_9_MS.so", pick + "dialog 5000\nclick IDOK\nmessagebox OK\n",
+       "\"The extension module VM_9_MS.crx cannot be loaded, or lacks PAINT_STRIP_FOUNDATION: the profile is drawn "
+       "without its foundation strip.\""},
+  };
+  TurnOn({"IS_TAB", "IS_TAB_LENGTH", "IS_STANICENI"});
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const qor::test::ProgramRun run =
+        Run(temp_.Write("line.txt", row.steps), kCut, qor::test::SourceDir() + "/info/cut/tests/data/manhole-line.dxf",
+            qor::test::ProgramsWithout(temp_, row.module));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(row.said), std::string::npos) << run.out;
+    if (std::string(row.module) == "Wizard.so") {
+      for (const char* pipe : {"P2 (", "P3 (", "P4 ("}) EXPECT_NE(run.out.find(pipe), std::string::npos) << pipe;
+    }
+    const std::optional<std::vector<std::string>> texts = Texts();
+    if (!texts) continue;
+    EXPECT_EQ(std::count(texts->begin(), texts->end(), "125.000"), 2) << "the diameter run and the total length";
+  }
 }
 
 // The levels of both ends of the line are fixed (M1's start 100.0, M5's start 99.6, where the line comes in) and

@@ -64,6 +64,9 @@ class CutItemArray {
   // no catalogue item for, each named by its label and ID ("P2 (ZKA0000-0001)"; the ID alone without a label).
   const std::vector<std::string>& LeftOut() const { return leftOut_; }
   const std::vector<std::string>& UnknownItems() const { return unknownItems_; }
+  // The items ResolveItems would have had the part wizard make a part of (a replacement, or an item of another
+  // length than its catalogue symbol), named alike, when the wizard cannot be had: they are drawn as the symbol.
+  const std::vector<std::string>& WithoutParts() const { return withoutParts_; }
   // The values of the items' data that CollectFromSelection read as missing because they are no number the cut can
   // use (see info/item_number.h; a slope item data cannot hold as "%f", a level or a length beyond what the module
   // draws): each named by its item, key and text ("P2 (ZKA0000-0001) _SLOPE \"\"").
@@ -142,5 +145,6 @@ class CutItemArray {
   std::optional<Stretch> forcedRise_;
   std::vector<std::string> leftOut_;
   std::vector<std::string> unknownItems_;
+  std::vector<std::string> withoutParts_;
   std::vector<std::string> unusableValues_;
 };
