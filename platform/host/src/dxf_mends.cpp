@@ -494,11 +494,13 @@ class DrawingMends {
       links[layout] = {back->handle, "it is linked to the block record " + Quote(back->name) + " (handle " +
                                          FormatHandle(back->handle) + "), which names it"};
     }
-    // The paper space records left, the drawing's first.
+    // The paper space records left, the drawing's first; a record the file holds twice (its handle repeated) is one
+    // record, given to one layout.
     std::vector<const BlockRecord*> unlinked;
+    std::unordered_set<Handle> listed;
     for (const BlockRecord& record : parsed_.blockRecords) {
       if (win::ToUpper(record.name).starts_with("*PAPER_SPACE") && record.handle != modelSpace &&
-          linked.count(record.handle) == 0) {
+          linked.count(record.handle) == 0 && listed.insert(record.handle).second) {
         unlinked.push_back(&record);
       }
     }
