@@ -130,6 +130,28 @@ TEST_P(CadHostDamagedDrawing, IsSavedWholeWithPointersThatResolveAndSaysWhatWasM
   qor::test::ExpectCleanAudit(output);
 }
 
+// Model, Layout1, Layout2 and Layout3 naming the block records FFFA to FFFD, which the file lacks, no record naming
+// a layout back, and two paper space records (1E and 2F) in the file `file`.
+DamagedDrawing LayoutsWithBrokenLinksOnly(const char* file, const char* what) {
+  return {file,
+          what,
+          {{"FFFA\n",
+            "the layout \"Model\" names the block record FFFA, which the file lacks: it is linked to the model space's "
+            "block record 1F"},
+           {"FFFB\n",
+            "the layout \"Layout1\" names the block record FFFB, which the file lacks: it is linked to the block "
+            "record \"*Paper_Space\" (handle 1E), which no layout named"},
+           {"FFFC\n",
+            "the layout \"Layout2\" names the block record FFFC, which the file lacks: it is linked to the block "
+            "record \"*Paper_Space0\" (handle 2F), which no layout named"},
+           {"FFFD\n",
+            "the layout \"Layout3\" names the block record FFFD, which the file lacks: the block record "
+            "\"*Paper_Space1\" (handle FFFE) is made for it, with an empty block"}},
+          kPrintLayouts,
+          "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nLayout3 FFFE *Paper_Space1\n"
+          "Model 1F *Model_Space LINE"};
+}
+
 // INSERTs of blocks the file lacks, the file's lines ending in `lineEnd`.
 DamagedDrawing UndefinedInserts(const char* lineEnd) {
   return {"inserts-of-undefined-blocks.dxf",
@@ -242,42 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Layout1 and Layout2 in their tab order to the paper space records no layout names (the drawing's paper
         // space first), Layout3 to a record made for it under FFFE: above every handle the file names, its layouts'
         // pointers (up to FFFD) too.
-        DamagedDrawing{"layouts-with-broken-links-only.dxf",
-                       "layouts naming block records the file lacks, which name no layout",
-                       {{"FFFA\n",
-                         "the layout \"Model\" names the block record FFFA, which the file lacks: it is linked to the "
-                         "model space's block record 1F"},
-                        {"FFFB\n",
-                         "the layout \"Layout1\" names the block record FFFB, which the file lacks: it is linked to "
-                         "the block record \"*Paper_Space\" (handle 1E), which no layout named"},
-                        {"FFFC\n",
-                         "the layout \"Layout2\" names the block record FFFC, which the file lacks: it is linked to "
-                         "the block record \"*Paper_Space0\" (handle 2F), which no layout named"},
-                        {"FFFD\n",
-                         "the layout \"Layout3\" names the block record FFFD, which the file lacks: the block record "
-                         "\"*Paper_Space1\" (handle FFFE) is made for it, with an empty block"}},
-                       kPrintLayouts,
-                       "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nLayout3 FFFE *Paper_Space1\n"
-                       "Model 1F *Model_Space LINE"},
+        LayoutsWithBrokenLinksOnly("layouts-with-broken-links-only.dxf",
+                                   "layouts naming block records the file lacks, which name no layout"),
         // The same with the record 1E written twice: one record, given to one layout (Layout1); Layout2 takes 2F and
         // Layout3 a record made for it, as above.
-        DamagedDrawing{"paper-space-record-twice.dxf",
-                       "layouts naming block records the file lacks, a paper space record written twice",
-                       {{"FFFA\n",
-                         "the layout \"Model\" names the block record FFFA, which the file lacks: it is linked to the "
-                         "model space's block record 1F"},
-                        {"FFFB\n",
-                         "the layout \"Layout1\" names the block record FFFB, which the file lacks: it is linked to "
-                         "the block record \"*Paper_Space\" (handle 1E), which no layout named"},
-                        {"FFFC\n",
-                         "the layout \"Layout2\" names the block record FFFC, which the file lacks: it is linked to "
-                         "the block record \"*Paper_Space0\" (handle 2F), which no layout named"},
-                        {"FFFD\n",
-                         "the layout \"Layout3\" names the block record FFFD, which the file lacks: the block record "
-                         "\"*Paper_Space1\" (handle FFFE) is made for it, with an empty block"}},
-                       kPrintLayouts,
-                       "Layout1 1E *Paper_Space TEXT\nLayout2 2F *Paper_Space0 CIRCLE\nLayout3 FFFE *Paper_Space1\n"
-                       "Model 1F *Model_Space LINE"},
+        LayoutsWithBrokenLinksOnly("paper-space-record-twice.dxf",
+                                   "layouts naming block records the file lacks, a paper space record written twice"),
         // Sheet 2, its block *Paper_Space0 and the text on it name 2F, which the file lacks: the one record is made
         // again under 2F, and the sheet keeps its text.
         DamagedDrawing{"layout-record-missing.dxf",
