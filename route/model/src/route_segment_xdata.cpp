@@ -180,23 +180,25 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
           }
         }
         break;
-      case RouteAirData::kOwnFlow:
-        // An own flow is a number above 0, read whole: "1 500" is none, never its leading 1. Without one the
-        // section waits for its flow.
-        if (auto text = value("_OWNQ")) {
-          const std::optional<double> flow = ReadTypedNumber(*text);
-          if (flow && *flow > 0.0) {
-            air->SetOwnFlow(text->c_str());
-          } else {
-            air->SetOwnFlow("");
-            air->SetFlow(0.0);
-            if (Owner != nullptr) {
-              Owner->UnusableValues.push_back(where("_OWNQ") + "=" + *text +
-                                              " is not an air flow above 0: the section has no own flow");
-            }
-          }
+      case RouteAirData::kOwnFlow: {
+        // An own flow is a number above 0, read whole: "1 500" is none, never its leading 1. Without one, or
+        // with the key missing, the section waits for its flow: the flow stored beside it is not kept as if it
+        // had been given.
+        const std::optional<std::string> text = value("_OWNQ");
+        const std::optional<double> flow = text ? ReadTypedNumber(*text) : std::nullopt;
+        if (flow && *flow > 0.0) {
+          air->SetOwnFlow(text->c_str());
+          break;
+        }
+        air->SetOwnFlow("");
+        air->SetFlow(0.0);
+        if (Owner != nullptr) {
+          Owner->UnusableValues.push_back(where("_OWNQ") +
+                                          (text ? "=" + *text + " is not an air flow above 0" : " is missing") +
+                                          ": the section has no own flow");
         }
         break;
+      }
       default:
         break;
     }

@@ -426,27 +426,36 @@ TEST_F(SegmentXdata, AnAirValueOutsideWhatItMeasuresIsToldAndNotTaken) {
 }
 
 // An own flow is read whole: "1 500" (a thousands separator) or "5OO" is no flow, never its leading digits; the
-// section is left without an own flow, waiting for one, and that is told.
-TEST_F(SegmentXdata, AnOwnFlowThatIsNoNumberIsToldAndNotTaken) {
+// section is left without an own flow, waiting for one, and that is told. So is a section of the own-flow method
+// whose own flow is missing: the flow stored beside it (1) is not kept as if given, which written back would have
+// been refused at the next reading (an empty own flow beside a flow of 1).
+TEST_F(SegmentXdata, AnOwnFlowThatIsNoNumberOrMissingIsToldAndNotTaken) {
   const struct {
-    const char* stored;
+    const char* stored;  // null: no "_OWNQ" pair
     const char* ownFlow;
-    double flow;
-  } cases[] = {{"1500", "1500", 1500.0}, {"1 500", "", 0.0}, {"5OO", "", 0.0}, {"1.500,0", "", 0.0}, {"0", "", 0.0}};
+    const char* note;
+  } cases[] = {{"1500", "1500", nullptr},
+               {"1 500", "", "_OWNQ=1 500 is not an air flow above 0"},
+               {"5OO", "", "_OWNQ=5OO is not an air flow above 0"},
+               {"1.500,0", "", "_OWNQ=1.500,0 is not an air flow above 0"},
+               {"0", "", "_OWNQ=0 is not an air flow above 0"},
+               {"", "", "_OWNQ= is not an air flow above 0"},
+               {nullptr, "", "_OWNQ is missing"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "(missing)");
     RouteDesign owner{1000};
     RouteSegment& segment = Segment(owner);
-    segment.ReadXdata(ItemData({{"_QSEGMENT", "1"}, {"_QBY", "3"}, {"_OWNQ", c.stored}}).get());
+    Pairs pairs{{"_QSEGMENT", "1"}, {"_QBY", "3"}};
+    if (c.stored != nullptr) pairs.push_back({"_OWNQ", c.stored});
+    segment.ReadXdata(ItemData(pairs).get());
     EXPECT_EQ(segment.Air->GetOwnFlow(), c.ownFlow);
-    if (*c.ownFlow != '\0') {
+    if (c.note == nullptr) {
       EXPECT_TRUE(owner.UnusableValues.empty());
       continue;
     }
-    EXPECT_EQ(segment.Air->Flow(), c.flow) << "not the 1 written beside it";
-    EXPECT_EQ(owner.UnusableValues, (std::vector<std::string>{std::string("section 1 _OWNQ=") + c.stored +
-                                                              " is not an air flow above 0: the section has no own "
-                                                              "flow"}));
+    EXPECT_EQ(segment.Air->Flow(), 0.0) << "not the 1 written beside it";
+    EXPECT_EQ(owner.UnusableValues,
+              (std::vector<std::string>{std::string("section 1 ") + c.note + ": the section has no own flow"}));
   }
 }
 

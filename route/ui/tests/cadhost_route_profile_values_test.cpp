@@ -475,7 +475,7 @@ TEST(CadHostRouteTypedNumbers, ADiameterPastedIntoAHeatingRouteIsTaken) {
 
 // The sample route read back with an own flow that is no number ("1 500") and a density of 0 in its item data: both
 // are told as the dialog opens (the section then has no own flow: it waits for one; the density used is the
-// remembered 1.2). Unchanged, the route opens with no word.
+// remembered 1.2); so is an own flow missing. Unchanged, the route opens with no word.
 TEST(CadHostRouteReadBack, StoredValuesThatCannotBeUsedAreTold) {
   TempDir temp;
   const std::string drawing = ReadFile(Samples() + "drawings/route-edit.dxf");
@@ -502,6 +502,15 @@ TEST(CadHostRouteReadBack, StoredValuesThatCannotBeUsedAreTold) {
   ExpectHas(run, {"messagebox Route \"Stored values cannot be used as they stand:\\n",
                   "section 1 _DENSITY=0 is not a density above 0: 1.2 is used",
                   "section 1 _OWNQ=1 500 is not an air flow above 0: the section has no own flow"});
+
+  // The own flow's pair missing altogether (the section's method is still the own flow): told the same way, and the
+  // 500 stored as the section's flow is not kept as if it had been given.
+  changed = drawing;
+  replace("1000\n_OWNQ\n1000\n500\n", "");
+  const qor::test::ProgramRun missing = edit("missing", changed, "messagebox OK\n");
+  ASSERT_EQ(missing.exitCode, 0) << missing.out;
+  ExpectHas(missing, {"messagebox Route \"Stored values cannot be used as they stand:\\n",
+                      "section 1 _OWNQ is missing: the section has no own flow"});
 }
 
 // A size read back that is no number or lies below 0 is told as the dialog opens, and the section has none: OK
