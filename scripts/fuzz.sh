@@ -10,17 +10,30 @@
 # build-asan/corpus/<target>/ for the next run.
 # Each target runs in a scratch folder of its own (scripts/fuzz-scratch.sh) and writes nothing outside it but its
 # corpus, its findings and its log under build-asan/.
-# Usage: scripts/fuzz.sh [--keep-going] [seconds] [target...]   (CI runs scripts/fuzz.sh 10)
+# With --seed N libFuzzer's random choices start from N rather than from the clock: a run from the same corpus then
+# tries the same inputs in the same order, as far as the target does the same for the same input (those that name
+# temporary files or read the clock drift apart), so that a finding of a fixed-seed run (CI's) recurs when it is run
+# again, and a clean run stays clean; without it each run tries others.
+# Where targets find something, the report of each finding is shown again at the end.
+# Usage: scripts/fuzz.sh [--keep-going] [--seed N] [seconds] [target...]   (CI runs scripts/fuzz.sh --seed 1 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/fuzz-scratch.sh
 root=$(pwd)
 
 keep_going=()
-if [ "${1:-}" = --keep-going ]; then
-  keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+seed=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --keep-going) keep_going=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1) ;;
+    --seed)
+      [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "--seed takes a number above 0, not '${2:-}'" >&2; exit 2; }
+      seed=(-seed="$2")
+      shift ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 seconds="${1:-60}"
 shift || true
 dir=build-asan
@@ -49,7 +62,7 @@ run_batch() {
     local inputs=("$corpus" "$root/$dir/fuzz/seeds/$t")
     [ -d "fuzz/regressions/$t" ] && inputs+=("$root/fuzz/regressions/$t")
     in_scratch "$t" "$root/$dir/bin/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$findings/" "${keep_going[@]}" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
+      -print_final_stats=1 -artifact_prefix="$findings/" "${seed[@]}" "${keep_going[@]}" "${inputs[@]}" >"$logs/$t.log" 2>&1 &
     pids+=($!)
   done
   local i
@@ -72,6 +85,11 @@ if [ ${#keep_going[@]} -gt 0 ]; then
   echo "=== findings of this run: ${found:-none}"
 fi
 if [ ${#failed[@]} -ne 0 ]; then
+  # Each failed target's report from its first error on (a log of many thousand lines is otherwise cut off before).
+  for t in "${failed[@]}"; do
+    echo "=== finding of $t"
+    sed -n '/ERROR\|runtime error\|expectation failed\|Test unit written/,$p' "$logs/$t.log" | head -n 120
+  done
   echo "findings in: ${failed[*]} (inputs under $dir/findings/)" >&2
   exit 1
 fi
