@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "host_api/decimal_text.h"
 #include "route/air_value_domain.h"
 #include "route/route_module_app.h"
+#include "route/stored_numbers.h"
 
 namespace {
 
-// The longest remembered text, and its buffer.
-constexpr DWORD kTextSize = 256;
+constexpr DWORD kTextSize = kRememberedTextSize;
 constexpr int kLabelOptions = 6;
 
 int ReadInt(const char* key, int current) {
@@ -26,27 +27,35 @@ void ReadText(const char* key, const char* defaultText, std::string& value) {
 // Where a remembered value stands, as the notes name it.
 std::string SettingName(const char* key) { return "QOR.INI [ROUTEV] " + MakeRouteIniKey(key); }
 
+// A remembered number's text, read with room for one character more than a remembered text has: one that fills it
+// was longer, and cut it would be another number.
+std::string ReadNumberText(const char* key, const char* defaultText) {
+  return ReadRouteSetting(key, defaultText, kTextSize + 1);
+}
+
 // A remembered number: its text when it is a number a drawing can hold (host_api/decimal_text.h); otherwise ("inf"
-// left by an older dialog, "abc") it is told in the design's UnusableValues and the default taken. An empty value
-// keeps the value as it was.
+// left by an older dialog, "abc", one too long to be read whole) it is told in the design's UnusableValues and the
+// default taken. An empty value keeps the value as it was.
 void ReadNumber(RouteDesign& design, const char* key, const char* defaultText, std::string& value) {
-  const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
+  const std::string text = ReadNumberText(key, defaultText);
   if (text.empty()) return;
-  value = StoredNumberText(text, defaultText);
-  if (value != text) {
-    design.UnusableValues.push_back(SettingName(key) + "=" + text + " is not a number: " + value + " is used");
-  }
+  value = StoredNumberText(text, defaultText, kTextSize - 1);
+  if (value == text) return;
+  design.UnusableValues.push_back(StoredNumberNote(SettingName(key), text, kTextSize - 1, value));
 }
 
 // A remembered air value: its text when it is a number within what it measures; otherwise (no number, a density of
-// 0, a temperature below absolute zero) it is told in the design's UnusableValues and the default taken.
+// 0, a temperature below absolute zero, one too long to be read whole) it is told in the design's UnusableValues
+// and the default taken.
 void ReadAirValue(RouteDesign& design, const char* key, AirValue kind, const char* defaultText, std::string& value) {
-  const std::string text = ReadRouteSetting(key, defaultText, kTextSize);
+  const std::string text = ReadNumberText(key, defaultText);
   if (text.empty()) return;
-  value = StoredNumberText(text, defaultText);
+  value = StoredNumberText(text, defaultText, kTextSize - 1);
   if (value == text && AirValueInDomain(kind, text)) return;
   value = defaultText;
-  design.UnusableValues.push_back(AirValueNote(kind, SettingName(key), text, value));
+  const bool tooLong = text.size() > kTextSize - 1;
+  design.UnusableValues.push_back(tooLong ? StoredNumberNote(SettingName(key), text, kTextSize - 1, value)
+                                          : AirValueNote(kind, SettingName(key), text, value));
 }
 
 }  // namespace
@@ -73,4 +82,6 @@ void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) 
     design.DescFlags |= static_cast<std::uint32_t>(value) << bit;
   }
   design.DrawDim = ReadInt("DRAW_DIM", design.DrawDim ? 1 : 0) != 0;
+  // The labels and bends are drawn with the numbers of [DESC]: those that cannot be taken are told with the rest.
+  for (std::string& note : UnusableDescNumbers(GetSettingsPath())) design.UnusableValues.push_back(std::move(note));
 }

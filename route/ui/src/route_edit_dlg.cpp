@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host_api/host_binding.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
+#include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_settings.h"
 #include "route/route_window_position.h"
+#include "route/stored_numbers.h"
 #include "settings/settings_store_ini.h"
 #include "win/control_combobox.h"
 #include "win/help.h"
@@ -154,6 +157,12 @@ BOOL CRouteEditDlg::OnInitDialog() {
   }
   EnableSizeCombos(-1);
   basisColour = std::atoi(ReadRouteSetting("BASIS_COLOR", "0").c_str());
+  // The labels and bends are drawn with the numbers of [DESC]: those that cannot be taken are told as it opens.
+  if (const std::vector<std::string> notes = UnusableDescNumbers(settings); !notes.empty()) {
+    std::string text;
+    for (const std::string& note : notes) text += "\n" + note;
+    ShowResMessage(m_hWnd, kStoredValuesUnusable, MB_ICONWARNING, text.c_str());
+  }
 
   BuildPreview();
 

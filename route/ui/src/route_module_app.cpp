@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host_api/decimal_text.h"
 #include "host_api/host_binding.h"
 #include "route/number_text.h"
+#include "route/stored_numbers.h"
 #include "win/file_system.h"
 #include "win/module.h"
 #include "win/profile.h"
@@ -181,17 +181,16 @@ std::optional<int> ReadPreviewScheme() {
   return scheme;
 }
 
-// The labels' text sizes are the info module's settings, read by its rule (host_api/decimal_text.h): a value that is
-// no number ("inf" left by an older settings window, "abc", an empty one) gives the default.
+// The labels' text sizes are the info module's settings, read by the route module's rule (route/stored_numbers.h):
+// a value that cannot be taken gives the default; the route dialogs tell it as they open.
 double ReadDescTextHeight(double scale, double unitsPerMetre) {
-  const std::string text = ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "HEIGHT", "", 256);
-  const double height = qor::route::TextToDouble(StoredNumberText(text, "2"));
+  const double height =
+      qor::route::TextToDouble(ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescTextHeight));
   return height * scale * unitsPerMetre * 0.001;
 }
 
 double ReadDescScaleFactor() {
-  return qor::route::TextToDouble(StoredNumberText(
-      ReadProfileText(PathOrEmpty(&CRouteModuleApp::SettingsPath), "DESC", "SCFACTOR", "0.8", 256), "0.8"));
+  return qor::route::TextToDouble(ReadDescNumber(PathOrEmpty(&CRouteModuleApp::SettingsPath), kDescWidthFactor));
 }
 
 DescLayerSettings ReadDescLayerSettings(const Export2D* host, const char* entityLayerKey) {

@@ -5,6 +5,7 @@
 #include "controls/combo_list.h"
 #include "host_api/decimal_text.h"
 #include "route/air_value_domain.h"
+#include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_number_combo.h"
 
@@ -16,10 +17,17 @@ constexpr DWORD kLastValueSize = 21;
 }  // namespace
 
 int SelectIniValueInCombo(const char* key, CComboBox& combo) {
-  std::string text = ReadRouteSetting(key, "", kLastValueSize);
-  // A number box's last value that is no number a drawing can hold ("inf" left by an older dialog) is none.
+  // A number box's last value is read as the dialog reads the remembered numbers, whole up to their length: cut
+  // to a text's 20 characters it would be another number. One that is no number a drawing can hold ("inf" left by
+  // an older dialog), or longer, is none.
   const auto* numbers = dynamic_cast<const RouteNumberCombo*>(&combo);
-  if (numbers != nullptr && numbers->IsDecimalKind()) text = StoredNumberText(text, "");
+  const bool decimal = numbers != nullptr && numbers->IsDecimalKind();
+  std::string text;
+  if (decimal) {
+    text = StoredNumberText(ReadRouteSetting(key, "", kRememberedTextSize + 1), "", kRememberedTextSize - 1);
+  } else {
+    text = ReadRouteSetting(key, "", kLastValueSize);
+  }
   // An air value outside what it measures (a density of 0) is none either; LoadRememberedValues tells it.
   static constexpr struct {
     const char* key;

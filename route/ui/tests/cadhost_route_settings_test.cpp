@@ -1,7 +1,7 @@
 // The route module's numeric settings as the host program reads them: a stored value that is no number a drawing can
-// hold ("inf" or "1e400" left by an older dialog, "nan", "abc") gives the setting's default, so that RouteV on the
-// sample route writes exactly what it writes without those values; the remembered values of the route dialog among
-// them are told as it opens.
+// hold ("inf" or "1e400" left by an older dialog, "nan", "abc") or longer than its reader takes gives the setting's
+// default, so that RouteV on the sample route writes exactly what it writes without those values; each is told as
+// the route dialog opens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,10 +18,25 @@
 namespace {
 
 struct WrittenRoute {
-  std::string report;                // cadhost's report of the drawing's changes
+  std::string out;                   // cadhost's whole report
+  std::string report;                // of it, the drawing's changes
   std::vector<double> textHeights;   // of the TEXT entities, in the order written
   std::vector<double> textWidths;
 };
+
+// The heights and width factors of the TEXT entities of the written drawing, in the order written.
+void ReadTexts(const std::string& written, WrittenRoute& out) {
+  const qor::host::DxfReadResult read = qor::host::ReadDxf(written);
+  EXPECT_TRUE(read) << read.error.ToString();
+  if (!read) return;
+  for (const qor::host::Entity& entity : read.drawing->entities()) {
+    if (entity.type() != "TEXT") continue;
+    out.textHeights.push_back(qor::host::FindInRecord(entity.chain(), 40)->value.real);
+    const resbuf_16* width = qor::host::FindInRecord(entity.chain(), 41);
+    out.textWidths.push_back(width != nullptr ? width->value.real : 1.0);
+  }
+  qor::test::ExpectCleanAudit(written);
+}
 
 // RouteV on the route sample, driven by the sample script, on the sample profile with `change` made to its files.
 // `answers` go before the dialog's steps: the answers to messages shown as it opens.
@@ -41,20 +56,12 @@ WrittenRoute RunRouteV(const qor::test::TempDir& temp, const std::string& name,
       temp);
   EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
   WrittenRoute out;
+  out.out = run.out;
   const std::size_t drawing = run.out.find("drawing: ");
   EXPECT_NE(drawing, std::string::npos) << run.out;
   if (drawing == std::string::npos) return out;
   out.report = run.out.substr(drawing, run.out.find("saved: ", drawing) - drawing);
-  const qor::host::DxfReadResult read = qor::host::ReadDxf(written);
-  EXPECT_TRUE(read) << read.error.ToString();
-  if (!read) return out;
-  for (const qor::host::Entity& entity : read.drawing->entities()) {
-    if (entity.type() != "TEXT") continue;
-    out.textHeights.push_back(qor::host::FindInRecord(entity.chain(), 40)->value.real);
-    const resbuf_16* width = qor::host::FindInRecord(entity.chain(), 41);
-    out.textWidths.push_back(width != nullptr ? width->value.real : 1.0);
-  }
-  qor::test::ExpectCleanAudit(written);
+  ReadTexts(written, out);
   return out;
 }
 
@@ -100,6 +107,22 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
      "messagebox OK \"QOR.INI [ROUTEV] LAST_LOSS2=-inf is not a number: 0.0 is used\"\n");
   ASSERT_FALSE(plain.report.empty());
   EXPECT_EQ(old.report, plain.report);
+  // Each value not taken is told as the dialog opens, with what is used instead: the remembered values of
+  // [ROUTEV] (one of 400 digits is longer than the 255 characters read: cut, it would be another number) and the
+  // numbers of [DESC] the labels and bends are drawn with.
+  EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
+  for (const char* note : {"QOR.INI [ROUTEV] LAST_W=inf is not a velocity above 0: 5 is used",
+                           "QOR.INI [ROUTEV] LAST_T=1e400 is not a temperature above -273.15: 20 is used",
+                           "QOR.INI [ROUTEV] LAST_RO=nan is not a density above 0: 1.2 is used",
+                           "QOR.INI [ROUTEV] LAST_ROUGH=abc is not a roughness of at least 0: 0.15 is used",
+                           "QOR.INI [ROUTEV] LAST_LOSS1=inf is not a number: 0.0 is used",
+                           "QOR.INI [ROUTEV] LAST_OWNQ=99999999999999999999... is longer than 255 characters: 300.0 "
+                           "is used",
+                           "QOR.INI [DESC] HEIGHT=inf is not a number: 2 is used",
+                           "QOR.INI [DESC] SCFACTOR=nan is not a number: 0.8 is used",
+                           "QOR.INI [DESC] ZLEVEL_RADIUS=1e400 is not a number: 1.0 is used"}) {
+    EXPECT_NE(old.out.find(note), std::string::npos) << note << "\n" << old.out;
+  }
   // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air
   // section's values are the defaults (20 degrees, 1.2 kg/m3, roughness 0.15).
   EXPECT_NE(old.report.find("_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPS* "
@@ -109,6 +132,44 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
   ASSERT_FALSE(old.textHeights.empty());
   EXPECT_EQ(old.textHeights, plain.textHeights);
   EXPECT_EQ(old.textWidths, plain.textWidths) << "SCFACTOR's default, 0.8";
+}
+
+// The route editor draws its labels and bends with the same numbers of [DESC]: those that cannot be taken are told
+// as it opens, and it writes what it writes without them.
+TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
+  qor::test::TempDir temp;
+  const WrittenRoute route = RunRouteV(temp, "route", [](const qor::test::TempDir&, const std::string&) {});
+  ASSERT_FALSE(route.report.empty());
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const auto edit = [&](const std::string& name, const std::string& heightLine, const std::string& answers) {
+    const std::string profile = temp / name;
+    std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+    SetIniLine(temp, name + "/DAT/QOR.INI", "HEIGHT", heightLine);
+    std::string script = temp.Read(samples + "scripts/edit-route-v-editor.txt");
+    script.insert(script.find("dialog 1041\n"), answers);
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", profile, "--script", temp.Write(name + ".txt", script), "-o", temp / (name + ".dxf"),
+         temp / "route.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
+        temp);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    WrittenRoute out;
+    out.out = run.out;
+    out.report = run.out.substr(0, run.out.find("saved: ")).substr(run.out.find("drawing: "));
+    ReadTexts(temp / (name + ".dxf"), out);
+    return out;
+  };
+  // The sample profile's label height is 2.5 mm; its default, 2.
+  const WrittenRoute plain = edit("plain", "HEIGHT=2", "");
+  EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
+  const WrittenRoute old = edit("old", "HEIGHT=inf", "messagebox OK \"HEIGHT=inf\"\n");
+  EXPECT_NE(old.out.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [DESC] HEIGHT=inf "
+                         "is not a number: 2 is used\""),
+            std::string::npos)
+      << old.out;
+  EXPECT_EQ(old.report, plain.report);
+  ASSERT_FALSE(old.textHeights.empty());
+  EXPECT_EQ(old.textHeights, plain.textHeights);
 }
 
 }  // namespace

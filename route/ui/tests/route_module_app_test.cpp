@@ -8,6 +8,7 @@
 #include "route/part_list.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
+#include "route/route_number_combo.h"
 #include "route/route_settings.h"
 #include "route_module_fixture.h"
 #include "win/module.h"
@@ -186,6 +187,36 @@ TEST_F(RouteModuleTest, TheLastValueIsSelectedOrInsertedFirst) {
   EXPECT_EQ(SelectIniValueInCombo("LAST_TYPE", combo), 0) << "texts compare as bytes: another case is inserted";
   EXPECT_EQ(combo.GetCount(), 4);
   combo.DestroyWindow();
+  DestroyWindow(parent);
+}
+
+// A number box's last value is read whole up to the 255 characters of a remembered text: cut to the 20 characters
+// of a text box's, 1234567890123456789012 would have been 12345678901234567890, a hundredth of it. A longer one, or
+// one that is no number, selects nothing.
+TEST_F(RouteModuleTest, ANumberBoxsLastValueIsReadWholeOrNotAtAll) {
+  app.SettingsPath = QorIni();
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  RouteNumberCombo divide(6, 0);
+  ASSERT_TRUE(divide.Create(WS_CHILD | CBS_DROPDOWN, CRect(0, 0, 100, 100), CWnd::FromHandle(parent), 1112));
+  const std::string longest(255, '7');
+  const struct {
+    std::string stored;
+    int selected;
+  } cases[] = {{"1234567890123456789012", 0}, {longest, 0}, {longest + "7", -1}, {"1e400", -1}, {"abc", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    divide.ResetContent();
+    WriteSetting("ROUTEV", "LAST_DIVIDE", c.stored.c_str());
+    EXPECT_EQ(SelectIniValueInCombo("LAST_DIVIDE", divide), c.selected);
+    if (c.selected < 0) {
+      EXPECT_EQ(divide.GetCount(), 0);
+      continue;
+    }
+    CString text;
+    divide.GetLBText(0, text);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(text)), c.stored);
+  }
+  divide.DestroyWindow();
   DestroyWindow(parent);
 }
 

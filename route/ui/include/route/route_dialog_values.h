@@ -5,6 +5,11 @@
 #pragma once
 
 #include "route/route_design.h"
+#include "win/types.h"
+
+// The buffer of a remembered text: at most 255 characters. A remembered number longer than that is none, as one
+// cut would be another number.
+inline constexpr DWORD kRememberedTextSize = 256;
 
 // Reads them into the design, as the route dialog loads its settings:
 //  - always BASE_COLOR (0), DESC_CHECK1 to DESC_CHECK6 (0 each; the label options become exactly the bits read)
@@ -13,7 +18,9 @@
 //  - for an air route (kindV) without dimensionsOnly: LAST_AORB (the current side) and the texts LAST_W ("5"),
 //    LAST_T ("20"), LAST_RO ("1.2"), LAST_ROUGH ("0.15"), LAST_PREFIX (""), LAST_LOSS1 to LAST_LOSS5 ("0.0") and
 //    LAST_OWNQ ("300.0"); a text read empty keeps the design's value. A heating route counts as dimensions only.
-//    A velocity, temperature, density or roughness outside what it measures (route/air_value_domain.h) gives the
-//    default and is told in the design's UnusableValues.
-// Defaults in brackets stand for missing keys.
+//    A velocity, temperature, density or roughness outside what it measures (route/air_value_domain.h), and a
+//    number that is none or longer than a remembered text, gives the default and is told in the design's
+//    UnusableValues.
+// Defaults in brackets stand for missing keys. The numbers of [DESC] the route is drawn with (labels and bends:
+// route/stored_numbers.h) that cannot be taken are told in UnusableValues too.
 void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly);

@@ -83,6 +83,8 @@ class CRouteEditDlg : public CDialog, public RouteEditTarget, public RouteRectan
   static constexpr UINT kNoPipeMessage = 10;
   static constexpr UINT kNoDuctMessage = 57;
   static constexpr UINT kDifferentSizes = 17;
+  // Message 147: stored values that cannot be used as they stand, and what is used instead.
+  static constexpr UINT kStoredValuesUnusable = 147;
 
   // The dialog over the parent for the route kind's item database (borrowed), the drawing's units per metre and
   // scale; binds the host.

@@ -4,7 +4,8 @@
 
 #include "mfc/combo_box.h"
 
-// Reads the key (through MakeRouteIniKey; at most 20 characters) and selects its text in the combo: an entry of
+// Reads the key (through MakeRouteIniKey; at most 20 characters, a number box's as the remembered numbers of
+// route/route_dialog_values.h) and selects its text in the combo: an entry of
 // that exact text (bytes compared, case counts) is selected; a text the combo does not list is inserted as its first
 // entry and selected. Returns the index selected. An empty or missing value selects nothing (-1), except for
 // LAST_PREFIX, whose empty value selects the first entry (0). The last value of a number box (a RouteNumberCombo of
