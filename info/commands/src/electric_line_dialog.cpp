@@ -215,8 +215,9 @@ void CQorLin2Dlg::LoadHistories() {
     m_countBox.LoadHistory(keys, "ComboNumber");
     m_heightBox.LoadHistory(keys, kHeightHistory);
     keys.Close();
-    // A remembered height that is no number a drawing can hold ("inf" of an older dialog) is none.
-    m_heightBox.SetWindowText(StoredNumberText(LastValue("VAL11", "", 127), "").c_str());
+    // A remembered height that is no number a drawing can hold ("inf" of an older dialog), or one longer than the
+    // 127 characters read (cut, it would be another number), is none.
+    m_heightBox.SetWindowText(StoredNumberText(LastValue("VAL11", "", 128), "", 127).c_str());
     std::string count = LastValue("VAL10", "1", CableTableEntry::kCountLength);
     if (count.empty() || count == "0") {
       count = "1";

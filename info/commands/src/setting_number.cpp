@@ -13,6 +13,8 @@
 namespace {
 
 constexpr UINT kBeyondDrawing = 114;
+constexpr UINT kNoNumber = 127;
+constexpr UINT kLongerThanRead = 128;
 
 // The number of a setting's text, the reader's way; finite.
 double NumberOf(const std::string& text, SettingDecimals decimals) {
@@ -37,15 +39,26 @@ double SettingNumber(const char* section, const char* key, const char* fallback,
 
 double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
                     double metresPerUnit, SettingDecimals decimals, std::size_t size) {
-  const double value = SettingNumber(section, key, fallback, file, decimals, size);
-  if (WithinDrawnExtent(value * metresPerUnit)) return value;
   // The file by its name, after the folders of its path (either separator).
   const std::string name = file.substr(file.find_last_of("/\\") + 1);
-  const std::string setting =
-      std::string(key) + "=" + SettingNumberText(section, key, fallback, file, size) + " [" + section + "] " + name;
-  const std::string text =
-      FormatMessageArg(static_cast<const char*>(ResourceText(kBeyondDrawing)), setting.c_str(), 1023);
-  ShowMessage(theModuleContext.ownerWindow, text.c_str(), nullptr, 1);
+  const auto tell = [&](UINT message, const std::string& value) {
+    const std::string setting = std::string(key) + "=" + value + " [" + section + "] " + name;
+    const std::string text = FormatMessageArg(static_cast<const char*>(ResourceText(message)), setting.c_str(), 1023);
+    ShowMessage(theModuleContext.ownerWindow, text.c_str(), nullptr, 1);
+  };
+  // A value stored that is not taken (no number, or longer than the reader takes) is told; an empty one is none.
+  const std::string stored = ReadSetting(section, key, "", file, size + 1);
+  if (!stored.empty() && StoredNumberText(stored, "", size - 1) != stored) {
+    if (stored.size() > size - 1) {
+      tell(kLongerThanRead, stored.substr(0, 20) + "...");
+    } else {
+      tell(kNoNumber, stored);
+    }
+    return NumberOf(fallback, decimals);
+  }
+  const double value = SettingNumber(section, key, fallback, file, decimals, size);
+  if (WithinDrawnExtent(value * metresPerUnit)) return value;
+  tell(kBeyondDrawing, SettingNumberText(section, key, fallback, file, size));
   return NumberOf(fallback, decimals);
 }
 

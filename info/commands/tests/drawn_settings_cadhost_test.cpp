@@ -1,5 +1,6 @@
 // Settings the marks draw with, checked as drawn (after the drawing's units and scale): a value that would draw
-// beyond any sheet is told, naming the setting, and its default is taken; through cadhost on the info sample.
+// beyond any sheet, or that is no number the marks can be drawn with, is told, naming the setting, and its default
+// is taken; through cadhost on the info sample.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,24 +53,30 @@ class DrawnSettingsCadHostTest : public ::testing::Test {
   qor::test::TempDir temp_;
 };
 
-std::string Told(const std::string& setting) {
-  return "messagebox \"VELMOR/QOR 2D\" \"The setting " + setting +
-         " [DESC] QOR.INI draws beyond any sheet at this scale: its default is taken.\"";
+std::string Told(const std::string& setting, const char* why = "draws beyond any sheet at this scale") {
+  return "messagebox \"VELMOR/QOR 2D\" \"The setting " + setting + " [DESC] QOR.INI " + why +
+         ": its default is taken.\"";
 }
+
+struct UnusableSetting {
+  std::string line;  // of section DESC
+  std::string told;  // the message box the run shows
+};
 
 // The height mark along the guide line (samples/scripts/height-mark.txt), at 1:50 in millimetres: its two texts
 // 2.5 mm high on the sheet, 2.5 x 0.001 x 1000 x 50 = 125 in the drawing, 0.8 wide. A height of 1e300 mm would
-// draw them 5 x 10^301 high (1e306 beyond a double: no text at all), a width factor of 1e300 as wide: each is told,
-// and the mark is drawn with the default.
-class HeightMarkSettings : public DrawnSettingsCadHostTest, public ::testing::WithParamInterface<const char*> {};
+// draw them 5 x 10^301 high (1e306 beyond a double: no text at all), a width factor of 1e300 as wide; a value that
+// is no number ("inf" of an older settings window, "abc") or longer than the 255 characters read (300 nines, cut,
+// would be another number) cannot be drawn with either: each is told, and the mark is drawn with the default.
+class HeightMarkSettings : public DrawnSettingsCadHostTest, public ::testing::WithParamInterface<UnusableSetting> {};
 
-TEST_P(HeightMarkSettings, BeyondAnySheetAreToldAndTheirDefaultsTaken) {
-  SetDesc(GetParam());
+TEST_P(HeightMarkSettings, ThatCannotBeDrawnWithAreToldAndTheirDefaultsTaken) {
+  SetDesc(GetParam().line);
   const qor::test::ProgramRun run =
       Run(qor::test::SourceDir() + "/samples/drawings/info-sample.dxf",
           "drawn line 1500 1300 1900 1500\nselected handles 102 3A\nmessagebox OK\n", {"QOR_ZLEVEL1", "1000", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find(Told(GetParam())), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(GetParam().told), std::string::npos) << run.out;
   const std::vector<qor::host::Chain> texts = Written("TEXT", 0x103);
   ASSERT_EQ(texts.size(), 2u) << run.out;
   for (const qor::host::Chain& text : texts) {
@@ -79,11 +86,19 @@ TEST_P(HeightMarkSettings, BeyondAnySheetAreToldAndTheirDefaultsTaken) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
-INSTANTIATE_TEST_SUITE_P(Marks, HeightMarkSettings, ::testing::Values("HEIGHT=1e300", "HEIGHT=1e306", "SCFACTOR=1e300"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param).substr(0, std::string(info.param).find('=')) +
-                                  std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Marks, HeightMarkSettings,
+    ::testing::Values(UnusableSetting{"HEIGHT=1e300", Told("HEIGHT=1e300")},
+                      UnusableSetting{"HEIGHT=1e306", Told("HEIGHT=1e306")},
+                      UnusableSetting{"SCFACTOR=1e300", Told("SCFACTOR=1e300")},
+                      UnusableSetting{"HEIGHT=inf", Told("HEIGHT=inf", "is no number a drawing can hold")},
+                      UnusableSetting{"SCFACTOR=abc", Told("SCFACTOR=abc", "is no number a drawing can hold")},
+                      UnusableSetting{"HEIGHT=" + std::string(300, '9'),
+                                      Told("HEIGHT=" + std::string(20, '9') + "...",
+                                           "holds more characters than are read")}),
+    [](const ::testing::TestParamInfo<UnusableSetting>& info) {
+      return info.param.line.substr(0, info.param.line.find('=')) + std::to_string(info.index);
+    });
 
 // The flange mark on a duct whose connection A lies at (5000, 5000), the guide line out to (5000, 6000)
 // (planed_entities.h): its leader runs 4 characters x 125 = 500 from A (moved out by FLANGE_DIST, default 0). A

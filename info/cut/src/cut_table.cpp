@@ -25,7 +25,7 @@ constexpr int kLevelKind = 2;  // FormatNumber: levels and table numbers
 constexpr int kLegendCaptions[ProfileLegend::kRows] = {71, 70, 69, 72, 73, 74, 75, 76, 93, 94};
 
 // A text size of section DESC as the profile draws with it (at most 119 characters, a decimal comma taken): a value
-// that is no number, or none a drawing can hold, gives the default; so does one that draws beyond any sheet, told
+// that is no number, none a drawing can hold, or one that draws beyond any sheet gives the default, told
 // (`metresPerUnit` is what one unit of it spans in the world, see DrawnSetting).
 double TextSetting(const char* key, const char* fallback, double metresPerUnit) {
   return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kCommaOrPoint,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,7 @@ TEST_F(CutNumbersCadHostTest, ANumberNoDrawingCanHoldIsRefusedAndTheProfileIsDra
 }
 
 // An older window left what no drawing can hold in each key the cut reads: each gives its default, in the boxes
-// (which OK writes back) and in the drawing.
+// (which OK writes back) and in the drawing; the text sizes, which no box shows, are told as the profile is drawn.
 TEST_F(CutNumbersCadHostTest, ValuesAnOlderWindowLeftGiveTheDefaults) {
   std::string ini = temp_.Read("profile/DAT/QOR.INI");
   ini.replace(ini.find("HEIGHT=2.5"), 10, "HEIGHT=inf\r\nHEIGHT_BRANCH=1e400\r\nSCFACTOR=nan\r\nSCFACTOR_BRANCH=-inf");
@@ -200,9 +201,22 @@ TEST_F(CutNumbersCadHostTest, ValuesAnOlderWindowLeftGiveTheDefaults) {
   AddToIni(std::string("[CUT]\r\n") + kOptions + "IS_TITLE=1\r\nHEIGHT1=inf\r\nHEIGHT2=-inf\r\nHLOUBKA_PODSYPU=" +
            std::string(400, '9') + "\r\nABSOLUTNI_VYSKA=nan\r\nTAB_CUT_SPACE=1e400\r\n");
   // (the button 1004 lies on the third page, chosen first as a person does)
-  const qor::test::ProgramRun run = Cut("select 5001 #2\nclick 1004\nclick IDOK\n");
+  const qor::test::ProgramRun run =
+      Cut("select 5001 #2\nclick 1004\nclick IDOK\nmessagebox OK\nmessagebox OK\nmessagebox OK\nmessagebox OK\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
-  EXPECT_EQ(run.out.find("messagebox \"VELMOR"), std::string::npos) << "nothing typed, nothing refused: " << run.out;
+  const char* const told[] = {"HEIGHT=inf", "HEIGHT_BRANCH=1e400", "SCFACTOR=nan", "SCFACTOR_BRANCH=-inf"};
+  for (const char* setting : told) {
+    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" \"The setting ") + setting +
+                           " [DESC] QOR.INI is no number a drawing can hold: its default is taken.\""),
+              std::string::npos)
+        << setting << "\n" << run.out;
+  }
+  std::size_t boxes = 0;
+  for (std::size_t at = run.out.find("messagebox \"VELMOR"); at != std::string::npos;
+       at = run.out.find("messagebox \"VELMOR", at + 1)) {
+    ++boxes;
+  }
+  EXPECT_EQ(boxes, std::size(told)) << "nothing typed, nothing else refused: " << run.out;
 
   const Drawn drawn = Read();
   EXPECT_TRUE(drawn.finite);

@@ -68,12 +68,14 @@ class SettingsCadHostTest : public ::testing::Test {
     double textHeight = 0.0;  // the text's height
     double textFromEnd = 0.0;  // how far the text stands from the leader's end
   };
-  Rake DrawRake() {
+  // `answers` answer the messages the command shows; its report is kept in told_.
+  Rake DrawRake(const std::string& answers = "") {
     Rake rake;
     const qor::test::ProgramRun run =
-        Run("line-sample.dxf", "drawn line 1000 4500 1000 7000\nselected handles 102 37 38\n",
+        Run("line-sample.dxf", "drawn line 1000 4500 1000 7000\nselected handles 102 37 38\n" + answers,
             {"QOR_DESC", "E", "1000", "50", "VZT_POPIS"});
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    told_ = run.out;
     const qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
     EXPECT_TRUE(read) << read.error.ToString();
     if (!read) return rake;
@@ -91,10 +93,11 @@ class SettingsCadHostTest : public ::testing::Test {
     return rake;
   }
   // The heights of the two texts of QOR_ZLEVEL1 1000 50 along a guide line beside the info sample's duct 3A.
-  std::vector<double> HeightMarkTextHeights() {
-    const std::string script = "drawn line 1500 1300 1900 1500\nselected handles 102 3A\n";
+  std::vector<double> HeightMarkTextHeights(const std::string& answers = "") {
+    const std::string script = "drawn line 1500 1300 1900 1500\nselected handles 102 3A\n" + answers;
     const qor::test::ProgramRun run = Run("info-sample.dxf", script, {"QOR_ZLEVEL1", "1000", "50"});
     EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    told_ = run.out;
     const qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
     EXPECT_TRUE(read) << read.error.ToString();
     std::vector<double> heights;
@@ -104,7 +107,13 @@ class SettingsCadHostTest : public ::testing::Test {
     }
     return heights;
   }
+  // Whether the last command run told that the setting (KEY=value [SECTION] FILE) is not taken, for `why`.
+  bool Told(const std::string& setting, const char* why = "is no number a drawing can hold") const {
+    return told_.find("messagebox \"VELMOR/QOR 2D\" \"The setting " + setting + " " + why +
+                      ": its default is taken.\"") != std::string::npos;
+  }
   qor::test::TempDir temp_;
+  std::string told_;
 };
 
 TEST_F(SettingsCadHostTest, OkOnTheSampleProfileWritesThePage) {
@@ -217,8 +226,8 @@ TEST_F(SettingsCadHostTest, ANumberNoCommandCanUseIsRefusedAndTheNextCommandsUse
   EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{175.0, 175.0})) << "HEIGHT 3.5 mm";
 }
 
-// An older window stored what no command can use: the commands take each reader's default, and so does the window,
-// which writes the defaults back on OK.
+// An older window stored what no command can use: the commands take each reader's default, telling each one they
+// draw with, and so does the window, which writes the defaults back on OK.
 TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveTheDefaults) {
   temp_.Write("profile/DAT/QOR.INI",
               "[DESC]\r\nHEIGHT=inf\r\nTEXT_BOUND=" + std::string(400, '9') +
@@ -228,14 +237,20 @@ TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveThe
   set.replace(set.find("OBLIQUE_LENGTH=2.0"), 18, "OBLIQUE_LENGTH=abc");
   temp_.Write("profile/DAT/QOR_SET.DAT", set);
 
-  const Rake rake = DrawRake();
+  const Rake rake = DrawRake("messagebox OK\nmessagebox OK\nmessagebox OK\nmessagebox OK\n");
+  EXPECT_TRUE(Told("DESC_TEXT_HEIGHT=1e400 [DESC] QOR.INI")) << told_;
+  EXPECT_TRUE(Told("TEXT_BOUND=" + std::string(20, '9') + "... [DESC] QOR.INI", "holds more characters than are read"))
+      << told_;
+  EXPECT_TRUE(Told("FIXED_LINE=nan [DESC] QOR.INI")) << told_;
+  EXPECT_TRUE(Told("OBLIQUE_LENGTH=abc [DEFAULTS] QOR_SET.DAT")) << told_;
   // The defaults: FIXED_LINE 10 mm = 500 after the text's room of 1870 (DESC_TEXT_HEIGHT 2.5 mm = 125), ticks of
   // OBLIQUE_LENGTH 2 mm = 100, the text TEXT_BOUND 2.5 mm = 125 beside the leader's end.
   EXPECT_NEAR(rake.leader, 1870.0 + 500.0, 1e-6);
   EXPECT_NEAR(rake.tick, 100.0, 1e-6);
   EXPECT_DOUBLE_EQ(rake.textHeight, 125.0);
   EXPECT_NEAR(rake.textFromEnd, 125.0, 1e-6);
-  EXPECT_EQ(HeightMarkTextHeights(), (std::vector<double>{125.0, 125.0})) << "HEIGHT 2.5 mm, not 0";
+  EXPECT_EQ(HeightMarkTextHeights("messagebox OK\n"), (std::vector<double>{125.0, 125.0})) << "HEIGHT 2.5 mm, not 0";
+  EXPECT_TRUE(Told("HEIGHT=inf [DESC] QOR.INI")) << told_;
 
   // The window shows the defaults and OK writes them.
   const qor::test::ProgramRun run = Run("info-sample.dxf", "dialog 2000\nclick IDOK\n", {"QOR_SET"});

@@ -28,7 +28,8 @@ double SettingNumber(const char* section, const char* key, const char* fallback,
 // `metresPerUnit` (what one unit of it spans in metres of the world: the drawing's scale x 0.001 for millimetres on
 // the sheet, a text's height in metres for a width factor) lies beyond what the module draws (kLargestDrawnMetres,
 // info/item_number.h). Such a value is told, naming the setting, the file and the value (string 114, owned by the
-// running command's window), and `fallback` is taken instead.
+// running command's window), and `fallback` is taken instead; so is a value stored that SettingNumberText refuses
+// (string 127; 128 for one longer than the reader takes), an empty one aside.
 double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
                     double metresPerUnit, SettingDecimals decimals = SettingDecimals::kCommaOrPoint,
                     std::size_t size = 256);
