@@ -114,7 +114,9 @@ bool CQvDatItemsEvaluate::SaveLastToFile() {
 void CQvDatItemsEvaluate::ReloadFirstTableTemplate() {
   if (IsBuildingServices(m_type)) return;
   CQvDatTable* first = GetTable(0);
-  if (first != nullptr && !first->m_templatePath.empty()) first->LoadTemplate(first->m_templatePath.c_str());
+  if (first != nullptr && !first->m_templatePath.empty() && !first->LoadTemplate(first->m_templatePath.c_str())) {
+    TellUnusableTemplate(nullptr, first->m_templatePath);
+  }
 }
 
 bool CQvDatItemsEvaluate::LoadLastFromFile() {
@@ -143,7 +145,9 @@ bool CQvDatItemsEvaluate::LoadInital() {
   LoadLastFromFile();
   const std::string folderName = GetDirectoryTemplate();
   for (const auto& table : m_tables) {
-    if (table != nullptr) table->LoadTemplateLast(m_filePath.c_str(), folderName.c_str());
+    std::string unusable;
+    if (table != nullptr) table->LoadTemplateLast(m_filePath.c_str(), folderName.c_str(), &unusable);
+    if (!unusable.empty()) TellUnusableTemplate(nullptr, unusable);
   }
   SetEnableColumnWithoutTemplate();
   return true;
@@ -152,7 +156,9 @@ bool CQvDatItemsEvaluate::LoadInital() {
 void CQvDatItemsEvaluate::LoadInitalTemplate() {
   const std::string folderName = GetDirectoryTemplate();
   for (const auto& table : m_tables) {
-    if (table != nullptr) table->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str());
+    std::string unusable;
+    if (table != nullptr) table->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str(), &unusable);
+    if (!unusable.empty()) TellUnusableTemplate(nullptr, unusable);
   }
 }
 

@@ -54,14 +54,18 @@ bool CQvDatItemsEvaluate::AddColumnsFrom(const CQvDatItemsEvaluate* other) {
     if (own != nullptr) {
       const bool hadColumns = own->GetColumnCount() > 0;
       if (own->AddColumnsFrom(source.get())) added = true;
-      if (!hadColumns) own->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str());
+      std::string unusable;
+      if (!hadColumns) own->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str(), &unusable);
+      if (!unusable.empty()) TellUnusableTemplate(nullptr, unusable);
     } else {
       auto table = std::make_unique<CQvDatTable>();
       table->SetTabOnlyFrom(source.get());
       table->AddColumnsFrom(source.get());
       CQvDatTable* appended = table.get();
       m_tables.push_back(std::move(table));
-      appended->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str());
+      std::string unusable;
+      appended->LoadInitalTemplate(m_filePath.c_str(), folderName.c_str(), &unusable);
+      if (!unusable.empty()) TellUnusableTemplate(nullptr, unusable);
       added = true;
     }
   }

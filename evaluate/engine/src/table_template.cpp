@@ -407,6 +407,5 @@ bool CQvDatTable::LoadTemplate(const char* path) {
   std::string bytes;
   if (path == nullptr || !qor::evaluate::ReadWholeFile(path, bytes)) return false;
   std::istringstream in(bytes);
-  LoadTemplate(in);
-  return true;
+  return LoadTemplate(in);
 }

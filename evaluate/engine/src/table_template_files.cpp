@@ -37,7 +37,7 @@ bool CQvDatTable::SaveTemplateLast(const char* dir, const char* name) {
   return !qor::evaluate::FileExists(file.c_str()) || DeleteFileA(file.c_str());
 }
 
-bool CQvDatTable::LoadTemplateLast(const char* dir, const char* name) {
+bool CQvDatTable::LoadTemplateLast(const char* dir, const char* name, std::string* unusable) {
   if (dir == nullptr) return false;
   const std::string folder = LastTemplateFolder(dir, name, m_name);
   CreateDirectoryPath(folder.c_str());
@@ -46,7 +46,11 @@ bool CQvDatTable::LoadTemplateLast(const char* dir, const char* name) {
     m_templateModified = false;
     return true;
   }
-  if (LoadTemplate(file.c_str())) m_templateModified = true;
+  if (LoadTemplate(file.c_str())) {
+    m_templateModified = true;
+  } else if (unusable != nullptr) {
+    *unusable = file;
+  }
   return true;
 }
 
@@ -63,7 +67,7 @@ bool CQvDatTable::SaveInitalTemplate(const char* dir, const char* name) const {
   return m_lastTemp.savePathArray(dir, section.c_str()) && templateWritten;
 }
 
-bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name) {
+bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name, std::string* unusable) {
   if (dir == nullptr) return false;
   if (m_columns.empty()) return true;
   const std::string root = TemplateRoot(dir);
@@ -74,8 +78,13 @@ bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name) {
   GetPrivateProfileStringA(section.c_str(), "template", "", value, sizeof value, ini.c_str());
   if (value[0] != '\0') {
     if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, root)) {
-      m_templatePath = *path;
-      LoadTemplate(m_templatePath.c_str());
+      if (LoadTemplate(path->c_str())) {
+        m_templatePath = *path;
+      } else if (unusable != nullptr) {
+        *unusable = *path;
+      }
+    } else if (unusable != nullptr) {
+      *unusable = value;
     }
   }
   m_lastTemp.loadPathArray(dir, section.c_str());

@@ -288,13 +288,20 @@ TEST_F(TtabFiles, TemplateFileIsTheGoldenOneAndWritesAtomically) {
   EXPECT_FALSE(table->SaveTemplate(PathOf("missing\\rooms.ttab").c_str()));
 }
 
-TEST_F(TtabFiles, PathReaderIsTrueForAnyReadableFile) {
+// The path reader answers whether the template was taken: a readable file that holds no template of this table
+// is as unusable as a missing one, and neither changes the table.
+TEST_F(TtabFiles, PathReaderIsFalseUnlessTheFileHoldsThisTablesTemplate) {
   WriteBytes("other.ttab", Replaced(GoldenTtab(), "\r\nRooms\r\n", "\r\nOther\r\n"));
+  WriteBytes("cut.ttab", GoldenTtab().substr(0, GoldenTtab().size() / 2));
+  WriteBytes("rooms.ttab", GoldenTtab());
   auto table = MakeOtherSetup();
   const std::string before = Describe(*table);
-  EXPECT_TRUE(table->LoadTemplate(PathOf("other.ttab").c_str()));
-  EXPECT_EQ(Describe(*table), before);
-  EXPECT_FALSE(table->LoadTemplate(PathOf("missing.ttab").c_str()));
+  for (const char* file : {"other.ttab", "cut.ttab", "missing.ttab"}) {
+    EXPECT_FALSE(table->LoadTemplate(PathOf(file).c_str())) << file;
+    EXPECT_EQ(Describe(*table), before) << file;
+  }
+  EXPECT_TRUE(table->LoadTemplate(PathOf("rooms.ttab").c_str()));
+  EXPECT_NE(Describe(*table), before);
 }
 
 TEST_F(TtabFiles, LastTemplateIsWrittenWhenModifiedAndDeletedOtherwise) {
@@ -341,6 +348,27 @@ TEST_F(TtabFiles, InitialTemplateIsKeptMaskedBesideTheRecentTemplates) {
   CQvDatTable empty("Rooms");
   EXPECT_TRUE(empty.LoadInitalTemplate(dir.c_str(), ""));
   EXPECT_TRUE(empty.m_templatePath.empty()) << "a table without columns reads nothing";
+}
+
+// An initial or last template that cannot be used is not taken: the table keeps its setup, its template path and
+// its mark, and the loader hands the path on to be told.
+TEST_F(TtabFiles, UnusableInitialAndLastTemplatesAreHandedOnNotTaken) {
+  const std::string dir = Folder();
+  WriteBytes("Template\\other.ttab", Replaced(GoldenTtab(), "\r\nRooms\r\n", "\r\nOther\r\n"));
+  WriteBytes("Template\\templateInital.ini", "[Rooms]\r\ntemplate=?other.ttab\r\n");
+  WriteBytes("Template\\Rooms\\TemplateLast.ttab", "damaged");
+  auto table = MakeOtherSetup();
+  table->m_templatePath = "kept.ttab";
+  const std::string before = Describe(*table);
+  std::string unusable;
+  EXPECT_TRUE(table->LoadInitalTemplate(dir.c_str(), "", &unusable));
+  EXPECT_EQ(unusable, dir + "Template\\other.ttab");
+  EXPECT_EQ(table->m_templatePath, "kept.ttab");
+  unusable.clear();
+  EXPECT_TRUE(table->LoadTemplateLast(dir.c_str(), "", &unusable));
+  EXPECT_EQ(unusable, dir + "Template\\Rooms\\TemplateLast.ttab");
+  EXPECT_FALSE(table->m_templateModified);
+  EXPECT_EQ(Describe(*table), before);
 }
 
 }  // namespace

@@ -539,7 +539,10 @@ void CEvaluateRoomMainDlg::AfterApply() {
 
 void CEvaluateRoomMainDlg::AfterSettingsRead() {
   if (m_table == nullptr || m_table->m_templatePath.empty()) return;
-  m_table->LoadTemplate(m_table->m_templatePath.c_str());
+  if (!m_table->LoadTemplate(m_table->m_templatePath.c_str())) {
+    m_evaluate->TellUnusableTemplate(m_hWnd, m_table->m_templatePath);
+    return;
+  }
   m_table->m_templateModified = false;
 }
 

@@ -314,12 +314,16 @@ void CTableSetupDlg::UpdateSortText() {
   m_sortText = titles.empty() ? CString() : CString(("[" + titles + "]").c_str());
 }
 
-void CTableSetupDlg::ApplyTemplate(const std::string& path) {
+bool CTableSetupDlg::ApplyTemplate(const std::string& path) {
+  // A template that cannot be used is told and not taken: the table keeps its setup, its template and its mark.
+  if (!path.empty() && !table_->LoadTemplate(path.c_str())) {
+    evaluate_->TellUnusableTemplate(m_hWnd, path);
+    return false;
+  }
   table_->m_templatePath = path;
   m_templateName = FileNameWithoutExt(path.c_str(), kExtension).c_str();
   table_->m_templateModified = false;
   if (!path.empty()) {
-    table_->LoadTemplate(path.c_str());
     FillOrderBar();
     m_grid.Invalidate();
     ChecksFromTable();
@@ -331,6 +335,7 @@ void CTableSetupDlg::ApplyTemplate(const std::string& path) {
   }
   UpdateSortText();
   UpdateSeparatorEnable();
+  return true;
 }
 
 // After a template or a filter switch: columns without a template follow the table's content.
@@ -380,16 +385,23 @@ void CTableSetupDlg::OnTemplateChosen() {
     return;
   }
   std::string path;
+  const int previous = templateSelection_;
   if (*data == kBrowseData) {
-    const int previous = templateSelection_;
     if (!AskTemplateFile(true, path)) {
       SelectTemplate(previous);
       return;
     }
+  } else {
+    path = *data;
+  }
+  if (!ApplyTemplate(path)) {
+    SelectTemplate(previous);
+    return;
+  }
+  if (*data == kBrowseData) {
     RemoveModifiedMarkers();
     SelectOrInsertTemplate(path);
   } else {
-    path = *data;
     RemoveModifiedMarkers();
     int index = 0;
     for (int i = 0; i < m_templateBox.GetCount(); ++i) {
@@ -401,7 +413,6 @@ void CTableSetupDlg::OnTemplateChosen() {
     SelectTemplate(index);
   }
   m_templateChanged = true;
-  ApplyTemplate(path);
   Reapply();
   UpdateData(FALSE);
 }

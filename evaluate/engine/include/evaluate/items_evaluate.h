@@ -203,6 +203,9 @@ class QV_EXPORT CQvDatItemsEvaluate {
   // Start-up: default sorts, initial templates, last settings, last templates, columns without template.
   bool LoadInital();
   void LoadInitalTemplate();
+  // Tells in a warning box (owned by `owner`, titled with m_messageTitle) that the template at `path` cannot be
+  // used and the table keeps its setup.
+  void TellUnusableTemplate(HWND owner, const std::string& path) const;
   // Each table's last template (CQvDatTable::SaveTemplateLast); false when one was not written (the others are).
   [[nodiscard]] bool SaveTemplateLast();
 

@@ -92,8 +92,9 @@ class QV_EXPORT CQvDatTable {
   // The stream reader returns false, and changes nothing, for a stream it cannot use, a record that is not a
   // template, a template of another table and a template that ends early; otherwise it applies the template:
   // columns named in it are set up and ordered as there, the others are disabled and marked m_noTemplate, a user
-  // column ("Title$$") missing here is created. The path reader returns false only when the file cannot be read;
-  // the path writer replaces the file atomically (false, with the old file intact, when it cannot be written).
+  // column ("Title$$") missing here is created. The path reader returns false, and changes nothing, when the file
+  // cannot be read or holds no template the stream reader takes; the path writer replaces the file atomically
+  // (false, with the old file intact, when it cannot be written).
   static const int m_templateFileVersion;  // 12
   [[nodiscard]] bool SaveTemplate(std::ostream& out) const;
   bool LoadTemplate(std::istream& in);
@@ -101,14 +102,17 @@ class QV_EXPORT CQvDatTable {
   bool LoadTemplate(const char* path);
   // The last template: `dir` + "Template" + (`name`, or m_name when it is empty) + "\TemplateLast.ttab", written
   // when m_templateModified is set and deleted otherwise; read back it sets m_templateModified. False for a null
-  // folder, and when the file cannot be written (or deleted).
+  // folder, and when the file cannot be written (or deleted). A last template there that cannot be used (the path
+  // reader's false) leaves the table as it is, and its path goes to `unusable` (when given) for the caller to tell.
   [[nodiscard]] bool SaveTemplateLast(const char* dir, const char* name);
-  bool LoadTemplateLast(const char* dir, const char* name);
+  bool LoadTemplateLast(const char* dir, const char* name, std::string* unusable = nullptr);
   // The initial template: the key "template" of the section (`name`, or m_name) in
   // `dir` + "Template	emplateInital.ini" holds the masked template path, beside the recent templates. Tables
-  // without columns do nothing. False for a null folder, and when a value was not written (the others are).
+  // without columns do nothing. False for a null folder, and when a value was not written (the others are). A
+  // template named there that cannot be used (the path reader's false) is not taken: the table keeps its setup and
+  // its m_templatePath, and the path goes to `unusable` (when given) for the caller to tell.
   [[nodiscard]] bool SaveInitalTemplate(const char* dir, const char* name) const;
-  bool LoadInitalTemplate(const char* dir, const char* name);
+  bool LoadInitalTemplate(const char* dir, const char* name, std::string* unusable = nullptr);
 
   // Templates applied in memory.
   bool SetTemplateFrom(const CQvDatTable* templ);

@@ -95,7 +95,8 @@ class CTableSetupDlg : public CDialog {
   void RemoveModifiedMarkers();
   void UpdateSeparatorEnable();
   void UpdateSortText();
-  void ApplyTemplate(const std::string& path);
+  // False, with the table and the dialog as they were, for a template that cannot be used (told).
+  [[nodiscard]] bool ApplyTemplate(const std::string& path);
   void Reapply();
   // The template folder of the table, created when missing; empty without a table.
   std::string TemplateFolder() const;
