@@ -6,6 +6,7 @@
 #include "evaluate/ui/page_messages.h"
 #include "evaluate/ui/project_data_dlg.h"
 #include "evaluate/ui/table_setup_dlg.h"
+#include "history_save.h"
 #include "mfc/data_exchange.h"
 #include "number_box.h"
 #include "page_controls.h"
@@ -152,14 +153,11 @@ void CPageForm::OnOK() {
   m_headerBox.AddText(m_header);
   m_footerBox.AddText(m_footer);
   m_lengthBox.AddText(m_length);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kSection)) {
-    // A history list is a convenience: one not kept loses no result.
-    static_cast<void>(m_headerBox.SaveHistory(keys, "ComboPageHeader", -1));
-    static_cast<void>(m_footerBox.SaveHistory(keys, "ComboPageFooter", -1));
-    static_cast<void>(m_lengthBox.SaveHistory(keys, "ComboLenAdditional", -1));
-  }
-  keys.Close();
+  // Histories not kept are told; the page's result stands.
+  SaveHistories(*this, m_evaluate->m_messageTitle.c_str(), m_evaluate->m_registryPath, kSection,
+                {{&m_headerBox, "ComboPageHeader"}, {&m_footerBox, "ComboPageFooter"},
+                 {&m_lengthBox, "ComboLenAdditional"}},
+                {}, &historiesTold_);
   m_evaluate->m_pageHeader = m_header.GetString();
   m_evaluate->m_pageFooter = m_footer.GetString();
   m_evaluate->m_usePageHeader = m_usePageHeader == 1;

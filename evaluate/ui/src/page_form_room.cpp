@@ -8,6 +8,7 @@
 #include "evaluate/ui/page_form.h"
 #include "evaluate/ui/page_messages.h"
 #include "evaluate/ui/table_setup_dlg.h"
+#include "history_save.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "settings/reg_key_helper.h"
@@ -160,15 +161,12 @@ void CPageFormRoom::OnOK() {
   m_footerBox.AddText(m_footer);
   m_nameBox.AddText(m_name);
   m_floorBox.AddText(m_floor);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kSection)) {
-    // A history list is a convenience: one not kept loses no result.
-    static_cast<void>(m_headerBox.SaveHistory(keys, "ComboPageHeader", -1));
-    static_cast<void>(m_footerBox.SaveHistory(keys, "ComboPageFooter", -1));
-    static_cast<void>(m_nameBox.SaveHistory(keys, "ComboTableName", -1));
-    static_cast<void>(m_floorBox.SaveHistory(keys, "ComboFloorName", -1));
-  }
-  keys.Close();
+  // Histories not kept are told; the page's result stands.
+  SaveHistories(*this, m_evaluate->m_messageTitle.c_str(), m_evaluate->m_registryPath, kSection,
+                {{&m_headerBox, "ComboPageHeader"},
+                 {&m_footerBox, "ComboPageFooter"},
+                 {&m_nameBox, "ComboTableName"},
+                 {&m_floorBox, "ComboFloorName"}}, {}, &historiesTold_);
   m_evaluate->m_pageHeader = m_header.GetString();
   m_evaluate->m_pageFooter = m_footer.GetString();
   (m_commonNameMode ? m_commonName : m_tableName) = m_name;

@@ -5,6 +5,7 @@
 
 #include "evaluate/table.h"
 #include "evaluate/ui/page_messages.h"
+#include "history_save.h"
 #include "mfc/app.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
@@ -177,10 +178,9 @@ void CPageTabManagerRoom::OnOK() {
   CPropertyPage::OnOK();
   if (m_evaluate == nullptr) return;
   m_nameBox.AddText(m_name);
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  // A history list is a convenience: one not kept loses no result.
-  if (keys.Open(kSection)) static_cast<void>(m_nameBox.SaveHistory(keys, kNameHistory, -1));
-  keys.Close();
+  // A history not kept is told; the page's result stands.
+  SaveHistories(*this, m_evaluate->m_messageTitle.c_str(), m_evaluate->m_registryPath, kSection,
+                {{&m_nameBox, kNameHistory}}, {}, &historiesTold_);
   if (ListsEveryTable(*m_evaluate)) m_evaluate->m_tabManager.m_name = m_name.GetString();
   m_evaluate->m_sortBySequence = m_sortBySequence != 0;
   m_evaluate->m_tabManager.m_mode = m_join;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialog_support.h"
+#include "history_save.h"
 #include "mfc/data_exchange.h"
 #include "settings/reg_key_helper.h"
 
@@ -80,14 +81,14 @@ void CCprojectDataDlg::OnOK() {
     RowText(*m_evaluate, box) = m_texts[box].GetString();
     m_boxes[box]->AddText(m_texts[box]);
   }
-  RegKeyHelper keys(m_evaluate->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  if (keys.Open(kSection)) {
-    // A history list is a convenience: one not kept loses no result.
-    for (int box = 0; box < kBoxes; ++box) {
-      static_cast<void>(m_boxes[box]->SaveHistory(keys, HistoryName(box).c_str(), -1));
-    }
+  // Histories not kept are told; the dialog's result stands.
+  std::vector<std::string> names;
+  for (int box = 0; box < kBoxes; ++box) names.push_back(HistoryName(box));
+  std::vector<HistoryToSave> histories;
+  for (int box = 0; box < kBoxes; ++box) {
+    histories.push_back({m_boxes[box].get(), names[static_cast<size_t>(box)].c_str()});
   }
-  keys.Close();
+  SaveHistories(*this, m_evaluate->m_messageTitle.c_str(), m_evaluate->m_registryPath, kSection, histories);
   EndDialog(IDOK);
 }
 

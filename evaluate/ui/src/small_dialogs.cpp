@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "dialog_support.h"
+#include "history_save.h"
 #include "mfc/data_exchange.h"
 #include "mfc/static.h"
 #include "settings/reg_key_helper.h"
@@ -115,14 +116,10 @@ void COtherColorDlg::OnOK() {
   if (!CheckRange(m_colour)) return;
   box_.AddText(m_colour);
   if (evaluate_ != nullptr) {
-    RegKeyHelper keys(evaluate_->m_registryPath.c_str(), HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-    if (keys.Open(kColourSection)) {
-      // A history list is a convenience: one not kept loses no result.
-      static_cast<void>(box_.SaveHistory(keys, kColourHistory, -1));
-      // The last value is a convenience, as its history is: one not kept loses no result.
-      static_cast<void>(keys.WriteString(kColourLastValue, m_colour));
-    }
-    keys.Close();
+    // The history and the last value not kept are told; the dialog's result stands.
+    qor::evaluate::ui::SaveHistories(*this, evaluate_->m_messageTitle.c_str(), evaluate_->m_registryPath,
+                                     kColourSection, {{&box_, kColourHistory}},
+                                     {{kColourLastValue, m_colour.GetString()}});
   }
   EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 
 #include "dialog_support.h"
 #include "grid_texts.h"
+#include "history_save.h"
 #include "mfc/data_exchange.h"
 #include "settings/reg_key_helper.h"
 
@@ -54,10 +55,10 @@ void CSumRowDlg::OnOK() {
   if (m_column == nullptr || copy_ == nullptr) return;
   UpdateData(TRUE);
   m_labelBox.AddText(m_label);
-  RegKeyHelper keys(m_registryPath, HKEY_CURRENT_USER, RegKeyHelper::kAsGiven);
-  // A history list is a convenience: one not kept loses no result.
-  if (keys.Open(kSection)) static_cast<void>(m_labelBox.SaveHistory(keys, kHistory, -1));
-  keys.Close();
+  // A history not kept is told; the dialog's result stands.
+  CString caption;
+  GetWindowText(caption);
+  SaveHistories(*this, caption, m_registryPath.GetString(), kSection, {{&m_labelBox, kHistory}});
   copy_->m_sumRowLabel = m_label.GetString();
   *m_column = *copy_;
   EndDialog(IDOK);

@@ -63,6 +63,9 @@ class CPageForm : public CPropertyPage {
   afx_msg void OnProjectData();
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool historiesTold_ = false;  // histories not kept were told while the page is open
 };
 
 // The rule both table list pages follow for an export target: header and footer (boxes 14010, 14011, switches

@@ -71,6 +71,8 @@ class CPageFormRoom : public CPropertyPage {
 
  private:
   CQvDatTableColumn* FloorColumn() const;
+
+  bool historiesTold_ = false;  // histories not kept were told while the page is open
 };
 
 }  // namespace qor::evaluate::ui

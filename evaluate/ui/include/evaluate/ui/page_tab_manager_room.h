@@ -73,6 +73,7 @@ class CPageTabManagerRoom : public CPropertyPage {
   void PostChanged();
 
   bool ready_ = false;  // false while the page starts, so that filling the list is no change
+  bool historiesTold_ = false;  // histories not kept were told while the page is open
 };
 
 }  // namespace qor::evaluate::ui
