@@ -24,8 +24,6 @@ const char* const CQvDatLastTemp::m_key_TemplateLastN = "templateLast_%d";
 
 namespace {
 
-constexpr DWORD kValueSize = 1024;
-
 // The name of entry i: the key pattern's text before "%d", then the number.
 std::string EntryKey(const char* pattern, long long i) {
   std::string key(pattern);
@@ -53,22 +51,21 @@ bool SaveList(const std::vector<std::string>& paths, const std::string& ini, con
 }
 
 // Reads the entries 1 .. count that are there, not empty and inside `folder` when not absolute, made whole
-// against `folder`.
+// against `folder`. Every value is read whole: a path cut to a buffer would name another file.
 std::vector<std::string> LoadList(const std::string& ini, const char* section, const char* countKey,
                                   const char* entryPattern, const std::string& folder) {
   std::vector<std::string> paths;
-  char count[20];
-  GetPrivateProfileStringA(section, countKey, "0", count, sizeof count, ini.c_str());
-  const long long entries = std::atoll(count);
+  qor::win::ProfileFileReader file(ini);
+  const std::optional<std::string> count = file.Value(section, countKey);
+  const long long entries = count ? std::atoll(count->c_str()) : 0;
   if (entries < 1) return paths;
   const std::vector<long long> present =
       NumberedNames(qor::evaluate::IniKeyNames(ini.c_str(), section), KeyPrefix(entryPattern), 1,
                                    std::min<long long>(entries, INT_MAX));
   for (long long i : present) {
-    char value[kValueSize];
-    GetPrivateProfileStringA(section, EntryKey(entryPattern, i).c_str(), "", value, sizeof value, ini.c_str());
-    if (value[0] == '\0') continue;
-    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, folder)) paths.push_back(*path);
+    const std::optional<std::string> value = file.Value(section, EntryKey(entryPattern, i).c_str());
+    if (!value || value->empty()) continue;
+    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(*value, folder)) paths.push_back(*path);
   }
   return paths;
 }
@@ -133,11 +130,12 @@ bool CQvDatLastTemp::loadLastFilesName(const char* folder) {
   if (folder == nullptr) return false;
   CreateDirectoryPath(folder);
   const std::string ini = std::string(folder) + m_file_LastSetingIni;
-  char value[kValueSize];
-  GetPrivateProfileStringA(m_key_CommonLastSeting, m_key_LastSetingAc, "", value, sizeof value, ini.c_str());
-  // A value that names nothing leaves the selection as it is, as an empty one does; the next save replaces it.
-  if (value[0] != '\0') {
-    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, folder)) m_selectedPath = *path;
+  // Read whole: a path cut to a buffer would name another file. A value that names nothing leaves the selection as
+  // it is, as an empty one does; the next save replaces it.
+  const std::optional<std::string> value = qor::win::ProfileFileReader(ini).Value(m_key_CommonLastSeting,
+                                                                                    m_key_LastSetingAc);
+  if (value && !value->empty()) {
+    if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(*value, folder)) m_selectedPath = *path;
   }
   loadPathLastArray(folder);
   return true;

@@ -74,9 +74,10 @@ bool CQvDatTable::LoadInitalTemplate(const char* dir, const char* name, std::str
   CreateDirectoryPath(root.c_str());
   const std::string ini = root + CQvDatLastTemp::m_file_TemplateInital;
   const std::string section = Section(name, m_name);
-  char value[1024];
-  GetPrivateProfileStringA(section.c_str(), "template", "", value, sizeof value, ini.c_str());
-  if (value[0] != '\0') {
+  // Read whole: a path cut to a buffer would name another file.
+  const std::string value =
+      qor::win::ProfileFileReader(ini).Value(section.c_str(), "template").value_or(std::string());
+  if (!value.empty()) {
     if (std::optional<std::string> path = qor::evaluate::StoredPathToFull(value, root)) {
       if (LoadTemplate(path->c_str())) {
         m_templatePath = *path;

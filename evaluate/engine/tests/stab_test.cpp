@@ -355,12 +355,17 @@ TEST_F(StabFiles, RecentEntriesAndTheInitialTemplateLieInTheFolderOfTheirFile) {
 
   CQvDatTable table("Rooms");
   table.AddColumn(NewColumn(1, 0, "A"));
+  // A template named that cannot be used (here: missing) is handed on to be told, by the path it names.
+  std::string unusable;
   WriteBytes("Template\\templateInital.ini", "[Rooms]\r\ntemplate=..\\t.ttab\r\n");
-  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), ""));
+  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), "", &unusable));
   EXPECT_EQ(table.m_templatePath, "") << "climbing out: no template";
+  EXPECT_EQ(unusable, "..\\t.ttab") << "it names nothing: handed on as stored";
   WriteBytes("Template\\templateInital.ini", "[Rooms]\r\ntemplate=mine\\t.ttab\r\n");
-  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), ""));
-  EXPECT_EQ(table.m_templatePath, folder + "Template\\mine\\t.ttab");
+  ASSERT_TRUE(table.LoadInitalTemplate(folder.c_str(), "", &unusable));
+  EXPECT_EQ(unusable, folder + "Template\\mine\\t.ttab");
+  EXPECT_EQ(table.m_templatePath, "") << "a missing template is not taken";
+  table.m_templatePath = unusable;
   ASSERT_TRUE(table.SaveInitalTemplate(folder.c_str(), ""));
   EXPECT_TRUE(std::filesystem::is_directory(folder_.path() + "/Template/mine")) << "its folder is made there";
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "delete_entry.h"
 #include "evaluate/cell.h"
@@ -21,8 +21,6 @@ namespace {
 constexpr const char* kSection = "Filter";
 constexpr const char* kCountKey = "nr";
 constexpr const char* kDeleteTitle = "VELMOR 2D";
-constexpr int kWindowText = 248;   // the box's text taken by AddText
-constexpr DWORD kValueSize = 512;  // a stored value is read into this many bytes
 
 std::string IniPath(const char* folder) { return std::string(folder != nullptr ? folder : "") + CFilterCombo::kIniFile; }
 
@@ -92,9 +90,7 @@ int CFilterCombo::FindExactCase(const char* text) const {
 int CFilterCombo::AddText(const char* text) {
   CString own;
   if (text == nullptr) {
-    char buffer[kWindowText + 1] = {};
-    GetWindowText(buffer, sizeof buffer);
-    own = buffer;
+    GetWindowText(own);
     text = own.GetString();
   }
   if (*text == '\0' || FindExactCase(text) >= 0) return 0;
@@ -128,19 +124,18 @@ bool CFilterCombo::SaveToIni(const char* folder) {
 }
 
 bool CFilterCombo::LoadFromIni(const char* folder) {
-  const std::string path = IniPath(folder);
-  char value[kValueSize] = {};
-  GetPrivateProfileStringA(kSection, kCountKey, "0", value, kValueSize - 1, path.c_str());
+  // Every value whole: a filter cut to a buffer would be another filter.
+  qor::win::ProfileFileReader file(IniPath(folder));
   int count = 0;
-  if (std::sscanf(value, "%d", &count) != 1) count = 0;
+  if (std::optional<std::string> value = file.Value(kSection, kCountKey)) {
+    if (std::sscanf(value->c_str(), "%d", &count) != 1) count = 0;
+  }
   for (int i = 0; i < count; ++i) {
-    // The history ends at the first missing key: a damaged count (nr=2000000000) would read on for ever. A value
-    // of the file never holds a line break, so the default tells a missing key.
-    char entry[kValueSize] = {};
-    GetPrivateProfileStringA(kSection, std::to_string(i).c_str(), "\n", entry, kValueSize - 1, path.c_str());
-    if (std::string_view(entry) == "\n") break;
-    if (FindStringExact(-1, entry) != CB_ERR) continue;
-    const int index = AddString(entry);
+    // The history ends at the first missing key: a damaged count (nr=2000000000) would read on for ever.
+    const std::optional<std::string> entry = file.Value(kSection, std::to_string(i).c_str());
+    if (!entry) break;
+    if (FindStringExact(-1, entry->c_str()) != CB_ERR) continue;
+    const int index = AddString(entry->c_str());
     if (index >= 0) SetItemData(index, 0);
   }
   return true;

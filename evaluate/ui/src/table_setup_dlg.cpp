@@ -68,8 +68,6 @@ constexpr const char* kLintelAll = "QV_LINTEL_ALL";
 constexpr const char* kExtension = "ttab";
 constexpr const char* kBrowseData = "...";
 constexpr const char* kComma = ", ";
-constexpr int kMaskLength = 249;
-constexpr int kFilterTextLength = 248;
 
 CString Loaded(UINT id) {
   CString text;
@@ -261,8 +259,7 @@ void CTableSetupDlg::SelectKind() {
 
 void CTableSetupDlg::FillFilterList() {
   m_filterBox.ResetContent();
-  const std::string mask = table_->m_filterMask.substr(0, kMaskLength);
-  m_filterBox.FillFromTable(table_, mask.c_str(), evaluate_->m_filePath.c_str());
+  m_filterBox.FillFromTable(table_, table_->m_filterMask.c_str(), evaluate_->m_filePath.c_str());
 }
 
 void CTableSetupDlg::ChecksFromTable() {
@@ -457,7 +454,6 @@ LRESULT CTableSetupDlg::OnFilterChosen(WPARAM, LPARAM) {
   if (table_ == nullptr || !IsType({QvDatTableType::evalBubbles, QvDatTableType::evalBlocks})) return 1;
   CString text;
   m_filterBox.GetWindowText(text);
-  text = text.Left(kFilterTextLength);
   table_->m_filterMask = text == Loaded(kStringAllFilters) ? "*" : text.GetString();
   Reapply();
   MarkModified();

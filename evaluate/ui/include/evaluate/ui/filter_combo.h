@@ -46,7 +46,7 @@ class CFilterCombo : public CComboBox {
 
   const CString& Name() const { return name_; }
 
-  // Appends the text (or, for null, the box's text: at most 248 characters) as a history entry and selects it;
+  // Appends the text (or, for null, the box's whole text) as a history entry and selects it;
   // 1 when added, 0 for an empty text or one listed already (letter case counts).
   virtual int AddText(const char* text = nullptr);
   // Deletes the selected history entry when the user answers Yes; 1 when deleted. Refused for another entry kind,
@@ -54,8 +54,8 @@ class CFilterCombo : public CComboBox {
   int DeleteSelected();
   // The history entries into `folder` + kIniFile; false when a value was not written (the others are).
   [[nodiscard]] bool SaveToIni(const char* folder);
-  // Appends the stored entries not yet listed (letter case ignored), up to the count or the first missing key.
-  // Always true.
+  // Appends the stored entries not yet listed (letter case ignored), each whole, up to the count or the first
+  // missing key. Always true.
   bool LoadFromIni(const char* folder);
   // LoadFromIni, then the table's values of its second filter column not yet listed, then selects `text` (added as
   // a history entry when missing).
