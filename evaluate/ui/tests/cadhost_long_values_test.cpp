@@ -34,9 +34,10 @@ class CadHostLongValues : public CadHostBill {
 TEST_F(CadHostLongValues, TemplatePathsLongerThanABufferAreReadWhole) {
   const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("F-1", "duct")).Text();
   // A good template of the table, saved in the table definition; the table's section of "templateInital.ini".
+  const std::string save = "click 14008\ndialog 14003\nclick 14017\nfile " + temp_ / "good.ttab" + "\nclick IDOK\n";
   ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                std::string(kPickAll) + "dialog 14000\nclick 14008\ndialog 14003\nclick 14017\nfile " + temp_ / "good.ttab" +
-                    "\nclick IDOK\ndialog 14000\nclick IDOK\nmessagebox OK \"written to\"\n"),
+                std::string(kPickAll) + "dialog 14000\n" + save +
+                    "dialog 14000\nclick IDOK\nmessagebox OK \"written to\"\n"),
             0)
       << out_;
   const std::string ini = temp_.Read(temp_ / "profile/Template/templateInital.ini");
@@ -54,8 +55,9 @@ TEST_F(CadHostLongValues, TemplatePathsLongerThanABufferAreReadWhole) {
                                                         "\r\ntemplateLast_Count=1\r\ntemplateLast_1=" + masked +
                                                         "\r\n");
   ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                std::string(kPickAll) + "dialog 14000\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14000\nclick IDOK\n"
-                           "messagebox OK \"written to\"\n",
+                std::string(kPickAll) +
+                    "dialog 14000\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14000\nclick IDOK\n"
+                    "messagebox OK \"written to\"\n",
                 true),
             0)
       << out_;
@@ -73,8 +75,9 @@ TEST_F(CadHostLongValues, AFilterLongerThanABufferIsReadWhole) {
   std::filesystem::create_directories(temp_ / "profile");
   temp_.Write("profile/TabsBubble.ini", "[Filter]\r\nnr=1\r\n0=" + filter + "\r\n");
   ASSERT_EQ(Run("TABS_BUBBLE_EX", drawing,
-                std::string(kPickAll) + "dialog 14007\nselect 14005 #0\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14007\n"
-                           "click IDOK\nmessagebox OK \"written to\"\n",
+                std::string(kPickAll) +
+                    "dialog 14007\nselect 14005 #0\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14007\n"
+                    "click IDOK\nmessagebox OK \"written to\"\n",
                 true),
             0)
       << out_;
