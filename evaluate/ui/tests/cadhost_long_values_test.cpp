@@ -23,6 +23,14 @@ class CadHostLongValues : public CadHostBill {
     for (char letter : std::string("abcdef")) folders += std::string(200, letter) + "/";
     return folders;
   }
+  // The command on the profile as it is: in its dialog the table definition (on the first page) opened and closed
+  // with OK (after `inDefinition`), then the dialog's OK and the export's notice.
+  void Evaluate(const char* command, const std::string& drawing, const std::string& dialog,
+                const std::string& inDefinition = "") {
+    const std::string steps = "dialog " + dialog + "\nselect 14005 #0\nclick 14008\ndialog 14003\n" + inDefinition +
+                              "click IDOK\ndialog " + dialog + "\nclick IDOK\nmessagebox OK \"written to\"\n";
+    ASSERT_EQ(Run(command, drawing, kPickAll + steps, true), 0) << out_;
+  }
   static std::string Backslashed(std::string path) {
     for (char& ch : path) {
       if (ch == '/') ch = '\\';
@@ -34,12 +42,8 @@ class CadHostLongValues : public CadHostBill {
 TEST_F(CadHostLongValues, TemplatePathsLongerThanABufferAreReadWhole) {
   const std::string drawing = Dxf().Line(0, 0, 1000, 0, ItemData("F-1", "duct")).Text();
   // A good template of the table, saved in the table definition; the table's section of "templateInital.ini".
-  const std::string save = "click 14008\ndialog 14003\nclick 14017\nfile " + temp_ / "good.ttab" + "\nclick IDOK\n";
-  ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                std::string(kPickAll) + "dialog 14000\n" + save +
-                    "dialog 14000\nclick IDOK\nmessagebox OK \"written to\"\n"),
-            0)
-      << out_;
+  std::filesystem::remove_all(temp_ / "profile");
+  Evaluate("TABS_QOR_V", drawing, "14000", "click 14017\nfile " + temp_ / "good.ttab" + "\n");
   const std::string ini = temp_.Read(temp_ / "profile/Template/templateInital.ini");
   const std::size_t open = ini.find('['), close = ini.find(']');
   ASSERT_NE(close, std::string::npos) << ini;
@@ -54,13 +58,7 @@ TEST_F(CadHostLongValues, TemplatePathsLongerThanABufferAreReadWhole) {
   temp_.Write("profile/Template/templateInital.ini", "[" + table + "]\r\ntemplate=" + masked +
                                                         "\r\ntemplateLast_Count=1\r\ntemplateLast_1=" + masked +
                                                         "\r\n");
-  ASSERT_EQ(Run("TABS_QOR_V", drawing,
-                std::string(kPickAll) +
-                    "dialog 14000\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14000\nclick IDOK\n"
-                    "messagebox OK \"written to\"\n",
-                true),
-            0)
-      << out_;
+  Evaluate("TABS_QOR_V", drawing, "14000");
   EXPECT_EQ(out_.find("cannot be used"), std::string::npos) << out_;
   const std::string next = temp_.Read(temp_ / "profile/Template/templateInital.ini");
   EXPECT_NE(next.find("template=" + masked + "\r\n"), std::string::npos) << "the whole path kept\n" << next;
@@ -74,13 +72,7 @@ TEST_F(CadHostLongValues, AFilterLongerThanABufferIsReadWhole) {
   std::filesystem::remove_all(temp_ / "profile");
   std::filesystem::create_directories(temp_ / "profile");
   temp_.Write("profile/TabsBubble.ini", "[Filter]\r\nnr=1\r\n0=" + filter + "\r\n");
-  ASSERT_EQ(Run("TABS_BUBBLE_EX", drawing,
-                std::string(kPickAll) +
-                    "dialog 14007\nselect 14005 #0\nclick 14008\ndialog 14003\nclick IDOK\ndialog 14007\n"
-                    "click IDOK\nmessagebox OK \"written to\"\n",
-                true),
-            0)
-      << out_;
+  Evaluate("TABS_BUBBLE_EX", drawing, "14007", "");
   const std::string next = temp_.Read(temp_ / "profile/TabsBubble.ini");
   EXPECT_NE(next.find("=" + filter + "\r\n"), std::string::npos) << "the whole filter kept\n" << next;
 }
