@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "win/control_combobox.h"
 #include "win/message_box.h"
@@ -107,11 +108,18 @@ bool RegHistoryCombo::LoadHistory(RegKeyHelper& keys, const char* prefix) {
   DWORD count = 0;
   if (!keys.ReadDword(CountName(prefix).c_str(), &count)) count = 0;
   for (DWORD i = 0; i < count; ++i) {
-    char text[kEntrySize] = {};
-    const LSTATUS status = keys.QueryString(ValueName(prefix, static_cast<int>(i)).c_str(), text, sizeof text);
-    if (status == ERROR_MORE_DATA) continue;  // too long to be an entry: skipped
+    // Read whole, however long SaveHistory wrote it (a page header can be longer than a buffer of kEntrySize):
+    // the buffer grows until the entry fits.
+    const std::string name = ValueName(prefix, static_cast<int>(i));
+    std::vector<char> text(kEntrySize);
+    LSTATUS status = keys.QueryString(name.c_str(), text.data(), static_cast<DWORD>(text.size()));
+    while (status == ERROR_MORE_DATA && text.size() < kLongestEntry) {
+      text.resize(text.size() * 2);
+      status = keys.QueryString(name.c_str(), text.data(), static_cast<DWORD>(text.size()));
+    }
+    if (status == ERROR_MORE_DATA) continue;  // longer than any entry a box holds: skipped
     if (status != ERROR_SUCCESS) break;
-    AddString(text);
+    AddString(text.data());
   }
   return true;
 }

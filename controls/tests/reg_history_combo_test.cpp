@@ -376,17 +376,26 @@ TEST_F(RegHistoryComboTest, AMissingEntryEndsTheLoading) {
   EXPECT_EQ(Entries(combo), (std::vector<std::string>{"ComboIndex0", "ComboIndex1"}));
 }
 
-TEST_F(RegHistoryComboTest, AnEntryTooLongIsSkippedAndTheLoadingGoesOn) {
-  SetCount("ComboIndexCount", 4);
+// An entry longer than the first buffer (a page header of 300 or 5000 characters, saved whole) comes back whole,
+// as the save wrote it: before, the 300 were dropped on the next load.
+TEST_F(RegHistoryComboTest, AnEntryOfAnyLengthIsReadWhole) {
+  SetCount("ComboIndexCount", 5);
   SetText("ComboIndex0", "first");
   SetText("ComboIndex1", std::string(300, 'x'));
   SetText("ComboIndex2", std::string(255, 'y'));
-  SetText("ComboIndex3", "last");
+  SetText("ComboIndex3", std::string(5000, 'z'));
+  SetText("ComboIndex4", "last");
   RegHistoryCombo& combo = Show(0, RegHistoryCombo::inputAny);
   RegKeyHelper keys(kProduct);
   ASSERT_TRUE(keys.Open("COtherColorDlg"));
   EXPECT_TRUE(combo.LoadHistory(keys, "ComboIndex"));
-  EXPECT_EQ(Entries(combo), (std::vector<std::string>{"first", std::string(255, 'y'), "last"}));
+  EXPECT_EQ(Entries(combo), (std::vector<std::string>{"first", std::string(300, 'x'), std::string(255, 'y'),
+                                                      std::string(5000, 'z'), "last"}));
+  // Saved and loaded again: the same entries.
+  ASSERT_TRUE(combo.SaveHistory(keys, "Again", -1));
+  RegHistoryCombo& again = Show(0, RegHistoryCombo::inputAny);
+  EXPECT_TRUE(again.LoadHistory(keys, "Again"));
+  EXPECT_EQ(Entries(again), Entries(combo));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 // The drop-down and close-up notifications are the control's own: its parent does not receive them.
 #pragma once
 
+#include <cstddef>
+
 #include "mfc/combo_box.h"
 #include "mfc/message_map.h"
 #include "settings/reg_key_helper.h"
@@ -52,6 +54,7 @@ class RegHistoryCombo : public CComboBox {
 
   // An entry is read back into this many bytes, its NUL included.
   static constexpr DWORD kEntrySize = 256;
+  static constexpr std::size_t kLongestEntry = std::size_t{1} << 20;
   // The Insert key takes at most this many characters of the control's text.
   static constexpr int kInsertTextLength = 98;
 
@@ -65,7 +68,8 @@ class RegHistoryCombo : public CComboBox {
 
   // Appends the stored entries of `prefix` to the list (CB_ADDSTRING: a sorted combo box sorts them), without
   // clearing it or looking for duplicates. A missing count loads nothing; a missing or unreadable entry ends the
-  // loading; an entry too long for kEntrySize is skipped. Always true.
+  // loading; an entry is read whole, however long, up to kLongestEntry bytes (a longer one, which no box holds, is
+  // skipped). Always true.
   bool LoadHistory(RegKeyHelper& keys, const char* prefix);
   // Writes the count and the first N entries, N being the list's count limited to maxCount unless that is -1.
   // Nothing is deleted. False when a write fails (the others are still made); true without a prefix.
