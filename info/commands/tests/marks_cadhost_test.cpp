@@ -121,6 +121,37 @@ TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
   EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
 }
 
+// A flange pick without its item is told as what it lacks, and the drawing stays as it was, the guide line the user
+// drew (102) too: the guide line alone, or beside a plain polyline (3F), holds no item; a route line (3E: a polyline
+// with an item ID) is no item a flange is marked on, beside the duct 3A or alone; two ducts are one too many.
+TEST_F(MarksCadHostTest, AFlangePickWithoutItsItemIsToldAsWhatItLacks) {
+  const struct {
+    const char* picked;
+    const char* said;
+  } rows[] = {
+      {"102", "No item to mark was picked: select one item, then the guide line."},
+      {"3F 102", "No item to mark was picked: select one item, then the guide line."},
+      {"3E 102", "A route line was picked: a flange is marked on an item drawn as a block; select one item, then "
+                 "the guide line."},
+      {"3A 3E 102", "A route line was picked: a flange is marked on an item drawn as a block; select one item, then "
+                    "the guide line."},
+      {"3A 3C 102", "Select one item only."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picked);
+    qor::test::ProgramRun run = Run(Script(std::string("drawn line -50 1000 -200 1300\nselected handles ") +
+                                           row.picked + "\nmessagebox OK\n"),
+                                    {"QOR_FLANGE", "1000", "50", "VZT_POPIS"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" \"") + row.said + "\""), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("result: -1 ("), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drawing: 1 added, 0 removed, 0 changed\n  + LINE 102 layer 0\n"), std::string::npos)
+        << run.out;
+  }
+}
+
 // The duct alone, without a guide line: the drawing's last entity is the user's route line 3F, which a refused mark
 // must not erase.
 TEST_F(MarksCadHostTest, AMarkRefusedForAPickWithoutAGuideLineErasesNothing) {
