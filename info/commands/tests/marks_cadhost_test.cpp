@@ -180,6 +180,30 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
 }
 
+// The heights dialog for a pick without its one item: told as what the pick holds, and the drawing left as it was.
+// A route line (3E: a polyline with an item ID) beside the duct 3A was told that the picks hold no item.
+TEST_F(MarksCadHostTest, AnItemLevelPickWithoutItsOneItemIsToldAsWhatItHolds) {
+  const char* const routeLine =
+      "A route line was picked: its level is not set here; select the one item whose level is to be set.";
+  const struct {
+    const char* picked;
+    const char* said;
+  } rows[] = {
+      {"3F", "Select the item whose level is to be set: the picked entities hold no item."},
+      {"3E", routeLine},
+      {"3A 3E", routeLine},
+      {"3A 3C", "Select one item only."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picked);
+    qor::test::ProgramRun run =
+        Run(Script(std::string("selected handles ") + row.picked + "\nmessagebox OK\n"), {"QOR_ZLEVEL2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    info_test::ExpectToldAndUnchanged(run.out, std::string("\"") + row.said + "\"");
+    EXPECT_EQ(run.out.find("dialog 1023"), std::string::npos) << run.out;
+  }
+}
+
 // A duct item at (1000, 6000) without connections whose "_ZLEVEL" holds `level`.
 ResbufChain LevelledItem(const char* level) {
   return info_test::MakeChain({{0, "INSERT"}, {100, "AcDbEntity"}, {8, "VZT_POTRUBI"}, {100, "AcDbBlockReference"},
