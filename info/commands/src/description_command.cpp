@@ -57,9 +57,8 @@ double DescNumber(const char* key, const char* fallback, double metresPerUnit) {
 double DescReal(const char* key, const char* fallback, double metresPerUnit) {
   return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kPointOnly);
 }
-int DescInt(const char* key, int fallback) {
-  return static_cast<int>(GetPrivateProfileIntA("DESC", key, fallback, theModuleContext.iniPath.c_str()));
-}
+// A whole number of section DESC (a switch, a mode, a colour number); one that is none is told (WholeSetting).
+int DescInt(const char* key, int fallback) { return WholeSetting("DESC", key, fallback, theModuleContext.iniPath); }
 
 InfoPoint PointOf(const resbuf_16* node) {
   return node != nullptr ? InfoPoint{node->value.point[0], node->value.point[1], node->value.point[2]} : InfoPoint{};
@@ -363,7 +362,7 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
   std::string text = BuildItemDescText(item, item, &id, nullptr, 0, nullptr);
   double height = 0.0;
   double widthFactor = 0.8;
-  if (Desc("DIALOG", "1", 2) == "1") {
+  if (DescInt("DIALOG", 1) == 1) {
     CItemDescDlg dialog(CWnd::FromHandle(owner));
     dialog.m_text = text.c_str();
     dialog.m_typeEntity = item;
@@ -395,8 +394,8 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
 DescLayer DescLayerRule(const resbuf_16* entity) {
   DescLayer rule;
   rule.suffix = ReadSetting("TEXT_BEHIND", "HISTORY0", "", theModuleContext.iniPath, 21);
-  rule.colour = std::atoi(Desc("TEXT_BEHIND_COLOR", "4").c_str());
-  if (Desc("READLAYFROMENT", "0") == "1") {
+  rule.colour = DescInt("TEXT_BEHIND_COLOR", 4);
+  if (DescInt("READLAYFROMENT", 0) == 1) {
     const resbuf_16* layer = ResbufFindInEntity(entity, 8);
     rule.layer = LayerThroughKeys(layer != nullptr && layer->value.text != nullptr ? layer->value.text : "");
     return rule;

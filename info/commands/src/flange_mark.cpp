@@ -27,6 +27,8 @@ namespace {
 constexpr UINT kOneItemOnly = 48;
 constexpr UINT kNoGuideLine = 49;
 constexpr UINT kNoSize = 53;
+constexpr UINT kNoItemPicked = 129;
+constexpr UINT kRouteLinePicked = 130;
 
 void Tell(HWND owner, UINT id) {
   CString text;
@@ -109,9 +111,10 @@ int WriteFlangeMark(HWND owner, int units, double scale, const char* layerText) 
   // The user picks the item, then the guide line drawn last (the last picked entity), which the mark erases. A
   // refused pick leaves the drawing as it was: nothing is erased before the mark is written.
   const resbuf_16* item = nullptr;
+  // A pick without the item is told as what it lacks: no item at all, or a route line where the item was meant.
   const int picked = PickItems(&item, nullptr, false);
   if (picked != 1) {
-    Tell(owner, picked > 1 ? kOneItemOnly : kNoSize);
+    Tell(owner, picked > 1 ? kOneItemOnly : picked == -2 ? kRouteLinePicked : kNoItemPicked);
     return -1;
   }
   const resbuf_16* last = nullptr;

@@ -145,7 +145,7 @@ int WriteHeightMark(HWND owner, int units, double scale) {
     const double height = Number("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
     const double widthFactor = Number("SCFACTOR", "0.8", height * scale);
     const std::string layer = Setting("LAYER", "POP1", 31);
-    const int lines = static_cast<int>(GetPrivateProfileIntA("DESC", linesKey, 3, host.iniPath.c_str()));
+    const int lines = WholeSetting("DESC", linesKey, 3, host.iniPath);
     const InfoPoint middle{(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
     WriteTextAlong(layer.c_str(), HeightMarkText(z, d, lines).c_str(), middle, end, height, widthFactor, 1,
                    textStyle.empty() ? nullptr : textStyle.c_str(), -1, false);

@@ -29,6 +29,7 @@ constexpr int kRemoveButton = 3013;
 constexpr int kHelpButton = 1003;
 constexpr UINT kOneItemOnly = 48;
 constexpr UINT kNoItem = 105;
+constexpr UINT kRouteLinePicked = 134;
 constexpr char kHelpTopic[] = "::/zdroje\\vzt-vysky-definice.htm";
 
 CString Format2(double value) { return qor::FormatFixed(value, 2).c_str(); }
@@ -202,7 +203,8 @@ int EditItemHeights(HWND owner) {
   const int picked = PickItems(&item, nullptr, false);
   if (picked != 1 || item == nullptr || host.alt_entnext == nullptr) {
     CString text;
-    text.LoadString(picked > 1 ? kOneItemOnly : kNoItem);
+    // A route line among the picks is told as one: the picks may hold the item beside it.
+    text.LoadString(picked > 1 ? kOneItemOnly : picked == -2 ? kRouteLinePicked : kNoItem);
     ShowMessage(owner, text, nullptr, 1);
     if (host.DXF_EOF_BIN != nullptr) host.DXF_EOF_BIN(0);
     return 0;

@@ -7,6 +7,7 @@
 #include "info/edit_item_handover.h"
 #include "info/info_module_app.h"
 #include "info/module_context.h"
+#include "info/setting_number.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
 #include "win/codepage.h"
@@ -129,7 +130,7 @@ void ItemInfoDialog::Fill() {
   UpdateData(TRUE);
   m_list.DeleteAllItems();
   const bool databaseView = m_databaseView == 0;
-  const int showAll = static_cast<int>(GetPrivateProfileIntA("PROPS", "SHOW_ALL", 1, theModuleContext.iniPath.c_str()));
+  const int showAll = WholeSetting("PROPS", "SHOW_ALL", 1, theModuleContext.iniPath);
   bool databasePart = false;
   int written = 0;
   for (const KeyValue& pair : pairs_.pairs()) {

@@ -15,6 +15,7 @@
 #include "info/line_writer.h"
 #include "info/module_context.h"
 #include "info/module_messages.h"
+#include "info/setting_number.h"
 #include "info/settings_not_written.h"
 #include "mfc/string.h"
 #include "mfc/wnd.h"
@@ -229,7 +230,7 @@ int RunElectricLineDialog(HWND owner, const char*, const char* layer, ResbufChai
                           double totalLength, int cancelClose) {
   CQorLin2Dlg dialog(CWnd::FromHandle(owner));
   dialog.m_noGeometry = geometry == nullptr;
-  dialog.m_letLayer = static_cast<int>(GetPrivateProfileIntA("DESC", "LET_LAYER", 0, theModuleContext.iniPath.c_str()));
+  dialog.m_letLayer = WholeSetting("DESC", "LET_LAYER", 0, theModuleContext.iniPath);
   if (!Confirmed(dialog, layer, data, totalLength, cancelClose)) return 0;
   if (geometry == nullptr) {
     Export2D* record = GetHostExports();

@@ -125,7 +125,7 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
   std::string text = BuildRecordDescText(*data);
   double height = 0.0;
   double widthFactor = 0.8;
-  if (SettingNumber("DESC", "DIALOG", "1", host.iniPath) != 0) {
+  if (WholeSetting("DESC", "DIALOG", 1, host.iniPath) != 0) {
     const std::string id = data->ItemId();
     CItemDescDlg dialog(CWnd::FromHandle(owner));
     dialog.m_text = text.c_str();

@@ -129,7 +129,7 @@ TEST_F(FlangeMarkCommandTest, RefusalsLeaveTheDrawingAsItWas) {
   } rows[] = {
       {"no connection with a size", {"bare duct", "line"}, 0, "The item has no connection with a size."},
       {"two items", {"duct", "duct", "line"}, -1, "Select one item only."},
-      {"no item", {"line"}, -1, "The item has no connection with a size."},
+      {"no item", {"line"}, -1, "No item to mark was picked: select one item, then the guide line."},
       {"an item without a guide line", {"duct"}, -1, "Select one item and the guide line only."},
       {"the guide line not last", {"line", "duct"}, -1, "Select one item and the guide line only."},
   };

@@ -291,4 +291,82 @@ for e in doc.modelspace():
   qor::test::ExpectCleanAudit(Out());
 }
 
+// The profile's QOR_LIN.DAT in the folder with `lines` put after the first line of `section`.
+void AddLineData(const qor::test::TempDir& folder, const std::string& section, const std::string& lines) {
+  const std::string file = "profile/DAT/QOR_LIN.DAT";
+  std::string data = folder.Read(file);
+  const std::size_t at = data.find("[" + section + "]");
+  ASSERT_NE(at, std::string::npos);
+  data.insert(data.find('\n', at) + 1, lines);
+  folder.Write(file, data);
+}
+
+std::string Left(const std::string& keys) {
+  return "\"These entries of the line data hold more than is read or kept (a value of 249 characters, a dimension "
+         "series of 2047, an item ID of 12, a layer of 31) and are left out of the list: QOR_LIN.DAT " +
+         keys + ".\"";
+}
+
+// Entries of the line data that hold more than is read (249 characters) or kept (an ID of 12, a layer of 31) are
+// left out of the duct dialog's lists and told as the dialog opens: rows 4 (an ID of 16), 5 (a layer of 40) and 6
+// (300 characters) and material MAT3; dimension DIM30 when a unit is chosen. Cut, row 4 was offered and wrote the
+// ID VPO0000-0001 of another item. The row after them is chosen and written whole.
+TEST_F(LineCommandCadHostTest, DuctLineDataLongerThanReadOrKeptIsLeftOutAndTold) {
+  AddLineData(temp_, "MODULE_V",
+              "4=VPO0000-00011234;Long ID duct;VZT_X\r\n5=VPO0000-0009;Long layer duct;VZT_" + std::string(36, 'L') +
+                  "\r\n6=VPO0000-0010;" + std::string(300, 'N') + ";VZT_N\r\n7=VPO0000-0011;Good duct;VZT_GOOD\r\n" +
+                  "MAT3=" + std::string(260, 'M') + "\r\nDIM30=" + std::string(250, '9') + "\r\n");
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", temp_ / "profile", "--script",
+       temp_.Write("long.txt", "selected handles 34 35\nmessagebox YES \"Several described lines\"\n"
+                               "messagebox OK\nmessagebox OK\ndialog 3000\nselect 3001 \"Good duct\"\n"
+                               "select 3007 #0\nmessagebox OK\nselect 3005 #4\nclick IDOK\n"),
+       "-o", Out(), qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", "QOR_INFO.crx", "QOR_LIN", "V",
+       "1000", "50"},
+      temp_);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  for (const char* keys : {"[MODULE_V] 4, 5, 6", "[MODULE_V] MAT3", "[MODULE_V] DIM30"}) {
+    EXPECT_NE(run.out.find(Left(keys)), std::string::npos) << keys << "\n" << run.out;
+  }
+  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+  ASSERT_TRUE(read) << read.error.ToString();
+  const std::vector<const qor::host::Entity*> lines = Entities(*read.drawing, "POLYLINE", "VZT_GOOD");
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  for (const qor::host::Entity* line : lines) {
+    EXPECT_EQ(ItemDataFirstString(line->chain()), "VPO0000-0011");
+    EXPECT_EQ(Value(*line, "_NAME"), "Good duct");
+  }
+  qor::test::ExpectCleanAudit(Out());
+}
+
+// The cable dialog: a row whose ID is longer than kept (3) is left out of its items and told as it opens; a layer of
+// the cable lines longer than a layer name is told when the cables are written, and they go on layer 0. Cut, they
+// went on a layer of the name's first 31 characters, which no one named.
+TEST_F(LineCommandCadHostTest, CableLineDataLongerThanKeptIsLeftOutOrToldWithLayerZeroTaken) {
+  AddLineData(temp_, "MODULE_E", "3=ECA0000-00041234;Long ID cable;E_SILNO;Cu;1x1\r\n");
+  std::string data = temp_.Read("profile/DAT/QOR_LIN.DAT");
+  data.replace(data.find("LAYER=E_KABELY"), 14, "LAYER=E_" + std::string(40, 'K'));
+  temp_.Write("profile/DAT/QOR_LIN.DAT", data);
+  const qor::test::ProgramRun run = qor::test::RunProgram(
+      qor::test::BinDir() + "/cadhost",
+      {"--profile", temp_ / "profile", "--script",
+       temp_.Write("long.txt", "selected handles 37 38\nmessagebox YES \"Several described lines\"\n"
+                               "messagebox OK\ndialog 3002\nselect 1000 #1\nclick 1049\nclick IDOK\n"
+                               "messagebox OK\n"),
+       "-o", Out(), qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", "QOR_INFO.crx", "QOR_LIN", "E",
+       "1000", "50"},
+      temp_);
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find(Left("[MODULE_E] 3")), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"The layer of the electric lines QOR_LIN.DAT [MODULE_E] LAYER=E_" + std::string(18, 'K') +
+                         "... holds more characters than a layer name can (31): layer 0 is taken.\""),
+            std::string::npos)
+      << run.out;
+  qor::host::DxfReadResult read = qor::host::ReadDxf(Out());
+  ASSERT_TRUE(read) << read.error.ToString();
+  EXPECT_EQ(Entities(*read.drawing, "POLYLINE", "0").size(), 2u) << run.out;
+  qor::test::ExpectCleanAudit(Out());
+}
+
 }  // namespace

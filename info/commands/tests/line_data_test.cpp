@@ -60,7 +60,8 @@ TEST_F(LineDataTest, ListsFollowEachDialogsRules) {
   EXPECT_EQ(v.Section(), "MODULE_V");
   ExpectEntries(v.LineItems(), {{"Round duct", 0}, {"Square duct", 1}, {"Flexible duct", 5}}, "rows 0, 1 and 5");
   EXPECT_EQ(v.ReadRow(v.LineItems()[2].key).id, "VPO0000-0005") << "the third entry reads row 5";
-  ExpectEntries(z.LineItems(), {{"", 1}, {"Sewer", 2}, {"Long", 3}}, "no separator: not listed; empty name: listed");
+  ExpectEntries(z.LineItems(), {{"", 1}, {"Sewer", 2}},
+                "no separator: not listed; empty name: listed; an ID longer than kept (row 3): left out");
   ExpectEntries(e.ElectricItems(), {{"Cable CYKY", 0}, {"", 3}}, "electric items need an ID");
   ExpectEntries(v.NumberedTexts("MAT"), {{"Steel", 0}, {"Plastic", 2}}, "materials");
   ExpectEntries(v.NumberedTexts("INSUL_"), {{"Wool 50", 1}}, "insulations");
@@ -101,14 +102,35 @@ TEST_F(LineDataTest, TheElectricLayer) {
   EXPECT_EQ(LineDataFile::ElectricLayer(folder_ / "missing.dat"), "0");
 }
 
-TEST_F(LineDataTest, LongValuesAreCutAtTheReadLimit) {
-  const std::string longRow = "ID;" + std::string(300, 'n');
-  const std::string series = "DIM0=" + std::string(2100, '7') + "\n";
-  const std::string file = folder_.Write("LONG.DAT", "[MODULE_V]\n0=" + longRow + "\n[MODULE_E]\n" + series);
-  EXPECT_EQ(LineDataFile(file, 'V').Row(0).size(), 249u);
-  const std::vector<LineListEntry> dims = LineDataFile(file, 'E').MaterialDimensions(0);
-  ASSERT_EQ(dims.size(), 1u);
-  EXPECT_EQ(dims[0].text.size(), 2047u);
+// A value that holds more than is read (249 characters, 2047 for a dimension series) or kept (an ID of 12, a layer of
+// 31) is never taken cut: its entry is left out of the list (and told, see line_command_cadhost_test.cpp), the
+// entries beside it stay. Cut, row 0 would have been listed with 247 of its name's 300 characters, the series
+// 2100 sevens as one size of 2047, and MAT1 and DIM1 read as other texts.
+TEST_F(LineDataTest, ValuesLongerThanReadOrKeptAreLeftOutOfTheLists) {
+  const std::string file = folder_.Write(
+      "LONG.DAT", "[MODULE_V]\n0=ID;" + std::string(300, 'n') + "\n1=VPO0000-0001;Kept;VZT_K\n" +
+                      "2=VPO0000-0002;Long layer;" + std::string(32, 'L') + "\n3=VPO0000-0003;Layer of 31;" +
+                      std::string(31, 'L') + "\nMAT0=Steel\nMAT1=" + std::string(250, 'm') + "\nMAT2=" +
+                      std::string(249, 'm') + "\nDIM0=100;0.1\nDIM1=" + std::string(250, '2') +
+                      "\n[MODULE_E]\n0=ECA0000-00011;Long ID;E_X\n1=ECA0000-0001;Cable;E_X\nDIM0=" +
+                      std::string(2100, '7') + "\nDIM1=" + std::string(2047, '7') + "\n");
+  const LineDataFile v(file, 'V');
+  const LineDataFile e(file, 'E');
+  EXPECT_EQ(v.Row(0), "") << "a row longer than read is none";
+  ExpectEntries(v.LineItems(), {{"Kept", 1}, {"Layer of 31", 3}}, "rows 0 (read cut) and 2 (layer cut) left out");
+  ExpectEntries(v.NumberedTexts("MAT"), {{"Steel", 0}, {std::string(249, 'm'), 2}}, "MAT1 left out");
+  ExpectEntries(v.UnitDimensions(1, "-"), {{"-", 0}, {"0.1", 0}}, "DIM1 left out");
+  ExpectEntries(e.ElectricItems(), {{"Cable", 1}}, "row 0 (ID cut) left out");
+  ExpectEntries(e.MaterialDimensions(0), {}, "a series longer than read gives no size");
+  ExpectEntries(e.MaterialDimensions(1), {{std::string(2047, '7'), 1}}, "a series of 2047 is read whole");
+}
+
+TEST_F(LineDataTest, AnElectricLayerLongerThanALayerNameIsNotTaken) {
+  EXPECT_EQ(LineDataFile::ElectricLayer(folder_.Write("L31.DAT", "[MODULE_E]\nLAYER=" + std::string(31, 'E') + "\n")),
+            std::string(31, 'E'));
+  EXPECT_EQ(LineDataFile::ElectricLayer(folder_.Write("L32.DAT", "[MODULE_E]\nLAYER=" + std::string(32, 'E') + "\n")),
+            "0")
+      << "the default layer, told";
 }
 
 }  // namespace

@@ -121,6 +121,37 @@ TEST_F(MarksCadHostTest, AFlangeMarkNeedsAConnectionWithASize) {
   EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
 }
 
+// A flange pick without its item is told as what it lacks, and the drawing stays as it was, the guide line the user
+// drew (102) too: the guide line alone, or beside a plain polyline (3F), holds no item; a route line (3E: a polyline
+// with an item ID) is no item a flange is marked on, beside the duct 3A or alone; two ducts are one too many.
+TEST_F(MarksCadHostTest, AFlangePickWithoutItsItemIsToldAsWhatItLacks) {
+  const struct {
+    const char* picked;
+    const char* said;
+  } rows[] = {
+      {"102", "No item to mark was picked: select one item, then the guide line."},
+      {"3F 102", "No item to mark was picked: select one item, then the guide line."},
+      {"3E 102", "A route line was picked: a flange is marked on an item drawn as a block; select one item, then "
+                 "the guide line."},
+      {"3A 3E 102", "A route line was picked: a flange is marked on an item drawn as a block; select one item, then "
+                    "the guide line."},
+      {"3A 3C 102", "Select one item only."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picked);
+    qor::test::ProgramRun run = Run(Script(std::string("drawn line -50 1000 -200 1300\nselected handles ") +
+                                           row.picked + "\nmessagebox OK\n"),
+                                    {"QOR_FLANGE", "1000", "50", "VZT_POPIS"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find(std::string("messagebox \"VELMOR/QOR 2D\" \"") + row.said + "\""), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("result: -1 ("), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("command: _erase"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("drawing: 1 added, 0 removed, 0 changed\n  + LINE 102 layer 0\n"), std::string::npos)
+        << run.out;
+  }
+}
+
 // The duct alone, without a guide line: the drawing's last entity is the user's route line 3F, which a refused mark
 // must not erase.
 TEST_F(MarksCadHostTest, AMarkRefusedForAPickWithoutAGuideLineErasesNothing) {
@@ -147,6 +178,30 @@ TEST_F(MarksCadHostTest, TheItemsLevelSetInTheHeightsDialog) {
             std::string::npos)
       << run.out;
   qor::test::ExpectCleanAudit(temp_ / "out.dxf");
+}
+
+// The heights dialog for a pick without its one item: told as what the pick holds, and the drawing left as it was.
+// A route line (3E: a polyline with an item ID) beside the duct 3A was told that the picks hold no item.
+TEST_F(MarksCadHostTest, AnItemLevelPickWithoutItsOneItemIsToldAsWhatItHolds) {
+  const char* const routeLine =
+      "A route line was picked: its level is not set here; select the one item whose level is to be set.";
+  const struct {
+    const char* picked;
+    const char* said;
+  } rows[] = {
+      {"3F", "Select the item whose level is to be set: the picked entities hold no item."},
+      {"3E", routeLine},
+      {"3A 3E", routeLine},
+      {"3A 3C", "Select one item only."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picked);
+    qor::test::ProgramRun run =
+        Run(Script(std::string("selected handles ") + row.picked + "\nmessagebox OK\n"), {"QOR_ZLEVEL2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    info_test::ExpectToldAndUnchanged(run.out, std::string("\"") + row.said + "\"");
+    EXPECT_EQ(run.out.find("dialog 1023"), std::string::npos) << run.out;
+  }
 }
 
 // A duct item at (1000, 6000) without connections whose "_ZLEVEL" holds `level`.

@@ -1,7 +1,7 @@
 #include "cut/dim_dialog_switch.h"
 
 #include "cut/settings_file.h"
-#include "host_api/number_text.h"
+#include "info/setting_number.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void DimDialogSwitch::SetFolder(const char* path) {
 
 int DimDialogSwitch::IsShown() const {
   if (folder_.empty()) return 0;
-  return qor::TextToInt(SettingsFile(folder_ + "QOR.INI").Text("DIM_DLG", "SHOW_DIM_DLG", "1", 255));
+  return WholeSetting("DIM_DLG", "SHOW_DIM_DLG", 1, folder_ + "QOR.INI");
 }
 
 bool DimDialogSwitch::SetShown(int value) const {

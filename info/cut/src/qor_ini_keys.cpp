@@ -2,6 +2,8 @@
 
 #include "cut/settings_file.h"
 #include "host_api/number_text.h"
+#include "info/module_context.h"
+#include "info/setting_number.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ std::span<const IniKey> QorIniKeys() { return kKeys; }
 
 std::string ReadKey(const IniKey& key) { return QorIni().Text(key.section, key.key, key.defaultText, key.limit + 1); }
 
-int ReadKeyInt(const IniKey& key) { return qor::TextToInt(ReadKey(key)); }
+int ReadKeyInt(const IniKey& key) {
+  return WholeSetting(key.section, key.key, qor::TextToInt(key.defaultText), theModuleContext.iniPath);
+}
 
 bool WriteKey(const IniKey& key, const std::string& value) { return QorIni().Write(key.section, key.key, value); }

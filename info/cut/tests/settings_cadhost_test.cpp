@@ -264,6 +264,29 @@ TEST_F(SettingsCadHostTest, NumbersAnOlderWindowStoredThatNoCommandCanUseGiveThe
   EXPECT_EQ(Value("QOR_SET.DAT", "DEFAULTS", "OBLIQUE_LENGTH"), "");
 }
 
+// Switches and colour numbers the window reads as whole numbers: one stored that is none is told as the window
+// opens, naming the setting, and the window shows its default, which OK writes. Read by their leading digits they
+// were shown and kept as 0 without a word: the colour of the position numbers (default 4, "red") became 0 (ByBlock).
+TEST_F(SettingsCadHostTest, SwitchesAndColoursThatAreNoWholeNumberAreToldAndTheirDefaultsShown) {
+  std::string ini = temp_.Read("profile/DAT/QOR.INI");
+  ini.insert(ini.find('\n', ini.find("[DESC]")) + 1, "CENTRED=yes\r\nCOLOR_POS=red\r\nRAKE=0.5\r\nNUM_VERT= 1 \r\n");
+  temp_.Write("profile/DAT/QOR.INI", ini + "[DIM_DLG]\r\nSHOW_DIM_DLG=no\r\n");
+  const qor::test::ProgramRun run =
+      Run("info-sample.dxf", "messagebox OK\nmessagebox OK\nmessagebox OK\nmessagebox OK\ndialog 2000\nclick IDOK\n",
+          {"QOR_SET"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  told_ = run.out;
+  for (const char* setting : {"CENTRED=yes", "COLOR_POS=red", "RAKE=0.5"}) {
+    EXPECT_TRUE(Told(std::string(setting) + " [DESC] QOR.INI", "is no whole number")) << setting << "\n" << told_;
+  }
+  EXPECT_EQ(Value("QOR.INI", "DESC", "CENTRED"), "0");
+  EXPECT_EQ(Value("QOR.INI", "DESC", "COLOR_POS"), "4");
+  EXPECT_EQ(Value("QOR.INI", "DESC", "RAKE"), "0");
+  EXPECT_EQ(Value("QOR.INI", "DESC", "NUM_VERT"), "1") << "a whole number with blanks around it is taken";
+  EXPECT_TRUE(Told("SHOW_DIM_DLG=no [DIM_DLG] QOR.INI", "is no whole number")) << told_;
+  EXPECT_EQ(Value("QOR.INI", "DIM_DLG", "SHOW_DIM_DLG"), "1") << "the dimension dialog shown, as by default";
+}
+
 }  // namespace
 
 namespace {

@@ -8,11 +8,13 @@
 //                       field per unit (the field of the unit's position is taken); in the electric dialog the key
 //                       of the material's position is the dimension series of that material, one entry per field
 //   "LAYER"             (section "MODULE_E" only) the layer of the electric lines, default "0"
-// Values are read up to 249 characters (2047 for the electric dialog's dimension series, 31 for "LAYER").
-//
-// An ID longer than 12 characters and a layer longer than 31 are cut there, the room the module keeps for them.
+// Values are read up to 249 characters (2047 for the electric dialog's dimension series, 31 for "LAYER"); an item ID
+// is kept in 12 characters, a row's layer in 31. A value that holds more is never taken cut: the lists leave out the
+// entries of such keys and tell which (string 132, naming the file, the section and the keys); a "LAYER" too long is
+// told (string 133) and layer "0" taken.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ class LineDataFile {
 
   const std::string& Section() const { return section_; }
 
-  // Row n as stored (empty when missing).
+  // Row n as stored (empty when missing, or longer than read).
   std::string Row(int n) const;
   // Row n split at ";".
   LineRow ReadRow(int n) const { return SplitRow(Row(n)); }
@@ -67,7 +69,12 @@ class LineDataFile {
   static std::string ElectricLayer(const std::string& file);
 
  private:
-  std::string Read(const std::string& key, std::size_t limit) const;
+  // The key's value; none when it is longer than `limit` characters.
+  std::optional<std::string> Read(const std::string& key, std::size_t limit) const;
+  // Row n split, when it can be read and kept whole (see above): none for a row that holds more.
+  std::optional<LineRow> WholeRow(int n) const;
+  // Tells the user that the entries of the keys are left out of a list, as they hold more than is read or kept.
+  void TellLeftOut(const std::vector<std::string>& keys) const;
 
   std::string file_;
   std::string section_;

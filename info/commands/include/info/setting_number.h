@@ -33,5 +33,10 @@ double SettingNumber(const char* section, const char* key, const char* fallback,
 double DrawnSetting(const char* section, const char* key, const char* fallback, const std::string& file,
                     double metresPerUnit, SettingDecimals decimals = SettingDecimals::kCommaOrPoint,
                     std::size_t size = 256);
+// A whole number of a setting (a switch, a mode, a colour number): the stored text, blanks around it aside, when it
+// is an optional sign and decimal digits within an int's range. A text that is anything else ("abc", "2.5", "1e3",
+// "0x10", "99999999999") is told, naming the setting, the file and the value (string 131, owned by the running
+// command's window), and `fallback` is taken instead; a missing or empty value is the fallback without a word.
+int WholeSetting(const char* section, const char* key, int fallback, const std::string& file);
 // What one millimetre on the sheet spans in metres of the world at the running command's scale.
 double SheetMillimetreMetres();
