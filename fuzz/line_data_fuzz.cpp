@@ -1,9 +1,10 @@
 // The line-description file "QOR_LIN.DAT", read as the line dialogs read it. The first byte picks the discipline
 // (V, T, Z or E: bits 0-1) and the list that is checked (the rest, modulo 5); the rest of the input is the file.
-// Every row present reads as the INI file holds it, within its limit, and splits into the fields that give it again;
-// a list takes exactly the rows, texts and fields it names, each within its limit (a material's series its sizes
-// without the blanks around them). Every list reads up to 256 keys, each a read of the whole file: inputs over 8 KB
-// only slow the target down (the profile reader's own target takes long files).
+// Every row present reads as the INI file holds it when within its limit (none when longer), and splits into the
+// fields that give it again; a list takes exactly the rows, texts and fields it names, leaving out each key whose
+// value is longer than read (or a row whose ID or layer is longer than kept), never taken cut (a material's series
+// its sizes without the blanks around them). Every list reads up to 256 keys, each a read of the whole file:
+// inputs over 8 KB only slow the target down (the profile reader's own target takes long files).
 // reads: info/commands/src/line_data.cpp
 #include <algorithm>
 #include <cstddef>
@@ -28,11 +29,14 @@ using qor::win::profile::Document;
 
 std::string scratch;  // a folder of this run's own, with a closing "/"
 
-// The value of a key as the INI file holds it (quotes taken off), cut at `limit`; empty when missing.
-std::string Stored(const Document& document, const LineDataFile& file, const std::string& key, std::size_t limit) {
+// The value of a key as the INI file holds it (quotes taken off); empty when missing, none when longer than `limit`.
+std::optional<std::string> Stored(const Document& document, const LineDataFile& file, const std::string& key,
+                                  std::size_t limit) {
   const std::optional<std::string_view> value = document.Value(file.Section(), key);
-  if (!value) return {};
-  return std::string(qor::win::profile::StripQuotes(*value).substr(0, limit));
+  if (!value) return std::string();
+  const std::string_view text = qor::win::profile::StripQuotes(*value);
+  if (text.size() > limit) return std::nullopt;
+  return std::string(text);
 }
 
 std::vector<std::string> Fields(const std::string& text) {
@@ -60,7 +64,7 @@ void CheckRows(const LineDataFile& file, const Document& document) {
     const int n = std::stoi(name);
     if (n >= LineDataFile::kKeyCount || std::to_string(n) != name) continue;
     const std::string row = file.Row(n);
-    FUZZ_CHECK(row == Stored(document, file, name, kValueLimit));
+    FUZZ_CHECK(row == Stored(document, file, name, kValueLimit).value_or(std::string()));
     const LineRow fields = LineDataFile::SplitRow(row);
     const std::vector<std::string> parts = Fields(row);
     FUZZ_CHECK(fields.fieldCount == (row.empty() ? 0 : static_cast<int>(parts.size())));
@@ -76,10 +80,16 @@ void CheckRows(const LineDataFile& file, const Document& document) {
 void CheckItems(const LineDataFile& file, const Document& document, bool electric) {
   std::vector<LineListEntry> expected;
   for (int n = 0; n < LineDataFile::kKeyCount; ++n) {
-    const std::string row = Stored(document, file, std::to_string(n), kValueLimit);
-    const std::vector<std::string> parts = Fields(row);
-    const std::string id = parts[0].substr(0, LineDataFile::kItemIdLength);
-    if (electric ? !id.empty() : parts.size() > 1) expected.push_back({parts.size() > 1 ? parts[1] : std::string(), n});
+    const std::optional<std::string> row = Stored(document, file, std::to_string(n), kValueLimit);
+    if (!row) continue;
+    const std::vector<std::string> parts = Fields(*row);
+    if (parts[0].size() > LineDataFile::kItemIdLength ||
+        (parts.size() > 2 && parts[2].size() > LineDataFile::kLayerLength)) {
+      continue;
+    }
+    if (electric ? !parts[0].empty() : parts.size() > 1) {
+      expected.push_back({parts.size() > 1 ? parts[1] : std::string(), n});
+    }
   }
   FUZZ_CHECK(Same(electric ? file.ElectricItems() : file.LineItems(), expected));
 }
@@ -87,8 +97,8 @@ void CheckItems(const LineDataFile& file, const Document& document, bool electri
 void CheckTexts(const LineDataFile& file, const Document& document) {
   std::vector<LineListEntry> expected;
   for (int n = 0; n < LineDataFile::kKeyCount; ++n) {
-    std::string text = Stored(document, file, "MAT" + std::to_string(n), kValueLimit);
-    if (!text.empty()) expected.push_back({std::move(text), n});
+    std::optional<std::string> text = Stored(document, file, "MAT" + std::to_string(n), kValueLimit);
+    if (text && !text->empty()) expected.push_back({std::move(*text), n});
   }
   FUZZ_CHECK(Same(file.NumberedTexts("MAT"), expected));
 }
@@ -96,7 +106,9 @@ void CheckTexts(const LineDataFile& file, const Document& document) {
 void CheckUnitDimensions(const LineDataFile& file, const Document& document) {
   std::vector<LineListEntry> expected = {{"first", 0}};
   for (int n = 0; n < LineDataFile::kKeyCount; ++n) {
-    const std::vector<std::string> fields = Fields(Stored(document, file, "DIM" + std::to_string(n), kValueLimit));
+    const std::optional<std::string> text = Stored(document, file, "DIM" + std::to_string(n), kValueLimit);
+    if (!text) continue;
+    const std::vector<std::string> fields = Fields(*text);
     if (fields.size() > 1 && !fields[1].empty()) expected.push_back({fields[1], n});
   }
   FUZZ_CHECK(Same(file.UnitDimensions(1, "first"), expected));
@@ -107,7 +119,8 @@ void CheckUnitDimensions(const LineDataFile& file, const Document& document) {
 void CheckMaterialDimensions(const LineDataFile& file, const Document& document) {
   const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::vector<LineListEntry> expected;
-  for (const std::string& field : Fields(Stored(document, file, "DIM0", kSeriesLimit))) {
+  const std::optional<std::string> series = Stored(document, file, "DIM0", kSeriesLimit);
+  for (const std::string& field : Fields(series.value_or(std::string()))) {
     const auto first = std::find_if_not(field.begin(), field.end(), blank);
     const auto last = std::find_if_not(field.rbegin(), field.rend(), blank).base();
     if (first < last) expected.push_back({std::string(first, last), 0});
