@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "module_search.h"
 #include "module_table.h"
@@ -259,7 +260,9 @@ HMODULE LoadSharedObject(const std::string& requested, const FoundFile& found) {
 
 // dlopen's own search (its cache and the system folders), for a plain name found in none of our folders.
 HMODULE LoadFromSystemSearch(const std::string& requested) {
-  for (const std::string& candidate : {requested, detail::SharedObjectName(requested)}) {
+  std::vector<std::string> candidates{requested};
+  if (detail::NamesCodeModule(requested)) candidates.push_back(detail::SharedObjectName(requested));
+  for (const std::string& candidate : candidates) {
     void* dl = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr) continue;
     link_map* map = nullptr;

@@ -27,6 +27,7 @@ std::string Absolute(const std::string& path) {
 std::optional<FoundFile> TryFile(const std::string& windowsPath) {
   std::string named = HostPath(windowsPath);
   if (IsRegularFile(named)) return FoundFile{Absolute(named), RealPath(named), true};
+  if (!NamesCodeModule(windowsPath)) return std::nullopt;
   std::string soName = SharedObjectName(windowsPath);
   if (soName != windowsPath) {
     std::string so = HostPath(soName);

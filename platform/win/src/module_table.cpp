@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 
 #include "win/codepage.h"
 #include "win/path.h"
@@ -18,9 +19,11 @@ std::string ExecutablePath() {
 }
 
 bool NameMatches(const ModuleEntry& e, const std::string& fileName) {
-  std::string asSharedObject = SharedObjectName(fileName);
+  // Only a code module's name stands for its shared object: "QOR_ROUTEV.vmr" is not the module "QOR_ROUTEV.so".
+  const std::optional<std::string> asSharedObject =
+      NamesCodeModule(fileName) ? std::optional<std::string>(SharedObjectName(fileName)) : std::nullopt;
   for (const std::string& n : e.names) {
-    if (EqualNoCase(n, fileName) || EqualNoCase(n, asSharedObject)) return true;
+    if (EqualNoCase(n, fileName) || (asSharedObject && EqualNoCase(n, *asSharedObject))) return true;
   }
   return false;
 }
@@ -33,6 +36,17 @@ std::string SlashesOnly(std::string path) {
 }
 
 }  // namespace
+
+bool NamesCodeModule(const std::string& name) {
+  const std::string_view file = FileNameOf(name);
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return true;
+  const std::string_view extension = file.substr(dot + 1);
+  for (const char* code : {"dll", "exe", "crx", "arx", "so"}) {
+    if (EqualNoCase(extension, code)) return true;
+  }
+  return false;
+}
 
 std::string SharedObjectName(const std::string& name) {
   std::string_view file = FileNameOf(name);

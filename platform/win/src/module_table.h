@@ -73,6 +73,10 @@ class ModuleTable {
   ModuleEntry* executable_ = nullptr;
 };
 
+// Whether the name is a code module's: no extension, or .dll, .exe, .crx, .arx or .so (any case). Only such a name
+// stands for its shared object (SharedObjectName); a resource library's ("QOR_ROUTEV.vmr") is found as named or not
+// at all, never as the module of its base name.
+bool NamesCodeModule(const std::string& name);
 // "Wizard.dll" -> "Wizard.so"; "qorDBase" -> "qorDBase.so" (the folder part is kept).
 std::string SharedObjectName(const std::string& name);
 

@@ -168,6 +168,27 @@ TEST(ModuleTable, PathWithBackslashesAndAnotherCaseFindsTheSharedObject) {
   EXPECT_FALSE(IsMapped(folder + "/Wizard.so"));
 }
 
+// Only a code module's name (.dll, .exe, .crx, .arx, none) stands for the shared object of its base name: a resource
+// library's ("Probe.vmr") that is missing is missing, whether the module "Probe.so" lies beside it or is loaded
+// already, never the module itself (which holds none of the library's resources).
+TEST(ModuleTable, AResourceLibraryNameNeverStandsForTheModuleOfItsBaseName) {
+  qor::test::TempDir dir;
+  std::filesystem::copy_file(ProbePath(), dir / "Probe.so");
+  const std::string folder = Canonical(dir.path());
+  for (const char* name : {"Probe.vmr", "PROBE.GLR", "Probe.ini"}) {
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryA((folder + "/" + name).c_str()), nullptr) << name;
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND) << name;
+  }
+  HMODULE module = LoadLibraryA((folder + "/Probe.crx").c_str());
+  ASSERT_NE(module, nullptr) << qor::win::LastLoadError();
+  EXPECT_EQ(GetModuleHandleA("Probe.vmr"), nullptr);
+  EXPECT_EQ(LoadLibraryA("Probe.vmr"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_EQ(GetModuleHandleA("probe.dll"), module) << "a code module's name still finds it";
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 INT_PTR FakeGetExport2D() { return 2024; }
 
 TEST(ModuleTable, RegisteredHostModuleStandsInForTheHostProgram) {
