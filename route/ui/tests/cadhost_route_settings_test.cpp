@@ -134,6 +134,40 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
   EXPECT_EQ(old.textWidths, plain.textWidths) << "SCFACTOR's default, 0.8";
 }
 
+// The choices the dialog remembers (the flow method, the side given, its switches and label options) are whole
+// numbers from 0 to their last choice: another value is told as it opens and the default taken, so that RouteV
+// writes what it writes without those values. A label option of 2 would otherwise have set the next option's bit,
+// and a method of 9 would have been given to the sections as a method none of the pages knows.
+TEST(CadHostRouteSettings, RememberedChoicesOutsideTheirRangeAreToldAndTheDefaultTaken) {
+  qor::test::TempDir temp;
+  const WrittenRoute plain = RunRouteV(temp, "plain", [](const qor::test::TempDir&, const std::string&) {});
+  const WrittenRoute odd = RunRouteV(temp, "odd", [](const qor::test::TempDir& t, const std::string& profile) {
+    const std::string ini = profile + "/DAT/QOR.INI";
+    for (const std::string& line :
+         {std::string("LAST_QBY=9"), std::string("LAST_AORB=abc"), std::string("DESC_CHECK1=2"),
+          std::string("DESC_CHECK2=1x"), std::string("DESC_CHECK3=") + std::string(300, '1'),
+          std::string("DRAW_DIM=-1"), std::string("BASE_COLOR=0.5")}) {
+      SetIniLine(t, ini, line.substr(0, line.find('=')), line);
+    }
+  }, "messagebox OK \"BASE_COLOR=0.5\"\n");
+  ASSERT_FALSE(plain.report.empty());
+  EXPECT_EQ(odd.report, plain.report);
+  EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
+  // The defaults: the first method (by room), the height given (1), every switch and option off.
+  for (const char* note : {"QOR.INI [ROUTEV] BASE_COLOR=0.5 is not one of 0 to 1: 0 is used",
+                           "QOR.INI [ROUTEV] LAST_AORB=abc is not one of 0 to 1: 1 is used",
+                           "QOR.INI [ROUTEV] DESC_CHECK1=2 is not one of 0 to 1: 0 is used",
+                           "QOR.INI [ROUTEV] DESC_CHECK2=1x is not one of 0 to 1: 0 is used",
+                           "QOR.INI [ROUTEV] DESC_CHECK3=11111111111111111111... is not one of 0 to 1: 0 is used",
+                           "QOR.INI [ROUTEV] DRAW_DIM=-1 is not one of 0 to 1: 0 is used",
+                           "QOR.INI [ROUTEV] LAST_QBY=9 is not one of 0 to 3: 0 is used"}) {
+    EXPECT_NE(odd.out.find(note), std::string::npos) << note << "\n" << odd.out;
+  }
+  EXPECT_EQ(odd.out.find("LAST_AORB=abc is not one of 0 to 1: 1 is used\\nQOR.INI [ROUTEV] LAST_AORB"),
+            std::string::npos)
+      << "told once, by the dialog that sizes on a velocity\n" << odd.out;
+}
+
 // The route editor draws its labels and bends with the same numbers of [DESC]: those that cannot be taken are told
 // as it opens, and it writes what it writes without them.
 TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
@@ -170,6 +204,46 @@ TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
   EXPECT_EQ(old.report, plain.report);
   ASSERT_FALSE(old.textHeights.empty());
   EXPECT_EQ(old.textHeights, plain.textHeights);
+}
+
+// Its two switches (the underlay's colour, the size texts) are 0 or 1: another value is told with the numbers of
+// [DESC] as it opens, and the switch is off, as without one: it writes what it writes without them (the script
+// turns the size texts on).
+TEST(CadHostRouteSettings, TheRouteEditorTellsTheSwitchesItCannotTake) {
+  qor::test::TempDir temp;
+  const WrittenRoute route = RunRouteV(temp, "route", [](const qor::test::TempDir&, const std::string&) {});
+  ASSERT_FALSE(route.report.empty());
+  const std::string samples = qor::test::SourceDir() + "/samples/";
+  const auto edit = [&](const std::string& name, const std::vector<std::string>& routeLines) {
+    const std::string profile = temp / name;
+    std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
+    for (const std::string& line : routeLines) {
+      SetIniLine(temp, name + "/DAT/QOR.INI", line.substr(0, line.find('=')), line);
+    }
+    std::string script = temp.Read(samples + "scripts/edit-route-v-editor.txt");
+    script.insert(script.find("dialog 1041\n"), routeLines.empty() ? "" : "messagebox OK \"BASIS_COLOR\"\n");
+    const qor::test::ProgramRun run = qor::test::RunProgram(
+        qor::test::BinDir() + "/cadhost",
+        {"--profile", profile, "--script", temp.Write(name + ".txt", script), "-o", temp / (name + ".dxf"),
+         temp / "route.dxf", "QOR_ROUTEV.crx", "EditRouteV"},
+        temp);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    return run.out;
+  };
+  const std::string plain = edit("plain", {});
+  EXPECT_EQ(plain.find("Stored values cannot be used"), std::string::npos) << plain;
+  const std::string odd = edit("odd", {"BASIS_COLOR=2", "DRAW_DIM=on"});
+  EXPECT_NE(odd.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [ROUTEV] "
+                     "BASIS_COLOR=2 is not one of 0 to 1: 0 is used\\nQOR.INI [ROUTEV] DRAW_DIM=on is not one of 0 "
+                     "to 1: 0 is used\""),
+            std::string::npos)
+      << odd;
+  const std::size_t plainDrawing = plain.find("drawing: ");
+  const std::size_t oddDrawing = odd.find("drawing: ");
+  ASSERT_NE(plainDrawing, std::string::npos) << plain;
+  ASSERT_NE(oddDrawing, std::string::npos) << odd;
+  EXPECT_EQ(odd.substr(oddDrawing, odd.find("saved: ") - oddDrawing),
+            plain.substr(plainDrawing, plain.find("saved: ") - plainDrawing));
 }
 
 }  // namespace
