@@ -141,11 +141,11 @@ int CRouteModuleApp::ExitInstance() {
 std::string CRouteModuleApp::NotReadyText(bool forPicker) const {
   if (ready_ || (forPicker && ResourceModule != nullptr)) return {};
   const std::string cannot = "The route module QOR_ROUTEV cannot run its commands: ";
+  if (HostFolder.empty()) return cannot + "no CAD host is loaded.";
   if (ResourceModule == nullptr) {
-    return cannot + "its resource library " + kResourceLibraryName + " with its texts is not found in " +
-           (HostFolder.empty() ? std::string("the CAD host's folder") : HostFolder) + ".";
+    return cannot + "its resource library " + kResourceLibraryName + " with its texts is not found in " + HostFolder +
+           ".";
   }
-  if (FindHostModule() == nullptr) return cannot + "no CAD host is loaded.";
   if (SettingsPath.empty()) return cannot + "the CAD host gives no profile folder.";
   return cannot + "it was not started.";
 }
