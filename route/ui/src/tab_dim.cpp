@@ -78,7 +78,8 @@ BOOL CTabDim::OnInitDialog() {
   if (Dialog == nullptr) return FALSE;
   // The side given last is the width or the height; another is told as the dialog opens (by the dialog's own
   // reading of it, when it sizes on a velocity).
-  FixedSide = ReadRememberedChoice("LAST_AORB", FixedSide, 1, Dialog->DimensionsOnly ? &Dialog->UnusableValues : nullptr);
+  FixedSide =
+      ReadRememberedChoice("LAST_AORB", FixedSide, 1, Dialog->DimensionsOnly ? &Dialog->UnusableValues : nullptr);
   SideCombo.SetCurSel(FixedSide);
   const std::string settings = GetSettingsPath();
   struct History {
