@@ -502,7 +502,9 @@ TEST_F(SegmentXdata, AChoiceThatIsNoneOfItsNumbersIsToldAndNotTaken) {
     }
     EXPECT_EQ(owner.UnusableValues,
               (std::vector<std::string>{std::string("section 1 ") + c.key + "=" + c.stored + " " + c.note}));
-    if (method) EXPECT_EQ(segment.Air->Flow(), 0.0) << "not the 700 stored beside it";
+    if (method) {
+      EXPECT_EQ(segment.Air->Flow(), 0.0) << "not the 700 stored beside it";
+    }
   }
 }
 

@@ -96,7 +96,9 @@ TEST_F(RouteModuleTest, ARememberedChoiceIsAWholeNumberWithinItsRange) {
     std::vector<std::string> notes;
     EXPECT_EQ(ReadRememberedChoice("LAST_QBY", 2, 3, &notes), c.expected) << stored;
     ASSERT_EQ(notes.size(), c.told ? 1u : 0u) << stored;
-    if (c.told) EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=" + stored + " is not one of 0 to 3: 2 is used");
+    if (c.told) {
+      EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=" + stored + " is not one of 0 to 3: 2 is used");
+    }
   }
   // Longer than a remembered text: 299 zeros and a 1, cut to the 255 read, would be 0.
   WriteSetting("ROUTEV", "LAST_QBY", (std::string(299, '0') + "1").c_str());

@@ -7,7 +7,8 @@
 //    is HostFolder. The host's GetProfilePath(0, buffer, 260) gives the profile folder ("\" is added when it ends
 //    in neither "\" nor "/"); the settings files are its "DAT\QOR.INI", "DAT\QOR_SET.DAT" and "DAT\ROUTEV.INI".
 //    The resource library "QOR_ROUTEV.VMR" is loaded beside the host (LoadModuleBesideHost) and becomes the
-//    module's current resource source until shut-down. The help file is the host's "HELP\QOR2D.CHM" (HtmlHelp
+//    module's current resource source until shut-down; a library without the module's texts (no string 50) is
+//    freed again and counts as missing. The help file is the host's "HELP\QOR2D.CHM" (HtmlHelp
 //    true), else "HELP\QOR2D.HLP" (HtmlHelp false).
 //  - Without a host, its GetProfilePath or the resource library the module stays loaded but inert: Ready() is
 //    false and every command answers -1 at once, having told why on the host's command line (TellNotReady; in
