@@ -1,4 +1,7 @@
 // The segment's item data: what a written route keeps on each axis entity so that it can be edited again.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,9 +158,30 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
     if (auto text = airValue("_TEMPORARY", AirValue::kTemperature, Owner->LastT)) Owner->LastT = *text;
     if (auto text = airValue("_DENSITY", AirValue::kDensity, Owner->LastRo)) Owner->LastRo = *text;
   }
+  // A choice (the flow's method, the pipe type) is a whole number among those it can be, read whole:
+  // another is told, and `kept` (what the note says of it) is what the section has.
+  const auto choiceValue = [&](const char* key, long long lowest, long long highest, const char* what,
+                               const char* kept) -> std::optional<long long> {
+    const std::optional<std::string> text = value(key);
+    if (!text) return std::nullopt;
+    const std::optional<double> number = ReadTypedNumber(*text);
+    if (number && *number >= static_cast<double>(lowest) && *number <= static_cast<double>(highest) &&
+        *number == std::floor(*number)) {
+      return static_cast<long long>(*number);
+    }
+    if (Owner != nullptr) Owner->UnusableValues.push_back(where(key) + "=" + *text + " is not " + what + ": " + kept);
+    return std::nullopt;
+  };
   if (RouteAirData* air = Air.Get()) {
     if (auto text = value("_QSEGMENT")) air->SetFlow(TextToDouble(*text));
-    if (auto text = value("_QBY")) air->FlowMethod = TextToInt(*text);
+    if (value("_QBY")) {
+      const std::optional<long long> method = choiceValue("_QBY", RouteAirData::kContinued, RouteAirData::kOwnFlow,
+                                                          "a way of giving the flow", "the section has none");
+      // Without one the section waits for its flow as a section drawn anew does: the flow stored beside it is not
+      // kept as if it had been given.
+      air->FlowMethod = method ? static_cast<std::int32_t>(*method) : RouteAirData::kNoMethod;
+      if (!method) air->SetFlow(0.0);
+    }
     switch (air->FlowMethod) {
       case RouteAirData::kRoom:
         if (auto text = value("_ROOMA")) air->SetRoomArea(text->c_str());
@@ -211,7 +235,12 @@ void RouteSegment::ReadXdata(const resbuf_16* chain) {
   } else if (value("_ROUGHNESS")) {
     Dimensions->SetRoughness(roughness.c_str());
   }
-  if (auto text = value("_TYPEPIPE")) Dimensions->PipeType = TextToInt(*text);
+  if (value("_TYPEPIPE")) {
+    const std::optional<long long> type =
+        choiceValue("_TYPEPIPE", RouteDimensions::kNoPipeType, std::numeric_limits<std::int32_t>::max(),
+                    "a pipe type", "the section has none");
+    Dimensions->PipeType = type ? static_cast<std::int32_t>(*type) : RouteDimensions::kNoPipeType;
+  }
   // A size that is no number, or one below 0, is told and not taken: the section is left without that size. An
   // empty size and one of 0 are a section not sized yet.
   const auto sizeValue = [&](const char* key) -> std::optional<std::string> {

@@ -459,6 +459,55 @@ TEST_F(SegmentXdata, AnOwnFlowThatIsNoNumberOrMissingIsToldAndNotTaken) {
   }
 }
 
+// The flow's method and the pipe type are whole numbers among those they can be, read whole: "abc" is no method
+// (it was the room's, 0), "9" none either (no page knew it), "38x" no pipe type (it was the round duct's 38). Each
+// is told, the section has none, and a section without a method waits for its flow: the flow stored beside it is
+// not kept as if given.
+TEST_F(SegmentXdata, AChoiceThatIsNoneOfItsNumbersIsToldAndNotTaken) {
+  const struct {
+    const char* key;
+    const char* stored;
+    std::int32_t taken;
+    const char* note;  // empty: taken
+  } cases[] = {{"_QBY", "1", RouteAirData::kPersons, ""},
+               {"_QBY", "-2", RouteAirData::kContinued, ""},
+               {"_QBY", "0", RouteAirData::kRoom, ""},
+               {"_QBY", "abc", RouteAirData::kNoMethod, "is not a way of giving the flow: the section has none"},
+               {"_QBY", "9", RouteAirData::kNoMethod, "is not a way of giving the flow: the section has none"},
+               {"_QBY", "1.5", RouteAirData::kNoMethod, "is not a way of giving the flow: the section has none"},
+               {"_QBY", "-3", RouteAirData::kNoMethod, "is not a way of giving the flow: the section has none"},
+               {"_QBY", "", RouteAirData::kNoMethod, "is not a way of giving the flow: the section has none"},
+               {"_TYPEPIPE", "38", RouteDimensions::kRoundDuct, ""},
+               {"_TYPEPIPE", "-1", RouteDimensions::kNoPipeType, ""},
+               {"_TYPEPIPE", "38x", RouteDimensions::kNoPipeType, "is not a pipe type: the section has none"},
+               {"_TYPEPIPE", "1e400", RouteDimensions::kNoPipeType, "is not a pipe type: the section has none"},
+               {"_TYPEPIPE", "-2", RouteDimensions::kNoPipeType, "is not a pipe type: the section has none"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    RouteDesign owner{1000};
+    RouteSegment& segment = Segment(owner);
+    Pairs pairs{{"_QSEGMENT", "700"}};
+    if (std::string(c.key) == "_QBY") {
+      pairs.push_back({"_QBY", c.stored});
+    } else {
+      pairs.push_back({"_QBY", "-2"});
+      pairs.push_back({"_TYPEPIPE", c.stored});
+    }
+    segment.ReadXdata(ItemData(pairs).get());
+    const bool method = std::string(c.key) == "_QBY";
+    EXPECT_EQ(method ? segment.Air->FlowMethod : segment.Dimensions->PipeType, c.taken);
+    if (*c.note == '\0') {
+      EXPECT_TRUE(owner.UnusableValues.empty());
+      continue;
+    }
+    EXPECT_EQ(owner.UnusableValues,
+              (std::vector<std::string>{std::string("section 1 ") + c.key + "=" + c.stored + " " + c.note}));
+    if (method) {
+      EXPECT_EQ(segment.Air->Flow(), 0.0) << "not the 700 stored beside it";
+    }
+  }
+}
+
 // Drawings hold velocities typed with a decimal comma ("_SPEED" "4,5" in the sample drawing): sizing reads them as
 // 4.5 m/s, and the text goes back into the item data as it was typed.
 TEST_F(SegmentXdata, AVelocityWithADecimalCommaSizesAsWithAPoint) {

@@ -1,6 +1,8 @@
-// The item picker's exports: a caller outside the module lets the user choose one item of a short list.
+// The item picker's exports: a caller outside the module lets the user choose one item of a short list. A module that
+// cannot run them says why on the host's command line and answers that nothing was chosen.
 #include "mfc/module_state.h"
 #include "route/item_select_dialog.h"
+#include "route/route_module_app.h"
 
 #define ROUTE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -9,6 +11,7 @@
 ROUTE_EXPORT bool selectDBItem(HWND parent, const char* title, ItemRecordset* recordset, int* outRecordId,
                                const int* recordIds, int count) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!TellNotReady(true)) return false;
   const int chosen = SelectDatabaseItem(parent, title, recordset, recordIds, count);
   if (chosen == 0 || outRecordId == nullptr) return false;
   *outRecordId = chosen;
@@ -19,5 +22,6 @@ ROUTE_EXPORT bool selectDBItem(HWND parent, const char* title, ItemRecordset* re
 ROUTE_EXPORT bool selectDBItemID(HWND parent, const char* title, ItemRecordset* recordset, char* outTextId,
                                  const char* const* textIds, unsigned count) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!TellNotReady(true)) return false;
   return SelectDatabaseItemId(parent, title, recordset, outTextId, textIds, count);
 }

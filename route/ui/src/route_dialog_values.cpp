@@ -1,6 +1,6 @@
 #include "route/route_dialog_values.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -14,18 +14,31 @@ namespace {
 constexpr DWORD kTextSize = kRememberedTextSize;
 constexpr int kLabelOptions = 6;
 
-int ReadInt(const char* key, int current) {
-  const std::string text = ReadRouteSetting(key, std::to_string(current).c_str(), kTextSize);
-  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
-
 void ReadText(const char* key, const char* defaultText, std::string& value) {
   std::string text = ReadRouteSetting(key, defaultText, kTextSize);
   if (!text.empty()) value = std::move(text);
 }
 
+}  // namespace
+
 // Where a remembered value stands, as the notes name it.
-std::string SettingName(const char* key) { return "QOR.INI [ROUTEV] " + MakeRouteIniKey(key); }
+std::string RememberedSettingName(const char* key) { return "QOR.INI [ROUTEV] " + MakeRouteIniKey(key); }
+
+int ReadRememberedChoice(const char* key, int current, int highest, std::vector<std::string>* notes) {
+  const std::string text = ReadRouteSetting(key, "", kTextSize + 1);
+  if (text.empty()) return current;
+  // A whole number read as typed numbers are: "1" or " 1 ", never the leading 1 of "1x", nor one read cut.
+  const std::optional<double> choice =
+      text.size() < kTextSize ? ReadTypedNumber(text) : std::optional<double>();
+  if (choice && *choice >= 0 && *choice <= highest && *choice == std::floor(*choice)) return static_cast<int>(*choice);
+  if (notes != nullptr) {
+    notes->push_back(RememberedSettingName(key) + "=" + (text.size() > 20 ? text.substr(0, 20) + "..." : text) +
+                     " is not one of 0 to " + std::to_string(highest) + ": " + std::to_string(current) + " is used");
+  }
+  return current;
+}
+
+namespace {
 
 // A remembered number's text, read with room for one character more than a remembered text has: one that fills it
 // was longer, and cut it would be another number.
@@ -41,7 +54,7 @@ void ReadNumber(RouteDesign& design, const char* key, const char* defaultText, s
   if (text.empty()) return;
   value = StoredNumberText(text, defaultText, kTextSize - 1);
   if (value == text) return;
-  design.UnusableValues.push_back(StoredNumberNote(SettingName(key), text, kTextSize - 1, value));
+  design.UnusableValues.push_back(StoredNumberNote(RememberedSettingName(key), text, kTextSize - 1, value));
 }
 
 // A remembered air value: its text when it is a number within what it measures; otherwise (no number, a density of
@@ -54,18 +67,19 @@ void ReadAirValue(RouteDesign& design, const char* key, AirValue kind, const cha
   if (value == text && AirValueInDomain(kind, text)) return;
   value = defaultText;
   const bool tooLong = text.size() > kTextSize - 1;
-  design.UnusableValues.push_back(tooLong ? StoredNumberNote(SettingName(key), text, kTextSize - 1, value)
-                                          : AirValueNote(kind, SettingName(key), text, value));
+  design.UnusableValues.push_back(tooLong ? StoredNumberNote(RememberedSettingName(key), text, kTextSize - 1, value)
+                                          : AirValueNote(kind, RememberedSettingName(key), text, value));
 }
 
 }  // namespace
 
 void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) {
   if (!kindV) dimensionsOnly = true;
-  design.BaseColor = ReadInt("BASE_COLOR", 0) != 0;
-  if (dimensionsOnly) design.DeletePline = ReadInt("DELETE_PLINE", 0) != 0;
+  std::vector<std::string>* notes = &design.UnusableValues;
+  design.BaseColor = ReadRememberedChoice("BASE_COLOR", 0, 1, notes) != 0;
+  if (dimensionsOnly) design.DeletePline = ReadRememberedChoice("DELETE_PLINE", 0, 1, notes) != 0;
   if (!dimensionsOnly) {
-    design.LastAorB = ReadInt("LAST_AORB", design.LastAorB);
+    design.LastAorB = ReadRememberedChoice("LAST_AORB", design.LastAorB, 1, notes);
     ReadAirValue(design, "LAST_W", AirValue::kVelocity, "5", design.LastW);
     ReadAirValue(design, "LAST_T", AirValue::kTemperature, "20", design.LastT);
     ReadAirValue(design, "LAST_RO", AirValue::kDensity, "1.2", design.LastRo);
@@ -78,10 +92,10 @@ void LoadRememberedValues(RouteDesign& design, bool kindV, bool dimensionsOnly) 
   }
   design.DescFlags = 0;
   for (int bit = 0; bit < kLabelOptions; ++bit) {
-    const int value = ReadInt(("DESC_CHECK" + std::to_string(bit + 1)).c_str(), 0);
+    const int value = ReadRememberedChoice(("DESC_CHECK" + std::to_string(bit + 1)).c_str(), 0, 1, notes);
     design.DescFlags |= static_cast<std::uint32_t>(value) << bit;
   }
-  design.DrawDim = ReadInt("DRAW_DIM", design.DrawDim ? 1 : 0) != 0;
+  design.DrawDim = ReadRememberedChoice("DRAW_DIM", design.DrawDim ? 1 : 0, 1, notes) != 0;
   // The labels and bends are drawn with the numbers of [DESC]: those that cannot be taken are told with the rest.
   for (std::string& note : UnusableDescNumbers(GetSettingsPath())) design.UnusableValues.push_back(std::move(note));
 }

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host_api/host_binding.h"
 #include "mfc/data_exchange.h"
 #include "mfc/message_map.h"
+#include "route/route_dialog_values.h"
 #include "route/route_messages.h"
 #include "route/route_module_app.h"
 #include "route/route_settings.h"
@@ -156,9 +158,13 @@ BOOL CRouteEditDlg::OnInitDialog() {
     SelectIniValueInCombo(h.last, combo);  // the kind's own key is made by the reading
   }
   EnableSizeCombos(-1);
-  basisColour = std::atoi(ReadRouteSetting("BASIS_COLOR", "0").c_str());
-  // The labels and bends are drawn with the numbers of [DESC]: those that cannot be taken are told as it opens.
-  if (const std::vector<std::string> notes = UnusableDescNumbers(settings); !notes.empty()) {
+  // The switches it remembers are 0 or 1, and the labels and bends are drawn with the numbers of [DESC]: those
+  // that cannot be taken are told as it opens.
+  std::vector<std::string> notes;
+  basisColour = ReadRememberedChoice("BASIS_COLOR", 0, 1, &notes);
+  const int drawDimRemembered = ReadRememberedChoice("DRAW_DIM", 0, 1, &notes);
+  for (std::string& note : UnusableDescNumbers(settings)) notes.push_back(std::move(note));
+  if (!notes.empty()) {
     std::string text;
     for (const std::string& note : notes) text += "\n" + note;
     ShowResMessage(m_hWnd, kStoredValuesUnusable, MB_ICONWARNING, text.c_str());
@@ -184,7 +190,7 @@ BOOL CRouteEditDlg::OnInitDialog() {
     FillCombosFromItem(*item);
     EnableSizeCombos(item->Dimensions->PipeType);
   }
-  drawDim = std::atoi(ReadRouteSetting("DRAW_DIM", "0").c_str());
+  drawDim = drawDimRemembered;
   preview.SetPanCursors(kPanCursor, kPanCursor);
   preview.SetZoomCursors(kZoomCursor, kZoomCursor);
   preview.EnableMouseNavigation(true);

@@ -83,6 +83,13 @@ std::string LayerOfKey(const Export2D* host, const char* key) {
   return std::string(layer, strnlen(layer, sizeof layer));
 }
 
+// Whether the library holds the module's texts: its first prompt, that of a route design's selection.
+bool HoldsModuleTexts(HMODULE library) {
+  constexpr UINT kFirstPrompt = 50;
+  char text[8] = {};
+  return LoadStringA(library, kFirstPrompt, text, static_cast<int>(sizeof text)) > 0;
+}
+
 // "Aktuální": the LAYER value that stands for the host's current layer (Windows-1250 bytes).
 constexpr char kCurrentLayerWord[] = "Aktu\xE1ln\xED";
 
@@ -107,6 +114,12 @@ BOOL CRouteModuleApp::InitInstance() {
       Context.SettingsPath = SettingsPath;
     }
     if (ResourceModule == nullptr) ResourceModule = LoadModuleBesideHost(kResourceLibraryName);
+    // A library without the module's texts (another file of that name) is none: its dialogs and messages would
+    // show nothing.
+    if (ResourceModule != nullptr && !HoldsModuleTexts(ResourceModule)) {
+      FreeLibrary(ResourceModule);
+      ResourceModule = nullptr;
+    }
     if (ResourceModule != nullptr) {
       SavedResourceHandle = AfxGetResourceHandle();
       AfxSetResourceHandle(ResourceModule);
@@ -125,6 +138,18 @@ int CRouteModuleApp::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
+std::string CRouteModuleApp::NotReadyText(bool forPicker) const {
+  if (ready_ || (forPicker && ResourceModule != nullptr)) return {};
+  const std::string cannot = "The route module QOR_ROUTEV cannot run its commands: ";
+  if (HostFolder.empty()) return cannot + "no CAD host is loaded.";
+  if (ResourceModule == nullptr) {
+    return cannot + "its resource library " + kResourceLibraryName + " with its texts is not found in " + HostFolder +
+           ".";
+  }
+  if (SettingsPath.empty()) return cannot + "the CAD host gives no profile folder.";
+  return cannot + "it was not started.";
+}
+
 void CRouteModuleApp::FreeResourceLibrary() {
   if (ResourceModule == nullptr) return;
   if (AfxGetResourceHandle() == ResourceModule) AfxSetResourceHandle(SavedResourceHandle);
@@ -138,6 +163,17 @@ const char* CRouteModuleApp::LoadResString(UINT id) {
     LoadStringA(ResourceModule, id, resourceText_, static_cast<int>(kResourceTextSize));
   }
   return resourceText_;
+}
+
+bool TellNotReady(bool forPicker) {
+  const CRouteModuleApp* app = CRouteModuleApp::Current();
+  const std::string text = app != nullptr ? app->NotReadyText(forPicker)
+                                          : "The route module QOR_ROUTEV cannot run its commands: it was not started.";
+  if (text.empty()) return true;
+  if (HMODULE host = FindHostModule()) {
+    if (auto prompt = reinterpret_cast<AltPromptFn>(GetProcAddress(host, "alt_prompt"))) prompt(text.c_str());
+  }
+  return false;
 }
 
 std::string MakeRouteIniKey(const std::string& key) {

@@ -1,11 +1,10 @@
 #include "route/tab_dim.h"
 
-#include <cstdlib>
-
 #include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/qor_route_v.h"
+#include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
@@ -77,8 +76,10 @@ BOOL CTabDim::OnInitDialog() {
   Scroller.SetFullSize(rect.Width(), rect.Height());
   RouteScrolledPage::OnInitDialog();
   if (Dialog == nullptr) return FALSE;
-  const std::string side = ReadRouteSetting("LAST_AORB", std::to_string(FixedSide).c_str());
-  FixedSide = static_cast<int>(std::strtol(side.c_str(), nullptr, 10));
+  // The side given last is the width or the height; another is told as the dialog opens (by the dialog's own
+  // reading of it, when it sizes on a velocity).
+  FixedSide =
+      ReadRememberedChoice("LAST_AORB", FixedSide, 1, Dialog->DimensionsOnly ? &Dialog->UnusableValues : nullptr);
   SideCombo.SetCurSel(FixedSide);
   const std::string settings = GetSettingsPath();
   struct History {

@@ -1,12 +1,11 @@
 #include "route/tab_q.h"
 
-#include <cstdlib>
-
 #include "controls/edit_list_messages.h"
 #include "mfc/data_exchange.h"
 #include "page_controls.h"
 #include "route/number_text.h"
 #include "route/qor_route_v.h"
+#include "route/route_dialog_values.h"
 #include "route/route_module_app.h"
 #include "route/route_segment.h"
 #include "route/route_settings.h"
@@ -72,8 +71,9 @@ BOOL CTabQ::OnInitDialog() {
   Scroller.SetFullSize(rect.Width(), rect.Height());
   RouteScrolledPage::OnInitDialog();
   if (Dialog == nullptr) return FALSE;
-  const std::string method = ReadRouteSetting("LAST_QBY", std::to_string(MethodIndex).c_str());
-  MethodIndex = static_cast<int>(std::strtol(method.c_str(), nullptr, 10));
+  // The method chosen last is one of the four (room, persons, person types, own flow); another is told as the
+  // dialog opens.
+  MethodIndex = ReadRememberedChoice("LAST_QBY", MethodIndex, RouteAirData::kOwnFlow, &Dialog->UnusableValues);
   MethodCombo.SetCurSel(MethodIndex);
   const std::string settings = GetSettingsPath();
   const struct {

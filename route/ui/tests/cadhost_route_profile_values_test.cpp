@@ -537,4 +537,37 @@ TEST(CadHostRouteReadBack, ASizeBelowZeroOrNoNumberIsToldAndNotTaken) {
   }
 }
 
+// The flow's method and the pipe type read back are whole numbers among those they can be: a method of "abc" was
+// taken as the room's (0) and a pipe type of "38x" as the round duct's (38), without a word. Each is told as the
+// dialog opens and the section has none: without a method it waits for its flow, as a section drawn anew does.
+TEST(CadHostRouteReadBack, AMethodOrPipeTypeThatIsNoneOfItsNumbersIsToldAndNotTaken) {
+  TempDir temp;
+  const std::string drawing = ReadFile(Samples() + "drawings/route-edit.dxf");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* note;
+  } cases[] = {{"_QBY\n1000\n3\n", "_QBY\n1000\nabc\n",
+                "section 1 _QBY=abc is not a way of giving the flow: the section has none"},
+               {"_QBY\n1000\n3\n", "_QBY\n1000\n9\n",
+                "section 1 _QBY=9 is not a way of giving the flow: the section has none"},
+               {"_TYPEPIPE\n1000\n38\n", "_TYPEPIPE\n1000\n38x\n",
+                "section 1 _TYPEPIPE=38x is not a pipe type: the section has none"}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string changed = drawing;
+    const std::size_t at = changed.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, std::string(c.from).size(), c.to);
+    const std::string name = "choice-" + std::to_string(++run);
+    const std::string path = temp.Write(name + "-route.dxf", changed);
+    const qor::test::ProgramRun ran =
+        RunRoute(temp, name, path, "EditRouteV",
+                 "pick handles 34 35 36 37 38 39 3A\npick none\nmessagebox OK\ndialog 1050\nclick IDCANCEL\n", {});
+    ASSERT_EQ(ran.exitCode, 0) << ran.out;
+    ExpectHas(ran, {"messagebox Route \"Stored values cannot be used as they stand:\\n", c.note});
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,21 @@ void SetIniLine(const qor::test::TempDir& temp, const std::string& file, const s
   temp.Write(file, text);
 }
 
+// Sets each `key=value` line of the file (SetIniLine).
+void SetIniLines(const qor::test::TempDir& temp, const std::string& file, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) SetIniLine(temp, file, line.substr(0, line.find('=')), line);
+}
+
+// The route written with unusable stored values is the route written without them; the plain run tells nothing,
+// the other each of the notes as the dialog opens.
+void ExpectSameRouteAndNotes(const WrittenRoute& plain, const WrittenRoute& changed,
+                             std::initializer_list<const char*> notes) {
+  ASSERT_FALSE(plain.report.empty());
+  EXPECT_EQ(changed.report, plain.report);
+  EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
+  for (const char* note : notes) EXPECT_NE(changed.out.find(note), std::string::npos) << note << "\n" << changed.out;
+}
+
 TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
   qor::test::TempDir temp;
   // The label's text height is [DESC] HEIGHT, 2 mm by default: without the sample's 2.5.
@@ -92,37 +108,30 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
       text.insert(text.find("[ROUTEV]"), std::string(line) + "\r\n");
       t.Write(ini, text);
     }
-    const std::string nines(400, '9');
-    for (const std::string& line :
-         {std::string("LAST_W=inf"), std::string("LAST_T=1e400"), std::string("LAST_RO=nan"),
-          std::string("LAST_ROUGH=abc"), std::string("LAST_OWNQ=") + nines, std::string("LAST_LOSS1=inf"),
-          std::string("LAST_LOSS2=-inf"), std::string("LAST_DIAM=inf"), std::string("LAST_DIVIDE=1e400"),
-          std::string("HIST_W1=inf"), std::string("HIST_ROUGH1=1e400"), std::string("HIST_DIVIDE2=nan")}) {
-      SetIniLine(t, ini, line.substr(0, line.find('=')), line);
-    }
+    SetIniLines(t, ini,
+                {"LAST_W=inf", "LAST_T=1e400", "LAST_RO=nan", "LAST_ROUGH=abc", "LAST_OWNQ=" + std::string(400, '9'),
+                 "LAST_LOSS1=inf", "LAST_LOSS2=-inf", "LAST_DIAM=inf", "LAST_DIVIDE=1e400", "HIST_W1=inf",
+                 "HIST_ROUGH1=1e400", "HIST_DIVIDE2=nan"});
     // A standard diameter beyond a double would be the first not below any size: those are told as left out.
     const std::string sizes = profile + "/DAT/ROUTEV.INI";
     SetIniLine(t, sizes, "Kruhove", "Kruhove=1e400,inf,80,100,125,140,150,160,180,200,225,250,");
   }, "messagebox OK \"[ROUTEV] Kruhove: 1e400, inf are no sizes and are left out\"\n"
      "messagebox OK \"QOR.INI [ROUTEV] LAST_LOSS2=-inf is not a number: 0.0 is used\"\n");
-  ASSERT_FALSE(plain.report.empty());
-  EXPECT_EQ(old.report, plain.report);
   // Each value not taken is told as the dialog opens, with what is used instead: the remembered values of
   // [ROUTEV] (one of 400 digits is longer than the 255 characters read: cut, it would be another number) and the
   // numbers of [DESC] the labels and bends are drawn with.
-  EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
-  for (const char* note : {"QOR.INI [ROUTEV] LAST_W=inf is not a velocity above 0: 5 is used",
-                           "QOR.INI [ROUTEV] LAST_T=1e400 is not a temperature above -273.15: 20 is used",
-                           "QOR.INI [ROUTEV] LAST_RO=nan is not a density above 0: 1.2 is used",
-                           "QOR.INI [ROUTEV] LAST_ROUGH=abc is not a roughness of at least 0: 0.15 is used",
-                           "QOR.INI [ROUTEV] LAST_LOSS1=inf is not a number: 0.0 is used",
-                           "QOR.INI [ROUTEV] LAST_OWNQ=99999999999999999999... is longer than 255 characters: 300.0 "
-                           "is used",
-                           "QOR.INI [DESC] HEIGHT=inf is not a number: 2 is used",
-                           "QOR.INI [DESC] SCFACTOR=nan is not a number: 0.8 is used",
-                           "QOR.INI [DESC] ZLEVEL_RADIUS=1e400 is not a number: 1.0 is used"}) {
-    EXPECT_NE(old.out.find(note), std::string::npos) << note << "\n" << old.out;
-  }
+  ExpectSameRouteAndNotes(
+      plain, old,
+      {"QOR.INI [ROUTEV] LAST_W=inf is not a velocity above 0: 5 is used",
+       "QOR.INI [ROUTEV] LAST_T=1e400 is not a temperature above -273.15: 20 is used",
+       "QOR.INI [ROUTEV] LAST_RO=nan is not a density above 0: 1.2 is used",
+       "QOR.INI [ROUTEV] LAST_ROUGH=abc is not a roughness of at least 0: 0.15 is used",
+       "QOR.INI [ROUTEV] LAST_LOSS1=inf is not a number: 0.0 is used",
+       "QOR.INI [ROUTEV] LAST_OWNQ=99999999999999999999... is longer than 255 characters: 300.0 "
+       "is used",
+       "QOR.INI [DESC] HEIGHT=inf is not a number: 2 is used",
+       "QOR.INI [DESC] SCFACTOR=nan is not a number: 0.8 is used",
+       "QOR.INI [DESC] ZLEVEL_RADIUS=1e400 is not a number: 1.0 is used"});
   // 500 m3/h at the default 5 m/s need d = sqrt(4 x 500 / 3600 / pi / 5) = 188 mm: the standard 200; the air
   // section's values are the defaults (20 degrees, 1.2 kg/m3, roughness 0.15).
   EXPECT_NE(old.report.find("_SPEED 5 _TEMPORARY 20 _DENSITY 1.2 _QSEGMENT 500 _QBY 3 _OWNQ 500 _TYPEMATCH VPS* "
@@ -134,17 +143,45 @@ TEST(CadHostRouteSettings, StoredNumbersNoDrawingCanHoldGiveTheDefaults) {
   EXPECT_EQ(old.textWidths, plain.textWidths) << "SCFACTOR's default, 0.8";
 }
 
+// The choices the dialog remembers (the flow method, the side given, its switches and label options) are whole
+// numbers from 0 to their last choice: another value is told as it opens and the default taken, so that RouteV
+// writes what it writes without those values. A label option of 2 would otherwise have set the next option's bit,
+// and a method of 9 would have been given to the sections as a method none of the pages knows.
+TEST(CadHostRouteSettings, RememberedChoicesOutsideTheirRangeAreToldAndTheDefaultTaken) {
+  qor::test::TempDir temp;
+  const WrittenRoute plain = RunRouteV(temp, "plain", [](const qor::test::TempDir&, const std::string&) {});
+  const WrittenRoute odd = RunRouteV(temp, "odd", [](const qor::test::TempDir& t, const std::string& profile) {
+    SetIniLines(t, profile + "/DAT/QOR.INI",
+                {"LAST_QBY=9", "LAST_AORB=abc", "DESC_CHECK1=2", "DESC_CHECK2=1x",
+                 "DESC_CHECK3=" + std::string(300, '1'), "DRAW_DIM=-1", "BASE_COLOR=0.5"});
+  }, "messagebox OK \"BASE_COLOR=0.5\"\n");
+  // The defaults: the first method (by room), the height given (1), every switch and option off.
+  ExpectSameRouteAndNotes(
+      plain, odd,
+      {"QOR.INI [ROUTEV] BASE_COLOR=0.5 is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] LAST_AORB=abc is not one of 0 to 1: 1 is used",
+       "QOR.INI [ROUTEV] DESC_CHECK1=2 is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] DESC_CHECK2=1x is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] DESC_CHECK3=11111111111111111111... is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] DRAW_DIM=-1 is not one of 0 to 1: 0 is used",
+       "QOR.INI [ROUTEV] LAST_QBY=9 is not one of 0 to 3: 0 is used"});
+  EXPECT_EQ(odd.out.find("LAST_AORB=abc is not one of 0 to 1: 1 is used\\nQOR.INI [ROUTEV] LAST_AORB"),
+            std::string::npos)
+      << "told once, by the dialog that sizes on a velocity\n" << odd.out;
+}
+
 // The route editor draws its labels and bends with the same numbers of [DESC]: those that cannot be taken are told
-// as it opens, and it writes what it writes without them.
-TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
+// as it opens, and it writes what it writes without them. So are its two switches (the underlay's colour, the size
+// texts), 0 or 1: another value is told and the switch is off, as without one (the script turns the size texts on).
+TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersAndSwitchesItCannotTake) {
   qor::test::TempDir temp;
   const WrittenRoute route = RunRouteV(temp, "route", [](const qor::test::TempDir&, const std::string&) {});
   ASSERT_FALSE(route.report.empty());
   const std::string samples = qor::test::SourceDir() + "/samples/";
-  const auto edit = [&](const std::string& name, const std::string& heightLine, const std::string& answers) {
+  const auto edit = [&](const std::string& name, const std::vector<std::string>& lines, const std::string& answers) {
     const std::string profile = temp / name;
     std::filesystem::copy(samples + "profile", profile, std::filesystem::copy_options::recursive);
-    SetIniLine(temp, name + "/DAT/QOR.INI", "HEIGHT", heightLine);
+    SetIniLines(temp, name + "/DAT/QOR.INI", lines);
     std::string script = temp.Read(samples + "scripts/edit-route-v-editor.txt");
     script.insert(script.find("dialog 1041\n"), answers);
     const qor::test::ProgramRun run = qor::test::RunProgram(
@@ -160,9 +197,9 @@ TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
     return out;
   };
   // The sample profile's label height is 2.5 mm; its default, 2.
-  const WrittenRoute plain = edit("plain", "HEIGHT=2", "");
+  const WrittenRoute plain = edit("plain", {"HEIGHT=2"}, "");
   EXPECT_EQ(plain.out.find("Stored values cannot be used"), std::string::npos) << plain.out;
-  const WrittenRoute old = edit("old", "HEIGHT=inf", "messagebox OK \"HEIGHT=inf\"\n");
+  const WrittenRoute old = edit("old", {"HEIGHT=inf"}, "messagebox OK \"HEIGHT=inf\"\n");
   EXPECT_NE(old.out.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [DESC] HEIGHT=inf "
                          "is not a number: 2 is used\""),
             std::string::npos)
@@ -170,6 +207,14 @@ TEST(CadHostRouteSettings, TheRouteEditorTellsTheNumbersItCannotTake) {
   EXPECT_EQ(old.report, plain.report);
   ASSERT_FALSE(old.textHeights.empty());
   EXPECT_EQ(old.textHeights, plain.textHeights);
+  const WrittenRoute odd =
+      edit("switches", {"HEIGHT=2", "BASIS_COLOR=2", "DRAW_DIM=on"}, "messagebox OK \"BASIS_COLOR=2\"\n");
+  EXPECT_NE(odd.out.find("messagebox Route \"Stored values cannot be used as they stand:\\nQOR.INI [ROUTEV] "
+                         "BASIS_COLOR=2 is not one of 0 to 1: 0 is used\\nQOR.INI [ROUTEV] DRAW_DIM=on is not one of "
+                         "0 to 1: 0 is used\""),
+            std::string::npos)
+      << odd.out;
+  EXPECT_EQ(odd.report, plain.report);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // leave unread, texts read empty, and the label options as bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,45 @@ TEST_F(RouteModuleTest, TheLabelOptionsBecomeBits) {
   EXPECT_EQ(design.DescFlags, 18u);
   EXPECT_TRUE(design.BaseColor);
   EXPECT_TRUE(design.DrawDim);
+}
+
+// A remembered choice is a whole number from 0 to its last, read whole: anything else is told and the current one
+// kept; a key not there (or empty) keeps the current one without a note.
+TEST_F(RouteModuleTest, ARememberedChoiceIsAWholeNumberWithinItsRange) {
+  app.SettingsPath = QorIni();
+  const struct {
+    const char* stored;  // nullptr: no key
+    int expected;
+    bool told;
+  } cases[] = {
+      {nullptr, 2, false}, {"", 2, false},    {"0", 0, false},    {"3", 3, false},   {" 1 ", 1, false},
+      {"1.0", 1, false},   {"4", 2, true},    {"-1", 2, true},    {"1.5", 2, true},  {"1x", 2, true},
+      {"abc", 2, true},    {"nan", 2, true},  {"1e400", 2, true},
+  };
+  for (const auto& c : cases) {
+    const std::string stored = c.stored != nullptr ? c.stored : "(none)";
+    WriteSetting("ROUTEV", "LAST_QBY", c.stored);
+    std::vector<std::string> notes;
+    EXPECT_EQ(ReadRememberedChoice("LAST_QBY", 2, 3, &notes), c.expected) << stored;
+    ASSERT_EQ(notes.size(), c.told ? 1u : 0u) << stored;
+    if (c.told) {
+      EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=" + stored + " is not one of 0 to 3: 2 is used");
+    }
+  }
+  // Longer than a remembered text: 299 zeros and a 1, cut to the 255 read, would be 0.
+  WriteSetting("ROUTEV", "LAST_QBY", (std::string(299, '0') + "1").c_str());
+  std::vector<std::string> notes;
+  EXPECT_EQ(ReadRememberedChoice("LAST_QBY", 2, 3, &notes), 2);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "QOR.INI [ROUTEV] LAST_QBY=00000000000000000000... is not one of 0 to 3: 2 is used");
+  // A label option of 2 is no option: it no longer sets the next option's bit.
+  WriteSetting("ROUTEV", "DESC_CHECK1", "2");
+  RouteDesign design(1000);
+  LoadRememberedValues(design, true, false);
+  EXPECT_EQ(design.DescFlags, 0u);
+  EXPECT_NE(std::find(design.UnusableValues.begin(), design.UnusableValues.end(),
+                      "QOR.INI [ROUTEV] DESC_CHECK1=2 is not one of 0 to 1: 0 is used"),
+            design.UnusableValues.end());
 }
 
 }  // namespace

@@ -63,23 +63,39 @@ TEST_F(RouteModuleTest, TheFullHostIsLookedForBeforeTheLtHost) {
 
 TEST_F(RouteModuleTest, WithoutHostProfileOrResourcesTheModuleStaysInert) {
   // No host at all.
+  const std::string cannot = "The route module QOR_ROUTEV cannot run its commands: ";
   ASSERT_TRUE(app.InitInstance());
   EXPECT_FALSE(app.Ready());
   EXPECT_EQ(app.SettingsPath, "");
   EXPECT_EQ(app.Context.DataFolder(), "");
+  EXPECT_EQ(app.NotReadyText(), cannot + "no CAD host is loaded.");
+  EXPECT_EQ(app.NotReadyText(true), app.NotReadyText());
   app.ExitInstance();
-  // A host without GetProfilePath.
+  // A host without GetProfilePath: the item picker, which needs the resource library only, can run.
   CopyResourceLibrary();
   Start(std::nullopt);
   EXPECT_FALSE(app.Ready());
+  EXPECT_EQ(app.NotReadyText(), cannot + "the CAD host gives no profile folder.");
+  EXPECT_EQ(app.NotReadyText(true), "");
   TearDown();
   started = false;
-  // No resource library beside the host.
+  // No resource library beside the host; then a file of its name that holds none of its texts.
   std::remove((hostFolder.path() + "/QOR_ROUTEV.vmr").c_str());
   Start(profileFolder.path());
   EXPECT_FALSE(app.Ready());
   EXPECT_EQ(app.ResourceModule, nullptr);
   EXPECT_STREQ(LoadResString(37), "");
+  const std::string notFound =
+      cannot + "its resource library QOR_ROUTEV.VMR with its texts is not found in " + hostFolder.path() + "/.";
+  EXPECT_EQ(app.NotReadyText(), notFound);
+  EXPECT_EQ(app.NotReadyText(true), notFound);
+  TearDown();
+  started = false;
+  hostFolder.Write("QOR_ROUTEV.vmr", "not a library");
+  Start(profileFolder.path());
+  EXPECT_FALSE(app.Ready());
+  EXPECT_EQ(app.ResourceModule, nullptr);
+  EXPECT_EQ(app.NotReadyText(), notFound);
 }
 
 TEST_F(RouteModuleTest, TheResourceLibraryIsTheResourceSourceUntilShutDown) {

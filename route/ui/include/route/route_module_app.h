@@ -7,10 +7,12 @@
 //    is HostFolder. The host's GetProfilePath(0, buffer, 260) gives the profile folder ("\" is added when it ends
 //    in neither "\" nor "/"); the settings files are its "DAT\QOR.INI", "DAT\QOR_SET.DAT" and "DAT\ROUTEV.INI".
 //    The resource library "QOR_ROUTEV.VMR" is loaded beside the host (LoadModuleBesideHost) and becomes the
-//    module's current resource source until shut-down. The help file is the host's "HELP\QOR2D.CHM" (HtmlHelp
+//    module's current resource source until shut-down; a library without the module's texts (no string 50) is
+//    freed again and counts as missing. The help file is the host's "HELP\QOR2D.CHM" (HtmlHelp
 //    true), else "HELP\QOR2D.HLP" (HtmlHelp false).
 //  - Without a host, its GetProfilePath or the resource library the module stays loaded but inert: Ready() is
-//    false and every command answers -1 at once. Start-up never fails the load.
+//    false and every command answers -1 at once, having told why on the host's command line (TellNotReady; in
+//    English, as the texts of the resource library cannot be had). Start-up never fails the load.
 //  - Shut-down (ExitInstance) gives the framework its resource source back and frees the resource library.
 //  - The services below act on the application of the module they are linked into (Current()); without one (or
 //    before start-up) they read and write nothing and give their defaults.
@@ -49,6 +51,9 @@ class CRouteModuleApp : public CWinApp {
 
   // True once start-up found the host, the profile folder and the resource library.
   bool Ready() const { return ready_; }
+  // Why the module cannot run its route commands, or with forPicker its item picker (which needs the resource
+  // library only): a fixed English text naming what start-up did not find; empty when it can.
+  std::string NotReadyText(bool forPicker = false) const;
   // The string resource in the shared buffer (valid until the next call); empty when missing or not started.
   const char* LoadResString(UINT id);
 
@@ -82,6 +87,11 @@ class CRouteModuleApp : public CWinApp {
   bool ready_ = false;
   char resourceText_[kResourceTextSize] = {};
 };
+
+// True when the module's route commands (or with forPicker its item picker) can run. Otherwise the module's
+// NotReadyText (or, without the module's application, that it was not started) goes to the host's command line (its
+// alt_prompt) and the answer is false: each export calls it first and answers its failure without doing anything.
+bool TellNotReady(bool forPicker = false);
 
 // ---- Settings files --------------------------------------------------------------------------------------------
 
