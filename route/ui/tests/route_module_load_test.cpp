@@ -1,5 +1,5 @@
 // The deliverable as the host loads it: beside the CAD host stand-in, its resource library found beside the host,
-// and everything it loaded gone with it.
+// and everything it loaded gone with it; without a host, inert.
 #include <gtest/gtest.h>
 
 #include "support/profile_folder.h"
@@ -20,12 +20,14 @@ TEST(RouteModuleLibrary, LoadsBesideTheHostAndUnloadsClean) {
   EXPECT_TRUE(FreeLibrary(host));
 }
 
-TEST(RouteModuleLibrary, LoadsWithoutAHostAndFindsItsResourcesBesideItself) {
+// Without a host the module loads but stays inert: it looks for its resource library beside the host only. (The
+// module itself, QOR_ROUTEV.so, is no resource library of that name.)
+TEST(RouteModuleLibrary, LoadsWithoutAHostAndStaysInertWithoutItsResources) {
   HMODULE module = LoadLibraryA("QOR_ROUTEV.crx");
   ASSERT_NE(module, nullptr) << qor::win::LastLoadError();
-  EXPECT_NE(GetModuleHandleA("QOR_ROUTEV.VMR"), nullptr);
-  EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(GetModuleHandleA("QOR_ROUTEV.VMR"), nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandleA("QOR_ROUTEV.crx"), nullptr);
 }
 
 }  // namespace
