@@ -66,6 +66,11 @@
 #define IDS_NEWER_DATABASE 61311
 // The tree or the list could not read the records of a group (%d the database's code).
 #define IDS_GROUP_NOT_READ 61312
+// A list editor's number cell that holds no number of its column's kind (%s the entry, the text, the column), and
+// the product code's number that is no whole number (%s the text).
+#define IDS_CELL_NOT_A_WHOLE_NUMBER 61313
+#define IDS_CELL_NOT_A_DECIMAL 61314
+#define IDS_NUMBER_NOT_WHOLE 61315
 // The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
 #define IDS_COLOURS_CHANGED 61300
 #define IDS_COLOURS_STOPPED 61301
