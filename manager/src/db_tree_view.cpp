@@ -13,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "settings_not_written.h"
 #include "waiting_database.h"
 #include "window_settings.h"
 #include "win/ole.h"
@@ -41,6 +42,7 @@ constexpr UINT kContextMenuCommands[] = {32834, 32836, 32837, 32838, 32839, 3284
 }  // namespace
 
 using qor::manager::OpenManagerKey;
+using qor::manager::WriteManagerValue;
 
 BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &DbTreeView::OnItemExpanding)
@@ -348,12 +350,9 @@ void DbTreeView::OnDestroy() {
     SafeArrayDestroy(m_definitionClipboard);
     m_definitionClipboard = nullptr;
   }
-  HKEY key = OpenManagerKey(KEY_WRITE);
-  if (key == nullptr) return;
-  DWORD value = (m_askBeforeStore ? kSettingAskBeforeStore : 0) | (m_confirmDelete ? kSettingConfirmDelete : 0) |
-                (s_settings & kSettingFrameOpen);
-  RegSetValueExA(key, "Settings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  const DWORD value = (m_askBeforeStore ? kSettingAskBeforeStore : 0) |
+                      (m_confirmDelete ? kSettingConfirmDelete : 0) | (s_settings & kSettingFrameOpen);
+  if (!WriteManagerValue("Settings", REG_DWORD, &value, sizeof value)) qor::manager::SettingNotWritten(*this);
 }
 
 BOOL DbTreeView::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }

@@ -71,6 +71,8 @@
 #define IDS_CELL_NOT_A_WHOLE_NUMBER 61313
 #define IDS_CELL_NOT_A_DECIMAL 61314
 #define IDS_NUMBER_NOT_WHOLE 61315
+// A value of the manager's own settings in the registry that could not be written.
+#define IDS_SETTINGS_NOT_WRITTEN 61316
 // The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
 #define IDS_COLOURS_CHANGED 61300
 #define IDS_COLOURS_STOPPED 61301
