@@ -21,14 +21,14 @@ constexpr char kRangeHigh[] = "click 1069 150 24\n";
 constexpr char kRangeStatus[] = "click 1069 210 24\n";
 constexpr char kCodeStatus[] = "click 1069 120 24\n";
 // The straight rectangular duct's property frame on its products page.
-constexpr char kProductsPage[] =
+constexpr char kDuctProductsPage[] =
     "select focus #0\nkey focus RIGHT\nselect focus \"Duct types\"\nkey focus RIGHT\n"
     "select focus \"Rectangular ducts\"\nkey focus RIGHT\nselect focus \"Straight duct, rectangular\"\n"
     "command 32781\nwindow \"caption:Item properties: item\"\nselect 0x3020 Products\n";
 
 class ManagerTypedNumbersProgram : public ManagerProgramFixture {};
 
-struct Case {
+struct TypedNumberCase {
   const char* name;
   std::string script;  // after the database is open; a refused store is answered and the dialog cancelled
   const char* told;    // what the message says; empty: nothing is told
@@ -40,8 +40,8 @@ struct Case {
 TEST_F(ManagerTypedNumbersProgram, ANumberCellIsStoredAsShownOrRefusedAndTold) {
   const std::string range = "command 32804\ndialog 150\n";
   const std::string codes = "command 32803\ndialog 147\n";
-  const std::string product = std::string(kProductsPage) + "dblclick 1030 10 8\ndialog 143\n";
-  const Case cases[] = {
+  const std::string product = std::string(kDuctProductsPage) + "dblclick 1030 10 8\ndialog 143\n";
+  const TypedNumberCase cases[] = {
       // The sample's range 7 "Loss coefficient" holds 0..10.
       {"a range limit with ',' as its point", range + kRangeLow + "type focus 12,5\nclick IDOK\n", "",
        "range 7 Loss coefficient 12.500000..10.000000 0 | fittings"},
@@ -74,7 +74,7 @@ TEST_F(ManagerTypedNumbersProgram, ANumberCellIsStoredAsShownOrRefusedAndTold) {
       {"a product code's number with leading zeros", product + "set 1053 0042\nclick IDOK\n", "",
        "code PROD 27 42 VZT-A | Ventilation, catalogue A", "close\n"},
   };
-  for (const Case& c : cases) {
+  for (const TypedNumberCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string database = Copy("numbers.mdb");
     const std::vector<std::string> before = DatabaseContents(database);
