@@ -42,7 +42,6 @@ constexpr UINT kContextMenuCommands[] = {32834, 32836, 32837, 32838, 32839, 3284
 }  // namespace
 
 using qor::manager::OpenManagerKey;
-using qor::manager::WriteManagerValue;
 
 BEGIN_MESSAGE_MAP(DbTreeView, CTreeView)
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &DbTreeView::OnItemExpanding)
@@ -350,9 +349,15 @@ void DbTreeView::OnDestroy() {
     SafeArrayDestroy(m_definitionClipboard);
     m_definitionClipboard = nullptr;
   }
+  // The key is not made here: the main frame made it as it was destroyed, just before (or told why not).
+  HKEY key = OpenManagerKey(KEY_WRITE);
+  if (key == nullptr) return;
   const DWORD value = (m_askBeforeStore ? kSettingAskBeforeStore : 0) |
                       (m_confirmDelete ? kSettingConfirmDelete : 0) | (s_settings & kSettingFrameOpen);
-  if (!WriteManagerValue("Settings", REG_DWORD, &value, sizeof value)) qor::manager::SettingNotWritten(*this);
+  const LONG written =
+      RegSetValueExA(key, "Settings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  if (written != ERROR_SUCCESS) qor::manager::SettingNotWritten(*this);
 }
 
 BOOL DbTreeView::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }
