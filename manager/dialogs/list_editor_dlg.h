@@ -8,10 +8,11 @@
 // and rolls back) and closes with IDOK in either case. Before a store every cell of a number column is read whole
 // (typed_number.h): a text that is no number of the column's kind (letters, a number followed by anything, an empty
 // cell, a whole number beyond an int) is told, naming the entry, the column and the text, its row is focused and
-// nothing is stored; the dialog stays, to be corrected. A new row shows 0 in its number columns, as it is stored. Cancel closes without storing; deletions are made at once
-// and stay made. While another program holds the file, the store and a deletion wait for it (waiting_database.h;
-// the store is then made again whole); a user who stops waiting keeps the dialog with the rows as they are (the
-// store) or the row (the deletion), and the database as it was.
+// nothing is stored; the dialog stays, to be corrected. A new row shows 0 in its number columns, as it is stored.
+// Cancel closes without storing; deletions are made at once and stay made. While another program holds the file,
+// the store and a deletion wait for it (waiting_database.h; the store is then made again whole); a user who stops
+// waiting keeps the dialog with the rows as they are (the store) or the row (the deletion), and the database as it
+// was.
 //
 // Ownership: the document is borrowed (set by the caller); the two edit boxes handed to the grid are members.
 #pragma once

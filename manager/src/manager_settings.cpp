@@ -70,7 +70,10 @@ ManagerSettings ReadManagerSettings(const std::string& hostPath) {
   constexpr std::size_t kMaxCheckText = 64;
   const std::string check = Value(hostPath, "UserCodeCheck", kMaxCheckText);
   if (check.empty()) return settings;
-  if (const std::optional<std::uint32_t> constant = CheckConstant(check)) {
+  // A text longer than read is none either, whatever its first characters are.
+  const std::optional<std::uint32_t> constant =
+      check.size() <= kMaxCheckText ? CheckConstant(check) : std::nullopt;
+  if (constant) {
     settings.userCodeCheck = *constant;
   } else {
     settings.unusableCheck = check;

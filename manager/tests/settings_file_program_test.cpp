@@ -75,6 +75,9 @@ TEST_F(ManagerSettingsFileProgram, AnUnusableValueOfTheSettingsFileIsToldNotTake
        "no whole number of 32 bits: \\\"0x100000000\\\"", "VPH9999-"},
       {"a negative check constant", "[Database]\nUserCodeCheck=-1\n", code ^ 0xFFFFFFFFu,
        "no whole number of 32 bits: \\\"-1\\\"", "VPH9999-"},
+      // Longer than read: its first 65 characters alone would read as 0.
+      {"a check constant longer than read", "[Database]\nUserCodeCheck=0x" + std::string(80, '0') + "\n", code,
+       "no whole number of 32 bits", "VPH9999-"},
       // The database has no password: it opens all the same, and the code counts.
       {"a password longer than read", "[Database]\nPassword2=" + longPassword + "\nUserCodeCheck=0x1234\n",
        code ^ 0x1234u, "The password Password2 of the settings file", "VPH0077-"},
