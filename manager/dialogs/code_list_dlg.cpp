@@ -1,6 +1,5 @@
 #include "code_list_dlg.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "db_doc.h"
@@ -11,6 +10,7 @@ namespace {
 constexpr UINT kTemplate = 147;
 constexpr int kListNames = 1067;
 constexpr size_t kListNameLimit = 63;
+constexpr const char* kStatusCaption = "Status";
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void CodeListDlg::ReadListName() {
 
 void CodeListDlg::InsertColumns() {
   AddColumn(0, "Name", 80, 0xF0003, nullptr);
-  AddColumn(1, "Status", 80, kGridEdit, &m_numberBox);
+  AddColumn(1, kStatusCaption, 80, kGridEdit, &m_numberBox);
   AddColumn(2, "Comment", 200, kGridEdit, &m_commentBox);
 }
 
@@ -71,10 +71,15 @@ int CodeListDlg::AddNewRecord() {
 
 int CodeListDlg::GoToRecord(int recordId) { return Database()->GoToCodeRecord(recordId); }
 
+std::vector<ListEditorDlg::NumberColumn> CodeListDlg::NumberColumns() const { return {{1, false, kStatusCaption}}; }
+
 int CodeListDlg::SetFields(int row) {
   ItemRecordset* database = Database();
+  // The cell was read as a number before the store began.
+  const std::optional<int> number = WholeIn(row, 1);
+  if (!number) return kItemDbInvalidArgument;
   int result = database->SetCodeText(m_grid.GetItemText(row, 0));
-  if (result == 0) result = database->SetCodeNumber(std::atoi(m_grid.GetItemText(row, 1)));
+  if (result == 0) result = database->SetCodeNumber(*number);
   if (result == 0) result = database->SetCodeName(m_grid.GetItemText(row, 2));
   return result;
 }
@@ -82,7 +87,8 @@ int CodeListDlg::SetFields(int row) {
 void CodeListDlg::OnListChanged() {
   m_grid.EndEdit(TRUE);
   if (Database() != nullptr && !StoreInTransaction()) {
-    // The user stopped waiting for the file: the list shown stays, with its rows as they are.
+    // A cell held no number (told), or the user stopped waiting for the file: the list shown stays, with its rows
+    // as they are.
     const int shown = m_lists.FindStringExact(-1, m_listName.c_str());
     if (shown >= 0) {
       m_lists.SetCurSel(shown);

@@ -32,6 +32,7 @@ class CodeListDlg : public ListEditorDlg {
   int AddNewRecord() override;
   int GoToRecord(int recordId) override;
   int SetFields(int row) override;
+  std::vector<NumberColumn> NumberColumns() const override;
 
  private:
   void ReadListName();

@@ -3,7 +3,9 @@
 #include "db_doc.h"
 #include "dialog_icon.h"
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "typed_number.h"
 #include "waiting_database.h"
 #include "win/control_edit.h"
 #include "win/message_box.h"
@@ -15,6 +17,10 @@ constexpr int kNewButton = 1070;
 constexpr int kDeleteButton = 1071;
 constexpr UINT kNumberBoxId = 1000;
 constexpr UINT kCommentBoxId = 1001;
+constexpr UINT kCheckCaption = 61265;
+// What a new row shows in its number columns (as a stored range limit is shown).
+constexpr const char* kNewWhole = "0";
+constexpr const char* kNewDecimal = "0.0000";
 
 }  // namespace
 
@@ -81,9 +87,40 @@ int ListEditorDlg::StoreRows() {
   return kItemDbOk;
 }
 
+std::optional<int> ListEditorDlg::WholeIn(int row, int column) {
+  return qor::manager::WholeNumberOf(static_cast<LPCTSTR>(m_grid.GetItemText(row, column)));
+}
+
+std::optional<double> ListEditorDlg::DecimalIn(int row, int column) {
+  return qor::manager::DecimalNumberOf(static_cast<LPCTSTR>(m_grid.GetItemText(row, column)));
+}
+
+bool ListEditorDlg::CellsAreNumbers() {
+  for (int row = m_grid.GetItemCount() - 1; row >= 0; --row) {
+    for (const NumberColumn& number : NumberColumns()) {
+      const bool read = number.decimal ? DecimalIn(row, number.column).has_value()
+                                       : WholeIn(row, number.column).has_value();
+      if (read) continue;
+      m_grid.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+      m_grid.EnsureVisible(row, FALSE);
+      CString format;
+      format.LoadString(number.decimal ? IDS_CELL_NOT_A_DECIMAL : IDS_CELL_NOT_A_WHOLE_NUMBER);
+      CString caption;
+      caption.LoadString(kCheckCaption);
+      CString text;
+      text.Format(format, m_grid.GetItemText(row, 0).GetString(), m_grid.GetItemText(row, number.column).GetString(),
+                  number.caption);
+      ::MessageBoxA(GetSafeHwnd(), text, caption, MB_ICONEXCLAMATION);
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<int> ListEditorDlg::StoreInTransaction() {
   ItemRecordset* database = Database();
   if (database == nullptr) return kItemDbInvalidArgument;
+  if (!CellsAreNumbers()) return std::nullopt;
   const std::optional<int> stored = qor::manager::ChangeInOneTransaction(*database, [this] { return StoreRows(); });
   if (stored && *stored != kItemDbOk) AfxMessageBox("Can`t store data", MB_ICONHAND);
   return stored;
@@ -92,7 +129,7 @@ std::optional<int> ListEditorDlg::StoreInTransaction() {
 void ListEditorDlg::OnOK() {
   // A cell being edited is stored with what was typed into it.
   m_grid.EndEdit(TRUE);
-  // The user who stopped waiting for the file keeps the dialog with the edits.
+  // A cell that holds no number, or a user who stopped waiting for the file, keeps the dialog with the edits.
   if (!StoreInTransaction()) return;
   EndDialog(IDOK);
 }
@@ -100,7 +137,11 @@ void ListEditorDlg::OnOK() {
 void ListEditorDlg::OnNewEntry() {
   m_grid.EndEdit(TRUE);
   const int row = m_grid.InsertItem(m_grid.GetItemCount(), kNewEntry);
-  if (row >= 0) m_grid.SetItemData(row, 0);
+  if (row < 0) return;
+  m_grid.SetItemData(row, 0);
+  for (const NumberColumn& number : NumberColumns()) {
+    m_grid.SetItemText(row, number.column, number.decimal ? kNewDecimal : kNewWhole);
+  }
 }
 
 void ListEditorDlg::OnDeleteEntry() {

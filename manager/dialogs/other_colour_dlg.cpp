@@ -6,6 +6,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "settings_not_written.h"
 #include "settings/reg_key_helper.h"
 
 IMPLEMENT_DYNAMIC(COtherColorDlg, CDialog)
@@ -95,14 +96,15 @@ void COtherColorDlg::OnOK() {
     return;
   }
   m_history.AddEntry(m_number);
+  // The history and the last number are kept for the next time; one not kept is told, and the colour chosen counts.
   RegKeyHelper keys(ManagerKeyPath(), HKEY_CURRENT_USER);
-  if (keys.Open(kSubKey)) {
-    // A history list is a convenience: one not kept loses no result.
-    static_cast<void>(m_history.SaveHistory(keys, kHistoryPrefix, -1));
-    // The last value is a convenience, as its history is: one not kept loses no result.
-    static_cast<void>(keys.WriteString(kLastValue, m_number));
+  bool kept = keys.Open(kSubKey);
+  if (kept) {
+    kept = m_history.SaveHistory(keys, kHistoryPrefix, -1);
+    kept = keys.WriteString(kLastValue, m_number) && kept;
     keys.Close();
   }
+  if (!kept) qor::manager::SettingNotWritten(*this);
   EndDialog(IDOK);
 }
 

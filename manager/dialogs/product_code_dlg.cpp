@@ -1,6 +1,5 @@
 #include "product_code_dlg.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,7 +7,9 @@
 #include "db_doc.h"
 #include "dialog_icon.h"
 #include "manager_app.h"
+#include "manager_ids.h"
 #include "mfc/data_exchange.h"
+#include "typed_number.h"
 #include "waiting_database.h"
 #include "win/message_box.h"
 
@@ -106,7 +107,20 @@ void ProductCodeDlg::OnOK() {
   if (m_pDocument == nullptr || m_pDocument->m_pDatabase == nullptr) return;
   m_code = TextOf(m_codeBox);
   const std::string numberText = TextOf(m_numberBox);
-  m_number = std::atoi(numberText.c_str());
+  // The number is stored as typed or not at all: a text the box let pass that is no whole decimal number (a base
+  // prefix, a value beyond an int) is told. An empty one is told below, with an empty code.
+  const std::optional<int> number = numberText.empty() ? 0 : qor::manager::WholeNumberOf(numberText);
+  if (!number) {
+    CString format;
+    format.LoadString(IDS_NUMBER_NOT_WHOLE);
+    CString text;
+    text.Format(format, numberText.c_str());
+    CString caption;
+    caption.LoadString(kCheckCaption);
+    ::MessageBoxA(GetSafeHwnd(), text, caption, MB_ICONEXCLAMATION);
+    return;
+  }
+  m_number = *number;
   if (m_number < 0 && m_pDocument->m_userNumber != 0) {
     ShowManagerMessage(kRightsCaption, kNegativeText, MB_ICONASTERISK);
     return;

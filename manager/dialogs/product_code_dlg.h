@@ -1,5 +1,6 @@
 // ProductCodeDlg: edits one entry of the code list "PROD" (template 143): its code (1030), number (1053, an integer
-// box; negative numbers only for the user number 0) and name (1045). OK refuses a negative number of a user other
+// box; negative numbers only for the user number 0) and name (1045). OK refuses a number that is no whole decimal
+// number an int holds (the box lets a base prefix pass; typed_number.h), told, a negative number of a user other
 // than 0, an empty code or number, and a code or number another "PROD" entry has already; it stores through the
 // database's edit protocol and closes only when the store succeeded (a failed store is left to the database). While
 // another program holds the file the check and the store wait for it (waiting_database.h); a user who stops waiting

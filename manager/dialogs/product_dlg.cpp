@@ -12,7 +12,9 @@
 #include "manager_app.h"
 #include "mfc/data_exchange.h"
 #include "mfc/menu.h"
+#include "manager_key.h"
 #include "product_rules.h"
+#include "settings_not_written.h"
 #include "waiting_database.h"
 #include "win/ole.h"
 #include "win/registry.h"
@@ -250,13 +252,9 @@ void ProductDlg::StorePlacement() {
   PutLe32(bytes, placement.rcNormalPosition.top);
   PutLe32(bytes, placement.rcNormalPosition.right);
   PutLe32(bytes, placement.rcNormalPosition.bottom);
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, ManagerKeyPath().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    return;
+  if (!qor::manager::WriteManagerValue(kPlacementValue, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()))) {
+    qor::manager::SettingNotWritten(*this);
   }
-  RegSetValueExA(key, kPlacementValue, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
-  RegCloseKey(key);
 }
 
 void ProductDlg::OnOK() {

@@ -1,7 +1,6 @@
 #include "range_list_dlg.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "db_doc.h"
@@ -9,6 +8,9 @@
 namespace {
 
 constexpr UINT kTemplate = 150;
+constexpr const char* kLowCaption = "Lo";
+constexpr const char* kHighCaption = "Hi";
+constexpr const char* kStatusCaption = "Status";
 
 std::string Limit(double value) {
   char text[64];
@@ -30,9 +32,9 @@ void RangeListDlg::OnClose() {}
 
 void RangeListDlg::InsertColumns() {
   AddColumn(0, "Title", 80, 0xF0003, nullptr);
-  AddColumn(1, "Lo", 50, 0xF0003, nullptr);
-  AddColumn(2, "Hi", 50, 0xF0003, nullptr);
-  AddColumn(3, "Status", 70, kGridEdit, &m_numberBox);
+  AddColumn(1, kLowCaption, 50, 0xF0003, nullptr);
+  AddColumn(2, kHighCaption, 50, 0xF0003, nullptr);
+  AddColumn(3, kStatusCaption, 70, kGridEdit, &m_numberBox);
   AddColumn(4, "Comment", 100, kGridEdit, &m_commentBox);
 }
 
@@ -54,14 +56,21 @@ int RangeListDlg::AddNewRecord() { return Database()->AddNew(m_tableCode); }
 
 int RangeListDlg::GoToRecord(int recordId) { return Database()->GoToRangeRecord(recordId); }
 
+std::vector<ListEditorDlg::NumberColumn> RangeListDlg::NumberColumns() const {
+  return {{1, true, kLowCaption}, {2, true, kHighCaption}, {3, false, kStatusCaption}};
+}
+
 int RangeListDlg::SetFields(int row) {
   ItemRecordset* database = Database();
-  const double low = std::strtod(m_grid.GetItemText(row, 1), nullptr);
-  const double high = std::strtod(m_grid.GetItemText(row, 2), nullptr);
+  // The cells were read as numbers before the store began.
+  const std::optional<double> low = DecimalIn(row, 1);
+  const std::optional<double> high = DecimalIn(row, 2);
+  const std::optional<int> status = WholeIn(row, 3);
+  if (!low || !high || !status) return kItemDbInvalidArgument;
   int result = database->SetRangeTitle(m_grid.GetItemText(row, 0));
-  if (result == 0) result = database->SetRangeLow(&low);
-  if (result == 0) result = database->SetRangeHigh(&high);
-  if (result == 0) result = database->SetRangeStatus(std::atoi(m_grid.GetItemText(row, 3)));
+  if (result == 0) result = database->SetRangeLow(&*low);
+  if (result == 0) result = database->SetRangeHigh(&*high);
+  if (result == 0) result = database->SetRangeStatus(*status);
   if (result == 0) result = database->SetRangeComment(m_grid.GetItemText(row, 4));
   return result;
 }

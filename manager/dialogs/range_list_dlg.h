@@ -23,4 +23,5 @@ class RangeListDlg : public ListEditorDlg {
   int AddNewRecord() override;
   int GoToRecord(int recordId) override;
   int SetFields(int row) override;
+  std::vector<NumberColumn> NumberColumns() const override;
 };

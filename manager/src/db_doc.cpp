@@ -67,6 +67,32 @@ BOOL DbDoc::OnNewDocument() {
   return AfxGetApp()->OpenDocumentFile(path) != nullptr;
 }
 
+namespace {
+
+// The values of the settings file the manager cannot use, each told (the file's refusal as a whole goes to the
+// standard error as it is read).
+void TellUnusableSettings(const qor::manager::ManagerSettings& settings) {
+  const std::string path = qor::manager::ManagerSettingsPath();
+  CString caption;
+  caption.LoadString(IDS_MANAGER_CAPTION);
+  CString format;
+  CString text;
+  CWnd* main = AfxGetMainWnd();
+  const HWND owner = main != nullptr ? main->GetSafeHwnd() : nullptr;
+  if (settings.unusableCheck) {
+    format.LoadString(IDS_CHECK_CONSTANT_UNUSABLE);
+    text.Format(format, path.c_str(), settings.unusableCheck->c_str());
+    ::MessageBoxA(owner, text, caption, MB_ICONEXCLAMATION);
+  }
+  for (const std::string& key : settings.passwordsTooLong) {
+    format.LoadString(IDS_PASSWORD_TOO_LONG);
+    text.Format(format, key.c_str(), path.c_str(), static_cast<int>(qor::manager::kMaxPassword));
+    ::MessageBoxA(owner, text, caption, MB_ICONEXCLAMATION);
+  }
+}
+
+}  // namespace
+
 BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   for (CView* view : GetViews()) {
     ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, ID_MANAGER_CLOSE_EDITS, 0);
@@ -78,6 +104,7 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   CManagerApp& app = ManagerApp();
   qor::manager::ManagerSettings settings =
       qor::manager::ReadManagerSettings(qor::manager::ManagerSettingsPath());
+  TellUnusableSettings(settings);
   ItemRecordset* opened = nullptr;
   int readOnly = 0;
   bool newer = false;
@@ -113,7 +140,9 @@ BOOL DbDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   m_pDatabase = new WaitingDatabase(opened, app.qor7rs_delete, lpszPathName);
   m_readOnly = readOnly;
   ReadDatabaseValues();
-  qor::manager::UserCode user = qor::manager::ReadUserCode(settings.userCodeCheck);
+  // A check constant the manager cannot read checks no code: the user is the default one (told above).
+  const qor::manager::UserCode user = settings.unusableCheck ? qor::manager::UserCode{}
+                                                             : qor::manager::ReadUserCode(settings.userCodeCheck);
   m_userNumber = user.userNumber;
   m_idSeries = user.idSeries;
   if (m_userNumber != 0) m_pDatabase->SetMode(0);

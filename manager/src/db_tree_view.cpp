@@ -13,6 +13,7 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "settings_not_written.h"
 #include "waiting_database.h"
 #include "window_settings.h"
 #include "win/ole.h"
@@ -348,12 +349,15 @@ void DbTreeView::OnDestroy() {
     SafeArrayDestroy(m_definitionClipboard);
     m_definitionClipboard = nullptr;
   }
+  // The key is not made here: the main frame made it as it was destroyed, just before (or told why not).
   HKEY key = OpenManagerKey(KEY_WRITE);
   if (key == nullptr) return;
-  DWORD value = (m_askBeforeStore ? kSettingAskBeforeStore : 0) | (m_confirmDelete ? kSettingConfirmDelete : 0) |
-                (s_settings & kSettingFrameOpen);
-  RegSetValueExA(key, "Settings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  const DWORD value = (m_askBeforeStore ? kSettingAskBeforeStore : 0) |
+                      (m_confirmDelete ? kSettingConfirmDelete : 0) | (s_settings & kSettingFrameOpen);
+  const LONG written =
+      RegSetValueExA(key, "Settings", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   RegCloseKey(key);
+  if (written != ERROR_SUCCESS) qor::manager::SettingNotWritten(*this);
 }
 
 BOOL DbTreeView::OnHelpInfo(HELPINFO* info) { return HelpOnDialog(info); }

@@ -7,6 +7,7 @@
 #include "db_tree_view.h"
 #include "manager_app.h"
 #include "manager_key.h"
+#include "settings_not_written.h"
 #include "window_settings.h"
 #include "win/registry.h"
 
@@ -26,14 +27,12 @@ std::optional<POINT> ReadPlace() {
   return corner;
 }
 
-void WritePlace(CPoint corner) {
-  HKEY key = qor::manager::CreateManagerKey();
-  if (key == nullptr) return;
+// Whether the corner was written.
+bool WritePlace(CPoint corner) {
   std::array<BYTE, kPlaceSize> bytes{};
   const std::uint32_t words[] = {static_cast<std::uint32_t>(corner.x), static_cast<std::uint32_t>(corner.y)};
   for (size_t i = 0; i < kPlaceSize; ++i) bytes[i] = static_cast<BYTE>(words[i / 4] >> (8 * (i % 4)));
-  RegSetValueExA(key, kPlaceValue, 0, REG_BINARY, bytes.data(), kPlaceSize);
-  RegCloseKey(key);
+  return qor::manager::WriteManagerValue(kPlaceValue, REG_BINARY, bytes.data(), kPlaceSize);
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ int CPFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CPFrame::OnDestroy() {
   CRect frame;
   GetWindowRect(&frame);
-  WritePlace(frame.TopLeft());
+  if (!WritePlace(frame.TopLeft())) qor::manager::SettingNotWritten(*this);
   CMiniFrameWnd::OnDestroy();
   m_pSheet = nullptr;  // goes with its window, right after this one's
 }

@@ -13,6 +13,8 @@
 #include "manager_app.h"
 #include "manager_ids.h"
 #include "manager_key.h"
+#include "settings_not_written.h"
+#include "win/settings_batch.h"
 #include "window_settings.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -186,15 +188,13 @@ void CMainFrame::OnDestroy() {
   int treeWidth = 0;
   int minimum = 0;
   if (m_wndSplitter.GetSafeHwnd() != nullptr) m_wndSplitter.GetColumnInfo(0, treeWidth, minimum);
-  if (HKEY key = qor::manager::CreateManagerKey()) {
-    const FramePos bytes = EncodeFramePos(placement, treeWidth);
-    RegSetValueExA(key, "FramePos", 0, REG_BINARY, bytes.data(), kFramePosSize);
-    if (DbListView* list = GetListView()) {
-      DWORD mode = list->GetStyle() & LVS_TYPEMASK;
-      RegSetValueExA(key, "ListMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
-    }
-    RegCloseKey(key);
+  const FramePos bytes = EncodeFramePos(placement, treeWidth);
+  bool written = qor::manager::WriteManagerValue("FramePos", REG_BINARY, bytes.data(), kFramePosSize);
+  if (DbListView* list = GetListView()) {
+    const DWORD mode = list->GetStyle() & LVS_TYPEMASK;
+    written = qor::manager::WriteManagerValue("ListMode", REG_DWORD, &mode, sizeof mode) && written;
   }
+  if (!written) qor::manager::SettingNotWritten(*this);
   if (m_pFindWindow != nullptr && m_pFindWindow->GetSafeHwnd() != nullptr) m_pFindWindow->DestroyWindow();
   m_pFindWindow.reset();
   CFrameWnd::OnDestroy();
@@ -206,7 +206,20 @@ void CMainFrame::OnClose() {
       tree->m_pPropertyFrame->SyncItem(tree->GetDocument(), 0) == -1) {
     return;  // the user kept the edits open
   }
+  // The windows write their settings as they are destroyed: gathered, written at once, and told once when lost.
+  qor::win::SettingsWriteBatch settings;
+  bool notWritten = false;
+  m_settingsNotWritten = &notWritten;
+  const HWND self = m_hWnd;
   CFrameWnd::OnClose();
+  if (::IsWindow(self)) m_settingsNotWritten = nullptr;  // still open (a document kept it): nothing was written
+  if (settings.Commit() != ERROR_SUCCESS || notWritten) qor::manager::TellSettingsNotWritten();
+}
+
+bool CMainFrame::NoteSettingNotWritten() {
+  if (m_settingsNotWritten == nullptr) return false;
+  *m_settingsNotWritten = true;
+  return true;
 }
 
 LRESULT CMainFrame::OnUserRemember(WPARAM, LPARAM) {

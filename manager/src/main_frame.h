@@ -13,7 +13,10 @@
 // Placement: with a stored placement the first activation uses it and the activation that follows is swallowed
 // (the framework activates the frame twice while it opens the first database).
 //
-// Closing asks the item property frame to store or discard its edits; when the user cancels, the frame stays.
+// Closing asks the item property frame to store or discard its edits; when the user cancels, the frame stays. The
+// windows write the manager's settings as they are destroyed ("FramePos", "ListMode", the tree's "Settings", the
+// property frame's "PropsPos"), gathered in one settings batch and written once the frame is gone: a value not
+// written is told once then (settings_not_written.h).
 #pragma once
 
 #include <memory>
@@ -44,6 +47,10 @@ class CMainFrame : public CFrameWnd {
 
   void ActivateFrame(int nCmdShow = -1) override;
 
+  // Notes a value of the manager's settings not written while the frame closes, to be told once it is gone; false
+  // when the frame is not closing (the caller tells it).
+  bool NoteSettingNotWritten();
+
   // The placement states of the first activation.
   enum PlacementState { kPlacementNormal = 0, kPlacementStored = 1, kPlacementSwallowNext = 2 };
   int m_placementState = kPlacementNormal;
@@ -53,6 +60,10 @@ class CMainFrame : public CFrameWnd {
   CReBar m_wndReBar;
   CDialogBar m_wndDlgBar;
   CSplitterWnd m_wndSplitter;
+
+ private:
+  // While OnClose destroys the frame: where a setting not written is noted (OnClose's own flag); null otherwise.
+  bool* m_settingsNotWritten = nullptr;
 
  protected:
   BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

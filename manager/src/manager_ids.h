@@ -66,6 +66,17 @@
 #define IDS_NEWER_DATABASE 61311
 // The tree or the list could not read the records of a group (%d the database's code).
 #define IDS_GROUP_NOT_READ 61312
+// A list editor's number cell that holds no number of its column's kind (%s the entry, the text, the column), and
+// the product code's number that is no whole number (%s the text).
+#define IDS_CELL_NOT_A_WHOLE_NUMBER 61313
+#define IDS_CELL_NOT_A_DECIMAL 61314
+#define IDS_NUMBER_NOT_WHOLE 61315
+// A value of the manager's own settings in the registry that could not be written.
+#define IDS_SETTINGS_NOT_WRITTEN 61316
+// A value of the private settings file the manager cannot use (%s the file and the text; %s the key, the file and
+// %d the longest password read).
+#define IDS_CHECK_CONSTANT_UNUSABLE 61317
+#define IDS_PASSWORD_TOO_LONG 61318
 // The colour change's end (%d the items treated), and its stop at an item (%s) while the database was held.
 #define IDS_COLOURS_CHANGED 61300
 #define IDS_COLOURS_STOPPED 61301

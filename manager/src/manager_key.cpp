@@ -33,6 +33,14 @@ HKEY CreateManagerKey() {
   return key;
 }
 
+bool WriteManagerValue(const char* name, DWORD type, const void* data, DWORD size) {
+  HKEY key = CreateManagerKey();
+  if (key == nullptr) return false;
+  const LONG written = RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+  return written == ERROR_SUCCESS;
+}
+
 bool ReadExactValue(HKEY key, const char* name, void* data, DWORD size) {
   DWORD read = size;
   return RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(data), &read) == ERROR_SUCCESS &&

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,10 +24,25 @@ bool IsPrivate(const std::string& hostPath) {
   return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-std::string Value(const std::string& hostPath, const char* key) {
-  char text[512] = {};
-  GetPrivateProfileStringA(kSection, key, "", text, sizeof text, hostPath.c_str());
+// The key's value; one longer than `limit` comes back longer than it (cut one past the limit).
+std::string Value(const std::string& hostPath, const char* key, std::size_t limit) {
+  std::string text(limit + 2, '\0');
+  const DWORD read = GetPrivateProfileStringA(kSection, key, "", text.data(), static_cast<DWORD>(text.size()),
+                                              hostPath.c_str());
+  text.resize(read);
   return text;
+}
+
+// A whole number of 32 bits, decimal or 0x hexadecimal, and nothing else.
+std::optional<std::uint32_t> CheckConstant(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0]))) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -43,11 +60,24 @@ ManagerSettings ReadManagerSettings(const std::string& hostPath) {
   }
   for (size_t i = 0; i < settings.passwords.size(); ++i) {
     std::string key = "Password" + std::to_string(i + 1);
-    std::string password = Value(hostPath, key.c_str());
-    if (!password.empty()) settings.passwords[i] = password;
+    std::string password = Value(hostPath, key.c_str(), kMaxPassword);
+    if (password.size() > kMaxPassword) {
+      settings.passwordsTooLong.push_back(key);
+    } else if (!password.empty()) {
+      settings.passwords[i] = password;
+    }
   }
-  std::string check = Value(hostPath, "UserCodeCheck");
-  if (!check.empty()) settings.userCodeCheck = static_cast<std::uint32_t>(std::strtoul(check.c_str(), nullptr, 0));
+  constexpr std::size_t kMaxCheckText = 64;
+  const std::string check = Value(hostPath, "UserCodeCheck", kMaxCheckText);
+  if (check.empty()) return settings;
+  // A text longer than read is none either, whatever its first characters are.
+  const std::optional<std::uint32_t> constant =
+      check.size() <= kMaxCheckText ? CheckConstant(check) : std::nullopt;
+  if (constant) {
+    settings.userCodeCheck = *constant;
+  } else {
+    settings.unusableCheck = check;
+  }
   return settings;
 }
 
