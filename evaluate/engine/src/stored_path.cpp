@@ -18,6 +18,7 @@ bool ClimbsUp(std::string_view relative) {
 }  // namespace
 
 std::optional<std::string> StoredPathToFull(std::string_view stored, std::string_view folder) {
+  if (stored.find('\0') != std::string_view::npos) return std::nullopt;
   std::string_view relative = stored;
   if (!relative.empty() && relative.front() == '?') {
     relative.remove_prefix(1);
