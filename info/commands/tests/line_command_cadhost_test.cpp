@@ -31,13 +31,16 @@ class LineCommandCadHostTest : public ::testing::Test {
     return qor::test::RunProgram(qor::test::BinDir() + "/cadhost", args, temp_);
   }
   std::string Out() const { return temp_ / "out.dxf"; }
+  // QOR_LIN of the letter at 1:50 in millimetres on the drawing, driven by the script.
+  qor::test::ProgramRun DescribeLines(const std::string& drawing, const std::string& script, const char* letter) {
+    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
+                                 {"--profile", temp_ / "profile", "--script", temp_.Write("lines.txt", script), "-o",
+                                  Out(), drawing, "QOR_INFO.crx", "QOR_LIN", letter, "1000", "50"},
+                                 temp_);
+  }
   // QOR_LIN of the letter on the line of that handle in lines.dxf of the scratch folder, with the script's steps.
   qor::test::ProgramRun DescribeLine(const std::string& handle, const std::string& steps, const char* letter) {
-    return qor::test::RunProgram(qor::test::BinDir() + "/cadhost",
-                                 {"--profile", temp_ / "profile", "--script",
-                                  temp_.Write("height.txt", "selected handles " + handle + "\n" + steps), "-o", Out(),
-                                  temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", letter, "1000", "50"},
-                                 temp_);
+    return DescribeLines(temp_ / "lines.dxf", "selected handles " + handle + "\n" + steps, letter);
   }
   // A round duct line from (0, 3000) to (3000, 3000) whose "_HEIGHT" holds `height`.
   static ResbufChain DuctLine(const char* height) {
@@ -236,14 +239,10 @@ print(" ".join(e.dxf.handle for e in picked))
                                                        {temp_ / "lines.dxf"});
   if (!made.available) GTEST_SKIP() << "ezdxf is missing";
   ASSERT_EQ(made.exitCode, 0) << made.output;
-  const qor::test::ProgramRun run = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", temp_ / "profile", "--script",
-       temp_.Write("lines.txt", "selected handles " + made.output +
-                                    "\ndialog 3000\nselect 3001 #1\nselect 3003 #0\nselect 3007 #0\n"
-                                    "select 3005 #4\nclick IDOK\n"),
-       "-o", Out(), temp_ / "lines.dxf", "QOR_INFO.crx", "QOR_LIN", "V", "1000", "50"},
-      temp_);
+  const qor::test::ProgramRun run = DescribeLine(made.output,
+                                                 "dialog 3000\nselect 3001 #1\nselect 3003 #0\nselect 3007 #0\n"
+                                                 "select 3005 #4\nclick IDOK\n",
+                                                 "V");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("drawing: 4 added, 4 removed, 0 changed\n"), std::string::npos) << run.out;
 
@@ -316,15 +315,12 @@ TEST_F(LineCommandCadHostTest, DuctLineDataLongerThanReadOrKeptIsLeftOutAndTold)
               "4=VPO0000-00011234;Long ID duct;VZT_X\r\n5=VPO0000-0009;Long layer duct;VZT_" + std::string(36, 'L') +
                   "\r\n6=VPO0000-0010;" + std::string(300, 'N') + ";VZT_N\r\n7=VPO0000-0011;Good duct;VZT_GOOD\r\n" +
                   "MAT3=" + std::string(260, 'M') + "\r\nDIM30=" + std::string(250, '9') + "\r\n");
-  const qor::test::ProgramRun run = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", temp_ / "profile", "--script",
-       temp_.Write("long.txt", "selected handles 34 35\nmessagebox YES \"Several described lines\"\n"
-                               "messagebox OK\nmessagebox OK\ndialog 3000\nselect 3001 \"Good duct\"\n"
-                               "select 3007 #0\nmessagebox OK\nselect 3005 #4\nclick IDOK\n"),
-       "-o", Out(), qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", "QOR_INFO.crx", "QOR_LIN", "V",
-       "1000", "50"},
-      temp_);
+  const qor::test::ProgramRun run =
+      DescribeLines(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf",
+                    "selected handles 34 35\nmessagebox YES \"Several described lines\"\nmessagebox OK\nmessagebox OK\n"
+                    "dialog 3000\nselect 3001 \"Good duct\"\nselect 3007 #0\nmessagebox OK\nselect 3005 #4\n"
+                    "click IDOK\n",
+                    "V");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   for (const char* keys : {"[MODULE_V] 4, 5, 6", "[MODULE_V] MAT3", "[MODULE_V] DIM30"}) {
     EXPECT_NE(run.out.find(Left(keys)), std::string::npos) << keys << "\n" << run.out;
@@ -348,15 +344,11 @@ TEST_F(LineCommandCadHostTest, CableLineDataLongerThanKeptIsLeftOutOrToldWithLay
   std::string data = temp_.Read("profile/DAT/QOR_LIN.DAT");
   data.replace(data.find("LAYER=E_KABELY"), 14, "LAYER=E_" + std::string(40, 'K'));
   temp_.Write("profile/DAT/QOR_LIN.DAT", data);
-  const qor::test::ProgramRun run = qor::test::RunProgram(
-      qor::test::BinDir() + "/cadhost",
-      {"--profile", temp_ / "profile", "--script",
-       temp_.Write("long.txt", "selected handles 37 38\nmessagebox YES \"Several described lines\"\n"
-                               "messagebox OK\ndialog 3002\nselect 1000 #1\nclick 1049\nclick IDOK\n"
-                               "messagebox OK\n"),
-       "-o", Out(), qor::test::SourceDir() + "/samples/drawings/line-sample.dxf", "QOR_INFO.crx", "QOR_LIN", "E",
-       "1000", "50"},
-      temp_);
+  const qor::test::ProgramRun run =
+      DescribeLines(qor::test::SourceDir() + "/samples/drawings/line-sample.dxf",
+                    "selected handles 37 38\nmessagebox YES \"Several described lines\"\nmessagebox OK\n"
+                    "dialog 3002\nselect 1000 #1\nclick 1049\nclick IDOK\nmessagebox OK\n",
+                    "E");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find(Left("[MODULE_E] 3")), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"The layer of the electric lines QOR_LIN.DAT [MODULE_E] LAYER=E_" + std::string(18, 'K') +
