@@ -217,7 +217,27 @@ function(qor_test_headers)
   qor_test_compile_settings(qor_test_headers)
   target_link_libraries(qor_test_headers PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(qor_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The checksum that the compiler cache takes for the precompiled header (cmake/PchChecksum.cmake). The test
+  # programs' sources are compiled after this program is linked, so they find it written.
+  if(CCACHE_PROGRAM)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/qor_test_headers.dir/cmake_pch.hxx.pch)
+    else()
+      set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/qor_test_headers.dir/cmake_pch.hxx.gch)
+    endif()
+    add_custom_command(TARGET qor_test_headers POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DPCH=${pch}
+              -P ${PROJECT_SOURCE_DIR}/cmake/PchChecksum.cmake
+      VERBATIM)
+  endif()
 endfunction()
+
+# clang's own way to use a precompiled header passes the header's absolute path behind -Xclang, where the compiler
+# cache does not see it as a path and so cannot make it relative to the checkout: every test source would miss the
+# cache in a second clone. Named by -include, the driver finds "<header>.pch" beside it itself, as GCC finds ".gch".
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
 
 # qor_test(name LABEL area SOURCES ... [LINK libs...])
 # One GoogleTest executable per area; its suites are CTest tests, a few to a test, carrying the area's label.

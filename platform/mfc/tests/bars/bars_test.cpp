@@ -17,6 +17,7 @@
 #include "mfc/splitter_wnd.h"
 #include "mfc/status_bar.h"
 #include "mfc/tool_bar.h"
+#include "support/temp_dir.h"
 #include "support/window_cleanup.h"
 #include "win/control_rebar.h"
 #include "win/control_statusbar.h"
@@ -98,7 +99,7 @@ class BarsTest : public ::testing::Test {
   void SetUp() override {
     Handled().clear();
     previousDriver_ = qor::win::SetUiDriver(&driver_);
-    resources_ = LoadLibraryA(QOR_BARS_VMR);
+    resources_ = LoadLibraryA((qor::test::SourceDir() + "/platform/mfc/tests/bars/bars.vmr").c_str());
     ASSERT_NE(resources_, nullptr) << qor::win::LastLoadError();
     previousResources_ = AfxGetResourceHandle();
     AfxSetResourceHandle(resources_);
