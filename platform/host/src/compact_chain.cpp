@@ -38,6 +38,12 @@ CompactChain::CompactChain(const resbuf_16* chain) {
 
 CompactChain::CompactChain(const CompactChain& other) {
   if (other.empty()) return;
+  if (other.chunk_ != nullptr) {
+    // The block never changes: a copy shares it, and the chunk lives as long as a chain in it.
+    block_ = other.block_;
+    chunk_ = other.chunk_;
+    return;
+  }
   const std::size_t bytes = other.Head().bytes;
   block_ = Allocate(bytes);
   std::memcpy(block_, other.block_, bytes);
@@ -248,6 +254,7 @@ bool CompactChain::NodesEqual(std::size_t node, const CompactChain& other, std::
 
 bool CompactChain::SameBytes(const CompactChain& other) const {
   if (empty() || other.empty()) return empty() == other.empty();
+  if (block_ == other.block_) return true;
   return Head().bytes == other.Head().bytes && std::memcmp(block_, other.block_, Head().bytes) == 0;
 }
 
