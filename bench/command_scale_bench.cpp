@@ -9,6 +9,8 @@
 //    from 100 to 6,000 branches, beside a plain route of 100);
 //  - BM_RouteOpen / BM_EditRouteOpen: RouteV / EditRouteV reading the route and opening the dialog;
 //  - BM_SewerCut: QOR_CUT on a sewer line of manholes and pipes, confirmed as it stands.
+// BM_EvaluationPeakMemory runs TABS_QOR_V in a cadhost process of its own at two sizes four times apart and reports its
+// peak memory beside the baseline's.
 // And rows each beside a base of their own, at two sizes four times apart (a command linear in its input keeps the
 // ratio, or where the base stays as it is, lets it grow at most 5x for 4x the input):
 //  - BM_RouteGridDrawnTwice / BM_RouteGridWithDiagonals / BM_RouteGridWithALineAcrossTheDoubles: RouteV on a grid
@@ -20,6 +22,8 @@
 //  - BM_RouteFlowsBesideAQuarter: the flows of BM_RouteFlows at N branches beside the same at N / 4.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,6 +196,58 @@ BENCHMARK(BM_EvaluateTwoKinds)
     ->Arg(10000)
     ->Arg(100000)
     ->Apply(OneRunARepetition);
+
+// The peak memory of a cadhost process of `run`, in bytes (the program beside this one); -1 when it did not run.
+long PeakMemoryOf(const Scratch& scratch, const Run& run) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  const std::string cadhost = std::filesystem::path(self).parent_path() / "cadhost";
+  std::vector<std::string> words = {cadhost, "--profile", scratch.Profile(), "--script", run.script, "--lenient",
+                                    "--overwrite", "-o", run.output, run.drawing, run.module, run.command};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // The report is not read.
+    std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    (void)quiet;
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss * 1024L;
+}
+
+// The peak memory of TABS_QOR_V's run on 40,000 / 160,000 items (BM_EvaluateTwoKinds' drawing and script, in a
+// cadhost process), beside the baseline run that reads, picks and saves the same drawing: `MB` and `baseline_MB`
+// the two peaks, `bytes_per_item` the evaluation's peak over the items.
+void BM_EvaluationPeakMemory(benchmark::State& state) {
+  Scratch scratch("evaluate_memory_bench");
+  std::vector<Handle> handles;
+  const int items = static_cast<int>(state.range(0));
+  const std::string drawing = EvaluationDrawing(scratch, items, handles);
+  if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
+  const Run work{drawing,
+                 scratch.Write("evaluate.txt",
+                               "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
+                               "messagebox OK \"written to\"\n"),
+                 "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+  const Run baseline = Baseline(scratch, drawing, handles);
+  long peak = -1, base = -1;
+  for (auto _ : state) {
+    peak = PeakMemoryOf(scratch, work);
+    base = PeakMemoryOf(scratch, baseline);
+  }
+  if (peak < 0 || base < 0) return state.SkipWithError("a cadhost run failed");
+  state.counters["MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["baseline_MB"] = static_cast<double>(base) / 1e6;
+  state.counters["bytes_per_item"] = static_cast<double>(peak) / items;
+}
+BENCHMARK(BM_EvaluationPeakMemory)->Arg(40000)->Arg(160000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- Routes ---
 
