@@ -38,9 +38,15 @@ class CompactChainArena {
   // std::bad_alloc.
   unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
 
-  std::size_t chunkBytes_;
+  // A chunk of `bytes`, its pages mapped at once where it is kMappedChunk or more.
+  static std::shared_ptr<unsigned char[]> NewChunk(std::size_t bytes);
+  static constexpr std::size_t kMappedChunk = std::size_t{2} << 20;
+
+  std::size_t chunkBytes_;  // the first chunks' size; a block of more than a quarter of it takes a chunk of its own
   std::shared_ptr<unsigned char[]> chunk_;
+  std::size_t chunkSize_ = 0;  // the current chunk's
   std::size_t used_ = 0;
+  std::size_t held_ = 0;  // the bytes of all chunks made
 };
 
 class CompactChain {
