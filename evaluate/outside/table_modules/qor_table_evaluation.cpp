@@ -262,7 +262,7 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
     return;
   }
   if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
-  const std::vector<DrawingItem> items = PickedItems(*host);
+  std::vector<DrawingItem> items = PickedItems(*host);
   if (items.empty()) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
@@ -286,6 +286,8 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
   evaluation->m_cadVersion = kCadVersion;
   evaluation->m_exportKind = QvDatTableType::exportText;
   evaluation->AddTable(ItemTable(type, tableName, items, CQvDatItemsEvaluate::m_dwgUnits));
+  // The table holds the items now: what was read of them goes before the dialog works on it.
+  std::vector<DrawingItem>().swap(items);
   evaluation->m_tabManager.m_name = kTableTitle;  // the table's name when the room dialogs join the evaluations
   evaluation->LoadInital();
   evaluation->RunDialog(owner);
