@@ -6,7 +6,8 @@
 //    of characters that code page has (read as its letters) and lacks (kept as escapes).
 // The rows report ratios: `x_dime` the host's time over dime's read and write of the file (dimeModel), `x_dxflib`
 // the host's reading over dxflib's parse (DL_Dxf::in with an adapter that counts the entities and keeps nothing).
-// BM_PeakMemoryPerEntity reads, and saves, drawings of 50,000 and 200,000 lines in a fresh process of this program
+// The *InFreshProcesses rows make the same comparisons in a fresh process of this program each, by processor time
+// (user and system), as a user's cadhost run pays for them. BM_PeakMemoryPerEntity reads, and saves, drawings of 50,000 and 200,000 lines in a fresh process of this program
 // and reports the peak memory beyond an empty run: as bytes per entity beyond the file's size, and as a ratio to it.
 //
 // The drawings are made by the program (nothing of them is kept). Run by hand:
@@ -21,7 +22,11 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <chrono>
 #include <cstdio>
@@ -217,17 +222,74 @@ BENCHMARK(BM_TextsReadAndSave)->Iterations(3)->UseManualTime()->Unit(benchmark::
 constexpr char kRunOption[] = "--run";
 constexpr char kWriteOption[] = "--write";
 
-// The peak memory of a fresh process of this program running `what` on `path`, in bytes; -1 when it failed.
-long PeakMemory(const std::string& what, const std::string& path) {
+// What a fresh process of this program took running `what` on `path`: its processor time (user and system) and its
+// peak memory. A fresh process pays for every page of memory it touches, as cadhost does; a benchmark's later
+// iterations reuse the pages of the earlier ones.
+struct ProcessCost {
+  double seconds = -1;
+  long peak = -1;  // bytes
+  bool ok() const { return peak >= 0; }
+};
+
+ProcessCost RunFresh(const std::string& what, const std::string& path) {
   char self[4096] = {};
-  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-  const std::string command = "'" + std::string(self) + "' " + kRunOption + " " + what + " '" + path + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  long peak = -1;
-  if (std::fscanf(pipe, "%ld", &peak) != 1) peak = -1;
-  return ::pclose(pipe) == 0 ? peak : -1;
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return {};
+  std::string words[] = {self, kRunOption, what, path};
+  char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  // The child's own peak, which it reports: the peak the system keeps for a process counts the pages of the one it
+  // was forked from.
+  std::string said;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return {seconds(usage.ru_utime) + seconds(usage.ru_stime), std::atol(said.c_str())};
 }
+
+long PeakMemory(const std::string& what, const std::string& path) { return RunFresh(what, path).peak; }
+
+// The same comparisons as above, each run in a fresh process of its own, by processor time (user and system), the
+// fastest of the iterations: the host's reading and saving against dime's reading and writing, and the host's
+// reading against dxflib's parse, less a process that reads nothing from each.
+void FreshProcessesBesideTheLibraries(benchmark::State& state, const DrawingFile& file) {
+  double none = 1e9, hostSave = 1e9, hostRead = 1e9, dime = 1e9, dxflib = 1e9;
+  for (auto _ : state) {
+    for (auto [what, best] : {std::pair{"none", &none}, std::pair{"host-save", &hostSave},
+                              std::pair{"host-read", &hostRead}, std::pair{"dime", &dime},
+                              std::pair{"dxflib", &dxflib}}) {
+      const ProcessCost cost = RunFresh(what, file.path());
+      if (!cost.ok()) return state.SkipWithError((std::string(what) + ": the run failed").c_str());
+      *best = std::min(*best, cost.seconds);
+    }
+  }
+  state.counters["save_cpu_s"] = hostSave - none;
+  state.counters["read_cpu_s"] = hostRead - none;
+  state.counters["dime_cpu_s"] = dime - none;
+  state.counters["dxflib_cpu_s"] = dxflib - none;
+  state.counters["x_dime"] = (hostSave - none) / (dime - none);
+  state.counters["read_x_dxflib"] = (hostRead - none) / (dxflib - none);
+}
+
+void BM_LinesInFreshProcesses(benchmark::State& state) { FreshProcessesBesideTheLibraries(state, Lines()); }
+BENCHMARK(BM_LinesInFreshProcesses)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_TextsInFreshProcesses(benchmark::State& state) { FreshProcessesBesideTheLibraries(state, Texts()); }
+BENCHMARK(BM_TextsInFreshProcesses)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The peak memory of reading (and of reading and saving) a drawing of N lines beyond a run that reads nothing:
 // `bytes_per_entity` is what it takes beyond the file's size, per line; `x_file` the whole as a ratio to the file.
@@ -250,7 +312,20 @@ void BM_PeakMemoryPerEntity(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryPerEntity)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One run for PeakMemory: prints the process's peak memory in bytes.
+// The peak resident memory of this process image in bytes (VmHWM), -1 when it cannot be read.
+long PeakOfThisProcess() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long kilobytes = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes < 0 ? -1 : kilobytes * 1024L;
+}
+
+// One run for RunFresh: prints the process's peak memory in bytes.
 int RunOnce(const std::string& what, const std::string& path) {
   if (what == "host-read") {
     benchmark::DoNotOptimize(HostRead(path));
@@ -265,9 +340,7 @@ int RunOnce(const std::string& what, const std::string& path) {
   } else if (what != "none") {
     return 2;
   }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld\n", usage.ru_maxrss * 1024L);
+  std::printf("%ld\n", PeakOfThisProcess());
   return 0;
 }
 

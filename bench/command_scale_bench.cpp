@@ -22,8 +22,6 @@
 //  - BM_RouteFlowsBesideAQuarter: the flows of BM_RouteFlows at N branches beside the same at N / 4.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,29 +195,55 @@ BENCHMARK(BM_EvaluateTwoKinds)
     ->Arg(100000)
     ->Apply(OneRunARepetition);
 
-// The peak memory of a cadhost process of `run`, in bytes (the program beside this one); -1 when it did not run.
+constexpr char kPeakOption[] = "--peak-of-run";
+
+// The peak resident memory of this process image in bytes (VmHWM), -1 when it cannot be read.
+long PeakOfThisProcess() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long kilobytes = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes < 0 ? -1 : kilobytes * 1024L;
+}
+
+// The peak memory of `run` as cadhost runs it, in a fresh process of this program, in bytes; -1 when it failed.
+// (The peak the system keeps for a child counts the pages of the process it was forked from: the child reports its
+// own.)
 long PeakMemoryOf(const Scratch& scratch, const Run& run) {
   char self[4096] = {};
   if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-  const std::string cadhost = std::filesystem::path(self).parent_path() / "cadhost";
-  std::vector<std::string> words = {cadhost, "--profile", scratch.Profile(), "--script", run.script, "--lenient",
-                                    "--overwrite", "-o", run.output, run.drawing, run.module, run.command};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    // The report is not read.
-    std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
-    (void)quiet;
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+  const std::string command = "'" + std::string(self) + "' " + kPeakOption + " '" + scratch.Profile() + "' '" +
+                              run.script + "' '" + run.drawing + "' '" + run.module + "' '" + run.command + "' '" +
+                              run.output + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  long peak = -1;
+  if (std::fscanf(pipe, "%ld", &peak) != 1) peak = -1;
+  return ::pclose(pipe) == 0 ? peak : -1;
+}
+
+// The run PeakMemoryOf asks for (the words after kPeakOption); prints the peak memory.
+int PeakOfRun(char** words) {
+  CadHostOptions options;
+  options.profile = words[0];
+  options.script = words[1];
+  options.drawing = words[2];
+  options.module = words[3];
+  options.command = words[4];
+  options.output = words[5];
+  options.overwrite = true;
+  options.lenient = true;
+  std::ostringstream out, err;
+  if (RunCadHost(options, out, err) != kCadHostRan) {
+    std::fprintf(stderr, "%s", err.str().c_str());
+    return 1;
   }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss * 1024L;
+  std::printf("%ld\n", PeakOfThisProcess());
+  return 0;
 }
 
 // The peak memory of TABS_QOR_V's run on 40,000 / 160,000 items (BM_EvaluateTwoKinds' drawing and script, in a
@@ -583,4 +607,11 @@ BENCHMARK(BM_SewerCut)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 8 && std::string(argv[1]) == kPeakOption) return PeakOfRun(argv + 2);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
