@@ -36,6 +36,7 @@
 #include "host/chain.h"
 #include "host/drawing.h"
 #include "host/dxf.h"
+#include "process_peak.h"
 
 namespace {
 
@@ -312,19 +313,6 @@ void BM_PeakMemoryPerEntity(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryPerEntity)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The peak resident memory of this process image in bytes (VmHWM), -1 when it cannot be read.
-long PeakOfThisProcess() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long kilobytes = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
-  }
-  std::fclose(status);
-  return kilobytes < 0 ? -1 : kilobytes * 1024L;
-}
-
 // One run for RunFresh: prints the process's peak memory in bytes.
 int RunOnce(const std::string& what, const std::string& path) {
   if (what == "host-read") {
@@ -340,7 +328,7 @@ int RunOnce(const std::string& what, const std::string& path) {
   } else if (what != "none") {
     return 2;
   }
-  std::printf("%ld\n", PeakOfThisProcess());
+  std::printf("%ld\n", qor::bench::PeakOfThisProcess());
   return 0;
 }
 

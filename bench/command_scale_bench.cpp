@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "process_peak.h"
 #include "cadhost_options.h"
 #include "cadhost_run.h"
 #include "host/chain.h"
@@ -177,16 +178,21 @@ std::string EvaluationDrawing(const Scratch& scratch, int items, std::vector<Han
   return path;
 }
 
+// TABS_QOR_V on every item of the drawing, its table written as text.
+Run EvaluationRun(const Scratch& scratch, const std::string& drawing) {
+  return {drawing,
+          scratch.Write("evaluate.txt",
+                        "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
+                        "messagebox OK \"written to\"\n"),
+          "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+}
+
 void BM_EvaluateTwoKinds(benchmark::State& state) {
   Scratch scratch("evaluate_bench");
   std::vector<Handle> handles;
   const std::string drawing = EvaluationDrawing(scratch, static_cast<int>(state.range(0)), handles);
   if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
-  const Run work{drawing,
-                 scratch.Write("evaluate.txt",
-                               "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
-                               "messagebox OK \"written to\"\n"),
-                 "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+  const Run work = EvaluationRun(scratch, drawing);
   Measure(state, scratch, work, Baseline(scratch, drawing, handles));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -196,19 +202,6 @@ BENCHMARK(BM_EvaluateTwoKinds)
     ->Apply(OneRunARepetition);
 
 constexpr char kPeakOption[] = "--peak-of-run";
-
-// The peak resident memory of this process image in bytes (VmHWM), -1 when it cannot be read.
-long PeakOfThisProcess() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long kilobytes = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
-  }
-  std::fclose(status);
-  return kilobytes < 0 ? -1 : kilobytes * 1024L;
-}
 
 // The peak memory of `run` as cadhost runs it, in a fresh process of this program, in bytes; -1 when it failed.
 // (The peak the system keeps for a child counts the pages of the process it was forked from: the child reports its
@@ -242,7 +235,7 @@ int PeakOfRun(char** words) {
     std::fprintf(stderr, "%s", err.str().c_str());
     return 1;
   }
-  std::printf("%ld\n", PeakOfThisProcess());
+  std::printf("%ld\n", qor::bench::PeakOfThisProcess());
   return 0;
 }
 
@@ -255,11 +248,7 @@ void BM_EvaluationPeakMemory(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
   const std::string drawing = EvaluationDrawing(scratch, items, handles);
   if (drawing.empty()) return state.SkipWithError("the drawing cannot be written");
-  const Run work{drawing,
-                 scratch.Write("evaluate.txt",
-                               "pick window -1000000 -1000000 1000000 1000000\ndialog 14000\nclick IDOK\n"
-                               "messagebox OK \"written to\"\n"),
-                 "QvItemsEvaluateLoader.crx", "TABS_QOR_V", {}, scratch.Path("out.dxf")};
+  const Run work = EvaluationRun(scratch, drawing);
   const Run baseline = Baseline(scratch, drawing, handles);
   long peak = -1, base = -1;
   for (auto _ : state) {
