@@ -121,7 +121,8 @@ std::string KeyTitle(const std::string& key) {
   return own || key.ends_with(kKeyMark) ? key + std::string(kKeyMark) : key;
 }
 
-// The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order.
+// The extended types that decide whether two ceiling pieces are equal, for the ID and the keys in order: every key
+// from the sixth on takes the last, so that every key is compared.
 constexpr T::QvColumnTypeEx kCeilingCompared[] = {T::colExCeiling100, T::colExCeiling101, T::colExCeiling102,
                                                   T::colExCeiling103, T::colExCeiling104, T::colExCeiling105,
                                                   T::colExCeiling107};
@@ -189,7 +190,7 @@ std::unique_ptr<CQvDatTable> ItemTable(T::QvItemsEvaluateType type, const char* 
     column->m_title = i == 0 ? std::string(kOwnTitles[0]) : KeyTitle(keys[i - 1]);
     column->m_caption = i == 0 ? column->m_title : keys[i - 1];
     if (i == 0 && rules.idFilters) column->m_columnTypeEx = T::colExFilter;
-    if (rules.ceiling && i < std::size(kCeilingCompared)) column->m_columnTypeEx = kCeilingCompared[i];
+    if (rules.ceiling) column->m_columnTypeEx = kCeilingCompared[std::min(i, std::size(kCeilingCompared) - 1)];
     table->AddColumn(std::move(column));
   }
   unsigned int nextID = keyColumnID(keys.size());

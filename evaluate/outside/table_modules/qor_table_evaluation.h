@@ -24,8 +24,9 @@
 //  - facings: one group item holding such an item of texts per entity, each with its sub-item of numbers;
 //  - lintels: one group item holding an item per entity with texts and numbers, the length of column type 12 (the
 //    lintel merge adds the count and type 12);
-//  - ceilings: as lintels, the pieces of kind 100 (the table's kind filter), the ID and the first six keys compared
-//    by the extended types 100 to 105 and 107, the count and the length or area added as types 106 and 108.
+//  - ceilings: as lintels, the pieces of kind 100 (the table's kind filter), the ID and every key compared by the
+//    extended types 100 to 105 and 107 (the sixth key and every later one 107), the count and the length or area
+//    added as types 106 and 108.
 // Its export target is the text plug-in (target 2), unless the stored last settings name another; the CAD version
 // is 2005 (so the drawing-table target and the table style are offered) and the drawing units are the host's units
 // per metre. The collection of the room dialogs is named as the table.
