@@ -36,13 +36,28 @@ constexpr double kUnitsPerMetre = 1000.0;
 constexpr double kDuctRounding = 0.05;
 constexpr UINT kDuctSizes[] = {100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000};
 
-std::vector<DrawingItem> PickedItems(Export2D& host) {
+// The picked items; `any` tells whether there was an item at all, also of another database than `database` (0:
+// every database), whose items alone are taken.
+std::vector<DrawingItem> PickedItems(Export2D& host, char database, bool& any) {
   std::vector<DrawingItem> items;
+  any = false;
   for (const resbuf_16* chain = host.EntNext(1); chain != nullptr; chain = host.EntNext(0)) {
     DrawingItem item;
-    if (ReadDrawingItem(chain, item)) items.push_back(std::move(item));
+    if (!ReadDrawingItem(chain, item)) continue;
+    any = true;
+    if (database == 0 || ItemDatabase(item.id) == database) items.push_back(std::move(item));
   }
   return items;
+}
+
+// The item database of a letter as a user names it.
+std::string DatabaseName(char database) {
+  switch (database) {
+    case 'T': return "heating database (T)";
+    case 'Z': return "sewer database (Z)";
+    case 'E': return "electrical database (E)";
+    default: return "air-duct database (V)";
+  }
 }
 
 // The items whose outlines cannot be measured, named in a warning: they are counted without a length or area.
@@ -253,7 +268,7 @@ struct EvaluationDelete {
 }  // namespace
 
 void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* professionCode, const char* tableName,
-                          const TableModuleCallbacks& callbacks) {
+                          const TableModuleCallbacks& callbacks, char database) {
   Export2D* host = GetHostExports();
   if (host == nullptr || host->Select == nullptr || host->EntNext == nullptr) return;
   HWND owner = host->HostWindow != nullptr ? host->HostWindow() : nullptr;
@@ -263,9 +278,15 @@ void EvaluateDrawingItems(QvDatTableType::QvItemsEvaluateType type, const char* 
     return;
   }
   if (picked != kHostOk || host->Select(nullptr, 0, 3, 0) != kHostOk) return;
-  const std::vector<DrawingItem> items = PickedItems(*host);
-  if (items.empty()) {
+  bool any = false;
+  const std::vector<DrawingItem> items = PickedItems(*host, database, any);
+  if (!any) {
     MessageBoxA(owner, "The selection holds no items to evaluate.", kMessageTitle, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (items.empty()) {
+    const std::string text = "The selection holds no items of the " + DatabaseName(database) + ".";
+    MessageBoxA(owner, text.c_str(), kMessageTitle, MB_OK | MB_ICONWARNING);
     return;
   }
   TellUnmeasured(owner, items);
