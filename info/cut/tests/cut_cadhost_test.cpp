@@ -935,20 +935,21 @@ const ProfileLineCase kLengthCases[] = {
     TenMetrePipe("AnItemTheDatabaseLacks", "UNKNOWN",
                  {"Items whose ID the item database lacks are drawn as plain lines as long as their levels: "
                   "P (ZKA0000-9999)."}),
-    // M1, P1, M2, then P2 beginning 5 mm downstream of M2 and M3 (heading 305 degrees; P2 and M3 picked first): the
-    // profile is P2 and M3, and the cut names the three items it left out. P2 falls 0.199960 and runs 9.998001, the
-    // profile is 10.998001 long: a station at M3 1.00, the ends 11.00 and 0; levels 250.000 at P2, 249.800 at M3
-    // (twice); table 11.000, slopes P2 10.000, M3 1.000. The items left out are written back as they were.
+    // M1, P1, M2, then P2 beginning 5 mm downstream of M2 and M3 (heading 305 degrees; P2 and M3 picked first): of
+    // the two pieces the longer, M1, P1 and M2, is the profile, whichever was picked first, and the cut names the two
+    // items it left out, which are written back as they were. The profile is that of TenMetrePipe: M1 at 0, P1 10 m
+    // at 2 % falling 0.199960 and running 9.998001, M2 at -(1000 + 9998.000600); 11.998001 long.
     {"PiecesThatDoNotTouch",
      "GAP",
-     {"Items not connected to the line were left out of the profile: M1 (ZSA0000-0001), P1 (ZKA0000-0001), "
-      "M2 (ZSA0000-0001)."},
-     {{"P2", 2.0, 0.0, -0.199960, 0.0}, {"M3", 0.0, -0.199960, -0.199960, -9998.000600}},
-     {{"P2", 10000.0}, {"M3", 1000.0}},
-     {"250.000", "249.800", "249.800"},
-     {"1.00", "11.00", "0"},
-     {"11.000", "150", "10.000", "2.000%", "1.000", "0.000%", "11.000"},
-     {"M1", "P1", "M2"}},
+     {"Items not connected to the line were left out of the profile: P2 (ZKA0000-0001), M3 (ZSA0000-0001)."},
+     {{"M1", 0.0, 0.0, 0.0, 0.0},
+      {"P1", 2.0, 0.0, -0.199960, -1000.0},
+      {"M2", 0.0, -0.199960, -0.199960, -10998.000600}},
+     {{"M1", 1000.0}, {"P1", 10000.0}, {"M2", 1000.0}},
+     {"250.000", "250.000", "249.800", "249.800"},
+     {"11.00", "1.00", "12.00", "0"},
+     {"12.000", "150", "1.000", "0.000%", "10.000", "2.000%", "1.000", "0.000%", "12.000"},
+     {"P2", "M3"}},
 };
 
 void PrintTo(const ProfileLineCase& row, std::ostream* out) { *out << row.name; }
