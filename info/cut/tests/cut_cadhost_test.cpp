@@ -612,23 +612,33 @@ class BendLineTest : public CutCadHostTest {
   // expected as it opens with OK first); `start` becomes the profile's start point (the line's POINT).
   qor::test::ProgramRun Cut(const std::string& layer, InfoPoint& start, int messages = 0,
                             const std::string& file = "bend-lines.dxf") {
-    const std::string drawing = qor::test::SourceDir() + "/info/cut/tests/data/" + file;
-    const qor::host::DxfReadResult read = qor::host::ReadDxf(drawing);
+    return CutPicked(LineHandles(layer, start, file), messages, file);
+  }
+  // The handles of the line on the layer, in the drawing's order: its POINT (which becomes `start`), then its items.
+  static std::vector<std::string> LineHandles(const std::string& layer, InfoPoint& start, const std::string& file) {
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(qor::test::SourceDir() + "/info/cut/tests/data/" + file);
     EXPECT_TRUE(read) << read.error.ToString();
-    std::string handles;
+    std::vector<std::string> handles;
+    if (!read) return handles;
     for (const qor::host::Entity& entity : read.drawing->entities()) {
       if (entity.layer() != layer) continue;
       if (handles.empty()) {
         const resbuf_16* point = qor::host::FindInRecord(entity.chain(), 10);
         start = {point->value.point[0], point->value.point[1], 0.0};
       }
-      handles += " " + qor::host::FormatHandle(entity.handle());
+      handles.push_back(qor::host::FormatHandle(entity.handle()));
     }
+    return handles;
+  }
+  // Cuts the drawing's entities picked in this order.
+  qor::test::ProgramRun CutPicked(const std::vector<std::string>& picked, int messages, const std::string& file) {
+    std::string handles;
+    for (const std::string& handle : picked) handles += " " + handle;
     std::string answers;
     for (int i = 0; i < messages; ++i) answers += "\nmessagebox OK";
     const std::string script =
         temp_.Write("line.txt", "selected handles" + handles + answers + "\ndialog 5000\nclick IDOK\n");
-    return Run(script, kCut, drawing);
+    return Run(script, kCut, qor::test::SourceDir() + "/info/cut/tests/data/" + file);
   }
 };
 
@@ -1158,6 +1168,46 @@ TEST_P(FallLineCases, EveryItemFallsByItsOwnData) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, FallLineCases, ::testing::ValuesIn(kFallLineCases),
                          [](const ::testing::TestParamInfo<FallLineCase>& info) { return info.param.name; });
+
+// A line that ends in side entries in a row (SIDEROW of fall-lines.dxf): M1, P2 (6 m at 2 %), J3 entered through
+// its C, J4 entered through its C by J3's A. Its POINT first, its items picked in each of the 24 orders: the profile
+// is the whole line every time, as worked out by hand (the falls and runs above): M1 falls nothing, from 0 to 0;
+// P2 6 x 0.0199960 = 0.119976 to -0.119976, running 6 x 0.9998001 = 5.998800; J3 and J4 each 84.852814 mm, to
+// -0.204829 and -0.289682, running 507.989899 mm. They stand at 0, -1000, -6998.800360 and -7506.790259; the profile
+// is 1 + 5.998800 + 2 x 0.507990 = 8.014780 long ("8.01"), the table 1 + 6 + 2 x 0.423137 = 7.846274 ("7.846").
+// The junctions keep the slope they hold (0) and are given none at C.
+TEST_F(ProfileLineTest, ALineEndingInSideEntriesInARowIsCutWholeFromEveryPickOrder) {
+  const std::vector<ExpectedItem> expected = {{"M1", 0.0, 0.0, 0.0, 0.0},
+                                              {"P2", 2.0, 0.0, -0.119976, -1000.0},
+                                              {"J3", 0.0, -0.119976, -0.204829, -6998.800360},
+                                              {"J4", 0.0, -0.204829, -0.289682, -7506.790259}};
+  InfoPoint start;
+  const std::vector<std::string> line = LineHandles("SIDEROW", start, "fall-lines.dxf");
+  ASSERT_EQ(line.size(), 5u) << "the POINT and four items";
+  std::vector<std::string> items(line.begin() + 1, line.end());
+  std::sort(items.begin(), items.end());
+  int orders = 0;
+  do {
+    std::vector<std::string> picked = {line.front()};
+    picked.insert(picked.end(), items.begin(), items.end());
+    std::string order;
+    for (const std::string& handle : items) order += " " + handle;
+    SCOPED_TRACE("items picked as" + order);
+    const qor::test::ProgramRun run = CutPicked(picked, 0, "fall-lines.dxf");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("  messagebox "), std::string::npos) << "nothing left out: " << run.out;
+    const ReadBack read = Read(start, "SIDEROW");
+    if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
+    ExpectWritten(read.items, expected);
+    ASSERT_GE(read.stations.size(), 2u);
+    EXPECT_EQ(read.stations[read.stations.size() - 2], "8.01");
+    ASSERT_FALSE(read.table.empty());
+    EXPECT_EQ(read.table.back(), "7.846");
+    ++orders;
+  } while (std::next_permutation(items.begin(), items.end()) && !HasFailure());
+  EXPECT_EQ(orders, HasFailure() ? orders : 24);
+}
 
 INSTANTIATE_TEST_SUITE_P(Drops, ProfileLineCases, ::testing::ValuesIn(kProfileLineCases),
                          [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });
