@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -732,6 +733,84 @@ TEST_P(BendLineCases, LevelsAndProfile) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BendLineCases, ::testing::ValuesIn(kBendLineCases),
                          [](const ::testing::TestParamInfo<BendLineCase>& info) { return info.param.name; });
+
+// Sewer items labelled after the cut (QOR_DESC Z 1000 50 with the sample profile's sewer mask "#2 #O": the item's
+// label, a blank, then its "_SLOPE" as "%.2f" and "%"), each with a guide line drawn and picked before it and the
+// description dialog confirmed; the label read back with ezdxf. Each shows the slope it holds in per cent; a bend
+// falls by its shape, holds no slope, and shows none, as before the cut. By hand:
+//  the sample (sewer-cut.txt): S1 keeps its 2.5 % ("2,5"), written 2.500000: "S1 2.50%"; the drop S2, a pipe of
+//      3 m at 1.5 %: "S2 1.50%"; B1, the 45 degree bend (it falls 73.223305 mm): "B1 "; J1, entered through its side
+//      inlet C, turns (it falls 84.852814 mm) and keeps the "_SLOPE" 3 it held: "J1 3.00%"; the drop's piece, the
+//      drop pipe ZKA0000-0007 in the profile, holds the data of the pipe made for it, no label and no slope: its
+//      label is a blank, and nothing is written;
+//  DROPS of fall-lines.dxf: DB, an 87 degree bend that is a drop itself (it falls 236.916011 mm): "DB "; the drop
+//      D4 before it, a pipe of 3 m at 1.5 %: "D4 1.50%".
+TEST_F(BendLineTest, ItemsLabelledAfterTheCutShowTheSlopesTheyHold) {
+  struct Row {
+    const char* item;  // its "_LABEL"; the drop's piece by its ID
+    const char* label;  // null: a blank label, nothing written
+  };
+  struct Line {
+    const char* what;
+    std::function<qor::test::ProgramRun()> cut;
+    std::vector<Row> rows;
+  };
+  InfoPoint start;
+  const Line lines[] = {
+      {"the sample", [&] { return Run(Script("sewer-cut.txt"), kCut); },
+       {{"S1", "S1 2.50%"}, {"S2", "S2 1.50%"}, {"B1", "B1 "}, {"J1", "J1 3.00%"}, {"ZKA0000i0007", nullptr}}},
+      {"drops", [&] { return Cut("DROPS", start, 0, "fall-lines.dxf"); }, {{"DB", "DB "}, {"D4", "D4 1.50%"}}},
+  };
+  static const char kText[] = R"(
+import sys, ezdxf
+print(ezdxf.readfile(sys.argv[1]).entitydb[sys.argv[2]].dxf.text, end='')
+)";
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.what);
+    const qor::test::ProgramRun cut = line.cut();
+    ASSERT_EQ(cut.exitCode, 0) << cut.out << cut.err;
+    std::filesystem::rename(temp_ / "out.dxf", temp_ / "cut.dxf");
+    const qor::host::DxfReadResult read = qor::host::ReadDxf(temp_ / "cut.dxf");
+    ASSERT_TRUE(read) << read.error.ToString();
+    // The guide line the user draws takes the drawing's next handle.
+    const std::string guide = qor::host::FormatHandle(read.drawing->handleSeed());
+    for (const Row& row : line.rows) {
+      SCOPED_TRACE(row.item);
+      std::string handle;
+      for (const qor::host::Entity& entity : read.drawing->entities()) {
+        std::string id;
+        std::string label;
+        if (entity.type() != "INSERT" || ItemDataGetValue(entity.chain(), "ID", id) != 1) continue;
+        ItemDataGetValue(entity.chain(), "_LABEL", label);
+        const bool profile = qor::host::TextOf(qor::host::FindInRecord(entity.chain(), 2)).starts_with("*UZBJ");
+        if (handle.empty() && (profile ? id == row.item : label == row.item)) {
+          handle = qor::host::FormatHandle(entity.handle());
+        }
+      }
+      ASSERT_FALSE(handle.empty());
+      const qor::test::ProgramRun run = qor::test::RunProgram(
+          qor::test::BinDir() + "/cadhost",
+          {"--profile", temp_ / "profile", "--script",
+           temp_.Write("label.txt", "drawn line 0 90000 1000 90000\nselected handles " + guide + " " + handle +
+                                        "\ndialog 1004\nclick IDOK\n"),
+           "-o", temp_ / "label.dxf", temp_ / "cut.dxf", "QOR_INFO.crx", "QOR_DESC", "Z", "1000", "50"},
+          temp_);
+      ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_NE(run.out.find("drawn line 0 90000 1000 90000 -> " + guide + "\n"), std::string::npos) << run.out;
+      const std::size_t added = run.out.find("  + TEXT ");
+      if (row.label == nullptr) {
+        EXPECT_EQ(added, std::string::npos) << "a blank label: " << run.out;
+        continue;
+      }
+      ASSERT_NE(added, std::string::npos) << run.out;
+      const std::string text = run.out.substr(added + 9, run.out.find(' ', added + 9) - added - 9);
+      const qor::test::EzdxfRun label = qor::test::RunEzdxf(kText, {temp_ / "label.dxf", text});
+      if (!label.available) GTEST_SKIP() << "python3-ezdxf is not installed: the labels are not read back";
+      EXPECT_EQ(label.exitCode, 0) << label.output;
+      EXPECT_EQ(label.output, row.label);
+    }
+  }
+}
 
 // A pipe without "L", 7 m long in plan at 2 % between two manholes: it falls 7 x 0.0199960 = 0.139972 m and is drawn
 // as long as it lies, 7 x cos(atan(0.02)) = 7 x 0.9998001 = 6.998600 m in the profile (the catalogue's pipe symbol
