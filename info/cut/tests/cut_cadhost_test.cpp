@@ -1249,13 +1249,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, FallLineCases, ::testing::ValuesIn(kFallLineCase
                          [](const ::testing::TestParamInfo<FallLineCase>& info) { return info.param.name; });
 
 // A line that ends in side entries in a row (SIDEROW of fall-lines.dxf): M1, P2 (6 m at 2 %), J3 entered through
-// its C, J4 entered through its C by J3's A. Its POINT first, its items picked in each of the 24 orders: the profile
-// is the whole line every time, as worked out by hand (the falls and runs above): M1 falls nothing, from 0 to 0;
-// P2 6 x 0.0199960 = 0.119976 to -0.119976, running 6 x 0.9998001 = 5.998800; J3 and J4 each 84.852814 mm, to
-// -0.204829 and -0.289682, running 507.989899 mm. They stand at 0, -1000, -6998.800360 and -7506.790259; the profile
-// is 1 + 5.998800 + 2 x 0.507990 = 8.014780 long ("8.01"), the table 1 + 6 + 2 x 0.423137 = 7.846274 ("7.846").
-// The junctions keep the slope they hold (0) and are given none at C.
-TEST_F(ProfileLineTest, ALineEndingInSideEntriesInARowIsCutWholeFromEveryPickOrder) {
+// its C, J4 entered through its C by J3's A. Its POINT first, its items picked in each of the 24 orders (one case
+// each, named by the order): the profile is the whole line every time, as worked out by hand (the falls and runs
+// above): M1 falls nothing, from 0 to 0; P2 6 x 0.0199960 = 0.119976 to -0.119976, running 6 x 0.9998001 =
+// 5.998800; J3 and J4 each 84.852814 mm, to -0.204829 and -0.289682, running 507.989899 mm. They stand at 0, -1000,
+// -6998.800360 and -7506.790259; the profile is 1 + 5.998800 + 2 x 0.507990 = 8.014780 long ("8.01"), the table
+// 1 + 6 + 2 x 0.423137 = 7.846274 ("7.846"). The junctions keep the slope they hold (0) and are given none at C.
+constexpr const char* kSideRow[] = {"M1", "P2", "J3", "J4"};  // in the drawing's order, which is the line's
+
+// Every order of the line's four items, as indexes into kSideRow.
+std::vector<std::vector<int>> SideRowOrders() {
+  std::vector<std::vector<int>> orders;
+  std::vector<int> order = {0, 1, 2, 3};
+  do orders.push_back(order);
+  while (std::next_permutation(order.begin(), order.end()));
+  return orders;
+}
+
+class SideRowPickOrders : public ProfileLineTest, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(SideRowPickOrders, ALineEndingInSideEntriesInARowIsCutWhole) {
   const std::vector<ExpectedItem> expected = {{"M1", 0.0, 0.0, 0.0, 0.0},
                                               {"P2", 2.0, 0.0, -0.119976, -1000.0},
                                               {"J3", 0.0, -0.119976, -0.204829, -6998.800360},
@@ -1263,30 +1276,27 @@ TEST_F(ProfileLineTest, ALineEndingInSideEntriesInARowIsCutWholeFromEveryPickOrd
   InfoPoint start;
   const std::vector<std::string> line = LineHandles("SIDEROW", start, "fall-lines.dxf");
   ASSERT_EQ(line.size(), 5u) << "the POINT and four items";
-  std::vector<std::string> items(line.begin() + 1, line.end());
-  std::sort(items.begin(), items.end());
-  int orders = 0;
-  do {
-    std::vector<std::string> picked = {line.front()};
-    picked.insert(picked.end(), items.begin(), items.end());
-    std::string order;
-    for (const std::string& handle : items) order += " " + handle;
-    SCOPED_TRACE("items picked as" + order);
-    const qor::test::ProgramRun run = CutPicked(picked, 0, "fall-lines.dxf");
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("  messagebox "), std::string::npos) << "nothing left out: " << run.out;
-    const ReadBack read = Read(start, "SIDEROW");
-    if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
-    ExpectWritten(read.items, expected);
-    ASSERT_GE(read.stations.size(), 2u);
-    EXPECT_EQ(read.stations[read.stations.size() - 2], "8.01");
-    ASSERT_FALSE(read.table.empty());
-    EXPECT_EQ(read.table.back(), "7.846");
-    ++orders;
-  } while (std::next_permutation(items.begin(), items.end()) && !HasFailure());
-  EXPECT_EQ(orders, HasFailure() ? orders : 24);
+  std::vector<std::string> picked = {line.front()};
+  for (int item : GetParam()) picked.push_back(line[static_cast<std::size_t>(item) + 1]);
+  const qor::test::ProgramRun run = CutPicked(picked, 0, "fall-lines.dxf");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("result: 1 (1 OK"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("  messagebox "), std::string::npos) << "nothing left out: " << run.out;
+  const ReadBack read = Read(start, "SIDEROW");
+  if (!read.available) GTEST_SKIP() << "python3-ezdxf is not installed: the drawing is not read back";
+  ExpectWritten(read.items, expected);
+  ASSERT_GE(read.stations.size(), 2u);
+  EXPECT_EQ(read.stations[read.stations.size() - 2], "8.01");
+  ASSERT_FALSE(read.table.empty());
+  EXPECT_EQ(read.table.back(), "7.846");
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, SideRowPickOrders, ::testing::ValuesIn(SideRowOrders()),
+                         [](const ::testing::TestParamInfo<std::vector<int>>& info) {
+                           std::string name;
+                           for (int item : info.param) name += (name.empty() ? "" : "_") + std::string(kSideRow[item]);
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Drops, ProfileLineCases, ::testing::ValuesIn(kProfileLineCases),
                          [](const ::testing::TestParamInfo<ProfileLineCase>& info) { return info.param.name; });
