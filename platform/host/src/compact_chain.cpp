@@ -74,7 +74,7 @@ CompactChain::~CompactChain() {
 }
 
 std::shared_ptr<unsigned char[]> CompactChainArena::NewChunk(std::size_t bytes) {
-  if (bytes >= kMappedChunk) {
+  if (bytes >= kPopulatedChunk) {
     void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pages != MAP_FAILED) {
       return std::shared_ptr<unsigned char[]>(static_cast<unsigned char*>(pages),
@@ -91,9 +91,10 @@ unsigned char* CompactChainArena::Allocate(std::size_t bytes, std::shared_ptr<un
     return owner.get();
   }
   if (chunk_ == nullptr || chunkSize_ - used_ < bytes) {
-    // Past a few chunks the arena holds a large drawing: its chunks grow, up to kMappedChunk, and one that large is
-    // mapped with all its pages at once, which costs a fraction of taking them one page fault at a time.
-    chunkSize_ = std::clamp(held_ / 4, chunkBytes_, std::max(chunkBytes_, kMappedChunk));
+    // Past a few chunks the arena holds a large drawing: its chunks grow, up to kLargestChunk, and from
+    // kPopulatedChunk on are mapped with all their pages at once, which costs a fraction of taking them one page
+    // fault at a time (a drawing's first chunks, and a small pick's, stay on the heap).
+    chunkSize_ = std::clamp(held_ / 4, chunkBytes_, std::max(chunkBytes_, kLargestChunk));
     chunk_ = NewChunk(chunkSize_);
     held_ += chunkSize_;
     used_ = 0;

@@ -26,11 +26,7 @@ std::string_view NumberAfter(std::string_view name, std::string_view prefix) {
 }
 
 // The Windows-1250 byte of a character; none when the code page lacks it.
-std::optional<char> AnsiChar(char16_t c) {
-  std::string ansi = win::FromUtf16(std::u16string_view(&c, 1));
-  if (ansi == "?" && c != u'?') return std::nullopt;
-  return ansi[0];
-}
+std::optional<char> AnsiChar(char16_t c) { return res::ByteOf(c); }
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';

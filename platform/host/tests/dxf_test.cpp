@@ -444,6 +444,49 @@ TEST(DxfAngles, EveryDigitOfAnAngleReadComesBack) {
   }
 }
 
+// Reals are written with the fewest digits that read back as them (to_chars' shortest text), with a point where
+// that text has none: decimals of few places as most drawings hold them (m / 10^k, to 9 places, of every size and
+// sign), the bounds of the forms (0.001 and below it, where the scientific form takes over; 1e15; the sizes where
+// the doubles lie further apart than the places), binary fractions, and random doubles of full precision. Each is
+// read from the text to_chars gives it and written back as it stood.
+TEST(DxfNumbers, RealsAreWrittenWithTheFewestDigitsThatReadBack) {
+  std::vector<double> values = {0.5,     0.25,      0.125,  0.1,       0.3,         2.675,   0.001,  0.0015,
+                                0.005,   0.00099,   0.0001, 123456.5,  1e15 - 0.5,  1e15,    1e16,   1125899906842.625,
+                                0x1p50 / 1e6 - 0.25, 0x1p50 / 1e6 + 0.5, 4503599627370495.5, 9.999999999999999e14};
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<long long> digits(1, 999999999);
+  std::uniform_int_distribution<int> places(0, 9);
+  std::uniform_real_distribution<double> exponent(-6.0, 17.0);
+  for (int i = 0; i < 6000; ++i) {
+    const double sign = i % 2 == 0 ? 1.0 : -1.0;
+    if (i % 3 == 2) {
+      values.push_back(sign * std::pow(10.0, exponent(random)));
+    } else {
+      values.push_back(sign * static_cast<double>(digits(random)) / std::pow(10.0, places(random)));
+    }
+  }
+  std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+  std::vector<std::string> texts;
+  for (double value : values) {
+    char text[64];
+    std::string written(text, std::to_chars(text, text + sizeof text, value).ptr);
+    if (written.find_first_of(".e") == std::string::npos) written += ".0";
+    texts.push_back(written);
+    file += "  0\nLINE\n  8\n0\n 10\n" + written + "\n 20\n0.0\n 30\n0.0\n 11\n0.0\n 21\n0.0\n 31\n0.0\n";
+  }
+  DxfReadResult read = ParseDxf(file + "  0\nENDSEC\n  0\nEOF\n");
+  ASSERT_TRUE(read) << read.error.ToString();
+  std::string saved;
+  ASSERT_FALSE(FormatDxf(*read.drawing, saved));
+  std::size_t at = saved.find("ENTITIES");
+  for (const std::string& text : texts) {
+    at = saved.find("\r\n 10\r\n", at);
+    ASSERT_NE(at, std::string::npos);
+    at += 7;
+    EXPECT_EQ(saved.substr(at, saved.find("\r\n", at) - at), text);
+  }
+}
+
 // The groups of one section of a file's text (CR LF or LF), from its name to its ENDSEC.
 std::vector<std::string> SectionLines(std::string text, const std::string& name) {
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());

@@ -39,9 +39,10 @@ class CompactChainArena {
   // std::bad_alloc.
   unsigned char* Allocate(std::size_t bytes, std::shared_ptr<unsigned char[]>& owner);
 
-  // A chunk of `bytes`, its pages mapped at once where it is kMappedChunk or more.
+  // A chunk of `bytes`, its pages mapped at once where it is kPopulatedChunk or more.
   static std::shared_ptr<unsigned char[]> NewChunk(std::size_t bytes);
-  static constexpr std::size_t kMappedChunk = std::size_t{2} << 20;
+  static constexpr std::size_t kLargestChunk = std::size_t{2} << 20;
+  static constexpr std::size_t kPopulatedChunk = std::size_t{128} << 10;
 
   std::size_t chunkBytes_;  // the first chunks' size; a block of more than a quarter of it takes a chunk of its own
   std::shared_ptr<unsigned char[]> chunk_;
