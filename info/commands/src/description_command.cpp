@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "host_api/command_words.h"
 #include "host_api/host_binding.h"
 #include "host_api/item_data_nodes.h"
 #include "info/desc_entry.h"
@@ -552,14 +555,27 @@ int DescribeRepeatedly(int argc, char** argv) {
       host->EntNext == nullptr || host->DrawTemp == nullptr) {
     return 0;
   }
-  const char letter = argc >= 1 && argv[0] != nullptr ? argv[0][0] : '\0';
+  // The words, read through their declarations: a letter that is no discipline's, or a mode that is neither 1 nor
+  // 2, refuses the command before anything is asked.
+  const auto word = [&](int place, const qor::OutsideValue& declared) {
+    const bool given = argc > place && argv != nullptr && argv[place] != nullptr;
+    return qor::ReadOutsideAt(declared, "QOR_DESC_MULTIPLE",
+                              given ? std::optional<std::string_view>(argv[place]) : std::nullopt);
+  };
+  const qor::OutsideReading letterWord = word(0, qor::command_words::kDescribeLetter);
+  const qor::OutsideReading modeWord = word(1, qor::command_words::kRakeMode);
+  for (const qor::OutsideReading* read : {&letterWord, &modeWord}) {
+    if (!read->refused()) continue;
+    TellRefusedWord(host->HostWindow != nullptr ? host->HostWindow() : nullptr, read->Message());
+    return -1;
+  }
+  const char letter = letterWord.taken() ? qor::win::ToUpper(letterWord.text[0]) : '\0';
   unsigned infoMode = 3;
   int selectMode = 1;
-  if (argc >= 2) {
-    const long mode = argv[1] != nullptr ? std::strtol(argv[1], nullptr, 10) : 0;
+  if (modeWord.taken()) {
     // Each pass reads the mode back from the settings: one not written would describe by another.
-    const char* rake = mode == 1 ? "0" : mode == 2 ? "1" : nullptr;
-    if (rake != nullptr && !WritePrivateProfileStringA("DESC", "RAKE", rake, theModuleContext.iniPath.c_str())) {
+    const char* rake = modeWord.text == "1" ? "0" : "1";
+    if (!WritePrivateProfileStringA("DESC", "RAKE", rake, theModuleContext.iniPath.c_str())) {
       TellSettingsNotWritten(host->HostWindow != nullptr ? host->HostWindow() : nullptr, kRakeNotWritten);
       return -1;
     }

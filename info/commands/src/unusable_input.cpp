@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT kUnusableScale = 150;
 constexpr UINT kLeftOut = 151;
+constexpr UINT kWordRefused = 280;
 // A message names at most this many characters.
 constexpr std::size_t kMessageLimit = 1023;
 
@@ -27,6 +28,12 @@ bool DrawingScaleUsable(HWND owner, double scale) {
       FormatMessageArg(static_cast<const char*>(ResourceText(kUnusableScale)), number, kMessageLimit);
   ShowMessage(owner, text.c_str(), nullptr, 2);
   return false;
+}
+
+void TellRefusedWord(HWND owner, const std::string& message) {
+  const std::string text =
+      FormatMessageArg(static_cast<const char*>(ResourceText(kWordRefused)), message.c_str(), kMessageLimit);
+  ShowMessage(owner, text.c_str(), nullptr, 2);
 }
 
 void TellLeftOut(HWND owner, const LeftOutEntities& leftOut) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "host_api/left_out_entities.h"
@@ -11,6 +12,10 @@
 // True when the scale (its denominator) sizes texts and marks: a number above 0. Otherwise tells the user so,
 // naming the scale (string 150), and returns false: the command then refuses.
 bool DrawingScaleUsable(HWND owner, double scale);
+
+// Tells the user that a command's word is refused (string 280 naming it: the reading's message, from
+// host_api/command_words.h), in a box owned by `owner`.
+void TellRefusedWord(HWND owner, const std::string& message);
 
 // Names the entities left out of the pick (string 151) when there are any.
 void TellLeftOut(HWND owner, const LeftOutEntities& leftOut);
