@@ -93,8 +93,10 @@ bool Inside(const OutsideValue& value, std::string_view text, double metresPerUn
       const std::optional<double> read = NumberOf(value, text);
       if (!read || !value.domain.Holds(*read)) return false;
       if (value.domain.drawn) {
+        // What it spans drawn: within what a drawing holds, and something at all unless the value is 0 (a gap of
+        // 0 spans nothing, a height of 2.5 at a scale of 0 would too).
         const double metres = *read * metresPerUnit;
-        if (!(metres > 0.0) || !WithinDrawnExtent(metres)) {
+        if (!WithinDrawnExtent(metres) || (*read != 0.0 && metres == 0.0)) {
           *beyondDrawing = true;
           return false;
         }
@@ -113,6 +115,15 @@ bool Inside(const OutsideValue& value, std::string_view text, double metresPerUn
       return !Trimmed(text).empty() && IsFile(text);
   }
   return false;
+}
+
+// The field as a message names it: the file, the place (a setting's section in brackets) and the name.
+std::string FieldOf(const OutsideValue& value, std::string_view place, std::string_view file) {
+  std::string field = file.empty() ? std::string() : std::string(file) + " ";
+  if (!place.empty()) {
+    field += value.source == OutsideSource::kSetting ? "[" + std::string(place) + "] " : std::string(place) + " ";
+  }
+  return field + std::string(value.name);
 }
 
 }  // namespace
@@ -146,8 +157,7 @@ OutsideReading ReadOutside(const OutsideValue& value, std::optional<std::string_
                            std::string_view file) {
   OutsideReading reading;
   reading.value = &value;
-  reading.file = std::string(file);
-  reading.place = std::string(value.place);
+  reading.field = value.source == OutsideSource::kCommandWord ? std::string(value.place) : FieldOf(value, value.place, file);
   const auto takeDefault = [&] {
     if (value.fallback.empty()) return;
     reading.text = std::string(value.fallback);
@@ -185,17 +195,21 @@ OutsideReading ReadOutsideNumber(const OutsideValue& value, double number, doubl
 OutsideReading ReadOutsideAt(const OutsideValue& value, std::string_view place, std::optional<std::string_view> given,
                              double metresPerUnit) {
   OutsideReading reading = ReadOutside(value, given, metresPerUnit);
-  reading.place = std::string(place);
+  reading.field = value.source == OutsideSource::kCommandWord ? std::string(place) : FieldOf(value, place, {});
+  return reading;
+}
+
+OutsideReading ReadOutsideNamed(const OutsideValue& value, std::string field, std::optional<std::string_view> given,
+                                double metresPerUnit) {
+  OutsideReading reading = ReadOutside(value, given, metresPerUnit);
+  reading.field = std::move(field);
   return reading;
 }
 
 std::string OutsideReading::Named() const {
   // A path is named whole: the user must see which file was meant.
   const bool cut = given.size() > 20 && value->kind != OutsideKind::kPath;
-  const std::string shown = cut ? given.substr(0, 20) + "..." : given;
-  std::string named = file.empty() ? std::string() : file + " ";
-  if (!place.empty()) named += value->source == OutsideSource::kSetting ? "[" + place + "] " : place + " ";
-  return named + std::string(value->name) + "=" + shown;
+  return field + "=" + (cut ? given.substr(0, 20) + "..." : given);
 }
 
 std::string OutsideReading::Domain() const {
@@ -228,9 +242,11 @@ std::string OutsideReading::Domain() const {
 std::string OutsideReading::Message() const {
   if (!outside()) return "";
   if (value->source == OutsideSource::kCommandWord) {
-    return place + ": " + std::string(value->name) + " is " + Domain() + ", not " + given;
+    return field + ": " + std::string(value->name) + " is " + Domain() + ", not " + given;
   }
-  std::string message = Named() + " is not " + Domain();
+  std::string message = Named() + (given.size() > value->longest
+                                       ? " is longer than " + std::to_string(value->longest) + " characters"
+                                       : " is not " + Domain());
   if (value->outside == OutsideAnswer::kToldDefaultTaken && !value->fallback.empty()) {
     message += ": " + std::string(value->fallback) + " is used";
   }

@@ -52,8 +52,8 @@ inline constexpr double kLargestDrawnMetres = 1e6;
 bool WithinDrawnExtent(double metres);
 
 // The domain of a number or whole number: finite always, and within its bounds. `drawn` asks also for what the value
-// spans once drawn (the value times the reading's metres per unit of it) to be above 0 and within
-// kLargestDrawnMetres.
+// spans once drawn (the value times the reading's metres per unit of it) to lie within kLargestDrawnMetres, and to be
+// something at all for a value other than 0.
 struct NumberDomain {
   double low = -std::numeric_limits<double>::infinity();
   bool lowIncluded = true;
@@ -119,6 +119,7 @@ struct OutsideValue {
   // A value outside is told and none is taken (there is no default to stand in).
   constexpr OutsideValue Told() const { return With(&OutsideValue::outside, OutsideAnswer::kToldDefaultTaken); }
   constexpr OutsideValue EmptyIsOutside() const { return With(&OutsideValue::emptyIsAbsent, false); }
+  constexpr OutsideValue EmptyIsAbsent() const { return With(&OutsideValue::emptyIsAbsent, true); }
   constexpr OutsideValue Longest(std::size_t characters) const { return With(&OutsideValue::longest, characters); }
 
  private:
@@ -165,8 +166,9 @@ struct OutsideReading {
   Verdict verdict = kAbsent;
   const OutsideValue* value = nullptr;  // the declaration (borrowed: declarations are constants)
   std::string given;                    // the text as given
-  std::string file;                     // the settings file a setting was read from, by its name ("QOR.INI")
-  std::string place;                    // where the value sat: the declaration's place, or the reader's (an item ID)
+  // The value's field as the message names it: the settings file by its name, the section and the key ("QOR.INI
+  // [DESC] HEIGHT"); the item, dialog or place and the name; the command (for a word: "RouteV").
+  std::string field;
   std::string text;   // the text taken: the given one, or the default; empty when refused or absent without one
   double number = 0;  // the number of `text` for number kinds; 0 without one
   bool hasText = false;  // whether `text` holds a value taken (the default counts)
@@ -184,6 +186,7 @@ struct OutsideReading {
   //   refused:           "<named> is not <domain>"
   //   told:              "<named> is not <domain>: <default> is used" (without a default, what the caller does
   //                      instead follows)
+  //   longer than read:  "<named> is longer than <longest> characters", then as above
   //   a command's word:  "<command>: <name> is <domain>, not <given>"
   std::string Message() const;
 };
@@ -194,9 +197,13 @@ struct OutsideReading {
 // in the message ("QOR.INI"), when given.
 OutsideReading ReadOutside(const OutsideValue& value, std::optional<std::string_view> given,
                            double metresPerUnit = 0.0, std::string_view file = {});
-// The same where the value sat somewhere the declaration cannot name (the item whose data held it).
+// The same where the value sat somewhere the declaration cannot name (the item whose data held it, the command a
+// word was typed after): `place` stands for the declaration's.
 OutsideReading ReadOutsideAt(const OutsideValue& value, std::string_view place, std::optional<std::string_view> given,
                              double metresPerUnit = 0.0);
+// The same with the whole field named by the reader (a key whose name the reader makes: "QOR.INI [ROUTEV] LAST_WT").
+OutsideReading ReadOutsideNamed(const OutsideValue& value, std::string field, std::optional<std::string_view> given,
+                                double metresPerUnit = 0.0);
 
 // A number handed over as a number (the host's drawing scale or units, a figure worked out from outside values),
 // judged as its shortest text would be ("nan" and "inf" are no numbers).
