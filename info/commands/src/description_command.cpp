@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/description_command.h"
 
 #include <algorithm>
@@ -52,13 +53,10 @@ std::string Desc(const char* key, const char* fallback, std::size_t size = 256) 
   return ReadSetting("DESC", key, fallback, theModuleContext.iniPath, size);
 }
 
-// Numbers of section DESC as the command draws with them: `metresPerUnit` is what one unit spans in the world (see
-// DrawnSetting); a comma taken for the point (DescNumber) or ending the number (DescReal).
-double DescNumber(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit);
-}
-double DescReal(const char* key, const char* fallback, double metresPerUnit) {
-  return DrawnSetting("DESC", key, fallback, theModuleContext.iniPath, metresPerUnit, SettingDecimals::kPointOnly);
+// Numbers of section DESC as the command draws with them (info/drawn_settings.h): `metresPerUnit` is what one unit
+// spans in the world (see DrawnSetting).
+double DescNumber(const qor::OutsideValue& value, double metresPerUnit) {
+  return DrawnSetting(value, theModuleContext.iniPath, metresPerUnit);
 }
 // A whole number of section DESC (a switch, a mode, a colour number); one that is none is told (WholeSetting).
 int DescInt(const char* key, int fallback) { return WholeSetting("DESC", key, fallback, theModuleContext.iniPath); }
@@ -267,8 +265,8 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
                                   host.setPath);
   if (layer == "*") layer = callerLayer != nullptr ? callerLayer : "";
   const double sheet = SheetMillimetreMetres();
-  const double h = DescNumber("DESC_TEXT_HEIGHT", "2.5", sheet) * 0.001;
-  const double widthFactor = DescNumber("DESC_TEXT_WIDTH", "0.8", h * host.scale);
+  const double h = DescNumber(drawn_settings::kDescTextHeight, sheet) * 0.001;
+  const double widthFactor = DescNumber(drawn_settings::kDescTextWidth, h * host.scale);
   const bool rowPerText = DescInt("RAKE", 0) != 0;
   const int lineColour = DescInt("LineColorLinDesc", 0);
   const int crossColour = DescInt("CrossColorLinDesc", 0);
@@ -276,20 +274,20 @@ void DrawRake(Rake& rake, InfoPoint a, InfoPoint b, const char* callerLayer, con
 
   const std::size_t rows = MarkRepeats(rake);
   const bool electric = rake.letter == 'E';
-  const double gap = DescReal("TEXT_BOUND", "2.5", sheet) * paper;
+  const double gap = DescNumber(drawn_settings::kTextBound, sheet) * paper;
   const char* separator = rowPerText ? "\n" : ", ";
   const InfoPoint d{b.x - a.x, b.y - a.y, b.z - a.z};
   double theta = std::atan2(d.y, d.x);
   NormalizeAngle(theta);
   const double tickAngle = rowPerText ? theta - std::numbers::pi / 4 : theta + std::numbers::pi / 4;
   const double halfTick =
-      DrawnSetting("DEFAULTS", "OBLIQUE_LENGTH", "2.0", host.setPath, sheet, SettingDecimals::kPointOnly) * 0.5 *
+      DrawnSetting(drawn_settings::kObliqueLength, host.setPath, sheet) * 0.5 *
       paper;
   const InfoPoint tick{halfTick * std::cos(tickAngle), halfTick * std::sin(tickAngle), 0.0};
   const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   const InfoPoint unit = length > 0 ? Times(d, 1.0 / length) : InfoPoint{1.0, 0.0, 0.0};
   if (SettingNumber("DESC", "USE_FIXED_LINE", "0", host.iniPath, SettingDecimals::kPointOnly) != 0) {
-    const double fixed = DescReal("FIXED_LINE", "10.0", sheet) * paper;
+    const double fixed = DescNumber(drawn_settings::kFixedLine, sheet) * paper;
     b = Plus(a, Times(unit, FixedLeaderLength(rake, rowPerText, rows, gap, height, h) + fixed));
   }
 
@@ -375,8 +373,8 @@ int WriteSingleLabel(HWND owner, const resbuf_16* item, const InfoPoint& a, cons
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = DescNumber("HEIGHT", "2.5", SheetMillimetreMetres()) * 0.001;
-    widthFactor = DescNumber("SCFACTOR", "0.8", height * host.scale);
+    height = DescNumber(drawn_settings::kHeight, SheetMillimetreMetres()) * 0.001;
+    widthFactor = DescNumber(drawn_settings::kWidthFactor, height * host.scale);
   }
   std::replace(text.begin(), text.end(), '\\', '\n');
 
@@ -476,7 +474,7 @@ int RunDescriptionBatched(HWND owner, ItemRecordset* database, double units, dou
   host.scale = scale;
   const std::string style = TextStyle();
   if (database == nullptr) return -1;
-  if (!DrawingScaleUsable(owner, scale)) {
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) {
     database->Release();
     return -1;
   }

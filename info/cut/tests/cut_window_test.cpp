@@ -16,6 +16,7 @@
 
 #include "cut/cut_dlg.h"
 #include "cut/cut_pages.h"
+#include "host_api/outside_value.h"
 #include "info/entity_chain.h"
 #include "info/module_context.h"
 #include "settings_fixture.h"
@@ -257,6 +258,26 @@ TEST_F(CutWindowTest, ALevelTypedInTheList) {
     EXPECT_EQ(Cell(1, 5), end) << refused;
     EXPECT_EQ(dialog.dirty, 0) << refused;
   }
+
+  // A sewer line falls along the flow: a slope below 0 would make the pipe rise without a word. The walk over the
+  // slope cell's declaration: a slope of 0 (a flat pipe) is taken; every other trial text is refused, naming the
+  // value, and the item stays as it was.
+  const std::string slope = Cell(1, 6);
+  for (std::string_view trial : qor::OutsideTrialTexts()) {
+    const std::string text(trial);
+    if (text.empty() || text == "0") continue;
+    SCOPED_TRACE(text);
+    const double before = dialog.items.At(1)->slope;
+    type(1, 6, text.c_str());
+    EXPECT_EQ(Cell(1, 6), slope);
+    EXPECT_EQ(dialog.items.At(1)->slope, before);
+    EXPECT_EQ(dialog.dirty, 0);
+  }
+  type(1, 6, "-2");
+  EXPECT_EQ(Cell(1, 6), slope) << "a rising pipe is refused";
+  type(1, 6, "0");
+  EXPECT_EQ(Cell(1, 6), "0.000");
+  EXPECT_EQ(dialog.items.At(1)->slope, 0.0);
 
   // Enter and Esc in the list are swallowed.
   MSG enter{list.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
