@@ -3,6 +3,7 @@
 #include "combo_entries.h"
 #include "evaluate/number_text.h"
 #include "evaluate/ui/page_messages.h"
+#include "host_api/outside_value.h"
 #include "mfc/data_exchange.h"
 #include "number_box.h"
 #include "page_controls.h"
@@ -17,6 +18,12 @@ constexpr int kFirstSizeBox = 14022;
 constexpr int kFirstLabel = 14087;
 constexpr int kSeparatorBox = 14076;
 constexpr int kCaseBox = 14112;
+// The decimal separator box: the point or the comma; an emptied box is the point.
+constexpr std::string_view kSeparators[] = {".", ","};
+constexpr qor::OutsideValue kSeparator =
+    qor::Box("the format page", "decimal separator").Word(kSeparators).Default(".").EmptyIsAbsent();
+constexpr UINT kStringNoSeparator = 1281;
+constexpr UINT kStringSeparatorField = 1282;
 constexpr int kLastStyleBox = kFirstSizeBox + 3 * CPageFormat::kFontRows - 1;
 
 int SizeBox(int row) { return kFirstSizeBox + 3 * row; }
@@ -112,7 +119,21 @@ void CPageFormat::OnOK() {
     font.m_bold = m_bold[row] == 1;
     font.m_italic = m_italic[row] == 1;
   }
-  m_evaluate->m_decimalSeparator = m_separator.IsEmpty() ? '.' : m_separator[0];
+  // The separator of the decimals: a digit (or any other character) would make 2.50 read 2050. An emptied box
+  // keeps the point.
+  const qor::OutsideReading separator = qor::ReadOutside(kSeparator, m_separator.GetString());
+  if (separator.refused()) {
+    CString format, field;
+    format.LoadString(kStringNoSeparator);
+    field.LoadString(kStringSeparatorField);
+    CString message;
+    message.Format(format, field.GetString(), m_separator.GetString());
+    const NumberBox box{kSeparatorBox, CString(), CString(m_evaluate->m_decimalSeparator, 1)};
+    RefuseBoxText(*this, m_evaluate->m_messageTitle.c_str(), box, m_separator, message);
+    m_numberRefused = true;
+  } else {
+    m_evaluate->m_decimalSeparator = separator.text[0];
+  }
   const int selected = m_caseBox.GetCurSel();
   if (selected >= 0) {
     m_evaluate->m_charCaseType = static_cast<QvDatTableType::QvCharCaseType>(m_caseBox.GetItemData(selected));
