@@ -3,7 +3,6 @@
 #include "combo_entries.h"
 #include "evaluate/number_text.h"
 #include "evaluate/ui/page_messages.h"
-#include "host_api/outside_value.h"
 #include "mfc/data_exchange.h"
 #include "number_box.h"
 #include "page_controls.h"
@@ -18,10 +17,8 @@ constexpr int kFirstSizeBox = 14022;
 constexpr int kFirstLabel = 14087;
 constexpr int kSeparatorBox = 14076;
 constexpr int kCaseBox = 14112;
-// The decimal separator box: the point or the comma; an emptied box is the point.
-constexpr std::string_view kSeparators[] = {".", ","};
-constexpr qor::OutsideValue kSeparator =
-    qor::Box("the format page", "decimal separator").Word(kSeparators).Default(".").EmptyIsAbsent();
+// A character that can stand between a number's whole part and its decimals.
+bool UsableSeparator(char c) { return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != ' ' && c != '\t'; }
 constexpr UINT kStringNoSeparator = 1281;
 constexpr UINT kStringSeparatorField = 1282;
 constexpr int kLastStyleBox = kFirstSizeBox + 3 * CPageFormat::kFontRows - 1;
@@ -119,10 +116,10 @@ void CPageFormat::OnOK() {
     font.m_bold = m_bold[row] == 1;
     font.m_italic = m_italic[row] == 1;
   }
-  // The separator of the decimals: a digit (or any other character) would make 2.50 read 2050. An emptied box
-  // keeps the point.
-  const qor::OutsideReading separator = qor::ReadOutside(kSeparator, m_separator.GetString());
-  if (separator.refused()) {
+  // The separator of the decimals is the first character of the box's text (an emptied box keeps the point): any
+  // but a digit, a sign or a blank, with which a number would read as another (2.50 m written 2050).
+  const char separator = m_separator.IsEmpty() ? '.' : m_separator[0];
+  if (!UsableSeparator(separator)) {
     CString format, field;
     format.LoadString(kStringNoSeparator);
     field.LoadString(kStringSeparatorField);
@@ -132,7 +129,7 @@ void CPageFormat::OnOK() {
     RefuseBoxText(*this, m_evaluate->m_messageTitle.c_str(), box, m_separator, message);
     m_numberRefused = true;
   } else {
-    m_evaluate->m_decimalSeparator = separator.text[0];
+    m_evaluate->m_decimalSeparator = separator;
   }
   const int selected = m_caseBox.GetCurSel();
   if (selected >= 0) {

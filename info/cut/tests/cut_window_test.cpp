@@ -370,6 +370,26 @@ TEST_F(CutWindowTest, TheTableSettingsAndTheLayerAreSavedAndReadBack) {
   EXPECT_EQ(SendMessageA(Option(CPage3::kTableSpace), CB_GETCOUNT, 0, 0), 2) << "the list of QOR_SET.DAT";
 }
 
+// The table's decimals are an entry of the list, 0 to 6: a stored count outside it (10, 21, -1, or no whole number)
+// is told as the window opens, naming the setting, and the default 3 is selected, where a failed selection left the
+// table at 3 decimals without a word.
+TEST_F(CutWindowTest, AStoredTablePrecisionOutsideTheListIsToldAndTheDefaultTaken) {
+  for (const char* stored : {"10", "21", "-1", "2.5"}) {
+    SCOPED_TRACE(stored);
+    qor::win::ScriptedDriver driver;
+    qor::win::ScopedUiDriver scoped{driver};
+    WriteIni(std::string("[CUT]\r\nTAB_CUT_PRECISION=") + stored + "\r\n");
+    Open();
+    EXPECT_EQ(SendMessageA(Option(CPage3::kTablePrecision), CB_GETCURSEL, 0, 0), 3);
+    ASSERT_FALSE(driver.MessageBoxes().empty());
+    EXPECT_NE(driver.MessageBoxes().front().text.find(std::string("TAB_CUT_PRECISION=") + stored +
+                                                      " [CUT] QOR.INI is not a whole number from 0 to 6"),
+              std::string::npos)
+        << driver.MessageBoxes().front().text;
+    dialog_->DestroyWindow();
+  }
+}
+
 // A number box holding a text no drawing can use when OK is pressed (put there without the box being left) is
 // refused on the options page, each of its five boxes: nothing is drawn and the window stays open; with a number OK
 // draws. A stored value the boxes would not take shows as its default.

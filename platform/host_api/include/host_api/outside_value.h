@@ -97,6 +97,15 @@ struct OutsideValue {
   // The longest text the value's reader takes.
   std::size_t longest = 255;
 
+  // A copy with one member set: what the builders below are made of (defined before them, so that a compiler
+  // evaluating a declaration at compile time finds it).
+  template <class Member, class Value>
+  constexpr OutsideValue With(Member OutsideValue::*member, Value value) const {
+    OutsideValue copy = *this;
+    copy.*member = value;
+    return copy;
+  }
+
   // Declarations are written from their source and name, then what differs from a number of any value that is
   // refused when it is none:
   //   constexpr auto kHeight = qor::Setting("DESC", "HEIGHT").Within(qor::Above(0).Drawn()).ToldOr("2.5");
@@ -122,13 +131,6 @@ struct OutsideValue {
   constexpr OutsideValue EmptyIsAbsent() const { return With(&OutsideValue::emptyIsAbsent, true); }
   constexpr OutsideValue Longest(std::size_t characters) const { return With(&OutsideValue::longest, characters); }
 
- private:
-  template <class Member, class Value>
-  constexpr OutsideValue With(Member OutsideValue::*member, Value value) const {
-    OutsideValue copy = *this;
-    copy.*member = value;
-    return copy;
-  }
 };
 
 // The declaration of a value of each source, by where it sits and its name: a number of any value, refused when it
