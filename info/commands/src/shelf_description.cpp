@@ -1,3 +1,4 @@
+#include "info/drawn_settings.h"
 #include "info/shelf_description.h"
 
 #include <cmath>
@@ -94,7 +95,7 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
   host.ownerWindow = owner;
   host.units = units;
   host.scale = scale;
-  if (!DrawingScaleUsable(owner, scale)) return -1;
+  if (!DrawingUnitsUsable(owner, units) || !DrawingScaleUsable(owner, scale)) return -1;
 
   std::vector<std::unique_ptr<DescRecord>> records;
   if (host.alt_entnext != nullptr) {
@@ -138,8 +139,8 @@ int DescribeOnShelfBatched(HWND owner, int units, double scale) {
     text = static_cast<const char*>(dialog.m_text);
     height = dialog.m_height;
   } else {
-    height = DrawnSetting("DESC", "HEIGHT", "2.5", host.iniPath, SheetMillimetreMetres()) * 0.001;
-    widthFactor = DrawnSetting("DESC", "SCFACTOR", "0.8", host.iniPath, height * host.scale);
+    height = DrawnSetting(drawn_settings::kHeight, host.iniPath, SheetMillimetreMetres()) * 0.001;
+    widthFactor = DrawnSetting(drawn_settings::kWidthFactor, host.iniPath, height * host.scale);
   }
   if (!text.empty() && text.back() == '\\') text.pop_back();
   for (char& c : text) {

@@ -497,6 +497,10 @@ class CQorRouteV : public CDialog, public RouteDesign, public RouteDialogHooks, 
   // height, any other without its diameter); empty when every section has one.
   std::string SectionsWithoutSize() const;
   static constexpr UINT kSectionsWithoutSize = 135;
+  // The numbers of the sections whose calculation gave a figure that is no number (RouteDimensions::Uncomputable);
+  // while there is one, OK names them (message 282) and writes nothing.
+  std::string SectionsUncomputable() const;
+  static constexpr UINT kSectionsUncomputable = 282;
   // The straight ducts from a new route object on: the first item of its family (Type 387) drawn by the wizard,
   // piece after piece from the object's start along its direction until the section's length is covered: the first
   // piece as RouteDesign::StraightDuctLength gives it, then whole divisions, the last piece the remainder (one piece
