@@ -64,8 +64,8 @@ TEST_F(DamagedFile, EmptyOwnerCodesReadAsNone) {
 // A page of the records table zeroed, as a disk error leaves it (the 400 items added make the table span many
 // pages; the page holding the 200th is spoiled). The file opens (its layout is whole), but the check every caller
 // makes of a database it opened (CheckState, at every level) finds it damaged, and so does the database's own
-// check; a walk that passes the page answers the failure, never a shorter list that looks whole. A sound file
-// passes the check.
+// check; a walk that passes the page answers that the file is damaged, never a shorter list that looks whole. A
+// sound file passes the check.
 TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   constexpr int kGroup = 2;  // "Rectangular ducts"
   constexpr int kFirst = 1000;
@@ -82,7 +82,7 @@ TEST_F(DamagedFile, AZeroedPageIsFoundByTheCheckAndNoWalkComesOutShorter) {
   int walked = 0;
   const int result = db->EnumerateItems(
       kGroup, [](ItemRecordset*, void* count) { return ++*static_cast<int*>(count), 0; }, &walked, 0, 1);
-  EXPECT_EQ(result, kItemDbFailed) << walked << " items walked";
+  EXPECT_EQ(result, kItemDbBadData) << walked << " items walked";
 }
 
 // The import of an item by its mask makes the item's groups in the target; a group missing from the file, or groups

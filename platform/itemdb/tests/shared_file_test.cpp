@@ -238,6 +238,39 @@ TEST_F(SharedFile, AMergeMeetingAHeldFileNamesIt) {
   }
 }
 
+// A merge takes its target's write lock before it asks anything: a target another program is writing to, with
+// readers let in (BEGIN IMMEDIATE and a change, not committed) or not (BEGIN EXCLUSIVE), answers kItemDbOtherBusy
+// with no question asked and nothing copied, so that the caller can wait and call again; once the other program is
+// done, the same merge asks and copies.
+TEST_F(SharedFile, AMergeIntoATargetAnotherProgramWritesToAsksNothing) {
+  const std::string targetPath = dir / "target.mdb";
+  std::filesystem::copy_file(path, targetPath);
+  Database target = OpenB(targetPath, 0);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk);
+  ASSERT_EQ(target->DeleteItem(), kItemDbOk);
+  const std::vector<int> before = AllRecordIds(*target);
+  // (every question answered yes, "stop now?" no)
+  const auto count = [](ItemMergeNotice* notice) {
+    ++*static_cast<int*>(notice->context);
+    return notice->code == 21 ? 0 : 1;
+  };
+  for (const char* hold : {"BEGIN IMMEDIATE; UPDATE database_info SET caption = 'theirs'", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(hold);
+    Connection holder(targetPath, SQLITE_OPEN_READWRITE);
+    holder.Exec(hold);
+    int asked = 0;
+    EXPECT_EQ(db->MergeItems(target.get(), 0, count, &asked), kItemDbOtherBusy);
+    EXPECT_EQ(asked, 0) << "nothing asked";
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(AllRecordIds(*target), before) << "nothing copied";
+  }
+  int asked = 0;
+  EXPECT_EQ(db->MergeItems(target.get(), 0, count, &asked), kItemDbOk);
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(target->GoToItemById("VPH0000-0005"), kItemDbOk) << "copied once the target is free";
+}
+
 // A product exported onto a database another program is writing to (held for writing, or for reading too):
 // kItemDbOtherBusy (the target, not the database exported from) before anything is reported or made, and the file
 // keeps every byte, so that the caller can wait and call again; once it is free, the export replaces it. A file of
